@@ -1,0 +1,47 @@
+#pragma once
+// Dates as the data files keep them: days since 30 December 1899 in a double,
+// the fraction being the time of day; 0 means "no date".
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+struct Ymd {
+  int y = 1899, m = 12, d = 30;
+  friend bool operator==(const Ymd&, const Ymd&) = default;
+};
+
+double dateSerial(int y, int m, int d);  // month and day may overflow, as the workstation's DateSerial
+Ymd toYmd(double vbDate);                // the calendar date of the whole day
+int year(double vbDate);
+int month(double vbDate);
+int day(double vbDate);
+int weekday(double vbDate);              // 1 = Sunday … 7 = Saturday
+double timeSerial(int h, int m, int s);
+double addMonths(double vbDate, int months);  // day clamped to the month's last day
+int daysInMonth(int y, int m);
+
+// "dd.mm.yyyy"; empty for 0.
+std::string shortDate(double vbDate);
+// "hh:mm:ss".
+std::string longTime(double vbDate);
+// Reads "d.m.yyyy" / "dd.mm.yy" (two-digit years 00-29 → 2000s, 30-99 → 1900s);
+// nullopt when the text is not a valid date.
+std::optional<double> parseDate(std::string_view text);
+
+// The clock of the workstation; tests install their own.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double now() const = 0;  // date and time of day
+  double today() const;            // the whole day of now()
+  double timer() const;            // seconds since midnight
+  // A monotonic time in milliseconds for measuring waits (never jumps at midnight).
+  virtual std::int64_t monotonicMs() const = 0;
+};
+Clock& clock();
+void setClock(Clock* c);  // nullptr restores the system clock
+
+}  // namespace base

@@ -1,0 +1,26 @@
+#pragma once
+// Error numbers of the workstation that the windows branch on: 5 invalid call,
+// 6 overflow, 7 out of memory, 13 type mismatch, 52 bad file name, 53 file not found,
+// 55 file already open, 57 device I/O error, 58 file already exists, 61 disk full,
+// 68 device unavailable, 70 permission denied, 71 disk not ready, 75 path/file access
+// error, 76 path not found, 380 invalid property value, 381 invalid index.
+#include <stdexcept>
+#include <string>
+
+namespace base {
+
+class VbError : public std::runtime_error {
+ public:
+  explicit VbError(int number, const std::string& detail = {});
+  int number() const noexcept { return number_; }
+ private:
+  int number_;
+};
+
+// The error number for a C errno value (EACCES/EPERM/EROFS → 70, ENOENT → 53,
+// ENOTDIR → 76, EBUSY/EAGAIN/EWOULDBLOCK → 70, ENOSPC → 61, EIO → 57, …).
+int errorFromErrno(int err);
+// The workstation's text for an error number ("Permission denied", "File not found", …).
+std::string errorText(int number);
+
+}  // namespace base

@@ -1,0 +1,45 @@
+#pragma once
+// Numbers as the workstation reads and writes them. The decimal separator comes
+// from the desktop's locale (LC_NUMERIC) and can be set by tests to run a "comma"
+// and a "point" workstation.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// ',' or '.'; read from LC_NUMERIC on first use unless set.
+char decimalSeparator();
+void setDecimalSeparator(char sep);
+// Re-reads the separator from the environment's locale.
+void resetDecimalSeparator();
+
+// The number the text begins with, full stop as the decimal mark, blanks skipped
+// (the workstation's Val): "12.5abc" → 12.5, "12,5" → 12, "abc" → 0, " -3" → -3,
+// "1e3" → 1000, "&H10" → 16.
+double val(std::string_view text);
+
+// Converts a whole text with the workstation's decimal separator (its CDbl):
+// blanks around allowed, thousands grouping not; nullopt when the text is not a number.
+std::optional<double> parseNumber(std::string_view text);
+
+// Formats with the workstation's patterns, e.g. "0.00", "#,##0.00", "#,##0.00##",
+// "0.###", "0.000000", "0", "00", "000000"; the decimal separator of the workstation
+// replaces '.', a blank (U+00A0 is not used) replaces ',' as the group separator as
+// the Russian desktop shows it. Halves round away from zero, as the workstation does.
+std::string format(double value, std::string_view pattern);
+
+// The workstation's Str: a leading blank for non-negative numbers, point as decimal mark,
+// up to 15 significant digits.
+std::string str(double value);
+
+// Whole-number conversion with halves to even (CInt / CLng). Out of range throws
+// base::VbError(6) "Overflow".
+std::int16_t cint(double v);
+std::int32_t clng(double v);
+
+// Round to n decimals with halves to even (Round).
+double roundHalfEven(double v, int decimals);
+
+}  // namespace base

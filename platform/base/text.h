@@ -1,0 +1,53 @@
+#pragma once
+// Text counted in characters, case mapping and comparison for Russian and Latin
+// letters (Ё/ё included), and the collation of the sorted lists. Never the C locale.
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// UTF-8 <-> code points. Invalid UTF-8 bytes decode to U+FFFD.
+std::u32string toU32(std::string_view utf8);
+std::string fromU32(std::u32string_view s);
+
+// Number of characters (code points) in a UTF-8 text.
+std::size_t charCount(std::string_view utf8);
+
+// The string functions of the workstation, counted in characters:
+// left(s, n), mid(s, start, n) with start counted from 1 (n < 0: to the end), right(s, n).
+std::string left(std::string_view s, std::size_t n);
+std::string mid(std::string_view s, std::size_t start1, long n = -1);
+std::string right(std::string_view s, std::size_t n);
+// Cuts to at most n characters, or pads with blanks to exactly n characters.
+std::string fitWidth(std::string_view s, std::size_t n);
+std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
+std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
+
+// Blanks only (U+0020), as the workstation's Trim does.
+std::string trim(std::string_view s);
+std::string ltrim(std::string_view s);
+std::string rtrim(std::string_view s);
+
+// Case mapping of Latin and Cyrillic letters (Ё ↔ ё included); other characters unchanged.
+char32_t upper(char32_t c);
+char32_t lower(char32_t c);
+std::string ucase(std::string_view s);
+std::string lcase(std::string_view s);
+
+// Case-insensitive comparison: <0, 0, >0 in the order of `collate`.
+int compareNoCase(std::string_view a, std::string_view b);
+bool equalNoCase(std::string_view a, std::string_view b);
+
+// The order of sorted lists: blanks first, then punctuation, then digits, then
+// Latin letters, then Cyrillic letters in alphabet order (Ё right after Е), letter
+// case ignored; ties broken by the case-sensitive code points so the order is total.
+int collate(std::string_view a, std::string_view b);
+struct CollateLess {
+  bool operator()(std::string_view a, std::string_view b) const { return collate(a, b) < 0; }
+};
+
+// Binary (case-sensitive) comparison in Windows-1251 byte order, as the workstation's
+// plain "<" on strings compares them.
+int compareBinary(std::string_view a, std::string_view b);
+
+}  // namespace base

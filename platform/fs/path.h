@@ -1,0 +1,35 @@
+#pragma once
+// Names as the system writes them: "\Name" forms joined to a folder, existing names
+// matched without regard to case, new files created with the spelling given.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs {
+
+// Joins a folder and a name written with "\" or "/" separators ("\Stat\KliSta2.dat").
+// The result uses "/" and is not yet resolved against the disk.
+std::string join(std::string_view folder, std::string_view name);
+
+// Resolves each component of `path` case-insensitively (Russian and Latin letters)
+// against what exists; components that do not exist keep the spelling given.
+// Lets "BazaDat.ini" open "Bazadat.ini".
+std::string resolve(std::string_view path);
+
+bool exists(std::string_view path);       // file or folder, resolved
+bool isDirectory(std::string_view path);
+std::int64_t fileLength(std::string_view path);  // -1 when missing
+double modificationDate(std::string_view path);  // workstation date (days since 1899-12-30); 0 when missing
+
+// The operations below throw base::VbError with the workstation's error number on failure.
+void removeFile(std::string_view path);             // 53 when missing
+void renameOver(std::string_view from, std::string_view to);  // replaces `to` atomically
+void makeDirectory(std::string_view path);          // one level; 75 when it exists as a file
+void copyFile(std::string_view from, std::string_view to);    // replaces, then fsync
+void clearReadOnly(std::string_view path);          // adds the owner's write bit
+void fsyncDirectory(std::string_view dir);
+
+std::vector<std::string> listDirectory(std::string_view dir);  // names only, no "." / ".."
+
+}  // namespace fs
