@@ -2,6 +2,7 @@
 // Dates as the data files keep them: days since 30 December 1899 in a double,
 // the fraction being the time of day; 0 means "no date".
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ int daysInMonth(int y, int m);
 std::string shortDate(double vbDate);
 // "hh:mm:ss".
 std::string longTime(double vbDate);
+// Formats with the workstation's date patterns: d, dd, m, mm (minutes right after h/hh
+// or right before s/ss), yy, yyyy, h, hh, n, nn, s, ss; "/" is the date separator of
+// the workstation ('.'), ":" the time separator; other characters are copied.
+// E.g. "dd-mm-yyyy", "dd-mm-yy hh:mm", "mmyyyy", "dd/mm/yyyy".
+std::string formatDate(double vbDate, std::string_view pattern);
 // Reads "d.m.yyyy" / "dd.mm.yy" (two-digit years 00-29 → 2000s, 30-99 → 1900s);
 // nullopt when the text is not a valid date.
 std::optional<double> parseDate(std::string_view text);

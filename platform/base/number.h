@@ -17,7 +17,8 @@ void resetDecimalSeparator();
 
 // The number the text begins with, full stop as the decimal mark, blanks skipped
 // (the workstation's Val): "12.5abc" → 12.5, "12,5" → 12, "abc" → 0, " -3" → -3,
-// "1e3" → 1000, "&H10" → 16.
+// "1e3" → 1000, "&H10" → 16. Blanks, tabs and line feeds inside are skipped. A number
+// too large for a double throws base::VbError(6).
 double val(std::string_view text);
 
 // Converts a whole text with the workstation's decimal separator (its CDbl):
@@ -27,7 +28,11 @@ std::optional<double> parseNumber(std::string_view text);
 // Formats with the workstation's patterns, e.g. "0.00", "#,##0.00", "#,##0.00##",
 // "0.###", "0.000000", "0", "00", "000000"; the decimal separator of the workstation
 // replaces '.', a blank (U+00A0 is not used) replaces ',' as the group separator as
-// the Russian desktop shows it. Halves round away from zero, as the workstation does.
+// the Russian desktop shows it. Halves round away from zero, as the workstation does,
+// on the value's 15 significant digits (2.675 → "2.68"). A pattern with optional
+// decimals keeps the separator when none is shown (5 with "0.###" → "5,"). Sections
+// "positive;negative;zero" and the named "Fixed", "Standard", "Percent" and
+// "General Number" are understood. A value that shows as zero has no minus sign.
 std::string format(double value, std::string_view pattern);
 
 // The workstation's Str: a leading blank for non-negative numbers, point as decimal mark,

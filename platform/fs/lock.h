@@ -17,7 +17,8 @@ class ExclusiveLock {
 
   // One try: opens (creating when missing) and locks the file. Returns 0 on success,
   // otherwise the workstation's error number: 70 when another holder has it, 76 when
-  // the folder is gone, 75 for other access failures.
+  // the folder is gone, 75 for other access failures. An object that already holds
+  // a lock keeps it and returns 0; unlock() first to take another file.
   int tryLock(const std::string& path);
   bool held() const { return fd_ >= 0; }
   void unlock();

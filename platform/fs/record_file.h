@@ -3,7 +3,9 @@
 //   static constexpr std::size_t kSize;
 //   static T decode(const std::uint8_t* bytes);  // reads kSize bytes, keeps them in T::raw
 //   void encode(std::uint8_t* bytes) const;      // writes kSize bytes: raw, then the fields
-// Records are numbered from 1, as the system numbers them.
+// Records are numbered from 1, as the system numbers them. Failures throw base::VbError:
+// 63 for a record number below 1 (or beyond any file), 76 when the folder is missing,
+// 75 when a folder stands in place of the file, the errno's number otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <string>

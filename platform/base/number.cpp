@@ -1,0 +1,453 @@
+#include "platform/base/number.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/base/error.h"
+
+namespace base {
+namespace {
+
+std::atomic<char> separator{0};
+
+// The locale name the environment gives for numbers (LC_ALL, then LC_NUMERIC, then LANG).
+std::string numericLocaleName() {
+  for (const char* var : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "C";
+}
+
+// Languages whose desktops write a decimal comma; used when the named locale is not
+// installed on this machine and cannot be asked.
+bool commaLanguage(std::string_view name) {
+  static constexpr std::string_view kComma[] = {"ru", "uk", "be", "kk", "uz", "de", "fr", "es", "it", "pt", "pl",
+                                                "cs", "sk", "bg", "sr", "hr", "sl", "ro", "hu", "fi", "sv", "nb",
+                                                "nn", "no", "da", "nl", "tr", "el", "lt", "lv", "et"};
+  const std::string_view lang = name.substr(0, name.find_first_of("_.@"));
+  for (std::string_view c : kComma)
+    if (lang == c) return true;
+  return false;
+}
+
+char separatorFromEnvironment() {
+  // Reads the desktop's numeric convention without touching the process locale.
+  const std::string name = numericLocaleName();
+  locale_t loc = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return commaLanguage(name) ? ',' : '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+  const char sep = (radix != nullptr && std::strcmp(radix, ",") == 0) ? ',' : '.';
+  freelocale(loc);
+  return sep;
+}
+
+// A non-negative decimal number: digits with the decimal point after `point` of them
+// (point may be negative or beyond the digits; missing digits are zeros).
+struct Decimal {
+  std::string digits;
+  int point = 0;
+
+  char at(long i) const { return i >= 0 && i < static_cast<long>(digits.size()) ? digits[i] : '0'; }
+  bool isZero() const { return digits.find_first_not_of('0') == std::string::npos; }
+};
+
+// The magnitude of v with 15 significant digits, the precision the workstation shows,
+// so that 2.675 counts as 2.675 and not as the binary value just below it.
+Decimal toDecimal(double v) {
+  Decimal d;
+  v = std::fabs(v);
+  if (v == 0 || !std::isfinite(v)) {
+    d.digits = "0";
+    d.point = 1;
+    return d;
+  }
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+  const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t e = s.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] != '.') d.digits.push_back(s[i]);
+  int exp = 0;
+  std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+  d.point = exp + 1;
+  return d;
+}
+
+enum class Ties { AwayFromZero, ToEven };
+
+// Rounds to `decimals` digits after the point; the result has exactly point + decimals
+// digits (or none when that is negative).
+Decimal roundDecimal(const Decimal& in, int decimals, Ties ties) {
+  Decimal d = in;
+  const long keep = static_cast<long>(d.point) + decimals;
+  if (keep < 0) {
+    d.digits.clear();
+    return d;
+  }
+  const char next = d.at(keep);
+  bool up = false;
+  if (next > '5') {
+    up = true;
+  } else if (next == '5') {
+    bool rest = false;
+    for (long i = keep + 1; i < static_cast<long>(d.digits.size()); ++i) rest = rest || d.digits[i] != '0';
+    up = ties == Ties::AwayFromZero || rest || ((d.at(keep - 1) - '0') % 2 == 1);
+  }
+  d.digits.resize(static_cast<std::size_t>(keep), '0');
+  if (up) {
+    long i = keep - 1;
+    for (; i >= 0; --i) {
+      if (d.digits[i] == '9') {
+        d.digits[i] = '0';
+      } else {
+        ++d.digits[i];
+        break;
+      }
+    }
+    if (i < 0) {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  return d;
+}
+
+double toDouble(const Decimal& d, bool negative) {
+  std::string s = d.digits.empty() ? "0" : d.digits;
+  s += "e" + std::to_string(d.point - static_cast<int>(d.digits.size()));
+  double v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return negative ? -v : v;
+}
+
+// One section of a number pattern, taken apart.
+struct Pattern {
+  std::string prefix, suffix;
+  int intZeros = 0;      // forced integer digits
+  bool group = false;    // thousands grouping
+  int scale = 0;         // commas right before the point: each divides by 1000
+  bool point = false;
+  int fracZeros = 0;     // forced decimals
+  int fracMax = 0;       // all decimal placeholders
+  bool percent = false;
+  bool hasDigits = false;
+};
+
+Pattern parsePattern(std::string_view p) {
+  Pattern pat;
+  enum { Prefix, Int, Frac, Suffix } where = Prefix;
+  int pendingCommas = 0;
+  auto literal = [&](std::string_view s) {
+    if (where == Prefix) pat.prefix += s;
+    else {
+      where = Suffix;
+      pat.suffix += s;
+    }
+  };
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '"') {
+      const std::size_t e = p.find('"', i + 1);
+      literal(p.substr(i + 1, (e == std::string_view::npos ? p.size() : e) - i - 1));
+      i = e == std::string_view::npos ? p.size() : e;
+    } else if (c == '\\' && i + 1 < p.size()) {
+      literal(p.substr(++i, 1));
+    } else if ((c == '0' || c == '#') && (where == Prefix || where == Int)) {
+      where = Int;
+      pat.hasDigits = true;
+      if (pendingCommas > 0) pat.group = true;
+      pendingCommas = 0;
+      if (c == '0') ++pat.intZeros;
+    } else if (c == ',' && where == Int) {
+      ++pendingCommas;
+    } else if (c == '.' && (where == Prefix || where == Int)) {
+      where = Frac;
+      pat.point = true;
+      pat.scale += pendingCommas;
+      pendingCommas = 0;
+    } else if ((c == '0' || c == '#') && where == Frac) {
+      pat.hasDigits = true;
+      ++pat.fracMax;
+      if (c == '0') pat.fracZeros = pat.fracMax;
+    } else {
+      if (c == '%') pat.percent = true;
+      if (where == Int) {
+        pat.scale += pendingCommas;
+        pendingCommas = 0;
+      }
+      literal(p.substr(i, 1));
+    }
+  }
+  if (where == Int) pat.scale += pendingCommas;
+  return pat;
+}
+
+// Splits a pattern into its sections (positive; negative; zero), quotes respected.
+std::vector<std::string_view> sections(std::string_view p) {
+  std::vector<std::string_view> out;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '"') quoted = !quoted;
+    else if (p[i] == '\\') ++i;
+    else if (p[i] == ';' && !quoted) {
+      out.push_back(p.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.push_back(p.substr(std::min(start, p.size())));
+  return out;
+}
+
+std::string generalNumber(double value) {
+  std::string s = str(value);
+  if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+  if (s.starts_with(".")) s.insert(0, "0");
+  if (s.starts_with("-.")) s.insert(1, "0");
+  for (char& c : s)
+    if (c == '.') c = decimalSeparator();
+  return s;
+}
+
+std::string formatSection(double value, const Pattern& pat, bool withSign) {
+  double v = value;
+  if (pat.percent) v *= 100;
+  for (int i = 0; i < pat.scale; ++i) v /= 1000;
+  const Decimal d = roundDecimal(toDecimal(v), pat.fracMax, Ties::AwayFromZero);
+  // Integer digits without leading zeros, padded to the forced count.
+  std::string integer;
+  for (long i = 0; i < d.point; ++i) integer.push_back(d.at(i));
+  const std::size_t nz = integer.find_first_not_of('0');
+  integer = nz == std::string::npos ? std::string() : integer.substr(nz);
+  if (static_cast<int>(integer.size()) < pat.intZeros) integer.insert(0, pat.intZeros - integer.size(), '0');
+  if (pat.group && integer.size() > 3) {
+    std::string g;
+    for (std::size_t i = 0; i < integer.size(); ++i) {
+      if (i > 0 && (integer.size() - i) % 3 == 0) g.push_back(' ');
+      g.push_back(integer[i]);
+    }
+    integer = g;
+  }
+  std::string frac;
+  for (int i = 0; i < pat.fracMax; ++i) frac.push_back(d.at(d.point + i));
+  while (static_cast<int>(frac.size()) > pat.fracZeros && frac.back() == '0') frac.pop_back();
+
+  std::string out;
+  // A value that shows as zero carries no minus sign.
+  if (withSign && value < 0 && !d.isZero()) out.push_back('-');
+  out += pat.prefix;
+  out += integer;
+  if (pat.point) {
+    out.push_back(decimalSeparator());
+    out += frac;
+  }
+  out += pat.suffix;
+  return out;
+}
+
+}  // namespace
+
+char decimalSeparator() {
+  char s = separator.load(std::memory_order_relaxed);
+  if (s == 0) {
+    s = separatorFromEnvironment();
+    separator.store(s, std::memory_order_relaxed);
+  }
+  return s;
+}
+
+void setDecimalSeparator(char sep) { separator.store(sep == ',' ? ',' : '.', std::memory_order_relaxed); }
+
+void resetDecimalSeparator() { separator.store(separatorFromEnvironment(), std::memory_order_relaxed); }
+
+double val(std::string_view text) {
+  // Blanks, tabs and line feeds are skipped anywhere, as the workstation does.
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') s.push_back(c);
+
+  if (s.size() >= 2 && s[0] == '&') {
+    const char kind = static_cast<char>(s[1] | 0x20);
+    const int base = kind == 'h' ? 16 : 8;
+    std::size_t i = kind == 'h' || kind == 'o' ? 2 : 1;
+    unsigned long long n = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+      int digit;
+      const char c = static_cast<char>(s[i] | 0x20);
+      if (c >= '0' && c <= '9' && c - '0' < base) digit = c - '0';
+      else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else break;
+      n = n * base + static_cast<unsigned>(digit);
+      any = true;
+      if (n > 0xFFFFFFFFull) throw VbError(6);
+    }
+    if (!any) return 0;
+    if (n <= 0xFFFF) return static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
+  }
+
+  std::size_t i = 0;
+  std::string num;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    if (s[i] == '-') num.push_back('-');
+    ++i;
+  }
+  bool digits = false;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') num.push_back(s[i++]), digits = true;
+  if (i < s.size() && s[i] == '.') {
+    num.push_back(s[i++]);
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') num.push_back(s[i++]), digits = true;
+  }
+  if (!digits) return 0;
+  if (i < s.size() && ((s[i] | 0x20) == 'e' || (s[i] | 0x20) == 'd')) {
+    std::size_t j = i + 1;
+    std::string exp = "e";
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) exp.push_back(s[j++]);
+    const std::size_t first = j;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp.push_back(s[j++]);
+    if (j > first) num += exp;
+  }
+  if (num.back() == '.') num.pop_back();
+  double v = 0;
+  const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too small underflows to zero; too large is the workstation's overflow.
+    const std::size_t e = num.find('e');
+    if (e != std::string::npos && num[e + 1] == '-') return 0;
+    throw VbError(6);
+  }
+  if (!std::isfinite(v)) throw VbError(6);
+  return v;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const char sep = decimalSeparator();
+  std::string num;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    if (text[i] == '-') num.push_back('-');
+    ++i;
+  }
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') num.push_back(text[i++]), digits = true;
+  if (i < text.size() && text[i] == sep) {
+    ++i;
+    num.push_back('.');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') num.push_back(text[i++]), digits = true;
+  }
+  if (!digits) return std::nullopt;
+  if (i < text.size() && (text[i] | 0x20) == 'e') {
+    num.push_back('e');
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) num.push_back(text[i++]);
+    bool expDigits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') num.push_back(text[i++]), expDigits = true;
+    if (!expDigits) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  if (num.back() == '.') num.pop_back();
+  double v = 0;
+  const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (res.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string format(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) value = 0;
+  std::string_view p = pattern;
+  // The named formats the workstation knows.
+  struct Named {
+    const char* name;
+    const char* pattern;
+  };
+  static constexpr Named kNamed[] = {
+      {"fixed", "0.00"}, {"standard", "#,##0.00"}, {"percent", "0.00%"}, {"general number", ""}};
+  for (const Named& n : kNamed) {
+    if (p.size() == std::strlen(n.name)) {
+      bool same = true;
+      for (std::size_t i = 0; i < p.size(); ++i) same = same && (p[i] | 0x20) == n.name[i];
+      if (same) p = n.pattern;
+    }
+  }
+  if (p.empty()) return generalNumber(value);
+
+  const auto parts = sections(p);
+  if (parts.size() >= 3 && value == 0 && !parts[2].empty()) return formatSection(0, parsePattern(parts[2]), false);
+  if (parts.size() >= 2 && value < 0 && !parts[1].empty()) return formatSection(-value, parsePattern(parts[1]), false);
+  const Pattern pat = parsePattern(parts[0]);
+  if (!pat.hasDigits && !pat.point) return pat.prefix + pat.suffix;
+  return formatSection(value, pat, true);
+}
+
+std::string str(double value) {
+  if (!std::isfinite(value)) return " 0";
+  std::string out = value < 0 ? "-" : " ";
+  if (value == 0) return " 0";
+  const Decimal d = toDecimal(value);
+  std::string digits = d.digits;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int exp = d.point - 1;
+  if (exp >= 15 || exp < -4) {
+    out.push_back(digits[0]);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    out += exp < 0 ? "E-" : "E+";
+    const int a = exp < 0 ? -exp : exp;
+    if (a < 10) out.push_back('0');
+    out += std::to_string(a);
+    return out;
+  }
+  if (d.point <= 0) {
+    out += "." + std::string(static_cast<std::size_t>(-d.point), '0') + digits;
+  } else if (static_cast<int>(digits.size()) <= d.point) {
+    out += digits + std::string(d.point - digits.size(), '0');
+  } else {
+    out += digits.substr(0, d.point) + "." + digits.substr(d.point);
+  }
+  return out;
+}
+
+namespace {
+double roundToWhole(double v) {
+  if (std::isnan(v)) throw VbError(6);
+  const double f = std::floor(v);
+  const double diff = v - f;
+  if (diff > 0.5) return f + 1;
+  if (diff < 0.5) return f;
+  return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+}  // namespace
+
+std::int16_t cint(double v) {
+  const double r = roundToWhole(v);
+  if (r < -32768.0 || r > 32767.0) throw VbError(6);
+  return static_cast<std::int16_t>(r);
+}
+
+std::int32_t clng(double v) {
+  const double r = roundToWhole(v);
+  if (r < -2147483648.0 || r > 2147483647.0) throw VbError(6);
+  return static_cast<std::int32_t>(r);
+}
+
+double roundHalfEven(double v, int decimals) {
+  if (decimals < 0) throw VbError(5);
+  if (!std::isfinite(v) || v == 0) return v;
+  if (decimals > 22) return v;
+  const Decimal d = roundDecimal(toDecimal(v), decimals, Ties::ToEven);
+  return toDouble(d, v < 0);
+}
+
+}  // namespace base

@@ -1,0 +1,23 @@
+#pragma once
+// Fault injection for tests of all-or-nothing postings. Every data write done through
+// fs (record writes, appends and rewrites, atomic file writes, copies, renames, removals)
+// counts as one write; a test can make the k-th write fail or stop the process there.
+#include <functional>
+
+namespace fs::fault {
+
+// The k-th write from now (1 = the next) throws base::VbError(57) instead of writing.
+void failAt(long k);
+// The k-th write from now calls the stop handler (by default raises SIGKILL) before writing.
+void killAt(long k);
+// Replaces the stop handler of killAt (empty restores SIGKILL).
+void setStopHandler(std::function<void()> handler);
+// Clears failAt/killAt and the count of writes.
+void reset();
+// Writes counted since the last reset.
+long writes();
+
+// Called by fs before each data write.
+void beforeWrite();
+
+}  // namespace fs::fault

@@ -1,0 +1,183 @@
+#include "platform/fs/path.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/posix_io.h"
+
+namespace fs {
+namespace {
+
+std::string slashes(std::string_view s) {
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+bool statPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+// Copies `from` into a temporary file beside `to` and renames it over `to`.
+void copyReplacing(const std::string& from, const std::string& to) {
+  detail::Fd src = detail::openOrThrow(from, O_RDONLY);
+  struct stat st {};
+  if (::fstat(src.get(), &st) != 0) detail::throwErrno(errno, from);
+  if (S_ISDIR(st.st_mode)) throw base::VbError(75, from);
+  detail::TempFile tmp(to);
+  std::string buf(1 << 16, '\0');
+  std::int64_t offset = 0;
+  for (;;) {
+    const std::size_t n = detail::preadAll(src.get(), buf.data(), buf.size(), offset, from);
+    if (n == 0) break;
+    tmp.write(buf.data(), n);
+    offset += static_cast<std::int64_t>(n);
+  }
+  ::fchmod(tmp.fd(), st.st_mode & 07777);
+  tmp.commit();
+}
+
+}  // namespace
+
+std::string join(std::string_view folder, std::string_view name) {
+  std::string f = slashes(folder);
+  std::string n = slashes(name);
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  std::size_t b = n.find_first_not_of('/');
+  n = b == std::string::npos ? std::string() : n.substr(b);
+  if (f.empty()) return n;
+  if (n.empty()) return f;
+  if (f == "/") return "/" + n;
+  return f + "/" + n;
+}
+
+std::string resolve(std::string_view path) {
+  const std::string p = slashes(path);
+  if (p.empty()) return p;
+  std::string out = p[0] == '/' ? "/" : "";
+  std::size_t i = p[0] == '/' ? 1 : 0;
+  bool missing = false;  // once a component is missing, the rest are kept as given
+  while (i <= p.size()) {
+    std::size_t e = p.find('/', i);
+    if (e == std::string::npos) e = p.size();
+    std::string comp = p.substr(i, e - i);
+    i = e + 1;
+    if (comp.empty()) continue;
+    const std::string dir = out.empty() ? "." : out;
+    if (!missing && comp != "." && comp != "..") {
+      std::string probe = out.empty() || out.back() == '/' ? out + comp : out + "/" + comp;
+      struct stat st {};
+      if (::lstat(probe.c_str(), &st) != 0) {
+        std::vector<std::string> names = listDirectory(dir);
+        std::sort(names.begin(), names.end());
+        auto it = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return base::equalNoCase(n, comp); });
+        if (it != names.end()) comp = *it;
+        else missing = true;
+      }
+    }
+    if (!out.empty() && out.back() != '/') out.push_back('/');
+    out += comp;
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
+bool exists(std::string_view path) {
+  struct stat st {};
+  return statPath(resolve(path), st);
+}
+
+bool isDirectory(std::string_view path) {
+  struct stat st {};
+  return statPath(resolve(path), st) && S_ISDIR(st.st_mode);
+}
+
+std::int64_t fileLength(std::string_view path) {
+  struct stat st {};
+  if (!statPath(resolve(path), st) || S_ISDIR(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+double modificationDate(std::string_view path) {
+  struct stat st {};
+  if (!statPath(resolve(path), st)) return 0;
+  std::tm tm{};
+  const std::time_t t = st.st_mtim.tv_sec;
+  localtime_r(&t, &tm);
+  return base::dateSerial(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
+         base::timeSerial(tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+void removeFile(std::string_view path) {
+  fault::beforeWrite();
+  const std::string p = resolve(path);
+  if (::unlink(p.c_str()) != 0) {
+    if (errno == EISDIR) throw base::VbError(75, p);
+    detail::throwErrno(errno, p);
+  }
+}
+
+void renameOver(std::string_view from, std::string_view to) {
+  fault::beforeWrite();
+  const std::string f = resolve(from);
+  const std::string t = resolve(to);
+  if (::rename(f.c_str(), t.c_str()) != 0) detail::throwErrno(errno, f);
+  fsyncDirectory(detail::parentOf(t));
+}
+
+void makeDirectory(std::string_view path) {
+  const std::string p = resolve(path);
+  if (::mkdir(p.c_str(), 0777) == 0) return;
+  const int err = errno;
+  struct stat st {};
+  if (err == EEXIST && statPath(p, st) && S_ISDIR(st.st_mode)) return;
+  if (err == EEXIST) throw base::VbError(75, p);
+  detail::throwErrno(err, p, true);
+}
+
+void copyFile(std::string_view from, std::string_view to) {
+  fault::beforeWrite();
+  copyReplacing(resolve(from), resolve(to));
+}
+
+void clearReadOnly(std::string_view path) {
+  const std::string p = resolve(path);
+  struct stat st {};
+  if (!statPath(p, st)) detail::throwErrno(errno, p);
+  if ((st.st_mode & S_IWUSR) == 0 && ::chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) detail::throwErrno(errno, p);
+}
+
+void fsyncDirectory(std::string_view dir) {
+  const std::string d = dir.empty() ? std::string(".") : std::string(dir);
+  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) detail::throwErrno(errno, d, true);
+  const int r = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  // Some file systems (network shares among them) cannot sync a folder; the rename is done.
+  if (r != 0 && err != EINVAL && err != EROFS && err != ENOTSUP) detail::throwErrno(err, d);
+}
+
+std::vector<std::string> listDirectory(std::string_view dir) {
+  std::vector<std::string> names;
+  const std::string d = dir.empty() ? std::string(".") : std::string(dir);
+  DIR* h = ::opendir(d.c_str());
+  if (h == nullptr) return names;
+  while (const dirent* e = ::readdir(h)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") names.emplace_back(n);
+  }
+  ::closedir(h);
+  return names;
+}
+
+}  // namespace fs

@@ -1,0 +1,125 @@
+#include "platform/fs/posix_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+
+namespace fs::detail {
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Fd& Fd::operator=(Fd&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+void Fd::close() {
+  if (fd_ < 0) return;
+  const int r = ::close(fd_);
+  fd_ = -1;
+  if (r != 0 && errno != EINTR) throwErrno(errno, "");
+}
+
+void throwErrno(int err, std::string_view path, bool creating) {
+  int number = base::errorFromErrno(err);
+  if (creating && err == ENOENT) number = 76;
+  throw base::VbError(number, std::string(path));
+}
+
+Fd openOrThrow(const std::string& path, int flags, bool creating) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throwErrno(errno, path, creating);
+  return Fd(fd);
+}
+
+std::size_t preadAll(int fd, void* buf, std::size_t n, std::int64_t offset, std::string_view path) {
+  std::size_t done = 0;
+  auto* p = static_cast<char*>(buf);
+  while (done < n) {
+    const ssize_t r = ::pread(fd, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, path);
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return done;
+}
+
+void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std::string_view path) {
+  std::size_t done = 0;
+  const auto* p = static_cast<const char*>(buf);
+  while (done < n) {
+    const ssize_t r = ::pwrite(fd, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(errno, path);
+    }
+    done += static_cast<std::size_t>(r);
+  }
+}
+
+std::string parentOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+namespace {
+std::atomic<unsigned> tempCounter{0};
+}
+
+TempFile::TempFile(const std::string& target, mode_t mode) : target_(target) {
+  const std::string dir = parentOf(target);
+  const std::size_t slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  for (int attempt = 0;; ++attempt) {
+    const std::string candidate = (dir == "/" ? "" : dir) + "/." + name + ".tmp" + std::to_string(::getpid()) + "_" +
+                                  std::to_string(tempCounter.fetch_add(1));
+    const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      tmp_ = candidate;
+      fd_ = Fd(fd);
+      return;
+    }
+    if (errno == EEXIST && attempt < 100) continue;
+    if (errno == EINTR) continue;
+    throwErrno(errno, candidate, true);
+  }
+}
+
+TempFile::~TempFile() {
+  if (!done_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+}
+
+void TempFile::write(const void* data, std::size_t n) {
+  pwriteAll(fd_.get(), data, n, written_, tmp_);
+  written_ += static_cast<std::int64_t>(n);
+}
+
+void TempFile::commit() {
+  if (::fsync(fd_.get()) != 0) throwErrno(errno, tmp_);
+  fd_.close();
+  if (::rename(tmp_.c_str(), target_.c_str()) != 0) throwErrno(errno, target_);
+  done_ = true;
+  fsyncDirectory(parentOf(target_));
+}
+
+}  // namespace fs::detail

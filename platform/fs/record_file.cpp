@@ -1,0 +1,133 @@
+#include "platform/fs/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/path.h"
+#include "platform/fs/posix_io.h"
+
+namespace fs {
+namespace {
+
+std::int64_t countOf(std::int64_t length, std::size_t size, Count rule) {
+  const auto s = static_cast<std::int64_t>(size);
+  const std::int64_t q = length / s;
+  const std::int64_t r = length % s;
+  if (rule == Count::Floor) return q;
+  if (2 * r > s) return q + 1;
+  if (2 * r == s && r != 0) return q + (q % 2);  // halves to even
+  return q;
+}
+
+// Opens for reading; a missing file is created empty first, as opening it does.
+detail::Fd openForRead(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) return detail::Fd(fd);
+  if (errno != ENOENT) detail::throwErrno(errno, path);
+  return detail::openOrThrow(path, O_RDWR | O_CREAT, true);
+}
+
+std::int64_t lengthOf(int fd, const std::string& path) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) detail::throwErrno(errno, path);
+  if (S_ISDIR(st.st_mode)) throw base::VbError(75, path);
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+}  // namespace
+
+RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count count)
+    : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize), countRule_(count) {}
+
+void RawRecordFile::create() const {
+  const std::string p = resolve(path_);
+  detail::Fd fd = detail::openOrThrow(p, O_RDWR | O_CREAT, true);
+  lengthOf(fd.get(), p);
+}
+
+bool RawRecordFile::exists() const {
+  struct stat st {};
+  return ::stat(resolve(path_).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::int64_t RawRecordFile::length() const {
+  const std::int64_t n = fileLength(path_);
+  return n < 0 ? 0 : n;
+}
+
+std::int64_t RawRecordFile::count() const { return countOf(length(), size_, countRule_); }
+
+namespace {
+std::int64_t offsetOf(std::int64_t n, std::size_t size, const std::string& path) {
+  const auto s = static_cast<std::int64_t>(size);
+  if (n < 1 || n - 1 > (std::numeric_limits<std::int64_t>::max() - s) / s) throw base::VbError(63, path);
+  return (n - 1) * s;
+}
+}  // namespace
+
+void RawRecordFile::read(std::int64_t n, std::uint8_t* out) const {
+  const std::string p = resolve(path_);
+  const std::int64_t offset = offsetOf(n, size_, p);
+  detail::Fd fd = openForRead(p);
+  const std::size_t got = detail::preadAll(fd.get(), out, size_, offset, p);
+  std::memset(out + got, 0, size_ - got);
+}
+
+void RawRecordFile::write(std::int64_t n, const std::uint8_t* in) const {
+  const std::string p = resolve(path_);
+  const std::int64_t offset = offsetOf(n, size_, p);
+  fault::beforeWrite();
+  detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
+  // A gap before the record reads back as zeros (POSIX fills holes with zeros).
+  detail::pwriteAll(fd.get(), in, size_, offset, p);
+  fd.close();
+}
+
+std::int64_t RawRecordFile::append(const std::uint8_t* in) const {
+  const std::string p = resolve(path_);
+  fault::beforeWrite();
+  detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
+  const std::int64_t n = countOf(lengthOf(fd.get(), p), size_, countRule_) + 1;
+  detail::pwriteAll(fd.get(), in, size_, offsetOf(n, size_, p), p);
+  fd.close();
+  return n;
+}
+
+std::vector<std::uint8_t> RawRecordFile::readAll() const {
+  const std::string p = resolve(path_);
+  detail::Fd fd = openForRead(p);
+  const std::int64_t len = lengthOf(fd.get(), p);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(len));
+  std::size_t got = detail::preadAll(fd.get(), bytes.data(), bytes.size(), 0, p);
+  // The file may have grown since it was measured: take the rest too.
+  std::uint8_t more[4096];
+  for (std::size_t m; (m = detail::preadAll(fd.get(), more, sizeof more, static_cast<std::int64_t>(got), p)) > 0;) {
+    bytes.resize(got);
+    bytes.insert(bytes.end(), more, more + m);
+    got += m;
+  }
+  bytes.resize(got);
+  const std::int64_t records = countOf(static_cast<std::int64_t>(got), size_, countRule_);
+  bytes.resize(static_cast<std::size_t>(records) * size_, 0);
+  return bytes;
+}
+
+void RawRecordFile::rewrite(const std::vector<std::uint8_t>& bytes) const {
+  const std::string p = resolve(path_);
+  fault::beforeWrite();
+  struct stat st {};
+  const bool had = ::stat(p.c_str(), &st) == 0;
+  detail::TempFile tmp(p);
+  tmp.write(bytes.data(), bytes.size());
+  if (had) ::fchmod(tmp.fd(), st.st_mode & 07777);
+  tmp.commit();
+}
+
+}  // namespace fs

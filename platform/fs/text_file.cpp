@@ -1,0 +1,77 @@
+#include "platform/fs/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/base/cp1251.h"
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/path.h"
+#include "platform/fs/posix_io.h"
+
+namespace fs {
+
+std::optional<std::string> readFile(std::string_view path) {
+  const std::string p = resolve(path);
+  try {
+    detail::Fd fd = detail::openOrThrow(p, O_RDONLY);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    std::string out;
+    std::int64_t offset = 0;
+    for (;;) {
+      const std::size_t chunk = 1 << 16;
+      out.resize(static_cast<std::size_t>(offset) + chunk);
+      const std::size_t n = detail::preadAll(fd.get(), out.data() + offset, chunk, offset, p);
+      offset += static_cast<std::int64_t>(n);
+      if (n < chunk) break;
+    }
+    out.resize(static_cast<std::size_t>(offset));
+    return out;
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::vector<std::string>> readTextLines(std::string_view path) {
+  const auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  std::vector<std::string> lines;
+  const std::string& b = *bytes;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i] == '\r' || b[i] == '\n') {
+      lines.push_back(base::cp1251ToUtf8(std::string_view(b).substr(start, i - start)));
+      if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < b.size()) lines.push_back(base::cp1251ToUtf8(std::string_view(b).substr(start)));
+  return lines;
+}
+
+void writeTextLines(std::string_view path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    const auto encoded = base::utf8ToCp1251(line);
+    if (!encoded) throw base::VbError(5, "text without a Windows-1251 form: " + line);
+    bytes += *encoded;
+    bytes += "\r\n";
+  }
+  writeFileAtomic(path, bytes);
+}
+
+void writeFileAtomic(std::string_view path, std::string_view bytes) {
+  const std::string p = resolve(path);
+  fault::beforeWrite();
+  struct stat st {};
+  const bool had = ::stat(p.c_str(), &st) == 0;
+  detail::TempFile tmp(p);
+  tmp.write(bytes.data(), bytes.size());
+  if (had) ::fchmod(tmp.fd(), st.st_mode & 07777);
+  tmp.commit();
+}
+
+}  // namespace fs

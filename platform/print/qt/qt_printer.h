@@ -1,0 +1,78 @@
+#pragma once
+// The real printer: the desktop's default printer through the print system; where no
+// printer is set up, a PDF file in the program folder's Print subfolder, opened in the
+// desktop's viewer once the document ends.
+//
+// A document is kept in memory and sent whole when it ends, as a spooler does: a
+// document abandoned or failed half-way never reaches the printer, and a PDF file
+// appears complete or not at all.
+#include <functional>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "platform/print/font_metrics.h"
+#include "platform/print/printer.h"
+#include "platform/print/recording.h"
+
+class QPrinter;
+
+namespace print {
+
+// Opens a finished PDF for the user.
+using DocumentOpener = std::function<void(const std::string& path)>;
+
+// Starts the desktop's opener (xdg-open from the system folders) with the path as its
+// only argument, without a shell and without waiting for it. Returns false when it
+// could not be started.
+bool openWithDesktop(const std::string& path);
+
+class QtPrinter : public PrinterBase {
+ public:
+  enum class Destination {
+    Automatic,  // the default printer when there is one, else a PDF
+    Pdf,        // always a PDF
+  };
+
+  explicit QtPrinter(Destination destination = Destination::Automatic);
+  ~QtPrinter() override;
+  QtPrinter(const QtPrinter&) = delete;
+  QtPrinter& operator=(const QtPrinter&) = delete;
+
+  // The folder whose Print subfolder receives PDF files; without one a PDF cannot be
+  // written (PrinterError when a document starts).
+  void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+  void setOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+
+  // Whether documents go to a PDF file (decided again when each document starts).
+  bool toPdf() const;
+  // The PDF file of the last document ended (empty when none or on a printer).
+  const std::string& lastPdf() const { return lastPdf_; }
+
+ protected:
+  void startDocument(Orientation o) override;
+  void startPage() override;
+  void finishDocument() override;
+  void abandonDocument() noexcept override;
+  ui::Twips printableWidth(Orientation o) const override;
+  ui::Twips printableHeight(Orientation o) const override;
+  void deviceText(ui::Twips x, ui::Twips y, std::string_view utf8) override;
+  void deviceLine(ui::Twips x1, ui::Twips y1, ui::Twips x2, ui::Twips y2) override;
+  void deviceBox(ui::Twips x1, ui::Twips y1, ui::Twips x2, ui::Twips y2, bool filled) override;
+
+ private:
+  QPrinter& device() const;
+  void render(QPrinter& device);
+  std::string writePdf();
+
+  Destination destination_;
+  std::string programFolder_;
+  DocumentOpener opener_ = [](const std::string& path) { openWithDesktop(path); };
+  mutable std::unique_ptr<QPrinter> printer_;
+  mutable bool pdf_ = false;
+  std::vector<DrawOp> ops_;  // the document under way
+  int pages_ = 0;
+  std::string lastPdf_;
+};
+
+}  // namespace print

@@ -1,0 +1,15 @@
+// Test entry point for the Qt-backed printing: a GUI application object must exist
+// before any font or painter is used.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  // Tests never need a display; ctest's listing of the cases runs without the test's
+  // environment, so the platform is chosen here too.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
