@@ -1,0 +1,112 @@
+#pragma once
+// Spreadsheets: the stand-in for the spreadsheet program that the price-list companion
+// drives. A sheet is built in memory with the range operations the companion uses
+// (formats applied to the cells of a range, later settings over earlier ones), then
+// written once as an .xlsx workbook. Cells hold text only, as an import "as text" does.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace office {
+
+enum class HAlign { General, Left, Center, Right };
+enum class VAlign { Bottom, Center, Top };
+
+// Format properties; an unset property leaves what the cell already has.
+struct CellFormat {
+  std::optional<bool> bold;
+  std::optional<double> fontSize;
+  std::optional<HAlign> horizontal;
+  std::optional<VAlign> vertical;
+  std::optional<bool> wrap;
+  std::optional<bool> shrink;
+  std::optional<bool> thinBorder;        // thin lines on all four edges of the cell
+  std::optional<std::uint32_t> fill;     // solid fill, 0xRRGGBB
+  std::optional<std::string> numberFormat;
+
+  void apply(const CellFormat& over);  // copies the properties set in `over`
+  bool operator==(const CellFormat&) const = default;
+};
+
+// A block of cells, rows and columns counted from 1, both ends included.
+struct Range {
+  int firstRow, firstCol, lastRow, lastCol;
+  bool contains(int r, int c) const { return r >= firstRow && r <= lastRow && c >= firstCol && c <= lastCol; }
+  bool operator==(const Range&) const = default;
+};
+
+class Sheet {
+ public:
+  // Text of a cell; an empty text leaves the cell empty.
+  void setText(int row, int col, std::string_view text);
+  // The text of a cell ("" when empty).
+  const std::string& text(int row, int col) const;
+  bool isEmpty(int row, int col) const { return text(row, col).empty(); }
+  // The last row and column that hold text (0 when the sheet is empty).
+  int lastRow() const;
+  int lastCol() const;
+
+  // Applies `format` to every cell of the range, empty ones included.
+  void format(const Range& range, const CellFormat& format);
+  // Applies `format` to a whole row: its cells and the row's own format.
+  void formatRow(int row, const CellFormat& format);
+  // The format a cell ends up with (row format, then the cell's own).
+  CellFormat cellFormat(int row, int col) const;
+
+  // Merges a range into one cell (its first cell's text and format); `merged = false`
+  // undoes a merge that covers exactly this range.
+  void merge(const Range& range, bool merged = true);
+  const std::vector<Range>& merges() const { return merges_; }
+
+  // The block of filled cells around a cell, grown while any cell next to it
+  // (diagonals included) holds text.
+  Range currentRegion(int row, int col) const;
+  // Sets each column of the range as wide as its longest text in the range (merged
+  // cells do not count), in character units, as the spreadsheet's own fit does.
+  void autofitColumns(const Range& range);
+  std::optional<double> columnWidth(int col) const;
+
+  // Page setup and view.
+  void setRepeatRows(int first, int last) { repeatRows_ = {first, last}; }
+  void setPrintGridlines(bool on) { gridlines_ = on; }
+  void setHeader(std::string_view header) { header_ = header; }
+  void setCenterHorizontally(bool on) { centerH_ = on; }
+  void select(const Range& range) { selection_ = range; }
+
+  // Writes the workbook (one sheet) through a temporary file renamed into place.
+  // Throws DocError.
+  void save(std::string_view path) const;
+
+ private:
+  struct Cell {
+    std::string text;
+    CellFormat format;
+  };
+  Cell& cell(int row, int col);
+  const Range* mergeAt(int row, int col) const;
+
+  std::map<std::pair<int, int>, Cell> cells_;
+  std::map<int, CellFormat> rowFormats_;
+  std::map<int, double> widths_;
+  std::vector<Range> merges_;
+  std::optional<std::pair<int, int>> repeatRows_;
+  bool gridlines_ = false;
+  std::string header_;
+  bool centerH_ = false;
+  std::optional<Range> selection_;
+};
+
+// The price or stock list of Price.txt as the price-list companion lays it out: rows in
+// file order, every non-empty field a text cell; row 3 formatted as the column header
+// (centred, bordered, bold, wrapped, grey); row 1 bold at 12 points; rows 1 and 2
+// merged and centred over A to E (row 2 shrinking its text to fit); columns fitted to
+// the block around A3; the header row repeated on every page, gridlines printed, the
+// header "Страница &P из &N", the sheet centred; C4:E5912 as "#,##0.00" aligned right.
+// With `boldHeadings`, from row 4 on every row whose column A is empty is bold, until
+// the first row whose column B is empty. A2:E2 is left selected.
+Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings);
+
+}  // namespace office

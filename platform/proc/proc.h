@@ -1,0 +1,34 @@
+#pragma once
+// Starting other programs: always with an argument vector, never through a shell,
+// so blanks, quotes and ";" in an argument reach the program unchanged. Nobody waits
+// for a started program; a reaper thread per child collects its exit status so no
+// zombie stays behind, without touching SIGCHLD or other children of the process.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace proc {
+
+// The folder of the running executable (from /proc/self/exe), without a trailing "/".
+std::string executableFolder();
+
+// The full path of a companion program that lies beside the running executable
+// ("Dorvix8" → "<executable folder>/Dorvix8"). Linux executables carry no ".exe":
+// a trailing ".exe" in `name` is dropped.
+std::string companionPath(std::string_view name);
+
+// The full path of a system tool found in the folders of $PATH (never the current
+// folder, even when $PATH names it by "" or "."); empty when none is executable.
+std::string findInPath(std::string_view name);
+
+// Starts `program` (a path with at least one "/") with `args` as argv[1..]; argv[0] is
+// the program path. Returns the process id at once, without waiting. Descriptors
+// above 2 are not inherited. Throws base::VbError: 53 when the file does not exist
+// (or `program` is empty or not a path), 70 when it exists but cannot be executed,
+// otherwise the number for the system's error.
+int start(const std::string& program, const std::vector<std::string>& args = {});
+
+// Starts the companion `name` from beside the running executable (see companionPath).
+int startCompanion(std::string_view name, const std::vector<std::string>& args = {});
+
+}  // namespace proc

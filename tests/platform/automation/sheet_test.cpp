@@ -1,0 +1,140 @@
+#include "platform/automation/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/automation/odt.h"
+#include "tests/platform/automation/fixture.h"
+
+using office::CellFormat;
+using office::HAlign;
+using office::Range;
+using office::Sheet;
+using office::test::TempDir;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const Rows kPrice = {
+    {"ПРАЙС-ЛИСТ"},
+    {"ООО \"Ромашка\" г. Тверь, ул. Советская, 1"},
+    {"Код", "НАИМЕНОВАНИЕ ТОВАРА", "Цена за ед.", "В упак.", "Цена упаков."},
+    {"", "      ------ЧАЙ------"},
+    {"", "ЧАЙ ЗЕЛЕНЫЙ       "},
+    {"   12", "Чай \"Тест\" 100 г                        ", "      150.00", "      10", "     1500.00"},
+    {"", "КОФЕ              "},
+    {"      ", "Кофе без кода"},
+    {"   13", "Кофе молотый", "      250.50"},
+    {""},
+    {"", "после пустой строки"},
+};
+
+bool bold(const Sheet& s, int r, int c) { return s.cellFormat(r, c).bold.value_or(false); }
+
+}  // namespace
+
+TEST(PriceSheet, HeaderTitlesAndNumberColumnsAreFormatted) {
+  Sheet s = office::priceSheet(kPrice, false);
+  EXPECT_EQ(s.text(6, 2), "Чай \"Тест\" 100 г                        ");
+  EXPECT_EQ(s.text(8, 1), "      ");  // blanks are a value, not an empty cell
+  for (int c = 1; c <= 5; ++c) {
+    CellFormat h = s.cellFormat(3, c);
+    EXPECT_TRUE(h.bold.value_or(false));
+    EXPECT_TRUE(h.thinBorder.value_or(false));
+    EXPECT_TRUE(h.wrap.value_or(false));
+    EXPECT_EQ(h.fill.value_or(0), 0xC0C0C0u);
+    EXPECT_EQ(h.horizontal, HAlign::Center);
+  }
+  EXPECT_TRUE(bold(s, 1, 1));
+  EXPECT_EQ(s.cellFormat(1, 1).fontSize.value_or(0), 12.0);
+  EXPECT_FALSE(bold(s, 2, 1));
+  EXPECT_TRUE(s.cellFormat(2, 1).shrink.value_or(false));
+  EXPECT_FALSE(s.cellFormat(1, 1).shrink.value_or(false));
+  EXPECT_EQ(s.merges(), (std::vector<Range>{{1, 1, 1, 5}, {2, 1, 2, 5}}));
+  for (auto [r, c, numeric] : {std::tuple{4, 3, true}, {5912, 5, true}, {5913, 3, false}, {4, 2, false}, {3, 3, false}}) {
+    EXPECT_EQ(s.cellFormat(r, c).numberFormat.has_value(), numeric) << r << "," << c;
+  }
+  // Widths come from the longest text of each column below the merged titles.
+  ASSERT_TRUE(s.columnWidth(2));
+  ASSERT_TRUE(s.columnWidth(3));
+  EXPECT_GT(*s.columnWidth(2), *s.columnWidth(3));
+  EXPECT_GT(*s.columnWidth(2), 20.0);  // at least the bold capitals of the header
+  EXPECT_LT(*s.columnWidth(2), 50.0);
+  ASSERT_TRUE(s.columnWidth(1));
+  EXPECT_LT(*s.columnWidth(1), 10.0);
+  for (int r = 4; r <= 11; ++r) EXPECT_FALSE(bold(s, r, 2)) << r;
+}
+
+TEST(PriceSheet, BoldPassMarksRowsWithoutCodeUntilColumnBIsEmpty) {
+  Sheet s = office::priceSheet(kPrice, true);
+  struct Case {
+    int row;
+    bool bold;
+  } cases[] = {{4, true}, {5, true}, {6, false}, {7, true}, {8, false}, {9, false}, {10, true}, {11, false}};
+  for (const auto& c : cases) EXPECT_EQ(bold(s, c.row, 2), c.bold) << c.row;
+}
+
+TEST(PriceSheet, StockListWithHeaderInRow4StillFormatsRow3) {
+  Rows stock = {{"ТОВАРНЫЕ ОСТАТКИ"}, {"Все склады   01-02-25 10:00"}, {"Поставщик: ООО Чай"},
+                {" Код тов.", "НАИМЕНОВАНИЕ ТОВАРА", "ЦЕНА", "В упак.", "Упак.", "Остаток"}};
+  Sheet s = office::priceSheet(stock, true);
+  EXPECT_TRUE(s.cellFormat(3, 1).thinBorder.value_or(false));
+  EXPECT_FALSE(s.cellFormat(4, 1).thinBorder.value_or(false));
+  EXPECT_FALSE(bold(s, 4, 2));  // its column A holds a caption
+}
+
+TEST(SheetRegion, CurrentRegionGrowsOverTouchingCells) {
+  Sheet s;
+  s.setText(3, 1, "a");
+  s.setText(4, 2, "b");  // diagonal neighbour
+  s.setText(5, 3, "c");
+  s.setText(8, 1, "far");
+  EXPECT_EQ(s.currentRegion(3, 1), (Range{3, 1, 5, 3}));
+  Sheet empty;
+  EXPECT_EQ(empty.currentRegion(3, 1), (Range{3, 1, 3, 1}));
+}
+
+TEST(PriceSheet, WorkbookCarriesTheFormatsAndPageSetup) {
+  TempDir dir;
+  office::priceSheet(kPrice, true).save(dir / "Price.xlsx");
+  std::string sheetXml = office::test::zipEntry(dir / "Price.xlsx", "xl/worksheets/sheet1.xml");
+  pugi::xml_document sheet;
+  ASSERT_TRUE(sheet.load_string(sheetXml.c_str()));
+  auto ws = sheet.child("worksheet");
+  std::vector<std::string> merges;
+  for (auto m : ws.child("mergeCells").children("mergeCell")) merges.push_back(m.attribute("ref").value());
+  EXPECT_EQ(merges, (std::vector<std::string>{"A1:E1", "A2:E2"}));
+  EXPECT_STREQ(ws.child("headerFooter").child("oddHeader").text().get(), "&CСтраница &P из &N");
+  EXPECT_STREQ(ws.child("printOptions").attribute("gridLines").value(), "1");
+  EXPECT_STREQ(ws.child("printOptions").attribute("horizontalCentered").value(), "1");
+  EXPECT_STREQ(ws.child("sheetViews").child("sheetView").child("selection").attribute("sqref").value(), "A2:E2");
+  EXPECT_TRUE(ws.child("cols").child("col"));
+
+  std::string workbook = office::test::zipEntry(dir / "Price.xlsx", "xl/workbook.xml");
+  EXPECT_NE(workbook.find("_xlnm.Print_Titles"), std::string::npos);
+  EXPECT_NE(workbook.find("$3:$3"), std::string::npos);
+
+  std::string styles = office::test::zipEntry(dir / "Price.xlsx", "xl/styles.xml");
+  EXPECT_NE(styles.find("#,##0.00"), std::string::npos);
+  EXPECT_NE(styles.find("C0C0C0"), std::string::npos);
+  EXPECT_NE(styles.find("shrinkToFit=\"1\""), std::string::npos);
+
+  std::string strings = office::test::zipEntry(dir / "Price.xlsx", "xl/sharedStrings.xml");
+  pugi::xml_document shared;
+  ASSERT_TRUE(shared.load_string(strings.c_str()));
+  bool found = false;
+  for (auto si : shared.child("sst").children("si"))
+    found = found || std::string(si.child("t").text().get()) == kPrice[1][0];
+  EXPECT_TRUE(found);
+  // Every cell is text: no numeric cell values.
+  for (auto row : ws.child("sheetData").children("row"))
+    for (auto c : row.children("c"))
+      if (c.child("v")) {
+        EXPECT_STREQ(c.attribute("t").value(), "s");
+      }
+}
+
+TEST(PriceSheet, UnwritableTargetGivesAMessage) {
+  TempDir dir;
+  EXPECT_THROW(office::priceSheet(kPrice, false).save(dir / "no-such-folder/Price.xlsx"), office::DocError);
+}

@@ -1,0 +1,137 @@
+#include "platform/proc/proc.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/base/error.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (stdfs::temp_directory_path() / "vantorel-proc-XXXXXX").string();
+    path_ = mkdtemp(tmpl.data());
+  }
+  ~TempDir() { stdfs::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Waits up to a few seconds for `pred`.
+template <typename Pred>
+bool waitFor(Pred pred) {
+  for (int i = 0; i < 500; ++i) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return pred();
+}
+
+std::vector<std::string> readArgs(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string all = ss.str();
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == '\0') {
+      out.push_back(all.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+int errorOf(const std::string& program) {
+  try {
+    proc::start(program, {});
+  } catch (const base::VbError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(ProcStart, ArgumentsArriveUnchangedWithoutAShell) {
+  TempDir dir;
+  std::string out = dir.path() + "/args";
+  const std::vector<std::string> args = {
+      "/home/user/Мои документы/ScetFak.odt", "\"quoted\"", "a;b", "$(touch " + dir.path() + "/pwned)",
+      "", "  leading and trailing  ", "*", "back\\slash", "'single'"};
+  std::vector<std::string> argv = {out};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int pid = proc::start(VANTOREL_ARGV_DUMP, argv);
+  EXPECT_GT(pid, 0);
+  ASSERT_TRUE(waitFor([&] { return stdfs::exists(out); }));
+  EXPECT_EQ(readArgs(out), args);
+  EXPECT_FALSE(stdfs::exists(dir.path() + "/pwned"));
+}
+
+TEST(ProcStart, FinishedChildIsReapedNotLeftAZombie) {
+  TempDir dir;
+  std::string out = dir.path() + "/args";
+  int pid = proc::start(VANTOREL_ARGV_DUMP, {out});
+  ASSERT_TRUE(waitFor([&] { return stdfs::exists(out); }));
+  // Once reaped, the process id no longer names a process (a zombie would keep it).
+  EXPECT_TRUE(waitFor([&] { return !stdfs::exists("/proc/" + std::to_string(pid)); }));
+}
+
+TEST(ProcStart, ProgramsThatCannotStartGiveTheWorkstationsErrorNumbers) {
+  TempDir dir;
+  std::string plain = dir.path() + "/not-executable";
+  std::ofstream(plain) << "data";
+  chmod(plain.c_str(), 0644);
+  struct Case {
+    std::string program;
+    int error;
+  } cases[] = {
+      {dir.path() + "/Dorvix8", 53},  // missing
+      {"", 53},
+      {"Dorvix8", 53},  // a bare name is never looked up
+      {dir.path(), 53},  // a folder
+      {plain, 70},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.program), c.error) << c.program;
+}
+
+TEST(ProcPaths, CompanionsLieBesideTheExecutable) {
+  std::string folder = proc::executableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_TRUE(stdfs::is_directory(folder));
+  EXPECT_EQ(proc::companionPath("Dorvix8"), folder + "/Dorvix8");
+  EXPECT_EQ(proc::companionPath("Price.EXE"), folder + "/Price");
+}
+
+TEST(ProcPaths, FindInPathSkipsTheCurrentFolder) {
+  TempDir dir;
+  std::string tool = dir.path() + "/vantorel-tool";
+  std::ofstream(tool) << "#!/bin/sh\n";
+  chmod(tool.c_str(), 0755);
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  std::string cwd = stdfs::current_path().string();
+  stdfs::current_path(dir.path());
+  setenv("PATH", ".::relative", 1);
+  EXPECT_EQ(proc::findInPath("vantorel-tool"), "");
+  setenv("PATH", ("/nonexistent:" + dir.path()).c_str(), 1);
+  EXPECT_EQ(proc::findInPath("vantorel-tool"), tool);
+  EXPECT_EQ(proc::findInPath("missing-tool"), "");
+  EXPECT_EQ(proc::findInPath("../vantorel-tool"), "");
+  setenv("PATH", saved.c_str(), 1);
+  stdfs::current_path(cwd);
+}
