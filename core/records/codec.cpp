@@ -1,0 +1,90 @@
+#include "core/records/codec.h"
+
+#include <cmath>
+
+#include "platform/base/cp1251.h"
+#include "platform/base/error.h"
+
+namespace rec {
+
+namespace {
+
+// 2^63 as a double: the first value outside the money type's ticks.
+constexpr double kTwo63 = 9223372036854775808.0;
+
+bool allAscii(const std::uint8_t* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+bool allAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Cy> Cy::tryFromDouble(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  // value * 10000 is rounded to a double first, then to a whole number of ticks
+  // with halves to even (the default rounding mode of nearbyint).
+  const double scaled = std::nearbyint(value * static_cast<double>(kScale));
+  if (!(scaled >= -kTwo63 && scaled < kTwo63)) return std::nullopt;
+  return Cy{static_cast<std::int64_t>(scaled)};
+}
+
+Cy Cy::fromDouble(double value) {
+  if (auto c = tryFromDouble(value)) return *c;
+  throw base::VbError(6);
+}
+
+double Cy::toDouble() const {
+  constexpr std::int64_t kExact = std::int64_t{1} << 53;
+  if (ticks > -kExact && ticks < kExact) return static_cast<double>(ticks) / static_cast<double>(kScale);
+  return static_cast<double>(static_cast<long double>(ticks) / static_cast<long double>(kScale));
+}
+
+Cy OkrugCy(Cy value, std::int16_t n) {
+  const double x = value.toDouble();
+  const double p = std::pow(10.0, static_cast<double>(n));
+  const double y = std::floor(x * p + 0.5);
+  return Cy::tryFromDouble(y / p).value_or(Cy{});
+}
+
+std::string getStr(const std::uint8_t* p, std::size_t n) {
+  std::size_t end = n;
+  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
+  if (allAscii(p, end)) return std::string(reinterpret_cast<const char*>(p), end);
+  return base::cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(p), end));
+}
+
+void putStr(std::uint8_t* p, std::size_t n, std::string_view utf8) {
+  if (getStr(p, n) == utf8) return;  // unchanged: keep the stored bytes
+  std::string converted;
+  std::string_view bytes = utf8;
+  if (!allAscii(utf8)) {
+    converted = base::utf8ToCp1251Lossy(utf8);
+    bytes = converted;
+  }
+  const std::size_t len = bytes.size() < n ? bytes.size() : n;
+  std::memcpy(p, bytes.data(), len);
+  std::memset(p + len, ' ', n - len);
+}
+
+std::string getBytes(const std::uint8_t* p, std::size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+
+void putBytes(std::uint8_t* p, std::size_t n, std::string_view bytes) {
+  // Unchanged up to trailing blanks and NULs: keep the stored bytes.
+  std::size_t stored = n;
+  while (stored > 0 && (p[stored - 1] == ' ' || p[stored - 1] == 0)) --stored;
+  std::size_t given = bytes.size();
+  while (given > 0 && (bytes[given - 1] == ' ' || bytes[given - 1] == '\0')) --given;
+  if (given == stored && std::memcmp(p, bytes.data(), given) == 0) return;
+  const std::size_t len = bytes.size() < n ? bytes.size() : n;
+  std::memcpy(p, bytes.data(), len);
+  std::memset(p + len, ' ', n - len);
+}
+
+}  // namespace rec

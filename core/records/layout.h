@@ -1,0 +1,248 @@
+#pragma once
+// The field tables of the record types and the codec built from them.
+//
+// A record type T lists its fields once, in T::layout(): a tuple of field
+// descriptors, each naming the field, its byte offset and (through the member's
+// type, or explicitly for texts) its width. From that one list come
+//   - rec::fieldTable<T>()  the constexpr table {name, offset, width}, checked by
+//                           static_assert to run contiguously from 0 to T::kSize;
+//   - rec::decodeRecord<T>  which keeps the bytes in T::raw and reads every field;
+//   - rec::encodeRecord<T>  which writes T::raw, then every field over it, so bytes
+//                           no field covers (reserved areas) are written as read.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "core/records/codec.h"
+
+namespace rec {
+
+struct FieldInfo {
+  std::string_view name;  // empty for a reserved area
+  std::size_t offset;
+  std::size_t width;      // bytes, the whole array for an array field
+  std::string_view kind;  // "u8", "i16", "i32", "f32", "f64", "cy", "b16", "text", "bytes",
+                          // "" for a reserved area; of the elements for an array field
+};
+
+namespace detail {
+
+// Scalar codecs by member type.
+template <class M, class = void>
+struct Scalar;
+template <>
+struct Scalar<std::uint8_t> {
+  static constexpr std::string_view kKind = "u8";
+  static constexpr std::size_t kWidth = 1;
+  static std::uint8_t get(const std::uint8_t* p) { return p[0]; }
+  static void put(std::uint8_t* p, std::uint8_t v) { p[0] = v; }
+};
+template <>
+struct Scalar<std::int16_t> {
+  static constexpr std::string_view kKind = "i16";
+  static constexpr std::size_t kWidth = 2;
+  static std::int16_t get(const std::uint8_t* p) { return getI16(p); }
+  static void put(std::uint8_t* p, std::int16_t v) { putI16(p, v); }
+};
+template <>
+struct Scalar<std::int32_t> {
+  static constexpr std::string_view kKind = "i32";
+  static constexpr std::size_t kWidth = 4;
+  static std::int32_t get(const std::uint8_t* p) { return getI32(p); }
+  static void put(std::uint8_t* p, std::int32_t v) { putI32(p, v); }
+};
+template <>
+struct Scalar<float> {
+  static constexpr std::string_view kKind = "f32";
+  static constexpr std::size_t kWidth = 4;
+  static float get(const std::uint8_t* p) { return getF32(p); }
+  static void put(std::uint8_t* p, float v) { putF32(p, v); }
+};
+template <>
+struct Scalar<double> {
+  static constexpr std::string_view kKind = "f64";
+  static constexpr std::size_t kWidth = 8;
+  static double get(const std::uint8_t* p) { return getF64(p); }
+  static void put(std::uint8_t* p, double v) { putF64(p, v); }
+};
+template <>
+struct Scalar<Cy> {
+  static constexpr std::string_view kKind = "cy";
+  static constexpr std::size_t kWidth = 8;
+  static Cy get(const std::uint8_t* p) { return Cy::fromTicks(getI64(p)); }
+  static void put(std::uint8_t* p, Cy v) { putI64(p, v.ticks); }
+};
+template <>
+struct Scalar<Bool16> {
+  static constexpr std::string_view kKind = "b16";
+  static constexpr std::size_t kWidth = 2;
+  static Bool16 get(const std::uint8_t* p) { return Bool16::fromRaw(getI16(p)); }
+  static void put(std::uint8_t* p, Bool16 v) { putI16(p, v.v); }
+};
+
+// A number (integer, float, date, money or flag).
+template <class T, class M>
+struct NumField {
+  std::string_view name;
+  std::size_t offset;
+  M T::*member;
+  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind}; }
+  void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
+  void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
+};
+
+// An array of numbers, stored from element `first` to the last (element 0 of an
+// array that the system indexes from 1 is held in memory but not stored).
+template <class T, class M, std::size_t N>
+struct ArrayField {
+  std::string_view name;
+  std::size_t offset;
+  std::array<M, N> T::*member;
+  std::size_t first;
+  constexpr FieldInfo info() const { return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind}; }
+  void get(T& r, const std::uint8_t* p) const {
+    for (std::size_t i = first; i < N; ++i) (r.*member)[i] = Scalar<M>::get(p + offset + (i - first) * Scalar<M>::kWidth);
+  }
+  void put(const T& r, std::uint8_t* p) const {
+    for (std::size_t i = first; i < N; ++i) Scalar<M>::put(p + offset + (i - first) * Scalar<M>::kWidth, (r.*member)[i]);
+  }
+};
+
+// A text of fixed width.
+template <class T>
+struct TextField {
+  std::string_view name;
+  std::size_t offset;
+  std::size_t width;
+  std::string T::*member;
+  constexpr FieldInfo info() const { return {name, offset, width, "text"}; }
+  void get(T& r, const std::uint8_t* p) const { r.*member = getStr(p + offset, width); }
+  void put(const T& r, std::uint8_t* p) const { putStr(p + offset, width, r.*member); }
+};
+
+// An array of texts of one width each.
+template <class T, std::size_t N>
+struct TextArrayField {
+  std::string_view name;
+  std::size_t offset;
+  std::size_t each;
+  std::array<std::string, N> T::*member;
+  constexpr FieldInfo info() const { return {name, offset, N * each, "text"}; }
+  void get(T& r, const std::uint8_t* p) const {
+    for (std::size_t i = 0; i < N; ++i) (r.*member)[i] = getStr(p + offset + i * each, each);
+  }
+  void put(const T& r, std::uint8_t* p) const {
+    for (std::size_t i = 0; i < N; ++i) putStr(p + offset + i * each, each, (r.*member)[i]);
+  }
+};
+
+// Bytes kept as stored (no code page conversion, no trimming).
+template <class T>
+struct BytesField {
+  std::string_view name;
+  std::size_t offset;
+  std::size_t width;
+  std::string T::*member;
+  constexpr FieldInfo info() const { return {name, offset, width, "bytes"}; }
+  void get(T& r, const std::uint8_t* p) const { r.*member = getBytes(p + offset, width); }
+  void put(const T& r, std::uint8_t* p) const { putBytes(p + offset, width, r.*member); }
+};
+
+// Bytes that no field covers: they live in T::raw only.
+struct Reserved {
+  std::size_t offset;
+  std::size_t width;
+  constexpr FieldInfo info() const { return {{}, offset, width, {}}; }
+  template <class T>
+  void get(T&, const std::uint8_t*) const {}
+  template <class T>
+  void put(const T&, std::uint8_t*) const {}
+};
+
+}  // namespace detail
+
+// Field descriptors for T::layout().
+template <class T, class M>
+constexpr detail::NumField<T, M> num(std::string_view name, std::size_t offset, M T::*member) {
+  return {name, offset, member};
+}
+template <class T, class M, std::size_t N>
+constexpr detail::ArrayField<T, M, N> arr(std::string_view name, std::size_t offset, std::array<M, N> T::*member,
+                                          std::size_t first = 0) {
+  return {name, offset, member, first};
+}
+template <class T>
+constexpr detail::TextField<T> text(std::string_view name, std::size_t offset, std::size_t width,
+                                    std::string T::*member) {
+  return {name, offset, width, member};
+}
+template <class T, std::size_t N>
+constexpr detail::TextArrayField<T, N> texts(std::string_view name, std::size_t offset, std::size_t each,
+                                             std::array<std::string, N> T::*member) {
+  return {name, offset, each, member};
+}
+template <class T>
+constexpr detail::BytesField<T> bytes(std::string_view name, std::size_t offset, std::size_t width,
+                                      std::string T::*member) {
+  return {name, offset, width, member};
+}
+constexpr detail::Reserved reserved(std::size_t offset, std::size_t width) { return {offset, width}; }
+
+template <class T>
+inline constexpr auto kLayout = T::layout();
+
+// The field table of T: name, offset and width of every field, reserved areas
+// included (with an empty name), in byte order.
+template <class T>
+constexpr auto fieldTable() {
+  return std::apply([](const auto&... d) { return std::array<FieldInfo, sizeof...(d)>{d.info()...}; }, kLayout<T>);
+}
+
+// True when the fields of T run from byte 0 to T::kSize without gap or overlap.
+template <class T>
+constexpr bool layoutIsContiguous() {
+  constexpr auto table = fieldTable<T>();
+  std::size_t at = 0;
+  for (const FieldInfo& f : table) {
+    if (f.offset != at || f.width == 0) return false;
+    at += f.width;
+  }
+  return at == T::kSize;
+}
+
+// The entry of the field table with this name (the first one when names repeat);
+// a name that T does not have fails to compile where a constant is required.
+template <class T>
+constexpr FieldInfo fieldOf(std::string_view name) {
+  for (const FieldInfo& f : fieldTable<T>())
+    if (f.name == name) return f;
+  throw "no such field";  // not a constant expression: reported at compile time
+}
+
+template <class T>
+T decodeRecord(const std::uint8_t* p) {
+  T r;
+  std::memcpy(r.raw.data(), p, T::kSize);
+  std::apply([&](const auto&... d) { (d.get(r, p), ...); }, kLayout<T>);
+  return r;
+}
+
+template <class T>
+void encodeRecord(const T& r, std::uint8_t* p) {
+  std::memcpy(p, r.raw.data(), T::kSize);
+  std::apply([&](const auto&... d) { (d.put(r, p), ...); }, kLayout<T>);
+}
+
+}  // namespace rec
+
+// Declares the record contract of fs::RecordFile for a type whose layout() is defined.
+// (The elaborated "struct T" keeps the type reachable in a record that has a field
+// of its own name, as Kurs.Kurs.)
+#define VANTOREL_RECORD_CODEC(T)                                                                   \
+  static struct T decode(const std::uint8_t* p) { return ::rec::decodeRecord<struct T>(p); } \
+  void encode(std::uint8_t* p) const { ::rec::encodeRecord<struct T>(*this, p); }

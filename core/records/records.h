@@ -1,0 +1,17 @@
+#pragma once
+// Every record type of every data file, with its codec and field table.
+#include "core/records/codec.h"
+#include "core/records/layout.h"
+#include "core/records/core01.h"
+#include "core/records/settings02.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/hub05.h"
+#include "core/records/receipt06.h"
+#include "core/records/dispatch07.h"
+#include "core/records/printing09.h"
+#include "core/records/money13.h"
+#include "core/records/orders14.h"
+#include "core/records/pricetags17.h"
+#include "core/records/certs20.h"
+#include "core/records/payorders21.h"

@@ -1,0 +1,210 @@
+// Money, rounding, little-endian numbers and the text rules of the record codec.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/records/records.h"
+#include "platform/base/error.h"
+
+namespace rec {
+namespace {
+
+TEST(LittleEndian, NumbersAreReadAndWrittenLowByteFirstAtAnyOffset) {
+  // Offset 1 on purpose: fields in the files sit off natural alignment.
+  std::uint8_t b[12] = {};
+  putI16(b + 1, 0x1234);
+  EXPECT_EQ(b[1], 0x34);
+  EXPECT_EQ(b[2], 0x12);
+  putI16(b + 1, -2);
+  EXPECT_EQ(b[1], 0xFE);
+  EXPECT_EQ(b[2], 0xFF);
+  EXPECT_EQ(getI16(b + 1), -2);
+
+  putI32(b + 1, 0x12345678);
+  EXPECT_EQ((std::vector<int>{b[1], b[2], b[3], b[4]}), (std::vector<int>{0x78, 0x56, 0x34, 0x12}));
+  EXPECT_EQ(getI32(b + 1), 0x12345678);
+
+  putF32(b + 1, 1.0f);
+  EXPECT_EQ((std::vector<int>{b[1], b[2], b[3], b[4]}), (std::vector<int>{0x00, 0x00, 0x80, 0x3F}));
+  EXPECT_EQ(getF32(b + 1), 1.0f);
+
+  putF64(b + 1, 2.0);
+  EXPECT_EQ(b[8], 0x40);
+  EXPECT_EQ(b[7], 0x00);
+  EXPECT_EQ(getF64(b + 1), 2.0);
+
+  putI64(b + 1, -10000);  // money -1.0000
+  EXPECT_EQ((std::vector<int>{b[1], b[2], b[3], b[8]}), (std::vector<int>{0xF0, 0xD8, 0xFF, 0xFF}));
+  EXPECT_EQ(getI64(b + 1), -10000);
+}
+
+TEST(Money, FromDoubleRoundsToFourDecimalsHalvesToEven) {
+  // 1/32 and 3/32 are exact doubles whose ten-thousandths end in exactly one half.
+  struct Case {
+    double value;
+    std::int64_t ticks;
+  } cases[] = {
+      {0.03125, 312},     // 312.5 → even 312
+      {0.09375, 938},     // 937.5 → even 938
+      {-0.03125, -312},
+      {-0.09375, -938},
+      {12.3456, 123456},
+      {1.23456, 12346},
+      {-1.23454, -12345},
+      {0.0, 0},
+      {100000000000000.0, 1000000000000000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Cy::fromDouble(c.value).ticks, c.ticks);
+  }
+}
+
+TEST(Money, OutOfRangeOrNotANumberIsAnOverflow) {
+  for (double v : {1e15, -1e15, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(v);
+    EXPECT_FALSE(Cy::tryFromDouble(v).has_value());
+    try {
+      Cy::fromDouble(v);
+      ADD_FAILURE() << "no error";
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+  }
+}
+
+TEST(Money, ToDoubleIsTheNearestDouble) {
+  EXPECT_EQ(Cy::fromTicks(123456).toDouble(), 12.3456);
+  EXPECT_EQ(Cy::fromTicks(-50).toDouble(), -0.005);
+  EXPECT_EQ(Cy::fromTicks(std::numeric_limits<std::int64_t>::min()).toDouble(), -922337203685477.5808);
+  EXPECT_EQ(Cy::fromTicks(1) + Cy::fromTicks(2), Cy::fromTicks(3));
+  EXPECT_LT(Cy::fromTicks(-1), Cy{});
+}
+
+TEST(OkrugCy, RoundsHalfUpThroughDoublesAsTheProgramAlwaysHas) {
+  struct Case {
+    double value;
+    std::int16_t n;
+    double expected;
+  } cases[] = {
+      {0.125, 2, 0.13},
+      {2.345, 2, 2.35},
+      {1.005, 2, 1.00},    // held just below the half: down
+      {0.285, 2, 0.28},    // likewise
+      {5.025, 2, 5.03},
+      {-2.345, 2, -2.35},
+      {1234.565, 2, 1234.57},
+      {1.255, 2, 1.25},
+      {-1.255, 2, -1.25},
+      {-0.125, 2, -0.12},  // halves go towards plus infinity
+      {10.5, 0, 11},
+      {-10.5, 0, -10},
+      {0.05, 1, 0.1},
+      {2.0005, 3, 2.001},
+      {7.1234, 4, 7.1234},
+      {0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " n=" << c.n);
+    EXPECT_EQ(OkrugCy(Cy::fromDouble(c.value), c.n), Cy::fromDouble(c.expected));
+  }
+}
+
+TEST(OkrugCy, AResultOutsideTheMoneyRangeGivesZero) {
+  const Cy max = Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(OkrugCy(max, 0), Cy{});
+  EXPECT_EQ(OkrugCy(Cy::fromDouble(123.456), 2), Cy::fromDouble(123.46));
+}
+
+TEST(Bool16, StoresMinusOneAndKeepsWhatWasRead) {
+  EXPECT_EQ(Bool16(true).v, -1);
+  EXPECT_EQ(Bool16(false).v, 0);
+  const Bool16 one = Bool16::fromRaw(1);  // written by something else
+  EXPECT_TRUE(static_cast<bool>(one));
+  EXPECT_FALSE(one.isTrue());
+  EXPECT_TRUE(Bool16(true).isTrue());
+}
+
+// The text rules, on one 6-byte field (NaklSha.NomDokTxt at byte 14).
+std::string stored(const NaklSha& r) {
+  std::uint8_t b[NaklSha::kSize];
+  r.encode(b);
+  return std::string(reinterpret_cast<const char*>(b) + 14, 6);
+}
+
+TEST(Text, PaddedWithBlanksAndCutAtTheWidth) {
+  struct Case {
+    const char* value;
+    std::string bytes;  // Windows-1251
+  } cases[] = {
+      {"AB", "AB    "},
+      {"ABCDEFGH", "ABCDEF"},
+      {"  AB", "  AB  "},  // leading blanks typed by the user stay
+      {"шт", std::string("\xF8\xF2    ")},
+      {"ВРЕМЕННАЯ", "\xC2\xD0\xC5\xCC\xC5\xCD"},  // cut after six whole letters
+      {"", "      "},
+      {"日本", "??    "},  // no Windows-1251 form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    NaklSha r;
+    r.raw.fill(0x41);  // any earlier content is overwritten
+    r.NomDokTxt = c.value;
+    EXPECT_EQ(stored(r), c.bytes);
+  }
+}
+
+TEST(Text, ShtIsBytes248And242) {
+  SprNaz ed;
+  ed.Kod = 1;
+  ed.Naz = "шт";
+  std::uint8_t b[SprNaz::kSize];
+  ed.encode(b);
+  EXPECT_EQ(b[2], 248);
+  EXPECT_EQ(b[3], 242);
+  for (int i = 4; i < 32; ++i) EXPECT_EQ(b[i], ' ');
+  EXPECT_EQ(SprNaz::decode(b).Naz, "шт");
+}
+
+TEST(Text, DecodeDropsTrailingBlanksAndNulsOnly) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"  AB  ", "  AB"},
+      {std::string("AB\0\0\0\0", 6), "AB"},
+      {std::string("AB \0 \0", 6), "AB"},
+      {std::string("\0\0\0\0\0\0", 6), ""},
+      {"      ", ""},
+      {std::string("A\0B   ", 6), std::string("A\0B", 3)},  // a NUL inside stays
+      {"\xC4\xE0 \x98  ", "Да \xEF\xBF\xBD"},  // 0x98 has no character: U+FFFD
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> b(NaklSha::kSize, 0);
+    std::copy(c.bytes.begin(), c.bytes.end(), b.begin() + 14);
+    EXPECT_EQ(NaklSha::decode(b.data()).NomDokTxt, c.text);
+  }
+}
+
+TEST(Text, AnUnchangedTextKeepsItsStoredBytesAChangedOneIsRewritten) {
+  std::vector<std::uint8_t> b(NaklSha::kSize, 0);  // a field never filled: NULs
+  NaklSha r = NaklSha::decode(b.data());
+  EXPECT_EQ(stored(r), std::string(6, '\0'));
+  r.NomDokTxt = "12";
+  EXPECT_EQ(stored(r), "12    ");
+
+  // "AB" stored with NULs after it reads as "AB" and is written back as stored.
+  const char tail[] = {'A', 'B', 0, 0, ' ', 0};
+  std::copy(tail, tail + 6, b.begin() + 14);
+  r = NaklSha::decode(b.data());
+  EXPECT_EQ(stored(r), std::string(tail, 6));
+  r.NomDokTxt = "AB ";  // a trailing blank of its own is a change
+  EXPECT_EQ(stored(r), "AB    ");
+}
+
+}  // namespace
+}  // namespace rec
