@@ -1,0 +1,247 @@
+#include "platform/ui/grid.h"
+
+#include <algorithm>
+
+#include "platform/ui/error.h"
+
+namespace ui {
+
+namespace {
+constexpr Twips kBorder = 60;  // two pixels each side
+}
+
+Grid::Grid(Container& parent, std::string name, int index)
+    : Control(Kind::Grid, &parent, std::move(name), index) {
+  setBackColor(Colors::Window);
+  move(0, 0, 2400, 1200);
+  cells_.assign(2, std::vector<std::string>(static_cast<std::size_t>(cols_)));
+  colWidth_.assign(static_cast<std::size_t>(cols_), kDefaultColWidth);
+  rowHeight_.assign(2, kDefaultRowHeight);
+  colAlign_.assign(static_cast<std::size_t>(cols_), Align::Left);
+  fixedAlign_.assign(static_cast<std::size_t>(cols_), Align::Left);
+}
+
+void Grid::checkCell(int r, int c) const {
+  if (r < 0 || r >= rows() || c < 0 || c >= cols_)
+    throw UiError(Err::InvalidIndex, fullName() + ": no cell (" + std::to_string(r) + ", " + std::to_string(c) + ")");
+}
+
+void Grid::setRows(int n) {
+  if (n <= fixedRows_ || n > kMaxRows)
+    throw UiError(Err::InvalidValue, fullName() + ": Rows " + std::to_string(n));
+  if (n == rows()) return;
+  if (n > rows()) {
+    while (rows() < n) cells_.emplace_back(static_cast<std::size_t>(cols_));
+  } else {
+    cells_.resize(static_cast<std::size_t>(n));
+  }
+  rowHeight_.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
+  row_ = std::min(row_, n - 1);
+  topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
+  sel_.startRow = std::min(sel_.startRow, n - 1);
+  sel_.endRow = std::min(sel_.endRow, n - 1);
+  changed(Prop::GridLayout);
+}
+
+void Grid::setCols(int n) {
+  if (n <= fixedCols_ || n > kMaxCols) throw UiError(Err::InvalidValue, fullName() + ": Cols " + std::to_string(n));
+  if (n == cols_) return;
+  cols_ = n;
+  for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
+  colWidth_.resize(static_cast<std::size_t>(n), kDefaultColWidth);
+  colAlign_.resize(static_cast<std::size_t>(n), Align::Left);
+  fixedAlign_.resize(static_cast<std::size_t>(n), Align::Left);
+  col_ = std::min(col_, n - 1);
+  sel_.startCol = std::min(sel_.startCol, n - 1);
+  sel_.endCol = std::min(sel_.endCol, n - 1);
+  changed(Prop::GridLayout);
+}
+
+void Grid::setFixedRows(int n) {
+  if (n < 0 || n >= rows()) throw UiError(Err::InvalidValue, fullName() + ": FixedRows " + std::to_string(n));
+  fixedRows_ = n;
+  topRow_ = std::max(topRow_, n);
+  changed(Prop::GridLayout);
+}
+
+void Grid::setFixedCols(int n) {
+  if (n < 0 || n >= cols_) throw UiError(Err::InvalidValue, fullName() + ": FixedCols " + std::to_string(n));
+  fixedCols_ = n;
+  changed(Prop::GridLayout);
+}
+
+void Grid::setRow(int r) {
+  if (r < 0 || r >= rows()) throw UiError(Err::InvalidIndex, fullName() + ": Row " + std::to_string(r));
+  row_ = r;
+  sel_ = {row_, col_, row_, col_};
+  changed(Prop::GridCursor);
+}
+
+void Grid::setCol(int c) {
+  if (c < 0 || c >= cols_) throw UiError(Err::InvalidIndex, fullName() + ": Col " + std::to_string(c));
+  col_ = c;
+  sel_ = {row_, col_, row_, col_};
+  changed(Prop::GridCursor);
+}
+
+const std::string& Grid::text() const {
+  return cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)];
+}
+
+void Grid::setText(std::string t) {
+  cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = std::move(t);
+  changed(Prop::Cells);
+}
+
+const std::string& Grid::cell(int r, int c) const {
+  checkCell(r, c);
+  return cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+}
+
+void Grid::setCell(int r, int c, std::string t) {
+  checkCell(r, c);
+  cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = std::move(t);
+  changed(Prop::Cells);
+}
+
+Twips Grid::colWidth(int c) const {
+  checkCell(0, c);
+  return colWidth_[static_cast<std::size_t>(c)];
+}
+
+void Grid::setColWidth(int c, Twips w) {
+  checkCell(0, c);
+  if (w < -1) throw UiError(Err::InvalidValue, fullName() + ": ColWidth " + std::to_string(w));
+  colWidth_[static_cast<std::size_t>(c)] = w == -1 ? kDefaultColWidth : w;
+  changed(Prop::GridLayout);
+}
+
+Twips Grid::rowHeight(int r) const {
+  checkCell(r, 0);
+  return rowHeight_[static_cast<std::size_t>(r)];
+}
+
+void Grid::setRowHeight(int r, Twips h) {
+  checkCell(r, 0);
+  if (h < -1) throw UiError(Err::InvalidValue, fullName() + ": RowHeight " + std::to_string(h));
+  rowHeight_[static_cast<std::size_t>(r)] = h == -1 ? kDefaultRowHeight : h;
+  changed(Prop::GridLayout);
+}
+
+Align Grid::colAlignment(int c) const {
+  checkCell(0, c);
+  return colAlign_[static_cast<std::size_t>(c)];
+}
+
+void Grid::setColAlignment(int c, Align a) {
+  checkCell(0, c);
+  colAlign_[static_cast<std::size_t>(c)] = a;
+  changed(Prop::GridLayout);
+}
+
+Align Grid::fixedAlignment(int c) const {
+  checkCell(0, c);
+  return fixedAlign_[static_cast<std::size_t>(c)];
+}
+
+void Grid::setFixedAlignment(int c, Align a) {
+  checkCell(0, c);
+  fixedAlign_[static_cast<std::size_t>(c)] = a;
+  changed(Prop::GridLayout);
+}
+
+void Grid::setHighlight(bool v) {
+  highlight_ = v;
+  changed(Prop::GridCursor);
+}
+
+void Grid::setSelection(int r1, int c1, int r2, int c2) {
+  checkCell(r1, c1);
+  checkCell(r2, c2);
+  sel_ = {std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+  changed(Prop::GridCursor);
+}
+
+int Grid::maxTopRow() const {
+  Twips avail = height() - kBorder;
+  for (int r = 0; r < fixedRows_; ++r) avail -= rowHeight_[static_cast<std::size_t>(r)];
+  Twips sum = 0;
+  int top = rows();
+  for (int r = rows() - 1; r >= fixedRows_; --r) {
+    sum += rowHeight_[static_cast<std::size_t>(r)];
+    if (sum > avail) break;
+    top = r;
+  }
+  // When not even the last row fits, it can still be the top row.
+  if (top == rows()) top = rows() - 1;
+  return std::max(top, fixedRows_);
+}
+
+int Grid::visibleRows() const {
+  Twips avail = height() - kBorder;
+  for (int r = 0; r < fixedRows_; ++r) avail -= rowHeight_[static_cast<std::size_t>(r)];
+  int n = 0;
+  Twips sum = 0;
+  for (int r = topRow_; r < rows(); ++r) {
+    sum += rowHeight_[static_cast<std::size_t>(r)];
+    if (sum > avail) break;
+    ++n;
+  }
+  return n;
+}
+
+void Grid::setTopRow(int r) {
+  if (r < fixedRows_ || r >= rows() || r > maxTopRow())
+    throw UiError(Err::InvalidValue, fullName() + ": TopRow " + std::to_string(r));
+  topRow_ = r;
+  changed(Prop::GridCursor);
+}
+
+void Grid::removeRow(int r) {
+  checkCell(r, 0);
+  if (r < fixedRows_ || rows() <= fixedRows_ + 1)
+    throw UiError(Err::InvalidCall, fullName() + ": cannot remove row " + std::to_string(r));
+  cells_.erase(cells_.begin() + r);
+  rowHeight_.erase(rowHeight_.begin() + r);
+  int n = rows();
+  row_ = std::min(row_, n - 1);
+  topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
+  sel_.startRow = std::min(sel_.startRow, n - 1);
+  sel_.endRow = std::min(sel_.endRow, n - 1);
+  changed(Prop::GridLayout);
+  changed(Prop::Cells);
+}
+
+void Grid::userClick(int r, int c) {
+  checkCell(r, c);
+  if (r >= fixedRows_ && c >= fixedCols_) {
+    row_ = r;
+    col_ = c;
+    sel_ = {r, c, r, c};
+    changed(Prop::GridCursor);
+  }
+  raiseClick();
+}
+
+void Grid::moveCursor(int keyCode) {
+  int r = row_, c = col_;
+  int page = std::max(1, visibleRows());
+  switch (keyCode) {
+    case Key::Up: r = std::max(fixedRows_, r - 1); break;
+    case Key::Down: r = std::min(rows() - 1, r + 1); break;
+    case Key::Left: c = std::max(fixedCols_, c - 1); break;
+    case Key::Right: c = std::min(cols_ - 1, c + 1); break;
+    case Key::PageUp: r = std::max(fixedRows_, r - page); break;
+    case Key::PageDown: r = std::min(rows() - 1, r + page); break;
+    default: return;
+  }
+  if (r == row_ && c == col_) return;
+  row_ = r;
+  col_ = c;
+  sel_ = {r, c, r, c};
+  if (row_ < topRow_) topRow_ = row_;
+  if (row_ >= topRow_ + page) topRow_ = std::min(maxTopRow(), row_ - page + 1);
+  changed(Prop::GridCursor);
+}
+
+}  // namespace ui

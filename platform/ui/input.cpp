@@ -1,0 +1,291 @@
+#include "platform/ui/input.h"
+
+#include <algorithm>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/menu.h"
+
+namespace ui::input {
+
+namespace {
+
+bool usable(const Control& c) { return c.effectiveVisible() && c.effectiveEnabled(); }
+
+// The default action of a typed character on the control.
+void defaultChar(Control& target, int ka) {
+  switch (target.kind()) {
+    case Kind::TextBox: {
+      auto& t = static_cast<TextBox&>(target);
+      if (ka == 8)
+        t.backspace();
+      else if (ka != 27 && ka != 9)
+        t.typeChar(static_cast<char32_t>(ka));
+      break;
+    }
+    case Kind::ComboBox: {
+      auto& cb = static_cast<ComboBox&>(target);
+      if (ka == 8)
+        cb.backspace();
+      else if (ka != 27 && ka != 9 && ka != 13)
+        cb.typeChar(static_cast<char32_t>(ka));
+      break;
+    }
+    case Kind::Button:
+      if (ka == ' ') target.raiseClick();
+      break;
+    case Kind::CheckBox:
+      if (ka == ' ') {
+        auto& cb = static_cast<CheckBox&>(target);
+        cb.setValue(cb.checked() || cb.grayed() ? 0 : 1);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void stepList(ListLike& l, int keyCode, int shift) {
+  int n = l.listCount();
+  if (n == 0) return;
+  int page = 10;
+  int i = l.listIndex();
+  switch (keyCode) {
+    case Key::Up: i = std::max(0, i - 1); break;
+    case Key::Down: i = std::min(n - 1, i + 1); break;
+    case Key::Home: i = 0; break;
+    case Key::End: i = n - 1; break;
+    case Key::PageUp: i = std::max(0, i - page); break;
+    case Key::PageDown: i = std::min(n - 1, i < 0 ? page - 1 : i + page); break;
+    default: return;
+  }
+  if (i == l.listIndex()) return;
+  if (l.kind() == Kind::ListBox)
+    static_cast<ListBox&>(l).userSelect(i, shift & ShiftMask::Shift);
+  else
+    l.setListIndex(i);
+}
+
+// The default action of a navigation key on the control.
+void defaultKey(Control& target, int keyCode, int shift) {
+  Form& f = target.form();
+  if (keyCode == Key::Tab) {
+    if (Control* next = f.nextInTabOrder(&target, shift & ShiftMask::Shift)) f.moveFocus(next);
+    return;
+  }
+  switch (target.kind()) {
+    case Kind::TextBox: {
+      auto& t = static_cast<TextBox&>(target);
+      if (keyCode == Key::Delete)
+        t.deleteForward();
+      else
+        t.moveCaret(keyCode, shift);
+      break;
+    }
+    case Kind::ComboBox: {
+      auto& cb = static_cast<ComboBox&>(target);
+      if (keyCode == Key::Delete)
+        cb.deleteForward();
+      else if (keyCode == Key::Up || keyCode == Key::Down)
+        stepList(cb, keyCode, shift);
+      break;
+    }
+    case Kind::ListBox:
+    case Kind::DriveList:
+      stepList(static_cast<ListLike&>(target), keyCode, shift);
+      break;
+    case Kind::Grid:
+      static_cast<Grid&>(target).moveCursor(keyCode);
+      break;
+    case Kind::ScrollBar: {
+      auto& s = static_cast<ScrollBar&>(target);
+      if (keyCode == Key::Up || keyCode == Key::Left) s.userStep(-s.smallChange());
+      if (keyCode == Key::Down || keyCode == Key::Right) s.userStep(s.smallChange());
+      if (keyCode == Key::PageUp) s.userStep(-s.largeChange());
+      if (keyCode == Key::PageDown) s.userStep(s.largeChange());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+char32_t charOfKey(int keyCode) {
+  switch (keyCode) {
+    case Key::Enter: return U'\r';
+    case Key::Escape: return 27;
+    case Key::Back: return 8;
+    case Key::Space: return U' ';
+    default: return 0;
+  }
+}
+
+int keyOfChar(char32_t ch) {
+  if (ch >= U'a' && ch <= U'z') return static_cast<int>(ch - U'a' + U'A');
+  if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) return static_cast<int>(ch);
+  switch (ch) {
+    case U' ': return Key::Space;
+    case U'\r': case U'\n': return Key::Enter;
+    case 8: return Key::Back;
+    case U'\t': return Key::Tab;
+    case 27: return Key::Escape;
+    case U',': return 188;
+    case U'-': return 189;
+    case U'.': return 190;
+    default: return 0;
+  }
+}
+
+void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
+  Form& f = target.form();
+  if (!f.isLoaded()) return;
+  int kc = keyCode;
+  if (f.keyPreview()) f.raiseKeyDown(kc, shift);
+  if (!f.isLoaded()) return;
+  bool navigation = kc != 0;
+  // Enter and Esc reach the Default and Cancel buttons before the control.
+  if (navigation && (keyCode == Key::Enter || keyCode == Key::Escape)) {
+    if (keyCode == Key::Enter && target.kind() == Kind::Button && usable(target)) {
+      target.raiseClick();
+      return;
+    }
+    Button* b = keyCode == Key::Enter ? f.defaultButton() : f.cancelButton();
+    if (b && usable(*b)) {
+      b->raiseClick();
+      return;
+    }
+  }
+  if (navigation) {
+    target.raiseKeyDown(kc, shift);
+    navigation = kc != 0;
+    if (!f.isLoaded()) return;
+  }
+  if (ch != 0) {
+    int ka = static_cast<int>(ch);
+    if (f.keyPreview()) f.raiseKeyPress(ka);
+    if (ka != 0 && f.isLoaded()) target.raiseKeyPress(ka);
+    if (ka != 0 && f.isLoaded() && usable(target)) defaultChar(target, ka);
+  }
+  if (navigation && f.isLoaded() && usable(target)) defaultKey(target, keyCode, shift);
+}
+
+void keyUp(Control& target, int keyCode, int shift) {
+  Form& f = target.form();
+  if (!f.isLoaded()) return;
+  int kc = keyCode;
+  if (f.keyPreview()) f.raiseKeyUp(kc, shift);
+  if (kc == 0 || !f.isLoaded()) return;
+  Control* c = f.activeControl() ? f.activeControl() : &target;
+  c->raiseKeyUp(kc, shift);
+}
+
+void keyStroke(Control& target, int keyCode, int shift, char32_t ch) {
+  keyDown(target, keyCode, shift, ch);
+  keyUp(target, keyCode, shift);
+}
+
+void focus(Control& c) {
+  Form& f = c.form();
+  if (!f.isLoaded() || !c.canFocus() || !usable(c)) return;
+  f.moveFocus(&c);
+}
+
+void click(Control& c) {
+  Form& f = c.form();
+  if (!f.isLoaded()) return;
+  focus(c);
+  // The click lands unless its target became hidden or disabled meanwhile.
+  if (!f.isLoaded() || !usable(c)) return;
+  switch (c.kind()) {
+    case Kind::CheckBox: {
+      auto& cb = static_cast<CheckBox&>(c);
+      cb.setValue(cb.checked() || cb.grayed() ? 0 : 1);
+      break;
+    }
+    case Kind::OptionButton:
+      static_cast<OptionButton&>(c).setValue(true);
+      break;
+    case Kind::Menu:
+      menuClick(static_cast<Menu&>(c));
+      break;
+    default:
+      c.raiseClick();
+      break;
+  }
+}
+
+void dblClick(Control& c) {
+  click(c);
+  if (c.form().isLoaded() && usable(c)) c.raiseDblClick();
+}
+
+void mouseDown(Control& c, int button, int shift, Twips x, Twips y) {
+  if (usable(c)) c.raiseMouseDown(button, shift, x, y);
+}
+void mouseUp(Control& c, int button, int shift, Twips x, Twips y) {
+  if (usable(c)) c.raiseMouseUp(button, shift, x, y);
+}
+void mouseMove(Control& c, int button, int shift, Twips x, Twips y) {
+  if (usable(c)) c.raiseMouseMove(button, shift, x, y);
+}
+
+void selectLine(ListLike& list, int i, int shift) {
+  focus(list);
+  if (!list.form().isLoaded() || !usable(list)) return;
+  if (list.kind() == Kind::ListBox)
+    static_cast<ListBox&>(list).userSelect(i, shift);
+  else if (list.kind() == Kind::DriveList)
+    static_cast<DriveList&>(list).setDrive(list.list(i));
+  else
+    list.setListIndex(i);
+}
+
+void gridClick(Grid& g, int r, int c) {
+  focus(g);
+  if (!g.form().isLoaded() || !usable(g)) return;
+  g.userClick(r, c);
+}
+
+void gridDblClick(Grid& g, int r, int c) {
+  gridClick(g, r, c);
+  if (g.form().isLoaded() && usable(g)) g.raiseDblClick();
+}
+
+void spinUp(SpinButton& s) {
+  focus(s);
+  if (s.form().isLoaded() && usable(s)) s.raiseSpinUp();
+}
+
+void spinDown(SpinButton& s) {
+  focus(s);
+  if (s.form().isLoaded() && usable(s)) s.raiseSpinDown();
+}
+
+void scrollStep(ScrollBar& s, int delta) {
+  focus(s);
+  if (s.form().isLoaded() && usable(s)) s.userStep(delta);
+}
+
+void dragThumb(ScrollBar& s, int value) {
+  focus(s);
+  if (s.form().isLoaded() && usable(s)) s.dragTo(value);
+}
+
+void releaseThumb(ScrollBar& s) { s.releaseThumb(); }
+
+void menuClick(Menu& m) {
+  if (m.form().isLoaded() && m.reachable() && !m.isSeparator()) m.raiseClick();
+}
+
+void closeBox(Form& f) { f.requestClose(CloseReason::ControlMenu); }
+
+void activate(Form& f) {
+  if (f.isLoaded() && f.isShown()) app().activate(&f);
+}
+
+void resized(Form& f, Twips width, Twips height) { f.setSize(width, height); }
+
+}  // namespace ui::input

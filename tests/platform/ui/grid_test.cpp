@@ -1,0 +1,180 @@
+// The grid: rows and columns, the current cell, refusals, row removal, the click,
+// the selection and the top row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/headless/harness.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+class GridForm : public ui::Form {
+ public:
+  ui::Grid Grid1{*this, "Grid1"};
+  int clicks = 0;
+  GridForm() : ui::Form("GridForm") {
+    setSize(9000, 7000);
+    Grid1.move(0, 0, 8000, 3060);  // 3000 twips inside the border
+    Grid1.setCols(4);
+    Grid1.setRows(2);
+    Grid1.Click = [this] { ++clicks; };
+  }
+};
+
+struct GridCase {
+  const char* what;
+  std::function<void(ui::Grid&)> act;
+  int error;  // 0 = none expected
+  std::function<void(const ui::Grid&)> check;
+};
+
+TEST(Grid, Table) {
+  const std::vector<GridCase> cases = {
+      {"rows grow with empty cells",
+       [](ui::Grid& g) { g.setRows(5); }, 0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.rows(), 5);
+         EXPECT_EQ(g.cell(4, 3), "");
+       }},
+      {"setting 2 rows drops every row below row 1",
+       [](ui::Grid& g) {
+         g.setRows(6);
+         g.setCell(1, 1, "keep");
+         g.setCell(5, 1, "gone");
+         g.setRows(2);
+         g.setRows(6);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 1), "keep");
+         EXPECT_EQ(g.cell(5, 1), "");
+       }},
+      {"writing through Row/Col/Text moves the current cell",
+       [](ui::Grid& g) {
+         g.setRows(4);
+         g.setRow(3);
+         g.setCol(2);
+         g.setText("x\ry");
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.row(), 3);
+         EXPECT_EQ(g.col(), 2);
+         EXPECT_EQ(g.cell(3, 2), "x\ry");
+         EXPECT_EQ(g.selection(), (ui::Grid::Sel{3, 2, 3, 2}));
+       }},
+      {"setCell does not move the current cell",
+       [](ui::Grid& g) { g.setCell(0, 3, "head"); }, 0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.row(), 1);
+         EXPECT_EQ(g.col(), 1);
+       }},
+      {"Row beyond Rows", [](ui::Grid& g) { g.setRow(2); }, 381, nullptr},
+      {"Col beyond Cols", [](ui::Grid& g) { g.setCol(4); }, 381, nullptr},
+      {"cell beyond the grid", [](ui::Grid& g) { (void)g.cell(0, 9); }, 381, nullptr},
+      {"rows down to the fixed rows", [](ui::Grid& g) { g.setRows(1); }, 380, nullptr},
+      {"rows beyond the limit", [](ui::Grid& g) { g.setRows(ui::Grid::kMaxRows + 1); }, 380, nullptr},
+      {"width of 1 twip hides a column",
+       [](ui::Grid& g) { g.setColWidth(3, 1); }, 0,
+       [](const ui::Grid& g) {
+         EXPECT_TRUE(g.colHidden(3));
+         EXPECT_FALSE(g.colHidden(2));
+       }},
+      {"remove a middle row",
+       [](ui::Grid& g) {
+         g.setRows(4);
+         for (int r = 1; r < 4; ++r) g.setCell(r, 0, std::to_string(r));
+         g.setRow(3);
+         g.removeRow(2);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.rows(), 3);
+         EXPECT_EQ(g.cell(2, 0), "3");
+         EXPECT_EQ(g.row(), 2) << "the current row stays inside the grid";
+       }},
+      {"removing the last non-fixed row is refused", [](ui::Grid& g) { g.removeRow(1); }, 5, nullptr},
+      {"removing a fixed row is refused",
+       [](ui::Grid& g) {
+         g.setRows(4);
+         g.removeRow(0);
+       },
+       5, nullptr},
+      {"selection of one row from column 2 to the last",
+       [](ui::Grid& g) {
+         g.setRows(5);
+         g.setRow(3);
+         g.setSelection(3, 2, 3, 3);
+       },
+       0, [](const ui::Grid& g) { EXPECT_EQ(g.selection(), (ui::Grid::Sel{3, 2, 3, 3})); }},
+      // 3000 twips inside, header 240: 11 rows of 240 fit below it.
+      {"top row that can become the top row",
+       [](ui::Grid& g) {
+         g.setRows(40);
+         g.setTopRow(28);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.topRow(), 28);
+         EXPECT_EQ(g.maxTopRow(), 29);
+         EXPECT_EQ(g.visibleRows(), 11);
+       }},
+      {"top row too near the end is refused",
+       [](ui::Grid& g) {
+         g.setRows(40);
+         g.setTopRow(30);
+       },
+       380, [](const ui::Grid& g) { EXPECT_EQ(g.topRow(), 1); }},
+      {"top row on a grid whose rows all fit is refused",
+       [](ui::Grid& g) {
+         g.setRows(5);
+         g.setTopRow(2);
+       },
+       380, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<GridForm>();
+    ui::Grid& g = f.Grid1;
+    try {
+      c.act(g);
+      EXPECT_EQ(c.error, 0) << "no error raised";
+    } catch (const ui::UiError& e) {
+      EXPECT_EQ(e.number(), c.error);
+    }
+    if (c.check) c.check(g);
+    EXPECT_EQ(f.clicks, 0) << "code raises no grid events";
+  }
+}
+
+TEST(Grid, ClickMakesTheCellCurrentAndDoubleClickFollowsAClick) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  std::vector<std::string> log;
+  f.Grid1.Click = [&] { log.push_back("Click " + std::to_string(f.Grid1.row()) + "," + std::to_string(f.Grid1.col())); };
+  f.Grid1.DblClick = [&] { log.push_back("DblClick"); };
+  f.Grid1.MouseDown = [&](int b, int, ui::Twips, ui::Twips) { log.push_back("MouseDown " + std::to_string(b)); };
+  f.Grid1.setRows(5);
+  f.show();
+  s.user().gridClick(f.Grid1, 3, 2);
+  s.user().gridDblClick(f.Grid1, 4, 1);
+  s.user().gridClick(f.Grid1, 0, 3);  // the header: the current cell stays
+  s.user().gridRightClick(f.Grid1, 500, 500);
+  EXPECT_EQ(log, (std::vector<std::string>{"Click 3,2", "Click 4,1", "DblClick", "Click 4,1", "MouseDown 2"}));
+}
+
+TEST(Grid, HoldsTheLargestJournal) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  f.Grid1.setRows(ui::Grid::kMaxRows);
+  f.Grid1.setRow(ui::Grid::kMaxRows - 1);
+  f.Grid1.setCol(3);
+  f.Grid1.setText("last");
+  EXPECT_EQ(f.Grid1.cell(ui::Grid::kMaxRows - 1, 3), "last");
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Key routing: the form's preview, then Enter/Esc to the Default/Cancel buttons,
+// then the control, with a KeyAscii that handlers rewrite or zero; and focus rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/headless/harness.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+class KeyForm : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  ui::TextBox Text2{*this, "Text2"};
+  ui::ListBox List1{*this, "List1"};
+  ui::Panel Panel1{*this, "Panel1"};
+  ui::Button cmdOk{*this, "cmdOk"};
+  ui::Button cmdCancel{Panel1, "cmdCancel"};
+  std::vector<std::string> log;
+  // Per-case behaviour switches.
+  bool zeroInPreview = false;  // the form's KeyPress zeroes every character
+  bool digitsOnly = false;     // Text1 keeps codes 44-57 and Backspace
+  bool commaToPoint = false;   // Text1 turns a comma into a full stop
+  bool enterMovesFocus = false;
+
+  KeyForm() : ui::Form("KeyForm") {
+    Text1.move(100, 100, 2000, 300);
+    Text2.move(100, 500, 2000, 300);
+    List1.move(100, 900, 2000, 900);
+    Panel1.move(2500, 100, 1500, 1500);
+    cmdOk.move(100, 2000, 1000, 375);
+    cmdCancel.move(100, 100, 1000, 375);
+    for (const char* t : {"a", "b", "c"}) List1.addItem(t);
+    KeyDown = [this](int& k, int) { log.push_back("Form.KeyDown " + std::to_string(k)); };
+    KeyPress = [this](int& k) {
+      log.push_back("Form.KeyPress " + std::to_string(k));
+      if (zeroInPreview) k = 0;
+    };
+    Text1.KeyDown = [this](int& k, int) { log.push_back("Text1.KeyDown " + std::to_string(k)); };
+    Text1.KeyPress = [this](int& k) {
+      log.push_back("Text1.KeyPress " + std::to_string(k));
+      if (digitsOnly && !(k >= 44 && k <= 57) && k != 8) k = 0;
+      if (commaToPoint && k == ',') k = '.';
+      if (enterMovesFocus && k == 13) {
+        k = 0;
+        Text2.setFocus();
+      }
+    };
+    Text1.KeyUp = [this](int& k, int) { log.push_back("Text1.KeyUp " + std::to_string(k)); };
+    Text2.KeyUp = [this](int& k, int) { log.push_back("Text2.KeyUp " + std::to_string(k)); };
+    Text1.LostFocus = [this] { log.push_back("Text1.LostFocus"); };
+    Text2.GotFocus = [this] { log.push_back("Text2.GotFocus"); };
+    List1.Click = [this] { log.push_back("List1.Click " + std::to_string(List1.listIndex())); };
+    cmdOk.Click = [this] { log.push_back("cmdOk.Click"); };
+    cmdCancel.Click = [this] { log.push_back("cmdCancel.Click"); };
+  }
+};
+
+struct KeyCase {
+  const char* what;
+  bool preview, hasDefault, hasCancel, zeroInPreview, digitsOnly, commaToPoint, enterMovesFocus;
+  enum class Target { Text1, List1 } target;
+  int key;  // a key code, or 0 to type `text`
+  const char* text;
+  std::vector<std::string> log;
+  const char* text1;  // Text1's text afterwards
+};
+
+TEST(KeyRouting, Table) {
+  using T = KeyCase::Target;
+  const std::vector<KeyCase> cases = {
+      {"plain character", false, false, false, false, false, false, false, T::Text1, 0, "x",
+       {"Text1.KeyDown 88", "Text1.KeyPress 120", "Text1.KeyUp 88"}, "x"},
+      {"preview sees the key first", true, false, false, false, false, false, false, T::Text1, 0, "x",
+       {"Form.KeyDown 88", "Text1.KeyDown 88", "Form.KeyPress 120", "Text1.KeyPress 120", "Text1.KeyUp 88"}, "x"},
+      {"preview zeroes the character", true, false, false, true, false, false, false, T::Text1, 0, "x",
+       {"Form.KeyDown 88", "Text1.KeyDown 88", "Form.KeyPress 120", "Text1.KeyUp 88"}, ""},
+      {"Enter reaches the default button before the control", false, true, false, false, true, false, false,
+       T::Text1, ui::Key::Enter, "", {"cmdOk.Click", "Text1.KeyUp 13"}, ""},
+      {"Enter with preview: the form first, then the default button", true, true, false, false, false, false, false,
+       T::Text1, ui::Key::Enter, "", {"Form.KeyDown 13", "cmdOk.Click", "Text1.KeyUp 13"}, ""},
+      {"Enter without a default button goes to the control", false, false, false, false, false, false, false,
+       T::Text1, ui::Key::Enter, "", {"Text1.KeyDown 13", "Text1.KeyPress 13", "Text1.KeyUp 13"}, ""},
+      {"Esc reaches the cancel button on a panel", false, false, true, false, false, false, false, T::Text1,
+       ui::Key::Escape, "", {"cmdCancel.Click", "Text1.KeyUp 27"}, ""},
+      {"digit filter drops letters, keeps digits", false, false, false, false, true, false, false, T::Text1, 0, "1a",
+       {"Text1.KeyDown 49", "Text1.KeyPress 49", "Text1.KeyUp 49", "Text1.KeyDown 65", "Text1.KeyPress 97",
+        "Text1.KeyUp 65"},
+       "1"},
+      {"a typed comma becomes a full stop", false, false, false, false, false, true, false, T::Text1, 0, ",",
+       {"Text1.KeyDown 188", "Text1.KeyPress 44", "Text1.KeyUp 188"}, "."},
+      {"Enter swallowed and the focus moved; KeyUp goes to the new control", false, false, false, false, false, false,
+       true, T::Text1, ui::Key::Enter, "",
+       {"Text1.KeyDown 13", "Text1.KeyPress 13", "Text1.LostFocus", "Text2.GotFocus", "Text2.KeyUp 13"}, ""},
+      {"arrow down in a list moves the selection with Click", false, false, false, false, false, false, false,
+       T::List1, ui::Key::Down, "", {"List1.Click 0"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<KeyForm>();
+    f.setKeyPreview(c.preview);
+    f.cmdOk.setDefault(c.hasDefault);
+    f.cmdCancel.setCancel(c.hasCancel);
+    f.zeroInPreview = c.zeroInPreview;
+    f.digitsOnly = c.digitsOnly;
+    f.commaToPoint = c.commaToPoint;
+    f.enterMovesFocus = c.enterMovesFocus;
+    f.show();
+    ui::Control& target = c.target == T::Text1 ? static_cast<ui::Control&>(f.Text1) : f.List1;
+    ui::input::focus(target);
+    f.log.clear();
+    if (c.key)
+      s.user().key(target, c.key);
+    else
+      s.user().type(target, c.text);
+    EXPECT_EQ(f.log, c.log);
+    EXPECT_EQ(f.Text1.text(), c.text1);
+  }
+}
+
+TEST(KeyRouting, EscIgnoresACancelButtonOnAHiddenPanel) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.cmdCancel.setCancel(true);
+  f.show();
+  f.Panel1.setVisible(false);
+  f.log.clear();
+  s.user().key(f.Text1, ui::Key::Escape);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"Text1.KeyDown 27", "Text1.KeyPress 27", "Text1.KeyUp 27"}));
+}
+
+TEST(KeyRouting, OnlyOneDefaultButtonPerForm) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.cmdOk.setDefault(true);
+  f.cmdCancel.setDefault(true);
+  EXPECT_FALSE(f.cmdOk.isDefault());
+  EXPECT_EQ(f.defaultButton(), &f.cmdCancel);
+}
+
+TEST(Focus, LostFocusMayPutTheFocusBackAndTheClickStillLands) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.Text1.LostFocus = [&f] {
+    f.log.push_back("Text1.LostFocus");
+    f.Text1.setFocus();  // a refused value: the focus goes back into the box
+  };
+  f.Text1.GotFocus = [&f] { f.log.push_back("Text1.GotFocus"); };
+  f.show();
+  ASSERT_EQ(f.activeControl(), &f.Text1);
+  f.log.clear();
+  s.user().click(f.cmdOk);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"Text1.LostFocus", "Text1.GotFocus", "cmdOk.Click"}));
+  EXPECT_EQ(f.activeControl(), &f.Text1);
+}
+
+TEST(Focus, ClickDoesNotLandWhenLostFocusDisabledItsTarget) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.Text1.LostFocus = [&f] {
+    f.cmdOk.setEnabled(false);
+    f.Text1.setFocus();
+  };
+  f.show();
+  f.log.clear();
+  s.user().click(f.cmdOk);
+  EXPECT_TRUE(f.log.empty());
+}
+
+TEST(Focus, OneFocusedControlAndFirstInTabOrderOnShow) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.Text1.setTabIndex(5);
+  f.Text2.setTabIndex(1);
+  f.show();
+  EXPECT_EQ(f.activeControl(), &f.Text2);
+  f.List1.setFocus();
+  EXPECT_TRUE(f.List1.hasFocus());
+  EXPECT_FALSE(f.Text2.hasFocus());
+}
+
+}  // namespace
