@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/base/text.h"
+#include "platform/print/font_metrics.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/grid.h"
@@ -38,10 +39,9 @@ Match iconIs(Icon icon) {
   return Match([icon](const MsgBoxRequest& r) { return r.icon == icon; }, std::string("icon ") + toString(icon));
 }
 
-const FontMetrics& headlessMetrics() {
-  static ApproxMetrics m;
-  return m;
-}
+// The same Liberation-font widths as the printer and the Qt windows, so that text
+// fitting and centring give the same answers in tests as on screen.
+const FontMetrics& headlessMetrics() { return print::StandardMetrics::screen(); }
 
 // ---- the backend ----
 
