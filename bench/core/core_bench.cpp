@@ -1,0 +1,73 @@
+// The month opening on a busy database: 2 000 suppliers, 2 000 clients and 100 000
+// stock batches. It reads each file once in bulk; the second benchmark reads and copies
+// the same files, the floor it is measured against.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/globals.h"
+#include "core/period.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+constexpr int kCounterparts = 2000;
+constexpr int kBatches = 100000;
+
+struct BusyDatabase {
+  fixtures::Db db;
+  BusyDatabase() {
+    std::vector<rec::Kontragent> cards(kCounterparts);
+    for (int i = 0; i < kCounterparts; ++i) {
+      cards[i].Kod = static_cast<std::int16_t>(i + 1);
+      cards[i].NazKr = "Контрагент " + std::to_string(i + 1);
+      cards[i].Saldo = fixtures::money(100.0 + i);
+    }
+    db.put<rec::Kontragent>("Post2.24", cards);
+    db.put<rec::Kontragent>("Klient2.24", cards);
+    std::vector<rec::Partija> stock(kBatches);
+    for (int i = 0; i < kBatches; ++i) {
+      stock[i].Kod = static_cast<std::int16_t>(i + 1);
+      stock[i].Tow = i % 5000 + 1;
+      stock[i].Ostatok = fixtures::money(3);
+    }
+    db.put<rec::Partija>("Sklad4.dat", stock);
+    db.put<rec::Oborot>("022024/Dwig.dwg", std::vector<rec::Oborot>(32));
+    db.connect(base::dateSerial(2024, 3, 1));
+  }
+};
+
+void BM_OpenMonth(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fixtures::Db::remove(busy.db.path("032024"));
+    state.ResumeTiming();
+    core::OpenMonth(0);
+  }
+  state.SetLabel("2000 suppliers, 2000 clients, 100000 batches");
+}
+BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSameFiles(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  for (auto _ : state) {
+    auto post = fs::RecordFile<rec::Kontragent>(busy.db.path("Post2.24")).readAll();
+    auto kli = fs::RecordFile<rec::Kontragent>(busy.db.path("Klient2.24")).readAll();
+    benchmark::DoNotOptimize(post.data());
+    benchmark::DoNotOptimize(kli.data());
+    fs::copyFile(busy.db.path("Sklad4.dat"), busy.db.path("022024/Sklad4.dat"));
+  }
+}
+BENCHMARK(BM_ReadSameFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

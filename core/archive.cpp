@@ -1,0 +1,74 @@
+#include "core/archive.h"
+
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace core {
+namespace {
+
+void archiveError() {
+  ui::app().beep();
+  ui::msgBox("Ошибка при записи в архив продаж. Сообщите программисту!", ui::Buttons::Ok, ui::Icon::None,
+             ui::app().title());
+}
+
+}  // namespace
+
+void ZapArhiv(const rec::Partija& batch) {
+  const fs::RecordFile<rec::ArhProd> archive(fs::resolve(fs::join(g().PathMes, "\\Skl2.Arh")), fs::Count::Floor);
+  std::int64_t nom = 0;
+  try {
+    nom = archive.count() + 1;
+  } catch (const base::VbError&) {
+    archiveError();
+  }
+  if (nom < 1 || nom > kMaxArchiveRows) {
+    // The row number cannot be formed, so the row cannot be written either.
+    archiveError();
+    archiveError();
+    return;
+  }
+  rec::ArhProd row;
+  row.Nom = static_cast<std::int16_t>(nom);
+  row.Skl = batch.Skl;
+  row.Tow = batch.Tow;
+  row.Post = batch.Post;
+  row.NomDok = batch.NomDok;
+  row.DataPrix = batch.DataPrix;
+  row.DataOtp = g().WorkDate;
+  row.ZenPrix = batch.ZenPrix;
+  row.ZenPrix2 = batch.ZenPrix;
+  row.ZenOtp = batch.ZenOtp;
+  row.KolPrix = batch.KolPrix;
+  row.NacenReal = batch.NacenReal;
+  row.SumOtp = batch.SumOtp;
+  row.Part = batch.Kod;
+  row.KursPrix = batch.KursPrix;
+  try {
+    archive.write(nom, row);
+  } catch (const base::VbError&) {
+    archiveError();
+  }
+}
+
+void ZagrSostaw(std::int32_t product, std::vector<rec::Sostaw>& rows) {
+  rows.clear();
+  try {
+    const std::string path = fs::resolve(fs::join(g().PathBaza, "\\Sostaw4.dat"));
+    if (!fs::exists(path)) return;
+    for (const rec::Sostaw& s : fs::RecordFile<rec::Sostaw>(path, fs::Count::Floor).readAll()) {
+      if (product != 0 && s.Tow != product) continue;
+      if (rows.size() >= 32767) break;  // the row count is 16-bit
+      rows.push_back(s);
+    }
+  } catch (const base::VbError&) {
+    rows.clear();
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,34 @@
+#include "core/krt.h"
+
+namespace core {
+
+int krtSign(std::int16_t vid) {
+  switch (vid) {
+    case rec::VidKrtOper::NachSaldo:
+    case rec::VidKrtOper::Towar:
+    case rec::VidKrtOper::UwelSaldo:
+    case rec::VidKrtOper::WozwratNal:
+    case rec::VidKrtOper::WozwratBeznal:
+      return 1;
+    case rec::VidKrtOper::WozwratTowara:
+    case rec::VidKrtOper::RascetNal:
+    case rec::VidKrtOper::RascetBeznal:
+    case rec::VidKrtOper::UmenSaldo:
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr) {
+  rec::Cy saldo;
+  for (const rec::KrtOper& e : entries) {
+    if (e.Kontr != kontr) continue;
+    const int sign = krtSign(e.Vid);
+    if (sign > 0) saldo += e.Sum;
+    if (sign < 0) saldo -= e.Sum;
+  }
+  return saldo;
+}
+
+}  // namespace core

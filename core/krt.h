@@ -1,0 +1,18 @@
+#pragma once
+// The saldo of a counterpart's account card in a month (Kli.Krt, Post.Krt).
+#include <cstdint>
+#include <vector>
+
+#include "core/records/core01.h"
+
+namespace core {
+
+// +1 for the entry types that raise the saldo (0, 1, 5, 7, 8), -1 for those that lower
+// it (2, 3, 4, 6), 0 for a type that is none of them.
+int krtSign(std::int16_t vid);
+
+// The saldo of counterpart `kontr` after all its entries, in file order: the type-0
+// opening plus and minus the amounts of the other entries by their type.
+rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr);
+
+}  // namespace core

@@ -1,0 +1,271 @@
+#include "core/stat.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+
+namespace core {
+namespace {
+
+using rec::Cy;
+using rec::StatTow;
+using StatFile = fs::RecordFile<StatTow>;
+
+constexpr std::int64_t kZakEpsilon = 10;  // 0.001 in money ticks
+
+const std::string& statPath(std::int16_t kind) { return kind == 1 ? g().PathKliSta : g().PathPosSta; }
+const std::string& kontrPath(std::int16_t kind) { return kind == 1 ? g().PathKli : g().PathPost; }
+
+StatFile openStat(std::int16_t kind) { return StatFile(fs::resolve(statPath(kind)), fs::Count::Floor); }
+
+// The free-record list's stem: the statistics file's path without ".dat".
+std::string stemOf(const std::string& path) { return path.size() > 4 ? path.substr(0, path.size() - 4) : path; }
+
+Cy addCy(Cy a, Cy b) {
+  std::int64_t r;
+  if (__builtin_add_overflow(a.ticks, b.ticks, &r))
+    r = b.ticks > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  return Cy::fromTicks(r);
+}
+
+template <class F>
+void step(F f) {
+  try {
+    f();
+  } catch (const base::VbError&) {
+    ui::app().beep();
+  }
+}
+
+bool inFile(std::int64_t n, std::int64_t count) { return n >= 1 && n <= count; }
+
+// A row that belongs to a live chain of `owner`.
+bool ownRow(const StatTow& r, std::int64_t nom, std::int16_t owner) {
+  return r.Tow != 0 && r.Nom == nom && r.Kontr == owner;
+}
+
+// The chain from `head` in chain order. `owner` < 0 takes the owner from the head row.
+std::vector<StatTow> walk(const StatFile& f, std::int64_t count, std::int32_t head, int owner) {
+  std::vector<StatTow> out;
+  std::int64_t link = head;
+  while (inFile(link, count) && static_cast<std::int64_t>(out.size()) < count) {
+    const StatTow r = f.read(link);
+    if (owner < 0) owner = r.Kontr;
+    if (!ownRow(r, link, static_cast<std::int16_t>(owner))) break;
+    out.push_back(r);
+    link = r.Next;
+  }
+  return out;
+}
+
+// A record number for a new row: a free one from the list when it really is free,
+// otherwise the next after the end of the file.
+std::int32_t takeNumber(const StatFile& f, const std::string& stem, std::int64_t& kept) {
+  for (;;) {
+    const std::int32_t n = GetDelRec(stem);
+    if (n == 0) break;
+    if (inFile(n, kept) && f.read(n).Tow == 0) return n;
+    // A stale entry (out of the file or a row in use) is dropped.
+  }
+  if (kept >= std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, "statistics file full");
+  return static_cast<std::int32_t>(++kept);
+}
+
+struct Line {
+  std::int32_t tow;
+  Cy kol;
+  Cy price;
+};
+
+void addLines(std::int16_t kind, rec::Kontragent& kontr, const std::vector<Line>& lines, const std::string& kontrFile,
+              bool document) {
+  if (lines.empty()) return;  // nothing to record (no chain is started for no goods)
+  const Globals& s = g();
+  const StatFile f = openStat(kind);
+  const std::string stem = stemOf(f.path());
+  std::vector<StatTow> rows;
+  std::int64_t kept = 0;
+  step([&] {
+    kept = f.count();
+    if (kontr.StatHead != 0) rows = walk(f, kept, kontr.StatHead, kontr.Kod);
+  });
+
+  if (rows.empty()) {
+    // A first chain (or a head that leads nowhere): a new first row for line 1.
+    bool started = false;
+    step([&] {
+      const std::int32_t n = takeNumber(f, stem, kept);
+      kontr.StatHead = n;
+      if (kontr.Kod >= 1) fs::RecordFile<rec::Kontragent>(fs::resolve(kontrFile)).write(kontr.Kod, kontr);
+      StatTow first;
+      first.Nom = n;
+      first.Tow = lines.front().tow;
+      first.Kontr = kontr.Kod;
+      f.write(n, first);
+      rows.push_back(first);
+      started = true;
+    });
+    if (!started) return;
+  }
+
+  for (const Line& line : lines) {
+    step([&] {
+      StatTow* row = nullptr;
+      for (StatTow& r : rows)
+        if (r.Tow == line.tow) {
+          row = &r;
+          break;
+        }
+      if (row) {
+        if (document) {
+          if (row->KolZak.ticks == 0) row->ZenZak = line.price;
+          if (row->DataPosl == 0) {
+            row->Period = 10;
+          } else {
+            try {
+              row->Period = base::cint((s.WorkDate - row->DataPosl + row->Period) / 2 + 1);
+            } catch (const base::VbError&) {
+              ui::app().beep();  // a periodicity beyond 16 bits stays as it was
+            }
+          }
+          row->DataPosl = s.WorkDate;
+          row->KolObsh = addCy(row->KolObsh, line.kol);
+        } else {
+          row->DataZak = s.WorkDate;
+          row->ZenZak = line.price;
+          row->KolZak = addCy(row->KolZak, line.kol);
+        }
+        f.write(row->Nom, *row);
+        return;
+      }
+      const std::int32_t n = takeNumber(f, stem, kept);
+      StatTow& last = rows.back();
+      if (last.Nom > 0) {
+        last.Next = n;
+        f.write(last.Nom, last);
+      }
+      StatTow r;
+      r.Nom = n;
+      r.Tow = line.tow;
+      r.Prev = last.Nom;
+      r.Next = 0;
+      r.Kontr = kontr.Kod;
+      r.ZenZak = line.price;
+      if (document) {
+        r.DataPosl = s.WorkDate;
+        r.Period = 10;
+        r.KolObsh = line.kol;
+      } else {
+        r.DataZak = s.WorkDate;
+        r.KolZak = line.kol;
+      }
+      f.write(n, r);
+      rows.push_back(r);
+    });
+  }
+}
+
+}  // namespace
+
+void ZagrStat(const rec::Kontragent& kontr, std::int16_t kind, std::vector<rec::StatTow>& rows) {
+  if (kontr.StatHead == 0) return;
+  step([&] {
+    const StatFile f = openStat(kind);
+    rows = walk(f, f.count(), kontr.StatHead, kontr.Kod);
+  });
+}
+
+void ZagrStatKod(std::int16_t kind, std::vector<rec::StatTow>& rows, std::int32_t tow) {
+  if (tow == 0) return;  // freed rows carry goods 0; they belong to nobody
+  step([&] {
+    for (const StatTow& r : openStat(kind).readAll())
+      if (r.Tow == tow) rows.push_back(r);
+  });
+}
+
+void StatAdd(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::ZakSod>& lines,
+             const std::string& kontrFile) {
+  std::vector<Line> l;
+  l.reserve(lines.size());
+  for (const rec::ZakSod& z : lines) l.push_back({z.Tow, z.Kol, z.Zen});
+  addLines(kind, kontr, l, kontrFile, false);
+}
+
+void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::NaklSod>& lines,
+                const std::string& kontrFile) {
+  if (kontr.Kod == 0) return;  // production
+  std::vector<Line> l;
+  l.reserve(lines.size());
+  for (const rec::NaklSod& n : lines) l.push_back({n.Tow, n.Kol, kind == 1 ? n.ZenOtp : n.ZenPrix});
+  addLines(kind, kontr, l, kontrFile, true);
+}
+
+void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines) {
+  if (head == 0) return;
+  step([&] {
+    const StatFile f = openStat(kind);
+    std::vector<StatTow> rows = walk(f, f.count(), head, -1);
+    for (StatTow& row : rows)
+      for (const rec::ZakSod& line : lines) {
+        if (line.Tow != row.Tow) continue;
+        step([&] {
+          row.KolZak = addCy(row.KolZak, -line.Kol);
+          if (row.KolZak.ticks < kZakEpsilon) {
+            row.KolZak = Cy{};
+            row.DataPosl = g().WorkDate;
+          }
+          f.write(row.Nom, row);
+        });
+      }
+  });
+}
+
+void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row) {
+  if (kontr.StatHead == 0) return;
+  try {
+    const StatFile f = openStat(kind);
+    const std::int64_t count = f.count();
+    const std::int32_t nom = row.Nom;
+    if (!inFile(nom, count)) return;
+    // The links as stored now: a caller deleting several rows holds copies whose links
+    // earlier deletions have changed.
+    const StatTow stored = f.read(nom);
+    if (ownRow(stored, nom, kontr.Kod)) {
+      const std::int32_t next = inFile(stored.Next, count) ? stored.Next : 0;
+      const std::int32_t prev = inFile(stored.Prev, count) ? stored.Prev : 0;
+      auto relink = [&](std::int32_t n, auto change) {
+        if (n == 0) return;
+        StatTow r = f.read(n);
+        if (!ownRow(r, n, kontr.Kod)) return;
+        change(r);
+        f.write(n, r);
+      };
+      if (nom == kontr.StatHead) {
+        kontr.StatHead = next;
+        if (kontr.Kod >= 1) fs::RecordFile<rec::Kontragent>(fs::resolve(kontrPath(kind))).write(kontr.Kod, kontr);
+        relink(next, [](StatTow& r) { r.Prev = 0; });
+      } else {
+        relink(prev, [&](StatTow& r) { r.Next = next; });
+        relink(next, [&](StatTow& r) { r.Prev = prev; });
+      }
+      StatTow cleared;
+      cleared.Nom = nom;
+      f.write(nom, cleared);
+      AddDelRec(stemOf(f.path()), nom);
+    }
+    row = StatTow{};
+    row.Nom = nom;
+  } catch (const base::VbError&) {
+    // a failing step is passed over silently
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,39 @@
+#pragma once
+// The goods statistics of clients and suppliers: per counterpart a chain of StatTow rows
+// (one per goods) linked both ways, its head in Kontragent.StatHead, in
+// Stat\KliSta2.dat (kind 1, clients) or Stat\PosSta2.dat (any other kind, suppliers).
+// Freed rows are reused through the file's free-record list.
+//
+// The writers run inside the caller's posting lock. A failing step beeps and the
+// procedure goes on. Every walk along a chain is bounded: it stops after as many steps
+// as the file has records, at a link outside the file, at a freed row, and at a row of
+// another counterpart.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+
+namespace core {
+
+// The counterpart's chain in chain order (left as it was when StatHead is 0).
+void ZagrStat(const rec::Kontragent& kontr, std::int16_t kind, std::vector<rec::StatTow>& rows);
+// Every row of the kind's file for one goods, in record order (one per counterpart).
+void ZagrStatKod(std::int16_t kind, std::vector<rec::StatTow>& rows, std::int32_t tow);
+// Records order lines (quantity on order, order date and price). May set StatHead and
+// then writes the card into `kontrFile` at its code.
+void StatAdd(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::ZakSod>& lines,
+             const std::string& kontrFile);
+// Records note lines (delivered or bought quantity, delivery date, periodicity). Nothing
+// for the production pseudo-counterpart (code 0).
+void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::NaklSod>& lines,
+                const std::string& kontrFile);
+// Takes order lines off the quantities on order of the chain starting at `head`.
+void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines);
+// Unlinks one row from the counterpart's chain, frees its record and clears the row.
+void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row);
+
+}  // namespace core

@@ -1,0 +1,100 @@
+#include "core/turnover.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+
+namespace core {
+namespace {
+
+using rec::Cy;
+using Cells = std::array<Cy, 3>;
+
+constexpr std::int16_t kActive[] = {rec::Schet::Sch41, rec::Schet::Sch62, rec::Schet::Sch50, rec::Schet::Sch51,
+                                    rec::Schet::Sch20};
+constexpr std::int16_t kPassive[] = {rec::Schet::Sch42, rec::Schet::Sch60, rec::Schet::Sch00};
+constexpr std::int16_t kAll[] = {rec::Schet::Sch00, rec::Schet::Sch20, rec::Schet::Sch41, rec::Schet::Sch42,
+                                 rec::Schet::Sch44, rec::Schet::Sch46, rec::Schet::Sch50, rec::Schet::Sch51,
+                                 rec::Schet::Sch60, rec::Schet::Sch62, rec::Schet::Sch80};
+
+}  // namespace
+
+bool isSchet(std::int16_t schet) {
+  for (const std::int16_t s : kAll)
+    if (s == schet) return true;
+  return false;
+}
+
+rec::Oborot CarryBalances(const rec::Oborot& s) {
+  rec::Oborot c;
+  for (const std::int16_t a : kActive) {
+    const Cells& x = *s.sch(a);
+    (*c.sch(a))[rec::OborotCell::Nach] = x[rec::OborotCell::Nach] + x[rec::OborotCell::Debet] - x[rec::OborotCell::Kredit];
+  }
+  for (const std::int16_t a : kPassive) {
+    const Cells& x = *s.sch(a);
+    (*c.sch(a))[rec::OborotCell::Nach] = x[rec::OborotCell::Nach] + x[rec::OborotCell::Kredit] - x[rec::OborotCell::Debet];
+  }
+  c.Sch80[rec::OborotCell::Nach] = s.Sch80[rec::OborotCell::Nach] + (s.Sch80[rec::OborotCell::Kredit] + s.Sch46[rec::OborotCell::Kredit] - s.Sch46[rec::OborotCell::Debet]) -
+                       (s.Sch80[rec::OborotCell::Debet] + s.Sch44[rec::OborotCell::Debet] - s.Sch44[rec::OborotCell::Kredit]);
+  return c;
+}
+
+bool OpenDayIn(const std::string& monthFolder, int day) {
+  if (day < 1 || day > kDwigRows - 1) {
+    ui::app().beep();
+    return false;
+  }
+  try {
+    const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(monthFolder, kDwigFile)));
+    dwig.create();
+    const rec::Oborot month = dwig.read(1);
+    const rec::Oborot old = dwig.read(day + 1);
+    // The month as it stood before this day's postings: the day's own turnover taken
+    // out, so its opening is the same however often the day is opened.
+    rec::Oborot before = month;
+    for (const std::int16_t a : kAll) {
+      Cells& b = *before.sch(a);
+      const Cells& d = *old.sch(a);
+      b[rec::OborotCell::Debet] -= d[rec::OborotCell::Debet];
+      b[rec::OborotCell::Kredit] -= d[rec::OborotCell::Kredit];
+    }
+    rec::Oborot row = CarryBalances(before);
+    for (const std::int16_t a : kAll) {
+      Cells& r = *row.sch(a);
+      const Cells& d = *old.sch(a);
+      r[rec::OborotCell::Debet] = d[rec::OborotCell::Debet];
+      r[rec::OborotCell::Kredit] = d[rec::OborotCell::Kredit];
+    }
+    row.Sch44[rec::OborotCell::Nach] = Cy{};
+    row.Rez = {};
+    dwig.write(day + 1, row);
+    return true;
+  } catch (const base::VbError&) {
+    ui::app().beep();
+    return false;
+  }
+}
+
+void OpenDay() { OpenDayIn(g().PathMes, g().TekDen); }
+
+void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
+  if (!isSchet(debit) || !isSchet(credit)) throw std::invalid_argument("no such account");
+  const int day = g().TekDen;
+  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
+  const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(g().PathMes, kDwigFile)));
+  rec::Oborot month = dwig.read(1);
+  rec::Oborot today = dwig.read(day + 1);
+  for (rec::Oborot* r : {&month, &today}) {
+    (*r->sch(debit))[rec::OborotCell::Debet] += amount;
+    (*r->sch(credit))[rec::OborotCell::Kredit] += amount;
+  }
+  dwig.write(1, month);
+  dwig.write(day + 1, today);
+}
+
+}  // namespace core

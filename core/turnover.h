@@ -1,0 +1,38 @@
+#pragma once
+// The month's turnover file Dwig.dwg (record 1 the month, record d + 1 day d), the
+// balance carry, the day opening and the posting rule every posting follows.
+#include <cstdint>
+#include <string>
+
+#include "core/records/core01.h"
+
+namespace core {
+
+// The opening cells of a row carried from `s`: active accounts (41, 62, 50, 51, 20)
+// opening + debit - credit, passive ones (42, 60, 00) opening + credit - debit, and 80
+// absorbing the results of 44 and 46. Every debit and credit cell of the result is zero;
+// Sch44 cell 0 and the spare cells are zero too.
+rec::Oborot CarryBalances(const rec::Oborot& s);
+
+// True for the numbers that are accounts (00, 20, 41, 42, 44, 46, 50, 51, 60, 62, 80).
+bool isSchet(std::int16_t schet);
+
+// Writes the opening of the working day (record TekDen + 1 of PathMes\Dwig.dwg): the
+// openings carried from the month row less the day's own turnover so far; the day's
+// debit and credit cells are kept, so running it again on the same day loses nothing.
+// Beeps on a failing step.
+void OpenDay();
+// The same on the Dwig.dwg of `monthFolder` for day `day`; false (after a beep) when a
+// step failed.
+bool OpenDayIn(const std::string& monthFolder, int day);
+
+// The posting rule: adds `amount` to the debit cell of account `debit` and the credit cell
+// of account `credit` in the month row and the working day's row of PathMes\Dwig.dwg.
+// Runs while the caller holds the posting lock. Throws std::invalid_argument for a number
+// that is no account (nothing written) and base::VbError when the file cannot be written.
+void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount);
+
+inline constexpr char kDwigFile[] = "\\Dwig.dwg";
+inline constexpr int kDwigRows = 32;
+
+}  // namespace core

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/shared.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/fs/lock.h"
+#include "platform/ui/app.h"
+#include "platform/ui/form.h"
+#include "platform/ui/error.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using ui::test::textHas;
+
+// Holds basa.out from another process until the object goes.
+class OtherWorkstation {
+ public:
+  explicit OtherWorkstation(const std::string& lockFile) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      fs::ExclusiveLock l;
+      const char ok = l.tryLock(lockFile) == 0 ? '1' : '0';
+      if (write(ready[1], &ok, 1) != 1) _exit(2);
+      char c;
+      while (read(release[0], &c, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char ok = '0';
+    if (read(ready[0], &ok, 1) != 1 || ok != '1') throw std::runtime_error("the other process has no lock");
+    close(ready[0]);
+  }
+  ~OtherWorkstation() {
+    close(release_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
+
+class Lock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(45366);
+    core::setSleepHook([this](int ms) {
+      ++sleeps;
+      slept += ms;
+    });
+  }
+  void TearDown() override { core::setSleepHook({}); }
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  int sleeps = 0;
+  long slept = 0;
+};
+
+TEST_F(Lock, BusyDatabaseAsksEvery101stFailureAndCancelAbandons) {
+  OtherWorkstation other(db.path("basa.out"));
+  std::vector<int> askedAfter;
+  h.onMsgBox(textHas("База данных занята") && ui::test::titleIs("Сообщение: " + base::errorText(70)),
+             [&](const ui::MsgBoxRequest&) {
+               askedAfter.push_back(sleeps);
+               return ui::MsgResult::Retry;
+             });
+  h.onMsgBox(textHas("База данных занята"), [&](const ui::MsgBoxRequest&) {
+    askedAfter.push_back(sleeps);
+    return ui::MsgResult::Cancel;
+  });
+  core::PostingLock lock;
+  EXPECT_FALSE(lock.take());
+  EXPECT_FALSE(lock.held());
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  // 100 paced failures before each question: a real wait, not microseconds.
+  EXPECT_EQ(askedAfter, (std::vector<int>{100, 200}));
+  EXPECT_EQ(slept, 200L * core::kLockRetryPauseMs);
+}
+
+TEST_F(Lock, UnreachableFolderEndsTheProgramAtTheSixthFailure) {
+  core::g().PathBaza = db.root() + "/gone";
+  h.onMsgBox(textHas("База данных недоступна. Проверьте локальную сеть!") && ui::test::titleIs("Сообщение") &&
+                 ui::test::iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  core::PostingLock lock;
+  EXPECT_THROW(lock.take(), ui::ProgramEnd);
+  EXPECT_EQ(sleeps, 5);
+}
+
+TEST_F(Lock, GuardReleasesOnEveryPathAndRefusesASecondTake) {
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    EXPECT_TRUE(core::PostingLock::heldByThisProgram());
+    core::PostingLock second;
+    EXPECT_THROW(second.take(), std::logic_error);
+    EXPECT_TRUE(lock.held());
+  }
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  fs::ExclusiveLock probe;
+  EXPECT_EQ(probe.tryLock(db.path("basa.out")), 0);  // given back by the destructor
+  probe.unlock();
+  core::PostingLock never;
+  never.release();  // a release without a take is no error
+  EXPECT_EQ(sleeps, 0);
+}
+
+TEST_F(Lock, PauzaWaitsOnTheMonotonicClockAcrossMidnight) {
+  h.setNow(base::dateSerial(2024, 3, 15) + base::timeSerial(23, 59, 59) + 0.8 / 86400);
+  core::setSleepHook([this](int ms) { h.advance(std::chrono::milliseconds(ms)); });
+  const std::int64_t start = h.elapsedMs();
+  core::Pauza(0.5f);
+  const std::int64_t waited = h.elapsedMs() - start;
+  EXPECT_GE(waited, 500);
+  EXPECT_LT(waited, 510);
+}
+
+TEST_F(Lock, CenterFormPlacesTheWindowInTheMiddleOfTheScreen) {
+  h.setScreen(12000, 9000);
+  struct Case {
+    ui::Twips w, h, left, top;
+  };
+  for (const Case c : {Case{4000, 2000, 4000, 3500}, Case{14000, 10000, -1000, -500}}) {
+    ui::Form f("frmTest");
+    f.setSize(c.w, c.h);
+    core::CenterForm(f);
+    EXPECT_EQ(f.left(), c.left);
+    EXPECT_EQ(f.top(), c.top);
+  }
+  EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+  EXPECT_EQ(h.journal().pointers, (std::vector<ui::Pointer>{ui::Pointer::Hourglass, ui::Pointer::Default,
+                                                            ui::Pointer::Hourglass, ui::Pointer::Default}));
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/archive.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/goods03.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "core/turnover.h"
+#include "platform/base/date.h"
+#include "platform/fs/fault.h"
+#include "platform/ui/error.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using rec::Oborot;
+using ui::test::textHas;
+constexpr std::size_t N = rec::OborotCell::Nach, D = rec::OborotCell::Debet, K = rec::OborotCell::Kredit;
+
+double date(int y, int m, int d) { return base::dateSerial(y, m, d); }
+
+rec::Kontragent card(std::int16_t kod, double saldo, double sum359 = 0, double nacen = 0) {
+  rec::Kontragent k;
+  k.Kod = kod;
+  k.NazKr = "Контрагент " + std::to_string(kod);
+  k.Saldo = money(saldo);
+  k.Sum359 = money(sum359);
+  k.NacenWal = money(nacen);
+  return k;
+}
+
+class Period : public ::testing::Test {
+ protected:
+  void SetUp() override { core::setSleepHook([](int) {}); }
+  void TearDown() override {
+    core::setSleepHook({});
+    fs::fault::reset();
+  }
+  // A start of the program on `today`: fresh global state, then the period opening.
+  static void start(const fixtures::Db& d, double today, std::int16_t regZakr = 0) {
+    core::resetGlobals();
+    d.connect(today, regZakr);
+    core::g().PathMes.clear();
+    core::g().TekDen = 0;
+    core::OpenPeriod();
+  }
+  void start(double today, std::int16_t regZakr = 0) { start(db, today, regZakr); }
+  std::string bazaDat() const { return fixtures::Db::readBytes(db.path("BazaDat.ini")); }
+  static std::string serialLine(double d) { return " " + std::to_string(static_cast<long>(d)) + " \r\n"; }
+
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(Period, EmptyDatabaseFolderOpensYearMonthAndDay) {
+  const double today = date(2024, 3, 15);
+  start(today);
+  EXPECT_TRUE(h.journal().messages.empty());
+  EXPECT_EQ(bazaDat(), serialLine(today));
+  const auto otd = db.get<rec::SprNaz>("Otd.dat");
+  ASSERT_EQ(otd.size(), 1u);
+  EXPECT_EQ(otd[0].Kod, 1);
+  EXPECT_EQ(otd[0].Naz, "Центральный");
+  EXPECT_EQ(core::g().KolSklad, 1);
+  EXPECT_EQ(core::g().Sklady.at(1).Naz, "Центральный");
+  for (const char* f : {"Grup.24", "Kateg.24", "Towar6.24", "Post2.24", "Klient2.24", "Stat", "032024/Post.Krt",
+                        "032024/Kli.Krt"})
+    EXPECT_TRUE(fixtures::Db::exists(db.path(f))) << f;
+  EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg").size(), 32u);
+  EXPECT_EQ(db.get<rec::ZakSha>("ZakazKli.Sha").size(), 1u);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.path("032024.tmp")));
+  EXPECT_EQ(core::g().TekDen, 15);
+  EXPECT_EQ(core::g().PathMes, db.path("032024"));
+  EXPECT_EQ(core::g().PathTowar, db.path("Towar6.24"));
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+TEST_F(Period, RefusalsWriteNothing) {
+  struct Case {
+    const char* name;
+    bool marker;
+    double stored;  // 0: no BazaDat.ini
+    const char* text;
+  };
+  const double today = date(2024, 3, 15);
+  const Case cases[] = {
+      {"unclosed period elsewhere", true, today,
+       "самостоятельно удалите файл 'Period.dat' в папке "},
+      {"computer date before the stored one", false, today + 1,
+       "Проверьте дату на Вашем компьютере! В последний раз с программой 'Vantorel' работали 16.03.2024"},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::remove(db.path("Period.dat"));
+    if (c.marker) fixtures::Db::writeBytes(db.path("Period.dat"), "");
+    fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.stored))});
+    const auto before = db.snapshot();
+    h.onMsgBox(textHas(c.text) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    EXPECT_THROW(start(today), ui::ProgramEnd) << c.name;
+    EXPECT_EQ(db.snapshot(), before) << c.name;
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+TEST_F(Period, ClosingPromptsAndTheirAnswers) {
+  struct Case {
+    const char* name;
+    double stored, today;
+    const char* title;  // nullptr: no prompt
+    ui::MsgResult answer;
+    double workDate;
+  };
+  const Case cases[] = {
+      {"year, Yes", date(2023, 12, 28), date(2024, 3, 15), "Закрытие финансового периода (ежегодного)",
+       ui::MsgResult::Yes, date(2024, 3, 15)},
+      {"year, No", date(2023, 11, 2), date(2024, 3, 15), "Закрытие финансового периода (ежегодного)",
+       ui::MsgResult::No, date(2023, 12, 31)},
+      {"month, No", date(2024, 1, 20), date(2024, 3, 15), "Закрытие финансового периода (ежемесячного)",
+       ui::MsgResult::No, date(2024, 2, 29)},
+      {"same month, no prompt", date(2024, 3, 1), date(2024, 3, 15), nullptr, ui::MsgResult::Ok, date(2024, 3, 15)},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db d;
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.stored))});
+    if (c.title) h.onMsgBox(ui::test::titleIs(c.title) && ui::test::iconIs(ui::Icon::Warning), c.answer);
+    start(d, c.today, 1);
+    EXPECT_EQ(core::g().WorkDate, c.workDate) << c.name;
+    EXPECT_EQ(fixtures::Db::exists(d.path("Period.dat")), c.workDate != c.today) << c.name;
+    EXPECT_EQ(core::g().PeriodCreated, c.workDate != c.today) << c.name;
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("BazaDat.ini")), serialLine(c.workDate)) << c.name;
+    EXPECT_TRUE(fixtures::Db::exists(core::g().PathMes)) << c.name;
+  }
+}
+
+TEST_F(Period, CancelInAPromptLeavesTheFolderAsItWas) {
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 10)))});
+  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+  const auto before = db.snapshot();
+  h.onMsgBox(textHas("Закрыть месяц?"), ui::MsgResult::Cancel);
+  EXPECT_THROW(start(date(2024, 3, 15), 1), ui::ProgramEnd);
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+TEST_F(Period, SecondStartOnTheSameDayKeepsThePostings) {
+  const double today = date(2024, 3, 15);
+  start(today);
+  core::PostTurnover(rec::Schet::Sch50, rec::Schet::Sch62, money(75));
+  start(today);
+  const auto rows = db.get<Oborot>("032024/Dwig.dwg");
+  EXPECT_EQ(rows[15].Sch50[D], money(75));
+  EXPECT_EQ(rows[0].Sch62[K], money(75));
+  EXPECT_TRUE(h.journal().messages.empty());
+}
+
+TEST_F(Period, MonthOpeningCarriesBalancesAndWritesOpeningEntries) {
+  // February was worked in; March is opened at the first start in it.
+  Oborot feb;
+  feb.Sch41 = {money(1000), money(500), money(300)};
+  feb.Sch44 = {money(7), money(1000), money(200)};
+  feb.Sch46 = {money(0), money(3000), money(4500)};
+  feb.Sch80 = {money(100), money(0), money(0)};
+  db.put<Oborot>("022024/Dwig.dwg", {feb});
+  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}, rec::Partija{}});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+  db.put<rec::Towar>("Towar6.24", {});
+  rec::Kontragent deleted = card(2, -40, 5);
+  deleted.DataUdal = date(2024, 1, 3);
+  db.put<rec::Kontragent>("Post2.24", {card(1, 150, 3), deleted});
+  db.put<rec::Kontragent>("Klient2.24", {card(1, 60)});
+  rec::Kurs rate;
+  rate.Data = date(2024, 3, 1);
+  rate.Kurs = money(92.5);
+  db.put<rec::Kurs>("Curs.dat", {rec::Kurs{}, rate});
+  start(date(2024, 3, 15));
+  EXPECT_EQ(core::g().TekKurs.Kurs, money(92.5));
+
+  const auto rows = db.get<Oborot>("032024/Dwig.dwg");
+  ASSERT_EQ(rows.size(), 32u);
+  EXPECT_EQ(rows[0].Sch41[N], money(1200));
+  EXPECT_EQ(rows[0].Sch80[N], money(100 + 1500 - 800));
+  EXPECT_EQ(rows[0].Sch44[N], money(7));  // carried as it was
+  EXPECT_EQ(rows[0].Sch44[D], money(0));
+  EXPECT_EQ(rows[0].Sch46[K], money(0));
+  EXPECT_EQ(rows[15].Sch41[N], money(1200));  // the day opened too
+  const auto post = db.get<rec::KrtOper>("032024/Post.Krt");
+  ASSERT_EQ(post.size(), 2u);  // the deleted card included
+  EXPECT_EQ(post[0].Kontr, 1);
+  EXPECT_EQ(post[0].Vid, 0);
+  EXPECT_EQ(post[0].Sum, money(150));
+  EXPECT_EQ(post[0].SumSeb, money(3));
+  EXPECT_EQ(post[0].Data, date(2024, 3, 15));
+  EXPECT_EQ(post[0].Kurs, 92.5f);
+  EXPECT_EQ(post[1].Sum, money(-40));
+  EXPECT_EQ(db.get<rec::KrtOper>("032024/Kli.Krt").size(), 1u);
+  // The month-end stock went into February's folder.
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("022024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
+
+  // Saldo after entries of types 1, 3 and 7: 150 + 100 - 80 + 20.
+  std::vector<rec::KrtOper> entries = post;
+  for (auto [vid, sum] : {std::pair<std::int16_t, double>{1, 100}, {3, 80}, {7, 20}}) {
+    rec::KrtOper e;
+    e.Kontr = 1;
+    e.Vid = vid;
+    e.Sum = money(sum);
+    entries.push_back(e);
+  }
+  EXPECT_EQ(core::KrtSaldo(entries, 1), money(190));
+}
+
+TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
+  // Worked last in October 2023; the first start after is in January 2024.
+  Oborot oct;
+  oct.Sch00 = {money(10), money(0), money(0)};
+  oct.Sch80 = {money(300), money(0), money(50)};
+  db.put<Oborot>("102023/Dwig.dwg", {oct});
+  std::vector<rec::Towar> goods(57);
+  goods[56].Kod = 57;
+  goods[56].Naz = "Товар 57";
+  goods[56].NacenWal = money(12);
+  goods[56].KolUpak = money(-3);
+  goods[56].ZenOtp = money(9.5);
+  goods[0].KolUpak = money(6);
+  db.put<rec::Towar>("Towar6.22", {rec::Towar{}});  // an older year is not taken
+  db.put<rec::Towar>("Towar6.23", goods);
+  rec::TowGrup grp;
+  grp.Kod = 1;
+  grp.NacenWal = money(4);
+  db.put<rec::TowGrup>("Grup.22", {grp});  // last year's missing: the year before is taken
+  db.put<rec::Kontragent>("Post2.23", {card(1, 150, 0, 8)});
+  rec::ZakSha head;
+  head.Nom = 41;
+  head.Sum = money(5);
+  db.put<rec::ZakSha>("ZakazKli.Sha", {head, head});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 10, 31)))});
+  start(date(2024, 1, 9));
+
+  const auto towar = db.get<rec::Towar>("Towar6.24");
+  ASSERT_EQ(towar.size(), 57u);
+  EXPECT_EQ(towar[56].Kod, 57);
+  EXPECT_EQ(towar[56].Naz, "Товар 57");
+  EXPECT_EQ(towar[56].NacenWal, money(0));
+  EXPECT_EQ(towar[56].KolUpak, money(0));
+  EXPECT_EQ(towar[56].ZenOtp, money(9.5));
+  EXPECT_EQ(towar[0].KolUpak, money(6));
+  EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).NacenWal, money(0));
+  const auto post = db.get<rec::Kontragent>("Post2.24");
+  EXPECT_EQ(post.at(0).Saldo, money(150));
+  EXPECT_EQ(post.at(0).NacenWal, money(0));
+  const auto orders = db.get<rec::ZakSha>("ZakazKli.Sha");
+  EXPECT_EQ(orders.at(0).Nom, 0);
+  EXPECT_EQ(orders.at(0).Sum, money(5));
+  EXPECT_EQ(orders.at(1).Nom, 41);
+  const auto jan = db.get<Oborot>("012024/Dwig.dwg");
+  EXPECT_EQ(jan.at(0).Sch00[N], money(10 + 350));  // the year's result closed into 00
+  EXPECT_EQ(jan.at(0).Sch80[N], money(0));
+}
+
+TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
+  struct Crash {};
+  auto prepare = [](const fixtures::Db& d) {
+    Oborot dec;
+    dec.Sch41 = {money(10), money(5), money(1)};
+    d.put<Oborot>("122023/Dwig.dwg", {dec});
+    d.put<rec::Towar>("Towar6.23", std::vector<rec::Towar>(3));
+    d.put<rec::TowKat>("Kateg.23", std::vector<rec::TowKat>(2));
+    d.put<rec::Kontragent>("Klient2.23", {card(1, 5), card(2, 6)});
+    d.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 30)))});
+  };
+  const double today = date(2024, 1, 10);
+  prepare(db);
+  fs::fault::reset();
+  start(today);
+  const long writes = fs::fault::writes();
+  ASSERT_GT(writes, 5);
+  auto reference = db.snapshot();
+
+  // The program stopped at write k (power lost), or write k failed and the opening went
+  // on: either way the next start completes what is missing.
+  for (const bool stop : {true, false}) {
+    for (long k = 1; k <= writes; ++k) {
+      const std::string what = (stop ? "after a stop at write " : "after a failed write ") + std::to_string(k);
+      fixtures::Db broken;
+      prepare(broken);
+      fs::fault::reset();
+      fs::fault::setStopHandler([] { throw Crash{}; });
+      if (stop)
+        fs::fault::killAt(k);
+      else
+        fs::fault::failAt(k);
+      bool crashed = false;
+      try {
+        start(broken, today);
+      } catch (const Crash&) {
+        crashed = true;
+      }
+      fs::fault::reset();
+      fs::fault::setStopHandler({});
+      ASSERT_EQ(crashed, stop) << what;
+      ASSERT_FALSE(core::PostingLock::heldByThisProgram());
+      start(broken, today);
+      const auto got = broken.snapshot();
+      for (const auto& [name, bytes] : reference) {
+        auto it = got.find(name);
+        ASSERT_NE(it, got.end()) << what << " missing " << name;
+        EXPECT_EQ(it->second, bytes) << what << ": " << name;
+      }
+    }
+  }
+}
+
+TEST_F(Period, CheckWorkDate) {
+  const double today = date(2024, 3, 15);
+  db.connect(today);
+  fixtures::Db::writeText(db.path("Bazadat.ini"), {" " + std::to_string(static_cast<long>(today)) + " "});
+  core::CheckWorkDate();  // the same date: nothing happens
+  EXPECT_TRUE(h.journal().messages.empty());
+
+  fixtures::Db::writeText(db.path("Bazadat.ini"), {std::to_string(static_cast<long>(today + 1))});
+  h.onMsgBox(textHas("работали 16.03.2024") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+
+  fixtures::Db::remove(db.path("Bazadat.ini"));
+  h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети.") &&
+                 ui::test::titleIs(db.baza()),
+             ui::MsgResult::Ok);
+  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+
+  fixtures::Db::writeText(db.path("Bazadat.ini"), {"вчера"});
+  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);  // not a date: ends without a message
+  EXPECT_EQ(h.journal().messages.size(), 2u);
+}
+
+TEST_F(Period, SalesArchive) {
+  db.connect(date(2024, 3, 15));
+  rec::Partija p;
+  p.Kod = 12;
+  p.Tow = 7;
+  p.Skl = 2;
+  p.ZenPrix = money(10);
+  p.ZenOtp = money(15);
+  p.KolPrix = money(4);
+  p.DataPrix = date(2024, 1, 2);
+  fixtures::Db::makeDir(core::g().PathMes);
+  core::ZapArhiv(p);
+  core::ZapArhiv(p);
+  const auto rows = db.get<rec::ArhProd>("032024/Skl2.Arh");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Nom, 1);
+  EXPECT_EQ(rows[1].Nom, 2);
+  EXPECT_EQ(rows[0].ZenPrix, money(10));
+  EXPECT_EQ(rows[0].ZenPrix2, money(10));
+  EXPECT_EQ(rows[0].DataOtp, date(2024, 3, 15));
+  EXPECT_EQ(rows[0].Part, 12);
+
+  // A full month: the row cannot be numbered; each failed step is reported.
+  fixtures::Db::writeBytes(db.path("032024/Skl2.Arh"), std::string(static_cast<std::size_t>(core::kMaxArchiveRows * 86), '\0'));
+  for (int i = 0; i < 2; ++i)
+    h.onMsgBox(ui::test::textIs("Ошибка при записи в архив продаж. Сообщите программисту!") &&
+                   ui::test::iconIs(ui::Icon::None),
+               ui::MsgResult::Ok);
+  core::ZapArhiv(p);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Skl2.Arh")).size(), static_cast<std::size_t>(core::kMaxArchiveRows * 86));
+}
+
+TEST_F(Period, CompositionLoader) {
+  db.connect(date(2024, 3, 15));
+  auto s = [](std::int32_t nom, std::int32_t tow, std::int32_t ingr) {
+    rec::Sostaw r;
+    r.Nom = nom;
+    r.Tow = tow;
+    r.Ingr = ingr;
+    r.Kol = 0.25;
+    return r;
+  };
+  db.put<rec::Sostaw>("Sostaw4.dat", {s(1, 5, 8), s(2, 0, 0), s(3, 5, 9), s(4, 6, 8)});
+  std::vector<rec::Sostaw> rows{s(9, 9, 9)};
+  core::ZagrSostaw(5, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Ingr, 9);
+  core::ZagrSostaw(0, rows);
+  EXPECT_EQ(rows.size(), 4u);
+  core::ZagrSostaw(77, rows);
+  EXPECT_TRUE(rows.empty());
+}
+
+}  // namespace

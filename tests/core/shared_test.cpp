@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/propis.h"
+#include "core/shared.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using core::SortKey;
+using fixtures::money;
+
+std::vector<SortKey> keysOf(std::initializer_list<SortKey> k) {
+  std::vector<SortKey> v{SortKey{0.0}};
+  v.insert(v.end(), k);
+  return v;
+}
+std::vector<std::int32_t> identity(std::size_t n) {
+  std::vector<std::int32_t> v(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) v[i] = static_cast<std::int32_t>(i);
+  return v;
+}
+
+TEST(Sorts, CarryTheIndexInBothDirections) {
+  struct Case {
+    const char* name;
+    std::vector<SortKey> keys;
+    std::int32_t n;
+    bool down;
+    std::vector<std::int32_t> index;  // expected positions 1..n
+  };
+  const std::vector<Case> cases = {
+      {"up 3 1 2", keysOf({3.0, 1.0, 2.0}), 3, false, {2, 3, 1}},
+      {"down 3 1 2", keysOf({3.0, 1.0, 2.0}), 3, true, {1, 3, 2}},
+      {"n = 0 changes nothing", keysOf({3.0, 1.0}), 0, false, {1, 2}},
+      {"n = 1 changes nothing", keysOf({3.0, 1.0}), 1, true, {1, 2}},
+      // Character codes: every capital Latin letter before every small one.
+      {"strings by codes", keysOf({std::string("b"), std::string("B"), std::string("a")}), 3, false, {2, 3, 1}},
+      // Cyrillic after Latin, in Windows-1251 order.
+      {"Cyrillic after Latin", keysOf({std::string("я"), std::string("z"), std::string("А")}), 3, false, {2, 3, 1}},
+      {"number before string", keysOf({std::string("1"), 5.0}), 2, false, {2, 1}},
+      {"n beyond the arrays is clamped", keysOf({2.0, 1.0}), 10, false, {2, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SortKey> keys = c.keys;
+    std::vector<std::int32_t> index = identity(keys.size() - 1);
+    if (c.down)
+      core::SortVarDown(keys, c.n, index);
+    else
+      core::SortVarUp(keys, c.n, index);
+    const std::vector<std::int32_t> got(index.begin() + 1, index.begin() + 1 + static_cast<long>(c.index.size()));
+    EXPECT_EQ(got, c.index) << c.name;
+  }
+}
+
+TEST(Sorts, LargeInputEndsOrdered) {
+  const std::int32_t n = 1000;
+  std::vector<SortKey> keys(n + 1, SortKey{0.0});
+  for (std::int32_t i = 1; i <= n; ++i) keys[i] = static_cast<double>((i * 7919) % 1009);
+  std::vector<std::int32_t> index = identity(n);
+  const std::vector<SortKey> original = keys;
+  core::SortVarDown(keys, n, index);
+  for (std::int32_t i = 1; i < n; ++i) ASSERT_GE(std::get<double>(keys[i]), std::get<double>(keys[i + 1]));
+  for (std::int32_t i = 1; i <= n; ++i) ASSERT_EQ(keys[i], original[index[i]]);
+  EXPECT_FALSE(core::sortRunning());
+}
+
+TEST(ShifrStr, TwiceGivesBackAndNeverMakesABlank) {
+  for (std::string s : {std::string(), std::string("Администратор"), std::string("Пётр Ёлкин-2"), std::string("a b")}) {
+    const std::string original = s;
+    core::ShifrStr(s);
+    if (!original.empty()) {
+      EXPECT_NE(s, original);
+    }
+    EXPECT_EQ(core::ShifrStr(s), original);
+  }
+  // No printable Windows-1251 character scrambles to a blank (trimming would lose it).
+  for (int c = 0x21; c <= 0xFF; ++c) EXPECT_NE(c ^ core::kShifrMask, 0x20) << c;
+}
+
+TEST(SumPropis, WorkedResults) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  db.connect(45000);
+  struct Case {
+    double amount;
+    float rate;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.50, 1, "Ноль руб. 50коп.    "},
+      {12.34, 1, "Двенадцать руб. 34коп.    "},
+      {2021, 1, "Две тысячи двадцать один руб. 00коп.    "},
+      {11000, 1, "Одиннадцать тысяч руб. 00коп.    "},
+      {21000, 1, "Двадцать одна тысяча руб. 00коп.    "},
+      {1000001, 1, "Один миллион один руб. 00коп.    "},
+      {2000500, 1, "Два миллиона пятьсот руб. 00коп.    "},
+      {123456789.05, 1,
+       "Сто двадцать три миллиона четыреста пятьдесят шесть тысяч семьсот восемьдесят девять руб. 05коп.    "},
+      {-5.50, 1, "минус Пять руб. 50коп.    "},
+      {123.45, 2.5f, "Сто двадцать три.45 у.е."},
+      {0, 0, "Ноль.00 у.е."},
+      {14000, 1, "Четырнадцать тысяч руб. 00коп.    "},
+      {20000000, 1, "Двадцать миллионов руб. 00коп.    "},
+      {999999999.99, 1,
+       "Девятьсот девяносто девять миллионов девятьсот девяносто девять тысяч девятьсот девяносто девять руб. "
+       "99коп.    "},
+      // Rounded once to kopecks: both parts come from 13.00.
+      {12.999, 1, "Тринадцать руб. 00коп.    "},
+      {1000000000, 1, ""},
+      {999999999.996, 1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::SumPropis(money(c.amount), c.rate), c.text) << c.amount;
+}
+
+TEST(SumPropis, CurrencyNamesOfTheMainFirm) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  db.connect(45000);
+  core::g().FirmRekw[1].WalKop = " коп";
+  EXPECT_EQ(core::SumPropis(money(1), 1), "Один руб. 00 коп    ");
+  core::g().FirmRekw.clear();  // requisites not loaded
+  EXPECT_EQ(core::SumPropis(money(1), 1), "");
+  EXPECT_EQ(core::SumPropis(money(1), 2), "Один.00 у.е.");
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/stat.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using rec::StatTow;
+
+constexpr double kDay = 45366;  // 15 March 2024
+
+rec::NaklSod note(std::int32_t tow, double kol, double zenOtp, double zenPrix = 0) {
+  rec::NaklSod n;
+  n.Tow = tow;
+  n.Kol = money(kol);
+  n.ZenOtp = money(zenOtp);
+  n.ZenPrix = money(zenPrix);
+  return n;
+}
+rec::ZakSod order(std::int32_t tow, double kol, double zen) {
+  rec::ZakSod z;
+  z.Tow = tow;
+  z.Kol = money(kol);
+  z.Zen = money(zen);
+  return z;
+}
+StatTow row(std::int32_t nom, std::int32_t tow, std::int16_t kontr, std::int32_t prev, std::int32_t next) {
+  StatTow r;
+  r.Nom = nom;
+  r.Tow = tow;
+  r.Kontr = kontr;
+  r.Prev = prev;
+  r.Next = next;
+  return r;
+}
+
+class Stat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(kDay);
+    fixtures::Db::makeDir(db.path("Stat"));
+    client.Kod = 3;
+    std::vector<rec::Kontragent> cards(3);
+    for (int i = 0; i < 3; ++i) cards[i].Kod = static_cast<std::int16_t>(i + 1);
+    db.put<rec::Kontragent>("Klient2.24", cards);
+  }
+  std::vector<StatTow> rows() const { return db.get<StatTow>("Stat/KliSta2.dat"); }
+  rec::Kontragent storedCard() const { return db.get<rec::Kontragent>("Klient2.24").at(2); }
+
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  rec::Kontragent client;
+};
+
+TEST_F(Stat, TwoLinesOfOneGoodsMakeOneRow) {
+  core::StatAddDoc(1, client, {note(7, 2, 10), note(7, 3, 11)}, core::g().PathKli);
+  const auto r = rows();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Nom, 1);
+  EXPECT_EQ(r[0].Kontr, 3);
+  EXPECT_EQ(r[0].KolObsh, money(5));
+  EXPECT_EQ(r[0].DataPosl, kDay);
+  EXPECT_EQ(r[0].Period, 6);  // 10, then (0 + 10) / 2 + 1
+  EXPECT_EQ(r[0].ZenZak, money(11));
+  EXPECT_EQ(client.StatHead, 1);
+  EXPECT_EQ(storedCard().StatHead, 1);
+}
+
+TEST_F(Stat, OrderThenDeliveryThenFullDispatch) {
+  core::StatAdd(1, client, {order(9, 4, 50)}, core::g().PathKli);
+  StatTow r = rows().at(0);
+  EXPECT_EQ(r.KolZak, money(4));
+  EXPECT_EQ(r.DataZak, kDay);
+  EXPECT_EQ(r.Period, 0);
+  EXPECT_EQ(r.DataPosl, 0);
+
+  core::g().WorkDate = kDay + 2;
+  core::StatAddDoc(1, client, {note(9, 1, 60)}, core::g().PathKli);
+  r = rows().at(0);
+  EXPECT_EQ(r.Period, 10);
+  EXPECT_EQ(r.KolObsh, money(1));
+  EXPECT_EQ(r.ZenZak, money(50));  // still on order: the order price stays
+
+  core::StatSub(1, client.StatHead, {order(9, 4, 50)});
+  r = rows().at(0);
+  EXPECT_EQ(r.KolZak, money(0));
+  EXPECT_EQ(r.DataPosl, kDay + 2);
+  core::StatAddDoc(1, client, {note(9, 4, 70)}, core::g().PathKli);
+  r = rows().at(0);
+  EXPECT_EQ(r.Period, 6);  // (0 + 10) / 2 + 1
+  EXPECT_EQ(r.KolObsh, money(5));
+  EXPECT_EQ(r.ZenZak, money(70));
+}
+
+TEST_F(Stat, OrderedRowDispatchedInFullGetsPeriodOne) {
+  core::StatAdd(1, client, {order(9, 4, 50)}, core::g().PathKli);
+  core::g().WorkDate = kDay + 3;
+  core::StatSub(1, client.StatHead, {order(9, 4, 50)});
+  core::StatAddDoc(1, client, {note(9, 4, 65)}, core::g().PathKli);
+  const StatTow r = rows().at(0);
+  EXPECT_EQ(r.Period, 1);  // (0 + 0) / 2 + 1
+  EXPECT_EQ(r.KolObsh, money(4));
+  EXPECT_EQ(r.KolZak, money(0));
+  EXPECT_EQ(r.ZenZak, money(65));
+  EXPECT_EQ(r.DataZak, kDay);
+  EXPECT_EQ(r.DataPosl, kDay + 3);
+}
+
+TEST_F(Stat, StatSubNeverLeavesANegativeOrTinyRemainder) {
+  struct Case {
+    double onOrder, taken, left;
+  };
+  for (const Case c : {Case{2, 5, 0}, Case{2, 1.9995, 0}, Case{2, 1.5, 0.5}}) {
+    db.remove(db.path("Stat/KliSta2.dat"));
+    rec::Kontragent k = client;
+    k.StatHead = 0;
+    core::g().WorkDate = kDay;
+    core::StatAdd(1, k, {order(4, c.onOrder, 1)}, core::g().PathKli);
+    core::g().WorkDate = kDay + 1;
+    core::StatSub(1, k.StatHead, {order(4, c.taken, 1), order(5, 1, 1)});
+    const StatTow r = rows().at(0);
+    EXPECT_EQ(r.KolZak, money(c.left)) << c.taken;
+    EXPECT_EQ(r.DataPosl, c.left == 0 ? kDay + 1 : 0) << c.taken;
+  }
+}
+
+TEST_F(Stat, ProductionAndEmptyNotesTouchNothing) {
+  rec::Kontragent production;
+  core::StatAddDoc(2, production, {note(1, 1, 1)}, core::g().PathPost);
+  core::StatAddDoc(1, client, {}, core::g().PathKli);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Stat/PosSta2.dat")));
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(client.StatHead, 0);
+}
+
+TEST_F(Stat, NewRowsGoAfterTheEndAndAreLinked) {
+  db.put<StatTow>("Stat/KliSta2.dat", std::vector<StatTow>(100, row(0, 0, 0, 0, 0)));
+  core::StatAddDoc(1, client, {note(1, 1, 1), note(2, 1, 1), note(3, 1, 1)}, core::g().PathKli);
+  const auto r = rows();
+  ASSERT_EQ(r.size(), 103u);
+  EXPECT_EQ(client.StatHead, 101);
+  EXPECT_EQ(r[100].Next, 102);
+  EXPECT_EQ(r[101].Prev, 101);
+  EXPECT_EQ(r[101].Next, 103);
+  EXPECT_EQ(r[102].Prev, 102);
+  EXPECT_EQ(r[102].Next, 0);
+  std::vector<StatTow> chain;
+  core::ZagrStat(client, 1, chain);
+  ASSERT_EQ(chain.size(), 3u);
+  EXPECT_EQ(chain[2].Tow, 3);
+}
+
+TEST_F(Stat, DeletingEveryRowFromTheLastFreesEachOnce) {
+  core::StatAddDoc(1, client, {note(1, 1, 1), note(2, 1, 1), note(3, 1, 1)}, core::g().PathKli);
+  std::vector<StatTow> chain;
+  core::ZagrStat(client, 1, chain);
+  ASSERT_EQ(chain.size(), 3u);
+  // The caller's copies keep their links as first read.
+  core::DelStat(client, 1, chain[2]);
+  EXPECT_EQ(rows()[1].Next, 0);
+  EXPECT_EQ(storedCard().StatHead, 1);  // the last row touches no card
+  core::DelStat(client, 1, chain[1]);
+  core::DelStat(client, 1, chain[0]);
+  EXPECT_EQ(client.StatHead, 0);
+  EXPECT_EQ(storedCard().StatHead, 0);
+  for (const StatTow& r : rows()) {
+    EXPECT_EQ(r.Tow, 0);
+    EXPECT_EQ(r.Next, 0);
+    EXPECT_EQ(r.Prev, 0);
+  }
+  EXPECT_EQ(chain[0].Tow, 0);
+  EXPECT_EQ(chain[0].Nom, 1);
+  const std::string stem = db.path("Stat/KliSta2");
+  EXPECT_EQ(core::GetDelRec(stem), 3);
+  EXPECT_EQ(core::GetDelRec(stem), 2);
+  EXPECT_EQ(core::GetDelRec(stem), 1);
+  EXPECT_EQ(core::GetDelRec(stem), 0);
+}
+
+TEST_F(Stat, FreedRowsAreReusedButNeverOneInUse) {
+  core::StatAddDoc(1, client, {note(1, 1, 1), note(2, 1, 1)}, core::g().PathKli);
+  std::vector<StatTow> chain;
+  core::ZagrStat(client, 1, chain);
+  core::DelStat(client, 1, chain[1]);  // frees record 2
+  // A stale entry naming the live record 1 must not be handed out.
+  const std::string stem = db.path("Stat/KliSta2");
+  core::AddDelRec(stem, 1);
+  rec::Kontragent other;
+  other.Kod = 2;
+  core::StatAddDoc(1, other, {note(5, 1, 1), note(6, 1, 1)}, core::g().PathKli);
+  const auto r = rows();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(other.StatHead, 2);
+  EXPECT_EQ(r[1].Tow, 5);
+  EXPECT_EQ(r[1].Kontr, 2);
+  EXPECT_EQ(r[2].Tow, 6);
+  EXPECT_EQ(r[0].Tow, 1);  // client 3's row untouched
+  EXPECT_EQ(r[0].Kontr, 3);
+}
+
+TEST_F(Stat, BrokenChainsEndTheWalk) {
+  struct Case {
+    const char* name;
+    std::vector<StatTow> file;
+    std::size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"cycle", {row(1, 1, 3, 0, 2), row(2, 2, 3, 1, 1)}, 2},
+      {"link beyond the end", {row(1, 1, 3, 0, 9)}, 1},
+      {"link to a freed row", {row(1, 1, 3, 0, 2), row(2, 0, 0, 0, 0)}, 1},
+      {"row of another counterpart", {row(1, 1, 3, 0, 2), row(2, 2, 4, 1, 0)}, 1},
+      {"self link", {row(1, 1, 3, 1, 1)}, 1},
+  };
+  for (const Case& c : cases) {
+    db.put<StatTow>("Stat/KliSta2.dat", c.file);
+    client.StatHead = 1;
+    std::vector<StatTow> chain;
+    core::ZagrStat(client, 1, chain);
+    EXPECT_EQ(chain.size(), c.expected) << c.name;
+    // A writer on such a chain ends too and adds its goods at the end of what it found.
+    core::StatAdd(1, client, {order(77, 1, 1)}, core::g().PathKli);
+    chain.clear();
+    core::ZagrStat(client, 1, chain);
+    EXPECT_EQ(chain.back().Tow, 77) << c.name;
+    core::StatSub(1, client.StatHead, {order(77, 1, 1)});
+  }
+}
+
+TEST_F(Stat, ZagrStatKodListsOneGoodsAcrossCounterparts) {
+  db.put<StatTow>("Stat/PosSta2.dat", {row(1, 8, 1, 0, 0), row(2, 9, 2, 0, 0), row(3, 8, 2, 0, 0), row(4, 0, 0, 0, 0)});
+  std::vector<StatTow> found;
+  core::ZagrStatKod(2, found, 8);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].Kontr, 1);
+  EXPECT_EQ(found[1].Kontr, 2);
+  std::vector<StatTow> none;
+  core::ZagrStatKod(2, none, 0);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/turnover.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using rec::Oborot;
+using rec::Schet;
+constexpr std::size_t N = rec::OborotCell::Nach, D = rec::OborotCell::Debet, K = rec::OborotCell::Kredit;
+
+constexpr double kDay15 = 45366;  // 15 March 2024
+
+class Turnover : public ::testing::Test {
+ protected:
+  void SetUp() override { db.connect(kDay15); }
+  std::vector<Oborot> dwig() const { return db.get<Oborot>("032024/Dwig.dwg"); }
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+Oborot monthRow() {
+  Oborot m;
+  m.Sch41 = {money(500), money(300), money(100)};
+  m.Sch42 = {money(50), money(10), money(40)};
+  m.Sch60 = {money(200), money(70), money(20)};
+  m.Sch44 = {money(0), money(1000), money(200)};
+  m.Sch46 = {money(0), money(3000), money(4500)};
+  m.Sch80 = {money(900), money(60), money(30)};
+  m.Sch00 = {money(5), money(1), money(2)};
+  return m;
+}
+
+TEST(Carry, ActivePassiveAnd80AbsorbingTheResults) {
+  const Oborot c = core::CarryBalances(monthRow());
+  EXPECT_EQ(c.Sch41[N], money(700));  // active: 500 + 300 - 100
+  EXPECT_EQ(c.Sch42[N], money(80));   // passive: 50 + 40 - 10
+  EXPECT_EQ(c.Sch60[N], money(150));
+  EXPECT_EQ(c.Sch00[N], money(6));
+  // 80: 900 + 30 + (4500 - 3000) - 60 - (1000 - 200)
+  EXPECT_EQ(c.Sch80[N], money(900 + 30 + 1500 - 60 - 800));
+  for (std::int16_t a : {Schet::Sch41, Schet::Sch42, Schet::Sch44, Schet::Sch46, Schet::Sch80, Schet::Sch60}) {
+    EXPECT_EQ((*c.sch(a))[D], money(0)) << a;
+    EXPECT_EQ((*c.sch(a))[K], money(0)) << a;
+  }
+  EXPECT_EQ(c.Sch44[N], money(0));
+}
+
+TEST_F(Turnover, DayOpeningMovesTheMonthOpeningByItsTurnover) {
+  db.put<Oborot>("032024/Dwig.dwg", {monthRow()});
+  core::OpenDay();
+  const auto rows = dwig();
+  ASSERT_EQ(rows.size(), 16u);  // the records before the day row hold zeros
+  EXPECT_EQ(rows[15].Sch41[N], money(700));
+  EXPECT_EQ(rows[15].Sch80[N], money(900 + 30 + 1500 - 60 - 800));
+  EXPECT_EQ(rows[15].Sch41[D], money(0));
+  EXPECT_EQ(rows[15].Sch46[K], money(0));
+  EXPECT_EQ(rows[3].Sch41[N], money(0));
+}
+
+TEST_F(Turnover, EmptyFileGivesZeroOpenings) {
+  db.put<Oborot>("032024/Dwig.dwg", {});
+  core::OpenDay();
+  const auto rows = dwig();
+  ASSERT_EQ(rows.size(), 16u);
+  EXPECT_EQ(rows[15].Sch80[N], money(0));
+}
+
+TEST_F(Turnover, OpeningTheDayAgainKeepsItsPostings) {
+  db.put<Oborot>("032024/Dwig.dwg", {monthRow()});
+  core::OpenDay();
+  const Oborot before = dwig()[15];
+  core::PostTurnover(Schet::Sch50, Schet::Sch62, money(120));
+  core::PostTurnover(Schet::Sch46, Schet::Sch41, money(30));
+  core::OpenDay();
+  const auto rows = dwig();
+  EXPECT_EQ(rows[15].Sch50[D], money(120));
+  EXPECT_EQ(rows[15].Sch62[K], money(120));
+  EXPECT_EQ(rows[15].Sch46[D], money(30));
+  EXPECT_EQ(rows[15].Sch41[K], money(30));
+  EXPECT_EQ(rows[15].Sch41[N], before.Sch41[N]);
+  EXPECT_EQ(rows[15].Sch80[N], before.Sch80[N]);
+  EXPECT_EQ(rows[0].Sch50[D], money(120));
+  EXPECT_EQ(rows[0].Sch41[K], money(130));
+}
+
+TEST_F(Turnover, PostingRefusesANumberThatIsNoAccount) {
+  db.put<Oborot>("032024/Dwig.dwg", {monthRow()});
+  const std::string before = fixtures::Db::readBytes(db.path("032024/Dwig.dwg"));
+  EXPECT_THROW(core::PostTurnover(45, Schet::Sch41, money(1)), std::invalid_argument);
+  EXPECT_THROW(core::PostTurnover(Schet::Sch41, -1, money(1)), std::invalid_argument);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), before);
+}
+
+TEST(KrtSaldo, EntriesMoveTheSaldoByTheirType) {
+  auto e = [](std::int32_t kontr, std::int16_t vid, double sum) {
+    rec::KrtOper k;
+    k.Kontr = kontr;
+    k.Vid = vid;
+    k.Sum = money(sum);
+    return k;
+  };
+  const std::vector<rec::KrtOper> card = {e(5, 0, 150), e(5, 1, 100), e(6, 1, 999), e(5, 3, 80), e(5, 7, 20)};
+  EXPECT_EQ(core::KrtSaldo(card, 5), money(190));
+  EXPECT_EQ(core::KrtSaldo(card, 6), money(999));
+}
+
+TEST(FreeList, QueueWithoutDuplicatesAndAtomicPop) {
+  fixtures::Db db;
+  const std::string stem = db.path("Stat/KliSta2");
+  fixtures::Db::makeDir(db.path("Stat"));
+  core::AddDelRec(stem, 5);
+  core::AddDelRec(stem, 9);
+  core::AddDelRec(stem, 5);
+  core::AddDelRec(stem, 0);
+  EXPECT_EQ(fixtures::Db::readBytes(stem + ".Del").size(), 8u);
+  // A copy left behind by an interrupted pop holds more entries than the list.
+  fixtures::Db::writeBytes(stem + ".De_", std::string(40, '\x07'));
+  EXPECT_EQ(core::GetDelRec(stem), 5);
+  EXPECT_EQ(core::GetDelRec(stem), 9);
+  EXPECT_TRUE(fixtures::Db::exists(stem + ".Del"));
+  EXPECT_EQ(fixtures::Db::readBytes(stem + ".Del").size(), 0u);
+  EXPECT_FALSE(fixtures::Db::exists(stem + ".De_"));
+  EXPECT_EQ(core::GetDelRec(stem), 0);
+}
+
+TEST(FreeList, ListNamedInAnotherCaseIsTheSameFile) {
+  fixtures::Db db;
+  fixtures::Db::writeBytes(db.path("PosSta2.del"), std::string("\x04\x00\x00\x00\x06\x00\x00", 7));  // torn tail
+  EXPECT_EQ(core::GetDelRec(db.path("PosSta2")), 4);
+  EXPECT_EQ(core::GetDelRec(db.path("PosSta2")), 0);
+}
+
+}  // namespace
