@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/records/core01.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/base/error.h"
@@ -31,20 +32,10 @@ const char kBusy[] =
 
 bool unreachable(int err) { return err == 75 || err == 76; }
 
-std::int32_t getI32(const std::uint8_t* b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                   static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-}
-void putI32(std::uint8_t* b, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
 // The entries of a free-record list, whole records only (a torn tail is no entry).
-std::vector<std::int32_t> readList(const fs::RawRecordFile& f) {
-  const std::vector<std::uint8_t> bytes = f.readAll();
+std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
   std::vector<std::int32_t> out;
-  for (std::size_t off = 0; off + 4 <= bytes.size(); off += 4) out.push_back(getI32(bytes.data() + off));
+  for (const rec::DelNom& d : f.readAll()) out.push_back(d.Nom);
   return out;
 }
 
@@ -97,12 +88,12 @@ void sleepMs(int ms) {
 void AddDelRec(const std::string& stem, std::int32_t nom) {
   if (nom == 0) return;
   try {
-    const fs::RawRecordFile list(fs::resolve(stem + ".Del"), 4, fs::Count::Floor);
+    const fs::RecordFile<rec::DelNom> list(fs::resolve(stem + ".Del"), fs::Count::Floor);
     for (const std::int32_t e : readList(list))
       if (e == nom) return;
-    std::uint8_t b[4];
-    putI32(b, nom);
-    list.write(list.count() + 1, b);
+    rec::DelNom d;
+    d.Nom = nom;
+    list.write(list.count() + 1, d);
   } catch (const base::VbError& e) {
     if (unreachable(e.number())) databaseUnavailable();
   }
@@ -111,19 +102,19 @@ void AddDelRec(const std::string& stem, std::int32_t nom) {
 std::int32_t GetDelRec(const std::string& stem) {
   try {
     const std::string listPath = fs::resolve(stem + ".Del");
-    const fs::RawRecordFile list(listPath, 4, fs::Count::Floor);
+    const fs::RecordFile<rec::DelNom> list(listPath, fs::Count::Floor);
     if (!list.exists()) list.create();
     const std::vector<std::int32_t> entries = readList(list);
     if (entries.empty()) return 0;
     // The rest goes to a copy written whole (so a stale copy left by an interrupted
     // pop contributes nothing), then replaces the list in one rename.
-    std::string rest;
-    rest.reserve((entries.size() - 1) * 4);
+    std::string rest(entries.size() * rec::DelNom::kSize, '\0');
     for (std::size_t i = 1; i < entries.size(); ++i) {
-      std::uint8_t b[4];
-      putI32(b, entries[i]);
-      rest.append(reinterpret_cast<const char*>(b), 4);
+      rec::DelNom d;
+      d.Nom = entries[i];
+      d.encode(reinterpret_cast<std::uint8_t*>(rest.data()) + (i - 1) * rec::DelNom::kSize);
     }
+    rest.resize((entries.size() - 1) * rec::DelNom::kSize);
     const std::string copyPath = fs::resolve(stem + ".De_");
     fs::writeFileAtomic(copyPath, rest);
     fs::renameOver(copyPath, listPath);
