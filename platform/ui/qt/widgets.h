@@ -1,0 +1,86 @@
+#pragma once
+// The widgets the Qt backend builds beyond the stock ones: surfaces painted from the
+// model (form client areas, picture boxes, lines, shapes), the spin button, a list
+// without type-ahead, and the thin table model over a grid.
+#include <QAbstractTableModel>
+#include <QListWidget>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/ui/grid.h"
+#include "platform/ui/recording_canvas.h"
+
+namespace ui::qt::detail {
+
+// A widget whose look comes from the model: `paint` draws it and is cleared when the
+// control goes away, so a widget waiting for deletion never reads a dead control.
+class PaintedWidget : public QWidget {
+ public:
+  explicit PaintedWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+  std::function<void(QPainter&)> paint;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// Two arrow buttons; their clicks are the spin button's SpinUp and SpinDown.
+class SpinWidget : public QWidget {
+ public:
+  explicit SpinWidget(QWidget* parent = nullptr);
+  QToolButton* up() const { return up_; }
+  QToolButton* down() const { return down_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QToolButton* up_;
+  QToolButton* down_;
+};
+
+// The program finds lines itself from typed characters; the list adds no search.
+class ListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  void keyboardSearch(const QString&) override {}
+};
+
+// A grid as a table: the first fixed row (when there is one) becomes the horizontal
+// header, every other row a table row. Cell texts are read from the grid when drawn;
+// the counts are taken over in sync() only, so the view never sees a half-made change.
+class GridModel : public QAbstractTableModel {
+ public:
+  explicit GridModel(ui::Grid& g, QObject* parent = nullptr) : QAbstractTableModel(parent), g_(&g) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Takes over the grid's row and column counts (a reset when they changed).
+  // Returns true when the model was reset.
+  bool sync();
+  // Every cell may have changed.
+  void cellsChanged();
+  // The grid is going away.
+  void forget();
+
+  int headerRows() const { return head_; }
+  ui::Grid* grid() const { return g_; }
+
+ private:
+  bool fixedCell(int r, int c) const;
+  ui::Grid* g_;
+  int rows_ = 0, cols_ = 0, head_ = 0;
+};
+
+// Draws what a canvas recorded (text runs, lines, boxes) with the painter in twips.
+void paintCanvas(QPainter& p, const std::vector<ui::CanvasOp>& ops, double pixelsPerTwip);
+
+// The text of a caption or cell as the desktop shows it: "\r\n" and a lone "\r" end lines.
+QString displayText(const std::string& s);
+
+}  // namespace ui::qt::detail

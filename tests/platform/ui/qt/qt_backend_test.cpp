@@ -1,0 +1,423 @@
+// The Qt window system shows the model's windows and feeds the user's keys and clicks
+// back into the model (offscreen platform).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/ui/qt/keys.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "tests/platform/ui/qt/drivers.h"
+#include "tests/platform/ui/qt/forms.h"
+
+namespace uiqt_test {
+namespace {
+
+class QtUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "uiqt_test";
+    static char* argv[] = {name, nullptr};
+    ui::qt::install(argc, argv);
+    journal().clear();
+  }
+  void TearDown() override {
+    ui::qt::uninstall();
+    ui::app().reset();
+    journal().clear();
+  }
+};
+
+// Runs `f` once the next loop (a modal window, a box, a menu) is running.
+void soon(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+template <class W>
+W* widget(const ui::Control& c) {
+  return qobject_cast<W*>(ui::qt::widgetOf(c));
+}
+
+// ---- showing ----
+
+TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  ui::qt::flush();
+  QWidget* window = ui::qt::widgetOf(f);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Все элементы"));
+  EXPECT_EQ(ui::qt::clientOf(f)->size(), QSize(ui::qt::toPixels(f.scaleWidth()), ui::qt::toPixels(f.scaleHeight())));
+
+  for (ui::Control* c : f.descendants()) {
+    if (c->kind() == ui::Kind::Menu || c->kind() == ui::Kind::Timer) continue;
+    QWidget* w = ui::qt::widgetOf(*c);
+    ASSERT_NE(w, nullptr) << c->fullName();
+    EXPECT_EQ(w->isVisible(), c->effectiveVisible()) << c->fullName();
+    if (c->kind() != ui::Kind::Line) {
+      EXPECT_EQ(w->geometry(), QRect(ui::qt::toPixels(c->left()), ui::qt::toPixels(c->top()),
+                                     ui::qt::toPixels(c->left() + c->width()) - ui::qt::toPixels(c->left()),
+                                     ui::qt::toPixels(c->top() + c->height()) - ui::qt::toPixels(c->top())))
+          << c->fullName();
+    }
+  }
+  // The keyboard goes where the model put the focus.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->focusWidget(), ui::qt::widgetOf(f.Text1));
+  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Text1));
+  f.Check1.setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Check1));
+  EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Привет, мир! Ёжик в тумане"));
+  EXPECT_EQ(widget<QLineEdit>(f.Text1)->text(), QStringLiteral("Текст"));
+  EXPECT_EQ(widget<QPlainTextEdit>(f.Text2)->toPlainText(), QStringLiteral("Первая строка\nВторая строка"));
+  EXPECT_EQ(widget<QPushButton>(f.Command1)->text(), QStringLiteral("Пуск"));
+  EXPECT_EQ(widget<QGroupBox>(f.Frame1)->title(), QStringLiteral("Выбор"));
+  EXPECT_TRUE(widget<QRadioButton>(f.Option1)->isChecked());
+  EXPECT_FALSE(widget<QRadioButton>(f.Option2)->isChecked());
+  EXPECT_EQ(widget<QRadioButton>(f.Option1)->parentWidget(), ui::qt::widgetOf(f.Frame1));
+
+  auto* list = widget<QListWidget>(f.List1);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->isSortingEnabled());
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->font().family(), QStringLiteral("Liberation Mono"));
+  EXPECT_EQ(widget<QComboBox>(f.Combo1)->currentIndex(), 1);
+  EXPECT_FALSE(widget<QComboBox>(f.Combo1)->isEditable());
+  EXPECT_TRUE(widget<QComboBox>(f.Combo2)->isEditable());
+  EXPECT_EQ(widget<QComboBox>(f.Drive1)->count(), 2);
+  EXPECT_NE(widget<QScrollBar>(f.VScroll1), nullptr);
+
+  auto* grid = widget<QTableView>(f.Grid1);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(qobject_cast<QTableWidget*>(grid), nullptr);  // a view over the grid, not a copy of it
+  EXPECT_EQ(grid->model()->rowCount(), 5);                // the fixed row is the header
+  EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Кол 1"));
+  EXPECT_EQ(grid->model()->index(1, 2).data().toString(), QStringLiteral("2:2"));
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_EQ(grid->columnWidth(1), ui::qt::toPixels(2400));
+  EXPECT_EQ(grid->horizontalHeader()->height(), ui::qt::toPixels(500));
+
+  // The menu bar holds the visible top-level menu only; the hidden one serves as a pop-up.
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QStringList shown;
+  for (QAction* a : bar->actions())
+    if (a->isVisible()) shown << a->text();
+  EXPECT_EQ(shown, QStringList{QStringLiteral("&Файл")});
+  EXPECT_EQ(ui::qt::clientOf(f)->y(), bar->height());
+}
+
+TEST_F(QtUi, ScreenshotShowsCyrillicCaptions) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  ui::qt::flush();
+  QWidget* client = ui::qt::clientOf(f);
+  const QImage shot = client->grab().toImage();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("demo.png"));
+  ASSERT_TRUE(shot.save(file, "PNG"));
+  EXPECT_TRUE(QImage(file).size() == shot.size());
+  if (const char* keep = std::getenv("UIQT_SCREENSHOT")) shot.save(QString::fromLocal8Bit(keep), "PNG");
+
+  // The label's text is dark blue on the grey face; an empty stretch of the window has none.
+  const auto darkPixels = [&](QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (QColor(shot.pixel(x, y)).lightness() < 100) ++n;
+    return n;
+  };
+  const QRect label = ui::qt::widgetOf(f.Label1)->geometry();
+  EXPECT_GT(darkPixels(label), 80);
+  EXPECT_EQ(darkPixels(QRect(label.right() + 4, label.top(), 20, label.height())), 0);
+  // The picture box shows what its canvas recorded.
+  const QRect picture = ui::qt::widgetOf(f.Picture1)->geometry().adjusted(8, 8, -8, -8);
+  EXPECT_GT(darkPixels(picture), 40);
+}
+
+// ---- programmatic changes ----
+
+TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  journal().clear();
+  f.Text1.setText("абв");
+  f.List1.setListIndex(2);
+  f.Check1.setValue(1);
+  f.VScroll1.setValue(7);
+  f.Grid1.setRow(2);
+  f.Grid1.setCol(1);
+  f.Grid1.setText("новое");
+  f.Label1.setCaption("Другая");
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"Text1.Change абв", "List1.Click 2", "Check1.Click 1",
+                                                 "VScroll1.Change 7"}));
+  EXPECT_EQ(widget<QLineEdit>(f.Text1)->text(), QStringLiteral("абв"));
+  EXPECT_EQ(widget<QListWidget>(f.List1)->currentRow(), 2);
+  EXPECT_TRUE(widget<QCheckBox>(f.Check1)->isChecked());
+  EXPECT_EQ(widget<QScrollBar>(f.VScroll1)->value(), 7);
+  EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Другая"));
+  auto* grid = widget<QTableView>(f.Grid1);
+  EXPECT_EQ(grid->model()->index(1, 1).data().toString(), QStringLiteral("новое"));
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+  EXPECT_TRUE(grid->selectionModel()->isSelected(grid->model()->index(1, 1)));
+  f.Grid1.setHighlight(false);
+  ui::qt::flush();
+  EXPECT_FALSE(grid->selectionModel()->hasSelection());
+
+  // Rows dropped and added again: the view follows at the next flush.
+  f.Grid1.setRows(2);
+  f.Grid1.setRows(40);
+  f.Grid1.setRowHeight(39, 600);
+  ui::qt::flush();
+  EXPECT_EQ(grid->model()->rowCount(), 39);
+  EXPECT_EQ(grid->rowHeight(38), ui::qt::toPixels(600));
+  f.Grid1.setTopRow(20);
+  ui::qt::flush();
+  EXPECT_EQ(grid->rowAt(0), 19);
+}
+
+TEST_F(QtUi, TwipsConvertWithOneFactorOfTheScreen) {
+  const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+  EXPECT_DOUBLE_EQ(ui::qt::pixelsPerTwip(), dpi / 1440.0);
+  EXPECT_EQ(ui::qt::toPixels(1440), static_cast<int>(std::lround(dpi)));
+  EXPECT_EQ(ui::qt::toTwips(ui::qt::toPixels(4800)), 4800);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(ui::app().screenWidth(), ui::qt::toTwips(screen.width()));
+}
+
+TEST(QtKeys, StrokesTranslateToTheWorkstationsCodes) {
+  struct Case {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    int code, shift;
+    char32_t ch;
+  } cases[] = {
+      {Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), 'A', 0, U'a'},
+      {Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), 'A', ui::ShiftMask::Shift, U'A'},
+      {Qt::Key_C, Qt::ControlModifier, QString(QChar(3)), 'C', ui::ShiftMask::Ctrl, 0},
+      {Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), '5', 0, U'5'},
+      {Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 188, 0, U','},
+      {0x416, Qt::NoModifier, QStringLiteral("ж"), 0, 0, U'ж'},
+      {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ui::Key::Enter, 0, U'\r'},
+      {Qt::Key_Enter, Qt::NoModifier, QStringLiteral("\r"), ui::Key::Enter, 0, U'\r'},
+      {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), ui::Key::Escape, 0, 27},
+      {Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)), ui::Key::Back, 0, 8},
+      {Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), ui::Key::Tab, 0, 0},
+      {Qt::Key_Backtab, Qt::ShiftModifier, QString(), ui::Key::Tab, ui::ShiftMask::Shift, 0},
+      {Qt::Key_F3, Qt::NoModifier, QString(), ui::Key::F3, 0, 0},
+      {Qt::Key_Delete, Qt::NoModifier, QString(), ui::Key::Delete, 0, 0},
+      {Qt::Key_Down, Qt::AltModifier, QString(), ui::Key::Down, ui::ShiftMask::Alt, 0},
+      {Qt::Key_PageDown, Qt::NoModifier, QString(), ui::Key::PageDown, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ui::qt::KeyStroke k = ui::qt::translateKey(c.qtKey, c.mods, c.text);
+    EXPECT_EQ(k.keyCode, c.code) << c.text.toStdString() << " key " << c.qtKey;
+    EXPECT_EQ(k.shift, c.shift) << c.qtKey;
+    EXPECT_EQ(k.ch, c.ch) << c.qtKey;
+  }
+}
+
+// ---- boxes, menus, modal loops ----
+
+TEST_F(QtUi, MessageBoxesHaveRussianButtonsAndReturnTheChosenOne) {
+  struct Case {
+    ui::Buttons buttons;
+    ui::Icon icon;
+    QStringList texts;
+    QString press;
+    ui::MsgResult answer;
+    QMessageBox::Icon qtIcon;
+  } cases[] = {
+      {ui::Buttons::Ok, ui::Icon::Info, {"ОК"}, "ОК", ui::MsgResult::Ok, QMessageBox::Information},
+      {ui::Buttons::OkCancel, ui::Icon::Warning, {"ОК", "Отмена"}, "Отмена", ui::MsgResult::Cancel,
+       QMessageBox::Warning},
+      {ui::Buttons::YesNo, ui::Icon::Question, {"Да", "Нет"}, "Нет", ui::MsgResult::No, QMessageBox::Question},
+      {ui::Buttons::YesNoCancel, ui::Icon::Error, {"Да", "Нет", "Отмена"}, "Да", ui::MsgResult::Yes,
+       QMessageBox::Critical},
+      {ui::Buttons::RetryCancel, ui::Icon::None, {"Повтор", "Отмена"}, "Повтор", ui::MsgResult::Retry,
+       QMessageBox::NoIcon},
+  };
+  for (const Case& c : cases) {
+    QStringList seen;
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    soon([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      QAbstractButton* press = nullptr;
+      for (QAbstractButton* b : box->buttons()) {
+        seen << b->text();
+        if (b->text() == c.press) press = b;
+      }
+      ASSERT_NE(press, nullptr);
+      press->click();
+    });
+    ui::app().setTitle("Ванторел");
+    EXPECT_EQ(ui::msgBox("Строка 1\rСтрока 2", c.buttons, c.icon), c.answer);
+    seen.sort();
+    QStringList want = c.texts;
+    want.sort();
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(text, QStringLiteral("Строка 1\nСтрока 2"));
+    EXPECT_EQ(title, QStringLiteral("Ванторел"));  // no title of its own: the program's
+    EXPECT_EQ(icon, c.qtIcon);
+  }
+}
+
+TEST_F(QtUi, InputBoxReturnsTheReplyOrNothingWhenCancelled) {
+  soon([] {
+    auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->textValue(), QStringLiteral("шт"));
+    dlg->setTextValue(QStringLiteral("кг"));
+    dlg->accept();
+  });
+  EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::optional<std::string>("кг"));
+  soon([] { qobject_cast<QInputDialog*>(QApplication::activeModalWidget())->reject(); });
+  EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::nullopt);
+}
+
+TEST_F(QtUi, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  std::vector<std::string> clicks;
+  f.mnuPopB.Click = [&] { clicks.push_back("B"); };
+  f.mnuPopA.Click = [&] { clicks.push_back("A"); };
+  soon([] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+      QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(menu, &e);
+    }
+  });
+  f.popupMenu(f.mnuPop, 100, 100);
+  EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+  soon([] { QApplication::activePopupWidget()->close(); });
+  f.popupMenu(f.mnuPop);
+  EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+}
+
+TEST_F(QtUi, TimerKeepsTickingWhileAModalWindowIsUp) {
+  auto& f = ui::form<DemoForm>();
+  int ticks = 0;
+  f.Timer1.setInterval(20);
+  f.Timer1.Tick = [&] { ++ticks; };
+  f.show();
+  int ticksWhenAnswered = -1;
+  QTimer::singleShot(200, qApp, [&] {
+    ticksWhenAnswered = ticks;
+    QtDriver().key(ui::form<FrmWwod1>().Text1, ui::Key::Enter);
+  });
+  EXPECT_EQ(WwodText("Ввод", "Сколько?", "3", 1, 0), "3");
+  EXPECT_GE(ticksWhenAnswered, 3);
+}
+
+TEST_F(QtUi, ProgramEndUnwindsNestedModalLoopsWithoutUnloadEvents) {
+  auto& f = ui::form<DemoForm>();
+  int unloads = 0;
+  bool boxUp = false;
+  f.Unload = [&](bool&) { ++unloads; };
+  // A modal window, a message box over it, and the clock ends the program meanwhile.
+  f.Command1.Click = [&] {
+    boxUp = true;
+    ui::msgBox("Вложенное окно", ui::Buttons::Ok);
+    ADD_FAILURE() << "the message box returned";
+  };
+  f.Timer1.setInterval(20);
+  f.Timer1.Tick = [&] {
+    if (boxUp) ui::app().end();
+  };
+  soon([&] { QtDriver().click(f.Command1); });
+  EXPECT_THROW(f.showModal(), ui::ProgramEnd);
+  EXPECT_TRUE(boxUp);
+  EXPECT_EQ(unloads, 0);
+  EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);  // the box is gone
+}
+
+TEST_F(QtUi, AnErrorNoHandlerCaughtIsShownAndTheProgramGoesOn) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  f.Command1.Click = [] { throw ui::UiError(ui::Err::InvalidIndex, "List1"); };
+  QString shown;
+  soon([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->buttons().front()->click();
+  });
+  QtDriver().click(f.Command1);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Ошибка 381"))) << shown.toStdString();
+  EXPECT_TRUE(f.isLoaded());
+  f.Text1.setText("дальше");
+  EXPECT_EQ(widget<QLineEdit>(f.Text1)->text(), QStringLiteral("дальше"));
+}
+
+TEST_F(QtUi, CloseBoxAsksTheFormAndTheWindowGoesOnlyWhenItUnloads) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  bool refuse = true;
+  std::vector<int> reasons;
+  f.QueryUnload = [&](bool& cancel, ui::CloseReason r) {
+    reasons.push_back(static_cast<int>(r));
+    cancel = refuse;
+  };
+  QtDriver().closeBox(f);
+  EXPECT_TRUE(f.isLoaded());
+  EXPECT_TRUE(ui::qt::widgetOf(f)->isVisible());
+  refuse = false;
+  QPointer<QWidget> window = ui::qt::widgetOf(f);
+  QtDriver().closeBox(f);  // the unloaded form is collected once the event is over
+  EXPECT_FALSE(ui::isLoaded<ProbeForm>());
+  EXPECT_EQ(reasons, (std::vector<int>{0, 0}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(QtUi, UserResizingTheWindowResizesTheForm) {
+  auto& f = ui::form<DemoForm>();
+  f.setBorder(ui::Border::Sizable);
+  int resizes = 0;
+  f.Resize = [&] { ++resizes; };
+  f.show();
+  const int before = resizes;
+  QWidget* window = ui::qt::widgetOf(f);
+  window->resize(window->width() + 60, window->height() + 30);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::qt::toPixels(f.scaleWidth()), ui::qt::clientOf(f)->width());
+  EXPECT_EQ(ui::qt::toPixels(f.scaleHeight()), ui::qt::clientOf(f)->height());
+  EXPECT_EQ(resizes, before + 1);
+}
+
+}  // namespace
+}  // namespace uiqt_test
