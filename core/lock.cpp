@@ -1,6 +1,7 @@
 #include "core/lock.h"
 
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -41,7 +42,31 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
 
 }  // namespace
 
-PostingLock::~PostingLock() { release(); }
+// Shown when a posting could not be committed and was undone from the destructor,
+// where the error cannot reach the caller.
+const char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+
+PostingLock::~PostingLock() {
+  if (!lock_.held()) return;
+  const bool unwinding = std::uncaught_exceptions() > unwinding_;
+  bool lost = false;
+  try {
+    if (unwinding || frame_.failed())
+      frame_.rollback();
+    else
+      frame_.commit();
+  } catch (...) {
+    lost = !unwinding;
+  }
+  unlock();
+  if (lost) {
+    try {
+      ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    } catch (...) {
+      // Nothing may leave a destructor; the posting is already undone.
+    }
+  }
+}
 
 bool PostingLock::heldByThisProgram() { return gHeld; }
 
@@ -51,10 +76,7 @@ bool PostingLock::take() {
   int failures = 0;
   for (;;) {
     const int err = lock_.tryLock(path);
-    if (err == 0) {
-      gHeld = true;
-      return true;
-    }
+    if (err == 0) break;
     ++failures;
     if (failures > 5 && unreachable(err)) databaseUnavailable();
     if (failures > 100) {
@@ -67,10 +89,64 @@ bool PostingLock::take() {
     }
     sleepMs(kLockRetryPauseMs);
   }
+  try {
+    frame_.begin(g().PathBaza);
+  } catch (const fs::JournalError&) {
+    lock_.unlock();
+    ui::msgBox(kJournalRefused, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    return false;
+  } catch (const base::VbError& e) {
+    lock_.unlock();
+    if (unreachable(e.number())) databaseUnavailable();
+    throw;
+  }
+  unwinding_ = std::uncaught_exceptions();
+  gHeld = true;
+  return true;
 }
 
 void PostingLock::release() {
   if (!lock_.held()) return;
+  try {
+    if (frame_.failed())
+      frame_.rollback();
+    else
+      frame_.commit();
+  } catch (...) {
+    unlock();
+    throw;
+  }
+  unlock();
+}
+
+void PostingLock::abandon() {
+  if (!lock_.held()) return;
+  try {
+    frame_.rollback();
+  } catch (...) {
+    unlock();
+    throw;
+  }
+  unlock();
+}
+
+bool PostingLock::finish() {
+  if (!lock_.held()) return true;
+  try {
+    if (frame_.failed()) {
+      abandon();
+    } else {
+      release();
+      return true;
+    }
+  } catch (const base::VbError&) {
+    // Undone by the commit, or left for the next taker of the lock to undo.
+  }
+  ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+  return false;
+}
+
+void PostingLock::unlock() {
   lock_.unlock();
   gHeld = false;
 }

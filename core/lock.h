@@ -6,7 +6,8 @@
 //   core::PostingLock lock;
 //   if (!lock.take()) return;   // the user gave up waiting: write nothing
 //   ... writes through platform/fs ...
-//                               // released by the destructor on every path
+//   lock.release();             // commit; the destructor commits too, or undoes the
+//                               // writes when an exception leaves the scope
 //
 // take() is the system's LockBaza with 1, release() LockBaza with 0.
 // The lock is not re-entrant: taking it while this program already holds it is a
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "core/journal.h"
 #include "platform/fs/lock.h"
 
 namespace core {
@@ -22,6 +24,8 @@ namespace core {
 class PostingLock {
  public:
   PostingLock() = default;
+  // Gives the lock back. A posting still open is committed, unless the scope is left
+  // by an exception: then everything it wrote is undone first.
   ~PostingLock();
   PostingLock(const PostingLock&) = delete;
   PostingLock& operator=(const PostingLock&) = delete;
@@ -31,16 +35,36 @@ class PostingLock {
   // folder ends the program with "База данных недоступна. Проверьте локальную сеть!";
   // every 101st failed try in a row asks Retry/Cancel. Returns false when the user
   // chose Cancel (the caller then writes nothing).
+  // Once held, a posting is open: a posting that a program which died half-way left
+  // in the folder is undone first, and from then on every write to the database folder
+  // is all-or-nothing until the lock is given back.
   bool take();
-  // Gives the lock back; nothing happens when it is not held.
+  // Commits the posting and gives the lock back; nothing happens when it is not held.
+  // When a write of the posting failed (and the caller is handling that failure) the
+  // posting is undone instead. Throws base::VbError when the commit itself fails: the
+  // posting is then undone and the lock given back.
   void release();
+  // Undoes everything the posting wrote and gives the lock back (a later step was
+  // cancelled or failed).
+  void abandon();
+  // Commits the posting and gives the lock back, for postings whose steps pass over a
+  // failed write and go on: when a write failed, or the commit fails, everything the
+  // posting wrote is undone, "Ошибка записи в базу данных! Изменения не сохранены." is
+  // shown and the answer is false.
+  bool finish();
+  // True once a write of the posting has failed.
+  bool failed() const { return frame_.failed(); }
   bool held() const { return lock_.held(); }
 
   // True while any PostingLock of this program holds the lock.
   static bool heldByThisProgram();
 
  private:
+  void unlock();
+
   fs::ExclusiveLock lock_;
+  PostingFrame frame_;
+  int unwinding_ = 0;
 };
 
 // The pause between two tries of the lock, in milliseconds.

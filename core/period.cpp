@@ -303,7 +303,9 @@ void OpenPeriod() {
 
   // 16-17. The database's working date.
   step([&] { fs::writeTextLines(dbFile(kBazaDatFile), {" " + serialText(s.WorkDate) + " "}); });
-  lock.release();
+  // A write that failed on the way leaves the period unopened, never half-opened: the
+  // opening is undone, and the next start does it again.
+  if (!lock.finish()) ui::app().end();
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 

@@ -2,6 +2,9 @@
 // Fault injection for tests of all-or-nothing postings. Every data write done through
 // fs (record writes, appends and rewrites, atomic file writes, copies, renames, removals)
 // counts as one write; a test can make the k-th write fail or stop the process there.
+// Inside a posting frame (frame.h) the frame's own steps count too: each append to the
+// journal, each held record range written at the commit, the journal's deletion and
+// the removal of each kept old file.
 #include <functional>
 
 namespace fs::fault {

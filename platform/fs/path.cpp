@@ -13,6 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/frame_hooks.h"
 #include "platform/fs/posix_io.h"
 
 namespace fs {
@@ -102,8 +103,10 @@ bool isDirectory(std::string_view path) {
 }
 
 std::int64_t fileLength(std::string_view path) {
+  const std::string p = resolve(path);
+  if (const auto held = detail::frameLength(p)) return *held;
   struct stat st {};
-  if (!statPath(resolve(path), st) || S_ISDIR(st.st_mode)) return -1;
+  if (!statPath(p, st) || S_ISDIR(st.st_mode)) return -1;
   return static_cast<std::int64_t>(st.st_size);
 }
 
@@ -118,24 +121,38 @@ double modificationDate(std::string_view path) {
 }
 
 void removeFile(std::string_view path) {
-  fault::beforeWrite();
   const std::string p = resolve(path);
+  detail::FrameFailureMark mark(p);
+  fault::beforeWrite();
+  detail::frameBeforeRemove(p);
   if (::unlink(p.c_str()) != 0) {
+    if (errno == ENOENT) mark.dismiss();
     if (errno == EISDIR) throw base::VbError(75, p);
     detail::throwErrno(errno, p);
   }
 }
 
 void renameOver(std::string_view from, std::string_view to) {
-  fault::beforeWrite();
   const std::string f = resolve(from);
   const std::string t = resolve(to);
-  if (::rename(f.c_str(), t.c_str()) != 0) detail::throwErrno(errno, f);
+  detail::FrameFailureMark markFrom(f);
+  detail::FrameFailureMark markTo(t);
+  fault::beforeWrite();
+  detail::frameBeforeRename(f, t);
+  if (::rename(f.c_str(), t.c_str()) != 0) {
+    if (errno == ENOENT) {
+      markFrom.dismiss();
+      markTo.dismiss();
+    }
+    detail::throwErrno(errno, f);
+  }
   fsyncDirectory(detail::parentOf(t));
 }
 
 void makeDirectory(std::string_view path) {
   const std::string p = resolve(path);
+  detail::FrameFailureMark mark(p);
+  detail::frameBeforeMakeDirectory(p);
   if (::mkdir(p.c_str(), 0777) == 0) return;
   const int err = errno;
   struct stat st {};
@@ -145,8 +162,12 @@ void makeDirectory(std::string_view path) {
 }
 
 void copyFile(std::string_view from, std::string_view to) {
+  const std::string t = resolve(to);
+  detail::FrameFailureMark mark(t);
   fault::beforeWrite();
-  copyReplacing(resolve(from), resolve(to));
+  detail::frameBeforeReplace(t);
+  detail::frameFlush();  // the copy reads `from` as a posting has written it
+  copyReplacing(resolve(from), t);
 }
 
 void clearReadOnly(std::string_view path) {

@@ -10,6 +10,7 @@
 
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 
@@ -31,6 +32,7 @@ detail::Fd openForRead(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) return detail::Fd(fd);
   if (errno != ENOENT) detail::throwErrno(errno, path);
+  detail::frameBeforeCreate(path);
   return detail::openOrThrow(path, O_RDWR | O_CREAT, true);
 }
 
@@ -48,6 +50,10 @@ RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count cou
 
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
+  if (detail::gFrame) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 && errno == ENOENT) detail::frameBeforeCreate(p);
+  }
   detail::Fd fd = detail::openOrThrow(p, O_RDWR | O_CREAT, true);
   lengthOf(fd.get(), p);
 }
@@ -58,7 +64,7 @@ bool RawRecordFile::exists() const {
 }
 
 std::int64_t RawRecordFile::length() const {
-  const std::int64_t n = fileLength(path_);
+  const std::int64_t n = fileLength(path_);  // sees the writes a posting frame holds
   return n < 0 ? 0 : n;
 }
 
@@ -75,6 +81,7 @@ std::int64_t offsetOf(std::int64_t n, std::size_t size, const std::string& path)
 void RawRecordFile::read(std::int64_t n, std::uint8_t* out) const {
   const std::string p = resolve(path_);
   const std::int64_t offset = offsetOf(n, size_, p);
+  if (detail::frameRead(p, offset, out, size_)) return;
   detail::Fd fd = openForRead(p);
   const std::size_t got = detail::preadAll(fd.get(), out, size_, offset, p);
   std::memset(out + got, 0, size_ - got);
@@ -83,7 +90,12 @@ void RawRecordFile::read(std::int64_t n, std::uint8_t* out) const {
 void RawRecordFile::write(std::int64_t n, const std::uint8_t* in) const {
   const std::string p = resolve(path_);
   const std::int64_t offset = offsetOf(n, size_, p);
+  detail::FrameFailureMark mark(p);
   fault::beforeWrite();
+  if (detail::frameOpenForWrite(p)) {
+    detail::frameWriteAt(p, offset, in, size_);
+    return;
+  }
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
   // A gap before the record reads back as zeros (POSIX fills holes with zeros).
   detail::pwriteAll(fd.get(), in, size_, offset, p);
@@ -92,7 +104,13 @@ void RawRecordFile::write(std::int64_t n, const std::uint8_t* in) const {
 
 std::int64_t RawRecordFile::append(const std::uint8_t* in) const {
   const std::string p = resolve(path_);
+  detail::FrameFailureMark mark(p);
   fault::beforeWrite();
+  if (const auto held = detail::frameOpenForWrite(p)) {
+    const std::int64_t n = countOf(*held, size_, countRule_) + 1;
+    detail::frameWriteAt(p, offsetOf(n, size_, p), in, size_);
+    return n;
+  }
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
   const std::int64_t n = countOf(lengthOf(fd.get(), p), size_, countRule_) + 1;
   detail::pwriteAll(fd.get(), in, size_, offsetOf(n, size_, p), p);
@@ -102,6 +120,12 @@ std::int64_t RawRecordFile::append(const std::uint8_t* in) const {
 
 std::vector<std::uint8_t> RawRecordFile::readAll() const {
   const std::string p = resolve(path_);
+  if (auto held = detail::frameReadAll(p)) {
+    std::vector<std::uint8_t>& bytes = *held;
+    const std::int64_t records = countOf(static_cast<std::int64_t>(bytes.size()), size_, countRule_);
+    bytes.resize(static_cast<std::size_t>(records) * size_, 0);
+    return std::move(bytes);
+  }
   detail::Fd fd = openForRead(p);
   const std::int64_t len = lengthOf(fd.get(), p);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(len));
@@ -121,7 +145,9 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
 
 void RawRecordFile::rewrite(const std::vector<std::uint8_t>& bytes) const {
   const std::string p = resolve(path_);
+  detail::FrameFailureMark mark(p);
   fault::beforeWrite();
+  detail::frameBeforeReplace(p);
   struct stat st {};
   const bool had = ::stat(p.c_str(), &st) == 0;
   detail::TempFile tmp(p);

@@ -8,6 +8,7 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 
@@ -16,6 +17,7 @@ namespace fs {
 std::optional<std::string> readFile(std::string_view path) {
   const std::string p = resolve(path);
   try {
+    if (auto held = detail::frameReadAll(p)) return std::string(held->begin(), held->end());
     detail::Fd fd = detail::openOrThrow(p, O_RDONLY);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
@@ -65,7 +67,9 @@ void writeTextLines(std::string_view path, const std::vector<std::string>& lines
 
 void writeFileAtomic(std::string_view path, std::string_view bytes) {
   const std::string p = resolve(path);
+  detail::FrameFailureMark mark(p);
   fault::beforeWrite();
+  detail::frameBeforeReplace(p);
   struct stat st {};
   const bool had = ::stat(p.c_str(), &st) == 0;
   detail::TempFile tmp(p);

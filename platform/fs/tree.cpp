@@ -13,6 +13,7 @@
 
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
 
@@ -29,7 +30,9 @@ std::string canonical(const std::string& p) {
 
 // Copies one regular file without following a link at its place.
 void copyRegular(const std::string& from, const std::string& to, const struct stat& st) {
+  detail::FrameFailureMark mark(to);
   fault::beforeWrite();
+  detail::frameBeforeReplace(to, true);
   detail::Fd src = detail::openOrThrow(from, O_RDONLY | O_NOFOLLOW);
   detail::Fd dst = detail::openOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, true);
   std::string buf(1 << 16, '\0');
@@ -81,6 +84,7 @@ std::int64_t sizeOf(const std::string& dir, const std::function<void()>& progres
 void copyTree(std::string_view from, std::string_view to, const std::function<void()>& progress) {
   const std::string f = resolve(from);
   const std::string t = resolve(to);
+  detail::frameFlush();  // the copy reads the files as a posting has written them
   struct stat st {};
   if (::lstat(f.c_str(), &st) != 0) detail::throwErrno(errno, f, true);
   if (!S_ISDIR(st.st_mode)) throw base::VbError(76, f);

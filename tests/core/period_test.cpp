@@ -286,8 +286,9 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
   ASSERT_GT(writes, 5);
   auto reference = db.snapshot();
 
-  // The program stopped at write k (power lost), or write k failed and the opening went
-  // on: either way the next start completes what is missing.
+  // The program stopped at write k (power lost), or write k failed (the opening is then
+  // undone and the program ends with a message): either way the next start completes
+  // what is missing.
   for (const bool stop : {true, false}) {
     for (long k = 1; k <= writes; ++k) {
       const std::string what = (stop ? "after a stop at write " : "after a failed write ") + std::to_string(k);
@@ -299,15 +300,22 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
         fs::fault::killAt(k);
       else
         fs::fault::failAt(k);
-      bool crashed = false;
+      h.clearJournal();
+      h.onMsgBox(ui::test::textIs("Ошибка записи в базу данных! Изменения не сохранены."), ui::MsgResult::Ok);
+      bool crashed = false, ended = false;
       try {
         start(broken, today);
       } catch (const Crash&) {
         crashed = true;
+      } catch (const ui::ProgramEnd&) {
+        ended = true;
       }
+      h.forgetScripts();
       fs::fault::reset();
       fs::fault::setStopHandler({});
       ASSERT_EQ(crashed, stop) << what;
+      // A failure before the commit point is reported; one after it changes nothing.
+      ASSERT_EQ(ended, h.journal().messages.size() == 1) << what;
       ASSERT_FALSE(core::PostingLock::heldByThisProgram());
       start(broken, today);
       const auto got = broken.snapshot();

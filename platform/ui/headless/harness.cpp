@@ -214,6 +214,14 @@ void Harness::onInputBox(std::function<std::optional<std::string>(const InputBox
 
 void Harness::onPopup(std::string itemCaption) { impl_->popups.push_back(std::move(itemCaption)); }
 
+void Harness::forgetScripts() {
+  impl_->modal.clear();
+  impl_->msgs.clear();
+  impl_->inputs.clear();
+  impl_->popups.clear();
+  impl_->idle.clear();
+}
+
 void Harness::onDoEvents(std::function<void()> action) { impl_->idle.push_back(std::move(action)); }
 
 void Harness::advance(std::chrono::milliseconds ms) {

@@ -142,6 +142,9 @@ class Harness {
   void onPopup(std::string itemCaption);
   // Runs once inside the next DoEvents.
   void onDoEvents(std::function<void()> action);
+  // Forgets every script not yet used: for a case run in a loop where a window or box
+  // may or may not appear.
+  void forgetScripts();
 
   // Opens F modally from the test itself with `script` driving it.
   template <class F>

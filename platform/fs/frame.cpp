@@ -1,0 +1,873 @@
+#include "platform/fs/frame.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/frame_hooks.h"
+#include "platform/fs/path.h"
+#include "platform/fs/posix_io.h"
+
+namespace fs {
+namespace detail {
+
+FrameState* gFrame = nullptr;
+
+namespace {
+
+// A journal may name files up to this length; anything longer is impossible.
+constexpr std::int64_t kMaxFileLength = std::int64_t{1} << 50;
+
+std::string baseName(const std::string& p) {
+  const std::size_t slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string child(const std::string& dir, const std::string& name) {
+  std::string out = dir;
+  if (out != "/") out.push_back('/');
+  out += name;
+  return out;
+}
+
+std::optional<std::string> realPath(const std::string& p) {
+  char buf[PATH_MAX];
+  if (::realpath(p.c_str(), buf) == nullptr) return std::nullopt;
+  return std::string(buf);
+}
+
+bool within(const std::string& path, const std::string& root) {
+  return path == root || path.starts_with(root == "/" ? root : root + "/");
+}
+
+// Absolute form of `p` with "", "." and ".." components folded, without asking the disk.
+std::string normalise(const std::string& p) {
+  std::string s = p;
+  if (s.empty() || s[0] != '/') {
+    char buf[PATH_MAX];
+    std::string abs = ::getcwd(buf, sizeof buf) ? buf : "/";
+    abs.push_back('/');
+    abs += s;
+    s = std::move(abs);
+  }
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= s.size()) {
+    std::size_t e = s.find('/', i);
+    if (e == std::string::npos) e = s.size();
+    std::string comp = s.substr(i, e - i);
+    i = e + 1;
+    if (comp.empty() || comp == ".") continue;
+    if (comp == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(std::move(comp));
+  }
+  std::string out;
+  for (const std::string& c : parts) {
+    out.push_back('/');
+    out += c;
+  }
+  return out.empty() ? "/" : out;
+}
+
+bool lstatOk(const std::string& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+
+void fdatasyncOrThrow(int fd, const std::string& p) {
+  if (::fdatasync(fd) != 0 && errno != EINVAL) throwErrno(errno, p);
+}
+
+// Sets disjoint byte ranges [start, end).
+class Ranges {
+ public:
+  // The parts of [a, b) not yet in the set, in order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> missing(std::int64_t a, std::int64_t b) const {
+    std::vector<std::pair<std::int64_t, std::int64_t>> out;
+    auto it = r_.upper_bound(a);
+    if (it != r_.begin()) --it;
+    std::int64_t at = a;
+    for (; it != r_.end() && it->first < b; ++it) {
+      if (it->second <= at) continue;
+      if (it->first > at) out.emplace_back(at, it->first);
+      at = std::max(at, it->second);
+      if (at >= b) break;
+    }
+    if (at < b) out.emplace_back(at, b);
+    return out;
+  }
+  void add(std::int64_t a, std::int64_t b) {
+    if (a >= b) return;
+    auto it = r_.upper_bound(a);
+    if (it != r_.begin() && std::prev(it)->second >= a) --it;
+    while (it != r_.end() && it->first <= b) {
+      a = std::min(a, it->first);
+      b = std::max(b, it->second);
+      it = r_.erase(it);
+    }
+    r_.emplace(a, b);
+  }
+
+ private:
+  std::map<std::int64_t, std::int64_t> r_;
+};
+
+// One file the posting writes records to.
+struct Tracked {
+  std::string rel;
+  bool whole = false;          // its old self is kept whole or it was created: no images
+  bool lengthLogged = false;   // its old length is in the journal
+  std::int64_t origLen = 0;    // length when the posting first wrote it
+  std::int64_t diskLen = 0;    // length on disk now
+  std::int64_t len = 0;        // length as the posting sees it
+  Ranges imaged;               // ranges whose before-image is in the journal
+  std::map<std::int64_t, std::string> chunks;  // writes held back, disjoint
+};
+
+struct Loc {
+  std::string key;  // absolute path under the real folder
+  std::string rel;  // relative to the folder
+};
+
+}  // namespace
+
+struct FrameState {
+  std::string root;       // the folder, real path
+  std::string rootGiven;  // the folder as given, normalised
+  std::string journalName;
+  std::string journalPath;
+  Fd journal;
+  std::int64_t journalLen = 0;
+  int keptCount = 0;
+  std::vector<std::string> keptFiles;     // absolute, in the order kept
+  std::map<std::string, Tracked> files;   // by key
+  std::set<std::string> preserved;        // keys whose old state the journal restores whole
+  std::map<std::string, Fd> dirty;        // files written, to be flushed at the commit
+  std::vector<Fd> retired;                // written files since replaced, removed or renamed
+  std::set<std::string> dirtyDirs;        // folders whose entries changed
+  bool failed = false;
+  bool held = false;                      // the frame holds writes in memory
+
+  std::optional<Loc> locate(const std::string& p) const;
+  void checkUsable() const;
+  void append(const std::vector<journal::Entry>& entries);
+  Tracked& track(const Loc& loc, const std::string& p);
+  void flush();
+  void create(const Loc& loc, const std::string& p);
+  std::string keptName();
+  void keepFile(const std::string& p, const std::string& keptAbs, bool copy);
+  void retire(const std::string& key);
+  void commit();
+  void discard();
+};
+
+namespace {
+
+// Copies a file's bytes to a new file (the kept copy of a file changed in place or on
+// a file system without hard links), fsync'd.
+void copyBytes(const std::string& from, const std::string& to) {
+  Fd src = openOrThrow(from, O_RDONLY);
+  struct stat st {};
+  if (::fstat(src.get(), &st) != 0) throwErrno(errno, from);
+  Fd dst = openOrThrow(to, O_WRONLY | O_CREAT | O_EXCL, true);
+  std::string buf(1 << 16, '\0');
+  std::int64_t offset = 0;
+  for (;;) {
+    const std::size_t n = preadAll(src.get(), buf.data(), buf.size(), offset, from);
+    if (n == 0) break;
+    pwriteAll(dst.get(), buf.data(), n, offset, to);
+    offset += static_cast<std::int64_t>(n);
+  }
+  ::fchmod(dst.get(), st.st_mode & 07777);
+  if (::fsync(dst.get()) != 0) throwErrno(errno, to);
+  dst.close();
+}
+
+bool isKeptName(const std::string& name, const std::string& journalName) {
+  const std::string prefix = journalName + ".";
+  if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Kept files are numbered from 1 and always removed from the highest down, so the
+// first one exists whenever any is left over.
+void removeStrayKept(const std::string& root, const std::string& journalName) {
+  struct stat st {};
+  if (!lstatOk(child(root, journalName + ".1"), st)) return;
+  std::vector<std::string> names = listDirectory(root);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+  });
+  for (const std::string& n : names)
+    if (isKeptName(n, journalName)) ::unlink(child(root, n).c_str());
+}
+
+// Temporary copies of an atomic rewrite of `p` left by a writer that died.
+void removeStrayTemps(const std::string& p) {
+  const std::string dir = parentOf(p);
+  std::string prefix = ".";
+  prefix += baseName(p);
+  prefix += ".tmp";
+  for (const std::string& n : listDirectory(dir))
+    if (n.starts_with(prefix)) ::unlink(child(dir, n).c_str());
+}
+
+}  // namespace
+
+std::optional<Loc> FrameState::locate(const std::string& p) const {
+  const std::string abs = normalise(p);
+  std::string rel;
+  if (abs.size() > root.size() && within(abs, root)) {
+    rel = abs.substr(root == "/" ? 1 : root.size() + 1);
+  } else if (abs.size() > rootGiven.size() && within(abs, rootGiven)) {
+    rel = abs.substr(rootGiven == "/" ? 1 : rootGiven.size() + 1);
+  } else {
+    // Another spelling of the folder (a link on the way): ask the disk.
+    const auto dir = realPath(parentOf(abs));
+    if (!dir || !within(*dir, root)) return std::nullopt;
+    rel = *dir == root ? baseName(abs) : dir->substr(root == "/" ? 1 : root.size() + 1) + "/" + baseName(abs);
+  }
+  // The frame's own files are not the posting's.
+  if (rel == journalName || isKeptName(rel, journalName)) return std::nullopt;
+  return Loc{child(root, rel), rel};
+}
+
+void FrameState::checkUsable() const {
+  if (failed) throw base::VbError(57, "the posting has already failed; it is rolled back at its end");
+}
+
+void FrameState::append(const std::vector<journal::Entry>& entries) {
+  if (entries.empty()) return;
+  try {
+    fault::beforeWrite();
+    std::string bytes;
+    bool created = false;
+    if (!journal.ok()) {
+      journal = openOrThrow(journalPath, O_RDWR | O_CREAT | O_EXCL, true);
+      bytes = journal::header();
+      created = true;
+    }
+    for (const journal::Entry& e : entries) bytes += journal::encode(e);
+    pwriteAll(journal.get(), bytes.data(), bytes.size(), journalLen, journalPath);
+    journalLen += static_cast<std::int64_t>(bytes.size());
+    fdatasyncOrThrow(journal.get(), journalPath);
+    if (created) fsyncDirectory(root);
+  } catch (...) {
+    failed = true;
+    throw;
+  }
+}
+
+Tracked& FrameState::track(const Loc& loc, const std::string& p) {
+  auto it = files.find(loc.key);
+  if (it != files.end()) return it->second;
+  Tracked t;
+  t.rel = loc.rel;
+  t.whole = preserved.count(loc.key) != 0;
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) throwErrno(errno, p);
+  if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
+  t.origLen = t.diskLen = t.len = static_cast<std::int64_t>(st.st_size);
+  return files.emplace(loc.key, std::move(t)).first->second;
+}
+
+void FrameState::create(const Loc& loc, const std::string& p) {
+  if (preserved.count(loc.key) == 0) {
+    append({journal::Entry{journal::Kind::Created, loc.rel, {}, 0, {}}});
+    preserved.insert(loc.key);
+  }
+  Fd fd = openOrThrow(p, O_RDWR | O_CREAT, true);
+  dirtyDirs.insert(parentOf(loc.key));
+}
+
+void FrameState::flush() {
+  if (!held) return;
+  // Before-images and old lengths first, in one append.
+  std::vector<journal::Entry> entries;
+  for (auto& [key, t] : files) {
+    if (t.chunks.empty()) continue;
+    Fd& fd = dirty[key];
+    if (!fd.ok()) fd = openOrThrow(key, O_RDWR);
+    if (t.whole) continue;
+    if (!t.lengthLogged) {
+      entries.push_back({journal::Kind::Length, t.rel, {}, t.origLen, {}});
+      t.lengthLogged = true;
+    }
+    for (const auto& [start, bytes] : t.chunks) {
+      const std::int64_t end = std::min(start + static_cast<std::int64_t>(bytes.size()), t.origLen);
+      for (auto [a, b] : t.imaged.missing(start, end)) {
+        while (a < b) {
+          const std::int64_t n = std::min<std::int64_t>(b - a, journal::kMaxImage);
+          journal::Entry e{journal::Kind::Image, t.rel, {}, a, std::string(static_cast<std::size_t>(n), '\0')};
+          const std::size_t got = preadAll(fd.get(), e.bytes.data(), e.bytes.size(), a, key);
+          e.bytes.resize(got);
+          if (!e.bytes.empty()) entries.push_back(std::move(e));
+          a += n;
+        }
+      }
+      if (start < end) t.imaged.add(start, end);
+    }
+  }
+  append(entries);
+  // Then the records.
+  try {
+    for (auto& [key, t] : files) {
+      if (t.chunks.empty()) continue;
+      const int fd = dirty[key].get();
+      for (const auto& [start, bytes] : t.chunks) {
+        fault::beforeWrite();
+        pwriteAll(fd, bytes.data(), bytes.size(), start, key);
+      }
+      // Start the write-back now so the fsyncs of the commit overlap.
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+      t.chunks.clear();
+      t.diskLen = t.len;
+    }
+  } catch (...) {
+    failed = true;
+    throw;
+  }
+  held = false;
+}
+
+// A file whose name is about to be replaced, removed or renamed: what was written to it
+// is still flushed at the commit, and the next write of the name starts afresh.
+void FrameState::retire(const std::string& key) {
+  files.erase(key);
+  const auto it = dirty.find(key);
+  if (it != dirty.end()) {
+    retired.push_back(std::move(it->second));
+    dirty.erase(it);
+  }
+  dirtyDirs.insert(parentOf(key));
+}
+
+std::string FrameState::keptName() { return journalName + "." + std::to_string(++keptCount); }
+
+void FrameState::keepFile(const std::string& p, const std::string& keptAbs, bool copy) {
+  if (!copy && ::link(p.c_str(), keptAbs.c_str()) == 0) {
+    keptFiles.push_back(keptAbs);
+    return;
+  }
+  if (!copy && errno != EXDEV && errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != ENOSYS)
+    throwErrno(errno, keptAbs);
+  copyBytes(p, keptAbs);
+  keptFiles.push_back(keptAbs);
+}
+
+void FrameState::commit() {
+  flush();
+  for (auto& [key, fd] : dirty) fdatasyncOrThrow(fd.get(), key);
+  for (Fd& fd : retired) fdatasyncOrThrow(fd.get(), root);
+  for (const std::string& d : dirtyDirs) {
+    struct stat st {};
+    if (::stat(d.c_str(), &st) == 0) fsyncDirectory(d);
+  }
+  if (!journal.ok()) return;
+  fault::beforeWrite();
+  journal.close();
+  if (::unlink(journalPath.c_str()) != 0) throwErrno(errno, journalPath);
+  // Committed. A folder that cannot be synced changes nothing of that.
+  try {
+    fsyncDirectory(root);
+  } catch (const base::VbError&) {
+  }
+}
+
+void FrameState::discard() {
+  files.clear();
+  dirty.clear();
+  retired.clear();
+  held = false;
+  if (journal.ok()) {
+    try {
+      journal.close();
+    } catch (...) {
+    }
+  }
+}
+
+// ---- the hooks -------------------------------------------------------------------
+
+std::optional<std::int64_t> frameOpenForWriteImpl(const std::string& p) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  if (!loc) return std::nullopt;
+  f.checkUsable();
+  auto it = f.files.find(loc->key);
+  if (it != f.files.end()) return it->second.len;
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) {
+    if (errno != ENOENT) throwErrno(errno, p, true);
+    f.create(*loc, p);
+  }
+  return f.track(*loc, p).len;
+}
+
+void frameWriteAtImpl(const std::string& p, std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  Tracked& t = f.track(*loc, p);
+  auto& chunks = t.chunks;
+  std::int64_t start = offset;
+  std::int64_t end = offset + static_cast<std::int64_t>(n);
+  // Merge with every held write that overlaps or touches [start, end).
+  auto it = chunks.upper_bound(start);
+  if (it != chunks.begin()) {
+    auto prev = std::prev(it);
+    if (prev->first + static_cast<std::int64_t>(prev->second.size()) >= start) it = prev;
+  }
+  std::vector<std::pair<std::int64_t, std::string>> merged;
+  while (it != chunks.end() && it->first <= end) {
+    start = std::min(start, it->first);
+    end = std::max(end, it->first + static_cast<std::int64_t>(it->second.size()));
+    merged.emplace_back(it->first, std::move(it->second));
+    it = chunks.erase(it);
+  }
+  std::string bytes(static_cast<std::size_t>(end - start), '\0');
+  for (const auto& [s, b] : merged) std::memcpy(bytes.data() + (s - start), b.data(), b.size());
+  std::memcpy(bytes.data() + (offset - start), data, n);
+  chunks.emplace(start, std::move(bytes));
+  t.len = std::max(t.len, offset + static_cast<std::int64_t>(n));
+  f.held = true;
+}
+
+namespace {
+const Tracked* heldFor(const std::string& p) {
+  const FrameState& f = *gFrame;
+  if (!f.held) return nullptr;
+  const auto loc = f.locate(p);
+  if (!loc) return nullptr;
+  const auto it = f.files.find(loc->key);
+  if (it == f.files.end() || it->second.chunks.empty()) return nullptr;
+  return &it->second;
+}
+
+void readHeld(const Tracked& t, const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+  std::memset(out, 0, n);
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  const std::int64_t diskEnd = std::min(end, t.diskLen);
+  if (diskEnd > offset) {
+    Fd fd = openOrThrow(p, O_RDONLY);
+    preadAll(fd.get(), out, static_cast<std::size_t>(diskEnd - offset), offset, p);
+  }
+  auto it = t.chunks.upper_bound(offset);
+  if (it != t.chunks.begin()) --it;
+  for (; it != t.chunks.end() && it->first < end; ++it) {
+    const std::int64_t a = std::max(offset, it->first);
+    const std::int64_t b = std::min(end, it->first + static_cast<std::int64_t>(it->second.size()));
+    if (a < b) std::memcpy(out + (a - offset), it->second.data() + (a - it->first), static_cast<std::size_t>(b - a));
+  }
+  // Bytes past the length as the posting sees it read as zeros.
+  if (end > t.len) std::memset(out + std::max<std::int64_t>(0, t.len - offset), 0, static_cast<std::size_t>(end - std::max(offset, t.len)));
+}
+}  // namespace
+
+std::optional<std::int64_t> frameLengthImpl(const std::string& p) {
+  const Tracked* t = heldFor(p);
+  if (!t) return std::nullopt;
+  return t->len;
+}
+
+bool frameReadImpl(const std::string& p, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+  const Tracked* t = heldFor(p);
+  if (!t) return false;
+  readHeld(*t, p, offset, out, n);
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> frameReadAllImpl(const std::string& p) {
+  const Tracked* t = heldFor(p);
+  if (!t) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(t->len));
+  readHeld(*t, p, 0, bytes.data(), bytes.size());
+  return bytes;
+}
+
+void frameBeforeCreateImpl(const std::string& p) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  if (!loc) return;
+  // Journalled even in a failed posting: a read creates the file, and the rollback
+  // removes it again.
+  struct stat st {};
+  if (lstatOk(p, st)) return;
+  if (f.preserved.count(loc->key) == 0) {
+    f.append({journal::Entry{journal::Kind::Created, loc->rel, {}, 0, {}}});
+    f.preserved.insert(loc->key);
+  }
+  f.dirtyDirs.insert(parentOf(loc->key));
+}
+
+void frameBeforeReplaceImpl(const std::string& p, bool inPlace) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  if (!loc) return;
+  f.checkUsable();
+  f.flush();
+  f.retire(loc->key);
+  if (f.preserved.count(loc->key)) return;
+  struct stat st {};
+  if (!lstatOk(p, st)) {
+    if (errno != ENOENT) return;  // the operation itself reports it
+    f.append({journal::Entry{journal::Kind::Created, loc->rel, {}, 0, {}}});
+    f.preserved.insert(loc->key);
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) return;  // the operation fails on a folder
+  const std::string kept = f.keptName();
+  f.append({journal::Entry{journal::Kind::Kept, loc->rel, kept, 0, {}}});
+  f.preserved.insert(loc->key);
+  f.keepFile(p, child(f.root, kept), inPlace);
+  fsyncDirectory(f.root);
+}
+
+void frameBeforeRemoveImpl(const std::string& p) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  if (!loc) return;
+  f.checkUsable();
+  f.flush();
+  struct stat st {};
+  if (!lstatOk(p, st) || S_ISDIR(st.st_mode)) return;  // the removal itself reports it
+  f.retire(loc->key);
+  if (f.preserved.count(loc->key)) return;
+  const std::string kept = f.keptName();
+  f.append({journal::Entry{journal::Kind::Kept, loc->rel, kept, 0, {}}});
+  f.preserved.insert(loc->key);
+  f.keepFile(p, child(f.root, kept), false);
+  fsyncDirectory(f.root);
+}
+
+void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
+  FrameState& f = *gFrame;
+  const auto lf = f.locate(from);
+  const auto lt = f.locate(to);
+  if (!lf && !lt) return;
+  f.checkUsable();
+  f.flush();
+  struct stat sf {};
+  if (!lstatOk(from, sf)) return;  // the rename itself reports it
+  if (S_ISDIR(sf.st_mode)) {
+    // A folder built under a temporary name and renamed into place: only onto a name
+    // that is free, and only inside the folder, so that undoing it is a rename back.
+    struct stat st {};
+    if (!lf || !lt || lstatOk(to, st)) throw base::VbError(75, "a folder cannot be renamed over a name inside a posting: " + from);
+    const std::string prefix = lf->key + "/";
+    for (auto it = f.files.begin(); it != f.files.end();) {
+      const std::string key = (it++)->first;
+      if (key.starts_with(prefix)) f.retire(key);
+    }
+    f.append({journal::Entry{journal::Kind::MovedDir, lf->rel, lt->rel, 0, {}}});
+    f.dirtyDirs.insert(parentOf(lf->key));
+    f.dirtyDirs.insert(parentOf(lt->key));
+    return;
+  }
+  std::vector<journal::Entry> entries;
+  std::vector<std::pair<std::string, std::string>> links;  // file, kept path
+  auto keep = [&](const Loc& loc, const std::string& p) {
+    const std::string kept = f.keptName();
+    entries.push_back({journal::Kind::Kept, loc.rel, kept, 0, {}});
+    links.emplace_back(p, child(f.root, kept));
+    f.preserved.insert(loc.key);
+  };
+  if (lf) {
+    f.retire(lf->key);
+    if (!f.preserved.count(lf->key)) keep(*lf, from);
+  }
+  if (lt) {
+    f.retire(lt->key);
+    struct stat st {};
+    if (!f.preserved.count(lt->key)) {
+      if (!lstatOk(to, st)) {
+        entries.push_back({journal::Kind::Created, lt->rel, {}, 0, {}});
+        f.preserved.insert(lt->key);
+      } else if (!S_ISDIR(st.st_mode)) {
+        keep(*lt, to);
+      }
+    }
+  }
+  f.append(entries);
+  for (const auto& [p, kept] : links) f.keepFile(p, kept, false);
+  if (!links.empty()) fsyncDirectory(f.root);
+}
+
+void frameBeforeMakeDirectoryImpl(const std::string& p) {
+  FrameState& f = *gFrame;
+  const auto loc = f.locate(p);
+  if (!loc) return;
+  f.checkUsable();
+  struct stat st {};
+  if (lstatOk(p, st) || f.preserved.count(loc->key)) return;
+  f.append({journal::Entry{journal::Kind::MadeDir, loc->rel, {}, 0, {}}});
+  f.preserved.insert(loc->key);
+  f.dirtyDirs.insert(parentOf(loc->key));
+}
+
+void frameFlushImpl() { gFrame->flush(); }
+
+void frameFailedImpl(const std::string& p) {
+  try {
+    if (gFrame->locate(p)) gFrame->failed = true;
+  } catch (...) {
+    gFrame->failed = true;
+  }
+}
+
+// ---- replaying a journal -----------------------------------------------------------
+
+namespace {
+
+struct Replay {
+  std::string root;
+  std::string journalName;
+  std::map<std::string, Fd> files;
+  std::set<std::string> dirs;
+
+  // The absolute path of a journal name, refusing one that leads out of the folder.
+  std::string place(const std::string& rel, bool follow) const {
+    journal::checkRelative(rel);
+    const std::string abs = child(root, rel);
+    // The deepest folder on the way that exists must lie inside the folder.
+    std::string dir = parentOf(abs);
+    std::optional<std::string> real;
+    while (!(real = realPath(dir))) {
+      if (dir == root || dir.size() <= root.size()) break;
+      dir = parentOf(dir);
+    }
+    if (!real || !within(*real, root)) throw JournalError("journal names a file outside its folder: " + rel);
+    struct stat st {};
+    if (follow && lstatOk(abs, st) && S_ISLNK(st.st_mode)) {
+      const auto target = realPath(abs);
+      if (target && !within(*target, root)) throw JournalError("journal names a file outside its folder: " + rel);
+    }
+    return abs;
+  }
+
+  void validate(const std::vector<journal::Entry>& entries) const {
+    std::map<std::string, std::int64_t> lengths;
+    for (const journal::Entry& e : entries) {
+      switch (e.kind) {
+        case journal::Kind::Length:
+          place(e.path, true);
+          if (e.value < 0 || e.value > kMaxFileLength) throw JournalError("journal gives an impossible length for " + e.path);
+          lengths[e.path] = e.value;
+          break;
+        case journal::Kind::Image: {
+          place(e.path, true);
+          const auto it = lengths.find(e.path);
+          const auto n = static_cast<std::int64_t>(e.bytes.size());
+          if (it == lengths.end() || e.value < 0 || n == 0 || e.value > it->second || n > it->second - e.value)
+            throw JournalError("journal gives an impossible offset for " + e.path);
+          break;
+        }
+        case journal::Kind::Kept:
+          place(e.path, false);
+          if (!isKeptName(e.kept, journalName)) throw JournalError("journal names a kept file not its own: " + e.kept);
+          break;
+        case journal::Kind::Created:
+        case journal::Kind::MadeDir:
+          place(e.path, false);
+          break;
+        case journal::Kind::MovedDir:
+          place(e.path, false);
+          place(e.kept, false);
+          break;
+      }
+    }
+  }
+
+  int open(const std::string& abs) {
+    auto it = files.find(abs);
+    if (it != files.end()) return it->second.get();
+    const int fd = ::open(abs.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return -1;
+      throwErrno(errno, abs);
+    }
+    return files.emplace(abs, Fd(fd)).first->second.get();
+  }
+
+  void undo(const journal::Entry& e) {
+    const std::string abs = child(root, e.path);
+    switch (e.kind) {
+      case journal::Kind::Image: {
+        const int fd = open(abs);
+        if (fd >= 0) pwriteAll(fd, e.bytes.data(), e.bytes.size(), e.value, abs);
+        break;
+      }
+      case journal::Kind::Length: {
+        const int fd = open(abs);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > e.value && ::ftruncate(fd, e.value) != 0)
+          throwErrno(errno, abs);
+        break;
+      }
+      case journal::Kind::Created:
+        files.erase(abs);
+        if (::unlink(abs.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) throwErrno(errno, abs);
+        removeStrayTemps(abs);
+        dirs.insert(parentOf(abs));
+        break;
+      case journal::Kind::Kept: {
+        const std::string kept = child(root, e.kept);
+        struct stat st {};
+        if (lstatOk(kept, st)) {
+          files.erase(abs);
+          if (::rename(kept.c_str(), abs.c_str()) != 0) throwErrno(errno, abs);
+          // A rename between two names of one file leaves both.
+          if (lstatOk(kept, st)) ::unlink(kept.c_str());
+        }
+        removeStrayTemps(abs);
+        dirs.insert(parentOf(abs));
+        dirs.insert(root);
+        break;
+      }
+      case journal::Kind::MadeDir:
+        ::rmdir(abs.c_str());
+        dirs.insert(parentOf(abs));
+        break;
+      case journal::Kind::MovedDir: {
+        const std::string moved = child(root, e.kept);
+        struct stat st {};
+        if (lstatOk(moved, st) && !lstatOk(abs, st)) {
+          for (auto it = files.begin(); it != files.end();) it = it->first.starts_with(moved + "/") ? files.erase(it) : std::next(it);
+          if (::rename(moved.c_str(), abs.c_str()) != 0) throwErrno(errno, abs);
+        }
+        dirs.insert(parentOf(abs));
+        dirs.insert(parentOf(moved));
+        break;
+      }
+    }
+  }
+
+  void finish(const std::string& journalPath) {
+    for (auto& [p, fd] : files) fdatasyncOrThrow(fd.get(), p);
+    for (const std::string& d : dirs) {
+      struct stat st {};
+      if (::stat(d.c_str(), &st) == 0) fsyncDirectory(d);
+    }
+    if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT) throwErrno(errno, journalPath);
+    fsyncDirectory(root);
+    removeStrayKept(root, journalName);
+  }
+};
+
+std::string realFolder(const std::string& folder) {
+  const auto r = realPath(resolve(folder));
+  struct stat st {};
+  if (!r || ::stat(r->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw base::VbError(76, folder);
+  return *r;
+}
+
+bool replayJournal(const std::string& root, const std::string& journalName) {
+  const std::string journalPath = child(root, journalName);
+  const int raw = ::open(journalPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (raw < 0) {
+    if (errno != ENOENT) throwErrno(errno, journalPath);
+    removeStrayKept(root, journalName);
+    return false;
+  }
+  Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throwErrno(errno, journalPath);
+  if (!S_ISREG(st.st_mode)) throw JournalError("the rollback journal is not a file: " + journalPath);
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  bytes.resize(preadAll(fd.get(), bytes.data(), bytes.size(), 0, journalPath));
+  fd.close();
+  const journal::Parsed parsed = journal::parse(bytes);
+  Replay r{root, journalName, {}, {}};
+  r.validate(parsed.entries);
+  for (auto it = parsed.entries.rbegin(); it != parsed.entries.rend(); ++it) r.undo(*it);
+  r.finish(journalPath);
+  return true;
+}
+
+}  // namespace
+}  // namespace detail
+
+// ---- Frame -------------------------------------------------------------------------
+
+Frame::Frame(const std::string& folder, const std::string& journalName) {
+  if (detail::gFrame != nullptr) throw std::logic_error("a posting frame is already active");
+  if (journalName.empty() || journalName.find('/') != std::string::npos) throw std::invalid_argument("journal name");
+  auto s = std::make_unique<detail::FrameState>();
+  s->root = detail::realFolder(folder);
+  s->rootGiven = detail::normalise(resolve(folder));
+  s->journalName = journalName;
+  s->journalPath = detail::child(s->root, journalName);
+  detail::replayJournal(s->root, journalName);
+  state_ = std::move(s);
+  detail::gFrame = state_.get();
+}
+
+Frame::~Frame() {
+  if (!active()) return;
+  try {
+    rollback();
+  } catch (...) {
+    // The journal stays for the next taker of the lock.
+  }
+}
+
+bool Frame::active() const { return state_ && detail::gFrame == state_.get(); }
+
+bool Frame::failed() const { return state_ && state_->failed; }
+
+void Frame::commit() {
+  if (!active()) throw std::logic_error("commit of a posting frame that is not active");
+  detail::FrameState& s = *state_;
+  if (s.failed) {
+    rollback();
+    throw base::VbError(57, "the posting failed and was rolled back");
+  }
+  try {
+    s.commit();
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  // Committed: the kept old files go, the highest number first.
+  detail::gFrame = nullptr;
+  for (auto it = s.keptFiles.rbegin(); it != s.keptFiles.rend(); ++it) {
+    try {
+      fault::beforeWrite();
+      ::unlink(it->c_str());
+    } catch (const base::VbError&) {
+      break;  // left over; the next taker removes them
+    }
+  }
+  state_.reset();
+}
+
+void Frame::rollback() {
+  if (!active()) return;
+  detail::FrameState& s = *state_;
+  detail::gFrame = nullptr;
+  s.discard();
+  const std::string root = s.root;
+  const std::string name = s.journalName;
+  state_.reset();
+  detail::replayJournal(root, name);
+}
+
+bool recoverJournal(const std::string& folder, const std::string& journalName) {
+  if (detail::gFrame != nullptr) throw std::logic_error("recovery inside an active posting frame");
+  return detail::replayJournal(detail::realFolder(folder), journalName);
+}
+
+}  // namespace fs

@@ -1,0 +1,192 @@
+// The posting frame inside one program: what a posting sees, what the disk holds, and
+// how failures end.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "core/journal.h"
+#include "platform/base/error.h"
+#include "platform/fs/journal_format.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/fs/text_file.h"
+#include "posting.h"
+#include "support.h"
+
+namespace journal_test {
+namespace {
+
+const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+using PostingFrame = Folders;
+
+TEST_F(PostingFrame, RecordsWaitForTheCommitAndThePostingReadsThemMeanwhile) {
+  put("a.dat", record('0') + record('1'));
+  const fs::RawRecordFile a(at("a.dat"), kRec);
+  core::PostingFrame frame;
+  frame.begin(db);
+  a.write(2, bytes(record('X')));
+  EXPECT_EQ(a.append(bytes(record('Y'))), 3);
+  a.write(5, bytes(record('Z')));  // leaves record 4 as zeros
+
+  EXPECT_EQ(get("a.dat"), record('0') + record('1'));  // nothing on disk yet
+  std::uint8_t got[kRec];
+  a.read(2, got);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), kRec), record('X'));
+  a.read(9, got);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), kRec), std::string(kRec, '\0'));
+  const std::string expected = record('0') + record('X') + record('Y') + std::string(kRec, '\0') + record('Z');
+  EXPECT_EQ(a.count(), 5);
+  EXPECT_EQ(fs::fileLength(at("a.dat")), 80);
+  const auto all = a.readAll();
+  EXPECT_EQ(std::string(all.begin(), all.end()), expected);
+  EXPECT_EQ(fs::readFile(at("a.dat")), expected);
+
+  frame.commit();
+  EXPECT_EQ(get("a.dat"), expected);
+  EXPECT_FALSE(has("basa.jrn"));
+  EXPECT_FALSE(frame.active());
+}
+
+TEST_F(PostingFrame, RollbackAndTheDestructorUndoEveryKindOfChange) {
+  makeDatabase(db);
+  const auto before = picture(db);
+  {
+    core::PostingFrame frame;
+    frame.begin(db);
+    post(db, prog);
+    frame.rollback();
+    EXPECT_FALSE(frame.active());
+  }
+  EXPECT_EQ(picture(db), before);
+  {
+    core::PostingFrame frame;
+    frame.begin(db);
+    post(db, prog);
+  }
+  EXPECT_EQ(picture(db), before);
+  // Wrem.dat in the program folder is not the database's: its rows stay.
+  EXPECT_EQ(std::filesystem::file_size(prog + "/Wrem.dat"), 24u);
+}
+
+TEST_F(PostingFrame, AFailureThatTheCallerPassesOverStillRollsBackAtTheCommit) {
+  put("a.dat", record('0'));
+  const fs::RawRecordFile a(at("a.dat"), kRec);
+  core::PostingFrame frame;
+  frame.begin(db);
+  a.write(1, bytes(record('X')));
+  fs::fault::failAt(1);
+  EXPECT_THROW(fs::writeFileAtomic(at("b.txt"), "b"), base::VbError);
+  EXPECT_TRUE(frame.failed());
+  EXPECT_THROW(a.write(1, bytes(record('Y'))), base::VbError);  // later writes are refused
+  EXPECT_THROW(frame.commit(), base::VbError);
+  EXPECT_EQ(get("a.dat"), record('0'));
+  EXPECT_FALSE(has("b.txt"));
+  EXPECT_FALSE(has("basa.jrn"));
+}
+
+TEST_F(PostingFrame, RemovingAFileThatIsNotThereIsNoFailure) {
+  put("a.dat", record('0'));
+  core::PostingFrame frame;
+  frame.begin(db);
+  fs::RawRecordFile(at("a.dat"), kRec).write(1, bytes(record('X')));
+  EXPECT_THROW(fs::removeFile(at("PrixTemp.h7")), base::VbError);
+  EXPECT_THROW(fs::renameOver(at("none"), at("a.dat")), base::VbError);
+  EXPECT_FALSE(frame.failed());
+  frame.commit();
+  EXPECT_EQ(get("a.dat"), record('X'));
+}
+
+TEST_F(PostingFrame, OneImagePerRangeAndOneFsyncedAppendForAllRecords) {
+  put("a.dat", record('0') + record('1'));
+  put("b.dat", record('2'));
+  put("c.dat", "c");
+  const fs::RawRecordFile a(at("a.dat"), kRec), b(at("b.dat"), kRec);
+  core::PostingFrame frame;
+  frame.begin(db);
+  a.write(1, bytes(record('X')));
+  a.write(1, bytes(record('Y')));
+  a.write(3, bytes(record('Z')));  // an append: the old length covers it
+  b.write(1, bytes(record('W')));
+  EXPECT_FALSE(has("basa.jrn"));
+  fs::removeFile(at("c.dat"));  // a file operation writes what is held first
+  const auto parsed = fs::journal::parse(get("basa.jrn"));
+  ASSERT_EQ(parsed.entries.size(), 5u);
+  using K = fs::journal::Kind;
+  const struct {
+    K kind;
+    const char* path;
+    std::int64_t value;
+    std::string bytes;
+  } want[] = {{K::Length, "a.dat", 32, ""}, {K::Image, "a.dat", 0, record('0')}, {K::Length, "b.dat", 16, ""},
+              {K::Image, "b.dat", 0, record('2')}, {K::Kept, "c.dat", 0, ""}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(parsed.entries[i].kind, want[i].kind);
+    EXPECT_EQ(parsed.entries[i].path, want[i].path);
+    EXPECT_EQ(parsed.entries[i].value, want[i].value);
+    EXPECT_EQ(parsed.entries[i].bytes, want[i].bytes);
+  }
+  EXPECT_EQ(parsed.entries[4].kept, "basa.jrn.1");
+  EXPECT_EQ(get("a.dat"), record('Y') + record('1') + record('Z'));
+  frame.commit();
+  EXPECT_FALSE(has("basa.jrn.1"));
+  EXPECT_FALSE(has("c.dat"));
+}
+
+TEST_F(PostingFrame, APostingThatWritesNothingLeavesNoJournal) {
+  put("a.dat", record('0'));
+  core::PostingFrame frame;
+  frame.begin(db);
+  std::uint8_t got[kRec];
+  fs::RawRecordFile(at("a.dat"), kRec).read(1, got);
+  fs::RawRecordFile(prog + "/Wrem.dat", 12).append(bytes(std::string(12, 'w')));
+  EXPECT_FALSE(has("basa.jrn"));
+  frame.commit();
+  EXPECT_FALSE(has("basa.jrn"));
+  EXPECT_TRUE(std::filesystem::exists(prog + "/Wrem.dat"));
+}
+
+TEST_F(PostingFrame, OneFrameAtATime) {
+  core::PostingFrame frame, second;
+  frame.begin(db);
+  EXPECT_THROW(second.begin(db), std::logic_error);
+  EXPECT_THROW(frame.begin(db), std::logic_error);
+  EXPECT_THROW(core::recoverHotJournal(db), std::logic_error);
+  frame.commit();
+  second.begin(db);  // free again
+  second.rollback();
+  EXPECT_THROW(second.commit(), std::logic_error);
+}
+
+TEST_F(PostingFrame, AMissingDatabaseFolderIsReported) {
+  core::PostingFrame frame;
+  try {
+    frame.begin(db + "/gone");
+    FAIL();
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 76);
+  }
+  EXPECT_FALSE(frame.active());
+}
+
+TEST_F(PostingFrame, TheProgramFolderHoldsOneRunningProgram) {
+  core::ProgramFolderLock first, second;
+  EXPECT_EQ(first.take(prog), 0);
+  EXPECT_EQ(second.take(prog), 70);  // the same program, a second time
+  const pid_t child = ::fork();
+  if (child == 0) {
+    core::ProgramFolderLock other;
+    ::_exit(other.take(prog));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 70);
+  first.release();
+  EXPECT_EQ(second.take(prog), 0);
+  EXPECT_EQ(core::ProgramFolderLock().take(prog + "/gone"), 76);
+}
+
+}  // namespace
+}  // namespace journal_test

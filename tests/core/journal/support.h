@@ -1,0 +1,84 @@
+#pragma once
+// Temporary folders and the worker program for the journal tests.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/fs/fault.h"
+
+extern char** environ;
+
+namespace journal_test {
+
+// A database folder and a program folder, fresh for each test.
+class Folders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vantorel-jrn-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    top = tmpl;
+    db = top + "/db";
+    prog = top + "/prog";
+    std::filesystem::create_directory(db);
+    std::filesystem::create_directory(prog);
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    std::error_code ec;
+    std::filesystem::remove_all(top, ec);
+  }
+  // Empties the database folder.
+  void clearDb() const {
+    std::filesystem::remove_all(db);
+    std::filesystem::create_directory(db);
+  }
+  std::string at(const std::string& name) const { return db + "/" + name; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(at(name), std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string get(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool has(const std::string& name) const { return std::filesystem::exists(at(name)); }
+
+  std::string top, db, prog;
+};
+
+// How a worker run ended.
+struct Outcome {
+  int exitCode = -1;  // when it exited
+  int signal = 0;     // when a signal ended it
+};
+
+inline pid_t startWorker(const std::vector<std::string>& args) {
+  std::vector<std::string> all{JOURNAL_WORKER_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, JOURNAL_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+inline Outcome waitWorker(pid_t pid) {
+  Outcome o;
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return o;
+  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+  return o;
+}
+
+inline Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
+
+}  // namespace journal_test
