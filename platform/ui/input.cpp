@@ -1,7 +1,10 @@
 #include "platform/ui/input.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
+#include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
@@ -123,7 +126,19 @@ char32_t charOfKey(int keyCode) {
   }
 }
 
+// The key a Cyrillic letter is typed with on the Russian keyboard layout: KeyDown
+// reports the physical key (й is typed on the Q key), as the desktop does.
+int keyOfCyrillic(char32_t ch) {
+  static constexpr std::u32string_view kLetters = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ";
+  static constexpr int kKeys[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 219, 221, 'A', 'S', 'D', 'F', 'G',
+                                  'H', 'J', 'K', 'L', 186, 222, 'Z', 'X', 'C', 'V', 'B', 'N', 'M', 188, 190, 192};
+  static_assert(std::size(kKeys) == kLetters.size());
+  const std::size_t i = kLetters.find(base::upper(ch));
+  return i == std::u32string_view::npos ? 0 : kKeys[i];
+}
+
 int keyOfChar(char32_t ch) {
+  if (const int k = keyOfCyrillic(ch)) return k;
   if (ch >= U'a' && ch <= U'z') return static_cast<int>(ch - U'a' + U'A');
   if ((ch >= U'A' && ch <= U'Z') || (ch >= U'0' && ch <= U'9')) return static_cast<int>(ch);
   switch (ch) {

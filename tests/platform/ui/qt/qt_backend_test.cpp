@@ -224,7 +224,8 @@ TEST(QtKeys, StrokesTranslateToTheWorkstationsCodes) {
       {Qt::Key_C, Qt::ControlModifier, QString(QChar(3)), 'C', ui::ShiftMask::Ctrl, 0},
       {Qt::Key_5, Qt::NoModifier, QStringLiteral("5"), '5', 0, U'5'},
       {Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 188, 0, U','},
-      {0x416, Qt::NoModifier, QStringLiteral("ж"), 0, 0, U'ж'},
+      {0x416, Qt::NoModifier, QStringLiteral("ж"), 186, 0, U'ж'},  // the ";" key of the Russian layout
+      {0x419, Qt::ShiftModifier, QStringLiteral("Й"), 'Q', ui::ShiftMask::Shift, U'Й'},
       {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ui::Key::Enter, 0, U'\r'},
       {Qt::Key_Enter, Qt::NoModifier, QStringLiteral("\r"), ui::Key::Enter, 0, U'\r'},
       {Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), ui::Key::Escape, 0, 27},
