@@ -1,0 +1,220 @@
+#include "core/forms/parol.h"
+
+#include <string>
+
+#include "core/connect.h"
+#include "core/forms/baza_connect.h"
+#include "core/forms/common.h"
+#include "core/forms/passwords.h"
+#include "core/forms/user1.h"
+#include "core/globals.h"
+#include "core/shared.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace core {
+
+Parol::Parol() : ui::Form("parol") {
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setKeyPreview(true);
+  setSize(4260, 3300);
+
+  // The shadow (white) behind, the name (black) in front, slightly offset.
+  Label1[3].move(150, 90, 3930, 615);
+  Label1[3].setForeColor(ui::Colors::White);
+  Label1[1].move(120, 60, 3930, 615);
+  Label1[1].setForeColor(ui::Colors::Black);
+  for (int i : {1, 3}) {
+    Label1[i].setCaption("ВАНТОРЕЛ");
+    Label1[i].setAlignment(ui::Align::Centre);
+    Label1[i].setBackStyle(ui::Label::BackStyle::Transparent);
+  }
+  lstBaza.move(120, 780, 1860, 1380);
+  Combo1.move(2100, 780, 1950, 315);
+  Combo1.setStyle(ui::ComboBox::Style::DropDownList);
+  Combo1.setSorted(true);
+  Text1.move(2100, 1260, 1950, 315);
+  Text1.setPasswordChar("*");
+  Text1.setForeColor(ui::Colors::Blue);
+  Command3D1.move(2100, 1740, 915, 420);
+  Command3D1.setCaption("Открыть");
+  Command3D1.setStyle(ui::Button::Style::Threed);
+  Command3D2.move(3135, 1740, 915, 420);
+  Command3D2.setCaption("Выход");
+  Command3D2.setStyle(ui::Button::Style::Threed);
+  Label5.move(120, 2280, 3930, 240);
+  Label5.setCaption("Расположение базы:");
+  Label3.move(120, 2550, 3930, 480);
+  Label3.setAlignment(ui::Align::Centre);
+  Label3.setWordWrap(true);
+  forms::applyDialogFont(*this);
+  for (int i : {1, 3}) Label1[i].setFontSize(24);
+
+  Load = [this] { loadWindow(); };
+  lstBaza.Click = [this] { ZagrBaza(); };
+  Combo1.Click = [this] { chooseUser(); };
+  Command3D1.Click = [this] { ProwParol(); };
+  Command3D2.Click = [] { ui::app().end(); };
+  // The window sees every key first: Enter logs in (once), Esc ends the program.
+  KeyDown = [this](int& key, int) {
+    if (key == ui::Key::Enter) {
+      key = 0;
+      ProwParol();
+    } else if (key == ui::Key::Escape) {
+      ui::app().end();
+    }
+  };
+  KeyPress = [](int& k) {
+    if (k == 13 || k == 27) k = 0;
+  };
+}
+
+void Parol::loadWindow() {
+  CenterForm(*this);
+  Globals& s = g();
+  const fs::RecordFile<rec::BazaPath> file(fs::resolve(fs::join(s.PathApp, "\\PathDire.dat")));
+  std::vector<rec::BazaPath> records;
+  try {
+    records = file.readAll();
+  } catch (const base::VbError&) {
+  }
+  KolBaz = static_cast<int>(records.size());
+  bases.assign(records.size() + 1, rec::BazaPath{});
+  for (int n = 1; n <= KolBaz; ++n) {
+    rec::BazaPath& b = bases[n];
+    b = records[static_cast<std::size_t>(n) - 1];
+    if (b.Kod < 1) continue;
+    lstBaza.addItem(base::trim(b.Naz));
+    lstBaza.setItemData(lstBaza.newIndex(), n);
+    if (base::equalNoCase(base::trim(b.Path), s.PathBaza)) {
+      TekBaza = n;
+      s.PathBaza = base::trim(b.Path);
+    }
+  }
+  if (KolBaz == 0) {
+    rec::BazaPath b;
+    b.Kod = 1;
+    b.Naz = "База";
+    b.Path = s.PathBaza;
+    try {
+      file.write(1, b);
+    } catch (const base::VbError&) {
+    }
+    KolBaz = 1;
+    bases.assign(2, rec::BazaPath{});
+    bases[1] = b;
+    lstBaza.addItem("База");
+    lstBaza.setItemData(lstBaza.newIndex(), 1);
+    TekBaza = 1;
+  }
+  for (int i = 0; i < lstBaza.listCount(); ++i) {
+    if (lstBaza.itemData(i) == TekBaza) {
+      lstBaza.setListIndex(i);
+      break;
+    }
+  }
+}
+
+bool Parol::loadUsers() {
+  users.clear();
+  std::vector<rec::Polzovatel> records;
+  try {
+    records = readUsers(g().PathBaza);
+  } catch (const base::VbError&) {
+    return false;
+  }
+  users.assign(records.size() + 1, rec::Polzovatel{});
+  for (std::size_t n = 1; n <= records.size(); ++n) {
+    users[n] = records[n - 1];
+    if (users[n].Kod > 0) {
+      Combo1.addItem(userName(users[n]));
+      Combo1.setItemData(Combo1.newIndex(), static_cast<std::int32_t>(n));
+    }
+  }
+  return true;
+}
+
+void Parol::ZagrBaza() {
+  Globals& s = g();
+  const int line = lstBaza.listIndex();
+  if (line < 0) return;
+  const int n = lstBaza.itemData(line);
+  if (n < 1 || n >= static_cast<int>(bases.size())) return;
+  // A new database: no user is chosen until one of its own list is.
+  userChosen_ = false;
+  s.TekUser = rec::Polzovatel{};
+  TekBaza = n;
+  s.PathBaza = base::trim(bases[n].Path);
+  bool administratorAsked = false;
+  for (;;) {
+    Combo1.clear();
+    Label3.setCaption(s.PathBaza);
+    if (TestPath(s.PathBaza) == 0) {
+      ui::app().doEvents();
+      forms::writeBazaSet(s.PathBaza);
+    } else {
+      ui::msgBox("Не удется найти компьютер или сетевое имя. Проверьте правильность набора и повторите попытку.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Ошибка при подключении к " + s.PathBaza);
+      const bool confirmed = showDatabaseList();
+      if (confirmed) continue;
+      return;
+    }
+    if (!loadUsers()) return;
+    if (Combo1.listCount() > 0) {
+      Combo1.setListIndex(0);
+      return;
+    }
+    // No user yet: the users window creates the administrator as it loads (or ends
+    // the program). Asked once; a failed write leaves the list empty.
+    if (administratorAsked) return;
+    administratorAsked = true;
+    ui::form<User1>();
+    ui::unload<User1>();
+  }
+}
+
+void Parol::chooseUser() {
+  const int i = Combo1.listIndex();
+  if (i < 0) return;
+  const int kod = Combo1.itemData(i);
+  if (kod < 1 || kod >= static_cast<int>(users.size())) return;
+  g().TekUser = users[static_cast<std::size_t>(kod)];
+  userChosen_ = true;
+  if (Text1.visible()) forms::tryFocus(Text1);
+}
+
+void Parol::ProwParol() {
+  Globals& s = g();
+  if (!userChosen_ || Combo1.listIndex() < 0) {
+    ui::app().beep();
+    forms::tryFocus(Combo1);
+    return;
+  }
+  const std::string typed = base::trim(Text1.text());
+  const std::int16_t kod = static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex()));
+  bool accepted = false;
+  try {
+    accepted = checkPassword(s.PathBaza, kod, s.TekUser, typed);
+  } catch (const base::VbError&) {
+    accepted = false;
+  }
+  if (accepted) {
+    if (kod >= 1 && kod < static_cast<int>(users.size())) users[static_cast<std::size_t>(kod)] = s.TekUser;
+    s.UserKlass = userName(s.TekUser) == kAdminName ? 1 : 2;
+    ui::app().setMousePointer(ui::Pointer::Hourglass);
+    unload();
+    return;
+  }
+  ++failures;
+  ui::app().beep();
+  forms::tryFocus(Text1);
+  if (failures >= 16) ui::app().end();
+  Text1.setText("");
+}
+
+}  // namespace core

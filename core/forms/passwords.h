@@ -1,0 +1,71 @@
+#pragma once
+// The users of a database folder: User2.dat (one Polzovatel record per user, names
+// scrambled) and the password file beside it.
+//
+// Passwords are not kept in User2.dat. Each one is stored as a salted slow hash
+// (Argon2id) in User2.pwd, one line per user code ("<code><TAB><hash>"); the
+// record's password field then holds only a mark saying so. A password still stored
+// the old way (scrambled in the record) is accepted once and converted at that login.
+// Writers of User2.pwd hold the short user-file lock (User2.lck) for the
+// read-modify-write, so two workstations never lose each other's changes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "platform/fs/lock.h"
+
+namespace core {
+
+inline constexpr char kUserFile[] = "\\User2.dat";
+inline constexpr char kPasswordFile[] = "\\User2.pwd";
+inline constexpr char kUserLockFile[] = "\\User2.lck";
+// The name of the administrator, recognised exactly.
+inline constexpr char kAdminName[] = "Администратор";
+
+// The name as the lists show it: the stored bytes trimmed of blanks, then unscrambled.
+std::string userName(const rec::Polzovatel& u);
+// Stores the name scrambled, cut to the field's 15 characters.
+void setUserName(rec::Polzovatel& u, std::string_view name);
+// True when the record has a password of its own (in the password file, or the old
+// way); a new user's record has none until it is saved with one.
+bool hasPassword(const rec::Polzovatel& u);
+void clearPassword(rec::Polzovatel& u);
+
+// Every record of User2.dat in `folder` (the number of records rounded to the
+// nearest, a torn last record padded with zeros). Throws base::VbError when the
+// file cannot be read; a missing file reads as empty.
+std::vector<rec::Polzovatel> readUsers(const std::string& folder);
+
+// The user-file lock of a database folder, held while a user slot is chosen and
+// written and while the password file is rewritten. take() tries for a few seconds.
+class UserFileLock {
+ public:
+  explicit UserFileLock(std::string folder) : folder_(std::move(folder)) {}
+  bool take();
+  void release() { lock_.unlock(); }
+
+ private:
+  std::string folder_;
+  fs::ExclusiveLock lock_;
+};
+
+// The cost of the password hash (Argon2id): interactive by default; tests lower it.
+void setPasswordCost(unsigned long long opsLimit, std::size_t memLimit);
+void resetPasswordCost();
+
+// Stores a new password for user `kod` of `folder`: its hash replaces the user's line
+// of the password file, and `u`'s password field gets the mark. The caller holds the
+// user-file lock and writes `u` afterwards. Throws base::VbError when the password
+// file cannot be written (u is then unchanged).
+void storePassword(const std::string& folder, std::int16_t kod, std::string_view password, rec::Polzovatel& u);
+
+// True when `typed` (already trimmed) is the password of user `kod` (record `u`,
+// as stored). An old-style password that matches is converted on the spot (the hash
+// written, the record's field marked, `u` updated); a failed conversion does not
+// refuse the login and is tried again at the next one.
+bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel& u, std::string_view typed);
+
+}  // namespace core

@@ -1,0 +1,406 @@
+#include "core/forms/user1.h"
+
+#include <string>
+
+#include "core/forms/common.h"
+#include "core/forms/passwords.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/shared.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace core {
+namespace {
+
+struct Group {
+  ui::ControlArray<ui::CheckBox> User1::*boxes;
+  ui::Frame User1::*frame;
+  const char* caption;
+  std::vector<const char*> captions;
+  ui::Twips left, width;
+  int row;
+};
+
+const std::vector<Group>& groups() {
+  static const std::vector<Group> g = {
+      {&User1::TPrix, &User1::fraTPrix, "Приход",
+       {"Прием от поставщиков", "Прием по заказам", "Возврат от покупателей"}, 90, 2760, 0},
+      {&User1::TRasx, &User1::fraTRasx, "Расход",
+       {"Отпуск за наличный расчет", "Отпуск на реализацию", "Отпуск по заказам", "Возврат поставщикам"}, 2910, 3000, 0},
+      {&User1::TOper, &User1::fraTOper, "Прочие операции",
+       {"Перемещение между складами", "Переоценка", "Списание", "Прием заказов от клиентов",
+        "Формирование заказов поставщикам"},
+       5970, 3600, 0},
+      {&User1::DPrix, &User1::fraDPrix, "Приход",
+       {"Прием выручки от клиентов", "Возврат сумм от поставщиков", "Прием оплаты за заказ", "Прочие доходы"}, 90,
+       3060, 1},
+      {&User1::DRasx, &User1::fraDRasx, "Расход",
+       {"Расчеты с поставщиками", "Возврат прочих сумм клие", "Издержки обращения", "Прочие расходы",
+        "Возврат оплаты заказов"},
+       3210, 2760, 1},
+      {&User1::DOper, &User1::fraDOper, "Прочие операции",
+       {"Перемещение между кассой и р/сч.", "Смена курса у.е.", "Разрешить операции с кассой",
+        "Разрешить операции с р\\счетом"},
+       6030, 3540, 1},
+      {&User1::PrTow, &User1::fraPrTow, "Товары на складах",
+       {"Анализ товарных остатков", "Контроль по сроку реализации", "Контроль наценки при изменении курса у.е.",
+        "Формирование списка дефицита", "Маркетинг"},
+       90, 3660, 2},
+      {&User1::PrDoc, &User1::fraPrDoc, "Товарные документы", {"Приходные", "Расходные", "Акты", "Архив продаж"},
+       3810, 2040, 2},
+      {&User1::PrOtc, &User1::fraPrOtc, "Отчеты и результаты",
+       {"Оборот", "Отчет по банку", "Кассовый отчет", "Товарные отчеты", "Поставщики", "Клиенты", "Результаты",
+        "Статистика "},
+       5910, 3660, 2},
+  };
+  return g;
+}
+
+constexpr ui::Twips kRowTop = 960, kRowStep = 1800, kFrameHeight = 1500, kBoxStep = 240;
+
+std::string userFile() { return fs::resolve(fs::join(g().PathBaza, kUserFile)); }
+
+}  // namespace
+
+User1::User1() : ui::Form("User1") {
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setCaption("Ввод пользователей");
+  setSize(9750, 7200);
+
+  cmdEdit.move(90, 90, 1335, 345);
+  cmdEdit.setCaption("Изменить");
+  cmdDel.move(90, 480, 1335, 345);
+  cmdDel.setCaption("Удалить");
+  Label1.move(1545, 90, 3255, 240);
+  Label1.setCaption("Пользователь");
+  cboUser.move(1545, 375, 3255, 315);
+  cboUser.setStyle(ui::ComboBox::Style::DropDownList);
+  cboUser.setSorted(true);
+  Label2.move(4920, 90, 735, 240);
+  Label2.setCaption("Код");
+  labUser.move(4920, 375, 735, 315);
+  labUser.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labUser.setBackColor(ui::rgb(192, 192, 192));
+  labUser.setAlignment(ui::Align::Centre);
+  Label3.move(5775, 90, 2175, 240);
+  Label3.setCaption("Пароль");
+  Text2.move(5775, 375, 2175, 315);
+  cmdNew.move(8070, 90, 1500, 735);
+  cmdNew.setCaption("Ввод нового");
+  Line1.setPoints(90, 900, 9570, 900);
+
+  ui::Label* headings[] = {&Label4, &Label5, &Label6};
+  const char* headingCaptions[] = {"Операции с товаром", "Операции с денежными средствами",
+                                   "Контроль и анализ хозяйственной деятельности"};
+  for (int r = 0; r < 3; ++r) {
+    headings[r]->move(90, kRowTop + r * kRowStep, 9480, 255);
+    headings[r]->setCaption(headingCaptions[r]);
+    headings[r]->setAlignment(ui::Align::Centre);
+    headings[r]->setBackStyle(ui::Label::BackStyle::Transparent);
+  }
+  for (const Group& gr : groups()) {
+    ui::Frame& fr = this->*gr.frame;
+    fr.move(gr.left, kRowTop + gr.row * kRowStep + 270, gr.width, kFrameHeight);
+    fr.setCaption(gr.caption);
+    ui::ControlArray<ui::CheckBox>& boxes = this->*gr.boxes;
+    const bool twoColumns = &boxes == &PrOtc;
+    const ui::Twips columnWidth = twoColumns ? (gr.width - 150) / 2 : gr.width - 150;
+    for (int i = 0; i < boxes.count(); ++i) {
+      // The reports stand in two columns: 0, 2, 3, 4, 6 on the left, 1, 5, 7 on the right.
+      static const int kColumn[] = {0, 1, 0, 0, 0, 1, 0, 1};
+      static const int kLine[] = {0, 0, 1, 2, 3, 1, 4, 2};
+      const int column = twoColumns ? kColumn[i] : 0;
+      const int line = twoColumns ? kLine[i] : i;
+      boxes[i].move(90 + column * columnWidth, 240 + line * kBoxStep, columnWidth - 30, 225);
+      boxes[i].setCaption(gr.captions[static_cast<std::size_t>(i)]);
+    }
+    boxes.Click = [this, &boxes](int i) {
+      cmdSave.setEnabled(true);
+      if (&boxes != &DOper || loadingUser_) return;
+      // The money rights are coupled: moving money between cash and bank needs both.
+      if (i == 0 && DOper[0].checked()) {
+        if (!DOper[2].checked()) DOper[2].setChecked(true);
+        if (!DOper[3].checked()) DOper[3].setChecked(true);
+      } else if ((i == 2 || i == 3) && !DOper[i].checked()) {
+        if (DOper[0].checked()) DOper[0].setChecked(false);
+      }
+    };
+  }
+  cmdSave.move(5880, 6360, 1755, 405);
+  cmdSave.setCaption("Записать");
+  cmdClose.move(7815, 6360, 1755, 405);
+  cmdClose.setCaption("Закрыть");
+
+  forms::applyDialogFont(*this);
+  for (ui::Label* h : headings) {
+    h->setForeColor(ui::rgb(128, 0, 0));
+    h->setFontSize(9.75);
+  }
+
+  Load = [this] { loadWindow(); };
+  cboUser.Click = [this] { chooseUser(); };
+  cmdNew.Click = [this] { newUser(); };
+  cmdEdit.Click = [this] { renameUser(); };
+  cmdDel.Click = [this] { deleteUser(); };
+  cmdSave.Click = [this] { saveUser(); };
+  cmdClose.Click = [this] { hide(); };
+  Text2.Change = [this] { cmdSave.setEnabled(true); };
+  Text2.GotFocus = [this] { Text2.selectAll(); };
+  Text2.KeyPress = [this](int& k) {
+    if (k != 13) return;
+    k = 0;
+    forms::tryFocus(TPrix[0]);
+  };
+  Text2.LostFocus = [this] {
+    // A user without a password must get one; for the others an empty box keeps it.
+    if (!base::trim(Text2.text()).empty()) return;
+    if (TekKod < 1 || TekKod >= static_cast<int>(SpisUser.size()) || hasPassword(SpisUser[TekKod])) return;
+    ui::msgBox("Введите пароль для пользователя!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    forms::tryFocus(Text2);
+  };
+}
+
+ui::CheckBox& User1::prava(int k) const {
+  for (const Group& gr : groups()) {
+    const ui::ControlArray<ui::CheckBox>& boxes = this->*gr.boxes;
+    if (k < boxes.count()) return boxes[k];
+    k -= boxes.count();
+  }
+  throw ui::UiError(ui::Err::NoArrayElement, "no right " + std::to_string(k));
+}
+
+void User1::growTo(int kod) {
+  if (static_cast<int>(SpisUser.size()) < kod + 2) SpisUser.resize(static_cast<std::size_t>(kod) + 2);
+  if (static_cast<int>(isNew_.size()) < kod + 2) isNew_.resize(static_cast<std::size_t>(kod) + 2, false);
+}
+
+void User1::loadWindow() {
+  CenterForm(*this);
+  TekKod = 0;
+  cmdSave.setEnabled(false);
+  std::vector<rec::Polzovatel> records;
+  try {
+    fs::RecordFile<rec::Polzovatel>(userFile()).create();
+    records = readUsers(g().PathBaza);
+  } catch (const base::VbError& e) {
+    // Nothing is created over a file that cannot be read.
+    ui::msgBox("Не удается прочитать список пользователей " + userFile() + ": " + base::errorText(e.number()),
+               ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    return;
+  }
+  MaxUser = static_cast<int>(records.size());
+  SpisUser.assign(static_cast<std::size_t>(MaxUser) + 2, rec::Polzovatel{});
+  isNew_.assign(SpisUser.size(), false);
+  for (int n = 1; n <= MaxUser; ++n) {
+    SpisUser[n] = records[static_cast<std::size_t>(n) - 1];
+    // The line carries the record number, which is the user's code.
+    if (SpisUser[n].Kod >= 1) {
+      cboUser.addItem(userName(SpisUser[n]));
+      cboUser.setItemData(cboUser.newIndex(), n);
+    }
+  }
+  if (cboUser.listCount() > 0) {
+    cboUser.setListIndex(cboUser.listCount() - 1);
+    return;
+  }
+  createAdministrator();
+}
+
+void User1::createAdministrator() {
+  const std::string reply = WwodText(
+      "Ввод пароля Администратора",
+      "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
+      "доступа!\rВведите пароль администратора (позже его можно сменить):",
+      "", 0, 13);
+  if (base::trim(reply).empty() || reply == "..") ui::app().end();
+  cboUser.addItem(kAdminName);
+  cboUser.setItemData(cboUser.newIndex(), 1);
+  MaxUser = 1;
+  SpisUser.assign(3, rec::Polzovatel{});
+  isNew_.assign(3, false);
+  SpisUser[1].Kod = 1;
+  isNew_[1] = true;
+  cboUser.setListIndex(cboUser.newIndex());
+  Text2.setText(base::trim(reply));
+  for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k) prava(k).setChecked(true);
+  cmdSave.setEnabled(true);
+  saveUser();
+}
+
+void User1::chooseUser() {
+  const int i = cboUser.listIndex();
+  if (i < 0) return;
+  TekKod = cboUser.itemData(i);
+  growTo(TekKod);
+  const bool admin = cboUser.list(i) == kAdminName && TekKod == 1;
+  cmdEdit.setEnabled(!admin);
+  cmdDel.setEnabled(!admin);
+  ZagrUser();
+  forms::tryFocus(Text2);
+  cmdSave.setEnabled(false);
+}
+
+void User1::ZagrUser() {
+  labUser.setCaption(std::to_string(TekKod));
+  const rec::Polzovatel& u = SpisUser[TekKod];
+  loadingUser_ = true;
+  for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k)
+    prava(k).setChecked(static_cast<bool>(u.prava(static_cast<std::size_t>(k))));
+  loadingUser_ = false;
+  // A stored password is never shown: the empty box means "unchanged".
+  Text2.setText("");
+}
+
+void User1::newUser() {
+  const std::string reply = WwodText("Ввод нового пользователя", "Введите имя пользователя:", "", 0, 15);
+  const std::string name = base::trim(reply);
+  if (name == "..") return;
+  if (!forms::storableOrWarn(name)) return;
+  for (int i = 0; i < cboUser.listCount(); ++i) {
+    if (cboUser.list(i) == name) {
+      ui::msgBox("Внимание! Имена пользователей должны различаться.", ui::Buttons::Ok, ui::Icon::Warning,
+                 "Сообщение");
+      return;
+    }
+  }
+  int kod = 0;
+  for (int n = 1; n <= MaxUser && kod == 0; ++n)
+    if (SpisUser[n].Kod == 0 && !isNew_[n]) kod = n;
+  if (kod == 0) {
+    if (MaxUser >= 32767) {
+      ui::msgBox("Список пользователей заполнен.", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+      return;
+    }
+    kod = ++MaxUser;
+  }
+  growTo(kod);
+  TekKod = kod;
+  labUser.setCaption(std::to_string(kod));
+  loadingUser_ = true;
+  for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k) prava(k).setChecked(false);
+  loadingUser_ = false;
+  Text2.setText("");
+  cmdSave.setEnabled(true);
+  cmdNew.setEnabled(false);
+  rec::Polzovatel fresh;
+  fresh.Kod = static_cast<std::int16_t>(kod);
+  setUserName(fresh, name);
+  SpisUser[kod] = fresh;
+  isNew_[kod] = true;
+  cboUser.addItem(name);
+  cboUser.setItemData(cboUser.newIndex(), kod);
+  cboUser.setListIndex(cboUser.newIndex());
+  forms::tryFocus(Text2);
+}
+
+void User1::renameUser() {
+  const int i = cboUser.listIndex();
+  if (i < 0) return;
+  const std::string reply = WwodText("Редактирование", "Введите имя пользователя:", cboUser.list(i), 0, 15);
+  const std::string name = base::trim(reply);
+  if (name == "..") return;
+  if (!forms::storableOrWarn(name)) return;
+  const std::int32_t kod = cboUser.itemData(i);
+  cboUser.removeItem(i);
+  cboUser.addItem(base::left(name, 15));
+  cboUser.setItemData(cboUser.newIndex(), kod);
+  cboUser.setListIndex(cboUser.newIndex());
+  cmdSave.setEnabled(true);
+}
+
+void User1::deleteUser() {
+  const int i = cboUser.listIndex();
+  if (i < 0) return;
+  if (ui::msgBox("Удалить этого пользователя?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") !=
+      ui::MsgResult::Yes)
+    return;
+  const int kod = cboUser.itemData(i);
+  growTo(kod);
+  if (!isNew_[kod]) {
+    // The record as it is on disk now loses its code; name, password and rights stay.
+    try {
+      const fs::RecordFile<rec::Polzovatel> file(userFile());
+      rec::Polzovatel current = file.read(kod);
+      current.Kod = 0;
+      file.write(kod, current);
+    } catch (const base::VbError& e) {
+      ui::msgBox("Не удается удалить пользователя: " + base::errorText(e.number()), ui::Buttons::Ok, ui::Icon::Error,
+                 "Внимание!");
+      return;
+    }
+  }
+  SpisUser[kod].Kod = 0;
+  isNew_[kod] = false;
+  cboUser.removeItem(i);
+  if (cboUser.listCount() > 0) cboUser.setListIndex(0);
+}
+
+bool User1::saveUser() {
+  const int i = cboUser.listIndex();
+  if (i < 0 || TekKod < 1) return false;
+  cmdSave.setEnabled(false);
+  cmdNew.setEnabled(true);
+  int kod = TekKod;
+  growTo(kod);
+  rec::Polzovatel u = SpisUser[kod];
+  setUserName(u, cboUser.list(i));
+  for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k)
+    u.prava(static_cast<std::size_t>(k)) = prava(k).checked();
+  const std::string password = base::trim(Text2.text());
+
+  const std::string folder = g().PathBaza;
+  std::string failure;
+  try {
+    UserFileLock lock(folder);
+    if (!lock.take()) throw base::VbError(70, "the user file is busy");
+    const fs::RecordFile<rec::Polzovatel> file(userFile());
+    if (isNew_[kod]) {
+      // Another workstation may have taken this slot meanwhile: then take the lowest
+      // free slot of the file as it is now.
+      if (kod <= file.count() && file.read(kod).Kod != 0) {
+        const std::vector<rec::Polzovatel> now = readUsers(folder);
+        int free = 0;
+        for (std::size_t n = 1; n <= now.size() && free == 0; ++n) {
+          const int cand = static_cast<int>(n);
+          if (now[n - 1].Kod == 0 && !(cand < static_cast<int>(isNew_.size()) && isNew_[cand] && cand != kod))
+            free = cand;
+        }
+        if (free == 0) free = static_cast<int>(now.size()) + 1;
+        if (free > 32767) throw base::VbError(6, "no free user code");
+        kod = free;
+      }
+    }
+    u.Kod = static_cast<std::int16_t>(kod);
+    if (!password.empty()) storePassword(folder, static_cast<std::int16_t>(kod), password, u);
+    file.write(kod, u);
+  } catch (const base::VbError& e) {
+    failure = base::errorText(e.number());
+  }
+  if (!failure.empty()) {
+    cmdSave.setEnabled(true);
+    ui::msgBox("Не удается записать пользователя в " + userFile() + ": " + failure, ui::Buttons::Ok,
+               ui::Icon::Error, "Внимание!");
+    return false;
+  }
+  if (kod != TekKod) {
+    isNew_[TekKod] = false;
+    SpisUser[TekKod] = rec::Polzovatel{};
+    growTo(kod);
+    if (kod > MaxUser) MaxUser = kod;
+    TekKod = kod;
+    cboUser.setItemData(i, kod);
+    labUser.setCaption(std::to_string(kod));
+  }
+  SpisUser[kod] = u;
+  isNew_[kod] = false;
+  return true;
+}
+
+}  // namespace core

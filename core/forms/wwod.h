@@ -1,0 +1,48 @@
+#pragma once
+// The input dialog of the whole program (frmWwod1, WwodText), the filter that makes a
+// text box a numeric field (FiltrNum) and the workstation's decimal separator
+// (TestRazdel).
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/ui.h"
+
+namespace core {
+
+// The input dialog. Its controls carry the call's parameters: Label2 the mode ("1"
+// numeric), Label3 the maximum length ("0" no limit); Text1's Tag the numeric reply
+// or the cancel mark "..".
+class FrmWwod1 : public ui::Form {
+ public:
+  ui::Label Label1{*this, "Label1"};  // the prompt
+  ui::TextBox Text1{*this, "Text1"};  // the reply
+  ui::Label Label2{*this, "Label2"};  // hidden: the mode
+  ui::Label Label3{*this, "Label3"};  // hidden: the maximum length
+  ui::Label Label4{*this, "Label4"};
+  ui::Line Line1{*this, "Line1"};
+  ui::Button Command1{*this, "Command1"};
+  ui::Button Command2{*this, "Command2"};
+
+  FrmWwod1();
+
+ private:
+  bool numeric() const { return Label2.caption() == "1"; }
+};
+
+// Asks for one value. Returns ".." when the user cancelled (in both modes); in text
+// mode the text as typed (not trimmed, may be empty); in numeric mode (mode 1) the
+// number as FiltrNum leaves it in the Tag, "0" when nothing usable was typed.
+// maxLen 0 = no limit. A prompt may break lines with "\r".
+std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
+                     std::int16_t mode, std::int16_t maxLen);
+
+// Cleans the text of `box` (called from its Change event; the caller writes the
+// result back) so that it stays a number with at most n decimals and the
+// workstation's separator. One bad character goes per pass. Leaves the number,
+// formatted, in the box's Tag and puts the caret at the end.
+std::string FiltrNum(ui::TextBox& box, std::int16_t n);
+
+// Sets Razdel (the workstation's decimal separator) and Razdel2 (the other one).
+void TestRazdel();
+
+}  // namespace core

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "core/forms/baza_connect.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "tests/core/forms/support.h"
+
+namespace {
+
+using formtest::entry;
+using formtest::Fixture;
+using ui::test::textHas;
+using ui::test::titleIs;
+using ui::test::User;
+
+class DatabaseList : public Fixture {
+ protected:
+  void answerInput(std::optional<std::string> reply) { formtest::answerInput(h, std::move(reply)); }
+  std::vector<std::string> lines(core::BazaConnect& f) {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.cboPath.listCount(); ++i) out.push_back(f.cboPath.list(i));
+    return out;
+  }
+  std::string folder(const std::string& name) {
+    const std::string p = db.root() + "/" + name;
+    fixtures::Db::makeDir(p);
+    return p;
+  }
+};
+
+TEST_F(DatabaseList, FirstStartWritesBazaSetAndTheFirstEntry) {
+  const std::string second = folder("second");
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_EQ(lines(f), std::vector<std::string>{db.app()});
+    EXPECT_EQ(f.labName.caption(), "База");
+    EXPECT_TRUE(f.cmdOk.enabled());
+    answerInput("Вторая");
+    answerInput(second);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{db.app(), second}));
+    EXPECT_EQ(f.labName.caption(), "Вторая");
+    u.click(f.cmdOk);
+  });
+  EXPECT_TRUE(core::showDatabaseList());
+  EXPECT_EQ(bazaSet(), std::vector<std::string>{second});
+  EXPECT_EQ(core::g().PathBaza, second);
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Kod, 1);
+  EXPECT_EQ(e[0].Naz, "База");
+  EXPECT_EQ(e[0].Path, db.app());
+  EXPECT_EQ(e[1].Kod, 2);
+  EXPECT_EQ(e[1].Naz, "Вторая");
+  EXPECT_EQ(e[1].Path, second);
+  EXPECT_FALSE(ui::isLoaded<core::BazaConnect>());
+}
+
+TEST_F(DatabaseList, DeletedNumberIsReusedAndOkNeedsAChosenLine) {
+  const std::string a = folder("a"), b = folder("b"), c = folder("c"), d = folder("d");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a), entry(2, "B", b), entry(3, "C", c)});
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    u.select(f.cboPath, 1);
+    EXPECT_EQ(f.labName.caption(), "B");
+    h.onMsgBox(textHas("Удалить наименование и путь к базе?") && titleIs("Удаление"), ui::MsgResult::Yes);
+    u.click(f.cmdDel);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, c}));
+    EXPECT_FALSE(f.cmdOk.enabled());
+    EXPECT_EQ(f.labName.caption(), "");
+    answerInput("D");
+    answerInput(d);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, c, d}));
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[1].Kod, 2);
+  EXPECT_EQ(e[1].Naz, "D");
+  EXPECT_EQ(e[1].Path, d);
+  EXPECT_EQ(bazaSet(), std::vector<std::string>{a});  // "Закрыть" writes nothing
+}
+
+TEST_F(DatabaseList, MissingFolderOffersCreation) {
+  const std::string a = folder("a");
+  const std::string missing = db.root() + "/new";
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a), entry(2, "New", missing)});
+  for (const ui::MsgResult answer : {ui::MsgResult::No, ui::MsgResult::Yes}) {
+    h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+      h.onMsgBox(textHas("Папка ''" + missing + "'' не найдена! Создать папку для новой базы?") &&
+                     titleIs("Создание новой базы.."),
+                 answer);
+      u.select(f.cboPath, 1);
+      EXPECT_EQ(f.cmdOk.enabled(), answer == ui::MsgResult::Yes);
+      EXPECT_EQ(fixtures::Db::exists(missing), answer == ui::MsgResult::Yes);
+      u.click(f.cmdCancel);
+    });
+    EXPECT_FALSE(core::showDatabaseList());
+  }
+}
+
+TEST_F(DatabaseList, RefusedAdditionsWriteNothing) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  const auto before = fixtures::Db::readBytes(db.appPath("PathDire.dat"));
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    answerInput(std::nullopt);  // name cancelled
+    u.click(f.cmdAdd);
+    answerInput("   ");  // blank name
+    u.click(f.cmdAdd);
+    answerInput("X");
+    answerInput(std::nullopt);  // path cancelled
+    u.click(f.cmdAdd);
+    answerInput("X");
+    answerInput("relative/folder");  // not a full path
+    h.onMsgBox(textHas("полный путь"), ui::MsgResult::Ok);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), std::vector<std::string>{a});
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
+  EXPECT_EQ(h.journal().beeps, 3);
+}
+
+TEST_F(DatabaseList, RenameAndRepathChangeTheChosenEntryOnly) {
+  const std::string a = folder("a"), b = folder("b"), b2 = folder("b2");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a), entry(2, "B", b)});
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    u.select(f.cboPath, 1);
+    h.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& wu) {
+      EXPECT_EQ(w.Text1.text(), "B");
+      wu.type(w.Text1, "Бэ");
+      wu.click(w.Command1);
+    });
+    u.click(f.cmdEditName);
+    EXPECT_EQ(f.labName.caption(), "Бэ");
+    answerInput(b2);
+    u.click(f.cmdEditPatch);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, b2}));
+    EXPECT_TRUE(f.cmdOk.enabled());
+    u.click(f.cmdOk);
+  });
+  EXPECT_TRUE(core::showDatabaseList());
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Naz, "A");
+  EXPECT_EQ(e[0].Path, a);
+  EXPECT_EQ(e[1].Naz, "Бэ");
+  EXPECT_EQ(e[1].Path, b2);
+  EXPECT_EQ(bazaSet(), std::vector<std::string>{b2});
+}
+
+TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  std::vector<rec::BazaPath> e = {entry(1, "A", a), entry(-7, "gone", "/x"), entry(3, "C", "")};
+  putEntries(e);
+  // A torn last record and bytes that are no text.
+  std::string bytes = fixtures::Db::readBytes(db.appPath("PathDire.dat"));
+  bytes[200 * 2 + 50] = static_cast<char>(0x98);
+  bytes += std::string(150, '\xFF');
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    // Entries 1 and 3; the torn 4th reads as far as it goes and has no number.
+    EXPECT_EQ(f.cboPath.listCount(), 2);
+    h.onMsgBox(textHas("полный путь"), ui::MsgResult::Ok);
+    u.select(f.cboPath, 1);  // a path that is no folder
+    EXPECT_FALSE(f.cmdOk.enabled());
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+}
+
+}  // namespace

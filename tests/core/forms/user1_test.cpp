@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/forms/passwords.h"
+#include "core/forms/user1.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/shared.h"
+#include "platform/base/cp1251.h"
+#include "tests/core/forms/support.h"
+
+namespace {
+
+using formtest::answerInput;
+using formtest::Fixture;
+using formtest::hashedUser;
+using formtest::user;
+using ui::test::textHas;
+using ui::test::titleIs;
+using ui::test::User;
+
+class UsersWindow : public Fixture {
+ protected:
+  bool passwordIs(int kod, const std::string& password) {
+    rec::Polzovatel u = users().at(static_cast<std::size_t>(kod) - 1);
+    return core::checkPassword(db.baza(), static_cast<std::int16_t>(kod), u, password);
+  }
+  std::vector<std::string> lines(core::User1& f) {
+    std::vector<std::string> out;
+    for (int i = 0; i < f.cboUser.listCount(); ++i) out.push_back(f.cboUser.list(i));
+    return out;
+  }
+  int ticked(core::User1& f) {
+    int n = 0;
+    for (int k = 0; k < 42; ++k) n += f.prava(k).checked() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
+  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+    EXPECT_EQ(f.caption(), "Ввод пароля Администратора");
+    EXPECT_EQ(f.Text1.maxLength(), 13);
+    u.type(f.Text1, "  тайна ");
+    u.click(f.Command1);
+  });
+  core::User1& f = ui::form<core::User1>();
+  EXPECT_FALSE(f.isShown());
+  EXPECT_EQ(lines(f), std::vector<std::string>{"Администратор"});
+  EXPECT_FALSE(f.cmdEdit.enabled());
+  EXPECT_FALSE(f.cmdDel.enabled());
+  ui::unload<core::User1>();
+
+  const auto u = users();
+  ASSERT_EQ(u.size(), 1u);
+  EXPECT_EQ(u[0].Kod, 1);
+  EXPECT_EQ(core::userName(u[0]), "Администратор");
+  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) EXPECT_TRUE(u[0].prava(k).isTrue()) << k;
+  EXPECT_TRUE(passwordIs(1, "тайна"));
+  EXPECT_FALSE(passwordIs(1, "Тайна"));
+  // The record holds no form of the password.
+  std::string scrambled = base::utf8ToCp1251Lossy("тайна");
+  core::ShifrBytes(scrambled);
+  EXPECT_EQ(u[0].Parol.find(scrambled), std::string::npos);
+}
+
+TEST_F(UsersWindow, DeclinedAdministratorPasswordEndsTheProgramAndWritesNothing) {
+  for (std::optional<std::string> reply : {std::optional<std::string>{}, std::optional<std::string>{""},
+                                           std::optional<std::string>{"   "}}) {
+    answerInput(h, reply);
+    EXPECT_THROW(ui::form<core::User1>(), ui::ProgramEnd);
+    ui::discardAllForms();
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), "");
+    EXPECT_FALSE(fixtures::Db::exists(db.path("User2.pwd")));
+  }
+}
+
+TEST_F(UsersWindow, NewUserTakesTheLowestDeletedSlotThenAppends) {
+  rec::Polzovatel old = hashedUser(db.baza(), 2, "Старый", "старый");
+  old.Kod = 0;
+  for (std::size_t k = 0; k < 42; ++k) old.prava(k) = true;
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), old, hashedUser(db.baza(), 3, "Сидоров", "с")});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    EXPECT_EQ(f.cboUser.text(), "Сидоров");  // the alphabetically last user
+    EXPECT_EQ(f.TekKod, 3);
+    for (const auto& [name, kod] : std::vector<std::pair<std::string, int>>{{"Петров", 2}, {"Иванов", 4}}) {
+      answerInput(h, name);
+      u.click(f.cmdNew);
+      EXPECT_EQ(f.labUser.caption(), std::to_string(kod));
+      EXPECT_EQ(f.cboUser.text(), name);
+      EXPECT_EQ(ticked(f), 0);
+      EXPECT_FALSE(f.cmdNew.enabled());
+      EXPECT_FALSE(f.cmdSave.enabled());
+      u.type(f.Text2, "пароль-" + name + "-длиннее-тринадцати");
+      EXPECT_TRUE(f.cmdSave.enabled());
+      u.click(f.cmdSave);
+      EXPECT_TRUE(f.cmdNew.enabled());
+    }
+    u.click(f.cmdClose);
+  });
+  const auto all = users();
+  ASSERT_EQ(all.size(), 4u);
+  for (int kod : {2, 4}) {
+    const rec::Polzovatel& r = all[static_cast<std::size_t>(kod) - 1];
+    const std::string name = kod == 2 ? "Петров" : "Иванов";
+    EXPECT_EQ(r.Kod, kod);
+    EXPECT_EQ(core::userName(r), name);
+    for (std::size_t k = 0; k < 42; ++k) EXPECT_FALSE(static_cast<bool>(r.prava(k))) << kod << " " << k;
+    EXPECT_TRUE(passwordIs(kod, "пароль-" + name + "-длиннее-тринадцати"));
+    EXPECT_FALSE(passwordIs(kod, "пароль-" + name));
+  }
+  EXPECT_FALSE(passwordIs(2, "старый"));
+  EXPECT_TRUE(passwordIs(3, "с"));
+}
+
+TEST_F(UsersWindow, DuplicateNewNameRefusedButRenameMayDuplicate) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "п"),
+            hashedUser(db.baza(), 3, "Сидоров", "с")});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    answerInput(h, " Петров ");
+    h.onMsgBox(textHas("Внимание! Имена пользователей должны различаться.") && titleIs("Сообщение"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdNew);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров", "Сидоров"}));
+    EXPECT_TRUE(f.cmdNew.enabled());
+
+    u.select(f.cboUser, "Сидоров");
+    EXPECT_TRUE(f.cmdEdit.enabled());
+    answerInput(h, "Петров");
+    u.click(f.cmdEdit);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров", "Петров"}));
+    EXPECT_TRUE(f.cmdSave.enabled());
+    u.click(f.cmdSave);
+    u.click(f.cmdClose);
+  });
+  const auto all = users();
+  EXPECT_EQ(core::userName(all[2]), "Петров");
+  EXPECT_TRUE(passwordIs(3, "с"));  // an empty password box keeps the password
+}
+
+TEST_F(UsersWindow, SlotTakenMeanwhileOnAnotherWorkstationIsKept) {
+  rec::Polzovatel gone = user(2, "Ушедший");
+  gone.Kod = 0;
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), gone});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    answerInput(h, "Новый");
+    u.click(f.cmdNew);
+    EXPECT_EQ(f.labUser.caption(), "2");
+    putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Чужой", "ч")});
+    u.type(f.Text2, "н");
+    u.click(f.cmdSave);
+    EXPECT_EQ(f.labUser.caption(), "3");
+    EXPECT_EQ(f.TekKod, 3);
+    u.click(f.cmdClose);
+  });
+  const auto all = users();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(core::userName(all[1]), "Чужой");
+  EXPECT_TRUE(passwordIs(2, "ч"));
+  EXPECT_EQ(core::userName(all[2]), "Новый");
+  EXPECT_EQ(all[2].Kod, 3);
+  EXPECT_TRUE(passwordIs(3, "н"));
+}
+
+TEST_F(UsersWindow, MoneyRightsAreCoupled) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "п")});
+  struct Step {
+    int click;
+    bool d0, d1, d2, d3;
+  };
+  const Step steps[] = {
+      {0, true, false, true, true},   // moving money needs cash and bank
+      {2, false, false, false, true}, // no cash: no moving
+      {0, true, false, true, true},
+      {3, false, false, true, false},
+      {1, false, true, true, false},  // the rate right stands alone
+      {0, true, true, true, true},
+      {0, false, true, true, true},   // clearing it leaves the others
+  };
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    for (const Step& s : steps) {
+      u.click(f.DOper[s.click]);
+      EXPECT_EQ(f.DOper[0].checked(), s.d0) << s.click;
+      EXPECT_EQ(f.DOper[1].checked(), s.d1) << s.click;
+      EXPECT_EQ(f.DOper[2].checked(), s.d2) << s.click;
+      EXPECT_EQ(f.DOper[3].checked(), s.d3) << s.click;
+      EXPECT_TRUE(f.cmdSave.enabled());
+    }
+    u.click(f.cmdSave);
+    u.click(f.cmdClose);
+  });
+  const auto r = users()[1];
+  EXPECT_EQ(r.DOper[0].v, 0);
+  EXPECT_EQ(r.DOper[1].v, -1);
+  EXPECT_EQ(r.DOper[2].v, -1);
+  EXPECT_EQ(r.DOper[3].v, -1);
+}
+
+TEST_F(UsersWindow, NewUserWithoutPasswordIsAskedForOne) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a")});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    answerInput(h, "Петров");
+    u.click(f.cmdNew);
+    h.onMsgBox(textHas("Введите пароль для пользователя!") && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.TPrix[0]);
+    EXPECT_EQ(f.activeControl(), &f.Text2);
+    u.type(f.Text2, "п");
+    u.click(f.cmdSave);
+    u.click(f.cmdClose);
+  });
+  EXPECT_TRUE(passwordIs(2, "п"));
+}
+
+TEST_F(UsersWindow, DeletedUserStaysInTheFileWithoutCode) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "п"),
+            hashedUser(db.baza(), 3, "Сидоров", "с")});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    u.select(f.cboUser, "Петров");
+    h.onMsgBox(textHas("Удалить этого пользователя?") && titleIs("Удаление"), ui::MsgResult::Yes);
+    u.click(f.cmdDel);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Сидоров"}));
+    EXPECT_EQ(f.cboUser.text(), "Администратор");
+    u.click(f.cmdClose);
+  });
+  const auto all = users();
+  EXPECT_EQ(all[1].Kod, 0);
+  EXPECT_EQ(core::userName(all[1]), "Петров");
+}
+
+TEST_F(UsersWindow, CorruptUserFileListsWhatItCan) {
+  std::vector<rec::Polzovatel> u = {hashedUser(db.baza(), 1, "Администратор", "a"), user(2, "Петров", "п")};
+  u[1].Kod = 31000;  // a code that is no record number
+  putUsers(u);
+  std::string bytes = fixtures::Db::readBytes(db.path("User2.dat"));
+  bytes[114 + 2] = static_cast<char>(0x98 ^ 0x3C);  // a name byte with no character
+  bytes += std::string(70, '\x7F');                  // a torn record
+  fixtures::Db::writeBytes(db.path("User2.dat"), bytes);
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    // The two records and the torn third, read as far as it goes.
+    EXPECT_EQ(f.cboUser.listCount(), 3);
+    for (int i = 0; i < f.cboUser.listCount(); ++i) {
+      u.select(f.cboUser, i);
+      EXPECT_GE(f.TekKod, 1);
+      EXPECT_LE(f.TekKod, 3);
+    }
+    u.click(f.cmdClose);
+  });
+}
+
+}  // namespace
