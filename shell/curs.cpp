@@ -1,0 +1,156 @@
+#include "shell/curs.h"
+
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/shared.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "shell/common.h"
+#include "shell/mdi_form1.h"
+
+namespace shell {
+namespace {
+
+fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(dbFile(kCursFile), fs::Count::Floor); }
+
+bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data && a.Kurs == b.Kurs; }
+
+}  // namespace
+
+void removeRate(std::int64_t n) {
+  const auto f = cursFile();
+  std::vector<rec::Kurs> rows = f.readAll();
+  if (n < 1 || n > static_cast<std::int64_t>(rows.size())) throw base::VbError(63, "no such rate row");
+  std::vector<rec::Kurs> kept;
+  kept.reserve(rows.size());
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i)
+    if (i + 1 != n && rows[static_cast<std::size_t>(i)].Kurs.ticks > 0) kept.push_back(rows[static_cast<std::size_t>(i)]);
+  f.rewrite(kept);
+}
+
+FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
+  setCaption("Курс валюты в у.е.");
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setSize(2745, 3810);
+
+  List1.move(60, 60, 2535, 2655);
+  Command3D3.move(60, 2820, 375, 375);
+  Command3D3.setStyle(ui::Button::Style::Threed);
+  Command3D3.setCaption("?");
+  Command3D1.move(495, 2820, 1200, 375);
+  Command3D1.setStyle(ui::Button::Style::Threed);
+  Command3D1.setCaption("Новый курс");
+  Command3D2.move(1755, 2820, 840, 375);
+  Command3D2.setStyle(ui::Button::Style::Threed);
+  Command3D2.setCaption("Выход");
+  applyDialogFont(*this);
+
+  Load = [this] { onLoad(); };
+  Command3D1.Click = [this] { NewRate(); };
+  Command3D2.Click = [this] { unload(); };
+  Command3D3.Click = [] {
+    ui::msgBox(std::string("При проведении любой хозяйственной операции в документах фиксируется текущий курс валюты, что "
+                           "позволяет анализировать и сравнивать результаты деятельности за разные периоды невзирая на "
+                           "инфляцию.") +
+                   "\r" + "- Данный список служит только для анализа изменений курса." + "\r" +
+                   "- Для удаления строки из списка (кроме последней) сделайте на ней двойной щелчок.",
+               ui::Buttons::Ok, ui::Icon::Info, "Текущий курс валюты");
+  };
+  List1.DblClick = [this] { removeLine(); };
+}
+
+std::string FrmVievCurs::line(const rec::Kurs& k) { return base::shortDate(k.Data) + "    " + moneyText(k.Kurs); }
+
+void FrmVievCurs::onLoad() {
+  core::CenterForm(*this);
+  auto& s = core::g();
+  trySilently([&] {
+    const auto f = cursFile();
+    if (!f.exists()) return;
+    rows_ = f.readAll();
+  });
+  for (const rec::Kurs& k : rows_) {
+    s.TekKurs = k;
+    List1.addItem(line(k));
+  }
+  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+  if (s.TekKurs.Kurs.ticks <= 0) {
+    // Never open without a positive current rate: ask at once, then close.
+    NewRate();
+    unload();
+  }
+}
+
+void FrmVievCurs::NewRate() {
+  auto& s = core::g();
+  for (;;) {
+    const std::string reply = core::WwodText(
+        "Установка текущего курса валюты",
+        std::string("При проведении любой хозяйственной операции в документах фиксируется текущий курс валюты, что "
+                    "позволяет сравнивать результаты работы за разные периоды невзирая на инфляцию.") +
+            "Введите новый курс:",
+        moneyText(s.TekKurs.Kurs), 1, 0);
+    if (base::trim(reply) == "..") {
+      if (s.TekKurs.Kurs.ticks > 0) return;
+      continue;  // the first rate cannot be refused
+    }
+    const auto number = base::parseNumber(reply);
+    const auto rate = number ? rec::Cy::tryFromDouble(*number) : std::nullopt;
+    if (!rate || rate->ticks <= 0) {
+      ui::app().beep();
+      continue;
+    }
+    if (*rate == s.TekKurs.Kurs) return;
+    rec::Kurs k;
+    k.Data = s.WorkDate;
+    k.Kurs = *rate;
+    try {
+      cursFile().append(k);
+    } catch (const base::VbError& e) {
+      reportSaveFailure("новый курс", base::errorText(e.number()));
+      return;
+    }
+    s.TekKurs = k;
+    if (ui::isLoaded<MDIForm1>()) ui::form<MDIForm1>().panKurs.setCaption(moneyText(k.Kurs));
+    rows_.push_back(k);
+    List1.addItem(line(k));
+    List1.setListIndex(List1.listCount() - 1);
+    return;
+  }
+}
+
+void FrmVievCurs::removeLine() {
+  const int i = List1.listIndex();
+  if (i < 0 || i >= List1.listCount() - 1) return;  // the current rate is never removed
+  if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
+    return;
+  try {
+    // Line i stands for record i + 1 only while no other workstation removed a row:
+    // remove nothing rather than another rate.
+    const rec::Kurs stored = cursFile().read(i + 1);
+    if (!sameRow(stored, rows_[static_cast<std::size_t>(i)])) {
+      ui::msgBox("Список курсов изменен на другом компьютере. Откройте окно заново.", ui::Buttons::Ok,
+                 ui::Icon::Warning, "Удаление");
+      return;
+    }
+    removeRate(i + 1);
+  } catch (const base::VbError& e) {
+    reportSaveFailure("список курсов", base::errorText(e.number()));
+    return;
+  }
+  // The list shows the file as it is now, line k for record k.
+  std::vector<rec::Kurs> now;
+  trySilently([&] { now = cursFile().readAll(); });
+  rows_ = std::move(now);
+  List1.clear();
+  for (const rec::Kurs& k : rows_) List1.addItem(line(k));
+  if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+}
+
+}  // namespace shell

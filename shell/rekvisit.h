@@ -1,0 +1,50 @@
+#pragma once
+// The requisites of the two firms and the main settings of the database (Rekw2.dat,
+// record 1 the main firm, record 2 the additional firm) and the window frmRekvisit
+// that edits them and chooses whose requisites the documents print (TekFirm).
+#include <cstdint>
+
+#include "core/records/settings02.h"
+#include "platform/ui/ui.h"
+
+namespace shell {
+
+inline constexpr char kRekvFile[] = "\\Rekw2.dat";
+
+// The default requisites of firm n (1 or 2) written for a record never written.
+rec::Rekvisit defaultRekvisit(int n);
+
+class FrmRekvisit : public ui::Form {
+ public:
+  FrmRekvisit();
+
+  ui::Button cmdHelp1{*this, "cmdHelp1"};
+  ui::ControlArray<ui::OptionButton> optRekw{*this, "optRekw", 2};
+  ui::ControlArray<ui::Panel> Label4{*this, "Label4", 2};  // the two tabs
+  ui::Panel SSPanel1{*this, "SSPanel1"};                    // the page behind the firm's fields
+  ui::ControlArray<ui::Label> Label1{*this, "Label1", 20};  // captions of the fields
+  ui::ControlArray<ui::TextBox> Text1{*this, "Text1", 17};
+  ui::CheckBox Check3D1{*this, "Check3D1"};
+  ui::TextBox txtProc{*this, "txtProc"};
+  ui::Frame SSFrame1{*this, "SSFrame1"};
+  ui::ControlArray<ui::OptionButton> optAvto{SSFrame1, "optAvto", 2};
+  ui::Button Command1{*this, "Command1"};
+  ui::Button Command2{*this, "Command2"};
+  ui::Panel panTen{*this, "panTen"};  // joins the selected tab to the page
+
+  // The firm shown and saved: 1 main, 2 additional.
+  std::int16_t TekRekw = 1;
+
+  // Shows firm TekRekw (and the settings of the main firm).
+  void PokazRekw();
+
+ private:
+  void onLoad();
+  void selectTab(int k);
+  void quoteCheck(int k);
+  void save();
+  // The window's values put into `r` (the firm fields only).
+  void takeFirmFields(rec::Rekvisit& r) const;
+};
+
+}  // namespace shell

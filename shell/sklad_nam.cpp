@@ -1,0 +1,160 @@
+#include "shell/sklad_nam.h"
+
+#include <vector>
+
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "shell/common.h"
+
+namespace shell {
+namespace {
+
+constexpr std::int64_t kMaxWarehouses = 32767;
+
+fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile), fs::Count::Floor); }
+
+}  // namespace
+
+void loadWarehouses() {
+  const auto otd = otdFile();
+  otd.create();
+  std::vector<rec::SprNaz> rows = otd.readAll();
+  if (static_cast<std::int64_t>(rows.size()) > kMaxWarehouses) rows.resize(kMaxWarehouses);
+  if (rows.empty()) {
+    rec::SprNaz central;
+    central.Kod = 1;
+    central.Naz = "Центральный";
+    otd.write(1, central);
+    rows.push_back(central);
+  }
+  auto& s = core::g();
+  s.Sklady.assign(1, rec::SprNaz{});
+  s.Sklady.insert(s.Sklady.end(), rows.begin(), rows.end());
+  s.KolSklad = static_cast<std::int16_t>(rows.size());
+}
+
+std::int16_t addWarehouse(const std::string& name) {
+  const auto otd = otdFile();
+  // The number comes from the file as it is now, not from the count read at start:
+  // a warehouse another workstation added meanwhile keeps its record.
+  const std::int64_t n = otd.count();
+  if (n >= kMaxWarehouses) throw base::VbError(6, "Otd.dat holds the most warehouses there can be");
+  rec::SprNaz r;
+  r.Kod = static_cast<std::int16_t>(n + 1);
+  r.Naz = name;
+  otd.write(n + 1, r);
+  try {
+    loadWarehouses();
+  } catch (const base::VbError&) {
+    // Written but not read back: keep at least the new warehouse in memory.
+    auto& s = core::g();
+    if (s.Sklady.size() < static_cast<std::size_t>(n + 2)) s.Sklady.resize(static_cast<std::size_t>(n + 2));
+    s.Sklady[static_cast<std::size_t>(n + 1)] = r;
+    s.KolSklad = r.Kod;
+  }
+  return r.Kod;
+}
+
+SkladNam::SkladNam() : ui::Form("SkladNam") {
+  setCaption("Ввод наименований складов (отделов)");
+  setBorder(ui::Border::FixedDialog);
+  setMinButton(false);
+  setMaxButton(false);
+  setSize(5145, 2505);
+
+  Label21[1].move(120, 150, 1500, 255);
+  Label21[1].setCaption("Всего складов");
+  for (ui::Label* l : {&labscOtd, &labSkl, &labNazSkl}) l->setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labscOtd.move(1680, 120, 735, 285);
+  labscOtd.setAlignment(ui::Align::Centre);
+  labSkl.move(120, 570, 735, 285);
+  labSkl.setAlignment(ui::Align::Centre);
+  labSkl.setCaption("0");
+  SpinSkl.move(870, 540, 255, 345);
+  labNazSkl.move(1260, 570, 3660, 285);
+  Command3D2.move(120, 1020, 2340, 375);
+  Command3D2.setStyle(ui::Button::Style::Threed);
+  Command3D2.setCaption("Ввод нового");
+  Command3D3.move(2580, 1020, 2340, 375);
+  Command3D3.setStyle(ui::Button::Style::Threed);
+  Command3D3.setCaption("Сменить название");
+  Line1.setPoints(0, 1530, 5055, 1530);
+  Line1.setBorderColor(ui::Colors::White);
+  Command3D1.move(3570, 1650, 1350, 375);
+  Command3D1.setStyle(ui::Button::Style::Threed);
+  Command3D1.setCaption("Выход");
+  Command3D1.setCancel(true);
+  applyDialogFont(*this);
+
+  Load = [this] {
+    NomSkl = core::g().KolSklad;
+    labscOtd.setCaption(std::to_string(core::g().KolSklad));
+    showWarehouse();
+  };
+  SpinSkl.SpinUp = [this] {
+    const std::int16_t kol = core::g().KolSklad;
+    if (kol < 1) return;
+    NomSkl = NomSkl >= kol ? 1 : static_cast<std::int16_t>(NomSkl + 1);
+    showWarehouse();
+  };
+  SpinSkl.SpinDown = [this] {
+    const std::int16_t kol = core::g().KolSklad;
+    if (kol < 1) return;
+    NomSkl = NomSkl <= 1 ? kol : static_cast<std::int16_t>(NomSkl - 1);
+    showWarehouse();
+  };
+  Command3D2.Click = [this] { addNew(); };
+  Command3D3.Click = [this] { rename(); };
+  Command3D1.Click = [this] { unload(); };
+}
+
+void SkladNam::showWarehouse() {
+  const auto& s = core::g();
+  labSkl.setCaption(std::to_string(NomSkl));
+  const bool known = NomSkl >= 1 && static_cast<std::size_t>(NomSkl) < s.Sklady.size();
+  labNazSkl.setCaption(known ? base::trim(s.Sklady[static_cast<std::size_t>(NomSkl)].Naz) : std::string());
+}
+
+void SkladNam::addNew() {
+  const std::string reply =
+      core::WwodText("Ввод названия склада (отдела)", "Введите наименование склада (отдела): ", "", 0, 30);
+  if (base::trim(reply) == "..") return;
+  if (!checkStorable(reply, "Наименование склада")) return;
+  std::int16_t kod = 0;
+  try {
+    kod = addWarehouse(reply);
+  } catch (const base::VbError& e) {
+    reportSaveFailure("новый склад", base::errorText(e.number()));
+    return;
+  }
+  NomSkl = kod;
+  labscOtd.setCaption(std::to_string(core::g().KolSklad));
+  showWarehouse();
+}
+
+void SkladNam::rename() {
+  auto& s = core::g();
+  if (NomSkl < 1 || static_cast<std::size_t>(NomSkl) >= s.Sklady.size()) return;
+  const std::string reply = core::WwodText(
+      "Редактирование", "Введите наименование " + std::to_string(NomSkl) + " склада (отдела): ",
+      base::trim(s.Sklady[static_cast<std::size_t>(NomSkl)].Naz), 0, 30);
+  if (base::trim(reply) == "..") return;
+  if (!checkStorable(reply, "Наименование склада")) return;
+  rec::SprNaz r = s.Sklady[static_cast<std::size_t>(NomSkl)];
+  r.Kod = NomSkl;
+  r.Naz = reply;
+  try {
+    otdFile().write(NomSkl, r);
+  } catch (const base::VbError& e) {
+    reportSaveFailure("название склада", base::errorText(e.number()));
+    return;
+  }
+  s.Sklady[static_cast<std::size_t>(NomSkl)] = r;
+  showWarehouse();
+}
+
+}  // namespace shell

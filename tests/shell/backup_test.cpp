@@ -1,0 +1,146 @@
+// The database backup: settings window defaults, the space check, a native copy of
+// awkward names, and failures reported as failures.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/fs/path.h"
+#include "shell/backup.h"
+#include "shell/mdi_form1.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shell::test {
+namespace {
+
+using ui::test::textHas;
+using ui::test::titleIs;
+
+class BackupTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    placeA = db.root() + "/place A";
+    placeB = db.root() + "/place B";
+    fixtures::Db::makeDir(placeA);
+    fixtures::Db::makeDir(placeB);
+    setBackupPlaces([this] { return std::vector<std::string>{placeA, placeB}; });
+    fixtures::Db::writeBytes(db.path("Sklad4.dat"), std::string(1000, 'x'));
+    fixtures::Db::writeBytes(db.path("Stat/KliSta2.dat"), std::string(24, 'y'));
+  }
+  // The files under a folder with their bytes.
+  static std::map<std::string, std::string> files(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const std::string& name : fs::listDirectory(dir)) {
+      const std::string p = dir + "/" + name;
+      struct stat st {};
+      if (::lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+      if (S_ISDIR(st.st_mode)) {
+        for (auto& [k, v] : files(p)) out[name + "/" + k] = v;
+      } else {
+        out[name] = fixtures::Db::readBytes(p);
+      }
+    }
+    return out;
+  }
+  std::string placeA, placeB;
+};
+
+TEST_F(BackupTest, WindowOffersTheFirstPlaceAndTheDefaultFolderWithoutSettings) {
+  s.showModal<FileCopyReserv>([&](FileCopyReserv& f, ui::test::User& user) {
+    EXPECT_EQ(f.Drive1.drive(), placeA);
+    EXPECT_EQ(f.labPath.caption(), "Копия_baza");
+    EXPECT_EQ(f.Check1.value(), 0);
+    EXPECT_EQ(f.dbSize(), 1024);
+    EXPECT_FALSE(f.labErr.visible());
+    user.click(f.cmdClose);
+  });
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("CopyBaze.dat")));
+}
+
+TEST_F(BackupTest, SavedSettingsComeBackAndStartTheBackupAtLoad) {
+  s.showModal<FileCopyReserv>([&](FileCopyReserv& f, ui::test::User& user) {
+    user.select(f.Drive1, 1);
+    user.click(f.Check1);
+    user.click(f.cmdSave);
+  });
+  const auto stored = db.get<rec::NastrCopy>("../app/CopyBaze.dat");
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Avto, 1);
+  EXPECT_EQ(backupTarget(stored[0]), placeB + "/Копия_baza");
+  s.showModal<FileCopyReserv>([&](FileCopyReserv& f, ui::test::User& user) {
+    EXPECT_EQ(f.Drive1.drive(), placeB);
+    EXPECT_EQ(f.labPath.caption(), "Копия_baza");
+    EXPECT_EQ(f.Check1.value(), 1);
+    user.click(f.cmdClose);
+  });
+  // Every start of the program now makes the copy.
+  startedBefore();
+  s.onMsgBox(textHas("Создана резервная копия") && titleIs(placeB + "/Копия_baza"), ui::MsgResult::Ok);
+  ui::form<MDIForm1>().show();
+  EXPECT_EQ(files(placeB + "/Копия_baza")["Sklad4.dat"], std::string(1000, 'x'));
+}
+
+TEST_F(BackupTest, LowSpaceShowsTheWarningAndDisablesTheButton) {
+  setDiskFreeHook([&](const std::string& drive, std::int64_t& total, std::int64_t& free) {
+    total = 1 << 30;
+    free = drive == placeB ? 100 : 1 << 20;
+  });
+  s.showModal<FileCopyReserv>([&](FileCopyReserv& f, ui::test::User& user) {
+    user.select(f.Drive1, 1);
+    EXPECT_TRUE(f.labErr.visible());
+    EXPECT_FALSE(f.cmdCopy.enabled());
+    user.select(f.Drive1, 0);
+    EXPECT_FALSE(f.labErr.visible());
+    EXPECT_TRUE(f.cmdCopy.enabled());
+    user.click(f.cmdClose);
+  });
+}
+
+TEST_F(BackupTest, SpaceCheckCountsTheEarlierCopy) {
+  const std::string target = placeA + "/Копия_baza";
+  std::int64_t freeBytes = 500;
+  setDiskFreeHook([&](const std::string&, std::int64_t& total, std::int64_t& free) {
+    total = 1 << 30;
+    free = freeBytes;
+  });
+  s.onMsgBox(textHas("не хватает свободного места") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  EXPECT_FALSE(CopyBaza(db.baza(), target));
+  EXPECT_FALSE(fixtures::Db::exists(target));
+
+  // An earlier copy of 600 bytes is overwritten: 500 free + 600 cover the 1024 needed.
+  fixtures::Db::writeBytes(target + "/old.dat", std::string(600, 'o'));
+  s.onMsgBox(textHas("Создана резервная копия") && titleIs(target), ui::MsgResult::Ok);
+  EXPECT_TRUE(CopyBaza(db.baza(), target));
+  EXPECT_EQ(files(target)["Sklad4.dat"], std::string(1000, 'x'));
+}
+
+TEST_F(BackupTest, NamesWithBlanksAndQuotesAreCopiedIntact) {
+  fixtures::Db::writeBytes(db.path("a \"quoted\" name; $(true) .dat"), "q");
+  fixtures::Db::writeBytes(db.path("folder with blanks/inner 'x'.dat"), "w");
+  fixtures::Db::makeDir(db.path("empty folder"));
+  fixtures::Db::writeBytes(db.root() + "/elsewhere/big.dat", std::string(5000, 'e'));
+  ASSERT_EQ(::symlink((db.root() + "/elsewhere").c_str(), db.path("link").c_str()), 0);  // not followed
+  const std::string target = placeA + "/Копия \"база\" $HOME";
+  s.onMsgBox(textHas("Создана резервная копия"), ui::MsgResult::Ok);
+  ASSERT_TRUE(CopyBaza(db.baza(), target));
+
+  auto copied = files(target);
+  EXPECT_EQ(copied, files(db.baza()));
+  EXPECT_TRUE(fs::isDirectory(target + "/empty folder"));
+  EXPECT_FALSE(fs::exists(target + "/link"));
+  EXPECT_EQ(DirSize(db.baza()), 1000 + 24 + 1 + 1);
+}
+
+TEST_F(BackupTest, FailuresAreReportedNotCalledSuccess) {
+  s.onMsgBox(textHas("недоступен"), ui::MsgResult::Ok);
+  EXPECT_FALSE(CopyBaza(db.baza(), db.root() + "/no such place/Копия"));
+
+  fs::fault::failAt(2);  // the copy breaks off on the way
+  s.onMsgBox(textHas("не создана") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  EXPECT_FALSE(CopyBaza(db.baza(), placeA + "/Копия"));
+  for (const auto& m : s.journal().messages) EXPECT_EQ(m.text.find("Создана"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shell::test

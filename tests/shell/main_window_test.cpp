@@ -1,0 +1,273 @@
+// The main window: the load of a new and of an existing database, rights, the alarm
+// and the exit.
+#include <chrono>
+#include <cmath>
+#include <ostream>
+
+#include "core/forms/wwod.h"
+#include "core/period.h"
+#include "goods/sprtow.h"
+#include "platform/base/text.h"
+#include "platform/ui/input.h"
+#include "shell/curs.h"
+#include "shell/mdi_form1.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shell::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::test::textHas;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+void answer(ui::test::Harness& s, std::string reply) {
+  s.onModal<core::FrmWwod1>([reply](core::FrmWwod1& f, ui::test::User& u) {
+    u.type(f.Text1, reply);
+    u.click(f.Command1);
+  });
+}
+void cancel(ui::test::Harness& s) {
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, ui::test::User& u) { u.click(f.Command2); });
+}
+
+TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
+  bool requisitesShown = false;
+  s.onModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    requisitesShown = true;
+    EXPECT_EQ(f.Text1[0].text(), "Ваша фирма 1");
+    // Before the period opening: the database holds no working date yet.
+    EXPECT_FALSE(fixtures::Db::exists(db.path("BazaDat.ini")));
+    user.click(f.Command2);
+  });
+  cancel(s);       // the first rate cannot be refused
+  answer(s, "0");  // nor be zero
+  answer(s, "30,5");
+
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+
+  EXPECT_TRUE(requisitesShown);
+  const auto firms = db.get<rec::Rekvisit>("\\Rekw2.dat");
+  ASSERT_EQ(firms.size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    const rec::Rekvisit& r = firms[static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(r.Naz, "Ваша фирма " + std::to_string(n));
+    EXPECT_EQ(r.Adres, "Ваш адрес");
+    EXPECT_EQ(r.NazPodr, "Магазин " + std::to_string(n));
+    EXPECT_EQ(r.ProcNacen, 20);
+    EXPECT_EQ(r.WalRub, "руб.");
+    EXPECT_EQ(r.KorSchet, "\"");
+    EXPECT_EQ(r.RegZakr, 0);
+  }
+  const auto otd = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(otd.size(), 1u);
+  EXPECT_EQ(otd[0].Kod, 1);
+  EXPECT_EQ(otd[0].Naz, "Центральный");
+  const auto rates = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_EQ(rates[0].Data, today);
+  EXPECT_EQ(rates[0].Kurs, fixtures::money(30.5));
+  EXPECT_EQ(w.panKurs.caption(), "30,5");
+  EXPECT_EQ(w.caption(), "ТРЕМО \"ВАНТОРЕЛ\": Ваша фирма 1 - " + base::lcase(db.baza()));
+  EXPECT_EQ(w.panData.caption(), "15-01-2024");
+  EXPECT_NE(w.panData.foreColor(), ui::rgb(255, 0, 0));
+}
+
+TEST_F(ShellTest, OnlyTheMissingFirmGetsDefaults) {
+  rec::Rekvisit mine = defaultRekvisit(1);
+  mine.Naz = "ООО Ромашка";
+  mine.ProcMin = 7;
+  db.put<rec::Rekvisit>("\\Rekw2.dat", {mine});
+  const std::string before = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
+  s.onModal<FrmRekvisit>([](FrmRekvisit& f, ui::test::User& user) { user.click(f.Command2); });
+
+  ui::form<MDIForm1>().show();
+
+  const std::string after = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+  ASSERT_EQ(after.size(), 2 * rec::Rekvisit::kSize);
+  EXPECT_EQ(after.substr(0, rec::Rekvisit::kSize), before);
+  EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[1].Naz, "Ваша фирма 2");
+  EXPECT_EQ(core::g().FirmRekw[1].Naz, "ООО Ромашка");
+}
+
+struct RightsCase {
+  const char* what;
+  int prTow, prOtc;  // the one report flag granted (-1: none)
+  bool dOper1, admin;
+  bool analysisVisible, ratePanelEnabled, usersEntryVisible;
+};
+
+void PrintTo(const RightsCase& c, std::ostream* os) { *os << c.what; }
+
+class MainWindowRights : public ShellTest, public ::testing::WithParamInterface<RightsCase> {};
+
+TEST_P(MainWindowRights, ToolbarPanelsAndMenuFollowTheUser) {
+  const RightsCase& c = GetParam();
+  startedBefore();
+  auto& user = core::g().TekUser;
+  if (c.prTow >= 0) user.PrTow[static_cast<std::size_t>(c.prTow)] = true;
+  if (c.prOtc >= 0) user.PrOtc[static_cast<std::size_t>(c.prOtc)] = true;
+  user.DOper[1] = c.dOper1;
+  core::g().UserKlass = c.admin ? 1 : 2;
+
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+
+  EXPECT_EQ(w.cmdViev.visible(), c.analysisVisible) << c.what;
+  EXPECT_EQ(w.panKurs.enabled(), c.ratePanelEnabled) << c.what;
+  EXPECT_EQ(w.mnuUser.visible(), c.usersEntryVisible) << c.what;
+  if (c.ratePanelEnabled) {
+    s.onModal<FrmVievCurs>([](FrmVievCurs& f, ui::test::User& u2) { u2.click(f.Command3D2); });
+    u.click(w.panKurs);
+  } else {
+    EXPECT_FALSE(u.whyUnreachable(w.panKurs).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, MainWindowRights,
+    ::testing::Values(RightsCase{"NothingGranted", -1, -1, false, false, false, false, false},
+                      RightsCase{"AGoodsReport", 4, -1, false, false, true, false, false},
+                      RightsCase{"TheLastReportFlag", -1, 7, false, false, true, false, false},
+                      RightsCase{"RateChange", -1, -1, true, false, false, true, false},
+                      RightsCase{"Administrator", 0, -1, true, true, true, true, true}),
+    [](const ::testing::TestParamInfo<RightsCase>& info) { return std::string(info.param.what); });
+
+TEST_F(ShellTest, ZeroRateIsAskedEvenWithoutTheRateRight) {
+  db.put<rec::Rekvisit>("\\Rekw2.dat", {defaultRekvisit(1), defaultRekvisit(2)});
+  answer(s, "12");
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  EXPECT_FALSE(w.panKurs.enabled());
+  EXPECT_EQ(w.panKurs.caption(), "12");
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(12));
+}
+
+TEST_F(ShellTest, AlarmRingsOnceRearmsForALaterTimeAndRingsOverADialog) {
+  startedBefore();
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();  // the clock stands at 09:00:00
+
+  answer(s, "9:01");
+  u.click(w.Panel3D3);
+  s.advance(59s);
+  EXPECT_TRUE(s.journal().messages.empty());
+  s.onMsgBox(textIs("Время 09:01") && titleIs("Будильник"), ui::MsgResult::Ok);
+  s.advance(1s);
+  s.advance(30s);  // rang already: no second message
+
+  answer(s, "9:03");
+  u.click(w.Panel3D3);
+  // The alarm rings while a modal window is open.
+  s.onPopup("Автор...");
+  s.onModal<About>([&](About& a, ui::test::User& u2) {
+    s.onMsgBox(textIs("Время 09:03") && titleIs("Будильник"), ui::MsgResult::Ok);
+    s.advance(90s);
+    u2.closeBox(a);
+  });
+  u.click(w.cmdRekv);
+
+  int rings = 0;
+  for (const auto& m : s.journal().messages) rings += m.title == "Будильник";
+  EXPECT_EQ(rings, 2);
+  EXPECT_EQ(w.Panel3D3.caption(), "09:03:00");
+}
+
+TEST_F(ShellTest, AlarmRefusesAnythingButATime) {
+  startedBefore();
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  answer(s, "25:00");
+  s.onMsgBox(textIs("Неверный формат времени!") && titleIs("Будильник"), ui::MsgResult::Ok);
+  u.click(w.Panel3D3);
+  EXPECT_FALSE(w.AlarmTime.has_value());
+  // A date and a time is taken but never rings: only the time of day is compared.
+  answer(s, "01.02.2024 09:00");
+  u.click(w.Panel3D3);
+  ASSERT_TRUE(w.AlarmTime.has_value());
+  s.advance(120s);
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
+TEST(AlarmTime, ReadsTimesAndDatesWithTimes) {
+  struct Case {
+    const char* text;
+    double expected;  // < 0: refused
+  } cases[] = {
+      {"12:30", base::timeSerial(12, 30, 0)},
+      {"9:05:10", base::timeSerial(9, 5, 10)},
+      {"01.02.2024 10:00", base::dateSerial(2024, 2, 1) + base::timeSerial(10, 0, 0)},
+      {"25:00", -1},
+      {"12:60", -1},
+      {"12:", -1},
+      {"полдень", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) {
+    const auto t = parseAlarmTime(c.text);
+    if (c.expected < 0) {
+      EXPECT_FALSE(t.has_value()) << c.text;
+    } else {
+      ASSERT_TRUE(t.has_value()) << c.text;
+      EXPECT_NEAR(*t, c.expected, 1e-9) << c.text;
+    }
+  }
+}
+
+TEST_F(ShellTest, ExitAsksAndDeletesOnlyItsOwnPeriodMarker) {
+  startedBefore();
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  // Another workstation working in an earlier period put its marker here meanwhile.
+  fixtures::Db::writeBytes(db.path("Period.dat"), "");
+
+  s.onMsgBox(textIs("Закончить работу с программой?") && titleIs("ТРЕМО ''Ванторел''"), ui::MsgResult::Cancel);
+  u.click(w.cmdEnd);
+  EXPECT_TRUE(w.isLoaded());
+  s.onMsgBox(textHas("Закончить"), ui::MsgResult::Cancel);
+  u.closeBox(w);
+  EXPECT_TRUE(w.isLoaded());
+
+  s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
+  EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
+  EXPECT_TRUE(fixtures::Db::exists(db.path("Period.dat")));
+}
+
+TEST_F(ShellTest, ExitDeletesThePeriodMarkerThisRunMade) {
+  startedBefore();
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  fixtures::Db::writeBytes(db.path("Period.dat"), "");
+  core::g().PeriodCreated = true;
+  s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
+  EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+}
+
+TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
+  startedBefore();
+  core::g().TekUser.PrDoc[0] = true;
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  EXPECT_FALSE(w.cmdProdav.enabled());
+  EXPECT_FALSE(w.cmdViev.enabled());
+  EXPECT_FALSE(w.mnuSert.enabled());
+  // "Товары" opens the goods catalogue, modal.
+  bool catalogueShown = false;
+  s.onModal<goods::SprTow>([&](goods::SprTow& f, ui::test::User& user) {
+    catalogueShown = true;
+    user.closeBox(f);
+  });
+  s.onPopup("Товары");
+  u.click(w.cmdRekv);
+  EXPECT_TRUE(catalogueShown);
+  ui::input::resized(w, 9000, w.height());
+  EXPECT_EQ(w.cmdEnd.left(), 9000 - (495 + 200));
+  u.hover(w.cmdEnd);
+  EXPECT_EQ(w.Help1.caption(), "Выход из программы");
+}
+
+}  // namespace
+}  // namespace shell::test

@@ -1,0 +1,291 @@
+// The requisites, warehouse names and currency rate windows.
+#include "core/forms/wwod.h"
+#include "core/records/core01.h"
+#include "platform/fs/fault.h"
+#include "shell/curs.h"
+#include "shell/sklad_nam.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shell::test {
+namespace {
+
+using ui::test::textHas;
+
+void answer(ui::test::Harness& s, std::string reply) {
+  s.onModal<core::FrmWwod1>([reply](core::FrmWwod1& f, ui::test::User& u) {
+    u.type(f.Text1, reply);
+    u.click(f.Command1);
+  });
+}
+
+// Replaces the text of a box the way a person does: select all, type over it.
+void retype(ui::test::User& u, ui::TextBox& box, std::string_view text) {
+  u.click(box);
+  box.selectAll();
+  u.type(box, text.empty() ? std::string_view("\b") : text);
+}
+
+// ---- requisites ----
+
+TEST_F(ShellTest, RequisitesMarkupRoundsHalvesToEven) {
+  const struct {
+    const char* typed;
+    std::int16_t stored;
+  } cases[] = {{"12.5", 12}, {"13.5", 14}, {"7,9", 7}, {"abc", 0}, {"", 0}, {"99999", 20}};
+  for (const auto& c : cases) {
+    startedBefore();
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      retype(user, f.txtProc, c.typed);
+      user.click(f.Command1);
+      EXPECT_FALSE(f.Command1.enabled());
+      user.click(f.Command2);
+    });
+    EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[0].ProcNacen, c.stored) << c.typed;
+    EXPECT_EQ(core::g().FirmRekw[1].ProcNacen, c.stored) << c.typed;
+  }
+}
+
+TEST_F(ShellTest, RequisitesCurrencyWordsGetALeadingBlankAndShowTrimmed) {
+  startedBefore();
+  s.showModal<FrmRekvisit>([](FrmRekvisit& f, ui::test::User& user) {
+    retype(user, f.Text1[11], "грн.");
+    user.click(f.Command1);
+    user.click(f.Command2);
+  });
+  const rec::Rekvisit r = db.get<rec::Rekvisit>("\\Rekw2.dat")[0];
+  EXPECT_EQ(r.WalRub, " грн.");
+  EXPECT_EQ(r.WalKop, " коп.");
+  s.showModal<FrmRekvisit>([](FrmRekvisit& f, ui::test::User& user) {
+    EXPECT_EQ(f.Text1[11].text(), "грн.");
+    user.click(f.Command2);
+  });
+}
+
+TEST_F(ShellTest, RequisitesSaveKeepsAMinimumMarkupWrittenMeanwhile) {
+  startedBefore();
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    // The discount window of another workstation writes record 1 while this one is open.
+    auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
+    rows[0].ProcMin = 15;
+    db.put<rec::Rekvisit>("\\Rekw2.dat", rows);
+    retype(user, f.Text1[0], "ООО \"Ромашка\"");
+    user.click(f.Command1);
+    user.click(f.Command2);
+  });
+  const rec::Rekvisit r = db.get<rec::Rekvisit>("\\Rekw2.dat")[0];
+  EXPECT_EQ(r.Naz, "ООО \"Ромашка\"");
+  EXPECT_EQ(r.ProcMin, 15);
+}
+
+TEST_F(ShellTest, RequisitesSettingsGoToTheMainFirmFromEitherTab) {
+  startedBefore();
+  s.showModal<FrmRekvisit>([](FrmRekvisit& f, ui::test::User& user) {
+    user.click(f.Label4[1]);
+    EXPECT_EQ(f.Text1[0].text(), "Ваша фирма 2");
+    retype(user, f.Text1[0], "Филиал");
+    retype(user, f.txtProc, "33");
+    user.click(f.optAvto[1]);
+    user.click(f.Command1);
+    user.click(f.Command2);
+  });
+  const auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
+  EXPECT_EQ(rows[1].Naz, "Филиал");
+  EXPECT_EQ(rows[1].ProcNacen, 20);
+  EXPECT_EQ(rows[1].RegZakr, 0);
+  EXPECT_EQ(rows[0].Naz, "Ваша фирма 1");
+  EXPECT_EQ(rows[0].ProcNacen, 33);
+  EXPECT_EQ(rows[0].RegZakr, 1);
+  EXPECT_EQ(core::g().FirmRekw[1].RegZakr, 1);
+  EXPECT_EQ(core::g().FirmRekw[2].Naz, "Филиал");
+}
+
+TEST_F(ShellTest, RequisitesFailedSaveSaysSoAndChangesNothing) {
+  startedBefore();
+  const std::string before = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    retype(user, f.Text1[0], "Новое имя");
+    fs::fault::failAt(1);
+    s.onMsgBox(textHas("Не удалось записать"), ui::MsgResult::Ok);
+    user.click(f.Command1);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(f.Command1.enabled());
+    user.click(f.Command2);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Rekw2.dat")), before);
+  EXPECT_EQ(core::g().FirmRekw[1].Naz, "Ваша фирма 1");
+}
+
+TEST_F(ShellTest, RequisitesRefuseTextTheDataFilesCannotHold) {
+  startedBefore();
+  const std::string before = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    f.Text1[5].setText("Ωмега");  // pasted: a Greek letter has no place in the files
+    s.onMsgBox(textHas("нельзя сохранить"), ui::MsgResult::Ok);
+    user.click(f.Command1);
+    EXPECT_TRUE(f.Command1.enabled());
+    user.click(f.Command2);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Rekw2.dat")), before);
+}
+
+TEST_F(ShellTest, RequisitesUnbalancedQuoteKeepsTheFocus) {
+  startedBefore();
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    user.click(f.Text1[10]);  // the correspondent account holds one double quote
+    s.onMsgBox(textHas("закрывающие двойные кавычки"), ui::MsgResult::Ok);
+    user.click(f.Text1[0]);
+    EXPECT_EQ(f.activeControl(), &f.Text1[10]);
+    s.onMsgBox(textHas("закрывающие двойные кавычки"), ui::MsgResult::Ok);
+    user.click(f.Command2);  // closing still works
+  });
+}
+
+// ---- warehouses ----
+
+std::vector<rec::SprNaz> warehouses(std::initializer_list<const char*> names) {
+  std::vector<rec::SprNaz> out;
+  for (const char* n : names) {
+    rec::SprNaz r;
+    r.Kod = static_cast<std::int16_t>(out.size() + 1);
+    r.Naz = n;
+    out.push_back(r);
+  }
+  return out;
+}
+
+TEST_F(ShellTest, WarehouseSpinnerWrapsBothWays) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй", "Третий"}));
+  loadWarehouses();
+  s.showModal<SkladNam>([](SkladNam& f, ui::test::User& user) {
+    EXPECT_EQ(f.labSkl.caption(), "3");
+    EXPECT_EQ(f.labscOtd.caption(), "3");
+    user.spinUp(f.SpinSkl);
+    EXPECT_EQ(f.labSkl.caption(), "1");
+    EXPECT_EQ(f.labNazSkl.caption(), "Центральный");
+    user.spinDown(f.SpinSkl);
+    EXPECT_EQ(f.labSkl.caption(), "3");
+    user.spinDown(f.SpinSkl);
+    EXPECT_EQ(f.labNazSkl.caption(), "Второй");
+    user.click(f.Command3D1);
+  });
+}
+
+TEST_F(ShellTest, NewWarehouseNeverOverwritesOneAddedElsewhere) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй"}));
+  loadWarehouses();
+  // Another workstation adds warehouse 3 after this one read the file.
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй", "Склад Б"}));
+  answer(s, "Новый");
+  s.showModal<SkladNam>([](SkladNam& f, ui::test::User& user) {
+    user.click(f.Command3D2);
+    EXPECT_EQ(f.labSkl.caption(), "4");
+    EXPECT_EQ(f.labscOtd.caption(), "4");
+    EXPECT_EQ(f.labNazSkl.caption(), "Новый");
+    user.click(f.Command3D1);
+  });
+  const auto rows = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].Naz, "Склад Б");
+  EXPECT_EQ(rows[3].Kod, 4);
+  EXPECT_EQ(rows[3].Naz, "Новый");
+  EXPECT_EQ(core::g().KolSklad, 4);
+  EXPECT_EQ(core::g().Sklady[3].Naz, "Склад Б");
+}
+
+TEST_F(ShellTest, WarehouseRenameAndAFailedAddLeaveMemoryAsTheFile) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный"}));
+  loadWarehouses();
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, ui::test::User& user) {
+    EXPECT_EQ(f.Text1.text(), "Центральный");
+    f.Text1.selectAll();
+    user.type(f.Text1, "Главный");
+    user.click(f.Command1);
+  });
+  answer(s, "Не будет");
+  s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+    user.click(f.Command3D3);
+    EXPECT_EQ(f.labNazSkl.caption(), "Главный");
+    fs::fault::failAt(1);
+    s.onMsgBox(textHas("Не удалось записать"), ui::MsgResult::Ok);
+    user.click(f.Command3D2);
+    EXPECT_EQ(f.labscOtd.caption(), "1");
+    user.click(f.Command3D1);
+  });
+  const auto rows = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Naz, "Главный");
+  EXPECT_EQ(core::g().KolSklad, 1);
+  EXPECT_EQ(core::g().Sklady[1].Naz, "Главный");
+}
+
+// ---- rates ----
+
+TEST_F(ShellTest, SameRateAddsNoRowAndANewOneCarriesTheWorkingDate) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30)});
+  core::g().WorkDate = today - 1;  // an unclosed earlier day
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, ui::test::User& user) {
+    EXPECT_EQ(f.Text1.text(), "30");
+    user.click(f.Command1);
+  });
+  answer(s, "-2");
+  answer(s, "31,25");
+  s.showModal<FrmVievCurs>([](FrmVievCurs& f, ui::test::User& user) {
+    user.click(f.Command3D1);
+    EXPECT_EQ(f.List1.listCount(), 1);
+    user.click(f.Command3D1);
+    EXPECT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(f.List1.listIndex(), 1);
+    EXPECT_EQ(f.List1.list(1), "14.01.2024    31,25");
+    user.click(f.Command3D2);
+  });
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].Data, today - 1);
+  EXPECT_EQ(rows[1].Kurs, fixtures::money(31.25));
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(31.25));
+  EXPECT_EQ(s.journal().beeps, 1);
+}
+
+TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 31), kurs(today - 1, 32), kurs(today, 33)});
+  // What an interrupted removal may have left behind.
+  db.put<rec::Kurs>("\\Curs.tmp", {kurs(today - 9, 99), kurs(today - 8, 98)});
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    user.select(f.List1, 3);
+    user.dblClick(f.List1);  // the current rate: nothing happens
+    user.select(f.List1, 1);
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::No);
+    user.dblClick(f.List1);
+    EXPECT_EQ(f.List1.listCount(), 4);
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(f.List1.list(0), "12.01.2024    30");
+    EXPECT_EQ(f.List1.list(1), "14.01.2024    32");
+    EXPECT_EQ(f.List1.list(2), "15.01.2024    33");
+    user.click(f.Command3D2);
+  });
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Kurs, fixtures::money(30));
+  EXPECT_EQ(rows[1].Kurs, fixtures::money(32));
+  EXPECT_EQ(rows[2].Kurs, fixtures::money(33));
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(33));
+}
+
+TEST_F(ShellTest, FailedRateWriteKeepsTheOldRate) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
+  answer(s, "40");
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    fs::fault::failAt(1);
+    s.onMsgBox(textHas("Не удалось записать"), ui::MsgResult::Ok);
+    user.click(f.Command3D1);
+    EXPECT_EQ(f.List1.listCount(), 1);
+    user.click(f.Command3D2);
+  });
+  EXPECT_EQ(db.get<rec::Kurs>("\\Curs.dat").size(), 1u);
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(30));
+}
+
+}  // namespace
+}  // namespace shell::test
