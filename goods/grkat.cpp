@@ -1,0 +1,331 @@
+#include "goods/grkat.h"
+
+#include <algorithm>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "goods/spr_common.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
+
+namespace goods {
+namespace {
+
+fs::RecordFile<rec::TowGrup> grupFile() { return fs::RecordFile<rec::TowGrup>(resolved(core::g().PathGrup), fs::Count::Floor); }
+fs::RecordFile<rec::TowKat> katFile() { return fs::RecordFile<rec::TowKat>(resolved(core::g().PathKateg), fs::Count::Floor); }
+
+template <class T>
+std::vector<T> readAllCut(const fs::RecordFile<T>& f) {
+  f.create();
+  std::vector<T> rows = f.readAll();
+  if (rows.size() > static_cast<std::size_t>(kMaxKod)) rows.resize(kMaxKod);
+  return rows;
+}
+
+// The copy indexed by code: element 0 unused, then the records.
+template <class T>
+std::vector<T> byCode(std::vector<T> rows) {
+  rows.insert(rows.begin(), T{});
+  return rows;
+}
+
+Otvet failed(const std::exception& e) {
+  Otvet o;
+  o.itog = Itog::Failed;
+  o.message = e.what();
+  return o;
+}
+
+Otvet with(Itog i) {
+  Otvet o;
+  o.itog = i;
+  return o;
+}
+
+std::string noCaseKey(const std::string& s) { return base::ucase(base::trim(s)); }
+
+const char* const kKatalogKatHelp =
+    "В товарных документах наименования товаров состоят из названия категории и собственно названия товара "
+    "(Шампанское Советское)";
+const char* const kWyborKatHelp =
+    "В товарных документах наименования всех товаров формируются из названия категории (Шампанское) и "
+    "собственно названия товара (Советское)";
+
+}  // namespace
+
+void GrKat::load() {
+  loadGrup();
+  loadKat();
+}
+
+void GrKat::loadGrup() {
+  std::vector<rec::TowGrup> rows;
+  try {
+    rows = readAllCut(grupFile());
+  } catch (const base::VbError&) {
+    rows.clear();
+  }
+  KolGrup = static_cast<std::int16_t>(rows.size());
+  SpisGrup = byCode(std::move(rows));
+}
+
+void GrKat::loadKat() {
+  std::vector<rec::TowKat> rows;
+  try {
+    rows = readAllCut(katFile());
+  } catch (const base::VbError&) {
+    rows.clear();
+  }
+  KolKat = static_cast<std::int16_t>(rows.size());
+  SpisKat = byCode(std::move(rows));
+}
+
+const rec::TowGrup* GrKat::grup(std::int32_t kod) const {
+  if (kod < 1 || kod > KolGrup || static_cast<std::size_t>(kod) >= SpisGrup.size()) return nullptr;
+  return &SpisGrup[static_cast<std::size_t>(kod)];
+}
+
+const rec::TowKat* GrKat::kat(std::int32_t kod) const {
+  if (kod < 1 || kod > KolKat || static_cast<std::size_t>(kod) >= SpisKat.size()) return nullptr;
+  return &SpisKat[static_cast<std::size_t>(kod)];
+}
+
+std::string GrKat::grupNaz(std::int32_t kod) const {
+  const rec::TowGrup* g = grup(kod);
+  return g ? base::rtrim(g->Naz) : std::string();
+}
+
+std::string GrKat::katNaz(std::int32_t kod) const {
+  const rec::TowKat* k = kat(kod);
+  return k ? base::rtrim(k->Naz) : std::string();
+}
+
+bool katDeleted(const std::string& naz) { return !naz.empty() && naz[0] == '*'; }
+
+bool cancelReply(const std::string& reply) {
+  const std::string t = base::trim(reply);
+  return t.empty() || t == "..";
+}
+
+Otvet addGrup(GrKat& gk, const std::string& nazTyped) {
+  const std::string naz = base::left(nazTyped, kGrupNazLen);
+  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+  core::PostingLock lock;
+  if (!lock.take()) return with(Itog::LockRefused);
+  try {
+    const auto f = grupFile();
+    std::vector<rec::TowGrup> rows = readAllCut(f);
+    const std::int64_t n = f.count();
+    if (n >= kMaxKod) return with(Itog::Full);
+    rec::TowGrup r;
+    r.Kod = static_cast<std::int16_t>(n + 1);
+    r.Naz = naz;
+    f.write(n + 1, r);
+    rows.resize(static_cast<std::size_t>(n));
+    rows.push_back(r);
+    gk.KolGrup = r.Kod;
+    gk.SpisGrup = byCode(std::move(rows));
+    Otvet o = with(Itog::Done);
+    o.Kod = r.Kod;
+    o.Naz = naz;
+    return o;
+  } catch (const base::VbError& e) {
+    return failed(e);
+  }
+}
+
+Otvet renameGrup(GrKat& gk, std::int16_t kod, const std::string& nazTyped) {
+  const std::string naz = base::left(nazTyped, kGrupNazLen);
+  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+  core::PostingLock lock;
+  if (!lock.take()) return with(Itog::LockRefused);
+  try {
+    const auto f = grupFile();
+    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
+    // Read afresh, so the markup that other workstations' postings wrote stays.
+    rec::TowGrup r = f.read(kod);
+    r.Naz = naz;
+    f.write(kod, r);
+    if (static_cast<std::size_t>(kod) >= gk.SpisGrup.size()) gk.SpisGrup.resize(static_cast<std::size_t>(kod) + 1);
+    gk.SpisGrup[static_cast<std::size_t>(kod)] = r;
+    gk.KolGrup = std::max(gk.KolGrup, kod);
+    Otvet o = with(Itog::Done);
+    o.Kod = kod;
+    o.Naz = naz;
+    return o;
+  } catch (const base::VbError& e) {
+    return failed(e);
+  }
+}
+
+Otvet addKat(GrKat& gk, std::int16_t grup, const std::string& nazTyped) {
+  const std::string naz = base::left(nazTyped, kKatNazLen);
+  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+  // Against the window's copy, before the lock: letter case and surrounding blanks
+  // do not make a name new. A deleted category's name begins with "*" and blocks none.
+  const std::string key = noCaseKey(naz);
+  for (std::int32_t i = 1; i <= gk.KolKat && static_cast<std::size_t>(i) < gk.SpisKat.size(); ++i)
+    if (noCaseKey(gk.SpisKat[static_cast<std::size_t>(i)].Naz) == key) return with(Itog::Duplicate);
+  core::PostingLock lock;
+  if (!lock.take()) return with(Itog::LockRefused);
+  try {
+    const auto f = katFile();
+    std::vector<rec::TowKat> rows = readAllCut(f);
+    const std::int64_t n = f.count();
+    if (n >= kMaxKod) return with(Itog::Full);
+    rec::TowKat r;
+    r.Kod = static_cast<std::int16_t>(n + 1);
+    r.Grup = grup;
+    r.Naz = naz;
+    f.write(n + 1, r);
+    rows.resize(static_cast<std::size_t>(n));
+    rows.push_back(r);
+    gk.KolKat = r.Kod;
+    gk.SpisKat = byCode(std::move(rows));
+    Otvet o = with(Itog::Done);
+    o.Kod = r.Kod;
+    o.Naz = naz;
+    o.Grup = grup;
+    return o;
+  } catch (const base::VbError& e) {
+    return failed(e);
+  }
+}
+
+Otvet saveKat(GrKat& gk, std::int16_t kod, std::optional<std::int16_t> grup, const std::string& nazTyped) {
+  const std::string naz = base::left(nazTyped, kKatNazLen);
+  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+  core::PostingLock lock;
+  if (!lock.take()) return with(Itog::LockRefused);
+  try {
+    const auto f = katFile();
+    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
+    rec::TowKat r = f.read(kod);
+    if (grup) r.Grup = *grup;
+    r.Naz = naz;
+    f.write(kod, r);
+    if (static_cast<std::size_t>(kod) >= gk.SpisKat.size()) gk.SpisKat.resize(static_cast<std::size_t>(kod) + 1);
+    gk.SpisKat[static_cast<std::size_t>(kod)] = r;
+    gk.KolKat = std::max(gk.KolKat, kod);
+    Otvet o = with(Itog::Done);
+    o.Kod = kod;
+    o.Naz = naz;
+    o.Grup = r.Grup;
+    return o;
+  } catch (const base::VbError& e) {
+    return failed(e);
+  }
+}
+
+Otvet deleteKat(GrKat& gk, std::int16_t kod) {
+  core::PostingLock lock;
+  if (!lock.take()) return with(Itog::LockRefused);
+  try {
+    const auto f = katFile();
+    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
+    rec::TowKat r = f.read(kod);
+    // "*" before the stored 18-character name, cut to 18: the last character goes.
+    std::string marked(1, '*');
+    marked += base::padRight(r.Naz, kKatNazLen);
+    r.Naz = base::left(marked, kKatNazLen);
+    f.write(kod, r);
+    if (static_cast<std::size_t>(kod) >= gk.SpisKat.size()) gk.SpisKat.resize(static_cast<std::size_t>(kod) + 1);
+    gk.SpisKat[static_cast<std::size_t>(kod)] = r;
+    gk.KolKat = std::max(gk.KolKat, kod);
+    Otvet o = with(Itog::Done);
+    o.Kod = kod;
+    o.Naz = r.Naz;
+    o.Grup = r.Grup;
+    return o;
+  } catch (const base::VbError& e) {
+    return failed(e);
+  }
+}
+
+void tellItog(const Otvet& o) {
+  switch (o.itog) {
+    case Itog::Full:
+      ui::msgBox("Справочник заполнен: в нём не может быть больше 32767 записей. Новая запись не добавлена.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      break;
+    case Itog::BadText:
+      ui::msgBox("Текст содержит знаки, которые нельзя сохранить. Исправьте его и повторите попытку.",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      break;
+    case Itog::NotFound:
+      ui::msgBox("Запись не найдена в справочнике. Ничего не записано.", ui::Buttons::Ok, ui::Icon::Error,
+                 "Внимание!");
+      break;
+    case Itog::Failed:
+      reportSaveFailure("справочник", o.message);
+      break;
+    case Itog::Duplicate:
+      ui::msgBox("Наименование такой категории уже есть в справочнике!", ui::Buttons::Ok, ui::Icon::Error,
+                 "Внимание!");
+      break;
+    case Itog::Done:
+    case Itog::Cancelled:
+    case Itog::LockRefused:
+      break;
+  }
+}
+
+Otvet askNewGrup(GrKat& gk, Okno) {
+  const std::string reply = core::WwodText(
+      "Ввод новой группы",
+      "Товарные группы служат для ускорения отбора товаров и формирования статистических отчетов. Наименование "
+      "группы не печатается в документах.\rВведите наименование новой товарной группы:",
+      "", 0, static_cast<std::int16_t>(kGrupNazLen));
+  if (cancelReply(reply)) return with(Itog::Cancelled);
+  Otvet o = addGrup(gk, reply);
+  tellItog(o);
+  return o;
+}
+
+Otvet askRenameGrup(GrKat& gk, Okno okno, std::int16_t kod) {
+  for (;;) {
+    const std::string reply = core::WwodText("Редактирование наименования группы",
+                                             "Введите наименование товарной группы:", base::trim(gk.grupNaz(kod)), 0,
+                                             static_cast<std::int16_t>(kGrupNazLen));
+    if (cancelReply(reply)) return with(Itog::Cancelled);
+    if (okno == Okno::Wybor && std::count(reply.begin(), reply.end(), '"') % 2 != 0) {
+      ui::msgBox("В этой строке отсутствуют закрывающие двойные кавычки: \"", ui::Buttons::Ok, ui::Icon::Error,
+                 "Внимание!");
+      continue;
+    }
+    Otvet o = renameGrup(gk, kod, reply);
+    tellItog(o);
+    return o;
+  }
+}
+
+Otvet askNewKat(GrKat& gk, Okno okno, std::int16_t grup) {
+  const std::string grupName = base::trim(gk.grupNaz(grup));
+  const bool katalog = okno == Okno::Katalog;
+  const std::string reply =
+      core::WwodText(katalog ? grupName : "Товарная группа: " + grupName,
+                     std::string(katalog ? kKatalogKatHelp : kWyborKatHelp) + "\rВведите наименование новой категории:",
+                     "", 0, static_cast<std::int16_t>(kKatNazLen));
+  if (cancelReply(reply)) return with(Itog::Cancelled);
+  Otvet o = addKat(gk, grup, reply);
+  tellItog(o);
+  return o;
+}
+
+Otvet askDeleteKat(GrKat& gk, std::int16_t kod) {
+  const ui::MsgResult a = ui::msgBox(
+      "Внимание! Удаляйте категорию только в том случае, если она Вам больше никогда не понадобится.\rУдалить "
+      "категорию?",
+      ui::Buttons::OkCancel, ui::Icon::Question, base::trim(gk.katNaz(kod)));
+  if (a == ui::MsgResult::Cancel) return with(Itog::Cancelled);
+  Otvet o = deleteKat(gk, kod);
+  tellItog(o);
+  return o;
+}
+
+}  // namespace goods

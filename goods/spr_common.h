@@ -1,0 +1,38 @@
+#pragma once
+// Helpers shared by the catalogue windows: file names in the database and program
+// folders, guards of steps that may fail, the message of a failed save, and the
+// plain number texts the goods card shows.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/records/codec.h"
+
+namespace goods {
+
+// A name of the database folder ("\EdIzm.dat") as a path on disk, matched without
+// regard to letter case.
+std::string dbFile(std::string_view name);
+// The same in the program folder.
+std::string appFile(std::string_view name);
+// A full path (PathGrup, PathTowar…) resolved against the disk.
+std::string resolved(const std::string& path);
+
+// Runs a step; a window-system or file error is swallowed and reported as false.
+bool trySilently(const std::function<void()>& step);
+// As trySilently, with a beep when the step fails.
+bool tryOrBeep(const std::function<void()>& step);
+
+// Tells the user that `what` could not be written, with the system's reason.
+void reportSaveFailure(std::string_view what, const std::string& reason);
+
+// A money value as a plain number: no grouping, no trailing zero decimals, the
+// workstation's decimal separator ("12,5", "3", "0").
+std::string plainMoney(rec::Cy value);
+
+// The number a text begins with, read with the workstation's decimal separator (the
+// other mark is taken too); nullopt when the text is not a number.
+std::optional<double> readNumber(std::string_view text);
+
+}  // namespace goods

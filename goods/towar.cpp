@@ -1,0 +1,70 @@
+#include "goods/towar.h"
+
+#include "core/globals.h"
+#include "goods/spr_common.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+
+namespace goods {
+
+bool towDeleted(const rec::Towar& t) { return !t.Naz.empty() && t.Naz[0] == '*'; }
+
+std::string printedName(const std::string& katNaz, const std::string& towNaz) {
+  return base::trim(katNaz) + " " + base::trim(towNaz);
+}
+
+void markDeleted(rec::Towar& t) {
+  std::string marked(1, '*');
+  marked += t.Naz;
+  t.Naz = base::left(marked, kTowNazLen);
+  t.Limit = 0;
+}
+
+std::int16_t edIzmOf(const rec::Towar& t) { return t.EdIzm == 0 ? std::int16_t{1} : t.EdIzm; }
+
+bool weightUnit(const std::string& unitName) { return unitName.find("кг") != std::string::npos; }
+
+fs::RecordFile<rec::Towar> towarFile() { return fs::RecordFile<rec::Towar>(resolved(core::g().PathTowar), fs::Count::Floor); }
+
+std::vector<rec::Towar> loadTowar() {
+  std::vector<rec::Towar> rows;
+  try {
+    const auto f = towarFile();
+    f.create();
+    rows = f.readAll();
+  } catch (const base::VbError&) {
+    rows.clear();
+  }
+  rows.insert(rows.begin(), rec::Towar{});
+  return rows;
+}
+
+std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count() + 1; }
+
+fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(dbFile("\\EdIzm.dat"), fs::Count::Floor); }
+
+void ensureDefaultUnit() {
+  const auto f = edIzmFile();
+  f.create();
+  if (f.count() == 0) {
+    rec::SprNaz sht;
+    sht.Kod = 1;
+    sht.Naz = "шт";
+    f.write(1, sht);
+  }
+}
+
+std::vector<rec::SprNaz> loadEdIzm() {
+  std::vector<rec::SprNaz> rows;
+  try {
+    ensureDefaultUnit();
+    rows = edIzmFile().readAll();
+  } catch (const base::VbError&) {
+    rows.clear();
+  }
+  if (rows.size() > 32767) rows.resize(32767);
+  rows.insert(rows.begin(), rec::SprNaz{});
+  return rows;
+}
+
+}  // namespace goods

@@ -1,0 +1,46 @@
+#pragma once
+// The rules every reader and writer of the goods file keeps: the printed name, the
+// deletion mark, the unit read as 1 when 0, the code of a new item, and the bulk
+// loaders of the goods file and the unit dictionary.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "platform/fs/record_file.h"
+
+namespace goods {
+
+
+
+inline constexpr std::size_t kTowNazLen = 40;  // characters of a goods item's own name
+inline constexpr std::size_t kEdIzmNazLen = 30;
+
+// True for an item whose name begins with "*".
+bool towDeleted(const rec::Towar& t);
+// The printed name: the category's name trimmed, one blank, the item's name trimmed.
+std::string printedName(const std::string& katNaz, const std::string& towNaz);
+// Marks the item deleted: "*" before its name, cut to 40 characters, and Limit 0.
+void markDeleted(rec::Towar& t);
+// The unit code as readers take it (0 is read as 1).
+std::int16_t edIzmOf(const rec::Towar& t);
+// True for a unit of weight: its name contains the lower-case letters "кг".
+bool weightUnit(const std::string& unitName);
+
+// Towar6.YY of the working year (PathTowar).
+fs::RecordFile<rec::Towar> towarFile();
+// Every record of Towar6.YY in one read, indexed by record number (element 0 is an
+// empty record). A torn last record is left out; a missing file reads as empty.
+std::vector<rec::Towar> loadTowar();
+// The code a new item gets from the file as it is now: its record count + 1.
+std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f);
+
+// EdIzm.dat of the database folder.
+fs::RecordFile<rec::SprNaz> edIzmFile();
+// Writes record 1 with code 1 and name "шт" when the unit file holds no record.
+void ensureDefaultUnit();
+// The units indexed by code (element 0 empty), after ensureDefaultUnit.
+std::vector<rec::SprNaz> loadEdIzm();
+
+}  // namespace goods

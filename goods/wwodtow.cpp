@@ -1,0 +1,787 @@
+#include "goods/wwodtow.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/archive.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "goods/spr_common.h"
+#include "goods/towar.h"
+#include "goods/wybtowar.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+
+namespace goods {
+namespace {
+
+fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf"), fs::Count::Floor); }
+fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(dbFile("\\Sostaw4.dat"), fs::Count::Floor); }
+
+// A quantity as the input box shows it by default: the shortest text of the number,
+// with the workstation's decimal separator.
+std::string quantityText(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  for (char& c : s)
+    if (c == '.') c = base::decimalSeparator();
+  return s;
+}
+
+// The number in a field's Tag (left there by FiltrNum), 0 when there is none.
+double tagNumber(const ui::TextBox& box) { return readNumber(box.tag).value_or(0.0); }
+
+// A whole 16-bit number from a double, halves to even; nullopt outside the range.
+std::optional<std::int16_t> whole16(double v) {
+  try {
+    return base::cint(v);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+bool oddQuotes(const std::string& s) { return std::count(s.begin(), s.end(), '"') % 2 != 0; }
+
+}  // namespace
+
+KartTowSlots& kartTowSlots() {
+  static KartTowSlots slots;
+  return slots;
+}
+
+namespace {
+
+KartTowResult runCard() {
+  ui::unload<WwodTow>();
+  WwodTow& card = ui::form<WwodTow>();
+  card.showModal();
+  KartTowSlots& s = kartTowSlots();
+  KartTowResult r;
+  if (s.labOkCaption == "-1") {
+    r.otvet = KartOtvet::Saved;
+    r.kod = static_cast<std::int32_t>(std::atol(s.labTowCaption.c_str()));
+    if (card.Combo1.listIndex() >= 0) r.kat = static_cast<std::int16_t>(card.Combo1.itemData(card.Combo1.listIndex()));
+  } else if (s.labOkCaption == "True") {
+    r.otvet = KartOtvet::Deleted;
+    r.kod = static_cast<std::int32_t>(std::atol(s.labTowCaption.c_str()));
+  }
+  ui::unload<WwodTow>();
+  return r;
+}
+
+}  // namespace
+
+KartTowResult ParamKartTowNew(std::int16_t kat) {
+  KartTowSlots& s = kartTowSlots();
+  s.labTowTag = std::string(1, '0');
+  s.labTowCaption = std::to_string(-static_cast<int>(kat));
+  return runCard();
+}
+
+KartTowResult ParamKartTowEdit(std::int32_t kod, bool allowDelete) {
+  KartTowSlots& s = kartTowSlots();
+  s.labTowTag = allowDelete ? "-1" : "0";
+  s.labTowCaption = std::to_string(kod);
+  return runCard();
+}
+
+WwodTow::WwodTow() : ui::Form("WwodTow") {
+  setCaption("   ");
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setSize(4890, 5955);
+
+  panelRedTow.move(0, 0, 4830, 5560);
+  panelRedTow.setCaption("");
+  Label1.move(120, 120, 1200, 255);
+  Label1.setCaption("Код товара");
+  labKodTow.move(1380, 90, 1000, 285);
+  labKodTow.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  Label2.move(120, 450, 1500, 255);
+  Label2.setCaption("Товарная группа");
+  labGrup.move(1620, 420, 3060, 285);
+  labGrup.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  Label3.move(120, 780, 1400, 255);
+  Label3.setCaption("Категория");
+  Combo1.move(1620, 750, 3060, 315);
+  Combo1.setStyle(ui::ComboBox::Style::DropDownList);
+  Combo1.setSorted(true);
+  Label4.move(120, 1110, 4560, 255);
+  Label4.setCaption("Наименование, сорт, цвет, вес(объем), производитель...");
+  txtWwodNaz.move(120, 1380, 4560, 315);
+  txtWwodNaz.setMaxLength(static_cast<int>(kTowNazLen));
+  chkPrice.move(120, 1770, 2400, 255);
+  chkPrice.setCaption("Печатать в прайс-листе");
+  chkSost.move(2580, 1770, 2100, 255);
+  chkSost.setCaption("Составная продукция");
+  Label5.move(120, 2130, 2100, 255);
+  Label5.setCaption("Ед.измерен. на складе");
+  cboEdS.move(2280, 2100, 1920, 315);
+  cboEdS.setStyle(ui::ComboBox::Style::DropDownList);
+  cmdEd.move(4260, 2100, 420, 315);
+  cmdEd.setCaption("...");
+  cmdEd.setToolTipText("Справочник единиц измерений");
+  Label6.move(120, 2490, 2800, 255);
+  Label6.setCaption("Последняя цена прихода");
+  labZen1.move(3000, 2460, 1680, 285);
+  labZen1.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  Label7.move(120, 2820, 2800, 255);
+  Label7.setCaption("Отпускная цена за ед.изм.склада");
+  txtZenTow.move(3000, 2790, 1680, 315);
+  txtZenTow.setToolTipText("Цена отпуска со склада за ед.измер.");
+  Label8.move(120, 3180, 2800, 255);
+  Label8.setCaption("НДС %");
+  textNds.move(3000, 3150, 1680, 315);
+  textNds.setText("18");
+  Label9.move(120, 3540, 2800, 255);
+  Label9.setCaption("Кол-во ед. в упаковке");
+  txtUpKol.move(3000, 3510, 1680, 315);
+  Label10.move(120, 3900, 2800, 255);
+  Label10.setCaption("Минимальный запас (лимит)");
+  txtLimit.move(3000, 3870, 1680, 315);
+  Frame1.move(120, 4230, 4560, 840);
+  Frame1.setCaption("Основное место хранения");
+  Label11.move(120, 240, 780, 255);
+  Label11.setCaption("Стеллаж");
+  txtStel.move(120, 480, 780, 285);
+  Label12.move(960, 240, 780, 255);
+  Label12.setCaption("Полка");
+  txtPol.move(960, 480, 780, 285);
+  Label13.move(1800, 240, 780, 255);
+  Label13.setCaption("Место");
+  txtMest.move(1800, 480, 780, 285);
+  Label14.move(2700, 240, 1740, 255);
+  Label14.setCaption("Норма отходов %");
+  txtOtxod.move(2700, 480, 1740, 285);
+  txtOtxod.setText("0");
+  txtOtxod.setToolTipText("Норма отходов при изготовлении");
+  cmdZapTow.move(120, 5130, 1440, 375);
+  cmdZapTow.setCaption("Записать");
+  cmdOtkazNewTow.move(1680, 5130, 1440, 375);
+  cmdOtkazNewTow.setCaption("Отказаться");
+  cmdDelTow.move(3240, 5130, 1440, 375);
+  cmdDelTow.setCaption("Удалить");
+  cmdDelTow.setVisible(false);
+
+  panEdIzm.move(120, 1740, 4560, 2880);
+  panEdIzm.setCaption("Единицы измерения");
+  panEdIzm.setVisible(false);
+  lstEd.move(120, 300, 2880, 2400);
+  cmdAddEd.move(3120, 300, 1320, 375);
+  cmdAddEd.setCaption("Добавить");
+  cmdEditEd.move(3120, 780, 1320, 375);
+  cmdEditEd.setCaption("Редактировать");
+  cmdCancelAddEd.move(3120, 1260, 1320, 375);
+  cmdCancelAddEd.setCaption("Закрыть");
+
+  SSFrame3.move(4920, 0, 6180, 5560);
+  SSFrame3.setCaption("Состав продукции");
+  lstIngr.move(120, 300, 5940, 3960);
+  lstIngr.setFont(ui::Font{"Courier New", 9});
+  cmdAddIngr.move(120, 4380, 1500, 375);
+  cmdAddIngr.setCaption("Добавить");
+  cmdEditIngr.move(1740, 4380, 1500, 375);
+  cmdEditIngr.setCaption("Редактировать");
+  cmdEditIngr.setToolTipText("Изменить количество");
+  cmdDelIngr.move(3360, 4380, 1500, 375);
+  cmdDelIngr.setCaption("Удалить");
+  Label15.move(120, 4920, 1500, 255);
+  Label15.setCaption("Себестоимость");
+  labZenSeb.move(1680, 4890, 1320, 285);
+  labZenSeb.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labZenSeb.setToolTipText("Цена по себестоимости с учетом отходов");
+  Label16.move(3120, 4920, 1200, 255);
+  Label16.setCaption("Вес нетто");
+  labWesN.move(4380, 4890, 1680, 285);
+  labWesN.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labWesN.setToolTipText("Вес нетто (без учета отходов и штучных ингредиентов)");
+
+  Load = [this] { formLoad(); };
+  Activate = [this] { formActivate(); };
+  Unload = [this](bool&) { formUnload(); };
+
+  numericField(txtZenTow, 2, &cmdZapTow);
+  numericField(textNds, 0, &txtUpKol);
+  numericField(txtUpKol, 3, &txtLimit);
+  numericField(txtLimit, 0, &cmdZapTow);
+  numericField(txtStel, -1, &txtPol);
+  numericField(txtPol, -1, &txtMest);
+  numericField(txtMest, -1, &cmdZapTow);
+
+  txtWwodNaz.KeyPress = [this](int& k) {
+    if (k == 13) {
+      k = 0;
+      core::forms::tryFocus(txtZenTow);
+    }
+  };
+  txtWwodNaz.Change = [this] { nameChanged(); };
+  txtWwodNaz.GotFocus = [this] {
+    if (RegRed)
+      ui::msgBox("    Внимание! Наименование этого товара может быть уже использовано в накладных и в архиве продаж! "
+                 "Допустимо только исправление ошибок в названии товара!",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Предупреждение");
+  };
+  txtWwodNaz.LostFocus = [this] { nameLostFocus(); };
+  chkPrice.KeyPress = [this](int& k) {
+    if (k == 13) {
+      k = 0;
+      if (cmdZapTow.enabled()) core::forms::tryFocus(cmdZapTow);
+    }
+  };
+  chkSost.Click = [this] { chkSost_Click(); };
+  Combo1.Click = [this] { Combo1_Click(); };
+  cmdZapTow.Click = [this] { cmdZapTow_Click(); };
+  cmdDelTow.Click = [this] { cmdDelTow_Click(); };
+  cmdOtkazNewTow.Click = [this] { cmdOtkazNewTow_Click(); };
+  cmdEd.Click = [this] {
+    panEdIzm.setVisible(true);
+    panEdIzm.zorder(0);
+  };
+  cmdCancelAddEd.Click = [this] { panEdIzm.setVisible(false); };
+  cmdAddEd.Click = [this] { cmdAddEd_Click(); };
+  cmdEditEd.Click = [this] { cmdEditEd_Click(); };
+  lstIngr.Click = [this] {
+    if (lstIngr.listIndex() < 0) return;
+    NomIngr = lstIngr.itemData(lstIngr.listIndex());
+    cmdEditIngr.setEnabled(true);
+    cmdDelIngr.setEnabled(true);
+  };
+  cmdAddIngr.Click = [this] { cmdAddIngr_Click(); };
+  cmdEditIngr.Click = [this] { cmdEditIngr_Click(); };
+  cmdDelIngr.Click = [this] { cmdDelIngr_Click(); };
+}
+
+void WwodTow::numericField(ui::TextBox& box, int decimals, ui::Control* next) {
+  box.KeyPress = [this, next](int& k) {
+    if (k == '-') {
+      k = 0;
+    } else if (k == 13) {
+      k = 0;
+      if (next && (next != &cmdZapTow || cmdZapTow.enabled())) core::forms::tryFocus(*next);
+    } else if (k != 8 && (k < 44 || k > 57)) {
+      k = 0;
+    }
+  };
+  box.GotFocus = [&box] { box.selectAll(); };
+  if (decimals < 0) return;
+  box.Change = [this, &box, decimals] {
+    box.setText(core::FiltrNum(box, static_cast<std::int16_t>(decimals)));
+    if (&box == &txtZenTow && tagNumber(box) > 0) cmdZapTow.setEnabled(true);
+  };
+}
+
+bool WwodTow::revalueAllowed() const { return static_cast<bool>(core::g().TekUser.TOper[1]); }
+
+const rec::Towar* WwodTow::towar(std::int32_t kod) const {
+  if (kod < 1 || kod > KolTow || static_cast<std::size_t>(kod) >= SpisTow.size()) return nullptr;
+  return &SpisTow[static_cast<std::size_t>(kod)];
+}
+
+std::string WwodTow::unitName(std::int32_t kod) const {
+  if (kod < 1 || static_cast<std::size_t>(kod) >= SpisEd.size()) return {};
+  return base::trim(SpisEd[static_cast<std::size_t>(kod)].Naz);
+}
+
+std::string WwodTow::katText(std::int32_t kod) const { return gk.katNaz(kod); }
+
+void WwodTow::formLoad() {
+  KartTowSlots& slots = kartTowSlots();
+  KodTow = static_cast<std::int32_t>(std::atol(slots.labTowCaption.c_str()));
+  trySilently([this] {
+    const auto f = posFile();
+    if (f.count() >= 2) {
+      const std::int32_t top = f.read(1).Znach;
+      const std::int32_t left = f.read(2).Znach;
+      move(left, top);
+    }
+  });
+  zorderForm(0);
+  // The deletion is offered only by the opening that asked for it.
+  if (slots.labTowTag == "-1") cmdDelTow.setVisible(true);
+  slots.labTowTag = std::string(1, '0');
+
+  ZagrAll();
+  if (KodTow < 1) {
+    RegRed = false;
+    KodKat = static_cast<std::int16_t>(std::clamp<std::int32_t>(std::abs(KodTow), 0, 32767));
+    TekTow = rec::Towar{};
+    Combo1.setEnabled(false);
+    trySilently([this] { cboEdS.setListIndex(0); });
+    panelRedTow.setCaption("Ввод нового товара");
+  } else {
+    RegRed = true;
+    if (!trySilently([this] { TekTow = towarFile().read(KodTow); })) ui::app().beep();
+    KodKat = TekTow.Kat;
+    TekTow.EdIzm = edIzmOf(TekTow);
+    trySilently([this] { cboEdS.setListIndex(TekTow.EdIzm - 1); });
+    chkSost.setValue(TekTow.Sost ? 1 : 0);
+    panelRedTow.setCaption("Редактирование товара");
+    textNds.setText(std::to_string(TekTow.Nds));
+  }
+  labKodTow.setCaption(std::to_string(RegRed ? TekTow.Kod : 0));
+  txtWwodNaz.setText(base::trim(TekTow.Naz));
+  txtLimit.setText(std::to_string(TekTow.Limit));
+  textNds.tag = textNds.text();
+  txtZenTow.setText(plainMoney(TekTow.ZenOtp));
+  labZen1.setCaption(plainMoney(TekTow.ZenPrix));
+  chkPrice.setValue(TekTow.Price || !RegRed ? 1 : 0);
+  txtStel.setText(std::to_string(TekTow.Stel));
+  txtPol.setText(std::to_string(TekTow.Pol));
+  txtMest.setText(std::to_string(TekTow.Mest));
+  txtUpKol.setText(plainMoney(TekTow.KolUpak));
+  txtOtxod.setText(std::to_string(TekTow.Otxod));
+  for (int i = 0; i < Combo1.listCount(); ++i)
+    if (Combo1.itemData(i) == KodKat) {
+      Combo1.setListIndex(i);
+      break;
+    }
+  cmdZapTow.setEnabled(true);
+}
+
+void WwodTow::formActivate() {
+  if (RegRed) {
+    if (!revalueAllowed()) {
+      txtZenTow.setEnabled(false);
+      chkSost.setEnabled(false);
+      cmdAddIngr.setEnabled(false);
+      lstIngr.setEnabled(false);
+    }
+    core::forms::tryFocus(txtZenTow);
+  } else {
+    core::forms::tryFocus(txtWwodNaz);
+  }
+}
+
+void WwodTow::formUnload() {
+  trySilently([this] {
+    const auto f = posFile();
+    rec::WwodTowPos p;
+    p.Znach = top();
+    f.write(1, p);
+    p.Znach = left();
+    f.write(2, p);
+  });
+}
+
+void WwodTow::ZagrAll() {
+  const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
+  const std::int32_t katSel = Combo1.listIndex() >= 0 ? Combo1.itemData(Combo1.listIndex()) : -1;
+
+  SpisEd = loadEdIzm();
+  fillUnits();
+  if (edSel >= 0)
+    for (int i = 0; i < cboEdS.listCount(); ++i)
+      if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
+
+  gk.load();
+  Combo1.clear();
+  for (std::int32_t k = 1; k <= gk.KolKat; ++k) {
+    const rec::TowKat& c = gk.SpisKat[static_cast<std::size_t>(k)];
+    Combo1.addItem(base::padRight(c.Naz, kKatNazLen));
+    Combo1.setItemData(Combo1.newIndex(), c.Kod);
+  }
+  if (katSel >= 0)
+    for (int i = 0; i < Combo1.listCount(); ++i)
+      if (Combo1.itemData(i) == katSel) Combo1.setListIndex(i);
+
+  SpisTow = loadTowar();
+  KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
+}
+
+void WwodTow::fillUnits() {
+  cboEdS.clear();
+  lstEd.clear();
+  for (std::size_t k = 1; k < SpisEd.size(); ++k) {
+    const std::string naz = base::trim(SpisEd[k].Naz);
+    cboEdS.addItem(naz);
+    cboEdS.setItemData(cboEdS.newIndex(), static_cast<std::int32_t>(k));
+    lstEd.addItem(naz);
+    lstEd.setItemData(lstEd.newIndex(), static_cast<std::int32_t>(k));
+  }
+}
+
+void WwodTow::Combo1_Click() {
+  if (Combo1.listIndex() < 0) return;
+  const rec::TowKat* k = gk.kat(Combo1.itemData(Combo1.listIndex()));
+  labGrup.setCaption(k ? base::trim(gk.grupNaz(k->Grup)) : std::string());
+}
+
+void WwodTow::nameChanged() { cmdZapTow.setEnabled(!base::trim(txtWwodNaz.text()).empty()); }
+
+void WwodTow::nameLostFocus() {
+  nameChanged();
+  if (oddQuotes(txtWwodNaz.text())) {
+    ui::msgBox("В наименовании отсутствуют закрывающие двойные кавычки: \"", ui::Buttons::Ok, ui::Icon::Error,
+               "Внимание!");
+    core::forms::tryFocus(txtWwodNaz);
+  }
+}
+
+void WwodTow::chkSost_Click() {
+  if (chkSost.checked()) {
+    setWidth(kWide);
+    ZagrListIngr2();
+    if (KodTow < 1) {
+      ui::msgBox("Добавлять ингредиенты можно будет только после ввода(записи) товара при его редактировании!",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      cmdAddIngr.setEnabled(false);
+    }
+  } else {
+    setWidth(kNarrow);
+  }
+}
+
+void WwodTow::cmdZapTow_Click() {
+  const std::string naz = base::trim(txtWwodNaz.text());
+  if (naz.empty()) {
+    ui::msgBox("Введите наименование товара!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    core::forms::tryFocus(txtWwodNaz);
+    return;
+  }
+  if (!core::forms::storableOrWarn(naz)) {
+    core::forms::tryFocus(txtWwodNaz);
+    return;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  std::int32_t kod = KodTow;
+  rec::Towar r;
+  try {
+    const auto f = towarFile();
+    f.create();
+    if (!RegRed) {
+      const std::int64_t n = newTowarKod(f);
+      if (n > 2147483647) throw base::VbError(6);
+      kod = static_cast<std::int32_t>(n);
+      r = rec::Towar{};
+    } else {
+      // Read afresh under the lock: the markup and purchase price that postings wrote
+      // meanwhile stay; only the fields on the card are replaced.
+      r = f.read(kod);
+    }
+    r.Kod = kod;
+    if (Combo1.listIndex() >= 0) r.Kat = static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex()));
+    else if (!RegRed) r.Kat = 0;
+    r.Naz = naz;
+    if (auto v = whole16(tagNumber(txtLimit))) r.Limit = *v;
+    if (auto v = whole16(tagNumber(textNds))) r.Nds = *v;
+    if (r.ZenPrix.ticks == 0) {
+      // The cost price as the composition panel shows it (0 when never filled).
+      if (auto cost = readNumber(labZenSeb.caption()))
+        if (auto c = rec::Cy::tryFromDouble(*cost)) r.ZenPrix = *c;
+    }
+    // Without the right to revalue, the sale price on the card is only shown.
+    if (!RegRed || revalueAllowed())
+      if (auto c = rec::Cy::tryFromDouble(tagNumber(txtZenTow))) r.ZenOtp = *c;
+    if (auto c = rec::Cy::tryFromDouble(tagNumber(txtUpKol))) r.KolUpak = *c;
+    r.Price = chkPrice.checked();
+    if (auto v = whole16(base::val(txtStel.text()))) r.Stel = *v;
+    if (auto v = whole16(base::val(txtPol.text()))) r.Pol = *v;
+    if (auto v = whole16(base::val(txtMest.text()))) r.Mest = *v;
+    if (cboEdS.listIndex() >= 0) r.EdIzm = static_cast<std::int16_t>(cboEdS.itemData(cboEdS.listIndex()));
+    else r.EdIzm = edIzmOf(RegRed ? r : TekTow);
+    if (auto v = whole16(base::val(txtOtxod.text()))) r.Otxod = *v;
+    r.Sost = chkSost.checked();
+    f.write(kod, r);
+  } catch (const base::VbError& e) {
+    lock.release();
+    reportSaveFailure("товар", e.what());
+    return;
+  }
+  lock.release();
+  KodTow = kod;
+  TekTow = r;
+  KartTowSlots& slots = kartTowSlots();
+  slots.labTowCaption = std::to_string(kod);
+  slots.labOkCaption = "-1";
+  slots.labOkTag.clear();
+  hide();
+}
+
+void WwodTow::cmdDelTow_Click() {
+  const ui::MsgResult a = ui::msgBox(
+      "Внимание! Удаляйте наименование товара только в том случае, если с этим товаром Вы больше никогда не будете "
+      "работать или он снят с производства! \rУдалить наименование товара?",
+      ui::Buttons::OkCancel, ui::Icon::Question, "Удаление из справочника: " + base::trim(txtWwodNaz.text()));
+  if (a == ui::MsgResult::Cancel) return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  try {
+    const auto f = towarFile();
+    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63, "no such goods item");
+    rec::Towar r = f.read(KodTow);
+    markDeleted(r);
+    f.write(KodTow, r);
+    TekTow = r;
+  } catch (const base::VbError& e) {
+    lock.release();
+    reportSaveFailure("товар", e.what());
+    return;
+  }
+  lock.release();
+  KartTowSlots& slots = kartTowSlots();
+  slots.labTowCaption = std::to_string(KodTow);
+  slots.labOkCaption = "True";
+  slots.labOkTag = "True";
+  hide();
+}
+
+void WwodTow::cmdOtkazNewTow_Click() {
+  KartTowSlots& slots = kartTowSlots();
+  slots.labTowCaption.clear();
+  slots.labOkCaption.clear();
+  slots.labOkTag.clear();
+  hide();
+}
+
+void WwodTow::cmdAddEd_Click() {
+  const std::string reply = core::WwodText("Ввод новой единицы измерения", "Введите наименование новой единицы измерения:",
+                                           "", 0, static_cast<std::int16_t>(kEdIzmNazLen));
+  if (cancelReply(reply)) return;
+  const std::string naz = base::left(reply, kEdIzmNazLen);
+  if (!core::forms::storableOrWarn(naz)) return;
+  rec::SprNaz r;
+  try {
+    const auto f = edIzmFile();
+    f.create();
+    const std::int64_t n = f.count() + 1;
+    if (n > 32767) {
+      Otvet full;
+      full.itog = Itog::Full;
+      tellItog(full);
+      return;
+    }
+    r.Kod = static_cast<std::int16_t>(n);
+    r.Naz = naz;
+    f.write(n, r);
+  } catch (const base::VbError& e) {
+    reportSaveFailure("единицу измерения", e.what());
+    return;
+  }
+  if (SpisEd.size() <= static_cast<std::size_t>(r.Kod)) SpisEd.resize(static_cast<std::size_t>(r.Kod) + 1);
+  SpisEd[static_cast<std::size_t>(r.Kod)] = r;
+  cboEdS.addItem(base::trim(naz));
+  cboEdS.setItemData(cboEdS.newIndex(), r.Kod);
+  lstEd.addItem(base::trim(naz));
+  lstEd.setItemData(lstEd.newIndex(), r.Kod);
+}
+
+void WwodTow::cmdEditEd_Click() {
+  if (lstEd.listIndex() < 0) return;
+  const std::int32_t kod = lstEd.itemData(lstEd.listIndex());
+  const std::optional<std::string> reply =
+      ui::inputBox("Отредактируйте наименование единицы измерения", "Редактирование", lstEd.list(lstEd.listIndex()));
+  if (!reply || reply->empty()) return;
+  const std::string naz = base::left(*reply, kEdIzmNazLen);
+  if (!core::forms::storableOrWarn(naz)) return;
+  try {
+    rec::SprNaz r;
+    r.Kod = static_cast<std::int16_t>(kod);
+    r.Naz = naz;
+    edIzmFile().write(kod, r);
+  } catch (const base::VbError& e) {
+    reportSaveFailure("единицу измерения", e.what());
+    return;
+  }
+  const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
+  SpisEd = loadEdIzm();
+  fillUnits();
+  for (int i = 0; i < cboEdS.listCount(); ++i)
+    if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
+}
+
+// ---------------------------------------------------------------------------
+// Composition
+
+void WwodTow::ZagrListIngr2() {
+  lstIngr.clear();
+  std::vector<rec::Sostaw> rows;
+  // Code 0 would name every slot of the file: a card without a saved item has none.
+  if (KodTow >= 1) core::ZagrSostaw(KodTow, rows);
+  SpisSost.assign(1, rec::Sostaw{});
+  SpisSost.insert(SpisSost.end(), rows.begin(), rows.end());
+  KolSost = static_cast<std::int32_t>(rows.size());
+
+  double weight = 0;
+  rec::Cy cost;
+  int missing = 0;
+  std::string missingNames;
+  for (std::int32_t i = 1; i <= KolSost; ++i) {
+    const rec::Sostaw& s = SpisSost[static_cast<std::size_t>(i)];
+    const rec::Towar* g = towar(s.Ingr);
+    if (!g) {
+      // An ingredient code that names no goods item is left out of the list.
+      ui::app().beep();
+      continue;
+    }
+    const std::string name = printedName(katText(g->Kat), g->Naz);
+    const std::string nameCol = base::fitWidth(name, 34);
+    if (weightUnit(unitName(edIzmOf(*g)))) weight += s.Kol;
+    const std::string qtyCol = base::padLeft(base::format(s.Kol, "0.000000"), 12);
+    if (g->ZenOtp.ticks > 0) {
+      const double amount = g->ZenOtp.toDouble() * (s.Kol + g->Otxod * s.Kol / 100.0);
+      if (auto c = rec::Cy::tryFromDouble(amount)) {
+        cost += rec::OkrugCy(*c, 2);
+      } else {
+        ui::app().beep();
+      }
+    } else {
+      ++missing;
+      missingNames += "\r" + name;
+    }
+    const std::string codeCol = base::padRight(std::to_string(s.Ingr), 5);
+    const std::string priceCol = base::left(base::padLeft(plainMoney(g->ZenOtp), 6), 6);
+    lstIngr.addItem(codeCol + nameCol + priceCol + qtyCol);
+    lstIngr.setItemData(lstIngr.newIndex(), i);
+  }
+  labWesN.setCaption(base::format(weight, "0.000000"));
+  labZenSeb.setCaption(base::format(cost.toDouble(), "0.00"));
+  if (missing > 0)
+    ui::msgBox("Отсутствует цена у " + std::to_string(missing) + " ингредиент.:" + missingNames, ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+  cmdEditIngr.setEnabled(false);
+  cmdDelIngr.setEnabled(false);
+  if (KolSost < 1) {
+    chkSost.setEnabled(true);
+  } else {
+    chkSost.setEnabled(false);
+    cmdDelTow.setVisible(false);
+  }
+}
+
+void WwodTow::cmdAddIngr_Click() {
+  std::int32_t preset = 0;
+  if (NomIngr >= 1 && NomIngr <= KolSost) preset = SpisSost[static_cast<std::size_t>(NomIngr)].Ingr;
+  KodIngr = ParamWybTow(preset);
+  if (KodIngr > 0) AddTowIngr();
+  ZagrAll();
+  ZagrListIngr2();
+}
+
+void WwodTow::AddTowIngr() {
+  for (std::int32_t i = 1; i <= KolSost; ++i)
+    if (SpisSost[static_cast<std::size_t>(i)].Ingr == KodIngr) {
+      ui::msgBox("Этот ингредиент уже есть в составе!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      return;
+    }
+  ZagrAll();
+  const rec::Towar* g = towar(KodIngr);
+  if (!g) {
+    ui::app().beep();
+    return;
+  }
+  const std::optional<std::string> reply =
+      ui::inputBox("Введите количество в готовом изделии (" + unitName(edIzmOf(*g)) + ")",
+                   printedName(katText(g->Kat), g->Naz), "1");
+  const double kol = reply ? readNumber(*reply).value_or(0.0) : 0.0;
+  if (!(kol > 0) || !std::isfinite(kol)) {
+    ui::msgBox("Количество не может быть равно нулю!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    return;
+  }
+  {
+    // The free slot is looked for and taken under the lock, so two workstations
+    // cannot take the same one.
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    try {
+      const auto f = sostawFile();
+      f.create();
+      const std::vector<rec::Sostaw> all = f.readAll();
+      std::int64_t slot = static_cast<std::int64_t>(all.size()) + 1;
+      for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].Tow == 0) {
+          slot = static_cast<std::int64_t>(i) + 1;
+          break;
+        }
+      rec::Sostaw r = slot <= static_cast<std::int64_t>(all.size()) ? all[static_cast<std::size_t>(slot - 1)] : rec::Sostaw{};
+      r.Nom = static_cast<std::int32_t>(slot);
+      r.Tow = KodTow;
+      r.Ingr = KodIngr;
+      r.Kol = kol;
+      f.write(slot, r);
+    } catch (const base::VbError& e) {
+      lock.release();
+      reportSaveFailure("состав продукции", e.what());
+      return;
+    }
+  }
+  ZagrListIngr2();
+  chkSost.setEnabled(false);
+}
+
+void WwodTow::cmdEditIngr_Click() {
+  if (NomIngr < 1 || NomIngr > KolSost) return;
+  const rec::Sostaw row = SpisSost[static_cast<std::size_t>(NomIngr)];
+  const rec::Towar* g = towar(row.Ingr);
+  const std::string name = g ? printedName(katText(g->Kat), g->Naz) : std::string();
+  const std::optional<std::string> reply =
+      ui::inputBox("Введите количество в составе, " + (g ? unitName(edIzmOf(*g)) : std::string()),
+                   "(Код " + std::to_string(row.Ingr) + ") " + name, quantityText(row.Kol));
+  const double kol = reply ? readNumber(*reply).value_or(0.0) : 0.0;
+  if (!(kol > 0) || !std::isfinite(kol)) return;
+  {
+    // The slot is written only while it still holds this row.
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    try {
+      const auto f = sostawFile();
+      rec::Sostaw r = f.read(row.Nom);
+      if (r.Tow == KodTow && r.Ingr == row.Ingr) {
+        r.Kol = kol;
+        f.write(row.Nom, r);
+      }
+    } catch (const base::VbError& e) {
+      lock.release();
+      reportSaveFailure("состав продукции", e.what());
+      return;
+    }
+  }
+  const std::int32_t keep = NomIngr;
+  ZagrListIngr2();
+  for (int i = 0; i < lstIngr.listCount(); ++i)
+    if (lstIngr.itemData(i) == keep) lstIngr.setListIndex(i);
+}
+
+void WwodTow::cmdDelIngr_Click() {
+  if (NomIngr < 1 || NomIngr > KolSost || lstIngr.listIndex() < 0) return;
+  const std::string line = lstIngr.list(lstIngr.listIndex());
+  if (ui::msgBox("Удалить ингредиент из списка?", ui::Buttons::YesNo, ui::Icon::Question, base::left(line, 45)) ==
+      ui::MsgResult::No)
+    return;
+  DeletIngr();
+  ZagrListIngr2();
+}
+
+void WwodTow::DeletIngr() {
+  if (NomIngr < 1 || NomIngr > KolSost) return;
+  const std::int32_t nom = SpisSost[static_cast<std::size_t>(NomIngr)].Nom;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  try {
+    const auto f = sostawFile();
+    if (nom < 1 || nom > f.count()) return;
+    rec::Sostaw r = f.read(nom);
+    if (r.Tow == KodTow) {
+      r.Tow = 0;
+      r.Ingr = 0;
+      r.Kol = 0;
+      f.write(nom, r);
+    }
+  } catch (const base::VbError& e) {
+    lock.release();
+    reportSaveFailure("состав продукции", e.what());
+  }
+}
+
+}  // namespace goods

@@ -1,0 +1,483 @@
+#include "goods/wwodtow2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "goods/grkat.h"
+#include "goods/spr_common.h"
+#include "goods/towar.h"
+#include "goods/wybtowar.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace goods {
+
+namespace {
+
+constexpr std::size_t kNazLen = 40;    // characters of a goods name
+constexpr std::size_t kEdNazLen = 30;  // characters of a unit name
+constexpr std::int64_t kMaxEd = 32767; // unit codes are 16-bit
+
+// A 16-bit whole number taken to the nearest (halves to even); nullopt outside the range.
+std::optional<std::int16_t> whole16(double v) {
+  if (!std::isfinite(v) || v < -32768.5 || v > 32767.5) return std::nullopt;
+  try {
+    return base::cint(v);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+// The number a text begins with (full stop as the decimal mark); nullopt when it
+// is too large for any number.
+std::optional<double> leadingNumber(std::string_view text) {
+  try {
+    return base::val(text);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+// The filtered value a numeric box keeps in its Tag.
+std::optional<double> filtered(const ui::TextBox& box) { return readNumber(box.tag); }
+
+std::optional<rec::Cy> money(std::optional<double> v) {
+  if (!v) return std::nullopt;
+  return rec::Cy::tryFromDouble(*v);
+}
+
+int quoteCount(std::string_view s) { return static_cast<int>(std::count(s.begin(), s.end(), '"')); }
+
+}  // namespace
+
+WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
+  setCaption("   ");
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setClientSize(7020, 5040);
+
+  panelRedTow.move(0, 0, 7020, 5040);
+  panelRedTow.setCaption("Ввод нового товара");
+  panelRedTow.setAlignment(ui::Align::Centre);
+
+  lblKodTow.move(120, 360, 1200, 255);
+  lblKodTow.setCaption("Код товара");
+  labKodTow.move(1380, 330, 1200, 285);
+  labKodTow.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labKodTow.setCaption("0");
+  lblGrup.move(2760, 360, 1500, 255);
+  lblGrup.setCaption("Товарная группа");
+  labGrup.move(4320, 330, 2580, 285);
+  labGrup.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+
+  lblKat.move(120, 750, 1200, 255);
+  lblKat.setCaption("Категория");
+  Combo1.move(1380, 720, 5520, 315);
+  Combo1.setStyle(ui::ComboBox::Style::DropDownList);
+  Combo1.setSorted(true);
+
+  lblNaz.move(120, 1110, 6780, 255);
+  lblNaz.setCaption("Наименование, сорт, цвет, вес(объем), производитель...");
+  txtWwodNaz.move(120, 1380, 6780, 315);
+  txtWwodNaz.setMaxLength(static_cast<int>(kNazLen));
+
+  lblEdS.move(120, 1830, 2220, 255);
+  lblEdS.setCaption("Ед.измерен. на складе");
+  cboEdS.move(2400, 1800, 1740, 315);
+  cboEdS.setStyle(ui::ComboBox::Style::DropDownList);
+  cmdEd.move(4200, 1800, 375, 315);
+  cmdEd.setCaption("...");
+  cmdEd.setToolTipText("Справочник единиц измерений");
+
+  lblZen1.move(120, 2220, 2220, 255);
+  lblZen1.setCaption("Последняя цена прихода");
+  labZen1.move(2400, 2190, 1740, 285);
+  labZen1.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  lblZenTow.move(120, 2580, 2220, 255);
+  lblZenTow.setCaption("Отпускная цена за еденицу изм.");
+  txtZenTow.move(2400, 2550, 1740, 315);
+  txtZenTow.setToolTipText("Цена отпуска со склада за ед.измер.");
+  lblNds.move(120, 2940, 2220, 255);
+  lblNds.setCaption("НДС %");
+  textNds.move(2400, 2910, 1740, 315);
+  textNds.setText("18");
+  lblUpKol.move(120, 3300, 2220, 255);
+  lblUpKol.setCaption("Кол-во ед. в упаковке");
+  txtUpKol.move(2400, 3270, 1740, 315);
+  lblLimit.move(120, 3660, 2220, 255);
+  lblLimit.setCaption("Минимальный запас (лимит)");
+  txtLimit.move(2400, 3630, 1740, 315);
+  chkPrice.move(120, 4050, 4020, 255);
+  chkPrice.setCaption("Печатать в прайс-листе");
+
+  fraMesto.move(4320, 2160, 2580, 1380);
+  fraMesto.setCaption("Основное место хранения");
+  lblStel.move(120, 300, 1200, 255);
+  lblStel.setCaption("Стеллаж");
+  txtStel.move(1380, 270, 1080, 315);
+  lblPol.move(120, 660, 1200, 255);
+  lblPol.setCaption("Полка");
+  txtPol.move(1380, 630, 1080, 315);
+  lblMest.move(120, 1020, 1200, 255);
+  lblMest.setCaption("Место");
+  txtMest.move(1380, 990, 1080, 315);
+  lblOtxod.move(4320, 3660, 1500, 255);
+  lblOtxod.setCaption("Норма отходов %");
+  txtOtxod.move(5880, 3630, 1020, 315);
+  txtOtxod.setToolTipText("Норма отходов при изготовлении");
+  txtOtxod.setText("0");
+
+  cmdZapTow.move(1800, 4500, 1560, 375);
+  cmdZapTow.setCaption("Записать");
+  cmdOtkazNewTow.move(3660, 4500, 1560, 375);
+  cmdOtkazNewTow.setCaption("Отказаться");
+
+  panEdIzm.move(2400, 1800, 4500, 2640);
+  panEdIzm.setCaption("Единицы измерения");
+  panEdIzm.setVisible(false);
+  lstEd.move(120, 300, 2580, 2220);
+  cmdAddEd.move(2820, 300, 1560, 375);
+  cmdAddEd.setCaption("Добавить");
+  cmdEditEd.move(2820, 750, 1560, 375);
+  cmdEditEd.setCaption("Редактировать");
+  cmdCancelAddEd.move(2820, 1200, 1560, 375);
+  cmdCancelAddEd.setCaption("Закрыть");
+
+  Load = [this] { load(); };
+  Activate = [this] {
+    if (focusedOnce_) return;
+    focusedOnce_ = true;
+    core::forms::tryFocus(Novyj ? static_cast<ui::Control&>(txtWwodNaz) : static_cast<ui::Control&>(txtZenTow));
+  };
+
+  Combo1.Click = [this] { showGrup(); };
+
+  txtWwodNaz.GotFocus = [this] {
+    if (Novyj) return;
+    ui::msgBox(
+        "    Внимание! Наименование этого товара может быть уже использовано в накладных и в архиве продаж! "
+        "Допустимо только исправление ошибок в названии товара!",
+        ui::Buttons::Ok, ui::Icon::Warning, "Предупреждение");
+  };
+  txtWwodNaz.KeyPress = [this](int& k) {
+    if (k != ui::Key::Enter) return;
+    k = 0;
+    core::forms::tryFocus(txtZenTow);
+  };
+  txtWwodNaz.Change = [this] { cmdZapTow.setEnabled(!base::trim(txtWwodNaz.text()).empty()); };
+  txtWwodNaz.LostFocus = [this] { txtWwodNaz_LostFocus(); };
+
+  for (ui::TextBox* box : {&txtZenTow, &textNds, &txtUpKol, &txtLimit, &txtStel, &txtPol, &txtMest})
+    box->GotFocus = [box] { box->selectAll(); };
+  txtZenTow.KeyPress = [this](int& k) { numericKeys(k, &cmdZapTow, false); };
+  textNds.KeyPress = [this](int& k) { numericKeys(k, &txtUpKol, false); };
+  txtUpKol.KeyPress = [this](int& k) { numericKeys(k, &txtLimit, false); };
+  txtLimit.KeyPress = [this](int& k) { numericKeys(k, &txtZenTow, false); };
+  txtStel.KeyPress = [this](int& k) { numericKeys(k, &txtPol, false); };
+  txtPol.KeyPress = [this](int& k) { numericKeys(k, &txtMest, false); };
+  txtMest.KeyPress = [this](int& k) { numericKeys(k, &cmdZapTow, true); };
+  chkPrice.KeyPress = [this](int& k) {
+    if (k == ui::Key::Enter && cmdZapTow.enabled()) core::forms::tryFocus(cmdZapTow);
+  };
+
+  txtZenTow.Change = [this] {
+    txtZenTow.setText(core::FiltrNum(txtZenTow, 2));
+    if (filtered(txtZenTow).value_or(0) > 0) cmdZapTow.setEnabled(true);
+  };
+  textNds.Change = [this] { textNds.setText(core::FiltrNum(textNds, 0)); };
+  txtUpKol.Change = [this] { txtUpKol.setText(core::FiltrNum(txtUpKol, 3)); };
+  txtLimit.Change = [this] { txtLimit.setText(core::FiltrNum(txtLimit, 0)); };
+
+  cmdZapTow.Click = [this] { cmdZapTow_Click(); };
+  cmdOtkazNewTow.Click = [this] { cmdOtkazNewTow_Click(); };
+
+  cmdEd.Click = [this] {
+    panEdIzm.setVisible(true);
+    panEdIzm.zorder(0);
+  };
+  cmdCancelAddEd.Click = [this] { panEdIzm.setVisible(false); };
+  cmdAddEd.Click = [this] { cmdAddEd_Click(); };
+  cmdEditEd.Click = [this] { cmdEditEd_Click(); };
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void WwodTow2::fillUnits() {
+  cboEdS.clear();
+  lstEd.clear();
+  SpisEd.assign(1, rec::SprNaz{});
+  trySilently([&] {
+    std::vector<rec::SprNaz> all = edIzmFile().readAll();
+    if (all.size() > static_cast<std::size_t>(kMaxEd)) all.resize(static_cast<std::size_t>(kMaxEd));
+    for (rec::SprNaz& e : all) SpisEd.push_back(std::move(e));
+  });
+  for (std::size_t i = 1; i < SpisEd.size(); ++i) {
+    const std::string naz = base::trim(SpisEd[i].Naz);
+    cboEdS.addItem(naz);
+    cboEdS.setItemData(cboEdS.newIndex(), static_cast<std::int32_t>(i));
+    lstEd.addItem(naz);
+    lstEd.setItemData(lstEd.newIndex(), static_cast<std::int32_t>(i));
+  }
+}
+
+void WwodTow2::load() {
+  // 1. The request of the chooser.
+  std::int32_t request = 0;
+  {
+    const double v = leadingNumber(ui::form<WybTowar>().labTow.caption()).value_or(0);
+    if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
+      request = base::clng(v);
+  }
+  // 2. Units; an empty dictionary gets "шт" as unit 1.
+  trySilently([] { ensureDefaultUnit(); });
+  fillUnits();
+  // 3, 4. Groups and categories (deleted categories listed too).
+  trySilently([&] {
+    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup)).readAll();
+    if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
+    SpisGrup.assign(1, rec::TowGrup{});
+    SpisGrup.insert(SpisGrup.end(), all.begin(), all.end());
+  });
+  trySilently([&] {
+    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg)).readAll();
+    if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
+    SpisKat.assign(1, rec::TowKat{});
+    SpisKat.insert(SpisKat.end(), all.begin(), all.end());
+  });
+  for (std::size_t i = 1; i < SpisKat.size(); ++i) {
+    Combo1.addItem(base::trim(SpisKat[i].Naz));
+    Combo1.setItemData(Combo1.newIndex(), static_cast<std::int32_t>(i));
+  }
+  // 5. New item or edit.
+  Tow = rec::Towar{};
+  if (request <= 0) {
+    Novyj = true;
+    KodTow = 0;
+    KatTow = request < -kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(-request);
+    Combo1.setEnabled(false);
+    if (cboEdS.listCount() > 0) cboEdS.setListIndex(0);
+  } else {
+    Novyj = false;
+    KodTow = request;
+    trySilently([&] { Tow = towarFile().read(KodTow); });
+    KatTow = Tow.Kat;
+    if (Tow.EdIzm >= 1 && Tow.EdIzm <= cboEdS.listCount()) cboEdS.setListIndex(Tow.EdIzm - 1);
+  }
+  // 6. No unit reads as unit 1.
+  if (Tow.EdIzm == 0) Tow.EdIzm = 1;
+  // 7, 8. Heading and fields.
+  panelRedTow.setCaption(Novyj ? "Ввод нового товара" : "Редактирование товара");
+  if (!Novyj) textNds.setText(std::to_string(Tow.Nds));
+  labKodTow.setCaption(std::to_string(KodTow));
+  txtWwodNaz.setText(base::trim(Tow.Naz));
+  labZen1.setCaption(plainMoney(Tow.ZenPrix));
+  txtZenTow.setText(plainMoney(Tow.ZenOtp));
+  txtUpKol.setText(plainMoney(Tow.KolUpak));
+  txtLimit.setText(std::to_string(Tow.Limit));
+  txtStel.setText(std::to_string(Tow.Stel));
+  txtPol.setText(std::to_string(Tow.Pol));
+  txtMest.setText(std::to_string(Tow.Mest));
+  txtOtxod.setText(std::to_string(Tow.Otxod));
+  textNds.tag = textNds.text();
+  chkPrice.setChecked(Novyj || static_cast<bool>(Tow.Price));
+  // 9. The item's category, which shows its group.
+  for (int i = 0; i < Combo1.listCount(); ++i)
+    if (Combo1.itemData(i) == KatTow) {
+      Combo1.setListIndex(i);
+      break;
+    }
+}
+
+void WwodTow2::showGrup() {
+  const int i = Combo1.listIndex();
+  std::string naz;
+  if (i >= 0) {
+    const std::int32_t kat = Combo1.itemData(i);
+    if (kat >= 1 && static_cast<std::size_t>(kat) < SpisKat.size()) {
+      const std::int16_t grup = SpisKat[static_cast<std::size_t>(kat)].Grup;
+      if (grup >= 1 && static_cast<std::size_t>(grup) < SpisGrup.size())
+        naz = base::trim(SpisGrup[static_cast<std::size_t>(grup)].Naz);
+    }
+  }
+  labGrup.setCaption(naz);
+}
+
+// ---------------------------------------------------------------------------
+// Field handlers
+
+void WwodTow2::numericKeys(int& key, ui::Control* next, bool onlyWhenEnabled) {
+  if (key == ui::Key::Enter) {
+    key = 0;
+    if (next && (!onlyWhenEnabled || next->enabled())) core::forms::tryFocus(*next);
+    return;
+  }
+  if (key == '-') {
+    key = 0;
+    return;
+  }
+  if ((key < 44 || key > 57) && key != ui::Key::Back) key = 0;
+}
+
+void WwodTow2::txtWwodNaz_LostFocus() {
+  cmdZapTow.setEnabled(!base::trim(txtWwodNaz.text()).empty());
+  if (quoteCount(txtWwodNaz.text()) % 2 != 0) {
+    ui::msgBox("В наименовании отсутствуют закрывающие двойные кавычки: \"", ui::Buttons::Ok, ui::Icon::Error,
+               "Внимание!");
+    core::forms::tryFocus(txtWwodNaz);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Saving and cancelling
+
+void WwodTow2::cmdZapTow_Click() {
+  const std::string naz = base::trim(txtWwodNaz.text());
+  if (!core::forms::storableOrWarn(naz)) return;
+
+  // The card's fields, worked out before the lock; a value that does not fit its
+  // field leaves the stored value.
+  std::int16_t kat = KatTow;
+  if (const int i = Combo1.listIndex(); i >= 0) {
+    const std::int32_t d = Combo1.itemData(i);
+    if (d >= 0 && d <= kMaxKod) kat = static_cast<std::int16_t>(d);
+  }
+  std::optional<std::int16_t> edIzm;
+  if (const int i = cboEdS.listIndex(); i >= 0) {
+    const std::int32_t d = cboEdS.itemData(i);
+    if (d >= 1 && d <= kMaxEd) edIzm = static_cast<std::int16_t>(d);
+  }
+  const std::optional<rec::Cy> zenOtp = money(filtered(txtZenTow));
+  const std::optional<rec::Cy> kolUpak = money(filtered(txtUpKol));
+  const std::optional<std::int16_t> nds = whole16(filtered(textNds).value_or(NAN));
+  const std::optional<std::int16_t> limit = whole16(filtered(txtLimit).value_or(NAN));
+  const std::optional<std::int16_t> stel = whole16(leadingNumber(txtStel.text()).value_or(NAN));
+  const std::optional<std::int16_t> pol = whole16(leadingNumber(txtPol.text()).value_or(NAN));
+  const std::optional<std::int16_t> mest = whole16(leadingNumber(txtMest.text()).value_or(NAN));
+  const std::optional<std::int16_t> otxod = whole16(leadingNumber(txtOtxod.text()).value_or(NAN));
+  const bool price = chkPrice.checked();
+
+  std::int32_t kod = KodTow;
+  rec::Towar t = Tow;
+  try {
+    core::PostingLock lock;
+    if (!lock.take()) return;  // the user gave up waiting: the card stays open
+    const fs::RecordFile<rec::Towar> file = towarFile();
+    if (Novyj) {
+      const std::int64_t n = newTowarKod(file);
+      if (n > std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, "the goods file is full");
+      kod = static_cast<std::int32_t>(n);
+      t = rec::Towar{};
+      t.EdIzm = 1;
+    } else {
+      // The stored record as it is now: the fields this card does not edit (markup,
+      // purchase price, composition flag, reserved bytes) keep what other
+      // workstations wrote meanwhile.
+      t = file.read(kod);
+    }
+    t.Kod = kod;
+    t.Kat = kat;
+    t.Naz = naz;
+    if (edIzm) t.EdIzm = *edIzm;
+    if (t.EdIzm == 0) t.EdIzm = 1;
+    if (zenOtp) t.ZenOtp = *zenOtp;
+    if (nds) t.Nds = *nds;
+    if (kolUpak) t.KolUpak = *kolUpak;
+    if (limit) t.Limit = *limit;
+    t.Price = price;
+    if (stel) t.Stel = *stel;
+    if (pol) t.Pol = *pol;
+    if (mest) t.Mest = *mest;
+    if (otxod) t.Otxod = *otxod;
+    if (Novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
+    file.write(kod, t);
+    lock.release();
+  } catch (const base::VbError& e) {
+    reportSaveFailure("товар", base::errorText(e.number()));
+    return;
+  }
+  Tow = t;
+  KodTow = kod;
+  WybTowar& w = ui::form<WybTowar>();
+  w.labTow.setCaption(std::to_string(kod));
+  w.labOk.setCaption("-1");
+  w.labOk.tag.clear();
+  hide();
+}
+
+void WwodTow2::cmdOtkazNewTow_Click() {
+  WybTowar& w = ui::form<WybTowar>();
+  w.labTow.setCaption("");
+  w.labOk.setCaption("");
+  w.labOk.tag.clear();
+  hide();
+}
+
+// ---------------------------------------------------------------------------
+// Units of measure (written without the posting lock)
+
+void WwodTow2::cmdAddEd_Click() {
+  const std::string reply = core::WwodText("Ввод новой единицы измерения",
+                                           "Введите наименование новой единицы измерения:", "", 0,
+                                           static_cast<std::int16_t>(kEdNazLen));
+  if (cancelReply(reply)) return;
+  if (!core::forms::storableOrWarn(reply)) return;
+  rec::SprNaz e;
+  try {
+    const fs::RecordFile<rec::SprNaz> file = edIzmFile();
+    const std::int64_t kod = file.count() + 1;
+    if (kod > kMaxEd) throw base::VbError(6, "the unit dictionary is full");
+    e.Kod = static_cast<std::int16_t>(kod);
+    e.Naz = base::fitWidth(reply, kEdNazLen);
+    file.write(kod, e);
+  } catch (const base::VbError& err) {
+    reportSaveFailure("единицу измерения", base::errorText(err.number()));
+    return;
+  }
+  const auto kod = static_cast<std::size_t>(e.Kod);
+  if (SpisEd.size() <= kod) SpisEd.resize(kod + 1);
+  SpisEd[kod] = e;
+  const std::string naz = base::trim(reply);
+  cboEdS.addItem(naz);
+  cboEdS.setItemData(cboEdS.newIndex(), e.Kod);
+  lstEd.addItem(naz);
+  lstEd.setItemData(lstEd.newIndex(), e.Kod);
+}
+
+void WwodTow2::cmdEditEd_Click() {
+  const int line = lstEd.listIndex();
+  const std::optional<std::string> reply =
+      ui::inputBox("Отредактируйте наименование единицы измерения", "Редактирование", lstEd.text());
+  if (!reply || reply->empty()) return;
+  if (line < 0) return;
+  if (!core::forms::storableOrWarn(*reply)) return;
+  const std::int32_t kod = lstEd.itemData(line);
+  if (kod < 1 || static_cast<std::size_t>(kod) >= SpisEd.size()) return;
+  rec::SprNaz e = SpisEd[static_cast<std::size_t>(kod)];
+  e.Naz = base::fitWidth(*reply, kEdNazLen);
+  try {
+    edIzmFile().write(kod, e);
+  } catch (const base::VbError& err) {
+    reportSaveFailure("единицу измерения", base::errorText(err.number()));
+    return;
+  }
+  const int chosen = cboEdS.listIndex();
+  fillUnits();
+  if (chosen >= 0 && chosen < cboEdS.listCount()) cboEdS.setListIndex(chosen);
+}
+
+}  // namespace goods

@@ -1,0 +1,565 @@
+#include "goods/wybtowar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "goods/spr_common.h"
+#include "goods/towar.h"
+#include "goods/wwodtow2.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace goods {
+
+namespace {
+
+constexpr const char* kVseGrupy = "    Все группы";
+constexpr const char* kVseKategorii = "    Все категории";
+constexpr std::int32_t kVseGrupyLimit = 32000;  // goods records from which "all groups" is not offered
+constexpr std::size_t kNazWidth = 46;
+constexpr std::size_t kZenWidth = 12;
+
+// The whole number a text begins with (taken to the nearest), when it is one a
+// 32-bit code can be.
+std::optional<std::int32_t> wholeNumber(std::string_view text) {
+  double v = 0;
+  try {
+    v = base::val(text);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(v) || v < std::numeric_limits<std::int32_t>::min() ||
+      v > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return base::clng(v);
+}
+
+std::int16_t code16(std::int32_t v) {
+  return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
+}
+
+
+}  // namespace
+
+WybTowar::WybTowar() : ui::Form("WybTowar") {
+  setCaption("Выбор товаров");
+  setBorder(ui::Border::FixedDialog);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setClientSize(9240, 7080);
+
+  panIngr.move(0, 0, 9240, 7080);
+  panIngr.setCaption("");
+
+  fraGrup.move(60, 0, 4500, 990);
+  fraGrup.setCaption("Группы");
+  cboGrup.move(120, 240, 4260, 315);
+  cboGrup.setStyle(ui::ComboBox::Style::DropDownList);
+  cboGrup.setSorted(true);
+  cboGrup.setTabIndex(0);
+  cmdNewGru.move(120, 600, 1400, 300);
+  cmdNewGru.setCaption("Ввод новой");
+  cmdRedGru.move(1580, 600, 1400, 300);
+  cmdRedGru.setCaption("Редактир.");
+
+  fraKat.move(4680, 0, 4500, 990);
+  fraKat.setCaption("Категории");
+  cboKat.move(120, 240, 4260, 315);
+  cboKat.setStyle(ui::ComboBox::Style::DropDownList);
+  cboKat.setSorted(true);
+  cmdWwodKat.move(120, 600, 1400, 300);
+  cmdWwodKat.setCaption("Ввод новой");
+  cmdRedKat.move(1580, 600, 1400, 300);
+  cmdRedKat.setCaption("Редактир.");
+
+  labListCount.move(60, 1080, 900, 285);
+  labListCount.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  labListCount.setAlignment(ui::Align::Centre);
+  labListCount.setToolTipText("Количество наименований в списке");
+  cmdWwodTow.move(1080, 1065, 1500, 315);
+  cmdWwodTow.setCaption("Ввод нового");
+  cmdRedTow.move(2640, 1065, 1500, 315);
+  cmdRedTow.setCaption("Редактировать");
+  cmdWyb.move(5160, 1065, 1500, 315);
+  cmdWyb.setCaption("Выбрать");
+  cmdWyb.setVisible(false);
+
+  ListTow.move(60, 1440, 6600, 5580);
+  ui::Font courier;
+  courier.name = "Courier New";
+  courier.size = 8.25;
+  ListTow.setFont(courier);
+  ListTow.setSorted(true);
+
+  lblProcOtx.move(6780, 1440, 2400, 255);
+  lblProcOtx.setCaption("% отходов");
+  labProcOtx.move(6780, 1710, 2400, 285);
+  labProcOtx.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  lblFind.move(6780, 2160, 2400, 255);
+  lblFind.setCaption("Поиск в списке");
+  txtFind.move(6780, 2430, 2400, 315);
+  optFindNaz[1].move(6780, 2820, 2400, 255);
+  optFindNaz[1].setCaption("По наименованию");
+  optFindNaz[0].move(6780, 3120, 2400, 255);
+  optFindNaz[0].setCaption("По коду товара ");
+  cmdFindTow.move(6780, 3480, 2400, 315);
+  cmdFindTow.setCaption("Искать");
+  cmdCancelIngr.move(6780, 6660, 2400, 360);
+  cmdCancelIngr.setCaption("Отказаться");
+
+  panRedKat.move(1320, 1440, 6600, 3060);
+  panRedKat.setCaption("Редактирование категории ");
+  fraRedGrup.move(120, 300, 6360, 720);
+  fraRedGrup.setCaption("Товарная группа");
+  cboKatRedGrup.move(120, 270, 6120, 315);
+  cboKatRedGrup.setStyle(ui::ComboBox::Style::DropDownList);
+  cboKatRedGrup.setSorted(true);
+  lblRedKat.move(120, 1140, 3000, 255);
+  lblRedKat.setCaption("Наименование");
+  txtRedKat.move(120, 1410, 6360, 315);
+  txtRedKat.setMaxLength(static_cast<int>(kKatNazLen));
+  Command1.move(120, 2460, 1560, 375);
+  Command1.setCaption("Записать");
+  Command2.move(1800, 2460, 1560, 375);
+  Command2.setCaption("Отказаться");
+  cmdDelKat.move(4320, 2460, 2160, 375);
+  cmdDelKat.setCaption("Удалить категорию");
+  cmdDelKat.setVisible(false);
+  panRedKat.zorder(1);  // hidden behind the main panel
+
+  labTow.setVisible(false);
+  labTow.move(0, 0, 100, 100);
+  labOk.setVisible(false);
+  labOk.move(0, 0, 100, 100);
+
+  Load = [this] {
+    ZagrGrKatTow();
+    optFindNaz[1].setValue(true);
+  };
+  Activate = [this] {
+    if (NachWyb) return;
+    const std::int32_t preset = wholeNumber(cboGrup.tag).value_or(0);
+    if (preset <= 0) return;
+    NachWyb = true;
+    if (const rec::Towar* t = towar(preset))
+      if (const rec::TowKat* k = grKat.kat(t->Kat)) selectByData(cboGrup, k->Grup);
+    FindKod(preset);
+  };
+  cboGrup.Click = [this] { cboGrup_Click(); };
+  cboKat.Click = [this] { cboKat_Click(); };
+  ListTow.Click = [this] { ListTow_Click(); };
+  ListTow.KeyPress = [this](int& k) { ListTow_KeyPress(k); };
+  txtFind.GotFocus = [this] { txtFind.selectAll(); };
+  txtFind.KeyPress = [this](int& k) {
+    if (k != ui::Key::Enter) return;
+    k = 0;
+    cmdFindTow_Click();
+    core::forms::tryFocus(ListTow);
+  };
+  cmdFindTow.Click = [this] { cmdFindTow_Click(); };
+  cmdWyb.Click = [this] {
+    const int i = ListTow.listIndex();
+    cmdWyb.tag = i >= 0 ? std::to_string(ListTow.itemData(i)) : std::string();
+    hide();
+  };
+  cmdCancelIngr.Click = [this] {
+    cmdWyb.tag.clear();
+    hide();
+  };
+  cmdWwodTow.Click = [this] { cmdWwodTow_Click(); };
+  cmdRedTow.Click = [this] { cmdRedTow_Click(); };
+  cmdNewGru.Click = [this] { cmdNewGru_Click(); };
+  cmdRedGru.Click = [this] { cmdRedGru_Click(); };
+  cmdWwodKat.Click = [this] { cmdWwodKat_Click(); };
+  cmdRedKat.Click = [this] { cmdRedKat_Click(); };
+  Command1.Click = [this] { ZapKat(); };
+  Command2.Click = [this] { closeRedKat(); };
+  cmdDelKat.Click = [this] { cmdDelKat_Click(); };
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+const rec::Towar* WybTowar::towar(std::int32_t kod) const {
+  if (kod < 1 || kod > KolVseTow || static_cast<std::size_t>(kod) >= VseTow.size()) return nullptr;
+  return &VseTow[static_cast<std::size_t>(kod)];
+}
+
+void WybTowar::ZagrGrKatTow() {
+  bool read = false;
+  // Goods.
+  trySilently([&] {
+    const fs::RecordFile<rec::Towar> file = towarFile();
+    if (file.count() == KolVseTow) return;
+    std::vector<rec::Towar> all = file.readAll();
+    if (all.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
+    VseTow.assign(1, rec::Towar{});
+    VseTow.insert(VseTow.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
+    KolVseTow = static_cast<std::int32_t>(all.size());
+    read = true;
+  });
+  // Groups.
+  trySilently([&] {
+    const fs::RecordFile<rec::TowGrup> file(fs::resolve(core::g().PathGrup));
+    if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolGrup) return;
+    grKat.loadGrup();
+    cboGrup.clear();
+    for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) {
+      cboGrup.addItem(base::padRight(grKat.grupNaz(i), kGrupNazLen));
+      cboGrup.setItemData(cboGrup.newIndex(), i);
+    }
+    if (KolVseTow < kVseGrupyLimit) {
+      cboGrup.addItem(kVseGrupy);
+      cboGrup.setItemData(cboGrup.newIndex(), 0);
+    }
+    read = true;
+  });
+  // Categories.
+  trySilently([&] {
+    const fs::RecordFile<rec::TowKat> file(fs::resolve(core::g().PathKateg));
+    if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolKat) return;
+    grKat.loadKat();
+    read = true;
+  });
+  if (read && cboGrup.listCount() > 0) tryOrBeep([&] { cboGrup.setListIndex(0); });
+}
+
+void WybTowar::cboGrup_Click() {
+  tryOrBeep([&] { TekGrup = code16(cboGrup.itemData(cboGrup.listIndex())); });
+  const bool grup = TekGrup > 0;
+  cmdWwodKat.setEnabled(grup);
+  cmdRedKat.setEnabled(grup);
+  cmdRedGru.setEnabled(grup);
+  tryOrBeep([&] { ZagrCboKat(); });
+}
+
+void WybTowar::ZagrCboKat() {
+  cboKat.clear();
+  ListTow.clear();
+  for (std::int32_t i = 1; i <= grKat.KolKat; ++i) {
+    const rec::TowKat* k = grKat.kat(i);
+    if (!k) continue;
+    if (TekGrup != 0 && k->Grup != TekGrup) continue;
+    if (katDeleted(k->Naz)) continue;
+    cboKat.addItem(base::padRight(k->Naz, kKatNazLen));
+    cboKat.setItemData(cboKat.newIndex(), i);
+  }
+  cboKat.addItem(kVseKategorii);
+  cboKat.setItemData(cboKat.newIndex(), 0);
+  cboKat.setListIndex(0);
+  const bool kat = TekKat > 0;
+  cmdWwodTow.setEnabled(kat);
+  cmdRedKat.setEnabled(kat);
+}
+
+void WybTowar::cboKat_Click() {
+  const int i = cboKat.listIndex();
+  TekKat = i >= 0 ? code16(cboKat.itemData(i)) : std::int16_t{0};
+  if (TekKat <= 0) {
+    cmdRedKat.setEnabled(false);
+    cmdWwodTow.setEnabled(false);
+  } else {
+    cmdRedKat.setEnabled(true);
+    const rec::TowKat* k = grKat.kat(TekKat);
+    cmdWwodTow.setEnabled(!(k && katDeleted(k->Naz)));
+  }
+  ZagrListTow();
+}
+
+std::string WybTowar::lineOf(const rec::Towar& t) const {
+  const rec::TowKat* k = grKat.kat(t.Kat);
+  const std::string naz = (k ? base::trim(k->Naz) : std::string()) + " " + base::trim(t.Naz);
+  return base::fitWidth(naz, kNazWidth) + base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth);
+}
+
+void WybTowar::ZagrListTow() {
+  ui::Application& a = ui::app();
+  ListTow.clear();
+  cmdWyb.setVisible(false);
+  a.setMousePointer(ui::Pointer::Hourglass);
+  ListTow.setVisible(false);
+
+  // The lines are put in order here (the order the sorted list keeps: by its
+  // collation, lines that compare equal in record order) and added in that order.
+  std::vector<std::pair<std::string, std::int32_t>> lines;
+  for (std::int32_t i = 1; i <= KolVseTow; ++i) {
+    if (i % 1000 == 0) a.doEvents();
+    const rec::Towar& t = VseTow[static_cast<std::size_t>(i)];
+    if (towDeleted(t)) continue;
+    if (TekGrup != 0) {
+      const rec::TowKat* k = grKat.kat(t.Kat);
+      if (!k || k->Grup != TekGrup) continue;
+    }
+    if (TekKat != 0 && t.Kat != TekKat) continue;
+    lines.emplace_back(lineOf(t), i);
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& x, const auto& y) { return base::collate(x.first, y.first) < 0; });
+  for (auto& [line, kod] : lines) {
+    const int at = ListTow.addItem(std::move(line), ListTow.listCount());
+    ListTow.setItemData(at, kod);
+  }
+
+  a.setMousePointer(ui::Pointer::Default);
+  ListTow.setVisible(true);
+  cmdRedTow.setEnabled(false);
+  labListCount.setCaption(std::to_string(ListTow.listCount()));
+  // A category with no goods listed may be deleted from the edit panel.
+  cmdDelKat.setVisible(ListTow.listCount() == 0 && TekKat > 0 && cboKat.listCount() > 1 &&
+                       cboKat.effectiveVisible());
+}
+
+// ---------------------------------------------------------------------------
+// The goods list and the search
+
+void WybTowar::ListTow_Click() {
+  const int i = ListTow.listIndex();
+  if (i < 0) return;
+  cmdWyb.setVisible(true);
+  TekKodTow = ListTow.itemData(i);
+  cmdRedTow.setEnabled(true);
+  const rec::Towar* t = towar(TekKodTow);
+  labProcOtx.setCaption(t ? std::to_string(t->Otxod) : std::string());
+}
+
+void WybTowar::ListTow_KeyPress(int& key) {
+  if (key == ui::Key::Enter) {
+    key = 0;
+    return;
+  }
+  if (key >= '0' && key <= '9') {
+    const char digit = static_cast<char>(key);
+    key = 0;
+    txtFind.setText("");
+    core::forms::tryFocus(txtFind);
+    txtFind.setText(std::string(1, digit));
+    txtFind.setSelStart(1);
+    return;
+  }
+  if (key <= 0) return;
+  const char32_t typed = base::upper(static_cast<char32_t>(key));
+  key = 0;
+  for (int i = 0; i < ListTow.listCount(); ++i) {
+    const std::u32string line = base::toU32(ListTow.list(i));
+    if (!line.empty() && base::upper(line.front()) == typed) {
+      ListTow.setListIndex(i);
+      return;
+    }
+  }
+}
+
+void WybTowar::Find(std::int32_t& start) {
+  const std::int32_t n = ListTow.listCount();
+  if (start > n) start = 0;
+  if (start < 0) start = 0;
+  const std::string what = base::ucase(txtFind.text());
+  auto matches = [&](std::int32_t i) { return base::ucase(ListTow.list(i)).find(what) != std::string::npos; };
+  for (std::int32_t i = start; i < n; ++i)
+    if (matches(i)) {
+      ListTow.setListIndex(i);
+      return;
+    }
+  if (start > 0)
+    for (std::int32_t i = 0; i <= start && i < n; ++i)
+      if (matches(i)) {
+        ListTow.setListIndex(i);
+        return;
+      }
+  ui::app().beep();
+}
+
+void WybTowar::FindKod(std::int32_t kod) {
+  for (int i = 0; i < ListTow.listCount(); ++i)
+    if (ListTow.itemData(i) == kod) {
+      ListTow.setListIndex(i);
+      return;
+    }
+  ui::app().beep();
+}
+
+void WybTowar::cmdFindTow_Click() {
+  ui::Application& a = ui::app();
+  a.setMousePointer(ui::Pointer::Hourglass);
+  if (optFindNaz[1].value()) {
+    std::int32_t start = ListTow.listIndex() + 1;
+    Find(start);
+  } else if (const auto kod = wholeNumber(txtFind.text())) {
+    FindKod(*kod);
+  } else {
+    a.beep();
+  }
+  a.setMousePointer(ui::Pointer::Default);
+}
+
+// ---------------------------------------------------------------------------
+// Goods items through the short card
+
+bool WybTowar::selectByData(ui::ListLike& list, std::int32_t kod) {
+  for (int i = 0; i < list.listCount(); ++i)
+    if (list.itemData(i) == kod) {
+      list.setListIndex(i);
+      return true;
+    }
+  return false;
+}
+
+void WybTowar::refreshTowar(std::int32_t kod) {
+  trySilently([&] {
+    const fs::RecordFile<rec::Towar> file = towarFile();
+    const std::int64_t n = file.count();
+    if (n > KolVseTow && n <= std::numeric_limits<std::int32_t>::max()) {
+      // Also brings in the items other workstations added meanwhile.
+      std::vector<rec::Towar> all = file.readAll();
+      VseTow.resize(all.size() + 1);
+      for (std::size_t i = static_cast<std::size_t>(KolVseTow); i < all.size(); ++i) VseTow[i + 1] = std::move(all[i]);
+      KolVseTow = static_cast<std::int32_t>(all.size());
+    } else if (kod >= 1 && kod <= KolVseTow) {
+      VseTow[static_cast<std::size_t>(kod)] = file.read(kod);
+    }
+  });
+}
+
+void WybTowar::cmdWwodTow_Click() {
+  labTow.setCaption(std::to_string(-static_cast<std::int32_t>(TekKat)));
+  ui::unload<WwodTow2>();
+  WwodTow2& card = ui::form<WwodTow2>();
+  card.showModal();
+  if (labOk.caption() == "-1") {
+    TekKodTow = wholeNumber(labTow.caption()).value_or(0);
+    refreshTowar(TekKodTow);
+    if (const rec::Towar* t = towar(TekKodTow)) {
+      const int at = ListTow.addItem(lineOf(*t));
+      ListTow.setItemData(at, TekKodTow);
+      selectByData(ListTow, TekKodTow);
+    }
+  }
+  labListCount.setCaption(std::to_string(ListTow.listCount()));
+  ui::unload<WwodTow2>();
+  core::forms::tryFocus(ListTow);
+}
+
+void WybTowar::cmdRedTow_Click() {
+  labTow.setCaption(std::to_string(TekKodTow));
+  ui::unload<WwodTow2>();
+  WwodTow2& card = ui::form<WwodTow2>();
+  card.showModal();
+  if (labOk.caption() == "-1") {
+    TekKodTow = wholeNumber(labTow.caption()).value_or(0);
+    refreshTowar(TekKodTow);
+    std::int32_t katCard = 0;
+    if (card.isLoaded() && card.Combo1.listIndex() >= 0) katCard = card.Combo1.itemData(card.Combo1.listIndex());
+    if (TekKat > 0 && katCard != TekKat) {
+      ZagrCboKat();
+    } else if (const rec::Towar* t = towar(TekKodTow); t && ListTow.listIndex() >= 0) {
+      ListTow.setList(ListTow.listIndex(), lineOf(*t));
+    }
+  }
+  labListCount.setCaption(std::to_string(ListTow.listCount()));
+  if (ListTow.listCount() > 0) core::forms::tryFocus(ListTow);
+  ui::unload<WwodTow2>();
+}
+
+// ---------------------------------------------------------------------------
+// Groups and categories
+
+void WybTowar::cmdNewGru_Click() {
+  const Otvet o = askNewGrup(grKat, Okno::Wybor);  // tells the user itself
+  if (o.itog != Itog::Done) return;
+  const int at = cboGrup.addItem(o.Naz);
+  cboGrup.setItemData(at, o.Kod);
+  cboGrup.setListIndex(at);
+  core::forms::tryFocus(cmdWwodKat);
+}
+
+void WybTowar::cmdRedGru_Click() {
+  const std::int16_t kod = TekGrup;
+  const Otvet o = askRenameGrup(grKat, Okno::Wybor, kod);  // tells the user itself
+  if (o.itog != Itog::Done) return;
+  if (const int i = cboGrup.listIndex(); i >= 0) cboGrup.removeItem(i);
+  const int at = cboGrup.addItem(o.Naz);
+  cboGrup.setItemData(at, kod);
+  ZagrGrKatTow();
+  selectByData(cboGrup, kod);
+}
+
+void WybTowar::cmdWwodKat_Click() {
+  const Otvet o = askNewKat(grKat, Okno::Wybor, TekGrup);  // tells the user itself
+  if (o.itog != Itog::Done) return;
+  const int at = cboKat.addItem(o.Naz);
+  cboKat.setItemData(at, o.Kod);
+  cboKat.setListIndex(at);
+  cmdRedKat.setEnabled(true);
+  cmdWwodTow.setEnabled(true);
+  core::forms::tryFocus(cmdWwodTow);
+}
+
+void WybTowar::cmdRedKat_Click() {
+  const rec::TowKat* k = grKat.kat(TekKat);
+  if (!k) return;
+  panRedKat.zorder(0);
+  cboKatRedGrup.clear();
+  for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) {
+    cboKatRedGrup.addItem(base::padRight(grKat.grupNaz(i), kGrupNazLen));
+    cboKatRedGrup.setItemData(cboKatRedGrup.newIndex(), i);
+  }
+  txtRedKat.setText(base::trim(k->Naz));
+  if (!selectByData(cboKatRedGrup, k->Grup)) cboKatRedGrup.setListIndex(-1);
+  panIngr.setEnabled(false);
+  core::forms::tryFocus(txtRedKat);
+}
+
+void WybTowar::closeRedKat() {
+  panRedKat.zorder(1);
+  panIngr.setEnabled(true);
+}
+
+void WybTowar::ZapKat() {
+  std::optional<std::int16_t> grup;
+  if (const int i = cboKatRedGrup.listIndex(); i >= 0) grup = code16(cboKatRedGrup.itemData(i));
+  const Otvet o = saveKat(grKat, TekKat, grup, txtRedKat.text());
+  if (o.itog != Itog::Done) {
+    tellItog(o);  // the panel stays shown with the entries
+    return;
+  }
+  closeRedKat();
+  ZagrCboKat();
+}
+
+void WybTowar::cmdDelKat_Click() {
+  const Otvet o = askDeleteKat(grKat, TekKat);  // tells the user itself
+  if (o.itog != Itog::Done) return;
+  if (const int i = cboKat.listIndex(); i >= 0) cboKat.removeItem(i);
+  core::forms::tryFocus(Command2);
+  cmdDelKat.setVisible(false);
+  // No category is chosen any more: nothing may be entered into the deleted one.
+  cmdWwodTow.setEnabled(false);
+  cmdRedKat.setEnabled(false);
+  closeRedKat();
+}
+
+// ---------------------------------------------------------------------------
+
+std::int32_t ParamWybTow(std::int32_t preset) {
+  ui::unload<WybTowar>();
+  WybTowar& w = ui::form<WybTowar>();
+  w.cboGrup.tag = preset > 0 ? std::to_string(preset) : std::string();
+  w.showModal();
+  // Closed with the close box: the window is gone, which answers like a cancel.
+  if (!ui::isLoaded<WybTowar>()) return 0;
+  const std::int32_t kod = wholeNumber(ui::form<WybTowar>().cmdWyb.tag).value_or(0);
+  ui::unload<WybTowar>();
+  return kod > 0 ? kod : 0;
+}
+
+}  // namespace goods

@@ -1,0 +1,242 @@
+// The goods card: new, edit and delete through the ParamKartTow protocol, units,
+// rights, the window position, and saves that fail.
+#include "goods/wwodtow.h"
+
+#include "tests/goods/catalogue/catalogue_fixture.h"
+
+namespace goods::test {
+namespace {
+
+class WwodTowTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    putGrup({grup(1, "Напитки")});
+    std::vector<rec::TowKat> cats;
+    for (int i = 1; i <= 7; ++i) cats.push_back(kat(static_cast<std::int16_t>(i), 1, "Кат " + std::to_string(i)));
+    putKat(cats);
+    kartTowSlots() = {};
+  }
+  void card(std::function<void(WwodTow&, User&)> script) { s.onModal<WwodTow>(std::move(script)); }
+};
+
+TEST_F(WwodTowTest, NewItemGetsFileLengthCodeAndAnswersSaved) {
+  std::vector<rec::Towar> rows;
+  for (int i = 1; i <= 4; ++i) rows.push_back(tow(i, 1, "Т" + std::to_string(i)));
+  putTow(rows);
+  card([](WwodTow& c, User& u) {
+    EXPECT_EQ(c.panelRedTow.caption(), "Ввод нового товара");
+    EXPECT_FALSE(c.Combo1.enabled());
+    EXPECT_EQ(c.labGrup.caption(), "Напитки");
+    EXPECT_EQ(c.textNds.text(), "18");
+    EXPECT_TRUE(c.chkPrice.checked());
+    EXPECT_EQ(c.cboEdS.text(), "шт");  // the unit file was empty
+    EXPECT_FALSE(c.cmdDelTow.visible());
+    EXPECT_TRUE(c.txtWwodNaz.hasFocus());
+    u.type(c.txtWwodNaz, "Советское");
+    u.type(c.txtZenTow, "12.5");
+    u.click(c.cmdZapTow);
+  });
+  const KartTowResult r = ParamKartTowNew(7);
+  EXPECT_EQ(r.otvet, KartOtvet::Saved);
+  EXPECT_EQ(r.kod, 5);
+  EXPECT_EQ(r.kat, 7);
+  EXPECT_EQ(kartTowSlots().labTowCaption, "5");
+  EXPECT_EQ(kartTowSlots().labOkCaption, "-1");
+  const auto file = towFile();
+  ASSERT_EQ(file.size(), 5u);
+  EXPECT_EQ(file[4].Kod, 5);
+  EXPECT_EQ(file[4].Kat, 7);
+  EXPECT_EQ(file[4].Naz, "Советское");
+  EXPECT_EQ(file[4].ZenOtp, money(12.5));
+  EXPECT_EQ(file[4].Nds, 18);
+  EXPECT_EQ(file[4].EdIzm, 1);
+  EXPECT_TRUE(file[4].Price.isTrue());
+  EXPECT_EQ(db.get<rec::SprNaz>("\\EdIzm.dat")[0].Naz, "шт");
+}
+
+TEST_F(WwodTowTest, EditKeepsTheCodeAndWhatPostingsWroteMeanwhile) {
+  rec::Towar t = tow(1, 2, "Старое", 10);
+  t.EdIzm = 0;  // read as unit 1
+  putTow({t, tow(2, 2, "Другое")});
+  db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт"), unit(2, "кг")});
+  card([&](WwodTow& c, User& u) {
+    EXPECT_EQ(c.panelRedTow.caption(), "Редактирование товара");
+    EXPECT_EQ(c.cboEdS.text(), "шт");
+    EXPECT_EQ(c.labGrup.caption(), "Напитки");
+    EXPECT_TRUE(c.txtZenTow.hasFocus());
+    // Another workstation posts a sale and a receipt while the card is open.
+    rec::Towar meanwhile = t;
+    meanwhile.NacenWal = money(4);
+    meanwhile.ZenPrix = money(6);
+    putTow({meanwhile, tow(2, 2, "Другое")});
+    u.type(c.txtZenTow, "15");
+    u.click(c.cmdZapTow);
+  });
+  const KartTowResult r = ParamKartTowEdit(1);
+  EXPECT_EQ(r.otvet, KartOtvet::Saved);
+  EXPECT_EQ(r.kod, 1);
+  const auto file = towFile();
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(file[0].Kod, 1);
+  EXPECT_EQ(file[0].ZenOtp, money(15));
+  EXPECT_EQ(file[0].NacenWal, money(4));
+  EXPECT_EQ(file[0].ZenPrix, money(6));
+  EXPECT_EQ(file[0].EdIzm, 1);
+}
+
+TEST_F(WwodTowTest, DeletionMarksTheNameAndClearsTheLimit) {
+  rec::Towar t = tow(1, 1, rep("Ж", 40));
+  t.Limit = 9;
+  putTow({t});
+  card([](WwodTow& c, User& u) {
+    ASSERT_TRUE(c.cmdDelTow.visible());
+    u.click(c.cmdDelTow);
+  });
+  s.onMsgBox(textHas("Удалить наименование товара?") && ui::test::titleIs("Удаление из справочника: " + rep("Ж", 40)),
+             ui::MsgResult::Ok);
+  const KartTowResult r = ParamKartTowEdit(1, true);
+  EXPECT_EQ(r.otvet, KartOtvet::Deleted);
+  EXPECT_EQ(kartTowSlots().labOkTag, "True");
+  EXPECT_EQ(kartTowSlots().labTowCaption, "1");
+  const auto file = towFile();
+  EXPECT_EQ(file[0].Naz, "*" + rep("Ж", 39));
+  EXPECT_EQ(file[0].Limit, 0);
+}
+
+TEST_F(WwodTowTest, DeleteIsOfferedOnlyByTheOpeningThatAskedForIt) {
+  putTow({tow(1, 1, "Т")});
+  // An opener working on the slots themselves, as the receipt window does.
+  auto openWithSlots = [&](bool expectDelete) {
+    kartTowSlots().labTowCaption = "1";
+    card([expectDelete](WwodTow& c, User& u) {
+      EXPECT_EQ(c.cmdDelTow.visible(), expectDelete);
+      u.click(c.cmdOtkazNewTow);
+    });
+    ui::form<WwodTow>().showModal();
+    ui::unload<WwodTow>();
+  };
+  kartTowSlots().labTowTag = "-1";
+  openWithSlots(true);
+  // The request was consumed: the next opening that does not ask sees no "Удалить".
+  EXPECT_EQ(kartTowSlots().labTowTag, "0");
+  openWithSlots(false);
+}
+
+TEST_F(WwodTowTest, CancelEmptiesTheAnswer) {
+  kartTowSlots().labOkCaption = "-1";
+  card([](WwodTow& c, User& u) { u.click(c.cmdOtkazNewTow); });
+  const KartTowResult r = ParamKartTowNew(3);
+  EXPECT_EQ(r.otvet, KartOtvet::Cancelled);
+  EXPECT_EQ(kartTowSlots().labTowCaption, "");
+  EXPECT_EQ(kartTowSlots().labOkCaption, "");
+  EXPECT_EQ(kartTowSlots().labOkTag, "");
+  EXPECT_TRUE(towFile().empty());
+}
+
+TEST_F(WwodTowTest, PriceAndCompositionNeedTheRightToRevalue) {
+  putTow({tow(1, 1, "Т", 10)});
+  core::g().TekUser.TOper[1] = false;
+  card([](WwodTow& c, User& u) {
+    EXPECT_FALSE(c.txtZenTow.enabled());
+    EXPECT_FALSE(c.chkSost.enabled());
+    EXPECT_FALSE(c.cmdAddIngr.enabled());
+    EXPECT_TRUE(c.txtLimit.enabled());
+    c.txtZenTow.setText("1");  // whatever the box holds, the price is only shown
+    u.type(c.txtLimit, "4");
+    u.click(c.cmdZapTow);
+  });
+  ASSERT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[0].ZenOtp, money(10));
+  EXPECT_EQ(towFile()[0].Limit, 4);
+  // A new item needs no right.
+  card([](WwodTow& c, User& u) {
+    EXPECT_TRUE(c.txtZenTow.enabled());
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+}
+
+TEST_F(WwodTowTest, WindowPositionIsKeptBetweenOpenings) {
+  card([](WwodTow& c, User& u) {
+    c.move(1500, 900);
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+  const auto pos = fs::RecordFile<rec::WwodTowPos>(db.appPath("WwodTow.cnf")).readAll();
+  ASSERT_EQ(pos.size(), 2u);
+  EXPECT_EQ(pos[0].Znach, 900);
+  EXPECT_EQ(pos[1].Znach, 1500);
+  card([](WwodTow& c, User& u) {
+    EXPECT_EQ(c.top(), 900);
+    EXPECT_EQ(c.left(), 1500);
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+}
+
+TEST_F(WwodTowTest, RefusedSavesKeepTheCardOpen) {
+  putTow({tow(1, 1, "Т")});
+  card([&](WwodTow& c, User& u) {
+    // An empty name is refused.
+    c.txtWwodNaz.setText("");
+    c.cmdZapTow.setEnabled(true);
+    s.onMsgBox(textHas("Введите наименование товара!"), ui::MsgResult::Ok);
+    s.onMsgBox(textHas("Внимание! Наименование этого товара"), ui::MsgResult::Ok);  // focus back to the name
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    c.txtWwodNaz.setText("Имя");
+    // The lock refused: nothing written, still open.
+    {
+      BusyDatabase busy(*this);
+      u.click(c.cmdZapTow);
+    }
+    EXPECT_TRUE(c.isShown());
+    // A failed write is told and the card stays.
+    fs::fault::failAt(1);
+    s.onMsgBox(textHas("Не удалось записать товар"), ui::MsgResult::Ok);
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    u.click(c.cmdOtkazNewTow);
+  });
+  EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
+  EXPECT_EQ(towFile()[0].Naz, "Т");
+}
+
+TEST_F(WwodTowTest, UnitsAreAddedAndRenamed) {
+  db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт")});
+  card([&](WwodTow& c, User& u) {
+    u.click(c.cmdEd);
+    EXPECT_TRUE(c.panEdIzm.visible());
+    answerWwod("кг");
+    u.click(c.cmdAddEd);
+    EXPECT_EQ(c.cboEdS.listCount(), 2);
+    EXPECT_EQ(c.cboEdS.text(), "шт");  // the new unit is not selected
+    u.select(c.lstEd, 1);
+    s.onInputBox(std::optional<std::string>("литр"));
+    u.click(c.cmdEditEd);
+    EXPECT_EQ(c.lstEd.list(1), "литр");
+    u.click(c.cmdCancelAddEd);
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
+  ASSERT_EQ(units.size(), 2u);
+  EXPECT_EQ(units[1].Kod, 2);
+  EXPECT_EQ(units[1].Naz, "литр");
+}
+
+TEST_F(WwodTowTest, OddQuotesInTheNameBringTheFocusBack) {
+  card([&](WwodTow& c, User& u) {
+    u.type(c.txtWwodNaz, "\"Вино");
+    s.onMsgBox(textHas("В наименовании отсутствуют закрывающие двойные кавычки"), ui::MsgResult::Ok);
+    u.click(c.txtZenTow);
+    EXPECT_TRUE(c.txtWwodNaz.hasFocus());
+    u.type(c.txtWwodNaz, "\"");
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+}
+
+}  // namespace
+}  // namespace goods::test

@@ -1,0 +1,126 @@
+#include "goods/findpost.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "core/records/parties04.h"
+#include "platform/base/date.h"
+#include "tests/goods/chooser/support.h"
+
+namespace {
+
+using choosertest::Fixture;
+using fixtures::money;
+using goods::FindPostTowarow;
+using goods::ParamPostTow;
+using ui::test::User;
+using Row = std::array<std::string, 10>;
+
+rec::Kontragent supplier(std::int16_t kod, const std::string& naz) {
+  rec::Kontragent k;
+  k.Kod = kod;
+  k.NazKr = naz;
+  return k;
+}
+
+rec::StatTow node(std::int32_t tow, std::int16_t kontr) {
+  rec::StatTow s;
+  s.Tow = tow;
+  s.Kontr = kontr;
+  return s;
+}
+
+Row row(const ui::Grid& g, int r) {
+  Row out;
+  for (int c = 0; c < 10; ++c) out[static_cast<std::size_t>(c)] = g.cell(r, c);
+  return out;
+}
+
+const Row kCaptions{"Код",         "Поставщик",   "Общее кол-во",    "Пери- одичность", "Дата посл. поставки",
+                    "Дата заказа", "Цена заказа", "Кол-во в заказе", "P-Kl",            "N"};
+
+class Suppliers : public Fixture {
+ protected:
+  Suppliers() { db.put("Post2.24", std::vector<rec::Kontragent>{supplier(1, "ООО Ромашка"), supplier(2, "ИП Петров")}); }
+  void putNodes(const std::vector<rec::StatTow>& n) const { db.put("Stat/PosSta2.dat", n); }
+};
+
+TEST_F(Suppliers, NoNodeOfTheItemShowsTheCaptionsAndOneEmptyRow) {
+  for (bool fileThere : {false, true}) {
+    SCOPED_TRACE(fileThere);
+    if (fileThere) putNodes({node(7, 1), node(0, 2)});  // another item and a freed node
+    h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
+      EXPECT_EQ(f.caption(), "Поставщики товара");
+      EXPECT_EQ(f.labTow.caption(), "Вино Красное");
+      ASSERT_EQ(f.Grid2.rows(), 2);
+      EXPECT_EQ(row(f.Grid2, 0), kCaptions);
+      EXPECT_EQ(row(f.Grid2, 1), Row{});
+      EXPECT_EQ(f.Grid2.rowHeight(0), 450);
+      const ui::Twips widths[] = {1, 2300, 900, 800, 1050, 1050, 1100, 900, 1, 1};
+      for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(f.Grid2.colWidth(c), widths[c]) << c;
+        EXPECT_EQ(f.Grid2.colAlignment(c), c >= 2 ? ui::Align::Right : ui::Align::Left) << c;
+      }
+      EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+      u.click(f.cmdCloseFind);
+    });
+    ParamPostTow(5, "Вино Красное");
+    EXPECT_FALSE(ui::isLoaded<FindPostTowarow>());
+  }
+}
+
+TEST_F(Suppliers, EveryNodeOfTheItemInRecordOrder) {
+  rec::StatTow a = node(5, 2);
+  a.KolObsh = money(1234.5);
+  a.Period = 14;
+  a.DataPosl = base::dateSerial(2024, 3, 1);
+  a.KolZak = money(3);
+  rec::StatTow b = node(5, 0);
+  b.KolObsh = money(2);
+  b.DataZak = base::dateSerial(2024, 2, 10);
+  b.ZenZak = money(12.3456);
+  b.KolZak = money(0.125);
+  putNodes({a, node(7, 1), b, node(5, 99)});
+  h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
+    ASSERT_EQ(f.Grid2.rows(), 4);
+    EXPECT_EQ(row(f.Grid2, 1), (Row{"1", "ИП Петров", "1 234,5", "14", "01-03-2024", "", "0,00", "3", "2", "1"}));
+    EXPECT_EQ(row(f.Grid2, 2),
+              (Row{"3", "Производство", "2", "0", "", "10-02-2024", "12,3456", "0,125", "0", "3"}));
+    // A supplier code beyond the supplier file: the row, with no name.
+    EXPECT_EQ(row(f.Grid2, 3), (Row{"4", "", "0", "0", "", "", "0,00", "0", "99", "4"}));
+    for (int r = 1; r < 4; ++r) EXPECT_EQ(f.Grid2.rowHeight(r), 450);
+    u.click(f.cmdCloseFind);
+  });
+  ParamPostTow(5, "Вино Красное");
+}
+
+TEST_F(Suppliers, NoItemOpensNothing) {
+  putNodes({node(5, 1)});
+  ParamPostTow(0, "");  // an unscripted window would fail the test
+  ParamPostTow(-3, "");
+  EXPECT_FALSE(ui::isLoaded<FindPostTowarow>());
+}
+
+TEST_F(Suppliers, DamagedStatisticsAreReadWithoutACrash) {
+  std::mt19937 rnd(11);
+  std::string bytes(60 * 500 + 17, '\0');
+  for (char& c : bytes) c = static_cast<char>(rnd() & 0xFF);
+  // A few nodes of the item among the noise, with wild codes and dates.
+  for (int i = 0; i < 500; i += 50) {
+    auto* p = reinterpret_cast<std::uint8_t*>(bytes.data()) + i * 60;
+    rec::putI32(p + 4, 5);
+  }
+  fixtures::Db::writeBytes(db.path("Stat/PosSta2.dat"), bytes);
+  h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
+    EXPECT_GE(f.Grid2.rows(), 11);
+    u.click(f.cmdCloseFind);
+  });
+  ParamPostTow(5, "Вино Красное");
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+#include "goods/wwodtow2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/forms/wwod.h"
+#include "goods/wybtowar.h"
+#include "platform/fs/lock.h"
+#include "tests/goods/chooser/support.h"
+
+namespace {
+
+using choosertest::Fixture;
+using choosertest::kat;
+using choosertest::line;
+using choosertest::lines;
+using choosertest::tow;
+using fixtures::money;
+using goods::ParamWybTow;
+using goods::WwodTow2;
+using goods::WybTowar;
+using ui::test::textHas;
+using ui::test::User;
+using Lines = std::vector<std::string>;
+
+int indexOfData(const ui::ListLike& list, std::int32_t data) {
+  for (int i = 0; i < list.listCount(); ++i)
+    if (list.itemData(i) == data) return i;
+  return -1;
+}
+
+class ShortCard : public Fixture {
+ protected:
+  // The chooser with category `kat` chosen presses "Ввод нового", then leaves.
+  void enterNewIn(std::int16_t katKod) {
+    h.onModal<WybTowar>([katKod](WybTowar& f, User& u) {
+      u.select(f.cboKat, indexOfData(f.cboKat, katKod));
+      u.click(f.cmdWwodTow);
+      u.click(f.cmdCancelIngr);
+    });
+    ParamWybTow(0);
+  }
+};
+
+TEST_F(ShortCard, NewItemTakesTheNextCodeAndTheDefaults) {
+  putCatalogue();
+  std::vector<rec::Towar> all;
+  for (std::int32_t i = 1; i <= 250; ++i) all.push_back(tow(i, 2, "Товар " + std::to_string(i), 1));
+  putTow(all);
+  h.onModal<WwodTow2>([](WwodTow2& c, User& u) {
+    EXPECT_EQ(c.caption(), "   ");
+    EXPECT_FALSE(c.controlBox());
+    EXPECT_EQ(c.panelRedTow.caption(), "Ввод нового товара");
+    EXPECT_EQ(c.labKodTow.caption(), "0");
+    EXPECT_FALSE(c.Combo1.enabled());
+    EXPECT_EQ(c.Combo1.text(), "Вино");
+    EXPECT_EQ(c.labGrup.caption(), "Напитки");
+    EXPECT_EQ(c.cboEdS.text(), "шт");
+    EXPECT_TRUE(c.chkPrice.checked());
+    EXPECT_EQ(c.textNds.text(), "18");
+    EXPECT_FALSE(c.panEdIzm.visible());
+    EXPECT_EQ(c.activeControl(), &c.txtWwodNaz);
+    EXPECT_TRUE(c.cmdZapTow.enabled());
+    u.type(c.txtWwodNaz, "Мускат");
+    u.type(c.txtZenTow, "12.5");
+    EXPECT_EQ(c.txtZenTow.text(), "12,5");
+    u.click(c.cmdZapTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.cboKat, indexOfData(f.cboKat, 1));
+    EXPECT_EQ(f.ListTow.listCount(), 0);
+    u.click(f.cmdWwodTow);
+    EXPECT_FALSE(ui::isLoaded<WwodTow2>());
+    EXPECT_EQ(lines(f.ListTow), (Lines{line("Вино Мускат", "12,50")}));
+    EXPECT_EQ(f.ListTow.listIndex(), 0);
+    EXPECT_TRUE(f.cmdWyb.visible());
+    EXPECT_EQ(f.labListCount.caption(), "1");
+    EXPECT_EQ(f.activeControl(), &f.ListTow);
+    u.click(f.cmdWyb);
+  });
+  EXPECT_EQ(ParamWybTow(0), 251);
+
+  const auto g = goods();
+  ASSERT_EQ(g.size(), 251u);
+  const rec::Towar& t = g[250];
+  EXPECT_EQ(t.Kod, 251);
+  EXPECT_EQ(t.Kat, 1);
+  EXPECT_EQ(t.Naz, "Мускат");
+  EXPECT_EQ(t.EdIzm, 1);
+  EXPECT_EQ(t.ZenOtp, money(12.5));
+  EXPECT_EQ(t.Nds, 18);
+  EXPECT_TRUE(t.Price.isTrue());
+  EXPECT_FALSE(static_cast<bool>(t.Sost));
+  EXPECT_EQ(t.NacenWal, money(0));
+  EXPECT_EQ(t.ZenPrix, money(0));
+  EXPECT_EQ(t.KolUpak, money(0));
+  EXPECT_EQ(t.Limit, 0);
+  EXPECT_EQ(t.Otxod, 0);
+  const auto u = units();
+  ASSERT_EQ(u.size(), 1u);  // an empty dictionary got "шт"
+  EXPECT_EQ(u[0].Kod, 1);
+  EXPECT_EQ(u[0].Naz, "шт");
+}
+
+TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
+  putCatalogue();
+  rec::Towar t1 = tow(1, 1, "Красное", 100.5);
+  t1.Sost = true;
+  t1.NacenWal = money(5);
+  t1.ZenPrix = money(7);
+  t1.Nds = 10;
+  t1.Stel = 5;
+  for (int i = 0; i < 4; ++i) t1.raw[64 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x11 * (i + 1));
+  putTow({t1, tow(2, 2, "Гречка", 50)});
+
+  h.onMsgBox(textHas("Допустимо только исправление ошибок"), ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    EXPECT_EQ(c.panelRedTow.caption(), "Редактирование товара");
+    EXPECT_EQ(c.labKodTow.caption(), "1");
+    EXPECT_TRUE(c.Combo1.enabled());
+    EXPECT_EQ(c.txtWwodNaz.text(), "Красное");
+    EXPECT_EQ(c.txtZenTow.text(), "100,5");
+    EXPECT_EQ(c.labZen1.caption(), "7");
+    EXPECT_EQ(c.textNds.text(), "10");
+    EXPECT_EQ(c.txtStel.text(), "5");
+    EXPECT_EQ(c.activeControl(), &c.txtZenTow);
+    u.click(c.txtWwodNaz);  // the warning on entering the name of an existing item
+    u.type(c.txtZenTow, "120");
+    // Meanwhile a posting on another workstation adds markup to the item.
+    auto now = goods();
+    now[0].NacenWal = money(9);
+    putTow(now);
+    u.click(c.cmdZapTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    ASSERT_EQ(f.TekKodTow, 1);
+    const int at = f.ListTow.listIndex();
+    u.click(f.cmdRedTow);
+    EXPECT_EQ(f.ListTow.listIndex(), at);
+    EXPECT_EQ(f.ListTow.text(), line("Вино Красное", "120,00"));
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(1);
+
+  const auto g = goods();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_TRUE(g[0].Sost.isTrue());
+  EXPECT_EQ(g[0].ZenOtp, money(120));
+  EXPECT_EQ(g[0].NacenWal, money(9));
+  EXPECT_EQ(g[0].ZenPrix, money(7));
+  EXPECT_EQ(g[0].Nds, 10);
+  EXPECT_EQ(g[0].Stel, 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g[0].raw[64 + static_cast<std::size_t>(i)], 0x11 * (i + 1));
+}
+
+TEST_F(ShortCard, MovingAnItemToAnotherCategory) {
+  struct Case {
+    std::int16_t chosen;  // category chosen in the chooser (0 = all)
+    bool reloaded;        // the category list was filled again
+  };
+  for (const Case& c : {Case{1, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.chosen);
+    putCatalogue();
+    putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50)});
+    h.onModal<WwodTow2>([](WwodTow2& card, User& u) {
+      u.select(card.Combo1, indexOfData(card.Combo1, 2));
+      EXPECT_EQ(card.labGrup.caption(), "Бакалея");
+      u.click(card.cmdZapTow);
+    });
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      u.select(f.cboKat, indexOfData(f.cboKat, c.chosen));
+      u.select(f.ListTow, indexOfData(f.ListTow, 1));
+      const int at = f.ListTow.listIndex();
+      u.click(f.cmdRedTow);
+      EXPECT_EQ(f.cboKat.text(), "    Все категории");
+      if (c.reloaded) {
+        EXPECT_EQ(f.ListTow.listIndex(), -1);
+        EXPECT_EQ(lines(f.ListTow), (Lines{line("Крупа Гречка", "50,00"), line("Крупа Красное", "100,50")}));
+      } else {
+        EXPECT_EQ(f.ListTow.listIndex(), at);  // rewritten in place
+        EXPECT_EQ(f.ListTow.text(), line("Крупа Красное", "100,50"));
+      }
+      u.click(f.cmdCancelIngr);
+    });
+    ParamWybTow(0);
+    EXPECT_EQ(goods().at(0).Kat, 2);
+  }
+}
+
+TEST_F(ShortCard, RefusedLockKeepsTheCardOpenAndWritesNothing) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5)});
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(db.path("basa.out")), 0);
+  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Cancel);
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    u.type(c.txtWwodNaz, "Мускат");
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    EXPECT_EQ(c.txtWwodNaz.text(), "Мускат");
+    EXPECT_EQ(goods().size(), 1u);
+    other.unlock();
+    u.click(c.cmdZapTow);
+  });
+  enterNewIn(1);
+  ASSERT_EQ(goods().size(), 2u);
+  EXPECT_EQ(goods()[1].Naz, "Мускат");
+}
+
+TEST_F(ShortCard, FailedWriteSaysSoAndKeepsTheCardOpen) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5)});
+  h.onMsgBox(textHas("Не удалось записать товар"), ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    u.type(c.txtWwodNaz, "Мускат");
+    // The goods file turns into something that cannot take a record.
+    fixtures::Db::remove(db.path("Towar6.24"));
+    fixtures::Db::makeDir(db.path("Towar6.24"));
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    EXPECT_EQ(ui::form<WybTowar>().labOk.caption(), "");
+    u.click(c.cmdOtkazNewTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.cboKat, indexOfData(f.cboKat, 1));
+    u.click(f.cmdWwodTow);
+    EXPECT_EQ(lines(f.ListTow), (Lines{line("Вино Красное", "100,50")}));
+    EXPECT_EQ(f.labTow.caption(), "");
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+}
+
+TEST_F(ShortCard, NameOutsideTheFileCodePageIsRefused) {
+  putCatalogue();
+  h.onMsgBox(textHas("нельзя сохранить"), ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([](WwodTow2& c, User& u) {
+    c.txtWwodNaz.setText("Чай ☕");  // pasted, not typed
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    u.click(c.cmdOtkazNewTow);
+  });
+  enterNewIn(1);
+  EXPECT_TRUE(goods().empty());
+}
+
+TEST_F(ShortCard, OpenQuoteInTheNameIsReportedOnLeavingIt) {
+  putCatalogue();
+  struct Case {
+    const char* name;
+    bool odd;  // an odd number of double quotes
+  };
+  for (const Case& k : {Case{"Вино \"Крым", true}, Case{"Вино \"Крым\"", false}, Case{"Вино", false}}) {
+    SCOPED_TRACE(k.name);
+    const bool odd = k.odd;
+    const std::string name = k.name;
+    // Leaving the box for the price and then for "Отказаться" tells it each time.
+    for (int i = 0; odd && i < 2; ++i)
+      h.onMsgBox(ui::test::textIs("В наименовании отсутствуют закрывающие двойные кавычки: \""), ui::MsgResult::Ok);
+    h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+      c.txtWwodNaz.setText(name);
+      u.click(c.txtZenTow);
+      EXPECT_EQ(c.activeControl(), odd ? static_cast<ui::Control*>(&c.txtWwodNaz) : &c.txtZenTow);
+      u.click(c.cmdOtkazNewTow);
+    });
+    enterNewIn(1);
+  }
+}
+
+TEST_F(ShortCard, UnitsAreAddedAndRenamed) {
+  putCatalogue();
+  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+    EXPECT_EQ(f.caption(), "Ввод новой единицы измерения");
+    u.type(f.Text1, "кг");
+    u.click(f.Command1);
+  });
+  h.onInputBox(std::optional<std::string>("килограмм"));
+  h.onModal<WwodTow2>([](WwodTow2& c, User& u) {
+    u.click(c.cmdEd);
+    EXPECT_TRUE(c.panEdIzm.visible());
+    u.click(c.cmdAddEd);
+    EXPECT_EQ(lines(c.lstEd), (Lines{"шт", "кг"}));
+    EXPECT_EQ(lines(c.cboEdS), (Lines{"шт", "кг"}));
+    EXPECT_EQ(c.cboEdS.text(), "шт");  // the new unit is not chosen
+    u.select(c.lstEd, 1);
+    u.click(c.cmdEditEd);
+    EXPECT_EQ(lines(c.lstEd), (Lines{"шт", "килограмм"}));
+    EXPECT_EQ(c.cboEdS.text(), "шт");
+    u.click(c.cmdCancelAddEd);
+    u.select(c.cboEdS, 1);
+    u.type(c.txtWwodNaz, "Сахар");
+    u.click(c.cmdZapTow);
+  });
+  enterNewIn(2);
+  const auto ed = units();
+  ASSERT_EQ(ed.size(), 2u);
+  EXPECT_EQ(ed[1].Kod, 2);
+  EXPECT_EQ(ed[1].Naz, "килограмм");
+  ASSERT_EQ(goods().size(), 1u);
+  EXPECT_EQ(goods()[0].EdIzm, 2);
+  EXPECT_EQ(goods()[0].Kat, 2);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "goods/wybtowar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/forms/wwod.h"
+#include "goods/grkat.h"
+#include "platform/base/text.h"
+#include "tests/goods/chooser/support.h"
+
+namespace {
+
+using choosertest::Fixture;
+using choosertest::grup;
+using choosertest::kat;
+using choosertest::line;
+using choosertest::lines;
+using choosertest::tow;
+using goods::ParamWybTow;
+using goods::WybTowar;
+using ui::test::User;
+using Lines = std::vector<std::string>;
+
+std::string g22(const std::string& s) { return base::padRight(s, 22); }
+std::string k18(const std::string& s) { return base::padRight(s, 18); }
+
+int indexOfData(const ui::ListLike& list, std::int32_t data) {
+  for (int i = 0; i < list.listCount(); ++i)
+    if (list.itemData(i) == data) return i;
+  return -1;
+}
+
+class Chooser : public Fixture {
+ protected:
+  // The catalogue of putCatalogue with five goods: a deleted one (3), one of the
+  // deleted category (4) and one whose category names no record (5).
+  void putGoods() const {
+    putCatalogue();
+    putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50), tow(3, 1, "*Белое", 1), tow(4, 3, "Сок", 2),
+            tow(5, 999, "Без категории", 3)});
+  }
+};
+
+TEST_F(Chooser, WithoutPresetListsEveryGroupAndNoDeletedItem) {
+  putGoods();
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    EXPECT_EQ(f.caption(), "Выбор товаров");
+    EXPECT_EQ(lines(f.cboGrup), (Lines{"    Все группы", g22("Бакалея"), g22("Напитки")}));
+    EXPECT_EQ(f.cboGrup.text(), "    Все группы");
+    EXPECT_EQ(lines(f.cboKat), (Lines{"    Все категории", k18("Вино"), k18("Крупа")}));
+    EXPECT_EQ(f.cboKat.text(), "    Все категории");
+    EXPECT_EQ(lines(f.ListTow), (Lines{line(" Без категории", "3,00"), line("*Старое Сок", "2,00"),
+                                       line("Вино Красное", "100,50"), line("Крупа Гречка", "50,00")}));
+    EXPECT_EQ(f.ListTow.font().name, "Courier New");
+    EXPECT_EQ(f.labListCount.caption(), "4");
+    EXPECT_FALSE(f.cmdWyb.visible());
+    EXPECT_FALSE(f.cmdWwodTow.enabled());
+    EXPECT_FALSE(f.cmdRedTow.enabled());
+    EXPECT_FALSE(f.cmdRedGru.enabled());
+    EXPECT_TRUE(f.optFindNaz[1].value());
+
+    // A group narrows the categories (deleted ones left out) and the goods.
+    u.select(f.cboGrup, 2);
+    EXPECT_EQ(lines(f.cboKat), (Lines{"    Все категории", k18("Вино")}));
+    EXPECT_EQ(lines(f.ListTow), (Lines{line("*Старое Сок", "2,00"), line("Вино Красное", "100,50")}));
+    EXPECT_TRUE(f.cmdRedGru.enabled());
+    EXPECT_FALSE(f.cmdWwodTow.enabled());
+    u.select(f.cboKat, 1);
+    EXPECT_EQ(lines(f.ListTow), (Lines{line("Вино Красное", "100,50")}));
+    EXPECT_TRUE(f.cmdWwodTow.enabled());
+    u.click(f.cmdCancelIngr);
+  });
+  EXPECT_EQ(ParamWybTow(0), 0);
+  EXPECT_EQ(h.journal().beeps, 0);
+  EXPECT_FALSE(ui::isLoaded<WybTowar>());
+}
+
+TEST_F(Chooser, PresetItemIsSelectedOnceWithItsGroup) {
+  putGoods();
+  struct Case {
+    std::int32_t preset;
+    std::string group;     // group entry selected
+    std::string selected;  // goods line selected ("" = none)
+    int beeps;
+  };
+  const Case cases[] = {
+      {2, g22("Бакалея"), line("Крупа Гречка", "50,00"), 0},
+      {3, g22("Напитки"), "", 1},                                  // a deleted item
+      {5, "    Все группы", line(" Без категории", "3,00"), 0},   // its category names no record
+      {99, "    Все группы", "", 1},                              // beyond the goods file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.preset);
+    h.clearJournal();
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      EXPECT_EQ(f.cboGrup.text(), c.group);
+      EXPECT_EQ(f.cboKat.text(), "    Все категории");
+      EXPECT_EQ(f.ListTow.text(), c.selected);
+      EXPECT_EQ(f.cmdWyb.visible(), !c.selected.empty());
+      EXPECT_EQ(h.journal().beeps, c.beeps);
+      if (c.selected.empty())
+        u.click(f.cmdCancelIngr);
+      else
+        u.click(f.cmdWyb);
+    });
+    EXPECT_EQ(ParamWybTow(c.preset), c.selected.empty() ? 0 : c.preset);
+  }
+}
+
+TEST_F(Chooser, ChosenLineAnswersItsCodeAndTheCloseBoxAnswersNothing) {
+  putGoods();
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.ListTow, 2);
+    EXPECT_TRUE(f.cmdWyb.visible());
+    EXPECT_TRUE(f.cmdRedTow.enabled());
+    EXPECT_EQ(f.TekKodTow, 1);
+    u.click(f.cmdWyb);
+  });
+  EXPECT_EQ(ParamWybTow(0), 1);
+
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    EXPECT_TRUE(f.cmdWyb.visible());  // the preset line is selected
+    u.closeBox(f);
+  });
+  EXPECT_EQ(ParamWybTow(2), 0);
+}
+
+TEST_F(Chooser, AllGroupsEntryOnlyBelow32000Goods) {
+  putGrup({grup(1, "Яблоки"), grup(2, "Абрикосы")});
+  putKat({kat(1, 1, "Сорт"), kat(2, 2, "Сушёные")});
+  for (std::int32_t n : {31999, 32000}) {
+    SCOPED_TRACE(n);
+    std::vector<rec::Towar> all;
+    all.reserve(static_cast<std::size_t>(n));
+    all.push_back(tow(1, 2, "Курага", 10));
+    for (std::int32_t i = 2; i <= n; ++i) all.push_back(tow(i, 1, "Яблоко " + std::to_string(i), 1));
+    putTow(all);
+    const bool allGroups = n < 32000;
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      EXPECT_EQ(indexOfData(f.cboGrup, 0) >= 0, allGroups);
+      EXPECT_EQ(f.cboGrup.text(), allGroups ? "    Все группы" : g22("Абрикосы"));
+      EXPECT_EQ(f.ListTow.listCount(), allGroups ? n : 1);
+      u.click(f.cmdCancelIngr);
+    });
+    EXPECT_EQ(ParamWybTow(0), 0);
+  }
+}
+
+TEST_F(Chooser, NameSearchGoesOnFromTheSelectedLineAndWraps) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5), tow(2, 1, "Розовое", 77), tow(3, 2, "Гречка", 50), tow(4, 2, "Рис", 100)});
+  // Lines: 0 "Вино Красное 100,50", 1 "Вино Розовое 77,00", 2 "Крупа Гречка 50,00",
+  // 3 "Крупа Рис 100,00".
+  struct Case {
+    int before;
+    std::string text;
+    int after;
+    int beeps;
+  };
+  const Case cases[] = {
+      {-1, "крупа", 2, 0},  // from the top, letter case ignored
+      {2, "КРУПА", 3, 0},   // the next one after the selected line
+      {3, "крупа", 2, 0},   // after the last line, from the top
+      {3, "рис", 3, 0},     // the selected line itself when nothing else matches
+      {0, "100,5", 0, 0},   // the price column is searched too
+      {1, "чай", 1, 1},     // nothing: a beep, the selection stays
+      {1, "", 2, 0},        // every line holds the empty text
+  };
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    ASSERT_EQ(f.ListTow.listCount(), 4);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text + " from " + std::to_string(c.before));
+      const int beeps = h.journal().beeps;
+      f.ListTow.setListIndex(c.before);
+      f.txtFind.setText(c.text);
+      u.click(f.cmdFindTow);
+      EXPECT_EQ(f.ListTow.listIndex(), c.after);
+      EXPECT_EQ(h.journal().beeps - beeps, c.beeps);
+    }
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+}
+
+TEST_F(Chooser, CodeSearchLooksOnlyInTheListShown) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50), tow(3, 1, "Белое", 60)});
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    u.select(f.cboGrup, indexOfData(f.cboGrup, 1));  // "Напитки": goods 1 and 3
+    u.click(f.optFindNaz[0]);
+    for (const char* text : {"2", "", "абв"}) {  // another group's item; no number = code 0
+      SCOPED_TRACE(text);
+      const int beeps = h.journal().beeps;
+      f.txtFind.setText(text);
+      u.click(f.cmdFindTow);
+      EXPECT_EQ(f.ListTow.listIndex(), -1);
+      EXPECT_EQ(h.journal().beeps - beeps, 1);
+    }
+    // A digit typed in the list goes on in the search box; Enter searches there and
+    // gives the focus back to the list.
+    u.type(f.ListTow, "3");
+    EXPECT_EQ(f.activeControl(), &f.txtFind);
+    EXPECT_EQ(f.txtFind.text(), "3");
+    u.key(f.txtFind, ui::Key::Enter);
+    EXPECT_EQ(f.activeControl(), &f.ListTow);
+    EXPECT_EQ(f.ListTow.text(), line("Вино Белое", "60,00"));
+    EXPECT_EQ(f.labProcOtx.caption(), "0");
+    // A letter selects the first line that begins with it.
+    u.type(f.ListTow, "в");
+    EXPECT_EQ(f.ListTow.listIndex(), 0);
+    u.click(f.cmdWyb);
+  });
+  EXPECT_EQ(ParamWybTow(0), 3);
+}
+
+TEST_F(Chooser, EmptyGroupFileLeavesTheListsEmpty) {
+  putTow({tow(1, 1, "Красное", 1)});
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    EXPECT_EQ(f.cboGrup.listCount(), 0);
+    EXPECT_EQ(f.ListTow.listCount(), 0);
+    u.click(f.cmdCancelIngr);
+  });
+  EXPECT_EQ(ParamWybTow(1), 0);
+}
+
+TEST_F(Chooser, DamagedFilesAreReadWithoutACrash) {
+  std::mt19937 rnd(7);
+  auto noise = [&](std::size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rnd() & 0xFF);
+    return s;
+  };
+  fixtures::Db::writeBytes(db.path("Towar6.24"), noise(100 * 300 + 37));
+  fixtures::Db::writeBytes(db.path("Grup.24"), noise(32 * 5 + 3));
+  fixtures::Db::writeBytes(db.path("Kateg.24"), noise(32 * 40 + 9));
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    for (int i = 0; i < f.cboGrup.listCount(); ++i) {
+      f.cboGrup.setListIndex(i);
+      EXPECT_EQ(f.labListCount.caption(), std::to_string(f.ListTow.listCount()));
+    }
+    if (f.ListTow.listCount() > 0) u.select(f.ListTow, 0);
+    u.click(f.cmdCancelIngr);
+  });
+  EXPECT_EQ(ParamWybTow(12), 0);
+}
+
+// The group and category upkeep inside the chooser.
+TEST_F(Chooser, RenamingAGroupAsksAgainWhileAQuoteIsOpen) {
+  putGoods();
+  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+    EXPECT_EQ(f.Text1.text(), "Напитки");
+    f.Text1.setText("Вина \"Крым");
+    u.click(f.Command1);
+  });
+  h.onMsgBox(ui::test::textIs("В этой строке отсутствуют закрывающие двойные кавычки: \""), ui::MsgResult::Ok);
+  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+    f.Text1.setText("Вина \"Крым\"");
+    u.click(f.Command1);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.cboGrup, indexOfData(f.cboGrup, 1));
+    u.click(f.cmdRedGru);
+    EXPECT_EQ(f.cboGrup.text(), "Вина \"Крым\"");
+    EXPECT_EQ(f.TekGrup, 1);
+    EXPECT_EQ(lines(f.cboKat), (Lines{"    Все категории", k18("Вино")}));
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+  EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).Naz, "Вина \"Крым\"");
+}
+
+TEST_F(Chooser, EditPanelDisablesTheWindowAndSavesTheCategory) {
+  putGoods();
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.cboKat, indexOfData(f.cboKat, 1));  // "Вино" of group 1
+    u.click(f.cmdRedKat);
+    EXPECT_FALSE(f.panIngr.enabled());
+    EXPECT_EQ(f.txtRedKat.text(), "Вино");
+    EXPECT_EQ(f.cboKatRedGrup.text(), g22("Напитки"));
+    EXPECT_FALSE(f.cmdDelKat.visible());  // the category lists goods
+    u.select(f.cboKatRedGrup, indexOfData(f.cboKatRedGrup, 2));
+    f.txtRedKat.setText("Вино сухое");
+    u.click(f.Command1);
+    EXPECT_TRUE(f.panIngr.enabled());
+    EXPECT_EQ(f.cboKat.text(), "    Все категории");
+    EXPECT_EQ(lines(f.cboKat), (Lines{"    Все категории", k18("Вино сухое"), k18("Крупа")}));
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+  const auto k = db.get<rec::TowKat>("Kateg.24");
+  EXPECT_EQ(k.at(0).Naz, "Вино сухое");
+  EXPECT_EQ(k.at(0).Grup, 2);
+}
+
+TEST_F(Chooser, CategoryWithoutGoodsCanBeDeletedFromThePanel) {
+  putGoods();
+  putKat({kat(1, 1, "Вино"), kat(2, 2, "Крупа"), kat(3, 1, "*Старое"), kat(4, 1, "Пусто")});
+  h.onMsgBox(ui::test::textHas("Удалить категорию?"), ui::MsgResult::Ok);
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.select(f.cboKat, indexOfData(f.cboKat, 4));
+    EXPECT_EQ(f.ListTow.listCount(), 0);
+    u.click(f.cmdRedKat);
+    ASSERT_TRUE(f.cmdDelKat.visible());
+    u.click(f.cmdDelKat);
+    EXPECT_EQ(indexOfData(f.cboKat, 4), -1);
+    EXPECT_FALSE(f.cmdDelKat.visible());
+    EXPECT_TRUE(f.panIngr.enabled());
+    EXPECT_FALSE(f.cmdWwodTow.enabled());
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+  EXPECT_EQ(db.get<rec::TowKat>("Kateg.24").at(3).Naz, "*Пусто");
+}
+
+}  // namespace
