@@ -1311,7 +1311,8 @@ void QtBackend::pushMenu(Node& n) {
   auto* m = dynamic_cast<Menu*>(n.c);
   if (!m || !n.action) return;
   const QSignalBlocker block(n.action.data());
-  n.action->setText(displayText(m->caption()));
+  // A separator has no text: some styles would draw its "-" beside the line.
+  n.action->setText(m->isSeparator() ? QString() : displayText(m->caption()));
   n.action->setSeparator(m->isSeparator());
   n.action->setVisible(m->visible());
   n.action->setEnabled(m->enabled());
