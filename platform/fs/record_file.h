@@ -50,6 +50,14 @@ class RawRecordFile {
   Count countRule_;
 };
 
+namespace detail {
+// Asks the system to back a large buffer about to be filled with large pages: a
+// first fill of hundreds of megabytes (a report over a year's batches) then costs a
+// few hundred page faults instead of tens of thousands. A hint only; small buffers
+// and systems without large pages are left as they are.
+void adviseLargePages(const void* data, std::size_t bytes) noexcept;
+}  // namespace detail
+
 template <class T>
 class RecordFile {
  public:
@@ -78,6 +86,7 @@ class RecordFile {
     const std::vector<std::uint8_t> bytes = raw_.readAll();
     std::vector<T> out;
     out.reserve(bytes.size() / T::kSize);
+    detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
     for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
     return out;
   }
