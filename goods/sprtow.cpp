@@ -53,7 +53,7 @@ SprTow::SprTow() : ui::Form("sprTow") {
   setBorder(ui::Border::FixedDialog);
   setMinButton(false);
   setMaxButton(false);
-  setClientSize(11940, 8100);
+  setClientSize(14940, 8100);
 
   Frame1.move(60, 0, 3120, 3540);
   Frame1.setCaption("Товарные группы");
@@ -97,7 +97,7 @@ SprTow::SprTow() : ui::Form("sprTow") {
   cmdFind.setCaption("Поиск повторов в наименованиях");
   cmdFind.setFontSize(7.5);
 
-  Grid.move(3240, 660, 8400, 7380);
+  Grid.move(3240, 660, 11400, 7380);  // the 14 columns side by side
   Grid.setCols(14);
   Grid.setRows(2);
   Grid.setFixedRows(1);
@@ -109,7 +109,7 @@ SprTow::SprTow() : ui::Form("sprTow") {
     if (c >= 3) Grid.setColAlignment(c, ui::Align::Right);
     if (c == 0 || c == 1 || c >= 3) Grid.setFixedAlignment(c, ui::Align::Centre);
   }
-  VScroll1.move(11640, 660, 255, 7380);
+  VScroll1.move(14640, 660, 255, 7380);
   VScroll1.setMin(1);
   VScroll1.setMax(1);
   VScroll1.setValue(1);
