@@ -1,6 +1,7 @@
 #include "goods/grkat.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -112,55 +113,80 @@ bool cancelReply(const std::string& reply) {
   return t.empty() || t == "..";
 }
 
-Otvet addGrup(GrKat& gk, const std::string& nazTyped) {
-  const std::string naz = base::left(nazTyped, kGrupNazLen);
-  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+namespace {
+
+// The answer of a record written: its code, name and (for a category) group.
+template <class T>
+Otvet done(const T& r) {
+  Otvet o = with(Itog::Done);
+  o.Kod = r.Kod;
+  o.Naz = r.Naz;
+  if constexpr (requires { r.Grup; }) o.Grup = r.Grup;
+  return o;
+}
+
+// Takes the posting lock, runs `step` and gives its answer; a refused lock and file
+// errors come back as their answers, with nothing changed in the window's copy.
+Otvet underLock(const std::function<Otvet()>& step) {
   core::PostingLock lock;
   if (!lock.take()) return with(Itog::LockRefused);
   try {
-    const auto f = grupFile();
-    std::vector<rec::TowGrup> rows = readAllCut(f);
-    const std::int64_t n = f.count();
-    if (n >= kMaxKod) return with(Itog::Full);
-    rec::TowGrup r;
-    r.Kod = static_cast<std::int16_t>(n + 1);
-    r.Naz = naz;
-    f.write(n + 1, r);
-    rows.resize(static_cast<std::size_t>(n));
-    rows.push_back(r);
-    gk.KolGrup = r.Kod;
-    gk.SpisGrup = byCode(std::move(rows));
-    Otvet o = with(Itog::Done);
-    o.Kod = r.Kod;
-    o.Naz = naz;
-    return o;
+    return step();
   } catch (const base::VbError& e) {
     return failed(e);
   }
 }
 
+// Under the lock: re-reads the file, writes a new record (filled by `fill`) under the
+// next code and makes the fresh rows the window's copy.
+template <class T, class Fill>
+Otvet appendRecord(const fs::RecordFile<T>& f, std::vector<T>& spis, std::int16_t& kol, Fill fill) {
+  return underLock([&] {
+    std::vector<T> rows = readAllCut(f);
+    const std::int64_t n = f.count();
+    if (n >= kMaxKod) return with(Itog::Full);
+    T r;
+    r.Kod = static_cast<std::int16_t>(n + 1);
+    fill(r);
+    f.write(n + 1, r);
+    rows.resize(static_cast<std::size_t>(n));
+    rows.push_back(r);
+    kol = r.Kod;
+    spis = byCode(std::move(rows));
+    return done(r);
+  });
+}
+
+// Under the lock: reads record `kod` afresh (so the markup that other workstations'
+// postings wrote stays), lets `change` alter it, writes it back and puts it in the
+// window's copy.
+template <class T, class Change>
+Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>& spis, std::int16_t& kol,
+                    Change change) {
+  return underLock([&] {
+    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
+    T r = f.read(kod);
+    change(r);
+    f.write(kod, r);
+    if (static_cast<std::size_t>(kod) >= spis.size()) spis.resize(static_cast<std::size_t>(kod) + 1);
+    spis[static_cast<std::size_t>(kod)] = r;
+    kol = std::max(kol, kod);
+    return done(r);
+  });
+}
+
+}  // namespace
+
+Otvet addGrup(GrKat& gk, const std::string& nazTyped) {
+  const std::string naz = base::left(nazTyped, kGrupNazLen);
+  if (!base::encodableCp1251(naz)) return with(Itog::BadText);
+  return appendRecord(grupFile(), gk.SpisGrup, gk.KolGrup, [&](rec::TowGrup& r) { r.Naz = naz; });
+}
+
 Otvet renameGrup(GrKat& gk, std::int16_t kod, const std::string& nazTyped) {
   const std::string naz = base::left(nazTyped, kGrupNazLen);
   if (!base::encodableCp1251(naz)) return with(Itog::BadText);
-  core::PostingLock lock;
-  if (!lock.take()) return with(Itog::LockRefused);
-  try {
-    const auto f = grupFile();
-    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
-    // Read afresh, so the markup that other workstations' postings wrote stays.
-    rec::TowGrup r = f.read(kod);
-    r.Naz = naz;
-    f.write(kod, r);
-    if (static_cast<std::size_t>(kod) >= gk.SpisGrup.size()) gk.SpisGrup.resize(static_cast<std::size_t>(kod) + 1);
-    gk.SpisGrup[static_cast<std::size_t>(kod)] = r;
-    gk.KolGrup = std::max(gk.KolGrup, kod);
-    Otvet o = with(Itog::Done);
-    o.Kod = kod;
-    o.Naz = naz;
-    return o;
-  } catch (const base::VbError& e) {
-    return failed(e);
-  }
+  return rewriteRecord(grupFile(), kod, gk.SpisGrup, gk.KolGrup, [&](rec::TowGrup& r) { r.Naz = naz; });
 }
 
 Otvet addKat(GrKat& gk, std::int16_t grup, const std::string& nazTyped) {
@@ -171,80 +197,28 @@ Otvet addKat(GrKat& gk, std::int16_t grup, const std::string& nazTyped) {
   const std::string key = noCaseKey(naz);
   for (std::int32_t i = 1; i <= gk.KolKat && static_cast<std::size_t>(i) < gk.SpisKat.size(); ++i)
     if (noCaseKey(gk.SpisKat[static_cast<std::size_t>(i)].Naz) == key) return with(Itog::Duplicate);
-  core::PostingLock lock;
-  if (!lock.take()) return with(Itog::LockRefused);
-  try {
-    const auto f = katFile();
-    std::vector<rec::TowKat> rows = readAllCut(f);
-    const std::int64_t n = f.count();
-    if (n >= kMaxKod) return with(Itog::Full);
-    rec::TowKat r;
-    r.Kod = static_cast<std::int16_t>(n + 1);
+  return appendRecord(katFile(), gk.SpisKat, gk.KolKat, [&](rec::TowKat& r) {
     r.Grup = grup;
     r.Naz = naz;
-    f.write(n + 1, r);
-    rows.resize(static_cast<std::size_t>(n));
-    rows.push_back(r);
-    gk.KolKat = r.Kod;
-    gk.SpisKat = byCode(std::move(rows));
-    Otvet o = with(Itog::Done);
-    o.Kod = r.Kod;
-    o.Naz = naz;
-    o.Grup = grup;
-    return o;
-  } catch (const base::VbError& e) {
-    return failed(e);
-  }
+  });
 }
 
 Otvet saveKat(GrKat& gk, std::int16_t kod, std::optional<std::int16_t> grup, const std::string& nazTyped) {
   const std::string naz = base::left(nazTyped, kKatNazLen);
   if (!base::encodableCp1251(naz)) return with(Itog::BadText);
-  core::PostingLock lock;
-  if (!lock.take()) return with(Itog::LockRefused);
-  try {
-    const auto f = katFile();
-    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
-    rec::TowKat r = f.read(kod);
+  return rewriteRecord(katFile(), kod, gk.SpisKat, gk.KolKat, [&](rec::TowKat& r) {
     if (grup) r.Grup = *grup;
     r.Naz = naz;
-    f.write(kod, r);
-    if (static_cast<std::size_t>(kod) >= gk.SpisKat.size()) gk.SpisKat.resize(static_cast<std::size_t>(kod) + 1);
-    gk.SpisKat[static_cast<std::size_t>(kod)] = r;
-    gk.KolKat = std::max(gk.KolKat, kod);
-    Otvet o = with(Itog::Done);
-    o.Kod = kod;
-    o.Naz = naz;
-    o.Grup = r.Grup;
-    return o;
-  } catch (const base::VbError& e) {
-    return failed(e);
-  }
+  });
 }
 
 Otvet deleteKat(GrKat& gk, std::int16_t kod) {
-  core::PostingLock lock;
-  if (!lock.take()) return with(Itog::LockRefused);
-  try {
-    const auto f = katFile();
-    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
-    rec::TowKat r = f.read(kod);
+  return rewriteRecord(katFile(), kod, gk.SpisKat, gk.KolKat, [](rec::TowKat& r) {
     // "*" before the stored 18-character name, cut to 18: the last character goes.
     std::string marked(1, '*');
     marked += base::padRight(r.Naz, kKatNazLen);
     r.Naz = base::left(marked, kKatNazLen);
-    f.write(kod, r);
-    if (static_cast<std::size_t>(kod) >= gk.SpisKat.size()) gk.SpisKat.resize(static_cast<std::size_t>(kod) + 1);
-    gk.SpisKat[static_cast<std::size_t>(kod)] = r;
-    gk.KolKat = std::max(gk.KolKat, kod);
-    Otvet o = with(Itog::Done);
-    o.Kod = kod;
-    o.Naz = r.Naz;
-    o.Grup = r.Grup;
-    return o;
-  } catch (const base::VbError& e) {
-    return failed(e);
-  }
+  });
 }
 
 void tellItog(const Otvet& o) {
@@ -254,8 +228,7 @@ void tellItog(const Otvet& o) {
                  ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       break;
     case Itog::BadText:
-      ui::msgBox("Текст содержит знаки, которые нельзя сохранить. Исправьте его и повторите попытку.",
-                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      core::forms::warnNotStorable();
       break;
     case Itog::NotFound:
       ui::msgBox("Запись не найдена в справочнике. Ничего не записано.", ui::Buttons::Ok, ui::Icon::Error,

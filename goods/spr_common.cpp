@@ -4,13 +4,9 @@
 #include <optional>
 
 #include "core/globals.h"
-#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/ui/error.h"
-#include "platform/ui/msgbox.h"
-#include "platform/ui/app.h"
 
 namespace goods {
 
@@ -19,28 +15,6 @@ std::string dbFile(std::string_view name) { return fs::resolve(fs::join(core::g(
 std::string appFile(std::string_view name) { return fs::resolve(fs::join(core::g().PathApp, name)); }
 
 std::string resolved(const std::string& path) { return fs::resolve(path); }
-
-bool trySilently(const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const base::VbError&) {  // window-system refusals (ui::UiError) included
-  } catch (const std::out_of_range&) {
-  }
-  return false;
-}
-
-bool tryOrBeep(const std::function<void()>& step) {
-  if (trySilently(step)) return true;
-  ui::app().beep();
-  return false;
-}
-
-void reportSaveFailure(std::string_view what, const std::string& reason) {
-  std::string text = "Не удалось записать " + std::string(what) + ".";
-  if (!reason.empty()) text += "\r" + reason;
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Ошибка записи");
-}
 
 std::string plainMoney(rec::Cy value) {
   const bool negative = value.ticks < 0;

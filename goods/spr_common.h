@@ -1,12 +1,11 @@
 #pragma once
 // Helpers shared by the catalogue windows: file names in the database and program
-// folders, guards of steps that may fail, the message of a failed save, and the
-// plain number texts the goods card shows.
-#include <functional>
+// folders, and the plain number texts the goods card shows.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/forms/common.h"
 #include "core/records/codec.h"
 
 namespace goods {
@@ -19,13 +18,11 @@ std::string appFile(std::string_view name);
 // A full path (PathGrup, PathTowar…) resolved against the disk.
 std::string resolved(const std::string& path);
 
-// Runs a step; a window-system or file error is swallowed and reported as false.
-bool trySilently(const std::function<void()>& step);
-// As trySilently, with a beep when the step fails.
-bool tryOrBeep(const std::function<void()>& step);
-
-// Tells the user that `what` could not be written, with the system's reason.
-void reportSaveFailure(std::string_view what, const std::string& reason);
+// The guards of steps that may fail and the message of a failed save are those of
+// all windows.
+using core::forms::reportSaveFailure;
+using core::forms::tryOrBeep;
+using core::forms::trySilently;
 
 // A money value as a plain number: no grouping, no trailing zero decimals, the
 // workstation's decimal separator ("12,5", "3", "0").

@@ -10,6 +10,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "goods/edizm.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wybtowar.h"
@@ -174,16 +175,9 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   cmdDelTow.setCaption("Удалить");
   cmdDelTow.setVisible(false);
 
-  panEdIzm.move(120, 1740, 4560, 2880);
-  panEdIzm.setCaption("Единицы измерения");
-  panEdIzm.setVisible(false);
-  lstEd.move(120, 300, 2880, 2400);
-  cmdAddEd.move(3120, 300, 1320, 375);
-  cmdAddEd.setCaption("Добавить");
-  cmdEditEd.move(3120, 780, 1320, 375);
-  cmdEditEd.setCaption("Редактировать");
-  cmdCancelAddEd.move(3120, 1260, 1320, 375);
-  cmdCancelAddEd.setCaption("Закрыть");
+  layOutEdIzmPanel(panEdIzm, lstEd, cmdAddEd, cmdEditEd, cmdCancelAddEd, cmdEd,
+                   {.left = 120, .top = 1740, .width = 4560, .height = 2880, .listWidth = 2880, .listHeight = 2400,
+                    .buttonLeft = 3120, .buttonWidth = 1320, .buttonStep = 480});
 
   SSFrame3.move(4920, 0, 6180, 5560);
   SSFrame3.setCaption("Состав продукции");
@@ -244,11 +238,6 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   cmdZapTow.Click = [this] { cmdZapTow_Click(); };
   cmdDelTow.Click = [this] { cmdDelTow_Click(); };
   cmdOtkazNewTow.Click = [this] { cmdOtkazNewTow_Click(); };
-  cmdEd.Click = [this] {
-    panEdIzm.setVisible(true);
-    panEdIzm.zorder(0);
-  };
-  cmdCancelAddEd.Click = [this] { panEdIzm.setVisible(false); };
   cmdAddEd.Click = [this] { cmdAddEd_Click(); };
   cmdEditEd.Click = [this] { cmdEditEd_Click(); };
   lstIngr.Click = [this] {
@@ -399,17 +388,7 @@ void WwodTow::ZagrAll() {
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
 }
 
-void WwodTow::fillUnits() {
-  cboEdS.clear();
-  lstEd.clear();
-  for (std::size_t k = 1; k < SpisEd.size(); ++k) {
-    const std::string naz = base::trim(SpisEd[k].Naz);
-    cboEdS.addItem(naz);
-    cboEdS.setItemData(cboEdS.newIndex(), static_cast<std::int32_t>(k));
-    lstEd.addItem(naz);
-    lstEd.setItemData(lstEd.newIndex(), static_cast<std::int32_t>(k));
-  }
-}
+void WwodTow::fillUnits() { fillUnitLists(cboEdS, lstEd, SpisEd); }
 
 void WwodTow::Combo1_Click() {
   if (Combo1.listIndex() < 0) return;
@@ -551,30 +530,23 @@ void WwodTow::cmdAddEd_Click() {
   if (cancelReply(reply)) return;
   const std::string naz = base::left(reply, kEdIzmNazLen);
   if (!core::forms::storableOrWarn(naz)) return;
-  rec::SprNaz r;
+  std::optional<rec::SprNaz> added;
   try {
-    const auto f = edIzmFile();
-    f.create();
-    const std::int64_t n = f.count() + 1;
-    if (n > 32767) {
-      Otvet full;
-      full.itog = Itog::Full;
-      tellItog(full);
-      return;
-    }
-    r.Kod = static_cast<std::int16_t>(n);
-    r.Naz = naz;
-    f.write(n, r);
+    added = addEdIzm(naz, true);
   } catch (const base::VbError& e) {
     reportSaveFailure("единицу измерения", e.what());
     return;
   }
+  if (!added) {
+    Otvet full;
+    full.itog = Itog::Full;
+    tellItog(full);
+    return;
+  }
+  const rec::SprNaz& r = *added;
   if (SpisEd.size() <= static_cast<std::size_t>(r.Kod)) SpisEd.resize(static_cast<std::size_t>(r.Kod) + 1);
   SpisEd[static_cast<std::size_t>(r.Kod)] = r;
-  cboEdS.addItem(base::trim(naz));
-  cboEdS.setItemData(cboEdS.newIndex(), r.Kod);
-  lstEd.addItem(base::trim(naz));
-  lstEd.setItemData(lstEd.newIndex(), r.Kod);
+  addUnitLine(cboEdS, lstEd, r.Kod, naz);
 }
 
 void WwodTow::cmdEditEd_Click() {

@@ -11,6 +11,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "goods/edizm.h"
 #include "goods/grkat.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
@@ -26,8 +27,6 @@ namespace goods {
 namespace {
 
 constexpr std::size_t kNazLen = 40;    // characters of a goods name
-constexpr std::size_t kEdNazLen = 30;  // characters of a unit name
-constexpr std::int64_t kMaxEd = 32767; // unit codes are 16-bit
 
 // A 16-bit whole number taken to the nearest (halves to even); nullopt outside the range.
 std::optional<std::int16_t> whole16(double v) {
@@ -146,16 +145,9 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   cmdOtkazNewTow.move(3660, 4500, 1560, 375);
   cmdOtkazNewTow.setCaption("Отказаться");
 
-  panEdIzm.move(2400, 1800, 4500, 2640);
-  panEdIzm.setCaption("Единицы измерения");
-  panEdIzm.setVisible(false);
-  lstEd.move(120, 300, 2580, 2220);
-  cmdAddEd.move(2820, 300, 1560, 375);
-  cmdAddEd.setCaption("Добавить");
-  cmdEditEd.move(2820, 750, 1560, 375);
-  cmdEditEd.setCaption("Редактировать");
-  cmdCancelAddEd.move(2820, 1200, 1560, 375);
-  cmdCancelAddEd.setCaption("Закрыть");
+  layOutEdIzmPanel(panEdIzm, lstEd, cmdAddEd, cmdEditEd, cmdCancelAddEd, cmdEd,
+                   {.left = 2400, .top = 1800, .width = 4500, .height = 2640, .listWidth = 2580, .listHeight = 2220,
+                    .buttonLeft = 2820, .buttonWidth = 1560, .buttonStep = 450});
 
   Load = [this] { load(); };
   Activate = [this] {
@@ -205,11 +197,6 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   cmdZapTow.Click = [this] { cmdZapTow_Click(); };
   cmdOtkazNewTow.Click = [this] { cmdOtkazNewTow_Click(); };
 
-  cmdEd.Click = [this] {
-    panEdIzm.setVisible(true);
-    panEdIzm.zorder(0);
-  };
-  cmdCancelAddEd.Click = [this] { panEdIzm.setVisible(false); };
   cmdAddEd.Click = [this] { cmdAddEd_Click(); };
   cmdEditEd.Click = [this] { cmdEditEd_Click(); };
 }
@@ -218,21 +205,13 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
 // Opening
 
 void WwodTow2::fillUnits() {
-  cboEdS.clear();
-  lstEd.clear();
   SpisEd.assign(1, rec::SprNaz{});
   trySilently([&] {
     std::vector<rec::SprNaz> all = edIzmFile().readAll();
-    if (all.size() > static_cast<std::size_t>(kMaxEd)) all.resize(static_cast<std::size_t>(kMaxEd));
+    if (all.size() > static_cast<std::size_t>(kMaxEdIzm)) all.resize(static_cast<std::size_t>(kMaxEdIzm));
     for (rec::SprNaz& e : all) SpisEd.push_back(std::move(e));
   });
-  for (std::size_t i = 1; i < SpisEd.size(); ++i) {
-    const std::string naz = base::trim(SpisEd[i].Naz);
-    cboEdS.addItem(naz);
-    cboEdS.setItemData(cboEdS.newIndex(), static_cast<std::int32_t>(i));
-    lstEd.addItem(naz);
-    lstEd.setItemData(lstEd.newIndex(), static_cast<std::int32_t>(i));
-  }
+  fillUnitLists(cboEdS, lstEd, SpisEd);
 }
 
 void WwodTow2::load() {
@@ -359,7 +338,7 @@ void WwodTow2::cmdZapTow_Click() {
   std::optional<std::int16_t> edIzm;
   if (const int i = cboEdS.listIndex(); i >= 0) {
     const std::int32_t d = cboEdS.itemData(i);
-    if (d >= 1 && d <= kMaxEd) edIzm = static_cast<std::int16_t>(d);
+    if (d >= 1 && d <= kMaxEdIzm) edIzm = static_cast<std::int16_t>(d);
   }
   const std::optional<rec::Cy> zenOtp = money(filtered(txtZenTow));
   const std::optional<rec::Cy> kolUpak = money(filtered(txtUpKol));
@@ -433,17 +412,14 @@ void WwodTow2::cmdOtkazNewTow_Click() {
 void WwodTow2::cmdAddEd_Click() {
   const std::string reply = core::WwodText("Ввод новой единицы измерения",
                                            "Введите наименование новой единицы измерения:", "", 0,
-                                           static_cast<std::int16_t>(kEdNazLen));
+                                           static_cast<std::int16_t>(kEdIzmNazLen));
   if (cancelReply(reply)) return;
   if (!core::forms::storableOrWarn(reply)) return;
   rec::SprNaz e;
   try {
-    const fs::RecordFile<rec::SprNaz> file = edIzmFile();
-    const std::int64_t kod = file.count() + 1;
-    if (kod > kMaxEd) throw base::VbError(6, "the unit dictionary is full");
-    e.Kod = static_cast<std::int16_t>(kod);
-    e.Naz = base::fitWidth(reply, kEdNazLen);
-    file.write(kod, e);
+    const std::optional<rec::SprNaz> added = addEdIzm(reply, false);
+    if (!added) throw base::VbError(6, "the unit dictionary is full");
+    e = *added;
   } catch (const base::VbError& err) {
     reportSaveFailure("единицу измерения", base::errorText(err.number()));
     return;
@@ -451,11 +427,7 @@ void WwodTow2::cmdAddEd_Click() {
   const auto kod = static_cast<std::size_t>(e.Kod);
   if (SpisEd.size() <= kod) SpisEd.resize(kod + 1);
   SpisEd[kod] = e;
-  const std::string naz = base::trim(reply);
-  cboEdS.addItem(naz);
-  cboEdS.setItemData(cboEdS.newIndex(), e.Kod);
-  lstEd.addItem(naz);
-  lstEd.setItemData(lstEd.newIndex(), e.Kod);
+  addUnitLine(cboEdS, lstEd, e.Kod, reply);
 }
 
 void WwodTow2::cmdEditEd_Click() {
@@ -468,7 +440,7 @@ void WwodTow2::cmdEditEd_Click() {
   const std::int32_t kod = lstEd.itemData(line);
   if (kod < 1 || static_cast<std::size_t>(kod) >= SpisEd.size()) return;
   rec::SprNaz e = SpisEd[static_cast<std::size_t>(kod)];
-  e.Naz = base::fitWidth(*reply, kEdNazLen);
+  e.Naz = base::fitWidth(*reply, kEdIzmNazLen);
   try {
     edIzmFile().write(kod, e);
   } catch (const base::VbError& err) {

@@ -257,7 +257,7 @@ void FileCopyReserv::driveChanged() {
 
 void FileCopyReserv::save() {
   const std::string path = target();
-  if (!checkStorable(path, "Папка для архивной копии")) return;
+  if (!storableOrWarn(path, "Папка для архивной копии")) return;
   if (base::utf8ToCp1251Lossy(path).size() > 248) {
     ui::msgBox("Путь к папке для архивной копии длиннее 248 символов: выберите другой диск.", ui::Buttons::Ok,
                ui::Icon::Error, "Внимание!");

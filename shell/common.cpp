@@ -3,13 +3,9 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "platform/base/cp1251.h"
-#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/fs/path.h"
-#include "platform/ui/app.h"
 #include "platform/ui/form.h"
-#include "platform/ui/msgbox.h"
 
 namespace shell {
 
@@ -33,33 +29,6 @@ std::string moneyText(rec::Cy value) {
     out += digits;
   }
   return out;
-}
-
-bool trySilently(const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const base::VbError&) {
-    return false;
-  }
-}
-
-bool tryOrBeep(const std::function<void()>& step) {
-  if (trySilently(step)) return true;
-  ui::app().beep();
-  return false;
-}
-
-void reportSaveFailure(std::string_view what, const std::string& reason) {
-  ui::msgBox("Не удалось записать " + std::string(what) + ".\r" + reason + "\rИзменения не сохранены.",
-             ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-}
-
-bool checkStorable(std::string_view text, std::string_view field) {
-  if (base::encodableCp1251(text)) return true;
-  ui::msgBox("Поле \"" + std::string(field) + "\" содержит символы, которые нельзя сохранить в базе данных.",
-             ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-  return false;
 }
 
 void applyDialogFont(ui::Form& f) {

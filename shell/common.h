@@ -1,11 +1,11 @@
 #pragma once
 // Helpers shared by the main window and the settings windows: file names in the
-// database and program folders, the rate as the workstation shows it, the guards
-// of steps that may fail, and the message shown when a save could not be written.
-#include <functional>
+// database and program folders, the rate as the workstation shows it, and the
+// dialog font.
 #include <string>
 #include <string_view>
 
+#include "core/forms/common.h"
 #include "core/records/codec.h"
 
 namespace ui {
@@ -24,17 +24,12 @@ std::string appFile(std::string_view name);
 // decimal separator ("30,5", "31", "-0,0001").
 std::string moneyText(rec::Cy value);
 
-// Runs a step; a window-system or file error is swallowed and reported as false.
-bool trySilently(const std::function<void()>& step);
-// As trySilently, with a beep when the step fails.
-bool tryOrBeep(const std::function<void()>& step);
-
-// Tells the user that `what` could not be written, with the system's reason.
-void reportSaveFailure(std::string_view what, const std::string& reason);
-
-// True when every character of the text has a Windows-1251 form; otherwise tells the
-// user which field holds a character that cannot be stored.
-bool checkStorable(std::string_view text, std::string_view field);
+// The guards of steps that may fail, the message of a failed save and the check of
+// storable text are those of all windows.
+using core::forms::reportSaveFailure;
+using core::forms::storableOrWarn;
+using core::forms::tryOrBeep;
+using core::forms::trySilently;
 
 // "MS Sans Serif" 8.25 bold on the form and every control on it, as these windows are
 // designed.

@@ -241,8 +241,8 @@ void FrmRekvisit::takeFirmFields(rec::Rekvisit& r) const {
 
 void FrmRekvisit::save() {
   for (const FieldBox& fb : kFields)
-    if (!checkStorable(Text1[fb.box].text(), fb.caption)) return;
-  if (!checkStorable(Text1[11].text(), "до точки") || !checkStorable(Text1[12].text(), "после точки")) return;
+    if (!storableOrWarn(Text1[fb.box].text(), fb.caption)) return;
+  if (!storableOrWarn(Text1[11].text(), "до точки") || !storableOrWarn(Text1[12].text(), "после точки")) return;
 
   core::PostingLock lock;
   if (!lock.take()) return;

@@ -123,7 +123,7 @@ void SkladNam::addNew() {
   const std::string reply =
       core::WwodText("Ввод названия склада (отдела)", "Введите наименование склада (отдела): ", "", 0, 30);
   if (base::trim(reply) == "..") return;
-  if (!checkStorable(reply, "Наименование склада")) return;
+  if (!storableOrWarn(reply, "Наименование склада")) return;
   std::int16_t kod = 0;
   try {
     kod = addWarehouse(reply);
@@ -143,7 +143,7 @@ void SkladNam::rename() {
       "Редактирование", "Введите наименование " + std::to_string(NomSkl) + " склада (отдела): ",
       base::trim(s.Sklady[static_cast<std::size_t>(NomSkl)].Naz), 0, 30);
   if (base::trim(reply) == "..") return;
-  if (!checkStorable(reply, "Наименование склада")) return;
+  if (!storableOrWarn(reply, "Наименование склада")) return;
   rec::SprNaz r = s.Sklady[static_cast<std::size_t>(NomSkl)];
   r.Kod = NomSkl;
   r.Naz = reply;

@@ -1,10 +1,13 @@
 #include "core/forms/common.h"
 
+#include <stdexcept>
+
 #include "core/globals.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
+#include "platform/ui/app.h"
 #include "platform/ui/error.h"
 #include "platform/ui/msgbox.h"
 
@@ -45,10 +48,41 @@ bool writeBazaSet(const std::string& folder) {
 
 bool isFullPath(std::string_view path) { return !path.empty() && (path.front() == '/' || path.front() == '\\'); }
 
-bool storableOrWarn(std::string_view text) {
+bool trySilently(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const base::VbError&) {  // window-system refusals (ui::UiError) included
+  } catch (const std::out_of_range&) {
+  }
+  return false;
+}
+
+bool tryOrBeep(const std::function<void()>& step) {
+  if (trySilently(step)) return true;
+  ui::app().beep();
+  return false;
+}
+
+void reportSaveFailure(std::string_view what, const std::string& reason) {
+  std::string text = "Не удалось записать " + std::string(what) + ".";
+  if (!reason.empty()) text += "\r" + reason;
+  text += "\rИзменения не сохранены.";
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+}
+
+void warnNotStorable(std::string_view field) {
+  if (field.empty())
+    ui::msgBox("Текст содержит знаки, которые нельзя сохранить. Исправьте его и повторите попытку.", ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+  else
+    ui::msgBox("Поле \"" + std::string(field) + "\" содержит символы, которые нельзя сохранить в базе данных.",
+               ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+}
+
+bool storableOrWarn(std::string_view text, std::string_view field) {
   if (base::encodableCp1251(text)) return true;
-  ui::msgBox("Текст содержит знаки, которые нельзя сохранить. Исправьте его и повторите попытку.", ui::Buttons::Ok,
-             ui::Icon::Warning, "Внимание!");
+  warnNotStorable(field);
   return false;
 }
 

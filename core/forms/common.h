@@ -1,5 +1,7 @@
 #pragma once
-// Small helpers shared by the start-up windows.
+// Small helpers shared by the windows of the system: the dialog font, guards of steps
+// that may fail, the message of a failed save and the check of storable text.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +24,22 @@ bool writeBazaSet(const std::string& folder);
 // True for a full path of a folder ("/…", or a "\…" name of the data files).
 bool isFullPath(std::string_view path);
 
+// Runs a step; a window-system or file error (or an index out of range) is swallowed
+// and reported as false.
+bool trySilently(const std::function<void()>& step);
+// As trySilently, with a beep when the step fails.
+bool tryOrBeep(const std::function<void()>& step);
+
+// Tells the user that `what` could not be written, with the system's reason (left out
+// when empty), and that the changes were not saved.
+void reportSaveFailure(std::string_view what, const std::string& reason);
+
+// Tells the user that a text holds characters the data files cannot store; names the
+// field when `field` is given.
+void warnNotStorable(std::string_view field = {});
+
 // True when every character of `text` can be stored in the data files (Windows-1251);
-// otherwise tells the user so and returns false.
-bool storableOrWarn(std::string_view text);
+// otherwise warns as warnNotStorable(field) and returns false.
+bool storableOrWarn(std::string_view text, std::string_view field = {});
 
 }  // namespace core::forms

@@ -1,0 +1,53 @@
+#include "goods/edizm.h"
+
+#include "goods/towar.h"
+#include "platform/base/text.h"
+
+namespace goods {
+
+std::optional<rec::SprNaz> addEdIzm(std::string_view naz, bool createFile) {
+  const fs::RecordFile<rec::SprNaz> file = edIzmFile();
+  if (createFile) file.create();
+  const std::int64_t kod = file.count() + 1;
+  if (kod > kMaxEdIzm) return std::nullopt;
+  rec::SprNaz e;
+  e.Kod = static_cast<std::int16_t>(kod);
+  e.Naz = base::fitWidth(naz, kEdIzmNazLen);
+  file.write(kod, e);
+  return e;
+}
+
+void layOutEdIzmPanel(ui::Panel& panEdIzm, ui::ListBox& lstEd, ui::Button& cmdAddEd, ui::Button& cmdEditEd,
+                      ui::Button& cmdCancelAddEd, ui::Button& cmdEd, const EdIzmPanelPlace& at) {
+  panEdIzm.move(at.left, at.top, at.width, at.height);
+  panEdIzm.setCaption("Единицы измерения");
+  panEdIzm.setVisible(false);
+  lstEd.move(120, 300, at.listWidth, at.listHeight);
+  cmdAddEd.move(at.buttonLeft, 300, at.buttonWidth, 375);
+  cmdAddEd.setCaption("Добавить");
+  cmdEditEd.move(at.buttonLeft, 300 + at.buttonStep, at.buttonWidth, 375);
+  cmdEditEd.setCaption("Редактировать");
+  cmdCancelAddEd.move(at.buttonLeft, 300 + 2 * at.buttonStep, at.buttonWidth, 375);
+  cmdCancelAddEd.setCaption("Закрыть");
+  cmdEd.Click = [&panEdIzm] {
+    panEdIzm.setVisible(true);
+    panEdIzm.zorder(0);
+  };
+  cmdCancelAddEd.Click = [&panEdIzm] { panEdIzm.setVisible(false); };
+}
+
+void addUnitLine(ui::ComboBox& cboEdS, ui::ListBox& lstEd, std::int32_t kod, std::string_view naz) {
+  const std::string shown = base::trim(naz);
+  cboEdS.addItem(shown);
+  cboEdS.setItemData(cboEdS.newIndex(), kod);
+  lstEd.addItem(shown);
+  lstEd.setItemData(lstEd.newIndex(), kod);
+}
+
+void fillUnitLists(ui::ComboBox& cboEdS, ui::ListBox& lstEd, const std::vector<rec::SprNaz>& spisEd) {
+  cboEdS.clear();
+  lstEd.clear();
+  for (std::size_t k = 1; k < spisEd.size(); ++k) addUnitLine(cboEdS, lstEd, static_cast<std::int32_t>(k), spisEd[k].Naz);
+}
+
+}  // namespace goods
