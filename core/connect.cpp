@@ -26,8 +26,6 @@ namespace stdfs = std::filesystem;
 
 DatabaseListHook gListHook;
 
-std::string appFile(const char* name) { return fs::resolve(fs::join(g().PathApp, name)); }
-
 // Folder names compared as the same folder: separators unified, "." and ".." folded and
 // a trailing separator ignored.
 std::string normalFolder(std::string_view p) {

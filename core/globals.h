@@ -6,6 +6,7 @@
 // fresh instance with resetGlobals() or a ScopedGlobals.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/core01.h"
@@ -68,6 +69,11 @@ class ScopedGlobals {
  private:
   Globals saved_;
 };
+
+// A name of the database folder ("\Curs.dat") or of the program folder as a path on
+// disk, matched without regard to letter case.
+std::string dbFile(std::string_view name);
+std::string appFile(std::string_view name);
 
 // The program folder: $VANTOREL_HOME when set, otherwise $XDG_DATA_HOME/vantorel, otherwise
 // ~/.local/share/vantorel.

@@ -25,8 +25,6 @@
 namespace core {
 namespace {
 
-std::string dbFile(std::string_view name) { return fs::resolve(fs::join(g().PathBaza, name)); }
-
 std::string twoDigitYear(int year) {
   char b[8];
   std::snprintf(b, sizeof b, "%02d", ((year % 100) + 100) % 100);

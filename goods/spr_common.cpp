@@ -10,10 +10,6 @@
 
 namespace goods {
 
-std::string dbFile(std::string_view name) { return fs::resolve(fs::join(core::g().PathBaza, name)); }
-
-std::string appFile(std::string_view name) { return fs::resolve(fs::join(core::g().PathApp, name)); }
-
 std::string resolved(const std::string& path) { return fs::resolve(path); }
 
 std::string plainMoney(rec::Cy value) {

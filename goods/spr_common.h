@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "core/forms/common.h"
+#include "core/globals.h"
 #include "core/records/codec.h"
 
 namespace goods {
 
-// A name of the database folder ("\EdIzm.dat") as a path on disk, matched without
-// regard to letter case.
-std::string dbFile(std::string_view name);
-// The same in the program folder.
-std::string appFile(std::string_view name);
+// File names in the database and program folders are those of every window.
+using core::appFile;
+using core::dbFile;
+
 // A full path (PathGrup, PathTowar…) resolved against the disk.
 std::string resolved(const std::string& path);
 

@@ -9,10 +9,6 @@
 
 namespace shell {
 
-std::string dbFile(std::string_view name) { return fs::resolve(fs::join(core::g().PathBaza, name)); }
-
-std::string appFile(std::string_view name) { return fs::resolve(fs::join(core::g().PathApp, name)); }
-
 std::string moneyText(rec::Cy value) {
   const bool negative = value.ticks < 0;
   // Work on the magnitude as unsigned so the most negative value cannot overflow.

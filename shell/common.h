@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/forms/common.h"
+#include "core/globals.h"
 #include "core/records/codec.h"
 
 namespace ui {
@@ -14,11 +15,10 @@ class Form;
 
 namespace shell {
 
-// A name of the database folder ("\Curs.dat") as a path on disk, matched without
-// regard to letter case.
-std::string dbFile(std::string_view name);
-// The same in the program folder.
-std::string appFile(std::string_view name);
+// File names in the database and program folders are those of every window.
+using core::appFile;
+using core::dbFile;
+
 
 // The default text of a money value: no trailing zero decimals, the workstation's
 // decimal separator ("30,5", "31", "-0,0001").
