@@ -20,6 +20,21 @@ int krtSign(std::int16_t vid) {
   }
 }
 
+std::string krtOperTitle(std::int16_t vid, std::int16_t kind) {
+  switch (vid) {
+    case rec::VidKrtOper::NachSaldo: return "Начальное сальдо";
+    case rec::VidKrtOper::Towar: return kind == 1 ? "Отпущен товар" : "Принят товар";
+    case rec::VidKrtOper::WozwratTowara: return "Возвращен товар";
+    case rec::VidKrtOper::RascetNal: return "Расчет наличными";
+    case rec::VidKrtOper::RascetBeznal: return "Расчет безналичными";
+    case rec::VidKrtOper::UwelSaldo: return "Увеличение сальдо";
+    case rec::VidKrtOper::UmenSaldo: return "Уменьшение сальдо";
+    case rec::VidKrtOper::WozwratNal: return "Возврат сумм нал.";
+    case rec::VidKrtOper::WozwratBeznal: return "Возврат сумм б\\н";
+    default: return {};
+  }
+}
+
 rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr) {
   rec::Cy saldo;
   for (const rec::KrtOper& e : entries) {

@@ -29,6 +29,23 @@ bool isSchet(std::int16_t schet) {
   return false;
 }
 
+std::string schetName(std::int16_t schet) {
+  switch (schet) {
+    case rec::Schet::Sch00: return "(00) Выравнивающий счет";
+    case rec::Schet::Sch20: return "(20) Производство";
+    case rec::Schet::Sch41: return "(41) Товары на складах";
+    case rec::Schet::Sch42: return "(42) Торговая наценка на  складах";
+    case rec::Schet::Sch44: return "(44) Издержки обращения";
+    case rec::Schet::Sch46: return "(46) Реализация";
+    case rec::Schet::Sch50: return "(50) Касса";
+    case rec::Schet::Sch51: return "(51) Расчетный счет";
+    case rec::Schet::Sch60: return "(60) Расчеты с поставщиками";
+    case rec::Schet::Sch62: return "(62) Расчеты с покупателями";
+    case rec::Schet::Sch80: return "(80) Прибыли и убытки";
+    default: return {};
+  }
+}
+
 rec::Oborot CarryBalances(const rec::Oborot& s) {
   rec::Oborot c;
   for (const std::int16_t a : kActive) {

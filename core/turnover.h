@@ -17,6 +17,10 @@ rec::Oborot CarryBalances(const rec::Oborot& s);
 // True for the numbers that are accounts (00, 20, 41, 42, 44, 46, 50, 51, 60, 62, 80).
 bool isSchet(std::int16_t schet);
 
+// The account's name as the turnover sheet shows it ("(80) Прибыли и убытки"); empty for
+// a number that is no account.
+std::string schetName(std::int16_t schet);
+
 // Writes the opening of the working day (record TekDen + 1 of PathMes\Dwig.dwg): the
 // openings carried from the month row less the day's own turnover so far; the day's
 // debit and credit cells are kept, so running it again on the same day loses nothing.

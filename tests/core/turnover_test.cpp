@@ -112,6 +112,20 @@ TEST(KrtSaldo, EntriesMoveTheSaldoByTheirType) {
   EXPECT_EQ(core::KrtSaldo(card, 6), money(999));
 }
 
+// The names carry the system's own spellings (the double blank, the backslash); type 1
+// is named by the side of the card.
+TEST(Names, AccountsAndCardEntryTypes) {
+  EXPECT_EQ(core::schetName(Schet::Sch42), "(42) Торговая наценка на  складах");
+  EXPECT_EQ(core::schetName(Schet::Sch00), "(00) Выравнивающий счет");
+  EXPECT_EQ(core::schetName(Schet::Sch80), "(80) Прибыли и убытки");
+  EXPECT_EQ(core::schetName(45), "");
+  EXPECT_EQ(core::krtOperTitle(rec::VidKrtOper::Towar, 1), "Отпущен товар");
+  EXPECT_EQ(core::krtOperTitle(rec::VidKrtOper::Towar, 2), "Принят товар");
+  EXPECT_EQ(core::krtOperTitle(rec::VidKrtOper::WozwratBeznal, 1), "Возврат сумм б\\н");
+  EXPECT_EQ(core::krtOperTitle(9, 1), "");
+  for (std::int16_t vid = 0; vid <= 8; ++vid) EXPECT_NE(core::krtOperTitle(vid, 2), "") << vid;
+}
+
 TEST(FreeList, QueueWithoutDuplicatesAndAtomicPop) {
   fixtures::Db db;
   const std::string stem = db.path("Stat/KliSta2");
