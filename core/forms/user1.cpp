@@ -262,7 +262,7 @@ void User1::newUser() {
   const std::string reply = WwodText("Ввод нового пользователя", "Введите имя пользователя:", "", 0, 15);
   const std::string name = base::trim(reply);
   if (name == "..") return;
-  if (!forms::storableOrWarn(name)) return;
+  if (!forms::storableOrWarn(reply)) return;
   for (int i = 0; i < cboUser.listCount(); ++i) {
     if (cboUser.list(i) == name) {
       ui::msgBox("Внимание! Имена пользователей должны различаться.", ui::Buttons::Ok, ui::Icon::Warning,
@@ -294,7 +294,8 @@ void User1::newUser() {
   setUserName(fresh, name);
   SpisUser[kod] = fresh;
   isNew_[kod] = true;
-  cboUser.addItem(name);
+  // The list shows the reply as typed; the name is stored trimmed by "Записать".
+  cboUser.addItem(reply);
   cboUser.setItemData(cboUser.newIndex(), kod);
   cboUser.setListIndex(cboUser.newIndex());
   forms::tryFocus(Text2);
@@ -306,10 +307,10 @@ void User1::renameUser() {
   const std::string reply = WwodText("Редактирование", "Введите имя пользователя:", cboUser.list(i), 0, 15);
   const std::string name = base::trim(reply);
   if (name == "..") return;
-  if (!forms::storableOrWarn(name)) return;
+  if (!forms::storableOrWarn(reply)) return;
   const std::int32_t kod = cboUser.itemData(i);
   cboUser.removeItem(i);
-  cboUser.addItem(base::left(name, 15));
+  cboUser.addItem(base::left(reply, 15));
   cboUser.setItemData(cboUser.newIndex(), kod);
   cboUser.setListIndex(cboUser.newIndex());
   cmdSave.setEnabled(true);

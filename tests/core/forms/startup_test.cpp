@@ -17,6 +17,7 @@ using formtest::answerInput;
 using formtest::Fixture;
 using formtest::hashedUser;
 using ui::test::textHas;
+using ui::test::textIs;
 using ui::test::titleIs;
 using ui::test::User;
 
@@ -82,6 +83,35 @@ TEST_F(StartUp, DeadFolderIsReportedWithItsNameThenTheListOpens) {
   });
   EXPECT_THROW(runMain(), ui::ProgramEnd);
   EXPECT_EQ(h.journal().messages.size(), 2u);
+}
+
+TEST_F(StartUp, UnusableFolderConfirmedInTheListIsReportedAgain) {
+  // No Baza.set: the list opens at once; a folder that vanishes after it was chosen is
+  // still confirmed with "Ок", then the next pass reports it and shows the list again.
+  const std::string parent = db.root() + "/share";
+  const std::string folder = parent + "/base";
+  fixtures::Db::makeDir(parent);
+  fixtures::Db::makeDir(folder);
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    answerInput(h, "Сетевая");
+    answerInput(h, folder);
+    u.click(f.cmdAdd);
+    EXPECT_TRUE(f.cmdOk.enabled());
+    fixtures::Db::remove(parent);
+    u.click(f.cmdOk);
+  });
+  h.onMsgBox(textIs("Невозможно создать папку") && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
+  h.onMsgBox(textHas("Не удется найти компьютер или сетевое имя.") && titleIs("Ошибка при подключении к " + folder),
+             ui::MsgResult::Ok);
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_EQ(f.cboPath.text(), folder);
+    EXPECT_FALSE(f.cmdOk.enabled());
+    u.click(f.cmdCancel);
+  });
+  h.onMsgBox(textHas("Папка ''" + folder + "'' не найдена!"), ui::MsgResult::No);
+  EXPECT_THROW(runMain(), ui::ProgramEnd);
+  EXPECT_EQ(bazaSet(), std::vector<std::string>{folder});
+  EXPECT_EQ(mainWindows, 0);
 }
 
 TEST_F(StartUp, SecondStartFromTheSameProgramFolderIsRefused) {

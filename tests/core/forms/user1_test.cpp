@@ -133,9 +133,18 @@ TEST_F(UsersWindow, DuplicateNewNameRefusedButRenameMayDuplicate) {
     EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров", "Петров"}));
     EXPECT_TRUE(f.cmdSave.enabled());
     u.click(f.cmdSave);
+
+    // The list shows a new name as typed; the file gets it trimmed.
+    answerInput(h, " Иванов ");
+    u.click(f.cmdNew);
+    EXPECT_EQ(f.cboUser.text(), " Иванов ");
+    u.type(f.Text2, "и");
+    u.click(f.cmdSave);
     u.click(f.cmdClose);
   });
   const auto all = users();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(core::userName(all[3]), "Иванов");
   EXPECT_EQ(core::userName(all[2]), "Петров");
   EXPECT_TRUE(passwordIs(3, "с"));  // an empty password box keeps the password
 }
@@ -162,6 +171,25 @@ TEST_F(UsersWindow, SlotTakenMeanwhileOnAnotherWorkstationIsKept) {
   EXPECT_EQ(core::userName(all[2]), "Новый");
   EXPECT_EQ(all[2].Kod, 3);
   EXPECT_TRUE(passwordIs(3, "н"));
+}
+
+TEST_F(UsersWindow, OnlyTheAdministratorCannotBeRenamedOrDeleted) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "п"),
+            hashedUser(db.baza(), 3, "администратор", "b")});
+  const struct {
+    const char* name;
+    bool editable;
+  } cases[] = {{"Петров", true}, {"Администратор", false}, {"администратор", true}, {"Администратор", false},
+               {"Петров", true}};
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    for (const auto& c : cases) {
+      u.select(f.cboUser, c.name);
+      EXPECT_EQ(f.cmdEdit.enabled(), c.editable) << c.name;
+      EXPECT_EQ(f.cmdDel.enabled(), c.editable) << c.name;
+      EXPECT_FALSE(f.cmdSave.enabled()) << c.name;
+    }
+    u.click(f.cmdClose);
+  });
 }
 
 TEST_F(UsersWindow, MoneyRightsAreCoupled) {
