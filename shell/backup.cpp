@@ -129,7 +129,8 @@ bool CopyBaza(const std::string& source, const std::string& target) {
   if (!lock.take()) return false;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    fs::copyTree(from, target);
+    // Only what changed since the last copy into the same place is copied again.
+    fs::copyTree(from, target, {}, fs::CopyMode::Newer);
   } catch (const base::VbError& e) {
     lock.release();
     ui::app().setMousePointer(ui::Pointer::Default);

@@ -17,11 +17,12 @@
 
 namespace shell {
 
-// Copies the database folder `source` into the folder `target` (created when missing,
-// files replaced). Checks first that the place holding the target can be written and
-// has room (free space plus the earlier copy, which is overwritten); copies natively
-// under the posting lock, so the copy is a consistent picture of the database, and
-// reports the end or the failure. Returns true when the copy was made.
+// Copies the database folder `source` into the folder `target` (created when missing;
+// only files newer than their copy there are copied, replacing it). Checks first that
+// the place holding the target can be written and has room (free space plus the
+// earlier copy, which is overwritten); copies natively under the posting lock, so the
+// copy is a consistent picture of the database, and reports the end or the failure.
+// Returns true when the copy was made.
 bool CopyBaza(const std::string& source, const std::string& target);
 
 // Size and free space, in bytes, of the file system holding `drive`; both 0 when it

@@ -47,7 +47,16 @@ void copyRegular(const std::string& from, const std::string& to, const struct st
   dst.close();
 }
 
-void copyDir(const std::string& from, const std::string& toGiven, const std::function<void()>& progress) {
+// True when `to` is a regular file at least as new as the original.
+bool upToDate(const std::string& to, const struct stat& original) {
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return st.st_mtim.tv_sec > original.st_mtim.tv_sec ||
+         (st.st_mtim.tv_sec == original.st_mtim.tv_sec && st.st_mtim.tv_nsec >= original.st_mtim.tv_nsec);
+}
+
+void copyDir(const std::string& from, const std::string& toGiven, const std::function<void()>& progress,
+             CopyMode mode) {
   // An entry already in the target under another letter case is the one replaced.
   const std::string to = resolve(toGiven);
   makeDirectory(to);
@@ -57,9 +66,15 @@ void copyDir(const std::string& from, const std::string& toGiven, const std::fun
     struct stat st {};
     if (::lstat(src.c_str(), &st) != 0) detail::throwErrno(errno, src);
     if (S_ISDIR(st.st_mode)) {
-      copyDir(src, dst, progress);
-    } else if (S_ISREG(st.st_mode)) {
+      copyDir(src, dst, progress, mode);
+    } else if (S_ISREG(st.st_mode) && !(mode == CopyMode::Newer && upToDate(dst, st))) {
       copyRegular(src, dst, st);
+      if (mode == CopyMode::Newer) {
+        // A file system that keeps no such times leaves the copy's own, later time: the
+        // file is then copied again only once the original changes.
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
+      }
     }
     // Symbolic links, devices, pipes and sockets are not copied.
     if (progress) progress();
@@ -81,7 +96,7 @@ std::int64_t sizeOf(const std::string& dir, const std::function<void()>& progres
 
 }  // namespace
 
-void copyTree(std::string_view from, std::string_view to, const std::function<void()>& progress) {
+void copyTree(std::string_view from, std::string_view to, const std::function<void()>& progress, CopyMode mode) {
   const std::string f = resolve(from);
   const std::string t = resolve(to);
   detail::frameFlush();  // the copy reads the files as a posting has written them
@@ -92,7 +107,7 @@ void copyTree(std::string_view from, std::string_view to, const std::function<vo
   const std::string cf = canonical(f);
   const std::string ct = canonical(detail::parentOf(t)) + "/" + t.substr(t.find_last_of('/') + 1);
   if (ct == cf || ct.starts_with(cf == "/" ? cf : cf + "/")) throw base::VbError(75, t);
-  copyDir(f, t, progress);
+  copyDir(f, t, progress, mode);
   // One sync for the whole copy instead of one per file.
   detail::Fd d = detail::openOrThrow(t, O_RDONLY | O_DIRECTORY);
   ::syncfs(d.get());

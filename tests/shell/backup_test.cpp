@@ -1,5 +1,6 @@
 // The database backup: settings window defaults, the space check, a native copy of
 // awkward names, and failures reported as failures.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -130,6 +131,47 @@ TEST_F(BackupTest, NamesWithBlanksAndQuotesAreCopiedIntact) {
   EXPECT_TRUE(fs::isDirectory(target + "/empty folder"));
   EXPECT_FALSE(fs::exists(target + "/link"));
   EXPECT_EQ(DirSize(db.baza()), 1000 + 24 + 1 + 1);
+}
+
+TEST_F(BackupTest, ARepeatedBackupCopiesOnlyFilesNewerThanTheirCopy) {
+  const struct {
+    const char* name;
+    int copyAge;  // seconds the copy's time lies before the original's (negative: after)
+    bool replaced;
+  } cases[] = {{"older.dat", 10, true}, {"same.dat", 0, false}, {"newer.dat", -10, false}};
+  for (const auto& c : cases) fixtures::Db::writeBytes(db.path(c.name), "original");
+  const std::string target = placeA + "/Копия";
+  s.onMsgBox(textHas("Создана резервная копия"), ui::MsgResult::Ok);
+  ASSERT_TRUE(CopyBaza(db.baza(), target));
+
+  struct stat kept {};
+  ASSERT_EQ(::stat(db.path("Sklad4.dat").c_str(), &kept), 0);
+  struct stat copy {};
+  ASSERT_EQ(::stat((target + "/Sklad4.dat").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mtim.tv_sec, kept.st_mtim.tv_sec);  // the copy keeps the original's time
+  EXPECT_EQ(copy.st_mtim.tv_nsec, kept.st_mtim.tv_nsec);
+
+  for (const auto& c : cases) {
+    const std::string copied = target + "/" + c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(db.path(c.name).c_str(), &st), 0);
+    fixtures::Db::writeBytes(copied, "stale copy");
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec -= c.copyAge;
+    ASSERT_EQ(::utimensat(AT_FDCWD, copied.c_str(), times, 0), 0);
+  }
+  fixtures::Db::writeBytes(target + "/only in the copy.dat", "kept");
+  s.onMsgBox(textHas("Создана резервная копия"), ui::MsgResult::Ok);
+  ASSERT_TRUE(CopyBaza(db.baza(), target));
+  for (const auto& c : cases)
+    EXPECT_EQ(fixtures::Db::readBytes(target + "/" + c.name), c.replaced ? "original" : "stale copy") << c.name;
+  EXPECT_EQ(fixtures::Db::readBytes(target + "/only in the copy.dat"), "kept");
+}
+
+TEST_F(BackupTest, ACopyIntoTheDatabaseFolderItselfIsRefused) {
+  s.onMsgBox(textHas("не создана") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  EXPECT_FALSE(CopyBaza(db.baza(), db.path("Копия")));
+  EXPECT_FALSE(fs::exists(db.path("Копия")));
 }
 
 TEST_F(BackupTest, FailuresAreReportedNotCalledSuccess) {
