@@ -55,7 +55,7 @@ std::string dateCell(double d) {
 std::vector<std::string> supplierNames() {
   std::vector<std::string> names{"Производство"};
   try {
-    const fs::RecordFile<rec::Kontragent> file(fs::resolve(core::g().PathPost));
+    const fs::RecordFile<rec::Kontragent> file(fs::resolve(core::g().PathPost), fs::Count::Floor);
     for (const rec::Kontragent& k : file.readAll()) names.push_back(base::trim(k.NazKr));
   } catch (const base::VbError&) {
   }
@@ -103,7 +103,12 @@ void FindPostTowarow::FillGoodsSuppliers() {
 
   // The goods code of the Tag, as a 32-bit number; anything else matches nothing.
   std::int32_t kod = 0;
-  const double v = base::val(tag);
+  double v = 0;
+  try {
+    v = base::val(tag);
+  } catch (const base::VbError&) {
+    v = 0;  // too large for any number
+  }
   if (std::isfinite(v) && v > 0 && v <= std::numeric_limits<std::int32_t>::max()) kod = base::clng(v);
 
   const std::vector<std::string> names = supplierNames();
@@ -126,7 +131,7 @@ void FindPostTowarow::FillGoodsSuppliers() {
   std::vector<rec::StatTow> nodes;
   if (kod > 0) {
     try {
-      nodes = fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta)).readAll();
+      nodes = fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta), fs::Count::Floor).readAll();
     } catch (const base::VbError&) {
       nodes.clear();  // no statistics: an empty list
     }

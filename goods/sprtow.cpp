@@ -371,7 +371,15 @@ void SprTow::SortTow(std::int16_t kind, bool descending) {
       IndTow[p] = static_cast<std::int32_t>(p);
       const rec::Towar& t = SpisTow[p];
       switch (kind) {
-        case 1: Keys[p] = printedName(gk.katNaz(t.Kat), t.Naz); break;
+        case 1:
+          // An item whose category names no entry gets an empty key, with a beep.
+          if (gk.kat(t.Kat)) {
+            Keys[p] = printedName(gk.katNaz(t.Kat), t.Naz);
+          } else {
+            Keys[p] = std::string();
+            ui::app().beep();
+          }
+          break;
         case 2: Keys[p] = t.ZenOtp.toDouble(); break;
         case 3: Keys[p] = static_cast<double>(t.Limit); break;
         case 4: Keys[p] = static_cast<double>(t.Nds); break;

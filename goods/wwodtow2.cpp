@@ -227,13 +227,13 @@ void WwodTow2::load() {
   fillUnits();
   // 3, 4. Groups and categories (deleted categories listed too).
   trySilently([&] {
-    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup)).readAll();
+    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup), fs::Count::Floor).readAll();
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisGrup.assign(1, rec::TowGrup{});
     SpisGrup.insert(SpisGrup.end(), all.begin(), all.end());
   });
   trySilently([&] {
-    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg)).readAll();
+    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg), fs::Count::Floor).readAll();
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisKat.assign(1, rec::TowKat{});
     SpisKat.insert(SpisKat.end(), all.begin(), all.end());
@@ -313,7 +313,7 @@ void WwodTow2::numericKeys(int& key, ui::Control* next, bool onlyWhenEnabled) {
 }
 
 void WwodTow2::txtWwodNaz_LostFocus() {
-  cmdZapTow.setEnabled(!base::trim(txtWwodNaz.text()).empty());
+  cmdZapTow.setEnabled(!txtWwodNaz.text().empty());
   if (quoteCount(txtWwodNaz.text()) % 2 != 0) {
     ui::msgBox("В наименовании отсутствуют закрывающие двойные кавычки: \"", ui::Buttons::Ok, ui::Icon::Error,
                "Внимание!");

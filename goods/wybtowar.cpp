@@ -138,6 +138,10 @@ WybTowar::WybTowar() : ui::Form("WybTowar") {
   cmdDelKat.setVisible(false);
   panRedKat.zorder(1);  // hidden behind the main panel
 
+  // Nothing is chosen until the lists are filled: the buttons that work on the chosen
+  // group, category or goods line wait for it (an empty group file selects nothing).
+  for (ui::Button* b : {&cmdRedGru, &cmdWwodKat, &cmdRedKat, &cmdWwodTow, &cmdRedTow}) b->setEnabled(false);
+
   labTow.setVisible(false);
   labTow.move(0, 0, 100, 100);
   labOk.setVisible(false);
@@ -211,7 +215,7 @@ void WybTowar::ZagrGrKatTow() {
   });
   // Groups.
   trySilently([&] {
-    const fs::RecordFile<rec::TowGrup> file(fs::resolve(core::g().PathGrup));
+    const fs::RecordFile<rec::TowGrup> file(fs::resolve(core::g().PathGrup), fs::Count::Floor);
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolGrup) return;
     grKat.loadGrup();
     cboGrup.clear();
@@ -227,7 +231,7 @@ void WybTowar::ZagrGrKatTow() {
   });
   // Categories.
   trySilently([&] {
-    const fs::RecordFile<rec::TowKat> file(fs::resolve(core::g().PathKateg));
+    const fs::RecordFile<rec::TowKat> file(fs::resolve(core::g().PathKateg), fs::Count::Floor);
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolKat) return;
     grKat.loadKat();
     read = true;
@@ -457,13 +461,15 @@ void WybTowar::cmdRedTow_Click() {
   if (labOk.caption() == "-1") {
     TekKodTow = wholeNumber(labTow.caption()).value_or(0);
     refreshTowar(TekKodTow);
-    std::int32_t katCard = 0;
-    if (card.isLoaded() && card.Combo1.listIndex() >= 0) katCard = card.Combo1.itemData(card.Combo1.listIndex());
-    if (TekKat > 0 && katCard != TekKat) {
-      ZagrCboKat();
-    } else if (const rec::Towar* t = towar(TekKodTow); t && ListTow.listIndex() >= 0) {
-      ListTow.setList(ListTow.listIndex(), lineOf(*t));
-    }
+  }
+  // Saved or not, the category chosen on the card decides: another one than the
+  // chooser's reloads the categories, otherwise the line is written again in place.
+  std::int32_t katCard = 0;
+  if (card.isLoaded() && card.Combo1.listIndex() >= 0) katCard = card.Combo1.itemData(card.Combo1.listIndex());
+  if (TekKat > 0 && katCard != TekKat) {
+    ZagrCboKat();
+  } else if (const rec::Towar* t = towar(TekKodTow); t && ListTow.listIndex() >= 0) {
+    ListTow.setList(ListTow.listIndex(), lineOf(*t));
   }
   labListCount.setCaption(std::to_string(ListTow.listCount()));
   if (ListTow.listCount() > 0) core::forms::tryFocus(ListTow);

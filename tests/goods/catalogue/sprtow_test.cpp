@@ -173,6 +173,20 @@ TEST_F(SprTowTest, ShortOrCorruptGoodsFileListsWhatItCan) {
   });
 }
 
+TEST_F(SprTowTest, ByNameItemsWithoutCategoryGetAnEmptyKey) {
+  putGrup({grup(1, "Напитки")});
+  putKat({kat(1, 1, "Вино")});
+  // 1 and 2 name no category: both keys are empty, so neither their own names nor
+  // anything else reorders them, and they come before the named items.
+  putTow({tow(1, 998, "Яблоко"), tow(2, 999, "Абрикос"), tow(3, 1, "Белое")});
+  open([&](SprTow& f, User&) {
+    const int before = s.journal().beeps;
+    f.SortTow(1, false);
+    EXPECT_EQ(codesInOrder(f), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(s.journal().beeps - before, 2);
+  });
+}
+
 TEST_F(SprTowTest, GroupAndCategoryClicksFilterAndEnableButtons) {
   putGrup({grup(1, "Напитки"), grup(2, "Еда")});
   putKat({kat(1, 1, "Вино"), kat(2, 2, "Хлеб"), kat(3, 1, "*Старое")});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -121,6 +122,33 @@ TEST_F(Suppliers, DamagedStatisticsAreReadWithoutACrash) {
     u.click(f.cmdCloseFind);
   });
   ParamPostTow(5, "Вино Красное");
+}
+
+TEST_F(Suppliers, TornLastNodeIsLeftOutAndAWrongTagListsNothing) {
+  // One whole node of the item and the first 40 bytes of another one.
+  std::string bytes(60 + 40, '\0');
+  auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
+  node(5, 1).encode(p);
+  std::array<std::uint8_t, 60> torn{};
+  node(5, 2).encode(torn.data());
+  std::copy_n(torn.begin(), 40, p + 60);
+  fixtures::Db::writeBytes(db.path("Stat/PosSta2.dat"), bytes);
+  h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
+    EXPECT_EQ(f.Grid2.rows(), 2);
+    EXPECT_EQ(f.Grid2.cell(1, 1), "ООО Ромашка");
+    u.click(f.cmdCloseFind);
+  });
+  ParamPostTow(5, "Вино Красное");
+
+  for (const char* tag : {"1e999", "abc", "-5", ""}) {
+    SCOPED_TRACE(tag);
+    FindPostTowarow& f = ui::form<FindPostTowarow>();
+    f.tag = tag;
+    f.FillGoodsSuppliers();
+    EXPECT_EQ(f.Grid2.rows(), 2);
+    EXPECT_EQ(row(f.Grid2, 1), Row{});
+    ui::unload<FindPostTowarow>();
+  }
 }
 
 }  // namespace

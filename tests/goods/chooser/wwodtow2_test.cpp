@@ -160,16 +160,17 @@ TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
 TEST_F(ShortCard, MovingAnItemToAnotherCategory) {
   struct Case {
     std::int16_t chosen;  // category chosen in the chooser (0 = all)
+    bool save;            // "Записать" (else "Отказаться" after choosing the category)
     bool reloaded;        // the category list was filled again
   };
-  for (const Case& c : {Case{1, true}, Case{0, false}}) {
-    SCOPED_TRACE(c.chosen);
+  for (const Case& c : {Case{1, true, true}, Case{0, true, false}, Case{1, false, true}, Case{0, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.chosen) + (c.save ? " saved" : " cancelled"));
     putCatalogue();
     putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50)});
-    h.onModal<WwodTow2>([](WwodTow2& card, User& u) {
+    h.onModal<WwodTow2>([&](WwodTow2& card, User& u) {
       u.select(card.Combo1, indexOfData(card.Combo1, 2));
       EXPECT_EQ(card.labGrup.caption(), "Бакалея");
-      u.click(card.cmdZapTow);
+      u.click(c.save ? card.cmdZapTow : card.cmdOtkazNewTow);
     });
     h.onModal<WybTowar>([&](WybTowar& f, User& u) {
       u.select(f.cboKat, indexOfData(f.cboKat, c.chosen));
@@ -177,17 +178,20 @@ TEST_F(ShortCard, MovingAnItemToAnotherCategory) {
       const int at = f.ListTow.listIndex();
       u.click(f.cmdRedTow);
       EXPECT_EQ(f.cboKat.text(), "    Все категории");
+      const std::string katNaz = c.save ? "Крупа" : "Вино";
       if (c.reloaded) {
         EXPECT_EQ(f.ListTow.listIndex(), -1);
-        EXPECT_EQ(lines(f.ListTow), (Lines{line("Крупа Гречка", "50,00"), line("Крупа Красное", "100,50")}));
+        EXPECT_EQ(lines(f.ListTow),
+                  c.save ? (Lines{line("Крупа Гречка", "50,00"), line("Крупа Красное", "100,50")})
+                         : (Lines{line("Вино Красное", "100,50"), line("Крупа Гречка", "50,00")}));
       } else {
         EXPECT_EQ(f.ListTow.listIndex(), at);  // rewritten in place
-        EXPECT_EQ(f.ListTow.text(), line("Крупа Красное", "100,50"));
+        EXPECT_EQ(f.ListTow.text(), line(katNaz + " Красное", "100,50"));
       }
       u.click(f.cmdCancelIngr);
     });
     ParamWybTow(0);
-    EXPECT_EQ(goods().at(0).Kat, 2);
+    EXPECT_EQ(goods().at(0).Kat, c.save ? 2 : 1);
   }
 }
 
@@ -254,17 +258,22 @@ TEST_F(ShortCard, OpenQuoteInTheNameIsReportedOnLeavingIt) {
     const char* name;
     bool odd;  // an odd number of double quotes
   };
-  for (const Case& k : {Case{"Вино \"Крым", true}, Case{"Вино \"Крым\"", false}, Case{"Вино", false}}) {
+  for (const Case& k :
+       {Case{"Вино \"Крым", true}, Case{"Вино \"Крым\"", false}, Case{"Вино", false}, Case{"   ", false}}) {
     SCOPED_TRACE(k.name);
     const bool odd = k.odd;
     const std::string name = k.name;
+    const bool blank = name.find_first_not_of(' ') == std::string::npos;
     // Leaving the box for the price and then for "Отказаться" tells it each time.
     for (int i = 0; odd && i < 2; ++i)
       h.onMsgBox(ui::test::textIs("В наименовании отсутствуют закрывающие двойные кавычки: \""), ui::MsgResult::Ok);
     h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
       c.txtWwodNaz.setText(name);
+      EXPECT_EQ(c.cmdZapTow.enabled(), !blank);
       u.click(c.txtZenTow);
       EXPECT_EQ(c.activeControl(), odd ? static_cast<ui::Control*>(&c.txtWwodNaz) : &c.txtZenTow);
+      // Leaving the box offers the save whenever it holds any text, blanks too.
+      EXPECT_TRUE(c.cmdZapTow.enabled());
       u.click(c.cmdOtkazNewTow);
     });
     enterNewIn(1);

@@ -222,6 +222,12 @@ TEST_F(Chooser, EmptyGroupFileLeavesTheListsEmpty) {
   h.onModal<WybTowar>([](WybTowar& f, User& u) {
     EXPECT_EQ(f.cboGrup.listCount(), 0);
     EXPECT_EQ(f.ListTow.listCount(), 0);
+    // Nothing chosen: no button that works on a group, category or goods line.
+    for (const ui::Button* b : {&f.cmdRedGru, &f.cmdWwodKat, &f.cmdRedKat, &f.cmdWwodTow, &f.cmdRedTow}) {
+      SCOPED_TRACE(b->name());
+      EXPECT_FALSE(b->enabled());
+    }
+    EXPECT_TRUE(f.cmdNewGru.enabled());
     u.click(f.cmdCancelIngr);
   });
   EXPECT_EQ(ParamWybTow(1), 0);
