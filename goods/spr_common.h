@@ -24,9 +24,8 @@ using core::forms::reportSaveFailure;
 using core::forms::tryOrBeep;
 using core::forms::trySilently;
 
-// A money value as a plain number: no grouping, no trailing zero decimals, the
-// workstation's decimal separator ("12,5", "3", "0").
-std::string plainMoney(rec::Cy value);
+// Money as the windows show it.
+using core::forms::moneyText;
 
 // The number a text begins with, read with the workstation's decimal separator (the
 // other mark is taken too); nullopt when the text is not a number.

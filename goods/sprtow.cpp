@@ -420,7 +420,7 @@ std::vector<std::string> SprTow::rowTexts(std::int32_t p) {
     ui::app().beep();
   cells[5] = std::to_string(t.Nds);
   cells[6] = std::to_string(t.Limit);
-  cells[7] = plainMoney(t.KolUpak);
+  cells[7] = moneyText(t.KolUpak);
   cells[8] = t.Price ? "+" : "";
   cells[9] = std::to_string(t.Stel);
   cells[10] = std::to_string(t.Pol);

@@ -322,13 +322,13 @@ void WwodTow::formLoad() {
   txtWwodNaz.setText(base::trim(TekTow.Naz));
   txtLimit.setText(std::to_string(TekTow.Limit));
   textNds.tag = textNds.text();
-  txtZenTow.setText(plainMoney(TekTow.ZenOtp));
-  labZen1.setCaption(plainMoney(TekTow.ZenPrix));
+  txtZenTow.setText(moneyText(TekTow.ZenOtp));
+  labZen1.setCaption(moneyText(TekTow.ZenPrix));
   chkPrice.setValue(TekTow.Price || !RegRed ? 1 : 0);
   txtStel.setText(std::to_string(TekTow.Stel));
   txtPol.setText(std::to_string(TekTow.Pol));
   txtMest.setText(std::to_string(TekTow.Mest));
-  txtUpKol.setText(plainMoney(TekTow.KolUpak));
+  txtUpKol.setText(moneyText(TekTow.KolUpak));
   txtOtxod.setText(std::to_string(TekTow.Otxod));
   for (int i = 0; i < Combo1.listCount(); ++i)
     if (Combo1.itemData(i) == KodKat) {
@@ -613,7 +613,7 @@ void WwodTow::ZagrListIngr2() {
       missingNames += "\r" + name;
     }
     const std::string codeCol = base::padRight(std::to_string(s.Ingr), 5);
-    const std::string priceCol = base::left(base::padLeft(plainMoney(g->ZenOtp), 6), 6);
+    const std::string priceCol = base::left(base::padLeft(moneyText(g->ZenOtp), 6), 6);
     lstIngr.addItem(codeCol + nameCol + priceCol + qtyCol);
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }

@@ -264,9 +264,9 @@ void WwodTow2::load() {
   if (!Novyj) textNds.setText(std::to_string(Tow.Nds));
   labKodTow.setCaption(std::to_string(KodTow));
   txtWwodNaz.setText(base::trim(Tow.Naz));
-  labZen1.setCaption(plainMoney(Tow.ZenPrix));
-  txtZenTow.setText(plainMoney(Tow.ZenOtp));
-  txtUpKol.setText(plainMoney(Tow.KolUpak));
+  labZen1.setCaption(moneyText(Tow.ZenPrix));
+  txtZenTow.setText(moneyText(Tow.ZenOtp));
+  txtUpKol.setText(moneyText(Tow.KolUpak));
   txtLimit.setText(std::to_string(Tow.Limit));
   txtStel.setText(std::to_string(Tow.Stel));
   txtPol.setText(std::to_string(Tow.Pol));

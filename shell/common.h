@@ -20,9 +20,8 @@ using core::appFile;
 using core::dbFile;
 
 
-// The default text of a money value: no trailing zero decimals, the workstation's
-// decimal separator ("30,5", "31", "-0,0001").
-std::string moneyText(rec::Cy value);
+// Money as the windows show it.
+using core::forms::moneyText;
 
 // The guards of steps that may fail, the message of a failed save and the check of
 // storable text are those of all windows.

@@ -1,10 +1,12 @@
 #include "core/forms/common.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/globals.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
+#include "platform/base/number.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
 #include "platform/ui/app.h"
@@ -84,6 +86,24 @@ bool storableOrWarn(std::string_view text, std::string_view field) {
   if (base::encodableCp1251(text)) return true;
   warnNotStorable(field);
   return false;
+}
+
+std::string moneyText(rec::Cy value) {
+  const bool negative = value.ticks < 0;
+  // Work on the magnitude as unsigned so the most negative value cannot overflow.
+  const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(value.ticks) : static_cast<std::uint64_t>(value.ticks);
+  const std::uint64_t whole = magnitude / static_cast<std::uint64_t>(rec::Cy::kScale);
+  std::uint64_t frac = magnitude % static_cast<std::uint64_t>(rec::Cy::kScale);
+  std::string out = negative ? "-" : "";
+  out += std::to_string(whole);
+  if (frac != 0) {
+    std::string digits = std::to_string(frac);
+    digits.insert(0, 4 - digits.size(), '0');
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    out += base::decimalSeparator();
+    out += digits;
+  }
+  return out;
 }
 
 }  // namespace core::forms

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/records/codec.h"
 #include "platform/ui/form.h"
 
 namespace core::forms {
@@ -41,5 +42,9 @@ void warnNotStorable(std::string_view field = {});
 // True when every character of `text` can be stored in the data files (Windows-1251);
 // otherwise warns as warnNotStorable(field) and returns false.
 bool storableOrWarn(std::string_view text, std::string_view field = {});
+
+// A money value as the windows show it in a text box: no grouping, no trailing zero
+// decimals, the workstation's decimal separator ("30,5", "31", "-0,0001").
+std::string moneyText(rec::Cy value);
 
 }  // namespace core::forms
