@@ -30,10 +30,10 @@ class TempDir {
   std::string path_;
 };
 
-// Waits up to a few seconds for `pred`.
+// Waits up to twenty seconds for `pred` (a loaded machine starts programs slowly).
 template <typename Pred>
 bool waitFor(Pred pred) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     if (pred()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -336,10 +337,18 @@ TEST_F(QtUi, TimerKeepsTickingWhileAModalWindowIsUp) {
   f.Timer1.Tick = [&] { ++ticks; };
   f.show();
   int ticksWhenAnswered = -1;
-  QTimer::singleShot(200, qApp, [&] {
+  // The dialog is answered once the clock has ticked a few times under it (or after ten
+  // seconds, when it does not tick): a loaded machine may need longer than the ticks.
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+    if (ticks < 3 && waited.elapsed() < 10000) return;
+    poll.stop();
     ticksWhenAnswered = ticks;
     QtDriver().key(ui::form<FrmWwod1>().Text1, ui::Key::Enter);
   });
+  poll.start(10);
   EXPECT_EQ(WwodText("Ввод", "Сколько?", "3", 1, 0), "3");
   EXPECT_GE(ticksWhenAnswered, 3);
 }
