@@ -287,37 +287,25 @@ void Button::setPicture(std::string path) {
   changed(Prop::Look);
 }
 
-void Button::setDefault(bool v) {
-  if (v == default_) return;
+void Button::setRole(bool v, bool Button::*flag, Button* (Form::*get)() const, void (Form::*set)(Button*)) {
+  if (v == this->*flag) return;
   Form& f = form();
   if (v) {
-    if (Button* old = f.defaultButton(); old && old != this) {
-      old->default_ = false;
+    if (Button* old = (f.*get)(); old && old != this) {
+      old->*flag = false;
       old->changed(Prop::Look);
     }
-    f.setDefaultButton(this);
-  } else if (f.defaultButton() == this) {
-    f.setDefaultButton(nullptr);
+    (f.*set)(this);
+  } else if ((f.*get)() == this) {
+    (f.*set)(nullptr);
   }
-  default_ = v;
+  this->*flag = v;
   changed(Prop::Look);
 }
 
-void Button::setCancel(bool v) {
-  if (v == cancel_) return;
-  Form& f = form();
-  if (v) {
-    if (Button* old = f.cancelButton(); old && old != this) {
-      old->cancel_ = false;
-      old->changed(Prop::Look);
-    }
-    f.setCancelButton(this);
-  } else if (f.cancelButton() == this) {
-    f.setCancelButton(nullptr);
-  }
-  cancel_ = v;
-  changed(Prop::Look);
-}
+void Button::setDefault(bool v) { setRole(v, &Button::default_, &Form::defaultButton, &Form::setDefaultButton); }
+
+void Button::setCancel(bool v) { setRole(v, &Button::cancel_, &Form::cancelButton, &Form::setCancelButton); }
 
 void Button::press() { raiseClick(); }
 

@@ -147,6 +147,10 @@ class Button : public Control {
   void press();
 
  private:
+  // Sets the default or the cancel role: `flag` is this button's mark of it, `get` and
+  // `set` the form's holder of the role.
+  void setRole(bool v, bool Button::*flag, Button* (Form::*get)() const, void (Form::*set)(Button*));
+
   Style style_ = Style::Standard;
   std::string picture_;
   bool default_ = false;
