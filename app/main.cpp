@@ -8,6 +8,8 @@
 #include "core/globals.h"
 #include "platform/automation/odt.h"
 #include "platform/base/error.h"
+#include "platform/print/program_printer.h"
+#include "platform/print/qt/qt_printer.h"
 #include "platform/proc/proc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
@@ -40,6 +42,11 @@ int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
   copyTemplates();
+  // Documents go to the default printer, or to a PDF in the program folder when the
+  // workstation has none.
+  print::QtPrinter printer;
+  printer.setProgramFolder(core::programFolder());
+  print::ScopedProgramPrinter installed(printer);
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

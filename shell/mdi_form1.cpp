@@ -84,8 +84,11 @@ std::optional<double> parseAlarmTime(std::string_view text) {
   return std::nullopt;
 }
 
-std::string MDIForm1::mainCaption() {
-  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(mainFirm().Naz) + " - " + base::lcase(core::g().PathBaza);
+std::string MDIForm1::mainCaption(int firm) {
+  auto& f = core::g().FirmRekw;
+  if (f.size() < 3) f.resize(3);
+  const rec::Rekvisit& r = firm == 2 ? f[2] : f[1];
+  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(r.Naz) + " - " + base::lcase(core::g().PathBaza);
 }
 
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
