@@ -172,7 +172,7 @@ void PrintNas::onLoad() {
     Nastr.X41 = 0;
     Nastr.Sort = false;
     Nastr.Sert = 0;
-    Nastr.Mem.clear();
+    Nastr.Mem = std::string(300, ' ');  // stored as blanks, not as the bytes of a record never written
     trySilently([&] { writeNastrNakl(File, Nastr); });
   }
   // An amount in words goes only with its total line.
