@@ -159,10 +159,15 @@ void PrintNas::onLoad() {
   setCaption(caption() + (s.RasxDoc == 0 ? " приходного документа" : " расходного документа"));
   chkWnutr.setVisible(s.RasxDoc == 0);
 
-  if (const auto stored = readNastrNakl(File)) {
-    // 2. The settings as stored.
-    Nastr = *stored;
-    show(Nastr);
+  if (nastrNaklPresent(File)) {
+    // 2. The settings as stored. A file that cannot be read is left as it is: the
+    // window shows the values it opens with.
+    if (const auto stored = readNastrNakl(File)) {
+      Nastr = *stored;
+      show(Nastr);
+    } else {
+      Nastr = fromControls();
+    }
   } else {
     // 3. A new (or torn) file gets the values the window opens with, at once.
     trySilently([&] { txtNamDoc.setText(" НАКЛАДНАЯ"); });

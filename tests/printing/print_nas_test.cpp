@@ -266,6 +266,23 @@ TEST_F(PrintNasTest, AReadOnlyProgramFolderKeepsTheOldFileAndTheWindowOpen) {
   ASSERT_EQ(::chmod(db.app().c_str(), 0755), 0);
   EXPECT_EQ(fixtures::Db::readBytes(ras()), old);
   EXPECT_FALSE(fixtures::Db::exists(pri()));
+
+  // A file that cannot be read is neither shown nor replaced by the defaults, though
+  // the folder would let it be replaced.
+  ASSERT_EQ(::chmod(db.app().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(ras().c_str(), 0), 0);
+  {
+    Unprivileged nobody;
+    core::g().RasxDoc = 1;
+    s.onModal<PrintNas>([&](PrintNas& f, ui::test::User& u) {
+      EXPECT_EQ(f.txtNamDoc.text(), "НАКЛАДНАЯ");
+      u.click(f.Command3D1);
+    });
+    showPrintNas();
+  }
+  ASSERT_EQ(::chmod(ras().c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(db.app().c_str(), 0755), 0);
+  EXPECT_EQ(fixtures::Db::readBytes(ras()), old);
   // No temporary file was left behind either.
   for (const auto& [name, bytes] : db.snapshot()) {
     if (name.rfind("app/", 0) == 0) {
