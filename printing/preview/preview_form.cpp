@@ -30,26 +30,27 @@ PreviewForm::PreviewForm(std::string name, double smallest) : ui::Form(std::move
   cmdClose.move(2120, 810, 1000, 375);
   cmdClose.setCaption("Закрыть");
 
+  // The panel's caption stands in its middle, between the copies and the orientation.
   panPrint.setCaption("Настройка печати");
   panPrint.setAlignment(ui::Align::Centre);
-  panPrint.move(4140, 2640, 3600, 2160);
+  panPrint.move(4140, 2460, 3600, 2520);
   panPrint.setVisible(false);
-  Image1.move(180, 360, 480, 480);
-  Label1.move(780, 420, 1200, 255);
+  Image1.move(180, 240, 480, 480);
+  Label1.move(780, 360, 1200, 255);
   Label1.setCaption("Число копий:");
-  txtCopy.move(2040, 390, 600, 285);
+  txtCopy.move(2040, 330, 600, 285);
   txtCopy.setAlignment(ui::Align::Centre);
   txtCopy.setText("1");
-  optOrient[1].move(240, 1020, 1500, 255);
+  optOrient[1].move(240, 1440, 1500, 255);
   optOrient[1].setCaption("Портрет");
   optOrient[1].setValue(true);
-  optOrient[2].move(240, 1320, 1500, 255);
+  optOrient[2].move(240, 1710, 1500, 255);
   optOrient[2].setCaption("Ландшафт");
   Picture1.move(2760, 540, 495, 555);
   Picture1.setBackColor(ui::Colors::White);
-  cmdPrint.move(240, 1680, 1455, 375);
+  cmdPrint.move(240, 2040, 1455, 375);
   cmdPrint.setCaption("Печать");
-  cmdCancel.move(1905, 1680, 1455, 375);
+  cmdCancel.move(1905, 2040, 1455, 375);
   cmdCancel.setCaption("Закрыть");
 
   Activate = [this] {
@@ -146,10 +147,10 @@ void PreviewForm::showFontFrame() {
 }
 
 void PreviewForm::centrePanels() {
-  for (ui::Control* c : {static_cast<ui::Control*>(&panPrint), static_cast<ui::Control*>(&framFont)}) {
-    c->setLeft(std::max(0, (scaleWidth() - c->width()) / 2));
-    c->setTop(std::max(0, (scaleHeight() - c->height()) / 2));
-  }
+  // The font frame in the middle, the print panel above it where there is room.
+  framFont.move(std::max(0, (scaleWidth() - framFont.width()) / 2), std::max(0, (scaleHeight() - framFont.height()) / 2));
+  panPrint.move(std::max(0, (scaleWidth() - panPrint.width()) / 2),
+                std::max(0, framFont.top() - 120 - panPrint.height()));
 }
 
 }  // namespace printing

@@ -55,7 +55,7 @@ class PreviewForm : public ui::Form {
   void showPrintPanel();
   // The menu "Шрифт": the size shown, the font frame in front.
   void showFontFrame();
-  // Places the print panel and the font frame over the middle of the client area.
+  // Places the font frame over the middle of the client area, the print panel above it.
   void centrePanels();
 
  private:

@@ -114,7 +114,7 @@ PrintNas::PrintNas() : ui::Form("PrintNas") {
   const char* const signatures[4] = {"Ванторел ______________", "Гл.бухгалтер ____________",
                                      "Отпустил ______________", "Получил _______________"};
   for (int i = 0; i < 4; ++i) {
-    Text1[i].move(i % 2 == 0 ? 480 : 3360, i < 2 ? 3900 : 4260, 2760, 285);
+    Text1[i].move(i % 2 == 0 ? 480 : 3000, i < 2 ? 3900 : 4260, 2400, 285);
     Text1[i].setText(signatures[i]);
   }
   txtMem.move(6360, 1560, 2880, 2160);
@@ -124,7 +124,7 @@ PrintNas::PrintNas() : ui::Form("PrintNas") {
   txtMem.setText("Примечание\r\n");
   txtMem.setToolTipText("Текст примечания в накладной");
   fraSert.setCaption("При печати сертификатов брать поставщиков:");
-  fraSert.move(6240, 3780, 3000, 1200);
+  fraSert.move(5520, 3780, 3720, 1200);
   const char* const sert[3] = {"из сертификатов", "из накладных", "не печатать"};
   for (int i = 0; i < 3; ++i) {
     optSert[i].move(120, 270 + i * 290, 2700, 255);

@@ -49,6 +49,8 @@ void expectDrawn(ui::Form& f, ui::Control& c, const std::string& file) {
   const QImage shot = window->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QString::fromStdString(file)));
+  if (const char* keep = std::getenv("VANTOREL_KEEP_SHOT"))
+    shot.save(QString::fromUtf8(keep) + "." + QString::fromStdString(f.name() + "." + c.name()) + ".png");
   const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
   EXPECT_GT(colours(shot, r), 1);
 }
@@ -69,6 +71,12 @@ TEST(PrintingQt, BothPreviewsAndTheSettingsWindowShow) {
       ui::qt::flush();
       expectDrawn(f, f.Text1, db.root() + "/text_preview.png");
       EXPECT_EQ(f.Text1.font().size, 9.75);
+      // The print panel and the font frame come in front of the text.
+      ui::input::menuClick(f.mnuPrint);
+      ui::input::menuClick(f.mnuSrift);
+      ui::qt::flush();
+      expectDrawn(f, f.panPrint, db.root() + "/text_preview_panels.png");
+      expectDrawn(f, f.framFont, db.root() + "/text_preview_panels.png");
       seen = true;
       ui::input::menuClick(f.mnuEnd);
     });
@@ -93,8 +101,6 @@ TEST(PrintingQt, BothPreviewsAndTheSettingsWindowShow) {
       auto& f = ui::form<printing::PrintNas>();
       ui::qt::flush();
       expectDrawn(f, f.Frame2, db.root() + "/print_settings.png");
-      if (std::getenv("VANTOREL_KEEP_SHOT"))
-        ui::qt::widgetOf(f)->grab().save(QString::fromUtf8(std::getenv("VANTOREL_KEEP_SHOT")));
       seen = true;
       ui::input::click(f.Command3D1);
     });
