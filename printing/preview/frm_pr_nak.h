@@ -6,6 +6,7 @@
 // The size is kept per print kind in Font.dat.
 #include <string>
 
+#include "printing/preview/param_pech.h"
 #include "printing/preview/preview_form.h"
 
 namespace printing {
@@ -13,7 +14,7 @@ namespace printing {
 class FrmPrNak : public PreviewForm {
  public:
   // The most characters Text1 holds; a longer text is refused by the box.
-  static constexpr int kCapacity = 65000;
+  static constexpr int kCapacity = static_cast<int>(kTextPreviewCapacity);
 
   FrmPrNak();
 
