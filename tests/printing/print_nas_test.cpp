@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -226,7 +227,8 @@ class Unprivileged {
  public:
   Unprivileged() {
     if (::geteuid() != 0) return;
-    dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    if (::setegid(65534) != 0 || ::seteuid(65534) != 0) std::abort();
+    dropped_ = true;
   }
   ~Unprivileged() {
     if (!dropped_) return;
