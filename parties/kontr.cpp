@@ -23,7 +23,11 @@ fs::RecordFile<rec::Kontragent> kontrFile(Party p) {
   return fs::RecordFile<rec::Kontragent>(fs::resolve(pathOf(p)), fs::Count::Floor);
 }
 
-std::vector<rec::Kontragent> loadKontr(Party p) { return kontrFile(p).readAll(); }
+std::vector<rec::Kontragent> loadKontr(Party p) {
+  const auto f = kontrFile(p);
+  if (!f.exists()) return {};  // reading creates no file
+  return f.readAll();
+}
 
 std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod) {
   const auto f = kontrFile(p);
@@ -32,7 +36,7 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod) {
 }
 
 std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate) {
-  const std::vector<std::uint8_t> bytes = f.raw().readAll();
+  const std::vector<std::uint8_t> bytes = f.exists() ? f.raw().readAll() : std::vector<std::uint8_t>{};
   const std::int64_t n = static_cast<std::int64_t>(bytes.size() / rec::Kontragent::kSize);
   const int workYear = base::year(workDate);
   for (std::int64_t i = 0; i < n; ++i) {

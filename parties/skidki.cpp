@@ -113,7 +113,7 @@ float SkidkaNak(const rec::Kontragent& card) {
   try {
     const fs::RawRecordFile notes(fs::resolve(fs::join(core::g().PathBaza, "\\" + folder + "\\Rasx3.Sha")),
                                   rec::NaklSha::kSize, fs::Count::Floor);
-    const std::vector<std::uint8_t> bytes = notes.readAll();
+    const std::vector<std::uint8_t> bytes = notes.exists() ? notes.readAll() : std::vector<std::uint8_t>{};
     for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
       const std::uint8_t* h = bytes.data() + off;
       if (rec::getI16(h + kKontr) != card.Kod) continue;
@@ -127,8 +127,10 @@ float SkidkaNak(const rec::Kontragent& card) {
   }
   float percent = 0;
   try {
-    for (const rec::SkidPorog& step : tableFile(SkidTable::G).readAll())
-      if (step.Porog <= sum) percent = step.Proc;
+    const auto steps = tableFile(SkidTable::G);
+    if (steps.exists())
+      for (const rec::SkidPorog& step : steps.readAll())
+        if (step.Porog <= sum) percent = step.Proc;
   } catch (const base::VbError&) {
   }
   return percent;
@@ -241,7 +243,9 @@ void Skidki::loadTable(SkidTable t) {
   r.assign(1, rec::SkidPorog{});
   // An unreadable table shows as an empty one.
   core::forms::trySilently([&] {
-    const std::vector<rec::SkidPorog> all = tableFile(t).readAll();
+    const auto f = tableFile(t);
+    if (!f.exists()) return;  // no table yet: reading creates none
+    const std::vector<rec::SkidPorog> all = f.readAll();
     r.insert(r.end(), all.begin(), all.end());
   });
   for (std::size_t n = 1; n < r.size(); ++n) {
