@@ -167,18 +167,18 @@ Skidki::Skidki() : ui::Form("Skidki") {
 
   Frame1.move(120, 120, 3840, 2160);
   Frame1.setCaption("Накопительные");
-  Label1.move(120, 240, 2400, 255);
+  Label1.move(120, 240, 2220, 255);
   Label1.setCaption("Сумма за месяц");
-  Label2.move(2640, 240, 1080, 255);
+  Label2.move(2400, 240, 1200, 255);
   Label2.setCaption("Скидка %");
   List1.move(120, 480, 3600, kListHeight);
   List1.setFont(fixed);
   cmdAddG.move(120, 1800, 1800, 315);
   cmdAddG.setCaption("Ввод новой");
-  Frame2.move(4080, 120, 3840, 2160);
+  Frame2.move(3960, 120, 3960, 2160);
   Frame2.setCaption("Разовые");
-  Label3.move(120, 240, 2400, 255);
-  Label4.move(2640, 240, 1080, 255);
+  Label3.move(120, 240, 2220, 255);
+  Label4.move(2400, 240, 1200, 255);
   Label4.setCaption("Скидка %");
   List2.move(120, 480, 3600, kListHeight);
   List2.setFont(fixed);
