@@ -131,6 +131,8 @@ TEST_F(KontrTest, AFailedWriteLeavesNothingHalfWritten) {
 TEST_F(KontrTest, TwoWorkstationsAddingCardsGetDifferentNumbers) {
   core::setSleepHook({});  // real pauses between tries of the lock
   constexpr int kEach = 15;
+  // On a slow disk one workstation may wait long enough to be asked; it tries again.
+  for (int i = 0; i < 2 * kEach; ++i) s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Retry);
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
@@ -144,6 +146,7 @@ TEST_F(KontrTest, TwoWorkstationsAddingCardsGetDifferentNumbers) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  s.forgetScripts();
   const auto file = kliFile();
   ASSERT_EQ(file.size(), 2u * kEach);
   std::set<std::string> names;
