@@ -145,8 +145,8 @@ Form1::Form1() : ui::Form("Form1") {
   const Req reqLabels[] = {{120, 720, 600}, {2520, 720, 480}, {120, 1050, 660},
                            {120, 1380, 660}, {120, 1950, 600}, {2040, 1950, 900}};
   // Box places relative to the frame, in the order of reqCaptions.
-  const Req reqBoxes[] = {{600, 690, 1800}, {3000, 690, 1500}, {600, 1020, 3840},
-                          {600, 1350, 3840}, {600, 1920, 1300}, {2940, 1920, 1560}};
+  const Req reqBoxes[] = {{780, 690, 1620}, {3000, 690, 1500}, {780, 1020, 3720},
+                          {780, 1350, 3720}, {780, 1920, 1140}, {2940, 1920, 1560}};
   for (Side* s : {&platel_, &poluc_}) {
     const bool payer = s == &platel_;
     ui::Frame& fr = payer ? framPlatel : framPoluc;

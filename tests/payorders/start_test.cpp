@@ -1,6 +1,9 @@
 // The start of the payment-order program: its files, lists, defaults, the next order
 // number and one copy per program folder.
+#include <random>
+
 #include "core/journal.h"
+#include "platform/base/text.h"
 #include "tests/payorders/support.h"
 
 namespace payorders::test {
@@ -114,6 +117,41 @@ TEST_F(PayOrdersTest, AStaleRegisterCopyIsDeletedAtStart) {
   Form1& f = start();
   EXPECT_FALSE(exists(kReestrTmp));
   EXPECT_EQ(f.lstReestr.listCount(), 1);
+}
+
+TEST_F(PayOrdersTest, FilesOfAnyContentAreShownWithoutHarm) {
+  std::mt19937 rnd(55);
+  auto noise = [&](std::size_t n) {
+    std::string b(n, '\0');
+    for (char& c : b) c = static_cast<char>(rnd() & 0xFF);
+    return b;
+  };
+  fixtures::Db::writeBytes(at(kBankFile), noise(rec::BankRekv::kSize * 5 + 7));
+  fixtures::Db::writeBytes(at(kPlatelFile), noise(rec::OrgRekv::kSize * 6 + 100));
+  fixtures::Db::writeBytes(at(kPolucFile), noise(rec::OrgRekv::kSize * 6 + 1));
+  fixtures::Db::writeBytes(at(kReestrFile), noise(rec::ReestrPlat::kSize * 8 + 451));
+  fixtures::Db::writeBytes(at(kTemplate), noise(3000));
+  const std::string register_ = fixtures::Db::readBytes(at(kReestrFile));
+  // Whatever the files hold may be reported (a sum too large, a template that is no document).
+  for (int i = 0; i < 200; ++i) s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+  Form1& f = start();
+  EXPECT_EQ(f.lstReestr.listCount(), 8);
+  EXPECT_GT(f.cboPlat.listCount() + f.cboPoluc.listCount(), 0);
+  for (ui::ComboBox* list : {&f.cboPlat, &f.cboPoluc})
+    for (int i = 0; i < list->listCount(); ++i) u.select(*list, i);
+  for (int i = 0; i < f.lstReestr.listCount(); ++i) {
+    u.select(f.lstReestr, i);
+    // An order never shows requisites of an organisation other than its own.
+    const int payee = f.TekPoluc();
+    if (payee == 0)
+      EXPECT_EQ(f.Text1[8].text(), "");
+    else
+      EXPECT_EQ(f.Text1[8].text(), base::trim(f.MasPoluc()[static_cast<std::size_t>(payee - 1)].Inn));
+  }
+  u.click(f.cmdPrint);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(fixtures::Db::readBytes(at(kReestrFile)), register_);
+  s.forgetScripts();
 }
 
 }  // namespace
