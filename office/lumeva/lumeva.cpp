@@ -113,7 +113,12 @@ void lumeva(const Run& run) {
 
   try {
     TextDocument doc = TextDocument::open(path);
-    doc.buildTagGrid(tags, columns, settings->Otstup.isTrue());
+    try {
+      doc.buildTagGrid(tags, columns, settings->Otstup.isTrue());
+    } catch (const DocError& e) {
+      // A template without the table of a tag: the message names it.
+      throw DocError(std::string(e.what()) + ": " + path);
+    }
     // The markers are filled in document order: row by row, left to right, nine a tag.
     doc.fillMarkers(*lines, false);
     progress.Label1.setCaption(std::to_string(tags));

@@ -205,6 +205,22 @@ TEST(Lumeva, MissingOrShortSettingsReadAsZerosAndStayAsTheyAre) {
   }
 }
 
+TEST(Lumeva, TemplateThatHoldsNoTagTableIsReported) {
+  Workstation w;
+  const std::string templ = w.app + "/Zennik3.odt";
+  office::test::writeOdt(templ, "<text:p>&lt;Z&gt; &lt;Z&gt;</text:p>");
+  w.settings(0, 3);
+  w.sod(tagLines(2));
+  {
+    ui::test::Harness h;
+    h.onMsgBox(textIs("В шаблоне ценников нет таблицы: " + templ) && titleIs("Печать"), ui::MsgResult::Ok);
+    office::lumeva(w.run({templ}));
+    EXPECT_FALSE(ui::isLoaded<office::Form1>());
+  }
+  EXPECT_TRUE(w.opened.empty());
+  EXPECT_FALSE(std::filesystem::exists(w.app + "/Temp.odt"));
+}
+
 TEST(Lumeva, TagsPerRowFallBackOnTheTemplatesName) {
   struct Case {
     int setting;
