@@ -237,9 +237,10 @@ std::string asideFolder() { return appFile(kWremAsideFolder); }
 
 // Moves the journal in place aside under its identity (a fresh name when it has none
 // or a damaged one), so that a new journal can begin while this one waits for its
-// database; answers where its rows now lie ("" when there was no journal). The owner file is copied first and the rows moved after it, so a journal
-// set aside is never without the file that names its database. A journal without an
-// owner file was written for the database in use.
+// database; answers where its rows now lie ("" when there was no journal). The owner
+// file is copied first and the rows moved after it, so a journal set aside is never
+// without the file that names its database. A journal without an owner file was
+// written for the database in use.
 std::string setAside() {
   const std::string rows = appFile(kWremFile), set = appFile(kWremOwnerFile);
   if (!fs::exists(rows)) return {};
