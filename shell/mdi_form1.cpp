@@ -214,7 +214,7 @@ void MDIForm1::onLoad() {
 
   // From here a step that fails sounds a beep and the load goes on.
   tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile), fs::Count::Floor);
+    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile));
     const std::int64_t n = f.count();
     if (n < 1) throw base::VbError(63, "no current rate");
     s.TekKurs = f.read(n);
