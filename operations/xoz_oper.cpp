@@ -329,9 +329,12 @@ void XozOper::formLoad() {
     SpisPost = detail::readCards(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
     loading_ = false;
+    tablesFresh_ = true;
     UstPrava();
+    tablesFresh_ = false;
   } catch (const base::VbError& e) {
     loading_ = false;
+    tablesFresh_ = false;
     // Nothing of the hub may be used after a failed load, whatever the user's rights.
     failClosed();
     ui::app().beep();

@@ -130,6 +130,8 @@ class XozOper : public ui::Form {
 
  private:
   bool loading_ = false;
+  // Set while the load's first list is drawn: the tables were read a moment before.
+  bool tablesFresh_ = false;
   ui::ControlArray<ui::OptionButton>& options(int tab);
   void formLoad();
   void failClosed();

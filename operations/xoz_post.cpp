@@ -114,10 +114,13 @@ void XozOper::ZagrSpisKli() {
     cmdProsmScet.setVisible(false);
   });
   a.setMousePointer(ui::Pointer::Hourglass);
-  SpisKli = cardTable(Party::Client);
-  KolKli = static_cast<std::int32_t>(SpisKli.size());
-  DolgKli = {};
-  trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false); });
+  // The hub's load has just read the cards; every later list reads them again.
+  if (!tablesFresh_) {
+    SpisKli = cardTable(Party::Client);
+    KolKli = static_cast<std::int32_t>(SpisKli.size());
+    DolgKli = {};
+    trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false); });
+  }
   trySilently([&] { detail::fillSorted(cboPost, listedRows(SpisKli)); });
   trySilently([&] {
     if (cboPost.listCount() == 0) return;
@@ -144,8 +147,10 @@ void XozOper::ZagrSpisPost() {
     cmdProsmScet.setVisible(false);
   });
   a.setMousePointer(ui::Pointer::Hourglass);
-  SpisPost = cardTable(Party::Supplier);
-  KolPost = static_cast<std::int32_t>(SpisPost.size());
+  if (!tablesFresh_) {
+    SpisPost = cardTable(Party::Supplier);
+    KolPost = static_cast<std::int32_t>(SpisPost.size());
+  }
   // The supplier total counts the listed cards only and is kept for this list alone.
   rec::Cy total;
   trySilently([&] { total = detail::saldoTotal(SpisPost, true); });
