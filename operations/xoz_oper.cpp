@@ -73,7 +73,9 @@ const char* const XozOper::kHelpRasxSr =
 
 bool optionGranted(const rec::Polzovatel& u, HubOption o) {
   const auto has = [](const rec::Bool16& f) { return static_cast<bool>(f); };
-  const auto at = [](const auto& flags, int i) { return i >= 0 && i < static_cast<int>(flags.size()) && static_cast<bool>(flags[static_cast<std::size_t>(i)]); };
+  const auto at = [](const auto& flags, int i) {
+    return i >= 0 && i < static_cast<int>(flags.size()) && static_cast<bool>(flags[static_cast<std::size_t>(i)]);
+  };
   // Money moves through the cash desk or the bank account: a user allowed neither
   // has no money operation.
   const bool money = has(u.DOper[2]) || has(u.DOper[3]);
