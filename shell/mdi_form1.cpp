@@ -11,6 +11,7 @@
 #include "core/period.h"
 #include "core/shared.h"
 #include "goods/sprtow.h"
+#include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -121,7 +122,6 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   // Windows of parts of the program still to come: their entries and buttons stay
   // unavailable until those windows exist.
   mnuSert.setEnabled(false);
-  cmdProdav.setEnabled(false);
   cmdViev.setEnabled(false);
 
   hint(cmdRekv, "Справочники и настройки");
@@ -142,6 +142,18 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
     exitQuestion();
   };
   cmdRekv.Click = [this] { popupMenu(mnuMDI); };
+  // The operations hub; only one of the two hubs is open at a time (the analysis hub
+  // is not part of the program yet).
+  cmdProdav.Click = [this] {
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
+    trySilently([this] {
+      if (windowState() != ui::WindowState::Normal) return;
+      setSize(12000, 9000);
+      move(0, 0);
+    });
+    trySilently([] { ui::form<operations::XozOper>().show(); });
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  };
   cmdEnd.Click = [this] { exitQuestion(); };
   Panel3D3.Click = [this] { setAlarm(); };
   panKurs.Click = [] { ui::form<FrmVievCurs>().showModal(); };

@@ -7,6 +7,7 @@
 #include "core/forms/wwod.h"
 #include "core/period.h"
 #include "goods/sprtow.h"
+#include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "platform/ui/input.h"
 #include "shell/curs.h"
@@ -251,7 +252,6 @@ TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   core::g().TekUser.PrDoc[0] = true;
   MDIForm1& w = ui::form<MDIForm1>();
   w.show();
-  EXPECT_FALSE(w.cmdProdav.enabled());
   EXPECT_FALSE(w.cmdViev.enabled());
   EXPECT_FALSE(w.mnuSert.enabled());
   // "Товары" opens the goods catalogue, modal.
@@ -267,6 +267,31 @@ TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   EXPECT_EQ(w.cmdEnd.left(), 9000 - (495 + 200));
   u.hover(w.cmdEnd);
   EXPECT_EQ(w.Help1.caption(), "Выход из программы");
+}
+
+TEST_F(ShellTest, ToolbarOpensTheOperationsHubAtTheTopLeft) {
+  startedBefore();
+  core::g().TekUser.TRasx[3] = true;
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  w.move(600, 300, 9000, 7000);
+  s.clearJournal();
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 12000, 9000}));
+  ASSERT_TRUE(ui::isLoaded<operations::XozOper>());
+  operations::XozOper& hub = ui::form<operations::XozOper>();
+  EXPECT_TRUE(hub.isShown());
+  EXPECT_FALSE(hub.isModal());
+  EXPECT_EQ(core::g().TekOper, 13);
+  EXPECT_EQ(s.journal().pointers.front(), ui::Pointer::Hourglass);
+  EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+  // A maximised main window keeps its size; the hub open already stays as it is.
+  hub.optVidRasxTow1[3].setValue(false);
+  w.setWindowState(ui::WindowState::Maximized);
+  const ui::Rect maximised = w.rect();
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.rect(), maximised);
+  EXPECT_FALSE(hub.optVidRasxTow1[3].value());
 }
 
 }  // namespace
