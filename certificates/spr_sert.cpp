@@ -179,20 +179,21 @@ SprSert::SprSert() : ui::Form("sprSert") {
   cmdPrintS.setCaption("Печать просроченных");
   cmdEnd.move(12600, 30, 1200, 555);
   cmdEnd.setCaption("Выход");
-  Grid.move(0, 630, 9300, 7560);
-  VScroll1.move(9300, 630, 255, 7560);
+  // The grid as wide as its columns, so that no horizontal bar takes room from the rows.
+  Grid.move(0, 630, 10980, 7560);
+  VScroll1.move(10980, 630, 255, 7560);
   VScroll1.setMin(1);
   VScroll1.setMax(1);
   VScroll1.setValue(1);
-  panKurs.move(7560, 690, 1500, 375);
+  panKurs.move(9360, 690, 1500, 375);
   panKurs.setVisible(false);
-  SSFrame1.move(9660, 600, 4140, 7590);
+  SSFrame1.move(11295, 600, 2520, 7590);
   SSFrame1.setCaption("ТОВАРЫ В СЕРТИФИКАТЕ");
-  lstTowSert.move(120, 300, 3900, 6540);
+  lstTowSert.move(120, 300, 2280, 6540);
   lstTowSert.setSorted(true);
-  cmdOtborTow.move(120, 6960, 3000, 495);
+  cmdOtborTow.move(120, 6960, 1680, 495);
   cmdOtborTow.setCaption("Добавить товар");
-  cmdHelp1.move(3240, 6960, 495, 495);
+  cmdHelp1.move(1905, 6960, 495, 495);
   cmdHelp1.setStyle(ui::Button::Style::Picture);
   cmdHelp1.setCaption("?");
   // The goods of a certificate and the printout of expired certificates are not part of

@@ -772,6 +772,9 @@ void QtBackend::update(Control& c, Prop p) {
       if (c.kind() == Kind::Form) {
         const Form& f = static_cast<Form&>(c);
         if (f.isShown()) (n->sub ? static_cast<QWidget*>(n->sub.data()) : n->w.data())->raise();
+        // The form's own children are restacked too: a panel lying on the form comes in
+        // front of, or goes behind, its siblings.
+        pushZOrder(*n);
       } else {
         pushZOrder(*n);
       }
