@@ -727,8 +727,10 @@ void SprSert::fillSpr(int i, const std::vector<rec::SprNaz>& rows, std::int32_t 
   c.clear();
   int chosen = -1;
   for (const std::size_t k : order) {
+    // The code of an entry is its record number (what the table looks names up by),
+    // also where a damaged record stores another one.
     const int at = c.addItem(texts[k]);
-    c.setItemData(at, rows[k].Kod);
+    c.setItemData(at, static_cast<std::int32_t>(k) + 1);
     if (static_cast<std::int32_t>(k) + 1 == select) chosen = at;
   }
   if (chosen >= 0) c.setListIndex(chosen);

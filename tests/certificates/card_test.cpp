@@ -201,6 +201,9 @@ TEST_F(Card, EditedCertificateKeepsItsPlaceAndMayTakeAnothersNumber) {
   putDictionaries();
   putSert(numbered(5));
   SprSert& w = open();
+  u.click(w.cmdSort);
+  u.click(w.optSort[1]);
+  u.click(w.cmdSortNac);
   u.gridDblClick(w.Grid, 2, 2);
   EXPECT_TRUE(cardOpen(w));
   EXPECT_TRUE(w.cmdDelSert.visible());
@@ -214,7 +217,9 @@ TEST_F(Card, EditedCertificateKeepsItsPlaceAndMayTakeAnothersNumber) {
   EXPECT_EQ(sertFile()[1].Nom, "a05");
   EXPECT_EQ(sertFile()[1].Kod, 2);
   EXPECT_EQ(sertFile()[1].DataSrok, date(20, 3, 2004));
+  // Not sorted again: by number "a05" would follow every capital letter.
   EXPECT_EQ(w.Grid.cell(2, 2), "a05");
+  EXPECT_EQ(w.Grid.cell(3, 2), "A03");
   EXPECT_EQ(w.Grid.cell(2, 3), "!");
   EXPECT_EQ(w.Grid.row(), 2);
   EXPECT_EQ(w.TekSert, 2);
@@ -432,6 +437,23 @@ TEST_F(Card, RenameKeepsThePlaceInTheList) {
   w.cboSpr[0].setListIndex(-1);
   u.click(w.cmdRed[0]);
   EXPECT_EQ(bytes("Post.ser"), stored);
+}
+
+TEST_F(Card, EntryStoringAnotherCodeIsChosenAndRenamedByItsRecord) {
+  putSpr(0, {naz(1, "Альфа"), naz(1, "Бета")});
+  putSert({sert(1, "A", "", 2, 0, 0)});
+  SprSert& w = open();
+  u.gridDblClick(w.Grid, 1, 2);
+  ASSERT_EQ(w.cboSpr[0].listIndex(), 1);
+  EXPECT_EQ(base::rtrim(w.cboSpr[0].text()), "Бета");
+  answerWwod("Гамма");
+  u.click(w.cmdRed[0]);
+  EXPECT_EQ(sprData(0)[0].Naz, "Альфа");
+  EXPECT_EQ(sprData(0)[1].Naz, "Гамма");
+  EXPECT_EQ(sprData(0)[1].Kod, 2);
+  u.click(w.cmdZapSert);
+  EXPECT_EQ(sertFile()[0].Post, 2);
+  EXPECT_EQ(w.Grid.cell(1, 6), "Гамма");
 }
 
 TEST_F(Card, DictionarySearchAsksAtEveryMatchThenSaysNotFound) {

@@ -102,6 +102,44 @@ TEST_F(Table, FreeRecordsAndCodesWithoutEntriesShowEmptyCellsWithABeepEach) {
   EXPECT_EQ(beeps(), 5);  // three for the free record, two for the codes 9 and -4
 }
 
+TEST_F(Table, JunkRecordIsShownSortedAndSearchedWithoutHarm) {
+  putDictionaries();
+  putSert(numbered(2));
+  fixtures::Db::writeBytes(db.path("Sertif2.dat"), bytes("Sertif2.dat") + std::string(56, '\x98'));
+  SprSert& w = open();
+  ASSERT_EQ(w.KolSert, 3);
+  EXPECT_EQ(w.Grid.cell(3, 0), "3");
+  for (int option = 0; option < 8; ++option) {
+    u.click(w.cmdSort);
+    u.click(w.optSort[option]);
+    u.click(w.cmdSortNac);
+  }
+  answerWwod("");
+  for (int i = 0; i < 3; ++i) s.onMsgBox(textIs("Искать дальше?"), ui::MsgResult::Yes);
+  s.onMsgBox(textIs("Конец поиска"), ui::MsgResult::Ok);
+  u.click(w.cmdFindSert);
+  u.gridDblClick(w.Grid, 3, 2);
+  EXPECT_TRUE(cardOpen(w));
+  u.click(w.cmdHideSert);
+}
+
+TEST_F(Table, MoreThan32767CertificatesPageToTheEnd) {
+  putDictionaries();
+  putSert(numbered(40000));
+  SprSert& w = open();
+  EXPECT_EQ(w.VScroll1.max(), 39985);
+  u.scrollTo(w.VScroll1, 39985);
+  EXPECT_EQ(w.Grid.cell(1, 0), "39985");
+  EXPECT_EQ(w.Grid.cell(16, 0), "40000");
+  u.gridClick(w.Grid, 16, 2);
+  EXPECT_EQ(w.TekSert, 40000);
+  answerWwod("L32800");
+  s.onMsgBox(textIs("Искать дальше?"), ui::MsgResult::No);
+  u.click(w.cmdFindSert);
+  EXPECT_EQ(w.VScroll1.value(), 32800);
+  EXPECT_EQ(w.TekSert, 32800);
+}
+
 TEST_F(Table, PageStartBeyondTheLastPageShowsTheLastPage) {
   putDictionaries();
   putSert(numbered(40));
