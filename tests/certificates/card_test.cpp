@@ -319,20 +319,33 @@ TEST_F(Card, DeletionFreesTheLinksAndBlanksTheRecord) {
   for (const rec::TowSert& l : linkFile()) EXPECT_NE(l.Sert, 2);
 }
 
-TEST_F(Card, NewCertificateInAFreeRecordLeavesLinksStillNamingItBehind) {
-  putDictionaries();
-  putSert({sert(1, "A"), sert(2, "")});
-  putLinks({link(1, 2, 10), link(2, 1, 11), link(3, 2, 12)});
-  SprSert& w = open();
-  typeNewCard(u, w, "", "NEW");
-  u.key(w.cmdZapSert, ui::Key::Enter);
-  EXPECT_EQ(sertFile()[1].Nom, "NEW");
-  const std::vector<rec::TowSert> links = linkFile();
-  EXPECT_EQ(links[0].Sert, 0);
-  EXPECT_EQ(links[0].Nom, 1);
-  EXPECT_EQ(links[1].Sert, 1);
-  EXPECT_EQ(links[2].Sert, 0);
-  EXPECT_EQ(links[2].Tow, 0);
+TEST_F(Card, CertificateWrittenIntoAFreeRecordLeavesLinksStillNamingItBehind) {
+  // A new card, and the card of the free record's blank row filled in.
+  for (const bool blankRow : {false, true}) {
+    SCOPED_TRACE(blankRow ? "blank row" : "new card");
+    putDictionaries();
+    putSert({sert(1, "A"), sert(2, "")});
+    putLinks({link(1, 2, 10), link(2, 1, 11), link(3, 2, 12)});
+    SprSert& w = open();
+    if (blankRow) {
+      u.gridDblClick(w.Grid, 2, 2);
+      retype(w.txtNom, "NEW");
+      u.click(w.cmdZapSert);
+    } else {
+      typeNewCard(u, w, "", "NEW");
+      u.key(w.cmdZapSert, ui::Key::Enter);
+    }
+    EXPECT_EQ(sertFile()[1].Nom, "NEW");
+    EXPECT_EQ(sertFile()[1].Kod, 2);
+    const std::vector<rec::TowSert> links = linkFile();
+    EXPECT_EQ(links[0].Sert, 0);
+    EXPECT_EQ(links[0].Nom, 1);
+    EXPECT_EQ(links[1].Sert, 1);
+    EXPECT_EQ(links[2].Sert, 0);
+    EXPECT_EQ(links[2].Tow, 0);
+    u.click(w.cmdEnd);
+    ui::collectUnloadedForms();
+  }
 }
 
 // ---------------------------------------------------------------------------
