@@ -199,4 +199,12 @@ std::int32_t GetDelRec(const std::string& stem) {
   }
 }
 
+bool underPostingLock(const std::function<void()>& writes) {
+  PostingLock lock;
+  if (!lock.take()) return false;
+  writes();
+  if (!lock.release()) throw base::VbError(57, lock.error());
+  return true;
+}
+
 }  // namespace core

@@ -74,14 +74,4 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   return card;
 }
 
-bool underPostingLock(const std::function<void()>& writes) {
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  writes();
-  // Commits; a posting in which a write failed, or whose commit fails, has been undone
-  // and says why. Leaving by an exception undoes it too.
-  if (!lock.release()) throw base::VbError(57, lock.error());
-  return true;
-}
-
 }  // namespace parties

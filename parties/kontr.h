@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lock.h"
 #include "core/records/parties04.h"
 #include "platform/fs/record_file.h"
 
@@ -62,9 +63,7 @@ NewKontr AddKontr(Party p, rec::Kontragent card);
 // file holds no card of that code, base::VbError when the write fails.
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
 
-// Runs `writes` as one posting: takes the posting lock, runs them and commits. False
-// when the user gave up waiting for the lock (nothing written). A write that fails, or
-// a commit that fails, leaves by base::VbError with the whole posting undone.
-bool underPostingLock(const std::function<void()>& writes);
+// Postings of the cards run as one posting each (see core/lock.h).
+using core::underPostingLock;
 
 }  // namespace parties

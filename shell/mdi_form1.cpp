@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "certificates/spr_sert.h"
 #include "core/connect.h"
 #include "core/forms/baza_connect.h"
 #include "core/forms/user1.h"
@@ -121,7 +122,6 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   mnuUser.setVisible(false);
   // Windows of parts of the program still to come: their entries and buttons stay
   // unavailable until those windows exist.
-  mnuSert.setEnabled(false);
   cmdViev.setEnabled(false);
 
   hint(cmdRekv, "Справочники и настройки");
@@ -160,6 +160,7 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   Timer1.Tick = [this] { tick(); };
 
   mnuSprTow.Click = [] { goods::showSprTow(); };
+  mnuSert.Click = [] { certificates::showSprSert(); };
   mnuOtd.Click = [] { ui::form<SkladNam>().showModal(); };
   mnuRekw.Click = [] { ui::form<FrmRekvisit>().showModal(); };
   mnuUser.Click = [] {

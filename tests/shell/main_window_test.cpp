@@ -253,7 +253,6 @@ TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   MDIForm1& w = ui::form<MDIForm1>();
   w.show();
   EXPECT_FALSE(w.cmdViev.enabled());
-  EXPECT_FALSE(w.mnuSert.enabled());
   // "Товары" opens the goods catalogue, modal.
   bool catalogueShown = false;
   s.onModal<goods::SprTow>([&](goods::SprTow& f, ui::test::User& user) {
