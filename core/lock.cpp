@@ -53,7 +53,7 @@ PostingLock::~PostingLock() {
   try {
     if (unwinding || frame_.failed())
       frame_.rollback();
-    else
+    else if (frame_.active())
       frame_.commit();
   } catch (...) {
     lost = !unwinding;
@@ -110,13 +110,27 @@ void PostingLock::release() {
   try {
     if (frame_.failed())
       frame_.rollback();
-    else
+    else if (frame_.active())
       frame_.commit();
   } catch (...) {
     unlock();
     throw;
   }
   unlock();
+}
+
+void PostingLock::commitKeepingLock() {
+  if (!lock_.held() || !frame_.active()) return;
+  try {
+    if (frame_.failed()) {
+      frame_.rollback();
+      throw base::VbError(57, "a write of the posting failed");
+    }
+    frame_.commit();
+  } catch (...) {
+    unlock();
+    throw;
+  }
 }
 
 void PostingLock::abandon() {

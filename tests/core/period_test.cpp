@@ -131,6 +131,9 @@ TEST_F(Period, ClosingPromptsAndTheirAnswers) {
   };
   for (const Case& c : cases) {
     fixtures::Db d;
+    // A database worked in on the stored date: its year's goods file and its month folder.
+    d.put<rec::Towar>("Towar6." + std::to_string(base::year(c.stored) % 100), {});
+    fixtures::Db::makeDir(d.path(core::monthFolderName(c.stored)));
     fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.stored))});
     if (c.title) h.onMsgBox(ui::test::titleIs(c.title) && ui::test::iconIs(ui::Icon::Warning), c.answer);
     start(d, c.today, 1);
@@ -301,7 +304,8 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       else
         fs::fault::failAt(k);
       h.clearJournal();
-      h.onMsgBox(ui::test::textIs("Ошибка записи в базу данных! Изменения не сохранены."), ui::MsgResult::Ok);
+      h.onMsgBox(textHas("Ошибка записи в базу данных! Не удается записать ") && textHas(". Изменения не сохранены."),
+                 ui::MsgResult::Ok);
       bool crashed = false, ended = false;
       try {
         start(broken, today);
@@ -314,7 +318,8 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       fs::fault::reset();
       fs::fault::setStopHandler({});
       ASSERT_EQ(crashed, stop) << what;
-      // A failure before the commit point is reported; one after it changes nothing.
+      // A failure before the commit point is reported and ends the start; one after it
+      // (the steps passed over: the Stat folder, the warehouses, the stock copy) beeps.
       ASSERT_EQ(ended, h.journal().messages.size() == 1) << what;
       ASSERT_FALSE(core::PostingLock::heldByThisProgram());
       start(broken, today);
@@ -345,9 +350,20 @@ TEST_F(Period, CheckWorkDate) {
              ui::MsgResult::Ok);
   EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
 
-  fixtures::Db::writeText(db.path("Bazadat.ini"), {"вчера"});
-  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);  // not a date: ends without a message
-  EXPECT_EQ(h.journal().messages.size(), 2u);
+  // A file that holds no date, or cannot be read, is told as a missing one.
+  for (const std::string& text : {std::string("вчера"), std::string(" 4D657 "), std::string("")}) {
+    fixtures::Db::writeText(db.path("Bazadat.ini"), {text});
+    h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети.") &&
+                   ui::test::titleIs(db.baza()),
+               ui::MsgResult::Ok);
+    EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd) << text;
+  }
+  fixtures::Db::remove(db.path("Bazadat.ini"));
+  fixtures::Db::makeDir(db.path("Bazadat.ini"));
+  h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети."),
+             ui::MsgResult::Ok);
+  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+  EXPECT_EQ(h.journal().messages.size(), 6u);
 }
 
 TEST_F(Period, SalesArchive) {
