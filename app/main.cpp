@@ -1,5 +1,6 @@
 // The main program: the Qt window system, then the start-up (working date, database
 // folder, login) and the main window.
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "platform/proc/proc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/mdi_form1.h"
 
@@ -45,5 +47,14 @@ int main(int argc, char** argv) {
     return ui::qt::exec();
   } catch (const ui::ProgramEnd&) {
     return 0;
+  } catch (const std::exception&) {
+    // No error ends the program without a word.
+    try {
+      ui::msgBox("Программа остановлена из-за непредвиденной ошибки. Изменения, которые не были сохранены, "
+                 "потеряны.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    } catch (...) {
+    }
+    return 1;
   }
 }

@@ -160,8 +160,11 @@ struct BytesField {
   constexpr FieldInfo info() const { return {name, offset, width, "bytes"}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = getBytes(p + offset, width); }
   void put(const T& r, std::uint8_t* p) const { putBytes(p + offset, width, r.*member); }
+  // Byte strings keep their stored bytes: one of nothing but blanks and NULs is empty.
   void blankIfEmpty(T& r) const {
-    if ((r.*member).empty()) std::memset(r.raw.data() + offset, ' ', width);
+    if ((r.*member).find_first_not_of(std::string_view(" \0", 2)) != std::string::npos) return;
+    (r.*member).clear();
+    std::memset(r.raw.data() + offset, ' ', width);
   }
 };
 
