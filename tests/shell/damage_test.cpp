@@ -83,8 +83,8 @@ struct DataFile {
   const char* name;    // "app/…" in the program folder, "baza/…" in the database folder
   std::size_t record;  // record length; 0 for a text file
   Start start;
-  // Files a start may write when this one was cut to nothing or deleted (the Parts make
-  // them anew).
+  // Files a start may write when this one was cut to nothing or deleted (the start
+  // makes them anew).
   std::vector<const char*> remade;
   // The user is asked for a record of this file when it holds none that serves (the
   // rate): the record is added after the whole records there, which stay.
@@ -118,8 +118,8 @@ const DataFile kFiles[] = {
     {"baza/ZakazKli.Sha", rec::ZakSha::kSize, Start::YearOpening, {}},
 };
 
-// Files every start writes as the Parts say (the chosen database, the working date, the
-// day's opening, the month's stock copy) and the locks.
+// Files every start writes (the chosen database, the working date, the day's opening,
+// the month's stock copy) and the locks.
 const std::set<std::string> kWrittenByAStart = {"app/Baza.set",          "app/Vantorel.lck", "baza/BazaDat.ini",
                                                 "baza/012024/Dwig.dwg",  "baza/basa.out",    "baza/012024/Sklad4.dat",
                                                 "baza/User2.lck"};
@@ -442,8 +442,8 @@ TEST_P(DamagedFile, NeverCrashesTheStartAndIsNeverWrittenOver) {
       ui::discardAllForms();
     });
 
-    // Nothing that was there is written over, but what a start writes as its Parts say;
-    // a file cut to nothing may be made anew.
+    // Nothing that was there is written over, but what every start writes; a file cut
+    // to nothing may be made anew.
     std::set<std::string> mayChange = kWrittenByAStart;
     if (d == Damage::CutToNothing) mayChange.insert(file.name);
     if (d == Damage::CutToNothing || d == Damage::Deleted) mayChange.insert(file.remade.begin(), file.remade.end());
