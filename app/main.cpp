@@ -1,5 +1,7 @@
 // The main program: the Qt window system, then the start-up (working date, database
 // folder, login) and the main window.
+#include <exception>
+
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "platform/automation/odt.h"
@@ -7,6 +9,7 @@
 #include "platform/print/qt/qt_printer.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/mdi_form1.h"
 
@@ -26,5 +29,14 @@ int main(int argc, char** argv) {
     return ui::qt::exec();
   } catch (const ui::ProgramEnd&) {
     return 0;
+  } catch (const std::exception&) {
+    // No error ends the program without a word.
+    try {
+      ui::msgBox("Программа остановлена из-за непредвиденной ошибки. Изменения, которые не были сохранены, "
+                 "потеряны.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    } catch (...) {
+    }
+    return 1;
   }
 }

@@ -57,20 +57,9 @@ void setDatabaseListHook(DatabaseListHook hook) { gListHook = std::move(hook); }
 std::int16_t TestPath(const std::string& folder) {
   // An empty or relative name would probe wherever the program happens to run.
   if (folder.empty() || (folder[0] != '/' && folder[0] != '\\')) return 76;
-  const std::string dir = fs::resolve(folder);
-  if (!fs::isDirectory(dir)) return 76;
-  const std::string probe = fs::resolve(fs::join(dir, "\\Test.dat"));
-  try {
-    fs::RawRecordFile(probe, 1).create();
-  } catch (const base::VbError& e) {
-    return static_cast<std::int16_t>(e.number());
-  }
-  try {
-    fs::removeFile(probe);
-  } catch (const base::VbError& e) {
-    return static_cast<std::int16_t>(e.number());
-  }
-  return 0;
+  // The probe file has a name of its own, made exclusively: a file of the folder is never
+  // opened, let alone deleted, by the probe.
+  return static_cast<std::int16_t>(fs::probeFolder(fs::resolve(folder)));
 }
 
 bool ConnectBaza() {

@@ -73,7 +73,8 @@ bool RecoverReservations();
 
 // 0 when a file can be created in `folder` and deleted again; otherwise the error number of
 // the first step that failed (76 the folder cannot be found, 70 writing refused, …).
-// A missing folder is not created.
+// The probe file gets a unique name and is created exclusively, so no file of the folder
+// is touched. A missing folder is not created.
 std::int16_t TestPath(const std::string& folder);
 
 // Journals the change {batch, quantity} that the caller has just written under the

@@ -20,7 +20,8 @@ int krtSign(std::int16_t vid);
 std::string krtOperTitle(std::int16_t vid, std::int16_t kind);
 
 // The saldo of counterpart `kontr` after all its entries, in file order: the type-0
-// opening plus and minus the amounts of the other entries by their type.
+// opening plus and minus the amounts of the other entries by their type. Throws
+// base::VbError(6) when the sum leaves the money range (entries of a damaged file).
 rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr);
 
 // The account-card file of a kind in a month folder: "\Kli.Krt" for clients (kind 1),

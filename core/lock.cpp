@@ -48,7 +48,7 @@ PostingLock* gHolder = nullptr;
 PostingLock::~PostingLock() {
   if (!lock_.held()) return;
   try {
-    frame_.rollback();
+    if (frame_.active()) frame_.rollback();
   } catch (...) {
     // The journal stays for the next taker of the lock.
   }
@@ -106,7 +106,8 @@ bool PostingLock::release() {
       error_ = base::errorText(57);
       frame_.rollback();
     } else {
-      frame_.commit();
+      // A posting committed already by commitKeepingLock() has nothing left to commit.
+      if (frame_.active()) frame_.commit();
       committed = true;
     }
   } catch (const base::VbError& e) {
@@ -115,17 +116,36 @@ bool PostingLock::release() {
   }
   if (committed) {
     error_.clear();
-    std::vector<std::function<void()>> actions;
-    actions.swap(afterCommit_);
-    for (auto& action : actions) {
-      try {
-        action();
-      } catch (const base::VbError&) {
-      }
-    }
+    runAfterCommit();
   }
   unlock();
   return committed;
+}
+
+void PostingLock::runAfterCommit() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(afterCommit_);
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (const base::VbError&) {
+    }
+  }
+}
+
+void PostingLock::commitKeepingLock() {
+  if (!lock_.held() || !frame_.active()) return;
+  try {
+    if (frame_.failed()) {
+      frame_.rollback();
+      throw base::VbError(57, "a write of the posting failed");
+    }
+    frame_.commit();
+  } catch (...) {
+    unlock();
+    throw;
+  }
+  runAfterCommit();
 }
 
 void PostingLock::abandon() {

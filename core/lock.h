@@ -72,6 +72,12 @@ class PostingLock {
   // saved, "Ошибка записи в базу данных! Изменения не сохранены." is shown and the
   // answer is false.
   bool finish();
+  // Commits the posting so far and keeps the lock: what is written after it, until the
+  // lock is given back, goes to the files directly, outside any posting (steps whose
+  // failure is passed over and must not undo what was committed). Throws
+  // base::VbError when the commit fails: the posting is then undone and the lock given
+  // back.
+  void commitKeepingLock();
   // True once a write of the posting has failed: it can no longer be committed.
   bool failed() const { return frame_.failed(); }
   bool held() const { return lock_.held(); }
@@ -94,6 +100,8 @@ class PostingLock {
 
   fs::ExclusiveLock lock_;
   PostingFrame frame_;
+  // Runs the actions registered by afterCommit(), once.
+  void runAfterCommit();
   std::vector<std::function<void()>> afterCommit_;
   std::string error_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 #include "core/globals.h"
 #include "core/lock.h"
@@ -53,10 +54,13 @@ bool ownRow(const StatTow& r, std::int64_t nom, std::int16_t owner) {
 }
 
 // The chain from `head` in chain order. `owner` < 0 takes the owner from the head row.
+// The walk ends at a link out of the file, at a row of no chain or of another owner,
+// and at a row already visited (a damaged chain that loops).
 std::vector<StatTow> walk(const StatFile& f, std::int64_t count, std::int32_t head, int owner) {
   std::vector<StatTow> out;
+  std::unordered_set<std::int64_t> visited;
   std::int64_t link = head;
-  while (inFile(link, count) && static_cast<std::int64_t>(out.size()) < count) {
+  while (inFile(link, count) && visited.insert(link).second) {
     const StatTow r = f.read(link);
     if (owner < 0) owner = r.Kontr;
     if (!ownRow(r, link, static_cast<std::int16_t>(owner))) break;

@@ -383,6 +383,7 @@ void WwodTow2::cmdZapTow_Click() {
     if (mest) t.Mest = *mest;
     if (otxod) t.Otxod = *otxod;
     if (Novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
+    rec::blankEmptyTexts(t);  // an empty name is stored as blanks
     file.write(kod, t);
   } catch (const base::VbError& e) {
     lock.abandon();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "core/records/receipt06.h"
 #include "platform/fs/lock.h"
 #include "platform/ui/headless/harness.h"
+#include "platform/fs/path.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/unprivileged.h"
 
 namespace {
 
@@ -20,21 +23,42 @@ using ui::test::textHas;
 
 TEST(TestPath, ProbeLeavesNothingBehind) {
   fixtures::Db db;
+  const auto before = db.snapshot();
   EXPECT_EQ(core::TestPath(db.baza()), 0);
-  EXPECT_FALSE(fixtures::Db::exists(db.path("Test.dat")));
+  EXPECT_EQ(db.snapshot(), before);
   EXPECT_EQ(core::TestPath(db.root() + "/missing"), 76);
   EXPECT_FALSE(fixtures::Db::exists(db.root() + "/missing"));
+  fixtures::Db::writeBytes(db.root() + "/a file", "x");
+  EXPECT_EQ(core::TestPath(db.root() + "/a file"), 76);
   EXPECT_EQ(core::TestPath(""), 76);
   EXPECT_EQ(core::TestPath("relative/folder"), 76);
 }
 
-TEST(TestPath, WriteProtectedFolderIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not refuse the superuser";
+// The probe never opens a file of the folder, whatever its name: a user's own "test.dat"
+// in any letter case (even read-only, even a folder of that name) stays as it was.
+TEST(TestPath, FilesOfTheFolderAreNeverTouched) {
   fixtures::Db db;
-  std::filesystem::permissions(db.baza(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_NE(core::TestPath(db.baza()), 0);
-  std::filesystem::permissions(db.baza(), std::filesystem::perms::owner_all);
-  EXPECT_FALSE(fixtures::Db::exists(db.path("Test.dat")));
+  for (const char* name : {"Test.dat", "test.dat", "TEST.DAT"}) fixtures::Db::writeBytes(db.path(name), name);
+  fixtures::Db::makeDir(db.path("tEST.dAT"));
+  ::chmod(db.path("test.dat").c_str(), 0444);
+  const auto before = db.snapshot();
+  EXPECT_EQ(core::TestPath(db.baza()), 0);
+  EXPECT_EQ(core::TestPath(db.baza() + "/"), 0);
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST(TestPath, WriteProtectedFolderIsRefused) {
+  fixtures::Db db;
+  fixtures::runUnprivileged(db.root(), [&] {
+    ASSERT_EQ(::chmod(db.baza().c_str(), 0555), 0);
+    EXPECT_EQ(core::TestPath(db.baza()), 70);
+    ASSERT_EQ(::chmod(db.baza().c_str(), 0755), 0);
+    EXPECT_EQ(fs::listDirectory(db.baza()), std::vector<std::string>{"basa.out"});
+    // A folder that cannot even be looked into is refused as well.
+    ASSERT_EQ(::chmod(db.baza().c_str(), 0), 0);
+    EXPECT_NE(core::TestPath(db.baza()), 0);
+    ASSERT_EQ(::chmod(db.baza().c_str(), 0755), 0);
+  });
 }
 
 class Connect : public ::testing::Test {

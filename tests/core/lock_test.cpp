@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "core/globals.h"
@@ -217,6 +218,34 @@ TEST_F(Lock, PauzaWaitsOnTheMonotonicClockAcrossMidnight) {
   const std::int64_t waited = h.elapsedMs() - start;
   EXPECT_GE(waited, 500);
   EXPECT_LT(waited, 510);
+}
+
+// Out of memory while the window events run: they get one more turn, the user is told
+// (titled with the program's title), and the wait goes on to its end. Other errors are
+// passed over.
+TEST_F(Lock, PauzaToldOfMemoryRunningOutAndWaitsOn) {
+  core::setSleepHook([this](int ms) { h.advance(std::chrono::milliseconds(ms)); });
+  ui::app().setTitle("Vantorel");
+  int turns = 0;
+  h.onDoEvents([&] {
+    ++turns;
+    h.onDoEvents([&] {  // the extra turn
+      ++turns;
+      h.onDoEvents([&] {
+        ++turns;
+        throw base::VbError(57, "a failing handler");
+      });
+    });
+    throw std::bad_alloc();
+  });
+  h.onMsgBox(ui::test::textIs("Не хватает памяти! Сделайте перезагрузку компьютера и вновь запустите программу... ") &&
+                 ui::test::titleIs("Vantorel") && ui::test::iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  const std::int64_t start = h.elapsedMs();
+  core::Pauza(0.2f);
+  EXPECT_GE(h.elapsedMs() - start, 200);
+  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 TEST_F(Lock, CenterFormPlacesTheWindowInTheMiddleOfTheScreen) {

@@ -207,30 +207,46 @@ TEST_F(Stat, FreedRowsAreReusedButNeverOneInUse) {
 TEST_F(Stat, BrokenChainsEndTheWalk) {
   struct Case {
     const char* name;
-    std::vector<StatTow> file;
+    std::vector<StatTow> chain;  // records 1.. of the file
     std::size_t expected;
   };
   const std::vector<Case> cases = {
       {"cycle", {row(1, 1, 3, 0, 2), row(2, 2, 3, 1, 1)}, 2},
-      {"link beyond the end", {row(1, 1, 3, 0, 9)}, 1},
+      {"cycle back to the second row", {row(1, 1, 3, 0, 2), row(2, 2, 3, 1, 3), row(3, 4, 3, 2, 2)}, 3},
+      {"link beyond the end", {row(1, 1, 3, 0, 99)}, 1},
       {"link to a freed row", {row(1, 1, 3, 0, 2), row(2, 0, 0, 0, 0)}, 1},
       {"row of another counterpart", {row(1, 1, 3, 0, 2), row(2, 2, 4, 1, 0)}, 1},
       {"self link", {row(1, 1, 3, 1, 1)}, 1},
   };
   for (const Case& c : cases) {
-    db.put<StatTow>("Stat/KliSta2.dat", c.file);
+    // The chain sits in a larger file: rows of another client follow it, so no walk
+    // can end only because it ran out of records.
+    std::vector<StatTow> file = c.chain;
+    while (file.size() < 9) {
+      const auto n = static_cast<std::int32_t>(file.size() + 1);
+      file.push_back(row(n, 50 + n, 1, 0, 0));
+    }
+    db.put<StatTow>("Stat/KliSta2.dat", file);
     client.StatHead = 1;
     std::vector<rec::Kontragent> cards = db.get<rec::Kontragent>("Klient2.24");
     cards.at(2).StatHead = 1;
     db.put<rec::Kontragent>("Klient2.24", cards);
     std::vector<StatTow> chain;
     core::ZagrStat(client, 1, chain);
-    EXPECT_EQ(chain.size(), c.expected) << c.name;
-    // A writer on such a chain ends too and adds its goods at the end of what it found.
+    ASSERT_EQ(chain.size(), c.expected) << c.name;
+    for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i].Nom, static_cast<std::int32_t>(i + 1)) << c.name;
+    // A writer on such a chain ends too and adds its goods at the end of what it found,
+    // keeping every row it found.
     core::StatAdd(1, client, {order(77, 1, 1)}, core::g().PathKli);
-    chain.clear();
-    core::ZagrStat(client, 1, chain);
-    EXPECT_EQ(chain.back().Tow, 77) << c.name;
+    std::vector<StatTow> after;
+    core::ZagrStat(client, 1, after);
+    ASSERT_EQ(after.size(), c.expected + 1) << c.name;
+    for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(after[i].Tow, chain[i].Tow) << c.name;
+    EXPECT_EQ(after.back().Tow, 77) << c.name;
+    EXPECT_EQ(after.back().Nom, 10) << c.name;  // after the end of the file
+    // The other client's rows are untouched.
+    const auto stored = rows();
+    for (std::size_t i = c.chain.size(); i < 9; ++i) EXPECT_EQ(stored[i].Kontr, 1) << c.name;
     core::StatSub(1, client.StatHead, {order(77, 1, 1)});
   }
 }

@@ -93,6 +93,45 @@ TEST_F(ShellTest, OnlyTheMissingFirmGetsDefaults) {
   EXPECT_EQ(core::g().FirmRekw[1].Naz, "ООО Ромашка");
 }
 
+// Defaults go only to a firm whose record was never written: none of its bytes is in the
+// file, or all of them are zero. A damaged record (its name beginning with a zero byte,
+// or only partly there) is used as it reads and never written over.
+TEST_F(ShellTest, OnlyARecordNeverWrittenGetsDefaults) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
+  const std::string one(reinterpret_cast<const char*>(defaultRekvisit(1).raw.data()), rec::Rekvisit::kSize);
+  const std::string two(reinterpret_cast<const char*>(defaultRekvisit(2).raw.data()), rec::Rekvisit::kSize);
+  std::string damagedName = one;
+  damagedName[2] = '\0';
+  struct Case {
+    const char* name;
+    std::string file;
+    bool defaults;  // the requisites window opens, record 2 gets the defaults
+  };
+  const Case cases[] = {
+      {"a name beginning with a zero byte", damagedName + two, false},
+      {"the second record only partly there", one + two.substr(0, 300), false},
+      {"the second record all zeros", one + std::string(rec::Rekvisit::kSize, '\0'), true},
+      {"the second record beyond the end", one, true},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::writeBytes(db.path("Rekw2.dat"), c.file);
+    bool shown = false;
+    if (c.defaults) s.onModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+        shown = true;
+        user.click(f.Command2);
+      });
+    ui::form<MDIForm1>().show();
+    ui::discardAllForms();
+    EXPECT_EQ(shown, c.defaults) << c.name;
+    const std::string after = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+    if (c.defaults) {
+      EXPECT_EQ(after, one + two) << c.name;
+    } else {
+      EXPECT_EQ(after, c.file) << c.name;
+    }
+  }
+}
+
 struct RightsCase {
   const char* what;
   int prTow, prOtc;  // the one report flag granted (-1: none)

@@ -203,3 +203,48 @@ TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program folder whose path the data files cannot store (no Windows-1251 form) is no
+// default database: the list says so and offers nothing; a database added with a
+// storable path is confirmed, and only once Baza.set names it.
+TEST_F(DatabaseList, ProgramFolderThatTheFilesCannotStoreIsNoDefault) {
+  const std::string home = db.root() + "/müller";
+  fixtures::Db::makeDir(home);
+  core::g().PathApp = home;
+  const std::string other = folder("база");
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_TRUE(lines(f).empty());
+    EXPECT_FALSE(f.cmdOk.enabled());
+    answerInput("Рабочая");
+    answerInput(other);
+    u.click(f.cmdAdd);
+    EXPECT_TRUE(f.cmdOk.enabled());
+    u.click(f.cmdOk);
+  });
+  h.onMsgBox(textHas("Путь к папке программы " + home) && textHas("нельзя записать") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_TRUE(core::showDatabaseList());
+  EXPECT_EQ(fixtures::Db::readBytes(home + "/Baza.set"), "/" + std::string(db.root().substr(1)) + "/\xE1\xE0\xE7\xE0\r\n");
+  EXPECT_EQ(core::g().PathBaza, other);
+}
+
+TEST_F(DatabaseList, OkThatCannotWriteBazaSetSaysSoAndAnswersNothing) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  const std::string set = db.appPath("Baza.set");
+  fixtures::Db::remove(set);
+  fixtures::Db::makeDir(set + "/x");  // a folder in its place
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    u.select(f.cboPath, 0);
+    h.onMsgBox(textHas("Не удается записать файл " + set) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.cmdOk);
+    EXPECT_TRUE(f.visible());  // still open: nothing confirmed
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+}
+
+}  // namespace
