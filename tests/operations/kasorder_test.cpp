@@ -64,7 +64,7 @@ TEST_F(KasOrderTest, OrdersAreNumberedFromOneInEachMonth) {
     ASSERT_TRUE(lock.take());
     a = AppendKasOrder(payment(10), OrderSod::plain("Первый"));
     b = AppendKasOrder(payment(20), OrderSod::plain("Второй"));
-    lock.release();
+    ASSERT_TRUE(lock.release());
   }
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
@@ -98,7 +98,7 @@ TEST_F(KasOrderTest, TextsOfOrderPayments) {
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());
   for (const Case& c : cases) AppendKasOrder(payment(1), c.sod);
-  lock.release();
+  ASSERT_TRUE(lock.release());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     EXPECT_EQ(storedSod(static_cast<int>(i) + 1), cp1251(cases[i].stored));
@@ -151,7 +151,7 @@ TEST_F(KasOrderTest, APostingWhoseWriteFailsLeavesEveryFileAsItWas) {
     v.Sum = money(600);
     v.Sod = "7    Ромашка";
     parties::AppendVurn({v}, parties::VurnNom::Own);
-    lock.release();
+    if (!lock.release()) throw base::VbError(57, lock.error());
   };
   int failures = 0;
   for (long k = 1;; ++k) {
