@@ -156,7 +156,7 @@ Klient3::Klient3() : ui::Form("Klient3") {
   }
 
   // The supplier correction, shown over the card.
-  panSaldo.move(5880, 600, 5400, 4200);
+  panSaldo.move(5880, 600, 5400, 6820);
   panSaldo.setVisible(false);
   labSaldoHead.move(120, 120, 5160, 255);
   labSaldoHead.setCaption("Изменение сальдо");
