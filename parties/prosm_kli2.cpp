@@ -309,10 +309,11 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
   for (const rec::NaklSod& l : lines) {
     std::vector<std::string> row(8);
     row[0] = std::to_string(l.Tow);
-    const rec::Towar* t = l.Tow >= 1 && l.Tow < static_cast<std::int64_t>(Tow.size()) ? &Tow[static_cast<std::size_t>(l.Tow)] : nullptr;
+    // A code beyond its table names nothing.
+    const rec::Towar* t = l.Tow >= 0 && l.Tow < static_cast<std::int64_t>(Tow.size()) ? &Tow[static_cast<std::size_t>(l.Tow)] : nullptr;
     const rec::TowKat* k =
-        t && t->Kat >= 1 && t->Kat < static_cast<std::int64_t>(Kat.size()) ? &Kat[static_cast<std::size_t>(t->Kat)] : nullptr;
-    row[1] = (k ? base::trim(k->Naz) : std::string()) + " " + (t ? t->Naz : std::string());
+        t && t->Kat >= 0 && t->Kat < static_cast<std::int64_t>(Kat.size()) ? &Kat[static_cast<std::size_t>(t->Kat)] : nullptr;
+    if (t && k) row[1] = base::trim(k->Naz) + " " + t->Naz;
     row[2] = money(l.ZenPrix);
     row[3] = base::format(l.Kol.toDouble(), "0.###");
     row[5] = money(l.ZenOtp);

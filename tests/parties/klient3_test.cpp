@@ -8,6 +8,7 @@
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "core/forms/common.h"
+#include "parties/priem_post.h"
 #include "platform/fs/path.h"
 #include "tests/parties/accounts_fixture.h"
 
@@ -129,6 +130,38 @@ TEST_F(Klient3Test, NoCardsAndNoMonthFolder) {
   fixtures::Db::writeBytes(db.path("Klient2.24"), fixtures::Db::readBytes(db.path("Klient2.24")).substr(0, 450 + 200));
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
     EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Один", "1.00")}));
+    u.closeBox(w);
+  });
+}
+
+TEST_F(Klient3Test, SearchAndEdit) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Бета", 100), cardSaldo(2, "Ёлка", 0), cardSaldo(3, "Гамма", 7.25)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    // The whole row is searched, letter case and Ё ignored, from the first row.
+    answer("ёЛК", "");
+    u.click(w.cmdFind);
+    EXPECT_EQ(w.TekKod, 2);
+    answer("7.25", "ёЛК");
+    u.click(w.cmdFind);
+    EXPECT_EQ(w.TekKod, 3);
+    answer("Омега");
+    const int beeps = s.journal().beeps;
+    u.click(w.cmdFind);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(w.TekKod, 3);
+    answer("..", "Омега");
+    u.click(w.cmdFind);
+    // The card window edits the chosen card; the list is read again.
+    s.onModal<FrmPriemPost>([](FrmPriemPost& c, User& u) {
+      EXPECT_EQ(c.caption(), "Редактирование данных клиента");
+      c.Text1[0].setText("");
+      u.type(c.Text1[0], "Гамма-2");
+      u.click(c.cmdSave);
+    });
+    u.click(w.cmdEdit);
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 3)), row("Гамма-2", "7.25"));
+    EXPECT_EQ(w.panKli.caption(), "Гамма-2");
+    EXPECT_EQ(core::g().TekKli, 3);
     u.closeBox(w);
   });
 }
