@@ -108,7 +108,7 @@ Klient3::Klient3() : ui::Form("Klient3") {
 
   // The card, to the right of the list.
   panKli.move(5880, 600, 5400, 6820);
-  constexpr ui::Twips kTitleLeft = 120, kTitleWidth = 2880, kValueLeft = 3060, kValueWidth = 2220;
+  constexpr ui::Twips kTitleLeft = 120, kTitleWidth = 3540, kValueLeft = 3720, kValueWidth = 1560;
   constexpr ui::Twips kRowTop = 300, kRow = 255, kRowHeight = 240;
   auto row = [&](int i) { return kRowTop + i * kRow; };
   auto pair = [&](ui::Label& title, const char* caption, ui::Label& value, int i) {

@@ -52,7 +52,7 @@ class Klient3 : public ui::Form {
   ui::ListBox lstKli{*this, "lstKli"};
 
   // ---- the card ----
-  ui::Panel panKli{*this, "panKli"};
+  ui::Frame panKli{*this, "panKli"};  // its caption: the short name
   ui::Label labKodTitle{panKli, "labKodTitle"};
   ui::Label LabKod{panKli, "LabKod"};
   ui::ControlArray<ui::Label> labRekwTitle{panKli, "labRekwTitle", 3};
