@@ -32,6 +32,10 @@ constexpr std::size_t kPartZenPrix = rec::fieldOf<rec::Partija>("ZenPrix").offse
 constexpr std::size_t kPartOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
 static_assert(rec::fieldOf<rec::Partija>("Post").kind == "i16");
 
+constexpr auto kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
+constexpr std::size_t kDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
+static_assert(rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
+
 constexpr std::size_t kZakKontr = rec::fieldOf<rec::ZakSha>("Kontr").offset;
 static_assert(rec::fieldOf<rec::ZakSha>("Kontr").kind == "i16");
 
@@ -60,7 +64,10 @@ std::string godText(int god) {
 }
 
 std::string monthFolderOf(int mes, int god) {
-  return fs::resolve(fs::join(core::g().PathBaza, "\\" + mesText(mes) + godText(god)));
+  std::string name(1, '\\');
+  name += mesText(mes);
+  name += godText(god);
+  return fs::resolve(fs::join(core::g().PathBaza, name));
 }
 
 std::string kontrFileOfYear(Party p, std::string_view god) {
@@ -80,6 +87,17 @@ std::vector<rec::Kontragent> loadCards(const std::string& path) {
   return cards;
 }
 
+std::vector<CardName> loadCardNames(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::Kontragent::kSize);
+  std::vector<CardName> cards(1 + bytes.size() / rec::Kontragent::kSize);
+  std::size_t i = 1;
+  for (std::size_t off = 0; off + rec::Kontragent::kSize <= bytes.size(); off += rec::Kontragent::kSize, ++i) {
+    cards[i].NazKr = rec::getStr(bytes.data() + off + kNazKr.offset, kNazKr.width);
+    cards[i].DataUdal = rec::getF64(bytes.data() + off + kDataUdal);
+  }
+  return cards;
+}
+
 const Slots& MonthSums::of(std::int64_t k) const {
   static const Slots kEmpty{};
   return k >= 0 && k < static_cast<std::int64_t>(kod.size()) ? kod[static_cast<std::size_t>(k)] : kEmpty;
@@ -90,19 +108,22 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
   s.kod.assign(static_cast<std::size_t>(n < 0 ? 2 : n + 2), Slots{});
   const std::vector<std::uint8_t> bytes = wholeRecords(krtPath, rec::KrtOper::kSize);
   const std::int64_t last = n + 1;
+  // The entry types that raise the closing saldo, looked up once per entry.
+  std::array<bool, 9> raising{};
+  for (std::int16_t v = 0; v <= 8; ++v) raising[static_cast<std::size_t>(v)] = core::krtSign(v) > 0;
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
     const std::uint8_t* r = bytes.data() + off;
     const std::int32_t kontr = rec::getI32(r + kKrtKontr);
     const std::int16_t vid = rec::getI16(r + kKrtVid);
     if (kontr < lowest || vid < 0 || vid > 8) continue;
     const rec::Cy sum = cyAt(r + kKrtSum);
-    const int sign = core::krtSign(vid);
+    const bool raises = raising[static_cast<std::size_t>(vid)];
     s.total[static_cast<std::size_t>(vid)] = addClamped(s.total[static_cast<std::size_t>(vid)], sum);
-    s.total[9] = sign > 0 ? addClamped(s.total[9], sum) : subClamped(s.total[9], sum);
+    s.total[9] = raises ? addClamped(s.total[9], sum) : subClamped(s.total[9], sum);
     if (kontr < 0 || kontr > last) continue;
     Slots& row = s.kod[static_cast<std::size_t>(kontr)];
     row[static_cast<std::size_t>(vid)] = addClamped(row[static_cast<std::size_t>(vid)], sum);
-    row[9] = sign > 0 ? addClamped(row[9], sum) : subClamped(row[9], sum);
+    row[9] = raises ? addClamped(row[9], sum) : subClamped(row[9], sum);
   }
   return s;
 }

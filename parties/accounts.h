@@ -35,6 +35,15 @@ std::string krtFileIn(Party p, const std::string& monthFolder);
 // a torn last record is left out; a missing file reads as no cards.
 std::vector<rec::Kontragent> loadCards(const std::string& path);
 
+// What the summary table needs of a card: its name and its deletion date.
+struct CardName {
+  std::string NazKr;  // as stored, trailing blanks removed
+  double DataUdal = 0;
+};
+// The names and deletion dates of every card of a counterpart file in one read, index =
+// code (element 0 empty); the other fields are not decoded.
+std::vector<CardName> loadCardNames(const std::string& path);
+
 // Slots of a month's sums: 0 to 8 the sums of the entry types (VidKrtOper), 9 the closing
 // saldo (types 0, 1, 5, 7, 8 add, 2, 3, 4, 6 subtract).
 inline constexpr int kSlots = 10;

@@ -77,15 +77,14 @@ void FrmProsmKli::formLoad() {
     God = k->LabGod.caption();
     const std::string folder = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
     krtPath = krtFileIn(party, folder);
-    Kli = loadCards(kontrFileOfYear(party, God));
+    Kli = loadCardNames(kontrFileOfYear(party, God));
   });
   if (!loaded) {
     ui::app().beep();
     ui::app().setMousePointer(ui::Pointer::Default);
     return;
   }
-  Kli[0] = rec::Kontragent{};
-  Kli[0].NazKr = "Производство";
+  Kli[0] = CardName{"Производство", 0};
   BuildSummaryTable();
 }
 
@@ -118,7 +117,7 @@ void FrmProsmKli::BuildSummaryTable() {
   std::vector<std::vector<std::string>> rows;
   rows.reserve(Kli.size());
   for (std::int64_t i = 0; i <= n; ++i) {
-    const rec::Kontragent& k = Kli[static_cast<std::size_t>(i)];
+    const CardName& k = Kli[static_cast<std::size_t>(i)];
     if (k.DataUdal != 0 && base::formatDate(k.DataUdal, "yyyymm") < key) continue;
     const Slots& s = sums.of(i);
     std::vector<std::string> row(kCols);

@@ -30,7 +30,7 @@ class FrmProsmKli : public ui::Form {
   std::string Vid;  // the kind text; "K" means clients
   Party party = Party::Supplier;
   std::string Mes, God;                // the period, "MM" and "YYYY"
-  std::vector<rec::Kontragent> Kli;    // codes 0 .. N; 0 is the production "Производство"
+  std::vector<CardName> Kli;           // codes 0 .. N; 0 is the production "Производство"
   std::string krtPath;                 // the month's account-card file
   std::int16_t TekKod = 0;             // the code of the row last clicked
 
