@@ -166,6 +166,21 @@ TEST_F(Klient3Test, SearchAndEdit) {
   });
 }
 
+TEST_F(Klient3Test, MonthSumsOfTornAndMissingFiles) {
+  putKrt(Party::Client, 3, 2024, {krt(1, 1, 10), krt(2, 6, 4)});
+  const std::string path = db.path("032024/Kli.Krt");
+  fixtures::Db::writeBytes(path, fixtures::Db::readBytes(path) + std::string(20, '\x7f'));  // a torn tail
+  const MonthSums sums = SumKrt(path, 2, 1);
+  EXPECT_EQ(sums.total[1], money(10));
+  EXPECT_EQ(sums.total[9], money(6));
+  EXPECT_EQ(sums.of(2)[9], money(-4));
+  EXPECT_EQ(sums.of(3)[9], money(0));
+  EXPECT_EQ(sums.of(-1)[9], money(0));
+  const MonthSums none = SumKrt(db.path("032024/Post.Krt"), 2, 1);
+  EXPECT_EQ(none.total, Slots{});
+  EXPECT_FALSE(fixtures::Db::exists(db.path("032024/Post.Krt")));  // reading creates nothing
+}
+
 // ---------------------------------------------------------------------------
 // The period
 
@@ -331,6 +346,22 @@ TEST_F(DeleteTest, ABalanceGivenElsewhereAfterTheReloadRefusesTheDeletion) {
     u.closeBox(w);
   });
   EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, 0);
+}
+
+TEST_F(DeleteTest, AnotherWorkstationHoldingTheLockLeavesTheCard) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0)});
+  const auto before = db.snapshot();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    deleteQuestion("Первый");
+    {
+      BusyDatabase busy(*this);
+      u.click(w.cmdDelPost);
+    }
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    EXPECT_EQ(w.labDat2.caption(), "");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 TEST_F(DeleteTest, RestoreWantsADate) {
