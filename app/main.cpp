@@ -3,6 +3,8 @@
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "platform/automation/odt.h"
+#include "platform/print/program_printer.h"
+#include "platform/print/qt/qt_printer.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());
+  // Documents go to the default printer, or to a PDF in the program folder when the
+  // workstation has none.
+  print::QtPrinter printer;
+  printer.setProgramFolder(core::programFolder());
+  print::ScopedProgramPrinter installed(printer);
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

@@ -132,7 +132,7 @@ std::optional<std::string> latestEarlierYearFile(std::string_view stem) {
 template <class T, class Fix>
 void carryYearFile(std::string_view stem, const std::string& target, Fix fix) {
   std::vector<T> records;
-  if (const auto source = latestEarlierYearFile(stem)) records = fs::RecordFile<T>(*source, fs::Count::Floor).readAll();
+  if (const auto source = latestEarlierYearFile(stem)) records = fs::RecordFile<T>(*source).readAll();
   for (T& r : records) fix(r);
   fs::RecordFile<T>(target).rewrite(records);
 }
@@ -148,7 +148,7 @@ void resetOrderCounter(std::string_view name) {
 std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
   std::vector<rec::KrtOper> out;
   if (!fs::exists(counterparts)) return out;  // no cards yet: no entries
-  const auto cards = fs::RecordFile<rec::Kontragent>(counterparts, fs::Count::Floor).readAll();
+  const auto cards = fs::RecordFile<rec::Kontragent>(counterparts).readAll();
   out.reserve(cards.size());
   const float rate = static_cast<float>(g().TekKurs.Kurs.toDouble());
   for (const rec::Kontragent& k : cards) {
@@ -186,7 +186,7 @@ void OpenPeriod() {
                    "Если же при работе в режиме незакрытого периода просто завис Ваш компьютер или отключался свет - "
                    "тогда самостоятельно удалите файл 'Period.dat' в папке " + s.PathBaza,
                ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-    lock.release();
+    lock.finish();
     ui::app().end();
   }
 
@@ -214,7 +214,7 @@ void OpenPeriod() {
                                 "Закрытие финансового периода (ежегодного)");
       if (a == ui::MsgResult::No) s.WorkDate = base::dateSerial(base::year(today) - 1, 12, 31);
       if (a == ui::MsgResult::Cancel) {
-        lock.release();
+        lock.finish();
         ui::app().end();
       }
     } else if (base::month(last) != base::month(today)) {
@@ -222,7 +222,7 @@ void OpenPeriod() {
                                 "Закрытие финансового периода (ежемесячного)");
       if (a == ui::MsgResult::No) s.WorkDate = today - base::day(today);
       if (a == ui::MsgResult::Cancel) {
-        lock.release();
+        lock.finish();
         ui::app().end();
       }
     }
@@ -255,13 +255,13 @@ void OpenPeriod() {
   step([&] {
     const std::string curs = dbFile("\\Curs.dat");
     if (!fs::exists(curs)) return;
-    const fs::RecordFile<rec::Kurs> f(curs, fs::Count::Floor);
+    const fs::RecordFile<rec::Kurs> f(curs);
     if (const std::int64_t n = f.count(); n > 0) s.TekKurs = f.read(n);
   });
 
   // 11. The warehouses.
   step([&] {
-    const fs::RecordFile<rec::SprNaz> otd(dbFile("\\Otd.dat"), fs::Count::Floor);
+    const fs::RecordFile<rec::SprNaz> otd(dbFile("\\Otd.dat"));
     otd.create();
     std::vector<rec::SprNaz> rows = otd.readAll();
     if (rows.size() > 32767) rows.resize(32767);
@@ -403,6 +403,12 @@ void OpenMonth(std::int16_t newYearFlag) {
   }
   // The folder itself last: its presence marks the month as opened.
   if (ok) step([&] { fs::renameOver(work, target); });
+}
+
+bool WorkDateMatches() {
+  const auto text = storedDateText();
+  const auto stored = text ? serialOf(*text) : std::nullopt;
+  return stored && *stored == std::floor(g().WorkDate);
 }
 
 }  // namespace core

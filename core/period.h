@@ -18,6 +18,14 @@ void OpenPeriod();
 // Ends the program unless BazaDat.ini of the database holds this run's WorkDate.
 void CheckWorkDate();
 
+// The same question without ending anything: true while BazaDat.ini of the database
+// holds this run's WorkDate. False when another workstation has carried the working
+// date on since this one started, or the file is missing, unreadable or holds no day
+// number. For the checks a posting makes under the posting lock before its first write
+// (a refusal writes nothing and tells the user to start the program again). Shows
+// nothing and writes nothing.
+bool WorkDateMatches();
+
 // Creates this year's Grup, Kateg, Towar6, Post2 and Klient2 files from the latest
 // earlier year's (record by record, codes kept, markup totals and negative pack sizes
 // reset) and zeroes the last order numbers. Each file is replaced whole; Towar6.YY, whose

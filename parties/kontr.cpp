@@ -78,13 +78,9 @@ bool underPostingLock(const std::function<void()>& writes) {
   core::PostingLock lock;
   if (!lock.take()) return false;
   writes();
-  // A write that failed while a step passed over it still fails the posting.
-  if (lock.failed()) {
-    lock.abandon();
-    throw base::VbError(57, "a write of the posting failed");
-  }
-  // Commits; a commit that fails undoes the posting and throws.
-  lock.release();
+  // Commits; a posting in which a write failed, or whose commit fails, has been undone
+  // and says why. Leaving by an exception undoes it too.
+  if (!lock.release()) throw base::VbError(57, lock.error());
   return true;
 }
 

@@ -132,13 +132,17 @@ bool CopyBaza(const std::string& source, const std::string& target) {
     // Only what changed since the last copy into the same place is copied again.
     fs::copyTree(from, target, {}, fs::CopyMode::Newer);
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     ui::app().setMousePointer(ui::Pointer::Default);
     warn("Резервная копия базы данных не создана!\r" + base::errorText(e.number()) + ": " + e.what());
     return false;
   }
-  lock.release();
+  const bool released = lock.release();
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (!released) {
+    warn("Резервная копия базы данных не создана!\r" + lock.error());
+    return false;
+  }
   ui::msgBox("Создана резервная копия базы данных!", ui::Buttons::Ok, ui::Icon::Info, target);
   return true;
 }
@@ -147,7 +151,7 @@ rec::NastrCopy readBackupSettings(bool* exists) {
   rec::NastrCopy n;
   bool found = false;
   trySilently([&] {
-    const fs::RecordFile<rec::NastrCopy> f(appFile(kSettingsFile), fs::Count::Floor);
+    const fs::RecordFile<rec::NastrCopy> f(appFile(kSettingsFile));
     if (!f.exists()) return;
     n = f.read(1);
     found = true;

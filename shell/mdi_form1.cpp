@@ -84,8 +84,11 @@ std::optional<double> parseAlarmTime(std::string_view text) {
   return std::nullopt;
 }
 
-std::string MDIForm1::mainCaption() {
-  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(mainFirm().Naz) + " - " + base::lcase(core::g().PathBaza);
+std::string MDIForm1::mainCaption(int firm) {
+  auto& f = core::g().FirmRekw;
+  if (f.size() < 3) f.resize(3);
+  const rec::Rekvisit& r = firm == 2 ? f[2] : f[1];
+  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(r.Naz) + " - " + base::lcase(core::g().PathBaza);
 }
 
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
@@ -211,7 +214,7 @@ void MDIForm1::onLoad() {
 
   // From here a step that fails sounds a beep and the load goes on.
   tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile), fs::Count::Floor);
+    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile));
     const std::int64_t n = f.count();
     if (n < 1) throw base::VbError(63, "no current rate");
     s.TekKurs = f.read(n);

@@ -248,7 +248,7 @@ void FrmRekvisit::save() {
   if (!lock.take()) return;
   std::vector<rec::Rekvisit> rows;
   try {
-    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile), fs::Count::Floor);
+    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile));
     // Re-read under the lock: fields this window does not show (the minimum markup,
     // the reserved word) keep what another window stored meanwhile.
     rows = file.readAll();
@@ -268,11 +268,14 @@ void FrmRekvisit::save() {
     main.RegZakr = optAvto[1].value() ? 1 : 0;
     file.rewrite(rows);
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     reportSaveFailure("реквизиты предприятия", base::errorText(e.number()));
     return;
   }
-  lock.release();
+  if (!lock.release()) {
+    reportSaveFailure("реквизиты предприятия", lock.error());
+    return;
+  }
   auto& f = firms();
   f[1] = asStored(rows[0]);
   f[2] = asStored(rows[1]);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::int64_t kMaxWarehouses = 32767;
 
-fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile), fs::Count::Floor); }
+fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile)); }
 
 }  // namespace
 

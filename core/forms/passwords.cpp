@@ -99,7 +99,7 @@ bool hasPassword(const rec::Polzovatel& u) { return !storedField(u.Parol).empty(
 void clearPassword(rec::Polzovatel& u) { u.Parol.clear(); }
 
 std::vector<rec::Polzovatel> readUsers(const std::string& folder) {
-  const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile), fs::Count::Nearest);
+  const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
   if (!file.exists()) return {};
   return file.readAll();
 }
@@ -152,7 +152,7 @@ bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel&
   try {
     UserFileLock lock(folder);
     if (!lock.take()) return true;
-    const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile), fs::Count::Nearest);
+    const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
     rec::Polzovatel current = file.read(kod);
     if (current.Kod != u.Kod || storedField(current.Parol) != storedField(u.Parol)) return true;
     storePassword(folder, kod, typed, current);

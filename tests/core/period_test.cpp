@@ -403,4 +403,37 @@ TEST_F(Period, CompositionLoader) {
   EXPECT_TRUE(rows.empty());
 }
 
+TEST_F(Period, WorkDateMatchesAnswersWithoutEndingTheProgram) {
+  const double today = date(2024, 3, 15);
+  db.connect(today);
+  const std::string serial = std::to_string(static_cast<long>(today));
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // BazaDat.ini; empty = no file
+    bool matches;
+  } cases[] = {
+      {"the same day, as the opening writes it", {" " + serial + " "}, true},
+      {"the same day, bare", {serial}, true},
+      {"carried on by another workstation", {std::to_string(static_cast<long>(today + 1))}, false},
+      {"an earlier day", {std::to_string(static_cast<long>(today - 31))}, false},
+      {"no day number", {"вчера"}, false},
+      {"a number too large for a day", {" 4D657 "}, false},
+      {"an empty file", {""}, false},
+      {"no file", {}, false},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::remove(db.path("BazaDat.ini"));
+    if (!c.lines.empty()) fixtures::Db::writeText(db.path("BazaDat.ini"), c.lines);
+    const auto before = db.snapshot();
+    EXPECT_EQ(core::WorkDateMatches(), c.matches) << c.name;
+    // Asked under the posting lock, as the postings ask it before their first write.
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    EXPECT_EQ(core::WorkDateMatches(), c.matches) << c.name;
+    lock.abandon();
+    EXPECT_EQ(db.snapshot(), before) << c.name;
+  }
+  EXPECT_TRUE(h.journal().messages.empty());
+}
+
 }  // namespace

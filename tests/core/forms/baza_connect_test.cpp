@@ -159,6 +159,28 @@ TEST_F(DatabaseList, RenameAndRepathChangeTheChosenEntryOnly) {
   EXPECT_EQ(bazaSet(), std::vector<std::string>{b2});
 }
 
+TEST_F(DatabaseList, ANewEntryOverwritesATornTail) {
+  const std::string a = folder("a"), b = folder("b");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"),
+                           fixtures::Db::readBytes(db.appPath("PathDire.dat")) + std::string(120, '\x02'));
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_EQ(lines(f), std::vector<std::string>{a});
+    answerInput("B");
+    answerInput(b);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, b}));
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")).size(), 2u * rec::BazaPath::kSize);
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1].Kod, 2);
+  EXPECT_EQ(e[1].Path, b);
+}
+
 TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
   const std::string a = folder("a");
   writeBazaSet({a});
@@ -170,7 +192,7 @@ TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
   bytes += std::string(150, '\xFF');
   fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
   h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
-    // Entries 1 and 3; the torn 4th reads as far as it goes and has no number.
+    // Entries 1 and 3; the torn 4th is no record.
     EXPECT_EQ(f.cboPath.listCount(), 2);
     h.onMsgBox(textHas("полный путь"), ui::MsgResult::Ok);
     u.select(f.cboPath, 1);  // a path that is no folder

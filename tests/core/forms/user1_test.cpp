@@ -266,12 +266,12 @@ TEST_F(UsersWindow, CorruptUserFileListsWhatItCan) {
   bytes += std::string(70, '\x7F');                  // a torn record
   fixtures::Db::writeBytes(db.path("User2.dat"), bytes);
   h.showModal<core::User1>([&](core::User1& f, User& u) {
-    // The two records and the torn third, read as far as it goes.
-    EXPECT_EQ(f.cboUser.listCount(), 3);
+    // The two records; the torn third is no record.
+    EXPECT_EQ(f.cboUser.listCount(), 2);
     for (int i = 0; i < f.cboUser.listCount(); ++i) {
       u.select(f.cboUser, i);
       EXPECT_GE(f.TekKod, 1);
-      EXPECT_LE(f.TekKod, 3);
+      EXPECT_LE(f.TekKod, 2);
     }
     u.click(f.cmdClose);
   });
