@@ -595,7 +595,7 @@ TEST_F(AccountsTest, AFailedWriteUndoesTheWholeCorrection) {
   {
     core::PostingLock lock;  // the lock file exists from the first posting on
     ASSERT_TRUE(lock.take());
-    lock.release();
+    ASSERT_TRUE(lock.release());
   }
   const auto before = db.snapshot();
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
