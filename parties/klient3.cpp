@@ -213,7 +213,7 @@ Klient3::Klient3() : ui::Form("Klient3") {
   chkShowDel.Click = [this] { LoadPartyList(true); };
   lstKli.Click = [this] { showCard(); };
   lstKli.DblClick = [this] { openJournal(); };
-  cmdFind.Click = [this] { find(); };
+  cmdFind.Click = [this] { searchList(); };
   cmdEdit.Click = [this] { edit(); };
   cmdDelPost.Click = [this] { deleteOrRestore(); };
   cmdOper.Click = [this] { openSummary(); };
@@ -357,6 +357,8 @@ void Klient3::showCard() {
   const int i = lstKli.listIndex();
   if (i < 0) return;
   TekKod = static_cast<std::int16_t>(lstKli.itemData(i));
+  // The correction panel's figures are those of the supplier it was opened for.
+  if (panSaldo.visible() && TekKod != SaldoKod) panSaldo.setVisible(false);
   const rec::Kontragent* k = card(TekKod);
   if (!k) {
     clearCard();
@@ -458,7 +460,7 @@ void Klient3::monthUp() {
 // ---------------------------------------------------------------------------
 // Search, edit, the windows it opens
 
-void Klient3::find() {
+void Klient3::searchList() {
   const std::string reply = core::WwodText("Поиск в списке", "Введите строку для поиска: ", LastFind, 0, 0);
   if (reply == ".." || reply.empty()) return;
   LastFind = reply;
@@ -677,6 +679,7 @@ void Klient3::openSupplierPanel() {
   labSumErr.setVisible(err != k->SumProd);
   Label2[0].setCaption(base::format(k->Saldo.toDouble(), "0.00##"));
   Label2[3].setCaption(base::format(k->SumProd.toDouble(), "0.00##"));
+  SaldoKod = TekKod;
   panSaldo.setVisible(true);
   panSaldo.zorder(0);
 }
@@ -703,7 +706,7 @@ void Klient3::supplierCellDblClick(int index) {
 }
 
 bool Klient3::ChangeSupplierSaldo(int index) {
-  const std::int16_t kod = TekKod;
+  const std::int16_t kod = SaldoKod;
   const auto fresh = readKontr(party, kod);
   if (!fresh) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
   if (kod <= KolKart) Kli[static_cast<std::size_t>(kod)] = *fresh;

@@ -104,6 +104,7 @@ class Klient3 : public ui::Form {
   std::string kontrPath;               // the counterpart file of the shown year
   std::string LastFind;                // the default of the next search
   bool Warned = false;                 // the client correction's warning was accepted
+  std::int16_t SaldoKod = 0;           // the supplier the correction panel was opened for
 
   static constexpr ui::Twips kListHeight = 6520;
 
@@ -137,7 +138,7 @@ class Klient3 : public ui::Form {
   void yearUp();
   void monthDown();
   void monthUp();
-  void find();
+  void searchList();
   void edit();
   void deleteOrRestore();
   void deleteParty();

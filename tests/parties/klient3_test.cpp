@@ -575,6 +575,11 @@ TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
     EXPECT_EQ(w.labWypl.caption(), "464.25");
     u.click(w.cmdSaldo);
     EXPECT_FALSE(w.labSumErr.visible());
+    // Choosing another supplier puts the panel away: its figures are not his.
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_FALSE(w.panSaldo.visible());
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    u.click(w.cmdSaldo);
     u.click(w.cmdHideSaldo);
     EXPECT_FALSE(w.panSaldo.visible());
     EXPECT_TRUE(w.lstKli.hasFocus());
