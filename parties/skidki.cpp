@@ -12,6 +12,7 @@
 #include "core/records/layout.h"
 #include "core/records/receipt06.h"
 #include "parties/kontr.h"
+#include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -71,20 +72,6 @@ std::string plainNumber(float v) {
   for (char& c : s)
     if (c == '.') c = base::decimalSeparator();
   return s;
-}
-
-// Money from a typed number; a message and nullopt when it lies beyond the money range.
-std::optional<rec::Cy> typedMoney(double v) {
-  if (auto c = rec::Cy::tryFromDouble(v)) return c;
-  ui::msgBox("Слишком большое число! Значение не записано.", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-  return std::nullopt;
-}
-
-// Adds b to a, keeping to the money range (a file of nonsense cannot wrap the sum).
-rec::Cy addClamped(rec::Cy a, std::int64_t b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a.ticks, b, &r)) r = b > 0 ? INT64_MAX : INT64_MIN;
-  return rec::Cy::fromTicks(r);
 }
 
 std::string walRub() {

@@ -112,7 +112,7 @@ TEST_F(KontrTest, UpdateRereadsTheCardAndRefusesCodesTheFileDoesNotHold) {
   EXPECT_EQ(w.Saldo, money(400));
   for (const std::int32_t bad : {0, -1, 3, 40000})
     EXPECT_THROW(UpdateKontr(Party::Client, bad, [](rec::Kontragent&) {}), base::VbError) << bad;
-  lock.release();
+  EXPECT_TRUE(lock.release());
   EXPECT_EQ(kliFile()[1].Saldo, money(400));
   EXPECT_EQ(kliFile().size(), 2u);
 }

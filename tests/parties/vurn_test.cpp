@@ -36,7 +36,7 @@ class AppendTest : public PartiesTest {
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
     post();
-    lock.release();
+    ASSERT_TRUE(lock.release());
   }
 };
 

@@ -1,5 +1,5 @@
-// The counterpart card and the discount window built by the Qt window system: both
-// show with their controls, and screenshots render.
+// The counterpart card, the discount window and the accounts windows built by the Qt
+// window system: each shows with its controls, and screenshots render.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,8 +10,13 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/period.h"
+#include "core/records/core01.h"
 #include "core/records/parties04.h"
+#include "parties/klient3.h"
 #include "parties/priem_post.h"
+#include "parties/prosm_kli.h"
+#include "parties/prosm_kli2.h"
 #include "parties/skidki.h"
 #include "platform/base/date.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -34,7 +39,7 @@ void showAndShoot(ui::Form& w, ui::Control& control, const std::string& file) {
   EXPECT_TRUE(shot.save(QString::fromStdString(file)));
 }
 
-TEST(PartiesQt, CardAndDiscountWindowsShow) {
+TEST(PartiesQt, CounterpartWindowsShow) {
   core::ScopedGlobals globals;
   fixtures::Db db;
   db.connect(base::clock().today());
@@ -60,6 +65,39 @@ TEST(PartiesQt, CardAndDiscountWindowsShow) {
     EXPECT_EQ(skid.List1.listCount(), 1);
     showAndShoot(skid, skid.List1, keep ? std::string(keep) + "-skidki.png" : db.root() + "/skidki.png");
     ui::unload<parties::Skidki>();
+
+    // The accounts window of the working month with the summary table and the journal
+    // it opens.
+    rec::Kontragent k;
+    k.Kod = 1;
+    k.NazKr = "ООО \"Ромашка\"";
+    k.Saldo = fixtures::money(1234.5);
+    db.put<rec::Kontragent>("\\Klient2." + std::to_string(base::year(core::g().WorkDate)).substr(2), {k});
+    rec::KrtOper e;
+    e.Kontr = 1;
+    e.Vid = 1;
+    e.Sum = fixtures::money(1234.5);
+    e.NomDok = 12;
+    e.Data = core::g().WorkDate;
+    db.put<rec::KrtOper>(core::monthFolderName(core::g().WorkDate) + "\\Kli.Krt", {e});
+    auto& request = parties::klient3Slots();
+    request = {"K", base::month(core::g().WorkDate), base::year(core::g().WorkDate)};
+    parties::Klient3& acc = ui::form<parties::Klient3>();
+    showAndShoot(acc, acc.lstKli, keep ? std::string(keep) + "-klient3.png" : db.root() + "/klient3.png");
+    EXPECT_EQ(acc.lstKli.listCount(), 1);
+    acc.cmdOper.tag = "K";
+    parties::FrmProsmKli& sum = ui::form<parties::FrmProsmKli>();
+    showAndShoot(sum, sum.Grid, keep ? std::string(keep) + "-prosmkli.png" : db.root() + "/prosmkli.png");
+    EXPECT_EQ(sum.Grid.rows(), 4);
+    ui::unload<parties::FrmProsmKli>();
+    acc.lstKli.tag = "K";
+    acc.cmdVurn.tag = "1";
+    parties::FrmProsmKli2& jou = ui::form<parties::FrmProsmKli2>();
+    showAndShoot(jou, jou.Grid, keep ? std::string(keep) + "-prosmkli2.png" : db.root() + "/prosmkli2.png");
+    EXPECT_EQ(jou.Grid.rows(), 3);
+    ui::unload<parties::FrmProsmKli2>();
+    ui::unload<parties::Klient3>();
+    request = {};
   }
   ui::qt::uninstall();
 }
