@@ -194,7 +194,7 @@ TEST_P(Faults, ADeathHalfWayIsUndoneByTheNextTakerOfTheLock) {
     {
       core::PostingLock next;
       ASSERT_TRUE(next.take());
-      next.release();
+      ASSERT_TRUE(next.release());
     }
     const auto now = files();
     EXPECT_TRUE(now == before || now == after);
