@@ -1,5 +1,6 @@
 #include "receipt/post.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -168,6 +169,13 @@ void ZapPartija(PriemNakl& w, const Plan& plan) {
   }
 }
 
+template <class T>
+std::array<std::uint8_t, T::kSize> encoded(const T& r) {
+  std::array<std::uint8_t, T::kSize> b{};
+  r.encode(b.data());
+  return b;
+}
+
 rec::VurnOper vurn(std::int16_t nom, rec::VbDate data, float nomDok, std::int16_t dt, std::int16_t kt, Cy sum,
                    const std::string& sod, std::int16_t p) {
   rec::VurnOper e;
@@ -216,7 +224,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
   h.Skl = w.Skl;
   h.Kurs = kurs;
   fs::RecordFile<rec::NaklSha>(prix3File(), fs::Count::Floor).write(plan.N, h);
-  w.Sha = h;
+  w.Sha = rec::NaklSha::decode(encoded(h).data());
 
   // Lines, after the month's last whole line.
   std::vector<rec::NaklSod> posted;
@@ -403,7 +411,9 @@ bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
     std::int16_t reply = 7;
     if (!EndPriemWrem(lock, nakl, par, reply)) return false;
   }
+  // The window closes: no lines, and no unfinished receipt continued.
   nakl.clear();
+  nakl.Wrem = WremIstok{};
   return true;
 }
 

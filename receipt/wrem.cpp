@@ -1,5 +1,6 @@
 #include "receipt/wrem.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -43,6 +44,7 @@ void abandonQuietly(core::PostingLock& lock) {
 
 std::int64_t linesLength(int n) { return fs::fileLength(wremSodFile(n)); }
 
+// Writes receipt n; `h` receives the header as stored (its bytes in h.raw).
 void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h) {
   const core::Globals& s = core::g();
   std::vector<rec::NaklSod> lines;
@@ -84,6 +86,9 @@ void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h)
   // presence lists the receipt.
   fs::RecordFile<rec::NaklSod>(wremSodFile(n), fs::Count::Floor).rewrite(lines);
   fs::RecordFile<rec::NaklSha>(wremShaFile(n), fs::Count::Floor).rewrite({h});
+  std::array<std::uint8_t, rec::NaklSha::kSize> bytes{};
+  h.encode(bytes.data());
+  h.raw = bytes;
 }
 
 }  // namespace
@@ -139,7 +144,11 @@ bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& pa
     ui::msgBox(wremError(error), ui::Buttons::Ok);
     return false;
   }
+  // The note is now what receipt n holds.
   nakl.Sha = h;
+  nakl.Wrem.Nom = static_cast<std::int16_t>(n);
+  nakl.Wrem.Sha.assign(reinterpret_cast<const char*>(h.raw.data()), h.raw.size());
+  nakl.Wrem.LinesLength = static_cast<std::int64_t>(nakl.Str.size() * rec::NaklSod::kSize);
   return true;
 }
 
