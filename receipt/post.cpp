@@ -19,6 +19,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
+#include "receipt/commit.h"
 #include "receipt/numbering.h"
 #include "receipt/workdate.h"
 #include "receipt/wrem.h"
@@ -107,7 +108,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
   }
   if (!par.chkNeprow) {
     const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturP));
-    if (f > kMaxNom || f < 1)
+    if (f > kMaxNom)
       return Refusal{"Номер счета-фактуры вышел за 32767." + std::string(kNotPosted)};
     plan.F = static_cast<std::int16_t>(f);
   }
@@ -337,16 +338,6 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
       if (fs::exists(file)) fs::removeFile(file);
     w.Wrem = WremIstok{};
   }
-  if (lock.failed()) throw base::VbError(57);
-}
-
-// Undoes the posting; an undo that fails is left in the journal for the next taker of
-// the lock.
-void abandonQuietly(core::PostingLock& lock) {
-  try {
-    lock.abandon();
-  } catch (const base::VbError&) {
-  }
 }
 
 void refuse(const Refusal& r) { ui::msgBox(r.text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
@@ -367,19 +358,19 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
     refusal = preflight(work, par, plan);
     if (!refusal) {
       writeAll(work, par, plan, lock);
-      lock.release();  // the commit; a failing commit is undone and thrown
+      commitHold(lock);
     }
   } catch (const base::VbError& e) {
     error = e.what();
   }
   if (refusal) {
-    abandonQuietly(lock);
+    abandonHold(lock);
     if (refusal->detachWrem) nakl.Wrem = WremIstok{};
     refuse(*refusal);
     return false;
   }
   if (!error.empty()) {
-    abandonQuietly(lock);
+    abandonHold(lock);
     ui::app().beep();
     ui::msgBox(endPriemError(error), ui::Buttons::Ok);
     return false;

@@ -12,6 +12,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
+#include "receipt/commit.h"
 #include "receipt/numbering.h"
 
 namespace receipt {
@@ -32,14 +33,6 @@ std::optional<std::string> storedSha(int n) {
   std::string bytes(rec::NaklSha::kSize, '\0');
   f.read(1, reinterpret_cast<std::uint8_t*>(bytes.data()));
   return bytes;
-}
-
-// Undoes the store; an undo that fails is left in the journal for the next taker.
-void abandonQuietly(core::PostingLock& lock) {
-  try {
-    lock.abandon();
-  } catch (const base::VbError&) {
-  }
 }
 
 std::int64_t linesLength(int n) { return fs::fileLength(wremSodFile(n)); }
@@ -120,26 +113,25 @@ bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& pa
     }
     if (!changed && n != 0) {
       store(nakl, par, n, h);
-      if (lock.failed()) throw base::VbError(57);
-      lock.release();  // the commit; a failing commit is undone and thrown
+      commitHold(lock);
     }
   } catch (const base::VbError& e) {
     error = e.what();
   }
   if (changed) {
-    abandonQuietly(lock);
+    abandonHold(lock);
     nakl.Wrem = WremIstok{};
     ui::msgBox(wremChangedText(static_cast<std::int16_t>(n)), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return false;
   }
   if (n == 0) {
-    abandonQuietly(lock);
+    abandonHold(lock);
     ui::msgBox(kFull, ui::Buttons::Ok, ui::Icon::None, "Сохранение накладной");
     reply = 1;
     return false;
   }
   if (!error.empty()) {
-    abandonQuietly(lock);
+    abandonHold(lock);
     ui::app().beep();
     ui::msgBox(wremError(error), ui::Buttons::Ok);
     return false;

@@ -547,6 +547,54 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
   }
 }
 
+// Files of any length: whole records count, and a torn last record is overwritten by
+// the record appended after the last whole one.
+TEST_F(PostingTest, TornTailsAreOverwrittenByTheNextRecord) {
+  const std::string tail(50, '\x7F');
+  writeBytes(joined(baza(), "Sklad4.dat"),
+             [&] {
+               std::string b(2 * 145, '\0');
+               batch(1, 1, 2).encode(reinterpret_cast<std::uint8_t*>(b.data()));
+               batch(2, 2, 2).encode(reinterpret_cast<std::uint8_t*>(b.data()) + 145);
+               return b + tail;
+             }());
+  writeBytes(joined(mes(), "Prix5.Sod"), std::string(95, '\0') + tail.substr(0, 10));
+  writeBytes(joined(baza(), "RascPost.dat"), [&] {
+    std::string b(20, '\0');
+    rec::RascSrok r;
+    r.Nom = 1;
+    r.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    return b + tail.substr(0, 7);
+  }());
+  writeBytes(joined(baza(), "Post2.24"), readBytes(joined(baza(), "Post2.24")) + tail);
+  writeBytes(joined(baza(), "FakturP.24"), "\x05");
+  PriemNakl n = note(4, {line(9, 1, 2, 3, 1)});
+  PriemParam p;
+  p.lineDatRascPost = "20.03.2024";
+  ASSERT_TRUE(post(n, p));
+  EXPECT_EQ(n.line(1).Part, 3);
+  EXPECT_EQ(readBytes(joined(baza(), "Sklad4.dat")).size(), 3u * 145);
+  EXPECT_EQ(sklad().at(2).Tow, 9);
+  EXPECT_EQ(readBytes(joined(mes(), "Prix5.Sod")).size(), 2u * 95);
+  EXPECT_EQ(month<rec::NaklSod>("Prix5.Sod").at(1).Tow, 9);
+  EXPECT_EQ(readBytes(joined(baza(), "RascPost.dat")).size(), 2u * 20);
+  EXPECT_EQ(get<rec::RascSrok>(baza(), "RascPost.dat").at(1).Nom, 2);
+  EXPECT_EQ(faktur(), 1);
+  EXPECT_EQ(get<rec::Kontragent>(baza(), "Post2.24").at(3).Saldo, money(102));
+}
+
+TEST_F(PostingTest, AMonthFolderGoneMeanwhileLeavesNothingWritten) {
+  put(baza(), "Sklad4.dat", std::vector<rec::Partija>{batch(1, 1, 0)});
+  fixtures::Db::remove(mes());
+  const Picture before = pic();
+  PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
+  s.onMsgBox(textHas("Возникает ошибка в модуле EndPriem. Err="), ui::MsgResult::Ok);
+  EXPECT_FALSE(post(n));
+  EXPECT_EQ(messages(), 1u);
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+  EXPECT_EQ(n.line(1).Part, 0);
+}
+
 TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3), line(2, 1, 5, 6.5, 4.5)});
   PriemParam p;
