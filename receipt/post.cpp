@@ -109,7 +109,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
   if (!par.chkNeprow) {
     const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturP));
     if (f > kMaxNom)
-      return Refusal{"Номер счета-фактуры вышел за 32767." + std::string(kNotPosted)};
+      return Refusal{"Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted)};
     plan.F = static_cast<std::int16_t>(f);
   }
   if (plan.rascDate) {

@@ -374,6 +374,7 @@ TEST_F(PostingTest, PaymentAtOnce) {
     EXPECT_EQ(card.Saldo, money(100));
     EXPECT_EQ(card.SumProd, money(50 - 11.67));
     EXPECT_EQ(card.DataOper, workDate());
+    EXPECT_NE(card.StatHead, 0) << "the payment re-read the card the statistics had just written";
 
     const auto krt = month<rec::KrtOper>("Post.Krt");
     ASSERT_EQ(krt.size(), 2u);
