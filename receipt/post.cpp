@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/period.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "operations/kasorder.h"
