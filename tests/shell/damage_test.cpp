@@ -456,6 +456,14 @@ TEST_P(DamagedFile, NeverCrashesTheStartAndIsNeverWrittenOver) {
     const std::map<std::string, std::string> after = db.snapshot();
     for (const auto& [name, bytes] : before) {
       if (mayChange.count(name) || name.starts_with("baza/basa.jrn")) continue;
+      if (file.start == Start::AfterACrash && name.starts_with("app/Wrem.dat/")) {
+        // A reservation journal that cannot be trusted is set aside whole, never deleted.
+        const std::string rest = name.substr(std::string("app/Wrem.dat").size());
+        bool kept = false;
+        for (const auto& [aside, b] : after) kept = kept || (aside.starts_with("app/Wrem/") && aside.ends_with(rest) && b == bytes);
+        EXPECT_TRUE(kept) << name << " was neither kept nor set aside";
+        continue;
+      }
       const auto it = after.find(name);
       if (it == after.end()) {
         ADD_FAILURE() << name << " was removed";
