@@ -219,14 +219,10 @@ void WybTowar::ZagrGrKatTow() {
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolGrup) return;
     grKat.loadGrup();
     cboGrup.clear();
-    for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) {
-      cboGrup.addItem(base::padRight(grKat.grupNaz(i), kGrupNazLen));
-      cboGrup.setItemData(cboGrup.newIndex(), i);
-    }
-    if (KolVseTow < kVseGrupyLimit) {
-      cboGrup.addItem(kVseGrupy);
-      cboGrup.setItemData(cboGrup.newIndex(), 0);
-    }
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) lines.push_back({base::padRight(grKat.grupNaz(i), kGrupNazLen), i});
+    if (KolVseTow < kVseGrupyLimit) lines.push_back({kVseGrupy, 0});
+    cboGrup.addItems(std::move(lines));
     read = true;
   });
   // Categories.
@@ -251,16 +247,16 @@ void WybTowar::cboGrup_Click() {
 void WybTowar::ZagrCboKat() {
   cboKat.clear();
   ListTow.clear();
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= grKat.KolKat; ++i) {
     const rec::TowKat* k = grKat.kat(i);
     if (!k) continue;
     if (TekGrup != 0 && k->Grup != TekGrup) continue;
     if (katDeleted(k->Naz)) continue;
-    cboKat.addItem(base::padRight(k->Naz, kKatNazLen));
-    cboKat.setItemData(cboKat.newIndex(), i);
+    lines.push_back({base::padRight(k->Naz, kKatNazLen), i});
   }
-  cboKat.addItem(kVseKategorii);
-  cboKat.setItemData(cboKat.newIndex(), 0);
+  lines.push_back({kVseKategorii, 0});
+  cboKat.addItems(std::move(lines));
   cboKat.setListIndex(0);
   const bool kat = TekKat > 0;
   cmdWwodTow.setEnabled(kat);
@@ -294,9 +290,9 @@ void WybTowar::ZagrListTow() {
   a.setMousePointer(ui::Pointer::Hourglass);
   ListTow.setVisible(false);
 
-  // The lines are put in order here (the order the sorted list keeps: by its
-  // collation, lines that compare equal in record order) and added in that order.
-  std::vector<std::pair<std::string, std::int32_t>> lines;
+  // All lines at once: the sorted list sorts them in one go (lines that compare
+  // equal in record order).
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= KolVseTow; ++i) {
     if (i % 1000 == 0) a.doEvents();
     const rec::Towar& t = VseTow[static_cast<std::size_t>(i)];
@@ -306,14 +302,9 @@ void WybTowar::ZagrListTow() {
       if (!k || k->Grup != TekGrup) continue;
     }
     if (TekKat != 0 && t.Kat != TekKat) continue;
-    lines.emplace_back(lineOf(t), i);
+    lines.push_back({lineOf(t), i});
   }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& x, const auto& y) { return base::collate(x.first, y.first) < 0; });
-  for (auto& [line, kod] : lines) {
-    const int at = ListTow.addItem(std::move(line), ListTow.listCount());
-    ListTow.setItemData(at, kod);
-  }
+  ListTow.addItems(std::move(lines));
 
   a.setMousePointer(ui::Pointer::Default);
   ListTow.setVisible(true);

@@ -1,6 +1,7 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/cp1251.h"
 
@@ -228,6 +229,126 @@ int collate(std::string_view a, std::string_view b) {
   return sign(static_cast<long long>(a.compare(b)));
 }
 
+namespace {
+
+// Bytes of one character's primary weight in a collation key. Every code starts
+// with a byte that tells its class and rank, is followed by a fixed number of bytes
+// for that byte, and compares as bytes in the order of primaryKey; 0x00 (the end of
+// the primary weights) is below every code.
+constexpr unsigned char kKeyEnd = 0x00, kKeyBlank = 0x01, kKeyPunctAscii = 0x02, kKeyPunctWide = 0x82,
+                        kKeyDigit = 0x83, kKeyLatin = 0x8D, kKeyRussian = 0xA7, kKeyCyrillicOther = 0xC8;
+static_assert(kKeyPunctAscii + 0x7F < kKeyPunctWide && kKeyLatin + 25 < kKeyRussian &&
+              kKeyRussian + 32 < kKeyCyrillicOther);
+
+void appendPrimary(std::string& out, char32_t l) {
+  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(static_cast<unsigned char>(v))); };
+  if (l == U' ') {
+    put(kKeyBlank);
+  } else if (l >= U'0' && l <= U'9') {
+    put(kKeyDigit + (l - U'0'));
+  } else if (l >= U'a' && l <= U'z') {
+    put(kKeyLatin + (l - U'a'));
+  } else if (l >= 0x0430 && l <= 0x044F) {
+    put(kKeyRussian + (l - 0x0430) + (l >= 0x0436 ? 1 : 0));  // ё sits between е and ж
+  } else if (l == 0x0451) {
+    put(kKeyRussian + 6);
+  } else if ((l >= 0x0450 && l <= 0x045F) || l == 0x0491) {
+    put(kKeyCyrillicOther);  // other Cyrillic letters after я, by code point
+    put(l >> 8);
+    put(l & 0xFF);
+  } else if (l < 0x80) {
+    put(kKeyPunctAscii + l);
+  } else {
+    put(kKeyPunctWide);
+    put((l >> 16) & 0xFF);
+    put((l >> 8) & 0xFF);
+    put(l & 0xFF);
+  }
+}
+
+}  // namespace
+
+// The key: the primary weights and their end mark; then one bit a character, the
+// first character in the highest bit, 0 for a capital letter and 1 otherwise (two
+// texts of equal primary weights have as many characters, and where their code
+// points first differ one has the capital, whose code point is the smaller); then,
+// only for a text with U+FFFD in it (where invalid bytes may hide behind equal code
+// points), the text's own bytes.
+void appendCollationKey(std::string& out, std::string_view s) {
+  out.reserve(out.size() + s.size() + s.size() / 8 + 2);
+  std::string bits;
+  unsigned char acc = 0;
+  int nbits = 0;
+  bool replacement = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char32_t c;
+    if (b < 0x80) {
+      c = b;
+      ++i;
+    } else {
+      c = decodeOne(s, i);
+      if (c == kReplacement) replacement = true;
+    }
+    const char32_t l = lower(c);
+    appendPrimary(out, l);
+    acc = static_cast<unsigned char>((acc << 1) | (l == c ? 1 : 0));
+    if (++nbits == 8) {
+      bits.push_back(static_cast<char>(acc));
+      acc = 0;
+      nbits = 0;
+    }
+  }
+  if (nbits > 0) bits.push_back(static_cast<char>(acc << (8 - nbits)));
+  out.push_back(static_cast<char>(kKeyEnd));
+  out.append(bits);
+  if (replacement) out.append(s);
+}
+
+std::string collationKey(std::string_view s) {
+  std::string out;
+  appendCollationKey(out, s);
+  return out;
+}
+
+namespace {
+
+template <class Text>
+std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
+  // Keys side by side in one buffer; each entry points at its key.
+  struct Entry {
+    std::size_t off;
+    std::uint32_t len, pos;
+  };
+  std::string arena;
+  std::size_t total = 0;
+  for (const Text& t : texts) total += t.size();
+  arena.reserve(total + total / 8 + 2 * texts.size());
+  std::vector<Entry> entries;
+  entries.reserve(texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::size_t off = arena.size();
+    appendCollationKey(arena, texts[k]);
+    entries.push_back({off, static_cast<std::uint32_t>(arena.size() - off), static_cast<std::uint32_t>(k)});
+  }
+  const char* base = arena.data();
+  std::sort(entries.begin(), entries.end(), [base](const Entry& x, const Entry& y) {
+    const int c = std::memcmp(base + x.off, base + y.off, std::min(x.len, y.len));
+    if (c != 0) return c < 0;
+    if (x.len != y.len) return x.len < y.len;
+    return x.pos < y.pos;
+  });
+  std::vector<std::uint32_t> order;
+  order.reserve(entries.size());
+  for (const Entry& e : entries) order.push_back(e.pos);
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts) { return orderOf(texts); }
+std::vector<std::uint32_t> collationOrder(std::span<const std::string_view> texts) { return orderOf(texts); }
+
 int compareBinary(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   auto weight = [](char32_t c) -> std::uint32_t {
@@ -242,6 +363,35 @@ int compareBinary(std::string_view a, std::string_view b) {
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
+}
+
+// A weight below 0xFF is its own byte; the others are 0xFF and three bytes of the
+// weight less 0xFF, so that every code compares as bytes in the order of weights.
+std::string binaryKey(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::uint32_t w;
+    if (b < 0x80) {
+      w = b;
+      ++i;
+    } else {
+      const char32_t c = decodeOne(s, i);
+      const auto byte = cp1251Byte(c);
+      w = byte ? *byte : 0x100 + static_cast<std::uint32_t>(c);
+    }
+    if (w < 0xFF) {
+      out.push_back(static_cast<char>(w));
+    } else {
+      const std::uint32_t v = w - 0xFF;
+      out.push_back(static_cast<char>(0xFF));
+      out.push_back(static_cast<char>((v >> 16) & 0xFF));
+      out.push_back(static_cast<char>((v >> 8) & 0xFF));
+      out.push_back(static_cast<char>(v & 0xFF));
+    }
+  }
+  return out;
 }
 
 }  // namespace base
