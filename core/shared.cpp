@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/lock.h"
@@ -20,6 +22,11 @@ int gSortDepth = 0;
 struct SortScope {
   SortScope() { ++gSortDepth; }
   ~SortScope() { --gSortDepth; }
+};
+
+// The pass hook of SortVarUp: nothing runs between its passes.
+struct NoEvents {
+  void operator()() const {}
 };
 
 // <0, 0, >0 as the workstation compares two keys.
@@ -48,38 +55,67 @@ std::int32_t halfToEven(std::int32_t n) {
 // the keys themselves. Empty when a number is not a number (it is equal to every
 // other, so there is no order to rank by).
 std::vector<std::uint32_t> ranksOf(const std::vector<SortKey>& keys, std::int32_t n) {
-  struct Entry {
-    double number = 0;
-    std::string text;  // binary sort key of a string
-    bool isText = false;
-    std::int32_t pos = 0;
-  };
-  std::vector<Entry> e(static_cast<std::size_t>(n));
+  std::vector<std::pair<double, std::int32_t>> numbers;
+  std::vector<std::int32_t> textPos;
+  std::string arena;
+  std::vector<std::size_t> ends;
   for (std::int32_t p = 1; p <= n; ++p) {
-    Entry& x = e[static_cast<std::size_t>(p - 1)];
-    x.pos = p;
     if (const double* d = std::get_if<double>(&keys[static_cast<std::size_t>(p)])) {
       if (std::isnan(*d)) return {};
-      x.number = *d;
+      numbers.emplace_back(*d, p);
     } else {
-      x.isText = true;
-      x.text = base::binaryKey(std::get<std::string>(keys[static_cast<std::size_t>(p)]));
+      base::appendBinaryKey(arena, std::get<std::string>(keys[static_cast<std::size_t>(p)]));
+      ends.push_back(arena.size());
+      textPos.push_back(p);
     }
   }
-  auto cmp = [](const Entry& a, const Entry& b) {
-    if (a.isText != b.isText) return a.isText ? 1 : -1;
-    if (!a.isText) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-    const int c = a.text.compare(b.text);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-  };
-  std::sort(e.begin(), e.end(), [&](const Entry& a, const Entry& b) { return cmp(a, b) < 0; });
   std::vector<std::uint32_t> rank(static_cast<std::size_t>(n) + 1, 0);
   std::uint32_t r = 0;
-  for (std::size_t k = 0; k < e.size(); ++k) {
-    if (k > 0 && cmp(e[k - 1], e[k]) != 0) ++r;
-    rank[static_cast<std::size_t>(e[k].pos)] = r;
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    if (k > 0 && numbers[k - 1].first != numbers[k].first) ++r;
+    rank[static_cast<std::size_t>(numbers[k].second)] = r;
+  }
+  if (!numbers.empty()) ++r;
+  std::vector<std::string_view> texts;
+  texts.reserve(textPos.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++])
+    texts.emplace_back(arena.data() + begin, ends[k] - begin);
+  const std::vector<std::uint32_t> order = base::keyOrder(texts);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && texts[order[k - 1]] != texts[order[k]]) ++r;
+    rank[static_cast<std::size_t>(textPos[order[k]])] = r;
   }
   return rank;
+}
+
+// Puts keys[1..n] and index[1..n] in the order `perm` gives (perm[j]: the original
+// place of what belongs at j); `at` tells the original place of what is at j now.
+void arrange(std::vector<SortKey>& keys, std::vector<std::int32_t>& index, std::vector<std::int32_t>& at,
+             const std::vector<std::int32_t>& perm, std::int32_t n) {
+  std::vector<std::int32_t> where(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 1; j <= n; ++j) where[static_cast<std::size_t>(at[j])] = j;
+  std::vector<bool> done(static_cast<std::size_t>(n) + 1, false);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    if (done[j]) continue;
+    // The cycle through j: each place takes what is now at the place it draws from.
+    SortKey key = std::move(keys[j]);
+    const std::int32_t ind = index[j];
+    std::int32_t k = j;
+    while (true) {
+      done[k] = true;
+      const std::int32_t from = where[static_cast<std::size_t>(perm[k])];
+      if (from == j) {
+        keys[k] = std::move(key);
+        index[k] = ind;
+        break;
+      }
+      keys[k] = std::move(keys[from]);
+      index[k] = index[from];
+      k = from;
+    }
+  }
+  at = perm;
 }
 
 template <class Before>
@@ -90,39 +126,50 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
   if (n < 2) return;
   std::vector<std::uint32_t> rank = ranksOf(keys, n);
-  const bool ranked = !rank.empty();
   std::int32_t gap = halfToEven(n);
+  if (rank.empty()) {
+    // No ranks: the keys themselves, compared at every step.
+    while (gap > 0) {
+      before();
+      for (std::int32_t i = 1; i <= n - gap; ++i) {
+        for (std::int32_t j = i; j >= 1; j -= gap) {
+          const int c = compareKeys(keys[j], keys[j + gap]);
+          if (!(descending ? c < 0 : c > 0)) break;
+          std::swap(keys[j], keys[j + gap]);
+          std::swap(index[j], index[j + gap]);
+        }
+      }
+      gap /= 2;
+    }
+    return;
+  }
+  // The same steps on the ranks, carrying the original places along; the keys and
+  // the index are put in that order before each pass (events may look at them
+  // then) and at the end.
+  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1), at(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) perm[j] = at[j] = j;
   while (gap > 0) {
-    before();
+    if constexpr (!std::is_same_v<Before, NoEvents>) {
+      arrange(keys, index, at, perm, n);
+      before();
+    }
     for (std::int32_t i = 1; i <= n - gap; ++i) {
-      std::int32_t j = i;
-      while (j >= 1) {
-        const std::int32_t k = j + gap;
-        int c;
-        if (ranked) {
-          const std::uint32_t rj = rank[static_cast<std::size_t>(j)], rk = rank[static_cast<std::size_t>(k)];
-          c = rj < rk ? -1 : (rj > rk ? 1 : 0);
-        } else {
-          c = compareKeys(keys[j], keys[k]);
-        }
-        if (descending ? c < 0 : c > 0) {
-          std::swap(keys[j], keys[k]);
-          std::swap(index[j], index[k]);
-          if (ranked) std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(k)]);
-          j -= gap;
-        } else {
-          break;
-        }
+      for (std::int32_t j = i; j >= 1; j -= gap) {
+        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
+        if (!(descending ? a < b : a > b)) break;
+        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
+        std::swap(perm[j], perm[j + gap]);
       }
     }
     gap /= 2;
   }
+  arrange(keys, index, at, perm, n);
 }
 
 }  // namespace
 
 void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {
-  shellSort(keys, n, index, [] {}, false);
+  shellSort(keys, n, index, NoEvents{}, false);
 }
 
 void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {

@@ -206,11 +206,18 @@ void WybTowar::ZagrGrKatTow() {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (file.count() == KolVseTow) return;
-    std::vector<rec::Towar> all = file.readAll();
-    if (all.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
-    VseTow.assign(1, rec::Towar{});
-    VseTow.insert(VseTow.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
-    KolVseTow = static_cast<std::int32_t>(all.size());
+    // Decoded straight into place behind the unused element 0 (no second copy).
+    const std::vector<std::uint8_t> bytes = file.raw().readAll();
+    const std::size_t n = bytes.size() / rec::Towar::kSize;
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
+    std::vector<rec::Towar> all;
+    all.reserve(n + 1);
+    fs::detail::adviseLargePages(all.data(), all.capacity() * sizeof(rec::Towar));
+    all.emplace_back();
+    for (std::size_t off = 0; off + rec::Towar::kSize <= bytes.size(); off += rec::Towar::kSize)
+      all.push_back(rec::Towar::decode(bytes.data() + off));
+    VseTow = std::move(all);
+    KolVseTow = static_cast<std::int32_t>(n);
     read = true;
   });
   // Groups.
@@ -279,8 +286,14 @@ void WybTowar::cboKat_Click() {
 
 std::string WybTowar::lineOf(const rec::Towar& t) const {
   const rec::TowKat* k = grKat.kat(t.Kat);
-  const std::string naz = (k ? base::trim(k->Naz) : std::string()) + " " + base::trim(t.Naz);
-  return base::fitWidth(naz, kNazWidth) + base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth);
+  std::string naz;
+  naz.reserve((k ? k->Naz.size() : 0) + 1 + t.Naz.size());
+  if (k) naz.append(base::trimView(k->Naz));
+  naz.push_back(' ');
+  naz.append(base::trimView(t.Naz));
+  std::string line = base::fitWidth(naz, kNazWidth);
+  line.append(base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth));
+  return line;
 }
 
 void WybTowar::ZagrListTow() {

@@ -70,11 +70,23 @@ char32_t decodeOne(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// Moves i past one character as decodeOne does, quickly for one- and two-byte ones.
+inline void skipOne(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+    i += 2;
+  } else {
+    decodeOne(s, i);
+  }
+}
+
 // Byte offset of the character with index `n` (0-based); size() when past the end.
 std::size_t offsetOf(std::string_view s, std::size_t n) {
   std::size_t i = 0;
   while (n > 0 && i < s.size()) {
-    decodeOne(s, i);
+    skipOne(s, i);
     --n;
   }
   return i;
@@ -121,7 +133,7 @@ std::string fromU32(std::u32string_view s) {
 
 std::size_t charCount(std::string_view utf8) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++n) decodeOne(utf8, i);
+  for (std::size_t i = 0; i < utf8.size(); ++n) skipOne(utf8, i);
   return n;
 }
 
@@ -142,9 +154,12 @@ std::string right(std::string_view s, std::size_t n) {
 }
 
 std::string fitWidth(std::string_view s, std::size_t n) {
-  std::string out = left(s, n);
-  const std::size_t c = charCount(out);
-  if (c < n) out.append(n - c, ' ');
+  std::size_t i = 0, c = 0;
+  for (; c < n && i < s.size(); ++c) skipOne(s, i);
+  std::string out;
+  out.reserve(i + (n - c));
+  out.append(s.substr(0, i));
+  out.append(n - c, ' ');
   return out;
 }
 
@@ -173,7 +188,13 @@ std::string rtrim(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string trim(std::string_view s) { return ltrim(rtrim(s)); }
+std::string_view trimView(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 char32_t upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
@@ -240,31 +261,68 @@ constexpr unsigned char kKeyEnd = 0x00, kKeyBlank = 0x01, kKeyPunctAscii = 0x02,
 static_assert(kKeyPunctAscii + 0x7F < kKeyPunctWide && kKeyLatin + 25 < kKeyRussian &&
               kKeyRussian + 32 < kKeyCyrillicOther);
 
-void appendPrimary(std::string& out, char32_t l) {
-  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(static_cast<unsigned char>(v))); };
+// Writes the code of primary weight of lower-case character l at p; returns the end.
+constexpr unsigned char* putPrimary(unsigned char* p, char32_t l) {
   if (l == U' ') {
-    put(kKeyBlank);
+    *p++ = kKeyBlank;
   } else if (l >= U'0' && l <= U'9') {
-    put(kKeyDigit + (l - U'0'));
+    *p++ = static_cast<unsigned char>(kKeyDigit + (l - U'0'));
   } else if (l >= U'a' && l <= U'z') {
-    put(kKeyLatin + (l - U'a'));
+    *p++ = static_cast<unsigned char>(kKeyLatin + (l - U'a'));
   } else if (l >= 0x0430 && l <= 0x044F) {
-    put(kKeyRussian + (l - 0x0430) + (l >= 0x0436 ? 1 : 0));  // ё sits between е and ж
+    *p++ = static_cast<unsigned char>(kKeyRussian + (l - 0x0430) + (l >= 0x0436 ? 1 : 0));  // ё sits between е and ж
   } else if (l == 0x0451) {
-    put(kKeyRussian + 6);
+    *p++ = kKeyRussian + 6;
   } else if ((l >= 0x0450 && l <= 0x045F) || l == 0x0491) {
-    put(kKeyCyrillicOther);  // other Cyrillic letters after я, by code point
-    put(l >> 8);
-    put(l & 0xFF);
+    *p++ = kKeyCyrillicOther;  // other Cyrillic letters after я, by code point
+    *p++ = static_cast<unsigned char>(l >> 8);
+    *p++ = static_cast<unsigned char>(l & 0xFF);
   } else if (l < 0x80) {
-    put(kKeyPunctAscii + l);
+    *p++ = static_cast<unsigned char>(kKeyPunctAscii + l);
   } else {
-    put(kKeyPunctWide);
-    put((l >> 16) & 0xFF);
-    put((l >> 8) & 0xFF);
-    put(l & 0xFF);
+    *p++ = kKeyPunctWide;
+    *p++ = static_cast<unsigned char>((l >> 16) & 0xFF);
+    *p++ = static_cast<unsigned char>((l >> 8) & 0xFF);
+    *p++ = static_cast<unsigned char>(l & 0xFF);
   }
+  return p;
 }
+
+// The primary code and the capital-letter mark of each ASCII character.
+struct AsciiKeys {
+  unsigned char code[128];
+  bool capital[128];
+  constexpr AsciiKeys() : code{}, capital{} {
+    for (char32_t c = 0; c < 128; ++c) {
+      const char32_t l = (c >= U'A' && c <= U'Z') ? c + 0x20 : c;
+      capital[c] = l != c;
+      unsigned char buf[4]{};
+      putPrimary(buf, l);
+      code[c] = buf[0];
+    }
+  }
+};
+constexpr AsciiKeys kAscii;
+
+// The same for the characters U+0400..U+047F (two bytes, led by 0xD0 or 0xD1): the
+// Cyrillic letters of the lists.
+struct CyrillicKeys {
+  unsigned char code[128][4];
+  unsigned char len[128];
+  bool capital[128];
+  constexpr CyrillicKeys() : code{}, len{}, capital{} {
+    for (char32_t k = 0; k < 128; ++k) {
+      const char32_t c = 0x0400 + k;
+      char32_t l = c;
+      if (c >= 0x0410 && c <= 0x042F) l = c + 0x20;
+      if (c >= 0x0400 && c <= 0x040F) l = c + 0x50;
+      capital[k] = l != c;
+      unsigned char* const end = putPrimary(code[k], l);
+      len[k] = static_cast<unsigned char>(end - code[k]);
+    }
+  }
+};
+constexpr CyrillicKeys kCyrillicKeys;
 
 }  // namespace
 
@@ -275,33 +333,57 @@ void appendPrimary(std::string& out, char32_t l) {
 // only for a text with U+FFFD in it (where invalid bytes may hide behind equal code
 // points), the text's own bytes.
 void appendCollationKey(std::string& out, std::string_view s) {
-  out.reserve(out.size() + s.size() + s.size() / 8 + 2);
-  std::string bits;
-  unsigned char acc = 0;
+  // Made in a buffer kept for the next key, then appended: at most 4 bytes of primary
+  // code per byte of text (an invalid byte: U+FFFD), the end mark and the case bits.
+  thread_local std::vector<unsigned char> scratch;
+  const std::size_t room = 4 * s.size() + 1 + (s.size() + 7) / 8;
+  if (scratch.size() < room) scratch.resize(std::max(room, std::size_t{256}));
+  unsigned char* const first = scratch.data();
+  unsigned char* p = first;
+  // The case bits are gathered on the side, one byte for 8 characters.
+  unsigned char bitsLocal[64];
+  std::string bitsHeap;
+  unsigned char* bits = bitsLocal;
+  if ((s.size() + 7) / 8 > sizeof bitsLocal) {
+    bitsHeap.resize((s.size() + 7) / 8);
+    bits = reinterpret_cast<unsigned char*>(bitsHeap.data());
+  }
+  std::size_t nbytes = 0;
+  unsigned acc = 0;
   int nbits = 0;
   bool replacement = false;
+  const auto* const text = reinterpret_cast<const unsigned char*>(s.data());
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t c;
+    const unsigned char b = text[i];
+    bool capital;
     if (b < 0x80) {
-      c = b;
+      *p++ = kAscii.code[b];
+      capital = kAscii.capital[b];
       ++i;
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80) {
+      const unsigned k = ((b & 1u) << 6) | (text[i + 1] & 0x3Fu);
+      for (unsigned j = 0; j < kCyrillicKeys.len[k]; ++j) *p++ = kCyrillicKeys.code[k][j];
+      capital = kCyrillicKeys.capital[k];
+      i += 2;
     } else {
-      c = decodeOne(s, i);
+      const char32_t c = decodeOne(s, i);
       if (c == kReplacement) replacement = true;
+      const char32_t l = lower(c);
+      p = putPrimary(p, l);
+      capital = l != c;
     }
-    const char32_t l = lower(c);
-    appendPrimary(out, l);
-    acc = static_cast<unsigned char>((acc << 1) | (l == c ? 1 : 0));
+    acc = (acc << 1) | (capital ? 0u : 1u);
     if (++nbits == 8) {
-      bits.push_back(static_cast<char>(acc));
+      bits[nbytes++] = static_cast<unsigned char>(acc);
       acc = 0;
       nbits = 0;
     }
   }
-  if (nbits > 0) bits.push_back(static_cast<char>(acc << (8 - nbits)));
-  out.push_back(static_cast<char>(kKeyEnd));
-  out.append(bits);
+  if (nbits > 0) bits[nbytes++] = static_cast<unsigned char>(acc << (8 - nbits));
+  *p++ = kKeyEnd;
+  if (nbytes > 0) std::memcpy(p, bits, nbytes);
+  p += nbytes;
+  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first));
   if (replacement) out.append(s);
 }
 
@@ -313,38 +395,81 @@ std::string collationKey(std::string_view s) {
 
 namespace {
 
-template <class Text>
-std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
-  // Keys side by side in one buffer; each entry points at its key.
-  struct Entry {
-    std::size_t off;
-    std::uint32_t len, pos;
-  };
-  std::string arena;
-  std::size_t total = 0;
-  for (const Text& t : texts) total += t.size();
-  arena.reserve(total + total / 8 + 2 * texts.size());
-  std::vector<Entry> entries;
-  entries.reserve(texts.size());
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const std::size_t off = arena.size();
-    appendCollationKey(arena, texts[k]);
-    entries.push_back({off, static_cast<std::uint32_t>(arena.size() - off), static_cast<std::uint32_t>(k)});
+// A key to sort: its bytes, its place in the input, and 8 of its bytes (from the
+// depth where the keys first differ, zeros past the end) as a number, so that most
+// comparisons are one comparison of numbers in a compact array.
+struct KeyRef {
+  std::uint64_t head;
+  const unsigned char* p;
+  std::uint32_t len, pos;
+};
+
+std::vector<std::uint32_t> orderOfRefs(std::vector<KeyRef>& refs) {
+  if (refs.empty()) return {};
+  // The bytes every key begins with tell no key from another: start after them.
+  std::size_t common = refs[0].len;
+  for (const KeyRef& k : refs) {
+    const std::size_t n = std::min<std::size_t>(common, k.len);
+    std::size_t i = 0;
+    while (i < n && k.p[i] == refs[0].p[i]) ++i;
+    common = i;
+    if (common == 0) break;
   }
-  const char* base = arena.data();
-  std::sort(entries.begin(), entries.end(), [base](const Entry& x, const Entry& y) {
-    const int c = std::memcmp(base + x.off, base + y.off, std::min(x.len, y.len));
-    if (c != 0) return c < 0;
+  for (KeyRef& k : refs) {
+    std::uint64_t h = 0;
+    for (std::size_t i = common; i < common + 8; ++i) h = (h << 8) | (i < k.len ? k.p[i] : 0u);
+    k.head = h;
+  }
+  std::sort(refs.begin(), refs.end(), [common](const KeyRef& x, const KeyRef& y) {
+    if (x.head != y.head) return x.head < y.head;
+    const std::size_t n = std::min(x.len, y.len);
+    if (n > common) {
+      const int c = std::memcmp(x.p + common, y.p + common, n - common);
+      if (c != 0) return c < 0;
+    }
     if (x.len != y.len) return x.len < y.len;
     return x.pos < y.pos;
   });
   std::vector<std::uint32_t> order;
-  order.reserve(entries.size());
-  for (const Entry& e : entries) order.push_back(e.pos);
+  order.reserve(refs.size());
+  for (const KeyRef& k : refs) order.push_back(k.pos);
   return order;
 }
 
+template <class Text>
+std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
+  // Keys side by side in one buffer.
+  std::string arena;
+  std::size_t total = 0;
+  for (const Text& t : texts) total += t.size();
+  arena.reserve(total + total / 4 + 2 * texts.size() + 64);
+  std::vector<std::size_t> ends;
+  ends.reserve(texts.size());
+  for (const Text& t : texts) {
+    appendCollationKey(arena, t);
+    ends.push_back(arena.size());
+  }
+  const auto* base = reinterpret_cast<const unsigned char*>(arena.data());
+  std::vector<KeyRef> refs;
+  refs.reserve(texts.size());
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    refs.push_back({0, base + begin, static_cast<std::uint32_t>(ends[k] - begin), static_cast<std::uint32_t>(k)});
+    begin = ends[k];
+  }
+  return orderOfRefs(refs);
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> keyOrder(std::span<const std::string_view> keys) {
+  std::vector<KeyRef> refs;
+  refs.reserve(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    refs.push_back({0, reinterpret_cast<const unsigned char*>(keys[k].data()), static_cast<std::uint32_t>(keys[k].size()),
+                    static_cast<std::uint32_t>(k)});
+  return orderOfRefs(refs);
+}
 
 std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts) { return orderOf(texts); }
 std::vector<std::uint32_t> collationOrder(std::span<const std::string_view> texts) { return orderOf(texts); }
@@ -367,30 +492,45 @@ int compareBinary(std::string_view a, std::string_view b) {
 
 // A weight below 0xFF is its own byte; the others are 0xFF and three bytes of the
 // weight less 0xFF, so that every code compares as bytes in the order of weights.
-std::string binaryKey(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+void appendBinaryKey(std::string& out, std::string_view s) {
+  // Made in a buffer kept for the next key (at most 4 bytes a byte of text), then appended.
+  thread_local std::vector<unsigned char> scratch;
+  if (scratch.size() < 4 * s.size()) scratch.resize(std::max(4 * s.size(), std::size_t{256}));
+  unsigned char* const first = scratch.data();
+  unsigned char* p = first;
+  const auto* const text = reinterpret_cast<const unsigned char*>(s.data());
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
+    const unsigned char b = text[i];
     std::uint32_t w;
     if (b < 0x80) {
       w = b;
       ++i;
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80 &&
+               (((b & 1u) << 6) | (text[i + 1] & 0x3Fu)) - 0x10 < 0x40) {
+      // А..я: Windows-1251 0xC0..0xFF in the same order.
+      w = 0xC0 + ((((b & 1u) << 6) | (text[i + 1] & 0x3Fu)) - 0x10);
+      i += 2;
     } else {
       const char32_t c = decodeOne(s, i);
       const auto byte = cp1251Byte(c);
       w = byte ? *byte : 0x100 + static_cast<std::uint32_t>(c);
     }
     if (w < 0xFF) {
-      out.push_back(static_cast<char>(w));
+      *p++ = static_cast<unsigned char>(w);
     } else {
       const std::uint32_t v = w - 0xFF;
-      out.push_back(static_cast<char>(0xFF));
-      out.push_back(static_cast<char>((v >> 16) & 0xFF));
-      out.push_back(static_cast<char>((v >> 8) & 0xFF));
-      out.push_back(static_cast<char>(v & 0xFF));
+      *p++ = 0xFF;
+      *p++ = static_cast<unsigned char>((v >> 16) & 0xFF);
+      *p++ = static_cast<unsigned char>((v >> 8) & 0xFF);
+      *p++ = static_cast<unsigned char>(v & 0xFF);
     }
   }
+  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first));
+}
+
+std::string binaryKey(std::string_view s) {
+  std::string out;
+  appendBinaryKey(out, s);
   return out;
 }
 

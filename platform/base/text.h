@@ -30,6 +30,7 @@ std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, n
 std::string trim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
+std::string_view trimView(std::string_view s);  // trim without a copy
 
 // Case mapping of Latin and Cyrillic letters (Ё ↔ ё included); other characters unchanged.
 char32_t upper(char32_t c);
@@ -61,6 +62,9 @@ void appendCollationKey(std::string& out, std::string_view s);
 // order: one key per text, one sort.
 std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts);
 std::vector<std::uint32_t> collationOrder(std::span<const std::string_view> texts);
+// The positions 0..n-1 of `keys` in their order as bytes (the shorter first when one
+// is the start of the other), equal keys in their given order.
+std::vector<std::uint32_t> keyOrder(std::span<const std::string_view> keys);
 
 // Binary (case-sensitive) comparison in Windows-1251 byte order, as the workstation's
 // plain "<" on strings compares them.
@@ -68,5 +72,6 @@ int compareBinary(std::string_view a, std::string_view b);
 // The sort key of `compareBinary`: keys compare as plain bytes (as std::string
 // compares) exactly as compareBinary compares the texts (0 for equal keys).
 std::string binaryKey(std::string_view s);
+void appendBinaryKey(std::string& out, std::string_view s);
 
 }  // namespace base

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
+#include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
 
 namespace ui {
@@ -16,6 +18,15 @@ constexpr std::size_t kCompactFrom = std::size_t{1} << 20;
 
 std::size_t cellCount(int rows, int cols) { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
 }  // namespace
+
+template <class T>
+T* Grid::LargeAllocator<T>::allocate(std::size_t n) {
+  T* p = std::allocator<T>().allocate(n);
+  fs::detail::adviseLargePages(p, n * sizeof(T));
+  return p;
+}
+template struct Grid::LargeAllocator<Grid::CellRef>;
+template struct Grid::LargeAllocator<char>;
 
 Grid::Grid(Container& parent, std::string name, int index)
     : Control(Kind::Grid, &parent, std::move(name), index) {
@@ -42,6 +53,9 @@ void Grid::setRows(int n) {
       rowHeight_.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
       cells_.resize(cellCount(n, cols_));
     } catch (const std::bad_alloc&) {
+      rowHeight_.resize(static_cast<std::size_t>(rows_));
+      throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
+    } catch (const std::length_error&) {
       rowHeight_.resize(static_cast<std::size_t>(rows_));
       throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
     }
@@ -71,7 +85,7 @@ void Grid::setMaxRows(int n) {
 void Grid::setCols(int n) {
   if (n <= fixedCols_ || n > kMaxCols) throw UiError(Err::InvalidValue, fullName() + ": Cols " + std::to_string(n));
   if (n == cols_) return;
-  std::vector<CellRef> next;
+  decltype(cells_) next;
   try {
     next.resize(cellCount(rows_, n));
   } catch (const std::bad_alloc&) {
@@ -159,7 +173,7 @@ void Grid::compactIfWasteful() {
 }
 
 void Grid::compact() {
-  std::string next;
+  decltype(text_) next;
   next.reserve(text_.size() - unused_);
   for (CellRef& cell : cells_) {
     if (cell.len == 0) continue;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -127,8 +128,21 @@ class Grid : public Control {
   void compactIfWasteful();
   void compact();
 
-  std::vector<CellRef> cells_;  // rows_ × cols_, row by row
-  std::string text_;            // every cell text side by side
+  // Storage of a large grid asks the system for large pages: filling 200 000 rows
+  // then takes a few dozen page faults instead of tens of thousands.
+  template <class T>
+  struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) = default;
+  };
+
+  std::vector<CellRef, LargeAllocator<CellRef>> cells_;  // rows_ × cols_, row by row
+  std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> text_;  // every cell text side by side
   std::size_t unused_ = 0;      // bytes of text_ that no cell uses any more
   int rows_ = 2;
   int maxRows_ = kNoRowLimit;

@@ -40,6 +40,8 @@ TEST(Text, StringFunctionsCountCharacters) {
       {base::rtrim("  а "), "  а"},
       {base::trim("\tа\t"), "\tа\t"},
       {base::trim("    "), ""},
+      {std::string(base::trimView("  Ёж   ")), "Ёж"},
+      {std::string(base::trimView("   ")), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
