@@ -372,8 +372,8 @@ void SprTow::SortTow(std::int16_t kind, bool descending) {
       switch (kind) {
         case 1:
           // An item whose category names no entry gets an empty key, with a beep.
-          if (gk.kat(t.Kat)) {
-            Keys[p] = printedName(gk.katNaz(t.Kat), t.Naz);
+          if (const rec::TowKat* k = gk.kat(t.Kat)) {
+            Keys[p] = printedName(k->Naz, t.Naz);
           } else {
             Keys[p] = std::string();
             ui::app().beep();

@@ -1,6 +1,7 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/base/cp1251.h"
@@ -395,14 +396,48 @@ std::string collationKey(std::string_view s) {
 
 namespace {
 
-// A key to sort: its bytes, its place in the input, and 8 of its bytes (from the
-// depth where the keys first differ, zeros past the end) as a number, so that most
-// comparisons are one comparison of numbers in a compact array.
+// A key to sort: its bytes, its place in the input, and 8 of its bytes from the
+// depth being sorted (zeros past the end) as a number.
 struct KeyRef {
   std::uint64_t head;
   const unsigned char* p;
   std::uint32_t len, pos;
 };
+
+void setHead(KeyRef& k, std::size_t depth) {
+  std::uint64_t h = 0;
+  if (depth + 8 <= k.len) {
+    for (std::size_t i = depth; i < depth + 8; ++i) h = (h << 8) | k.p[i];
+  } else {
+    for (std::size_t i = depth; i < depth + 8; ++i) h = (h << 8) | (i < k.len ? k.p[i] : 0u);
+  }
+  k.head = h;
+}
+
+// Sorts keys whose bytes before `depth` are equal, 8 bytes at a time: by the number
+// of the next 8 bytes, then each run of equal numbers by the 8 after, and so on;
+// keys that end within equal bytes go shortest first, equal keys in input order.
+// Most comparisons are then comparisons of numbers in one compact array.
+void sortByHeads(KeyRef* a, std::size_t n, std::size_t depth) {
+  for (std::size_t k = 0; k < n; ++k) setHead(a[k], depth);
+  std::sort(a, a + n, [](const KeyRef& x, const KeyRef& y) { return x.head < y.head; });
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && a[j].head == a[i].head) ++j;
+    if (j - i > 1) {
+      bool longer = false;
+      for (std::size_t k = i; k < j && !longer; ++k) longer = a[k].len > depth + 8;
+      if (longer) {
+        sortByHeads(a + i, j - i, depth + 8);
+      } else {
+        std::sort(a + i, a + j, [](const KeyRef& x, const KeyRef& y) {
+          return x.len != y.len ? x.len < y.len : x.pos < y.pos;
+        });
+      }
+    }
+    i = j;
+  }
+}
 
 std::vector<std::uint32_t> orderOfRefs(std::vector<KeyRef>& refs) {
   if (refs.empty()) return {};
@@ -415,35 +450,22 @@ std::vector<std::uint32_t> orderOfRefs(std::vector<KeyRef>& refs) {
     common = i;
     if (common == 0) break;
   }
-  for (KeyRef& k : refs) {
-    std::uint64_t h = 0;
-    for (std::size_t i = common; i < common + 8; ++i) h = (h << 8) | (i < k.len ? k.p[i] : 0u);
-    k.head = h;
-  }
-  std::sort(refs.begin(), refs.end(), [common](const KeyRef& x, const KeyRef& y) {
-    if (x.head != y.head) return x.head < y.head;
-    const std::size_t n = std::min(x.len, y.len);
-    if (n > common) {
-      const int c = std::memcmp(x.p + common, y.p + common, n - common);
-      if (c != 0) return c < 0;
-    }
-    if (x.len != y.len) return x.len < y.len;
-    return x.pos < y.pos;
-  });
+  sortByHeads(refs.data(), refs.size(), common);
   std::vector<std::uint32_t> order;
   order.reserve(refs.size());
   for (const KeyRef& k : refs) order.push_back(k.pos);
   return order;
 }
 
+// The keys of one sort side by side, in a buffer each thread keeps for its next sort
+// (a list refilled again and again then touches no fresh memory); a buffer grown
+// past 32 MB by an unusually long list is given back.
 template <class Text>
 std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
-  // Keys side by side in one buffer.
-  std::string arena;
-  std::size_t total = 0;
-  for (const Text& t : texts) total += t.size();
-  arena.reserve(total + total / 4 + 2 * texts.size() + 64);
-  std::vector<std::size_t> ends;
+  thread_local std::string arena;
+  thread_local std::vector<std::size_t> ends;
+  arena.clear();
+  ends.clear();
   ends.reserve(texts.size());
   for (const Text& t : texts) {
     appendCollationKey(arena, t);
@@ -457,7 +479,11 @@ std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
     refs.push_back({0, base + begin, static_cast<std::uint32_t>(ends[k] - begin), static_cast<std::uint32_t>(k)});
     begin = ends[k];
   }
-  return orderOfRefs(refs);
+  std::vector<std::uint32_t> order = orderOfRefs(refs);
+  constexpr std::size_t kKeep = std::size_t{32} << 20;
+  if (arena.capacity() > kKeep) std::string().swap(arena);
+  if (ends.capacity() * sizeof(std::size_t) > kKeep) std::vector<std::size_t>().swap(ends);
+  return order;
 }
 
 }  // namespace
@@ -493,6 +519,15 @@ int compareBinary(std::string_view a, std::string_view b) {
 // A weight below 0xFF is its own byte; the others are 0xFF and three bytes of the
 // weight less 0xFF, so that every code compares as bytes in the order of weights.
 void appendBinaryKey(std::string& out, std::string_view s) {
+  // The weights of U+0400..U+047F, the characters led by the bytes 0xD0 and 0xD1.
+  static const std::array<std::uint32_t, 128> kCyrillicWeights = [] {
+    std::array<std::uint32_t, 128> w{};
+    for (char32_t k = 0; k < 128; ++k) {
+      const auto byte = cp1251Byte(0x0400 + k);
+      w[k] = byte ? *byte : 0x100 + 0x0400 + static_cast<std::uint32_t>(k);
+    }
+    return w;
+  }();
   // Made in a buffer kept for the next key (at most 4 bytes a byte of text), then appended.
   thread_local std::vector<unsigned char> scratch;
   if (scratch.size() < 4 * s.size()) scratch.resize(std::max(4 * s.size(), std::size_t{256}));
@@ -505,10 +540,8 @@ void appendBinaryKey(std::string& out, std::string_view s) {
     if (b < 0x80) {
       w = b;
       ++i;
-    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80 &&
-               (((b & 1u) << 6) | (text[i + 1] & 0x3Fu)) - 0x10 < 0x40) {
-      // А..я: Windows-1251 0xC0..0xFF in the same order.
-      w = 0xC0 + ((((b & 1u) << 6) | (text[i + 1] & 0x3Fu)) - 0x10);
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80) {
+      w = kCyrillicWeights[((b & 1u) << 6) | (text[i + 1] & 0x3Fu)];
       i += 2;
     } else {
       const char32_t c = decodeOne(s, i);
