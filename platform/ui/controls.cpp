@@ -579,6 +579,13 @@ void ListLike::addItems(std::vector<Line> lines) {
     }
   }
   newIndex_ = static_cast<int>(lastAt);
+void ListLike::addItems(std::vector<std::string> lines) {
+  std::vector<Line> withData;
+  withData.reserve(lines.size());
+  for (std::string& t : lines) withData.push_back({std::move(t), 0});
+  addItems(std::move(withData));
+}
+
   changed(Prop::Items);
 }
 
