@@ -579,14 +579,14 @@ void ListLike::addItems(std::vector<Line> lines) {
     }
   }
   newIndex_ = static_cast<int>(lastAt);
+  changed(Prop::Items);
+}
+
 void ListLike::addItems(std::vector<std::string> lines) {
   std::vector<Line> withData;
   withData.reserve(lines.size());
   for (std::string& t : lines) withData.push_back({std::move(t), 0});
   addItems(std::move(withData));
-}
-
-  changed(Prop::Items);
 }
 
 void ListLike::removeItem(int i) {

@@ -63,11 +63,7 @@ void Grid::setRows(int n) {
     release(cellCount(n, cols_), cellCount(rows_ - n, cols_));
     cells_.resize(cellCount(n, cols_));
     rowHeight_.resize(static_cast<std::size_t>(n));
-    if (cells_.capacity() > 4 * cells_.size() + 1024) {
-      cells_.shrink_to_fit();
-      rowHeight_.shrink_to_fit();
-    }
-    compactIfWasteful();
+    compactIfWasteful();  // the cells keep their room for the next fill
   }
   rows_ = n;
   row_ = std::min(row_, n - 1);
