@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "core/lock.h"
@@ -22,6 +24,11 @@ int gSortDepth = 0;
 struct SortScope {
   SortScope() { ++gSortDepth; }
   ~SortScope() { --gSortDepth; }
+};
+
+// The pass hook of SortVarUp: nothing runs between its passes.
+struct NoEvents {
+  void operator()() const {}
 };
 
 // <0, 0, >0 as the workstation compares two keys.
@@ -44,6 +51,75 @@ std::int32_t halfToEven(std::int32_t n) {
   return (q % 2 == 0) ? q : q + 1;
 }
 
+// The rank of each key among keys[1..n] (equal keys, equal ranks): numbers by value
+// first, then strings by their binary sort keys, each key made once. Comparing ranks
+// gives what compareKeys gives, so the Shell sort below takes the same steps as on
+// the keys themselves. Empty when a number is not a number (it is equal to every
+// other, so there is no order to rank by).
+std::vector<std::uint32_t> ranksOf(const std::vector<SortKey>& keys, std::int32_t n) {
+  std::vector<std::pair<double, std::int32_t>> numbers;
+  std::vector<std::int32_t> textPos;
+  std::string arena;
+  std::vector<std::size_t> ends;
+  for (std::int32_t p = 1; p <= n; ++p) {
+    if (const double* d = std::get_if<double>(&keys[static_cast<std::size_t>(p)])) {
+      if (std::isnan(*d)) return {};
+      numbers.emplace_back(*d, p);
+    } else {
+      base::appendBinaryKey(arena, std::get<std::string>(keys[static_cast<std::size_t>(p)]));
+      ends.push_back(arena.size());
+      textPos.push_back(p);
+    }
+  }
+  std::vector<std::uint32_t> rank(static_cast<std::size_t>(n) + 1, 0);
+  std::uint32_t r = 0;
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    if (k > 0 && numbers[k - 1].first != numbers[k].first) ++r;
+    rank[static_cast<std::size_t>(numbers[k].second)] = r;
+  }
+  if (!numbers.empty()) ++r;
+  std::vector<std::string_view> texts;
+  texts.reserve(textPos.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++])
+    texts.emplace_back(arena.data() + begin, ends[k] - begin);
+  const std::vector<std::uint32_t> order = base::keyOrder(texts);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k > 0 && texts[order[k - 1]] != texts[order[k]]) ++r;
+    rank[static_cast<std::size_t>(textPos[order[k]])] = r;
+  }
+  return rank;
+}
+
+// Puts keys[1..n] and index[1..n] in the order `perm` gives (perm[j]: the original
+// place of what belongs at j); `at` tells the original place of what is at j now.
+void arrange(std::vector<SortKey>& keys, std::vector<std::int32_t>& index, std::vector<std::int32_t>& at,
+             const std::vector<std::int32_t>& perm, std::int32_t n) {
+  std::vector<std::int32_t> where(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 1; j <= n; ++j) where[static_cast<std::size_t>(at[j])] = j;
+  std::vector<bool> done(static_cast<std::size_t>(n) + 1, false);
+  for (std::int32_t j = 1; j <= n; ++j) {
+    if (done[j]) continue;
+    // The cycle through j: each place takes what is now at the place it draws from.
+    SortKey key = std::move(keys[j]);
+    const std::int32_t ind = index[j];
+    std::int32_t k = j;
+    while (true) {
+      done[k] = true;
+      const std::int32_t from = where[static_cast<std::size_t>(perm[k])];
+      if (from == j) {
+        keys[k] = std::move(key);
+        index[k] = ind;
+        break;
+      }
+      keys[k] = std::move(keys[from]);
+      index[k] = index[from];
+      k = from;
+    }
+  }
+  at = perm;
+}
+
 template <class Before>
 void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index, Before before,
                bool descending) {
@@ -51,25 +127,45 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   const auto usable = static_cast<std::int64_t>(std::min(keys.size(), index.size())) - 1;
   if (usable < n) n = static_cast<std::int32_t>(std::max<std::int64_t>(usable, 0));
   if (n < 2) return;
+  std::vector<std::uint32_t> rank = ranksOf(keys, n);
   std::int32_t gap = halfToEven(n);
-  while (gap > 0) {
-    before();
-    for (std::int32_t i = 1; i <= n - gap; ++i) {
-      std::int32_t j = i;
-      while (j >= 1) {
-        const std::int32_t k = j + gap;
-        const int c = compareKeys(keys[j], keys[k]);
-        if (descending ? c < 0 : c > 0) {
-          std::swap(keys[j], keys[k]);
-          std::swap(index[j], index[k]);
-          j -= gap;
-        } else {
-          break;
+  if (rank.empty()) {
+    // No ranks: the keys themselves, compared at every step.
+    while (gap > 0) {
+      before();
+      for (std::int32_t i = 1; i <= n - gap; ++i) {
+        for (std::int32_t j = i; j >= 1; j -= gap) {
+          const int c = compareKeys(keys[j], keys[j + gap]);
+          if (!(descending ? c < 0 : c > 0)) break;
+          std::swap(keys[j], keys[j + gap]);
+          std::swap(index[j], index[j + gap]);
         }
+      }
+      gap /= 2;
+    }
+    return;
+  }
+  // The same steps on the ranks, carrying the original places along; the keys and
+  // the index are put in that order before each pass (events may look at them
+  // then) and at the end.
+  std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1), at(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t j = 0; j <= n; ++j) perm[j] = at[j] = j;
+  while (gap > 0) {
+    if constexpr (!std::is_same_v<Before, NoEvents>) {
+      arrange(keys, index, at, perm, n);
+      before();
+    }
+    for (std::int32_t i = 1; i <= n - gap; ++i) {
+      for (std::int32_t j = i; j >= 1; j -= gap) {
+        const std::uint32_t a = rank[static_cast<std::size_t>(j)], b = rank[static_cast<std::size_t>(j + gap)];
+        if (!(descending ? a < b : a > b)) break;
+        std::swap(rank[static_cast<std::size_t>(j)], rank[static_cast<std::size_t>(j + gap)]);
+        std::swap(perm[j], perm[j + gap]);
       }
     }
     gap /= 2;
   }
+  arrange(keys, index, at, perm, n);
 }
 
 // The wait ran out of memory: the pending window events get one more turn, the user is
@@ -87,7 +183,7 @@ void outOfMemoryDuringWait() {
 }  // namespace
 
 void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {
-  shellSort(keys, n, index, [] {}, false);
+  shellSort(keys, n, index, NoEvents{}, false);
 }
 
 void SortVarDown(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {

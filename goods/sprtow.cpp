@@ -250,26 +250,26 @@ void SprTow::ZagrGrKat() {
   gk.loadGrup();
   panScGrup.setCaption(std::to_string(gk.KolGrup));
   cboGrup.clear();
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= gk.KolGrup; ++i) {
     const rec::TowGrup& g = gk.SpisGrup[static_cast<std::size_t>(i)];
-    cboGrup.addItem(base::padRight(g.Naz, kGrupNazLen));
-    cboGrup.setItemData(cboGrup.newIndex(), g.Kod);
+    lines.push_back({base::padRight(g.Naz, kGrupNazLen), g.Kod});
   }
   KolTow = 0;
-  cboGrup.addItem("  Все группы");
-  cboGrup.setItemData(cboGrup.newIndex(), 0);
+  lines.push_back({"  Все группы", 0});
+  cboGrup.addItems(std::move(lines));
 
   cboKat.clear();
   gk.loadKat();
   panScKat.setCaption(std::to_string(gk.KolKat));
+  lines.clear();
   for (std::int32_t i = 1; i <= gk.KolKat; ++i) {
     const rec::TowKat& k = gk.SpisKat[static_cast<std::size_t>(i)];
     if (k.Kod != i) ui::app().beep();
-    cboKat.addItem(base::padRight(k.Naz, kKatNazLen));
-    cboKat.setItemData(cboKat.newIndex(), k.Kod);
+    lines.push_back({base::padRight(k.Naz, kKatNazLen), k.Kod});
   }
-  cboKat.addItem("  Все категории");
-  cboKat.setItemData(cboKat.newIndex(), 0);
+  lines.push_back({"  Все категории", 0});
+  cboKat.addItems(std::move(lines));
 }
 
 void SprTow::cboGrup_Click() {
@@ -284,15 +284,14 @@ void SprTow::cboGrup_Click() {
 
 void SprTow::ZagrSpisKat() {
   cboKat.clear();
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= gk.KolKat; ++i) {
     const rec::TowKat& k = gk.SpisKat[static_cast<std::size_t>(i)];
-    if (TekGrup == 0 || k.Grup == TekGrup) {
-      cboKat.addItem(base::padRight(k.Naz, kKatNazLen));
-      cboKat.setItemData(cboKat.newIndex(), k.Kod);
-    }
+    if (TekGrup == 0 || k.Grup == TekGrup) lines.push_back({base::padRight(k.Naz, kKatNazLen), k.Kod});
   }
-  const int all = cboKat.addItem("    Все категории");
-  cboKat.setItemData(all, 0);
+  lines.push_back({"    Все категории", 0});
+  cboKat.addItems(std::move(lines));
+  const int all = cboKat.newIndex();
   cboKat.setListIndex(all);
   panScKat.setCaption(std::to_string(cboKat.listCount() - 1));
   cmdWwodTow.setEnabled(TekKat >= 1);
@@ -373,8 +372,8 @@ void SprTow::SortTow(std::int16_t kind, bool descending) {
       switch (kind) {
         case 1:
           // An item whose category names no entry gets an empty key, with a beep.
-          if (gk.kat(t.Kat)) {
-            Keys[p] = printedName(gk.katNaz(t.Kat), t.Naz);
+          if (const rec::TowKat* k = gk.kat(t.Kat)) {
+            Keys[p] = printedName(k->Naz, t.Naz);
           } else {
             Keys[p] = std::string();
             ui::app().beep();

@@ -10,7 +10,13 @@ namespace goods {
 bool towDeleted(const rec::Towar& t) { return !t.Naz.empty() && t.Naz[0] == '*'; }
 
 std::string printedName(const std::string& katNaz, const std::string& towNaz) {
-  return base::trim(katNaz) + " " + base::trim(towNaz);
+  const std::string_view kat = base::trimView(katNaz), tow = base::trimView(towNaz);
+  std::string out;
+  out.reserve(kat.size() + 1 + tow.size());
+  out.append(kat);
+  out.push_back(' ');
+  out.append(tow);
+  return out;
 }
 
 void markDeleted(rec::Towar& t) {

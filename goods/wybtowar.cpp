@@ -206,11 +206,18 @@ void WybTowar::ZagrGrKatTow() {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (file.count() == KolVseTow) return;
-    std::vector<rec::Towar> all = file.readAll();
-    if (all.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
-    VseTow.assign(1, rec::Towar{});
-    VseTow.insert(VseTow.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
-    KolVseTow = static_cast<std::int32_t>(all.size());
+    // Decoded straight into place behind the unused element 0 (no second copy).
+    const std::vector<std::uint8_t> bytes = file.raw().readAll();
+    const std::size_t n = bytes.size() / rec::Towar::kSize;
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
+    std::vector<rec::Towar> all;
+    all.reserve(n + 1);
+    fs::detail::adviseLargePages(all.data(), all.capacity() * sizeof(rec::Towar));
+    all.emplace_back();
+    for (std::size_t off = 0; off + rec::Towar::kSize <= bytes.size(); off += rec::Towar::kSize)
+      all.push_back(rec::Towar::decode(bytes.data() + off));
+    VseTow = std::move(all);
+    KolVseTow = static_cast<std::int32_t>(n);
     read = true;
   });
   // Groups.
@@ -219,14 +226,10 @@ void WybTowar::ZagrGrKatTow() {
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolGrup) return;
     grKat.loadGrup();
     cboGrup.clear();
-    for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) {
-      cboGrup.addItem(base::padRight(grKat.grupNaz(i), kGrupNazLen));
-      cboGrup.setItemData(cboGrup.newIndex(), i);
-    }
-    if (KolVseTow < kVseGrupyLimit) {
-      cboGrup.addItem(kVseGrupy);
-      cboGrup.setItemData(cboGrup.newIndex(), 0);
-    }
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int32_t i = 1; i <= grKat.KolGrup; ++i) lines.push_back({base::padRight(grKat.grupNaz(i), kGrupNazLen), i});
+    if (KolVseTow < kVseGrupyLimit) lines.push_back({kVseGrupy, 0});
+    cboGrup.addItems(std::move(lines));
     read = true;
   });
   // Categories.
@@ -251,16 +254,16 @@ void WybTowar::cboGrup_Click() {
 void WybTowar::ZagrCboKat() {
   cboKat.clear();
   ListTow.clear();
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= grKat.KolKat; ++i) {
     const rec::TowKat* k = grKat.kat(i);
     if (!k) continue;
     if (TekGrup != 0 && k->Grup != TekGrup) continue;
     if (katDeleted(k->Naz)) continue;
-    cboKat.addItem(base::padRight(k->Naz, kKatNazLen));
-    cboKat.setItemData(cboKat.newIndex(), i);
+    lines.push_back({base::padRight(k->Naz, kKatNazLen), i});
   }
-  cboKat.addItem(kVseKategorii);
-  cboKat.setItemData(cboKat.newIndex(), 0);
+  lines.push_back({kVseKategorii, 0});
+  cboKat.addItems(std::move(lines));
   cboKat.setListIndex(0);
   const bool kat = TekKat > 0;
   cmdWwodTow.setEnabled(kat);
@@ -283,8 +286,14 @@ void WybTowar::cboKat_Click() {
 
 std::string WybTowar::lineOf(const rec::Towar& t) const {
   const rec::TowKat* k = grKat.kat(t.Kat);
-  const std::string naz = (k ? base::trim(k->Naz) : std::string()) + " " + base::trim(t.Naz);
-  return base::fitWidth(naz, kNazWidth) + base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth);
+  std::string naz;
+  naz.reserve((k ? k->Naz.size() : 0) + 1 + t.Naz.size());
+  if (k) naz.append(base::trimView(k->Naz));
+  naz.push_back(' ');
+  naz.append(base::trimView(t.Naz));
+  std::string line = base::fitWidth(naz, kNazWidth);
+  line.append(base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth));
+  return line;
 }
 
 void WybTowar::ZagrListTow() {
@@ -294,9 +303,9 @@ void WybTowar::ZagrListTow() {
   a.setMousePointer(ui::Pointer::Hourglass);
   ListTow.setVisible(false);
 
-  // The lines are put in order here (the order the sorted list keeps: by its
-  // collation, lines that compare equal in record order) and added in that order.
-  std::vector<std::pair<std::string, std::int32_t>> lines;
+  // All lines at once: the sorted list sorts them in one go (lines that compare
+  // equal in record order).
+  std::vector<ui::ListLike::Line> lines;
   for (std::int32_t i = 1; i <= KolVseTow; ++i) {
     if (i % 1000 == 0) a.doEvents();
     const rec::Towar& t = VseTow[static_cast<std::size_t>(i)];
@@ -306,14 +315,9 @@ void WybTowar::ZagrListTow() {
       if (!k || k->Grup != TekGrup) continue;
     }
     if (TekKat != 0 && t.Kat != TekKat) continue;
-    lines.emplace_back(lineOf(t), i);
+    lines.push_back({lineOf(t), i});
   }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& x, const auto& y) { return base::collate(x.first, y.first) < 0; });
-  for (auto& [line, kod] : lines) {
-    const int at = ListTow.addItem(std::move(line), ListTow.listCount());
-    ListTow.setItemData(at, kod);
-  }
+  ListTow.addItems(std::move(lines));
 
   a.setMousePointer(ui::Pointer::Default);
   ListTow.setVisible(true);

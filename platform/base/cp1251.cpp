@@ -1,6 +1,8 @@
 #include "platform/base/cp1251.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/base/text.h"
 
@@ -57,12 +59,33 @@ char32_t cp1251CodePoint(unsigned char b) {
   return kHigh[b - 0x80];
 }
 
+namespace {
+
+// The 64 characters of the bytes 0x80..0xBF by code point, for a binary search.
+struct HighByCodePoint {
+  std::array<std::pair<char16_t, unsigned char>, 64> at{};
+  constexpr HighByCodePoint() {
+    for (std::size_t i = 0; i < 64; ++i) at[i] = {kHigh[i], static_cast<unsigned char>(0x80 + i)};
+    for (std::size_t i = 1; i < 64; ++i)  // insertion sort (constexpr)
+      for (std::size_t j = i; j > 0 && at[j].first < at[j - 1].first; --j) {
+        const auto t = at[j];
+        at[j] = at[j - 1];
+        at[j - 1] = t;
+      }
+  }
+};
+constexpr HighByCodePoint kHighByCodePoint;
+
+}  // namespace
+
 std::optional<unsigned char> cp1251Byte(char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
   if (cp >= 0x0410 && cp <= 0x044F) return static_cast<unsigned char>(cp - 0x0410 + 0xC0);
-  if (cp == 0xFFFD) return std::nullopt;
-  for (std::size_t i = 0; i < 0x40; ++i)
-    if (kHigh[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  if (cp == 0xFFFD || cp > 0xFFFF) return std::nullopt;
+  const auto& at = kHighByCodePoint.at;
+  const auto it = std::lower_bound(at.begin(), at.end(), static_cast<char16_t>(cp),
+                                   [](const std::pair<char16_t, unsigned char>& e, char16_t c) { return e.first < c; });
+  if (it != at.end() && it->first == cp) return it->second;
   return std::nullopt;
 }
 

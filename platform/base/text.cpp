@@ -1,6 +1,8 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/base/cp1251.h"
 
@@ -69,11 +71,23 @@ char32_t decodeOne(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// Moves i past one character as decodeOne does, quickly for one- and two-byte ones.
+inline void skipOne(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) {
+    ++i;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+    i += 2;
+  } else {
+    decodeOne(s, i);
+  }
+}
+
 // Byte offset of the character with index `n` (0-based); size() when past the end.
 std::size_t offsetOf(std::string_view s, std::size_t n) {
   std::size_t i = 0;
   while (n > 0 && i < s.size()) {
-    decodeOne(s, i);
+    skipOne(s, i);
     --n;
   }
   return i;
@@ -120,7 +134,7 @@ std::string fromU32(std::u32string_view s) {
 
 std::size_t charCount(std::string_view utf8) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++n) decodeOne(utf8, i);
+  for (std::size_t i = 0; i < utf8.size(); ++n) skipOne(utf8, i);
   return n;
 }
 
@@ -141,9 +155,12 @@ std::string right(std::string_view s, std::size_t n) {
 }
 
 std::string fitWidth(std::string_view s, std::size_t n) {
-  std::string out = left(s, n);
-  const std::size_t c = charCount(out);
-  if (c < n) out.append(n - c, ' ');
+  std::size_t i = 0, c = 0;
+  for (; c < n && i < s.size(); ++c) skipOne(s, i);
+  std::string out;
+  out.reserve(i + (n - c));
+  out.append(s.substr(0, i));
+  out.append(n - c, ' ');
   return out;
 }
 
@@ -172,7 +189,13 @@ std::string rtrim(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string trim(std::string_view s) { return ltrim(rtrim(s)); }
+std::string_view trimView(std::string_view s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 char32_t upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
@@ -228,6 +251,255 @@ int collate(std::string_view a, std::string_view b) {
   return sign(static_cast<long long>(a.compare(b)));
 }
 
+namespace {
+
+// Bytes of one character's primary weight in a collation key. Every code starts
+// with a byte that tells its class and rank, is followed by a fixed number of bytes
+// for that byte, and compares as bytes in the order of primaryKey; 0x00 (the end of
+// the primary weights) is below every code.
+constexpr unsigned char kKeyEnd = 0x00, kKeyBlank = 0x01, kKeyPunctAscii = 0x02, kKeyPunctWide = 0x82,
+                        kKeyDigit = 0x83, kKeyLatin = 0x8D, kKeyRussian = 0xA7, kKeyCyrillicOther = 0xC8;
+static_assert(kKeyPunctAscii + 0x7F < kKeyPunctWide && kKeyLatin + 25 < kKeyRussian &&
+              kKeyRussian + 32 < kKeyCyrillicOther);
+
+// Writes the code of primary weight of lower-case character l at p; returns the end.
+constexpr unsigned char* putPrimary(unsigned char* p, char32_t l) {
+  if (l == U' ') {
+    *p++ = kKeyBlank;
+  } else if (l >= U'0' && l <= U'9') {
+    *p++ = static_cast<unsigned char>(kKeyDigit + (l - U'0'));
+  } else if (l >= U'a' && l <= U'z') {
+    *p++ = static_cast<unsigned char>(kKeyLatin + (l - U'a'));
+  } else if (l >= 0x0430 && l <= 0x044F) {
+    *p++ = static_cast<unsigned char>(kKeyRussian + (l - 0x0430) + (l >= 0x0436 ? 1 : 0));  // ё sits between е and ж
+  } else if (l == 0x0451) {
+    *p++ = kKeyRussian + 6;
+  } else if ((l >= 0x0450 && l <= 0x045F) || l == 0x0491) {
+    *p++ = kKeyCyrillicOther;  // other Cyrillic letters after я, by code point
+    *p++ = static_cast<unsigned char>(l >> 8);
+    *p++ = static_cast<unsigned char>(l & 0xFF);
+  } else if (l < 0x80) {
+    *p++ = static_cast<unsigned char>(kKeyPunctAscii + l);
+  } else {
+    *p++ = kKeyPunctWide;
+    *p++ = static_cast<unsigned char>((l >> 16) & 0xFF);
+    *p++ = static_cast<unsigned char>((l >> 8) & 0xFF);
+    *p++ = static_cast<unsigned char>(l & 0xFF);
+  }
+  return p;
+}
+
+// The primary code and the capital-letter mark of each ASCII character.
+struct AsciiKeys {
+  unsigned char code[128];
+  bool capital[128];
+  constexpr AsciiKeys() : code{}, capital{} {
+    for (char32_t c = 0; c < 128; ++c) {
+      const char32_t l = (c >= U'A' && c <= U'Z') ? c + 0x20 : c;
+      capital[c] = l != c;
+      unsigned char buf[4]{};
+      putPrimary(buf, l);
+      code[c] = buf[0];
+    }
+  }
+};
+constexpr AsciiKeys kAscii;
+
+// The same for the characters U+0400..U+047F (two bytes, led by 0xD0 or 0xD1): the
+// Cyrillic letters of the lists.
+struct CyrillicKeys {
+  unsigned char code[128][4];
+  unsigned char len[128];
+  bool capital[128];
+  constexpr CyrillicKeys() : code{}, len{}, capital{} {
+    for (char32_t k = 0; k < 128; ++k) {
+      const char32_t c = 0x0400 + k;
+      char32_t l = c;
+      if (c >= 0x0410 && c <= 0x042F) l = c + 0x20;
+      if (c >= 0x0400 && c <= 0x040F) l = c + 0x50;
+      capital[k] = l != c;
+      unsigned char* const end = putPrimary(code[k], l);
+      len[k] = static_cast<unsigned char>(end - code[k]);
+    }
+  }
+};
+constexpr CyrillicKeys kCyrillicKeys;
+
+}  // namespace
+
+// The key: the primary weights and their end mark; then one bit a character, the
+// first character in the highest bit, 0 for a capital letter and 1 otherwise (two
+// texts of equal primary weights have as many characters, and where their code
+// points first differ one has the capital, whose code point is the smaller); then,
+// only for a text with U+FFFD in it (where invalid bytes may hide behind equal code
+// points), the text's own bytes.
+void appendCollationKey(std::string& out, std::string_view s) {
+  // Made in a buffer kept for the next key, then appended: at most 4 bytes of primary
+  // code per byte of text (an invalid byte: U+FFFD), the end mark and the case bits.
+  thread_local std::vector<unsigned char> scratch;
+  const std::size_t room = 4 * s.size() + 1 + (s.size() + 7) / 8;
+  if (scratch.size() < room) scratch.resize(std::max(room, std::size_t{256}));
+  unsigned char* const first = scratch.data();
+  unsigned char* p = first;
+  // The case bits are gathered on the side, one byte for 8 characters.
+  unsigned char bitsLocal[64];
+  std::string bitsHeap;
+  unsigned char* bits = bitsLocal;
+  if ((s.size() + 7) / 8 > sizeof bitsLocal) {
+    bitsHeap.resize((s.size() + 7) / 8);
+    bits = reinterpret_cast<unsigned char*>(bitsHeap.data());
+  }
+  std::size_t nbytes = 0;
+  unsigned acc = 0;
+  int nbits = 0;
+  bool replacement = false;
+  const auto* const text = reinterpret_cast<const unsigned char*>(s.data());
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char b = text[i];
+    bool capital;
+    if (b < 0x80) {
+      *p++ = kAscii.code[b];
+      capital = kAscii.capital[b];
+      ++i;
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80) {
+      const unsigned k = ((b & 1u) << 6) | (text[i + 1] & 0x3Fu);
+      for (unsigned j = 0; j < kCyrillicKeys.len[k]; ++j) *p++ = kCyrillicKeys.code[k][j];
+      capital = kCyrillicKeys.capital[k];
+      i += 2;
+    } else {
+      const char32_t c = decodeOne(s, i);
+      if (c == kReplacement) replacement = true;
+      const char32_t l = lower(c);
+      p = putPrimary(p, l);
+      capital = l != c;
+    }
+    acc = (acc << 1) | (capital ? 0u : 1u);
+    if (++nbits == 8) {
+      bits[nbytes++] = static_cast<unsigned char>(acc);
+      acc = 0;
+      nbits = 0;
+    }
+  }
+  if (nbits > 0) bits[nbytes++] = static_cast<unsigned char>(acc << (8 - nbits));
+  *p++ = kKeyEnd;
+  if (nbytes > 0) std::memcpy(p, bits, nbytes);
+  p += nbytes;
+  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first));
+  if (replacement) out.append(s);
+}
+
+std::string collationKey(std::string_view s) {
+  std::string out;
+  appendCollationKey(out, s);
+  return out;
+}
+
+namespace {
+
+// A key to sort: its bytes, its place in the input, and 8 of its bytes from the
+// depth being sorted (zeros past the end) as a number.
+struct KeyRef {
+  std::uint64_t head;
+  const unsigned char* p;
+  std::uint32_t len, pos;
+};
+
+void setHead(KeyRef& k, std::size_t depth) {
+  std::uint64_t h = 0;
+  if (depth + 8 <= k.len) {
+    for (std::size_t i = depth; i < depth + 8; ++i) h = (h << 8) | k.p[i];
+  } else {
+    for (std::size_t i = depth; i < depth + 8; ++i) h = (h << 8) | (i < k.len ? k.p[i] : 0u);
+  }
+  k.head = h;
+}
+
+// Sorts keys whose bytes before `depth` are equal, 8 bytes at a time: by the number
+// of the next 8 bytes, then each run of equal numbers by the 8 after, and so on;
+// keys that end within equal bytes go shortest first, equal keys in input order.
+// Most comparisons are then comparisons of numbers in one compact array.
+void sortByHeads(KeyRef* a, std::size_t n, std::size_t depth) {
+  for (std::size_t k = 0; k < n; ++k) setHead(a[k], depth);
+  std::sort(a, a + n, [](const KeyRef& x, const KeyRef& y) { return x.head < y.head; });
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && a[j].head == a[i].head) ++j;
+    if (j - i > 1) {
+      bool longer = false;
+      for (std::size_t k = i; k < j && !longer; ++k) longer = a[k].len > depth + 8;
+      if (longer) {
+        sortByHeads(a + i, j - i, depth + 8);
+      } else {
+        std::sort(a + i, a + j, [](const KeyRef& x, const KeyRef& y) {
+          return x.len != y.len ? x.len < y.len : x.pos < y.pos;
+        });
+      }
+    }
+    i = j;
+  }
+}
+
+std::vector<std::uint32_t> orderOfRefs(std::vector<KeyRef>& refs) {
+  if (refs.empty()) return {};
+  // The bytes every key begins with tell no key from another: start after them.
+  std::size_t common = refs[0].len;
+  for (const KeyRef& k : refs) {
+    const std::size_t n = std::min<std::size_t>(common, k.len);
+    std::size_t i = 0;
+    while (i < n && k.p[i] == refs[0].p[i]) ++i;
+    common = i;
+    if (common == 0) break;
+  }
+  sortByHeads(refs.data(), refs.size(), common);
+  std::vector<std::uint32_t> order;
+  order.reserve(refs.size());
+  for (const KeyRef& k : refs) order.push_back(k.pos);
+  return order;
+}
+
+// The keys of one sort side by side, in a buffer each thread keeps for its next sort
+// (a list refilled again and again then touches no fresh memory); a buffer grown
+// past 32 MB by an unusually long list is given back.
+template <class Text>
+std::vector<std::uint32_t> orderOf(std::span<const Text> texts) {
+  thread_local std::string arena;
+  thread_local std::vector<std::size_t> ends;
+  arena.clear();
+  ends.clear();
+  ends.reserve(texts.size());
+  for (const Text& t : texts) {
+    appendCollationKey(arena, t);
+    ends.push_back(arena.size());
+  }
+  const auto* base = reinterpret_cast<const unsigned char*>(arena.data());
+  std::vector<KeyRef> refs;
+  refs.reserve(texts.size());
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    refs.push_back({0, base + begin, static_cast<std::uint32_t>(ends[k] - begin), static_cast<std::uint32_t>(k)});
+    begin = ends[k];
+  }
+  std::vector<std::uint32_t> order = orderOfRefs(refs);
+  constexpr std::size_t kKeep = std::size_t{32} << 20;
+  if (arena.capacity() > kKeep) std::string().swap(arena);
+  if (ends.capacity() * sizeof(std::size_t) > kKeep) std::vector<std::size_t>().swap(ends);
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> keyOrder(std::span<const std::string_view> keys) {
+  std::vector<KeyRef> refs;
+  refs.reserve(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    refs.push_back({0, reinterpret_cast<const unsigned char*>(keys[k].data()), static_cast<std::uint32_t>(keys[k].size()),
+                    static_cast<std::uint32_t>(k)});
+  return orderOfRefs(refs);
+}
+
+std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts) { return orderOf(texts); }
+std::vector<std::uint32_t> collationOrder(std::span<const std::string_view> texts) { return orderOf(texts); }
+
 int compareBinary(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   auto weight = [](char32_t c) -> std::uint32_t {
@@ -242,6 +514,57 @@ int compareBinary(std::string_view a, std::string_view b) {
   if (i < a.size()) return 1;
   if (j < b.size()) return -1;
   return 0;
+}
+
+// A weight below 0xFF is its own byte; the others are 0xFF and three bytes of the
+// weight less 0xFF, so that every code compares as bytes in the order of weights.
+void appendBinaryKey(std::string& out, std::string_view s) {
+  // The weights of U+0400..U+047F, the characters led by the bytes 0xD0 and 0xD1.
+  static const std::array<std::uint32_t, 128> kCyrillicWeights = [] {
+    std::array<std::uint32_t, 128> w{};
+    for (char32_t k = 0; k < 128; ++k) {
+      const auto byte = cp1251Byte(0x0400 + k);
+      w[k] = byte ? *byte : 0x100 + 0x0400 + static_cast<std::uint32_t>(k);
+    }
+    return w;
+  }();
+  // Made in a buffer kept for the next key (at most 4 bytes a byte of text), then appended.
+  thread_local std::vector<unsigned char> scratch;
+  if (scratch.size() < 4 * s.size()) scratch.resize(std::max(4 * s.size(), std::size_t{256}));
+  unsigned char* const first = scratch.data();
+  unsigned char* p = first;
+  const auto* const text = reinterpret_cast<const unsigned char*>(s.data());
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char b = text[i];
+    std::uint32_t w;
+    if (b < 0x80) {
+      w = b;
+      ++i;
+    } else if ((b == 0xD0 || b == 0xD1) && i + 1 < s.size() && (text[i + 1] & 0xC0) == 0x80) {
+      w = kCyrillicWeights[((b & 1u) << 6) | (text[i + 1] & 0x3Fu)];
+      i += 2;
+    } else {
+      const char32_t c = decodeOne(s, i);
+      const auto byte = cp1251Byte(c);
+      w = byte ? *byte : 0x100 + static_cast<std::uint32_t>(c);
+    }
+    if (w < 0xFF) {
+      *p++ = static_cast<unsigned char>(w);
+    } else {
+      const std::uint32_t v = w - 0xFF;
+      *p++ = 0xFF;
+      *p++ = static_cast<unsigned char>((v >> 16) & 0xFF);
+      *p++ = static_cast<unsigned char>((v >> 8) & 0xFF);
+      *p++ = static_cast<unsigned char>(v & 0xFF);
+    }
+  }
+  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first));
+}
+
+std::string binaryKey(std::string_view s) {
+  std::string out;
+  appendBinaryKey(out, s);
+  return out;
 }
 
 }  // namespace base

@@ -1,8 +1,11 @@
 #pragma once
 // Text counted in characters, case mapping and comparison for Russian and Latin
 // letters (Ё/ё included), and the collation of the sorted lists. Never the C locale.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -27,6 +30,7 @@ std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, n
 std::string trim(std::string_view s);
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
+std::string_view trimView(std::string_view s);  // trim without a copy
 
 // Case mapping of Latin and Cyrillic letters (Ё ↔ ё included); other characters unchanged.
 char32_t upper(char32_t c);
@@ -46,8 +50,28 @@ struct CollateLess {
   bool operator()(std::string_view a, std::string_view b) const { return collate(a, b) < 0; }
 };
 
+// The sort key of `collate`: two keys compare as plain bytes (memcmp, the shorter
+// first when one is the start of the other, as std::string compares) exactly as
+// `collate` compares their texts, and two keys are equal only for equal texts. Made
+// in one pass over the text, so a list sorts on keys made once per line instead of
+// decoding both texts at every comparison. Appending adds the key to `out`.
+std::string collationKey(std::string_view s);
+void appendCollationKey(std::string& out, std::string_view s);
+
+// The positions 0..n-1 of `texts` in `collate` order, equal texts in their given
+// order: one key per text, one sort.
+std::vector<std::uint32_t> collationOrder(std::span<const std::string> texts);
+std::vector<std::uint32_t> collationOrder(std::span<const std::string_view> texts);
+// The positions 0..n-1 of `keys` in their order as bytes (the shorter first when one
+// is the start of the other), equal keys in their given order.
+std::vector<std::uint32_t> keyOrder(std::span<const std::string_view> keys);
+
 // Binary (case-sensitive) comparison in Windows-1251 byte order, as the workstation's
 // plain "<" on strings compares them.
 int compareBinary(std::string_view a, std::string_view b);
+// The sort key of `compareBinary`: keys compare as plain bytes (as std::string
+// compares) exactly as compareBinary compares the texts (0 for equal keys).
+std::string binaryKey(std::string_view s);
+void appendBinaryKey(std::string& out, std::string_view s);
 
 }  // namespace base

@@ -526,22 +526,67 @@ int ListLike::addItem(std::string text, int index) {
   return pos;
 }
 
-void ListLike::addItems(std::vector<std::string> lines) {
+void ListLike::addItems(std::vector<Line> lines) {
   if (lines.empty()) return;
-  items_.reserve(items_.size() + lines.size());
-  for (std::string& text : lines) {
-    if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-    std::size_t pos = items_.size();
-    if (sorted_) {
-      auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                                 [](const std::string& t, const Item& it) { return base::collate(t, it.text) < 0; });
-      pos = static_cast<std::size_t>(it - items_.begin());
+  for (Line& l : lines)
+    if (auto nul = l.text.find('\0'); nul != std::string::npos) l.text.resize(nul);
+  const std::size_t old = items_.size(), added = lines.size();
+  // The place of each given line in the new order of items_, to follow the last line.
+  std::size_t lastAt = old + added - 1;
+  if (!sorted_) {
+    items_.reserve(old + added);
+    for (Line& l : lines) items_.push_back(Item{std::move(l.text), l.data, false});
+  } else {
+    std::vector<std::string_view> texts;
+    texts.reserve(old + added);
+    for (const Item& it : items_) texts.emplace_back(it.text);
+    for (const Line& l : lines) texts.emplace_back(l.text);
+    // Lines present out of order (a line rewritten in place) are searched as one by
+    // one adding would search them; otherwise one sort of all keys gives the same
+    // places: present lines before new ones that compare equal, new ones in turn.
+    const std::vector<std::uint32_t> order = base::collationOrder(texts);
+    bool presentInOrder = true;
+    for (std::size_t k = 0, seen = 0; k < order.size() && presentInOrder; ++k)
+      if (order[k] < old) presentInOrder = order[k] == seen++;
+    texts.clear();
+    if (presentInOrder) {
+      std::vector<Item> merged;
+      merged.reserve(old + added);
+      int selected = -1;
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::uint32_t src = order[k];
+        if (src < old) {
+          if (static_cast<int>(src) == listIndex_) selected = static_cast<int>(k);
+          merged.push_back(std::move(items_[src]));
+        } else {
+          Line& l = lines[src - old];
+          if (src - old == added - 1) lastAt = k;
+          merged.push_back(Item{std::move(l.text), l.data, false});
+        }
+      }
+      items_ = std::move(merged);
+      listIndex_ = selected;
+    } else {
+      for (std::size_t k = 0; k < added; ++k) {
+        Line& l = lines[k];
+        auto at = std::upper_bound(items_.begin(), items_.end(), l.text,
+                                   [](const std::string& t, const Item& it) { return base::collate(t, it.text) < 0; });
+        const int pos = static_cast<int>(at - items_.begin());
+        items_.insert(at, Item{std::move(l.text), l.data, false});
+        if (listIndex_ >= pos) ++listIndex_;
+        lastAt = static_cast<std::size_t>(pos);
+      }
     }
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), Item{std::move(text), 0, false});
-    if (listIndex_ >= static_cast<int>(pos)) ++listIndex_;
-    newIndex_ = static_cast<int>(pos);
   }
+  newIndex_ = static_cast<int>(lastAt);
   changed(Prop::Items);
+}
+
+void ListLike::addItems(std::vector<std::string> lines) {
+  std::vector<Line> withData;
+  withData.reserve(lines.size());
+  for (std::string& t : lines) withData.push_back({std::move(t), 0});
+  addItems(std::move(withData));
 }
 
 void ListLike::removeItem(int i) {
@@ -563,9 +608,17 @@ void ListLike::clear() {
 
 void ListLike::setSorted(bool v) {
   sorted_ = v;
-  if (v)
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Item& a, const Item& b) { return base::collate(a.text, b.text) < 0; });
+  if (v && items_.size() > 1) {
+    std::vector<std::string_view> texts;
+    texts.reserve(items_.size());
+    for (const Item& it : items_) texts.emplace_back(it.text);
+    const std::vector<std::uint32_t> order = base::collationOrder(texts);
+    texts.clear();
+    std::vector<Item> sortedItems;
+    sortedItems.reserve(items_.size());
+    for (std::uint32_t src : order) sortedItems.push_back(std::move(items_[src]));
+    items_ = std::move(sortedItems);
+  }
   changed(Prop::Items);
 }
 

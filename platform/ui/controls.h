@@ -314,9 +314,17 @@ class ListLike : public Control {
   // index, which is also newIndex(). Text is kept up to its first NUL character.
   // An index beyond the count: UiError(5).
   int addItem(std::string text, int index = -1);
-  // Adds lines as addItem(text) does, one after the other, as one change of the list:
-  // how a long list is filled. newIndex() is the place of the last line added.
-  void addItems(std::vector<std::string> lines);
+  // Adds many lines at once, each with its item datum: a sorted list sorts them once
+  // and merges them in, so every line lands where adding the lines one by one (in
+  // the given order) would put it; an unsorted list appends them. One change for
+  // the whole fill; newIndex() is the place of the last line given. How a long list
+  // is filled.
+  struct Line {
+    std::string text;
+    std::int32_t data = 0;
+  };
+  void addItems(std::vector<Line> lines);
+  void addItems(std::vector<std::string> lines);  // item data 0
   void removeItem(int i);  // UiError(381) out of range
   void clear();
   int newIndex() const { return newIndex_; }

@@ -1,20 +1,38 @@
 #include "platform/ui/grid.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 
+#include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
 
 namespace ui {
 
 namespace {
 constexpr Twips kBorder = 60;  // two pixels each side
+constexpr std::size_t kMaxText = std::numeric_limits<std::uint32_t>::max();
+// Unused text is given back once it passes both this size and half the buffer.
+constexpr std::size_t kCompactFrom = std::size_t{1} << 20;
+
+std::size_t cellCount(int rows, int cols) { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
+}  // namespace
+
+template <class T>
+T* Grid::LargeAllocator<T>::allocate(std::size_t n) {
+  T* p = std::allocator<T>().allocate(n);
+  fs::detail::adviseLargePages(p, n * sizeof(T));
+  return p;
 }
+template struct Grid::LargeAllocator<Grid::CellRef>;
+template struct Grid::LargeAllocator<char>;
 
 Grid::Grid(Container& parent, std::string name, int index)
     : Control(Kind::Grid, &parent, std::move(name), index) {
   setBackColor(Colors::Window);
   move(0, 0, 2400, 1200);
-  cells_.assign(2, std::vector<std::string>(static_cast<std::size_t>(cols_)));
+  cells_.assign(cellCount(rows_, cols_), CellRef{});
   colWidth_.assign(static_cast<std::size_t>(cols_), kDefaultColWidth);
   rowHeight_.assign(2, kDefaultRowHeight);
   colAlign_.assign(static_cast<std::size_t>(cols_), Align::Left);
@@ -27,15 +45,27 @@ void Grid::checkCell(int r, int c) const {
 }
 
 void Grid::setRows(int n) {
-  if (n <= fixedRows_ || n > kMaxRows)
+  if (n <= fixedRows_ || n > maxRows_)
     throw UiError(Err::InvalidValue, fullName() + ": Rows " + std::to_string(n));
-  if (n == rows()) return;
-  if (n > rows()) {
-    while (rows() < n) cells_.emplace_back(static_cast<std::size_t>(cols_));
+  if (n == rows_) return;
+  if (n > rows_) {
+    try {
+      rowHeight_.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
+      cells_.resize(cellCount(n, cols_));
+    } catch (const std::bad_alloc&) {
+      rowHeight_.resize(static_cast<std::size_t>(rows_));
+      throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
+    } catch (const std::length_error&) {
+      rowHeight_.resize(static_cast<std::size_t>(rows_));
+      throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
+    }
   } else {
-    cells_.resize(static_cast<std::size_t>(n));
+    release(cellCount(n, cols_), cellCount(rows_ - n, cols_));
+    cells_.resize(cellCount(n, cols_));
+    rowHeight_.resize(static_cast<std::size_t>(n));
+    compactIfWasteful();  // the cells keep their room for the next fill
   }
-  rowHeight_.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
+  rows_ = n;
   row_ = std::min(row_, n - 1);
   topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
   sel_.startRow = std::min(sel_.startRow, n - 1);
@@ -43,11 +73,28 @@ void Grid::setRows(int n) {
   changed(Prop::GridLayout);
 }
 
+void Grid::setMaxRows(int n) {
+  if (n <= fixedRows_ || n < rows_) throw UiError(Err::InvalidValue, fullName() + ": row limit " + std::to_string(n));
+  maxRows_ = n;
+}
+
 void Grid::setCols(int n) {
   if (n <= fixedCols_ || n > kMaxCols) throw UiError(Err::InvalidValue, fullName() + ": Cols " + std::to_string(n));
   if (n == cols_) return;
+  decltype(cells_) next;
+  try {
+    next.resize(cellCount(rows_, n));
+  } catch (const std::bad_alloc&) {
+    throw UiError(Err::OutOfMemory, fullName() + ": Cols " + std::to_string(n));
+  }
+  const int keep = std::min(cols_, n);
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < keep; ++c) next[cellCount(r, n) + static_cast<std::size_t>(c)] = ref(r, c);
+    for (int c = keep; c < cols_; ++c) unused_ += ref(r, c).len;
+  }
+  cells_ = std::move(next);
   cols_ = n;
-  for (auto& r : cells_) r.resize(static_cast<std::size_t>(n));
+  compactIfWasteful();
   colWidth_.resize(static_cast<std::size_t>(n), kDefaultColWidth);
   colAlign_.resize(static_cast<std::size_t>(n), Align::Left);
   fixedAlign_.resize(static_cast<std::size_t>(n), Align::Left);
@@ -84,23 +131,96 @@ void Grid::setCol(int c) {
   changed(Prop::GridCursor);
 }
 
-const std::string& Grid::text() const {
-  return cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)];
+// ---- cell texts ----
+
+void Grid::store(CellRef& cell, std::string_view t) {
+  if (t.size() <= cell.len) {
+    // The new text fits where the old one was.
+    if (!t.empty()) std::memmove(text_.data() + cell.off, t.data(), t.size());
+    unused_ += cell.len - t.size();
+    cell.len = static_cast<std::uint32_t>(t.size());
+    return;
+  }
+  // A text taken from this grid's own cells is copied first: the buffer may move.
+  std::string copy;
+  if (!text_.empty() && t.data() >= text_.data() && t.data() < text_.data() + text_.size()) {
+    copy.assign(t);
+    t = copy;
+  }
+  if (text_.size() + t.size() > kMaxText) compact();
+  if (text_.size() + t.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  const std::size_t off = text_.size();
+  try {
+    text_.append(t);
+  } catch (const std::bad_alloc&) {
+    throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  }
+  unused_ += cell.len;
+  cell.off = static_cast<std::uint32_t>(off);
+  cell.len = static_cast<std::uint32_t>(t.size());
 }
 
-void Grid::setText(std::string t) {
-  cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = std::move(t);
+void Grid::release(std::size_t firstCell, std::size_t count) {
+  for (std::size_t k = firstCell; k < firstCell + count; ++k) unused_ += cells_[k].len;
+}
+
+void Grid::compactIfWasteful() {
+  if (unused_ >= kCompactFrom && unused_ * 2 >= text_.size()) compact();
+}
+
+void Grid::compact() {
+  decltype(text_) next;
+  next.reserve(text_.size() - unused_);
+  for (CellRef& cell : cells_) {
+    if (cell.len == 0) continue;
+    const std::size_t off = next.size();
+    next.append(text_, cell.off, cell.len);
+    cell.off = static_cast<std::uint32_t>(off);
+  }
+  text_ = std::move(next);
+  unused_ = 0;
+}
+
+std::string Grid::text() const { return std::string(cellView(row_, col_)); }
+
+void Grid::setText(std::string_view t) {
+  setCell(row_, col_, t);
+}
+
+std::string Grid::cell(int r, int c) const { return std::string(cellView(r, c)); }
+
+std::string_view Grid::cellView(int r, int c) const {
+  checkCell(r, c);
+  const CellRef& cell = ref(r, c);
+  if (cell.len == 0) return {};
+  return std::string_view(text_.data() + cell.off, cell.len);
+}
+
+void Grid::setCell(int r, int c, std::string_view t) {
+  checkCell(r, c);
+  store(ref(r, c), t);
+  compactIfWasteful();
   changed(Prop::Cells);
 }
 
-const std::string& Grid::cell(int r, int c) const {
-  checkCell(r, c);
-  return cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-}
-
-void Grid::setCell(int r, int c, std::string t) {
-  checkCell(r, c);
-  cells_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = std::move(t);
+void Grid::setCells(int r, int firstCol, std::span<const std::string_view> texts) {
+  if (texts.empty()) return;
+  checkCell(r, firstCol);
+  checkCell(r, firstCol + static_cast<int>(texts.size()) - 1);
+  // Texts taken from this grid's own cells are copied first: the buffer may move.
+  std::vector<std::string> copies;
+  std::vector<std::string_view> own;
+  std::span<const std::string_view> in = texts;
+  for (std::string_view t : texts) {
+    if (!text_.empty() && t.data() >= text_.data() && t.data() < text_.data() + text_.size()) {
+      copies.assign(texts.begin(), texts.end());
+      own.assign(copies.begin(), copies.end());
+      in = own;
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < in.size(); ++k) store(ref(r, firstCol + static_cast<int>(k)), in[k]);
+  compactIfWasteful();
   changed(Prop::Cells);
 }
 
@@ -201,9 +321,14 @@ void Grid::removeRow(int r) {
   checkCell(r, 0);
   if (r < fixedRows_ || rows() <= fixedRows_ + 1)
     throw UiError(Err::InvalidCall, fullName() + ": cannot remove row " + std::to_string(r));
-  cells_.erase(cells_.begin() + r);
+  const std::size_t first = cellCount(r, cols_);
+  release(first, static_cast<std::size_t>(cols_));
+  cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(first),
+               cells_.begin() + static_cast<std::ptrdiff_t>(first + static_cast<std::size_t>(cols_)));
   rowHeight_.erase(rowHeight_.begin() + r);
-  int n = rows();
+  --rows_;
+  compactIfWasteful();
+  const int n = rows_;
   row_ = std::min(row_, n - 1);
   topRow_ = std::clamp(topRow_, fixedRows_, n - 1);
   sel_.startRow = std::min(sel_.startRow, n - 1);

@@ -4,10 +4,18 @@
 // Row/Col/Text raise no events. cell()/setCell() reach a cell directly without
 // moving the current cell. Cells hold exactly the text written (line ends included).
 //
-// Limits: at most kMaxRows rows (a 16-bit row number addresses 32 768 of them; the
-// largest journal needs one more, so one more is allowed); growing past it is
-// UiError(380). Row/Col/cells out of range are UiError(381).
+// Rows: as many as code gives it, unless the window sets a limit of its own
+// (setMaxRows); growing past the limit is UiError(380). Row/Col/cells out of range
+// are UiError(381). The cell texts live side by side in one buffer of the grid (an
+// empty cell costs 8 bytes, a written one 8 bytes and its text), so a grid of
+// 200 000 rows of a dozen columns stays a few tens of megabytes.
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -16,7 +24,10 @@ namespace ui {
 
 class Grid : public Control {
  public:
+  // The row limit of the classic grid (a 16-bit row number and one more row), for
+  // windows whose listing keeps to it: setMaxRows(Grid::kMaxRows).
   static constexpr int kMaxRows = 32769;
+  static constexpr int kNoRowLimit = std::numeric_limits<int>::max();
   static constexpr int kMaxCols = 1000;
   static constexpr Twips kDefaultColWidth = 600;
   static constexpr Twips kDefaultRowHeight = 240;
@@ -28,10 +39,15 @@ class Grid : public Control {
 
   Grid(Container& parent, std::string name, int index = -1);
 
-  int rows() const { return static_cast<int>(cells_.size()); }
+  int rows() const { return rows_; }
   // Shrinking drops the rows below; growing adds empty rows. Must stay above the
-  // fixed rows (UiError(380)). The current row moves up when it was dropped.
+  // fixed rows and within maxRows (UiError(380); UiError(7) when memory runs out).
+  // The current row moves up when it was dropped.
   void setRows(int n);
+  int maxRows() const { return maxRows_; }
+  // The window's own row limit (kNoRowLimit: none). Below the present rows or not
+  // above the fixed rows: UiError(380).
+  void setMaxRows(int n);
   int cols() const { return cols_; }
   void setCols(int n);
   int fixedRows() const { return fixedRows_; }
@@ -44,11 +60,19 @@ class Grid : public Control {
   void setRow(int r);  // 0 .. rows-1, else UiError(381)
   int col() const { return col_; }
   void setCol(int c);  // 0 .. cols-1, else UiError(381)
-  const std::string& text() const;  // the current cell
-  void setText(std::string t);
+  std::string text() const;  // the current cell
+  void setText(std::string_view t);
 
-  const std::string& cell(int r, int c) const;  // UiError(381) out of range
-  void setCell(int r, int c, std::string t);
+  std::string cell(int r, int c) const;  // UiError(381) out of range
+  // The text of a cell without a copy; valid until the grid next changes.
+  std::string_view cellView(int r, int c) const;
+  void setCell(int r, int c, std::string_view t);
+  // Writes cells r × firstCol, firstCol + 1, … in one step (a row filled at once);
+  // any cell out of range: UiError(381) and nothing is written.
+  void setCells(int r, int firstCol, std::span<const std::string_view> texts);
+  void setCells(int r, int firstCol, std::initializer_list<std::string_view> texts) {
+    setCells(r, firstCol, std::span<const std::string_view>(texts.begin(), texts.size()));
+  }
 
   Twips colWidth(int c) const;
   void setColWidth(int c, Twips w);  // 1 or 2 twips hide the column; negative: UiError(380)
@@ -90,8 +114,38 @@ class Grid : public Control {
   void moveCursor(int keyCode);
 
  private:
+  // A cell's text: `len` bytes at `off` in text_.
+  struct CellRef {
+    std::uint32_t off = 0, len = 0;
+  };
   void checkCell(int r, int c) const;
-  std::vector<std::vector<std::string>> cells_;  // rows of cols_ strings
+  CellRef& ref(int r, int c) { return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c)]; }
+  const CellRef& ref(int r, int c) const {
+    return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c)];
+  }
+  void store(CellRef& cell, std::string_view t);
+  void release(std::size_t firstCell, std::size_t count);  // texts of those cells become unused
+  void compactIfWasteful();
+  void compact();
+
+  // Storage of a large grid asks the system for large pages: filling 200 000 rows
+  // then takes a few dozen page faults instead of tens of thousands.
+  template <class T>
+  struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) = default;
+  };
+
+  std::vector<CellRef, LargeAllocator<CellRef>> cells_;  // rows_ × cols_, row by row
+  std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> text_;  // every cell text side by side
+  std::size_t unused_ = 0;      // bytes of text_ that no cell uses any more
+  int rows_ = 2;
+  int maxRows_ = kNoRowLimit;
   int cols_ = 2;
   int fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1;

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/propis.h"
 #include "core/shared.h"
+#include "platform/base/text.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -69,6 +71,68 @@ TEST(Sorts, LargeInputEndsOrdered) {
   for (std::int32_t i = 1; i < n; ++i) ASSERT_GE(std::get<double>(keys[i]), std::get<double>(keys[i + 1]));
   for (std::int32_t i = 1; i <= n; ++i) ASSERT_EQ(keys[i], original[index[i]]);
   EXPECT_FALSE(core::sortRunning());
+}
+
+// The Shell sort as the workstation runs it, comparing the keys themselves at every
+// step: the order it leaves, ties included, is the order the windows show.
+void referenceShellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index, bool down) {
+  auto cmp = [](const SortKey& a, const SortKey& b) {
+    const bool an = std::holds_alternative<double>(a), bn = std::holds_alternative<double>(b);
+    if (an && bn) {
+      const double x = std::get<double>(a), y = std::get<double>(b);
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (an != bn) return an ? -1 : 1;
+    return base::compareBinary(std::get<std::string>(a), std::get<std::string>(b));
+  };
+  std::int32_t gap = n / 2;
+  if (n % 2 != 0 && gap % 2 != 0) ++gap;  // n / 2 to the nearest, halves to even
+  for (; gap > 0; gap /= 2)
+    for (std::int32_t i = 1; i <= n - gap; ++i)
+      for (std::int32_t j = i; j >= 1; j -= gap) {
+        const int c = cmp(keys[j], keys[j + gap]);
+        if (!(down ? c < 0 : c > 0)) break;
+        std::swap(keys[j], keys[j + gap]);
+        std::swap(index[j], index[j + gap]);
+      }
+}
+
+TEST(Sorts, LeaveEqualKeysWhereTheShellSortLeavesThem) {
+  const std::vector<std::string> names = {"Товар", "товар", "Ёлка", "ёлка", "Елка", "abc", "ABC", "ab",
+                                          "\xFF", "\xFE", "", " ", "10", "9", "я", "€"};
+  std::mt19937 rng(42);
+  for (const std::int32_t n : {2, 3, 17, 1000, 4096}) {
+    for (const bool down : {false, true}) {
+      for (const bool withNaN : {false, true}) {
+        SCOPED_TRACE(std::to_string(n) + (down ? " down" : " up") + (withNaN ? " with NaN" : ""));
+        std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1, SortKey{0.0});
+        for (std::int32_t i = 1; i <= n; ++i) {
+          const unsigned r = rng() % 40;
+          if (r < 16)
+            keys[i] = names[r];
+          else
+            keys[i] = static_cast<double>(r % 7) - (r % 3 == 0 ? 0.0 : 2.5);
+        }
+        if (withNaN) keys[static_cast<std::size_t>(n) / 2 + 1] = std::nan("");
+        std::vector<SortKey> want = keys;
+        std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
+        referenceShellSort(want, n, wantIndex, down);
+        std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
+        if (down)
+          core::SortVarDown(keys, n, index);
+        else
+          core::SortVarUp(keys, n, index);
+        ASSERT_EQ(index, wantIndex);
+        for (std::int32_t i = 1; i <= n; ++i) {
+          if (const double* d = std::get_if<double>(&keys[i]); d && std::isnan(*d)) {
+            EXPECT_TRUE(std::isnan(std::get<double>(want[i])));
+          } else {
+            ASSERT_EQ(keys[i], want[i]) << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(ShifrStr, TwiceGivesBackAndNeverMakesABlank) {

@@ -10,7 +10,7 @@
 
 namespace ui::qt::detail {
 
-QString displayText(const std::string& s) {
+QString displayText(std::string_view s) {
   QString q = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
   if (q.contains(QLatin1Char('\r'))) {
     q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -72,7 +72,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   // The grid may have changed since the last sync; the view is told at the next one.
   if (r >= g_->rows() || c >= g_->cols()) return {};
   switch (role) {
-    case Qt::DisplayRole: return displayText(g_->cell(r, c));
+    case Qt::DisplayRole: return displayText(g_->cellView(r, c));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(qtAlign(fixedCell(r, c) ? g_->fixedAlignment(c) : g_->colAlignment(c)));
     case Qt::BackgroundRole:
@@ -85,7 +85,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
   if (!g_ || o != Qt::Horizontal || head_ == 0 || section >= g_->cols() || g_->rows() == 0) return {};
   switch (role) {
-    case Qt::DisplayRole: return displayText(g_->cell(0, section));
+    case Qt::DisplayRole: return displayText(g_->cellView(0, section));
     case Qt::TextAlignmentRole:
       // Header captions break onto a second line when the header row is tall enough.
       return QVariant::fromValue(Qt::Alignment(qtAlign(g_->fixedAlignment(section)) | Qt::TextWordWrap));

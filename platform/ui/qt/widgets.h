@@ -81,6 +81,6 @@ class GridModel : public QAbstractTableModel {
 void paintCanvas(QPainter& p, const std::vector<ui::CanvasOp>& ops, double pixelsPerTwip);
 
 // The text of a caption or cell as the desktop shows it: "\r\n" and a lone "\r" end lines.
-QString displayText(const std::string& s);
+QString displayText(std::string_view s);
 
 }  // namespace ui::qt::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ TEST(Text, StringFunctionsCountCharacters) {
       {base::rtrim("  а "), "  а"},
       {base::trim("\tа\t"), "\tа\t"},
       {base::trim("    "), ""},
+      {std::string(base::trimView("  Ёж   ")), "Ёж"},
+      {std::string(base::trimView("   ")), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
@@ -87,4 +90,114 @@ TEST(Text, BinaryComparisonFollowsWindows1251Bytes) {
   EXPECT_EQ(base::compareBinary("Ёж", "Ёж"), 0);
 }
 
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+int keyOrder(const std::string& a, const std::string& b) {
+  return sign(base::collationKey(a).compare(base::collationKey(b)));
+}
+
+int binaryKeyOrder(const std::string& a, const std::string& b) {
+  return sign(base::binaryKey(a).compare(base::binaryKey(b)));
+}
+
+TEST(CollationKey, OrdersTrickyPairsAsCollate) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string a, b;
+    int want;  // collate(a, b) and the keys' order
+  } cases[] = {
+      {"а", "А", 1},                 // same letter: the capital first
+      {"Аб", "аБ", -1},              // case decided at the first differing letter
+      {"аБ", "аб", -1},
+      {"Е", "ё", -1},                // Ё is a letter of its own after Е
+      {"ё", "Ё", 1},
+      {"Ёж", "ежа", 1},
+      {"ёлка", "жук", -1},           // ... and before Ж
+      {"ель", "Ёлка", -1},
+      {"z", "а", -1},                // Latin before Cyrillic
+      {"Z", "a", 1},                 // letter first, case second
+      {"9", "10", 1},                // digits one by one
+      {"", " ", -1},
+      {" я", "а", -1},               // blanks first
+      {"-", "0", -1},                // punctuation before digits
+      {"№", "1", -1},
+      {"a\t", "a ", 1},              // a tab is punctuation, after the blank
+      {"абв", "аб", 1},              // a text after its own beginning
+      {"аб", "аб", 0},
+      {"ґ", "я", 1},                 // Cyrillic letters outside the alphabet after я
+      {"Ґ", "ґ", -1},
+      {"ѐ", "ё", 1},
+      {"\xFF", "я", -1},             // an invalid byte is punctuation
+      {"\xFF", "z", -1},
+      {"ab", "a\xFF", 1},
+      {"a\xFF", "a\xFE", 1},         // invalid bytes alike as characters: their bytes decide
+      {"a\xEF\xBF\xBD", "a\xFF", -1},  // U+FFFD written out against an invalid byte
+      {"\xD0", "\xD0\xB0", -1},      // a cut-off character
+      {"x\0y"s, "x", 1},             // a NUL character counts
+      {"x\0y"s, "x y", 1},          // ... as punctuation, after the blank
+      {"Товар 10", "товар 9", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+    EXPECT_EQ(sign(base::collate(c.a, c.b)), c.want);
+    EXPECT_EQ(keyOrder(c.a, c.b), c.want);
+    EXPECT_EQ(keyOrder(c.b, c.a), -c.want);
+  }
+}
+
+// Random names over the characters where the order has its rules.
+std::vector<std::string> randomNames(std::size_t n, unsigned seed) {
+  const std::vector<std::string> pieces = {"а", "А", "е", "Е", "ё", "Ё", "ж", "Ж", "я", "Я", "ґ", "Ґ", "ѐ",
+                                           "a", "A", "z", "Z", "0", "1", "9", " ", "  ", "-", ".", "№", "\t",
+                                           "\xFF", "\xD0", "\xEF\xBF\xBD", "€", "ß", "Товар ", "товар "};
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<std::size_t> len(0, 8), pick(0, pieces.size() - 1);
+  std::vector<std::string> names(n);
+  for (std::string& s : names)
+    for (std::size_t k = len(rng); k > 0; --k) s += pieces[pick(rng)];
+  return names;
+}
+
+TEST(CollationKey, RandomNamesSortAlikeByKeyAndByCollate) {
+  std::vector<std::string> names = randomNames(10000, 13);
+  std::vector<std::string> byCollate = names;
+  std::stable_sort(byCollate.begin(), byCollate.end(), base::CollateLess{});
+  std::vector<std::string> byKey;
+  for (std::uint32_t k : base::collationOrder(names)) byKey.push_back(names[k]);
+  ASSERT_EQ(byKey, byCollate);
+  // Pairs at random, equal and unequal, compare alike one by one.
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
+  for (int k = 0; k < 20000; ++k) {
+    const std::string& a = names[pick(rng)];
+    const std::string& b = names[pick(rng)];
+    ASSERT_EQ(keyOrder(a, b), sign(base::collate(a, b))) << a << " | " << b;
+    ASSERT_EQ(binaryKeyOrder(a, b), sign(base::compareBinary(a, b))) << a << " | " << b;
+  }
+}
+
+TEST(CollationKey, EqualTextsKeepTheirOrder) {
+  const std::vector<std::string> names = {"б", "а", "б", "А", "а"};
+  EXPECT_EQ(base::collationOrder(names), (std::vector<std::uint32_t>{3, 1, 4, 0, 2}));
+}
+
+TEST(BinaryKey, OrdersAsWindows1251Bytes) {
+  struct Case {
+    std::string a, b;
+    int want;
+  } cases[] = {
+      {"Ё", "А", -1}, {"ё", "а", -1}, {"Я", "а", -1}, {"Z", "a", -1}, {"ab", "abc", -1},
+      {"Ёж", "Ёж", 0}, {"я", "\xFF", -1},   // я is byte 0xFF; a character with no byte comes after it
+      {"€", "я", -1},                        // € is byte 0x88
+      {"ß", "ґ", 1},                         // no byte: by code point after the bytes
+      {"\xFF", "\xFE", 0},                   // invalid bytes compare as one character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+    EXPECT_EQ(sign(base::compareBinary(c.a, c.b)), c.want);
+    EXPECT_EQ(binaryKeyOrder(c.a, c.b), c.want);
+  }
+}
+
 }  // namespace
+

@@ -277,6 +277,82 @@ TEST(Lists, SortedListsReturnTheNewIndexAndKeepBlanksFirst) {
   EXPECT_EQ(f.List1.list(i), "ab");
 }
 
+// A list filled all at once shows what the same lines added one by one show: the
+// same lines in the same order with the same data, the same selection and new index.
+TEST(Lists, BulkFillShowsWhatFillingLineByLineShows) {
+  using Line = ui::ListLike::Line;
+  struct Case {
+    const char* what;
+    bool sorted;
+    std::vector<std::string> present;  // added one by one first
+    int selected;                      // ListIndex set before the fill
+    int rewrite;                       // line rewritten in place before the fill (-1: none)
+    std::vector<Line> lines;
+  };
+  const std::vector<Line> tricky = {{"ёж", 1},  {"Ель", 2},  {"ель", 3},   {"Еж", 4},  {"10", 5},
+                                    {"9", 6},   {" я", 7},   {"\xFF", 8},  {"ель", 9}, {"zebra", 10},
+                                    {"Zebra", 11}, {"", 12}, {std::string("ab\0c", 4), 13}, {"ёж", 14}};
+  const std::vector<Case> cases = {
+      {"sorted, empty at first", true, {}, -1, -1, tricky},
+      {"sorted, merged into present lines, equal ones after them", true, {"ель", "Ель", "а", "9"}, 2, -1, tricky},
+      {"sorted, a present line rewritten out of order", true, {"а", "б", "в", "г"}, 3, 1, tricky},
+      {"unsorted: appended", false, {"в", "а"}, 0, -1, tricky},
+      {"one line", true, {"а", "в"}, 1, -1, {{"б", 42}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<EventForm>();
+    std::vector<ui::ListLike*> lists = {&f.List1, &f.ListMulti};  // one by one, at once
+    for (ui::ListLike* l : lists) {
+      l->clear();
+      l->setSorted(c.sorted);
+      for (const std::string& t : c.present) l->addItem(t);
+      if (c.selected >= 0) l->setListIndex(c.selected);
+      if (c.rewrite >= 0) l->setList(c.rewrite, "я");
+    }
+    for (const Line& line : c.lines) {
+      f.List1.addItem(line.text);
+      f.List1.setItemData(f.List1.newIndex(), line.data);
+    }
+    f.ListMulti.addItems(c.lines);
+    ASSERT_EQ(f.ListMulti.listCount(), f.List1.listCount());
+    for (int i = 0; i < f.List1.listCount(); ++i) {
+      EXPECT_EQ(f.ListMulti.list(i), f.List1.list(i)) << i;
+      EXPECT_EQ(f.ListMulti.itemData(i), f.List1.itemData(i)) << i;
+    }
+    EXPECT_EQ(f.ListMulti.newIndex(), f.List1.newIndex());
+    EXPECT_EQ(f.ListMulti.listIndex(), f.List1.listIndex());
+  }
+}
+
+// Many random lines, sorted at once and one by one, come out alike.
+TEST(Lists, BulkFillOfManyLinesKeepsTheOrderOfLineByLine) {
+  ui::test::Harness s;
+  auto& f = ui::form<EventForm>();
+  const std::vector<std::string> pieces = {"а", "А", "е", "Ё", "ё", "я", "a", "Z", " ", "1", "-", "Товар "};
+  std::vector<ui::ListLike::Line> lines;
+  unsigned seed = 1;
+  for (int k = 0; k < 3000; ++k) {
+    std::string t;
+    for (int n = 0; n < 5; ++n) {
+      seed = seed * 1103515245u + 12345u;
+      t += pieces[(seed >> 16) % pieces.size()];
+    }
+    lines.push_back({t, k});
+  }
+  f.List1.clear();
+  f.ListMulti.clear();
+  f.List1.setSorted(true);
+  f.ListMulti.setSorted(true);
+  for (const auto& line : lines) f.List1.setItemData(f.List1.addItem(line.text), line.data);
+  f.ListMulti.addItems(lines);
+  for (int i = 0; i < f.List1.listCount(); ++i) {
+    ASSERT_EQ(f.ListMulti.list(i), f.List1.list(i)) << i;
+    ASSERT_EQ(f.ListMulti.itemData(i), f.List1.itemData(i)) << i;
+  }
+}
+
 TEST(Lists, RemovingTheSelectedLineLeavesNoSelection) {
   ui::test::Harness s;
   auto& f = ui::form<EventForm>();

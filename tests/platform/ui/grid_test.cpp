@@ -76,7 +76,53 @@ TEST(Grid, Table) {
       {"Col beyond Cols", [](ui::Grid& g) { g.setCol(4); }, 381, nullptr},
       {"cell beyond the grid", [](ui::Grid& g) { (void)g.cell(0, 9); }, 381, nullptr},
       {"rows down to the fixed rows", [](ui::Grid& g) { g.setRows(1); }, 380, nullptr},
-      {"rows beyond the limit", [](ui::Grid& g) { g.setRows(ui::Grid::kMaxRows + 1); }, 380, nullptr},
+      {"rows beyond the window's limit",
+       [](ui::Grid& g) {
+         g.setMaxRows(4);
+         g.setRows(4);
+         g.setRows(5);
+       },
+       380, [](const ui::Grid& g) { EXPECT_EQ(g.rows(), 4); }},
+      {"a limit below the rows there are", [](ui::Grid& g) {
+         g.setRows(5);
+         g.setMaxRows(4);
+       },
+       380, [](const ui::Grid& g) { EXPECT_EQ(g.maxRows(), ui::Grid::kNoRowLimit); }},
+      {"a row of cells written at once",
+       [](ui::Grid& g) { g.setCells(1, 1, {"a", "", "c"}); }, 0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 1), "a");
+         EXPECT_EQ(g.cell(1, 3), "c");
+       }},
+      {"a row of cells past the last column writes nothing",
+       [](ui::Grid& g) { g.setCells(1, 2, {"a", "b", "c"}); }, 381,
+       [](const ui::Grid& g) { EXPECT_EQ(g.cell(1, 2), ""); }},
+      {"a cell copied from another cell and onto itself",
+       [](ui::Grid& g) {
+         g.setCell(1, 0, "короткий");
+         g.setCell(1, 1, "текст длиннее, чем короткий");
+         g.setCell(1, 0, g.cellView(1, 1));
+         g.setCell(1, 1, g.cellView(1, 1).substr(11));  // after "текст "
+         g.setCells(1, 2, {g.cellView(1, 0), g.cellView(1, 1)});
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 0), "текст длиннее, чем короткий");
+         EXPECT_EQ(g.cell(1, 1), "длиннее, чем короткий");
+         EXPECT_EQ(g.cell(1, 2), "текст длиннее, чем короткий");
+         EXPECT_EQ(g.cell(1, 3), "длиннее, чем короткий");
+       }},
+      {"columns dropped and added again are empty",
+       [](ui::Grid& g) {
+         g.setCells(1, 0, {"0", "1", "2", "3"});
+         g.setCols(2);
+         g.setCols(4);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 1), "1");
+         EXPECT_EQ(g.cell(1, 2), "");
+       }},
       {"width of 1 twip hides a column",
        [](ui::Grid& g) { g.setColWidth(3, 1); }, 0,
        [](const ui::Grid& g) {
@@ -167,14 +213,93 @@ TEST(Grid, ClickMakesTheCellCurrentAndDoubleClickFollowsAClick) {
   EXPECT_EQ(log, (std::vector<std::string>{"Click 3,2", "Click 4,1", "DblClick", "Click 4,1", "MouseDown 2"}));
 }
 
-TEST(Grid, HoldsTheLargestJournal) {
+// The goods search of the document journal lists up to 200 002 rows of 13 columns.
+TEST(Grid, HoldsTwoHundredThousandRowsOfThirteenColumns) {
   ui::test::Harness s;
   auto& f = ui::form<GridForm>();
-  f.Grid1.setRows(ui::Grid::kMaxRows);
-  f.Grid1.setRow(ui::Grid::kMaxRows - 1);
-  f.Grid1.setCol(3);
-  f.Grid1.setText("last");
-  EXPECT_EQ(f.Grid1.cell(ui::Grid::kMaxRows - 1, 3), "last");
+  ui::Grid& g = f.Grid1;
+  constexpr int kRows = 200002, kCols = 13;
+  // Empty, short and long cells; some rows written cell by cell, some at once.
+  auto text = [](int r, int c) -> std::string {
+    if (c % 4 == 3) return {};
+    std::string t = std::to_string(r) + "." + std::to_string(c);
+    if (c == 2) t += " Товар с длинным названием";
+    return t;
+  };
+  g.setCols(kCols);
+  g.setRows(kRows);
+  for (int r = 0; r < kRows; ++r) {
+    if (r % 2 == 0) {
+      for (int c = 0; c < kCols; ++c) g.setCell(r, c, text(r, c));
+    } else {
+      std::vector<std::string> row;
+      for (int c = 0; c < kCols; ++c) row.push_back(text(r, c));
+      const std::vector<std::string_view> views(row.begin(), row.end());
+      g.setCells(r, 0, views);
+    }
+  }
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) ASSERT_EQ(g.cellView(r, c), text(r, c)) << r << "," << c;
+  g.setRow(kRows - 1);
+  g.setCol(kCols - 1);
+  g.setText("last");
+  EXPECT_EQ(g.cell(kRows - 1, kCols - 1), "last");
+  g.setTopRow(g.maxTopRow());
+  EXPECT_EQ(g.topRow() + g.visibleRows(), kRows);
+
+  // Cells rewritten, longer and shorter, many times over: the texts stay right.
+  for (int round = 0; round < 3; ++round)
+    for (int r = 1; r < kRows; r += 7) g.setCell(r, 2, round % 2 ? "x" : text(r, 2) + " и ещё");
+  EXPECT_EQ(g.cell(8, 2), text(8, 2) + " и ещё");
+  EXPECT_EQ(g.cell(9, 2), text(9, 2));
+
+  // Rows removed at the end, at the start and in the middle.
+  g.removeRow(kRows - 1);
+  g.removeRow(1);
+  g.removeRow(100000);
+  EXPECT_EQ(g.rows(), kRows - 3);
+  EXPECT_EQ(g.cell(1, 0), text(2, 0));
+  EXPECT_EQ(g.cell(99999, 1), text(100000, 1));
+  EXPECT_EQ(g.cell(100000, 1), text(100002, 1));
+  EXPECT_EQ(g.cell(kRows - 4, 12), text(kRows - 2, 12));
+  EXPECT_EQ(g.row(), kRows - 4);
+
+  // Beyond the grid: the toolkit's error, the grid as it was.
+  for (auto [r, c] : {std::pair{kRows - 3, 0}, std::pair{0, kCols}, std::pair{-1, 0}, std::pair{5, -1}}) {
+    try {
+      (void)g.cell(r, c);
+      ADD_FAILURE() << "cell " << r << "," << c;
+    } catch (const ui::UiError& e) {
+      EXPECT_EQ(e.number(), 381);
+    }
+  }
+  EXPECT_THROW(g.setRow(kRows - 3), ui::UiError);
+  EXPECT_THROW(g.setCell(kRows, 0, "x"), ui::UiError);
+
+  // Down to the header and one row, and up again: the new rows are empty.
+  g.setRows(2);
+  g.setRows(kRows);
+  EXPECT_EQ(g.cell(1, 0), text(2, 0));
+  EXPECT_EQ(g.cell(2, 0), "");
+  EXPECT_EQ(g.cell(kRows - 1, 2), "");
+}
+
+// A window whose listing keeps to the classic limit refuses the row past it.
+TEST(Grid, AWindowsRowLimitRefusesTheRowPastIt) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  ui::Grid& g = f.Grid1;
+  g.setMaxRows(ui::Grid::kMaxRows);
+  g.setRows(ui::Grid::kMaxRows);
+  g.setCell(ui::Grid::kMaxRows - 1, 3, "last");
+  try {
+    g.setRows(ui::Grid::kMaxRows + 1);
+    ADD_FAILURE() << "no error";
+  } catch (const ui::UiError& e) {
+    EXPECT_EQ(e.number(), 380);
+  }
+  EXPECT_EQ(g.rows(), ui::Grid::kMaxRows);
+  EXPECT_EQ(g.cell(ui::Grid::kMaxRows - 1, 3), "last");
 }
 
 }  // namespace

@@ -203,6 +203,34 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
   EXPECT_EQ(grid->rowAt(0), 19);
 }
 
+// The goods search of the document journal fills up to 200 002 rows of 13 columns;
+// the view scrolls to the last of them and follows rows removed.
+TEST_F(QtUi, AGridOfTwoHundredThousandRowsScrollsToItsLastRow) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  ui::Grid& g = f.Grid1;
+  constexpr int kRows = 200002;
+  g.setCols(13);
+  g.setRows(kRows);
+  for (int r = 1; r < kRows; ++r) g.setCells(r, 1, {"строка " + std::to_string(r), "x"});
+  ui::qt::flush();
+  auto* view = widget<QTableView>(g);
+  ASSERT_EQ(view->model()->rowCount(), kRows - 1);  // row 0 is the header
+  g.setTopRow(g.maxTopRow());
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  const QModelIndex last = view->model()->index(kRows - 2, 1);
+  EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(last))) << "the last row is in sight";
+  EXPECT_EQ(view->rowAt(0), g.maxTopRow() - 1);
+  EXPECT_EQ(last.data().toString(), QStringLiteral("строка 200001"));
+  g.removeRow(kRows - 1);
+  g.removeRow(1);
+  ui::qt::flush();
+  EXPECT_EQ(view->model()->rowCount(), kRows - 3);
+  EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("строка 2"));
+  EXPECT_EQ(view->model()->index(kRows - 4, 1).data().toString(), QStringLiteral("строка 200000"));
+}
+
 TEST_F(QtUi, TwipsConvertWithOneFactorOfTheScreen) {
   const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
   EXPECT_DOUBLE_EQ(ui::qt::pixelsPerTwip(), dpi / 1440.0);
