@@ -12,11 +12,16 @@ namespace operations::detail {
 
 void fillSorted(ui::ListLike& list, std::vector<Row> rows) {
   list.clear();
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return base::collate(a.first, b.first) < 0; });
-  for (Row& r : rows) {
-    const int at = list.addItem(std::move(r.first), list.listCount());
-    list.setItemData(at, r.second);
-  }
+  // Sorted once on the collation keys (their byte order is the list's order), then
+  // added as one change.
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(base::collationKey(rows[i].first), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<ui::ListLike::Line> lines;
+  lines.reserve(rows.size());
+  for (const auto& k : keys) lines.push_back({std::move(rows[k.second].first), rows[k.second].second});
+  list.addItems(std::move(lines));
 }
 
 std::vector<rec::Kontragent> readCards(parties::Party p) {
