@@ -306,6 +306,8 @@ void WwodTow::formLoad() {
     KodKat = static_cast<std::int16_t>(std::clamp<std::int32_t>(std::abs(KodTow), 0, 32767));
     TekTow = rec::Towar{};
     Combo1.setEnabled(false);
+    // A new item gets its ingredients once it is saved and opened again.
+    cmdAddIngr.setEnabled(false);
     trySilently([this] { cboEdS.setListIndex(0); });
     panelRedTow.setCaption("Ввод нового товара");
   } else {
@@ -498,7 +500,7 @@ void WwodTow::cmdDelTow_Click() {
   if (!lock.take()) return;
   try {
     const auto f = towarFile();
-    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63, "no such goods item");
+    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63);
     rec::Towar r = f.read(KodTow);
     markDeleted(r);
     f.write(KodTow, r);
@@ -633,6 +635,7 @@ void WwodTow::ZagrListIngr2() {
 }
 
 void WwodTow::cmdAddIngr_Click() {
+  if (KodTow < 1) return;  // no composition before the item is saved
   std::int32_t preset = 0;
   if (NomIngr >= 1 && NomIngr <= KolSost) preset = SpisSost[static_cast<std::size_t>(NomIngr)].Ingr;
   KodIngr = ParamWybTow(preset);
@@ -642,6 +645,12 @@ void WwodTow::cmdAddIngr_Click() {
 }
 
 void WwodTow::AddTowIngr() {
+  // Rows belong to a saved item: a new card has no code yet (KodTow holds minus the
+  // category), and a row for it would never be freed.
+  if (KodTow < 1) {
+    ui::app().beep();
+    return;
+  }
   for (std::int32_t i = 1; i <= KolSost; ++i)
     if (SpisSost[static_cast<std::size_t>(i)].Ingr == KodIngr) {
       ui::msgBox("Этот ингредиент уже есть в составе!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");

@@ -111,8 +111,6 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   Help1.setBevel(2);
   Help1.setAlignment(ui::Align::Left);
   Timer1.setInterval(1000);
-  labTow.setVisible(false);
-  labOk.setVisible(false);
   mnuMDI.setVisible(false);
   mnuUser.setVisible(false);
   // Windows of parts of the program still to come: their entries and buttons stay

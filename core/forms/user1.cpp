@@ -218,7 +218,7 @@ void User1::createAdministrator() {
       "Ввод пароля Администратора",
       "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
       "доступа!\rВведите пароль администратора (позже его можно сменить):",
-      "", 0, 13);
+      "", 0, 0);  // hashed: a password of any length is kept whole
   if (base::trim(reply).empty() || reply == "..") ui::app().end();
   cboUser.addItem(kAdminName);
   cboUser.setItemData(cboUser.newIndex(), 1);

@@ -7,6 +7,7 @@
 #include "core/forms/baza_connect.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "tests/core/forms/support.h"
 
 namespace {
@@ -128,6 +129,43 @@ TEST_F(DatabaseList, RefusedAdditionsWriteNothing) {
   EXPECT_FALSE(core::showDatabaseList());
   EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
   EXPECT_EQ(h.journal().beeps, 3);
+}
+
+TEST_F(DatabaseList, PathLongerThanTheListHoldsIsRefused) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  // A full path of exactly 150 characters fits the list; one more does not (it would be
+  // stored cut, and the cut name would become the folder created and used).
+  const std::string stem = db.root() + "/";
+  const std::string fits = stem + std::string(150 - base::charCount(stem), 'x');
+  const std::string tooLong = fits + "я";
+  ASSERT_EQ(base::charCount(fits), 150u);
+  const auto before = fixtures::Db::readBytes(db.appPath("PathDire.dat"));
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    answerInput("Длинная");
+    answerInput(tooLong);
+    h.onMsgBox(textHas("длиннее 150 знаков") && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), std::vector<std::string>{a});
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
+    // Re-pathing the chosen entry the same way is refused too.
+    answerInput(tooLong);
+    h.onMsgBox(textHas("длиннее 150 знаков"), ui::MsgResult::Ok);
+    u.click(f.cmdEditPatch);
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
+    answerInput("Длинная");
+    answerInput(fits);
+    h.onMsgBox(textHas("не найдена! Создать папку"), ui::MsgResult::No);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, fits}));
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Path, a);
+  EXPECT_EQ(e[1].Path, fits);
 }
 
 TEST_F(DatabaseList, RenameAndRepathChangeTheChosenEntryOnly) {
