@@ -309,7 +309,9 @@ About::About() : ui::Form("About") {
   setBorder(ui::Border::FixedDialog);
   setMinButton(false);
   setMaxButton(false);
-  setSize(3450, 4320);
+  // The picture and the text panel under it fill the window: its client area is made
+  // to hold both whole (a window 3450 × 4320 outside would cut the panel's line).
+  setClientSize(3435, 3555 + 675);
   setBackColor(ui::Colors::ButtonFace);
   Picture1.move(0, 0, 3435, 3555);
   Picture1.setBorderStyle(0);
