@@ -57,15 +57,15 @@ BazaConnect::BazaConnect() : ui::Form("BazaConnect") {
 
   Label1.move(90, 150, 1335, 255);
   Label1.setCaption("Наименование:");
-  labName.move(1470, 105, 3135, 315);
+  labName.move(1470, 105, 3075, 315);
   labName.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  cmdEditName.move(4710, 90, 1275, 345);
+  cmdEditName.move(4620, 90, 1395, 345);
   cmdEditName.setCaption("Редактировать");
   Label2.move(90, 615, 1335, 255);
   Label2.setCaption("Путь к базе:");
-  cboPath.move(1470, 570, 3135, 315);
+  cboPath.move(1470, 570, 3075, 315);
   cboPath.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEditPatch.move(4710, 555, 1275, 345);
+  cmdEditPatch.move(4620, 555, 1395, 345);
   cmdEditPatch.setCaption("Редактировать");
   cmdAdd.move(90, 1200, 1380, 420);
   cmdAdd.setCaption("Добавить");

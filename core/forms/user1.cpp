@@ -33,7 +33,7 @@ const std::vector<Group>& groups() {
       {&User1::TOper, &User1::fraTOper, "Прочие операции",
        {"Перемещение между складами", "Переоценка", "Списание", "Прием заказов от клиентов",
         "Формирование заказов поставщикам"},
-       5970, 4110, 0},
+       5970, 4350, 0},
       {&User1::DPrix, &User1::fraDPrix, "Приход",
        {"Прием выручки от клиентов", "Возврат сумм от поставщиков", "Прием оплаты за заказ", "Прочие доходы"}, 90,
        3060, 1},
@@ -44,17 +44,17 @@ const std::vector<Group>& groups() {
       {&User1::DOper, &User1::fraDOper, "Прочие операции",
        {"Перемещение между кассой и р/сч.", "Смена курса у.е.", "Разрешить операции с кассой",
         "Разрешить операции с р\\счетом"},
-       6030, 4050, 1},
+       6030, 4290, 1},
       {&User1::PrTow, &User1::fraPrTow, "Товары на складах",
        {"Анализ товарных остатков", "Контроль по сроку реализации", "Контроль наценки при изменении курса у.е.",
         "Формирование списка дефицита", "Маркетинг"},
-       90, 4110, 2},
+       90, 4200, 2},
       {&User1::PrDoc, &User1::fraPrDoc, "Товарные документы", {"Приходные", "Расходные", "Акты", "Архив продаж"},
-       4260, 2010, 2},
+       4350, 2010, 2},
       {&User1::PrOtc, &User1::fraPrOtc, "Отчеты и результаты",
        {"Оборот", "Отчет по банку", "Кассовый отчет", "Товарные отчеты", "Поставщики", "Клиенты", "Результаты",
         "Статистика "},
-       6330, 3750, 2},
+       6420, 3900, 2},
   };
   return g;
 }
@@ -72,7 +72,7 @@ User1::User1() : ui::Form("User1") {
   setMaxButton(false);
   setShowInTaskbar(false);
   setCaption("Ввод пользователей");
-  setSize(10260, 7200);
+  setSize(10500, 7200);
 
   cmdEdit.move(90, 90, 1335, 345);
   cmdEdit.setCaption("Изменить");
@@ -92,15 +92,15 @@ User1::User1() : ui::Form("User1") {
   Label3.move(5775, 90, 2175, 240);
   Label3.setCaption("Пароль");
   Text2.move(5775, 375, 2175, 315);
-  cmdNew.move(8580, 90, 1500, 735);
+  cmdNew.move(8820, 90, 1500, 735);
   cmdNew.setCaption("Ввод нового");
-  Line1.setPoints(90, 900, 10080, 900);
+  Line1.setPoints(90, 900, 10320, 900);
 
   ui::Label* headings[] = {&Label4, &Label5, &Label6};
   const char* headingCaptions[] = {"Операции с товаром", "Операции с денежными средствами",
                                    "Контроль и анализ хозяйственной деятельности"};
   for (int r = 0; r < 3; ++r) {
-    headings[r]->move(90, kRowTop + r * kRowStep, 9990, 255);
+    headings[r]->move(90, kRowTop + r * kRowStep, 10230, 255);
     headings[r]->setCaption(headingCaptions[r]);
     headings[r]->setAlignment(ui::Align::Centre);
     headings[r]->setBackStyle(ui::Label::BackStyle::Transparent);
@@ -133,9 +133,9 @@ User1::User1() : ui::Form("User1") {
       }
     };
   }
-  cmdSave.move(6390, 6360, 1755, 405);
+  cmdSave.move(6630, 6360, 1755, 405);
   cmdSave.setCaption("Записать");
-  cmdClose.move(8325, 6360, 1755, 405);
+  cmdClose.move(8565, 6360, 1755, 405);
   cmdClose.setCaption("Закрыть");
 
   forms::applyDialogFont(*this);
