@@ -302,7 +302,7 @@ class CaptionsQt : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     ui::qt::install(argc, argv);
   }
-  static void TearDownTestSuite() { ui::qt::uninstall(); }
+  static void TearDownTestSuite() { ui::qt::shutdown(); }
 
   void SetUp() override {
     const double today = base::clock().today();
