@@ -33,7 +33,7 @@ const std::vector<Group>& groups() {
       {&User1::TOper, &User1::fraTOper, "Прочие операции",
        {"Перемещение между складами", "Переоценка", "Списание", "Прием заказов от клиентов",
         "Формирование заказов поставщикам"},
-       5970, 4350, 0},
+       5970, 3600, 0},
       {&User1::DPrix, &User1::fraDPrix, "Приход",
        {"Прием выручки от клиентов", "Возврат сумм от поставщиков", "Прием оплаты за заказ", "Прочие доходы"}, 90,
        3060, 1},
@@ -44,22 +44,23 @@ const std::vector<Group>& groups() {
       {&User1::DOper, &User1::fraDOper, "Прочие операции",
        {"Перемещение между кассой и р/сч.", "Смена курса у.е.", "Разрешить операции с кассой",
         "Разрешить операции с р\\счетом"},
-       6030, 4290, 1},
+       6030, 3540, 1},
       {&User1::PrTow, &User1::fraPrTow, "Товары на складах",
        {"Анализ товарных остатков", "Контроль по сроку реализации", "Контроль наценки при изменении курса у.е.",
         "Формирование списка дефицита", "Маркетинг"},
-       90, 4200, 2},
+       90, 3660, 2},
       {&User1::PrDoc, &User1::fraPrDoc, "Товарные документы", {"Приходные", "Расходные", "Акты", "Архив продаж"},
-       4350, 2010, 2},
+       3810, 2040, 2},
       {&User1::PrOtc, &User1::fraPrOtc, "Отчеты и результаты",
        {"Оборот", "Отчет по банку", "Кассовый отчет", "Товарные отчеты", "Поставщики", "Клиенты", "Результаты",
         "Статистика "},
-       6420, 3900, 2},
+       5910, 3660, 2},
   };
   return g;
 }
 
 constexpr ui::Twips kRowTop = 960, kRowStep = 1800, kFrameHeight = 1500, kBoxStep = 240;
+constexpr ui::Twips kReportsLeftColumn = 1860;
 
 std::string userFile() { return fs::resolve(fs::join(g().PathBaza, kUserFile)); }
 
@@ -72,7 +73,7 @@ User1::User1() : ui::Form("User1") {
   setMaxButton(false);
   setShowInTaskbar(false);
   setCaption("Ввод пользователей");
-  setSize(10500, 7200);
+  setSize(9750, 7200);
 
   cmdEdit.move(90, 90, 1335, 345);
   cmdEdit.setCaption("Изменить");
@@ -92,34 +93,42 @@ User1::User1() : ui::Form("User1") {
   Label3.move(5775, 90, 2175, 240);
   Label3.setCaption("Пароль");
   Text2.move(5775, 375, 2175, 315);
-  cmdNew.move(8820, 90, 1500, 735);
+  cmdNew.move(8070, 90, 1500, 735);
   cmdNew.setCaption("Ввод нового");
-  Line1.setPoints(90, 900, 10320, 900);
+  Line1.setPoints(90, 900, 9570, 900);
 
   ui::Label* headings[] = {&Label4, &Label5, &Label6};
   const char* headingCaptions[] = {"Операции с товаром", "Операции с денежными средствами",
                                    "Контроль и анализ хозяйственной деятельности"};
   for (int r = 0; r < 3; ++r) {
-    headings[r]->move(90, kRowTop + r * kRowStep, 10230, 255);
+    headings[r]->move(90, kRowTop + r * kRowStep, 9480, 255);
     headings[r]->setCaption(headingCaptions[r]);
     headings[r]->setAlignment(ui::Align::Centre);
     headings[r]->setBackStyle(ui::Label::BackStyle::Transparent);
   }
   for (const Group& gr : groups()) {
     ui::Frame& fr = this->*gr.frame;
-    fr.move(gr.left, kRowTop + gr.row * kRowStep + 270, gr.width, kFrameHeight);
-    fr.setCaption(gr.caption);
     ui::ControlArray<ui::CheckBox>& boxes = this->*gr.boxes;
+    // "Контроль наценки при изменении курса у.е." takes two lines; its frame reaches
+    // lower (nothing stands under it).
+    const bool twoLines = &boxes == &PrTow;
+    fr.move(gr.left, kRowTop + gr.row * kRowStep + 270, gr.width, kFrameHeight + (twoLines ? kBoxStep : 0));
+    fr.setCaption(gr.caption);
     const bool twoColumns = &boxes == &PrOtc;
-    const ui::Twips columnWidth = twoColumns ? (gr.width - 150) / 2 : gr.width - 150;
+    // The reports stand in two columns, the left one (the longer captions) wider.
+    const ui::Twips leftColumn = twoColumns ? kReportsLeftColumn : gr.width - 150;
+    const ui::Twips rightColumn = gr.width - 150 - leftColumn;
+    ui::Twips top = 240;
     for (int i = 0; i < boxes.count(); ++i) {
-      // The reports stand in two columns: 0, 2, 3, 4, 6 on the left, 1, 5, 7 on the right.
+      // The reports: 0, 2, 3, 4, 6 on the left, 1, 5, 7 on the right.
       static const int kColumn[] = {0, 1, 0, 0, 0, 1, 0, 1};
       static const int kLine[] = {0, 0, 1, 2, 3, 1, 4, 2};
       const int column = twoColumns ? kColumn[i] : 0;
-      const int line = twoColumns ? kLine[i] : i;
-      boxes[i].move(90 + column * columnWidth, 240 + line * kBoxStep, columnWidth - 30, 225);
+      const ui::Twips height = twoLines && i == 2 ? 225 + kBoxStep : 225;
+      if (twoColumns) top = 240 + kLine[i] * kBoxStep;
+      boxes[i].move(90 + column * leftColumn, top, (column == 0 ? leftColumn : rightColumn) - 30, height);
       boxes[i].setCaption(gr.captions[static_cast<std::size_t>(i)]);
+      top += height - 225 + kBoxStep;
     }
     boxes.Click = [this, &boxes](int i) {
       cmdSave.setEnabled(true);
@@ -133,9 +142,9 @@ User1::User1() : ui::Form("User1") {
       }
     };
   }
-  cmdSave.move(6630, 6360, 1755, 405);
+  cmdSave.move(5880, 6360, 1755, 405);
   cmdSave.setCaption("Записать");
-  cmdClose.move(8565, 6360, 1755, 405);
+  cmdClose.move(7815, 6360, 1755, 405);
   cmdClose.setCaption("Закрыть");
 
   forms::applyDialogFont(*this);
