@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,50 @@ TEST_F(DatabaseList, RefusedAdditionsWriteNothing) {
   EXPECT_FALSE(core::showDatabaseList());
   EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
   EXPECT_EQ(h.journal().beeps, 3);
+}
+
+TEST_F(DatabaseList, QuestionsAndMessagesAreWordedAsTheListShowsThem) {
+  using ui::test::iconIs;
+  using ui::test::textIs;
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  const std::string warning = "Внимание! Данную операцию должен выполнять сетевой администратор!";
+  // The input dialogs: each call's title and prompt, then the reply.
+  const auto ask = [&](std::string title, std::string prompt, std::optional<std::string> reply) {
+    h.onModal<core::FrmWwod1>([=](core::FrmWwod1& w, User& wu) {
+      EXPECT_EQ(w.caption(), title);
+      EXPECT_EQ(w.Label1.caption(), prompt);
+      if (!reply) {
+        wu.click(w.Command2);
+        return;
+      }
+      wu.type(w.Text1, *reply);
+      wu.click(w.Command1);
+    });
+  };
+  const std::string noParent = db.root() + "/нет/новая";
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    ask("Ввод новой базы данных", warning + "\rВведите наименование базы данных:", "Новая");
+    ask("Ввод новой базы данных", "Введите путь к базе:", noParent);
+    h.onMsgBox(textIs("Папка ''" + noParent + "'' не найдена! Создать папку для новой базы?") &&
+                   titleIs("Создание новой базы..") && iconIs(ui::Icon::Question),
+               ui::MsgResult::Yes);
+    h.onMsgBox(textIs("Не удается создать папку. Проверьте правильность набора и повторите попытку.") &&
+                   titleIs("Ошибка при создании папки " + noParent) && iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    u.click(f.cmdAdd);
+    EXPECT_FALSE(f.cmdOk.enabled());
+    ask("Наименование базы", "Введите новое наименование базы данных:", std::nullopt);
+    u.click(f.cmdEditName);
+    ask("Расположение базы данных", warning + "\rВведите путь к базе данных:", std::nullopt);
+    u.click(f.cmdEditPatch);
+    h.onMsgBox(textIs("Удалить наименование и путь к базе?") && titleIs("Удаление") && iconIs(ui::Icon::Question),
+               ui::MsgResult::No);
+    u.click(f.cmdDel);
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
 }
 
 TEST_F(DatabaseList, PathLongerThanTheListHoldsIsRefused) {

@@ -128,7 +128,9 @@ TEST_F(Login, NoChosenUserCannotLogIn) {
   h.onModal<core::BazaConnect>([](core::BazaConnect& f, User& u) { u.click(f.cmdCancel); });
   h.showModal<core::Parol>([&](core::Parol& f, User& u) {
     EXPECT_EQ(core::g().TekUser.Kod, 1);
-    h.onMsgBox(textHas("Не удется найти компьютер или сетевое имя.") && titleIs("Ошибка при подключении к " + dead),
+    h.onMsgBox(ui::test::textIs("Не удется найти компьютер или сетевое имя. Проверьте правильность набора и "
+                                "повторите попытку.") &&
+                   titleIs("Ошибка при подключении к " + dead) && ui::test::iconIs(ui::Icon::Error),
                ui::MsgResult::Ok);
     u.select(f.lstBaza, 1);
     EXPECT_EQ(f.Combo1.listCount(), 0);

@@ -42,6 +42,9 @@ class UsersWindow : public Fixture {
 TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
   h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
     EXPECT_EQ(f.caption(), "Ввод пароля Администратора");
+    EXPECT_EQ(f.Label1.caption(),
+              "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
+              "доступа!\rВведите пароль администратора (позже его можно сменить):");
     // The password is hashed: it is taken whole, however long.
     EXPECT_EQ(f.Text1.maxLength(), 0);
     u.type(f.Text1, "  тайна-длиннее-тринадцати ");

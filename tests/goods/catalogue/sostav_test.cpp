@@ -146,7 +146,10 @@ TEST_F(SostavTest, ANewItemGetsNoIngredientsBeforeItIsSaved) {
       EXPECT_EQ(reached.count(k), 0u) << k->fullName();
     EXPECT_GT(reached.count(&c.cmdOtkazNewTow), 0u);
     // Widened by the composite flag, the frame shows but adding waits for the save.
-    s.onMsgBox(textHas("Добавлять ингредиенты можно будет только после ввода(записи) товара"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs("Добавлять ингредиенты можно будет только после ввода(записи) товара при его "
+                                "редактировании!") &&
+                   ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
     u.click(c.chkSost);
     EXPECT_EQ(c.width(), WwodTow::kWide);
     EXPECT_EQ(u.whyUnreachable(c.lstIngr), "");
