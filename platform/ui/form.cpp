@@ -298,7 +298,7 @@ void Form::discard() {
 
 void Form::zorderForm(int position) {
   if (position == 0 && visible_) app().noteShown(this);
-  changed(Prop::ZOrder);
+  changed(Prop::FormOrder);
 }
 
 void Form::refresh() { changed(Prop::Canvas); }

@@ -763,7 +763,8 @@ void QtBackend::update(Control& c, Prop p) {
   Node* n = find(&c);
   if (!n) return;
   PushScope push(*this);
-  if (c.kind() == Kind::Form && p != Prop::Focus && p != Prop::Active && p != Prop::Canvas && p != Prop::ZOrder) {
+  if (c.kind() == Kind::Form && p != Prop::Focus && p != Prop::Active && p != Prop::Canvas && p != Prop::ZOrder &&
+      p != Prop::FormOrder) {
     Form& f = static_cast<Form&>(c);
     switch (p) {
       case Prop::Caption: pushCaption(*n); break;
@@ -786,12 +787,11 @@ void QtBackend::update(Control& c, Prop p) {
     case Prop::Geometry: pushGeometry(*n); break;
     case Prop::Visible: pushVisible(*n); break;
     case Prop::Enabled: pushEnabled(*n); break;
-    case Prop::ZOrder:
+    case Prop::ZOrder: pushZOrder(*n); break;  // a form's controls restacked too
+    case Prop::FormOrder:
       if (c.kind() == Kind::Form) {
         const Form& f = static_cast<Form&>(c);
         if (f.isShown()) (n->sub ? static_cast<QWidget*>(n->sub.data()) : n->w.data())->raise();
-      } else {
-        pushZOrder(*n);
       }
       break;
     case Prop::Font: pushFont(*n); break;

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegion>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -204,6 +205,11 @@ std::string captionFault(const ui::Form& f, const ui::Control& c) {
     const QRect r = windowRect(dw, dw->rect());
     if (r.intersects(text.adjusted(1, 1, -1, -1))) return who + ": drawn under " + d->fullName();
   }
+  // And on the screen: the widget that paints the text is not obscured there.
+  QWidget* painter = c.kind() == ui::Kind::Panel ? ui::qt::captionOf(c) : w;
+  const QRect own(painter->mapFrom(painter->window(), text.topLeft()), text.size());
+  const QRegion hidden = QRegion(own.adjusted(1, 1, -1, -1)) - painter->visibleRegion();
+  if (!hidden.isEmpty()) return who + ": obscured on the screen";
   return {};
 }
 
@@ -244,7 +250,13 @@ std::vector<std::string> allCaptionFaults(ui::Form& f) {
     const bool wasVisible = c->visible();
     c->setVisible(true);
     c->zorder(0);
-    if (c->inSight()) add(captionFaults(f, c));
+    if (c->inSight()) {
+      add(captionFaults(f, c));
+      // VANTOREL_SHOT_DIR: a picture of each state for a person to look at.
+      if (const char* dir = std::getenv("VANTOREL_SHOT_DIR"))
+        if (QWidget* w = ui::qt::widgetOf(f))
+          w->grab().save(QString::fromUtf8(dir) + "/" + qs(f.name() + "_" + c->fullName()) + ".png");
+    }
     c->zorder(1);
     c->setVisible(wasVisible);
   }
