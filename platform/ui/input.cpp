@@ -16,7 +16,7 @@ namespace {
 
 // What the user can reach: shown and enabled with its containers, neither covered by
 // a control in front nor out of view.
-bool usable(const Control& c) { return c.effectiveVisible() && c.effectiveEnabled() && c.inSight(); }
+bool usable(const Control& c) { return c.reachable(); }
 
 // The default action of a typed character on the control.
 void defaultChar(Control& target, int ka) {
