@@ -20,7 +20,7 @@ void archiveError() {
 }  // namespace
 
 void ZapArhiv(const rec::Partija& batch) {
-  const fs::RecordFile<rec::ArhProd> archive(fs::resolve(fs::join(g().PathMes, "\\Skl2.Arh")), fs::Count::Floor);
+  const fs::RecordFile<rec::ArhProd> archive(fs::resolve(fs::join(g().PathMes, "\\Skl2.Arh")));
   std::int64_t nom = 0;
   try {
     nom = archive.count() + 1;
@@ -61,7 +61,7 @@ void ZagrSostaw(std::int32_t product, std::vector<rec::Sostaw>& rows) {
   try {
     const std::string path = fs::resolve(fs::join(g().PathBaza, "\\Sostaw4.dat"));
     if (!fs::exists(path)) return;
-    for (const rec::Sostaw& s : fs::RecordFile<rec::Sostaw>(path, fs::Count::Floor).readAll()) {
+    for (const rec::Sostaw& s : fs::RecordFile<rec::Sostaw>(path).readAll()) {
       if (product != 0 && s.Tow != product) continue;
       if (rows.size() >= 32767) break;  // the row count is 16-bit
       rows.push_back(s);

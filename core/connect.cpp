@@ -1,10 +1,14 @@
 #include "core/connect.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "core/globals.h"
@@ -39,15 +43,6 @@ std::string normalFolder(std::string_view p) {
 
 bool sameFolder(std::string_view a, std::string_view b) { return normalFolder(a) == normalFolder(b); }
 
-// The database the journal belongs to, as ZapWrem noted it; nullopt when not noted.
-std::optional<std::string> journalOwner() {
-  auto bytes = fs::readFile(appFile(kWremOwnerFile));
-  if (!bytes) return std::nullopt;
-  std::string s = *bytes;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
-}
-
 // a + b without overflow (saturating at the limits of the type).
 std::int64_t addSat(std::int64_t a, std::int64_t b) {
   std::int64_t r;
@@ -62,20 +57,9 @@ void setDatabaseListHook(DatabaseListHook hook) { gListHook = std::move(hook); }
 std::int16_t TestPath(const std::string& folder) {
   // An empty or relative name would probe wherever the program happens to run.
   if (folder.empty() || (folder[0] != '/' && folder[0] != '\\')) return 76;
-  const std::string dir = fs::resolve(folder);
-  if (!fs::isDirectory(dir)) return 76;
-  const std::string probe = fs::resolve(fs::join(dir, "\\Test.dat"));
-  try {
-    fs::RawRecordFile(probe, 1).create();
-  } catch (const base::VbError& e) {
-    return static_cast<std::int16_t>(e.number());
-  }
-  try {
-    fs::removeFile(probe);
-  } catch (const base::VbError& e) {
-    return static_cast<std::int16_t>(e.number());
-  }
-  return 0;
+  // The probe file has a name of its own, made exclusively: a file of the folder is never
+  // opened, let alone deleted, by the probe.
+  return static_cast<std::int16_t>(fs::probeFolder(fs::resolve(folder)));
 }
 
 bool ConnectBaza() {
@@ -101,106 +85,473 @@ bool ConnectBaza() {
   }
 }
 
-bool RecoverReservations() {
-  Globals& s = g();
-  const std::string wrem = appFile(kWremFile);
-  if (!fs::exists(wrem)) return true;
+namespace {
 
-  // A journal written while working in another database stays for that database.
-  if (const auto owner = journalOwner(); owner && !sameFolder(*owner, s.PathBaza)) {
-    ui::msgBox("Предыдущий сеанс работы с программой был завершен аварийно при работе с базой данных " + *owner +
-                   ".\rРезервы товаров этой базы будут восстановлены при следующем подключении к ней.",
-               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return true;
+// ---- the reservation journal ------------------------------------------------------
+
+constexpr std::size_t kIdentityDigits = 16;
+
+// What WremBaza.set says of a journal.
+struct Owner {
+  std::string db;  // the first line: the journal's database
+  enum class Id { None, Valid, Junk } id = Id::None;
+  std::string identity;  // when Valid
+};
+
+bool isIdentity(std::string_view s) {
+  if (s.size() != kIdentityDigits) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= bytes.size(); ++i) {
+    if (i == bytes.size() || bytes[i] == '\n') {
+      std::string line = bytes.substr(start, i - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (i < bytes.size() || !line.empty()) lines.push_back(std::move(line));
+      start = i + 1;
+    }
   }
+  return lines;
+}
 
-  PostingLock lock;
-  if (!lock.take()) return false;
+std::optional<Owner> readOwner(const std::string& setPath) {
+  const auto bytes = fs::readFile(setPath);
+  if (!bytes) return std::nullopt;
+  const std::vector<std::string> lines = linesOf(*bytes);
+  Owner o;
+  if (!lines.empty()) o.db = lines[0];
+  if (lines.size() >= 2 && !lines[1].empty()) {
+    if (isIdentity(lines[1])) {
+      o.id = Owner::Id::Valid;
+      o.identity = lines[1];
+    } else {
+      o.id = Owner::Id::Junk;
+    }
+  }
+  return o;
+}
 
-  const fs::RecordFile<rec::WremRezerv> journal(wrem, fs::Count::Floor);
+// The database the journal in place belongs to: the first line of WremBaza.set alone.
+std::optional<std::string> journalOwner() {
+  const auto o = readOwner(appFile(kWremOwnerFile));
+  if (!o) return std::nullopt;
+  return o->db;
+}
+
+std::string ownerText(std::string_view db, std::string_view identity) {
+  std::string t(db);
+  t += "\n";
+  if (!identity.empty()) {
+    t += identity;
+    t += "\n";
+  }
+  return t;
+}
+
+std::string newIdentity() {
+  std::random_device rd;
+  const std::uint64_t v = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
+  char b[kIdentityDigits + 1];
+  std::snprintf(b, sizeof b, "%016llX", static_cast<unsigned long long>(v));
+  return b;
+}
+
+// A text read from a file, fit for a message: undecodable bytes and control characters
+// shown as "?", at most 260 characters.
+std::string shown(std::string_view text) {
+  std::u32string u = base::toU32(text);
+  if (u.size() > 260) u.resize(260);
+  for (char32_t& c : u)
+    if (c < 0x20 || c == 0x7F || c == 0xFFFD) c = U'?';
+  return base::fromU32(u);
+}
+
+// ---- the count of committed rows ----------------------------------------------------
+
+std::string countPath(const std::string& identity) {
+  return fs::resolve(fs::join(fs::join(g().PathBaza, kRezervFolder), "\\" + identity + ".cnt"));
+}
+
+struct Count {
+  enum class State { Missing, Valid, Junk } state = State::Missing;
+  std::int32_t value = 0;
+};
+
+// The count as the hold in progress sees it: a file of exactly 4 bytes holding a number
+// not below 0; anything else cannot be trusted.
+Count readCount(const std::string& identity) {
+  const std::string p = countPath(identity);
+  Count c;
+  if (!fs::exists(p)) return c;
+  const fs::RawRecordFile f(p, 4);
+  std::uint8_t b[4];
+  if (fs::isDirectory(p) || f.length() != 4) {
+    c.state = Count::State::Junk;
+    return c;
+  }
+  f.read(1, b);
+  const auto v = static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+  c.state = v < 0 ? Count::State::Junk : Count::State::Valid;
+  c.value = v;
+  return c;
+}
+
+// Sets the count inside the hold's frame (the folder made when missing).
+void writeCount(const std::string& identity, std::int32_t value) {
+  const std::string dir = fs::resolve(fs::join(g().PathBaza, kRezervFolder));
+  if (!fs::isDirectory(dir)) fs::makeDirectory(dir);
+  const auto u = static_cast<std::uint32_t>(value);
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                             static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+  fs::RawRecordFile(countPath(identity), 4).write(1, b);
+}
+
+// ---- journals in place and set aside ------------------------------------------------
+
+// One journal: its rows file and the file naming its database and identity.
+struct Journal {
+  std::string rows;      // Wrem.dat, or Wrem\<name>.dat
+  std::string ownerSet;  // WremBaza.set, or Wrem\<name>.set
+  std::optional<Owner> owner;
+  bool inPlace = false;
+};
+
+std::string asideFolder() { return appFile(kWremAsideFolder); }
+
+// Moves the journal in place aside under its identity (a fresh name when it has none
+// or a damaged one), so that a new journal can begin while this one waits for its
+// database; answers where its rows now lie ("" when there was no journal). The owner
+// file is copied first and the rows moved after it, so a journal set aside is never
+// without the file that names its database. A journal without an owner file was
+// written for the database in use.
+std::string setAside() {
+  const std::string rows = appFile(kWremFile), set = appFile(kWremOwnerFile);
+  if (!fs::exists(rows)) return {};
+  const auto bytes = fs::readFile(set);
+  const auto owner = readOwner(set);
+  const std::string name = owner && owner->id == Owner::Id::Valid ? owner->identity : newIdentity();
+  const std::string dir = asideFolder();
+  if (!fs::isDirectory(dir)) fs::makeDirectory(dir);
+  fs::writeFileAtomic(fs::join(dir, "\\" + name + ".set"), bytes ? *bytes : ownerText(g().PathBaza, ""));
+  const std::string kept = fs::join(dir, "\\" + name + ".dat");
+  fs::renameOver(rows, kept);
+  if (fs::exists(set)) fs::removeFile(set);
+  return kept;
+}
+
+// The journals of this database waiting to be given back: the one in place (unless it
+// is another database's) and those set aside for this database. Owner files left
+// without their rows (a journal deleted half-way) are removed.
+std::vector<Journal> journalsOfThisDatabase() {
+  std::vector<Journal> out;
+  const std::string rows = appFile(kWremFile);
+  if (fs::exists(rows)) {
+    Journal j{rows, appFile(kWremOwnerFile), readOwner(appFile(kWremOwnerFile)), true};
+    if (!j.owner || sameFolder(j.owner->db, g().PathBaza)) out.push_back(std::move(j));
+  }
+  const std::string dir = asideFolder();
+  if (!fs::isDirectory(dir)) return out;
+  std::vector<std::string> names;
+  try {
+    names = fs::listDirectory(dir);
+  } catch (const base::VbError&) {
+    return out;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    if (n.size() <= 4 || base::lcase(n.substr(n.size() - 4)) != ".set") continue;
+    const std::string stem = n.substr(0, n.size() - 4);
+    const std::string set = fs::join(dir, "\\" + n);
+    const std::string dat = fs::resolve(fs::join(dir, "\\" + stem + ".dat"));
+    if (!fs::exists(dat)) {
+      try {
+        fs::removeFile(set);
+      } catch (const base::VbError&) {
+      }
+      continue;
+    }
+    Journal j{dat, set, readOwner(set), false};
+    if (j.owner && sameFolder(j.owner->db, g().PathBaza)) out.push_back(std::move(j));
+  }
+  return out;
+}
+
+void removeJournal(const Journal& j) {
+  try {
+    if (fs::exists(j.rows)) fs::removeFile(j.rows);
+    if (fs::exists(j.ownerSet)) fs::removeFile(j.ownerSet);
+  } catch (const base::VbError&) {
+    // Left behind: without its count the journal gives nothing back.
+  }
+}
+
+// What recovery makes of one journal.
+struct Plan {
+  enum class Kind { Replay, Drop, Untrusted } kind = Kind::Drop;
+  std::vector<rec::WremRezerv> rows;  // the rows to give back
+  bool removeCount = false;            // its count file goes in the same hold
+};
+
+Plan planFor(const Journal& j) {
+  Plan p;
+  std::vector<rec::WremRezerv> all;
+  try {
+    all = fs::RecordFile<rec::WremRezerv>(j.rows).readAll();  // a torn last row is no row
+  } catch (const base::VbError&) {
+    p.kind = Plan::Kind::Untrusted;
+    return p;
+  }
+  if (!j.owner || j.owner->id != Owner::Id::Valid) {
+    p.kind = Plan::Kind::Untrusted;
+    return p;
+  }
+  Count c;
+  try {
+    c = readCount(j.owner->identity);
+  } catch (const base::VbError&) {
+    p.kind = Plan::Kind::Untrusted;
+    return p;
+  }
+  switch (c.state) {
+    case Count::State::Missing:
+      p.kind = Plan::Kind::Drop;  // settled, or nothing of it ever committed
+      return p;
+    case Count::State::Junk:
+      p.kind = Plan::Kind::Untrusted;
+      return p;
+    case Count::State::Valid:
+      break;
+  }
+  // Every committed row was flushed before its count: fewer rows than the count means
+  // the journal was damaged, and a missing release could be given back twice.
+  if (static_cast<std::size_t>(c.value) > all.size()) {
+    p.kind = Plan::Kind::Untrusted;
+    return p;
+  }
+  all.resize(static_cast<std::size_t>(c.value));  // rows of holds that never committed go
+  p.kind = Plan::Kind::Replay;
+  p.rows = std::move(all);
+  p.removeCount = true;
+  return p;
+}
+
+// Gives back the per-batch sums of `rows` under the lock: Rezerv -= sum, never below 0;
+// batches below 1 or beyond Sklad4.dat are passed over.
+void giveBack(const std::vector<const std::vector<rec::WremRezerv>*>& journals) {
   // Rows of one batch are summed first, so a reservation and its release cancel out
   // before the floor at zero applies.
   std::map<std::int32_t, std::int64_t> perBatch;
-  try {
-    for (const rec::WremRezerv& r : journal.readAll())
+  for (const auto* rows : journals)
+    for (const rec::WremRezerv& r : *rows)
       if (r.Part >= 1) perBatch[r.Part] = addSat(perBatch[r.Part], r.Kol.ticks);
-  } catch (const base::VbError&) {
-    ui::app().beep();
-    return true;  // the journal stays for the next start
+  const fs::RecordFile<rec::Partija> sklad(dbFile("\\Sklad4.dat"));
+  const std::int64_t batches = sklad.count();
+  for (const auto& [batch, sum] : perBatch) {
+    if (batch > batches || sum == 0) continue;  // beyond the stock file, or nothing to give back
+    rec::Partija p = sklad.read(batch);
+    std::int64_t left;
+    if (__builtin_sub_overflow(p.Rezerv.ticks, sum, &left)) left = sum > 0 ? 0 : std::numeric_limits<std::int64_t>::max();
+    p.Rezerv = rec::Cy::fromTicks(left < 0 ? 0 : left);
+    sklad.write(batch, p);
   }
+}
 
-  const fs::RecordFile<rec::Partija> sklad(fs::resolve(fs::join(s.PathBaza, "\\Sklad4.dat")), fs::Count::Floor);
-  bool complete = true;
-  try {
-    const std::int64_t batches = sklad.count();
-    for (auto it = perBatch.begin(); it != perBatch.end();) {
-      const auto [batch, sum] = *it;
-      if (batch > batches || sum == 0) {  // beyond the stock file, or nothing to take back
-        it = perBatch.erase(it);
-        continue;
+const char kRestored[] = "Предыдущий сеанс работы с программой был завершен аварийно!\rБаза данных восстановлена!";
+
+void warnOtherDatabase(const std::string& db) {
+  ui::msgBox("Предыдущий сеанс работы с программой был завершен аварийно при работе с базой данных " + shown(db) +
+                 ".\rРезервы товаров этой базы будут восстановлены при следующем подключении к ней.",
+             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void warnUntrusted(const std::string& file) {
+  ui::msgBox("Предыдущий сеанс работы с программой был завершен аварийно!\rЖурнал резервов товаров " + shown(file) +
+                 " поврежден: резервы товаров по нему не сняты. Журнал сохранен, обратитесь к администратору.",
+             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void warnNotRestored(const std::string& reason) {
+  ui::msgBox("Предыдущий сеанс работы с программой был завершен аварийно!\rРезервы товаров восстановить не удалось" +
+                 (reason.empty() ? std::string() : ": " + shown(reason)) +
+                 ".\rОни будут восстановлены при следующем запуске программы.",
+             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+}  // namespace
+
+bool RecoverReservations() {
+  Globals& s = g();
+
+  // A journal written while working in another database waits aside for that database,
+  // so that it never blocks this one.
+  if (fs::exists(appFile(kWremFile))) {
+    if (const auto owner = journalOwner(); owner && !sameFolder(*owner, s.PathBaza)) {
+      try {
+        setAside();
+      } catch (const base::VbError&) {
+        ui::app().beep();  // ZapWrem tries again before it begins a journal
       }
-      rec::Partija p = sklad.read(batch);
-      std::int64_t left;
-      if (__builtin_sub_overflow(p.Rezerv.ticks, sum, &left)) left = sum > 0 ? 0 : std::numeric_limits<std::int64_t>::max();
-      p.Rezerv = rec::Cy::fromTicks(left < 0 ? 0 : left);
-      sklad.write(batch, p);
-      it = perBatch.erase(it);
+      warnOtherDatabase(*owner);
     }
-  } catch (const base::VbError&) {
-    complete = false;
   }
 
-  if (complete) {
+  std::vector<Journal> journals = journalsOfThisDatabase();
+  if (journals.empty()) return true;
+
+  // Nothing is given back unless it all is: the journals stay for the next start, the
+  // one in place aside, so that new reservations can be journalled meanwhile.
+  auto notRestored = [](const std::string& reason) {
     try {
-      fs::removeFile(wrem);
-      if (fs::exists(appFile(kWremOwnerFile))) fs::removeFile(appFile(kWremOwnerFile));
-    } catch (const base::VbError&) {
-      ui::app().beep();
-    }
-  } else {
-    // Keep only what has not been taken back yet, one row per batch, so the next start
-    // finishes the work without taking anything back twice.
-    std::vector<rec::WremRezerv> rest;
-    for (const auto& [batch, sum] : perBatch) {
-      rec::WremRezerv r;
-      r.Part = batch;
-      r.Kol = rec::Cy::fromTicks(sum);
-      rest.push_back(r);
-    }
-    try {
-      journal.rewrite(rest);
+      setAside();
     } catch (const base::VbError&) {
     }
-  }
-  lock.release();
-  if (!complete) {
-    ui::app().beep();
+    warnNotRestored(reason);
     return true;
+  };
+
+  // A journal written before journals had an identity is first given one, with the
+  // count of all its rows committed in a hold of its own; from then on it is given back
+  // like any other, and a crash at any point gives nothing back twice.
+  std::vector<std::size_t> legacy;
+  for (std::size_t i = 0; i < journals.size(); ++i)
+    if (!journals[i].owner || journals[i].owner->id == Owner::Id::None) legacy.push_back(i);
+  if (!legacy.empty()) {
+    std::vector<std::string> identities;
+    {
+      PostingLock lock;
+      try {
+        if (!lock.take()) return false;
+        for (const std::size_t i : legacy) {
+          const auto rows = fs::RecordFile<rec::WremRezerv>(journals[i].rows).readAll();
+          identities.push_back(newIdentity());
+          writeCount(identities.back(), static_cast<std::int32_t>(
+                                             std::min<std::size_t>(rows.size(), std::numeric_limits<std::int32_t>::max())));
+        }
+      } catch (const base::VbError& e) {
+        lock.abandon();
+        return notRestored(e.what());
+      }
+      if (!lock.release()) return notRestored(lock.error());
+    }
+    try {
+      for (std::size_t k = 0; k < legacy.size(); ++k) {
+        Journal& j = journals[legacy[k]];
+        fs::writeFileAtomic(j.ownerSet, ownerText(j.owner ? j.owner->db : s.PathBaza, identities[k]));
+        j.owner = readOwner(j.ownerSet);
+      }
+    } catch (const base::VbError& e) {
+      return notRestored(e.what());
+    }
   }
-  ui::msgBox("Предыдущий сеанс работы с программой был завершен аварийно!\rБаза данных восстановлена!",
-             ui::Buttons::Ok, ui::Icon::Warning, "Информация");
+
+  PostingLock lock;
+  try {
+    if (!lock.take()) return false;
+  } catch (const base::VbError& e) {
+    return notRestored(e.what());
+  }
+
+  // Counts are read under the lock, after a dead writer's hold has been rolled back.
+  std::vector<Plan> plans;
+  plans.reserve(journals.size());
+  for (const Journal& j : journals) plans.push_back(planFor(j));
+
+  bool anyRows = false;
+  try {
+    std::vector<const std::vector<rec::WremRezerv>*> replay;
+    for (const Plan& p : plans) {
+      if (p.kind != Plan::Kind::Replay) continue;
+      replay.push_back(&p.rows);
+      anyRows = anyRows || !p.rows.empty();
+    }
+    giveBack(replay);
+    for (std::size_t i = 0; i < journals.size(); ++i)
+      if (plans[i].removeCount) fs::removeFile(countPath(journals[i].owner->identity));
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    return notRestored(e.what());
+  }
+  if (!lock.release()) return notRestored(lock.error());
+
+  // Committed: the journals given back go. A journal that cannot be trusted stays aside.
+  for (std::size_t i = 0; i < journals.size(); ++i) {
+    if (plans[i].kind != Plan::Kind::Untrusted) {
+      removeJournal(journals[i]);
+      continue;
+    }
+    std::string kept = journals[i].rows;
+    if (journals[i].inPlace) {
+      try {
+        kept = setAside();
+      } catch (const base::VbError&) {
+      }
+    }
+    warnUntrusted(kept);
+  }
+  if (anyRows) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
   return true;
 }
 
 bool ZapWrem(std::int32_t batch, rec::Cy quantity) {
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("ZapWrem outside a posting");
   const Globals& s = g();
   try {
-    const fs::RecordFile<rec::WremRezerv> journal(appFile(kWremFile), fs::Count::Floor);
-    const auto owner = journalOwner();
-    if (journal.count() > 0) {
-      if (owner && !sameFolder(*owner, s.PathBaza)) return false;
-      if (!owner) fs::writeFileAtomic(appFile(kWremOwnerFile), s.PathBaza + "\n");
-    } else if (!owner || !sameFolder(*owner, s.PathBaza)) {
-      fs::writeFileAtomic(appFile(kWremOwnerFile), s.PathBaza + "\n");
+    const std::string rowsPath = appFile(kWremFile), setPath = appFile(kWremOwnerFile);
+    std::optional<Owner> owner = readOwner(setPath);
+    const std::int64_t rows = fs::RecordFile<rec::WremRezerv>(rowsPath).count();
+    std::optional<std::int32_t> count;
+    bool settled = rows == 0;  // nothing to keep of the journal in place
+    if (owner && sameFolder(owner->db, s.PathBaza) && owner->id == Owner::Id::Valid) {
+      const Count c = readCount(owner->identity);
+      if (c.state == Count::State::Valid && c.value <= rows) count = c.value;
+      // Settled, or none of its rows ever committed.
+      if (c.state == Count::State::Missing) settled = true;
     }
+    std::string identity;
+    if (count) {
+      identity = owner->identity;
+    } else {
+      // A new journal. One that may still hold reservations to give back (another
+      // database's, one without an identity, one that cannot be trusted) waits aside.
+      if (!settled) setAside();
+      identity = newIdentity();
+      fs::writeFileAtomic(rowsPath, "");
+      fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity));
+      count = 0;
+    }
+    if (*count == std::numeric_limits<std::int32_t>::max()) return false;
     rec::WremRezerv row;
     row.Part = batch;
     row.Kol = quantity;
-    journal.write(journal.count() + 1, row);
+    const fs::RecordFile<rec::WremRezerv> journal(rowsPath);
+    journal.write(*count + 1, row);
+    journal.sync();  // the row is on disk before its count can commit
+    writeCount(identity, *count + 1);
     return true;
   } catch (const base::VbError&) {
     return false;
   }
+}
+
+void SettleWrem() {
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("SettleWrem outside a posting");
+  const auto owner = readOwner(appFile(kWremOwnerFile));
+  if (!owner || !sameFolder(owner->db, g().PathBaza) || owner->id != Owner::Id::Valid) return;
+  const std::string identity = owner->identity;
+  const std::string count = countPath(identity);
+  if (fs::exists(count)) fs::removeFile(count);
+  PostingLock::afterCommit([identity] {
+    // Only the journal settled: one begun later in the same hold stays.
+    const auto now = readOwner(appFile(kWremOwnerFile));
+    if (!now || now->id != Owner::Id::Valid || now->identity != identity) return;
+    removeJournal(Journal{appFile(kWremFile), appFile(kWremOwnerFile), now, true});
+  });
 }
 
 }  // namespace core

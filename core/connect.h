@@ -30,24 +30,77 @@ void setDatabaseListHook(DatabaseListHook hook);
 // lock during the recovery. Sets PathBaza (and PathApp when it is still empty).
 bool ConnectBaza();
 
+// The reservation journal.
+//
+// Wrem.dat (program folder, rows {batch, quantity}) lists the reservations this
+// workstation made in Sklad4.dat that no posting has settled yet. WremBaza.set beside it
+// names the journal's database (first line) and its identity (second line, 16 hex
+// digits, new with each journal). The database folder keeps Rezerv\<identity>.cnt, the
+// count of the journal's rows whose batch changes are committed (one 32-bit number). It
+// is written and removed only inside a posting's frame, so it commits or rolls back
+// together with the batch records; only rows 1..count are ever given back.
+//
+// A hold that reserves or releases (one row per batch change, several rows per hold
+// allowed):
+//
+//   core::PostingLock lock;
+//   if (!lock.take()) return;
+//   ... batch re-read; Rezerv += q (or -= q); batch written ...
+//   if (!core::ZapWrem(batch, q)) { lock.abandon(); /* tell the user */ return; }
+//   if (!lock.release()) { /* tell the user: nothing was reserved */ return; }
+//
+// A hold that settles the journal (a posting, storing a note for later, leaving a
+// window without saving): its write-off, note files or releases, then
+//
+//   core::SettleWrem();              // throws base::VbError like any write of the hold
+//   if (!lock.release()) ...         // Wrem.dat goes by itself once the hold committed
+//
+// A stored note that is resumed journals its lines with ZapWrem in the hold that deletes
+// its files.
+
 // The crash recovery on its own (ConnectBaza runs it once the folder has answered).
+// Gives back rows 1..count of this workstation's journals of this database (the journal
+// in place and those set aside earlier; one written before journals had an identity is
+// given back whole), per batch summed and never below 0, removes their counts in the
+// same hold and deletes the journals only after its commit. A journal of another database
+// is set aside for that database's next connection, with a warning. A journal that cannot
+// be trusted (damaged identity or count, fewer rows than its count) is kept aside and
+// named in a warning, and nothing of it is given back. When the hold cannot be written
+// the journals are kept for the next start, the user is told, and the program goes on.
 // Returns false only when the user gave up waiting for the posting lock; the journal then
 // stays for the next start.
 bool RecoverReservations();
 
 // 0 when a file can be created in `folder` and deleted again; otherwise the error number of
 // the first step that failed (76 the folder cannot be found, 70 writing refused, …).
-// A missing folder is not created.
+// The probe file gets a unique name and is created exclusively, so no file of the folder
+// is touched. A missing folder is not created.
 std::int16_t TestPath(const std::string& folder);
 
-// Appends {batch, quantity} to the crash journal and notes which database the journal
-// belongs to. Returns false when the row was not journalled: the caller must then undo
-// the reservation it has just made. Also false while the journal still holds rows of
-// another database (kept at start-up for that database's next connection).
+// Journals the change {batch, quantity} that the caller has just written under the
+// posting lock it holds: the row goes to Wrem.dat at count + 1 (count as this hold sees
+// it) and is flushed, and the count is raised inside the hold's frame. A journal whose
+// count is gone (settled, or never committed) is replaced by a new one; a journal that
+// may still have reservations to give back (another database's, or one that cannot be
+// trusted) is set aside first, never dropped. Returns false when the row was not
+// journalled: the caller then abandons the hold. Throws std::logic_error when the posting
+// lock is not held.
 bool ZapWrem(std::int32_t batch, rec::Cy quantity);
 
-// Names of the journal and of the file beside it that names its database.
+// Settles this workstation's reservation journal in the hold that settles its documents:
+// removes the journal's count inside the hold's frame, and once the hold has committed
+// deletes Wrem.dat and WremBaza.set (a new journal begun meanwhile in the same hold
+// stays). Nothing to do without a journal of this database. Throws base::VbError when the
+// count cannot be removed (the hold has then failed), std::logic_error when the posting
+// lock is not held.
+void SettleWrem();
+
+// Names of the journal, of the file beside it that names its database and identity, of
+// the folder beside them where journals are set aside (<identity>.dat and .set), and of
+// the folder in the database that holds the counts (<identity>.cnt).
 inline constexpr char kWremFile[] = "\\Wrem.dat";
 inline constexpr char kWremOwnerFile[] = "\\WremBaza.set";
+inline constexpr char kWremAsideFolder[] = "\\Wrem";
+inline constexpr char kRezervFolder[] = "\\Rezerv";
 
 }  // namespace core

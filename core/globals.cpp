@@ -1,9 +1,9 @@
 #include "core/globals.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/fs/path.h"
+#include "platform/proc/proc.h"
 
 namespace core {
 namespace {
@@ -21,11 +21,6 @@ std::string dbFile(std::string_view name) { return fs::resolve(fs::join(g().Path
 
 std::string appFile(std::string_view name) { return fs::resolve(fs::join(g().PathApp, name)); }
 
-std::string programFolder() {
-  if (const char* home = std::getenv("VANTOREL_HOME"); home && *home) return home;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::join(data, "vantorel");
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::join(home, ".local/share/vantorel");
-  return "vantorel";
-}
+std::string programFolder() { return proc::programFolder(); }
 
 }  // namespace core

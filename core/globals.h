@@ -75,8 +75,7 @@ class ScopedGlobals {
 std::string dbFile(std::string_view name);
 std::string appFile(std::string_view name);
 
-// The program folder: $VANTOREL_HOME when set, otherwise $XDG_DATA_HOME/vantorel, otherwise
-// ~/.local/share/vantorel.
+// The program folder (proc::programFolder(), which the companion programs share).
 std::string programFolder();
 
 }  // namespace core

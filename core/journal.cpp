@@ -26,8 +26,8 @@ void PostingFrame::rollback() {
 
 bool recoverHotJournal(const std::string& dbFolder) { return fs::recoverJournal(dbFolder, kJournalName); }
 
-int ProgramFolderLock::take(const std::string& programFolder) {
-  return lock_.tryLock(fs::join(fs::resolve(programFolder), kProgramLockName));
+int ProgramFolderLock::take(const std::string& programFolder, std::string_view lockName) {
+  return lock_.tryLock(fs::join(fs::resolve(programFolder), lockName));
 }
 
 }  // namespace core

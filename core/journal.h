@@ -15,6 +15,7 @@
 //   frame.commit();            // or rollback(); the destructor rolls back when neither ran
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/fs/frame.h"
 #include "platform/fs/lock.h"
@@ -72,8 +73,9 @@ class ProgramFolderLock {
  public:
   // 0 when this object now holds the folder; 70 when another running program holds
   // it (show kProgramAlreadyRunning and end); 76 when the folder is missing; 75 when
-  // the file cannot be opened.
-  int take(const std::string& programFolder);
+  // the file cannot be opened. A program of its own (the payment-order program)
+  // holds a lock file of its own name, so it runs beside the main program.
+  int take(const std::string& programFolder, std::string_view lockName = kProgramLockName);
   bool held() const { return lock_.held(); }
   void release() { lock_.unlock(); }
 

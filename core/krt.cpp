@@ -1,5 +1,12 @@
 #include "core/krt.h"
 
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
 namespace core {
 
 int krtSign(std::int16_t vid) {
@@ -40,10 +47,21 @@ rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr) {
   for (const rec::KrtOper& e : entries) {
     if (e.Kontr != kontr) continue;
     const int sign = krtSign(e.Vid);
-    if (sign > 0) saldo += e.Sum;
-    if (sign < 0) saldo -= e.Sum;
+    if (sign > 0) saldo = rec::addChecked(saldo, e.Sum);
+    if (sign < 0) saldo = rec::subChecked(saldo, e.Sum);
   }
   return saldo;
+}
+
+std::string krtFile(std::int16_t kind, std::string_view monthFolder) {
+  const std::string folder = monthFolder.empty() ? g().PathMes : std::string(monthFolder);
+  return fs::resolve(fs::join(folder, kind == 1 ? "\\Kli.Krt" : "\\Post.Krt"));
+}
+
+std::int64_t AppendKrt(std::int16_t kind, rec::KrtOper entry) {
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("account-card entry appended outside the posting lock");
+  entry.Kurs = static_cast<float>(g().TekKurs.Kurs.toDouble());
+  return fs::RecordFile<rec::KrtOper>(krtFile(kind), fs::Count::Floor).append(entry);
 }
 
 }  // namespace core

@@ -18,7 +18,6 @@
 namespace core {
 namespace {
 
-bool gHeld = false;
 std::function<void(int)> gSleep;
 
 const char kUnavailable[] = "База данных недоступна. Проверьте локальную сеть!";
@@ -40,38 +39,31 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
   return out;
 }
 
-}  // namespace
-
-// Shown when a posting could not be committed and was undone from the destructor,
-// where the error cannot reach the caller.
 const char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+
+PostingLock* gHolder = nullptr;
+
+}  // namespace
 
 PostingLock::~PostingLock() {
   if (!lock_.held()) return;
-  const bool unwinding = std::uncaught_exceptions() > unwinding_;
-  bool lost = false;
   try {
-    if (unwinding || frame_.failed())
-      frame_.rollback();
-    else
-      frame_.commit();
+    if (frame_.active()) frame_.rollback();
   } catch (...) {
-    lost = !unwinding;
+    // The journal stays for the next taker of the lock.
   }
   unlock();
-  if (lost) {
-    try {
-      ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
-    } catch (...) {
-      // Nothing may leave a destructor; the posting is already undone.
-    }
-  }
 }
 
-bool PostingLock::heldByThisProgram() { return gHeld; }
+bool PostingLock::heldByThisProgram() { return gHolder != nullptr; }
+
+void PostingLock::afterCommit(std::function<void()> action) {
+  if (gHolder == nullptr) throw std::logic_error("afterCommit without the posting lock");
+  gHolder->afterCommit_.push_back(std::move(action));
+}
 
 bool PostingLock::take() {
-  if (gHeld) throw std::logic_error("posting lock taken twice");
+  if (gHolder != nullptr) throw std::logic_error("posting lock taken twice");
   const std::string path = fs::resolve(fs::join(g().PathBaza, "\\basa.out"));
   int failures = 0;
   for (;;) {
@@ -100,55 +92,82 @@ bool PostingLock::take() {
     if (unreachable(e.number())) databaseUnavailable();
     throw;
   }
-  unwinding_ = std::uncaught_exceptions();
-  gHeld = true;
+  error_.clear();
+  afterCommit_.clear();
+  gHolder = this;
   return true;
 }
 
-void PostingLock::release() {
-  if (!lock_.held()) return;
+bool PostingLock::release() {
+  if (!lock_.held()) return true;
+  bool committed = false;
   try {
-    if (frame_.failed())
+    if (frame_.failed()) {
+      error_ = base::errorText(57);
       frame_.rollback();
-    else
-      frame_.commit();
+    } else {
+      // A posting committed already by commitKeepingLock() has nothing left to commit.
+      if (frame_.active()) frame_.commit();
+      committed = true;
+    }
+  } catch (const base::VbError& e) {
+    // Undone by the commit, or left for the next taker of the lock to undo.
+    error_ = e.what();  // the system's text of the error, with the file
+  }
+  if (committed) {
+    error_.clear();
+    runAfterCommit();
+  }
+  unlock();
+  return committed;
+}
+
+void PostingLock::runAfterCommit() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(afterCommit_);
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (const base::VbError&) {
+    }
+  }
+}
+
+void PostingLock::commitKeepingLock() {
+  if (!lock_.held() || !frame_.active()) return;
+  try {
+    if (frame_.failed()) {
+      frame_.rollback();
+      throw base::VbError(57, "a write of the posting failed");
+    }
+    frame_.commit();
   } catch (...) {
     unlock();
     throw;
   }
-  unlock();
+  runAfterCommit();
 }
 
 void PostingLock::abandon() {
   if (!lock_.held()) return;
   try {
     frame_.rollback();
-  } catch (...) {
-    unlock();
-    throw;
+  } catch (const base::VbError&) {
+    // The journal stays for the next taker of the lock.
   }
   unlock();
 }
 
 bool PostingLock::finish() {
-  if (!lock_.held()) return true;
-  try {
-    if (frame_.failed()) {
-      abandon();
-    } else {
-      release();
-      return true;
-    }
-  } catch (const base::VbError&) {
-    // Undone by the commit, or left for the next taker of the lock to undo.
-  }
+  if (release()) return true;
   ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
   return false;
 }
 
 void PostingLock::unlock() {
   lock_.unlock();
-  gHeld = false;
+  afterCommit_.clear();
+  if (gHolder == this) gHolder = nullptr;
 }
 
 void setSleepHook(std::function<void(int)> hook) { gSleep = std::move(hook); }
@@ -164,7 +183,7 @@ void sleepMs(int ms) {
 void AddDelRec(const std::string& stem, std::int32_t nom) {
   if (nom == 0) return;
   try {
-    const fs::RecordFile<rec::DelNom> list(fs::resolve(stem + ".Del"), fs::Count::Floor);
+    const fs::RecordFile<rec::DelNom> list(fs::resolve(stem + ".Del"));
     for (const std::int32_t e : readList(list))
       if (e == nom) return;
     rec::DelNom d;
@@ -178,8 +197,7 @@ void AddDelRec(const std::string& stem, std::int32_t nom) {
 std::int32_t GetDelRec(const std::string& stem) {
   try {
     const std::string listPath = fs::resolve(stem + ".Del");
-    const fs::RecordFile<rec::DelNom> list(listPath, fs::Count::Floor);
-    if (!list.exists()) list.create();
+    const fs::RecordFile<rec::DelNom> list(listPath);
     const std::vector<std::int32_t> entries = readList(list);
     if (entries.empty()) return 0;
     // The rest goes to a copy written whole (so a stale copy left by an interrupted
@@ -199,6 +217,14 @@ std::int32_t GetDelRec(const std::string& stem) {
     if (unreachable(e.number())) databaseUnavailable();
     return 0;
   }
+}
+
+bool underPostingLock(const std::function<void()>& writes) {
+  PostingLock lock;
+  if (!lock.take()) return false;
+  writes();
+  if (!lock.release()) throw base::VbError(57, lock.error());
+  return true;
 }
 
 }  // namespace core

@@ -1,13 +1,31 @@
 #pragma once
 // The posting lock of the database folder (basa.out) and the free-record lists.
 //
-// Every multi-file write runs while a PostingLock is held:
+// Every multi-file write runs while a PostingLock is held, and is saved only by an
+// explicit release() that answers true:
 //
 //   core::PostingLock lock;
-//   if (!lock.take()) return;   // the user gave up waiting: write nothing
-//   ... writes through platform/fs ...
-//   lock.release();             // commit; the destructor commits too, or undoes the
-//                               // writes when an exception leaves the scope
+//   if (!lock.take()) return;              // the user gave up waiting: write nothing
+//   try {
+//     ... pre-flight checks (nothing written yet; a refusal may simply return) ...
+//     ... writes through platform/fs and the core helpers; a failed write throws ...
+//   } catch (const base::VbError& e) {
+//     lock.abandon();                       // everything undone
+//     reportSaveFailure("...", e.what());   // the window stays as it was
+//     return;
+//   }
+//   if (!lock.release()) {                  // [[nodiscard]]: the commit may fail too
+//     reportSaveFailure("...", lock.error());
+//     return;                               // nothing was saved; the window stays
+//   }
+//   ... only now change the window as after a save ...
+//
+// Or, where one generic message is enough: `if (!lock.finish()) return;` (finish shows
+// "Ошибка записи в базу данных! Изменения не сохранены." itself).
+//
+// A posting is never committed by accident: leaving the scope without release() or
+// finish() (an early return, an exception) undoes everything it wrote. A posting in
+// which a write failed can no longer be committed: release() undoes it and answers false.
 //
 // take() is the system's LockBaza with 1, release() LockBaza with 0.
 // The lock is not re-entrant: taking it while this program already holds it is a
@@ -15,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/journal.h"
 #include "platform/fs/lock.h"
@@ -24,8 +43,8 @@ namespace core {
 class PostingLock {
  public:
   PostingLock() = default;
-  // Gives the lock back. A posting still open is committed, unless the scope is left
-  // by an exception: then everything it wrote is undone first.
+  // Gives the lock back. A posting neither released nor abandoned is undone first:
+  // only release() and finish() commit.
   ~PostingLock();
   PostingLock(const PostingLock&) = delete;
   PostingLock& operator=(const PostingLock&) = delete;
@@ -39,22 +58,39 @@ class PostingLock {
   // in the folder is undone first, and from then on every write to the database folder
   // is all-or-nothing until the lock is given back.
   bool take();
-  // Commits the posting and gives the lock back; nothing happens when it is not held.
-  // When a write of the posting failed (and the caller is handling that failure) the
-  // posting is undone instead. Throws base::VbError when the commit itself fails: the
-  // posting is then undone and the lock given back.
-  void release();
+  // Commits the posting and gives the lock back. True when the posting is saved (also
+  // when the lock was not held: nothing to save). False when it is not: a write of the
+  // posting had failed, or the commit itself failed; everything it wrote is then undone
+  // (or, when even that fails, left for the next taker of the lock to undo), the lock is
+  // given back and error() tells why. Nothing is shown: the caller reports.
+  [[nodiscard]] bool release();
   // Undoes everything the posting wrote and gives the lock back (a later step was
-  // cancelled or failed).
+  // refused or failed). Never throws a file error: an undo that fails is left for the
+  // next taker of the lock.
   void abandon();
-  // Commits the posting and gives the lock back, for postings whose steps pass over a
-  // failed write and go on: when a write failed, or the commit fails, everything the
-  // posting wrote is undone, "Ошибка записи в базу данных! Изменения не сохранены." is
-  // shown and the answer is false.
+  // release() for callers content with the generic message: when the posting is not
+  // saved, "Ошибка записи в базу данных! Изменения не сохранены." is shown and the
+  // answer is false.
   bool finish();
-  // True once a write of the posting has failed.
+  // Commits the posting so far and keeps the lock: what is written after it, until the
+  // lock is given back, goes to the files directly, outside any posting (steps whose
+  // failure is passed over and must not undo what was committed). Throws
+  // base::VbError when the commit fails: the posting is then undone and the lock given
+  // back.
+  void commitKeepingLock();
+  // True once a write of the posting has failed: it can no longer be committed.
   bool failed() const { return frame_.failed(); }
   bool held() const { return lock_.held(); }
+  // Why the last release() or finish() answered false (the system's text of the error,
+  // with the file); empty otherwise.
+  const std::string& error() const { return error_; }
+
+  // Runs `action` once the posting now held has been committed (after its commit, while
+  // the lock is still held), and never when it is undone. For files outside the
+  // database folder that must follow the commit, such as deleting Wrem.dat after a
+  // posting settled its reservations. An action that throws is passed over. Throws
+  // std::logic_error when this program holds no posting lock.
+  static void afterCommit(std::function<void()> action);
 
   // True while any PostingLock of this program holds the lock.
   static bool heldByThisProgram();
@@ -64,8 +100,17 @@ class PostingLock {
 
   fs::ExclusiveLock lock_;
   PostingFrame frame_;
-  int unwinding_ = 0;
+  // Runs the actions registered by afterCommit(), once.
+  void runAfterCommit();
+  std::vector<std::function<void()>> afterCommit_;
+  std::string error_;
 };
+
+// Runs `writes` as one posting: takes the lock, runs them and commits. False when the
+// user gave up waiting for the lock (nothing written). A write that fails leaves by its
+// exception, a commit that fails by base::VbError(57) with its reason; either way the
+// whole posting is undone. For postings whose caller shows one message for any failure.
+bool underPostingLock(const std::function<void()>& writes);
 
 // The pause between two tries of the lock, in milliseconds.
 inline constexpr int kLockRetryPauseMs = 20;

@@ -37,31 +37,31 @@ std::string serialText(double date) {
   return b;
 }
 
-// The first field of the first line of BazaDat.ini; nullopt when the file cannot be read
-// or holds nothing.
-std::optional<std::string> storedDateText() {
+// A whole serial day number of the calendar (1 = 31.12.1899 to 31.12.9999), or nullopt
+// when the text is anything else.
+constexpr double kLastDate = 2958465;  // 31.12.9999
+std::optional<double> serialOf(const std::string& t) {
+  std::size_t i = (!t.empty() && t[0] == '+') ? 1 : 0;
+  if (i == t.size() || t.size() - i > 7) return std::nullopt;
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9') return std::nullopt;
+  const double d = std::stod(t.substr(i));
+  if (d < 1 || d > kLastDate) return std::nullopt;
+  return d;
+}
+
+// The working date stored in BazaDat.ini: the first field of its first line when that is
+// a plain day number. nullopt when the file is missing, cannot be read, is empty or holds
+// anything else (a damaged file counts as unreadable).
+std::optional<double> storedDate() {
   const auto lines = fs::readTextLines(dbFile(kBazaDatFile));
   if (!lines || lines->empty()) return std::nullopt;
   const std::string t = base::trim(lines->front());
-  if (t.empty()) return std::nullopt;
   const auto blank = t.find(' ');
-  return blank == std::string::npos ? t : t.substr(0, blank);
+  return serialOf(blank == std::string::npos ? t : t.substr(0, blank));
 }
 
-// A whole serial day number, or nullopt when the text is none.
-std::optional<double> serialOf(const std::string& t) {
-  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size() || t.size() > 12) return std::nullopt;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return std::nullopt;
-  return std::stod(t);
-}
-
-// Stored dates are read from a file anyone may have edited: outside the calendar the
-// date functions cannot go, so such a value is shown as the number it is.
-constexpr double kLastDate = 2958465;  // 31.12.9999
-std::string dateText(double d) { return d >= 0 && d <= kLastDate ? base::shortDate(d) : serialText(d); }
-double calendarDate(double d) { return d < 0 ? 0 : (d > kLastDate ? kLastDate : d); }
+std::string dateText(double d) { return base::shortDate(d); }
 
 const char kDateMessage[] = "Проверьте дату на Вашем компьютере! В последний раз с программой 'Vantorel' работали ";
 
@@ -77,21 +77,67 @@ const char kMonthPrompt[] =
     "Тогда эти операции будут записаны на последний день предыдущего месяца.\r\r        Закрыть месяц?\r\rДа"
     "     - закрыть месяц\rНет    - не закрывать\rОтмена - выйти из программы\r";
 
-// Runs one step of an opening; a failing step beeps and reports false.
+// The state of one period opening. Everything the opening writes is one posting: it is
+// committed whole, or undone whole and the start refused with a message naming the file
+// that could not be written (or read, where the opening cannot do without it).
+struct Opening {
+  const PostingLock* lock = nullptr;  // none: an opening run on its own (a failing step beeps)
+  std::string failedFile;
+  int failedError = 0;
+  std::vector<std::string> recreated;  // files of a year in use that were missing
+
+  bool failed() const { return !failedFile.empty() || (lock != nullptr && lock->failed()); }
+  void fail(const std::string& file, int error) {
+    if (!failedFile.empty()) return;
+    failedFile = file;
+    failedError = error;
+  }
+};
+
+// Runs a write step of the opening. A step that fails beeps and fails the opening, named
+// by `file`; so does a write inside it that the posting refused (a step that passes over
+// its own failures). Reads that the opening can do without are guarded inside the steps.
 template <class F>
-bool step(F f) {
+bool writeStep(Opening& o, const std::string& file, F f) {
   try {
     f();
-    return true;
+  } catch (const base::VbError& e) {
+    ui::app().beep();
+    o.fail(file, e.number());
+    return false;
+  }
+  if (o.lock != nullptr && o.lock->failed()) {
+    o.fail(file, 57);
+    return false;
+  }
+  return true;
+}
+
+// Runs a step the opening passes over when it fails (outside the posting): a beep.
+template <class F>
+void passOver(F f) {
+  try {
+    f();
   } catch (const base::VbError&) {
     ui::app().beep();
-    return false;
   }
 }
 
+std::string lastName(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True when `path` holds anything: a file of at least one byte, or a folder.
+bool holdsAnything(const std::string& path) {
+  return fs::isDirectory(path) || fs::fileLength(path) > 0;
+}
+
+int monthKey(double date) { return base::year(date) * 12 + base::month(date) - 1; }
+
 // The latest month folder "mmyyyy" of the database before the month of `date`.
 std::optional<std::string> latestEarlierMonth(double date) {
-  const int current = base::year(date) * 12 + base::month(date) - 1;
+  const int current = monthKey(date);
   int best = -1;
   std::string bestName;
   std::vector<std::string> names;
@@ -127,28 +173,49 @@ std::optional<std::string> latestEarlierYearFile(std::string_view stem) {
   return std::nullopt;
 }
 
-// Copies a yearly file of last year into this year's, record by record, with `fix`
-// applied to each record.
+// Makes a yearly file of this year from the latest earlier year's, record by record, with
+// `fix` applied to each record. A last year's file that cannot be read counts as missing:
+// this year's file starts empty (a beep). Returns the number of records written.
 template <class T, class Fix>
-void carryYearFile(std::string_view stem, const std::string& target, Fix fix) {
+std::size_t carryYearFile(Opening& o, std::string_view stem, const std::string& target, Fix fix) {
   std::vector<T> records;
-  if (const auto source = latestEarlierYearFile(stem)) records = fs::RecordFile<T>(*source, fs::Count::Floor).readAll();
+  if (const auto source = latestEarlierYearFile(stem)) {
+    try {
+      records = fs::RecordFile<T>(*source, fs::Count::Floor).readAll();
+    } catch (const base::VbError&) {
+      ui::app().beep();
+      records.clear();
+    }
+  }
   for (T& r : records) fix(r);
-  fs::RecordFile<T>(target).rewrite(records);
+  writeStep(o, target, [&] { fs::RecordFile<T>(target).rewrite(records); });
+  return records.size();
 }
 
-void resetOrderCounter(std::string_view name) {
-  const fs::RecordFile<rec::ZakSha> f(dbFile(name));
-  rec::ZakSha head = f.read(1);
-  head.Nom = 0;
-  f.write(1, head);
+void resetOrderCounter(Opening& o, std::string_view name) {
+  const std::string p = dbFile(name);
+  // Record 1 is read and written back whole; a file that cannot be read refuses the
+  // opening rather than losing the rest of the record.
+  writeStep(o, p, [&] {
+    const fs::RecordFile<rec::ZakSha> f(p);
+    rec::ZakSha head = f.read(1);
+    head.Nom = 0;
+    f.write(1, head);
+  });
 }
 
-// Type-0 entries of every card of a counterpart file.
+// Type-0 entries of every card of a counterpart file; a file that is missing or cannot
+// be read gives none (a beep for the latter).
 std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
   std::vector<rec::KrtOper> out;
   if (!fs::exists(counterparts)) return out;  // no cards yet: no entries
-  const auto cards = fs::RecordFile<rec::Kontragent>(counterparts, fs::Count::Floor).readAll();
+  std::vector<rec::Kontragent> cards;
+  try {
+    cards = fs::RecordFile<rec::Kontragent>(counterparts, fs::Count::Floor).readAll();
+  } catch (const base::VbError&) {
+    ui::app().beep();
+    return out;
+  }
   out.reserve(cards.size());
   const float rate = static_cast<float>(g().TekKurs.Kurs.toDouble());
   for (const rec::Kontragent& k : cards) {
@@ -165,19 +232,175 @@ std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
   return out;
 }
 
-}  // namespace
+YearOpened openYear(Opening& o, bool yearInUse) {
+  const Globals& s = g();
+  const std::string grup = fs::resolve(s.PathGrup), kateg = fs::resolve(s.PathKateg), post = fs::resolve(s.PathPost),
+                    kli = fs::resolve(s.PathKli), towar = fs::resolve(s.PathTowar);
+  bool anyHeld = false;
+  for (const std::string* p : {&grup, &kateg, &post, &kli, &towar}) anyHeld = anyHeld || holdsAnything(*p);
+  YearOpened y;
+  y.newYear = !yearInUse && !anyHeld;
 
-std::string monthFolderName(double date) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d%04d", base::month(date), base::year(date));
-  return b;
+  // A file of the year that holds anything is never overwritten: only what is missing
+  // (or empty) is made, and in a year in use that is said.
+  auto make = [&](const std::string& target, auto carry) {
+    if (holdsAnything(target)) return;
+    const bool existed = fs::exists(target);
+    const std::size_t written = carry(target);
+    if (!y.newYear && (!existed || written > 0)) y.recreated.push_back(lastName(target));
+  };
+  make(grup, [&](const std::string& t) {
+    return carryYearFile<rec::TowGrup>(o, "\\Grup.", t, [](rec::TowGrup& r) { r.NacenWal = {}; });
+  });
+  make(kateg, [&](const std::string& t) {
+    return carryYearFile<rec::TowKat>(o, "\\Kateg.", t, [](rec::TowKat& r) { r.NacenWal = {}; });
+  });
+  make(post, [&](const std::string& t) {
+    return carryYearFile<rec::Kontragent>(o, "\\Post2.", t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+  });
+  make(kli, [&](const std::string& t) {
+    return carryYearFile<rec::Kontragent>(o, "\\Klient2.", t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+  });
+  // The order numbering starts again only when a year begins.
+  if (y.newYear) {
+    resetOrderCounter(o, "\\ZakazKli.Sha");
+    resetOrderCounter(o, "\\ZakazPos.Sha");
+  }
+  // The goods file last: its presence marks the year as opened.
+  make(towar, [&](const std::string& t) {
+    return carryYearFile<rec::Towar>(o, "\\Towar6.", t, [](rec::Towar& r) {
+      r.NacenWal = {};
+      if (r.KolUpak.ticks < 0) r.KolUpak = {};
+    });
+  });
+  return y;
 }
 
-void OpenPeriod() {
+// The stock at the close of the earlier month goes into that month's folder, replacing the
+// copy of its last start. `replace` false keeps a copy already there: a month opening
+// made it before (this month was worked in, and its folder was lost since). A copy that
+// cannot be made (Sklad4.dat cannot be read, the folder cannot be written, a folder
+// stands in the copy's place) is passed over with a beep; once it can, it is written
+// with the rest of the month opening.
+void closingStockCopy(Opening& o, const std::string& earlier, bool replace) {
+  const std::string sklad = dbFile("\\Sklad4.dat");
+  if (!fs::exists(sklad)) return;
+  const std::string copy = fs::resolve(fs::join(earlier, "\\Sklad4.dat"));
+  if (!replace && fs::exists(copy)) return;
+  const std::optional<std::string> bytes = fs::isDirectory(sklad) ? std::nullopt : fs::readFile(sklad);
+  if (!bytes || fs::isDirectory(copy) || fs::probeFolder(earlier) != 0) {
+    ui::app().beep();
+    return;
+  }
+  writeStep(o, copy, [&] { fs::writeFileAtomic(copy, *bytes); });
+}
+
+// Builds the month folder PathMes: turnover file, opening entries, day opening and the
+// month-end stock copy into the latest earlier month's folder.
+void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy) {
+  const Globals& s = g();
+  const std::string target = fs::resolve(s.PathMes);
+  if (!writeStep(o, target, [&] { fs::makeDirectory(target); })) return;
+  const std::optional<std::string> earlier = latestEarlierMonth(s.WorkDate);
+
+  // The month row carried from the latest earlier month. Zero for a new database, and
+  // when that month's turnover file is missing, cannot be read, or holds sums that no
+  // carry can add up (a damaged file): a beep then.
+  rec::Oborot first;
+  bool carried = false;
+  if (earlier) {
+    const std::string dwig = fs::resolve(fs::join(*earlier, kDwigFile));
+    if (fs::exists(dwig)) {
+      try {
+        const rec::Oborot from = fs::RecordFile<rec::Oborot>(dwig).read(1);
+        rec::Oborot c = CarryBalances(from);
+        c.Sch44[rec::OborotCell::Nach] = from.Sch44[rec::OborotCell::Nach];
+        c.Rez = from.Rez;
+        if (newYearFlag == -1) {
+          c.Sch00[rec::OborotCell::Nach] = rec::addChecked(c.Sch00[rec::OborotCell::Nach], c.Sch80[rec::OborotCell::Nach]);
+          c.Sch80[rec::OborotCell::Nach] = {};
+        }
+        first = c;
+        carried = true;
+      } catch (const base::VbError&) {
+        first = rec::Oborot{};
+      }
+    }
+  }
+  if (!carried) ui::app().beep();
+
+  std::vector<rec::Oborot> rows(kDwigRows);
+  rows[0] = first;
+  const std::string dwig = fs::resolve(fs::join(target, kDwigFile));
+  writeStep(o, dwig, [&] { fs::RecordFile<rec::Oborot>(dwig).rewrite(rows); });
+  const std::string postKrt = fs::resolve(fs::join(target, "\\Post.Krt"));
+  writeStep(o, postKrt, [&] { fs::RecordFile<rec::KrtOper>(postKrt).rewrite(openingEntries(fs::resolve(s.PathPost))); });
+  const std::string kliKrt = fs::resolve(fs::join(target, "\\Kli.Krt"));
+  writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(fs::resolve(s.PathKli))); });
+  writeStep(o, dwig, [&] { OpenDayIn(target, s.TekDen); });
+  if (earlier) closingStockCopy(o, *earlier, replaceClosingCopy);
+}
+
+// The warehouses of Otd.dat into Sklady; an empty (or missing) file gets warehouse 1
+// "Центральный". The bytes of a damaged file are never written over.
+void readWarehouses() {
+  Globals& s = g();
+  const std::string path = dbFile("\\Otd.dat");
+  const fs::RecordFile<rec::SprNaz> otd(path, fs::Count::Floor);
+  std::vector<rec::SprNaz> rows;
+  if (fs::exists(path)) rows = otd.readAll();
+  if (rows.size() > 32767) rows.resize(32767);
+  s.Sklady.assign(1, rec::SprNaz{});
+  if (rows.empty()) {
+    rec::SprNaz central;
+    central.Kod = 1;
+    central.Naz = "Центральный";
+    s.Sklady.push_back(central);
+    s.KolSklad = 1;
+    if (!fs::exists(path) || fs::fileLength(path) == 0) otd.write(1, central);
+  } else {
+    s.Sklady.insert(s.Sklady.end(), rows.begin(), rows.end());
+    s.KolSklad = static_cast<std::int16_t>(rows.size());
+  }
+}
+
+[[noreturn]] void refuseOpening(const Opening& o) {
+  const std::string& what = o.failedFile.empty() ? g().PathBaza : o.failedFile;
+  std::string text = "Ошибка записи в базу данных! Не удается записать " + what;
+  if (o.failedError != 0) text += " (" + base::errorText(o.failedError) + ")";
+  text += ". Изменения не сохранены.";
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+  ui::app().end();
+}
+
+void tellRecreated(const std::vector<std::string>& names, const std::string& lostMonth) {
+  if (names.size() == 1) {
+    ui::msgBox("Внимание! В папке базы данных не найден файл текущего года " + names.front() +
+                   ". Он создан заново: в нем только то, что было в файле предыдущего года. Изменения, внесенные "
+                   "в него в этом году, можно восстановить только из резервной копии базы данных.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  } else if (names.size() > 1) {
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    ui::msgBox("Внимание! В папке базы данных не найдены файлы текущего года " + list +
+                   ". Они созданы заново: в них только то, что было в файлах предыдущего года. Изменения, "
+                   "внесенные в них в этом году, можно восстановить только из резервной копии базы данных.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
+  if (!lostMonth.empty())
+    ui::msgBox("Внимание! В папке базы данных не найдена папка текущего месяца " + lostMonth +
+                   ". Месяц открыт заново; документы этого месяца можно восстановить только из резервной копии "
+                   "базы данных.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void openPeriod() {
   Globals& s = g();
   const double today = std::floor(s.WorkDate);
   PostingLock lock;
   if (!lock.take()) ui::app().end();
+  Opening o;
+  o.lock = &lock;
 
   // 2. Someone works in an unclosed previous period.
   if (fs::exists(dbFile(kPeriodFile))) {
@@ -186,61 +409,51 @@ void OpenPeriod() {
                    "Если же при работе в режиме незакрытого периода просто завис Ваш компьютер или отключался свет - "
                    "тогда самостоятельно удалите файл 'Period.dat' в папке " + s.PathBaza,
                ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-    lock.release();
+    lock.abandon();
     ui::app().end();
   }
 
-  // 3-4. The stored working date.
-  std::string storedText;
-  if (const auto t = storedDateText()) {
-    storedText = *t;
-  } else {
-    storedText = serialText(today);
-    step([&] { fs::writeTextLines(dbFile(kBazaDatFile), {storedText}); });
-  }
-  double stored = std::floor(base::val(storedText));
-  if (!std::isfinite(stored)) stored = 0;  // counts as a text that does not convert
+  // 3-4. The stored working date. A file that cannot be read, or holds no plain day
+  // number, is written anew with today's date (at step 16, with the rest of the opening).
+  const std::optional<double> storedRead = storedDate();
+  const double stored = storedRead.value_or(today);
   if (stored > today) {
     ui::msgBox(kDateMessage + dateText(stored), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    lock.abandon();
     ui::app().end();
   }
 
   // 5. Closing the previous year or month, when the firm asks for it.
   const bool withPrompt = s.FirmRekw.size() > 1 && s.FirmRekw[1].RegZakr != 0;
   if (withPrompt) {
-    const double last = calendarDate(stored);
-    if (base::year(last) != base::year(today)) {
+    if (base::year(stored) != base::year(today)) {
       const auto a = ui::msgBox(kYearPrompt, ui::Buttons::YesNoCancel, ui::Icon::Warning,
                                 "Закрытие финансового периода (ежегодного)");
       if (a == ui::MsgResult::No) s.WorkDate = base::dateSerial(base::year(today) - 1, 12, 31);
       if (a == ui::MsgResult::Cancel) {
-        lock.release();
+        lock.abandon();
         ui::app().end();
       }
-    } else if (base::month(last) != base::month(today)) {
+    } else if (base::month(stored) != base::month(today)) {
       const auto a = ui::msgBox(kMonthPrompt, ui::Buttons::YesNoCancel, ui::Icon::Warning,
                                 "Закрытие финансового периода (ежемесячного)");
       if (a == ui::MsgResult::No) s.WorkDate = today - base::day(today);
       if (a == ui::MsgResult::Cancel) {
-        lock.release();
+        lock.abandon();
         ui::app().end();
       }
     }
   }
 
   // 6. Working in an earlier period: the marker keeps the others out.
-  if (s.WorkDate != today) step([&] {
-      fs::writeFileAtomic(dbFile(kPeriodFile), "");
-      s.PeriodCreated = true;
-    });
+  if (s.WorkDate != today) {
+    const std::string marker = dbFile(kPeriodFile);
+    if (writeStep(o, marker, [&] { fs::writeFileAtomic(marker, ""); })) s.PeriodCreated = true;
+  }
 
-  // 7-9. Day, month folder and the yearly paths.
+  // 7, 9. Day, month folder and the yearly paths.
   s.TekDen = static_cast<std::int16_t>(base::day(s.WorkDate));
   s.PathMes = fs::join(s.PathBaza, monthFolderName(s.WorkDate));
-  step([&] {
-    const std::string stat = dbFile("\\Stat");
-    if (!fs::isDirectory(stat)) fs::makeDirectory(stat);
-  });
   const std::string yy = twoDigitYear(base::year(s.WorkDate));
   s.PathFakturP = fs::join(s.PathBaza, "\\FakturP." + yy);
   s.PathFakturR = fs::join(s.PathBaza, "\\FakturR." + yy);
@@ -252,59 +465,103 @@ void OpenPeriod() {
   s.PathTowSert = fs::join(s.PathBaza, "\\TowSert2.dat");
 
   // 10. The current rate.
-  step([&] {
+  passOver([&] {
     const std::string curs = dbFile("\\Curs.dat");
     if (!fs::exists(curs)) return;
     const fs::RecordFile<rec::Kurs> f(curs, fs::Count::Floor);
     if (const std::int64_t n = f.count(); n > 0) s.TekKurs = f.read(n);
   });
 
-  // 11. The warehouses.
-  step([&] {
-    const fs::RecordFile<rec::SprNaz> otd(dbFile("\\Otd.dat"), fs::Count::Floor);
-    otd.create();
-    std::vector<rec::SprNaz> rows = otd.readAll();
-    if (rows.size() > 32767) rows.resize(32767);
-    s.Sklady.assign(1, rec::SprNaz{});
-    if (rows.empty()) {
-      rec::SprNaz central;
-      central.Kod = 1;
-      central.Naz = "Центральный";
-      s.Sklady.push_back(central);
-      s.KolSklad = 1;
-      otd.write(1, central);
-    } else {
-      s.Sklady.insert(s.Sklady.end(), rows.begin(), rows.end());
-      s.KolSklad = static_cast<std::int16_t>(rows.size());
-    }
-  });
+  // Whether the year and the month of the working date were worked in before: the
+  // stored date, when it could be read, says so; files of the year say it for the year.
+  const bool yearInUse = storedRead && base::year(*storedRead) >= base::year(s.WorkDate);
+  const bool monthInUse = storedRead && monthKey(*storedRead) >= monthKey(s.WorkDate);
 
-  // 12-13. Year and month openings.
+  // 12-13. Year and month openings, all or nothing with the rest of the posting.
   std::int16_t newYear = 0;
   if (!fs::exists(fs::resolve(s.PathTowar))) {
-    OpenYear();
-    newYear = -1;
+    YearOpened y = openYear(o, yearInUse);
+    if (y.newYear) newYear = -1;
+    o.recreated = std::move(y.recreated);
   }
-  // The month's opening entries come from the year's files: an unfinished year opening
-  // (repeated at the next start) leaves the month unopened too.
-  if (!fs::isDirectory(fs::resolve(s.PathMes)) && fs::exists(fs::resolve(s.PathTowar))) OpenMonth(newYear);
+  std::string lostMonth;
+  if (!fs::isDirectory(fs::resolve(s.PathMes))) {
+    // The earlier month's copy is replaced only when this month is known to be opened
+    // for the first time.
+    openMonth(o, newYear, storedRead && !monthInUse);
+    if (monthInUse) lostMonth = monthFolderName(s.WorkDate);
+  }
 
+  // 15. The day opening, at the first start of a day of the current period.
+  const std::string dwig = fs::resolve(fs::join(s.PathMes, kDwigFile));
+  const double modified = fs::modificationDate(dwig);
+  if (!o.failed() && std::floor(modified) != std::floor(s.WorkDate) && s.WorkDate == today)
+    writeStep(o, dwig, [] { OpenDay(); });
+
+  // 16. The database's working date.
+  const std::string bazaDat = dbFile(kBazaDatFile);
+  if (!o.failed())
+    writeStep(o, bazaDat, [&] { fs::writeTextLines(bazaDat, {" " + serialText(s.WorkDate) + " "}); });
+
+  // The opening is written whole or not at all; a failure names the file and ends.
+  if (o.failed()) {
+    try {
+      lock.abandon();
+    } catch (const base::VbError&) {
+      // Left for the next taker of the lock to undo.
+    }
+    refuseOpening(o);
+  }
+  try {
+    lock.commitKeepingLock();
+  } catch (const base::VbError& e) {
+    Opening failed;
+    failed.fail(s.PathBaza, e.number());
+    refuseOpening(failed);
+  }
+
+  // Steps passed over when they fail, outside the posting but still under the lock (no
+  // posting of another workstation comes between the opening and the stock copy).
+  // 8. The statistics folder.
+  passOver([&] {
+    const std::string stat = dbFile("\\Stat");
+    if (!fs::isDirectory(stat)) fs::makeDirectory(stat);
+  });
+  // 11. The warehouses.
+  passOver([] { readWarehouses(); });
   // 14. The stock as at this start of the month.
-  step([&] {
+  passOver([&] {
     const std::string sklad = dbFile("\\Sklad4.dat");
     if (fs::exists(sklad)) fs::copyFile(sklad, fs::resolve(fs::join(s.PathMes, "\\Sklad4.dat")));
   });
-
-  // 15. The day opening, at the first start of a day of the current period.
-  const double modified = fs::modificationDate(fs::resolve(fs::join(s.PathMes, kDwigFile)));
-  if (std::floor(modified) != std::floor(s.WorkDate) && s.WorkDate == today) OpenDay();
-
-  // 16-17. The database's working date.
-  step([&] { fs::writeTextLines(dbFile(kBazaDatFile), {" " + serialText(s.WorkDate) + " "}); });
-  // A write that failed on the way leaves the period unopened, never half-opened: the
-  // opening is undone, and the next start does it again.
-  if (!lock.finish()) ui::app().end();
+  // The opening is committed already: this only gives the lock back.
+  static_cast<void>(lock.release());
   ui::app().setMousePointer(ui::Pointer::Default);
+  tellRecreated(o.recreated, lostMonth);
+}
+
+}  // namespace
+
+std::string monthFolderName(double date) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d%04d", base::month(date), base::year(date));
+  return b;
+}
+
+void OpenPeriod() {
+  try {
+    openPeriod();
+  } catch (const base::VbError& e) {
+    // No error of the opening ends the program without a word.
+    ui::msgBox("Не удается открыть рабочий период базы данных " + g().PathBaza + " (" + base::errorText(e.number()) +
+                   "). Изменения не сохранены.",
+               ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    ui::app().end();
+  } catch (const std::exception&) {
+    ui::msgBox("Не удается открыть рабочий период базы данных " + g().PathBaza + ". Изменения не сохранены.",
+               ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    ui::app().end();
+  }
 }
 
 void CheckWorkDate() {
@@ -314,95 +571,31 @@ void CheckWorkDate() {
     ui::msgBox(kNotFound, ui::Buttons::Ok, ui::Icon::Error, s.PathBaza);
     ui::app().end();
   }
-  if (!fs::exists(dbFile("\\Bazadat.ini"))) {
+  // A file that is missing, cannot be read or holds no date is told alike.
+  const auto stored = storedDate();
+  if (!stored) {
     ui::msgBox(kNotFound, ui::Buttons::Ok, ui::Icon::Error, s.PathBaza);
     ui::app().end();
   }
-  const auto text = storedDateText();
-  const auto stored = text ? serialOf(*text) : std::nullopt;
-  if (!stored) ui::app().end();
   if (*stored != std::floor(s.WorkDate)) {
     ui::msgBox(kDateMessage + dateText(*stored), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     ui::app().end();
   }
 }
 
-void OpenYear() {
-  const Globals& s = g();
-  bool ok = true;
-  ok &= step([&] {
-    carryYearFile<rec::TowGrup>("\\Grup.", fs::resolve(s.PathGrup), [](rec::TowGrup& r) { r.NacenWal = {}; });
-  });
-  ok &= step([&] {
-    carryYearFile<rec::TowKat>("\\Kateg.", fs::resolve(s.PathKateg), [](rec::TowKat& r) { r.NacenWal = {}; });
-  });
-  ok &= step([&] {
-    carryYearFile<rec::Kontragent>("\\Post2.", fs::resolve(s.PathPost), [](rec::Kontragent& r) { r.NacenWal = {}; });
-  });
-  ok &= step([&] {
-    carryYearFile<rec::Kontragent>("\\Klient2.", fs::resolve(s.PathKli),
-                                   [](rec::Kontragent& r) { r.NacenWal = {}; });
-  });
-  ok &= step([&] { resetOrderCounter("\\ZakazKli.Sha"); });
-  ok &= step([&] { resetOrderCounter("\\ZakazPos.Sha"); });
-  // The goods file last: its presence marks the year as opened.
-  if (ok) {
-    step([&] {
-      carryYearFile<rec::Towar>("\\Towar6.", fs::resolve(s.PathTowar), [](rec::Towar& r) {
-        r.NacenWal = {};
-        if (r.KolUpak.ticks < 0) r.KolUpak = {};
-      });
-    });
-  }
+YearOpened OpenYear(bool yearInUse) {
+  Opening o;
+  return openYear(o, yearInUse);
 }
 
 void OpenMonth(std::int16_t newYearFlag) {
-  const Globals& s = g();
-  const std::string target = fs::resolve(s.PathMes);
-  const std::string work = fs::resolve(s.PathMes + ".tmp");
-  bool ok = step([&] {
-    if (!fs::isDirectory(work)) fs::makeDirectory(work);
-  });
-  if (!ok) return;
+  Opening o;
+  openMonth(o, newYearFlag, true);
+}
 
-  const auto earlier = latestEarlierMonth(s.WorkDate);
-  // The month row carried from the latest earlier month (zero for a new database).
-  rec::Oborot from;
-  if (earlier) {
-    const std::string dwig = fs::resolve(fs::join(*earlier, kDwigFile));
-    if (fs::exists(dwig))
-      ok &= step([&] { from = fs::RecordFile<rec::Oborot>(dwig).read(1); });
-    else
-      ui::app().beep();  // no turnover file there: the month row stays zero
-  } else {
-    ui::app().beep();
-  }
-  rec::Oborot first = CarryBalances(from);
-  first.Sch44[rec::OborotCell::Nach] = from.Sch44[rec::OborotCell::Nach];
-  first.Rez = from.Rez;
-  if (newYearFlag == -1) {
-    first.Sch00[rec::OborotCell::Nach] += first.Sch80[rec::OborotCell::Nach];
-    first.Sch80[rec::OborotCell::Nach] = {};
-  }
-  std::vector<rec::Oborot> rows(kDwigRows);
-  rows[0] = first;
-  ok &= step([&] { fs::RecordFile<rec::Oborot>(fs::resolve(fs::join(work, kDwigFile))).rewrite(rows); });
-  ok &= step([&] {
-    fs::RecordFile<rec::KrtOper>(fs::resolve(fs::join(work, "\\Post.Krt"))).rewrite(openingEntries(fs::resolve(s.PathPost)));
-  });
-  ok &= step([&] {
-    fs::RecordFile<rec::KrtOper>(fs::resolve(fs::join(work, "\\Kli.Krt"))).rewrite(openingEntries(fs::resolve(s.PathKli)));
-  });
-  ok &= OpenDayIn(work, s.TekDen);
-  // The earlier month's folder keeps the stock at the close of its month.
-  if (earlier) {
-    ok &= step([&] {
-      const std::string sklad = dbFile("\\Sklad4.dat");
-      if (fs::exists(sklad)) fs::copyFile(sklad, fs::resolve(fs::join(*earlier, "\\Sklad4.dat")));
-    });
-  }
-  // The folder itself last: its presence marks the month as opened.
-  if (ok) step([&] { fs::renameOver(work, target); });
+bool WorkDateMatches() {
+  const auto stored = storedDate();
+  return stored && *stored == std::floor(g().WorkDate);
 }
 
 }  // namespace core

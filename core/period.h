@@ -3,6 +3,7 @@
 // the main window and the openings of a new year, month and day.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -13,23 +14,47 @@ namespace core {
 // and the warehouses, opens the year, month and day when they are not open yet, copies
 // Sklad4.dat into the month folder and stores the working date. Ends the program in the
 // refusal cases and on Cancel.
+// The marker, the year, month and day openings and the stored date are written as one
+// posting: all of it or, when a file cannot be written, none of it, and the start ends
+// with a message naming that file. The Stat folder, the warehouse list and the stock
+// copies are written after that posting and passed over (a beep) when they fail. A
+// BazaDat.ini that cannot be read or holds no plain day number counts as missing. No
+// error ends the program without a message.
 void OpenPeriod();
 
-// Ends the program unless BazaDat.ini of the database holds this run's WorkDate.
+// Ends the program unless BazaDat.ini of the database holds this run's WorkDate; a
+// missing or unreachable folder, and a file that is missing, unreadable or holds no date,
+// are told with "Внимание! Не найдена база данных. Обратитесь к администратору сети.".
 void CheckWorkDate();
 
-// Creates this year's Grup, Kateg, Towar6, Post2 and Klient2 files from the latest
-// earlier year's (record by record, codes kept, markup totals and negative pack sizes
-// reset) and zeroes the last order numbers. Each file is replaced whole; Towar6.YY, whose
-// absence starts the year opening, is written last, and only when every other step
-// succeeded, so an interrupted opening is done again at the next start.
-void OpenYear();
+// The same question without ending anything: true while BazaDat.ini of the database
+// holds this run's WorkDate. False when another workstation has carried the working
+// date on since this one started, or the file is missing, unreadable or holds no day
+// number. For the checks a posting makes under the posting lock before its first write
+// (a refusal writes nothing and tells the user to start the program again). Shows
+// nothing and writes nothing.
+bool WorkDateMatches();
+
+// What a year opening did.
+struct YearOpened {
+  bool newYear = false;                // the year begins: none of its files held anything
+  std::vector<std::string> recreated;  // files of a year in use found missing and made again
+};
+
+// Makes this year's Grup, Kateg, Towar6, Post2 and Klient2 files that are missing (or
+// empty) from the latest earlier year's (record by record, codes kept, markup totals and
+// negative pack sizes reset); a file of the year that holds anything is never
+// overwritten. Only when the year begins (not `yearInUse` and none of its files holds
+// anything) are the last order numbers zeroed. Towar6.YY, whose absence starts the year
+// opening, is made last. A last year's file that cannot be read counts as missing.
+// Failing steps beep.
+YearOpened OpenYear(bool yearInUse = false);
 
 // Creates the month folder PathMes: the turnover file carried from the latest earlier
-// month, the opening entries of every supplier and client card, the day opening and the
-// month-end stock copy into that earlier month's folder. Built in a temporary folder that
-// is renamed into place last. newYearFlag -1 closes 80 into 00 (the year was opened in the
-// same period opening).
+// month (zero when that month's file is missing, unreadable or damaged), the opening
+// entries of every supplier and client card, the day opening and the month-end stock copy
+// into that earlier month's folder. newYearFlag -1 closes 80 into 00 (the year was opened
+// in the same period opening). Failing steps beep.
 void OpenMonth(std::int16_t newYearFlag);
 
 // "mmyyyy" of a date.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "core/globals.h"
 #include "platform/ui/app.h"
@@ -59,12 +60,19 @@ std::string capitalised(const std::string& s) {
 }  // namespace
 
 std::string SumPropis(rec::Cy amount, float rate) {
-  const rec::Cy rounded = rec::OkrugCy(amount, 2);
-  const bool negative = rounded.ticks < 0;
-  const std::uint64_t abs = negative ? 0 - static_cast<std::uint64_t>(rounded.ticks) : static_cast<std::uint64_t>(rounded.ticks);
+  // The sign first, then the absolute value is brought to whole kopecks (halves up),
+  // so an amount and its negative give the same words and kopecks.
+  if (amount.ticks == std::numeric_limits<std::int64_t>::min()) return {};  // far beyond the limit
+  const bool negativeAmount = amount.ticks < 0;
+  constexpr std::int64_t kLimit = 1000000000LL * rec::Cy::kScale;  // one billion
+  if ((negativeAmount ? -amount.ticks : amount.ticks) >= kLimit) return {};
+  const rec::Cy rounded = rec::OkrugCy(negativeAmount ? -amount : amount, 2);
+  const std::uint64_t abs = static_cast<std::uint64_t>(rounded.ticks < 0 ? 0 : rounded.ticks);
   const std::uint64_t whole = abs / rec::Cy::kScale;
   const std::uint64_t kop = abs % rec::Cy::kScale / 100;
   if (whole >= 1000000000ULL) return {};
+  // An amount of less than half a kopeck shows no sign.
+  const bool negative = negativeAmount && abs != 0;
 
   std::string words;
   if (whole == 0) {

@@ -1,6 +1,7 @@
 #include "core/shared.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "platform/base/cp1251.h"
+#include "platform/base/error.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 
@@ -70,6 +72,18 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   }
 }
 
+// The wait ran out of memory: the pending window events get one more turn, the user is
+// told, and the wait goes on.
+void outOfMemoryDuringWait() {
+  try {
+    ui::app().doEvents();
+  } catch (const std::bad_alloc&) {
+  } catch (const base::VbError&) {
+  }
+  ui::msgBox("Не хватает памяти! Сделайте перезагрузку компьютера и вновь запустите программу... ", ui::Buttons::Ok,
+             ui::Icon::Error, ui::app().title());
+}
+
 }  // namespace
 
 void SortVarUp(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int32_t>& index) {
@@ -108,7 +122,14 @@ void Pauza(float seconds) {
   const std::int64_t start = base::clock().monotonicMs();
   const double waitMs = static_cast<double>(seconds) * 1000.0;
   while (static_cast<double>(base::clock().monotonicMs() - start) < waitMs) {
-    ui::app().doEvents();
+    try {
+      ui::app().doEvents();
+    } catch (const std::bad_alloc&) {
+      outOfMemoryDuringWait();
+    } catch (const base::VbError& e) {
+      if (e.number() == 7) outOfMemoryDuringWait();
+      // any other error is passed over
+    }
     sleepMs(1);
   }
 }

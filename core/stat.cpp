@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 #include "core/globals.h"
 #include "core/lock.h"
@@ -24,7 +25,7 @@ constexpr std::int64_t kZakEpsilon = 10;  // 0.001 in money ticks
 const std::string& statPath(std::int16_t kind) { return kind == 1 ? g().PathKliSta : g().PathPosSta; }
 const std::string& kontrPath(std::int16_t kind) { return kind == 1 ? g().PathKli : g().PathPost; }
 
-StatFile openStat(std::int16_t kind) { return StatFile(fs::resolve(statPath(kind)), fs::Count::Floor); }
+StatFile openStat(std::int16_t kind) { return StatFile(fs::resolve(statPath(kind))); }
 
 // The free-record list's stem: the statistics file's path without ".dat".
 std::string stemOf(const std::string& path) { return path.size() > 4 ? path.substr(0, path.size() - 4) : path; }
@@ -53,10 +54,13 @@ bool ownRow(const StatTow& r, std::int64_t nom, std::int16_t owner) {
 }
 
 // The chain from `head` in chain order. `owner` < 0 takes the owner from the head row.
+// The walk ends at a link out of the file, at a row of no chain or of another owner,
+// and at a row already visited (a damaged chain that loops).
 std::vector<StatTow> walk(const StatFile& f, std::int64_t count, std::int32_t head, int owner) {
   std::vector<StatTow> out;
+  std::unordered_set<std::int64_t> visited;
   std::int64_t link = head;
-  while (inFile(link, count) && static_cast<std::int64_t>(out.size()) < count) {
+  while (inFile(link, count) && visited.insert(link).second) {
     const StatTow r = f.read(link);
     if (owner < 0) owner = r.Kontr;
     if (!ownRow(r, link, static_cast<std::int16_t>(owner))) break;
@@ -85,91 +89,107 @@ struct Line {
   Cy price;
 };
 
+// The counterpart's chain head as stored now. Under the lock the card is read afresh,
+// since another workstation may have started or shortened the chain since the
+// caller read it; the caller's copy gets that head too. A card of a code below 1 (the
+// production pseudo-counterpart) lives only in the caller's copy.
+std::int32_t storedHead(rec::Kontragent& kontr, const std::string& kontrFile) {
+  if (kontr.Kod < 1) return kontr.StatHead;
+  const fs::RecordFile<rec::Kontragent> cards(fs::resolve(kontrFile));
+  if (kontr.Kod > cards.count()) throw base::VbError(63, cards.path());
+  kontr.StatHead = cards.read(kontr.Kod).StatHead;
+  return kontr.StatHead;
+}
+
+// Writes a new chain head into the counterpart's card: the card is read afresh and only
+// its StatHead changes, so the saldo and markups that another workstation posted since
+// the caller read the card stay. The caller's copy gets the new head too.
+void writeHead(rec::Kontragent& kontr, const std::string& kontrFile, std::int32_t head) {
+  if (kontr.Kod >= 1) {
+    const fs::RecordFile<rec::Kontragent> cards(fs::resolve(kontrFile));
+    if (kontr.Kod > cards.count()) throw base::VbError(63, cards.path());
+    rec::Kontragent card = cards.read(kontr.Kod);
+    card.StatHead = head;
+    cards.write(kontr.Kod, card);
+  }
+  kontr.StatHead = head;
+}
+
 void addLines(std::int16_t kind, rec::Kontragent& kontr, const std::vector<Line>& lines, const std::string& kontrFile,
               bool document) {
   if (lines.empty()) return;  // nothing to record (no chain is started for no goods)
   const Globals& s = g();
   const StatFile f = openStat(kind);
   const std::string stem = stemOf(f.path());
+  std::int64_t kept = f.count();
+  const std::int32_t head = storedHead(kontr, kontrFile);
   std::vector<StatTow> rows;
-  std::int64_t kept = 0;
-  step([&] {
-    kept = f.count();
-    if (kontr.StatHead != 0) rows = walk(f, kept, kontr.StatHead, kontr.Kod);
-  });
+  if (head != 0) rows = walk(f, kept, head, kontr.Kod);
 
   if (rows.empty()) {
     // A first chain (or a head that leads nowhere): a new first row for line 1.
-    bool started = false;
-    step([&] {
-      const std::int32_t n = takeNumber(f, stem, kept);
-      kontr.StatHead = n;
-      if (kontr.Kod >= 1) fs::RecordFile<rec::Kontragent>(fs::resolve(kontrFile)).write(kontr.Kod, kontr);
-      StatTow first;
-      first.Nom = n;
-      first.Tow = lines.front().tow;
-      first.Kontr = kontr.Kod;
-      f.write(n, first);
-      rows.push_back(first);
-      started = true;
-    });
-    if (!started) return;
+    const std::int32_t n = takeNumber(f, stem, kept);
+    StatTow first;
+    first.Nom = n;
+    first.Tow = lines.front().tow;
+    first.Kontr = kontr.Kod;
+    f.write(n, first);
+    writeHead(kontr, kontrFile, n);
+    rows.push_back(first);
   }
 
   for (const Line& line : lines) {
-    step([&] {
-      StatTow* row = nullptr;
-      for (StatTow& r : rows)
-        if (r.Tow == line.tow) {
-          row = &r;
-          break;
-        }
-      if (row) {
-        if (document) {
-          if (row->KolZak.ticks == 0) row->ZenZak = line.price;
-          if (row->DataPosl == 0) {
-            row->Period = 10;
-          } else {
-            try {
-              row->Period = base::cint((s.WorkDate - row->DataPosl + row->Period) / 2 + 1);
-            } catch (const base::VbError&) {
-              ui::app().beep();  // a periodicity beyond 16 bits stays as it was
-            }
-          }
-          row->DataPosl = s.WorkDate;
-          row->KolObsh = addCy(row->KolObsh, line.kol);
-        } else {
-          row->DataZak = s.WorkDate;
-          row->ZenZak = line.price;
-          row->KolZak = addCy(row->KolZak, line.kol);
-        }
-        f.write(row->Nom, *row);
-        return;
+    StatTow* row = nullptr;
+    for (StatTow& r : rows)
+      if (r.Tow == line.tow) {
+        row = &r;
+        break;
       }
-      const std::int32_t n = takeNumber(f, stem, kept);
-      StatTow& last = rows.back();
-      if (last.Nom > 0) {
-        last.Next = n;
-        f.write(last.Nom, last);
-      }
-      StatTow r;
-      r.Nom = n;
-      r.Tow = line.tow;
-      r.Prev = last.Nom;
-      r.Next = 0;
-      r.Kontr = kontr.Kod;
-      r.ZenZak = line.price;
+    if (row) {
       if (document) {
-        r.DataPosl = s.WorkDate;
-        r.Period = 10;
-        r.KolObsh = line.kol;
+        if (row->KolZak.ticks == 0) row->ZenZak = line.price;
+        if (row->DataPosl == 0) {
+          row->Period = 10;
+        } else {
+          try {
+            row->Period = base::cint((s.WorkDate - row->DataPosl + row->Period) / 2 + 1);
+          } catch (const base::VbError&) {
+            ui::app().beep();  // a periodicity beyond 16 bits stays as it was
+          }
+        }
+        row->DataPosl = s.WorkDate;
+        row->KolObsh = addCy(row->KolObsh, line.kol);
       } else {
-        r.DataZak = s.WorkDate;
-        r.KolZak = line.kol;
+        row->DataZak = s.WorkDate;
+        row->ZenZak = line.price;
+        row->KolZak = addCy(row->KolZak, line.kol);
       }
-      f.write(n, r);
-      rows.push_back(r);
-    });
+      f.write(row->Nom, *row);
+      continue;
+    }
+    const std::int32_t n = takeNumber(f, stem, kept);
+    StatTow& last = rows.back();
+    if (last.Nom > 0) {
+      last.Next = n;
+      f.write(last.Nom, last);
+    }
+    StatTow r;
+    r.Nom = n;
+    r.Tow = line.tow;
+    r.Prev = last.Nom;
+    r.Next = 0;
+    r.Kontr = kontr.Kod;
+    r.ZenZak = line.price;
+    if (document) {
+      r.DataPosl = s.WorkDate;
+      r.Period = 10;
+      r.KolObsh = line.kol;
+    } else {
+      r.DataZak = s.WorkDate;
+      r.KolZak = line.kol;
+    }
+    f.write(n, r);
+    rows.push_back(r);
   }
 }
 
@@ -210,62 +230,54 @@ void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec
 
 void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines) {
   if (head == 0) return;
-  step([&] {
-    const StatFile f = openStat(kind);
-    std::vector<StatTow> rows = walk(f, f.count(), head, -1);
-    for (StatTow& row : rows)
-      for (const rec::ZakSod& line : lines) {
-        if (line.Tow != row.Tow) continue;
-        step([&] {
-          row.KolZak = addCy(row.KolZak, -line.Kol);
-          if (row.KolZak.ticks < kZakEpsilon) {
-            row.KolZak = Cy{};
-            row.DataPosl = g().WorkDate;
-          }
-          f.write(row.Nom, row);
-        });
+  const StatFile f = openStat(kind);
+  std::vector<StatTow> rows = walk(f, f.count(), head, -1);
+  for (StatTow& row : rows)
+    for (const rec::ZakSod& line : lines) {
+      if (line.Tow != row.Tow) continue;
+      row.KolZak = addCy(row.KolZak, -line.Kol);
+      if (row.KolZak.ticks < kZakEpsilon) {
+        row.KolZak = Cy{};
+        row.DataPosl = g().WorkDate;
       }
-  });
+      f.write(row.Nom, row);
+    }
 }
 
 void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row) {
-  if (kontr.StatHead == 0) return;
-  try {
-    const StatFile f = openStat(kind);
-    const std::int64_t count = f.count();
-    const std::int32_t nom = row.Nom;
-    if (!inFile(nom, count)) return;
-    // The links as stored now: a caller deleting several rows holds copies whose links
-    // earlier deletions have changed.
-    const StatTow stored = f.read(nom);
-    if (ownRow(stored, nom, kontr.Kod)) {
-      const std::int32_t next = inFile(stored.Next, count) ? stored.Next : 0;
-      const std::int32_t prev = inFile(stored.Prev, count) ? stored.Prev : 0;
-      auto relink = [&](std::int32_t n, auto change) {
-        if (n == 0) return;
-        StatTow r = f.read(n);
-        if (!ownRow(r, n, kontr.Kod)) return;
-        change(r);
-        f.write(n, r);
-      };
-      if (nom == kontr.StatHead) {
-        kontr.StatHead = next;
-        if (kontr.Kod >= 1) fs::RecordFile<rec::Kontragent>(fs::resolve(kontrPath(kind))).write(kontr.Kod, kontr);
-        relink(next, [](StatTow& r) { r.Prev = 0; });
-      } else {
-        relink(prev, [&](StatTow& r) { r.Next = next; });
-        relink(next, [&](StatTow& r) { r.Prev = prev; });
-      }
-      StatTow cleared;
-      cleared.Nom = nom;
-      f.write(nom, cleared);
-      AddDelRec(stemOf(f.path()), nom);
+  const std::int32_t head = storedHead(kontr, kontrPath(kind));
+  if (head == 0) return;
+  const StatFile f = openStat(kind);
+  const std::int64_t count = f.count();
+  const std::int32_t nom = row.Nom;
+  if (!inFile(nom, count)) return;
+  // The links as stored now: a caller deleting several rows holds copies whose links
+  // earlier deletions have changed.
+  const StatTow stored = f.read(nom);
+  if (ownRow(stored, nom, kontr.Kod)) {
+    const std::int32_t next = inFile(stored.Next, count) ? stored.Next : 0;
+    const std::int32_t prev = inFile(stored.Prev, count) ? stored.Prev : 0;
+    auto relink = [&](std::int32_t n, auto change) {
+      if (n == 0) return;
+      StatTow r = f.read(n);
+      if (!ownRow(r, n, kontr.Kod)) return;
+      change(r);
+      f.write(n, r);
+    };
+    if (nom == head) {
+      writeHead(kontr, kontrPath(kind), next);
+      relink(next, [](StatTow& r) { r.Prev = 0; });
+    } else {
+      relink(prev, [&](StatTow& r) { r.Next = next; });
+      relink(next, [&](StatTow& r) { r.Prev = prev; });
     }
-    row = StatTow{};
-    row.Nom = nom;
-  } catch (const base::VbError&) {
-    // a failing step is passed over silently
+    StatTow cleared;
+    cleared.Nom = nom;
+    f.write(nom, cleared);
+    AddDelRec(stemOf(f.path()), nom);
   }
+  row = StatTow{};
+  row.Nom = nom;
 }
 
 }  // namespace core

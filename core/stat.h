@@ -4,8 +4,15 @@
 // Stat\KliSta2.dat (kind 1, clients) or Stat\PosSta2.dat (any other kind, suppliers).
 // Freed rows are reused through the file's free-record list.
 //
-// The writers run inside the caller's posting lock. A failing step beeps and the
-// procedure goes on. Every walk along a chain is bounded: it stops after as many steps
+// The readers (ZagrStat, ZagrStatKod) beep when the file cannot be read and leave the
+// list as it was.
+// The writers (StatAdd, StatAddDoc, StatSub, DelStat) run inside the caller's posting
+// lock and throw base::VbError when a file cannot be read or written: the posting has
+// then failed, and the caller abandons it and tells the user (core/lock.h). The chain's
+// head is taken from the counterpart's card as stored now, and a new head is written
+// into that stored card alone (only StatHead changes; the saldo and markups another
+// workstation posted meanwhile stay) and into the caller's copy.
+// Every walk along a chain is bounded: it stops after as many steps
 // as the file has records, at a link outside the file, at a freed row, and at a row of
 // another counterpart.
 #include <cstdint>
@@ -23,8 +30,8 @@ namespace core {
 void ZagrStat(const rec::Kontragent& kontr, std::int16_t kind, std::vector<rec::StatTow>& rows);
 // Every row of the kind's file for one goods, in record order (one per counterpart).
 void ZagrStatKod(std::int16_t kind, std::vector<rec::StatTow>& rows, std::int32_t tow);
-// Records order lines (quantity on order, order date and price). May set StatHead and
-// then writes the card into `kontrFile` at its code.
+// Records order lines (quantity on order, order date and price). `kontr` is the
+// counterpart's card in `kontrFile` (at its code); its StatHead is brought up to date.
 void StatAdd(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::ZakSod>& lines,
              const std::string& kontrFile);
 // Records note lines (delivered or bought quantity, delivery date, periodicity). Nothing
@@ -33,7 +40,8 @@ void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec
                 const std::string& kontrFile);
 // Takes order lines off the quantities on order of the chain starting at `head`.
 void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines);
-// Unlinks one row from the counterpart's chain, frees its record and clears the row.
+// Unlinks one row from the counterpart's chain, frees its record and clears the row
+// (left as it was when the procedure fails).
 void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row);
 
 }  // namespace core

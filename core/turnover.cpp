@@ -47,17 +47,21 @@ std::string schetName(std::int16_t schet) {
 }
 
 rec::Oborot CarryBalances(const rec::Oborot& s) {
+  using rec::addChecked;
+  using rec::subChecked;
+  using C = rec::OborotCell;
   rec::Oborot c;
   for (const std::int16_t a : kActive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[rec::OborotCell::Nach] = x[rec::OborotCell::Nach] + x[rec::OborotCell::Debet] - x[rec::OborotCell::Kredit];
+    (*c.sch(a))[C::Nach] = subChecked(addChecked(x[C::Nach], x[C::Debet]), x[C::Kredit]);
   }
   for (const std::int16_t a : kPassive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[rec::OborotCell::Nach] = x[rec::OborotCell::Nach] + x[rec::OborotCell::Kredit] - x[rec::OborotCell::Debet];
+    (*c.sch(a))[C::Nach] = subChecked(addChecked(x[C::Nach], x[C::Kredit]), x[C::Debet]);
   }
-  c.Sch80[rec::OborotCell::Nach] = s.Sch80[rec::OborotCell::Nach] + (s.Sch80[rec::OborotCell::Kredit] + s.Sch46[rec::OborotCell::Kredit] - s.Sch46[rec::OborotCell::Debet]) -
-                       (s.Sch80[rec::OborotCell::Debet] + s.Sch44[rec::OborotCell::Debet] - s.Sch44[rec::OborotCell::Kredit]);
+  const Cy profit = subChecked(addChecked(s.Sch80[C::Kredit], s.Sch46[C::Kredit]), s.Sch46[C::Debet]);
+  const Cy loss = subChecked(addChecked(s.Sch80[C::Debet], s.Sch44[C::Debet]), s.Sch44[C::Kredit]);
+  c.Sch80[C::Nach] = subChecked(addChecked(s.Sch80[C::Nach], profit), loss);
   return c;
 }
 
@@ -77,8 +81,8 @@ bool OpenDayIn(const std::string& monthFolder, int day) {
     for (const std::int16_t a : kAll) {
       Cells& b = *before.sch(a);
       const Cells& d = *old.sch(a);
-      b[rec::OborotCell::Debet] -= d[rec::OborotCell::Debet];
-      b[rec::OborotCell::Kredit] -= d[rec::OborotCell::Kredit];
+      b[rec::OborotCell::Debet] = rec::subChecked(b[rec::OborotCell::Debet], d[rec::OborotCell::Debet]);
+      b[rec::OborotCell::Kredit] = rec::subChecked(b[rec::OborotCell::Kredit], d[rec::OborotCell::Kredit]);
     }
     rec::Oborot row = CarryBalances(before);
     for (const std::int16_t a : kAll) {
@@ -106,9 +110,13 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(g().PathMes, kDwigFile)));
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
+  // Checked before anything is written: a cell that would leave the money range
+  // refuses the whole posting.
   for (rec::Oborot* r : {&month, &today}) {
-    (*r->sch(debit))[rec::OborotCell::Debet] += amount;
-    (*r->sch(credit))[rec::OborotCell::Kredit] += amount;
+    Cy& d = (*r->sch(debit))[rec::OborotCell::Debet];
+    d = rec::addChecked(d, amount);
+    Cy& k = (*r->sch(credit))[rec::OborotCell::Kredit];
+    k = rec::addChecked(k, amount);
   }
   dwig.write(1, month);
   dwig.write(day + 1, today);

@@ -11,7 +11,8 @@ namespace core {
 // The opening cells of a row carried from `s`: active accounts (41, 62, 50, 51, 20)
 // opening + debit - credit, passive ones (42, 60, 00) opening + credit - debit, and 80
 // absorbing the results of 44 and 46. Every debit and credit cell of the result is zero;
-// Sch44 cell 0 and the spare cells are zero too.
+// Sch44 cell 0 and the spare cells are zero too. Throws base::VbError(6) when a balance
+// leaves the money range (a damaged row).
 rec::Oborot CarryBalances(const rec::Oborot& s);
 
 // True for the numbers that are accounts (00, 20, 41, 42, 44, 46, 50, 51, 60, 62, 80).
@@ -24,7 +25,7 @@ std::string schetName(std::int16_t schet);
 // Writes the opening of the working day (record TekDen + 1 of PathMes\Dwig.dwg): the
 // openings carried from the month row less the day's own turnover so far; the day's
 // debit and credit cells are kept, so running it again on the same day loses nothing.
-// Beeps on a failing step.
+// Beeps on a failing step (a row whose sums leave the money range included).
 void OpenDay();
 // The same on the Dwig.dwg of `monthFolder` for day `day`; false (after a beep) when a
 // step failed.
@@ -33,7 +34,8 @@ bool OpenDayIn(const std::string& monthFolder, int day);
 // The posting rule: adds `amount` to the debit cell of account `debit` and the credit cell
 // of account `credit` in the month row and the working day's row of PathMes\Dwig.dwg.
 // Runs while the caller holds the posting lock. Throws std::invalid_argument for a number
-// that is no account (nothing written) and base::VbError when the file cannot be written.
+// that is no account (nothing written), base::VbError(6) when a cell would leave the money
+// range (nothing written) and base::VbError when the file cannot be written.
 void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount);
 
 inline constexpr char kDwigFile[] = "\\Dwig.dwg";

@@ -55,7 +55,7 @@ std::string dateCell(double d) {
 std::vector<std::string> supplierNames() {
   std::vector<std::string> names{"Производство"};
   try {
-    const fs::RecordFile<rec::Kontragent> file(fs::resolve(core::g().PathPost), fs::Count::Floor);
+    const fs::RecordFile<rec::Kontragent> file(fs::resolve(core::g().PathPost));
     for (const rec::Kontragent& k : file.readAll()) names.push_back(base::trim(k.NazKr));
   } catch (const base::VbError&) {
   }
@@ -131,7 +131,7 @@ void FindPostTowarow::FillGoodsSuppliers() {
   std::vector<rec::StatTow> nodes;
   if (kod > 0) {
     try {
-      nodes = fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta), fs::Count::Floor).readAll();
+      nodes = fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta)).readAll();
     } catch (const base::VbError&) {
       nodes.clear();  // no statistics: an empty list
     }

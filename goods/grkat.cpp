@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -17,12 +18,11 @@
 namespace goods {
 namespace {
 
-fs::RecordFile<rec::TowGrup> grupFile() { return fs::RecordFile<rec::TowGrup>(resolved(core::g().PathGrup), fs::Count::Floor); }
-fs::RecordFile<rec::TowKat> katFile() { return fs::RecordFile<rec::TowKat>(resolved(core::g().PathKateg), fs::Count::Floor); }
+fs::RecordFile<rec::TowGrup> grupFile() { return fs::RecordFile<rec::TowGrup>(resolved(core::g().PathGrup)); }
+fs::RecordFile<rec::TowKat> katFile() { return fs::RecordFile<rec::TowKat>(resolved(core::g().PathKateg)); }
 
 template <class T>
 std::vector<T> readAllCut(const fs::RecordFile<T>& f) {
-  f.create();
   std::vector<T> rows = f.readAll();
   if (rows.size() > static_cast<std::size_t>(kMaxKod)) rows.resize(kMaxKod);
   return rows;
@@ -125,54 +125,67 @@ Otvet done(const T& r) {
   return o;
 }
 
-// Takes the posting lock, runs `step` and gives its answer; a refused lock and file
-// errors come back as their answers, with nothing changed in the window's copy.
+// Takes the posting lock, runs `step` and commits what it wrote; a refused lock, file
+// errors and a commit that fails come back as their answers with everything undone.
+// The window's copy is changed by the caller, and only after a Done answer.
 Otvet underLock(const std::function<Otvet()>& step) {
   core::PostingLock lock;
   if (!lock.take()) return with(Itog::LockRefused);
+  Otvet o;
   try {
-    return step();
+    o = step();
   } catch (const base::VbError& e) {
+    lock.abandon();
     return failed(e);
   }
+  if (!lock.release()) return failed(std::runtime_error(lock.error()));
+  return o;
 }
 
 // Under the lock: re-reads the file, writes a new record (filled by `fill`) under the
-// next code and makes the fresh rows the window's copy.
+// next code and, once saved, makes the fresh rows the window's copy.
 template <class T, class Fill>
 Otvet appendRecord(const fs::RecordFile<T>& f, std::vector<T>& spis, std::int16_t& kol, Fill fill) {
-  return underLock([&] {
-    std::vector<T> rows = readAllCut(f);
+  std::vector<T> rows;
+  T r;
+  const Otvet o = underLock([&] {
+    rows = readAllCut(f);
     const std::int64_t n = f.count();
     if (n >= kMaxKod) return with(Itog::Full);
-    T r;
     r.Kod = static_cast<std::int16_t>(n + 1);
     fill(r);
     f.write(n + 1, r);
     rows.resize(static_cast<std::size_t>(n));
     rows.push_back(r);
-    kol = r.Kod;
-    spis = byCode(std::move(rows));
     return done(r);
   });
+  if (o.itog == Itog::Done) {
+    kol = r.Kod;
+    spis = byCode(std::move(rows));
+  }
+  return o;
 }
 
 // Under the lock: reads record `kod` afresh (so the markup that other workstations'
-// postings wrote stays), lets `change` alter it, writes it back and puts it in the
-// window's copy.
+// postings wrote stays), lets `change` alter it, writes it back and, once saved, puts
+// it in the window's copy.
 template <class T, class Change>
 Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>& spis, std::int16_t& kol,
                     Change change) {
-  return underLock([&] {
+  T r;
+  const Otvet o = underLock([&] {
     if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
-    T r = f.read(kod);
+    r = f.read(kod);
     change(r);
     f.write(kod, r);
+    return done(r);
+  });
+  if (o.itog == Itog::Done) {
     if (static_cast<std::size_t>(kod) >= spis.size()) spis.resize(static_cast<std::size_t>(kod) + 1);
     spis[static_cast<std::size_t>(kod)] = r;
     kol = std::max(kol, kod);
-    return done(r);
-  });
+  }
+  return o;
 }
 
 }  // namespace

@@ -24,14 +24,12 @@ std::int16_t edIzmOf(const rec::Towar& t) { return t.EdIzm == 0 ? std::int16_t{1
 
 bool weightUnit(const std::string& unitName) { return unitName.find("кг") != std::string::npos; }
 
-fs::RecordFile<rec::Towar> towarFile() { return fs::RecordFile<rec::Towar>(resolved(core::g().PathTowar), fs::Count::Floor); }
+fs::RecordFile<rec::Towar> towarFile() { return fs::RecordFile<rec::Towar>(resolved(core::g().PathTowar)); }
 
 std::vector<rec::Towar> loadTowar() {
   std::vector<rec::Towar> rows;
   try {
-    const auto f = towarFile();
-    f.create();
-    rows = f.readAll();
+    rows = towarFile().readAll();  // a missing file lists nothing and is not created
   } catch (const base::VbError&) {
     rows.clear();
   }
@@ -41,7 +39,7 @@ std::vector<rec::Towar> loadTowar() {
 
 std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count() + 1; }
 
-fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(dbFile("\\EdIzm.dat"), fs::Count::Floor); }
+fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(dbFile("\\EdIzm.dat")); }
 
 void ensureDefaultUnit() {
   const auto f = edIzmFile();

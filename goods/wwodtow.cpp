@@ -23,8 +23,8 @@
 namespace goods {
 namespace {
 
-fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf"), fs::Count::Floor); }
-fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(dbFile("\\Sostaw4.dat"), fs::Count::Floor); }
+fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf")); }
+fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(dbFile("\\Sostaw4.dat")); }
 
 // A quantity as the input box shows it by default: the shortest text of the number,
 // with the workstation's decimal separator.
@@ -478,11 +478,14 @@ void WwodTow::cmdZapTow_Click() {
     r.Sost = chkSost.checked();
     f.write(kod, r);
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     reportSaveFailure("товар", e.what());
     return;
   }
-  lock.release();
+  if (!lock.release()) {
+    reportSaveFailure("товар", lock.error());
+    return;
+  }
   KodTow = kod;
   TekTow = r;
   KartTowSlots& slots = kartTowSlots();
@@ -500,19 +503,24 @@ void WwodTow::cmdDelTow_Click() {
   if (a == ui::MsgResult::Cancel) return;
   core::PostingLock lock;
   if (!lock.take()) return;
+  rec::Towar deleted;
   try {
     const auto f = towarFile();
     if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63);
     rec::Towar r = f.read(KodTow);
     markDeleted(r);
     f.write(KodTow, r);
-    TekTow = r;
+    deleted = r;
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     reportSaveFailure("товар", e.what());
     return;
   }
-  lock.release();
+  if (!lock.release()) {
+    reportSaveFailure("товар", lock.error());
+    return;
+  }
+  TekTow = deleted;
   KartTowSlots& slots = kartTowSlots();
   slots.labTowCaption = std::to_string(KodTow);
   slots.labOkCaption = "True";
@@ -694,8 +702,12 @@ void WwodTow::AddTowIngr() {
       r.Kol = kol;
       f.write(slot, r);
     } catch (const base::VbError& e) {
-      lock.release();
+      lock.abandon();
       reportSaveFailure("состав продукции", e.what());
+      return;
+    }
+    if (!lock.release()) {
+      reportSaveFailure("состав продукции", lock.error());
       return;
     }
   }
@@ -725,8 +737,12 @@ void WwodTow::cmdEditIngr_Click() {
         f.write(row.Nom, r);
       }
     } catch (const base::VbError& e) {
-      lock.release();
+      lock.abandon();
       reportSaveFailure("состав продукции", e.what());
+      return;
+    }
+    if (!lock.release()) {
+      reportSaveFailure("состав продукции", lock.error());
       return;
     }
   }
@@ -762,9 +778,11 @@ void WwodTow::DeletIngr() {
       f.write(nom, r);
     }
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     reportSaveFailure("состав продукции", e.what());
+    return;
   }
+  if (!lock.release()) reportSaveFailure("состав продукции", lock.error());
 }
 
 }  // namespace goods

@@ -227,13 +227,13 @@ void WwodTow2::load() {
   fillUnits();
   // 3, 4. Groups and categories (deleted categories listed too).
   trySilently([&] {
-    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup), fs::Count::Floor).readAll();
+    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup)).readAll();
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisGrup.assign(1, rec::TowGrup{});
     SpisGrup.insert(SpisGrup.end(), all.begin(), all.end());
   });
   trySilently([&] {
-    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg), fs::Count::Floor).readAll();
+    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg)).readAll();
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisKat.assign(1, rec::TowKat{});
     SpisKat.insert(SpisKat.end(), all.begin(), all.end());
@@ -352,8 +352,8 @@ void WwodTow2::cmdZapTow_Click() {
 
   std::int32_t kod = KodTow;
   rec::Towar t = Tow;
+  core::PostingLock lock;
   try {
-    core::PostingLock lock;
     if (!lock.take()) return;  // the user gave up waiting: the card stays open
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (Novyj) {
@@ -383,10 +383,15 @@ void WwodTow2::cmdZapTow_Click() {
     if (mest) t.Mest = *mest;
     if (otxod) t.Otxod = *otxod;
     if (Novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
+    rec::blankEmptyTexts(t);  // an empty name is stored as blanks
     file.write(kod, t);
-    lock.release();
   } catch (const base::VbError& e) {
+    lock.abandon();
     reportSaveFailure("товар", base::errorText(e.number()));
+    return;
+  }
+  if (!lock.release()) {  // the card stays open as it was
+    reportSaveFailure("товар", lock.error());
     return;
   }
   Tow = t;

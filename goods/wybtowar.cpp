@@ -215,7 +215,7 @@ void WybTowar::ZagrGrKatTow() {
   });
   // Groups.
   trySilently([&] {
-    const fs::RecordFile<rec::TowGrup> file(fs::resolve(core::g().PathGrup), fs::Count::Floor);
+    const fs::RecordFile<rec::TowGrup> file(fs::resolve(core::g().PathGrup));
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolGrup) return;
     grKat.loadGrup();
     cboGrup.clear();
@@ -231,7 +231,7 @@ void WybTowar::ZagrGrKatTow() {
   });
   // Categories.
   trySilently([&] {
-    const fs::RecordFile<rec::TowKat> file(fs::resolve(core::g().PathKateg), fs::Count::Floor);
+    const fs::RecordFile<rec::TowKat> file(fs::resolve(core::g().PathKateg));
     if (std::min<std::int64_t>(file.count(), kMaxKod) == grKat.KolKat) return;
     grKat.loadKat();
     read = true;

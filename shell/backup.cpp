@@ -57,6 +57,35 @@ std::string realFolder(const std::string& path) {
   return buf;
 }
 
+// The room a copy of `from` into `to` needs on the target's disk at its fullest: each file
+// is written beside its earlier copy before it replaces it, so the room is the growth of
+// the files copied so far plus the file being written. Counted as the sum of every
+// file's growth plus the largest file copied (an upper bound whatever the order).
+// Only files the copy writes count: in the target's own place again, those newer than
+// their copy.
+void roomNeeded(const std::string& from, const std::string& to, std::int64_t& growth, std::int64_t& largest) {
+  for (const std::string& name : fs::listDirectory(from)) {
+    const std::string src = from + "/" + name;
+    const std::string dst = fs::resolve(to + "/" + name);
+    struct stat st {};
+    if (::lstat(src.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      roomNeeded(src, dst, growth, largest);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    struct stat old {};
+    const bool hasCopy = ::lstat(dst.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (hasCopy && (old.st_mtim.tv_sec > st.st_mtim.tv_sec ||
+                    (old.st_mtim.tv_sec == st.st_mtim.tv_sec && old.st_mtim.tv_nsec >= st.st_mtim.tv_nsec)))
+      continue;  // up to date: not copied
+    const std::int64_t size = static_cast<std::int64_t>(st.st_size);
+    const std::int64_t before = hasCopy ? static_cast<std::int64_t>(old.st_size) : 0;
+    if (size > before) growth += size - before;
+    if (size > largest) largest = size;
+  }
+}
+
 void warn(const std::string& text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!"); }
 
 std::string megabytes(std::int64_t bytes) { return base::format(static_cast<double>(bytes) / (1024.0 * 1024.0), "0"); }
@@ -115,12 +144,17 @@ bool CopyBaza(const std::string& source, const std::string& target) {
     return false;
   }
   const std::string from = realFolder(source);
-  const std::int64_t needed = DirSize(from);
-  const std::int64_t present = DirSize(target);
+  std::int64_t growth = 0, largest = 0;
+  try {
+    roomNeeded(from, fs::resolve(target), growth, largest);
+  } catch (const base::VbError&) {
+    growth = DirSize(from);  // the folder could not be walked: count all of it
+  }
   std::int64_t total = 0, free = 0;
   DiskFree(drive, total, free);
-  // The earlier copy is overwritten, so its room counts as available.
-  if (free + present < needed) {
+  // The earlier copy of a file is replaced only once its new copy is whole, so the room
+  // of the earlier copy is not free while it is written.
+  if (free < growth + largest) {
     warn("На диске " + drive + " не хватает свободного места для создания копии базы!");
     return false;
   }
@@ -132,13 +166,17 @@ bool CopyBaza(const std::string& source, const std::string& target) {
     // Only what changed since the last copy into the same place is copied again.
     fs::copyTree(from, target, {}, fs::CopyMode::Newer);
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     ui::app().setMousePointer(ui::Pointer::Default);
     warn("Резервная копия базы данных не создана!\r" + base::errorText(e.number()) + ": " + e.what());
     return false;
   }
-  lock.release();
+  const bool released = lock.release();
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (!released) {
+    warn("Резервная копия базы данных не создана!\r" + lock.error());
+    return false;
+  }
   ui::msgBox("Создана резервная копия базы данных!", ui::Buttons::Ok, ui::Icon::Info, target);
   return true;
 }
@@ -147,7 +185,7 @@ rec::NastrCopy readBackupSettings(bool* exists) {
   rec::NastrCopy n;
   bool found = false;
   trySilently([&] {
-    const fs::RecordFile<rec::NastrCopy> f(appFile(kSettingsFile), fs::Count::Floor);
+    const fs::RecordFile<rec::NastrCopy> f(appFile(kSettingsFile));
     if (!f.exists()) return;
     n = f.read(1);
     found = true;
@@ -268,6 +306,7 @@ void FileCopyReserv::save() {
   n.Avto = Check1.value() != 0 ? 1 : 0;
   n.Disk = "";
   n.Papka = path;
+  rec::blankEmptyTexts(n);  // the unused drive letter is stored as blanks
   try {
     const fs::RecordFile<rec::NastrCopy> f(appFile(kSettingsFile));
     f.rewrite({n});

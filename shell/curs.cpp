@@ -14,7 +14,7 @@
 namespace shell {
 namespace {
 
-fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(dbFile(kCursFile), fs::Count::Floor); }
+fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(dbFile(kCursFile)); }
 
 bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data && a.Kurs == b.Kurs; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "certificates/spr_sert.h"
 #include "core/connect.h"
 #include "core/forms/baza_connect.h"
 #include "core/forms/user1.h"
@@ -11,6 +12,7 @@
 #include "core/period.h"
 #include "core/shared.h"
 #include "goods/sprtow.h"
+#include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -84,8 +86,11 @@ std::optional<double> parseAlarmTime(std::string_view text) {
   return std::nullopt;
 }
 
-std::string MDIForm1::mainCaption() {
-  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(mainFirm().Naz) + " - " + base::lcase(core::g().PathBaza);
+std::string MDIForm1::mainCaption(int firm) {
+  auto& f = core::g().FirmRekw;
+  if (f.size() < 3) f.resize(3);
+  const rec::Rekvisit& r = firm == 2 ? f[2] : f[1];
+  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(r.Naz) + " - " + base::lcase(core::g().PathBaza);
 }
 
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
@@ -115,8 +120,6 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   mnuUser.setVisible(false);
   // Windows of parts of the program still to come: their entries and buttons stay
   // unavailable until those windows exist.
-  mnuSert.setEnabled(false);
-  cmdProdav.setEnabled(false);
   cmdViev.setEnabled(false);
 
   hint(cmdRekv, "Справочники и настройки");
@@ -137,12 +140,25 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
     exitQuestion();
   };
   cmdRekv.Click = [this] { popupMenu(mnuMDI); };
+  // The operations hub; only one of the two hubs is open at a time (the analysis hub
+  // is not part of the program yet).
+  cmdProdav.Click = [this] {
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
+    trySilently([this] {
+      if (windowState() != ui::WindowState::Normal) return;
+      setSize(12000, 9000);
+      move(0, 0);
+    });
+    trySilently([] { ui::form<operations::XozOper>().show(); });
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  };
   cmdEnd.Click = [this] { exitQuestion(); };
   Panel3D3.Click = [this] { setAlarm(); };
   panKurs.Click = [] { ui::form<FrmVievCurs>().showModal(); };
   Timer1.Tick = [this] { tick(); };
 
   mnuSprTow.Click = [] { goods::showSprTow(); };
+  mnuSert.Click = [] { certificates::showSprSert(); };
   mnuOtd.Click = [] { ui::form<SkladNam>().showModal(); };
   mnuRekw.Click = [] { ui::form<FrmRekvisit>().showModal(); };
   mnuUser.Click = [] {
@@ -176,7 +192,9 @@ void MDIForm1::onLoad() {
   s.TekDen = static_cast<std::int16_t>(base::day(s.WorkDate));
   s.PathMes = fs::join(s.PathBaza, core::monthFolderName(s.WorkDate));
 
-  // The firms' requisites; a record never written gets the defaults.
+  // The firms' requisites; a record never written gets the defaults. Never written
+  // means: none of its bytes is in the file, or all of them are zero. A record whose
+  // bytes are only partly there, or damaged, is used as it reads and left as it is.
   if (s.FirmRekw.size() < 3) s.FirmRekw.resize(3);
   bool defaults = false;
   trySilently([&] {
@@ -184,7 +202,10 @@ void MDIForm1::onLoad() {
     f.create();
     for (int n = 1; n <= 2; ++n) {
       rec::Rekvisit r = f.read(n);
-      if (r.storedFirstByteZero("Naz")) {
+      const bool beyondEnd = static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(rec::Rekvisit::kSize) >= f.length();
+      bool allZeros = true;
+      for (const std::uint8_t b : r.raw) allZeros = allZeros && b == 0;
+      if (beyondEnd || allZeros) {
         const rec::Rekvisit d = defaultRekvisit(n);
         rec::Rekvisit kept = d;
         // Fields the defaults leave as read: the VAT flag, the reserved word, the minimum markup.
@@ -209,7 +230,7 @@ void MDIForm1::onLoad() {
 
   // From here a step that fails sounds a beep and the load goes on.
   tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile), fs::Count::Floor);
+    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile));
     const std::int64_t n = f.count();
     if (n < 1) throw base::VbError(63, "no current rate");
     s.TekKurs = f.read(n);

@@ -49,8 +49,9 @@ class MDIForm1 : public ui::MdiForm {
   // True once the alarm rang for the current AlarmTime.
   bool AlarmRung = false;
 
-  // The caption as the load makes it from the main firm and the database folder.
-  static std::string mainCaption();
+  // The caption naming the printing firm `firm` (1 main, 2 additional) and the
+  // database folder; the load names the main firm.
+  static std::string mainCaption(int firm = 1);
 
  private:
   void onLoad();

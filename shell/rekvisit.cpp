@@ -250,31 +250,40 @@ void FrmRekvisit::save() {
   if (!lock.take()) return;
   std::vector<rec::Rekvisit> rows;
   try {
-    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile), fs::Count::Floor);
+    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile));
     // Re-read under the lock: fields this window does not show (the minimum markup,
     // the reserved word) keep what another window stored meanwhile.
     rows = file.readAll();
     if (rows.size() < 2) rows.resize(2);
     rec::Rekvisit& firm = rows[static_cast<std::size_t>(TekRekw - 1)];
     takeFirmFields(firm);
-    // The settings below the page belong to the main firm whichever tab is shown:
-    // the period opening, the amount in words and the receipt read them there.
-    rec::Rekvisit& main = rows[0];
-    main.WalRub = " " + base::trim(Text1[11].text());
-    main.WalKop = " " + base::trim(Text1[12].text());
-    try {
-      main.ProcNacen = base::cint(base::val(txtProc.text()));
-    } catch (const base::VbError&) {
-      // A markup too large for the field keeps the stored value.
-    }
-    main.RegZakr = optAvto[1].value() ? 1 : 0;
+    rec::blankEmptyTexts(firm);  // an empty field is stored as blanks
+    // The settings below the page are the main firm's whichever tab is shown: the
+    // period opening, the amount in words and the receipt read them there. Printouts
+    // for the additional firm read them from its own record, so on its tab they go
+    // there as well.
+    auto takeSettings = [this](rec::Rekvisit& r) {
+      r.WalRub = " " + base::trim(Text1[11].text());
+      r.WalKop = " " + base::trim(Text1[12].text());
+      try {
+        r.ProcNacen = base::cint(base::val(txtProc.text()));
+      } catch (const base::VbError&) {
+        // A markup too large for the field keeps the stored value.
+      }
+      r.RegZakr = optAvto[1].value() ? 1 : 0;
+    };
+    takeSettings(rows[0]);
+    if (TekRekw == 2) takeSettings(rows[1]);
     file.rewrite(rows);
   } catch (const base::VbError& e) {
-    lock.release();
+    lock.abandon();
     reportSaveFailure("реквизиты предприятия", base::errorText(e.number()));
     return;
   }
-  lock.release();
+  if (!lock.release()) {
+    reportSaveFailure("реквизиты предприятия", lock.error());
+    return;
+  }
   auto& f = firms();
   f[1] = asStored(rows[0]);
   f[2] = asStored(rows[1]);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::int64_t kMaxWarehouses = 32767;
 
-fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile), fs::Count::Floor); }
+fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile)); }
 
 }  // namespace
 
@@ -28,7 +28,8 @@ void loadWarehouses() {
     rec::SprNaz central;
     central.Kod = 1;
     central.Naz = "Центральный";
-    otd.write(1, central);
+    // Only an empty file gets the first warehouse: bytes of a damaged one stay as they are.
+    if (otd.length() == 0) otd.write(1, central);
     rows.push_back(central);
   }
   auto& s = core::g();
@@ -46,6 +47,7 @@ std::int16_t addWarehouse(const std::string& name) {
   rec::SprNaz r;
   r.Kod = static_cast<std::int16_t>(n + 1);
   r.Naz = name;
+  rec::blankEmptyTexts(r);  // an empty name is stored as blanks
   otd.write(n + 1, r);
   try {
     loadWarehouses();
@@ -147,6 +149,7 @@ void SkladNam::rename() {
   rec::SprNaz r = s.Sklady[static_cast<std::size_t>(NomSkl)];
   r.Kod = NomSkl;
   r.Naz = reply;
+  rec::blankEmptyTexts(r);
   try {
     otdFile().write(NomSkl, r);
   } catch (const base::VbError& e) {

@@ -8,6 +8,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/shared.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -102,23 +103,41 @@ void BazaConnect::loadWindow() {
   CenterForm(*this);
   Globals& s = g();
   const std::string setFile = fs::resolve(fs::join(s.PathApp, "\\Baza.set"));
+  // The program folder is the default database only when the files can store its name
+  // (Windows-1251): otherwise that is said, and the user adds a database of another folder.
+  const bool appStorable = base::encodableCp1251(s.PathApp);
   if (!fs::exists(setFile)) {
     s.PathBaza = s.PathApp;
-    forms::writeBazaSet(s.PathBaza);
+    if (appStorable) {
+      forms::writeBazaSet(s.PathBaza);
+    } else {
+      s.PathBaza.clear();
+      ui::msgBox("Путь к папке программы " + s.PathApp +
+                     " содержит знаки, которые нельзя записать в файлы базы данных. Добавьте базу данных в "
+                     "другой папке кнопкой \"Добавить\".",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    }
   } else if (const auto lines = fs::readTextLines(setFile); lines && !lines->empty() &&
                                                             !base::trim(lines->front()).empty()) {
     s.PathBaza = lines->front();
   }
 
-  const fs::RecordFile<rec::BazaPath> file(pathDire());
+  const std::string listPath = pathDire();
+  const fs::RecordFile<rec::BazaPath> file(listPath);
   std::vector<rec::BazaPath> records;
+  bool readable = true;
   try {
     records = file.readAll();
   } catch (const base::VbError&) {
+    readable = false;
   }
   KolBaz = static_cast<int>(records.size());
   entries.assign(records.size() + 1, rec::BazaPath{});
-  if (KolBaz == 0) {
+  // The first entry is made only in a list that is missing or empty (the bytes of a
+  // damaged one are not written over), and only for a folder the file can store.
+  const bool makeFirst = KolBaz == 0 && readable && fs::fileLength(listPath) <= 0 && !fs::isDirectory(listPath) &&
+                         !s.PathBaza.empty() && base::encodableCp1251(s.PathBaza);
+  if (makeFirst) {
     rec::BazaPath b;
     b.Kod = 1;
     b.Naz = "База";
@@ -321,7 +340,14 @@ void BazaConnect::ProwBaza() {
       ui::msgBox("Невозможно создать папку");
     }
   }
-  forms::writeBazaSet(TekPath);
+  // The choice holds only once Baza.set names it: otherwise the next start would not
+  // find it, and the start-up would ask again and again.
+  if (!forms::writeBazaSet(TekPath)) {
+    ui::msgBox("Не удается записать файл " + fs::resolve(fs::join(g().PathApp, "\\Baza.set")) +
+                   " с расположением базы данных. Проверьте доступ к папке программы " + g().PathApp + ".",
+               ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    return;
+  }
   g().PathBaza = TekPath;
   cmdOk.tag = "True";
   hide();

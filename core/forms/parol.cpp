@@ -9,6 +9,7 @@
 #include "core/forms/user1.h"
 #include "core/globals.h"
 #include "core/shared.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -81,12 +82,30 @@ Parol::Parol() : ui::Form("parol") {
 
 void Parol::loadWindow() {
   CenterForm(*this);
+  fillBases();
+  // No database to show (the list of databases is damaged or holds none that is in
+  // use): the user chooses one in the database list.
+  if (lstBaza.listCount() == 0 && showDatabaseList()) fillBases();
+  for (int i = 0; i < lstBaza.listCount(); ++i) {
+    if (lstBaza.itemData(i) == TekBaza) {
+      lstBaza.setListIndex(i);
+      break;
+    }
+  }
+}
+
+void Parol::fillBases() {
   Globals& s = g();
-  const fs::RecordFile<rec::BazaPath> file(fs::resolve(fs::join(s.PathApp, "\\PathDire.dat")));
+  lstBaza.clear();
+  TekBaza = 0;
+  const std::string path = fs::resolve(fs::join(s.PathApp, "\\PathDire.dat"));
+  const fs::RecordFile<rec::BazaPath> file(path);
   std::vector<rec::BazaPath> records;
+  bool readable = true;
   try {
     records = file.readAll();
   } catch (const base::VbError&) {
+    readable = false;
   }
   KolBaz = static_cast<int>(records.size());
   bases.assign(records.size() + 1, rec::BazaPath{});
@@ -101,7 +120,11 @@ void Parol::loadWindow() {
       s.PathBaza = base::trim(b.Path);
     }
   }
-  if (KolBaz == 0) {
+  // A list with no entry gets the first one, for the folder found at start-up. Only a
+  // file that is missing or empty: the bytes of a damaged one are not written over, and
+  // a folder whose name the file cannot store is not offered.
+  if (KolBaz == 0 && readable && fs::fileLength(path) <= 0 && !fs::isDirectory(path) &&
+      base::encodableCp1251(s.PathBaza)) {
     rec::BazaPath b;
     b.Kod = 1;
     b.Naz = "База";
@@ -117,12 +140,6 @@ void Parol::loadWindow() {
     lstBaza.setItemData(lstBaza.newIndex(), 1);
     TekBaza = 1;
   }
-  for (int i = 0; i < lstBaza.listCount(); ++i) {
-    if (lstBaza.itemData(i) == TekBaza) {
-      lstBaza.setListIndex(i);
-      break;
-    }
-  }
 }
 
 bool Parol::loadUsers() {
@@ -130,7 +147,10 @@ bool Parol::loadUsers() {
   std::vector<rec::Polzovatel> records;
   try {
     records = readUsers(g().PathBaza);
-  } catch (const base::VbError&) {
+  } catch (const base::VbError& e) {
+    ui::msgBox("Не удается прочитать файл пользователей " + fs::resolve(fs::join(g().PathBaza, kUserFile)) + " (" +
+                   base::errorText(e.number()) + "). Вход в программу невозможен. Обратитесь к администратору.",
+               ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return false;
   }
   users.assign(records.size() + 1, rec::Polzovatel{});
@@ -175,7 +195,13 @@ void Parol::ZagrBaza() {
       return;
     }
     // No user yet: the users window creates the administrator as it loads (or ends
-    // the program). Asked once; a failed write leaves the list empty.
+    // the program). Only for a file that is missing or empty: one that holds bytes but
+    // no user is damaged, and no new administrator is offered over it. Asked once; a
+    // failed write leaves the list empty.
+    if (!usersMayBeCreated(s.PathBaza)) {
+      warnNoUsers(s.PathBaza);
+      return;
+    }
     if (administratorAsked) return;
     administratorAsked = true;
     ui::form<User1>();
@@ -202,6 +228,14 @@ void Parol::ProwParol() {
   }
   const std::string typed = base::trim(Text1.text());
   const std::int16_t kod = static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex()));
+  // A password file that cannot check this user's password is named; the try does not
+  // count as a wrong password.
+  if (const std::string damaged = damagedPasswordFile(s.PathBaza, kod, s.TekUser); !damaged.empty()) {
+    warnDamagedPasswords(damaged);
+    Text1.setText("");
+    forms::tryFocus(Text1);
+    return;
+  }
   bool accepted = false;
   try {
     accepted = checkPassword(s.PathBaza, kod, s.TekUser, typed);

@@ -31,6 +31,8 @@ class Parol : public ui::Form {
 
  private:
   void loadWindow();
+  // Fills lstBaza from PathDire.dat (writing its first entry when it has none).
+  void fillBases();
   void ZagrBaza();
   void chooseUser();
   void ProwParol();

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "core/lock.h"
@@ -13,6 +14,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
+#include "platform/ui/msgbox.h"
 
 namespace core {
 namespace {
@@ -50,11 +52,16 @@ std::string unscramble(const std::string& field) {
 
 std::string filePath(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
 
-// The password file: user code → hash. Lines that do not read are dropped.
-std::map<int, std::string> readHashes(const std::string& folder) {
+// The password file: user code → hash. Lines that do not read are dropped. nullopt when
+// the file is there but cannot be read; a missing file reads as empty.
+std::optional<std::map<int, std::string>> readHashes(const std::string& folder) {
   std::map<int, std::string> out;
-  const auto text = fs::readFile(filePath(folder, kPasswordFile));
-  if (!text) return out;
+  const std::string path = filePath(folder, kPasswordFile);
+  const auto text = fs::readFile(path);
+  if (!text) {
+    if (fs::exists(path)) return std::nullopt;
+    return out;
+  }
   std::size_t at = 0;
   while (at < text->size()) {
     std::size_t end = text->find('\n', at);
@@ -99,9 +106,41 @@ bool hasPassword(const rec::Polzovatel& u) { return !storedField(u.Parol).empty(
 void clearPassword(rec::Polzovatel& u) { u.Parol.clear(); }
 
 std::vector<rec::Polzovatel> readUsers(const std::string& folder) {
-  const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile), fs::Count::Nearest);
+  const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
   if (!file.exists()) return {};
   return file.readAll();
+}
+
+bool usersMayBeCreated(const std::string& folder) {
+  const std::string path = filePath(folder, kUserFile);
+  return !fs::exists(path) || fs::fileLength(path) == 0;
+}
+
+void warnNoUsers(const std::string& folder) {
+  ui::msgBox("Файл пользователей " + filePath(folder, kUserFile) +
+                 " поврежден: в нем нет ни одного пользователя, которого можно прочитать. Вход в программу "
+                 "невозможен. Восстановите этот файл из резервной копии базы данных.",
+             ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+}
+
+std::string damagedPasswordFile(const std::string& folder, std::int16_t kod, const rec::Polzovatel& u) {
+  if (!markedHashed(u)) return {};
+  const std::string path = filePath(folder, kPasswordFile);
+  const auto hashes = readHashes(folder);
+  if (!hashes) return path;
+  const auto it = hashes->find(kod);
+  if (it == hashes->end()) return path;
+  initSodium();
+  // -1: not a hash string this library can check at all.
+  if (crypto_pwhash_str_needs_rehash(it->second.c_str(), gOps, gMem) == -1) return path;
+  return {};
+}
+
+void warnDamagedPasswords(const std::string& file) {
+  ui::msgBox("Файл паролей " + file +
+                 " поврежден или не читается: пароль этого пользователя проверить невозможно. Администратор может "
+                 "восстановить этот файл из резервной копии базы данных.",
+             ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
 
 bool UserFileLock::take() {
@@ -130,9 +169,11 @@ void storePassword(const std::string& folder, std::int16_t kod, std::string_view
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(hash, password.data(), password.size(), gOps, gMem, crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw base::VbError(7, "not enough memory for the password hash");
-  std::map<int, std::string> hashes = readHashes(folder);
-  hashes[kod] = hash;
-  writeHashes(folder, hashes);
+  // A file that cannot be read is not written over: the other users' passwords are in it.
+  auto hashes = readHashes(folder);
+  if (!hashes) throw base::VbError(70, filePath(folder, kPasswordFile));
+  (*hashes)[kod] = hash;
+  writeHashes(folder, *hashes);
   u.Parol = kHashedMark;
 }
 
@@ -141,8 +182,9 @@ bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel&
   if (markedHashed(u)) {
     initSodium();
     const auto hashes = readHashes(folder);
-    const auto it = hashes.find(kod);
-    if (it == hashes.end()) return false;
+    if (!hashes) return false;
+    const auto it = hashes->find(kod);
+    if (it == hashes->end()) return false;
     return crypto_pwhash_str_verify(it->second.c_str(), typed.data(), typed.size()) == 0;
   }
   if (unscramble(u.Parol) != typed) return false;
@@ -152,7 +194,7 @@ bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel&
   try {
     UserFileLock lock(folder);
     if (!lock.take()) return true;
-    const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile), fs::Count::Nearest);
+    const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
     rec::Polzovatel current = file.read(kod);
     if (current.Kod != u.Kod || storedField(current.Parol) != storedField(u.Parol)) return true;
     storePassword(folder, kod, typed, current);

@@ -39,6 +39,13 @@ void clearPassword(rec::Polzovatel& u);
 // file cannot be read; a missing file reads as empty.
 std::vector<rec::Polzovatel> readUsers(const std::string& folder);
 
+// True when the first administrator may be created in `folder`: User2.dat is missing or
+// empty. A file that holds bytes but no user is damaged (torn, zeroed, overwritten).
+bool usersMayBeCreated(const std::string& folder);
+// Tells that User2.dat of `folder` holds no user it can read (naming the file) and that
+// it is to be restored from a backup copy.
+void warnNoUsers(const std::string& folder);
+
 // The user-file lock of a database folder, held while a user slot is chosen and
 // written and while the password file is rewritten. take() tries for a few seconds.
 class UserFileLock {
@@ -59,8 +66,17 @@ void resetPasswordCost();
 // Stores a new password for user `kod` of `folder`: its hash replaces the user's line
 // of the password file, and `u`'s password field gets the mark. The caller holds the
 // user-file lock and writes `u` afterwards. Throws base::VbError when the password
-// file cannot be written (u is then unchanged).
+// file cannot be read (the other users' passwords would be lost) or written (u is then
+// unchanged).
 void storePassword(const std::string& folder, std::int16_t kod, std::string_view password, rec::Polzovatel& u);
+
+// The password file of `folder` when it cannot check the password of user `kod` (record
+// `u`, stored with the mark of a hashed password): the file is missing, cannot be read,
+// or holds no well-formed hash for the user. Empty when it can (or the user's password
+// is stored the old way).
+std::string damagedPasswordFile(const std::string& folder, std::int16_t kod, const rec::Polzovatel& u);
+// Tells that the password file is damaged, naming it.
+void warnDamagedPasswords(const std::string& file);
 
 // True when `typed` (already trimmed) is the password of user `kod` (record `u`,
 // as stored). An old-style password that matches is converted on the spot (the hash

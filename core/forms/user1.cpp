@@ -64,6 +64,15 @@ constexpr ui::Twips kReportsLeftColumn = 1860;
 
 std::string userFile() { return fs::resolve(fs::join(g().PathBaza, kUserFile)); }
 
+// A user name must come back as typed: the scramble of User2.dat turns "<" into a zero
+// byte, which reads back as a blank, so a name holding it is refused with a message.
+bool nameScramblesOrWarn(const std::string& name) {
+  if (name.find(static_cast<char>(kShifrMask)) == std::string::npos) return true;
+  ui::msgBox("Знак \"<\" в имени пользователя недопустим. Введите имя без этого знака.", ui::Buttons::Ok,
+             ui::Icon::Warning, "Внимание!");
+  return false;
+}
+
 }  // namespace
 
 User1::User1() : ui::Form("User1") {
@@ -196,7 +205,6 @@ void User1::loadWindow() {
   cmdSave.setEnabled(false);
   std::vector<rec::Polzovatel> records;
   try {
-    fs::RecordFile<rec::Polzovatel>(userFile()).create();
     records = readUsers(g().PathBaza);
   } catch (const base::VbError& e) {
     // Nothing is created over a file that cannot be read.
@@ -217,6 +225,12 @@ void User1::loadWindow() {
   }
   if (cboUser.listCount() > 0) {
     cboUser.setListIndex(cboUser.listCount() - 1);
+    return;
+  }
+  // The first administrator only for a database without users: a file that holds bytes
+  // but no user is damaged, and nothing is written over it.
+  if (!usersMayBeCreated(g().PathBaza)) {
+    warnNoUsers(g().PathBaza);
     return;
   }
   createAdministrator();
@@ -271,7 +285,7 @@ void User1::newUser() {
   const std::string reply = WwodText("Ввод нового пользователя", "Введите имя пользователя:", "", 0, 15);
   const std::string name = base::trim(reply);
   if (name == "..") return;
-  if (!forms::storableOrWarn(reply)) return;
+  if (!forms::storableOrWarn(reply) || !nameScramblesOrWarn(reply)) return;
   for (int i = 0; i < cboUser.listCount(); ++i) {
     if (cboUser.list(i) == name) {
       ui::msgBox("Внимание! Имена пользователей должны различаться.", ui::Buttons::Ok, ui::Icon::Warning,
@@ -316,7 +330,7 @@ void User1::renameUser() {
   const std::string reply = WwodText("Редактирование", "Введите имя пользователя:", cboUser.list(i), 0, 15);
   const std::string name = base::trim(reply);
   if (name == "..") return;
-  if (!forms::storableOrWarn(reply)) return;
+  if (!forms::storableOrWarn(reply) || !nameScramblesOrWarn(reply)) return;
   const std::int32_t kod = cboUser.itemData(i);
   cboUser.removeItem(i);
   cboUser.addItem(base::left(reply, 15));

@@ -114,6 +114,12 @@ struct Cy {
   friend constexpr auto operator<=>(Cy, Cy) = default;
 };
 
+// Sums and differences of money values that may come from a file (any bits a damaged
+// file holds), checked: a result outside the money type throws base::VbError(6)
+// "Overflow" instead of wrapping.
+Cy addChecked(Cy a, Cy b);
+Cy subChecked(Cy a, Cy b);
+
 // Rounds a money value half up to n decimals, computed in double precision as the
 // program has always computed it: x = value as a double, p = 10^n,
 // floor(x * p + 0.5) / p converted back to money. Halves go towards plus infinity

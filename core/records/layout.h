@@ -94,6 +94,7 @@ struct NumField {
   constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
   void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
+  void blankIfEmpty(T&) const {}
 };
 
 // An array of numbers, stored from element `first` to the last (element 0 of an
@@ -111,6 +112,7 @@ struct ArrayField {
   void put(const T& r, std::uint8_t* p) const {
     for (std::size_t i = first; i < N; ++i) Scalar<M>::put(p + offset + (i - first) * Scalar<M>::kWidth, (r.*member)[i]);
   }
+  void blankIfEmpty(T&) const {}
 };
 
 // A text of fixed width.
@@ -123,6 +125,9 @@ struct TextField {
   constexpr FieldInfo info() const { return {name, offset, width, "text"}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = getStr(p + offset, width); }
   void put(const T& r, std::uint8_t* p) const { putStr(p + offset, width, r.*member); }
+  void blankIfEmpty(T& r) const {
+    if ((r.*member).empty()) std::memset(r.raw.data() + offset, ' ', width);
+  }
 };
 
 // An array of texts of one width each.
@@ -139,6 +144,10 @@ struct TextArrayField {
   void put(const T& r, std::uint8_t* p) const {
     for (std::size_t i = 0; i < N; ++i) putStr(p + offset + i * each, each, (r.*member)[i]);
   }
+  void blankIfEmpty(T& r) const {
+    for (std::size_t i = 0; i < N; ++i)
+      if ((r.*member)[i].empty()) std::memset(r.raw.data() + offset + i * each, ' ', each);
+  }
 };
 
 // Bytes kept as stored (no code page conversion, no trimming).
@@ -151,6 +160,12 @@ struct BytesField {
   constexpr FieldInfo info() const { return {name, offset, width, "bytes"}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = getBytes(p + offset, width); }
   void put(const T& r, std::uint8_t* p) const { putBytes(p + offset, width, r.*member); }
+  // Byte strings keep their stored bytes: one of nothing but blanks and NULs is empty.
+  void blankIfEmpty(T& r) const {
+    if ((r.*member).find_first_not_of(std::string_view(" \0", 2)) != std::string::npos) return;
+    (r.*member).clear();
+    std::memset(r.raw.data() + offset, ' ', width);
+  }
 };
 
 // Bytes that no field covers: they live in T::raw only.
@@ -162,6 +177,8 @@ struct Reserved {
   void get(T&, const std::uint8_t*) const {}
   template <class T>
   void put(const T&, std::uint8_t*) const {}
+  template <class T>
+  void blankIfEmpty(T&) const {}
 };
 
 }  // namespace detail
@@ -236,6 +253,16 @@ template <class T>
 void encodeRecord(const T& r, std::uint8_t* p) {
   std::memcpy(p, r.raw.data(), T::kSize);
   std::apply([&](const auto&... d) { (d.put(r, p), ...); }, kLayout<T>);
+}
+
+// Makes every empty text (and byte string) of `r` stored as blanks: the stored bytes of
+// such a field become blanks, so the record writes a blank-padded field where it would
+// otherwise keep NUL bytes (a record made in memory, or read from a field never filled).
+// Writers call it on a record whose texts were typed by the user, since an empty text
+// typed is stored as blanks, never as NUL bytes.
+template <class T>
+void blankEmptyTexts(T& r) {
+  std::apply([&](const auto&... d) { (d.blankIfEmpty(r), ...); }, kLayout<T>);
 }
 
 }  // namespace rec

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <pugixml.hpp>
 
 #include "platform/automation/text_clean.h"
@@ -837,6 +839,20 @@ std::vector<std::string> ensureTemplates(std::string_view programFolder, std::st
     copied.push_back(name);
   }
   return copied;
+}
+
+void copyInstalledTemplates(const std::string& programFolder) {
+  const std::string exe = proc::executableFolder();
+  for (const std::string& dir : {exe + "/../templates", exe + "/../share/vantorel/templates"}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) continue;
+    std::filesystem::create_directories(programFolder, ec);
+    try {
+      ensureTemplates(programFolder, dir);
+    } catch (const base::VbError&) {
+    }
+    return;
+  }
 }
 
 }  // namespace office

@@ -100,5 +100,10 @@ const std::vector<std::string>& templateNames();
 // regard to case). Existing files, restyled by the users, are never replaced. Returns
 // the names copied; throws base::VbError when a copy fails.
 std::vector<std::string> ensureTemplates(std::string_view programFolder, std::string_view installFolder);
+// ensureTemplates from the templates installed with the running program: beside its
+// executable's folder in "../templates" (the build tree) or "../share/vantorel/templates"
+// (an installation). Creates the program folder. Failures are passed over: a template
+// that could not be copied is reported when a document needs it.
+void copyInstalledTemplates(const std::string& programFolder);
 
 }  // namespace office

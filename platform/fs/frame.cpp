@@ -620,6 +620,8 @@ void frameBeforeMakeDirectoryImpl(const std::string& p) {
 
 void frameFlushImpl() { gFrame->flush(); }
 
+bool frameCoversImpl(const std::string& p) { return gFrame->locate(p).has_value(); }
+
 void frameFailedImpl(const std::string& p) {
   try {
     if (gFrame->locate(p)) gFrame->failed = true;

@@ -25,6 +25,7 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to);
 void frameBeforeMakeDirectoryImpl(const std::string& p);
 void frameFlushImpl();
 void frameFailedImpl(const std::string& p);
+bool frameCoversImpl(const std::string& p);
 
 // A record file inside the frame's folder, about to be written: creates it (journalled)
 // when missing and answers its length as the posting sees it; nullopt outside the frame.
@@ -64,6 +65,9 @@ inline void frameBeforeRename(const std::string& from, const std::string& to) {
 inline void frameBeforeMakeDirectory(const std::string& p) {
   if (gFrame) frameBeforeMakeDirectoryImpl(p);
 }
+// True when `p` lies in the active frame's folder: its writes are made durable by the
+// frame's commit.
+inline bool frameCovers(const std::string& p) { return gFrame && frameCoversImpl(p); }
 // Writes what the frame holds (journalled first), before a reader of whole files.
 inline void frameFlush() {
   if (gFrame) frameFlushImpl();

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <random>
 
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -199,6 +202,33 @@ std::vector<std::string> listDirectory(std::string_view dir) {
   }
   ::closedir(h);
   return names;
+}
+
+int probeFolder(std::string_view dir) {
+  static std::atomic<unsigned> counter{0};
+  const std::string d = resolve(dir);
+  struct stat st {};
+  if (!statPath(d, st)) return errno == ENOENT || errno == ENOTDIR ? 76 : base::errorFromErrno(errno);
+  if (!S_ISDIR(st.st_mode)) return 76;
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // Lower-case hex digits and a leading dot: a name no user file of the system has.
+    char name[64];
+    std::snprintf(name, sizeof name, "/.probe%d_%u_%08x", static_cast<int>(::getpid()), counter.fetch_add(1),
+                  static_cast<unsigned>(rd()));
+    const std::string p = (d == "/" ? std::string() : d) + name;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      return errno == ENOENT ? 76 : base::errorFromErrno(errno);
+    }
+    const int closed = ::close(fd);
+    const int closeErr = errno;
+    if (::unlink(p.c_str()) != 0) return base::errorFromErrno(errno);
+    if (closed != 0) return base::errorFromErrno(closeErr);
+    return 0;
+  }
+  return 58;
 }
 
 }  // namespace fs

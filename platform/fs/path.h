@@ -32,4 +32,10 @@ void fsyncDirectory(std::string_view dir);
 
 std::vector<std::string> listDirectory(std::string_view dir);  // names only, no "." / ".."
 
+// Whether files can be made in `dir`: creates a file under a name of its own, made
+// exclusively (never a file that is already there, whatever its letter case), and
+// deletes it again. 0 when both succeed, otherwise the workstation's error number of the
+// step that failed (76 when the folder cannot be found). Creates no folder.
+int probeFolder(std::string_view dir);
+
 }  // namespace fs

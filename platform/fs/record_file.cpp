@@ -18,23 +18,22 @@
 namespace fs {
 namespace {
 
-std::int64_t countOf(std::int64_t length, std::size_t size, Count rule) {
-  const auto s = static_cast<std::int64_t>(size);
-  const std::int64_t q = length / s;
-  const std::int64_t r = length % s;
-  if (rule == Count::Floor) return q;
-  if (2 * r > s) return q + 1;
-  if (2 * r == s && r != 0) return q + (q % 2);  // halves to even
-  return q;
-}
+std::int64_t countOf(std::int64_t length, std::size_t size) { return length / static_cast<std::int64_t>(size); }
 
-// Opens for reading; a missing file is created empty first, as opening it does.
+// Opens for reading only; an empty descriptor when the file is missing (nothing is
+// created). A missing folder is an error (76): the database cannot be reached.
 detail::Fd openForRead(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd >= 0) return detail::Fd(fd);
-  if (errno != ENOENT) detail::throwErrno(errno, path);
-  detail::frameBeforeCreate(path);
-  return detail::openOrThrow(path, O_RDWR | O_CREAT, true);
+  const int err = errno;
+  if (err != ENOENT) detail::throwErrno(err, path);
+  struct stat st {};
+  const std::string dir = detail::parentOf(path);
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw base::VbError(76, path);
+  return detail::Fd();
 }
 
 std::int64_t lengthOf(int fd, const std::string& path) {
@@ -60,16 +59,20 @@ void adviseLargePages(const void* data, std::size_t bytes) noexcept {
 
 }  // namespace detail
 
-RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count count)
-    : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize), countRule_(count) {}
+RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
+    : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize) {}
 
 void RawRecordFile::create() const {
   const std::string p = resolve(path_);
-  if (detail::gFrame) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 && errno == ENOENT) detail::frameBeforeCreate(p);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw base::VbError(75, p);
+    return;  // there already; read-only is fine
   }
-  detail::Fd fd = detail::openOrThrow(p, O_RDWR | O_CREAT, true);
+  if (errno != ENOENT) detail::throwErrno(errno, p, true);
+  detail::FrameFailureMark mark(p);
+  detail::frameBeforeCreate(p);
+  detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
   lengthOf(fd.get(), p);
 }
 
@@ -83,7 +86,7 @@ std::int64_t RawRecordFile::length() const {
   return n < 0 ? 0 : n;
 }
 
-std::int64_t RawRecordFile::count() const { return countOf(length(), size_, countRule_); }
+std::int64_t RawRecordFile::count() const { return countOf(length(), size_); }
 
 namespace {
 std::int64_t offsetOf(std::int64_t n, std::size_t size, const std::string& path) {
@@ -98,7 +101,7 @@ void RawRecordFile::read(std::int64_t n, std::uint8_t* out) const {
   const std::int64_t offset = offsetOf(n, size_, p);
   if (detail::frameRead(p, offset, out, size_)) return;
   detail::Fd fd = openForRead(p);
-  const std::size_t got = detail::preadAll(fd.get(), out, size_, offset, p);
+  const std::size_t got = fd.ok() ? detail::preadAll(fd.get(), out, size_, offset, p) : 0;
   std::memset(out + got, 0, size_ - got);
 }
 
@@ -122,12 +125,12 @@ std::int64_t RawRecordFile::append(const std::uint8_t* in) const {
   detail::FrameFailureMark mark(p);
   fault::beforeWrite();
   if (const auto held = detail::frameOpenForWrite(p)) {
-    const std::int64_t n = countOf(*held, size_, countRule_) + 1;
+    const std::int64_t n = countOf(*held, size_) + 1;
     detail::frameWriteAt(p, offsetOf(n, size_, p), in, size_);
     return n;
   }
   detail::Fd fd = detail::openOrThrow(p, O_WRONLY | O_CREAT, true);
-  const std::int64_t n = countOf(lengthOf(fd.get(), p), size_, countRule_) + 1;
+  const std::int64_t n = countOf(lengthOf(fd.get(), p), size_) + 1;
   detail::pwriteAll(fd.get(), in, size_, offsetOf(n, size_, p), p);
   fd.close();
   return n;
@@ -137,11 +140,12 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
   const std::string p = resolve(path_);
   if (auto held = detail::frameReadAll(p)) {
     std::vector<std::uint8_t>& bytes = *held;
-    const std::int64_t records = countOf(static_cast<std::int64_t>(bytes.size()), size_, countRule_);
-    bytes.resize(static_cast<std::size_t>(records) * size_, 0);
+    const std::int64_t records = countOf(static_cast<std::int64_t>(bytes.size()), size_);
+    bytes.resize(static_cast<std::size_t>(records) * size_);
     return std::move(bytes);
   }
   detail::Fd fd = openForRead(p);
+  if (!fd.ok()) return {};
   const std::int64_t len = lengthOf(fd.get(), p);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(len));
@@ -156,9 +160,17 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
     got += m;
   }
   bytes.resize(got);
-  const std::int64_t records = countOf(static_cast<std::int64_t>(got), size_, countRule_);
-  bytes.resize(static_cast<std::size_t>(records) * size_, 0);
+  const std::int64_t records = countOf(static_cast<std::int64_t>(got), size_);
+  bytes.resize(static_cast<std::size_t>(records) * size_);
   return bytes;
+}
+
+void RawRecordFile::sync() const {
+  const std::string p = resolve(path_);
+  if (detail::frameCovers(p)) return;
+  detail::Fd fd = openForRead(p);
+  if (!fd.ok()) throw base::VbError(53, p);
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) detail::throwErrno(errno, p);
 }
 
 void RawRecordFile::rewrite(const std::vector<std::uint8_t>& bytes) const {

@@ -6,6 +6,13 @@
 // Records are numbered from 1, as the system numbers them. Failures throw base::VbError:
 // 63 for a record number below 1 (or beyond any file), 76 when the folder is missing,
 // 75 when a folder stands in place of the file, the errno's number otherwise.
+//
+// Counting: a file holds the floor of length / size records. A torn trailing record is
+// never read as a record, and the next append overwrites it.
+// Reading creates nothing: read, readAll, count and length of a missing file answer
+// zeros, empty and 0 and leave the folder as it was; readers open the file read-only,
+// so a file that may be read but not written reads like any other. Only the writers
+// (write, append, rewrite, create) create a file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,32 +21,38 @@
 
 namespace fs {
 
-// How the number of records of a file is counted from its length: most files round
-// length / size to the nearest whole number with halves to even; some take the floor.
-enum class Count { Nearest, Floor };
+// How the number of records of a file is counted from its length: the floor of
+// length / size, the one rule of every record file. Callers leave it out; the name
+// stays only so that code naming the rule still compiles.
+enum class Count { Floor };
 
 // The byte level of a record file. Opening shared, one operation, closing: each call
 // opens and closes the file (as the system does), unless the caller keeps the object.
 class RawRecordFile {
  public:
-  RawRecordFile(std::string path, std::size_t recordSize, Count count = Count::Nearest);
+  RawRecordFile(std::string path, std::size_t recordSize, Count = Count::Floor);
   const std::string& path() const { return path_; }
   std::size_t recordSize() const { return size_; }
 
-  // Creates the file empty when missing (opening a missing data file creates it).
+  // Creates the file empty when missing; an existing file is left as it is (it need
+  // not be writable).
   void create() const;
   bool exists() const;
   std::int64_t length() const;         // bytes; 0 when missing
-  std::int64_t count() const;          // records, by the counting rule
-  // Reads record n (from 1); past the end, or the part past the end, reads as zeros.
+  std::int64_t count() const;          // whole records (floor of length / size)
+  // Reads record n (from 1); past the end, or the part past the end, reads as zeros,
+  // and so does a missing file (nothing is created).
   void read(std::int64_t n, std::uint8_t* out) const;
   // Writes record n; a gap before it is filled with zeros. Creates the file.
   void write(std::int64_t n, const std::uint8_t* in) const;
   // Appends at count() + 1 and returns that number.
   std::int64_t append(const std::uint8_t* in) const;
-  // The whole file in one read (a torn trailing record is padded with zeros when the
-  // counting rule counts it, dropped otherwise).
+  // The whole file in one read, whole records only (a torn trailing record is dropped);
+  // empty for a missing file (nothing is created).
   std::vector<std::uint8_t> readAll() const;
+  // Makes the records written so far durable (fsync). Inside a posting frame's folder
+  // the frame's commit does that, and this does nothing.
+  void sync() const;
   // Replaces the whole file with `records` (count × size bytes) through a temporary
   // copy: write, fsync, rename over, fsync the folder.
   void rewrite(const std::vector<std::uint8_t>& bytes) const;
@@ -47,7 +60,6 @@ class RawRecordFile {
  private:
   std::string path_;
   std::size_t size_;
-  Count countRule_;
 };
 
 namespace detail {
@@ -61,7 +73,7 @@ void adviseLargePages(const void* data, std::size_t bytes) noexcept;
 template <class T>
 class RecordFile {
  public:
-  explicit RecordFile(std::string path, Count count = Count::Nearest) : raw_(std::move(path), T::kSize, count) {}
+  explicit RecordFile(std::string path, Count = Count::Floor) : raw_(std::move(path), T::kSize) {}
   const std::string& path() const { return raw_.path(); }
   void create() const { raw_.create(); }
   bool exists() const { return raw_.exists(); }
@@ -90,6 +102,7 @@ class RecordFile {
     for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
     return out;
   }
+  void sync() const { raw_.sync(); }
   void rewrite(const std::vector<T>& records) const {
     std::vector<std::uint8_t> bytes(records.size() * T::kSize);
     for (std::size_t i = 0; i < records.size(); ++i) records[i].encode(bytes.data() + i * T::kSize);

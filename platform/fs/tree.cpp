@@ -28,23 +28,32 @@ std::string canonical(const std::string& p) {
   return buf;
 }
 
-// Copies one regular file without following a link at its place.
-void copyRegular(const std::string& from, const std::string& to, const struct stat& st) {
+// Copies one regular file without following a link at its place: into a temporary file
+// beside `to`, which then replaces `to` in one rename, so a copy that fails half-way
+// leaves the earlier copy of the file whole. With `keepTimes` the copy takes the
+// original's modification time.
+void copyRegular(const std::string& from, const std::string& to, const struct stat& st, bool keepTimes) {
   detail::FrameFailureMark mark(to);
   fault::beforeWrite();
-  detail::frameBeforeReplace(to, true);
+  detail::frameBeforeReplace(to);
   detail::Fd src = detail::openOrThrow(from, O_RDONLY | O_NOFOLLOW);
-  detail::Fd dst = detail::openOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, true);
+  detail::TempFile tmp(to);
   std::string buf(1 << 16, '\0');
   std::int64_t offset = 0;
   for (;;) {
     const std::size_t n = detail::preadAll(src.get(), buf.data(), buf.size(), offset, from);
     if (n == 0) break;
-    detail::pwriteAll(dst.get(), buf.data(), n, offset, to);
+    tmp.write(buf.data(), n);
     offset += static_cast<std::int64_t>(n);
   }
-  ::fchmod(dst.get(), st.st_mode & 07777);
-  dst.close();
+  ::fchmod(tmp.fd(), st.st_mode & 07777);
+  if (keepTimes) {
+    // A file system that keeps no such times leaves the copy's own, later time: the
+    // file is then copied again only once the original changes.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(tmp.fd(), times);
+  }
+  tmp.commit();
 }
 
 // True when `to` is a regular file at least as new as the original.
@@ -68,13 +77,7 @@ void copyDir(const std::string& from, const std::string& toGiven, const std::fun
     if (S_ISDIR(st.st_mode)) {
       copyDir(src, dst, progress, mode);
     } else if (S_ISREG(st.st_mode) && !(mode == CopyMode::Newer && upToDate(dst, st))) {
-      copyRegular(src, dst, st);
-      if (mode == CopyMode::Newer) {
-        // A file system that keeps no such times leaves the copy's own, later time: the
-        // file is then copied again only once the original changes.
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::utimensat(AT_FDCWD, dst.c_str(), times, AT_SYMLINK_NOFOLLOW);
-      }
+      copyRegular(src, dst, st, mode == CopyMode::Newer);
     }
     // Symbolic links, devices, pipes and sockets are not copied.
     if (progress) progress();

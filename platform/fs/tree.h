@@ -14,7 +14,9 @@ enum class CopyMode { All, Newer };
 
 // Copies the folder `from` into `to` (created), files and sub-folders, empty ones too;
 // symbolic links and special files are skipped; a copy into `from` itself is refused
-// (75). `progress` is called per entry (may be empty). Throws base::VbError.
+// (75). Each file is written under a temporary name beside its copy and renamed over it,
+// so a copy that fails half-way leaves every earlier copy of a file whole.
+// `progress` is called per entry (may be empty). Throws base::VbError.
 void copyTree(std::string_view from, std::string_view to, const std::function<void()>& progress = {},
               CopyMode mode = CopyMode::All);
 // Bytes of the regular files under `dir`, not following links.

@@ -75,6 +75,17 @@ std::string executableFolder() {
   return buf.substr(0, slash);
 }
 
+std::string programFolder() {
+  auto under = [](std::string folder, const char* name) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder == "/" ? "/" + std::string(name) : folder + "/" + name;
+  };
+  if (const char* home = std::getenv("VANTOREL_HOME"); home && *home) return home;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return under(data, "vantorel");
+  if (const char* home = std::getenv("HOME"); home && *home) return under(home, ".local/share/vantorel");
+  return "vantorel";
+}
+
 std::string companionPath(std::string_view name) {
   std::string n(name);
   if (n.size() > 4) {

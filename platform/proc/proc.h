@@ -12,6 +12,11 @@ namespace proc {
 // The folder of the running executable (from /proc/self/exe), without a trailing "/".
 std::string executableFolder();
 
+// The workstation's program folder, shared by the main program and its companions:
+// $VANTOREL_HOME when set, otherwise $XDG_DATA_HOME/vantorel, otherwise
+// ~/.local/share/vantorel. It holds the settings, the exchange files and the templates.
+std::string programFolder();
+
 // The full path of a companion program that lies beside the running executable
 // ("Dorvix8" → "<executable folder>/Dorvix8"). Linux executables carry no ".exe":
 // a trailing ".exe" in `name` is dropped.

@@ -526,6 +526,24 @@ int ListLike::addItem(std::string text, int index) {
   return pos;
 }
 
+void ListLike::addItems(std::vector<std::string> lines) {
+  if (lines.empty()) return;
+  items_.reserve(items_.size() + lines.size());
+  for (std::string& text : lines) {
+    if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    std::size_t pos = items_.size();
+    if (sorted_) {
+      auto it = std::upper_bound(items_.begin(), items_.end(), text,
+                                 [](const std::string& t, const Item& it) { return base::collate(t, it.text) < 0; });
+      pos = static_cast<std::size_t>(it - items_.begin());
+    }
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), Item{std::move(text), 0, false});
+    if (listIndex_ >= static_cast<int>(pos)) ++listIndex_;
+    newIndex_ = static_cast<int>(pos);
+  }
+  changed(Prop::Items);
+}
+
 void ListLike::removeItem(int i) {
   checkIndex(i);
   items_.erase(items_.begin() + i);

@@ -314,6 +314,9 @@ class ListLike : public Control {
   // index, which is also newIndex(). Text is kept up to its first NUL character.
   // An index beyond the count: UiError(5).
   int addItem(std::string text, int index = -1);
+  // Adds lines as addItem(text) does, one after the other, as one change of the list:
+  // how a long list is filled. newIndex() is the place of the last line added.
+  void addItems(std::vector<std::string> lines);
   void removeItem(int i);  // UiError(381) out of range
   void clear();
   int newIndex() const { return newIndex_; }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "core/globals.h"
@@ -9,7 +10,10 @@
 #include "core/shared.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "core/records/core01.h"
+#include "platform/fs/fault.h"
 #include "platform/fs/lock.h"
+#include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 #include "platform/ui/error.h"
@@ -118,8 +122,92 @@ TEST_F(Lock, GuardReleasesOnEveryPathAndRefusesASecondTake) {
   EXPECT_EQ(probe.tryLock(db.path("basa.out")), 0);  // given back by the destructor
   probe.unlock();
   core::PostingLock never;
-  never.release();  // a release without a take is no error
+  EXPECT_TRUE(never.release());  // nothing held, nothing to save
   EXPECT_EQ(sleeps, 0);
+}
+
+// A posting that writes two files of the database folder; `how` decides how it ends.
+enum class End { Release, ReleaseAfterSwallowedFailure, CommitFails, LeaveScope, Abandon };
+
+TEST_F(Lock, APostingIsSavedOnlyByAReleaseThatSaysSo) {
+  struct Case {
+    const char* name;
+    End end;
+    bool saved;
+  } cases[] = {
+      {"released", End::Release, true},
+      {"a write failed and the caller went on", End::ReleaseAfterSwallowedFailure, false},
+      {"the commit failed", End::CommitFails, false},
+      {"scope left without a release", End::LeaveScope, false},
+      {"abandoned", End::Abandon, false},
+  };
+  fixtures::Db::writeBytes(db.path("basa.out"), "");
+  for (const Case& c : cases) {
+    db.put<rec::DelNom>("a.dat", {rec::DelNom{}});
+    db.put<rec::DelNom>("b.dat", {});
+    const auto before = db.snapshot();
+    bool ranAfterCommit = false;
+    bool answer = false;
+    std::string error;
+    fs::fault::reset();
+    {
+      core::PostingLock lock;
+      ASSERT_TRUE(lock.take());
+      core::PostingLock::afterCommit([&] { ranAfterCommit = true; });
+      rec::DelNom d;
+      d.Nom = 7;
+      fs::RecordFile<rec::DelNom>(db.path("a.dat")).write(1, d);
+      if (c.end == End::ReleaseAfterSwallowedFailure) fs::fault::failAt(1);
+      try {
+        fs::RecordFile<rec::DelNom>(db.path("b.dat")).append(d);
+      } catch (const base::VbError&) {
+        // a caller that passes over the failed step
+      }
+      if (c.end == End::ReleaseAfterSwallowedFailure) {
+        EXPECT_TRUE(lock.failed()) << c.name;
+      }
+      if (c.end == End::CommitFails) fs::fault::failAt(2);  // the records written at the commit
+      if (c.end == End::Abandon) lock.abandon();
+      if (c.end != End::LeaveScope && c.end != End::Abandon) {
+        answer = lock.release();
+        error = lock.error();
+      }
+    }
+    fs::fault::reset();
+    EXPECT_EQ(answer, c.saved) << c.name;
+    EXPECT_EQ(ranAfterCommit, c.saved) << c.name;
+    EXPECT_EQ(error.empty(), c.saved || c.end == End::LeaveScope || c.end == End::Abandon) << c.name;
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram()) << c.name;
+    if (c.saved) {
+      EXPECT_EQ(db.get<rec::DelNom>("a.dat").at(0).Nom, 7) << c.name;
+      EXPECT_EQ(db.get<rec::DelNom>("b.dat").size(), 1u) << c.name;
+    } else {
+      EXPECT_EQ(db.snapshot(), before) << c.name;
+    }
+  }
+}
+
+TEST_F(Lock, FinishTellsTheUserWhenNothingWasSaved) {
+  fixtures::Db::writeBytes(db.path("basa.out"), "");
+  db.put<rec::DelNom>("a.dat", {rec::DelNom{}});
+  const auto before = db.snapshot();
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  fs::fault::failAt(1);
+  try {
+    fs::RecordFile<rec::DelNom>(db.path("a.dat")).write(1, rec::DelNom{});
+  } catch (const base::VbError&) {
+  }
+  fs::fault::reset();
+  h.onMsgBox(textHas("Ошибка записи в базу данных! Изменения не сохранены.") && ui::test::iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  EXPECT_FALSE(lock.finish());
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(Lock, AfterCommitNeedsTheLock) {
+  EXPECT_THROW(core::PostingLock::afterCommit([] {}), std::logic_error);
 }
 
 TEST_F(Lock, PauzaWaitsOnTheMonotonicClockAcrossMidnight) {
@@ -130,6 +218,34 @@ TEST_F(Lock, PauzaWaitsOnTheMonotonicClockAcrossMidnight) {
   const std::int64_t waited = h.elapsedMs() - start;
   EXPECT_GE(waited, 500);
   EXPECT_LT(waited, 510);
+}
+
+// Out of memory while the window events run: they get one more turn, the user is told
+// (titled with the program's title), and the wait goes on to its end. Other errors are
+// passed over.
+TEST_F(Lock, PauzaToldOfMemoryRunningOutAndWaitsOn) {
+  core::setSleepHook([this](int ms) { h.advance(std::chrono::milliseconds(ms)); });
+  ui::app().setTitle("Vantorel");
+  int turns = 0;
+  h.onDoEvents([&] {
+    ++turns;
+    h.onDoEvents([&] {  // the extra turn
+      ++turns;
+      h.onDoEvents([&] {
+        ++turns;
+        throw base::VbError(57, "a failing handler");
+      });
+    });
+    throw std::bad_alloc();
+  });
+  h.onMsgBox(ui::test::textIs("Не хватает памяти! Сделайте перезагрузку компьютера и вновь запустите программу... ") &&
+                 ui::test::titleIs("Vantorel") && ui::test::iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  const std::int64_t start = h.elapsedMs();
+  core::Pauza(0.2f);
+  EXPECT_GE(h.elapsedMs() - start, 200);
+  EXPECT_EQ(turns, 3);
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 TEST_F(Lock, CenterFormPlacesTheWindowInTheMiddleOfTheScreen) {

@@ -1,4 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <ctime>
+#include <functional>
 
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "platform/ui/error.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/unprivileged.h"
 
 namespace {
 
@@ -131,6 +138,9 @@ TEST_F(Period, ClosingPromptsAndTheirAnswers) {
   };
   for (const Case& c : cases) {
     fixtures::Db d;
+    // A database worked in on the stored date: its year's goods file and its month folder.
+    d.put<rec::Towar>("Towar6." + std::to_string(base::year(c.stored) % 100), {});
+    fixtures::Db::makeDir(d.path(core::monthFolderName(c.stored)));
     fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.stored))});
     if (c.title) h.onMsgBox(ui::test::titleIs(c.title) && ui::test::iconIs(ui::Icon::Warning), c.answer);
     start(d, c.today, 1);
@@ -152,6 +162,18 @@ TEST_F(Period, CancelInAPromptLeavesTheFolderAsItWas) {
   EXPECT_FALSE(core::PostingLock::heldByThisProgram());
 }
 
+// Sets a file's modification time to noon of `date` on this computer's clock.
+void touch(const std::string& path, double date) {
+  std::tm tm{};
+  tm.tm_year = base::year(date) - 1900;
+  tm.tm_mon = base::month(date) - 1;
+  tm.tm_mday = base::day(date);
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  const struct timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 TEST_F(Period, SecondStartOnTheSameDayKeepsThePostings) {
   const double today = date(2024, 3, 15);
   start(today);
@@ -160,6 +182,28 @@ TEST_F(Period, SecondStartOnTheSameDayKeepsThePostings) {
   const auto rows = db.get<Oborot>("032024/Dwig.dwg");
   EXPECT_EQ(rows[15].Sch50[D], money(75));
   EXPECT_EQ(rows[0].Sch62[K], money(75));
+  EXPECT_TRUE(h.journal().messages.empty());
+}
+
+// The day is opened at the first start of a day only: the turnover file modified on the
+// working date means the day was opened already. (Checked with an opening the day
+// opening would change: it must stay as written when the file's date is today.)
+TEST_F(Period, DayIsOpenedOnlyWhenTheTurnoverFileIsFromAnotherDay) {
+  const double today = date(2024, 3, 15);
+  start(today);
+  const std::string dwig = db.path("032024/Dwig.dwg");
+  std::vector<Oborot> rows = db.get<Oborot>("032024/Dwig.dwg");
+  rows[15].Sch50[N] = money(123);  // an opening no carry gives
+  db.put<Oborot>("032024/Dwig.dwg", rows);
+
+  touch(dwig, today);
+  const std::string opened = fixtures::Db::readBytes(dwig);
+  start(today);
+  EXPECT_EQ(fixtures::Db::readBytes(dwig), opened);  // not opened again
+
+  touch(dwig, today - 1);
+  start(today);
+  EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg")[15].Sch50[N], money(0));  // opened: carried from the month row
   EXPECT_TRUE(h.journal().messages.empty());
 }
 
@@ -301,7 +345,8 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       else
         fs::fault::failAt(k);
       h.clearJournal();
-      h.onMsgBox(ui::test::textIs("Ошибка записи в базу данных! Изменения не сохранены."), ui::MsgResult::Ok);
+      h.onMsgBox(textHas("Ошибка записи в базу данных! Не удается записать ") && textHas(". Изменения не сохранены."),
+                 ui::MsgResult::Ok);
       bool crashed = false, ended = false;
       try {
         start(broken, today);
@@ -314,7 +359,8 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       fs::fault::reset();
       fs::fault::setStopHandler({});
       ASSERT_EQ(crashed, stop) << what;
-      // A failure before the commit point is reported; one after it changes nothing.
+      // A failure before the commit point is reported and ends the start; one after it
+      // (the steps passed over: the Stat folder, the warehouses, the stock copy) beeps.
       ASSERT_EQ(ended, h.journal().messages.size() == 1) << what;
       ASSERT_FALSE(core::PostingLock::heldByThisProgram());
       start(broken, today);
@@ -325,6 +371,281 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
         EXPECT_EQ(it->second, bytes) << what << ": " << name;
       }
     }
+  }
+}
+
+// ---- damaged and missing files at the period opening ----
+
+// Steps the opening passes over (the Stat folder, the stock copies) never stop a start:
+// a beep, and the rest of the opening is written.
+TEST_F(Period, StepsPassedOverNeverStopTheStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const fixtures::Db&)> prepare;
+    const char* obstacle;  // stays exactly as it was
+  };
+  const double today = date(2024, 3, 15);
+  auto earlierMonth = [](const fixtures::Db& d) {
+    d.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 20)))});
+    d.put<rec::Towar>("Towar6.24", {});
+  };
+  const Case cases[] = {
+      {"a plain file named Stat", [](const fixtures::Db& d) { fixtures::Db::writeBytes(d.path("Stat"), "x"); }, "Stat"},
+      {"a folder where the month's stock copy goes",
+       [](const fixtures::Db& d) {
+         d.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+         fixtures::Db::makeDir(d.path("032024/Sklad4.dat"));
+         d.put<Oborot>("032024/Dwig.dwg", std::vector<Oborot>(32));
+         d.put<rec::Towar>("Towar6.24", {});
+       },
+       "032024/Sklad4.dat"},
+      {"a folder where the closing stock copy goes",
+       [&](const fixtures::Db& d) {
+         earlierMonth(d);
+         d.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+         fixtures::Db::makeDir(d.path("022024/Sklad4.dat"));
+       },
+       "022024/Sklad4.dat"},
+      {"a folder in place of the stock file",
+       [&](const fixtures::Db& d) {
+         earlierMonth(d);
+         fixtures::Db::makeDir(d.path("Sklad4.dat"));
+       },
+       "Sklad4.dat"},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db d;
+    c.prepare(d);
+    const auto before = d.snapshot();
+    h.clearJournal();
+    start(d, today);
+    EXPECT_TRUE(h.journal().messages.empty()) << c.name;
+    EXPECT_GE(h.journal().beeps, 1) << c.name;
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("BazaDat.ini")), serialLine(today)) << c.name;
+    EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").size(), 32u) << c.name;
+    const auto after = d.snapshot();
+    for (const auto& [name, bytes] : before) {
+      if (name.find(c.obstacle) != std::string::npos) {
+        EXPECT_EQ(after.at(name), bytes) << c.name << ": " << name;
+      }
+    }
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+// The opening itself is written whole or not at all: a file that cannot be written
+// ends the start with a message naming it, and the folder stays as it was.
+TEST_F(Period, AnOpeningThatCannotBeWrittenNamesTheFileAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const fixtures::Db&)> prepare;
+    const char* file;  // the file the message names
+  };
+  const Case cases[] = {
+      {"a folder in place of BazaDat.ini", [](const fixtures::Db& d) { fixtures::Db::makeDir(d.path("BazaDat.ini/x")); },
+       "BazaDat.ini"},
+      {"a plain file in place of the month folder",
+       [](const fixtures::Db& d) { fixtures::Db::writeBytes(d.path("032024"), "x"); }, "032024"},
+      {"an order header that cannot be read in a new year",
+       [](const fixtures::Db& d) { fixtures::Db::makeDir(d.path("ZakazKli.Sha")); }, "ZakazKli.Sha"},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db d;
+    d.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+    c.prepare(d);
+    const auto before = d.snapshot();
+    h.onMsgBox(textHas("Не удается записать " + d.path(c.file)) && textHas("Изменения не сохранены.") &&
+                   ui::test::iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    EXPECT_THROW(start(d, date(2024, 3, 15)), ui::ProgramEnd) << c.name;
+    EXPECT_EQ(d.snapshot(), before) << c.name;
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+// A source that cannot be read counts as missing where a missing one gives zero or an
+// empty file; the year and the month are opened whole.
+TEST_F(Period, UnreadableSourcesCountAsMissingAndNeverHalfOpen) {
+  Oborot dec;
+  dec.Sch41 = {money(10), money(5), money(1)};
+  db.put<Oborot>("122023/Dwig.dwg", {dec});
+  db.put<rec::Towar>("Towar6.23", std::vector<rec::Towar>(3));
+  db.put<rec::Kontragent>("Post2.23", {card(1, 150), card(2, 20)});
+  db.put<rec::Kontragent>("Klient2.23", {card(1, 60)});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 30)))});
+  const std::string post = fixtures::Db::readBytes(db.path("Post2.23"));
+  fixtures::runUnprivileged(db.root(), [&] {
+    ASSERT_EQ(::chmod(db.path("Post2.23").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(db.path("122023/Dwig.dwg").c_str(), 0), 0);
+    start(date(2024, 1, 10));
+    EXPECT_TRUE(h.journal().messages.empty());
+    EXPECT_GE(h.journal().beeps, 2);
+  });
+  EXPECT_EQ(db.get<rec::Towar>("Towar6.24").size(), 3u);  // the year is opened
+  EXPECT_TRUE(fixtures::Db::exists(db.path("Post2.24")));
+  EXPECT_TRUE(db.get<rec::Kontragent>("Post2.24").empty());  // as if last year's were missing
+  EXPECT_EQ(db.get<rec::Kontragent>("Klient2.24").size(), 1u);
+  const auto jan = db.get<Oborot>("012024/Dwig.dwg");
+  ASSERT_EQ(jan.size(), 32u);  // the month is opened, from zero
+  EXPECT_EQ(jan[0].Sch41[N], money(0));
+  EXPECT_EQ(db.get<rec::KrtOper>("012024/Kli.Krt").size(), 1u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.23")), post);  // the sources as they were
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("BazaDat.ini")), serialLine(date(2024, 1, 10)));
+}
+
+// Money read from a damaged turnover file never overflows: the carry, the day opening
+// and a posting refuse sums outside the money range.
+TEST_F(Period, DamagedMoneyCellsAreNeverAddedPastTheirRange) {
+  const double today = date(2024, 3, 15);
+  auto huge = [] {
+    Oborot o;
+    o.Sch41 = {rec::Cy::fromTicks(INT64_MAX - 1), rec::Cy::fromTicks(INT64_MAX - 1), money(0)};
+    o.Sch80 = {money(1), rec::Cy::fromTicks(INT64_MIN + 1), rec::Cy::fromTicks(INT64_MAX)};
+    return o;
+  };
+  // Random bytes and sums at the edge of the range as last month's turnover file.
+  std::string noise(280 * 3, '\0');
+  std::uint32_t x = 2463534242u;
+  for (char& ch : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    ch = static_cast<char>(x);
+  }
+  for (int round = 0; round < 2; ++round) {
+    fixtures::Db d;
+    if (round == 0) {
+      fixtures::Db::writeBytes(d.path("022024/Dwig.dwg"), noise);
+    } else {
+      d.put<Oborot>("022024/Dwig.dwg", {huge()});
+    }
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 27)))});
+    d.put<rec::Towar>("Towar6.24", {});
+    const std::string source = fixtures::Db::readBytes(d.path("022024/Dwig.dwg"));
+    h.clearJournal();
+    start(d, today);
+    EXPECT_TRUE(h.journal().messages.empty()) << round;
+    const auto rows = d.get<Oborot>("032024/Dwig.dwg");
+    ASSERT_EQ(rows.size(), 32u) << round;
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Dwig.dwg")), source) << round;
+    if (round == 1) {
+      EXPECT_EQ(rows[0].Sch41[N], money(0));  // no carry adds these up: the month starts from zero
+      EXPECT_GE(h.journal().beeps, 1);
+    }
+  }
+
+  // This month's file damaged: the day opening beeps and writes nothing; a posting onto
+  // a cell at the edge is refused whole.
+  db.put<Oborot>("032024/Dwig.dwg", {huge(), Oborot{}});
+  db.put<rec::Towar>("Towar6.24", {});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(today))});
+  const std::string damaged = fixtures::Db::readBytes(db.path("032024/Dwig.dwg"));
+  start(today);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), damaged);
+  EXPECT_GE(h.journal().beeps, 1);
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    try {
+      core::PostTurnover(rec::Schet::Sch41, rec::Schet::Sch80, money(1));
+      ADD_FAILURE() << "a posting past the money range was taken";
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+    lock.abandon();
+  }
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), damaged);
+  rec::KrtOper a, b;
+  a.Kontr = b.Kontr = 1;
+  a.Vid = rec::VidKrtOper::NachSaldo;
+  a.Sum = rec::Cy::fromTicks(INT64_MAX);
+  b.Vid = rec::VidKrtOper::UwelSaldo;
+  b.Sum = money(1);
+  EXPECT_THROW(core::KrtSaldo({a, b}, 1), base::VbError);
+}
+
+// A year file lost in a year in use: only what is missing is made again, from last
+// year's file, and the user is told; the files of the year that hold records and the
+// order numbers stay as they are.
+TEST_F(Period, ALostYearFileIsMadeAgainWithoutTouchingTheRestOfTheYear) {
+  const double today = date(2024, 3, 15);
+  std::vector<rec::TowGrup> groups(8);
+  for (int i = 0; i < 8; ++i) {
+    groups[i].Kod = static_cast<std::int16_t>(i + 1);
+    groups[i].Naz = "Группа " + std::to_string(i + 1);
+    groups[i].NacenWal = money(i);
+  }
+  db.put<rec::TowGrup>("Grup.24", groups);
+  db.put<rec::TowKat>("Kateg.24", std::vector<rec::TowKat>(4));
+  db.put<rec::Kontragent>("Post2.24", {card(1, 500, 0, 3)});
+  db.put<rec::Kontragent>("Klient2.24", {card(1, 70), card(2, 80)});
+  db.put<rec::TowGrup>("Grup.23", {rec::TowGrup{}});  // last year's: fewer, never copied over this year's
+  std::vector<rec::Towar> goods(5);
+  goods[4].Kod = 5;
+  goods[4].Naz = "Товар 5";
+  db.put<rec::Towar>("Towar6.23", goods);
+  rec::ZakSha head;
+  head.Nom = 41;
+  db.put<rec::ZakSha>("ZakazKli.Sha", {head});
+  db.put<Oborot>("032024/Dwig.dwg", std::vector<Oborot>(32));
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(today - 1))});
+  const auto before = db.snapshot();
+
+  h.onMsgBox(textHas("не найден файл текущего года Towar6.24") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+  start(today);
+  const auto after = db.snapshot();
+  for (const char* kept : {"baza/Grup.24", "baza/Kateg.24", "baza/Post2.24", "baza/Klient2.24", "baza/ZakazKli.Sha"})
+    EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+  const auto towar = db.get<rec::Towar>("Towar6.24");
+  ASSERT_EQ(towar.size(), 5u);
+  EXPECT_EQ(towar[4].Naz, "Товар 5");
+  // No new year began: 80 is not closed into 00, and no opening of the month ran.
+  EXPECT_EQ(after.at("baza/032024/Dwig.dwg").size(), 32u * Oborot::kSize);
+}
+
+// A month folder lost in a month in use is opened again, and the closing stock of the
+// earlier month (made when this month was first opened) stays as it is.
+TEST_F(Period, ALostMonthFolderNeverOverwritesTheClosingStock) {
+  const double today = date(2024, 3, 15);
+  db.put<rec::Towar>("Towar6.24", {});
+  db.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+  std::vector<rec::Partija> closing(293);
+  closing[0].Kod = 1;
+  db.put<rec::Partija>("022024/Sklad4.dat", closing);
+  db.put<rec::Partija>("Sklad4.dat", std::vector<rec::Partija>(578));
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 3, 14)))});
+  const std::string closingBytes = fixtures::Db::readBytes(db.path("022024/Sklad4.dat"));
+
+  h.onMsgBox(textHas("не найдена папка текущего месяца 032024") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+  start(today);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("022024/Sklad4.dat")), closingBytes);
+  EXPECT_EQ(db.get<Oborot>("032024/Dwig.dwg").size(), 32u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
+
+  // The first opening of a month does replace the copy of the earlier month's last start.
+  fixtures::Db d;
+  d.put<rec::Towar>("Towar6.24", {});
+  d.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+  d.put<rec::Partija>("022024/Sklad4.dat", closing);
+  d.put<rec::Partija>("Sklad4.dat", std::vector<rec::Partija>(578));
+  fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+  start(d, today);
+  EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Sklad4.dat")), fixtures::Db::readBytes(d.path("Sklad4.dat")));
+}
+
+// A stored date that is not a plain day number counts as unreadable: the start goes on
+// with today's date, whatever the file holds.
+TEST_F(Period, AStoredDateThatIsNoDayNumberCountsAsUnreadable) {
+  const double today = date(2024, 3, 15);
+  for (const char* text : {" 4D657 ", "1e5", "45366.5", "-5", "0", "99999999999", "вчера", "", "\x01\x02"}) {
+    fixtures::Db d;
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {text});
+    h.clearJournal();
+    start(d, today);
+    EXPECT_TRUE(h.journal().messages.empty()) << text;
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("BazaDat.ini")), serialLine(today)) << text;
+    EXPECT_EQ(core::g().WorkDate, today) << text;
   }
 }
 
@@ -345,9 +666,20 @@ TEST_F(Period, CheckWorkDate) {
              ui::MsgResult::Ok);
   EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
 
-  fixtures::Db::writeText(db.path("Bazadat.ini"), {"вчера"});
-  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);  // not a date: ends without a message
-  EXPECT_EQ(h.journal().messages.size(), 2u);
+  // A file that holds no date, or cannot be read, is told as a missing one.
+  for (const std::string& text : {std::string("вчера"), std::string(" 4D657 "), std::string("")}) {
+    fixtures::Db::writeText(db.path("Bazadat.ini"), {text});
+    h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети.") &&
+                   ui::test::titleIs(db.baza()),
+               ui::MsgResult::Ok);
+    EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd) << text;
+  }
+  fixtures::Db::remove(db.path("Bazadat.ini"));
+  fixtures::Db::makeDir(db.path("Bazadat.ini"));
+  h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети."),
+             ui::MsgResult::Ok);
+  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+  EXPECT_EQ(h.journal().messages.size(), 6u);
 }
 
 TEST_F(Period, SalesArchive) {
@@ -401,6 +733,39 @@ TEST_F(Period, CompositionLoader) {
   EXPECT_EQ(rows.size(), 4u);
   core::ZagrSostaw(77, rows);
   EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(Period, WorkDateMatchesAnswersWithoutEndingTheProgram) {
+  const double today = date(2024, 3, 15);
+  db.connect(today);
+  const std::string serial = std::to_string(static_cast<long>(today));
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // BazaDat.ini; empty = no file
+    bool matches;
+  } cases[] = {
+      {"the same day, as the opening writes it", {" " + serial + " "}, true},
+      {"the same day, bare", {serial}, true},
+      {"carried on by another workstation", {std::to_string(static_cast<long>(today + 1))}, false},
+      {"an earlier day", {std::to_string(static_cast<long>(today - 31))}, false},
+      {"no day number", {"вчера"}, false},
+      {"a number too large for a day", {" 4D657 "}, false},
+      {"an empty file", {""}, false},
+      {"no file", {}, false},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::remove(db.path("BazaDat.ini"));
+    if (!c.lines.empty()) fixtures::Db::writeText(db.path("BazaDat.ini"), c.lines);
+    const auto before = db.snapshot();
+    EXPECT_EQ(core::WorkDateMatches(), c.matches) << c.name;
+    // Asked under the posting lock, as the postings ask it before their first write.
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    EXPECT_EQ(core::WorkDateMatches(), c.matches) << c.name;
+    lock.abandon();
+    EXPECT_EQ(db.snapshot(), before) << c.name;
+  }
+  EXPECT_TRUE(h.journal().messages.empty());
 }
 
 }  // namespace

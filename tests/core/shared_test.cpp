@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,6 +117,32 @@ TEST(SumPropis, WorkedResults) {
       {999999999.996, 1, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(core::SumPropis(money(c.amount), c.rate), c.text) << c.amount;
+}
+
+// The sign is taken first and the absolute value rounded: an amount and its negative
+// give the same words and kopecks.
+TEST(SumPropis, TheSignIsTakenBeforeRounding) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  db.connect(45000);
+  struct Case {
+    std::int64_t ticks;
+    const char* text;  // of the positive amount; the negative one has "минус " before it
+  };
+  const Case cases[] = {
+      {55050, "Пять руб. 51коп.    "},      // 5.505
+      {1050050, "Сто пять руб. 01коп.    "},  // 105.005
+      {5, "Ноль руб. 00коп.    "},           // 0.0005: nothing to sign
+      {125, "Ноль руб. 01коп.    "},         // 0.0125
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::SumPropis(rec::Cy::fromTicks(c.ticks), 1), c.text) << c.ticks;
+    const std::string negative = c.ticks < 50 ? c.text : std::string("минус ") + c.text;
+    EXPECT_EQ(core::SumPropis(rec::Cy::fromTicks(-c.ticks), 1), negative) << -c.ticks;
+  }
+  EXPECT_EQ(core::SumPropis(rec::Cy::fromTicks(INT64_MIN), 1), "");
+  EXPECT_EQ(core::SumPropis(rec::Cy::fromTicks(INT64_MAX), 1), "");
+  EXPECT_EQ(core::SumPropis(rec::Cy::fromTicks(-9999999999999), 1), "");
 }
 
 TEST(SumPropis, CurrencyNamesOfTheMainFirm) {

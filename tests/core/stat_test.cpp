@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/stat.h"
+#include "platform/base/error.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -206,29 +207,109 @@ TEST_F(Stat, FreedRowsAreReusedButNeverOneInUse) {
 TEST_F(Stat, BrokenChainsEndTheWalk) {
   struct Case {
     const char* name;
-    std::vector<StatTow> file;
+    std::vector<StatTow> chain;  // records 1.. of the file
     std::size_t expected;
   };
   const std::vector<Case> cases = {
       {"cycle", {row(1, 1, 3, 0, 2), row(2, 2, 3, 1, 1)}, 2},
-      {"link beyond the end", {row(1, 1, 3, 0, 9)}, 1},
+      {"cycle back to the second row", {row(1, 1, 3, 0, 2), row(2, 2, 3, 1, 3), row(3, 4, 3, 2, 2)}, 3},
+      {"link beyond the end", {row(1, 1, 3, 0, 99)}, 1},
       {"link to a freed row", {row(1, 1, 3, 0, 2), row(2, 0, 0, 0, 0)}, 1},
       {"row of another counterpart", {row(1, 1, 3, 0, 2), row(2, 2, 4, 1, 0)}, 1},
       {"self link", {row(1, 1, 3, 1, 1)}, 1},
   };
   for (const Case& c : cases) {
-    db.put<StatTow>("Stat/KliSta2.dat", c.file);
+    // The chain sits in a larger file: rows of another client follow it, so no walk
+    // can end only because it ran out of records.
+    std::vector<StatTow> file = c.chain;
+    while (file.size() < 9) {
+      const auto n = static_cast<std::int32_t>(file.size() + 1);
+      file.push_back(row(n, 50 + n, 1, 0, 0));
+    }
+    db.put<StatTow>("Stat/KliSta2.dat", file);
     client.StatHead = 1;
+    std::vector<rec::Kontragent> cards = db.get<rec::Kontragent>("Klient2.24");
+    cards.at(2).StatHead = 1;
+    db.put<rec::Kontragent>("Klient2.24", cards);
     std::vector<StatTow> chain;
     core::ZagrStat(client, 1, chain);
-    EXPECT_EQ(chain.size(), c.expected) << c.name;
-    // A writer on such a chain ends too and adds its goods at the end of what it found.
+    ASSERT_EQ(chain.size(), c.expected) << c.name;
+    for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i].Nom, static_cast<std::int32_t>(i + 1)) << c.name;
+    // A writer on such a chain ends too and adds its goods at the end of what it found,
+    // keeping every row it found.
     core::StatAdd(1, client, {order(77, 1, 1)}, core::g().PathKli);
-    chain.clear();
-    core::ZagrStat(client, 1, chain);
-    EXPECT_EQ(chain.back().Tow, 77) << c.name;
+    std::vector<StatTow> after;
+    core::ZagrStat(client, 1, after);
+    ASSERT_EQ(after.size(), c.expected + 1) << c.name;
+    for (std::size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(after[i].Tow, chain[i].Tow) << c.name;
+    EXPECT_EQ(after.back().Tow, 77) << c.name;
+    EXPECT_EQ(after.back().Nom, 10) << c.name;  // after the end of the file
+    // The other client's rows are untouched.
+    const auto stored = rows();
+    for (std::size_t i = c.chain.size(); i < 9; ++i) EXPECT_EQ(stored[i].Kontr, 1) << c.name;
     core::StatSub(1, client.StatHead, {order(77, 1, 1)});
   }
+}
+
+TEST_F(Stat, ANewHeadChangesOnlyTheStoredCardsHead) {
+  // Another workstation posted to the card after this one read it.
+  const rec::Kontragent stale = db.get<rec::Kontragent>("Klient2.24").at(2);
+  std::vector<rec::Kontragent> cards = db.get<rec::Kontragent>("Klient2.24");
+  cards[2].Saldo = money(1234.5);
+  cards[2].NacenWal = money(77);
+  cards[2].NazKr = "Renamed";
+  db.put<rec::Kontragent>("Klient2.24", cards);
+
+  rec::Kontragent mine = stale;
+  core::StatAddDoc(1, mine, {note(1, 1, 1), note(2, 1, 1)}, core::g().PathKli);
+  rec::Kontragent stored = storedCard();
+  EXPECT_EQ(stored.StatHead, 1);
+  EXPECT_EQ(stored.Saldo, money(1234.5));
+  EXPECT_EQ(stored.NacenWal, money(77));
+  EXPECT_EQ(stored.NazKr, "Renamed");
+  EXPECT_EQ(mine.StatHead, 1);      // the caller's copy learns the head
+  EXPECT_EQ(mine.Saldo, money(0));  // and nothing else
+
+  // The head row deleted through a copy that never saw the chain: the stored head moves on.
+  std::vector<StatTow> chain;
+  core::ZagrStat(stored, 1, chain);
+  rec::Kontragent older = stale;  // StatHead 0 in this copy
+  core::DelStat(older, 1, chain[0]);
+  stored = storedCard();
+  EXPECT_EQ(stored.StatHead, 2);
+  EXPECT_EQ(older.StatHead, 2);
+  EXPECT_EQ(stored.Saldo, money(1234.5));
+  EXPECT_EQ(rows()[1].Prev, 0);
+}
+
+TEST_F(Stat, ACopyWithAnOldHeadJoinsTheStoredChain) {
+  rec::Kontragent first = client;
+  core::StatAddDoc(1, first, {note(1, 1, 1)}, core::g().PathKli);
+  // A copy read before the chain began: its rows join the stored chain, no second chain.
+  rec::Kontragent second = client;
+  ASSERT_EQ(second.StatHead, 0);
+  core::StatAdd(1, second, {order(2, 3, 1)}, core::g().PathKli);
+  EXPECT_EQ(second.StatHead, 1);
+  EXPECT_EQ(storedCard().StatHead, 1);
+  std::vector<StatTow> chain;
+  core::ZagrStat(storedCard(), 1, chain);
+  ASSERT_EQ(chain.size(), 2u);
+  EXPECT_EQ(chain[0].Tow, 1);
+  EXPECT_EQ(chain[1].Tow, 2);
+}
+
+TEST_F(Stat, WritersReportAFileThatCannotBeRead) {
+  fixtures::Db::remove(db.path("Stat"));
+  fixtures::Db::makeDir(db.path("Stat/KliSta2.dat"));  // a folder in place of the file
+  const auto before = db.snapshot();
+  EXPECT_THROW(core::StatAddDoc(1, client, {note(1, 1, 1)}, core::g().PathKli), base::VbError);
+  EXPECT_THROW(core::StatAdd(1, client, {order(1, 1, 1)}, core::g().PathKli), base::VbError);
+  EXPECT_EQ(db.snapshot(), before);
+  // A card beyond the counterpart file is no card to start a chain for.
+  rec::Kontragent unknown;
+  unknown.Kod = 9;
+  fixtures::Db::remove(db.path("Stat/KliSta2.dat"));
+  EXPECT_THROW(core::StatAddDoc(1, unknown, {note(1, 1, 1)}, core::g().PathKli), base::VbError);
 }
 
 TEST_F(Stat, ZagrStatKodListsOneGoodsAcrossCounterparts) {

@@ -1,8 +1,10 @@
 // The database backup: settings window defaults, the space check, a native copy of
 // awkward names, and failures reported as failures.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdint>
 #include <map>
 
@@ -69,6 +71,7 @@ TEST_F(BackupTest, SavedSettingsComeBackAndStartTheBackupAtLoad) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].Avto, 1);
   EXPECT_EQ(backupTarget(stored[0]), placeB + "/Копия_baza");
+  EXPECT_EQ(fixtures::Db::readBytes(db.appPath("CopyBaze.dat")).substr(4, 2), "  ");  // the unused drive: blanks
   s.showModal<FileCopyReserv>([&](FileCopyReserv& f, ui::test::User& user) {
     EXPECT_EQ(f.Drive1.drive(), placeB);
     EXPECT_EQ(f.labPath.caption(), "Копия_baza");
@@ -98,22 +101,112 @@ TEST_F(BackupTest, LowSpaceShowsTheWarningAndDisablesTheButton) {
   });
 }
 
-TEST_F(BackupTest, SpaceCheckCountsTheEarlierCopy) {
+// Each file is written beside its earlier copy before replacing it, so the room needed is
+// the growth of the files copied plus the largest of them; an earlier copy's own room is
+// not free while its replacement is written.
+TEST_F(BackupTest, SpaceCheckCountsTheRoomOfTheCopyBeingWritten) {
   const std::string target = placeA + "/Копия_baza";
-  std::int64_t freeBytes = 500;
+  std::int64_t freeBytes = 0;
   setDiskFreeHook([&](const std::string&, std::int64_t& total, std::int64_t& free) {
     total = 1 << 30;
     free = freeBytes;
   });
-  s.onMsgBox(textHas("не хватает свободного места") && titleIs("Внимание!"), ui::MsgResult::Ok);
-  EXPECT_FALSE(CopyBaza(db.baza(), target));
-  EXPECT_FALSE(fixtures::Db::exists(target));
+  struct Case {
+    const char* name;
+    bool earlierCopy;  // an older copy of the same files in the target
+    std::int64_t free;
+    bool made;
+  };
+  // The database: 1000 + 24 bytes; the largest file 1000 bytes.
+  const Case cases[] = {
+      {"no copy yet, room for the files only", false, 1024, false},
+      {"no copy yet, room for the files and the largest again", false, 2024, true},
+      {"an earlier copy, less room than the largest file", true, 999, false},
+      {"an earlier copy, room for the largest file", true, 1000, true},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::remove(target);
+    if (c.earlierCopy) {
+      fixtures::Db::writeBytes(target + "/Sklad4.dat", std::string(1000, 'o'));
+      fixtures::Db::writeBytes(target + "/Stat/KliSta2.dat", std::string(24, 'o'));
+      const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+      for (const char* f : {"/Sklad4.dat", "/Stat/KliSta2.dat"}) ::utimensat(AT_FDCWD, (target + f).c_str(), old, 0);
+    }
+    freeBytes = c.free;
+    if (c.made)
+      s.onMsgBox(textHas("Создана резервная копия") && titleIs(target), ui::MsgResult::Ok);
+    else
+      s.onMsgBox(textHas("не хватает свободного места") && titleIs("Внимание!"), ui::MsgResult::Ok);
+    EXPECT_EQ(CopyBaza(db.baza(), target), c.made) << c.name;
+    const std::string expected = c.made ? std::string(1000, 'x') : c.earlierCopy ? std::string(1000, 'o') : "";
+    EXPECT_EQ(files(target)["Sklad4.dat"], expected) << c.name;
+  }
+}
 
-  // An earlier copy of 600 bytes is overwritten: 500 free + 600 cover the 1024 needed.
-  fixtures::Db::writeBytes(target + "/old.dat", std::string(600, 'o'));
-  s.onMsgBox(textHas("Создана резервная копия") && titleIs(target), ui::MsgResult::Ok);
-  EXPECT_TRUE(CopyBaza(db.baza(), target));
-  EXPECT_EQ(files(target)["Sklad4.dat"], std::string(1000, 'x'));
+// A backup that breaks off half-way leaves every file of the earlier copy whole: each is
+// either the earlier copy or the new one, never a part.
+TEST_F(BackupTest, ABackupThatFailsHalfWayKeepsTheEarlierCopyWhole) {
+  const std::string target = placeA + "/Копия";
+  const char* names[] = {"a.dat", "b.dat", "c.dat", "Sklad4.dat"};
+  for (const char* f : names) fixtures::Db::writeBytes(db.path(f), std::string(90000, f[0]));
+  // The earlier copy: other bytes, an older time, so every file is copied again.
+  auto earlierCopy = [&] {
+    fixtures::Db::remove(target);
+    for (const char* f : names) {
+      fixtures::Db::writeBytes(target + "/" + f, std::string(70000, 'o'));
+      const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+      ::utimensat(AT_FDCWD, (target + "/" + f).c_str(), old, 0);
+    }
+  };
+  bool made = false;
+  long k = 1;
+  for (; !made && k < 20; ++k) {
+    earlierCopy();
+    fs::fault::reset();
+    fs::fault::failAt(k);
+    s.clearJournal();
+    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+    made = CopyBaza(db.baza(), target);
+    fs::fault::reset();
+    EXPECT_EQ(s.journal().messages.at(0).text.find("не создана") != std::string::npos, !made) << k;
+    for (const char* f : names) {
+      const std::string bytes = fixtures::Db::readBytes(target + "/" + f);
+      EXPECT_TRUE(bytes == std::string(70000, 'o') || bytes == std::string(90000, f[0])) << "write " << k << ": " << f;
+    }
+    for (const auto& [name, bytes] : files(target))
+      if (name.rfind(".", 0) == 0) ADD_FAILURE() << "a temporary copy was left: " << name;
+  }
+  EXPECT_TRUE(made);
+  EXPECT_GT(k, 4);  // the copy broke off at each of the files before it went through
+
+  // The disk takes no more bytes in the middle of a file: the earlier copy stays whole.
+  earlierCopy();
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 80000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  s.onMsgBox(textHas("не создана") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  made = CopyBaza(db.baza(), target);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(made);
+  for (const char* f : names) {
+    const std::string bytes = fixtures::Db::readBytes(target + "/" + f);
+    EXPECT_TRUE(bytes == std::string(70000, 'o')) << f << " holds " << bytes.size() << " bytes";
+  }
+}
+
+// The probe of the backup place never touches a file of the user's there, whatever its
+// letter case (the home folder is the default place).
+TEST_F(BackupTest, TheProbeLeavesTheUsersOwnTestFileAlone) {
+  for (const char* name : {"Test.dat", "test.dat", "TEST.DAT"}) fixtures::Db::writeBytes(placeA + "/" + name, name);
+  s.onMsgBox(textHas("Создана резервная копия"), ui::MsgResult::Ok);
+  ASSERT_TRUE(CopyBaza(db.baza(), placeA + "/Копия_baza"));
+  for (const char* name : {"Test.dat", "test.dat", "TEST.DAT"})
+    EXPECT_EQ(fixtures::Db::readBytes(placeA + "/" + name), name);
+  EXPECT_EQ(files(placeA).size(), 3u + files(placeA + "/Копия_baza").size());
 }
 
 TEST_F(BackupTest, NamesWithBlanksAndQuotesAreCopiedIntact) {

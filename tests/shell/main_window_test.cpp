@@ -7,6 +7,7 @@
 #include "core/forms/wwod.h"
 #include "core/period.h"
 #include "goods/sprtow.h"
+#include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "platform/ui/input.h"
 #include "shell/curs.h"
@@ -90,6 +91,45 @@ TEST_F(ShellTest, OnlyTheMissingFirmGetsDefaults) {
   EXPECT_EQ(after.substr(0, rec::Rekvisit::kSize), before);
   EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[1].Naz, "Ваша фирма 2");
   EXPECT_EQ(core::g().FirmRekw[1].Naz, "ООО Ромашка");
+}
+
+// Defaults go only to a firm whose record was never written: none of its bytes is in the
+// file, or all of them are zero. A damaged record (its name beginning with a zero byte,
+// or only partly there) is used as it reads and never written over.
+TEST_F(ShellTest, OnlyARecordNeverWrittenGetsDefaults) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
+  const std::string one(reinterpret_cast<const char*>(defaultRekvisit(1).raw.data()), rec::Rekvisit::kSize);
+  const std::string two(reinterpret_cast<const char*>(defaultRekvisit(2).raw.data()), rec::Rekvisit::kSize);
+  std::string damagedName = one;
+  damagedName[2] = '\0';
+  struct Case {
+    const char* name;
+    std::string file;
+    bool defaults;  // the requisites window opens, record 2 gets the defaults
+  };
+  const Case cases[] = {
+      {"a name beginning with a zero byte", damagedName + two, false},
+      {"the second record only partly there", one + two.substr(0, 300), false},
+      {"the second record all zeros", one + std::string(rec::Rekvisit::kSize, '\0'), true},
+      {"the second record beyond the end", one, true},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::writeBytes(db.path("Rekw2.dat"), c.file);
+    bool shown = false;
+    if (c.defaults) s.onModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+        shown = true;
+        user.click(f.Command2);
+      });
+    ui::form<MDIForm1>().show();
+    ui::discardAllForms();
+    EXPECT_EQ(shown, c.defaults) << c.name;
+    const std::string after = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+    if (c.defaults) {
+      EXPECT_EQ(after, one + two) << c.name;
+    } else {
+      EXPECT_EQ(after, c.file) << c.name;
+    }
+  }
 }
 
 struct RightsCase {
@@ -251,9 +291,7 @@ TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   core::g().TekUser.PrDoc[0] = true;
   MDIForm1& w = ui::form<MDIForm1>();
   w.show();
-  EXPECT_FALSE(w.cmdProdav.enabled());
   EXPECT_FALSE(w.cmdViev.enabled());
-  EXPECT_FALSE(w.mnuSert.enabled());
   // "Товары" opens the goods catalogue, modal.
   bool catalogueShown = false;
   s.onModal<goods::SprTow>([&](goods::SprTow& f, ui::test::User& user) {
@@ -267,6 +305,31 @@ TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   EXPECT_EQ(w.cmdEnd.left(), 9000 - (495 + 200));
   u.hover(w.cmdEnd);
   EXPECT_EQ(w.Help1.caption(), "Выход из программы");
+}
+
+TEST_F(ShellTest, ToolbarOpensTheOperationsHubAtTheTopLeft) {
+  startedBefore();
+  core::g().TekUser.TRasx[3] = true;
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  w.move(600, 300, 9000, 7000);
+  s.clearJournal();
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 12000, 9000}));
+  ASSERT_TRUE(ui::isLoaded<operations::XozOper>());
+  operations::XozOper& hub = ui::form<operations::XozOper>();
+  EXPECT_TRUE(hub.isShown());
+  EXPECT_FALSE(hub.isModal());
+  EXPECT_EQ(core::g().TekOper, 13);
+  EXPECT_EQ(s.journal().pointers.front(), ui::Pointer::Hourglass);
+  EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+  // A maximised main window keeps its size; the hub open already stays as it is.
+  hub.optVidRasxTow1[3].setValue(false);
+  w.setWindowState(ui::WindowState::Maximized);
+  const ui::Rect maximised = w.rect();
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.rect(), maximised);
+  EXPECT_FALSE(hub.optVidRasxTow1[3].value());
 }
 
 }  // namespace

@@ -77,26 +77,52 @@ TEST_F(ShellTest, RequisitesSaveKeepsAMinimumMarkupWrittenMeanwhile) {
   EXPECT_EQ(r.ProcMin, 15);
 }
 
-TEST_F(ShellTest, RequisitesSettingsGoToTheMainFirmFromEitherTab) {
-  startedBefore();
-  s.showModal<FrmRekvisit>([](FrmRekvisit& f, ui::test::User& user) {
+// The settings below the page are the main firm's, from either tab; the printouts of the
+// additional firm read them from its own record, so on its tab they go there as well.
+TEST_F(ShellTest, RequisitesSettingsGoToTheMainFirmAndOnTheSecondTabToItsOwnToo) {
+  for (const int tab : {0, 1}) {
+    startedBefore();
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      user.click(f.Label4[tab]);
+      EXPECT_EQ(f.Text1[0].text(), "Ваша фирма " + std::to_string(tab + 1));
+      retype(user, f.Text1[0], tab == 1 ? "Филиал" : "Главная");
+      retype(user, f.txtProc, "33");
+      retype(user, f.Text1[11], "грн.");
+      user.click(f.optAvto[1]);
+      user.click(f.Command1);
+      user.click(f.Command2);
+    });
+    const auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Naz, tab == 1 ? "Ваша фирма 1" : "Главная");
+    EXPECT_EQ(rows[0].ProcNacen, 33) << tab;
+    EXPECT_EQ(rows[0].RegZakr, 1) << tab;
+    EXPECT_EQ(rows[0].WalRub, " грн.") << tab;
+    EXPECT_EQ(rows[1].Naz, tab == 1 ? "Филиал" : "Ваша фирма 2");
+    EXPECT_EQ(rows[1].ProcNacen, tab == 1 ? 33 : 20) << tab;
+    EXPECT_EQ(rows[1].RegZakr, tab == 1 ? 1 : 0) << tab;
+    EXPECT_EQ(rows[1].WalRub, tab == 1 ? " грн." : "руб.") << tab;
+    EXPECT_EQ(core::g().FirmRekw[1].RegZakr, 1);
+    EXPECT_EQ(core::g().FirmRekw[2].ProcNacen, tab == 1 ? 33 : 20);
+  }
+}
+
+// Texts left empty are stored as blanks, never as zero bytes: also in a record that the
+// file did not hold before.
+TEST_F(ShellTest, RequisitesStoreEmptyFieldsAsBlanks) {
+  db.put<rec::Rekvisit>("\\Rekw2.dat", {defaultRekvisit(1)});
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
     user.click(f.Label4[1]);
-    EXPECT_EQ(f.Text1[0].text(), "Ваша фирма 2");
     retype(user, f.Text1[0], "Филиал");
-    retype(user, f.txtProc, "33");
-    user.click(f.optAvto[1]);
     user.click(f.Command1);
     user.click(f.Command2);
   });
-  const auto rows = db.get<rec::Rekvisit>("\\Rekw2.dat");
-  EXPECT_EQ(rows[1].Naz, "Филиал");
-  EXPECT_EQ(rows[1].ProcNacen, 20);
-  EXPECT_EQ(rows[1].RegZakr, 0);
-  EXPECT_EQ(rows[0].Naz, "Ваша фирма 1");
-  EXPECT_EQ(rows[0].ProcNacen, 33);
-  EXPECT_EQ(rows[0].RegZakr, 1);
-  EXPECT_EQ(core::g().FirmRekw[1].RegZakr, 1);
-  EXPECT_EQ(core::g().FirmRekw[2].Naz, "Филиал");
+  const std::string bytes = fixtures::Db::readBytes(db.path("Rekw2.dat"));
+  ASSERT_EQ(bytes.size(), 2 * rec::Rekvisit::kSize);
+  const std::string second = bytes.substr(rec::Rekvisit::kSize);
+  EXPECT_EQ(second.substr(102, 100), std::string(100, ' '));  // the address
+  EXPECT_EQ(second.substr(646, 13), std::string(13, ' '));    // the KPP
+  EXPECT_EQ(second.substr(2, 6), "\xD4\xE8\xEB\xE8\xE0\xEB");  // "Филиал"
 }
 
 TEST_F(ShellTest, RequisitesFailedSaveSaysSoAndChangesNothing) {
@@ -216,6 +242,22 @@ TEST_F(ShellTest, WarehouseRenameAndAFailedAddLeaveMemoryAsTheFile) {
   EXPECT_EQ(rows[0].Naz, "Главный");
   EXPECT_EQ(core::g().KolSklad, 1);
   EXPECT_EQ(core::g().Sklady[1].Naz, "Главный");
+}
+
+// An empty name is a name of blanks: stored as blanks, never as zero bytes.
+TEST_F(ShellTest, WarehouseWithAnEmptyNameIsStoredAsBlanks) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный"}));
+  loadWarehouses();
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, ui::test::User& user) { user.click(f.Command1); });
+  s.showModal<SkladNam>([](SkladNam& f, ui::test::User& user) {
+    user.click(f.Command3D2);
+    EXPECT_EQ(f.labSkl.caption(), "2");
+    EXPECT_EQ(f.labNazSkl.caption(), "");
+    user.click(f.Command3D1);
+  });
+  const std::string bytes = fixtures::Db::readBytes(db.path("Otd.dat"));
+  ASSERT_EQ(bytes.size(), 64u);
+  EXPECT_EQ(bytes.substr(32), std::string("\x02\x00", 2) + std::string(30, ' '));
 }
 
 // ---- rates ----

@@ -790,7 +790,11 @@ void QtBackend::update(Control& c, Prop p) {
     case Prop::ZOrder: pushZOrder(*n); break;  // a form's controls restacked too
     case Prop::FormOrder:
       if (c.kind() == Kind::Form) {
+        // Sent for the form itself and when one of its own controls changed place.
+        // The form's own children are restacked: a panel lying on the form comes in
+        // front of, or goes behind, its siblings.
         const Form& f = static_cast<Form&>(c);
+        pushZOrder(*n);
         if (f.isShown()) (n->sub ? static_cast<QWidget*>(n->sub.data()) : n->w.data())->raise();
       }
       break;

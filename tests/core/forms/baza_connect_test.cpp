@@ -242,6 +242,28 @@ TEST_F(DatabaseList, RenameAndRepathChangeTheChosenEntryOnly) {
   EXPECT_EQ(bazaSet(), std::vector<std::string>{b2});
 }
 
+TEST_F(DatabaseList, ANewEntryOverwritesATornTail) {
+  const std::string a = folder("a"), b = folder("b");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"),
+                           fixtures::Db::readBytes(db.appPath("PathDire.dat")) + std::string(120, '\x02'));
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_EQ(lines(f), std::vector<std::string>{a});
+    answerInput("B");
+    answerInput(b);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, b}));
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")).size(), 2u * rec::BazaPath::kSize);
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1].Kod, 2);
+  EXPECT_EQ(e[1].Path, b);
+}
+
 TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
   const std::string a = folder("a");
   writeBazaSet({a});
@@ -253,11 +275,56 @@ TEST_F(DatabaseList, CorruptListShowsWhatItCan) {
   bytes += std::string(150, '\xFF');
   fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
   h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
-    // Entries 1 and 3; the torn 4th reads as far as it goes and has no number.
+    // Entries 1 and 3; the torn 4th is no record.
     EXPECT_EQ(f.cboPath.listCount(), 2);
     h.onMsgBox(textHas("полный путь"), ui::MsgResult::Ok);
     u.select(f.cboPath, 1);  // a path that is no folder
     EXPECT_FALSE(f.cmdOk.enabled());
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+}
+
+}  // namespace
+
+namespace {
+
+// A program folder whose path the data files cannot store (no Windows-1251 form) is no
+// default database: the list says so and offers nothing; a database added with a
+// storable path is confirmed, and only once Baza.set names it.
+TEST_F(DatabaseList, ProgramFolderThatTheFilesCannotStoreIsNoDefault) {
+  const std::string home = db.root() + "/müller";
+  fixtures::Db::makeDir(home);
+  core::g().PathApp = home;
+  const std::string other = folder("база");
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    EXPECT_TRUE(lines(f).empty());
+    EXPECT_FALSE(f.cmdOk.enabled());
+    answerInput("Рабочая");
+    answerInput(other);
+    u.click(f.cmdAdd);
+    EXPECT_TRUE(f.cmdOk.enabled());
+    u.click(f.cmdOk);
+  });
+  h.onMsgBox(textHas("Путь к папке программы " + home) && textHas("нельзя записать") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_TRUE(core::showDatabaseList());
+  EXPECT_EQ(fixtures::Db::readBytes(home + "/Baza.set"), "/" + std::string(db.root().substr(1)) + "/\xE1\xE0\xE7\xE0\r\n");
+  EXPECT_EQ(core::g().PathBaza, other);
+}
+
+TEST_F(DatabaseList, OkThatCannotWriteBazaSetSaysSoAndAnswersNothing) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  const std::string set = db.appPath("Baza.set");
+  fixtures::Db::remove(set);
+  fixtures::Db::makeDir(set + "/x");  // a folder in its place
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    u.select(f.cboPath, 0);
+    h.onMsgBox(textHas("Не удается записать файл " + set) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.cmdOk);
+    EXPECT_TRUE(f.visible());  // still open: nothing confirmed
     u.click(f.cmdCancel);
   });
   EXPECT_FALSE(core::showDatabaseList());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "platform/fs/text_file.h"
+#include "platform/base/error.h"
 #include "tests/core/forms/support.h"
+#include "tests/fixtures/unprivileged.h"
 
 namespace {
 
@@ -177,6 +181,205 @@ TEST_F(Login, EscapeAndExitEndTheProgram) {
                ui::ProgramEnd);
   ui::discardAllForms();
   EXPECT_THROW(h.showModal<core::Parol>([](core::Parol& f, User& u) { u.click(f.Command3D2); }), ui::ProgramEnd);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- damaged files of the login ----
+
+// A User2.dat that holds bytes but no user it can read is damaged: it is named, and no
+// new administrator is offered over it (anyone at the workstation could take the
+// administrator's rights). Only a missing or empty file gets the first administrator.
+TEST_F(Login, DamagedUserFileIsNamedAndOffersNoAdministrator) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // User2.dat
+    const char* said;
+  };
+  writeBazaSet({db.baza()});
+  putEntries({entry(1, "База", db.baza())});
+  std::vector<rec::Polzovatel> gone = {user(1, "Администратор"), user(2, "Петров")};
+  gone[0].Kod = gone[1].Kod = 0;
+  putUsers(gone);
+  const std::string deleted = fixtures::Db::readBytes(db.path("User2.dat"));
+  putUsers({user(1, "Администратор", "а")});
+  const std::string one = fixtures::Db::readBytes(db.path("User2.dat"));
+  const Case cases[] = {
+      {"one record cut in half", one.substr(0, rec::Polzovatel::kSize / 2), "поврежден"},
+      {"zeros", std::string(2 * rec::Polzovatel::kSize, '\0'), "поврежден"},
+      {"only deleted users", deleted, "поврежден"},
+      {"a byte", "\x01", "поврежден"},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::writeBytes(db.path("User2.dat"), c.bytes);
+    fixtures::Db::remove(db.path("User2.pwd"));
+    const auto before = db.snapshot();
+    h.onMsgBox(textHas("Файл пользователей " + db.path("User2.dat")) && textHas(c.said) &&
+                   textHas("резервной копии") && ui::test::iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+                   EXPECT_EQ(f.Combo1.listCount(), 0) << c.name;
+                   u.click(f.Command3D2);
+                 }),
+                 ui::ProgramEnd)
+        << c.name;
+    ui::discardAllForms();
+    EXPECT_EQ(db.snapshot(), before) << c.name;
+  }
+
+  // A folder in its place is named too.
+  fixtures::Db::remove(db.path("User2.dat"));
+  fixtures::Db::makeDir(db.path("User2.dat"));
+  h.onMsgBox(textHas("Файл пользователей " + db.path("User2.dat")), ui::MsgResult::Ok);
+  EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) { u.click(f.Command3D2); }), ui::ProgramEnd);
+  ui::discardAllForms();
+  EXPECT_TRUE(fixtures::Db::exists(db.path("User2.dat/")));
+
+  // An empty file is a database without users: the administrator is asked for.
+  fixtures::Db::remove(db.path("User2.dat"));
+  fixtures::Db::writeBytes(db.path("User2.dat"), "");
+  answerInput(h, "секрет");
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    EXPECT_EQ(f.Combo1.text(), "Администратор");
+    logIn(f, u, "секрет");
+  });
+  EXPECT_EQ(core::g().UserKlass, 1);
+}
+
+TEST_F(Login, UnreadableUserFileIsNamed) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "а")});
+  const std::string before = fixtures::Db::readBytes(db.path("User2.dat"));
+  fixtures::runUnprivileged(db.root(), [&] {
+    ASSERT_EQ(::chmod(db.path("User2.dat").c_str(), 0), 0);
+    h.onMsgBox(textHas("Не удается прочитать файл пользователей " + db.path("User2.dat")), ui::MsgResult::Ok);
+    EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) { u.click(f.Command3D2); }), ui::ProgramEnd);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), before);
+}
+
+// A password file that cannot check a user's password names itself; the try is no
+// wrong password (no beep, not counted), and the file is not written.
+TEST_F(Login, DamagedPasswordFileIsNamed) {
+  writeBazaSet({db.baza()});
+  putEntries({entry(1, "База", db.baza())});
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "а"), hashedUser(db.baza(), 2, "Петров", "п")});
+  const std::string good = fixtures::Db::readBytes(db.path("User2.pwd"));
+  const std::string adminLine = good.substr(0, good.find('\n') + 1);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"cut to nothing", [&] { fixtures::Db::writeBytes(db.path("User2.pwd"), ""); }},
+      {"cut in the user's line", [&] { fixtures::Db::writeBytes(db.path("User2.pwd"), good.substr(0, adminLine.size() + 20)); }},
+      {"random bytes", [&] { fixtures::Db::writeBytes(db.path("User2.pwd"), std::string("\x13\xF7\x88\x02\tzz\n\x90", 9)); }},
+      {"the user's line lost", [&] { fixtures::Db::writeBytes(db.path("User2.pwd"), adminLine); }},
+      {"a hash that is none", [&] { fixtures::Db::writeBytes(db.path("User2.pwd"), adminLine + "2\t$argon2id$v=19$broken\n"); }},
+      {"deleted", [&] { fixtures::Db::remove(db.path("User2.pwd")); }},
+      {"a folder in its place", [&] { fixtures::Db::remove(db.path("User2.pwd")); fixtures::Db::makeDir(db.path("User2.pwd")); }},
+  };
+  for (const Case& c : cases) {
+    fixtures::Db::remove(db.path("User2.pwd"));
+    fixtures::Db::writeBytes(db.path("User2.pwd"), good);
+    c.damage();
+    const auto before = db.snapshot();
+    h.clearJournal();
+    h.onMsgBox(textHas("Файл паролей " + db.path("User2.pwd")) && textHas("резервной копии"), ui::MsgResult::Ok);
+    EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+                   u.select(f.Combo1, "Петров");
+                   logIn(f, u, "п");
+                   EXPECT_TRUE(f.isLoaded()) << c.name;
+                   EXPECT_EQ(f.failures, 0) << c.name;
+                   EXPECT_EQ(f.Text1.text(), "") << c.name;
+                   u.click(f.Command3D2);
+                 }),
+                 ui::ProgramEnd)
+        << c.name;
+    ui::discardAllForms();
+    EXPECT_EQ(h.journal().beeps, 0) << c.name;
+    EXPECT_EQ(db.snapshot(), before) << c.name;
+  }
+  // Intact, the same try logs in, and a wrong password is only a wrong password.
+  fixtures::Db::remove(db.path("User2.pwd"));
+  fixtures::Db::writeBytes(db.path("User2.pwd"), good);
+  h.clearJournal();
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    u.select(f.Combo1, "Петров");
+    logIn(f, u, "неверный");
+    EXPECT_EQ(f.failures, 1);
+    logIn(f, u, "п");
+  });
+  EXPECT_TRUE(h.journal().messages.empty());
+  EXPECT_EQ(core::g().TekUser.Kod, 2);
+}
+
+// A password file that cannot be read is never written over: saving a password then
+// fails instead of losing every other user's password.
+TEST_F(Login, UnreadablePasswordFileIsNamedAndKept) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "а"), hashedUser(db.baza(), 2, "Петров", "п")});
+  const std::string good = fixtures::Db::readBytes(db.path("User2.pwd"));
+  fixtures::runUnprivileged(db.root(), [&] {
+    ASSERT_EQ(::chmod(db.path("User2.pwd").c_str(), 0200), 0);
+    h.onMsgBox(textHas("Файл паролей " + db.path("User2.pwd")), ui::MsgResult::Ok);
+    EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+                   u.select(f.Combo1, "Петров");
+                   logIn(f, u, "п");
+                   u.click(f.Command3D2);
+                 }),
+                 ui::ProgramEnd);
+    ui::discardAllForms();
+    rec::Polzovatel admin = users().at(0);
+    EXPECT_THROW(core::storePassword(db.baza(), 1, "новый", admin), base::VbError);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), good);
+}
+
+// A list of databases that shows none (its only entry damaged, torn, unreadable) opens
+// the database list at once; nothing is written over the damaged file.
+TEST_F(Login, DamagedDatabaseListOpensTheDatabaseList) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "а")});
+  writeBazaSet({db.baza()});
+  putEntries({entry(1, "Главная", db.baza())});
+  const std::string whole = fixtures::Db::readBytes(db.appPath("PathDire.dat"));
+  std::string zeroCode = whole;
+  zeroCode[0] = zeroCode[1] = 0;
+  std::string negative = whole;
+  negative[0] = static_cast<char>(0xFB);
+  negative[1] = static_cast<char>(0xFF);
+  const std::string cases[] = {zeroCode, negative, whole.substr(0, 100)};
+  for (const std::string& bytes : cases) {
+    fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
+    bool listShown = false;
+    h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+      listShown = true;
+      u.click(f.cmdCancel);
+    });
+    EXPECT_THROW(h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+                   EXPECT_EQ(f.lstBaza.listCount(), 0);
+                   u.click(f.Command3D2);
+                 }),
+                 ui::ProgramEnd);
+    ui::discardAllForms();
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), bytes);
+  }
+
+  // Chosen there, the database is listed and its users load.
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"), zeroCode);
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    answerInput(h, "Восстановленная");
+    answerInput(h, db.baza());
+    u.click(f.cmdAdd);
+    u.click(f.cmdOk);
+  });
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    EXPECT_EQ(lines(f.lstBaza), std::vector<std::string>{"Восстановленная"});
+    EXPECT_EQ(f.Combo1.text(), "Администратор");
+    logIn(f, u, "а");
+  });
+  EXPECT_EQ(core::g().UserKlass, 1);
 }
 
 }  // namespace

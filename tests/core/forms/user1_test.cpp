@@ -271,15 +271,64 @@ TEST_F(UsersWindow, CorruptUserFileListsWhatItCan) {
   bytes += std::string(70, '\x7F');                  // a torn record
   fixtures::Db::writeBytes(db.path("User2.dat"), bytes);
   h.showModal<core::User1>([&](core::User1& f, User& u) {
-    // The two records and the torn third, read as far as it goes.
-    EXPECT_EQ(f.cboUser.listCount(), 3);
+    // The two records; the torn third is no record.
+    EXPECT_EQ(f.cboUser.listCount(), 2);
     for (int i = 0; i < f.cboUser.listCount(); ++i) {
       u.select(f.cboUser, i);
       EXPECT_GE(f.TekKod, 1);
-      EXPECT_LE(f.TekKod, 3);
+      EXPECT_LE(f.TekKod, 2);
     }
     u.click(f.cmdClose);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The scramble of User2.dat turns "<" into a zero byte, read back as a blank: a name
+// holding it would not come back as typed, so it is refused where it is typed.
+TEST_F(UsersWindow, NameWithTheScrambleMaskCharacterIsRefused) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "п")});
+  const std::string before = fixtures::Db::readBytes(db.path("User2.dat"));
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    for (const char* name : {"Ли<ра", "<", "Сидоров<"}) {
+      answerInput(h, name);
+      h.onMsgBox(textHas("Знак \"<\" в имени пользователя недопустим") && titleIs("Внимание!"), ui::MsgResult::Ok);
+      u.click(f.cmdNew);
+      EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров"})) << name;
+      EXPECT_TRUE(f.cmdNew.enabled());
+    }
+    u.select(f.cboUser, "Петров");
+    answerInput(h, "Пет<ров");
+    h.onMsgBox(textHas("Знак \"<\""), ui::MsgResult::Ok);
+    u.click(f.cmdEdit);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{"Администратор", "Петров"}));
+    EXPECT_FALSE(f.cmdSave.enabled());
+    // Every other character comes back as typed.
+    answerInput(h, "Ли>ра «№1»");
+    u.click(f.cmdNew);
+    u.type(f.Text2, "л");
+    u.click(f.cmdSave);
+    u.click(f.cmdClose);
+  });
+  const auto all = users();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")).substr(0, before.size()), before);
+  EXPECT_EQ(core::userName(all[2]), "Ли>ра «№1»");
+}
+
+// Opened on a user file that holds bytes but no user (damaged), the window names it and
+// creates no administrator over it.
+TEST_F(UsersWindow, DamagedUserFileGetsNoNewAdministrator) {
+  fixtures::Db::writeBytes(db.path("User2.dat"), std::string(150, '\0'));
+  const auto before = db.snapshot();
+  h.onMsgBox(textHas("Файл пользователей " + db.path("User2.dat")) && textHas("поврежден"), ui::MsgResult::Ok);
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    EXPECT_EQ(f.cboUser.listCount(), 0);
+    u.click(f.cmdClose);
+  });
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ namespace journal_test {
 class Folders : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vantorel-jrn-XXXXXX").string();
+    const std::filesystem::path parent = memoryBacked && std::filesystem::is_directory("/dev/shm")
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+    std::string tmpl = (parent / "vantorel-jrn-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     top = tmpl;
     db = top + "/db";
@@ -51,6 +54,10 @@ class Folders : public ::testing::Test {
   bool has(const std::string& name) const { return std::filesystem::exists(at(name)); }
 
   std::string top, db, prog;
+  // Set before SetUp by tests that run hundreds of postings: their folders then lie in
+  // memory (/dev/shm when there is one), where a flush costs nothing. A process killed
+  // leaves the same files there as on a disk.
+  bool memoryBacked = false;
 };
 
 // How a worker run ended.

@@ -208,3 +208,32 @@ TEST(Text, AnUnchangedTextKeepsItsStoredBytesAChangedOneIsRewritten) {
 
 }  // namespace
 }  // namespace rec
+
+namespace rec {
+namespace {
+
+// Writers of typed texts store an empty text as blanks: in a record made in memory and
+// in one read from a field never filled alike; other texts and numbers are untouched.
+TEST(Text, EmptyTextsOfAWriterAreStoredAsBlanks) {
+  SprNaz fresh;
+  fresh.Kod = 4;
+  std::uint8_t b[SprNaz::kSize];
+  fresh.encode(b);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(b) + 2, 30), std::string(30, '\0'));  // as made: untouched
+  blankEmptyTexts(fresh);
+  fresh.encode(b);
+  EXPECT_EQ(getI16(b), 4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(b) + 2, 30), std::string(30, ' '));
+  EXPECT_EQ(SprNaz::decode(b).Naz, "");
+
+  Polzovatel u = Polzovatel::decode(std::vector<std::uint8_t>(Polzovatel::kSize, 0).data());
+  u.Imja = "\x90";
+  blankEmptyTexts(u);
+  std::vector<std::uint8_t> out(Polzovatel::kSize);
+  u.encode(out.data());
+  EXPECT_EQ(std::string(out.begin() + 2, out.begin() + 17), "\x90" + std::string(14, ' '));
+  EXPECT_EQ(std::string(out.begin() + 17, out.begin() + 30), std::string(13, ' '));  // the empty password field
+}
+
+}  // namespace
+}  // namespace rec

@@ -158,6 +158,34 @@ TEST_F(GrKatTest, FailedWriteIsReportedAndTheCopyStaysAsItWas) {
   EXPECT_EQ(grupFile().size(), 1u);
 }
 
+TEST_F(GrKatTest, AFailedCommitIsReportedAndTheCopyStaysAsItWas) {
+  putGrup({grup(1, "Напитки")});
+  fixtures::Db::writeBytes(db.path("basa.out"), "");
+  GrKat gk;
+  gk.load();
+  // Each write of the posting in turn fails, the commit's own among them, until one
+  // posting goes through.
+  for (long k = 1;; ++k) {
+    ASSERT_LE(k, 20);
+    const auto before = db.snapshot();
+    fs::fault::failAt(k);
+    answerWwod("Новая");
+    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+    const Itog itog = askNewGrup(gk, Okno::Katalog).itog;
+    fs::fault::reset();
+    s.forgetScripts();
+    if (itog == Itog::Done) break;
+    EXPECT_EQ(itog, Itog::Failed) << "write " << k;
+    EXPECT_NE(s.journal().messages.back().text.find("Не удалось записать"), std::string::npos) << "write " << k;
+    EXPECT_EQ(gk.KolGrup, 1) << "write " << k;
+    EXPECT_EQ(gk.SpisGrup.size(), 2u) << "write " << k;
+    EXPECT_EQ(db.snapshot(), before) << "write " << k;
+  }
+  EXPECT_EQ(gk.KolGrup, 2);
+  EXPECT_EQ(gk.grupNaz(2), "Новая");
+  EXPECT_EQ(grupFile().size(), 2u);
+}
+
 TEST_F(GrKatTest, TheThirtyTwoThousandSevenHundredSixtyEighthGroupIsRefused) {
   putGrup(std::vector<rec::TowGrup>(32767, grup(1, "Г")));
   GrKat gk;

@@ -2,6 +2,10 @@
 // panel, the goods card from the catalogue and the price-tag list.
 #include "goods/sprtow.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
@@ -57,6 +61,35 @@ TEST_F(SprTowTest, PagingShowsSixteenRowsAndKeepsTheLastPageFull) {
       EXPECT_EQ(f.Grid.cell(1, 0), c.goods ? "1" : "");
     });
   }
+}
+
+TEST_F(SprTowTest, OpeningTheCatalogueCreatesNoFile) {
+  open([&](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "0"); });
+  // An empty Towar6.YY made by a reader would make the year opening look done.
+  for (const char* name : {"Towar6.24", "Grup.24", "Kateg.24"}) EXPECT_FALSE(fixtures::Db::exists(db.path(name))) << name;
+}
+
+TEST_F(SprTowTest, GoodsFilesThatCanBeReadButNotWrittenAreListed) {
+  catalogue(5);
+  // Owned by another account: this one may read them, not write them. The superuser
+  // may write anything, so the catalogue is opened under an unprivileged uid then.
+  for (const std::string& dir : {db.root(), db.baza(), db.app()}) ::chmod(dir.c_str(), 0755);
+  for (const char* name : {"Towar6.24", "Grup.24", "Kateg.24"}) ::chmod(db.path(name).c_str(), 0444);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    std::string shown;
+    s.showModal<SprTow>([&](SprTow& f, User& u) {
+      shown = f.panCount.caption();
+      u.closeBox(f);
+    });
+    ::_exit(shown == "5" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(towFile().size(), 5u);
 }
 
 TEST_F(SprTowTest, ScrollingPagesThroughListPositions) {

@@ -255,6 +255,31 @@ TEST_F(WwodTowTest, MessagesAndPromptsAreWordedAsTheCardShowsThem) {
   EXPECT_EQ(ParamKartTowEdit(1, true).otvet, KartOtvet::Cancelled);
 }
 
+TEST_F(WwodTowTest, ASaveWhoseCommitFailsIsToldAndTheCardStaysOpen) {
+  putTow({tow(1, 1, "Т", 10)});
+  fixtures::Db::writeBytes(db.path("basa.out"), "");
+  card([&](WwodTow& c, User& u) {
+    u.type(c.txtZenTow, "77");
+    // Each write of the save in turn fails, the commit's own among them.
+    for (long k = 1; c.isShown(); ++k) {
+      ASSERT_LE(k, 20);
+      const auto before = db.snapshot();
+      fs::fault::failAt(k);
+      s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+      u.click(c.cmdZapTow);
+      fs::fault::reset();
+      s.forgetScripts();
+      if (!c.isShown()) break;
+      EXPECT_NE(s.journal().messages.back().text.find("Не удалось записать товар"), std::string::npos) << "write " << k;
+      EXPECT_EQ(db.snapshot(), before) << "write " << k;
+      EXPECT_EQ(c.txtZenTow.text(), "77") << "write " << k;
+      EXPECT_EQ(kartTowSlots().labOkCaption, "") << "write " << k;
+    }
+  });
+  EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[0].ZenOtp, money(77));
+}
+
 TEST_F(WwodTowTest, UnitsAreAddedAndRenamed) {
   db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт")});
   card([&](WwodTow& c, User& u) {

@@ -319,3 +319,24 @@ TEST_F(ShortCard, UnitsAreAddedAndRenamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new item saved with a name of blanks: the name is stored as blanks, never as zero
+// bytes.
+TEST_F(ShortCard, AnEmptyNameIsStoredAsBlanks) {
+  putCatalogue();
+  putTow({tow(1, 2, "Товар 1", 1)});
+  h.onModal<WwodTow2>([](WwodTow2& c, User& u) {
+    u.type(c.txtWwodNaz, "   ");
+    u.key(c.txtWwodNaz, ui::Key::Tab);  // leaving the box lets the card be saved
+    u.click(c.cmdZapTow);
+  });
+  enterNewIn(1);
+  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+  ASSERT_EQ(bytes.size(), 2 * rec::Towar::kSize);
+  EXPECT_EQ(bytes.substr(rec::Towar::kSize + 8, 40), std::string(40, ' '));
+  EXPECT_EQ(goods()[1].Naz, "");
+}
+
+}  // namespace

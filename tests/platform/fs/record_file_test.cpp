@@ -1,8 +1,12 @@
 #include "platform/fs/record_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "platform/base/error.h"
@@ -35,38 +39,115 @@ Rec withA(std::int32_t a) {
   return r;
 }
 
-TEST_F(RecordFileTest, CountRoundsAsTheCallerSays) {
+TEST_F(RecordFileTest, CountIsTheFloorOfLengthBySize) {
   struct Case {
-    std::size_t length;
-    std::int64_t nearest, floor;
+    std::size_t length, size;
+    std::int64_t count;
   } cases[] = {
-      {0, 0, 0},          {3 * 56 + 40, 4, 3}, {3 * 56 + 20, 3, 3}, {3 * 56, 3, 3},
-      {3 * 56 + 28, 4, 3}, {2 * 56 + 28, 2, 2}, {27, 0, 0},          {29, 1, 0},
+      {0, 56, 0},  {27, 56, 0},          {29, 56, 0},          {55, 56, 0},          {56, 56, 1},
+      {3 * 56, 56, 3}, {3 * 56 + 20, 56, 3}, {3 * 56 + 28, 56, 3}, {3 * 56 + 55, 56, 3}, {5, 1, 5},
+      {24, 12, 2}, {35, 12, 2},          {36, 12, 3},          {3, 4, 0},            {9, 4, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(std::to_string(c.length) + " bytes of " + std::to_string(c.size));
     put("f.dat", std::string(c.length, 'x'));
-    EXPECT_EQ(fs::RawRecordFile(at("f.dat"), 56, fs::Count::Nearest).count(), c.nearest);
-    EXPECT_EQ(fs::RawRecordFile(at("f.dat"), 56, fs::Count::Floor).count(), c.floor);
+    const fs::RawRecordFile f(at("f.dat"), c.size);
+    EXPECT_EQ(f.count(), c.count);
+    EXPECT_EQ(f.readAll().size(), static_cast<std::size_t>(c.count) * c.size);
+    // The next append lands right after the last whole record, over a torn tail.
+    std::vector<std::uint8_t> rec(c.size, 0x5A);
+    EXPECT_EQ(f.append(rec.data()), c.count + 1);
+    EXPECT_EQ(get("f.dat").size(), std::max<std::size_t>(c.length, (c.count + 1) * c.size));
+    EXPECT_EQ(get("f.dat").substr(c.count * c.size, c.size), std::string(c.size, '\x5A'));
   }
 }
 
-TEST_F(RecordFileTest, OpeningAMissingFileCreatesItEmpty) {
-  const fs::RecordFile<Rec> f(at("New.dat"));
+TEST_F(RecordFileTest, ReadingAMissingFileCreatesNothing) {
+  const fs::RecordFile<Rec> f(at("Towar6.26"));
   EXPECT_FALSE(f.exists());
   EXPECT_EQ(f.count(), 0);
+  EXPECT_EQ(f.length(), 0);
   EXPECT_EQ(f.read(3).a, 0);
-  EXPECT_TRUE(f.exists());
-  EXPECT_EQ(get("New.dat"), "");
-  EXPECT_TRUE(fs::RecordFile<Rec>(at("Other.dat")).readAll().empty());
-  EXPECT_EQ(entries(), 2u);
-  // A missing folder is not created.
-  try {
-    fs::RecordFile<Rec>(at("no/x.dat")).read(1);
-    FAIL();
-  } catch (const base::VbError& e) {
-    EXPECT_EQ(e.number(), 76);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.read(1).raw), 8), std::string(8, '\0'));
+  EXPECT_TRUE(f.readAll().empty());
+  std::uint8_t raw[8];
+  fs::RawRecordFile(at("Other.dat"), 8).read(1, raw);
+  EXPECT_TRUE(fs::RawRecordFile(at("Other.dat"), 8).readAll().empty());
+  EXPECT_FALSE(f.exists());
+  EXPECT_EQ(entries(), 0u);
+  // A missing folder is no missing file: the database cannot be reached.
+  for (auto read : {+[](const std::string& p) { fs::RecordFile<Rec>(p).read(1); },
+                    +[](const std::string& p) { fs::RecordFile<Rec>(p).readAll(); }}) {
+    try {
+      read(at("no/x.dat"));
+      FAIL();
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 76);
+    }
   }
+  EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(RecordFileTest, WritersCreateWhatTheyWrite) {
+  struct Case {
+    const char* name;
+    void (*write)(const fs::RecordFile<Rec>&);
+    std::size_t length;
+  } cases[] = {
+      {"write", [](const fs::RecordFile<Rec>& f) { f.write(2, withA(1)); }, 16},
+      {"append", [](const fs::RecordFile<Rec>& f) { f.append(withA(1)); }, 8},
+      {"rewrite", [](const fs::RecordFile<Rec>& f) { f.rewrite({withA(1), withA(2), withA(3)}); }, 24},
+      {"create", [](const fs::RecordFile<Rec>& f) { f.create(); }, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.name) + ".dat";
+    const fs::RecordFile<Rec> f(at(name));
+    c.write(f);
+    EXPECT_TRUE(f.exists()) << c.name;
+    EXPECT_EQ(get(name).size(), c.length) << c.name;
+  }
+}
+
+// Runs `check` as a user that owns none of the test's files: in a child process under
+// the unprivileged uid 65534 when the tests run as root (the superuser may write any
+// file), in this process otherwise. The answer is what `check` returned.
+int asOtherUser(const std::function<int()>& check) {
+  if (::geteuid() != 0) return check();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    ::_exit(check());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(RecordFileTest, AFileThatCanBeReadButNotWrittenReadsAsAnyOther) {
+  put("Towar6.26", std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0", 16));
+  ::chmod(at("Towar6.26").c_str(), 0444);
+  ::chmod(dir.c_str(), 0755);
+  const std::string path = at("Towar6.26");
+  const int got = asOtherUser([&] {
+    int fails = 0;
+    const fs::RecordFile<Rec> f(path);
+    try {
+      if (f.count() != 2) fails |= 1;
+      if (f.readAll().size() != 2 || f.read(2).a != 2) fails |= 2;
+      f.create();  // there already: nothing to do, no write needed
+    } catch (const base::VbError&) {
+      fails |= 4;
+    }
+    try {
+      f.write(1, withA(9));  // a save that cannot write says so
+      fails |= 8;
+    } catch (const base::VbError& e) {
+      if (e.number() != 70) fails |= 16;
+    }
+    return fails;
+  });
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(get("Towar6.26").size(), 16u);
 }
 
 TEST_F(RecordFileTest, ReadsAndWritesPastTheEnd) {
@@ -98,24 +179,6 @@ TEST_F(RecordFileTest, BadRecordNumbersAreRefused) {
     EXPECT_THROW(f.read(n), base::VbError);
   }
   EXPECT_EQ(f.length(), 0);
-}
-
-TEST_F(RecordFileTest, ATornTrailingRecord) {
-  // 2 whole records and 6 of 8 bytes: counted and padded by Nearest, dropped by Floor.
-  put("t.dat", std::string("\x01\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0\x03\0\0\0\xAA\xBB", 22));
-  const auto nearest = fs::RecordFile<Rec>(at("t.dat"), fs::Count::Nearest).readAll();
-  ASSERT_EQ(nearest.size(), 3u);
-  EXPECT_EQ(nearest[2].a, 3);
-  EXPECT_EQ(nearest[2].raw[5], 0xBB);
-  EXPECT_EQ(nearest[2].raw[6], 0);
-  EXPECT_EQ(fs::RecordFile<Rec>(at("t.dat"), fs::Count::Floor).readAll().size(), 2u);
-  // Appending under Floor overwrites the torn bytes; under Nearest it follows them.
-  EXPECT_EQ(fs::RecordFile<Rec>(at("t.dat"), fs::Count::Floor).append(withA(4)), 3);
-  EXPECT_EQ(get("t.dat").size(), 24u);
-  put("u.dat", std::string(22, '\x01'));
-  EXPECT_EQ(fs::RecordFile<Rec>(at("u.dat"), fs::Count::Nearest).append(withA(4)), 4);
-  EXPECT_EQ(get("u.dat").size(), 32u);
-  EXPECT_EQ(get("u.dat").substr(22, 2), std::string(2, '\0'));
 }
 
 TEST_F(RecordFileTest, RewriteReplacesTheWholeFileAndLeavesNoTemporary) {
@@ -154,13 +217,12 @@ TEST_F(RecordFileTest, FilesOfAnyLengthAndContentReadWithoutACrash) {
     for (char& c : bytes) c = static_cast<char>(rng());
     put("junk.dat", bytes);
     for (std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{56}, std::size_t{523}}) {
-      for (fs::Count rule : {fs::Count::Nearest, fs::Count::Floor}) {
-        const fs::RawRecordFile f(at("junk.dat"), size, rule);
-        const auto all = f.readAll();
-        EXPECT_EQ(all.size(), static_cast<std::size_t>(f.count()) * size);
-        std::vector<std::uint8_t> one(size);
-        for (std::int64_t n = 1; n <= f.count() + 1; ++n) f.read(n, one.data());
-      }
+      const fs::RawRecordFile f(at("junk.dat"), size);
+      const auto all = f.readAll();
+      EXPECT_EQ(all.size(), static_cast<std::size_t>(f.count()) * size);
+      EXPECT_EQ(f.count(), static_cast<std::int64_t>(bytes.size() / size));
+      std::vector<std::uint8_t> one(size);
+      for (std::int64_t n = 1; n <= f.count() + 1; ++n) f.read(n, one.data());
     }
   }
 }

@@ -135,3 +135,43 @@ TEST(ProcPaths, FindInPathSkipsTheCurrentFolder) {
   setenv("PATH", saved.c_str(), 1);
   stdfs::current_path(cwd);
 }
+
+TEST(ProcPaths, ProgramFolderOfEveryProgramOfTheWorkstation) {
+  struct Env {
+    const char* name;
+    std::string saved;
+    bool had;
+  } env[] = {{"VANTOREL_HOME", "", false}, {"XDG_DATA_HOME", "", false}, {"HOME", "", false}};
+  for (auto& e : env) {
+    const char* v = std::getenv(e.name);
+    e.had = v != nullptr;
+    if (v) e.saved = v;
+  }
+  struct Case {
+    const char* home;  // nullptr: unset
+    const char* data;
+    const char* user;
+    std::string folder;
+  } cases[] = {
+      {"/srv/kassa 1", "/x/data", "/home/u", "/srv/kassa 1"},
+      {"", "/x/data/", "/home/u", "/x/data/vantorel"},
+      {nullptr, nullptr, "/home/u", "/home/u/.local/share/vantorel"},
+      {nullptr, "", "/", "/.local/share/vantorel"},
+  };
+  for (const Case& c : cases) {
+    const char* values[] = {c.home, c.data, c.user};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i])
+        setenv(env[i].name, values[i], 1);
+      else
+        unsetenv(env[i].name);
+    }
+    EXPECT_EQ(proc::programFolder(), c.folder);
+  }
+  for (auto& e : env) {
+    if (e.had)
+      setenv(e.name, e.saved.c_str(), 1);
+    else
+      unsetenv(e.name);
+  }
+}

@@ -1,0 +1,224 @@
+// The receipt posting over a generated database: a note of 200 lines posted against a
+// Sklad4.dat of 30 000 batches whose 200 free slots lie scattered through it, into a
+// month of 2 000 notes (20 000 lines), paid at once, with a settlement date: the lock,
+// the pre-flight, the writes and the commit. Against it, the same files read and
+// written under the lock by plain record calls (the same bulk read of Sklad4.dat and
+// the same record writes, the commit included), so the difference is the posting's
+// own work beyond its file I/O.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/hub05.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "receipt/post.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+constexpr int kBatches = 30000;
+constexpr int kFreeEvery = 150;  // 200 free slots
+constexpr int kNotes = 2000;
+constexpr int kLinesPerNote = 10;
+constexpr int kNoteLines = 200;
+
+using fixtures::money;
+
+template <class T>
+std::string bytesOf(const std::vector<T>& rows) {
+  std::string b(rows.size() * T::kSize, '\0');
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
+  return b;
+}
+
+class Database {
+ public:
+  // knownGoods: the supplier's statistics already hold every goods of the note (a
+  // second delivery of the same goods), so the statistics step updates rows in place
+  // instead of starting 200 new ones.
+  explicit Database(bool knownGoods = false) {
+    const double work = base::dateSerial(2024, 3, 5);
+    db_.connect(work);
+    core::Globals& s = core::g();
+    s.TekKurs.Kurs = money(2);
+    s.TekUser.Kod = 3;
+    core::setSleepHook([](int) {});
+    fixtures::Db::makeDir(s.PathMes);
+    fixtures::Db::makeDir(db_.path("Stat"));
+    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
+    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+
+    std::vector<rec::Partija> sklad(kBatches);
+    for (int k = 1; k <= kBatches; ++k) {
+      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
+      p.Kod = static_cast<std::int16_t>(k);
+      p.Skl = 1;
+      p.Tow = k % 5000 + 1;
+      p.Post = static_cast<std::int16_t>(k % 100 + 1);
+      p.ZenPrix = money(10);
+      p.ZenOtp = money(12);
+      p.KolPrix = money(5);
+      p.Ostatok = money(k % kFreeEvery == 0 ? 0 : 3);
+    }
+    std::vector<rec::NaklSha> headers(kNotes);
+    std::vector<rec::NaklSod> lines(static_cast<std::size_t>(kNotes) * kLinesPerNote);
+    for (int i = 0; i < kNotes; ++i) {
+      headers[static_cast<std::size_t>(i)].Nom = static_cast<std::int16_t>(i + 1);
+      for (int j = 0; j < kLinesPerNote; ++j) lines[static_cast<std::size_t>(i * kLinesPerNote + j)].NomDok = i + 1;
+    }
+    std::vector<rec::Kontragent> cards(100);
+    for (int i = 0; i < 100; ++i) {
+      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      cards[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
+    }
+    rec::FakturNom f;
+    f.Nom = kNotes;
+    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
+    files_[fs::join(s.PathMes, "\\Prix3.Sha")] = bytesOf(headers);
+    files_[fs::join(s.PathMes, "\\Prix5.Sod")] = bytesOf(lines);
+    files_[s.PathPost] = bytesOf(cards);
+    files_[s.PathFakturP] = bytesOf(std::vector<rec::FakturNom>{f});
+    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
+    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(2 * kNotes));
+    files_[fs::join(s.PathMes, "\\Post.Krt")] = bytesOf(std::vector<rec::KrtOper>(kNotes));
+    files_[fs::join(s.PathMes, "\\Ord.Dat")] = bytesOf(std::vector<rec::KasOrder>(500));
+    files_[fs::join(s.PathBaza, "\\RascPost.dat")] = bytesOf(std::vector<rec::RascSrok>(300));
+    reset();
+
+    note_.Post = 7;
+    note_.DataDok = work;
+    note_.Skl = 1;
+    for (int i = 1; i <= kNoteLines; ++i) {
+      receipt::PriemStr l;
+      l.Tow = 6000 + i;
+      l.Kol = money(i % 7 + 1);
+      l.ZenPost = money(1.1);
+      l.ZenPrix = money(1.333);
+      l.ZenOtp = money(2.05);
+      l.TamDekl = "10130010/050324/0001234";
+      note_.addLine(l);
+    }
+    par_.lineScetOpl = 1;
+    par_.lineRascet = true;
+    par_.lineDatOpl = "05.03.2024";
+    par_.linePrimecOpl = "Чек 12";
+    par_.lineDatRascPost = "20.03.2024";
+    if (knownGoods) {
+      // Posted once: the statistics and the card's chain head become the start.
+      core::PostingLock lock;
+      receipt::PriemNakl n = note_;
+      if (!lock.take() || !receipt::EndPriem(lock, n, par_)) std::fprintf(stderr, "first posting failed\n");
+      const std::string stat = core::g().PathPosSta;
+      files_[stat] = fixtures::Db::readBytes(stat);
+      files_[s.PathPost] = fixtures::Db::readBytes(s.PathPost);
+      reset();
+    }
+  }
+  ~Database() { core::setSleepHook({}); }
+
+  // Every file the posting changes back as generated; no statistics yet.
+  void reset() const {
+    fixtures::Db::remove(db_.path("Stat"));
+    fixtures::Db::makeDir(db_.path("Stat"));
+    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+  }
+  const receipt::PriemNakl& note() const { return note_; }
+  const receipt::PriemParam& par() const { return par_; }
+
+ private:
+  fixtures::Db db_;
+  std::map<std::string, std::string> files_;
+  receipt::PriemNakl note_;
+  receipt::PriemParam par_;
+};
+
+void BM_ReceiptPosting200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d(state.range(0) != 0);
+  for (auto _ : state) {
+    receipt::PriemNakl n = d.note();
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
+    if (n.line(1).Part != kFreeEvery || n.line(kNoteLines).Part != kFreeEvery * kNoteLines)
+      state.SkipWithError("unexpected batch codes");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+// Argument 0: 200 goods new to the supplier's statistics; 1: all of them known there.
+BENCHMARK(BM_ReceiptPosting200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same files read and written by plain record calls under the lock: the bulk read
+// of Sklad4.dat, the lengths of the month's files, 200 batches at the same slots, the
+// counter, the header, 200 lines, the card twice, two account entries, the turnover
+// rows three times, three journal entries, the order, the settlement row and the
+// statistics (a node per line and the link of the one before), then the commit.
+void BM_SameFilesReadAndWritten(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  const core::Globals& s = core::g();
+  const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize, fs::Count::Floor);
+  const fs::RawRecordFile prix3(fs::resolve(fs::join(s.PathMes, "\\Prix3.Sha")), rec::NaklSha::kSize, fs::Count::Floor);
+  const fs::RawRecordFile prix5(fs::resolve(fs::join(s.PathMes, "\\Prix5.Sod")), rec::NaklSod::kSize, fs::Count::Floor);
+  const fs::RawRecordFile faktur(fs::resolve(s.PathFakturP), 2, fs::Count::Floor);
+  const fs::RawRecordFile post(fs::resolve(s.PathPost), rec::Kontragent::kSize, fs::Count::Floor);
+  const fs::RawRecordFile krt(fs::resolve(fs::join(s.PathMes, "\\Post.Krt")), rec::KrtOper::kSize, fs::Count::Floor);
+  const fs::RawRecordFile dwig(fs::resolve(fs::join(s.PathMes, "\\Dwig.dwg")), rec::Oborot::kSize, fs::Count::Floor);
+  const fs::RawRecordFile vurn(fs::resolve(fs::join(s.PathMes, "\\Vurn.vur")), rec::VurnOper::kSize, fs::Count::Floor);
+  const fs::RawRecordFile ord(fs::resolve(fs::join(s.PathMes, "\\Ord.Dat")), rec::KasOrder::kSize, fs::Count::Floor);
+  const fs::RawRecordFile rasc(fs::resolve(fs::join(s.PathBaza, "\\RascPost.dat")), rec::RascSrok::kSize, fs::Count::Floor);
+  const fs::RawRecordFile stat(fs::resolve(s.PathPosSta), rec::StatTow::kSize, fs::Count::Floor);
+  std::uint8_t b[rec::Kontragent::kSize] = {};
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const std::vector<std::uint8_t> all = sklad.readAll();
+    benchmark::DoNotOptimize(all.data());
+    const std::int64_t m = prix5.count();
+    benchmark::DoNotOptimize(prix3.count());
+    for (int i = 1; i <= kNoteLines; ++i) sklad.write(static_cast<std::int64_t>(i) * kFreeEvery, all.data());
+    faktur.read(1, b);
+    faktur.write(1, b);
+    prix3.write(kNotes + 1, b);
+    for (int i = 1; i <= kNoteLines; ++i) prix5.write(m + i, b);
+    for (int k = 0; k < 2; ++k) {
+      post.read(7, b);
+      post.write(7, b);
+      krt.append(b);
+    }
+    for (int k = 0; k < 3; ++k) {
+      dwig.read(1, b);
+      dwig.read(6, b);
+      dwig.write(1, b);
+      dwig.write(6, b);
+    }
+    for (int k = 0; k < 3; ++k) vurn.append(b);
+    ord.append(b);
+    rasc.write(1, b);
+    for (int i = 1; i <= kNoteLines; ++i) {
+      stat.write(i, b);
+      if (i > 1) stat.write(i - 1, b);
+    }
+    lock.release();
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SameFilesReadAndWritten)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+#include "certificates/sertif.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/layout.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+
+namespace certificates {
+namespace {
+
+using core::underPostingLock;
+
+constexpr const char* kSprFiles[kSprCount] = {"\\Post.ser", "\\Zawod.ser", "\\Organ.ser"};
+
+// Blanks over a text field of a record's stored bytes.
+template <class T>
+void blankText(T& r, std::string_view field) {
+  const rec::FieldInfo f = rec::fieldOf<T>(field);
+  for (std::size_t k = 0; k < f.width; ++k) r.raw[f.offset + k] = ' ';
+}
+
+Result with(Itog itog, std::int32_t kod = 0) {
+  Result r;
+  r.itog = itog;
+  r.kod = kod;
+  return r;
+}
+
+// Frees every link of TowSert2.dat that names certificate `sert`: the slot is written back
+// at its own number holding (number, 0, 0). One read of the file, one write per link.
+void freeLinks(std::int32_t sert) {
+  const auto f = towSertFile();
+  if (!f.exists()) return;
+  const std::vector<rec::TowSert> links = f.readAll();
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    if (links[k].Sert != sert) continue;
+    rec::TowSert slot = links[k];
+    slot.Nom = static_cast<std::int32_t>(k + 1);
+    slot.Sert = 0;
+    slot.Tow = 0;
+    f.write(static_cast<std::int64_t>(k + 1), slot);
+  }
+}
+
+// The record of number `nom` as the file holds it now, when it still holds the number the
+// window loaded; nullopt otherwise.
+std::optional<rec::Sertif> stillLoaded(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom,
+                                       const std::string& loadedNom) {
+  if (nom < 1 || nom > f.count()) return std::nullopt;
+  rec::Sertif now = f.read(nom);
+  if (now.Nom != loadedNom) return std::nullopt;
+  return now;
+}
+
+}  // namespace
+
+const char* sprFileName(int i) {
+  if (i < 0 || i >= kSprCount) throw std::out_of_range("no dictionary " + std::to_string(i));
+  return kSprFiles[i];
+}
+
+fs::RecordFile<rec::Sertif> sertifFile() {
+  return fs::RecordFile<rec::Sertif>(core::dbFile("\\Sertif2.dat"), fs::Count::Floor);
+}
+
+fs::RecordFile<rec::TowSert> towSertFile() {
+  return fs::RecordFile<rec::TowSert>(fs::resolve(core::g().PathTowSert), fs::Count::Floor);
+}
+
+fs::RecordFile<rec::SprNaz> sprFile(int i) {
+  return fs::RecordFile<rec::SprNaz>(core::dbFile(sprFileName(i)), fs::Count::Floor);
+}
+
+std::vector<rec::Sertif> loadSertif() {
+  const auto f = sertifFile();
+  if (!f.exists()) return {};
+  return f.readAll();
+}
+
+std::vector<rec::SprNaz> loadSpr(int i) {
+  const auto f = sprFile(i);
+  if (!f.exists()) return {};
+  std::vector<rec::SprNaz> rows = f.readAll();
+  if (rows.size() > static_cast<std::size_t>(kMaxSpr)) rows.resize(kMaxSpr);
+  return rows;
+}
+
+bool isFree(const rec::Sertif& s) { return base::trim(s.Nom).empty(); }
+
+std::string nomKey(std::string_view number) { return base::ucase(base::trim(base::left(number, kNomLen))); }
+
+rec::Sertif newSertif() {
+  rec::Sertif s;
+  blankText(s, "NomList");
+  blankText(s, "Nom");
+  return s;
+}
+
+rec::Sertif asStored(const rec::Sertif& s) {
+  std::uint8_t b[rec::Sertif::kSize];
+  s.encode(b);
+  return rec::Sertif::decode(b);
+}
+
+Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card) {
+  Result out = with(Itog::Cancelled);
+  const bool taken = underPostingLock([&] {
+    const auto f = sertifFile();
+    const std::optional<rec::Sertif> now = stillLoaded(f, nom, loadedNom);
+    if (!now) {
+      out = with(Itog::Stale);
+      return;
+    }
+    if (isFree(*now)) freeLinks(nom);
+    card.Kod = now->Kod;
+    f.write(nom, card);
+    out = with(Itog::Saved, nom);
+    out.sertif = asStored(card);
+  });
+  if (!taken) return with(Itog::Cancelled);
+  return out;
+}
+
+Result saveNewSert(const rec::Sertif& card) {
+  const std::string key = nomKey(card.Nom);
+  Result out = with(Itog::Cancelled);
+  const bool taken = underPostingLock([&] {
+    const auto f = sertifFile();
+    const std::vector<rec::Sertif> all = f.exists() ? f.readAll() : std::vector<rec::Sertif>{};
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (nomKey(all[k].Nom) == key) {
+        out = with(Itog::Duplicate, static_cast<std::int32_t>(k + 1));
+        return;
+      }
+    std::size_t r = all.size() + 1;
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (isFree(all[k])) {
+        r = k + 1;
+        break;
+      }
+    const auto nom = static_cast<std::int32_t>(r);
+    // Goods left linked to a deleted certificate do not pass to the new one.
+    if (r <= all.size()) freeLinks(nom);
+    rec::Sertif s = card;
+    s.Kod = nom;
+    f.write(nom, s);
+    out = with(Itog::Saved, nom);
+    out.sertif = asStored(s);
+  });
+  if (!taken) return with(Itog::Cancelled);
+  return out;
+}
+
+Result deletSert(std::int32_t nom, const std::string& loadedNom) {
+  Result out = with(Itog::Cancelled);
+  const bool taken = underPostingLock([&] {
+    const auto f = sertifFile();
+    const std::optional<rec::Sertif> now = stillLoaded(f, nom, loadedNom);
+    if (!now) {
+      out = with(Itog::Stale);
+      return;
+    }
+    freeLinks(nom);
+    rec::Sertif s = *now;
+    s.NomList.clear();
+    s.Nom.clear();
+    s.Post = 0;
+    s.Zawod = 0;
+    s.Organ = 0;
+    s.DataWyd = 0;
+    s.DataSrok = 0;
+    f.write(nom, s);
+    out = with(Itog::Saved, nom);
+    out.sertif = asStored(s);
+  });
+  if (!taken) return with(Itog::Cancelled);
+  return out;
+}
+
+Result addSpr(int i, const std::string& name) {
+  Result out = with(Itog::Cancelled);
+  const bool taken = underPostingLock([&] {
+    const auto f = sprFile(i);
+    std::vector<rec::SprNaz> all = f.exists() ? f.readAll() : std::vector<rec::SprNaz>{};
+    if (all.size() >= static_cast<std::size_t>(kMaxSpr)) {
+      out = with(Itog::Full);
+      return;
+    }
+    const auto kod = static_cast<std::int16_t>(all.size() + 1);
+    rec::SprNaz e;
+    blankText(e, "Naz");
+    e.Kod = kod;
+    e.Naz = name;
+    f.write(kod, e);
+    std::uint8_t b[rec::SprNaz::kSize];
+    e.encode(b);
+    all.push_back(rec::SprNaz::decode(b));
+    out = with(Itog::Saved, kod);
+    out.spr = std::move(all);
+  });
+  if (!taken) return with(Itog::Cancelled);
+  return out;
+}
+
+Result renameSpr(int i, std::int32_t kod, const std::string& name) {
+  Result out = with(Itog::Cancelled);
+  const bool taken = underPostingLock([&] {
+    const auto f = sprFile(i);
+    if (kod < 1 || kod > f.count()) {
+      out = with(Itog::Missing, kod);
+      return;
+    }
+    rec::SprNaz e = f.read(kod);
+    e.Kod = static_cast<std::int16_t>(kod);
+    e.Naz = name;
+    f.write(kod, e);
+    out = with(Itog::Saved, kod);
+  });
+  if (!taken) return with(Itog::Cancelled);
+  return out;
+}
+
+}  // namespace certificates

@@ -1,0 +1,90 @@
+#pragma once
+// The certificates of conformity on disk: Sertif2.dat (one record per certificate, code =
+// record number, a blank number marks a free record), the links TowSert2.dat, and the three
+// dictionaries of the certificate card (Post.ser, Zawod.ser, Organ.ser).
+//
+// Reading creates no file: a missing file reads as empty and is created by its first write.
+// Counts are of whole records only. Every store runs as one posting under the posting lock;
+// a refused lock writes nothing, a failed write leaves by base::VbError with the whole
+// posting undone.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records/certs20.h"
+#include "core/records/core01.h"
+#include "platform/fs/record_file.h"
+
+namespace certificates {
+
+inline constexpr std::size_t kNomLen = 20;      // Sertif.Nom as stored
+inline constexpr std::size_t kNomListLen = 10;  // Sertif.NomList
+inline constexpr std::size_t kNomTyped = 40;    // what the number box accepts
+inline constexpr std::size_t kSprNazLen = 30;   // SprNaz.Naz
+// Dictionary codes are 16-bit in the certificate: at most this many entries.
+inline constexpr std::int32_t kMaxSpr = 32767;
+
+// The dictionaries, numbered as the card's frames: 0 suppliers, 1 manufacturers,
+// 2 standardisation bodies.
+inline constexpr int kSprCount = 3;
+const char* sprFileName(int i);  // "\Post.ser", "\Zawod.ser", "\Organ.ser"
+
+fs::RecordFile<rec::Sertif> sertifFile();
+fs::RecordFile<rec::TowSert> towSertFile();
+fs::RecordFile<rec::SprNaz> sprFile(int i);
+
+// Every record in one read, in record order (element k holds record k + 1).
+std::vector<rec::Sertif> loadSertif();
+// At most kMaxSpr entries.
+std::vector<rec::SprNaz> loadSpr(int i);
+
+// True for a free record: its number is blank.
+bool isFree(const rec::Sertif& s);
+// The number as the duplicate test compares it: as it is stored (the first 20 characters),
+// trimmed and upper-cased.
+std::string nomKey(std::string_view number);
+// A record with its text fields blank, as a new record is written.
+rec::Sertif newSertif();
+// The record as it reads back once written (texts cut to their widths).
+rec::Sertif asStored(const rec::Sertif& s);
+
+enum class Itog {
+  Saved,
+  Cancelled,  // the user gave up waiting for the posting lock
+  Stale,      // the certificate is no longer the one loaded: changed or deleted elsewhere
+  Duplicate,  // a certificate with that number exists (kod names it)
+  Full,       // the dictionary holds kMaxSpr entries
+  Missing,    // no such dictionary entry in the file
+};
+
+struct Result {
+  Itog itog = Itog::Cancelled;
+  std::int32_t kod = 0;             // the record written, or the duplicate found
+  rec::Sertif sertif;               // the certificate as written
+  std::vector<rec::SprNaz> spr;     // a new dictionary entry: the whole dictionary as written
+};
+
+// Writes the certificate of record `nom` with the fields of `card` (Kod stays as stored),
+// only while the record still holds the number `loadedNom`. A certificate written into a
+// free record starts without goods: the links still naming it are freed.
+Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card);
+
+// A new certificate: refused while a certificate of the file has the same number
+// (nomKey); otherwise written into the first free record, or appended, with Kod = its
+// record number. The links still naming a reused record are freed.
+Result saveNewSert(const rec::Sertif& card);
+
+// Deletes the certificate of record `nom` while it still holds the number `loadedNom`:
+// every link naming it becomes a free slot, the record is blanked keeping Kod.
+Result deletSert(std::int32_t nom, const std::string& loadedNom);
+
+// Appends an entry to dictionary i under the lock, numbered from the file as it is now.
+// Saved: kod is the new code and spr the whole dictionary read then, the new entry last.
+Result addSpr(int i, const std::string& name);
+
+// Renames entry `kod` of dictionary i under the lock (Missing when the file has no such
+// entry).
+Result renameSpr(int i, std::int32_t kod, const std::string& name);
+
+}  // namespace certificates

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers the hub's lists share: filling a sorted list in one pass, and the money
+// patterns of the list panel.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/parties04.h"
+#include "parties/kontr.h"
+#include "platform/ui/controls.h"
+
+namespace operations::detail {
+
+using Row = std::pair<std::string, std::int32_t>;  // text and item value
+
+// Replaces the rows of a sorted list with `rows`: put in the list's order once (rows
+// that compare equal keep the order given) and appended in that order.
+void fillSorted(ui::ListLike& list, std::vector<Row> rows);
+
+// Every card of the kind, read whole; a missing file gives none, while anything else
+// that cannot be read (a folder in its place) throws base::VbError.
+std::vector<rec::Kontragent> readCards(parties::Party p);
+
+// Money with the patterns of the panel: "0.00##" and "#,##0.00##".
+std::string sumText(rec::Cy v);
+std::string saldoText(rec::Cy v);
+
+// Saldo summed over the cards (only those not deleted when `listedOnly`); throws
+// base::VbError(6) when the total leaves the range of money.
+rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly);
+
+}  // namespace operations::detail

@@ -1,0 +1,63 @@
+#include "operations/kasorder.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace operations {
+namespace {
+
+constexpr char kGrave = '`';
+constexpr char kTilde = '~';
+
+std::string marked(char marker, std::int16_t orderNom, std::string_view nazKr) {
+  std::string s(1, marker);
+  s += base::padRight(std::to_string(orderNom), 5);
+  s += base::left(nazKr, kOrdNameLen);
+  return s;
+}
+
+}  // namespace
+
+OrderSod::OrderSod(std::string text) : text_(base::left(text, kOrdSodLen)) {}
+
+OrderSod OrderSod::prepayment(std::int16_t orderNom, std::string_view nazKr) {
+  return OrderSod(marked(kGrave, orderNom, nazKr));
+}
+
+OrderSod OrderSod::payment(std::int16_t orderNom, std::string_view nazKr) {
+  return OrderSod(marked(kTilde, orderNom, nazKr));
+}
+
+OrderSod OrderSod::refund(std::int16_t orderNom, std::string_view nazKr) {
+  return plain("Возвр.зак.№" + std::to_string(orderNom) + " " + std::string(nazKr));
+}
+
+OrderSod OrderSod::plain(std::string_view text) {
+  std::string s(text);
+  if (!s.empty() && (s.front() == kGrave || s.front() == kTilde)) s.front() = ' ';
+  return OrderSod(std::move(s));
+}
+
+std::string ordFile(std::string_view monthFolder) {
+  const std::string folder = monthFolder.empty() ? core::g().PathMes : std::string(monthFolder);
+  return fs::resolve(fs::join(folder, "\\Ord.Dat"));
+}
+
+std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
+  if (!core::PostingLock::heldByThisProgram()) throw std::logic_error("cash order appended outside the posting lock");
+  const fs::RecordFile<rec::KasOrder> f(ordFile(), fs::Count::Floor);
+  const std::int64_t n = f.count() + 1;
+  if (n > 32767) throw base::VbError(6, "a month holds at most 32767 cash orders");
+  order.Nom = static_cast<std::int16_t>(n);
+  order.Sod = sod.text();
+  f.write(n, order);
+  return order.Nom;
+}
+
+}  // namespace operations

@@ -1,0 +1,176 @@
+#pragma once
+// The operations hub XozOper, the window "Операции": the user chooses a business
+// operation on a diagram of five tabs (goods receipt, goods expense, other goods
+// operations, money receipt, money expense) and, for most operations, a client, a
+// supplier, an order or a note in the list panel beside it. The option chosen sets the
+// operation code TekOper (rec::KodOper); the list panel sets TekKli and TekPost. The
+// user's rights decide which options and tabs are open.
+//
+// The hub holds, while it is open, the client and supplier cards of the working year
+// (SpisKli, SpisPost), the parameters of the operation (Param), and the order chosen
+// in an order list (NomZakaz, TekZakaz).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "operations/param_oper.h"
+#include "platform/ui/ui.h"
+
+namespace operations {
+
+class XozOper : public ui::Form {
+ public:
+  // ---- the diagram: two headings, five tabs, the pages ----
+  ui::ControlArray<ui::Panel> Panel3D2{*this, "Panel3D2", 2};
+  ui::ControlArray<ui::Panel> Label4{*this, "Label4", 5};
+  ui::Panel panStr{*this, "panStr"};  // the page panel
+  ui::ControlArray<ui::PictureBox> Picture1{panStr, "Picture1", 5};
+  ui::Panel panTen{panStr, "panTen"};  // joins the chosen tab to its page
+
+  // Tab 0, goods "Приход".
+  ui::Frame frmDatDok{Picture1[0], "frmDatDok"};
+  ui::ControlArray<ui::OptionButton> optPrixTow{frmDatDok, "optPrixTow", {0, 1, 3, 4}};
+  // Tab 1, goods "Расход".
+  ui::Frame frmNSklOtp{Picture1[1], "frmNSklOtp"};
+  ui::ControlArray<ui::OptionButton> optVidRasxTow1{frmNSklOtp, "optVidRasxTow1", {0, 1, 3, 5}};
+  // Tab 2, "Прочие": the operations, with the order statistics boxed in, and the filter.
+  ui::Frame fraOperTow{Picture1[2], "fraOperTow"};
+  ui::Shape shpStat{fraOperTow, "shpStat"};
+  ui::Label labStat{fraOperTow, "labStat"};
+  ui::ControlArray<ui::OptionButton> optOperTow{fraOperTow, "optOperTow", {0, 1, 2, 5, 3, 4}};
+  ui::Frame frmFiltr{Picture1[2], "frmFiltr"};
+  ui::Label labSklCap{frmFiltr, "labSklCap"};
+  ui::Label labSkl{frmFiltr, "labSkl"};  // the warehouse the warehouse operations work on
+  ui::SpinButton SpinSklad{frmFiltr, "SpinSklad"};
+  ui::Label labNazSkl{frmFiltr, "labNazSkl"};
+  ui::Label labTowPost{frmFiltr, "labTowPost"};
+  ui::ComboBox cboOtborPostTow{frmFiltr, "cboOtborPostTow"};
+  // Tab 3, money "Приход".
+  ui::Frame fraWidPrix{Picture1[3], "fraWidPrix"};
+  ui::ControlArray<ui::OptionButton> optWidRascPrix{fraWidPrix, "optWidRascPrix", 2};
+  ui::Frame fraVidPrixSr{Picture1[3], "fraVidPrixSr"};
+  ui::ControlArray<ui::OptionButton> optVidPrixSr{fraVidPrixSr, "optVidPrixSr", 5};
+  // Tab 4, money "Расход".
+  ui::Frame fraWidRasx{Picture1[4], "fraWidRasx"};
+  ui::ControlArray<ui::OptionButton> optWidRascRasx{fraWidRasx, "optWidRascRasx", 2};
+  ui::Frame fraVidRasxSr{Picture1[4], "fraVidRasxSr"};
+  ui::ControlArray<ui::OptionButton> optVidRasxSr{fraVidRasxSr, "optVidRasxSr", 6};
+  ui::Label labHelp{Picture1[4], "labHelp"};  // lies where the list panel covers it
+
+  // ---- the list panel, in front of the diagram when the operation needs a list ----
+  ui::Panel panPost{*this, "panPost"};
+  ui::ListBox cboPost{panPost, "cboPost"};
+  ui::Label labListCount{panPost, "labListCount"};
+  ui::Label labSum{panPost, "labSum"};
+  ui::Label Label1{panPost, "Label1"};
+  ui::Label labPostSaldo{panPost, "labPostSaldo"};
+  ui::CheckBox chkMem{panPost, "chkMem"};
+  ui::CheckBox chkDatRasc{panPost, "chkDatRasc"};
+  ui::Button cmdFind{panPost, "cmdFind"};
+  ui::Button cmdWwodPost{panPost, "cmdWwodPost"};
+  ui::Button cmdKorrPost{panPost, "cmdKorrPost"};
+  ui::Button cmdPrintScet{panPost, "cmdPrintScet"};
+  ui::Button cmdProsmScet{panPost, "cmdProsmScet"};
+  ui::Button cmdPrintSpis{panPost, "cmdPrintSpis"};
+
+  ui::Button cmdOper{*this, "cmdOper"};
+
+  // ---- state of the window ----
+  ParamOper Param;
+  std::int16_t TekVkladka = 0;            // the tab shown, 0..4
+  std::vector<rec::Kontragent> SpisKli;   // every client card, element i = code i + 1
+  std::int32_t KolKli = 0;
+  std::vector<rec::Kontragent> SpisPost;  // every supplier card, element i = code i + 1
+  std::int32_t KolPost = 0;
+  rec::Cy DolgKli;                        // Saldo summed over every client card
+  std::int16_t NomZakaz = 0;              // the order chosen in an order list; 0 none
+  rec::ZakSha TekZakaz;                   // its header
+  std::string TekstPoisk;                 // the last text searched for in the list
+
+  XozOper();
+
+  // The cards of code `kod`; nullptr when the table holds none.
+  const rec::Kontragent* kartKli(std::int32_t kod) const;
+  const rec::Kontragent* kartPost(std::int32_t kod) const;
+
+  // Applies the rights of TekUser to the options and tabs and opens the first open tab.
+  void UstPrava();
+  // Shows tab i and chooses its first open option.
+  void SmenaVkladki(int i);
+  // Fills the supplier filter of the "Прочие" tab.
+  void ZagrPostFiltr();
+  // Finds the header of order NomZakaz in `file` ("\ZakazKli.Sha" or "\ZakazPos.Sha")
+  // and puts it into TekZakaz. When the file holds no such order, no order is chosen:
+  // NomZakaz becomes 0, TekZakaz empty, and the answer is false.
+  bool FindZakaz(const std::string& file);
+
+  // The list panel for clients and for suppliers (the caller empties cboPost first).
+  void ZagrKli();
+  void ZagrPost();
+  // Reload the card table and fill the plain client or supplier list.
+  void ZagrSpisKli();
+  void ZagrSpisPost();
+  // Goes on searching the list for TekstPoisk from the row after the selected one.
+  void FindName();
+
+  // The row of a card in the client and supplier lists: the short name in 35
+  // characters and the saldo right-aligned in 15.
+  static std::string partyRow(const rec::Kontragent& k);
+
+  // The first row of the supplier filter: every supplier.
+  static constexpr const char* kVsePost = "    Все поставщики";
+  // The help texts shown for operations 42 and 43.
+  static const char* const kHelpIzderzhki;
+  static const char* const kHelpRasxSr;
+
+ private:
+  bool loading_ = false;
+  // Set while the load's first list is drawn: the tables were read a moment before.
+  bool tablesFresh_ = false;
+  ui::ControlArray<ui::OptionButton>& options(int tab);
+  void formLoad();
+  void failClosed();
+  void tabClick(int i);
+  void optPrixTow_Click(int i);
+  void optVidRasxTow1_Click(int i);
+  void optOperTow_Click(int i);
+  void optVidPrixSr_Click(int i);
+  void optVidRasxSr_Click(int i);
+  void optWidRascPrix_Click(int i);
+  void optWidRascRasx_Click(int i);
+  void spin(int step);
+  void showSkladName();
+  // Clears chkDatRasc when it is set (its click reloads the list), otherwise runs `loader`.
+  void clearCheckOr(void (XozOper::*loader)());
+  void panelFront() { panPost.zorder(0); }
+  void panelBehind() { panPost.zorder(1); }
+
+  // The list panel.
+  void cboPost_Click();
+  void cboPost_KeyPress(int& key);
+  void cboPost_KeyDown(int& key, int shift);
+  void cmdFind_Click();
+  void cmdWwodPost_Click();
+  void cmdKorrPost_Click();
+  void partyListSetup(const char* caption);
+  // Selects the first row whose item value is `kod`; false when none is.
+  bool selectKod(std::int32_t kod);
+  bool clientList() const;
+  bool supplierList() const;
+};
+
+// The option the hub governs by the user's rights: tab 0..4 and the option's index in
+// that tab's array of operations.
+struct HubOption {
+  int tab;
+  int index;
+};
+// Whether the rights of `user` let the option be chosen.
+bool optionGranted(const rec::Polzovatel& user, HubOption o);
+
+}  // namespace operations

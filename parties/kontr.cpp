@@ -1,0 +1,77 @@
+#include "parties/kontr.h"
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/layout.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+
+namespace parties {
+namespace {
+
+constexpr std::size_t kDataOper = rec::fieldOf<rec::Kontragent>("DataOper").offset;
+constexpr std::size_t kDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
+static_assert(rec::fieldOf<rec::Kontragent>("DataOper").kind == "f64");
+static_assert(rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
+
+const std::string& pathOf(Party p) { return p == Party::Client ? core::g().PathKli : core::g().PathPost; }
+
+}  // namespace
+
+fs::RecordFile<rec::Kontragent> kontrFile(Party p) {
+  return fs::RecordFile<rec::Kontragent>(fs::resolve(pathOf(p)), fs::Count::Floor);
+}
+
+std::vector<rec::Kontragent> loadKontr(Party p) {
+  const auto f = kontrFile(p);
+  if (!f.exists()) return {};  // reading creates no file
+  return f.readAll();
+}
+
+std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod) {
+  const auto f = kontrFile(p);
+  if (kod < 1 || kod > f.count()) return std::nullopt;
+  return f.read(kod);
+}
+
+std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate) {
+  const std::vector<std::uint8_t> bytes = f.exists() ? f.raw().readAll() : std::vector<std::uint8_t>{};
+  const std::int64_t n = static_cast<std::int64_t>(bytes.size() / rec::Kontragent::kSize);
+  const int workYear = base::year(workDate);
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::uint8_t* r = bytes.data() + static_cast<std::size_t>(i) * rec::Kontragent::kSize;
+    if (rec::getF64(r + kDataUdal) > 0 && base::year(rec::getF64(r + kDataOper)) < workYear) return i + 1;
+  }
+  return n + 1;
+}
+
+NewKontr AddKontr(Party p, rec::Kontragent card) {
+  NewKontr out;
+  const bool taken = underPostingLock([&] {
+    const auto f = kontrFile(p);
+    const std::int64_t kod = newKontrKod(f, core::g().WorkDate);
+    if (kod > kMaxKontrKod) {
+      out.zapis = Zapis::Full;
+      return;
+    }
+    card.Kod = static_cast<std::int16_t>(kod);
+    f.write(kod, card);
+    out.zapis = Zapis::Saved;
+    out.kod = card.Kod;
+  });
+  if (!taken) out = NewKontr{};
+  if (out.zapis != Zapis::Saved) out.kod = 0;
+  return out;
+}
+
+rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
+  const auto f = kontrFile(p);
+  if (kod < 1 || kod > f.count()) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
+  rec::Kontragent card = f.read(kod);
+  change(card);
+  f.write(kod, card);
+  return card;
+}
+
+}  // namespace parties

@@ -1,0 +1,69 @@
+#pragma once
+// The counterpart cards (Klient2.YY, Post2.YY): reading by code, the numbering of a new
+// card, and the re-read and write of a card inside a posting. A counterpart's code is
+// the record number of its card.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/records/parties04.h"
+#include "platform/fs/record_file.h"
+
+namespace parties {
+
+// Which file of cards: suppliers (Post2.YY, PathPost) or clients (Klient2.YY, PathKli).
+enum class Party { Supplier, Client };
+
+// The kind number of the statistics chains and account cards: 1 clients, 0 suppliers.
+inline std::int16_t kindOf(Party p) { return p == Party::Client ? 1 : 0; }
+
+// Codes from 30 000 on are markers of the documents (production, write-off…), so a card
+// is numbered 29 999 at most.
+inline constexpr std::int32_t kMaxKontrKod = 29999;
+
+// The working year's file of cards of the kind, counting whole records only.
+fs::RecordFile<rec::Kontragent> kontrFile(Party p);
+
+// Every card of the kind in one read, in record order (element i holds code i + 1);
+// a torn last record is left out; a missing file reads as empty.
+std::vector<rec::Kontragent> loadKontr(Party p);
+
+// The card of code `kod`; nullopt when the file holds no such record.
+std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
+
+// The number a new card takes in `f`: the first card, in record order, that is deleted
+// (DataUdal > 0) and whose DataOper lies in a calendar year before the year of
+// `workDate`; when none is, the number after the last whole record. Reads the file in
+// one read and looks only at the two dates.
+std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate);
+
+// The result of a store that takes the posting lock itself.
+enum class Zapis {
+  Saved,
+  Cancelled,  // the user gave up waiting for the posting lock: nothing written
+  Full,       // no number left for a new card (see kMaxKontrKod): nothing written
+};
+
+struct NewKontr {
+  Zapis zapis = Zapis::Cancelled;
+  std::int16_t kod = 0;  // the new card's code when saved
+};
+
+// Stores a new card under the posting lock: numbers it (newKontrKod with the working
+// date), sets Kod to the number and writes it there, whole. Throws base::VbError when
+// the write fails; nothing is then written.
+NewKontr AddKontr(Party p, rec::Kontragent card);
+
+// Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
+// writes it back at its code; returns the card as written. What other workstations
+// posted since the caller last read the card stays. Throws base::VbError(63) when the
+// file holds no card of that code, base::VbError when the write fails.
+rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
+
+// Postings of the cards run as one posting each (see core/lock.h).
+using core::underPostingLock;
+
+}  // namespace parties

@@ -1,0 +1,348 @@
+#include "parties/prosm_kli2.h"
+
+#include <climits>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "parties/fill.h"
+#include "parties/klient3.h"
+#include "parties/money.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace parties {
+namespace {
+
+constexpr int kCols = 12;
+constexpr int kSaldoCol = 10;
+constexpr int kSlotCol = 11;
+constexpr ui::Twips kRowHeight = 400, kTotalHeight = 500, kLineHeight = 450;
+
+struct Column {
+  const char* caption;
+  ui::Twips width;
+  ui::Align align;
+};
+constexpr Column kColumns[kCols] = {
+    {"Дата", 800, ui::Align::Left},           {" № документа", 800, ui::Align::Centre},
+    {"", 1400, ui::Align::Right},             {"Возвращен товар", 1400, ui::Align::Right},
+    {"Расчет наличными", 1400, ui::Align::Right}, {"Расчет безналичными", 1400, ui::Align::Right},
+    {"Увел.сальдо", 1400, ui::Align::Right},  {"Умен.сальдо", 1500, ui::Align::Right},
+    {"Возвр.нал", 1500, ui::Align::Right},    {"Возвр.б/н", 1500, ui::Align::Right},
+    {"   Сальдо", 1500, ui::Align::Right},    {"", 5, ui::Align::Left},
+};
+constexpr Column kLineColumns[8] = {
+    {"Код_товара", 600, ui::Align::Left},     {"Наименование товара", 2400, ui::Align::Left},
+    {"ЦенаПрихода", 1000, ui::Align::Right},  {"Кол-во", 600, ui::Align::Right},
+    {"СуммаПрихода", 1250, ui::Align::Right}, {"ЦенаОтпуска", 1000, ui::Align::Right},
+    {"СуммаОтпуска", 1250, ui::Align::Right}, {"СуммаНаценки", 1000, ui::Align::Right},
+};
+
+std::string money(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+
+// A stored number as the workstation prints it plainly ("1234", "12.5").
+std::string plainNumber(double v) { return base::trim(base::str(v)); }
+
+// The whole file of a year's table, record i at element i (element 0 empty); nothing
+// when the file is missing.
+template <class T>
+std::vector<T> yearTable(const std::string& name) {
+  std::vector<T> out(1);
+  const fs::RecordFile<T> f(fs::resolve(fs::join(core::g().PathBaza, name)), fs::Count::Floor);
+  if (!f.exists()) return out;
+  for (T& r : f.readAll()) out.push_back(std::move(r));
+  return out;
+}
+
+// price × quantity rounded half up to 2 decimals; nothing when it does not fit.
+std::optional<rec::Cy> lineAmount(rec::Cy price, rec::Cy kol) {
+  const auto c = rec::Cy::tryFromDouble(price.toDouble() * kol.toDouble());
+  if (!c) return std::nullopt;
+  return rec::OkrugCy(*c, 2);
+}
+
+}  // namespace
+
+void OpenProsmKli2() {
+  ui::unload<FrmProsmKli2>();
+  ui::form<FrmProsmKli2>().showModal();
+  ui::unload<FrmProsmKli2>();
+}
+
+FrmProsmKli2::FrmProsmKli2() : ui::Form("frmProsmKli2") {
+  setBorder(ui::Border::Sizable);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setWindowState(ui::WindowState::Maximized);
+  setSize(12000, 8000);
+  Grid.setHighlight(false);
+
+  Panel3D2.move(1050, 840, 10035, 6615);
+  Panel3D2.setVisible(false);
+  Command1.move(150, 150, 975, 255);
+  Command1.setCaption("Закрыть");
+  Command1.setCancel(true);
+  Grid2.move(60, 480, 9915, 6075);
+  Grid2.setHighlight(false);
+
+  // The print waits for the list preview.
+  mnuPrint.setEnabled(false);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] { Grid.move(0, 0, scaleWidth(), scaleHeight()); };
+  Grid.Click = [this] { gridClick(); };
+  Grid.DblClick = [this] { gridDblClick(); };
+  Command1.Click = [this] { Panel3D2.setVisible(false); };
+  mnuGod.Click = [this] { askPeriod(); };
+  mnuHelp.Click = [] {
+    ui::msgBox("Для просмотра товарной накладной сделайте двойной щелчок в нужной ячейке.", ui::Buttons::Ok,
+               ui::Icon::Info, "Полезный совет");
+  };
+  mnuEnd.Click = [this] { unload(); };
+}
+
+void FrmProsmKli2::formLoad() {
+  ui::Application& a = ui::app();
+  Klient3* k = klient3IfLoaded();
+  if (!k) {
+    a.beep();
+    a.setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  Mes = k->LabMes.caption();
+  God = k->LabGod.caption();
+  Papka[0] = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
+  Vid = k->lstKli.tag;
+  party = partyOf(Vid);
+  const double kod = base::val(k->cmdVurn.tag);
+  if (kod >= SHRT_MIN && kod <= SHRT_MAX)
+    Kod = static_cast<std::int16_t>(kod);
+  else
+    a.beep();
+
+  std::string name = "Производство";
+  if (Kod > 0) {
+    name.clear();
+    core::forms::tryOrBeep([&] {
+      const fs::RecordFile<rec::Kontragent> f(kontrFileOfYear(party, God), fs::Count::Floor);
+      if (f.exists() && Kod <= f.count()) name = base::trim(f.read(Kod).NazKr);
+    });
+  }
+  setCaption("Журнал операций" + std::string(party == Party::Client ? " с клиентом " : " с поставщиком ") + name +
+             " за " + Mes + "-" + God);
+  const std::string yy = base::right(God, 2);
+  core::forms::tryOrBeep([&] { Kat = yearTable<rec::TowKat>("\\Kateg." + yy); });
+  core::forms::tryOrBeep([&] { Tow = yearTable<rec::Towar>("\\Towar6." + yy); });
+  ShowPartyJournal();
+  a.setMousePointer(ui::Pointer::Default);
+}
+
+void FrmProsmKli2::setupGrid() {
+  Grid.setFixedCols(0);
+  Grid.setFixedRows(1);
+  Grid.setRows(2);
+  Grid.setCols(kCols);
+  Grid.setRowHeight(0, kRowHeight);
+  for (int c = 0; c < kCols; ++c) {
+    Grid.setCell(0, c, c == 2 ? (party == Party::Client ? "Отпущен товар" : "Принят товар") : kColumns[c].caption);
+    Grid.setColWidth(c, kColumns[c].width);
+    Grid.setColAlignment(c, kColumns[c].align);
+    Grid.setCell(1, c, "");
+  }
+}
+
+void FrmProsmKli2::ShowPartyJournal() {
+  std::vector<Month> months(1);
+  months[0].slot = 0;
+  core::forms::tryOrBeep([&] {
+    setupGrid();
+    months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod);
+  });
+  core::forms::tryOrBeep([&] { fillJournal(months, false); });
+}
+
+void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
+  const int last = static_cast<int>(base::val(Mes));
+  if (last < 1 || last > 12) return;
+  if (first > last) first = static_cast<std::int16_t>(last);
+  if (first < 1) first = 1;
+  const int god = static_cast<int>(base::val(God));
+  std::vector<Month> months;
+  for (int m = first; m <= last; ++m) {
+    Papka[static_cast<std::size_t>(m)] = monthFolderOf(m, god);
+    Month month{m, {}};
+    core::forms::trySilently(
+        [&] { month.entries = krtEntriesOf(krtFileIn(party, Papka[static_cast<std::size_t>(m)]), Kod); });
+    months.push_back(std::move(month));
+  }
+  core::forms::trySilently([&] {
+    setupGrid();
+    fillJournal(months, true);
+  });
+}
+
+void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
+  rec::Cy saldo;
+  Slots sums{};
+  std::vector<std::vector<std::string>> rows;
+  for (const Month& month : months)
+    for (const rec::KrtOper& e : month.entries) {
+      if (e.Vid < 0 || e.Vid > 8) continue;  // no kind of entry
+      std::vector<std::string> row(kCols);
+      if (e.Vid == rec::VidKrtOper::NachSaldo) {
+        if (period) {
+          // Each month restarts from its stored opening saldo.
+          row[0] = base::formatDate(e.Data, "dd-mm");
+          row[1] = "Сальдо";
+          saldo = e.Sum;
+        } else {
+          saldo = addClamped(saldo, e.Sum);
+        }
+        row[kSaldoCol] = money(e.Sum);
+      } else {
+        const auto t = static_cast<std::size_t>(e.Vid);
+        row[0] = base::formatDate(e.Data, "dd-mm");
+        row[1] = plainNumber(e.NomDok);
+        row[t + 1] = money(e.Sum);
+        sums[t] = addClamped(sums[t], e.Sum);
+        saldo = core::krtSign(e.Vid) > 0 ? addClamped(saldo, e.Sum) : subClamped(saldo, e.Sum);
+        row[kSaldoCol] = money(saldo);
+        row[kSlotCol] = std::to_string(period ? month.slot : 0);
+      }
+      rows.push_back(std::move(row));
+    }
+  const int n = static_cast<int>(rows.size());
+  // With no entry at all row 1 stays empty and the totals go below it.
+  const int totalRow = n == 0 ? 2 : n + 1;
+  std::vector<std::string> total(kCols);
+  total[0] = "ИТОГО:";
+  for (std::size_t t = 1; t <= 8; ++t) total[t + 1] = money(sums[t]);
+  total[kSaldoCol] = money(saldo);
+  Grid.setRows(totalRow + 1);
+  Grid.setRowHeight(1, kRowHeight);
+  putGridRows(Grid, 1, std::move(rows), kRowHeight);
+  putGridRows(Grid, totalRow, {std::move(total)}, kTotalHeight);
+  // The current cell rests in the hidden slot column: a click on the captions leaves it
+  // there.
+  Grid.setRow(1);
+  Grid.setCol(kSlotCol);
+}
+
+void FrmProsmKli2::askPeriod() {
+  const std::string reply =
+      core::WwodText("Выбор периода", "Введите месяц, с которого хотите просмотреть журнал операций за " + God + " год:",
+                     base::trim(Mes), 1, 2);
+  if (reply == "..") return;
+  const double first = base::val(reply);
+  ShowPartyJournalPeriod(first < 1 ? std::int16_t{1} : first > 12 ? std::int16_t{12} : static_cast<std::int16_t>(first));
+}
+
+void FrmProsmKli2::gridClick() {
+  if (Grid.col() == kSlotCol) {
+    // A click on the captions: the current cell stayed where it rests.
+    clickedRow_ = clickedCol_ = -1;
+    return;
+  }
+  clickedRow_ = Grid.row();
+  clickedCol_ = Grid.col();
+  Grid.setCol(kSlotCol);
+}
+
+void FrmProsmKli2::gridDblClick() {
+  const int r = clickedRow_, c = clickedCol_;
+  if (r < 1 || r >= Grid.rows()) return;
+  const std::string& cell = Grid.cell(r, c);
+  const auto shown = cellNumber(cell);
+  if (base::trim(cell).empty() || (shown && *shown == 0)) return;
+  const double slot = base::val(Grid.cell(r, kSlotCol));
+  if (slot < 0 || slot > 12) return;
+  const auto k = static_cast<std::size_t>(slot);
+  const bool client = party == Party::Client;
+  std::string file;
+  if (c == 2)
+    file = client ? "\\Rasx5.Sod" : "\\Prix5.Sod";
+  else if (c == 3)
+    file = client ? "\\Prix5.Sod" : "\\Rasx5.Sod";
+  else
+    return;
+  double nom = cellNumber(Grid.cell(r, 1)).value_or(0);
+  if (nom == 0) {
+    // The totals row: the note of the row just above it.
+    Grid.setRow(r - 1);
+    nom = cellNumber(Grid.cell(r - 1, 1)).value_or(0);
+  }
+  if (nom == 0 || Papka[k].empty()) return;
+  DocPapka = static_cast<int>(k);
+  DocNom = static_cast<float>(nom);
+  LoadDocumentLines(fs::resolve(fs::join(Papka[k], file)));
+}
+
+void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
+  std::vector<rec::NaklSod> lines;
+  core::forms::tryOrBeep([&] { lines = noteLines(path, DocNom); });
+  Panel3D2.setVisible(true);
+  Panel3D2.zorder(0);
+  ShowDocumentGrid(lines);
+}
+
+void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
+  ui::Application& a = ui::app();
+  Grid2.setFixedCols(0);
+  Grid2.setFixedRows(1);
+  Grid2.setRows(2);
+  Grid2.setCols(8);
+  for (int c = 0; c < 8; ++c) {
+    Grid2.setCell(0, c, kLineColumns[c].caption);
+    Grid2.setColWidth(c, kLineColumns[c].width);
+    Grid2.setColAlignment(c, kLineColumns[c].align);
+  }
+  rec::Cy prix, otp, nacen;
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(lines.size());
+  for (const rec::NaklSod& l : lines) {
+    std::vector<std::string> row(8);
+    row[0] = std::to_string(l.Tow);
+    // A code beyond its table names nothing.
+    const rec::Towar* t = l.Tow >= 0 && l.Tow < static_cast<std::int64_t>(Tow.size()) ? &Tow[static_cast<std::size_t>(l.Tow)] : nullptr;
+    const rec::TowKat* k =
+        t && t->Kat >= 0 && t->Kat < static_cast<std::int64_t>(Kat.size()) ? &Kat[static_cast<std::size_t>(t->Kat)] : nullptr;
+    if (t && k) row[1] = base::trim(k->Naz) + " " + t->Naz;
+    row[2] = money(l.ZenPrix);
+    row[3] = base::format(l.Kol.toDouble(), "0.###");
+    row[5] = money(l.ZenOtp);
+    auto put = [&](std::size_t col, std::optional<rec::Cy> v, rec::Cy& sum) {
+      if (!v) {
+        a.beep();
+        return;
+      }
+      row[col] = money(*v);
+      sum = addClamped(sum, *v);
+    };
+    put(4, lineAmount(l.ZenPrix, l.Kol), prix);
+    put(6, lineAmount(l.ZenOtp, l.Kol), otp);
+    put(7, lineAmount(subClamped(l.ZenOtp, l.ZenPrix), l.Kol), nacen);
+    rows.push_back(std::move(row));
+  }
+  const int n = static_cast<int>(rows.size());
+  std::vector<std::string> total(8);
+  total[1] = "              ИТОГО:";
+  total[4] = money(prix);
+  total[6] = money(otp);
+  total[7] = money(nacen);
+  core::forms::tryOrBeep([&] {
+    Grid2.setRows(n + 2);
+    putGridRows(Grid2, 1, std::move(rows), kLineHeight);
+    putGridRows(Grid2, n + 1, {std::move(total)}, kLineHeight);
+  });
+}
+
+PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid); }
+
+}  // namespace parties

@@ -1,0 +1,460 @@
+#include "parties/skidki.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/period.h"
+#include "core/records/layout.h"
+#include "core/records/receipt06.h"
+#include "parties/kontr.h"
+#include "parties/money.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace parties {
+namespace {
+
+constexpr std::size_t kVid = rec::fieldOf<rec::NaklSha>("Vid").offset;
+constexpr std::size_t kKontr = rec::fieldOf<rec::NaklSha>("Kontr").offset;
+constexpr std::size_t kSumDok = rec::fieldOf<rec::NaklSha>("SumDok").offset;
+static_assert(rec::fieldOf<rec::NaklSha>("Vid").kind == "i16");
+static_assert(rec::fieldOf<rec::NaklSha>("Kontr").kind == "i16");
+static_assert(rec::fieldOf<rec::NaklSha>("SumDok").kind == "cy");
+
+constexpr ui::Twips kListHeight = 1290;
+
+fs::RecordFile<rec::SkidPorog> tableFile(SkidTable t) { return fs::RecordFile<rec::SkidPorog>(skidFile(t), fs::Count::Floor); }
+
+// The row as the file holds it once written (its bytes kept, for comparing).
+rec::SkidPorog asStored(const rec::SkidPorog& r) {
+  std::uint8_t b[rec::SkidPorog::kSize];
+  r.encode(b);
+  return rec::SkidPorog::decode(b);
+}
+
+// The text of a list line: the threshold left in 15 characters, the percent right in 5.
+std::string line(const std::string& porog, const std::string& proc) {
+  return base::padRight(porog, 15) + base::padLeft(proc, 5);
+}
+
+// A threshold as a whole number without separators; empty for 0.
+std::string porogText(rec::Cy porog) { return base::format(porog.toDouble(), "#"); }
+
+// A percent as a new row shows it: "0.#" without a trailing separator (5, 7.5).
+std::string procShort(double proc) {
+  std::string s = base::format(proc, "0.#");
+  if (!s.empty() && (s.back() == '.' || s.back() == ',')) s.pop_back();
+  return s;
+}
+
+// The number FiltrNum left in a box's Tag (0 when none), read with either mark.
+double tagValue(const ui::TextBox& box) {
+  std::string t = base::trim(box.tag);
+  for (char& c : t)
+    if (c == '.' || c == ',') c = base::decimalSeparator();
+  return base::parseNumber(t).value_or(0.0);
+}
+
+// The shortest text of a stored percent, with the workstation's separator.
+std::string plainNumber(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  for (char& c : s)
+    if (c == '.') c = base::decimalSeparator();
+  return s;
+}
+
+std::string walRub() {
+  const auto& firms = core::g().FirmRekw;
+  std::string w = firms.size() > 1 ? firms[1].WalRub : std::string();
+  std::erase(w, ' ');
+  return w;
+}
+
+const char kStale[] = "Строка изменена или удалена на другом рабочем месте. Список обновлен.";
+
+}  // namespace
+
+std::string skidFile(SkidTable t) { return core::dbFile(t == SkidTable::G ? "\\SkidG.dat" : "\\SkidR.dat"); }
+
+float SkidkaNak(const rec::Kontragent& card) {
+  const double now = base::clock().now();
+  int y = base::year(now);
+  int m = base::month(now) - 1;
+  if (m == 0) {
+    m = 12;
+    --y;
+  }
+  const std::string folder = core::monthFolderName(base::dateSerial(y, m, 1));
+  rec::Cy sum;
+  try {
+    const fs::RawRecordFile notes(fs::resolve(fs::join(core::g().PathBaza, "\\" + folder + "\\Rasx3.Sha")),
+                                  rec::NaklSha::kSize, fs::Count::Floor);
+    const std::vector<std::uint8_t> bytes = notes.exists() ? notes.readAll() : std::vector<std::uint8_t>{};
+    for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
+      const std::uint8_t* h = bytes.data() + off;
+      if (rec::getI16(h + kKontr) != card.Kod) continue;
+      const std::int16_t vid = rec::getI16(h + kVid);
+      // Returns to suppliers carry a supplier's code, write-offs none of a client's.
+      if (vid == rec::VidNakl::Wozwrat || vid == rec::VidNakl::Spisanie) continue;
+      sum = addClamped(sum, rec::getI64(h + kSumDok));
+    }
+  } catch (const base::VbError&) {
+    sum = {};  // no month folder or no file: no purchases
+  }
+  float percent = 0;
+  try {
+    const auto steps = tableFile(SkidTable::G);
+    if (steps.exists())
+      for (const rec::SkidPorog& step : steps.readAll())
+        if (step.Porog <= sum) percent = step.Proc;
+  } catch (const base::VbError&) {
+  }
+  return percent;
+}
+
+Skidki::Skidki() : ui::Form("Skidki") {
+  setCaption("Скидки для клиентов");
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setSize(8190, 3345);
+
+  const ui::Font fixed{"Courier New Cyr", 9};
+
+  panWwod.move(120, 120, 7800, 2160);
+  panWwod.setCaption("");
+  Label5.move(120, 240, 7500, 255);
+  Label5.setCaption("Сумма, начиная с которой будет предлагаться скидка");
+  txtSum.move(120, 540, 2400, 315);
+  Label6.move(120, 960, 2400, 255);
+  Label6.setCaption("Скидка в %");
+  txtProc.move(120, 1260, 1200, 315);
+  cmdDel.move(3480, 1560, 1320, 435);
+  cmdDel.setCaption("Удалить");
+  cmdDel.setToolTipText("Удалить строку");
+  cmdSave.move(4920, 1560, 1320, 435);
+  cmdSave.setCaption("Записать");
+  cmdSave.setToolTipText("Записать строку");
+  cmdCancel.move(6360, 1560, 1320, 435);
+  cmdCancel.setCaption("Отмена");
+  cmdCancel.setToolTipText("Отменить ввод");
+
+  Frame1.move(120, 120, 3840, 2160);
+  Frame1.setCaption("Накопительные");
+  Label1.move(120, 240, 2220, 255);
+  Label1.setCaption("Сумма за месяц");
+  Label2.move(2400, 240, 1200, 255);
+  Label2.setCaption("Скидка %");
+  List1.move(120, 480, 3600, kListHeight);
+  List1.setFont(fixed);
+  cmdAddG.move(120, 1800, 1800, 315);
+  cmdAddG.setCaption("Ввод новой");
+  Frame2.move(3960, 120, 3960, 2160);
+  Frame2.setCaption("Разовые");
+  Label3.move(120, 240, 2220, 255);
+  Label4.move(2400, 240, 1200, 255);
+  Label4.setCaption("Скидка %");
+  List2.move(120, 480, 3600, kListHeight);
+  List2.setFont(fixed);
+  cmdAddR.move(120, 1800, 1800, 315);
+  cmdAddR.setCaption("Ввод новой");
+
+  Label7.move(120, 2430, 5400, 255);
+  Label7.setCaption("Не делать скидки на товары с торговой наценкой ниже");
+  txtMinProc.move(5580, 2400, 600, 315);
+  Label8.move(6240, 2430, 240, 255);
+  Label8.setCaption("%");
+  cmdHelp.move(6600, 2370, 435, 375);
+  cmdHelp.setCaption("?");
+  cmdClose.move(7080, 2370, 840, 375);
+  cmdClose.setCaption("Выход");
+
+  Load = [this] { formLoad(); };
+  cmdAddG.Click = [this] { addRow(SkidTable::G); };
+  cmdAddR.Click = [this] { addRow(SkidTable::R); };
+  List1.DblClick = [this] { editRow(SkidTable::G); };
+  List2.DblClick = [this] { editRow(SkidTable::R); };
+  cmdSave.Click = [this] { saveRow(); };
+  cmdDel.Click = [this] { deleteRow(); };
+  cmdCancel.Click = [this] { closePanel(); };
+  numericBox(txtSum, txtProc);
+  numericBox(txtProc, cmdSave);
+  txtMinProc.LostFocus = [this] { minProcLostFocus(); };
+  cmdHelp.Click = [this] { help(); };
+  cmdClose.Click = [this] { hide(); };
+}
+
+void Skidki::numericBox(ui::TextBox& box, ui::Control& next) {
+  box.KeyPress = [&next](int& k) {
+    if (k == '-') {
+      k = 0;
+    } else if (k == 13) {
+      k = 0;
+      core::forms::tryFocus(next);
+    }
+  };
+  box.Change = [&box] { box.setText(core::FiltrNum(box, 2)); };
+}
+
+void Skidki::formLoad() {
+  Label3.setCaption("Сумма покупки в " + walRub());
+  List1.setHeight(kListHeight);
+  List2.setHeight(kListHeight);
+  ZagrSkid();
+  const auto& firms = core::g().FirmRekw;
+  txtMinProc.setText(std::to_string(firms.size() > 1 ? firms[1].ProcMin : 0));
+}
+
+void Skidki::ZagrSkid() {
+  loadTable(SkidTable::G);
+  loadTable(SkidTable::R);
+}
+
+void Skidki::loadTable(SkidTable t) {
+  ui::ListBox& l = list(t);
+  std::vector<rec::SkidPorog>& r = rows(t);
+  l.clear();
+  r.assign(1, rec::SkidPorog{});
+  // An unreadable table shows as an empty one.
+  core::forms::trySilently([&] {
+    const auto f = tableFile(t);
+    if (!f.exists()) return;  // no table yet: reading creates none
+    const std::vector<rec::SkidPorog> all = f.readAll();
+    r.insert(r.end(), all.begin(), all.end());
+  });
+  for (std::size_t n = 1; n < r.size(); ++n) {
+    if (r[n].Nom < 1) continue;
+    l.addItem(line(porogText(r[n].Porog), base::format(r[n].Proc, "0.0")));
+    l.setItemData(l.newIndex(), static_cast<std::int32_t>(n));
+  }
+}
+
+void Skidki::addRow(SkidTable t) {
+  panWwod.tag = t == SkidTable::G ? "WwodG" : "WwodR";
+  const std::vector<rec::SkidPorog>& r = rows(t);
+  std::size_t nom = r.size();
+  for (std::size_t n = 1; n < r.size(); ++n)
+    if (r[n].Nom < 1) {
+      nom = n;
+      break;
+    }
+  cmdDel.tag = std::to_string(nom);
+  cmdDel.setEnabled(false);
+  txtSum.setText("");
+  txtSum.tag = "0";
+  txtProc.setText("");
+  txtProc.tag = "0";
+  panWwod.zorder(0);
+  core::forms::tryFocus(txtSum);
+}
+
+void Skidki::editRow(SkidTable t) {
+  ui::ListBox& l = list(t);
+  if (l.listIndex() < 0) return;
+  const std::int32_t nom = l.itemData(l.listIndex());
+  const std::vector<rec::SkidPorog>& r = rows(t);
+  if (nom < 1 || static_cast<std::size_t>(nom) >= r.size()) return;
+  // The row must still hold what the list shows: another workstation may have
+  // changed or deleted (and so renumbered) the table since it was read.
+  std::optional<rec::SkidPorog> now;
+  core::forms::trySilently([&] {
+    const auto f = tableFile(t);
+    if (nom <= f.count()) now = f.read(nom);
+  });
+  if (!now || now->raw != r[static_cast<std::size_t>(nom)].raw) {
+    staleRow();
+    return;
+  }
+  panWwod.tag = t == SkidTable::G ? "EditG" : "EditR";
+  cmdDel.tag = std::to_string(nom);
+  cmdDel.setEnabled(true);
+  const rec::SkidPorog& row = r[static_cast<std::size_t>(nom)];
+  txtSum.setText("");
+  txtSum.setText(core::forms::moneyText(row.Porog));
+  txtProc.setText("");
+  txtProc.setText(plainNumber(row.Proc));
+  panWwod.zorder(0);
+  core::forms::tryFocus(txtSum);
+}
+
+void Skidki::closePanel() {
+  panWwod.tag.clear();
+  cmdDel.tag.clear();
+  panWwod.zorder(1);
+}
+
+void Skidki::staleRow() {
+  ui::msgBox(kStale, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  closePanel();
+  ZagrSkid();
+}
+
+void Skidki::saveRow() {
+  const std::string mode = panWwod.tag;
+  const bool edit = mode == "EditG" || mode == "EditR";
+  if (!edit && mode != "WwodG" && mode != "WwodR") return;
+  const SkidTable t = mode.back() == 'G' ? SkidTable::G : SkidTable::R;
+  const std::int32_t nom = static_cast<std::int32_t>(std::atol(cmdDel.tag.c_str()));
+  std::vector<rec::SkidPorog>& r = rows(t);
+  if (edit && (nom < 1 || static_cast<std::size_t>(nom) >= r.size())) return;
+
+  const double sumValue = tagValue(txtSum);
+  const double procValue = tagValue(txtProc);
+  const auto porog = typedMoney(sumValue);
+  if (!porog) return;
+  const auto proc = typedMoney(procValue);
+  if (!proc) return;
+  rec::SkidPorog row;
+  row.Porog = *porog;
+  row.Proc = static_cast<float>(proc->toDouble());
+
+  std::int64_t slot = 0;
+  bool stale = false;
+  try {
+    const bool taken = underPostingLock([&] {
+      const auto f = tableFile(t);
+      if (edit) {
+        if (nom > f.count() || f.read(nom).raw != r[static_cast<std::size_t>(nom)].raw) {
+          stale = true;
+          return;
+        }
+        slot = nom;
+      } else {
+        // The free slot is chosen on the table as it is now.
+        const std::vector<rec::SkidPorog> all = f.readAll();
+        slot = static_cast<std::int64_t>(all.size()) + 1;
+        for (std::size_t i = 0; i < all.size(); ++i)
+          if (all[i].Nom < 1) {
+            slot = static_cast<std::int64_t>(i) + 1;
+            break;
+          }
+        if (slot > 32767) throw base::VbError(6, "the table is full");
+      }
+      row.Nom = static_cast<std::int16_t>(slot);
+      f.write(slot, row);
+    });
+    if (!taken) return;
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure("строку скидок", base::errorText(e.number()));
+    return;
+  }
+  if (stale) {
+    staleRow();
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>(slot);
+  if (at >= r.size()) r.resize(at + 1);
+  r[at] = asStored(row);
+  ui::ListBox& l = list(t);
+  if (edit) {
+    const std::string text = line(porogText(row.Porog), procShort(row.Proc));
+    for (int i = 0; i < l.listCount(); ++i)
+      if (l.itemData(i) == nom) l.setList(i, text);
+  } else {
+    l.addItem(line(porogText(row.Porog), procShort(row.Proc)));
+    l.setItemData(l.newIndex(), static_cast<std::int32_t>(slot));
+  }
+  closePanel();
+}
+
+void Skidki::deleteRow() {
+  const std::string mode = panWwod.tag;
+  if (mode != "EditG" && mode != "EditR") return;
+  if (ui::msgBox("Удалить строку?", ui::Buttons::YesNo, ui::Icon::Warning, "Внимание!") != ui::MsgResult::Yes) return;
+  const SkidTable t = mode.back() == 'G' ? SkidTable::G : SkidTable::R;
+  const std::int32_t nom = static_cast<std::int32_t>(std::atol(cmdDel.tag.c_str()));
+  const std::vector<rec::SkidPorog>& r = rows(t);
+  if (nom < 1 || static_cast<std::size_t>(nom) >= r.size()) return;
+  bool stale = false;
+  try {
+    const bool taken = underPostingLock([&] {
+      const auto f = tableFile(t);
+      const std::vector<rec::SkidPorog> all = f.readAll();
+      if (static_cast<std::size_t>(nom) > all.size() ||
+          all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw) {
+        stale = true;
+        return;
+      }
+      // The rows in use but the deleted one, numbered 1, 2, 3… in order; free slots go.
+      std::vector<rec::SkidPorog> kept;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].Nom < 1 || i + 1 == static_cast<std::size_t>(nom)) continue;
+        rec::SkidPorog c = all[i];
+        c.Nom = static_cast<std::int16_t>(kept.size() + 1);
+        kept.push_back(c);
+      }
+      // One rename replaces the table: a failure leaves the old table whole.
+      f.rewrite(kept);
+    });
+    if (!taken) return;
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure("таблицу скидок", base::errorText(e.number()));
+    return;
+  }
+  if (stale) {
+    staleRow();
+    return;
+  }
+  ZagrSkid();
+  closePanel();
+}
+
+void Skidki::minProcLostFocus() {
+  auto& firms = core::g().FirmRekw;
+  if (firms.size() < 2) return;
+  const std::int16_t stored = firms[1].ProcMin;
+  std::int16_t value = 0;
+  try {
+    value = base::cint(base::val(txtMinProc.text()));
+  } catch (const base::VbError&) {
+    ui::msgBox("Слишком большое число! Значение не записано.", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    txtMinProc.setText(std::to_string(stored));
+    return;
+  }
+  if (value == stored) return;
+  try {
+    // Record 1 read afresh: what the requisites window saved meanwhile stays.
+    const bool taken = underPostingLock([&] {
+      const fs::RecordFile<rec::Rekvisit> f(core::dbFile("\\Rekw2.dat"), fs::Count::Floor);
+      rec::Rekvisit main = f.read(1);
+      main.ProcMin = value;
+      f.write(1, main);
+    });
+    if (!taken) {
+      txtMinProc.setText(std::to_string(stored));
+      return;
+    }
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure("наименьшую наценку", base::errorText(e.number()));
+    txtMinProc.setText(std::to_string(stored));
+    return;
+  }
+  firms[1].ProcMin = value;
+}
+
+void Skidki::help() {
+  std::string t;
+  t += "- Накопительная скидка определяется результатом работы с клиентом за предыдущий месяц.\r";
+  t += "- Разовая скидка может предоставляться клиенту при единовременном отпуске ему товаров сверх установленной "
+       "суммы (в " + walRub() + ")\r";
+  t += "- Запретить использование скидок, например для клиента 'Касса', можно при редактировании и вводе нового "
+       "клиента.\r\r";
+  t += "  ВНИМАНИЕ! Вводите суммы и скидки по нарастающей.\r";
+  t += "- Для редактирования или удаления скидок сделайте двойной щелчок на нужной строке\r";
+  ui::msgBox(t, ui::Buttons::Ok, ui::Icon::Info, "Помощь");
+}
+
+}  // namespace parties

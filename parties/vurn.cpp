@@ -1,0 +1,34 @@
+#include "parties/vurn.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace parties {
+
+std::string vurnFile(std::string_view monthFolder) {
+  const std::string folder = monthFolder.empty() ? core::g().PathMes : std::string(monthFolder);
+  return fs::resolve(fs::join(folder, "\\Vurn.vur"));
+}
+
+std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::string_view monthFolder) {
+  if (!core::PostingLock::heldByThisProgram())
+    throw std::logic_error("journal entry appended outside the posting lock");
+  const fs::RecordFile<rec::VurnOper> f(vurnFile(monthFolder), fs::Count::Floor);
+  const std::int64_t first = f.count() + 1;
+  const float kurs = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
+  std::int64_t n = first;
+  for (rec::VurnOper& e : entries) {
+    e.Kurs = kurs;
+    e.Polz = core::g().TekUser.Kod;
+    if (nom == VurnNom::Own) e.Nom = n <= 32767 ? static_cast<std::int16_t>(n) : std::int16_t{0};
+    f.write(n, e);
+    ++n;
+  }
+  return first;
+}
+
+}  // namespace parties

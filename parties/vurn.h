@@ -1,0 +1,36 @@
+#pragma once
+// The journal of operations of a month (Vurn.vur in the month folder): the appender
+// every posting writes its entries with.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records/parties04.h"
+
+namespace parties {
+
+// Characters of an entry's text; a longer text is cut, a shorter one padded.
+inline constexpr std::size_t kVurnSodLen = 28;
+
+// The journal file of a month folder (the working month PathMes when empty), resolved
+// without regard to letter case: "Vurn.Vur" and "Vurn.vur" are one file.
+std::string vurnFile(std::string_view monthFolder = {});
+
+// How the appender fills Nom.
+enum class VurnNom {
+  Given,  // as the caller set it: the number of the goods note or act behind the entry
+  Own,    // the entry's own record number (money, order payments, saldo corrections)
+};
+
+// Appends the entries of one posting to the journal, one after another from the
+// file's whole records + 1 (a torn tail is overwritten), and returns the record number
+// of the first. Every entry gets Kurs = the current rate TekKurs as a 32-bit float and
+// Polz = the logged-in user's code; with VurnNom::Own its Nom is its record number (0
+// past 32 767, which a 16-bit number cannot hold). Runs inside the caller's posting
+// lock (std::logic_error when no lock is held); throws base::VbError when an entry
+// cannot be written, so the posting is undone whole.
+std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom = VurnNom::Given,
+                        std::string_view monthFolder = {});
+
+}  // namespace parties

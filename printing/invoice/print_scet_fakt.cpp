@@ -1,0 +1,218 @@
+#include "printing/invoice/print_scet_fakt.h"
+
+#include <set>
+
+#include "core/globals.h"
+#include "core/propis.h"
+#include "goods/towar.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
+#include "printing/preview/param_pech.h"
+#include "printing/preview/split_name.h"
+#include "printing/waybill/print_nakl.h"
+
+namespace printing {
+namespace {
+
+using base::trim;
+
+std::string cellR(const std::string& v, std::size_t n) {
+  return base::charCount(v) > n ? base::left(v, n) : base::padLeft(v, n);
+}
+std::string stored(const std::string& v, std::size_t width) { return base::fitWidth(v, width); }
+std::string money2(rec::Cy v) { return base::format(v.toDouble(), "0.00"); }
+rec::Cy round2(double v) { return rec::OkrugCy(rec::Cy::fromDouble(v), 2); }
+
+const rec::Rekvisit& firm() {
+  static const rec::Rekvisit kNone{};
+  const auto& g = core::g();
+  if (g.TekFirm >= 1 && static_cast<std::size_t>(g.TekFirm) < g.FirmRekw.size()) return g.FirmRekw[g.TekFirm];
+  return kNone;
+}
+
+template <typename T>
+T* at(std::span<T> table, std::int64_t code) {
+  if (code < 1 || static_cast<std::uint64_t>(code) >= table.size()) return nullptr;
+  return &table[static_cast<std::size_t>(code)];
+}
+const rec::SprNaz* at(const std::vector<rec::SprNaz>& table, std::int64_t code) {
+  if (code < 1 || static_cast<std::uint64_t>(code) >= table.size()) return nullptr;
+  return &table[static_cast<std::size_t>(code)];
+}
+
+const std::string kRule = "  " + std::string(149, '=');
+
+const char* const kHead[] = {
+    "        Наименование товара              |   |      |  Цена  |   Стоимость  |   |      |         |   Стоимость  |  Страна |      Номер ",
+    "    (описание выполненных работ,         |Ед.| Коли-| (тариф |товаров(работ,|Ак-| Нало-|  Сумма  |товаров(работ,|происхож-|     грузовой",
+    "         оказанных услуг),               |изм|чество| за ед. |услуг), имуще-|циз|говая |  налога |услуг), имуще-|  дения  |    таможенной",
+    "        имущественного права             |   |      | измер.)|ственных прав,|   |ставка|         |ственных прав,|         |    декларации",
+    "                                         |   |      |        |  без налога  |   |      |         |с учет. налога|         |              "};
+
+struct Group {
+  rec::Cy with, tax, without;
+  void add(rec::Cy s, rec::Cy t) {
+    with += s;
+    tax += t;
+    without += s - t;
+  }
+  std::string sums() const { return cellR(money2(without), 15) + std::string(7, ' ') + cellR(money2(tax), 15) + cellR(money2(with), 15); }
+};
+
+}  // namespace
+
+std::vector<rec::SprNaz> loadStran() {
+  std::vector<rec::SprNaz> t(1);
+  const fs::RecordFile<rec::SprNaz> f(fs::resolve(fs::join(core::g().PathBaza, "\\Stran.dat")));
+  if (!f.exists()) return t;
+  for (auto& r : f.readAll()) t.push_back(std::move(r));
+  return t;
+}
+
+ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>& units,
+                          const std::vector<rec::SprNaz>& countries) {
+  ScetFaktDoc doc;
+  auto& out = doc.lines;
+  const rec::Rekvisit& f = firm();
+  const bool receipt = a.direction == 0;
+  const bool kind2 = a.header.Vid == 2;
+  const rec::Kontragent& card = receipt ? (kind2 ? a.clientCard : a.supplierCard) : (kind2 ? a.supplierCard : a.clientCard);
+  const bool kppBlank = trim(f.Kpp).empty();
+
+  const std::string number = a.header.NomFaktur >= 1 ? std::to_string(a.header.NomFaktur) : trim(a.header.NomDokTxt);
+  auto line = [&](const std::string& t) { out.push_back("  " + t); };
+
+  line("СЧЕТ-ФАКТУРА № " + number + " от " + base::formatDate(a.header.Data, "dd-mm-yyyy"));
+  out.push_back("");
+  if (receipt) {
+    line("ПРОДАВЕЦ: " + trim(card.NazPoln));
+    line("Адрес: " + trim(card.Adres));
+    line((kind2 ? "ИНН/КПП продавца: " : "ИНН/КПП продавца:") + trim(card.Inn));
+    line("Грузоотправитель и его адрес: " + trim(card.NazPoln) + " " + trim(card.Adres));
+    line("Грузополучатель и его адрес: " + trim(f.Naz) + " " + trim(f.Adres));
+    line("К платежно-расчетному документу №_______ от _______");
+    out.push_back("");
+    line("ПОКУПАТЕЛЬ: " + stored(f.Naz, 100));
+    line("Адрес: " + stored(f.Adres, 100));
+    line(kppBlank ? "ИНН:" + trim(f.Inn) : "ИНН: " + trim(f.Inn) + "/" + trim(f.Kpp));
+  } else {
+    line("ПРОДАВЕЦ: " + stored(f.Naz, 100));
+    line("Адрес: " + stored(f.Adres, 100));
+    line(kppBlank ? "ИНН/КПП продавца: " + stored(f.Inn, 13)
+                  : "ИНН/КПП продавца: " + trim(f.Inn) + "/" + trim(f.Kpp));
+    line("Грузоотправитель и его адрес: " + trim(f.Naz) + " " + trim(f.Adres));
+    line("Грузополучатель и его адрес: " + trim(card.NazPoln) + " " + trim(card.Adres));
+    line("К платежно-расчетному документу №_______ от _______");
+    if (!kind2 && a.header.Kontr >= 30000) {
+      line("ПОКУПАТЕЛЬ: ");
+    } else {
+      line("ПОКУПАТЕЛЬ: " + trim(card.NazPoln));
+      line("Адрес: " + trim(card.Adres));
+      line("ИНН/КПП покупателя: " + trim(card.Inn));
+    }
+  }
+
+  out.push_back(kRule);
+  for (const char* h : kHead) line(h);
+  out.push_back(kRule);
+
+  Group g0, g1, g2;
+  std::set<int> rates2;  // the rates of group 2
+  std::set<std::int32_t> reported;
+  for (const rec::NaklSod& l : a.lines) {
+    if (l.NomDok != a.key) continue;
+    rec::Cy qc = l.Kol;
+    if (a.netOfReturns) qc -= l.KolWozw;
+    if (qc.ticks == 0) continue;
+    const double q = qc.toDouble();
+
+    rec::Towar* tow = at(a.goods, l.Tow);
+    const rec::TowKat* kat = tow ? at(a.categories, tow->Kat) : nullptr;
+    bool missing = !tow || !kat;
+
+    const int r = (a.vatMode == 1 && tow) ? tow->Nds : 0;
+    const rec::Cy price = receipt ? (kind2 ? l.ZenOtp : l.ZenPrix) : (kind2 ? l.ZenPrix : l.ZenOtp);
+    const rec::Cy S = round2(price.toDouble() * q);
+    const double sd = S.toDouble();
+    const rec::Cy T = round2(sd / (r / 100.0 + 1) * r / 100.0);
+    const rec::Cy B = round2(sd / (r + 100) * 100);
+    const rec::Cy P = round2(B.toDouble() / q);
+    g0.add(S, T);
+    if (r == 10) g1.add(S, T);
+    if (r > 10) {
+      g2.add(S, T);
+      rates2.insert(r);
+    }
+
+    std::string name = tow ? trim((kat ? trim(kat->Naz) : std::string()) + " " + trim(tow->Naz)) : std::to_string(l.Tow);
+    std::string first, second(42, ' ');
+    SplitName(name, first, second, 42);
+    std::string row;
+    if (trim(second).empty()) {
+      row = "  " + first;
+    } else {
+      line(first);
+      row = "  " + second;
+    }
+
+    std::string unit;
+    if (tow) {
+      if (tow->EdIzm == 0) tow->EdIzm = 1;
+      if (const rec::SprNaz* u = at(units, tow->EdIzm))
+        unit = trim(u->Naz);
+      else
+        missing = true;
+    }
+    std::string country(11, ' ');
+    if (l.Stran >= 1) {
+      if (const rec::SprNaz* c = at(countries, l.Stran))
+        country = " " + base::left(stored(c->Naz, 30), 10);
+      else
+        missing = true;
+    }
+    if (missing && reported.insert(l.Tow).second) doc.missingGoods.push_back(l.Tow);
+
+    row += cellR(unit, 3) + cellR(base::format(q, "0.###"), 8) + cellR(money2(P), 9) + " " + cellR(money2(B), 12) +
+           "   " + cellR(base::format(r, "00"), 7) + cellR(money2(T), 12) + cellR(money2(S), 15) + country + " " +
+           stored(l.TamDekl, 25);
+    out.push_back(std::move(row));
+  }
+
+  out.push_back(kRule);
+  const std::string words = trim(core::SumPropis(g0.with, 1));
+  line("Всего к оплате: " + std::string(44, ' ') + g0.sums());
+  line(std::string(41, ' ') + "В т.ч. по НДС 10%: " + g1.sums());
+  // One rate throughout the group is named; mixed rates keep the usual label.
+  std::string label = "18";
+  if (rates2.size() == 1 && std::to_string(*rates2.begin()).size() == 2) label = std::to_string(*rates2.begin());
+  line(std::string(41, ' ') + "       по НДС " + label + "%: " + g2.sums());
+  std::string dashes;
+  for (int i = 0; i < 149; ++i) dashes += "\u2014";
+  line(dashes);
+  line(words);
+  out.push_back("");
+  out.push_back("");
+  line(" Индивидуальный предприниматель ________________________ " + stored(f.Ruk, 20) + "  " +
+       " Гл.бухгалтер ________________________ " + stored(f.GlBuh, 20));
+  out.push_back("");
+  return doc;
+}
+
+void PrintScetFakt(const ScetFaktArgs& a) {
+  const ScetFaktDoc doc = buildScetFakt(a, goods::loadEdIzm(), loadStran());
+  std::string text;
+  for (const auto& l : doc.lines) text += l + "\r\n";
+  if (base::charCount(text) > kTextPreviewCapacity) {
+    ui::msgBox(kScetFaktTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  if (!doc.missingGoods.empty())
+    ui::msgBox(missingGoodsMessage(doc.missingGoods), ui::Buttons::Ok, ui::Icon::Warning, "Проверьте!");
+  showTextPreview(rec::VidPech::ScetFakt, text, 7);
+}
+
+}  // namespace printing

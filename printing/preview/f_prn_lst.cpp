@@ -1,0 +1,101 @@
+#include "printing/preview/f_prn_lst.h"
+
+#include <string>
+#include <vector>
+
+#include "core/forms/wwod.h"
+#include "platform/base/text.h"
+#include "printing/preview/param_pech.h"
+
+namespace printing {
+
+FPrnLst::FPrnLst() : PreviewForm("fPrnLst", 1) {
+  List1.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  ui::Font f;
+  f.name = "Courier New";
+  f.size = 8.25;
+  List1.setFont(f);
+  List1.move(0, 0, scaleWidth(), scaleHeight());
+
+  Resize = [this] { layout(); };
+  mnuHelp.Click = [] {
+    ui::msgBox(std::string("- Для редактирования сделайте двойной щелчок на нужной строке.\r") +
+                   "- Для выделения нескольких строк держите нажатой клавишу Shift или Ctrl.\r" +
+                   "- Для удаления выделенных строк нажмите клавишу Delete.\r" + "\r" +
+                   "Внесенные изменения не сохраняются после печати!",
+               ui::Buttons::Ok, ui::Icon::Info, "Дополнительные возможности");
+  };
+  mnuPrint.Click = [this] { showPrintPanel(); };
+  mnuShrift.Click = [this] { showFontFrame(); };
+  mnuEnd.Click = [this] {
+    List1.clear();
+    unload();
+  };
+  List1.DblClick = [this] { editLine(); };
+  List1.KeyPress = [this](int& k) {
+    if (k != ui::Key::Enter) return;
+    k = 0;
+    editLine();
+  };
+  List1.KeyUp = [this](int& k, int) {
+    if (k == ui::Key::Delete) deleteSelected();
+  };
+}
+
+void FPrnLst::layout() {
+  List1.move(0, 0, scaleWidth(), scaleHeight());
+  centrePanels();
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FPrnLst::afterFontChange() {
+  // The list shortens itself to whole lines when its font changes.
+  List1.setHeight(scaleHeight());
+}
+
+ui::Font FPrnLst::printerFont() {
+  ui::Font f = List1.font();
+  f.name = kPrintFont;
+  f.italic = false;
+  return f;
+}
+
+void FPrnLst::printCopy(print::Printer& p) {
+  const int count = List1.listCount();
+  for (int i = 0; i < count; ++i) {
+    p.setCurrentX(200);
+    p.print(List1.list(i));
+  }
+}
+
+void FPrnLst::editLine() {
+  const int i = List1.listIndex();
+  if (i < 0 || i >= List1.listCount()) return;
+  const std::string line = base::rtrim(List1.list(i));
+  const std::string reply = core::WwodText("Редактирование", "Отредактируйте строку и нажмите Ок:", line, 0, 0);
+  if (reply == "..") return;
+  if (!reply.empty()) {
+    List1.setList(i, reply);
+    return;
+  }
+  if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Редактирование") ==
+      ui::MsgResult::Yes)
+    List1.removeItem(i);
+}
+
+void FPrnLst::deleteSelected() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  // The selected lines go; the others are put back in one change of the list.
+  std::vector<std::string> kept;
+  const int count = List1.listCount();
+  kept.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    if (!List1.selected(i)) kept.push_back(List1.list(i));
+  if (static_cast<int>(kept.size()) != count) {
+    List1.clear();
+    List1.addItems(std::move(kept));
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+}  // namespace printing

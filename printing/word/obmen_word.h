@@ -1,0 +1,55 @@
+#pragma once
+// Handing a finished document to an office companion: the document's values go into
+// Sod.txt of the program folder, one value a line, and the companion is started with
+// the template's full path as its one argument. Nothing comes back.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/exchange.h"
+#include "platform/ui/msgbox.h"
+
+namespace printing {
+
+// Starts companion `name` (beside the main program) with `args`; throws
+// base::VbError (53 missing, 70 not executable) when it cannot.
+using CompanionStarter = std::function<void(std::string_view name, const std::vector<std::string>& args)>;
+// Installs the starter every export uses; an empty one restores proc::startCompanion.
+void setCompanionStarter(CompanionStarter starter);
+
+// True when the template companion Dorvix8 is installed beside the main program:
+// the callers enable their Word commands only then.
+bool wordExportAvailable();
+
+struct ExportMessage {
+  std::string text;
+  ui::Icon icon = ui::Icon::None;
+  std::string title;  // empty: the program's title
+};
+
+// One kind of export: its template, its companion and its two failure messages.
+struct WordExport {
+  std::string templateName;  // a file of the program folder, e.g. "ScetFak.odt"
+  std::string companion = "Dorvix8";
+  // The message for a missing template, given the template path.
+  std::function<ExportMessage(const std::string& templatePath)> templateMissing;
+  // The message when the companion cannot be started; nullopt shows nothing.
+  std::optional<ExportMessage> startFailed;
+};
+
+// The exports of the trade documents.
+WordExport scetFakExport(const std::string& templateName);  // VAT invoice ("ScetFak.odt" or a user's copy)
+WordExport nakladnExport();                                 // goods waybill, "Nakladn8.odt"
+WordExport scetExport();                                    // invoice for payment, "Scet2.odt"
+
+// Runs an export: checks the template (a regular file of that name in the program
+// folder, letter case ignored), composes Sod.txt with `compose`, writes it whole (a
+// refused write is tried once more after clearing the file's read-only mark), lets
+// pending window events run once and starts the companion. A missing template, a
+// Sod.txt that cannot be written (nothing is started then) or a companion that cannot
+// be started gives its message. Returns true when the companion was started.
+bool runWordExport(const WordExport& e, const std::function<void(office::SodText&)>& compose);
+
+}  // namespace printing

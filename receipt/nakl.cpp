@@ -1,0 +1,117 @@
+#include "receipt/nakl.h"
+
+#include <limits>
+
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+
+namespace receipt {
+
+Cy mulCy(Cy a, Cy b) {
+  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
+  __int128 q = p / Cy::kScale;
+  const __int128 r = p % Cy::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
+  if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
+    throw base::VbError(6);
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+Cy lineSum(Cy kol, Cy price) { return rec::OkrugCy(mulCy(kol, price), 2); }
+
+void PriemNakl::account(const PriemStr& s, int sign) {
+  const Cy post = lineSum(s.Kol, s.ZenPost);
+  const Cy prix = lineSum(s.Kol, s.ZenPrix);
+  const Cy otp = lineSum(s.Kol, s.ZenOtp);
+  if (sign > 0) {
+    SumPost += post;
+    SumPrix += prix;
+    SumOtp += otp;
+  } else {
+    SumPost -= post;
+    SumPrix -= prix;
+    SumOtp -= otp;
+  }
+  Nacen = SumOtp - SumPrix;
+}
+
+int PriemNakl::addLine(const PriemStr& s) {
+  account(s, +1);
+  Str.push_back(s);
+  return KolStr();
+}
+
+void PriemNakl::changeLine(int i, const PriemStr& s) {
+  PriemStr& old = line(i);
+  account(old, -1);
+  account(s, +1);
+  old = s;
+}
+
+void PriemNakl::deleteLine(int i) {
+  account(line(i), -1);
+  Str.erase(Str.begin() + (i - 1));
+}
+
+void PriemNakl::clear() {
+  Str.clear();
+  RedStr = 0;
+  SumPost = SumPrix = SumOtp = Nacen = Cy{};
+}
+
+const rec::Towar* Spravka::tow(std::int32_t kod) const {
+  if (kod < 1 || static_cast<std::size_t>(kod) > TowMas.size()) return nullptr;
+  return &TowMas[static_cast<std::size_t>(kod) - 1];
+}
+
+const rec::TowKat* Spravka::kat(std::int32_t kod) const {
+  if (kod < 1 || static_cast<std::size_t>(kod) > KatMas.size()) return nullptr;
+  return &KatMas[static_cast<std::size_t>(kod) - 1];
+}
+
+namespace {
+
+// Right-aligned in `width`; a wider value keeps its leftmost characters.
+std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
+
+struct Patterns {
+  const char* price;
+  const char* sum;
+  const char* total;
+};
+
+Patterns patternsOf(RowFormat f) {
+  switch (f) {
+    case RowFormat::Added: return {"0.00", "0.00##", "#,##0.00##"};
+    case RowFormat::Edited: return {"0.00##", "0.00##", "#,##0.00##"};
+    case RowFormat::Rebuilt: break;
+  }
+  return {"0.00", "0.00", "#,##0.00"};
+}
+
+}  // namespace
+
+std::string ListPrinRow(int i, const PriemStr& s, std::string_view katNaz, std::string_view towNaz, RowFormat f) {
+  const Patterns p = patternsOf(f);
+  std::string name = std::to_string(i) + " " + base::trim(katNaz) + " " + base::trim(towNaz);
+  std::string row = base::fitWidth(name, 32);
+  row += rightIn(base::format(s.Kol.toDouble(), "0.###"), 8);
+  row += rightIn(base::format(s.ZenPrix.toDouble(), p.price), 10);
+  row += rightIn(base::format(lineSum(s.Kol, s.ZenPrix).toDouble(), p.sum), 15);
+  return row;
+}
+
+std::string ListPrinRow(int i, const PriemStr& s, const Spravka& sp, RowFormat f) {
+  std::string katNaz, towNaz;
+  if (const rec::Towar* t = sp.tow(s.Tow)) {
+    towNaz = t->Naz;
+    if (const rec::TowKat* k = sp.kat(t->Kat)) katNaz = k->Naz;
+  }
+  return ListPrinRow(i, s, katNaz, towNaz, f);
+}
+
+std::string totalText(Cy total, RowFormat f) { return base::format(total.toDouble(), patternsOf(f).total); }
+
+}  // namespace receipt

@@ -1,0 +1,69 @@
+#include "receipt/numbering.h"
+
+#include "core/globals.h"
+#include "core/records/layout.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace receipt {
+namespace {
+
+constexpr std::size_t kOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
+static_assert(rec::fieldOf<rec::Partija>("Ostatok").kind == "cy");
+
+std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
+
+}  // namespace
+
+std::string prix3File() { return inFolder(core::g().PathMes, "\\Prix3.Sha"); }
+std::string prix5File() { return inFolder(core::g().PathMes, "\\Prix5.Sod"); }
+std::string skladFile() { return fs::resolve(fs::join(core::g().PathBaza, core::g().FileSklad)); }
+std::string rascPostFile() { return inFolder(core::g().PathBaza, "\\RascPost.dat"); }
+
+std::int64_t nextNaklNom(const std::string& headerFile) {
+  return fs::RecordFile<rec::NaklSha>(headerFile, fs::Count::Floor).count() + 1;
+}
+
+std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std::size_t lines) {
+  const std::int64_t count = static_cast<std::int64_t>(sklad.size() / rec::Partija::kSize);
+  std::vector<std::int64_t> slots;
+  slots.reserve(lines);
+  std::int64_t s = 1;  // where the search of the next line starts
+  std::int64_t b = count;
+  for (std::size_t i = 0; i < lines; ++i) {
+    std::int64_t j = s;
+    // A slot taken by an earlier line holds that line's stock: never free again.
+    if (!slots.empty() && j == slots.back()) ++j;
+    for (; j <= count; ++j) {
+      const std::uint8_t* r = sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize;
+      if (rec::getI64(r + kOstatok) < 10) break;  // below 0.001, negative included
+    }
+    if (j > count) j = ++b;
+    slots.push_back(j);
+    s = j;
+  }
+  return slots;
+}
+
+std::int64_t nextFaktur(const std::string& counterFile) {
+  const fs::RecordFile<rec::FakturNom> f(counterFile, fs::Count::Floor);
+  if (!f.exists() || f.count() < 1) return 1;
+  return static_cast<std::int64_t>(f.read(1).Nom) + 1;
+}
+
+std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Nom == 0) return static_cast<std::int64_t>(i) + 1;
+  return static_cast<std::int64_t>(rows.size()) + 1;
+}
+
+std::string wremShaFile(int n) { return inFolder(core::g().PathBaza, ("\\PrixTemp.h" + std::to_string(n)).c_str()); }
+std::string wremSodFile(int n) { return inFolder(core::g().PathBaza, ("\\PrixTmp2.S" + std::to_string(n)).c_str()); }
+
+int freeWremNom() {
+  for (int n = 1; n <= kMaxWrem; ++n)
+    if (!fs::exists(wremShaFile(n))) return n;
+  return 0;
+}
+
+}  // namespace receipt

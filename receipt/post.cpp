@@ -1,0 +1,411 @@
+#include "receipt/post.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/period.h"
+#include "core/stat.h"
+#include "core/turnover.h"
+#include "operations/kasorder.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "receipt/commit.h"
+#include "receipt/numbering.h"
+#include "receipt/wrem.h"
+
+namespace receipt {
+namespace {
+
+using rec::Cy;
+
+constexpr std::int16_t kSupplierKind = 2;  // statistics and account cards of suppliers
+constexpr std::int64_t kMinKol = 10;       // 0.001 in money ticks
+const char kProizvodstvo[] = "Производство";
+const char kNotPosted[] = " Накладная не проведена.";
+
+// Everything the pre-flight read and decided, for the writes to use.
+struct Plan {
+  std::int16_t P = 0;
+  std::int16_t N = 0;
+  std::vector<std::uint8_t> sklad;   // Sklad4.dat, whole records
+  std::vector<std::int64_t> slots;   // batch code of each line
+  std::int16_t F = 0;                // invoice number, 0 = none
+  std::string naz;                   // the supplier's name in the journal texts
+  bool pay = false;                  // paid at once
+  std::string paySod;                // the text of the payment's order and entry
+  std::optional<double> rascDate;    // settlement date
+  std::int64_t rascRow = 0;
+};
+
+struct Refusal {
+  std::string text;
+  bool detachWrem = false;  // the continued receipt is gone or changed
+};
+
+std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
+
+// Reads under the lock what the posting will change and decides every number it takes.
+// Writes nothing.
+std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan& plan) {
+  const core::Globals& s = core::g();
+  if (!core::WorkDateMatches())
+    return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
+                   std::string(kNotPosted) +
+                   " Сохраните накладную для окончания в другой раз и запустите программу заново."};
+  if (s.TekKurs.Kurs.ticks <= 0)
+    return Refusal{"Курс условной единицы должен быть больше нуля." + std::string(kNotPosted)};
+  if (par.lineScetOpl < 0 || par.lineScetOpl > 2)
+    return Refusal{"Неизвестный способ оплаты (" + std::to_string(par.lineScetOpl) + ")." + kNotPosted};
+  plan.P = par.lineScetOpl;
+  for (int i = 1; i <= w.KolStr(); ++i) {
+    const PriemStr& l = w.line(i);
+    if (l.Kol.ticks < kMinKol) return Refusal{lineText(i) + "количество меньше 0,001." + kNotPosted};
+    if (l.ZenPost.ticks < 0 || l.ZenPrix.ticks < 0 || l.ZenOtp.ticks < 0 || l.ZenSkl.ticks < 0)
+      return Refusal{lineText(i) + "отрицательная цена." + kNotPosted};
+  }
+  if (w.Tranzit == 1) return Refusal{"Транзитная продажа при приеме товаров недоступна." + std::string(kNotPosted)};
+  if (w.Zakaz != 0) return Refusal{"Прием по заказу поставщику недоступен." + std::string(kNotPosted)};
+
+  plan.pay = par.lineRascet;
+  if (plan.pay && w.Post == 0)
+    return Refusal{"Товар из производства не оплачивается сразу." + std::string(kNotPosted)};
+  if (plan.pay && plan.P == 0)
+    return Refusal{"Оплата сразу возможна только наличными или безналичным расчетом." + std::string(kNotPosted)};
+  plan.naz = kProizvodstvo;
+  if (w.Post != 0) {
+    const auto card = w.Post > 0 ? parties::readKontr(parties::Party::Supplier, w.Post) : std::nullopt;
+    if (!card) return Refusal{"Поставщика с кодом " + std::to_string(w.Post) + " нет в справочнике." + kNotPosted};
+    plan.naz = base::trim(card->NazKr);
+  }
+  if (!par.lineDatRascPost.empty()) {
+    plan.rascDate = base::parseDate(par.lineDatRascPost);
+    if (!plan.rascDate)
+      return Refusal{"Неверная дата расчета с поставщиком: " + par.lineDatRascPost + "." + kNotPosted};
+  }
+  if (w.Wrem.Nom > 0 && !wremUnchanged(w.Wrem)) return Refusal{wremChangedText(w.Wrem.Nom), true};
+
+  // The numbers, each within 16 bits.
+  const std::int64_t n = nextNaklNom(prix3File());
+  if (n > kMaxNom) return Refusal{"В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted)};
+  plan.N = static_cast<std::int16_t>(n);
+  if (w.Tranzit != 1) {
+    const fs::RecordFile<rec::Partija> sklad(skladFile(), fs::Count::Floor);
+    if (sklad.exists()) plan.sklad = sklad.raw().readAll();
+    plan.slots = batchSlots(plan.sklad, w.Str.size());
+    if (!plan.slots.empty() && plan.slots.back() > kMaxNom)
+      return Refusal{"На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted)};
+  }
+  if (!par.chkNeprow) {
+    const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturP));
+    if (f > kMaxNom)
+      return Refusal{"Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted)};
+    plan.F = static_cast<std::int16_t>(f);
+  }
+  if (plan.rascDate) {
+    const fs::RecordFile<rec::RascSrok> rasc(rascPostFile(), fs::Count::Floor);
+    plan.rascRow = rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    if (plan.rascRow > kMaxNom)
+      return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
+  }
+  if (plan.pay) {
+    if (fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > kMaxNom)
+      return Refusal{"В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted)};
+    // The payment's journal entry is numbered by its own record, after the two of the goods.
+    if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > kMaxNom)
+      return Refusal{"В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted)};
+    std::string sod = plan.naz + "; " + par.linePrimecOpl;
+    if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
+    plan.paySod = sod;
+  }
+  return std::nullopt;
+}
+
+// One batch per line at the slots the pre-flight found; each line takes its code.
+void ZapPartija(PriemNakl& w, const Plan& plan) {
+  const core::Globals& s = core::g();
+  const fs::RecordFile<rec::Partija> f(skladFile(), fs::Count::Floor);
+  const std::int64_t count = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
+  const Cy kurs = s.TekKurs.Kurs;
+  for (int i = 1; i <= w.KolStr(); ++i) {
+    PriemStr& l = w.line(i);
+    const std::int64_t j = plan.slots[static_cast<std::size_t>(i - 1)];
+    // A reused slot keeps the reserved bytes of the record as found; a new one is zeros.
+    rec::Partija b;
+    if (j <= count) b = rec::Partija::decode(plan.sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize);
+    l.Part = static_cast<std::int16_t>(j);
+    b.Kod = l.Part;
+    b.Skl = w.Skl;
+    b.Tow = l.Tow;
+    b.Post = w.Post;
+    b.NomDok = static_cast<float>(plan.N);
+    b.DataPrix = w.DataDok;
+    b.ZenPrix = l.ZenPrix;
+    b.ZenOtp = l.ZenOtp;
+    b.KolPrix = l.Kol;
+    b.Ostatok = l.Kol;
+    b.DataOtp = 0;
+    b.NacenReal = Cy{};
+    b.SumOtp = Cy{};
+    b.KursPrix = static_cast<float>(kurs.toDouble());
+    b.Rezerv = Cy{};
+    b.ZenOtpWal = static_cast<float>(l.ZenOtp.toDouble() / kurs.toDouble());
+    b.Stel = l.Stel;
+    b.Pol = l.Pol;
+    b.Mest = l.Mest;
+    b.SrokGodn = l.SrokGodn;
+    b.Stran = l.Stran;
+    b.TamDekl = l.TamDekl;
+    f.write(j, b);
+  }
+}
+
+template <class T>
+std::array<std::uint8_t, T::kSize> encoded(const T& r) {
+  std::array<std::uint8_t, T::kSize> b{};
+  r.encode(b.data());
+  return b;
+}
+
+rec::VurnOper vurn(std::int16_t nom, rec::VbDate data, float nomDok, std::int16_t dt, std::int16_t kt, Cy sum,
+                   const std::string& sod, std::int16_t p) {
+  rec::VurnOper e;
+  e.Nom = nom;
+  e.Data = data;
+  e.NomDok = nomDok;
+  e.Dt = dt;
+  e.Kt = kt;
+  e.Sum = sum;
+  e.Sod = base::left(sod, parties::kVurnSodLen);
+  e.WidRasc = p;
+  return e;
+}
+
+// The writes of the posting, in their order. The first that fails throws.
+void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core::PostingLock& lock) {
+  const core::Globals& s = core::g();
+  const float kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
+  const std::int16_t P = plan.P;
+  const Cy sumPrix = w.SumPrix;
+  const Cy nacen = w.SumOtp - w.SumPrix;
+
+  // Batches.
+  if (w.Tranzit != 1) ZapPartija(w, plan);
+
+  // Invoice number.
+  if (!par.chkNeprow) {
+    rec::FakturNom f;
+    f.Nom = plan.F;
+    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturP), fs::Count::Floor).write(1, f);
+  }
+
+  // Header.
+  rec::NaklSha h;
+  h.Nom = plan.N;
+  h.Vid = static_cast<std::int16_t>(P + 4);
+  h.Data = w.DataDok;
+  h.Kontr = w.Post;
+  h.NomDokTxt = base::left(base::trim(par.lineNDok), 6);
+  h.Neprow = par.chkNeprow;
+  h.NomFaktur = plan.F;
+  h.SumPost = sumPrix;
+  h.SumSeb = sumPrix;
+  h.SumDok = w.SumOtp;
+  h.SumSkl = w.SumOtp;
+  h.Skl = w.Skl;
+  h.Kurs = kurs;
+  fs::RecordFile<rec::NaklSha>(prix3File(), fs::Count::Floor).write(plan.N, h);
+  w.Sha = rec::NaklSha::decode(encoded(h).data());
+
+  // Lines, after the month's last whole line.
+  std::vector<rec::NaklSod> posted;
+  posted.reserve(w.Str.size());
+  {
+    const fs::RecordFile<rec::NaklSod> f(prix5File(), fs::Count::Floor);
+    const std::int64_t m = f.count();
+    for (int i = 1; i <= w.KolStr(); ++i) {
+      const PriemStr& l = w.line(i);
+      rec::NaklSod d;
+      d.NomDok = plan.N;
+      d.Part = w.Tranzit == 1 ? std::int16_t{0} : l.Part;
+      d.Post = w.Post;
+      d.Tow = l.Tow;
+      d.ZenPost = l.ZenPost;
+      d.ZenPrix = l.ZenPrix;
+      d.ZenOtp = l.ZenOtp;
+      d.ZenSkl = l.ZenSkl;
+      d.Kol = l.Kol;
+      d.Stel = l.Stel;
+      d.Pol = l.Pol;
+      d.Mest = l.Mest;
+      d.Stran = l.Stran;
+      d.TamDekl = l.TamDekl;
+      f.write(m + i, d);
+      posted.push_back(d);
+    }
+  }
+
+  // The supplier's card and its account entry.
+  if (w.Post > 0) {
+    w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
+      k.DataOper = s.WorkDate;
+      k.Saldo += sumPrix;
+    });
+    rec::KrtOper e;
+    e.Kontr = w.Post;
+    e.NomDok = static_cast<float>(plan.N);
+    e.Data = w.DataDok;
+    e.Vid = rec::VidKrtOper::Towar;
+    e.SumSeb = w.SumPost;
+    e.Sum = sumPrix;
+    core::AppendKrt(kSupplierKind, e);
+  }
+
+  // Turnover of the month and of the working day: 60 (20 for production) credit and 42
+  // credit against 41 debit of the sale total.
+  core::PostTurnover(rec::Schet::Sch41, w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20, sumPrix);
+  core::PostTurnover(rec::Schet::Sch41, rec::Schet::Sch42, nacen);
+
+  // Journal: the goods at purchase prices and the markup.
+  const float nomDok = static_cast<float>(plan.N);
+  parties::AppendVurn({vurn(plan.N, w.DataDok, nomDok, rec::Schet::Sch41,
+                            w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20, sumPrix, plan.naz, P),
+                       vurn(plan.N, w.DataDok, nomDok, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P)});
+
+  // Settlement date.
+  if (plan.rascDate) {
+    rec::RascSrok r;
+    r.Nom = static_cast<std::int16_t>(plan.rascRow);
+    r.Kontr = w.Post;
+    r.Data = *plan.rascDate;
+    r.Sum = sumPrix;
+    fs::RecordFile<rec::RascSrok>(rascPostFile(), fs::Count::Floor).write(plan.rascRow, r);
+  }
+
+  // The supplier's goods statistics (nothing for production).
+  if (w.Post > 0) {
+    rec::Kontragent card = w.PostRec;
+    card.Kod = w.Post;
+    core::StatAddDoc(kSupplierKind, card, posted, s.PathPost);
+    if (lock.failed()) throw base::VbError(57, fs::resolve(s.PathPosSta));
+    w.PostRec = card;
+  }
+
+  // Payment at once.
+  if (plan.pay) {
+    rec::KasOrder o;
+    o.Vid = rec::VidOrder::Rasxod;
+    o.Data = s.WorkDate;
+    o.Dt = rec::Schet::Sch60;
+    o.Kt = P == 1 ? rec::Schet::Sch50 : rec::Schet::Sch51;
+    o.Sum = sumPrix;
+    o.KasBank = P;
+    o.Kurs = kurs;
+    const std::int16_t O = operations::AppendKasOrder(o, operations::OrderSod::plain(plan.paySod));
+    w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
+      k.DataOper = s.WorkDate;
+      k.Saldo -= sumPrix;
+      k.SumProd -= sumPrix;
+    });
+    rec::KrtOper e;
+    e.Kontr = w.Post;
+    e.NomDok = static_cast<float>(O);
+    e.Data = s.WorkDate;
+    e.Vid = static_cast<std::int16_t>(P + 2);
+    e.SumSeb = sumPrix;
+    e.Sum = sumPrix;
+    core::AppendKrt(kSupplierKind, e);
+    core::PostTurnover(rec::Schet::Sch60, o.Kt, sumPrix);
+    rec::VurnOper v = vurn(0, s.WorkDate, static_cast<float>(O), rec::Schet::Sch60, static_cast<std::int16_t>(P + 49),
+                           sumPrix, plan.paySod, P);
+    v.Oper = rec::KodOper::RascetPost;
+    parties::AppendVurn({v}, parties::VurnNom::Own);
+  }
+
+  // A continued unfinished receipt is posted: its files go.
+  if (w.Wrem.Nom > 0) {
+    for (const std::string& file : {wremShaFile(w.Wrem.Nom), wremSodFile(w.Wrem.Nom)})
+      if (fs::exists(file)) fs::removeFile(file);
+    w.Wrem = WremIstok{};
+  }
+}
+
+void refuse(const Refusal& r) { ui::msgBox(r.text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
+
+}  // namespace
+
+std::string endPriemError(const std::string& err) {
+  return "Возникает ошибка в модуле EndPriem. Err=" + err + " Сообщите программисту!";
+}
+
+bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
+  // The note changes only once the posting is committed.
+  PriemNakl work = nakl;
+  Plan plan;
+  std::optional<Refusal> refusal;
+  std::string error;
+  try {
+    refusal = preflight(work, par, plan);
+    if (!refusal) {
+      writeAll(work, par, plan, lock);
+      commitHold(lock);
+    }
+  } catch (const base::VbError& e) {
+    error = e.what();
+  }
+  if (refusal) {
+    abandonHold(lock);
+    if (refusal->detachWrem) nakl.Wrem = WremIstok{};
+    refuse(*refusal);
+    return false;
+  }
+  if (!error.empty()) {
+    abandonHold(lock);
+    ui::app().beep();
+    ui::msgBox(endPriemError(error), ui::Buttons::Ok);
+    return false;
+  }
+  nakl = std::move(work);
+  return true;
+}
+
+bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
+  if (nakl.KolStr() == 0) return true;
+  bool post = true;
+  if (core::g().TekOper == rec::KodOper::PriemZakaz) {
+    if (ui::msgBox("Закончить прием товаров?", ui::Buttons::YesNo, ui::Icon::Question, "Прием по заказу") !=
+        ui::MsgResult::Yes)
+      return false;
+  } else {
+    const ui::MsgResult a = ui::msgBox(
+        "         Закончить прием?\rДа - принять товар на склад\rНет - сохранить накладую для окончания в другой "
+        "раз\rОтмена - продолжить прием",
+        ui::Buttons::YesNoCancel, ui::Icon::Question, "Прием товаров");
+    if (a == ui::MsgResult::Cancel) return false;
+    post = a == ui::MsgResult::Yes;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  if (post) {
+    if (!EndPriem(lock, nakl, par)) return false;
+  } else {
+    std::int16_t reply = 7;
+    if (!EndPriemWrem(lock, nakl, par, reply)) return false;
+  }
+  // The window closes: no lines, and no unfinished receipt continued.
+  nakl.clear();
+  nakl.Wrem = WremIstok{};
+  return true;
+}
+
+}  // namespace receipt

@@ -1,0 +1,52 @@
+#pragma once
+// The posting of a receipt note (EndPriem with ZapPartija and the payment at once)
+// and the finishing of the receipt window (the click of cmdEndPriem).
+//
+// A posting is one hold of the posting lock, from the note number to the last write:
+//   1. a pre-flight reads what the posting changes (Sklad4.dat in one read, which also
+//      gives the batch slots) and may refuse with a message naming the reason: nothing
+//      is written and the note stays as it was;
+//   2. the writes in the order of the posting; the first that fails ends it: everything
+//      is undone, "Возникает ошибка в модуле EndPriem. Err=... Сообщите программисту!"
+//      is shown once and the note stays as it was;
+//   3. the commit. Only then does the note take its batch codes and header.
+#include <cstdint>
+#include <string>
+
+#include "core/lock.h"
+#include "receipt/nakl.h"
+
+namespace receipt {
+
+// What the parameters dialog and the receipt window hand to the posting and the store.
+struct PriemParam {
+  std::int16_t lineScetOpl = 0;  // payment way P: 0 consignment, 1 cash, 2 bank transfer
+  std::string lineNDok;          // the supplier's document number (first 6 characters kept)
+  bool lineRascet = false;       // paid at once
+  std::string lineDatOpl;        // payment document date, as typed; "" = none
+  std::string linePrimecOpl;     // payment document text
+  std::string lineDatRascPost;   // settlement date, as typed; "" = none
+  bool chkNeprow = false;        // "Непроводная"
+  bool PlusNds = false;          // "+НДС" of the line panel (kept with an unfinished note only)
+};
+
+// The message of a failed posting.
+std::string endPriemError(const std::string& err);
+
+// Posts the note under `lock`, which the caller has taken and which EndPriem gives
+// back: committed when the answer is true, undone otherwise (after a message). On
+// success the note's lines carry their batch codes, Sha holds the header as posted,
+// PostRec the supplier's card as written, and a continued unfinished receipt's files
+// are gone. A refused or failed posting leaves the note as it was, except that a
+// continued receipt changed or removed meanwhile on another workstation is no longer
+// continued (the note can then be stored as a new unfinished receipt).
+bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
+
+// The click of cmdEndPriem: asks how to finish (for a receipt against a supplier order,
+// TekOper 1, only whether to finish), takes the posting lock and posts the note or
+// stores it unfinished. True when the window is to close: the note had no lines, or it
+// was posted or stored (the note is then cleared). False keeps the window and the note:
+// Cancel or No, the lock refused, a refusal, a failure, no free unfinished number.
+bool FinishPriem(PriemNakl& nakl, const PriemParam& par);
+
+}  // namespace receipt

@@ -1,0 +1,194 @@
+#include "receipt/wrem.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "receipt/commit.h"
+#include "receipt/numbering.h"
+
+namespace receipt {
+namespace {
+
+using rec::Cy;
+
+const char kFull[] = "Внимание! Число незакрытых накладных превышает максимум (99 шт.)";
+
+std::string wremError(const std::string& err) {
+  return "Ошибка в модуле EndPriemWrem. Err=" + err + " Сообщите программисту!";
+}
+
+// The stored header's 62 bytes; nullopt when the file is missing or holds no record.
+std::optional<std::string> storedSha(int n) {
+  const fs::RawRecordFile f(wremShaFile(n), rec::NaklSha::kSize, fs::Count::Floor);
+  if (!f.exists() || f.count() < 1) return std::nullopt;
+  std::string bytes(rec::NaklSha::kSize, '\0');
+  f.read(1, reinterpret_cast<std::uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+std::int64_t linesLength(int n) { return fs::fileLength(wremSodFile(n)); }
+
+// Writes receipt n; `h` receives the header as stored (its bytes in h.raw).
+void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h) {
+  const core::Globals& s = core::g();
+  std::vector<rec::NaklSod> lines;
+  lines.reserve(nakl.Str.size());
+  for (const PriemStr& l : nakl.Str) {
+    rec::NaklSod d;
+    d.NomDok = 1;
+    d.Part = 0;
+    d.Post = nakl.Post;
+    d.Tow = l.Tow;
+    d.ZenPost = l.ZenPost;
+    d.ZenPrix = l.ZenPrix;
+    d.ZenOtp = l.ZenOtp;
+    d.ZenSkl = l.ZenOtp;  // the sale price again
+    d.Kol = l.Kol;
+    d.KolWozw = Cy::fromDouble(l.SrokGodn);  // the shelf-life date as its day number
+    d.Stel = l.Stel;
+    d.Pol = l.Pol;
+    d.Mest = l.Mest;
+    d.Stran = l.Stran;
+    d.TamDekl = l.TamDekl;
+    lines.push_back(d);
+  }
+  h = rec::NaklSha{};
+  h.Nom = 1;
+  h.Vid = par.lineRascet ? 1 : 0;
+  h.Data = base::clock().today();
+  h.Kontr = nakl.Post;
+  h.NomDokTxt = base::left(base::trim(par.lineNDok), 6);
+  h.Neprow = par.chkNeprow;
+  h.NomFaktur = par.PlusNds ? -1 : 0;
+  h.SumPost = nakl.SumPost;
+  h.SumSeb = nakl.SumPrix;
+  h.SumDok = nakl.SumOtp;
+  h.SumSkl = nakl.SumOtp;
+  h.Skl = nakl.Skl;
+  h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
+  // The lines whole first (a longer old file leaves no tail), then the header, whose
+  // presence lists the receipt.
+  fs::RecordFile<rec::NaklSod>(wremSodFile(n), fs::Count::Floor).rewrite(lines);
+  fs::RecordFile<rec::NaklSha>(wremShaFile(n), fs::Count::Floor).rewrite({h});
+  std::array<std::uint8_t, rec::NaklSha::kSize> bytes{};
+  h.encode(bytes.data());
+  h.raw = bytes;
+}
+
+}  // namespace
+
+std::string wremChangedText(std::int16_t k) {
+  return "Незаконченная накладная № " + std::to_string(k) +
+         " изменена или удалена на другом рабочем месте после того, как была открыта здесь. Эта накладная не "
+         "проведена и не сохранена; ее можно сохранить как новую незаконченную накладную.";
+}
+
+bool wremUnchanged(const WremIstok& w) {
+  if (w.Nom < 1 || w.Nom > kMaxWrem) return false;
+  const std::optional<std::string> sha = storedSha(w.Nom);
+  if (!sha || *sha != w.Sha) return false;
+  return linesLength(w.Nom) == w.LinesLength;
+}
+
+bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par, std::int16_t& reply) {
+  int n = 0;
+  bool changed = false;
+  std::string error;
+  rec::NaklSha h;
+  try {
+    if (nakl.Wrem.Nom > 0) {
+      n = nakl.Wrem.Nom;
+      changed = !wremUnchanged(nakl.Wrem);
+    } else {
+      n = freeWremNom();
+    }
+    if (!changed && n != 0) {
+      store(nakl, par, n, h);
+      commitHold(lock);
+    }
+  } catch (const base::VbError& e) {
+    error = e.what();
+  }
+  if (changed) {
+    abandonHold(lock);
+    nakl.Wrem = WremIstok{};
+    ui::msgBox(wremChangedText(static_cast<std::int16_t>(n)), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return false;
+  }
+  if (n == 0) {
+    abandonHold(lock);
+    ui::msgBox(kFull, ui::Buttons::Ok, ui::Icon::None, "Сохранение накладной");
+    reply = 1;
+    return false;
+  }
+  if (!error.empty()) {
+    abandonHold(lock);
+    ui::app().beep();
+    ui::msgBox(wremError(error), ui::Buttons::Ok);
+    return false;
+  }
+  // The note is now what receipt n holds.
+  nakl.Sha = h;
+  nakl.Wrem.Nom = static_cast<std::int16_t>(n);
+  nakl.Wrem.Sha.assign(reinterpret_cast<const char*>(h.raw.data()), h.raw.size());
+  nakl.Wrem.LinesLength = static_cast<std::int64_t>(nakl.Str.size() * rec::NaklSod::kSize);
+  return true;
+}
+
+WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
+  WremLoad out;
+  nakl.Wrem = WremIstok{};
+  nakl.Wrem.Nom = n;
+  try {
+    if (const std::optional<std::string> sha = storedSha(n)) {
+      nakl.Wrem.Sha = *sha;
+      nakl.Sha = rec::NaklSha::decode(reinterpret_cast<const std::uint8_t*>(sha->data()));
+      out.chkNeprow = static_cast<bool>(nakl.Sha.Neprow);
+    } else {
+      ui::app().beep();
+    }
+  } catch (const base::VbError&) {
+    ui::app().beep();
+  }
+  std::vector<rec::NaklSod> lines;
+  try {
+    const fs::RecordFile<rec::NaklSod> f(wremSodFile(n), fs::Count::Floor);
+    nakl.Wrem.LinesLength = linesLength(n);
+    if (f.exists()) lines = f.readAll();
+  } catch (const base::VbError&) {
+    ui::app().beep();
+  }
+  for (const rec::NaklSod& d : lines) {
+    PriemStr l;
+    l.Part = 0;
+    l.Tow = d.Tow;
+    l.Kol = d.Kol;
+    l.ZenPost = d.ZenPost;
+    l.ZenPrix = d.ZenPrix;
+    l.ZenOtp = d.ZenOtp;
+    l.ZenSkl = d.ZenSkl;
+    l.Stel = d.Stel;
+    l.Pol = d.Pol;
+    l.Mest = d.Mest;
+    l.Stran = d.Stran;
+    l.TamDekl = d.TamDekl;
+    l.SrokGodn = d.KolWozw.toDouble();
+    if (const rec::Towar* t = sp.tow(d.Tow)) l.KolUpak = t->KolUpak;
+    const int i = nakl.addLine(l);
+    out.ListPrin.push_back(ListPrinRow(i, l, sp, RowFormat::Rebuilt));
+  }
+  out.labSumPrix_ = totalText(nakl.SumPrix, RowFormat::Rebuilt);
+  out.labSumProd_ = totalText(nakl.SumOtp, RowFormat::Rebuilt);
+  return out;
+}
+
+}  // namespace receipt

@@ -1,0 +1,50 @@
+#pragma once
+// Unfinished receipts: a note stored under a number from 1 to 99 (PrixTemp.h<N> holds
+// its header, PrixTmp2.S<N> its lines) and loaded back into the receipt window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "receipt/nakl.h"
+#include "receipt/post.h"
+
+namespace receipt {
+
+// Stores the note as an unfinished receipt under `lock`, which the caller has taken
+// and which EndPriemWrem gives back (committed when the answer is true, undone
+// otherwise). A continued receipt keeps its number K, even when a lower one is free,
+// and its two files are replaced; any other note takes the first free number. The line
+// file is written whole (no stale tail stays), then the header, both in the lock's
+// posting. Reply: set to 1 when all 99 numbers are taken (after the message), left as
+// it was otherwise. On success the note's Sha holds the header as stored. A failed
+// store shows "Ошибка в модуле EndPriemWrem. Err=... Сообщите программисту!" and keeps
+// the note; a continued receipt changed or removed meanwhile on another workstation is
+// refused and no longer continued (storing again takes a new number).
+bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par, std::int16_t& reply);
+
+// What the receipt window shows after a load.
+struct WremLoad {
+  bool chkNeprow = false;             // "Непроводная" as stored
+  std::vector<std::string> ListPrin;  // one row per line added, in file order
+  std::string labSumPrix_;
+  std::string labSumProd_;
+};
+
+// Loads unfinished receipt `n` into the note (TekOper 4, item data of the hub's chosen
+// row): its header into Sha, its lines after the lines already there (batch code 0,
+// warehouse price as stored, shelf life from the day number kept in KolWozw, pack size
+// from the catalogue now), the totals grown by the rounded line sums. The note then
+// remembers what it loaded, so the posting and the store can check it is unchanged.
+// Takes no lock and creates nothing; a missing or unreadable file beeps and the load
+// goes on. The "+НДС" state and the dialog's values are not taken from the header.
+WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp);
+
+// True while stored receipt w.Nom still holds what was loaded (its header bytes and
+// the length of its line file). Read under the posting lock.
+bool wremUnchanged(const WremIstok& w);
+
+// The refusal shown when a continued receipt changed or was removed meanwhile.
+std::string wremChangedText(std::int16_t k);
+
+}  // namespace receipt

@@ -1,0 +1,205 @@
+#pragma once
+// A database folder in a temporary directory on the working date 10 March 2004, an
+// instant posting-lock wait and the headless window system; builders of certificates,
+// dictionaries and links, the certificate window opened as its user opens it, the input
+// dialog answered, a second workstation that holds the posting lock, and a worker program
+// that stores one certificate operation in a process of its own.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "certificates/spr_sert.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/certs20.h"
+#include "core/records/core01.h"
+#include "platform/base/date.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/lock.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+extern char** environ;
+
+namespace certificates::test {
+
+using ui::test::textHas;
+using ui::test::textIs;
+using ui::test::titleIs;
+using ui::test::User;
+
+inline double date(int d, int m, int y) { return base::dateSerial(y, m, d); }
+
+inline rec::Sertif sert(std::int32_t kod, std::string nom, std::string list = "", std::int16_t post = 1,
+                        std::int16_t zawod = 1, std::int16_t organ = 1, double wyd = 0, double srok = 0) {
+  rec::Sertif s = newSertif();
+  s.Kod = kod;
+  s.Nom = std::move(nom);
+  s.NomList = std::move(list);
+  s.Post = post;
+  s.Zawod = zawod;
+  s.Organ = organ;
+  s.DataWyd = wyd;
+  s.DataSrok = srok;
+  return s;
+}
+
+inline rec::SprNaz naz(std::int16_t kod, std::string name) {
+  rec::SprNaz e;
+  e.Kod = kod;
+  e.Naz = std::move(name);
+  return e;
+}
+
+inline rec::TowSert link(std::int32_t nom, std::int32_t sertKod, std::int32_t tow) {
+  rec::TowSert t;
+  t.Nom = nom;
+  t.Sert = sertKod;
+  t.Tow = tow;
+  return t;
+}
+
+// Certificates 1..n numbered "A01", "A02", … with dictionary entry 1 everywhere.
+inline std::vector<rec::Sertif> numbered(int n) {
+  std::vector<rec::Sertif> v;
+  for (int i = 1; i <= n; ++i) {
+    char nom[8];
+    std::snprintf(nom, sizeof nom, "A%02d", i);
+    v.push_back(sert(i, nom, "L" + std::to_string(i)));
+  }
+  return v;
+}
+
+// How a worker run ended.
+struct Outcome {
+  int exitCode = -1;  // when it exited
+  int signal = 0;     // when a signal ended it
+};
+
+inline pid_t startWorker(const std::vector<std::string>& args) {
+  std::vector<std::string> all{CERT_WORKER_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, CERT_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+inline Outcome waitWorker(pid_t pid) {
+  Outcome o;
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return o;
+  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+  return o;
+}
+
+inline Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
+
+class CertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(workDate);
+    core::setSleepHook([](int) {});
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    fs::fault::reset();
+    core::setSleepHook({});
+  }
+
+  // The three dictionaries with one entry each ("Поставщик 1", "Завод 1", "Орган 1").
+  void putDictionaries() {
+    putSpr(0, {naz(1, "Поставщик 1")});
+    putSpr(1, {naz(1, "Завод 1")});
+    putSpr(2, {naz(1, "Орган 1")});
+  }
+  void putSert(const std::vector<rec::Sertif>& rows) { db.put<rec::Sertif>("\\Sertif2.dat", rows); }
+  void putSpr(int i, const std::vector<rec::SprNaz>& rows) { db.put<rec::SprNaz>(sprFileName(i), rows); }
+  void putLinks(const std::vector<rec::TowSert>& rows) { db.put<rec::TowSert>("\\TowSert2.dat", rows); }
+  std::vector<rec::Sertif> sertFile() const { return db.get<rec::Sertif>("\\Sertif2.dat"); }
+  std::vector<rec::SprNaz> sprData(int i) const { return db.get<rec::SprNaz>(sprFileName(i)); }
+  std::vector<rec::TowSert> linkFile() const { return db.get<rec::TowSert>("\\TowSert2.dat"); }
+  std::string bytes(const std::string& name) const { return fixtures::Db::readBytes(db.path(name)); }
+  bool has(const std::string& name) const { return fixtures::Db::exists(db.path(name)); }
+
+  // The window as the main menu shows it.
+  SprSert& open() {
+    showSprSert();
+    return ui::form<SprSert>();
+  }
+  // "Выход", then the window opened again.
+  SprSert& reopen() {
+    u.click(ui::form<SprSert>().cmdEnd);
+    EXPECT_FALSE(ui::isLoaded<SprSert>());
+    ui::collectUnloadedForms();
+    return open();
+  }
+
+  // The next input dialog gets `reply` typed over its default and confirmed; ".." presses
+  // "Отмена". `deflt` receives the default it offered.
+  void answerWwod(const std::string& reply, std::string* deflt = nullptr) {
+    s.onModal<core::FrmWwod1>([reply, deflt](core::FrmWwod1& f, User& u) {
+      if (deflt) *deflt = f.Text1.text();
+      if (reply == "..") {
+        u.click(f.Command2);
+        return;
+      }
+      u.key(f.Text1, ui::Key::Delete);  // the default comes selected
+      if (!reply.empty()) u.type(f.Text1, reply);
+      u.click(f.Command1);
+    });
+  }
+
+  // Replaces the text of a box the way a user does: clicked, erased, typed anew.
+  void retype(ui::TextBox& box, const std::string& text) {
+    u.click(box);
+    u.key(box, ui::Key::End);
+    while (!box.text().empty()) u.key(box, ui::Key::Back);
+    if (!text.empty()) u.type(box, text);
+  }
+
+  // True when the card lies in front of the table (its controls can be reached).
+  bool cardOpen(SprSert& w) { return u.whyUnreachable(w.txtNom).empty() && !w.frmTabl.enabled(); }
+
+  // The list positions shown in rows 1..16 of the grid.
+  std::vector<std::string> column(SprSert& w, int c) {
+    std::vector<std::string> v;
+    for (int r = 1; r < w.Grid.rows(); ++r) v.push_back(w.Grid.cell(r, c));
+    return v;
+  }
+
+  // Another workstation holds the posting lock while the object lives; the busy question
+  // that comes is answered Cancel.
+  struct BusyDatabase {
+    explicit BusyDatabase(CertTest& t) {
+      if (holder.tryLock(t.db.path("basa.out")) != 0) ADD_FAILURE() << "the lock could not be taken";
+      t.s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+    }
+    fs::ExclusiveLock holder;
+  };
+
+  int beeps() const { return s.journal().beeps; }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> v;
+    for (const auto& m : s.journal().messages) v.push_back(m.text);
+    return v;
+  }
+
+  const double workDate = date(10, 3, 2004);
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  ui::test::Harness s;
+  User& u = s.user();
+};
+
+}  // namespace certificates::test

@@ -1,0 +1,92 @@
+// Another workstation: stores one certificate operation into a test database folder under
+// the posting lock, and can be told to fail or to die at its k-th write.
+//
+//   cert_worker new    <db> <number>               [none|fail|kill <k>]
+//   cert_worker edit   <db> <record> <loaded number> <new number>
+//   cert_worker delete <db> <record> <loaded number> [none|fail|kill <k>]
+//   cert_worker dict   <db> <dictionary 0..2> <name>...   (one posting per name)
+//
+// Exit status: 0 stored, 3 a write failed (the posting undone), 6 the certificate was
+// changed or deleted meanwhile, 7 the number exists, 8 the lock was refused, 5 anything
+// else.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "certificates/sertif.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/path.h"
+
+namespace {
+
+int exitOf(const certificates::Result& r) {
+  switch (r.itog) {
+    case certificates::Itog::Saved: return 0;
+    case certificates::Itog::Stale: return 6;
+    case certificates::Itog::Duplicate: return 7;
+    case certificates::Itog::Cancelled: return 8;
+    default: return 5;
+  }
+}
+
+void faults(int argc, char** argv, int at) {
+  if (argc <= at + 1) return;
+  const std::string mode = argv[at];
+  const long k = std::atol(argv[at + 1]);
+  fs::fault::reset();
+  if (mode == "fail") fs::fault::failAt(k);
+  if (mode == "kill") fs::fault::killAt(k);
+}
+
+int run(int argc, char** argv) {
+  if (argc < 4) return 5;
+  const std::string op = argv[1];
+  auto& g = core::g();
+  g.PathBaza = argv[2];
+  g.PathTowSert = fs::join(g.PathBaza, "\\TowSert2.dat");
+  if (op == "new") {
+    faults(argc, argv, 4);
+    rec::Sertif s = certificates::newSertif();
+    s.Nom = argv[3];
+    return exitOf(certificates::saveNewSert(s));
+  }
+  if (op == "edit" && argc >= 6) {
+    const std::int32_t nom = std::atoi(argv[3]);
+    std::vector<rec::Sertif> all = certificates::loadSertif();
+    if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
+    rec::Sertif s = all[static_cast<std::size_t>(nom) - 1];
+    s.Nom = argv[5];
+    return exitOf(certificates::saveSert(nom, argv[4], s));
+  }
+  if (op == "delete" && argc >= 5) {
+    faults(argc, argv, 5);
+    return exitOf(certificates::deletSert(std::atoi(argv[3]), argv[4]));
+  }
+  if (op == "dict" && argc >= 5) {
+    const int i = std::atoi(argv[3]);
+    for (int a = 4; a < argc; ++a) {
+      const int code = exitOf(certificates::addSpr(i, argv[a]));
+      if (code != 0) return code;
+    }
+    return 0;
+  }
+  return 5;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const base::VbError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 3;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 5;
+  }
+}

@@ -1,0 +1,442 @@
+// The reservation journal: rows journalled by ZapWrem in the hold that reserves, the
+// count of committed rows kept in the database folder, SettleWrem, and the recovery at
+// start-up with the journals it trusts, drops, keeps aside or refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/receipt06.h"
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/lock.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using ui::test::textHas;
+
+constexpr char kId[] = "0123456789ABCDEF";
+constexpr char kOtherId[] = "FEDCBA9876543210";
+
+rec::WremRezerv wrem(std::int32_t part, double kol) {
+  rec::WremRezerv w;
+  w.Part = part;
+  w.Kol = money(kol);
+  return w;
+}
+
+rec::Partija batch(std::int16_t kod, double rezerv) {
+  rec::Partija p;
+  p.Kod = kod;
+  p.Tow = 100 + kod;
+  p.Ostatok = money(1000);
+  p.Rezerv = money(rezerv);
+  return p;
+}
+
+std::string countBytes(std::int32_t n) {
+  std::string b(4, '\0');
+  const auto u = static_cast<std::uint32_t>(n);
+  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>(u >> (8 * i));
+  return b;
+}
+
+class Reservations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(45366);
+    core::setSleepHook([](int) {});
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    fs::fault::reset();
+    core::setSleepHook({});
+  }
+
+  // The journal's files written directly: rows (and a torn tail), the owner file with
+  // its lines as given, and a count.
+  void rows(const std::vector<rec::WremRezerv>& rs, const std::string& tail = {}) const {
+    std::string bytes(rs.size() * rec::WremRezerv::kSize, '\0');
+    for (std::size_t i = 0; i < rs.size(); ++i) rs[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * 12);
+    fixtures::Db::writeBytes(db.appPath("Wrem.dat"), bytes + tail);
+  }
+  void owner(const std::string& text) const { fixtures::Db::writeBytes(db.appPath("WremBaza.set"), text); }
+  void count(const std::string& id, const std::string& bytes) const {
+    fixtures::Db::writeBytes(db.path("Rezerv/" + id + ".cnt"), bytes);
+  }
+  std::string countFile(const std::string& id) const { return db.path("Rezerv/" + id + ".cnt"); }
+  void stock(const std::vector<double>& rezerv) const {
+    std::vector<rec::Partija> s;
+    for (std::size_t i = 0; i < rezerv.size(); ++i) s.push_back(batch(static_cast<std::int16_t>(i + 1), rezerv[i]));
+    db.put<rec::Partija>("Sklad4.dat", s);
+  }
+  std::vector<double> rezerv() const {
+    std::vector<double> out;
+    for (const rec::Partija& p : db.get<rec::Partija>("Sklad4.dat")) out.push_back(p.Rezerv.toDouble());
+    return out;
+  }
+  // The files of the journals set aside.
+  std::vector<std::string> aside() const {
+    std::vector<std::string> out;
+    if (!std::filesystem::is_directory(db.appPath("Wrem"))) return out;
+    for (const auto& e : std::filesystem::directory_iterator(db.appPath("Wrem"))) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<rec::WremRezerv> journalRows() const {
+    const std::string bytes = fixtures::Db::readBytes(db.appPath("Wrem.dat"));
+    std::vector<rec::WremRezerv> out;
+    for (std::size_t off = 0; off + 12 <= bytes.size(); off += 12)
+      out.push_back(rec::WremRezerv::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
+    return out;
+  }
+  std::vector<std::string> ownerLines() const {
+    std::vector<std::string> lines;
+    std::string text = fixtures::Db::readBytes(db.appPath("WremBaza.set"));
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') {
+        lines.push_back(text.substr(start, i - start));
+        start = i + 1;
+      }
+    return lines;
+  }
+
+  // A window's hold that reserves (q > 0) or releases (q < 0) on one batch, as the
+  // reserving windows do it.
+  bool change(std::int32_t b, double q) {
+    core::PostingLock lock;
+    if (!lock.take()) return false;
+    const fs::RecordFile<rec::Partija> sklad(core::dbFile("\\Sklad4.dat"));
+    rec::Partija p = sklad.read(b);
+    p.Rezerv = money(std::max(0.0, p.Rezerv.toDouble() + q));
+    sklad.write(b, p);
+    if (!core::ZapWrem(b, money(q))) {
+      lock.abandon();
+      return false;
+    }
+    return lock.release();
+  }
+  // A hold that settles: the window's rows released and the journal settled.
+  bool leave(const std::vector<std::pair<std::int32_t, double>>& held) {
+    core::PostingLock lock;
+    if (!lock.take()) return false;
+    try {
+      const fs::RecordFile<rec::Partija> sklad(core::dbFile("\\Sklad4.dat"));
+      for (const auto& [b, q] : held) {
+        rec::Partija p = sklad.read(b);
+        p.Rezerv = money(std::max(0.0, p.Rezerv.toDouble() - q));
+        sklad.write(b, p);
+      }
+      core::SettleWrem();
+    } catch (const base::VbError&) {
+      lock.abandon();
+      return false;
+    }
+    return lock.release();
+  }
+
+  void expectRestored() {
+    h.onMsgBox(textHas("Предыдущий сеанс работы с программой был завершен аварийно!\rБаза данных восстановлена!") &&
+                   ui::test::titleIs("Информация"),
+               ui::MsgResult::Ok);
+  }
+
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(Reservations, AHoldJournalsItsRowsAndCountsThemInTheDatabase) {
+  stock({10, 10, 10});
+  ASSERT_TRUE(change(2, 3));
+  const std::vector<std::string> first = ownerLines();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0], db.baza());
+  EXPECT_EQ(first[1].size(), 16u);
+  EXPECT_EQ(fixtures::Db::readBytes(countFile(first[1])), countBytes(1));
+  // Three rows in one hold: each sees the count the previous one set.
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    for (std::int32_t b : {1, 2, 3}) ASSERT_TRUE(core::ZapWrem(b, money(b)));
+    ASSERT_TRUE(lock.release());
+  }
+  EXPECT_EQ(fixtures::Db::readBytes(countFile(first[1])), countBytes(4));
+  const auto journal = journalRows();
+  ASSERT_EQ(journal.size(), 4u);
+  EXPECT_EQ(journal[0].Part, 2);
+  EXPECT_EQ(journal[3].Part, 3);
+  EXPECT_EQ(journal[3].Kol, money(3));
+  EXPECT_EQ(ownerLines(), first);  // the same journal goes on
+}
+
+TEST_F(Reservations, AnAbandonedHoldLeavesItsRowUncounted) {
+  stock({10, 10});
+  ASSERT_TRUE(change(1, 4));
+  const std::string id = ownerLines().at(1);
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    ASSERT_TRUE(core::ZapWrem(2, money(6)));
+    lock.abandon();
+  }
+  EXPECT_EQ(fixtures::Db::readBytes(countFile(id)), countBytes(1));
+  EXPECT_EQ(fixtures::Db::readBytes(db.appPath("Wrem.dat")).size(), 24u);  // the row is there, uncounted
+  // The next hold writes over the uncounted row.
+  ASSERT_TRUE(change(2, 5));
+  const auto journal = journalRows();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[1].Kol, money(5));
+  expectRestored();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+}
+
+TEST_F(Reservations, SettlingRemovesTheCountInTheHoldAndTheJournalAfterIt) {
+  stock({10, 10});
+  ASSERT_TRUE(change(1, 4));
+  ASSERT_TRUE(change(2, 1));
+  const std::string id = ownerLines().at(1);
+  ASSERT_TRUE(leave({{1, 4}, {2, 1}}));
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+  EXPECT_FALSE(fixtures::Db::exists(countFile(id)));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+  EXPECT_TRUE(core::RecoverReservations());  // nothing left, nothing said
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+  // The next reservation begins a journal of its own.
+  ASSERT_TRUE(change(1, 2));
+  EXPECT_NE(ownerLines().at(1), id);
+  EXPECT_EQ(journalRows().size(), 1u);
+}
+
+TEST_F(Reservations, ASettleThatFailsKeepsTheJournalAndItsCount) {
+  stock({10});
+  ASSERT_TRUE(change(1, 4));
+  const std::string id = ownerLines().at(1);
+  const auto before = db.snapshot();
+  for (long k = 1; k <= 12; ++k) {
+    fs::fault::failAt(k);
+    const bool saved = leave({{1, 4}});
+    fs::fault::reset();
+    if (saved) break;
+    EXPECT_EQ(db.snapshot(), before) << "write " << k;
+  }
+  EXPECT_FALSE(fixtures::Db::exists(countFile(id)));
+  EXPECT_EQ(rezerv(), std::vector<double>{10});
+}
+
+TEST_F(Reservations, ZapWremAndSettleWremNeedTheLock) {
+  EXPECT_THROW(core::ZapWrem(1, money(1)), std::logic_error);
+  EXPECT_THROW(core::SettleWrem(), std::logic_error);
+}
+
+TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
+  struct Case {
+    const char* name;
+    std::vector<rec::WremRezerv> rows;
+    std::string owner;                 // WremBaza.set ("-" for none)
+    std::string count;                 // Rezerv\<kId>.cnt ("-" for none)
+    std::vector<double> before, after;
+    bool told;                         // "База данных восстановлена!"
+  };
+  const std::string base = core::g().PathBaza;
+  const std::vector<Case> cases = {
+      {"identity without a count: nothing", {wrem(1, 3), wrem(2, 2)}, base + "\n" + kId + "\n", "-", {10, 10}, {10, 10}, false},
+      {"rows beyond the count ignored", {wrem(1, 3), wrem(2, 2), wrem(1, 4), wrem(2, 5)}, base + "\n" + kId + "\n",
+       countBytes(2), {10, 10}, {7, 8}, true},
+      {"count of every row", {wrem(1, 3), wrem(1, -1)}, base + "\n" + kId + "\n", countBytes(2), {10}, {8}, true},
+      {"no identity line: the whole journal", {wrem(1, 3), wrem(2, 2), wrem(1, 4)}, base + "\n", "-", {10, 10}, {3, 8}, true},
+      {"no owner file: the whole journal", {wrem(2, 2)}, "-", "-", {10, 10}, {10, 8}, true},
+      {"rows of a batch summed, then floored", {wrem(2, 2), wrem(2, 3), wrem(2, 4)}, base + "\n" + kId + "\r\n",
+       countBytes(3), {1, 7, 1}, {1, 0, 1}, true},
+      {"batch 0, negative, beyond the end", {wrem(0, 1), wrem(-3, 1), wrem(3, 1), wrem(99, 1)}, base + "\n" + kId + "\n",
+       countBytes(4), {4, 4}, {4, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("Rezerv"));
+    stock(c.before);
+    rows(c.rows);
+    if (c.owner != "-") owner(c.owner);
+    if (c.count != "-") count(kId, c.count);
+    count(kOtherId, countBytes(7));  // another workstation's journal: not this one's
+    if (c.told) expectRestored();
+    EXPECT_TRUE(core::RecoverReservations());
+    EXPECT_EQ(rezerv(), c.after);
+    EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+    EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+    EXPECT_FALSE(fixtures::Db::exists(countFile(kId)));
+    EXPECT_EQ(fixtures::Db::readBytes(countFile(kOtherId)), countBytes(7));
+    EXPECT_TRUE(aside().empty());
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+TEST_F(Reservations, CancelledLockKeepsTheJournal) {
+  stock({7});
+  rows({wrem(1, 7)});
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(db.path("basa.out")), 0);
+  h.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+  EXPECT_FALSE(core::RecoverReservations());
+  EXPECT_TRUE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_EQ(rezerv(), std::vector<double>{7});
+}
+
+// Damaged and foreign journals: nothing is given back that cannot be trusted, the journal
+// is kept (aside, so that this workstation can go on reserving) with a warning, and
+// nothing crashes.
+TEST_F(Reservations, RecoverySkipsWhatItCannotTrust) {
+  struct Case {
+    const char* name;
+    std::vector<rec::WremRezerv> rows;
+    std::string tail;   // bytes after the whole rows
+    std::string owner;  // WremBaza.set
+    std::string count;  // Rezerv\<kId>.cnt ("-" for none)
+    std::vector<double> after;
+    const char* warning;  // the start of the warning
+  };
+  const std::string base = core::g().PathBaza;
+  const std::string own = base + "\n" + kId + "\n";
+  const char* damaged = "Предыдущий сеанс работы с программой был завершен аварийно!\rЖурнал резервов товаров ";
+  const std::vector<Case> cases = {
+      {"fewer rows than the count", {wrem(1, 3)}, "", own, countBytes(2), {10, 10}, damaged},
+      {"torn row counted", {wrem(1, 3)}, std::string(7, '\x01'), own, countBytes(2), {10, 10}, damaged},
+      {"count file torn", {wrem(1, 3)}, "", own, std::string(3, '\x01'), {10, 10}, damaged},
+      {"count file too long", {wrem(1, 3)}, "", own, countBytes(1) + countBytes(1), {10, 10}, damaged},
+      {"count below zero", {wrem(1, 3)}, "", own, countBytes(-1), {10, 10}, damaged},
+      {"junk identity", {wrem(1, 3)}, "", base + "\nnot-an-identity\n", "-", {10, 10}, damaged},
+      {"junk database line", {wrem(1, 3)}, "", std::string("\x01\xFF/x\n") + kId + "\n", countBytes(1), {10, 10},
+       "Предыдущий сеанс работы с программой был завершен аварийно при работе с базой данных ?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("Rezerv"));
+    fixtures::Db::remove(db.appPath("Wrem"));
+    stock({10, 10});
+    rows(c.rows, c.tail);
+    owner(c.owner);
+    if (c.count != "-") count(kId, c.count);
+    const std::string kept = fixtures::Db::readBytes(db.appPath("Wrem.dat"));
+    h.onMsgBox(textHas(c.warning) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    EXPECT_TRUE(core::RecoverReservations());
+    EXPECT_EQ(rezerv(), c.after);
+    // Kept aside whole, with the file naming its database.
+    const auto names = aside();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("Wrem/" + names[0])), kept);
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("Wrem/" + names[1])), c.owner);
+    if (c.count != "-") {
+      EXPECT_EQ(fixtures::Db::readBytes(countFile(kId)), c.count);
+    }
+    // The workstation goes on: a reservation begins a journal of its own.
+    ASSERT_TRUE(change(2, 1));
+    EXPECT_EQ(rezerv(), (std::vector<double>{10, 11}));
+    EXPECT_EQ(aside().size(), 2u);
+    ASSERT_TRUE(leave({{2, 1}}));
+    fixtures::Db::remove(db.appPath("Wrem"));
+  }
+}
+
+TEST_F(Reservations, ABatchHoldingLessThanTheJournalGoesToZeroNotBelow) {
+  stock({2, 5});
+  rows({wrem(1, 5), wrem(2, 1)});
+  owner(core::g().PathBaza + "\n" + kId + "\n");
+  count(kId, countBytes(2));
+  expectRestored();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(rezerv(), (std::vector<double>{0, 4}));
+}
+
+TEST_F(Reservations, AFolderInPlaceOfTheJournalIsKeptAndWarnedOf) {
+  stock({10});
+  fixtures::Db::makeDir(db.appPath("Wrem.dat"));
+  owner(core::g().PathBaza + "\n" + kId + "\n");
+  count(kId, countBytes(1));
+  h.onMsgBox(textHas("Журнал резервов товаров"), ui::MsgResult::Ok);
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(rezerv(), std::vector<double>{10});
+  EXPECT_TRUE(change(1, 1));
+}
+
+TEST_F(Reservations, AnotherDatabasesJournalWaitsAsideForItsNextConnection) {
+  fixtures::Db other;
+  other.put<rec::Partija>("Sklad4.dat", {batch(1, 7)});
+  stock({10});
+  // Reserved in the other database, and the program died there.
+  core::g().PathBaza = other.baza();
+  ASSERT_TRUE(change(1, 7));  // Rezerv 7 → 14 there
+  const std::string otherId = ownerLines().at(1);
+  // Started again on this database: the other's journal goes aside, with the warning.
+  core::g().PathBaza = db.baza();
+  h.onMsgBox(textHas("при работе с базой данных " + other.baza() + ".\rРезервы товаров этой базы будут восстановлены "
+                     "при следующем подключении к ней.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(aside(), (std::vector<std::string>{otherId + ".dat", otherId + ".set"}));
+  // It never blocks this database: reservations here are journalled as usual.
+  ASSERT_TRUE(change(1, 2));
+  EXPECT_EQ(rezerv(), std::vector<double>{12});
+  EXPECT_NE(ownerLines().at(1), otherId);
+  ASSERT_TRUE(leave({{1, 2}}));
+  // A second start here leaves it alone.
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(aside().size(), 2u);
+  // Connected to the other database again: its reservations are given back.
+  core::g().PathBaza = other.baza();
+  expectRestored();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(other.get<rec::Partija>("Sklad4.dat").at(0).Rezerv, money(7));
+  EXPECT_TRUE(aside().empty());
+  EXPECT_FALSE(fixtures::Db::exists(other.path("Rezerv/" + otherId + ".cnt")));
+}
+
+TEST_F(Reservations, ARecoveryThatCannotBeWrittenKeepsTheJournalAndLetsTheProgramGoOn) {
+  stock({10, 10});
+  ASSERT_TRUE(change(1, 3));
+  ASSERT_TRUE(change(2, 4));
+  const std::string id = ownerLines().at(1);
+  const auto before = rezerv();
+  // Every write of the recovery in turn fails, until one recovery goes through.
+  long k = 1;
+  for (;; ++k) {
+    ASSERT_LE(k, 40);
+    std::string told;
+    h.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      told = r.text;
+      return ui::MsgResult::Ok;
+    });
+    fs::fault::failAt(k);
+    EXPECT_TRUE(core::RecoverReservations());
+    fs::fault::reset();
+    if (told.find("База данных восстановлена!") != std::string::npos) break;
+    EXPECT_NE(told.find("Резервы товаров восстановить не удалось"), std::string::npos) << "write " << k;
+    // Nothing given back, the journal kept aside with its count.
+    EXPECT_EQ(rezerv(), before) << "write " << k;
+    EXPECT_EQ(fixtures::Db::readBytes(countFile(id)), countBytes(2)) << "write " << k;
+    EXPECT_EQ(aside(), (std::vector<std::string>{id + ".dat", id + ".set"})) << "write " << k;
+    // Meanwhile the workstation reserves and settles with a journal of its own.
+    ASSERT_TRUE(change(1, 1));
+    ASSERT_TRUE(leave({{1, 1}}));
+  }
+  EXPECT_GT(k, 1);
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+  EXPECT_TRUE(aside().empty());
+  EXPECT_FALSE(fixtures::Db::exists(countFile(id)));
+}
+
+}  // namespace

@@ -1,0 +1,680 @@
+// The accounts window of a month: its list and month table, the period spinners,
+// deletion and restoration of a counterpart, and the saldo corrections.
+#include "parties/klient3.h"
+
+#include <algorithm>
+
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
+#include "core/forms/common.h"
+#include "parties/priem_post.h"
+#include "platform/fs/path.h"
+#include "tests/parties/accounts_fixture.h"
+
+namespace parties::test {
+namespace {
+
+using ui::test::iconIs;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+std::vector<std::string> captions(const ui::ControlArray<ui::Label>& a) {
+  std::vector<std::string> out;
+  for (const ui::Label* l : a.elements()) out.push_back(l->caption());
+  return out;
+}
+
+class Klient3Test : public AccountsTest {};
+
+TEST_F(Klient3Test, ListAndMonthTable) {
+  putCards(Party::Client, 2024,
+           {cardSaldo(1, "Бета", 100), cardSaldo(2, "Альфа", 0, base::dateSerial(2024, 2, 1)),
+            cardSaldo(3, "Гамма", 0.01)});
+  putKrt(Party::Client, 3, 2024,
+         {krt(1, 0, 50), krt(1, 1, 200), krt(1, 3, 30), krt(1, 7, 5),
+          krt(0, 1, 999),         // production: not a client of this list
+          krt(-4, 1, 999),        // a code below 1
+          krt(5, 1, 77),          // beyond N + 1: the totals only
+          krt(4, 2, 11),          // N + 1: no card, counted
+          krt(1, 9, 1000), krt(1, 12, 1000), krt(1, -1, 1000),  // no kind of entry
+          krt(3, 4, 2)});
+  putKrt(Party::Client, 2, 2024, {krt(1, 0, 7), krt(1, 1, 3)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.caption(), "Просмотр операций с клиентами (счет 62)");
+    EXPECT_EQ(w.LabMes.caption(), "03");
+    EXPECT_EQ(w.LabGod.caption(), "2024");
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", "0.00", true), row("Бета", "100.00"),
+                                                         row("Гамма", "0.01")}));
+    EXPECT_EQ(w.labAllKol.caption(), "3");
+    EXPECT_FALSE(w.cmdPrint.enabled());
+
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_EQ(w.panKli.caption(), "Бета");
+    EXPECT_EQ(w.LabKod.caption(), "1");
+    EXPECT_EQ(w.labSaldo.caption(), "100.00");
+    EXPECT_EQ(w.labSkid.caption(), "Скидки: Разовые Накопит.");
+    EXPECT_EQ(captions(w.labP0), (std::vector<std::string>{"50.00", "200.00", "0.00", "30.00", "0.00", "0.00", "0.00",
+                                                          "5.00", "0.00", "225.00"}));
+    // Totals: opening, goods, returns, cash less cash refunds, bank less bank refunds,
+    // increases less decreases, closing.
+    EXPECT_EQ(captions(w.labSum1),
+              (std::vector<std::string>{"50.00", "277.00", "11.00", "25.00", "2.00", "0.00", "289.00"}));
+    EXPECT_FALSE(w.cmdDelPost.visible());  // a balance of 100
+
+    u.select(w.lstKli, rowOf(w.lstKli, 3));
+    EXPECT_FALSE(w.cmdDelPost.visible());  // 0.01 is a balance too
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    EXPECT_TRUE(w.cmdDelPost.visible());
+    EXPECT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    EXPECT_EQ(w.labDat2.caption(), "01.02.2024");
+
+    // A month step inside the year reads the month's entries but not the cards: the
+    // saldo written meanwhile by another workstation shows only after a reload.
+    putCards(Party::Client, 2024,
+             {cardSaldo(1, "Бета", 555), cardSaldo(2, "Альфа", 0, base::dateSerial(2024, 2, 1)),
+              cardSaldo(3, "Гамма", 0.01)});
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "02");
+    EXPECT_EQ(w.labSaldo.caption(), "100.00");
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 1)), row("Бета", "100.00"));
+    EXPECT_EQ(w.labP0[9].caption(), "10.00");
+    EXPECT_EQ(w.labSum1[6].caption(), "10.00");
+
+    // Ticking the box reloads without the deleted card.
+    u.click(w.chkShowDel);
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Бета", "555.00"), row("Гамма", "0.01")}));
+    EXPECT_EQ(w.labAllKol.caption(), "2");
+    EXPECT_EQ(w.labSaldo.caption(), "555.00");  // the chosen client stays chosen
+    s.onMsgBox(textIs("Общее количество клиентов в списке") && titleIs("Пояснение"), ui::MsgResult::Ok);
+    u.click(w.labAllKol);
+    u.closeBox(w);
+  });
+}
+
+TEST_F(Klient3Test, SaldoCorrectedToZeroOffersTheDeletion) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Гамма", 0.01)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_FALSE(w.cmdDelPost.visible());
+    s.onMsgBox(textHas("Изменить сальдо?") && titleIs("Внимание!"), ui::MsgResult::Yes);
+    answer("0", "0.01");
+    s.onMsgBox(textIs("Новое сальдо 0.00\rЗаписать?") && titleIs("Изменение сальдо"), ui::MsgResult::Ok);
+    u.click(w.cmdSaldo);
+    EXPECT_EQ(w.labSaldo.caption(), "0.00");
+    EXPECT_TRUE(w.cmdDelPost.visible());
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    EXPECT_EQ(w.labP0[6].caption(), "0.01");  // the decrease, in the working month shown
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, money(0));
+}
+
+TEST_F(Klient3Test, NoCardsAndNoMonthFolder) {
+  s.onMsgBox(textIs("Нет поставщиков!") && iconIs(ui::Icon::Warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.caption(), "Просмотр операций с поставщиками (счет 60)");
+    EXPECT_FALSE(w.labSkid.visible());
+    EXPECT_EQ(w.labP0Title[1].caption(), "   Принят  товар");
+    EXPECT_EQ(w.lstKli.listCount(), 0);
+    EXPECT_FALSE(w.cmdEdit.visible());
+    u.closeBox(w);
+  });
+  s.onMsgBox(textIs("За этот месяц данных нет!") && titleIs("Внимание!"), ui::MsgResult::Ok);
+  accounts(Party::Client, 4, 2023, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.lstKli.listCount(), 0);
+    u.closeBox(w);
+  });
+  // A torn card file counts its whole cards only.
+  putCards(Party::Client, 2024, {cardSaldo(1, "Один", 1), cardSaldo(2, "Два", 2)});
+  fixtures::Db::writeBytes(db.path("Klient2.24"), fixtures::Db::readBytes(db.path("Klient2.24")).substr(0, 450 + 200));
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Один", "1.00")}));
+    u.closeBox(w);
+  });
+}
+
+TEST_F(Klient3Test, SearchAndEdit) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Бета", 100), cardSaldo(2, "Ёлка", 0), cardSaldo(3, "Гамма", 7.25)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    // The whole row is searched, letter case and Ё ignored, from the first row.
+    answer("ёЛК", "");
+    u.click(w.cmdFind);
+    EXPECT_EQ(w.TekKod, 2);
+    answer("7.25", "ёЛК");
+    u.click(w.cmdFind);
+    EXPECT_EQ(w.TekKod, 3);
+    answer("Омега");
+    const int beeps = s.journal().beeps;
+    u.click(w.cmdFind);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(w.TekKod, 3);
+    answer("..", "Омега");
+    u.click(w.cmdFind);
+    // The card window edits the chosen card; the list is read again.
+    s.onModal<FrmPriemPost>([](FrmPriemPost& c, User& u) {
+      EXPECT_EQ(c.caption(), "Редактирование данных клиента");
+      c.Text1[0].setText("");
+      u.type(c.Text1[0], "Гамма-2");
+      u.click(c.cmdSave);
+    });
+    u.click(w.cmdEdit);
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 3)), row("Гамма-2", "7.25"));
+    EXPECT_EQ(w.panKli.caption(), "Гамма-2");
+    EXPECT_EQ(core::g().TekKli, 3);
+    u.closeBox(w);
+  });
+}
+
+TEST_F(Klient3Test, MonthSumsOfTornAndMissingFiles) {
+  putKrt(Party::Client, 3, 2024, {krt(1, 1, 10), krt(2, 6, 4)});
+  const std::string path = db.path("032024/Kli.Krt");
+  fixtures::Db::writeBytes(path, fixtures::Db::readBytes(path) + std::string(20, '\x7f'));  // a torn tail
+  const MonthSums sums = SumKrt(path, 2, 1);
+  EXPECT_EQ(sums.total[1], money(10));
+  EXPECT_EQ(sums.total[9], money(6));
+  EXPECT_EQ(sums.of(2)[9], money(-4));
+  EXPECT_EQ(sums.of(3)[9], money(0));
+  EXPECT_EQ(sums.of(-1)[9], money(0));
+  const MonthSums none = SumKrt(db.path("032024/Post.Krt"), 2, 1);
+  EXPECT_EQ(none.total, Slots{});
+  EXPECT_FALSE(fixtures::Db::exists(db.path("032024/Post.Krt")));  // reading creates nothing
+}
+
+// ---------------------------------------------------------------------------
+// The period
+
+struct PeriodCase {
+  const char* name;
+  int mes, god;            // shown when opened
+  enum Spin { YearUp, YearDown, MonthUp, MonthDown } spin;
+  int newMes, newGod;      // shown afterwards
+  bool reload;             // the cards were read again
+  bool folderMissing = false;
+};
+
+class PeriodTest : public AccountsTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(PeriodTest, SpinnersMoveThePeriod) {
+  const PeriodCase& c = GetParam();
+  folder(c.mes, c.god);
+  if (!c.folderMissing) folder(c.newMes, c.newGod);
+  for (int y : {c.god, c.newGod}) putCards(Party::Client, y, {cardSaldo(1, "Клиент", 1)});
+  accounts(Party::Client, c.mes, c.god, [&](Klient3& w, User& u) {
+    ASSERT_EQ(w.lstKli.listCount(), 1);
+    for (int y : {c.god, c.newGod}) putCards(Party::Client, y, {cardSaldo(1, "Клиент", 2)});
+    if (c.folderMissing) s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    switch (c.spin) {
+      case PeriodCase::YearUp: u.spinUp(w.spnGod); break;
+      case PeriodCase::YearDown: u.spinDown(w.spnGod); break;
+      case PeriodCase::MonthUp: u.spinUp(w.spnMes); break;
+      case PeriodCase::MonthDown: u.spinDown(w.spnMes); break;
+    }
+    EXPECT_EQ(w.LabMes.caption(), mesText(c.newMes));
+    EXPECT_EQ(w.LabGod.caption(), godText(c.newGod));
+    EXPECT_EQ(w.lstKli.list(0), row("Клиент", c.reload ? "2.00" : "1.00"));
+    EXPECT_TRUE(w.lstKli.hasFocus());
+    u.closeBox(w);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, PeriodTest,
+    ::testing::Values(PeriodCase{"YearUpIntoTheWorkingYearStopsAtItsMonth", 12, 2023, PeriodCase::YearUp, 3, 2024, true},
+                      PeriodCase{"YearUpFromAnEarlierMonth", 2, 2023, PeriodCase::YearUp, 2, 2024, true},
+                      PeriodCase{"YearUpInTheWorkingYearDoesNothing", 1, 2024, PeriodCase::YearUp, 1, 2024, false},
+                      PeriodCase{"MonthDownFromJanuary", 1, 2024, PeriodCase::MonthDown, 12, 2023, true},
+                      PeriodCase{"MonthDownInTheYear", 3, 2024, PeriodCase::MonthDown, 2, 2024, false},
+                      PeriodCase{"YearDownBelow1997", 5, 1997, PeriodCase::YearDown, 12, 1997, true},
+                      PeriodCase{"MonthUpAtTheWorkingMonthDoesNothing", 3, 2024, PeriodCase::MonthUp, 3, 2024, false},
+                      PeriodCase{"MonthUpFromDecember", 12, 2023, PeriodCase::MonthUp, 1, 2024, true},
+                      PeriodCase{"MonthUpInTheWorkingYear", 2, 2024, PeriodCase::MonthUp, 3, 2024, false},
+                      PeriodCase{"MissingMonthKeepsTheWindow", 3, 2024, PeriodCase::MonthDown, 3, 2024, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Deletion and restoration
+
+class DeleteTest : public AccountsTest {
+ protected:
+  // A chain of three statistics rows of client 1: 1 → 3 → 2.
+  void putChain() {
+    std::vector<rec::StatTow> rows(3);
+    const std::int32_t next[] = {3, 0, 2}, prev[] = {0, 3, 1}, tow[] = {10, 30, 20};
+    for (int i = 0; i < 3; ++i) {
+      rows[i].Nom = i + 1;
+      rows[i].Kontr = 1;
+      rows[i].Tow = tow[i];
+      rows[i].Next = next[i];
+      rows[i].Prev = prev[i];
+    }
+    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", rows);
+  }
+  void deleteQuestion(const char* name) {
+    s.onMsgBox(textIs("Внимание! Восстановить статистику покупок после удаления будет невозможно!\rУдалить клиента?") &&
+                   titleIs(name),
+               ui::MsgResult::Ok);
+  }
+};
+
+TEST_F(DeleteTest, AnOrderOfTheClientForbidsTheDeletion) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0), cardSaldo(2, "Второй", 0)});
+  rec::ZakSha counter, order;
+  counter.Nom = 7;
+  counter.Kontr = 1;  // the numbering record is no order
+  order.Nom = 1;
+  order.Kontr = 2;
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, order});
+  const auto before = db.snapshot();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    s.onMsgBox(textIs("У клиента есть заказ, который сначала надо удалить!\r('Операции с товаром' -> 'Прочие' -> "
+                      "'Заказы')") &&
+                   iconIs(ui::Icon::Error) && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    // The numbering record names client 1, which has no order.
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    deleteQuestion("Первый");
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    u.closeBox(w);
+  });
+  EXPECT_NE(cards(Party::Client, 2024)[0].DataUdal, 0);
+  EXPECT_EQ(cards(Party::Client, 2024)[1].DataUdal, 0);
+}
+
+TEST_F(DeleteTest, DeletionFreesTheWholeChainAndKeepsTheDeletionDate) {
+  rec::Kontragent k = cardSaldo(1, "Первый", 0);
+  k.StatHead = 1;
+  putCards(Party::Client, 2024, {k, cardSaldo(2, "Второй", 0)});
+  putChain();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    u.click(w.chkShowDel);
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    deleteQuestion("Первый");
+    u.click(w.cmdDelPost);
+    // With the box ticked the row goes at once.
+    EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Второй", "0.00")}));
+    EXPECT_EQ(w.labDat2.caption(), "15-03-2024");
+    // Clear: the row stays as it was and the button restores.
+    u.click(w.chkShowDel);
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    deleteQuestion("Второй");
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.lstKli.list(rowOf(w.lstKli, 2)), row("Второй", "0.00"));
+    EXPECT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    EXPECT_TRUE(w.cmdDelPost.visible());
+    u.closeBox(w);
+  });
+  const auto after = cards(Party::Client, 2024);
+  EXPECT_EQ(after[0].DataUdal, base::dateSerial(2024, 3, 15));
+  EXPECT_EQ(after[0].StatHead, 0);
+  EXPECT_EQ(after[1].DataUdal, base::dateSerial(2024, 3, 15));
+  for (const rec::StatTow& r : db.get<rec::StatTow>("\\Stat\\KliSta2.dat")) EXPECT_EQ(r.Tow, 0);
+  std::vector<std::int32_t> freed;
+  for (const rec::DelNom& d : db.get<rec::DelNom>("\\Stat\\KliSta2.Del")) freed.push_back(d.Nom);
+  std::sort(freed.begin(), freed.end());
+  EXPECT_EQ(freed, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+TEST_F(DeleteTest, ABalanceGivenElsewhereAfterTheReloadRefusesTheDeletion) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    ASSERT_TRUE(w.cmdDelPost.visible());
+    putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 40)});  // another workstation's sale
+    deleteQuestion("Первый");
+    s.onMsgBox(textHas("не равно нулю") && textHas("40.00") && iconIs(ui::Icon::Error), ui::MsgResult::Ok);
+    u.click(w.cmdDelPost);
+    EXPECT_FALSE(w.cmdDelPost.visible());
+    EXPECT_EQ(w.labSaldo.caption(), "40.00");
+    // So does an order taken elsewhere while the question was open.
+    putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0)});
+    u.click(w.chkShowDel);  // reload
+    ASSERT_TRUE(w.cmdDelPost.visible());
+    s.onMsgBox(textHas("Удалить клиента?"), [&](const ui::MsgBoxRequest&) {
+      rec::ZakSha counter, order;
+      order.Nom = 1;
+      order.Kontr = 1;
+      db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, order});
+      return ui::MsgResult::Ok;
+    });
+    s.onMsgBox(textHas("У клиента есть заказ"), ui::MsgResult::Ok);
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, 0);
+}
+
+TEST_F(DeleteTest, AnotherWorkstationHoldingTheLockLeavesTheCard) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0)});
+  const auto before = db.snapshot();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    deleteQuestion("Первый");
+    {
+      BusyDatabase busy(*this);
+      u.click(w.cmdDelPost);
+    }
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    EXPECT_EQ(w.labDat2.caption(), "");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(DeleteTest, RestoreWantsADate) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Первый", 0, base::dateSerial(2024, 3, 1))});
+  const auto before = db.snapshot();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    ASSERT_EQ(w.cmdDelPost.caption(), "Восстановить");
+    const auto restoreQuestion = textIs(
+        "Первый\rДатой ввода будет установлена текущая дата для предоставления возможности замены его новым. "
+        "Восстановить?") && titleIs("Восстановление");
+    // Not a date: a beep, and the card stays deleted.
+    s.onMsgBox(restoreQuestion, ui::MsgResult::Ok);
+    answer("31-02-2024", "15-03-2024");
+    const int beeps = s.journal().beeps;
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(db.snapshot(), before);
+    // Cancelled questions write nothing either.
+    s.onMsgBox(restoreQuestion, ui::MsgResult::Cancel);
+    u.click(w.cmdDelPost);
+    s.onMsgBox(restoreQuestion, ui::MsgResult::Ok);
+    answer("..");
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(db.snapshot(), before);
+    // A date.
+    s.onMsgBox(restoreQuestion, ui::MsgResult::Ok);
+    answer("01-02-2024");
+    u.click(w.cmdDelPost);
+    EXPECT_EQ(w.cmdDelPost.caption(), "Удалить");
+    EXPECT_EQ(w.labDat2.caption(), "");
+    EXPECT_EQ(w.labDat1.caption(), "01.02.2024");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].DataUdal, 0);
+  EXPECT_EQ(cards(Party::Client, 2024)[0].DataOper, base::dateSerial(2024, 2, 1));
+}
+
+TEST_F(DeleteTest, AnEarlierYearOffersNeitherDeletionNorRestorationNorCorrection) {
+  putCards(Party::Client, 2023, {cardSaldo(1, "Живой", 0), cardSaldo(2, "Удален", 0, base::dateSerial(2023, 6, 1))});
+  folder(12, 2023);
+  accounts(Party::Client, 12, 2023, [&](Klient3& w, User& u) {
+    for (std::int32_t kod : {1, 2}) {
+      u.select(w.lstKli, rowOf(w.lstKli, kod));
+      EXPECT_FALSE(w.cmdDelPost.visible()) << kod;
+      EXPECT_FALSE(w.cmdSaldo.enabled()) << kod;
+      EXPECT_TRUE(w.cmdEdit.visible()) << kod;
+    }
+    u.closeBox(w);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Saldo corrections
+
+struct CorrectionCase {
+  const char* name;
+  Party party;
+  double stored, entered;
+  std::int16_t vid;  // of the account-card entry
+  double amount;
+  std::int16_t debit, credit;  // the turnover cells added to
+  std::int16_t dt, kt, oper;   // of the journal entry
+};
+
+class CorrectionTest : public AccountsTest, public ::testing::WithParamInterface<CorrectionCase> {};
+
+TEST_P(CorrectionTest, PostsTheDifferenceInTheWorkingMonth) {
+  const CorrectionCase& c = GetParam();
+  // May shown while July is worked: the postings go to July.
+  work(2024, 7, 18);
+  folder(5, 2024);
+  putCards(c.party, 2024, {cardSaldo(1, "Первый", 0), cardSaldo(2, "ООО \"Оченьдлинноеназвание фирмы\"", c.stored)});
+  putKrt(c.party, 5, 2024, {krt(2, 0, c.stored)});
+  accounts(c.party, 5, 2024, [&](Klient3& w, User& u) {
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    ASSERT_TRUE(w.cmdSaldo.enabled());
+    const std::string stored = core::forms::moneyText(money(c.stored));
+    const std::string entered = core::forms::moneyText(money(c.entered));
+    if (c.party == Party::Client) {
+      s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+      answer(entered, stored);
+      s.onMsgBox(textIs("Новое сальдо " + base::format(c.entered, "#,##0.00##") + "\rЗаписать?"), ui::MsgResult::Ok);
+      u.click(w.cmdSaldo);
+    } else {
+      u.click(w.cmdSaldo);
+      ASSERT_TRUE(w.panSaldo.visible());
+      EXPECT_EQ(u.whyUnreachable(w.cmdSaldo).empty(), false);  // the panel covers the card
+      answer(entered, stored);
+      s.onMsgBox(textIs("Новое сальдо " + base::format(c.entered, "#,##0.00##") + " Записать?") &&
+                     titleIs("Изменение сальдо"),
+                 ui::MsgResult::Ok);
+      u.dblClick(w.Label2[0]);
+      EXPECT_FALSE(w.panSaldo.visible());
+    }
+    EXPECT_EQ(w.labSaldo.caption(), base::format(c.entered, "#,##0.00##"));
+    // The month shown is May: its table has not moved.
+    EXPECT_EQ(w.labP0[5].caption(), "0.00");
+    EXPECT_EQ(w.labP0[6].caption(), "0.00");
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(c.party, 2024)[1].Saldo, money(c.entered));
+  EXPECT_EQ(krtFile(c.party, 5, 2024).size(), 1u);
+  const auto e = krtFile(c.party, 7, 2024);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Kontr, 2);
+  EXPECT_EQ(e[0].Vid, c.vid);
+  EXPECT_EQ(e[0].Sum, money(c.amount));
+  EXPECT_EQ(e[0].SumSeb, money(c.amount));
+  EXPECT_EQ(e[0].NomDok, 0.0f);
+  EXPECT_EQ(e[0].Data, base::dateSerial(2024, 7, 18));
+  EXPECT_EQ(e[0].Kurs, 2.0f);
+  const auto dwig = db.get<rec::Oborot>("\\072024\\Dwig.dwg");
+  ASSERT_EQ(dwig.size(), 19u);
+  for (std::size_t r : {std::size_t{0}, std::size_t{18}}) {
+    EXPECT_EQ((*dwig[r].sch(c.debit))[rec::OborotCell::Debet], money(c.amount)) << r;
+    EXPECT_EQ((*dwig[r].sch(c.credit))[rec::OborotCell::Kredit], money(c.amount)) << r;
+  }
+  const auto v = db.get<rec::VurnOper>("\\072024\\Vurn.vur");
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Nom, 1);
+  EXPECT_EQ(v[0].Oper, c.oper);
+  EXPECT_EQ(v[0].Dt, c.dt);
+  EXPECT_EQ(v[0].Kt, c.kt);
+  EXPECT_EQ(v[0].Sum, money(c.amount));
+  EXPECT_EQ(v[0].Sod, "ООО \"Оченьдлинноеназвание фи");
+  EXPECT_EQ(v[0].Data, base::dateSerial(2024, 7, 18));
+  EXPECT_EQ(v[0].Polz, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, CorrectionTest,
+    ::testing::Values(CorrectionCase{"ClientLowered", Party::Client, 1000, 400, 6, 600, 80, 62, 80, 62, 19},
+                      CorrectionCase{"ClientRaised", Party::Client, 100, 250.5, 5, 150.5, 62, 80, 62, 80, 19},
+                      CorrectionCase{"ClientSameSaldo", Party::Client, 1000, 1000, 6, 0, 80, 62, 62, 80, 19},
+                      CorrectionCase{"SupplierRaised", Party::Supplier, 500, 800, 5, 300, 80, 60, 80, 60, 18},
+                      CorrectionCase{"SupplierLowered", Party::Supplier, 500, 120, 6, 380, 60, 80, 60, 80, 18},
+                      CorrectionCase{"SupplierSameSaldo", Party::Supplier, 500, 500, 6, 0, 80, 60, 60, 80, 18}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountsTest, ClientSaldoChangedElsewhereIsShownAndAskedAgain) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 1000)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.labSaldo.caption(), "1 000.00");
+    // Another workstation posts while the window shows 1 000.
+    s.onMsgBox(textHas("Изменить сальдо?"), [&](const ui::MsgBoxRequest&) {
+      putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 900)});
+      return ui::MsgResult::Yes;
+    });
+    answer("400", "1000");
+    s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
+    s.onMsgBox(textHas("изменено на другом рабочем месте") && textHas("900.00"), ui::MsgResult::Ok);
+    answer("400", "900");
+    s.onMsgBox(textIs("Новое сальдо 400.00\rЗаписать?"), ui::MsgResult::Ok);
+    u.click(w.cmdSaldo);
+    EXPECT_EQ(w.labSaldo.caption(), "400.00");
+    // The warning is asked once per window; a number beyond the money range is refused.
+    answer("10000000000000000");
+    s.onMsgBox(textIs("Слишком большое число! Значение не записано."), ui::MsgResult::Ok);
+    u.click(w.cmdSaldo);
+    // Cancelled at the confirmation: nothing.
+    answer("1");
+    s.onMsgBox(textHas("Записать?"), ui::MsgResult::Cancel);
+    u.click(w.cmdSaldo);
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, money(400));
+  const auto e = krtFile(Party::Client, 3, 2024);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Vid, 6);
+  EXPECT_EQ(e[0].Sum, money(500));
+  const auto v = db.get<rec::VurnOper>("\\032024\\Vurn.vur");
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Sum, money(500));
+  // The card and its account card agree: 900 less the decrease of 500.
+  EXPECT_EQ(money(900) - e[0].Sum, cards(Party::Client, 2024)[0].Saldo);
+}
+
+TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
+  rec::Kontragent k = cardSaldo(2, "Поставщик", 500);
+  k.SumProd = money(100);
+  putCards(Party::Supplier, 2024, {cardSaldo(1, "Другой", 0), k});
+  auto batch = [](std::int16_t post, double ostatok, double zenPrix) {
+    rec::Partija p;
+    p.Post = post;
+    p.Ostatok = money(ostatok);
+    p.ZenPrix = money(zenPrix);
+    return p;
+  };
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(2, 3, 10.25), batch(1, 100, 100), batch(2, 1.5, 3.333), batch(2, 0, 7)});
+  const auto before = db.snapshot();
+  accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    EXPECT_EQ(w.labWypl.caption(), "100.00");
+    u.click(w.cmdSaldo);
+    // 3 × 10.25 = 30.75 and 1.5 × 3.333 = 4.9995 → 5.00
+    EXPECT_EQ(w.labTowOst.caption(), "35.75");
+    EXPECT_EQ(w.Label2[0].caption(), "500.00");
+    EXPECT_EQ(w.Label2[3].caption(), "100.00");
+    EXPECT_EQ(w.labSumErr.caption(), "464.25");
+    EXPECT_TRUE(w.labSumErr.visible());
+    // Cancelled: the panel stays, nothing written.
+    answer("..");
+    u.dblClick(w.Label2[0]);
+    EXPECT_TRUE(w.panSaldo.visible());
+    EXPECT_EQ(db.snapshot(), before);
+    // The amount payable: the card alone.
+    answer("464.25", "464.25");
+    s.onMsgBox(textIs("Сумма: 464.25 Записать?") && titleIs("Изменение суммы к выплате"), ui::MsgResult::Ok);
+    u.dblClick(w.Label2[3]);
+    EXPECT_FALSE(w.panSaldo.visible());
+    EXPECT_EQ(w.labWypl.caption(), "464.25");
+    u.click(w.cmdSaldo);
+    EXPECT_FALSE(w.labSumErr.visible());
+    // Choosing another supplier puts the panel away: its figures are not his.
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_FALSE(w.panSaldo.visible());
+    u.select(w.lstKli, rowOf(w.lstKli, 2));
+    u.click(w.cmdSaldo);
+    u.click(w.cmdHideSaldo);
+    EXPECT_FALSE(w.panSaldo.visible());
+    EXPECT_TRUE(w.lstKli.hasFocus());
+    u.closeBox(w);
+  });
+  const auto after = cards(Party::Supplier, 2024);
+  EXPECT_EQ(after[1].SumProd, money(464.25));
+  EXPECT_EQ(after[1].Saldo, money(500));
+  for (const char* f : {"032024/Post.Krt", "032024/Dwig.dwg", "032024/Vurn.vur"})
+    EXPECT_FALSE(fixtures::Db::exists(db.path(f))) << f;
+}
+
+// A write that fails anywhere in a correction undoes all of it and says so; the user can
+// then correct again.
+TEST_F(AccountsTest, AFailedWriteUndoesTheWholeCorrection) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 1000)});
+  db.put<rec::KrtOper>("\\032024\\Kli.Krt", {krt(1, 0, 1000)});
+  {
+    core::PostingLock lock;  // the lock file exists from the first posting on
+    ASSERT_TRUE(lock.take());
+    ASSERT_TRUE(lock.release());
+  }
+  const auto before = db.snapshot();
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    bool posted = false;
+    for (long k = 1; k <= 40 && !posted; ++k) {
+      bool failed = false;
+      if (k == 1) s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+      answer("400");
+      s.onMsgBox(textHas("Записать?"), [&](const ui::MsgBoxRequest&) {
+        fs::fault::failAt(k);
+        return ui::MsgResult::Ok;
+      });
+      s.onMsgBox(textHas("Не удалось записать изменение сальдо"), [&](const ui::MsgBoxRequest&) {
+        failed = true;
+        return ui::MsgResult::Ok;
+      });
+      u.click(w.cmdSaldo);
+      fs::fault::reset();
+      s.forgetScripts();
+      if (failed) {
+        EXPECT_EQ(db.snapshot(), before) << "failing write " << k;
+        EXPECT_EQ(w.labSaldo.caption(), "1 000.00");
+      } else {
+        posted = true;
+        EXPECT_GT(k, 5);  // the card, the account card, two turnover rows and the journal
+      }
+    }
+    EXPECT_TRUE(posted);
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, money(400));
+  EXPECT_EQ(krtFile(Party::Client, 3, 2024).size(), 2u);
+  EXPECT_EQ(db.get<rec::VurnOper>("\\032024\\Vurn.vur").size(), 1u);
+}
+
+TEST_F(AccountsTest, ListPrintout) {
+  rec::Kontragent a = cardSaldo(1, "Альфа", 1234567.89);
+  a.Adres = "  г. Москва, ул. Ленина, 1  ";
+  putCards(Party::Client, 2024, {a, cardSaldo(2, "Бета", 0), cardSaldo(3, "Вега", -15.5)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    PrintList p = w.PrintPartyList();
+    EXPECT_EQ(p.vidPech, 34);
+    EXPECT_EQ(p.fontName, "Courier New Cyr");
+    EXPECT_EQ(p.fontSize, 10);
+    const std::string rule = rep("\u2014", 70);
+    EXPECT_EQ(p.lines, (std::vector<std::string>{
+                           std::string(30, ' ') + "СПИСОК КЛИЕНТОВ", rule,
+                           " №          НАИМЕНОВАНИЕ, АДРЕС                           САЛЬДО ", rule,
+                           "1    " + base::padRight("Альфа", 45) + base::padLeft("1 234 567.89", 18),
+                           "    г. Москва, ул. Ленина, 1",
+                           "2    " + base::padRight("Бета", 45) + base::padLeft("0.00", 18), "    ",
+                           "3    " + base::padRight("Вега", 45) + base::padLeft("-15.50", 18), "    ", rule,
+                           std::string(20, ' ') + "Итого: " + base::padLeft("1 234 552.39", 18) + " руб.   "}));
+    // "Сальдо<>0": only the printed counterparts are numbered and summed.
+    u.click(w.chkSaldo);
+    p = w.PrintPartyList();
+    ASSERT_EQ(p.lines.size(), 10u);
+    EXPECT_EQ(p.lines[6], "2    " + base::padRight("Вега", 45) + base::padLeft("-15.50", 18));
+    EXPECT_EQ(p.lines[9], std::string(20, ' ') + "Итого: " + base::padLeft("1 234 552.39", 18) + " руб.   ");
+    u.closeBox(w);
+  });
+  // A saldo wider than its column widens the column, the rules and the heading.
+  putCards(Party::Client, 2024, {cardSaldo(1, "Альфа", 12345678901234.5)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    const PrintList p = w.PrintPartyList();
+    const std::string saldo = "12 345 678 901 234.50";
+    ASSERT_EQ(saldo.size(), 21u);
+    EXPECT_EQ(p.lines[1], rep("\u2014", 73));
+    EXPECT_EQ(p.lines[2], " №          НАИМЕНОВАНИЕ, АДРЕС                              САЛЬДО ");
+    EXPECT_EQ(p.lines[4], "1    " + base::padRight("Альфа", 45) + saldo);
+    EXPECT_EQ(p.lines[7], std::string(20, ' ') + "Итого: " + saldo + " руб.   ");
+    u.closeBox(w);
+  });
+}
+
+}  // namespace
+}  // namespace parties::test

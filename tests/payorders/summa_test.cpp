@@ -1,0 +1,160 @@
+// The sum box: the amount in words with kopecks in digits or in words, the bank's
+// written form when the box is left, and the other boxes of the order.
+#include "payorders/summa.h"
+#include "tests/payorders/support.h"
+
+namespace payorders::test {
+namespace {
+
+TEST_F(PayOrdersTest, AmountInWords) {
+  const struct {
+    const char* typed;
+    const char* digits;  // "Копейки числом" set
+    const char* words;   // clear
+  } cases[] = {
+      {"1500", "Одна тысяча пятьсот рублей", "Одна тысяча пятьсот рублей"},
+      {"1500=", "Одна тысяча пятьсот рублей", "Одна тысяча пятьсот рублей"},
+      {"1500-50", "Одна тысяча пятьсот рублей  50 копеек", "Одна тысяча пятьсот рублей пятьдесят копеек"},
+      {"1500.5", "Одна тысяча пятьсот рублей  50 копеек", "Одна тысяча пятьсот рублей пятьдесят копеек"},
+      {"21.01", "Двадцать один рубль 01 копейка", "Двадцать один рубль одна копейка"},
+      {"111.12", "Сто одиннадцать рублей  12 копеек", "Сто одиннадцать рублей двенадцать копеек"},
+      {"101000", "Сто одна тысяча рублей", "Сто одна тысяча рублей"},
+      {"2000000=", "Два миллиона рублей", "Два миллиона рублей"},
+      {"12", "Двенадцать рублей", "Двенадцать рублей"},
+      {"22", "Двадцать два рубля", "Двадцать два рубля"},
+      {"5000", "Пять тысяч рублей", "Пять тысяч рублей"},
+      {"0.5", "Рублей  50 копеек", "Рублей пятьдесят копеек"},
+      {"0-50", "Рублей  50 копеек", "Рублей пятьдесят копеек"},
+      {"2.02", "Два рубля 02 копейки", "Два рубля две копейки"},
+      {"1000000001.11", "Один миллиард один рубль  11 копеек", "Один миллиард один рубль одиннадцать копеек"},
+      {"999999999999.99",
+       "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот девяносто девять "
+       "тысяч девятьсот девяносто девять рублей  99 копеек",
+       "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот девяносто девять "
+       "тысяч девятьсот девяносто девять рублей девяносто девять копеек"},
+      {"0", "", ""},
+      {"-5", "", ""},
+      {"abc", "", ""},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (!f.Check1.checked()) u.click(f.Check1);
+    retype(f.Text1[13], c.typed);
+    EXPECT_EQ(f.Label3.text(), c.digits);
+    u.click(f.Check1);
+    EXPECT_EQ(f.Label3.text(), c.words);
+  }
+}
+
+TEST_F(PayOrdersTest, OneTrillionIsTooLarge) {
+  Form1& f = start();
+  u.type(f.Text1[13], "100000000000");
+  EXPECT_EQ(f.Label3.text(), "Сто миллиардов рублей");
+  // Each change of the box while the sum is too large says so again.
+  const auto tooLarge =
+      textIs("Сумма должна быть меньше одного триллиона рублей!") && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Error);
+  s.onMsgBox(tooLarge, ui::MsgResult::Ok);
+  u.type(f.Text1[13], "0");
+  EXPECT_EQ(f.Label3.text(), "Слишком большая сумма");
+  s.onMsgBox(tooLarge, ui::MsgResult::Ok);
+  s.onMsgBox(tooLarge, ui::MsgResult::Ok);  // "=" appended when the box is left
+  u.type(f.Text1[13], "5");
+  u.click(f.Text1[14]);
+  EXPECT_EQ(f.Text1[13].text(), "10000000000005=");
+  // It cannot be stored either.
+  s.onMsgBox(tooLarge, ui::MsgResult::Ok);
+  u.click(f.cmdSaveReestr);
+  EXPECT_FALSE(exists(kReestrFile));
+}
+
+TEST_F(PayOrdersTest, LeavingTheSumBoxWritesTheBankForm) {
+  const struct {
+    const char* typed;
+    bool pasted;
+    const char* shown;  // while the box has the focus
+    const char* left;   // after it is left
+    const char* words;
+  } cases[] = {
+      {"1500,5", false, "1500.5", "1500-50", "Одна тысяча пятьсот рублей  50 копеек"},
+      {"1500,5", true, "1500,5", "1500-50", "Одна тысяча пятьсот рублей  50 копеек"},
+      {"1500.567", false, "1500.567", "1500-57", "Одна тысяча пятьсот рублей  57 копеек"},
+      {"1500", false, "1500", "1500=", "Одна тысяча пятьсот рублей"},
+      {"1500-50", false, "1500-50", "1500-50", "Одна тысяча пятьсот рублей  50 копеек"},
+      {"1500=", false, "1500=", "1500=", "Одна тысяча пятьсот рублей"},
+      {"0.5", false, "0.5", "0-50", "Рублей  50 копеек"},
+      {"", false, "", "=", ""},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.pasted ? " pasted" : ""));
+    retype(f.Text1[13], "");
+    if (c.pasted)
+      f.Text1[13].setSelText(c.typed);  // no key is pressed
+    else if (*c.typed)
+      u.type(f.Text1[13], c.typed);
+    EXPECT_EQ(f.Text1[13].text(), c.shown);
+    u.click(f.Text1[14]);
+    EXPECT_EQ(f.Text1[13].text(), c.left);
+    EXPECT_EQ(f.Label3.text(), c.words);
+    // Leaving it again changes nothing.
+    u.click(f.Text1[13]);
+    u.click(f.Text1[14]);
+    EXPECT_EQ(f.Text1[13].text(), c.left);
+  }
+}
+
+TEST_F(PayOrdersTest, StoredSumFollowsTheSameReader) {
+  const struct {
+    rec::Cy stored;
+    const char* form;
+  } cases[] = {{fixtures::money(1500), "1500="},  {fixtures::money(1500.5), "1500-50"},
+               {fixtures::money(0.05), "0-05"},   {fixtures::money(-3.1), "-3-10"},
+               {rec::Cy::fromTicks(15000001), "1500-00"}};
+  for (const auto& c : cases) EXPECT_EQ(bankForm(c.stored), c.form);
+  for (const char* text : {"1500,5=", "1500-50=", "1500.50", " 1500 - 50"})
+    EXPECT_EQ(sumMoney(readSum(text)), fixtures::money(1500.5)) << text;
+}
+
+TEST_F(PayOrdersTest, HandEditedWordsLastUntilTheNextChange) {
+  Form1& f = start();
+  u.type(f.Text1[13], "12");
+  EXPECT_EQ(f.Label3.text(), "Двенадцать рублей");
+  retype(f.Label3, "Двенадцать рублей ровно");
+  EXPECT_EQ(f.Label3.text(), "Двенадцать рублей ровно");
+  u.click(f.Check1);
+  EXPECT_EQ(f.Label3.text(), "Двенадцать рублей");
+}
+
+TEST_F(PayOrdersTest, EnterMovesThroughTheBoxesAndClearEmptiesTheBudgetBoxes) {
+  Form1& f = start();
+  u.type(f.Text1[0], "7\r");
+  EXPECT_EQ(f.activeControl(), &f.Text1[1]);
+  u.type(f.Text1[1], "\r");
+  EXPECT_EQ(f.activeControl(), &f.cboVidPlat);
+  u.type(f.cboVidPlat, "\r");
+  EXPECT_EQ(f.activeControl(), &f.Text1[13]);
+  u.type(f.Text1[13], "5\r");
+  EXPECT_EQ(f.activeControl(), &f.Text1[14]);
+  EXPECT_EQ(f.Text1[13].text(), "5=");
+  u.type(f.Text1[14], "За товар\r");
+  EXPECT_EQ(f.Text1[14].text(), "За товар");  // no line break in the purpose
+  EXPECT_EQ(f.activeControl(), &f.Text1[15]);
+  u.type(f.Text1[19], "\r");
+  EXPECT_EQ(f.activeControl(), &f.Text1[20]);
+  const std::string purpose = "Оплата по счету № 5 \"Альфа";
+  retype(f.Text1[14], purpose);
+  s.onMsgBox(textIs("В этой строке отсутствуют закрывающие двойные кавычки: \"") && ui::test::iconIs(ui::Icon::Warning),
+             ui::MsgResult::Ok);
+  u.click(f.Text1[15]);
+  EXPECT_EQ(f.activeControl(), &f.Text1[14]);
+  EXPECT_EQ(f.Text1[14].text(), purpose);
+  u.type(f.Text1[14], "\"");
+
+  for (int k = 0; k < 7; ++k) u.type(f.Text2[k], std::to_string(k));
+  u.click(f.SSCommand1);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(f.Text2[k].text(), "") << k;
+}
+
+}  // namespace
+}  // namespace payorders::test

@@ -1,0 +1,296 @@
+// The VAT invoice as text and the hand-over of a document to the template companion.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "goods/towar.h"
+#include "platform/automation/exchange.h"
+#include "platform/base/text.h"
+#include "printing/invoice/print_scet_fakt.h"
+#include "printing/preview/frm_pr_nak.h"
+#include "printing/word/obmen_word.h"
+#include "tests/printing/printing_fixture.h"
+
+namespace printing::test {
+namespace {
+
+using ui::test::iconIs;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+rec::Cy cy(double v) { return rec::Cy::fromDouble(v); }
+
+class ScetFaktTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    auto& f = core::g().FirmRekw[1];
+    f.Naz = "ООО Фирма";
+    f.Adres = "Город";
+    f.Inn = "7701";
+    kats.resize(2);
+    kats[1].Naz = "Крупа";
+    goods.resize(4);
+    for (int k = 1; k <= 3; ++k) {
+      goods[k].Kat = 1;
+      goods[k].EdIzm = 1;
+    }
+    goods[1].Naz = "Рис";
+    goods[1].Nds = 18;
+    goods[2].Naz = "Гречка";
+    goods[2].Nds = 10;
+    goods[3].Naz = "Пшено";
+    goods[3].Nds = 20;
+    units.resize(3);
+    units[1].Naz = "шт";
+    units[2].Naz = "упак";
+    countries.resize(2);
+    countries[1].Naz = "Республика Беларусь";
+  }
+  void line(std::int32_t tow, double kol, double otp, std::int16_t stran = 0) {
+    rec::NaklSod l;
+    l.NomDok = 5;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.ZenOtp = cy(otp);
+    l.ZenPrix = cy(1);
+    l.Stran = stran;
+    l.TamDekl = "10000/1";
+    lines.push_back(l);
+  }
+  ScetFaktArgs args(std::int16_t direction = 1) {
+    ScetFaktArgs a;
+    a.direction = direction;
+    a.header.Nom = 5;
+    a.key = 5;
+    a.header.Vid = 1;
+    a.header.Data = base::dateSerial(2024, 1, 15);
+    a.header.NomDokTxt = " 17 ";
+    a.header.Kontr = 3;
+    a.lines = lines;
+    a.goods = goods;
+    a.categories = kats;
+    a.clientCard.NazPoln = "Клиент";
+    a.clientCard.Adres = "Улица";
+    a.clientCard.Inn = "5501";
+    a.supplierCard.NazPoln = "Поставщик";
+    a.supplierCard.Inn = "4401";
+    return a;
+  }
+  std::vector<std::string> build(const ScetFaktArgs& a) { return buildScetFakt(a, units, countries).lines; }
+  static const std::string* find(const std::vector<std::string>& v, const std::string& prefix) {
+    for (const auto& l : v)
+      if (l.rfind(prefix, 0) == 0) return &l;
+    return nullptr;
+  }
+  std::vector<rec::TowKat> kats;
+  std::vector<rec::Towar> goods;
+  std::vector<rec::SprNaz> units, countries;
+  std::vector<rec::NaklSod> lines;
+};
+
+TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
+  line(1, 2, 59, 1);
+  line(2, 1, 11);
+  line(3, 1, 12);
+  goods[2].EdIzm = 0;   // unit 0: unit 1, and the caller's table updated
+  goods[3].EdIzm = 2;   // a four-letter unit shows three
+  const auto v = build(args());
+  const std::string* rice = find(v, "  Крупа Рис");
+  ASSERT_NE(rice, nullptr);
+  EXPECT_EQ(*rice, "  Крупа Рис" + std::string(33, '.') + " шт" + "      2," + "    50,00" + " " + "      100,00" + "   " +
+                       "     18" + "       18,00" + "         118,00" + " Республика" + " " + "10000/1" +
+                       std::string(18, ' '));
+  EXPECT_EQ(base::charCount(*rice), 151u);
+  EXPECT_EQ(goods[2].EdIzm, 1);
+  EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 45, 3), " шт");
+  EXPECT_EQ(base::mid(*find(v, "  Крупа Пшено"), 45, 3), "упа");
+  EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 115, 11), std::string(11, ' '));
+  EXPECT_EQ(*find(v, "  СЧЕТ-ФАКТУРА"), "  СЧЕТ-ФАКТУРА № 17 от 15-01-2024");
+  // Totals: group 0 all, 10 % and the group above 10 with its mixed rates.
+  auto sums = [](double wo, double t, double w) {
+    return base::padLeft(base::format(wo, "0.00"), 15) + std::string(7, ' ') + base::padLeft(base::format(t, "0.00"), 15) +
+           base::padLeft(base::format(w, "0.00"), 15);
+  };
+  EXPECT_NE(find(v, "  Всего к оплате: " + std::string(44, ' ') + sums(120, 21, 141)), nullptr);
+  EXPECT_NE(find(v, "  " + std::string(41, ' ') + "В т.ч. по НДС 10%: " + sums(10, 1, 11)), nullptr);
+  EXPECT_NE(find(v, "  " + std::string(41, ' ') + "       по НДС 18%: " + sums(110, 20, 130)), nullptr);
+  // The bars of the head.
+  const std::string* head = find(v, "          Наименование товара");
+  ASSERT_NE(head, nullptr);
+  const std::u32string h = base::toU32(*head);
+  std::vector<std::size_t> bars;
+  for (std::size_t i = 0; i < h.size(); ++i)
+    if (h[i] == U'|') bars.push_back(i + 1);
+  EXPECT_EQ(bars, (std::vector<std::size_t>{44, 48, 55, 64, 79, 83, 90, 100, 115, 125}));
+}
+
+TEST_F(ScetFaktTest, RatesVatModeAndLabels) {
+  struct Case {
+    const char* name;
+    std::vector<int> goodsCodes;
+    std::int16_t vatMode;
+    const char* label;
+    double g2tax;
+  } cases[] = {{"only 20", {3}, 1, "20", 2}, {"18 and 20", {1, 3}, 1, "18", 9 + 2}, {"без НДС", {1, 3}, 2, "18", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    for (int g : c.goodsCodes) line(g, 1, g == 1 ? 59 : 12);
+    const auto v = build([&] {
+      ScetFaktArgs a = args();
+      a.vatMode = c.vatMode;
+      return a;
+    }());
+    const std::string* g2 = find(v, "  " + std::string(41, ' ') + "       по НДС " + c.label + "%: ");
+    ASSERT_NE(g2, nullptr);
+    EXPECT_EQ(base::trim(base::mid(*g2, 85, 15)), base::format(c.g2tax, "0.00"));
+    if (c.vatMode == 2) {
+      EXPECT_EQ(base::mid(*find(v, "  Крупа Рис"), 81, 7), "     00");
+    }
+  }
+}
+
+TEST_F(ScetFaktTest, HeaderBlocks) {
+  // Receipt from a supplier, firm without KPP.
+  auto v = build(args(0));
+  EXPECT_NE(find(v, "  ИНН/КПП продавца:4401"), nullptr);
+  EXPECT_NE(find(v, "  ИНН:7701"), nullptr);
+  core::g().FirmRekw[1].Kpp = "7702";
+  v = build(args(0));
+  EXPECT_NE(find(v, "  ИНН: 7701/7702"), nullptr);
+  // A special counterpart: the buyer alone.
+  ScetFaktArgs a = args(1);
+  a.header.Kontr = 30000;
+  v = build(a);
+  const std::string* buyer = find(v, "  ПОКУПАТЕЛЬ:");
+  ASSERT_NE(buyer, nullptr);
+  EXPECT_EQ(*buyer, "  ПОКУПАТЕЛЬ: ");
+  EXPECT_EQ(*(buyer + 1), "  " + std::string(149, '='));
+  EXPECT_NE(find(v, "  Грузополучатель и его адрес: Клиент Улица"), nullptr);
+}
+
+TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
+  line(1, 1, 5);
+  line(40, 1, 7, 1);   // no such goods
+  line(1, 1, 5, 9);    // no such country
+  // Stran.dat missing, EdIzm.dat empty: after the call it holds exactly "шт".
+  fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+  s.onMsgBox(textIs("Товары с кодами 40, 1 не найдены в справочнике. Проверьте документ.") && titleIs("Проверьте!"),
+             ui::MsgResult::Ok);
+  std::string text;
+  s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User& u) {
+    text = f.Text1.text();
+    EXPECT_EQ(f.Text1.tag, "22");
+    u.menu(f.mnuEnd);
+  });
+  PrintScetFakt(args());
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Stran.dat")));
+  const auto units = db.get<rec::SprNaz>("EdIzm.dat");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].Kod, 1);
+  EXPECT_EQ(units[0].Naz, "шт");
+  const std::string unknown = "\r\n  40" + std::string(40, '.') + "   " + "      1," + "     7,00" + " " + "        7,00" + "   " +
+                              "     00" + "        0,00" + "           7,00" + std::string(11, ' ') + " " + "10000/1" + std::string(18, ' ') + "\r\n";
+  EXPECT_NE(text.find(unknown), std::string::npos) << text;
+
+  // An invoice too long for the preview is refused.
+  lines.assign(500, lines[0]);
+  s.onMsgBox(textIs(kScetFaktTooLong) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  PrintScetFakt(args());
+}
+
+// ---- the hand-over to the companion ----
+
+class ExportTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    setCompanionStarter([this](std::string_view name, const std::vector<std::string>& args) {
+      started.push_back({std::string(name), args});
+      if (failStart) throw base::VbError(53);
+    });
+  }
+  void TearDown() override {
+    setCompanionStarter({});
+    PrintingTest::TearDown();
+  }
+  struct Start {
+    std::string name;
+    std::vector<std::string> args;
+  };
+  std::vector<Start> started;
+  bool failStart = false;
+  std::string sod() const { return fixtures::Db::readBytes(db.appPath("Sod.txt")); }
+};
+
+TEST_F(ExportTest, BytesOfSodTxt) {
+  fixtures::Db::writeBytes(db.appPath("scetfak.odt"), "x");  // letter case ignored
+  ASSERT_TRUE(runWordExport(scetFakExport("ScetFak.odt"), [](office::SodText& t) {
+    t.value("шт");
+    t.value("a~b");
+    t.value("a`b");
+    t.value("a\r\nb");
+    t.value("\u4e2d");  // no Windows-1251 form
+    t.column({"1", "2", "3"});
+  }));
+  EXPECT_EQ(sod(), std::string("\xF8\xF2\r\na~b\r\na'b\r\na  b\r\n?\r\n1`2`3\r\n\r\n"));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].name, "Dorvix8");
+  EXPECT_EQ(started[0].args, (std::vector<std::string>{db.appPath("scetfak.odt")}));
+}
+
+TEST_F(ExportTest, FailuresLeaveSodTxtAndStartNothing) {
+  fixtures::Db::writeBytes(db.appPath("Sod.txt"), "old\r\n");
+  // A missing template: its message, Sod.txt untouched.
+  s.onMsgBox(textIs("Не найден файл шаблона " + db.appPath("Nakladn8.odt") + "\r") && titleIs("Внимание!") &&
+                 iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  EXPECT_FALSE(runWordExport(nakladnExport(), [](office::SodText& t) { t.value("new"); }));
+  EXPECT_EQ(sod(), "old\r\n");
+  EXPECT_TRUE(started.empty());
+
+  // A read-only Sod.txt is replaced.
+  fixtures::Db::writeBytes(db.appPath("Nakladn8.odt"), "x");
+  ASSERT_EQ(::chmod(db.appPath("Sod.txt").c_str(), 0444), 0);
+  EXPECT_TRUE(runWordExport(nakladnExport(), [](office::SodText& t) { t.value("new"); }));
+  EXPECT_EQ(sod(), "new\r\n\r\n");
+  EXPECT_EQ(started.size(), 1u);
+
+  // The companion missing: its message, Sod.txt holds the new document.
+  failStart = true;
+  s.onMsgBox(textIs("Не найден файл 'Dorvix8.exe'") && titleIs("Ошибка!") && iconIs(ui::Icon::Error), ui::MsgResult::Ok);
+  EXPECT_FALSE(runWordExport(nakladnExport(), [](office::SodText& t) { t.value("newer"); }));
+  EXPECT_EQ(sod(), "newer\r\n\r\n");
+}
+
+TEST_F(ExportTest, AFolderWithBlanksAndAnUnwritableFolder) {
+  const std::string app = db.root() + "/Program Files";
+  fixtures::Db::makeDir(app);
+  core::g().PathApp = app;
+  fixtures::Db::writeBytes(app + "/Scet2.odt", "x");
+  EXPECT_TRUE(runWordExport(scetExport(), [](office::SodText& t) { t.value("1"); }));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].args, (std::vector<std::string>{app + "/Scet2.odt"}));
+
+  // Write-protected for an ordinary user: runs as that user in a child process.
+  fixtures::Db::writeBytes(app + "/Sod.txt", "old\r\n");
+  ASSERT_EQ(::chmod(app.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(db.root().c_str(), 0755), 0);
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        int messages = 0;
+        s.onMsgBox(ui::test::textHas("Не удалось записать файл"), [&](const ui::MsgBoxRequest&) {
+          ++messages;
+          return ui::MsgResult::Ok;
+        });
+        const bool ran = runWordExport(scetExport(), [](office::SodText& t) { t.value("new"); });
+        std::_Exit(!ran && messages == 1 && started.size() == 1 && fixtures::Db::readBytes(app + "/Sod.txt") == "old\r\n" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::chmod(app.c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace printing::test

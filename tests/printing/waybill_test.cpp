@@ -1,0 +1,470 @@
+// The waybill as text and as list items: column variants, rows, totals, the party
+// blocks, the list form's differences and what PrintNakl shows.
+#include <gtest/gtest.h>
+
+#include "platform/base/text.h"
+#include "printing/preview/f_prn_lst.h"
+#include "printing/preview/frm_pr_nak.h"
+#include "printing/waybill/nastr_nakl.h"
+#include "printing/waybill/print_nakl.h"
+#include "tests/printing/printing_fixture.h"
+
+namespace printing::test {
+namespace {
+
+using ui::test::iconIs;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+rec::Cy cy(double v) { return rec::Cy::fromDouble(v); }
+
+struct Tables {
+  std::vector<rec::TowGrup> groups;
+  std::vector<rec::TowKat> kats;
+  std::vector<rec::Towar> goods;
+  std::vector<rec::NaklSod> lines;
+  Tables() {
+    groups.resize(3);
+    groups[1].Naz = "Продукты";
+    groups[2].Naz = "тара";
+    kats.resize(3);
+    kats[1].Grup = 1;
+    kats[1].Naz = "Крупа";
+    kats[2].Grup = 2;
+    kats[2].Naz = "Ящик";
+    goods.resize(5);
+    auto item = [&](int k, int kat, const char* naz, int nds, double pack) {
+      goods[k].Kod = k;
+      goods[k].Kat = static_cast<std::int16_t>(kat);
+      goods[k].Naz = naz;
+      goods[k].Nds = static_cast<std::int16_t>(nds);
+      goods[k].KolUpak = cy(pack);
+    };
+    item(1, 1, "Рис", 0, 0);
+    item(2, 2, "деревянный", 0, 0);
+    item(3, 1, "Гречка", 0, 0);
+    item(4, 2, "пластиковый", 0, 0);
+  }
+  void line(std::int32_t key, std::int32_t tow, double kol, double prix, double otp, double wozw = 0) {
+    rec::NaklSod l;
+    l.NomDok = key;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.ZenPrix = cy(prix);
+    l.ZenOtp = cy(otp);
+    l.KolWozw = cy(wozw);
+    lines.push_back(l);
+  }
+};
+
+rec::NastrNakl settings() {
+  rec::NastrNakl s;
+  s.NamDoc = "НАКЛАДНАЯ";
+  s.Zen2 = true;
+  s.Itogo[2] = true;
+  s.Itogo[4] = true;
+  s.Itog2 = "Итого";
+  s.Mem = "";
+  return s;
+}
+
+// A table row: " ", a number cell of digits, " ".
+bool isRow(const std::string& l) {
+  if (l.size() < 9 || l[0] != ' ' || l[7] != ' ') return false;
+  const std::string cell = l.substr(1, 6);
+  return cell.find_first_not_of(' ') != std::string::npos && cell.find_first_not_of(" 0123456789") == std::string::npos;
+}
+
+class WaybillTest : public PrintingTest {
+ protected:
+  void SetUp() override {
+    PrintingTest::SetUp();
+    auto& f = core::g().FirmRekw[1];
+    f.Naz = "ООО Фирма";
+    f.Adres = "Город";
+    f.WalRub = "руб.";
+    f.WalKop = "коп.";
+    f.Inn = "7701";
+    f.Bank = "Банк";
+    f.Bik = "0445";
+    f.RSchet = "4070";
+    f.KorSchet = "3010";
+    f.Okonh = "71";
+    f.Okpo = "12";
+  }
+  NaklArgs args(std::int16_t family = 1, std::int16_t vid = 1) {
+    NaklArgs a;
+    a.settingsPath = db.appPath(family ? "PrintRas.con" : "PrintPri.con");
+    a.header.Nom = 7;
+    a.key = 7;
+    a.header.Vid = vid;
+    a.header.Data = base::dateSerial(2024, 1, 15);
+    a.header.NomDokTxt = "15";
+    a.header.Kurs = 1;
+    a.family = family;
+    a.lines = t.lines;
+    a.goods = t.goods;
+    a.categories = t.kats;
+    a.groups = t.groups;
+    a.receiver.NazPoln = "Клиент";
+    a.receiver.Adres = "Улица";
+    a.sender.NazPoln = "Поставщик";
+    a.sender.Adres = "Склад";
+    return a;
+  }
+  static const std::string* find(const NaklDoc& d, const std::string& prefix) {
+    for (const auto& l : d.lines)
+      if (l.rfind(prefix, 0) == 0) return &l;
+    return nullptr;
+  }
+  Tables t;
+};
+
+TEST(NaklColumns, EightVariantsAndTheListHead) {
+  struct Case {
+    bool both, mest, upak;
+    double size;
+    int w;
+    std::size_t head;
+  } cases[] = {{true, true, true, 9, 115, 110},   {true, true, false, 9, 107, 102},
+               {true, false, true, 9, 108, 103},  {true, false, false, 9, 101, 93},
+               {false, true, true, 10, 93, 88},   {false, true, false, 11, 86, 80},
+               {false, false, true, 10, 86, 80},  {false, false, false, 11.25, 78, 71}};
+  for (const Case& c : cases) {
+    for (bool zen1 : {false, true}) {
+      if (c.both && !zen1) continue;
+      rec::NastrNakl s;
+      s.Zen1 = c.both || zen1;
+      s.Zen2 = c.both;
+      s.Mest = c.mest;
+      s.Upak = c.upak;
+      const NaklColumns v = naklColumns(s, NaklForm::Text);
+      EXPECT_EQ(v.fontSize, c.size);
+      EXPECT_EQ(v.width, c.w);
+      EXPECT_EQ(base::charCount(v.head), c.head);
+      const std::size_t listHead = c.both && !c.mest && !c.upak ? 95 : c.head;
+      EXPECT_EQ(base::charCount(naklColumns(s, NaklForm::List).head), listHead);
+    }
+  }
+}
+
+TEST_F(WaybillTest, WholeTextOfASmallDispatch) {
+  t.line(7, 1, 0.125, 10, 12.35);
+  t.line(7, 3, 0.125, 10, 12.35);
+  t.line(9, 3, 5, 1, 1);  // another note
+  t.line(7, 1, 0.125, 10, 12.35);
+  rec::NastrNakl s = settings();
+  s.Itogo[4] = false;
+  const NaklDoc d = buildNakl(args(), s, NaklForm::Text);
+  const std::string eq = "  " + std::string(78, '=');
+  std::string dashes = "  ";
+  for (int i = 0; i < 78; ++i) dashes += "\u2014";
+  const std::vector<std::string> want = {
+      std::string(37, ' ') + "НАКЛАДНАЯ",
+      std::string(35, ' ') + "от 15-01-2024",
+      std::string(42, ' '),
+      "  От кого: " + base::padRight("ООО Фирма", 100),
+      "           " + base::padRight("Город", 100),
+      "  Кому:    Клиент",
+      "           Улица",
+      eq,
+      "     №      Наименование товара                     Кол-во     Цена      Сумма",
+      eq,
+      "      1 Крупа Рис................................  0,125     12,35        1,54",
+      "      2 Крупа Гречка.............................  0,125     12,35        1,54",
+      "      3 Крупа Рис................................  0,125     12,35        1,54",
+      dashes,
+      std::string(30, ' ') + "Итого: 4руб. 62коп.",
+      std::string(21, ' ') + "НДС не облагается. Используется УСН.",
+      "",
+      "",
+      "",
+      " "};
+  EXPECT_EQ(d.lines, want);
+  EXPECT_FALSE(d.refused);
+  EXPECT_FALSE(d.priceWarning);
+  EXPECT_TRUE(d.missingGoods.empty());
+}
+
+TEST_F(WaybillTest, RowsContainersReturnsAndSort) {
+  t.line(7, 2, 1, 1, 2);   // container
+  t.line(7, 1, 0, 1, 2);   // zero quantity: left out, its number kept
+  t.line(7, 3, 2, 1, 2, 2);  // fully returned when returns count
+  t.line(7, 4, 1, 1, 2);   // container, apart from the first
+  {
+    const NaklDoc d = buildNakl(args(), settings(), NaklForm::Text);
+    int tara = 0;
+    std::vector<std::string> numbers;
+    for (const auto& l : d.lines) {
+      if (l == "        ТАРА:") ++tara;
+      if (isRow(l))
+        numbers.push_back(base::trim(l.substr(1, 6)));
+    }
+    EXPECT_EQ(tara, 1);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "3", "4"}));
+    EXPECT_FALSE(d.returnsSeen);
+    ASSERT_NE(find(d, "      1 Ящик деревянный"), nullptr);
+    EXPECT_NE(find(d, "      1 Ящик деревянный"), &d.lines.front());
+  }
+  {
+    NaklArgs a = args();
+    a.withReturns = true;
+    const NaklDoc d = buildNakl(a, settings(), NaklForm::Text);
+    EXPECT_TRUE(d.returnsSeen);
+    EXPECT_EQ(find(d, "      3 Крупа Гречка"), nullptr);
+  }
+  {
+    // Sorted by category name and goods name joined without a blank.
+    Tables u;
+    u.kats[1].Naz = "А";
+    u.goods[1].Naz = "БГ";
+    u.kats[2].Naz = "АБ";
+    u.goods[2].Naz = "В";
+    u.line(7, 1, 1, 1, 1);
+    u.line(7, 2, 1, 1, 1);
+    NaklArgs a = args();
+    a.lines = u.lines;
+    a.goods = u.goods;
+    a.categories = u.kats;
+    rec::NastrNakl s = settings();
+    s.Sort = true;
+    const NaklDoc d = buildNakl(a, s, NaklForm::Text);
+    const std::string* first = find(d, "      1 ");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rfind("      1 АБ В", 0), 0u) << *first;
+  }
+}
+
+TEST_F(WaybillTest, AmountsDiscountsMarkupAndRates) {
+  t.line(7, 1, 1, 12.5, 0);
+  struct Case {
+    double discount;
+    const char* want;  // the discount line trimmed, "-" none, "" a blank line
+  } cases[] = {{-1234.50, "Клиенту была предоставлена скидка на сумму 1234руб. 50коп."}, {0, nullptr}, {10, ""}};
+  rec::NastrNakl s = settings();
+  s.Itogo[3] = true;
+  for (const Case& c : cases) {
+    NaklArgs a = args();
+    a.discount = cy(c.discount);
+    const NaklDoc d = buildNakl(a, s, NaklForm::Text);
+    // The markup line: sold under cost, and on a receipt total of 12.50.
+    const std::string* mk = nullptr;
+    for (const auto& l : d.lines)
+      if (l.find("Сумма торговой наценки") != std::string::npos) mk = &l;
+    ASSERT_NE(mk, nullptr);
+    EXPECT_EQ(base::trim(*mk), "Сумма торговой наценки: (-100,00%)  -12руб. 50коп.");
+    // Lines after the markup and before the two empty footer lines.
+    std::size_t i = static_cast<std::size_t>(mk - d.lines.data()) + 1;
+    if (!c.want) {
+      EXPECT_EQ(d.lines[i], "");
+      EXPECT_EQ(d.lines[i + 1], "");
+      EXPECT_EQ(d.lines[i + 2], "");
+    } else if (*c.want == 0) {
+      EXPECT_EQ(d.lines[i], std::string(39, ' '));
+      EXPECT_EQ(d.lines[i + 1], "");
+    } else {
+      EXPECT_EQ(base::trim(d.lines[i]), c.want);
+    }
+  }
+  {
+    // No receipt total: the percentage is left out, the amount kept.
+    Tables u;
+    u.line(7, 1, 1, 0, 3);
+    NaklArgs a = args();
+    a.lines = u.lines;
+    const NaklDoc d = buildNakl(a, s, NaklForm::Text);
+    bool seen = false;
+    for (const auto& l : d.lines)
+      if (base::trim(l) == "Сумма торговой наценки: 3руб. 00коп.") seen = true;
+    EXPECT_TRUE(seen);
+  }
+  {
+    // Conventional units: rate exactly 1 keeps the national words; rate 0 is refused.
+    NaklArgs a = args();
+    a.currency = 2;
+    a.header.Kurs = 1;
+    EXPECT_NE(find(buildNakl(a, s, NaklForm::Text), std::string(30, ' ') + "Итого: 0руб. 00коп."), nullptr);
+    a.header.Kurs = 2;
+    EXPECT_NE(find(buildNakl(a, s, NaklForm::Text), std::string(31, ' ') + "Итого: 0.00 у.е."), nullptr);
+    a.header.Kurs = 0;
+    const NaklDoc d = buildNakl(a, s, NaklForm::Text);
+    ASSERT_TRUE(d.refused);
+    EXPECT_EQ(*d.refused, kZeroRate);
+    EXPECT_TRUE(d.lines.empty());
+  }
+  EXPECT_EQ(amountText(cy(-0.5), 1), "-0руб. 50коп.");
+  EXPECT_EQ(amountText(cy(7), 3), "7.00 у.е.");
+  EXPECT_EQ(centred(std::string(10, 'x'), 6), std::string(10, 'x'));
+  EXPECT_EQ(centred("ab", 7), "  ab");  // (7 - 2) / 2 = 2.5 → 2
+  EXPECT_EQ(centred("ab", 9), "    ab");  // 3.5 → 4
+}
+
+TEST_F(WaybillTest, PartyBlocks) {
+  auto& f = core::g().FirmRekw[1];
+  core::g().Sklady.assign(2, rec::SprNaz{});
+  core::g().Sklady[1].Naz = "Склад 1";
+  struct Case {
+    const char* name;
+    std::int16_t family, vid;
+    bool wnutr, post, kli;
+    const char* kpp;
+    std::vector<std::string> want;
+  };
+  const std::string firmNaz = base::padRight("ООО Фирма", 100), firmAdr = base::padRight("Город", 100);
+  const std::vector<Case> cases = {
+      {"internal receipt", 0, 1, true, true, true, "", {"  От кого: " + firmNaz, "  Кому: " + base::padRight("Склад 1", 30)}},
+      {"external receipt, plain", 0, 1, false, false, false, "",
+       {"  От кого: Поставщик", "           Склад", "  Кому:    " + firmNaz, "           " + firmAdr}},
+      {"external receipt, requisites", 0, 1, false, true, true, "",
+       {"  От кого: Поставщик", "           Склад", "           БАНК: ПБанк  БИК: " + base::padRight("П1", 15),
+        "           Р/счет: П2  Кор.счет: " + base::padRight("П3", 20),
+        "           ИНН: П4  Код по ОКОНХ: П5  Код по ОКПО: П6", "  Кому:    " + firmNaz, "           " + firmAdr,
+        "           БАНК: Банк  БИК:" + base::padRight("0445", 13),
+        "           Р/счет: 4070  Кор.счет: " + base::padRight("3010", 20),
+        "           ИНН: 7701  Код по ОКОНХ: 71  Код по ОКПО: " + base::padRight("12", 12)}},
+      {"dispatch, firm with KPP", 1, 1, false, true, true, "7702",
+       {"  От кого: " + firmNaz, "           " + firmAdr, "           БАНК: Банк БИК:" + base::padRight("0445", 13),
+        "           Р/счет: 4070  Кор.счет: " + base::padRight("3010", 20),
+        "           ИНН: 7701/7702  Код по ОКОНХ: 71  Код по ОКПО: " + base::padRight("12", 12),
+        "  Кому:    Клиент", "           Улица", "           БАНК: КБанк  БИК: " + base::padRight("К1", 15),
+        "           Р/счет: К2  Кор.счет: " + base::padRight("К3", 20),
+        "           ИНН: К4  Код по ОКОНХ: К5 Код по ОКПО: " + base::padRight("К6", 15)}},
+      {"dispatch of kind 2", 1, 2, false, false, true, "",
+       {"  От кого: " + firmNaz, "           " + firmAdr, "  Кому:    Клиент", "           Улица",
+        "           БАНК: КБанк  БИК: " + base::padRight("К1", 15),
+        "           Р/счет :К2  Кор.счет: " + base::padRight("К3", 20),
+        "           ИНН: К4  Код по ОКОНХ: К5  Код по ОКПО: " + base::padRight("К6", 15)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.Kpp = c.kpp;
+    NaklArgs a = args(c.family, c.vid);
+    a.header.Skl = 1;
+    a.sender.Bank = "ПБанк";
+    a.sender.Bik = "П1";
+    a.sender.RSchet = "П2";
+    a.sender.KorSchet = "П3";
+    a.sender.Inn = "П4";
+    a.sender.Okonh = "П5";
+    a.sender.Okpo = "П6";
+    a.receiver.Bank = "КБанк";
+    a.receiver.Bik = "К1";
+    a.receiver.RSchet = "К2";
+    a.receiver.KorSchet = "К3";
+    a.receiver.Inn = "К4";
+    a.receiver.Okonh = "К5";
+    a.receiver.Okpo = "К6";
+    rec::NastrNakl s = settings();
+    s.Wnutr = c.wnutr;
+    s.Post = c.post;
+    s.Kli = c.kli;
+    const NaklDoc d = buildNakl(a, s, NaklForm::Text);
+    const std::vector<std::string> got(d.lines.begin() + 3, d.lines.begin() + 3 + static_cast<long>(c.want.size()));
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(d.lines[3 + c.want.size()].substr(0, 4), "  ==");
+  }
+}
+
+TEST_F(WaybillTest, ListForm) {
+  // Packs: 0.5 and 0.9 give 0; 12 with q 30 gives 2; 1.5 with q 2.5 gives 1.
+  t.goods[1].KolUpak = cy(0.5);
+  t.goods[3].KolUpak = cy(0.9);
+  t.goods[2].KolUpak = cy(12);
+  t.goods[4].KolUpak = cy(1.5);
+  t.goods[4].Naz = "очень длинное название пластикового ящика для овощей";
+  t.line(7, 1, 3, 1, 1);
+  t.line(7, 3, 3, 1, 1);
+  t.line(7, 2, 30, 1, 1);
+  t.line(7, 4, 2.5, 1, 1);
+  t.line(7, 1, 12, 1, 1);
+  rec::NastrNakl s = settings();
+  s.Upak = true;
+  s.Zen2 = false;
+  for (std::int16_t vid : {1, 2, 4}) {
+    const NaklDoc d = buildNakl(args(1, vid), s, NaklForm::List);
+    EXPECT_EQ(d.lines[0], std::string(41, ' ') + "НАКЛАДНАЯ");
+    EXPECT_EQ(d.lines[1], std::string(39, ' ') + "от 15-01-2024");
+    if (vid == 2)
+      EXPECT_EQ(d.lines[2], std::string(37, ' ') + "(Возврат товаров)");
+    else
+      EXPECT_EQ(d.lines[2].rfind("  От кого:", 0), 0u);
+  }
+  const NaklDoc d = buildNakl(args(), s, NaklForm::List);
+  std::vector<std::string> rows;
+  for (const auto& l : d.lines)
+    if (isRow(l)) rows.push_back(l);
+  ASSERT_GE(rows.size(), 5u);
+  // Cells after the number and the 41-character name: pack size, packs, quantity.
+  auto tail = [](const std::string& l) { return base::mid(l, 50); };
+  EXPECT_EQ(tail(rows[0]), "  0,5    0      3");
+  EXPECT_EQ(tail(rows[1]), "  0,9    0      3");
+  EXPECT_EQ(tail(rows[2]), "   12    2     30");
+  // The long name takes two items; the numbers stand in the same columns on the second.
+  EXPECT_EQ(rows[3].rfind("      4 Ящик очень длинное название", 0), 0u) << rows[3];
+  const std::string& second = d.lines[static_cast<std::size_t>(&rows[3] - rows.data())];
+  (void)second;
+  bool found = false;
+  for (std::size_t i = 0; i + 1 < d.lines.size(); ++i)
+    if (d.lines[i] == rows[3]) {
+      EXPECT_EQ(d.lines[i + 1].substr(0, 8), "        ");
+      EXPECT_EQ(tail(d.lines[i + 1]), "  1,5    1    2,5");
+      found = true;
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(tail(rows.back()), "  0,5    0     12");
+  // Neither signature: a blank item, then the note item (empty with an empty note).
+  ASSERT_GE(d.lines.size(), 2u);
+  EXPECT_EQ(d.lines[d.lines.size() - 2], " ");
+  EXPECT_EQ(d.lines.back(), "");
+  // The price warning: the list form for kind 2 only, the text form for the others.
+  s.Zen1 = true;
+  EXPECT_TRUE(buildNakl(args(1, 2), s, NaklForm::List).priceWarning);
+  EXPECT_FALSE(buildNakl(args(1, 1), s, NaklForm::List).priceWarning);
+  EXPECT_FALSE(buildNakl(args(1, 2), s, NaklForm::Text).priceWarning);
+  EXPECT_TRUE(buildNakl(args(1, 1), s, NaklForm::Text).priceWarning);
+  EXPECT_FALSE(buildNakl(args(0, 1), s, NaklForm::Text).priceWarning);
+  // The journal's routing.
+  EXPECT_FALSE(naklGoesToList(99));
+  EXPECT_TRUE(naklGoesToList(100));
+}
+
+TEST_F(WaybillTest, UnknownCodesWarnAndTooLongIsRefused) {
+  t.line(7, 1, 1, 1, 5);
+  t.line(7, 40, 1, 1, 7);  // no such goods
+  t.goods[3].Kat = 99;     // no such category
+  t.line(7, 3, 1, 1, 1);
+  writeNastrNakl(db.appPath("PrintRas.con"), settings());
+  NaklArgs a = args();
+  s.onMsgBox(textIs("Товары с кодами 40, 3 не найдены в справочнике. Проверьте документ.") && titleIs("Проверьте!"),
+             ui::MsgResult::Ok);
+  std::string text;
+  s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User& u) {
+    text = f.Text1.text();
+    EXPECT_EQ(f.Text1.tag, "21");
+    u.menu(f.mnuEnd);
+  });
+  PrintNakl(a);
+  EXPECT_NE(text.find("\r\n      2 40.......................................     1,      7,00        7,00\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n      3 Гречка...................................     1,      1,00        1,00\r\n"), std::string::npos);
+
+  // 1200 rows do not fit: refused, nothing shown.
+  Tables big;
+  for (int i = 0; i < 1200; ++i) big.line(7, 1, 1, 1, 1);
+  a.lines = big.lines;
+  s.onMsgBox(textIs(kNaklTooLong) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  PrintNakl(a);
+  // The list form takes them all.
+  std::size_t items = 0;
+  s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User& u) {
+    items = static_cast<std::size_t>(f.List1.listCount());
+    EXPECT_EQ(f.List1.tag, "27");
+    u.menu(f.mnuEnd);
+  });
+  PrintNaklList(a);
+  EXPECT_GT(items, 1200u);
+}
+
+}  // namespace
+}  // namespace printing::test

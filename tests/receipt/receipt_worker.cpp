@@ -1,0 +1,128 @@
+// A workstation that finishes one receipt in a process of its own, so that the tests
+// can make it fail or die at any write and run two at once.
+//
+//   receipt_worker full <db> <program folder> none|fail|kill <k>
+//       continues unfinished receipt 5 of the full database, adds a line and posts it
+//       (paid at once, with a settlement date);
+//   receipt_worker two <db> <program folder> <supplier> <go file>
+//       posts a two-line receipt of the supplier once <go file> exists.
+//
+// The finishing question is answered Yes, the busy question Retry, every other box OK.
+// The program folder receives messages.txt (one line per box other than the finishing
+// question) and result.txt: "<posted 0|1> <writes> <note kept 0|1>".
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/fs/fault.h"
+#include "platform/ui/app.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/headless/harness.h"
+#include "receipt/post.h"
+#include "tests/receipt/support.h"
+
+namespace {
+
+// Answers every box as a patient user and writes the messages down.
+class Answers : public ui::Backend {
+ public:
+  explicit Answers(std::string log) : log_(std::move(log)) {}
+  void attach(ui::Control&) override {}
+  void update(ui::Control&, ui::Prop) override {}
+  void detach(ui::Control&) override {}
+  void runModal(ui::Form&) override {}
+  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
+    switch (r.buttons) {
+      case ui::Buttons::YesNoCancel:
+      case ui::Buttons::YesNo: return ui::MsgResult::Yes;
+      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      default: break;
+    }
+    std::string text = r.text;
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::ofstream(log_, std::ios::app) << text << "\n";
+    return ui::MsgResult::Ok;
+  }
+  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
+  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
+  void doEvents() override {}
+  void beep() override {}
+  void setPointer(ui::Pointer) override {}
+  ui::Size screenSize() const override { return {15360, 11520}; }
+  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
+
+ private:
+  std::string log_;
+};
+
+bool sameNote(const receipt::PriemNakl& a, const receipt::PriemNakl& b) {
+  if (a.KolStr() != b.KolStr() || a.SumPrix != b.SumPrix || a.Wrem.Nom != b.Wrem.Nom || a.Sha.raw != b.Sha.raw)
+    return false;
+  for (int i = 1; i <= a.KolStr(); ++i)
+    if (a.line(i).Part != b.line(i).Part || a.line(i).Kol != b.line(i).Kol) return false;
+  return true;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: receipt_worker full|two <db> <program folder> ...\n");
+    return 5;
+  }
+  const std::string scenario = argv[1], db = argv[2], prog = argv[3];
+  Answers answers(prog + "/messages.txt");
+  ui::app().setBackend(&answers);
+  receipt_test::connect(db, prog);
+
+  receipt::PriemNakl note;
+  receipt::PriemParam par;
+  if (scenario == "full") {
+    note = receipt_test::fullNote();
+    par = receipt_test::fullParam();
+    const std::string mode = argv[4];
+    const long k = std::atol(argv[5]);
+    fs::fault::reset();
+    if (mode == "fail") fs::fault::failAt(k);
+    if (mode == "kill") fs::fault::killAt(k);
+  } else if (scenario == "two") {
+    const auto post = static_cast<std::int16_t>(std::atoi(argv[4]));
+    note.Post = post;
+    note.DataDok = receipt_test::workDate();
+    note.addLine(receipt_test::line(post, 2, 10 * post, 15 * post, 9 * post));
+    note.addLine(receipt_test::line(post + 10, 3, post, 2 * post, post));
+    std::ofstream(prog + "/ready") << "1";
+    while (!std::filesystem::exists(argv[5])) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::fault::reset();
+  } else {
+    return 5;
+  }
+  const receipt::PriemNakl before = note;
+  const bool posted = receipt::FinishPriem(note, par);
+  const long writes = fs::fault::writes();
+  fs::fault::reset();
+  const bool kept = posted ? note.KolStr() == 0 : sameNote(note, before);
+  std::ofstream(prog + "/result.txt") << (posted ? 1 : 0) << " " << writes << " " << (kept ? 1 : 0) << "\n";
+  ui::app().setBackend(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "receipt_worker: %s\n", e.what());
+    return 5;
+  }
+}
