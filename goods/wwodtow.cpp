@@ -103,55 +103,57 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   setShowInTaskbar(false);
   setSize(4890, 5955);
 
+  // The panel's heading ("Ввод нового товара", "Редактирование товара") runs along its
+  // top edge, above the fields.
   panelRedTow.move(0, 0, 4830, 5560);
   panelRedTow.setCaption("");
-  Label1.move(120, 120, 1200, 255);
+  Label1.move(120, 330, 1200, 255);
   Label1.setCaption("Код товара");
-  labKodTow.move(1380, 90, 1000, 285);
+  labKodTow.move(1380, 300, 1000, 285);
   labKodTow.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  Label2.move(120, 450, 1500, 255);
+  Label2.move(120, 630, 1500, 255);
   Label2.setCaption("Товарная группа");
-  labGrup.move(1620, 420, 3060, 285);
+  labGrup.move(1620, 600, 3060, 285);
   labGrup.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  Label3.move(120, 780, 1400, 255);
+  Label3.move(120, 960, 1400, 255);
   Label3.setCaption("Категория");
-  Combo1.move(1620, 750, 3060, 315);
+  Combo1.move(1620, 930, 3060, 315);
   Combo1.setStyle(ui::ComboBox::Style::DropDownList);
   Combo1.setSorted(true);
-  Label4.move(120, 1110, 4560, 255);
+  Label4.move(120, 1275, 4560, 255);
   Label4.setCaption("Наименование, сорт, цвет, вес(объем), производитель...");
-  txtWwodNaz.move(120, 1380, 4560, 315);
+  txtWwodNaz.move(120, 1515, 4560, 315);
   txtWwodNaz.setMaxLength(static_cast<int>(kTowNazLen));
-  chkPrice.move(120, 1770, 2400, 255);
+  chkPrice.move(120, 1875, 2400, 255);
   chkPrice.setCaption("Печатать в прайс-листе");
-  chkSost.move(2580, 1770, 2100, 255);
+  chkSost.move(2580, 1875, 2100, 255);
   chkSost.setCaption("Составная продукция");
-  Label5.move(120, 2130, 2100, 255);
+  Label5.move(120, 2205, 2100, 255);
   Label5.setCaption("Ед.измерен. на складе");
-  cboEdS.move(2280, 2100, 1920, 315);
+  cboEdS.move(2280, 2175, 1920, 315);
   cboEdS.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEd.move(4260, 2100, 420, 315);
+  cmdEd.move(4260, 2175, 420, 315);
   cmdEd.setCaption("...");
   cmdEd.setToolTipText("Справочник единиц измерений");
-  Label6.move(120, 2490, 2800, 255);
+  Label6.move(120, 2550, 2800, 255);
   Label6.setCaption("Последняя цена прихода");
-  labZen1.move(3000, 2460, 1680, 285);
+  labZen1.move(3000, 2520, 1680, 285);
   labZen1.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  Label7.move(120, 2820, 2800, 255);
+  Label7.move(120, 2865, 2800, 255);
   Label7.setCaption("Отпускная цена за ед.изм.склада");
-  txtZenTow.move(3000, 2790, 1680, 315);
+  txtZenTow.move(3000, 2835, 1680, 315);
   txtZenTow.setToolTipText("Цена отпуска со склада за ед.измер.");
-  Label8.move(120, 3180, 2800, 255);
+  Label8.move(120, 3195, 2800, 255);
   Label8.setCaption("НДС %");
-  textNds.move(3000, 3150, 1680, 315);
+  textNds.move(3000, 3165, 1680, 315);
   textNds.setText("18");
-  Label9.move(120, 3540, 2800, 255);
+  Label9.move(120, 3525, 2800, 255);
   Label9.setCaption("Кол-во ед. в упаковке");
-  txtUpKol.move(3000, 3510, 1680, 315);
-  Label10.move(120, 3900, 2800, 255);
+  txtUpKol.move(3000, 3495, 1680, 315);
+  Label10.move(120, 3855, 2800, 255);
   Label10.setCaption("Минимальный запас (лимит)");
-  txtLimit.move(3000, 3870, 1680, 315);
-  Frame1.move(120, 4230, 4560, 840);
+  txtLimit.move(3000, 3825, 1680, 315);
+  Frame1.move(120, 4185, 4560, 840);
   Frame1.setCaption("Основное место хранения");
   Label11.move(120, 240, 780, 255);
   Label11.setCaption("Стеллаж");
@@ -167,16 +169,16 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   txtOtxod.move(2700, 480, 1740, 285);
   txtOtxod.setText("0");
   txtOtxod.setToolTipText("Норма отходов при изготовлении");
-  cmdZapTow.move(120, 5130, 1440, 375);
+  cmdZapTow.move(120, 5115, 1440, 375);
   cmdZapTow.setCaption("Записать");
-  cmdOtkazNewTow.move(1680, 5130, 1440, 375);
+  cmdOtkazNewTow.move(1680, 5115, 1440, 375);
   cmdOtkazNewTow.setCaption("Отказаться");
-  cmdDelTow.move(3240, 5130, 1440, 375);
+  cmdDelTow.move(3240, 5115, 1440, 375);
   cmdDelTow.setCaption("Удалить");
   cmdDelTow.setVisible(false);
 
   layOutEdIzmPanel(panEdIzm, lstEd, cmdAddEd, cmdEditEd, cmdCancelAddEd, cmdEd,
-                   {.left = 120, .top = 1740, .width = 4560, .height = 2880, .listWidth = 2880, .listHeight = 2400,
+                   {.left = 120, .top = 1845, .width = 4560, .height = 2880, .listWidth = 2880, .listHeight = 2400,
                     .buttonLeft = 3120, .buttonWidth = 1320, .buttonStep = 480});
 
   SSFrame3.move(4920, 0, 6180, 5560);
@@ -306,6 +308,8 @@ void WwodTow::formLoad() {
     KodKat = static_cast<std::int16_t>(std::clamp<std::int32_t>(std::abs(KodTow), 0, 32767));
     TekTow = rec::Towar{};
     Combo1.setEnabled(false);
+    // A new item gets its ingredients once it is saved and opened again.
+    cmdAddIngr.setEnabled(false);
     trySilently([this] { cboEdS.setListIndex(0); });
     panelRedTow.setCaption("Ввод нового товара");
   } else {
@@ -502,7 +506,7 @@ void WwodTow::cmdDelTow_Click() {
   rec::Towar deleted;
   try {
     const auto f = towarFile();
-    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63, "no such goods item");
+    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63);
     rec::Towar r = f.read(KodTow);
     markDeleted(r);
     f.write(KodTow, r);
@@ -641,6 +645,7 @@ void WwodTow::ZagrListIngr2() {
 }
 
 void WwodTow::cmdAddIngr_Click() {
+  if (KodTow < 1) return;  // no composition before the item is saved
   std::int32_t preset = 0;
   if (NomIngr >= 1 && NomIngr <= KolSost) preset = SpisSost[static_cast<std::size_t>(NomIngr)].Ingr;
   KodIngr = ParamWybTow(preset);
@@ -650,6 +655,12 @@ void WwodTow::cmdAddIngr_Click() {
 }
 
 void WwodTow::AddTowIngr() {
+  // Rows belong to a saved item: a new card has no code yet (KodTow holds minus the
+  // category), and a row for it would never be freed.
+  if (KodTow < 1) {
+    ui::app().beep();
+    return;
+  }
   for (std::int32_t i = 1; i <= KolSost; ++i)
     if (SpisSost[static_cast<std::size_t>(i)].Ingr == KodIngr) {
       ui::msgBox("Этот ингредиент уже есть в составе!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");

@@ -13,8 +13,12 @@
 
 namespace goods {
 
-// The slots of the protocol ParamKartTow (the hidden labels labTow and labOk of the
-// main window): the opener writes the request, the card writes its answer.
+// The slots of the protocol ParamKartTow: the one way to the goods card for every
+// window that opens it (catalogue, receipt, marketing, orders, certificates). The
+// opener writes the request, the card writes its answer; the names keep those of the
+// main window's hidden labels labTow and labOk that the protocol was once carried in
+// (the main window no longer has them). Openers normally call ParamKartTowNew or
+// ParamKartTowEdit below, which fill the request, show the card and read the answer.
 struct KartTowSlots {
   // "-1": this opening offers deletion. The card reads it once at its opening and
   // puts "0" back, so a later opening never inherits the offer.

@@ -94,32 +94,32 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   txtWwodNaz.move(120, 1380, 6780, 315);
   txtWwodNaz.setMaxLength(static_cast<int>(kNazLen));
 
-  lblEdS.move(120, 1830, 2220, 255);
+  lblEdS.move(120, 1830, 2520, 255);
   lblEdS.setCaption("Ед.измерен. на складе");
-  cboEdS.move(2400, 1800, 1740, 315);
+  cboEdS.move(2700, 1800, 1500, 315);
   cboEdS.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEd.move(4200, 1800, 375, 315);
+  cmdEd.move(4260, 1800, 375, 315);
   cmdEd.setCaption("...");
   cmdEd.setToolTipText("Справочник единиц измерений");
 
-  lblZen1.move(120, 2220, 2220, 255);
+  lblZen1.move(120, 2220, 2520, 255);
   lblZen1.setCaption("Последняя цена прихода");
-  labZen1.move(2400, 2190, 1740, 285);
+  labZen1.move(2700, 2190, 1500, 285);
   labZen1.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  lblZenTow.move(120, 2580, 2220, 255);
+  lblZenTow.move(120, 2580, 2520, 255);
   lblZenTow.setCaption("Отпускная цена за еденицу изм.");
-  txtZenTow.move(2400, 2550, 1740, 315);
+  txtZenTow.move(2700, 2550, 1500, 315);
   txtZenTow.setToolTipText("Цена отпуска со склада за ед.измер.");
-  lblNds.move(120, 2940, 2220, 255);
+  lblNds.move(120, 2940, 2520, 255);
   lblNds.setCaption("НДС %");
-  textNds.move(2400, 2910, 1740, 315);
+  textNds.move(2700, 2910, 1500, 315);
   textNds.setText("18");
-  lblUpKol.move(120, 3300, 2220, 255);
+  lblUpKol.move(120, 3300, 2520, 255);
   lblUpKol.setCaption("Кол-во ед. в упаковке");
-  txtUpKol.move(2400, 3270, 1740, 315);
-  lblLimit.move(120, 3660, 2220, 255);
+  txtUpKol.move(2700, 3270, 1500, 315);
+  lblLimit.move(120, 3660, 2520, 255);
   lblLimit.setCaption("Минимальный запас (лимит)");
-  txtLimit.move(2400, 3630, 1740, 315);
+  txtLimit.move(2700, 3630, 1500, 315);
   chkPrice.move(120, 4050, 4020, 255);
   chkPrice.setCaption("Печатать в прайс-листе");
 

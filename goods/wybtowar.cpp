@@ -297,6 +297,22 @@ std::string WybTowar::lineOf(const rec::Towar& t) const {
 }
 
 void WybTowar::ZagrListTow() {
+  if (filling_) {
+    refillAsked_ = true;
+    return;
+  }
+  struct Filling {
+    bool& flag;
+    explicit Filling(bool& f) : flag(f) { flag = true; }
+    ~Filling() { flag = false; }
+  } filling(filling_);
+  do {
+    refillAsked_ = false;
+    fillListTow();
+  } while (refillAsked_ && isLoaded());
+}
+
+void WybTowar::fillListTow() {
   ui::Application& a = ui::app();
   ListTow.clear();
   cmdWyb.setVisible(false);
@@ -439,6 +455,7 @@ void WybTowar::refreshTowar(std::int32_t kod) {
 }
 
 void WybTowar::cmdWwodTow_Click() {
+  if (filling_) return;  // a fill is running: its lists are not there yet
   labTow.setCaption(std::to_string(-static_cast<std::int32_t>(TekKat)));
   ui::unload<WwodTow2>();
   WwodTow2& card = ui::form<WwodTow2>();
@@ -458,6 +475,7 @@ void WybTowar::cmdWwodTow_Click() {
 }
 
 void WybTowar::cmdRedTow_Click() {
+  if (filling_) return;
   labTow.setCaption(std::to_string(TekKodTow));
   ui::unload<WwodTow2>();
   WwodTow2& card = ui::form<WwodTow2>();
@@ -484,6 +502,7 @@ void WybTowar::cmdRedTow_Click() {
 // Groups and categories
 
 void WybTowar::cmdNewGru_Click() {
+  if (filling_) return;
   const Otvet o = askNewGrup(grKat, Okno::Wybor);  // tells the user itself
   if (o.itog != Itog::Done) return;
   const int at = cboGrup.addItem(o.Naz);
@@ -493,6 +512,7 @@ void WybTowar::cmdNewGru_Click() {
 }
 
 void WybTowar::cmdRedGru_Click() {
+  if (filling_) return;
   const std::int16_t kod = TekGrup;
   const Otvet o = askRenameGrup(grKat, Okno::Wybor, kod);  // tells the user itself
   if (o.itog != Itog::Done) return;
@@ -504,6 +524,7 @@ void WybTowar::cmdRedGru_Click() {
 }
 
 void WybTowar::cmdWwodKat_Click() {
+  if (filling_) return;
   const Otvet o = askNewKat(grKat, Okno::Wybor, TekGrup);  // tells the user itself
   if (o.itog != Itog::Done) return;
   const int at = cboKat.addItem(o.Naz);
@@ -515,6 +536,7 @@ void WybTowar::cmdWwodKat_Click() {
 }
 
 void WybTowar::cmdRedKat_Click() {
+  if (filling_) return;
   const rec::TowKat* k = grKat.kat(TekKat);
   if (!k) return;
   panRedKat.zorder(0);
@@ -530,8 +552,9 @@ void WybTowar::cmdRedKat_Click() {
 }
 
 void WybTowar::closeRedKat() {
-  panRedKat.zorder(1);
   panIngr.setEnabled(true);
+  panRedKat.zorder(1);  // behind the main panel: neither seen nor used
+  core::forms::tryFocus(cboKat);
 }
 
 void WybTowar::ZapKat() {

@@ -74,8 +74,12 @@ class WybTowar : public ui::Form {
   void ZagrGrKatTow();
   // Fills the category list for TekGrup and selects its first entry.
   void ZagrCboKat();
-  // Fills the goods list for TekGrup and TekKat.
+  // Fills the goods list for TekGrup and TekKat. The fill lets window events run; a
+  // fill asked for meanwhile (a group or category chosen) is held back and runs when
+  // this one has ended, for the group and category chosen then.
   void ZagrListTow();
+  // True while the goods list is being filled.
+  bool filling() const { return filling_; }
   void cboKat_Click();
   // Searches the lines by name from position `start` (wrapping once); may set it to 0.
   void Find(std::int32_t& start);
@@ -107,6 +111,10 @@ class WybTowar : public ui::Form {
   // Re-reads record `kod` of the goods file into VseTow (growing the copy to the file
   // when the file holds more records now).
   void refreshTowar(std::int32_t kod);
+  void fillListTow();
+
+  bool filling_ = false;
+  bool refillAsked_ = false;
 };
 
 // Opens the chooser with `preset` selected (0 = none) and returns the code of the

@@ -116,8 +116,6 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   Help1.setBevel(2);
   Help1.setAlignment(ui::Align::Left);
   Timer1.setInterval(1000);
-  labTow.setVisible(false);
-  labOk.setVisible(false);
   mnuMDI.setVisible(false);
   mnuUser.setVisible(false);
   // Windows of parts of the program still to come: their entries and buttons stay
@@ -332,7 +330,9 @@ About::About() : ui::Form("About") {
   setBorder(ui::Border::FixedDialog);
   setMinButton(false);
   setMaxButton(false);
-  setSize(3450, 4320);
+  // The picture and the text panel under it fill the window: its client area is made
+  // to hold both whole (a window 3450 × 4320 outside would cut the panel's line).
+  setClientSize(3435, 3555 + 675);
   setBackColor(ui::Colors::ButtonFace);
   Picture1.move(0, 0, 3435, 3555);
   Picture1.setBorderStyle(0);

@@ -4,6 +4,11 @@
 // carries the toolbar, the status line, the working-date, clock and rate panels, the
 // menu of reference books and settings, and the parameter slots other windows use.
 // Also the author window About.
+//
+// The goods card's protocol ParamKartTow (once the hidden labels labTow and labOk of
+// this window) lives in goods::kartTowSlots(): a window that opens the goods card
+// calls goods::ParamKartTowNew / ParamKartTowEdit, or writes its request into those
+// typed slots and reads the answer from them. This window has no controls for it.
 #include <optional>
 #include <string>
 
@@ -25,8 +30,6 @@ class MDIForm1 : public ui::MdiForm {
   ui::Label panKurs{Panel3D2, "panKurs"};   // the current rate
   ui::Panel Help1{*this, "Help1"};          // the status line
   ui::Timer Timer1{*this, "Timer1"};
-  ui::Label labTow{*this, "labTow"};  // ParamKartTow: the goods code and mode
-  ui::Label labOk{*this, "labOk"};    // ParamKartTow: the goods card's answer
 
   ui::Menu mnuMDI{*this, "mnuMDI", std::string("Меню")};
   ui::Menu mnuSpraw{mnuMDI, "mnuSpraw", std::string("Справочники")};

@@ -99,32 +99,34 @@ FrmRekvisit::FrmRekvisit() : ui::Form("frmRekvisit") {
   }
   SSPanel1.move(60, 1005, 6870, 4260);
 
-  // The firm's fields on the page, in rows; each caption sits above its box.
+  // The firm's fields on the page, in rows; each caption sits above its box. Places
+  // are given on the window and taken onto the page.
+  const ui::Twips pageX = SSPanel1.left(), pageY = SSPanel1.top();
   struct Place {
     int box;
     ui::Twips x, y, w;
   };
   const Place places[] = {{0, 120, 1290, 6750},  {1, 120, 1830, 6750},  {13, 120, 2370, 6750}, {14, 120, 2910, 6750},
-                          {7, 120, 3450, 1050},  {16, 1320, 3450, 1020}, {8, 2460, 3450, 1080}, {9, 3660, 3450, 1080},
-                          {10, 4860, 3450, 2010}, {3, 120, 3990, 1200},  {4, 1440, 3990, 1980}, {2, 3540, 3990, 3330},
+                          {7, 120, 3450, 1050},  {16, 1320, 3450, 1020}, {8, 2460, 3450, 1260}, {9, 3780, 3450, 1140},
+                          {10, 4980, 3450, 1890}, {3, 120, 3990, 1200},  {4, 1440, 3990, 1980}, {2, 3540, 3990, 3330},
                           {5, 120, 4530, 2160},  {6, 2400, 4530, 2160},  {15, 4680, 4530, 2190}};
   int label = 0;
   for (const FieldBox& f : kFields) {
     for (const Place& p : places) {
       if (p.box != f.box) continue;
-      Text1[f.box].move(p.x, p.y, p.w, 285);
+      Text1[f.box].move(p.x - pageX, p.y - pageY, p.w, 285);
       Text1[f.box].setMaxLength(f.maxLength);
       if (f.box == 16) break;  // KPP stands beside INN behind "/", under the INN caption
-      Label1[label].move(p.x, p.y - 225, p.w, 225);
+      Label1[label].move(p.x - pageX, p.y - 225 - pageY, p.w, 225);
       Label1[label].setCaption(f.caption);
       Label1[label].setForeColor(kDarkBlue);
       Label1[label].setBackStyle(ui::Label::BackStyle::Transparent);
       ++label;
     }
   }
-  Label1[label].move(1185, 3480, 120, 255);
+  Label1[label].move(1185 - pageX, 3480 - pageY, 120, 255);
   Label1[label++].setCaption("/");
-  Check3D1.move(120, 4905, 4500, 285);
+  Check3D1.move(120 - pageX, 4905 - pageY, 4500, 285);
   Check3D1.setEncoding(ui::CheckBox::Encoding::ZeroMinusOne);
   Check3D1.setCaption("Предприятие облагается НДС");
 

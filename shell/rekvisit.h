@@ -21,10 +21,14 @@ class FrmRekvisit : public ui::Form {
   ui::Button cmdHelp1{*this, "cmdHelp1"};
   ui::ControlArray<ui::OptionButton> optRekw{*this, "optRekw", 2};
   ui::ControlArray<ui::Panel> Label4{*this, "Label4", 2};  // the two tabs
-  ui::Panel SSPanel1{*this, "SSPanel1"};                    // the page behind the firm's fields
-  ui::ControlArray<ui::Label> Label1{*this, "Label1", 20};  // captions of the fields
-  ui::ControlArray<ui::TextBox> Text1{*this, "Text1", 17};
-  ui::CheckBox Check3D1{*this, "Check3D1"};
+  ui::Panel SSPanel1{*this, "SSPanel1"};  // the page that holds the firm's fields
+  // Captions of the fields: 0-14 on the page, 15-19 those of the settings below it.
+  ui::ControlArray<ui::Label> Label1{
+      "Label1", {{SSPanel1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}}, {*this, {15, 16, 17, 18, 19}}}};
+  // The firm's fields on the page; 11 and 12 (the currency words) below it.
+  ui::ControlArray<ui::TextBox> Text1{
+      "Text1", {{SSPanel1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {*this, {11, 12}}, {SSPanel1, {13, 14, 15, 16}}}};
+  ui::CheckBox Check3D1{SSPanel1, "Check3D1"};
   ui::TextBox txtProc{*this, "txtProc"};
   ui::Frame SSFrame1{*this, "SSFrame1"};
   ui::ControlArray<ui::OptionButton> optAvto{SSFrame1, "optAvto", 2};

@@ -1,5 +1,8 @@
 #include "core/forms/baza_connect.h"
 
+#include <optional>
+#include <string>
+
 #include "core/connect.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -27,6 +30,21 @@ bool fullPathOrWarn(const std::string& path) {
   return false;
 }
 
+// The width of a path in PathDire.dat: a longer one would be stored cut, and the cut
+// name would then be the folder created and used.
+constexpr std::size_t kPathLen = 150;
+
+// A path the user typed, as it is stored: refused (with a message) when it does not
+// fit the list's record; blanks around it are dropped when only they are too many.
+std::optional<std::string> storedPathOrWarn(const std::string& path) {
+  if (base::charCount(path) <= kPathLen) return path;
+  if (base::charCount(base::trim(path)) <= kPathLen) return base::trim(path);
+  ui::msgBox("Путь к базе данных длиннее " + std::to_string(kPathLen) +
+                 " знаков и не может быть сохранен в списке баз данных. Укажите более короткий путь.",
+             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return std::nullopt;
+}
+
 }  // namespace
 
 BazaConnect::BazaConnect() : ui::Form("BazaConnect") {
@@ -40,15 +58,15 @@ BazaConnect::BazaConnect() : ui::Form("BazaConnect") {
 
   Label1.move(90, 150, 1335, 255);
   Label1.setCaption("Наименование:");
-  labName.move(1470, 105, 3135, 315);
+  labName.move(1470, 105, 3075, 315);
   labName.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  cmdEditName.move(4710, 90, 1275, 345);
+  cmdEditName.move(4620, 90, 1395, 345);
   cmdEditName.setCaption("Редактировать");
   Label2.move(90, 615, 1335, 255);
   Label2.setCaption("Путь к базе:");
-  cboPath.move(1470, 570, 3135, 315);
+  cboPath.move(1470, 570, 3075, 315);
   cboPath.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEditPatch.move(4710, 555, 1275, 345);
+  cmdEditPatch.move(4620, 555, 1395, 345);
   cmdEditPatch.setCaption("Редактировать");
   cmdAdd.move(90, 1200, 1380, 420);
   cmdAdd.setCaption("Добавить");
@@ -200,12 +218,15 @@ void BazaConnect::addEntry() {
     return;
   }
   if (!forms::storableOrWarn(name)) return;
-  const std::string path = WwodText("Ввод новой базы данных", "Введите путь к базе:", "", 0, 0);
-  if (path == ".." || base::trim(path).empty()) {
+  const std::string reply = WwodText("Ввод новой базы данных", "Введите путь к базе:", "", 0, 0);
+  if (reply == ".." || base::trim(reply).empty()) {
     ui::app().beep();
     return;
   }
-  if (!forms::storableOrWarn(path) || !fullPathOrWarn(path)) return;
+  if (!forms::storableOrWarn(reply) || !fullPathOrWarn(reply)) return;
+  const std::optional<std::string> stored = storedPathOrWarn(reply);
+  if (!stored) return;
+  const std::string& path = *stored;
 
   int n = 0;
   for (int k = 1; k <= KolBaz && n == 0; ++k)
@@ -220,7 +241,7 @@ void BazaConnect::addEntry() {
   rec::BazaPath b;
   b.Kod = static_cast<std::int16_t>(n);
   b.Naz = base::left(name, 48);
-  b.Path = base::left(path, 150);
+  b.Path = path;
   if (n >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(n) + 1);
   const rec::BazaPath before = entries[n];
   const int tekBefore = TekBaza;
@@ -233,7 +254,7 @@ void BazaConnect::addEntry() {
   }
   if (n > KolBaz) KolBaz = n;
   TekPath = path;
-  cboPath.addItem(base::left(path, 150));
+  cboPath.addItem(path);
   cboPath.setItemData(cboPath.newIndex(), n);
   cboPath.setListIndex(cboPath.newIndex());
 }
@@ -288,14 +309,16 @@ void BazaConnect::editPath() {
                                      std::string(kAdminWarning) + "\rВведите путь к базе данных:",
                                      cboPath.list(cboPath.listIndex()), 0, 0);
   if (reply == ".." || !forms::storableOrWarn(reply) || !fullPathOrWarn(reply)) return;
+  const std::optional<std::string> path = storedPathOrWarn(reply);
+  if (!path) return;
   TekBaza = n;
   const std::string before = entries[n].Path;
-  entries[n].Path = base::left(reply, 150);
+  entries[n].Path = *path;
   if (!ZapBazaPath()) {
     entries[n].Path = before;
     return;
   }
-  cboPath.setList(cboPath.listIndex(), base::left(reply, 150));
+  cboPath.setList(cboPath.listIndex(), *path);
   chooseLine();
 }
 

@@ -57,6 +57,11 @@ Parol::Parol() : ui::Form("parol") {
   for (int i : {1, 3}) Label1[i].setFontSize(24);
 
   Load = [this] { loadWindow(); };
+  // The user chosen as the window loaded could not take the focus then (the window was
+  // not shown yet): the password is typed at once.
+  Activate = [this] {
+    if (userChosen_ && Text1.visible()) forms::tryFocus(Text1);
+  };
   lstBaza.Click = [this] { ZagrBaza(); };
   Combo1.Click = [this] { chooseUser(); };
   Command3D1.Click = [this] { ProwParol(); };

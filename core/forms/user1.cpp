@@ -60,6 +60,7 @@ const std::vector<Group>& groups() {
 }
 
 constexpr ui::Twips kRowTop = 960, kRowStep = 1800, kFrameHeight = 1500, kBoxStep = 240;
+constexpr ui::Twips kReportsLeftColumn = 1860;
 
 std::string userFile() { return fs::resolve(fs::join(g().PathBaza, kUserFile)); }
 
@@ -116,19 +117,27 @@ User1::User1() : ui::Form("User1") {
   }
   for (const Group& gr : groups()) {
     ui::Frame& fr = this->*gr.frame;
-    fr.move(gr.left, kRowTop + gr.row * kRowStep + 270, gr.width, kFrameHeight);
-    fr.setCaption(gr.caption);
     ui::ControlArray<ui::CheckBox>& boxes = this->*gr.boxes;
+    // "Контроль наценки при изменении курса у.е." takes two lines; its frame reaches
+    // lower (nothing stands under it).
+    const bool twoLines = &boxes == &PrTow;
+    fr.move(gr.left, kRowTop + gr.row * kRowStep + 270, gr.width, kFrameHeight + (twoLines ? kBoxStep : 0));
+    fr.setCaption(gr.caption);
     const bool twoColumns = &boxes == &PrOtc;
-    const ui::Twips columnWidth = twoColumns ? (gr.width - 150) / 2 : gr.width - 150;
+    // The reports stand in two columns, the left one (the longer captions) wider.
+    const ui::Twips leftColumn = twoColumns ? kReportsLeftColumn : gr.width - 150;
+    const ui::Twips rightColumn = gr.width - 150 - leftColumn;
+    ui::Twips top = 240;
     for (int i = 0; i < boxes.count(); ++i) {
-      // The reports stand in two columns: 0, 2, 3, 4, 6 on the left, 1, 5, 7 on the right.
+      // The reports: 0, 2, 3, 4, 6 on the left, 1, 5, 7 on the right.
       static const int kColumn[] = {0, 1, 0, 0, 0, 1, 0, 1};
       static const int kLine[] = {0, 0, 1, 2, 3, 1, 4, 2};
       const int column = twoColumns ? kColumn[i] : 0;
-      const int line = twoColumns ? kLine[i] : i;
-      boxes[i].move(90 + column * columnWidth, 240 + line * kBoxStep, columnWidth - 30, 225);
+      const ui::Twips height = twoLines && i == 2 ? 225 + kBoxStep : 225;
+      if (twoColumns) top = 240 + kLine[i] * kBoxStep;
+      boxes[i].move(90 + column * leftColumn, top, (column == 0 ? leftColumn : rightColumn) - 30, height);
       boxes[i].setCaption(gr.captions[static_cast<std::size_t>(i)]);
+      top += height - 225 + kBoxStep;
     }
     boxes.Click = [this, &boxes](int i) {
       cmdSave.setEnabled(true);
@@ -232,7 +241,7 @@ void User1::createAdministrator() {
       "Ввод пароля Администратора",
       "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
       "доступа!\rВведите пароль администратора (позже его можно сменить):",
-      "", 0, 13);
+      "", 0, 0);  // hashed: a password of any length is kept whole
   if (base::trim(reply).empty() || reply == "..") ui::app().end();
   cboUser.addItem(kAdminName);
   cboUser.setItemData(cboUser.newIndex(), 1);

@@ -57,33 +57,34 @@ int errorFromErrno(int err) {
 }
 
 std::string errorText(int number) {
+  // The texts a Russian-language workstation shows for its error numbers.
   switch (number) {
-    case 3: return "Return without GoSub";
-    case 5: return "Invalid procedure call or argument";
-    case 6: return "Overflow";
-    case 7: return "Out of memory";
-    case 9: return "Subscript out of range";
-    case 11: return "Division by zero";
-    case 13: return "Type mismatch";
-    case 52: return "Bad file name or number";
-    case 53: return "File not found";
-    case 54: return "Bad file mode";
-    case 55: return "File already open";
-    case 57: return "Device I/O error";
-    case 58: return "File already exists";
-    case 61: return "Disk full";
-    case 62: return "Input past end of file";
-    case 63: return "Bad record number";
-    case 67: return "Too many files";
-    case 68: return "Device unavailable";
-    case 70: return "Permission denied";
-    case 71: return "Disk not ready";
-    case 74: return "Can't rename with different drive";
-    case 75: return "Path/File access error";
-    case 76: return "Path not found";
-    case 380: return "Invalid property value";
-    case 381: return "Invalid property array index";
-    default: return "Application-defined or object-defined error";
+    case 3: return "Return без GoSub";
+    case 5: return "Недопустимый вызов процедуры или аргумент";
+    case 6: return "Переполнение";
+    case 7: return "Недостаточно памяти";
+    case 9: return "Индекс вне допустимого диапазона";
+    case 11: return "Деление на ноль";
+    case 13: return "Несоответствие типа";
+    case 52: return "Неверное имя или номер файла";
+    case 53: return "Файл не найден";
+    case 54: return "Неверный режим файла";
+    case 55: return "Файл уже открыт";
+    case 57: return "Ошибка ввода-вывода устройства";
+    case 58: return "Файл уже существует";
+    case 61: return "Диск заполнен";
+    case 62: return "Ввод после конца файла";
+    case 63: return "Неверный номер записи";
+    case 67: return "Слишком много файлов";
+    case 68: return "Устройство недоступно";
+    case 70: return "Отказано в доступе";
+    case 71: return "Диск не готов";
+    case 74: return "Невозможно переименовать с изменением диска";
+    case 75: return "Ошибка доступа к пути или файлу";
+    case 76: return "Путь не найден";
+    case 380: return "Недопустимое значение свойства";
+    case 381: return "Недопустимый индекс массива свойств";
+    default: return "Ошибка, определяемая приложением или объектом";
   }
 }
 

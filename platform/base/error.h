@@ -20,7 +20,9 @@ class VbError : public std::runtime_error {
 // The error number for a C errno value (EACCES/EPERM/EROFS → 70, ENOENT → 53,
 // ENOTDIR → 76, EBUSY/EAGAIN/EWOULDBLOCK → 70, ENOSPC → 61, EIO → 57, …).
 int errorFromErrno(int err);
-// The workstation's text for an error number ("Permission denied", "File not found", …).
+// The workstation's text for an error number, in Russian as the workstation shows it
+// ("Отказано в доступе", "Файл не найден", …). Messages built on it may name a file,
+// never add a text of the operating system (which may be English).
 std::string errorText(int number);
 
 }  // namespace base

@@ -247,7 +247,7 @@ std::optional<Loc> FrameState::locate(const std::string& p) const {
 }
 
 void FrameState::checkUsable() const {
-  if (failed) throw base::VbError(57, "the posting has already failed; it is rolled back at its end");
+  if (failed) throw base::VbError(57, "запись уже не удалась, она отменяется");
 }
 
 void FrameState::append(const std::vector<journal::Entry>& entries) {
@@ -835,7 +835,7 @@ void Frame::commit() {
   detail::FrameState& s = *state_;
   if (s.failed) {
     rollback();
-    throw base::VbError(57, "the posting failed and was rolled back");
+    throw base::VbError(57, "запись не удалась и отменена");
   }
   try {
     s.commit();

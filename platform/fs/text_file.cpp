@@ -58,7 +58,7 @@ void writeTextLines(std::string_view path, const std::vector<std::string>& lines
   std::string bytes;
   for (const std::string& line : lines) {
     const auto encoded = base::utf8ToCp1251(line);
-    if (!encoded) throw base::VbError(5, "text without a Windows-1251 form: " + line);
+    if (!encoded) throw base::VbError(5, "текст со знаками, которых нет в кодировке Windows-1251: " + line);
     bytes += *encoded;
     bytes += "\r\n";
   }

@@ -34,7 +34,8 @@ enum class Prop {
   Geometry,     // left/top/width/height (forms: also the window state)
   Visible,      // forms: shown or hidden (a hidden modal form ends its modal loop)
   Enabled,
-  ZOrder,       // the order of the parent's children changed
+  ZOrder,       // the order of the parent's children changed (sent for the parent)
+  FormOrder,    // a form was brought in front of the other forms
   Font,
   Colors,       // fore, back, fill, border colours
   Look,         // everything else about the look: border style, alignment, bevel, picture,

@@ -95,6 +95,8 @@ void Control::move(Twips left, Twips top, Twips width, Twips height) {
   rect_ = r;
   changed(Prop::Geometry);
   afterGeometryChange(old);
+  // A move may cover the control with the focus, or carry it out of view.
+  form().keepFocusInSight();
 }
 
 Rect Control::formRect() const {
@@ -121,6 +123,8 @@ void Control::setVisible(bool v) {
       }
   }
   if (parent_ && (kind_ == Kind::Panel)) form().layoutAligned();
+  // A control shown in front may cover the control with the focus.
+  if (v && parent_ && isWindowed(kind_)) form().keepFocusInSight();
 }
 
 void Control::setEnabled(bool v) {
@@ -153,7 +157,89 @@ void Control::zorder(int position) {
   else
     sib.insert(sib.begin(), this);
   if (parent_->attached_) app().backend().update(*parent_, Prop::ZOrder);
+  form().keepFocusInSight();
 }
+
+bool isWindowed(Kind k) {
+  switch (k) {
+    case Kind::Label:
+    case Kind::Line:
+    case Kind::Shape:
+    case Kind::Image:
+    case Kind::Timer:
+    case Kind::Menu:
+      return false;
+    default:
+      return true;
+  }
+}
+
+const Control* controlInFront(const Control& c, Twips x, Twips y) {
+  for (const Control* k = &c; k->parent(); k = k->parent()) {
+    const auto& sib = k->parent()->children();
+    const auto pos = std::find(sib.begin(), sib.end(), k) - sib.begin();
+    for (std::size_t i = 0; i < sib.size(); ++i) {
+      const Control* s = sib[i];
+      if (s == k || !isWindowed(s->kind()) || !s->visible()) continue;
+      // A lightweight control lies behind every window of its container.
+      const bool inFront = !isWindowed(k->kind()) || static_cast<std::ptrdiff_t>(i) > pos;
+      if (inFront && s->formRect().contains(x, y)) return s;
+    }
+  }
+  return nullptr;
+}
+
+Rect visibleRect(const Control& c) {
+  const Form& f = c.form();
+  if (&c == &f) return Rect{0, 0, f.scaleWidth(), f.scaleHeight()};
+  Rect vis = c.formRect();
+  for (const Container* p = c.parent(); p && p != &f; p = p->parent()) vis = vis.intersect(p->formRect());
+  return vis.intersect(Rect{0, 0, f.scaleWidth(), f.scaleHeight()});
+}
+
+namespace {
+// Whether any visible window in front of `c` (or of one of its containers) overlaps
+// `r` at all: when none does, nothing can cover it and the points need not be tried.
+bool anythingInFront(const Control& c, const Rect& r) {
+  for (const Control* k = &c; k->parent(); k = k->parent()) {
+    const auto& sib = k->parent()->children();
+    const auto pos = std::find(sib.begin(), sib.end(), k) - sib.begin();
+    for (std::size_t i = 0; i < sib.size(); ++i) {
+      const Control* s = sib[i];
+      if (s == k || !isWindowed(s->kind()) || !s->visible()) continue;
+      const bool inFront = !isWindowed(k->kind()) || static_cast<std::ptrdiff_t>(i) > pos;
+      if (inFront && !s->formRect().intersect(r).empty()) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+const Control* Control::coveredBy() const {
+  if (!parent_ || kind_ == Kind::Menu || kind_ == Kind::Timer) return nullptr;
+  const Rect vis = visibleRect(*this);
+  if (vis.empty() || !anythingInFront(*this, vis)) return nullptr;
+  // Covered when no point of a 5 × 5 raster over the visible part can be seen.
+  const Control* by = nullptr;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) {
+      const Twips x = vis.left + vis.width * (2 * i + 1) / 10;
+      const Twips y = vis.top + vis.height * (2 * j + 1) / 10;
+      const Control* cov = controlInFront(*this, x, y);
+      if (!cov) return nullptr;
+      by = cov;
+    }
+  return by;
+}
+
+bool Control::outOfView() const {
+  if (!parent_ || kind_ == Kind::Menu || kind_ == Kind::Timer) return false;
+  return visibleRect(*this).empty();
+}
+
+bool Control::inSight() const { return effectiveVisible() && !outOfView() && !coveredBy(); }
+
+bool Control::reachable() const { return effectiveEnabled() && inSight(); }
 
 void Control::setFont(const Font& f) {
   Font e = f;
@@ -224,7 +310,7 @@ bool Control::canFocus() const {
 
 void Control::setFocus() {
   Form& f = form();
-  if (!canFocus() || !f.isLoaded() || !f.isShown() || !effectiveVisible() || !effectiveEnabled())
+  if (!canFocus() || !f.isLoaded() || !f.isShown() || !effectiveVisible() || !effectiveEnabled() || !inSight())
     throw UiError(Err::InvalidCall, "cannot move the focus to " + fullName());
   f.moveFocus(this);
 }

@@ -70,6 +70,24 @@ class Control {
   // Brings the control to the front of its siblings (0) or sends it to the back (1).
   void zorder(int position = 0);
 
+  // ---- what the user sees ----
+  // A control is out of the user's sight when a sibling in front of it (of the control
+  // or of one of its containers: a panel brought over it) covers it wholly, or when it
+  // lies wholly outside the visible area of its containers and window (a frame beyond
+  // the edge of a narrowed window). Such a control is neither seen nor used: Tab passes
+  // it by, clicks do not reach it, Enter and Esc do not reach it as a Default or Cancel
+  // button, code cannot put the focus on it, and the focus leaves it once it is covered.
+  //
+  // The sibling in front that covers the control (the one found last when several
+  // do), nullptr when some part of it can be seen.
+  const Control* coveredBy() const;
+  // True when the control lies wholly outside the visible area of its containers.
+  bool outOfView() const;
+  // Shown (with its containers), not covered and not out of view.
+  bool inSight() const;
+  // In sight and enabled (with its containers): the user can reach it.
+  bool reachable() const;
+
   // ---- look ----
   // The font as in effect: the size read back is the size really used (whole pixels).
   const Font& font() const { return font_; }
@@ -168,6 +186,16 @@ class Control {
   std::uint32_t backColor_ = Colors::ButtonFace;
   std::string toolTip_;
 };
+
+// True for the kinds that are windows of their own and so lie in front of the
+// lightweight ones (labels, lines, shapes, images) of the same container.
+bool isWindowed(Kind k);
+// The part of `c` that its containers and its window leave visible, relative to the
+// form's client area (empty when none).
+Rect visibleRect(const Control& c);
+// The control in front of `c` that covers the point (form client coordinates), or
+// nullptr.
+const Control* controlInFront(const Control& c, Twips x, Twips y);
 
 // A control that holds other controls: forms, frames, panels, picture boxes, menus.
 class Container : public Control {

@@ -28,6 +28,16 @@ class ControlArray {
   ControlArray(Container& parent, std::string name, int count) {
     for (int i = 0; i < count; ++i) add(parent, name, i);
   }
+  // Elements placed in more than one container: each part names a container and the
+  // indices of the elements it holds (created in the order listed).
+  struct Part {
+    Container& parent;
+    std::vector<int> indices;
+  };
+  ControlArray(const std::string& name, std::initializer_list<Part> parts) {
+    for (const Part& p : parts)
+      for (int i : p.indices) add(p.parent, name, i);
+  }
   ControlArray(const ControlArray&) = delete;
   ControlArray& operator=(const ControlArray&) = delete;
 

@@ -13,8 +13,9 @@ namespace {
 constexpr Twips kCaption = 285;  // title bar (19 px)
 constexpr Twips kMenuBar = 285;  // menu bar (19 px)
 
+// Tab stops the user can reach: shown, enabled, neither covered nor out of view.
 bool eligibleForFocus(const Control* c) {
-  return c->canFocus() && c->tabStop() && c->effectiveVisible() && c->effectiveEnabled();
+  return c->canFocus() && c->tabStop() && c->effectiveVisible() && c->effectiveEnabled() && c->inSight();
 }
 }  // namespace
 
@@ -95,6 +96,7 @@ void Form::afterGeometryChange(const Rect& old) {
   if (old.width == width() && old.height == height()) return;
   layoutAligned();
   if (!suppressResize_ && isLoaded()) raiseResize();
+  keepFocusInSight();
 }
 
 void Form::setWindowState(WindowState s) {
@@ -296,7 +298,7 @@ void Form::discard() {
 
 void Form::zorderForm(int position) {
   if (position == 0 && visible_) app().noteShown(this);
-  changed(Prop::ZOrder);
+  changed(Prop::FormOrder);
 }
 
 void Form::refresh() { changed(Prop::Canvas); }
@@ -324,6 +326,18 @@ void Form::moveFocus(Control* to) {
   if (focused_ != to) return;  // a LostFocus handler moved the focus elsewhere
   pendingFocus_ = nullptr;
   if (to) to->raiseGotFocus();
+}
+
+void Form::keepFocusInSight() {
+  if (!focused_ || checkingFocus_ || !isLoaded() || focused_ == pendingFocus_) return;
+  if (!focused_->effectiveVisible() || focused_->inSight()) return;
+  checkingFocus_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{checkingFocus_};
+  Control* next = nextInTabOrder(focused_);
+  moveFocus(next == focused_ ? nullptr : next);
 }
 
 void Form::forgetControl(Control* c) {

@@ -121,6 +121,9 @@ class Form : public Container {
 
   // ---- used by the model ----
   void moveFocus(Control* to);      // LostFocus / GotFocus rules
+  // The focus leaves a control that is covered or out of view now: it moves on in tab
+  // order to the next control the user can reach, or to none.
+  void keepFocusInSight();
   void forgetControl(Control* c);   // a control is going away
   void setDefaultButton(Button* b);
   void setCancelButton(Button* b);
@@ -149,6 +152,7 @@ class Form : public Container {
   bool everShown_ = false;
   bool suppressResize_ = false;
   bool layingOut_ = false;
+  bool checkingFocus_ = false;
   WindowState state_ = WindowState::Normal;
   Rect normalRect_;
   Control* focused_ = nullptr;

@@ -14,7 +14,9 @@ namespace ui::input {
 
 namespace {
 
-bool usable(const Control& c) { return c.effectiveVisible() && c.effectiveEnabled(); }
+// What the user can reach: shown and enabled with its containers, neither covered by
+// a control in front nor out of view.
+bool usable(const Control& c) { return c.reachable(); }
 
 // The default action of a typed character on the control.
 void defaultChar(Control& target, int ka) {

@@ -4,9 +4,9 @@
 //
 // Key routing of one key stroke on the focused control `target`:
 //   1. the form's KeyDown, when KeyPreview (a handler may zero the key code);
-//   2. Enter / Esc: a Default / Cancel button that is visible and enabled (with its
-//      containers) takes the key and is clicked; routing ends. A focused button
-//      takes Enter itself;
+//   2. Enter / Esc: a Default / Cancel button that the user can reach (visible and
+//      enabled with its containers, neither covered nor out of view) takes the key and
+//      is clicked; routing ends. A focused button takes Enter itself;
 //   3. the control's KeyDown;
 //   4. when the key makes a character: the form's KeyPress (KeyPreview), then the
 //      control's KeyPress; KeyAscii may be rewritten or zeroed by either;
@@ -46,10 +46,11 @@ void keyUp(Control& target, int keyCode, int shift);
 void keyStroke(Control& target, int keyCode, int shift, char32_t ch);
 
 // Focus moved by the user (a click on a focusable control). No-op when it cannot
-// take the focus.
+// take the focus or the user cannot reach it (hidden, disabled, covered, out of view).
 void focus(Control& c);
-// A click: the focus moves first; the click lands unless the control became hidden
-// or disabled meanwhile (a LostFocus handler putting the focus back does not stop it).
+// A click: the focus moves first; the click lands unless the control became hidden,
+// disabled or covered meanwhile (a LostFocus handler putting the focus back does not
+// stop it). A control the user cannot reach gets no click.
 // Check boxes toggle, option buttons switch on, buttons click, others get Click.
 void click(Control& c);
 void dblClick(Control& c);

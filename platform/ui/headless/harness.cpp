@@ -255,46 +255,6 @@ void Harness::fail(const std::string& why) const {
 
 // ---- User ----
 
-namespace {
-
-bool windowed(Kind k) {
-  switch (k) {
-    case Kind::Label:
-    case Kind::Line:
-    case Kind::Shape:
-    case Kind::Image:
-    case Kind::Timer:
-    case Kind::Menu:
-      return false;
-    default:
-      return true;
-  }
-}
-
-// The control in front of `c` that covers the point (form client coordinates), or nullptr.
-const Control* coverer(const Control& c, Twips x, Twips y) {
-  for (const Control* k = &c; k->parent(); k = k->parent()) {
-    const auto& sib = k->parent()->children();
-    auto pos = std::find(sib.begin(), sib.end(), k) - sib.begin();
-    for (std::size_t i = 0; i < sib.size(); ++i) {
-      const Control* s = sib[i];
-      if (s == k || !windowed(s->kind()) || !s->effectiveVisible()) continue;
-      bool inFront = !windowed(k->kind()) || static_cast<std::ptrdiff_t>(i) > pos;
-      if (inFront && s->formRect().contains(x, y)) return s;
-    }
-  }
-  return nullptr;
-}
-
-Rect visibleRect(const Control& c) {
-  const Form& f = c.form();
-  Rect vis = c.formRect();
-  for (const Container* p = c.parent(); p && p != &f; p = p->parent()) vis = vis.intersect(p->formRect());
-  return vis.intersect(Rect{0, 0, f.scaleWidth(), f.scaleHeight()});
-}
-
-}  // namespace
-
 std::string User::whyUnreachable(const Control& c) const {
   const Form& f = c.form();
   if (!f.isLoaded()) return "its window " + f.name() + " is not loaded";
@@ -316,18 +276,9 @@ std::string User::whyUnreachable(const Control& c) const {
     if (!k->enabled())
       return k == &c ? c.fullName() + " is disabled" : "its container " + k->fullName() + " is disabled";
   }
-  Rect vis = visibleRect(c);
-  if (vis.empty()) return c.fullName() + " lies outside its container's visible area";
-  const Control* by = nullptr;
-  for (int i = 0; i < 5; ++i)
-    for (int j = 0; j < 5; ++j) {
-      Twips x = vis.left + vis.width * (2 * i + 1) / 10;
-      Twips y = vis.top + vis.height * (2 * j + 1) / 10;
-      const Control* cov = coverer(c, x, y);
-      if (!cov) return "";
-      by = cov;
-    }
-  return c.fullName() + " is covered by " + by->fullName();
+  if (c.outOfView()) return c.fullName() + " lies outside its container's visible area";
+  if (const Control* by = c.coveredBy()) return c.fullName() + " is covered by " + by->fullName();
+  return "";
 }
 
 void User::reach(const Control& c) const {
@@ -365,7 +316,7 @@ void User::dblClick(Control& c) {
 void User::rightClick(Control& c, Twips x, Twips y) {
   reach(c);
   Rect r = c.formRect();
-  if (const Control* cov = coverer(c, r.left + x, r.top + y))
+  if (const Control* cov = controlInFront(c, r.left + x, r.top + y))
     h_.fail("the user cannot right-click " + c.fullName() + " there: covered by " + cov->fullName());
   input::mouseDown(c, Mouse::Right, 0, x, y);
   input::mouseUp(c, Mouse::Right, 0, x, y);

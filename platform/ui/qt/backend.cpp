@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -189,6 +190,10 @@ class QtBackend final : public QObject, public Backend {
     auto it = nodes_.find(&c);
     return it == nodes_.end() ? nullptr : it->second->inner.data();
   }
+  QWidget* captionOf(const Control& c) const {
+    auto it = nodes_.find(&c);
+    return it == nodes_.end() ? nullptr : it->second->caption.data();
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -223,6 +228,7 @@ class QtBackend final : public QObject, public Backend {
   void pushAll(Node& n);
 
   void pushGeometry(Node& n);
+  void placeCaption(Node& n);
   void pushFormGeometry(Node& n, Form& f);
   void placeChildrenOfWindow(Node& n);
   void placeMdiArea(Form& f);
@@ -273,6 +279,7 @@ class QtBackend final : public QObject, public Backend {
   bool pressedDouble_ = false;      // the press was the second of a double click
   int pressedRow_ = -1, pressedCol_ = -1;
   bool waitCursor_ = false, arrowCursor_ = false;
+  bool keyboardFocus_ = true;  // the last input was a key (or none yet): the focus is drawn
 };
 
 // ---- guarding the calls from Qt into the model ----
@@ -375,6 +382,17 @@ void QtBackend::attach(Control& c) {
     case Kind::Menu: makeMenu(n, static_cast<Menu&>(c)); break;
     case Kind::Timer: makeTimer(n, static_cast<Timer&>(c)); break;
     default: makeControl(n); break;
+  }
+  // A lightweight control (label, line, shape, image) is drawn on its container,
+  // behind every window of it, whatever their order.
+  if (c.parent() && n.w && !isWindowed(c.kind()) && c.kind() != Kind::Menu && c.kind() != Kind::Timer) {
+    for (Control* s : c.parent()->children()) {
+      if (s == &c || !isWindowed(s->kind())) continue;
+      if (Node* sn = find(s); sn && sn->w && sn->w->parentWidget() == n.w->parentWidget()) {
+        n.w->stackUnder(sn->w);
+        break;
+      }
+    }
   }
   pushAll(n);
 }
@@ -509,9 +527,9 @@ void QtBackend::makeControl(Node& n) {
       w = b;
       break;
     }
-    case Kind::CheckBox: w = new QCheckBox(parent); break;
+    case Kind::CheckBox: w = new detail::CheckBox(parent); break;
     case Kind::OptionButton: {
-      auto* r = new QRadioButton(parent);
+      auto* r = new detail::OptionButton(parent);
       r->setAutoExclusive(false);  // the model switches the others off
       w = r;
       break;
@@ -745,7 +763,8 @@ void QtBackend::update(Control& c, Prop p) {
   Node* n = find(&c);
   if (!n) return;
   PushScope push(*this);
-  if (c.kind() == Kind::Form && p != Prop::Focus && p != Prop::Active && p != Prop::Canvas && p != Prop::ZOrder) {
+  if (c.kind() == Kind::Form && p != Prop::Focus && p != Prop::Active && p != Prop::Canvas && p != Prop::ZOrder &&
+      p != Prop::FormOrder) {
     Form& f = static_cast<Form&>(c);
     switch (p) {
       case Prop::Caption: pushCaption(*n); break;
@@ -768,7 +787,8 @@ void QtBackend::update(Control& c, Prop p) {
     case Prop::Geometry: pushGeometry(*n); break;
     case Prop::Visible: pushVisible(*n); break;
     case Prop::Enabled: pushEnabled(*n); break;
-    case Prop::ZOrder:
+    case Prop::ZOrder: pushZOrder(*n); break;  // a form's controls restacked too
+    case Prop::FormOrder:
       if (c.kind() == Kind::Form) {
         // Sent for the form itself and when one of its own controls changed place.
         // The form's own children are restacked: a panel lying on the form comes in
@@ -776,8 +796,6 @@ void QtBackend::update(Control& c, Prop p) {
         const Form& f = static_cast<Form&>(c);
         pushZOrder(*n);
         if (f.isShown()) (n->sub ? static_cast<QWidget*>(n->sub.data()) : n->w.data())->raise();
-      } else {
-        pushZOrder(*n);
       }
       break;
     case Prop::Font: pushFont(*n); break;
@@ -819,8 +837,25 @@ void QtBackend::pushGeometry(Node& n) {
     r.adjust(-m, -m, m, m);
   }
   n.w->setGeometry(r);
-  if (n.caption) n.caption->setGeometry(QRect(QPoint(0, 0), r.size()).adjusted(2, 2, -2, -2));
+  if (n.caption) placeCaption(n);
   if (c.kind() == Kind::Grid) markGrid(n, Prop::GridCursor);  // the rows shown depend on the height
+}
+
+// A panel's caption: a heading along its top edge when the panel holds controls (so
+// they do not cover it), otherwise in its middle. A panel too low for the insets
+// (a status line) gives the text its whole height.
+void QtBackend::placeCaption(Node& n) {
+  if (!n.caption || !n.w) return;
+  const auto& p = static_cast<const Panel&>(*n.c);
+  const bool heading = !p.children().empty();
+  const QRect r(QPoint(0, 0), n.w->size());
+  const Qt::Alignment align = qtAlign(p.alignment(), heading ? Qt::AlignTop : Qt::AlignVCenter);
+  const QRect room = r.adjusted(2, 0, -2, 0);
+  const int textHeight =
+      n.caption->fontMetrics().boundingRect(room, static_cast<int>(align) | Qt::TextWordWrap, n.caption->text()).height();
+  const int v = std::clamp((r.height() - textHeight) / 2, 0, 2);
+  n.caption->setGeometry(room.adjusted(0, v, 0, -v));
+  n.caption->setAlignment(align);
 }
 
 void QtBackend::placeChildrenOfWindow(Node& n) {
@@ -953,9 +988,12 @@ void QtBackend::pushZOrder(Node& n) {
   auto* k = dynamic_cast<Container*>(n.c);
   if (!k) return;
   if (k->kind() == Kind::Menu) return;
-  // Children back to front: raising each in turn leaves the last in front.
-  for (Control* child : k->children())
-    if (Node* cn = find(child); cn && cn->w && child->kind() != Kind::Menu) cn->w->raise();
+  // Children back to front: raising each in turn leaves the last in front. The
+  // lightweight ones first: they lie behind every window of the container.
+  for (bool windowed : {false, true})
+    for (Control* child : k->children())
+      if (Node* cn = find(child); cn && cn->w && child->kind() != Kind::Menu && isWindowed(child->kind()) == windowed)
+        cn->w->raise();
   if (n.caption) n.caption->lower();
   if (n.mdi) n.mdi->lower();
 }
@@ -969,6 +1007,15 @@ void QtBackend::pushFont(Node& n) {
   }
   n.w->setFont(f);
   if (n.table) n.table->horizontalHeader()->setFont(f);
+  if (n.caption) placeCaption(n);
+}
+
+// A colour the program gives a control's text applies while the control can be used:
+// the colour group of disabled controls keeps the style's own colours, so a disabled
+// control looks disabled. Back colours apply in every group.
+void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c) {
+  pal.setColor(QPalette::Active, role, c);
+  pal.setColor(QPalette::Inactive, role, c);
 }
 
 void QtBackend::pushColors(Node& n) {
@@ -981,7 +1028,7 @@ void QtBackend::pushColors(Node& n) {
       if (n.inner) n.inner->update();
       return;
     case Kind::Label: {
-      pal.setColor(QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(static_cast<Label&>(c).backStyle() == Label::BackStyle::Opaque);
       break;
@@ -991,18 +1038,18 @@ void QtBackend::pushColors(Node& n) {
     case Kind::ComboBox:
     case Kind::DriveList:
     case Kind::Grid:
-      pal.setColor(QPalette::Text, fore);
+      setTextColor(pal, QPalette::Text, fore);
       pal.setColor(QPalette::Base, back);
       break;
     case Kind::Button:
-      pal.setColor(QPalette::ButtonText, fore);
+      setTextColor(pal, QPalette::ButtonText, fore);
       pal.setColor(QPalette::Button, back);
       break;
     case Kind::CheckBox:
     case Kind::OptionButton:
     case Kind::Frame:
     case Kind::Panel:
-      pal.setColor(QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(true);
       break;
@@ -1073,7 +1120,7 @@ void QtBackend::pushLook(Node& n) {
       f->setFrameShape(p.bevel() == 0 ? QFrame::NoFrame : QFrame::Panel);
       f->setFrameShadow(p.bevel() == 2 ? QFrame::Sunken : QFrame::Raised);
       f->setLineWidth(1);
-      if (n.caption) n.caption->setAlignment(qtAlign(p.alignment(), Qt::AlignVCenter));
+      if (n.caption) placeCaption(n);
       break;
     }
     case Kind::PictureBox:
@@ -1134,7 +1181,10 @@ void QtBackend::pushCaption(Node& n) {
       static_cast<QGroupBox*>(n.w.data())->setTitle(displayText(static_cast<Frame&>(c).caption()));
       break;
     case Kind::Panel:
-      if (n.caption) n.caption->setText(displayText(static_cast<Panel&>(c).caption()));
+      if (n.caption) {
+        n.caption->setText(displayText(static_cast<Panel&>(c).caption()));
+        placeCaption(n);
+      }
       break;
     default: break;
   }
@@ -1306,7 +1356,11 @@ void QtBackend::pushFocus(Form& f) {
   Node* tn = target ? find(target) : nullptr;
   QWidget* w = tn && tn->w ? tn->w.data() : fn->inner.data();
   if (!w) return;
-  w->setFocus(Qt::OtherFocusReason);
+  // The focus is drawn (a button's focus frame) while the user works with the keys, as
+  // the desktop does: from a window's opening and after any key, not after a click.
+  w->window()->setAttribute(Qt::WA_KeyboardFocusChange, keyboardFocus_);
+  w->setFocus(keyboardFocus_ ? Qt::TabFocusReason : Qt::MouseFocusReason);
+  w->update();
   // A line edit drops its selection when it loses the focus: show the model's again.
   if (tn && (target->kind() == Kind::TextBox || target->kind() == Kind::ComboBox)) pushSelection(*tn);
 }
@@ -1678,6 +1732,13 @@ Control* QtBackend::keyTarget(Control& c) const {
 
 bool QtBackend::onKey(Control& c, QKeyEvent* e) {
   if (!c.form().isLoaded()) return true;
+  if (e->type() == QEvent::KeyPress && !keyboardFocus_) {
+    keyboardFocus_ = true;
+    if (QWidget* w = QApplication::focusWidget()) {
+      w->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+      w->update();
+    }
+  }
   Control* target = keyTarget(c);
   const KeyStroke k = translateKey(*e);
   if (e->type() == QEvent::KeyRelease) {
@@ -1768,6 +1829,10 @@ void QtBackend::syncTextSelection(Control& c) {
 bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
   Node* n = find(&c);
   if (!n || !n->w) return true;
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+    keyboardFocus_ = false;
+    n->w->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  }
   // Positions are in twips from the control's own top-left corner.
   QWidget* from = qobject_cast<QWidget*>(o);
   QWidget* base = c.kind() == Kind::Form ? n->inner.data() : n->w.data();
@@ -2117,6 +2182,7 @@ void flush() {
 
 QWidget* widgetOf(const Control& c) { return state().backend ? state().backend->widgetOf(c) : nullptr; }
 QWidget* clientOf(const Control& form) { return state().backend ? state().backend->clientOf(form) : nullptr; }
+QWidget* captionOf(const Control& panel) { return state().backend ? state().backend->captionOf(panel) : nullptr; }
 
 double pixelsPerTwip() { return gPxPerTwip; }
 int toPixels(Twips t) { return px(t); }

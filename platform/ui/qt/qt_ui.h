@@ -61,6 +61,8 @@ void flush();
 QWidget* widgetOf(const Control& c);
 // For a form: the widget its controls are placed in (below its menu bar).
 QWidget* clientOf(const Control& form);
+// For a panel: the label that shows its caption (nullptr for other controls).
+QWidget* captionOf(const Control& panel);
 
 // Pixels per twip of the screen in use (1/15 at 96 dots per inch).
 double pixelsPerTwip();

@@ -3,6 +3,9 @@
 #include <QBrush>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <algorithm>
 
 #include "platform/print/font_metrics.h"
@@ -24,6 +27,64 @@ void PaintedWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   paint(p);
 }
+
+namespace {
+
+bool isCheckBox(const QAbstractButton& b) { return qobject_cast<const QCheckBox*>(&b) != nullptr; }
+
+QStyleOptionButton buttonOption(const QAbstractButton& b) {
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  opt.text = b.text();
+  opt.icon = b.icon();
+  opt.iconSize = b.iconSize();
+  if (b.isDown()) opt.state |= QStyle::State_Sunken;
+  if (const auto* c = qobject_cast<const QCheckBox*>(&b)) {
+    opt.state |= c->checkState() == Qt::Checked          ? QStyle::State_On
+                 : c->checkState() == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                           : QStyle::State_Off;
+  } else {
+    opt.state |= b.isChecked() ? QStyle::State_On : QStyle::State_Off;
+  }
+  return opt;
+}
+
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+
+// The indicator as the style draws it, then the caption wrapped in the room beside it.
+void paintWrapping(QAbstractButton& b) {
+  QStylePainter p(&b);
+  QStyleOptionButton opt = buttonOption(b);
+  const QString text = opt.text;
+  const bool focusShown = (opt.state & QStyle::State_HasFocus) && (opt.state & QStyle::State_KeyboardFocusChange);
+  opt.text.clear();
+  opt.state &= ~QStyle::State_HasFocus;
+  p.drawControl(isCheckBox(b) ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, opt);
+  const QRect room = captionRoom(b);
+  p.drawItemText(room, kCaptionFlags, opt.palette, b.isEnabled(), text, QPalette::WindowText);
+  if (focusShown && !text.isEmpty()) {
+    QStyleOptionFocusRect fr;
+    fr.initFrom(&b);
+    fr.rect = captionRect(b).adjusted(-1, 0, 1, 0).intersected(b.rect());
+    fr.backgroundColor = opt.palette.color(QPalette::Window);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, fr);
+  }
+}
+
+}  // namespace
+
+QRect captionRoom(const QAbstractButton& b) {
+  QStyleOptionButton opt = buttonOption(b);
+  return b.style()->subElementRect(isCheckBox(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                   &opt, &b);
+}
+
+QRect captionRect(const QAbstractButton& b) {
+  return b.fontMetrics().boundingRect(captionRoom(b), kCaptionFlags, b.text());
+}
+
+void CheckBox::paintEvent(QPaintEvent*) { paintWrapping(*this); }
+void OptionButton::paintEvent(QPaintEvent*) { paintWrapping(*this); }
 
 SpinWidget::SpinWidget(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
   for (QToolButton* b : {up_, down_}) {

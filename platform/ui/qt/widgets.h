@@ -3,7 +3,9 @@
 // model (form client areas, picture boxes, lines, shapes), the spin button, a list
 // without type-ahead, and the thin table model over a grid.
 #include <QAbstractTableModel>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -39,6 +41,30 @@ class SpinWidget : public QWidget {
   QToolButton* up_;
   QToolButton* down_;
 };
+
+// Check boxes and option buttons whose caption wraps at word boundaries when it is
+// wider than the room beside the indicator and the control is tall enough for more
+// lines, as the desktop's do. The caption stays the button's text(); the focus frame
+// is drawn around the caption when the focus came from the keyboard.
+class CheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+class OptionButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// The room a check box or option button gives its caption (widget coordinates), and
+// the rectangle its caption is drawn in there.
+QRect captionRoom(const QAbstractButton& b);
+QRect captionRect(const QAbstractButton& b);
 
 // The program finds lines itself from typed characters; the list adds no search.
 class ListWidget : public QListWidget {

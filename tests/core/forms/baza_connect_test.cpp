@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/forms/baza_connect.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "tests/core/forms/support.h"
 
 namespace {
@@ -128,6 +130,87 @@ TEST_F(DatabaseList, RefusedAdditionsWriteNothing) {
   EXPECT_FALSE(core::showDatabaseList());
   EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
   EXPECT_EQ(h.journal().beeps, 3);
+}
+
+TEST_F(DatabaseList, QuestionsAndMessagesAreWordedAsTheListShowsThem) {
+  using ui::test::iconIs;
+  using ui::test::textIs;
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  const std::string warning = "Внимание! Данную операцию должен выполнять сетевой администратор!";
+  // The input dialogs: each call's title and prompt, then the reply.
+  const auto ask = [&](std::string title, std::string prompt, std::optional<std::string> reply) {
+    h.onModal<core::FrmWwod1>([=](core::FrmWwod1& w, User& wu) {
+      EXPECT_EQ(w.caption(), title);
+      EXPECT_EQ(w.Label1.caption(), prompt);
+      if (!reply) {
+        wu.click(w.Command2);
+        return;
+      }
+      wu.type(w.Text1, *reply);
+      wu.click(w.Command1);
+    });
+  };
+  const std::string noParent = db.root() + "/нет/новая";
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    ask("Ввод новой базы данных", warning + "\rВведите наименование базы данных:", "Новая");
+    ask("Ввод новой базы данных", "Введите путь к базе:", noParent);
+    h.onMsgBox(textIs("Папка ''" + noParent + "'' не найдена! Создать папку для новой базы?") &&
+                   titleIs("Создание новой базы..") && iconIs(ui::Icon::Question),
+               ui::MsgResult::Yes);
+    h.onMsgBox(textIs("Не удается создать папку. Проверьте правильность набора и повторите попытку.") &&
+                   titleIs("Ошибка при создании папки " + noParent) && iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    u.click(f.cmdAdd);
+    EXPECT_FALSE(f.cmdOk.enabled());
+    ask("Наименование базы", "Введите новое наименование базы данных:", std::nullopt);
+    u.click(f.cmdEditName);
+    ask("Расположение базы данных", warning + "\rВведите путь к базе данных:", std::nullopt);
+    u.click(f.cmdEditPatch);
+    h.onMsgBox(textIs("Удалить наименование и путь к базе?") && titleIs("Удаление") && iconIs(ui::Icon::Question),
+               ui::MsgResult::No);
+    u.click(f.cmdDel);
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+}
+
+TEST_F(DatabaseList, PathLongerThanTheListHoldsIsRefused) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  // A full path of exactly 150 characters fits the list; one more does not (it would be
+  // stored cut, and the cut name would become the folder created and used).
+  const std::string stem = db.root() + "/";
+  const std::string fits = stem + std::string(150 - base::charCount(stem), 'x');
+  const std::string tooLong = fits + "я";
+  ASSERT_EQ(base::charCount(fits), 150u);
+  const auto before = fixtures::Db::readBytes(db.appPath("PathDire.dat"));
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    answerInput("Длинная");
+    answerInput(tooLong);
+    h.onMsgBox(textHas("длиннее 150 знаков") && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), std::vector<std::string>{a});
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
+    // Re-pathing the chosen entry the same way is refused too.
+    answerInput(tooLong);
+    h.onMsgBox(textHas("длиннее 150 знаков"), ui::MsgResult::Ok);
+    u.click(f.cmdEditPatch);
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("PathDire.dat")), before);
+    answerInput("Длинная");
+    answerInput(fits);
+    h.onMsgBox(textHas("не найдена! Создать папку"), ui::MsgResult::No);
+    u.click(f.cmdAdd);
+    EXPECT_EQ(lines(f), (std::vector<std::string>{a, fits}));
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+  const auto e = entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].Path, a);
+  EXPECT_EQ(e[1].Path, fits);
 }
 
 TEST_F(DatabaseList, RenameAndRepathChangeTheChosenEntryOnly) {

@@ -62,6 +62,18 @@ TEST_F(Login, TheAlphabeticallyFirstUserIsChosen) {
   EXPECT_EQ(bazaSet(), std::vector<std::string>{db.baza()});
 }
 
+TEST_F(Login, TheWindowOpensWithTheFocusInThePasswordBox) {
+  putUsers({hashedUser(db.baza(), 1, "Петров", "пароль")});
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    ASSERT_EQ(f.activeControl(), &f.Text1);
+    // Typed at once, where the focus is, and Enter: the login succeeds at the first try.
+    u.type(*f.activeControl(), "пароль\r");
+  });
+  EXPECT_EQ(core::g().UserKlass, 2);
+  EXPECT_FALSE(ui::isLoaded<core::Parol>());
+  EXPECT_EQ(h.journal().beeps, 0);
+}
+
 TEST_F(Login, PasswordIsComparedTrimmedAndWithLetterCase) {
   putUsers({hashedUser(db.baza(), 1, "Петров", "Пароль")});
   const struct {
@@ -120,7 +132,9 @@ TEST_F(Login, NoChosenUserCannotLogIn) {
   h.onModal<core::BazaConnect>([](core::BazaConnect& f, User& u) { u.click(f.cmdCancel); });
   h.showModal<core::Parol>([&](core::Parol& f, User& u) {
     EXPECT_EQ(core::g().TekUser.Kod, 1);
-    h.onMsgBox(textHas("Не удется найти компьютер или сетевое имя.") && titleIs("Ошибка при подключении к " + dead),
+    h.onMsgBox(ui::test::textIs("Не удется найти компьютер или сетевое имя. Проверьте правильность набора и "
+                                "повторите попытку.") &&
+                   titleIs("Ошибка при подключении к " + dead) && ui::test::iconIs(ui::Icon::Error),
                ui::MsgResult::Ok);
     u.select(f.lstBaza, 1);
     EXPECT_EQ(f.Combo1.listCount(), 0);
@@ -148,11 +162,14 @@ TEST_F(Login, OldStylePasswordIsAcceptedAndConverted) {
 }
 
 TEST_F(Login, DatabaseWithoutUsersCreatesTheAdministratorFirst) {
-  answerInput(h, " секрет ");
+  // A password longer than the 13 characters of the record's old field is kept whole.
+  answerInput(h, " секрет-администратора ");
   h.showModal<core::Parol>([&](core::Parol& f, User& u) {
     EXPECT_EQ(lines(f.Combo1), std::vector<std::string>{"Администратор"});
     EXPECT_EQ(f.Combo1.text(), "Администратор");
-    logIn(f, u, "секрет");
+    logIn(f, u, "секрет-админ");  // its first 13 characters
+    EXPECT_EQ(f.failures, 1);
+    logIn(f, u, "секрет-администратора");
   });
   EXPECT_EQ(core::g().UserKlass, 1);
   EXPECT_FALSE(ui::isLoaded<core::Parol>());

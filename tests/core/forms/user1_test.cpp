@@ -42,8 +42,12 @@ class UsersWindow : public Fixture {
 TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
   h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
     EXPECT_EQ(f.caption(), "Ввод пароля Администратора");
-    EXPECT_EQ(f.Text1.maxLength(), 13);
-    u.type(f.Text1, "  тайна ");
+    EXPECT_EQ(f.Label1.caption(),
+              "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
+              "доступа!\rВведите пароль администратора (позже его можно сменить):");
+    // The password is hashed: it is taken whole, however long.
+    EXPECT_EQ(f.Text1.maxLength(), 0);
+    u.type(f.Text1, "  тайна-длиннее-тринадцати ");
     u.click(f.Command1);
   });
   core::User1& f = ui::form<core::User1>();
@@ -58,8 +62,9 @@ TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
   EXPECT_EQ(u[0].Kod, 1);
   EXPECT_EQ(core::userName(u[0]), "Администратор");
   for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) EXPECT_TRUE(u[0].prava(k).isTrue()) << k;
-  EXPECT_TRUE(passwordIs(1, "тайна"));
-  EXPECT_FALSE(passwordIs(1, "Тайна"));
+  EXPECT_TRUE(passwordIs(1, "тайна-длиннее-тринадцати"));
+  EXPECT_FALSE(passwordIs(1, "тайна-длиннее"));  // its first 13 characters
+  EXPECT_FALSE(passwordIs(1, "Тайна-длиннее-тринадцати"));
   // The record holds no form of the password.
   std::string scrambled = base::utf8ToCp1251Lossy("тайна");
   core::ShifrBytes(scrambled);

@@ -1,8 +1,10 @@
 // The composition panel of the goods card: list, cost price, net weight, adding,
 // changing and removing ingredients.
 #include <cstdio>
+#include <set>
 
 #include "goods/wwodtow.h"
+#include "goods/wybtowar.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
 
 namespace goods::test {
@@ -38,6 +40,24 @@ class SostavTest : public CatalogueTest {
   }
   void putSostaw(const std::vector<rec::Sostaw>& rows) { db.put<rec::Sostaw>("\\Sostaw4.dat", rows); }
   std::vector<rec::Sostaw> sostaw() { return db.get<rec::Sostaw>("\\Sostaw4.dat"); }
+  // The chooser that "Добавить" opens: the user picks goods item `kod` and presses
+  // "Выбрать" (0: "Отказаться").
+  void choose(std::int32_t kod) {
+    s.onModal<WybTowar>([kod](WybTowar& w, User& u) {
+      if (kod == 0) {
+        u.click(w.cmdCancelIngr);
+        return;
+      }
+      for (int i = 0; i < w.ListTow.listCount(); ++i)
+        if (w.ListTow.itemData(i) == kod) {
+          u.select(w.ListTow, i);
+          u.click(w.cmdWyb);
+          return;
+        }
+      ADD_FAILURE() << "the chooser lists no item " << kod;
+      u.click(w.cmdCancelIngr);
+    });
+  }
   // Opens the card of the product; `script` runs inside it, then the card is cancelled.
   void product(std::function<void(WwodTow&, User&)> script) {
     s.onModal<WwodTow>([script](WwodTow& c, User& u) {
@@ -79,26 +99,28 @@ TEST_F(SostavTest, AnIngredientNamingNoItemIsSkippedWithABeep) {
 
 TEST_F(SostavTest, AddingTakesTheFirstFreeSlotAndRefusesRepeatsAndZero) {
   putSostaw({row(1, 1, 4, 1), row(2, 0, 0, 0), row(3, 8, 6, 1)});
-  product([&](WwodTow& c, User&) {
-    c.KodIngr = 4;
+  product([&](WwodTow& c, User& u) {
+    choose(4);
     s.onMsgBox(textHas("Этот ингредиент уже есть в составе!") && ui::test::iconIs(ui::Icon::Error), ui::MsgResult::Ok);
-    c.AddTowIngr();
+    u.click(c.cmdAddIngr);
     for (const std::optional<std::string>& reply : {std::optional<std::string>("0"), std::optional<std::string>("много"),
                                                    std::optional<std::string>()}) {
-      c.KodIngr = 2;
+      choose(2);
       s.onInputBox(reply);
       s.onMsgBox(textHas("Количество не может быть равно нулю!"), ui::MsgResult::Ok);
-      c.AddTowIngr();
+      u.click(c.cmdAddIngr);
     }
+    choose(0);  // the chooser cancelled: nothing is asked
+    u.click(c.cmdAddIngr);
     EXPECT_EQ(sostaw().size(), 3u);
-    c.KodIngr = 2;
+    choose(2);
     s.onInputBox([](const ui::InputBoxRequest& r) {
       EXPECT_EQ(r.title, "Мука Пшеничная");
       EXPECT_EQ(r.prompt, "Введите количество в готовом изделии (кг)");
       EXPECT_EQ(r.deflt, "1");
       return std::optional<std::string>("0,5");
     });
-    c.AddTowIngr();
+    u.click(c.cmdAddIngr);
     EXPECT_EQ(c.lstIngr.listCount(), 2);
   });
   const auto rows = sostaw();
@@ -107,6 +129,35 @@ TEST_F(SostavTest, AddingTakesTheFirstFreeSlotAndRefusesRepeatsAndZero) {
   EXPECT_EQ(rows[1].Tow, 1);
   EXPECT_EQ(rows[1].Ingr, 2);
   EXPECT_DOUBLE_EQ(rows[1].Kol, 0.5);
+}
+
+TEST_F(SostavTest, ANewItemGetsNoIngredientsBeforeItIsSaved) {
+  s.onModal<WwodTow>([&](WwodTow& c, User& u) {
+    EXPECT_LT(c.scaleWidth(), c.SSFrame3.left());
+    // The composition frame lies beyond the narrow card: Tab goes round without it.
+    EXPECT_NE(u.whyUnreachable(c.lstIngr).find("outside"), std::string::npos);
+    std::set<const ui::Control*> reached;
+    for (int i = 0; i < 40 && c.activeControl(); ++i) {
+      u.key(*c.activeControl(), ui::Key::Tab);
+      reached.insert(c.activeControl());
+    }
+    for (const ui::Control* k : {static_cast<const ui::Control*>(&c.lstIngr), static_cast<const ui::Control*>(&c.cmdAddIngr),
+                                 static_cast<const ui::Control*>(&c.cmdEditIngr), static_cast<const ui::Control*>(&c.cmdDelIngr)})
+      EXPECT_EQ(reached.count(k), 0u) << k->fullName();
+    EXPECT_GT(reached.count(&c.cmdOtkazNewTow), 0u);
+    // Widened by the composite flag, the frame shows but adding waits for the save.
+    s.onMsgBox(ui::test::textIs("Добавлять ингредиенты можно будет только после ввода(записи) товара при его "
+                                "редактировании!") &&
+                   ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    u.click(c.chkSost);
+    EXPECT_EQ(c.width(), WwodTow::kWide);
+    EXPECT_EQ(u.whyUnreachable(c.lstIngr), "");
+    EXPECT_FALSE(c.cmdAddIngr.enabled());
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+  EXPECT_TRUE(sostaw().empty());
 }
 
 TEST_F(SostavTest, ARemovedSlotIsReusedAndTheFileKeepsItsLength) {
@@ -118,9 +169,9 @@ TEST_F(SostavTest, ARemovedSlotIsReusedAndTheFileKeepsItsLength) {
                ui::MsgResult::Yes);
     u.click(c.cmdDelIngr);
     EXPECT_EQ(c.lstIngr.listCount(), 1);
-    c.KodIngr = 5;
+    choose(5);
     s.onInputBox(std::optional<std::string>("3"));
-    c.AddTowIngr();
+    u.click(c.cmdAddIngr);
   });
   const auto rows = sostaw();
   ASSERT_EQ(rows.size(), 2u);

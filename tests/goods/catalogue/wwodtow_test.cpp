@@ -203,6 +203,58 @@ TEST_F(WwodTowTest, RefusedSavesKeepTheCardOpen) {
   EXPECT_EQ(towFile()[0].Naz, "Т");
 }
 
+TEST_F(WwodTowTest, MessagesAndPromptsAreWordedAsTheCardShowsThem) {
+  using ui::test::iconIs;
+  using ui::test::textIs;
+  using ui::test::titleIs;
+  putTow({tow(1, 1, "Старое")});
+  db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт")});
+  const std::string renameWarning =
+      "    Внимание! Наименование этого товара может быть уже использовано в накладных и в архиве продаж! "
+      "Допустимо только исправление ошибок в названии товара!";
+  card([&](WwodTow& c, User& u) {
+    // The name of an item in use: warned each time it takes the focus (four blanks first).
+    s.onMsgBox(textIs(renameWarning) && titleIs("Предупреждение") && iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    u.type(c.txtWwodNaz, "\"");
+    s.onMsgBox(textIs("В наименовании отсутствуют закрывающие двойные кавычки: \"") && titleIs("Внимание!") &&
+                   iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    s.onMsgBox(textIs(renameWarning), ui::MsgResult::Ok);  // the focus is put back into the name
+    u.click(c.txtZenTow);
+    u.key(c.txtWwodNaz, ui::Key::Back);
+    u.click(c.txtZenTow);
+    // The unit dictionary's questions.
+    u.click(c.cmdEd);
+    s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& wu) {
+      EXPECT_EQ(w.caption(), "Ввод новой единицы измерения");
+      EXPECT_EQ(w.Label1.caption(), "Введите наименование новой единицы измерения:");
+      EXPECT_EQ(w.Text1.maxLength(), 30);
+      wu.click(w.Command2);
+    });
+    u.click(c.cmdAddEd);
+    u.select(c.lstEd, 0);
+    s.onInputBox([](const ui::InputBoxRequest& r) {
+      EXPECT_EQ(r.prompt, "Отредактируйте наименование единицы измерения");
+      EXPECT_EQ(r.title, "Редактирование");
+      EXPECT_EQ(r.deflt, "шт");
+      return std::optional<std::string>();
+    });
+    u.click(c.cmdEditEd);
+    u.click(c.cmdCancelAddEd);
+    // The deletion's question.
+    s.onMsgBox(textIs("Внимание! Удаляйте наименование товара только в том случае, если с этим товаром Вы больше "
+                      "никогда не будете работать или он снят с производства! \rУдалить наименование товара?") &&
+                   titleIs("Удаление из справочника: Старое") && iconIs(ui::Icon::Question),
+               [](const ui::MsgBoxRequest& r) {
+                 EXPECT_EQ(r.buttons, ui::Buttons::OkCancel);
+                 return ui::MsgResult::Cancel;
+               });
+    u.click(c.cmdDelTow);
+    u.click(c.cmdOtkazNewTow);
+  });
+  EXPECT_EQ(ParamKartTowEdit(1, true).otvet, KartOtvet::Cancelled);
+}
+
 TEST_F(WwodTowTest, ASaveWhoseCommitFailsIsToldAndTheCardStaysOpen) {
   putTow({tow(1, 1, "Т", 10)});
   fixtures::Db::writeBytes(db.path("basa.out"), "");

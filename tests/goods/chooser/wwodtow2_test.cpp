@@ -117,7 +117,11 @@ TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
   for (int i = 0; i < 4; ++i) t1.raw[64 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x11 * (i + 1));
   putTow({t1, tow(2, 2, "Гречка", 50)});
 
-  h.onMsgBox(textHas("Допустимо только исправление ошибок"), ui::MsgResult::Ok);
+  // Four blanks open the warning.
+  h.onMsgBox(ui::test::textIs("    Внимание! Наименование этого товара может быть уже использовано в накладных и в "
+                              "архиве продаж! Допустимо только исправление ошибок в названии товара!") &&
+                 ui::test::titleIs("Предупреждение") && ui::test::iconIs(ui::Icon::Warning),
+             ui::MsgResult::Ok);
   h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
     EXPECT_EQ(c.panelRedTow.caption(), "Редактирование товара");
     EXPECT_EQ(c.labKodTow.caption(), "1");

@@ -322,4 +322,61 @@ TEST_F(Chooser, CategoryWithoutGoodsCanBeDeletedFromThePanel) {
   EXPECT_EQ(db.get<rec::TowKat>("Kateg.24").at(3).Naz, "*Пусто");
 }
 
+TEST_F(Chooser, ClosedEditPanelIsNeitherSeenNorUsed) {
+  putGoods();
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    u.select(f.cboKat, indexOfData(f.cboKat, 1));  // "Вино"
+    // Tab goes round the window without reaching the panel behind the main panel.
+    for (int i = 0; i < 30; ++i) {
+      u.key(*f.activeControl(), ui::Key::Tab);
+      ASSERT_NE(f.activeControl(), nullptr);
+      EXPECT_NE(f.activeControl()->parent(), &f.panRedKat) << f.activeControl()->fullName();
+      EXPECT_NE(f.activeControl()->parent(), &f.fraRedGrup) << f.activeControl()->fullName();
+    }
+    EXPECT_NE(u.whyUnreachable(f.Command1).find("covered by panIngr"), std::string::npos);
+    // Saved with the mouse: the focus does not stay on the button the panel hides.
+    u.click(f.cmdRedKat);
+    f.txtRedKat.setText("Вино сухое");
+    u.click(f.Command1);
+    ASSERT_NE(f.activeControl(), nullptr);
+    EXPECT_NE(f.activeControl(), &f.Command1);
+    EXPECT_TRUE(f.activeControl()->inSight());
+    // Another category chosen, Enter where the focus is renames nothing.
+    u.select(f.cboKat, indexOfData(f.cboKat, 2));  // "Крупа"
+    u.key(*f.activeControl(), ui::Key::Enter);
+    EXPECT_TRUE(f.panIngr.enabled());  // the panel did not open either
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+  const auto k = db.get<rec::TowKat>("Kateg.24");
+  EXPECT_EQ(k.at(0).Naz, "Вино сухое");
+  EXPECT_EQ(k.at(1).Naz, "Крупа");
+}
+
+TEST_F(Chooser, AGroupChosenWhileTheListFillsListsOnlyThatGroup) {
+  // 2 500 goods of group 1 make the fill let window events run (every 1 000); the
+  // user chooses group 2 meanwhile.
+  putCatalogue();
+  std::vector<rec::Towar> all;
+  for (std::int32_t i = 1; i <= 2500; ++i) all.push_back(tow(i, 1, "Вино " + std::to_string(i), 1));
+  for (std::int32_t i = 2501; i <= 2503; ++i) all.push_back(tow(i, 2, "Крупа " + std::to_string(i), 2));
+  putTow(all);
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    int nested = 0;
+    h.onDoEvents([&] {
+      ++nested;
+      u.select(f.cboGrup, indexOfData(f.cboGrup, 2));
+    });
+    u.select(f.cboGrup, indexOfData(f.cboGrup, 1));
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(f.cboGrup.text(), g22("Бакалея"));
+    EXPECT_EQ(lines(f.ListTow), (Lines{line("Крупа Крупа 2501", "2,00"), line("Крупа Крупа 2502", "2,00"),
+                                       line("Крупа Крупа 2503", "2,00")}));
+    EXPECT_EQ(f.labListCount.caption(), "3");
+    EXPECT_FALSE(f.filling());
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // then the control, with a KeyAscii that handlers rewrite or zero; and focus rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,94 @@ TEST(Focus, OneFocusedControlAndFirstInTabOrderOnShow) {
   f.List1.setFocus();
   EXPECT_TRUE(f.List1.hasFocus());
   EXPECT_FALSE(f.Text2.hasFocus());
+}
+
+// A window whose edit panel is shown and hidden by stacking order only, as about
+// forty panels of the program are: behind the main panel it is neither seen nor used.
+class StackForm : public ui::Form {
+ public:
+  ui::Panel panMain{*this, "panMain"};
+  ui::TextBox txtFind{panMain, "txtFind"};
+  ui::Button cmdFind{panMain, "cmdFind"};
+  ui::Panel panEdit{*this, "panEdit"};
+  ui::TextBox txtEdit{panEdit, "txtEdit"};
+  ui::Button cmdSave{panEdit, "cmdSave"};
+  ui::Button cmdWide{*this, "cmdWide"};  // beyond the right edge of the narrow window
+  int saves = 0;
+  StackForm() : ui::Form("StackForm") {
+    setBorder(ui::Border::FixedDialog);
+    setClientSize(6000, 4000);
+    panMain.move(0, 0, 6000, 4000);
+    txtFind.move(100, 100, 2000, 300);
+    cmdFind.move(100, 3500, 1000, 375);
+    panEdit.move(1000, 1000, 3000, 2000);
+    txtEdit.move(100, 100, 2000, 300);
+    cmdSave.move(100, 1500, 1000, 375);
+    cmdSave.setDefault(true);
+    cmdSave.Click = [this] { ++saves; };
+    cmdWide.move(6500, 100, 1000, 375);
+    panEdit.zorder(1);  // behind the main panel
+  }
+};
+
+std::vector<ui::Control*> tabRound(ui::Form& f, ui::test::User& u, int strokes) {
+  std::vector<ui::Control*> seen;
+  for (int i = 0; i < strokes && f.activeControl(); ++i) {
+    u.key(*f.activeControl(), ui::Key::Tab);
+    seen.push_back(f.activeControl());
+  }
+  return seen;
+}
+
+TEST(Covering, TabPassesByWhatAPanelInFrontCovers) {
+  ui::test::Harness s;
+  auto& f = ui::form<StackForm>();
+  f.show();
+  EXPECT_EQ(f.activeControl(), &f.txtFind);
+  EXPECT_EQ(tabRound(f, s.user(), 4), (std::vector<ui::Control*>{&f.cmdFind, &f.txtFind, &f.cmdFind, &f.txtFind}));
+  // Brought to the front, the panel's controls take their turn; the main panel's
+  // controls outside it stay reachable.
+  f.panEdit.zorder(0);
+  EXPECT_EQ(tabRound(f, s.user(), 4), (std::vector<ui::Control*>{&f.cmdFind, &f.txtEdit, &f.cmdSave, &f.txtFind}));
+  // Widened, the window shows the button beyond its old edge.
+  f.setClientSize(8000, 4000);
+  const auto wide = tabRound(f, s.user(), 5);
+  EXPECT_NE(std::find(wide.begin(), wide.end(), &f.cmdWide), wide.end());
+}
+
+TEST(Covering, TheFocusLeavesAControlWhenItIsCoveredAndEnterDoesNotReachIt) {
+  ui::test::Harness s;
+  auto& f = ui::form<StackForm>();
+  f.show();
+  f.panEdit.zorder(0);
+  s.user().click(f.cmdSave);
+  ASSERT_EQ(f.saves, 1);
+  ASSERT_EQ(f.activeControl(), &f.cmdSave);
+  f.panEdit.zorder(1);  // the panel closes with the focus on its button
+  EXPECT_FALSE(f.cmdSave.inSight());
+  EXPECT_EQ(f.cmdSave.coveredBy(), &f.panMain);
+  ASSERT_NE(f.activeControl(), nullptr);
+  EXPECT_NE(f.activeControl()->parent(), &f.panEdit);
+  // Enter where the focus is now: the covered Default button is not pressed.
+  s.user().key(*f.activeControl(), ui::Key::Enter);
+  EXPECT_EQ(f.saves, 1);
+  // Code cannot put the focus there either, nor can the user click it.
+  EXPECT_THROW(f.txtEdit.setFocus(), ui::UiError);
+  EXPECT_NE(s.user().whyUnreachable(f.cmdSave).find("covered by panMain"), std::string::npos);
+  ui::input::click(f.cmdSave);
+  EXPECT_EQ(f.saves, 1);
+}
+
+TEST(Covering, TheFocusLeavesAControlTheNarrowedWindowCutsOff) {
+  ui::test::Harness s;
+  auto& f = ui::form<StackForm>();
+  f.setClientSize(8000, 4000);
+  f.show();
+  f.cmdWide.setFocus();
+  f.setClientSize(6000, 4000);
+  EXPECT_TRUE(f.cmdWide.outOfView());
+  EXPECT_NE(f.activeControl(), &f.cmdWide);
+  EXPECT_THROW(f.cmdWide.setFocus(), ui::UiError);
 }
 
 }  // namespace

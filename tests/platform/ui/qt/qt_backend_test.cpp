@@ -160,6 +160,87 @@ TEST_F(QtUi, ScreenshotShowsCyrillicCaptions) {
   EXPECT_GT(darkPixels(picture), 40);
 }
 
+// The dark pixels of a widget as drawn now: its caption's ink.
+int ink(const ui::Control& c) {
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  const QImage img = ui::qt::widgetOf(c)->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (QColor(img.pixel(x, y)).lightness() < 90) ++n;
+  return n;
+}
+
+QImage look(const ui::Control& c) {
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  return ui::qt::widgetOf(c)->grab().toImage();
+}
+
+TEST_F(QtUi, DisabledControlsLookDisabled) {
+  auto& f = ui::form<ProbeForm>();
+  f.Label1.setForeColor(ui::rgb(0, 0, 128));
+  f.Check1.setForeColor(ui::rgb(0, 0, 128));
+  f.show();
+  f.Text1.setFocus();
+  // Buttons, check boxes, option buttons and labels whose text colour the program set:
+  // disabled, their captions turn pale.
+  for (ui::Control* c : std::vector<ui::Control*>{&f.Command2, &f.Check1, &f.Option2, &f.Label1}) {
+    const int enabled = ink(*c);
+    c->setEnabled(false);
+    const int disabled = ink(*c);
+    EXPECT_GT(enabled, 20) << c->fullName();
+    EXPECT_LT(disabled, enabled / 2) << c->fullName();
+    c->setEnabled(true);
+    EXPECT_EQ(ink(*c), enabled) << c->fullName();
+  }
+}
+
+TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  QtDriver qt;
+  qt.click(f.Text1);
+  const QImage plain = look(f.Command2);
+  // Tab from the second box reaches "Ок", then "Отмена": its focus frame shows.
+  qt.key(f.Text1, ui::Key::Tab);
+  qt.key(f.Text2, ui::Key::Tab);
+  qt.key(f.Command1, ui::Key::Tab);
+  ASSERT_EQ(f.activeControl(), &f.Command2);
+  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Command2));
+  EXPECT_NE(look(f.Command2), plain);
+  // After a click the desktop draws no focus frame until a key is used again.
+  qt.click(f.Text1);
+  f.Command2.setFocus();
+  EXPECT_EQ(look(f.Command2), plain);
+  qt.key(f.Command2, ui::Key::Tab);
+  qt.key(f.Check1, ui::Key::Tab, ui::ShiftMask::Shift);
+  ASSERT_EQ(f.activeControl(), &f.Command2);
+  EXPECT_NE(look(f.Command2), plain);
+}
+
+TEST_F(QtUi, ACheckBoxCaptionWrapsWhenTheBoxIsTallEnough) {
+  auto& f = ui::form<ProbeForm>();
+  f.Check1.setCaption("Создавать копию базы в эту папку при каждом запуске программы");
+  f.Check1.move(120, 1000, 3000, 405);
+  f.show();
+  const QImage img = look(f.Check1);
+  // Ink in the top and in the bottom quarter: two lines of text (one line centred
+  // would leave both empty).
+  const auto inkIn = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = img.width() / 3; x < img.width(); ++x)
+        if (QColor(img.pixel(x, y)).lightness() < 90) ++n;
+    return n;
+  };
+  EXPECT_GT(inkIn(0, img.height() / 4), 10);
+  EXPECT_GT(inkIn(img.height() * 3 / 4, img.height()), 10);
+  EXPECT_EQ(widget<QCheckBox>(f.Check1)->text(),
+            QStringLiteral("Создавать копию базы в эту папку при каждом запуске программы"));
+}
+
 // ---- programmatic changes ----
 
 TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
