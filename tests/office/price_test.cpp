@@ -133,7 +133,7 @@ TEST(Price, MissingPriceTextGivesTheErrorAndNoWorkbook) {
   {
     ui::test::Harness h;
     h.onMsgBox(question(), ui::MsgResult::No);
-    h.onMsgBox(textIs("File not found: " + w.app + "/Price.txt") && iconIs(ui::Icon::None), ui::MsgResult::Ok);
+    h.onMsgBox(textIs("Файл не найден: " + w.app + "/Price.txt") && iconIs(ui::Icon::None), ui::MsgResult::Ok);
     office::price(w.run({}));
   }
   EXPECT_TRUE(w.opened.empty());
