@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/records/codec.h"
+
 namespace operations {
 
 struct ParamOper {
@@ -56,6 +58,11 @@ struct ParamOper {
   // The client order to dispatch and the warehouse it is dispatched from (62).
   std::int16_t cmdPrintScetTag = 0;
   std::int16_t cmdProsmScetTag = 0;
+  // The settlement-due row chosen in a date list (chkDatRasc set) for the money
+  // windows: its record number in RascKli.dat or RascPost.dat and its amount, handed
+  // as values; 0 and 0.00 when no date list row is chosen.
+  std::int16_t rascNom = 0;
+  rec::Cy rascSum;
 
   // What the receipt dialog leaves when the user cancels it.
   void cancelReceipt();
