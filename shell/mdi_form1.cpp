@@ -6,6 +6,7 @@
 #include "certificates/spr_sert.h"
 #include "core/connect.h"
 #include "core/forms/baza_connect.h"
+#include "core/forms/common.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -86,12 +87,7 @@ std::optional<double> parseAlarmTime(std::string_view text) {
   return std::nullopt;
 }
 
-std::string MDIForm1::mainCaption(int firm) {
-  auto& f = core::g().FirmRekw;
-  if (f.size() < 3) f.resize(3);
-  const rec::Rekvisit& r = firm == 2 ? f[2] : f[1];
-  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(r.Naz) + " - " + base::lcase(core::g().PathBaza);
-}
+std::string MDIForm1::mainCaption(int firm) { return core::forms::mainCaption(firm); }
 
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   setClientSize(12060, 825);

@@ -7,6 +7,7 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
+#include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
 #include "platform/ui/app.h"
@@ -104,6 +105,18 @@ std::string moneyText(rec::Cy value) {
     out += digits;
   }
   return out;
+}
+
+std::string mainCaption(int firm) {
+  auto& f = g().FirmRekw;
+  if (f.size() < 3) f.resize(3);
+  const rec::Rekvisit& r = firm == 2 ? f[2] : f[1];
+  return "ТРЕМО \"ВАНТОРЕЛ\": " + base::trim(r.Naz) + " - " + base::lcase(g().PathBaza);
+}
+
+void refreshMainCaption() {
+  for (ui::Form* f : ui::app().loadedForms())
+    if (f->name() == "MDIForm1" && f->isLoaded()) f->setCaption(mainCaption(g().TekFirm));
 }
 
 }  // namespace core::forms

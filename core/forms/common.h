@@ -39,6 +39,13 @@ void reportSaveFailure(std::string_view what, const std::string& reason);
 // field when `field` is given.
 void warnNotStorable(std::string_view field = {});
 
+// The caption of the main window for firm 1 or 2 (any other number: 1): the program,
+// the firm's name and the database folder.
+std::string mainCaption(int firm = 1);
+// Puts mainCaption(TekFirm) on the main window when it is loaded (after the firm
+// printed on documents changed).
+void refreshMainCaption();
+
 // True when every character of `text` can be stored in the data files (Windows-1251);
 // otherwise warns as warnNotStorable(field) and returns false.
 bool storableOrWarn(std::string_view text, std::string_view field = {});

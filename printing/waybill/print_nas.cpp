@@ -6,7 +6,6 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "printing/waybill/nastr_nakl.h"
-#include "shell/mdi_form1.h"
 
 namespace printing {
 namespace {
@@ -255,8 +254,7 @@ void PrintNas::totalLineChanged(int i) {
 void PrintNas::chooseFirm(int i) {
   auto& s = core::g();
   s.TekFirm = static_cast<std::int16_t>(i + 1);
-  if (ui::isLoaded<shell::MDIForm1>())
-    ui::form<shell::MDIForm1>().setCaption(shell::MDIForm1::mainCaption(s.TekFirm));
+  core::forms::refreshMainCaption();
 }
 
 void PrintNas::help() {
