@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "core/propis.h"
@@ -277,6 +278,15 @@ TEST_F(WordDocsTest, VatInvoiceVariants) {
   EXPECT_EQ(v[20], "0,00");
   EXPECT_EQ(v[21], "0,00");
   EXPECT_EQ(v[23], "Иванов" + std::string(14, ' '));
+
+  // A declaration typed and cleared again holds blanks, one never filled a NUL first.
+  rec::NaklSod cleared = noteLine(2, 1, 1);
+  std::array<std::uint8_t, rec::NaklSod::kSize> bytes{};
+  cleared.encode(bytes.data());
+  std::fill(bytes.begin() + 68, bytes.begin() + 93, ' ');
+  lines = {noteLine(1, 1, 1, 0, "x"), rec::NaklSod::decode(bytes.data()), noteLine(3, 1, 1)};
+  ASSERT_TRUE(PrintScetFaktWord(invoice()));
+  EXPECT_EQ(sod()[19], "x" + std::string(24, ' ') + "`" + std::string(25, ' ') + "`");
 
   // A user's copy of the template.
   installTemplate("ScetFak.odt", "ScetFak1.odt");
