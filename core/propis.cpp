@@ -57,7 +57,24 @@ std::string capitalised(const std::string& s) {
   return base::fromU32(u);
 }
 
+// The words of a whole number below one billion, every word with its trailing blank.
+std::string wordsOf(std::uint64_t whole) {
+  if (whole == 0) return "Ноль ";
+  const int mil = static_cast<int>(whole / 1000000), th = static_cast<int>(whole / 1000 % 1000),
+            un = static_cast<int>(whole % 1000);
+  std::string words;
+  if (mil > 0) words += groupWords(mil, Group::Millions);
+  if (th > 0) words += groupWords(th, Group::Thousands);
+  words += groupWords(un, Group::Units);
+  return capitalised(words);
+}
+
 }  // namespace
+
+std::string WholeInWords(std::uint64_t whole) {
+  if (whole >= 1000000000ULL) return {};
+  return base::trim(wordsOf(whole));
+}
 
 std::string SumPropis(rec::Cy amount, float rate) {
   // The sign first, then the absolute value is brought to whole kopecks (halves up),
@@ -74,17 +91,7 @@ std::string SumPropis(rec::Cy amount, float rate) {
   // An amount of less than half a kopeck shows no sign.
   const bool negative = negativeAmount && abs != 0;
 
-  std::string words;
-  if (whole == 0) {
-    words = "Ноль ";
-  } else {
-    const int mil = static_cast<int>(whole / 1000000), th = static_cast<int>(whole / 1000 % 1000),
-              un = static_cast<int>(whole % 1000);
-    if (mil > 0) words += groupWords(mil, Group::Millions);
-    if (th > 0) words += groupWords(th, Group::Thousands);
-    words += groupWords(un, Group::Units);
-    words = capitalised(words);
-  }
+  const std::string words = wordsOf(whole);
   char kopText[8];
   std::snprintf(kopText, sizeof kopText, "%02u", static_cast<unsigned>(kop));
 

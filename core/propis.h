@@ -1,5 +1,6 @@
 #pragma once
 // The amount in words that documents print under their totals.
+#include <cstdint>
 #include <string>
 
 #include "core/records/codec.h"
@@ -13,5 +14,10 @@ namespace core {
 // both parts come from that. An empty text means failure: a whole part of one billion
 // or more, or the firm's requisites not loaded when they are needed (with a beep).
 std::string SumPropis(rec::Cy amount, float rate);
+
+// The words of a whole number alone, as SumPropis writes them before the currency
+// words, capitalised and without the trailing blank: 5 → "Пять", 0 → "Ноль". Empty for
+// one billion or more.
+std::string WholeInWords(std::uint64_t whole);
 
 }  // namespace core
