@@ -133,6 +133,12 @@ std::string shortDate(double vbDate) {
 
 std::string longTime(double vbDate) { return formatDate(vbDate, "hh:mm:ss"); }
 
+std::string monthGenitive(int m) {
+  static constexpr const char* kNames[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                           "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+  return m >= 1 && m <= 12 ? kNames[m - 1] : "";
+}
+
 std::string formatDate(double vbDate, std::string_view p) {
   const Ymd ymd = toYmd(vbDate);
   const long secs = secondsOfDay(vbDate);

@@ -33,6 +33,9 @@ std::string longTime(double vbDate);
 // the workstation ('.'), ":" the time separator; other characters are copied.
 // E.g. "dd-mm-yyyy", "dd-mm-yy hh:mm", "mmyyyy", "dd/mm/yyyy".
 std::string formatDate(double vbDate, std::string_view pattern);
+// The name of month 1..12 in the genitive ("января" … "декабря"), as a date is
+// written in words ("05 марта 2024 г."); empty for any other number.
+std::string monthGenitive(int month);
 // Reads "d.m.yyyy" / "dd.mm.yy" (two-digit years 00-29 → 2000s, 30-99 → 1900s);
 // nullopt when the text is not a valid date.
 std::optional<double> parseDate(std::string_view text);

@@ -35,10 +35,12 @@ const char kNoCompanion[] = "Не найден файл 'Dorvix8.exe'";
 
 void setCompanionStarter(CompanionStarter s) { starter() = std::move(s); }
 
-bool wordExportAvailable() {
-  const std::string path = proc::companionPath("Dorvix8");
+bool companionAvailable(std::string_view name) {
+  const std::string path = proc::companionPath(name);
   return regularFile(path) && ::access(path.c_str(), X_OK) == 0;
 }
+
+bool wordExportAvailable() { return companionAvailable("Dorvix8"); }
 
 WordExport scetFakExport(const std::string& templateName) {
   WordExport e;
@@ -90,7 +92,7 @@ bool runWordExport(const WordExport& e, const std::function<void(office::SodText
   const std::string sodPath = fs::resolve(fs::join(app, "\\Sod.txt"));
   try {
     try {
-      sod.write(sodPath, true);
+      sod.write(sodPath, e.finalEmptyLine);
     } catch (const base::VbError&) {
       // A Sod.txt left read-only: clear the mark and try once more.
       if (fs::exists(sodPath)) {
@@ -99,7 +101,7 @@ bool runWordExport(const WordExport& e, const std::function<void(office::SodText
         } catch (const base::VbError&) {
         }
       }
-      sod.write(sodPath, true);
+      sod.write(sodPath, e.finalEmptyLine);
     }
   } catch (const base::VbError& err) {
     ui::msgBox("Не удалось записать файл " + sodPath + "\r" + err.what(), ui::Buttons::Ok, ui::Icon::Error,

@@ -22,6 +22,8 @@ void setCompanionStarter(CompanionStarter starter);
 // True when the template companion Dorvix8 is installed beside the main program:
 // the callers enable their Word commands only then.
 bool wordExportAvailable();
+// True when companion `name` is installed beside the main program and can be run.
+bool companionAvailable(std::string_view name);
 
 struct ExportMessage {
   std::string text;
@@ -37,6 +39,9 @@ struct WordExport {
   std::function<ExportMessage(const std::string& templatePath)> templateMissing;
   // The message when the companion cannot be started; nullopt shows nothing.
   std::optional<ExportMessage> startFailed;
+  // Whether Sod.txt ends with one more, empty line after the last value (the trade
+  // documents' companion reads it as one more value; the voucher's has none).
+  bool finalEmptyLine = true;
 };
 
 // The exports of the trade documents.

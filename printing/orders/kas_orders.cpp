@@ -1,0 +1,158 @@
+#include "printing/orders/kas_orders.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/propis.h"
+#include "core/records/printing09.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "printing/orders/order_text.h"
+
+namespace printing {
+namespace {
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+std::string under(std::size_t n) { return std::string(n, '_'); }
+
+// The amount in words of a cash order: SumPropis at the rate 1, trimmed.
+std::string wordsOf(rec::Cy sum) { return base::trim(core::SumPropis(sum, 1)); }
+
+// The 18 % VAT held in an amount, "0.00".
+std::string vat18(rec::Cy sum) { return base::format(sum.toDouble() / (1 + 18.0 / 100) * 18 / 100, "0.00"); }
+
+// "Сумма: 1 234 руб. 50 коп." of the receipt.
+std::string receiptAmount(rec::Cy sum, const rec::Rekvisit& f) {
+  const double x = sum.toDouble();
+  const double whole = std::trunc(x);
+  std::string kop;
+  for (char c : base::format(std::fabs(x - whole), ".00"))
+    if (c >= '0' && c <= '9') kop += c;
+  if (kop.size() > 2) kop = kop.substr(kop.size() - 2);
+  return "Сумма: " + base::format(whole, "#,##0") + base::rtrim(f.WalRub) + " " + kop + base::rtrim(f.WalKop);
+}
+
+}  // namespace
+
+std::string prixOrderText(const rec::KasOrder& k) {
+  const rec::Rekvisit& f = printingFirm();
+  const std::string sod = base::fitWidth(k.Sod, 34);
+  const std::string mark = base::left(sod, 1);
+  std::string basis1 = "Основание: за товары, купленные", basis2 = "за наличный расчет", payer = sod;
+  if (mark == "`" || mark == "~") {
+    basis1 = mark == "`" ? "Основание: предоплата" : "Основание: доплата";
+    basis2 = (mark == "`" ? "заказа № " : "за заказ № ") + base::mid(sod, 2, 5);
+    payer = base::fitWidth(base::mid(sod, 7, 28), 34);
+  }
+  const bool nds = f.NdsPlat.v == -1;
+  const std::string date = base::formatDate(k.Data, "dd-mm-yyyy");
+  const std::string words = wordsOf(k.Sum);
+  const auto [r1, r2] = divideWords(words, 36);
+  const auto [b1, b2] = divideWords(words, 60);
+  const std::string podr = base::trim(f.NazPodr);
+  const std::string podrStored = base::fitWidth(f.NazPodr, 100);
+  const std::string line36 = under(36);
+
+  std::vector<std::string> l;
+  l.push_back("   ");
+  l.push_back(blanks(55) + " |    Код     | ." + centredIn(podr, 36));
+  l.push_back(blanks(42) + "Форма по ОКУД |0310001     | . " + std::string(36, '-'));
+  l.push_back("   " + base::left(podrStored, 45) + "по ОКПО |" + base::fitWidth(f.Okpo, 12) + "| ." +
+              "          К В И Т А Н Ц И Я");
+  l.push_back("   " + base::left(podrStored, 53) + "|            | ." + "       к приходному кассовому");
+  l.push_back(blanks(44) + "|   Номер   |   Дата     | . " + "ордеру № " + std::to_string(k.Nom));
+  l.push_back(blanks(44) + "| документа |составления | . " + "от " + date);
+  l.push_back("           ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР         |" + centredNumber(k.Nom) + "| " + date + " | ." +
+              " Принято от ");
+  l.push_back(blanks(4) + under(65) + "  . " + base::trim(payer));
+  l.push_back("   |     |             Кредит               |           |            | . " + line36);
+  l.push_back("   |     |----------------------------------|           |    Код     | . " + basis1);
+  l.push_back("   |Дебет| код струк- |корреспонди-|  код   |  Сумма,   |  целевого  | . " + basis2);
+  l.push_back("   |     |турного под-|рующий счет,|аналитич| руб., коп.| назначения | . " + line36);
+  l.push_back("   |     | разделения |   субсчет  | учета  |           |            | . " + line36);
+  l.push_back("   |-----|------------|------------|--------|-----------|------------| . " + receiptAmount(k.Sum, f));
+  l.push_back("   |     |            |            |        |" + base::padLeft(pic(k.Sum, "0.00"), 11) +
+              "|            | . " + r1);
+  l.push_back("   |_____|____________|____________|________|___________|____________| . " + r2);
+
+  // The order's body: a column of 71 characters, the cut mark, the receipt's side.
+  auto col = [](const std::string& s) { return base::fitWidth(s, 71); };
+  const std::string vatBody = nds ? "   В том числе 18% НДС: " + vat18(k.Sum) + " руб." : "   НДС не облагается, используется УСН ";
+  const std::string glBuh = base::fitWidth(f.GlBuh, 20), kassir = base::fitWidth(f.Kassir, 20);
+  l.push_back(col("") + ". ");
+  l.push_back(col("   Принято от " + payer) +
+              (nds ? ". В том числе 18% НДС: " + vat18(k.Sum) + " руб." : ". НДС не облагается, используется УСН "));
+  l.push_back(col("   " + basis1 + " " + basis2) + ". " + line36);
+  l.push_back(col("   Сумма: " + b1) + ". ");
+  l.push_back(col("   " + b2) + ". ");
+  l.push_back(col(vatBody) + ". " + "М.П.(штампа)");
+  l.push_back(col("") + ". ");
+  l.push_back(col("   Приложение " + under(55)) + ". " + "Гл.бухгалтер " + under(23));
+  l.push_back(col("") + ". " + glBuh);
+  l.push_back(col("   Главный бухгалтер ____________________ " + glBuh) + ". ");
+  l.push_back(col("") + ". " + "Кассир       " + under(23));
+  l.push_back(col("   Получил кассир _______________________ " + kassir) + ". " + kassir);
+  l.push_back(col("") + ".");
+  l.push_back(std::string(109, '.'));
+  return joinLines(l);
+}
+
+void PrintPrixOrder(const rec::KasOrder& k) { showDocument(rec::VidPech::PrixOrder, prixOrderText(k), 8.25); }
+
+std::string rasxOrderText(const rec::KasOrder& k) {
+  const rec::Rekvisit& f = printingFirm();
+  const auto [w1, w2] = divideWords(wordsOf(k.Sum), 90);
+  auto field = [](const std::string& s) { return base::fitWidth(s, 105); };
+  const std::string date = base::formatDate(k.Data, "dd-mm-yyyy");
+
+  std::vector<std::string> l;
+  l.push_back(blanks(91) + "  ____________");
+  l.push_back(blanks(91) + " |    Код     |");
+  l.push_back(blanks(78) + "Форма по ОКУД |  0310002   |");
+  l.push_back("   " + base::fitWidth(f.Naz, 81) + "по ОКПО |" + base::fitWidth(f.Okpo, 12) + "|");
+  l.push_back("   " + base::fitWidth(f.NazPodr, 81) + blanks(8) + "|____________|");
+  l.push_back(blanks(80) + " ________________________");
+  l.push_back(blanks(80) + "|   Номер   |   Дата     |");
+  l.push_back(blanks(80) + "| документа |составления |");
+  l.push_back(blanks(80) + "|-----------|------------|");
+  l.push_back(blanks(28) + "РАСХОДНЫЙ КАССОВЫЙ ОРДЕР" + blanks(28) + "|" + centredNumber(k.Nom) + "| " + date + " |");
+  l.push_back(blanks(80) + "|___________|____________|");
+  l.push_back(blanks(4) + under(101));
+  l.push_back("   |     |                           Дебет                           |                |            |     |");
+  l.push_back("   |-----|-----------------------------------------------------------|                |Код целевого|     |");
+  l.push_back("   |     |код структурного|корреспондирующий|код аналитичес-| Кредит |Сумма, руб.,коп.| назначения |     |");
+  l.push_back("   |     |  подразделения |  счет, субсчет  |   кого учета  |        |                |            |     |");
+  l.push_back("   |-----|----------------|-----------------|---------------|--------|----------------|------------|-----|");
+  l.push_back("   |     |                |                 |               |        |   " +
+              base::padLeft(pic(k.Sum, "0.00"), 11) + "  |            |     |");
+  l.push_back("   |_____|________________|_________________|_______________|________|________________|____________|_____|");
+  l.push_back(field(""));
+  l.push_back(field("   Выдать     " + base::fitWidth(k.Sod, 34)));
+  l.push_back(field("   Основание  " + under(91)));
+  l.push_back(field("   Сумма      " + w1));
+  if (!base::trim(w2).empty()) l.push_back(field("   " + w2));
+  l.push_back(field("   Приложение " + under(91)));
+  l.push_back(field(""));
+  l.push_back(field("   Руководитель организации             ____________________ " + base::fitWidth(f.Ruk, 20)));
+  l.push_back(field(""));
+  l.push_back(field("   Главный бухгалтер                    ____________________ " + base::fitWidth(f.GlBuh, 20)));
+  l.push_back(field(""));
+  l.push_back(field("   Получил " + under(94)));
+  l.push_back("");
+  l.push_back(field("   " + under(86) + " руб. _____ коп."));
+  l.push_back("");
+  l.push_back(field("   \"" + under(5) + "\"" + under(21) + blanks(40) + "Подпись " + under(26)));
+  l.push_back("");
+  l.push_back(field("   Выдал кассир                         ____________________ " + base::fitWidth(f.Kassir, 20)));
+  l.push_back(field(""));
+  l.push_back("");
+  l.push_back("");
+  l.push_back(std::string(105, '.'));
+  return joinLines(l);
+}
+
+void PrintRasxOrder(const rec::KasOrder& k) { showDocument(rec::VidPech::RasxOrder, rasxOrderText(k), 9); }
+
+}  // namespace printing
