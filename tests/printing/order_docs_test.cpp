@@ -163,7 +163,7 @@ TEST_F(DocsTest, ReceiptOrderNumberDepartmentAndAmount) {
   }
   // The department centred in the receipt's 36 columns, halves to even; a longer one
   // gets no blanks.
-  const std::pair<std::string, std::size_t> departments[] = {{"Отдел", 16}, {"Отдел 1", 14}, {std::string(40, 'Ж'), 0}};
+  const std::pair<std::string, std::size_t> departments[] = {{"Отдел", 16}, {"Отдел 1", 14}, {base::fromU32(std::u32string(40, U'Ж')), 0}};
   for (const auto& [name, before] : departments) {
     firm().NazPodr = name;
     const auto l = linesOf(prixOrderText(kasOrder(1, 1, "x")));
@@ -200,7 +200,7 @@ TEST(DivideWords, AtTheLastBlankWithinTheWidth) {
 // ---- the cash payment order ----
 
 TEST_F(DocsTest, PaymentOrderLayout) {
-  firm().Naz = std::string(90, 'Ф');
+  firm().Naz = base::fromU32(std::u32string(90, U'Ф'));
   std::string tag;
   const auto l = linesOf(shown([&] { PrintRasxOrder(kasOrder(123, 1234.5, "Выдано Петрову")); }, &tag));
   EXPECT_EQ(tag, "26");
