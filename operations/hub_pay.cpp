@@ -1,0 +1,283 @@
+// The payment of a client order and the refund of what was paid on it. Each is one
+// posting under the posting lock: the cash or bank order, the month's and the day's
+// turnover, the journal entry, the client's card, the entry of the client's account
+// card and the paid sum of the order header are saved together or not at all. The
+// order header is read again inside the lock: what limits the payment and what the
+// refund returns come from the header as it is then, not from the list's copy.
+#include <optional>
+#include <string>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "core/turnover.h"
+#include "operations/kasorder.h"
+#include "operations/xoz_oper.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+
+namespace operations {
+namespace {
+
+constexpr char kZakazKli[] = "\\ZakazKli.Sha";
+
+// The record of order `nom` in the client order file (of client `kontr` when it is not
+// negative) and its header; nullopt when the file holds no such order.
+struct FoundOrder {
+  std::int64_t rec = 0;
+  rec::ZakSha head;
+};
+std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr = -1) {
+  const fs::RecordFile<rec::ZakSha> f(core::dbFile(kZakazKli), fs::Count::Floor);
+  const std::vector<rec::ZakSha> all = f.readAll();
+  for (std::size_t r = 1; r < all.size(); ++r)
+    if (all[r].Nom == nom && (kontr < 0 || all[r].Kontr == kontr)) return FoundOrder{static_cast<std::int64_t>(r + 1), all[r]};
+  return std::nullopt;
+}
+
+void writeOrder(const FoundOrder& o) {
+  fs::RecordFile<rec::ZakSha>(core::dbFile(kZakazKli), fs::Count::Floor).write(o.rec, o.head);
+}
+
+std::string walRub() {
+  const auto& firms = core::g().FirmRekw;
+  return firms.size() > 1 ? base::trim(firms[1].WalRub) : std::string();
+}
+
+void orderGone(std::int16_t nom, const char* title) {
+  ui::msgBox("Заказ № " + std::to_string(nom) + " не найден! Возможно, он удален на другом рабочем месте.",
+             ui::Buttons::Ok, ui::Icon::Error, title);
+}
+
+}  // namespace
+
+void XozOper::OplZakaz() {
+  core::Globals& g = core::g();
+  ui::Application& a = ui::app();
+  const char* const title = "Оплата заказа";
+  if (NomZakaz < 1) {
+    a.beep();
+    return;
+  }
+  const std::int16_t nom = NomZakaz;
+  const std::int16_t kontr = TekZakaz.Kontr;
+  if (!kartKli(kontr)) {
+    a.beep();
+    return;
+  }
+  const std::string naz = kartKli(kontr)->NazKr;
+  const bool cash = optWidRascPrix[0].value();
+  const std::string number = std::to_string(nom);
+  rec::Cy S;
+  for (;;) {
+    rec::Cy R;
+    try {
+      R = rec::subChecked(TekZakaz.Sum, TekZakaz.Opl);
+    } catch (const base::VbError&) {
+      a.beep();
+      return;
+    }
+    if (R == rec::Cy{}) {
+      ui::msgBox("Заказ № " + number + " уже оплачен!", ui::Buttons::Ok, ui::Icon::Error, title);
+      return;
+    }
+    // The amount: asked again while it exceeds what is owed.
+    for (;;) {
+      const std::string reply = core::WwodText(
+          base::trim(naz),
+          (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number,
+          base::trim(base::str(R.toDouble())), 1, 12);
+      if (reply == "..") return;
+      if (const std::optional<double> v = base::parseNumber(reply)) {
+        if (const std::optional<rec::Cy> c = rec::Cy::tryFromDouble(*v)) {
+          S = *c;
+        } else {
+          ui::msgBox("Недопустимая сумма!", ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+          continue;
+        }
+      } else {
+        a.beep();
+      }
+      if (S <= rec::Cy{}) return;
+      if (S > R) {
+        ui::msgBox("Сумма превышает остаток долга за заказ!", ui::Buttons::Ok, ui::Icon::Warning, "Ошибка!");
+        continue;
+      }
+      break;
+    }
+
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    std::optional<FoundOrder> o;
+    rec::Kontragent written;
+    try {
+      o = findOrder(nom);
+      if (!o) {
+        lock.abandon();
+        orderGone(nom, title);
+        return;
+      }
+      // Paid elsewhere meanwhile: the amount no longer fits, so ask again.
+      if (S > rec::subChecked(o->head.Sum, o->head.Opl)) {
+        lock.abandon();
+        TekZakaz = o->head;
+        continue;
+      }
+      rec::KasOrder ord;
+      ord.Vid = rec::VidOrder::Prixod;
+      ord.Data = g.WorkDate;
+      ord.Dt = cash ? 50 : 51;
+      ord.Kt = 62;
+      ord.Sum = S;
+      ord.KasBank = cash ? 1 : 2;
+      ord.Kurs = 0;
+      const std::int16_t n = AppendKasOrder(ord, OrderSod::payment(nom, naz));
+      core::PostTurnover(ord.Dt, 62, S);
+      rec::VurnOper v;
+      v.Oper = rec::KodOper::OplZakaz;
+      v.Data = g.WorkDate;
+      v.NomDok = n;
+      v.Dt = ord.Dt;
+      v.Kt = 62;
+      v.Sum = S;
+      v.Sod = "Заказ №" + number + ": " + naz;
+      parties::AppendVurn({v}, parties::VurnNom::Own);
+      written = parties::UpdateKontr(parties::Party::Client, kontr,
+                                     [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, S); });
+      rec::KrtOper krt;
+      krt.Kontr = kontr;
+      krt.NomDok = n;
+      krt.Data = g.WorkDate;
+      krt.Vid = cash ? 3 : 4;
+      krt.SumSeb = S;
+      krt.Sum = S;
+      core::AppendKrt(1, krt);
+      o->head.Opl = rec::addChecked(o->head.Opl, S);
+      writeOrder(*o);
+    } catch (const base::VbError& e) {
+      lock.abandon();
+      core::forms::reportSaveFailure("Оплата заказа", e.what());
+      return;
+    }
+    if (!lock.release()) {
+      core::forms::reportSaveFailure("Оплата заказа", lock.error());
+      return;
+    }
+    TekZakaz = o->head;
+    SpisKli[static_cast<std::size_t>(kontr - 1)] = written;
+    return;
+  }
+}
+
+void XozOper::WozwOplZakaz() {
+  core::Globals& g = core::g();
+  ui::Application& a = ui::app();
+  const char* const title = "Возврат оплаты заказа";
+  if (NomZakaz < 1) {
+    a.beep();
+    return;
+  }
+  const std::int16_t nom = NomZakaz;
+  const rec::ZakSha H = TekZakaz;
+  const rec::Kontragent* C = kartKli(H.Kontr);
+  if (!C) {
+    a.beep();
+    return;
+  }
+  const std::int16_t kontr = H.Kontr;
+  const std::string naz = C->NazKr;
+  const std::string number = std::to_string(nom);
+  if (H.Sum == rec::Cy{}) return;
+  const rec::Cy A = H.Opl;
+  if (A == rec::Cy{}) {
+    ui::msgBox("Заказ № " + number + " не оплачен!", ui::Buttons::Ok, ui::Icon::Error, title);
+    return;
+  }
+  const bool cash = optWidRascRasx[0].value();
+  const auto warn = [](const char* text) {
+    return ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Warning, "Предупреждение") == ui::MsgResult::Yes;
+  };
+  if (H.Flag == 1 && !cash &&
+      !warn("Внимание! Оплата заказа была произведена наличными, а не перечислением. Продолжить операцию?"))
+    return;
+  if (H.Flag == 0 && cash &&
+      !warn("Внимание! Оплата заказа была произведена перечислением, а не наличными. Продолжить операцию?"))
+    return;
+  const std::string ask = "Записать расход " + base::format(A.toDouble(), "###,##0.00") + " " + walRub() +
+                          (cash ? " из кассы на возврат оплаты по заказу № " : " с р/счета на возврат оплаты по заказу № ") +
+                          number + " ?";
+  if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, base::trim(naz)) != ui::MsgResult::Yes) return;
+
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  std::optional<FoundOrder> o;
+  rec::Kontragent written;
+  try {
+    o = findOrder(nom, kontr);
+    if (!o) {
+      lock.abandon();
+      orderGone(nom, title);
+      return;
+    }
+    // Refunded or paid again elsewhere since the order was chosen: the amount asked
+    // about is no longer what the order holds.
+    if (o->head.Opl != A) {
+      lock.abandon();
+      TekZakaz = o->head;
+      ui::msgBox("Оплата заказа № " + number + " изменена на другом рабочем месте. Возврат не записан.",
+                 ui::Buttons::Ok, ui::Icon::Error, title);
+      return;
+    }
+    rec::KasOrder ord;
+    ord.Vid = rec::VidOrder::Rasxod;
+    ord.Data = g.WorkDate;
+    ord.Dt = 62;
+    ord.Kt = cash ? 50 : 51;
+    ord.Sum = A;
+    ord.KasBank = cash ? 1 : 2;
+    ord.Kurs = 0;
+    const std::int16_t n = AppendKasOrder(ord, OrderSod::refund(nom, naz));
+    core::PostTurnover(62, ord.Kt, A);
+    rec::VurnOper v;
+    v.Oper = rec::KodOper::WozwOplZakaz;
+    v.Data = g.WorkDate;
+    v.NomDok = n;
+    v.Dt = 62;
+    v.Kt = ord.Kt;
+    v.Sum = A;
+    v.Sod = "Заказ " + number + " " + naz;
+    parties::AppendVurn({v}, parties::VurnNom::Own);
+    written = parties::UpdateKontr(parties::Party::Client, kontr,
+                                   [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, A); });
+    rec::KrtOper krt;
+    krt.Kontr = kontr;
+    krt.NomDok = n;
+    krt.Data = g.WorkDate;
+    krt.Vid = cash ? 7 : 8;
+    krt.SumSeb = A;
+    krt.Sum = A;
+    core::AppendKrt(1, krt);
+    o->head.Opl = rec::Cy{};
+    writeOrder(*o);
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("Возврат оплаты заказа", e.what());
+    return;
+  }
+  if (!lock.release()) {
+    core::forms::reportSaveFailure("Возврат оплаты заказа", lock.error());
+    return;
+  }
+  TekZakaz = o->head;
+  SpisKli[static_cast<std::size_t>(kontr - 1)] = written;
+}
+
+}  // namespace operations
