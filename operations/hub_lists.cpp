@@ -166,7 +166,7 @@ void XozOper::DelRasc() {
     }
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure("Запись не удалена", e.what());
+    core::forms::reportSaveFailure("удаление записи", e.what());
     return;
   }
   if (stale) {
@@ -294,7 +294,7 @@ void XozOper::DelOtlNakl() {
     }
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure("Накладная не удалена", e.what());
+    core::forms::reportSaveFailure("удаление накладной", e.what());
     ZagrOtlNakl();
     return;
   }

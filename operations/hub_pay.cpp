@@ -164,11 +164,11 @@ void XozOper::OplZakaz() {
       writeOrder(*o);
     } catch (const base::VbError& e) {
       lock.abandon();
-      core::forms::reportSaveFailure("Оплата заказа", e.what());
+      core::forms::reportSaveFailure("оплату заказа", e.what());
       return;
     }
     if (!lock.release()) {
-      core::forms::reportSaveFailure("Оплата заказа", lock.error());
+      core::forms::reportSaveFailure("оплату заказа", lock.error());
       return;
     }
     TekZakaz = o->head;
@@ -269,11 +269,11 @@ void XozOper::WozwOplZakaz() {
     writeOrder(*o);
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure("Возврат оплаты заказа", e.what());
+    core::forms::reportSaveFailure("возврат оплаты заказа", e.what());
     return;
   }
   if (!lock.release()) {
-    core::forms::reportSaveFailure("Возврат оплаты заказа", lock.error());
+    core::forms::reportSaveFailure("возврат оплаты заказа", lock.error());
     return;
   }
   TekZakaz = o->head;
