@@ -17,6 +17,7 @@
 #include "core/turnover.h"
 #include "operations/kasorder.h"
 #include "operations/xoz_oper.h"
+#include "operations/zakaz_pay.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
@@ -59,8 +60,130 @@ void orderGone(std::int16_t nom, const char* title) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// The postings
+
+namespace {
+
+// Runs `writes` as one posting on the order re-read inside the lock.
+template <class Check, class Writes>
+ZakazPostResult postOrder(const ZakazPosting& p, std::int32_t byKontr, Check check, Writes writes) {
+  ZakazPostResult r;
+  core::PostingLock lock;
+  if (!lock.take()) return r;
+  try {
+    std::optional<FoundOrder> o = findOrder(p.nom, byKontr);
+    if (!o) {
+      lock.abandon();
+      r.result = ZakazPost::Gone;
+      return r;
+    }
+    r.order = o->head;
+    if (!check(o->head)) {
+      lock.abandon();
+      r.result = ZakazPost::Changed;
+      return r;
+    }
+    writes(*o, r);
+    writeOrder(*o);
+    r.order = o->head;
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    r.result = ZakazPost::Failed;
+    r.error = e.what();
+    return r;
+  }
+  if (!lock.release()) {
+    r.result = ZakazPost::Failed;
+    r.error = lock.error();
+    return r;
+  }
+  r.result = ZakazPost::Saved;
+  return r;
+}
+
+}  // namespace
+
+ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
+  const core::Globals& g = core::g();
+  return postOrder(
+      p, -1, [&](const rec::ZakSha& h) { return p.amount <= rec::subChecked(h.Sum, h.Opl); },
+      [&](FoundOrder& o, ZakazPostResult& r) {
+        rec::KasOrder ord;
+        ord.Vid = rec::VidOrder::Prixod;
+        ord.Data = g.WorkDate;
+        ord.Dt = p.cash ? 50 : 51;
+        ord.Kt = 62;
+        ord.Sum = p.amount;
+        ord.KasBank = p.cash ? 1 : 2;
+        ord.Kurs = 0;
+        const std::int16_t n = AppendKasOrder(ord, OrderSod::payment(p.nom, p.nazKr));
+        core::PostTurnover(ord.Dt, 62, p.amount);
+        rec::VurnOper v;
+        v.Oper = rec::KodOper::OplZakaz;
+        v.Data = g.WorkDate;
+        v.NomDok = n;
+        v.Dt = ord.Dt;
+        v.Kt = 62;
+        v.Sum = p.amount;
+        v.Sod = "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr;
+        parties::AppendVurn({v}, parties::VurnNom::Own);
+        r.card = parties::UpdateKontr(parties::Party::Client, p.kontr,
+                                      [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, p.amount); });
+        rec::KrtOper krt;
+        krt.Kontr = p.kontr;
+        krt.NomDok = n;
+        krt.Data = g.WorkDate;
+        krt.Vid = p.cash ? 3 : 4;
+        krt.SumSeb = p.amount;
+        krt.Sum = p.amount;
+        core::AppendKrt(1, krt);
+        o.head.Opl = rec::addChecked(o.head.Opl, p.amount);
+      });
+}
+
+ZakazPostResult PostWozwOplZakaz(const ZakazPosting& p) {
+  const core::Globals& g = core::g();
+  return postOrder(
+      p, p.kontr, [&](const rec::ZakSha& h) { return h.Opl == p.amount; },
+      [&](FoundOrder& o, ZakazPostResult& r) {
+        rec::KasOrder ord;
+        ord.Vid = rec::VidOrder::Rasxod;
+        ord.Data = g.WorkDate;
+        ord.Dt = 62;
+        ord.Kt = p.cash ? 50 : 51;
+        ord.Sum = p.amount;
+        ord.KasBank = p.cash ? 1 : 2;
+        ord.Kurs = 0;
+        const std::int16_t n = AppendKasOrder(ord, OrderSod::refund(p.nom, p.nazKr));
+        core::PostTurnover(62, ord.Kt, p.amount);
+        rec::VurnOper v;
+        v.Oper = rec::KodOper::WozwOplZakaz;
+        v.Data = g.WorkDate;
+        v.NomDok = n;
+        v.Dt = 62;
+        v.Kt = ord.Kt;
+        v.Sum = p.amount;
+        v.Sod = "Заказ " + std::to_string(p.nom) + " " + p.nazKr;
+        parties::AppendVurn({v}, parties::VurnNom::Own);
+        r.card = parties::UpdateKontr(parties::Party::Client, p.kontr,
+                                      [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, p.amount); });
+        rec::KrtOper krt;
+        krt.Kontr = p.kontr;
+        krt.NomDok = n;
+        krt.Data = g.WorkDate;
+        krt.Vid = p.cash ? 7 : 8;
+        krt.SumSeb = p.amount;
+        krt.Sum = p.amount;
+        core::AppendKrt(1, krt);
+        o.head.Opl = rec::Cy{};
+      });
+}
+
+// ---------------------------------------------------------------------------
+// The hub's commands
+
 void XozOper::OplZakaz() {
-  core::Globals& g = core::g();
   ui::Application& a = ui::app();
   const char* const title = "Оплата заказа";
   if (NomZakaz < 1) {
@@ -114,71 +237,29 @@ void XozOper::OplZakaz() {
       break;
     }
 
-    core::PostingLock lock;
-    if (!lock.take()) return;
-    std::optional<FoundOrder> o;
-    rec::Kontragent written;
-    try {
-      o = findOrder(nom);
-      if (!o) {
-        lock.abandon();
+    const ZakazPostResult r = PostOplZakaz({nom, kontr, naz, S, cash});
+    switch (r.result) {
+      case ZakazPost::Cancelled:
+        return;
+      case ZakazPost::Gone:
         orderGone(nom, title);
         return;
-      }
-      // Paid elsewhere meanwhile: the amount no longer fits, so ask again.
-      if (S > rec::subChecked(o->head.Sum, o->head.Opl)) {
-        lock.abandon();
-        TekZakaz = o->head;
+      case ZakazPost::Changed:
+        TekZakaz = r.order;  // paid elsewhere meanwhile: ask again for what is left
         continue;
-      }
-      rec::KasOrder ord;
-      ord.Vid = rec::VidOrder::Prixod;
-      ord.Data = g.WorkDate;
-      ord.Dt = cash ? 50 : 51;
-      ord.Kt = 62;
-      ord.Sum = S;
-      ord.KasBank = cash ? 1 : 2;
-      ord.Kurs = 0;
-      const std::int16_t n = AppendKasOrder(ord, OrderSod::payment(nom, naz));
-      core::PostTurnover(ord.Dt, 62, S);
-      rec::VurnOper v;
-      v.Oper = rec::KodOper::OplZakaz;
-      v.Data = g.WorkDate;
-      v.NomDok = n;
-      v.Dt = ord.Dt;
-      v.Kt = 62;
-      v.Sum = S;
-      v.Sod = "Заказ №" + number + ": " + naz;
-      parties::AppendVurn({v}, parties::VurnNom::Own);
-      written = parties::UpdateKontr(parties::Party::Client, kontr,
-                                     [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, S); });
-      rec::KrtOper krt;
-      krt.Kontr = kontr;
-      krt.NomDok = n;
-      krt.Data = g.WorkDate;
-      krt.Vid = cash ? 3 : 4;
-      krt.SumSeb = S;
-      krt.Sum = S;
-      core::AppendKrt(1, krt);
-      o->head.Opl = rec::addChecked(o->head.Opl, S);
-      writeOrder(*o);
-    } catch (const base::VbError& e) {
-      lock.abandon();
-      core::forms::reportSaveFailure("оплату заказа", e.what());
-      return;
+      case ZakazPost::Failed:
+        core::forms::reportSaveFailure("оплату заказа", r.error);
+        return;
+      case ZakazPost::Saved:
+        break;
     }
-    if (!lock.release()) {
-      core::forms::reportSaveFailure("оплату заказа", lock.error());
-      return;
-    }
-    TekZakaz = o->head;
-    SpisKli[static_cast<std::size_t>(kontr - 1)] = written;
+    TekZakaz = r.order;
+    SpisKli[static_cast<std::size_t>(kontr - 1)] = r.card;
     return;
   }
 }
 
 void XozOper::WozwOplZakaz() {
-  core::Globals& g = core::g();
   ui::Application& a = ui::app();
   const char* const title = "Возврат оплаты заказа";
   if (NomZakaz < 1) {
@@ -216,68 +297,27 @@ void XozOper::WozwOplZakaz() {
                           number + " ?";
   if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, base::trim(naz)) != ui::MsgResult::Yes) return;
 
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  std::optional<FoundOrder> o;
-  rec::Kontragent written;
-  try {
-    o = findOrder(nom, kontr);
-    if (!o) {
-      lock.abandon();
+  const ZakazPostResult r = PostWozwOplZakaz({nom, kontr, naz, A, cash});
+  switch (r.result) {
+    case ZakazPost::Cancelled:
+      return;
+    case ZakazPost::Gone:
       orderGone(nom, title);
       return;
-    }
-    // Refunded or paid again elsewhere since the order was chosen: the amount asked
-    // about is no longer what the order holds.
-    if (o->head.Opl != A) {
-      lock.abandon();
-      TekZakaz = o->head;
+    case ZakazPost::Changed:
+      // Refunded or paid again elsewhere since the order was chosen.
+      TekZakaz = r.order;
       ui::msgBox("Оплата заказа № " + number + " изменена на другом рабочем месте. Возврат не записан.",
                  ui::Buttons::Ok, ui::Icon::Error, title);
       return;
-    }
-    rec::KasOrder ord;
-    ord.Vid = rec::VidOrder::Rasxod;
-    ord.Data = g.WorkDate;
-    ord.Dt = 62;
-    ord.Kt = cash ? 50 : 51;
-    ord.Sum = A;
-    ord.KasBank = cash ? 1 : 2;
-    ord.Kurs = 0;
-    const std::int16_t n = AppendKasOrder(ord, OrderSod::refund(nom, naz));
-    core::PostTurnover(62, ord.Kt, A);
-    rec::VurnOper v;
-    v.Oper = rec::KodOper::WozwOplZakaz;
-    v.Data = g.WorkDate;
-    v.NomDok = n;
-    v.Dt = 62;
-    v.Kt = ord.Kt;
-    v.Sum = A;
-    v.Sod = "Заказ " + number + " " + naz;
-    parties::AppendVurn({v}, parties::VurnNom::Own);
-    written = parties::UpdateKontr(parties::Party::Client, kontr,
-                                   [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, A); });
-    rec::KrtOper krt;
-    krt.Kontr = kontr;
-    krt.NomDok = n;
-    krt.Data = g.WorkDate;
-    krt.Vid = cash ? 7 : 8;
-    krt.SumSeb = A;
-    krt.Sum = A;
-    core::AppendKrt(1, krt);
-    o->head.Opl = rec::Cy{};
-    writeOrder(*o);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure("возврат оплаты заказа", e.what());
-    return;
+    case ZakazPost::Failed:
+      core::forms::reportSaveFailure("возврат оплаты заказа", r.error);
+      return;
+    case ZakazPost::Saved:
+      break;
   }
-  if (!lock.release()) {
-    core::forms::reportSaveFailure("возврат оплаты заказа", lock.error());
-    return;
-  }
-  TekZakaz = o->head;
-  SpisKli[static_cast<std::size_t>(kontr - 1)] = written;
+  TekZakaz = r.order;
+  SpisKli[static_cast<std::size_t>(kontr - 1)] = r.card;
 }
 
 }  // namespace operations

@@ -275,6 +275,11 @@ void XozOper::cmdWwodPost_Click() {
   std::vector<rec::Kontragent>& table = p == Party::Client ? SpisKli : SpisPost;
   table = cardTable(p);
   (p == Party::Client ? KolKli : KolPost) = static_cast<std::int32_t>(table.size());
+  // A settlement-due date list stays one: it is read again with the new name.
+  if (rascList()) {
+    ZagrRasc(p == Party::Client);
+    return;
+  }
   const rec::Kontragent* card = p == Party::Client ? kartKli(k) : kartPost(k);
   trySilently([&] {
     if (!card) return;
@@ -310,6 +315,10 @@ void XozOper::cmdKorrPost_Click() {
   trySilently([&] {
     if (auto fresh = parties::readKontr(p, card.Kod)) card = *fresh;
   });
+  if (rascList()) {
+    ZagrRasc(p == Party::Client);
+    return;
+  }
   trySilently([&] {
     const int now = cboPost.listIndex();
     if (now >= 0) cboPost.removeItem(now);
