@@ -112,9 +112,12 @@ void XozOper::ZagrRasc(bool clients) {
     // A card added elsewhere since the tables were read: counted, not listed.
     const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
     if (!k) continue;
-    rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
-                          base::padLeft(detail::sumText(r.Sum), sumWidth),
-                      static_cast<std::int32_t>(i + 1));
+    // A row whose values cannot be shown is left out, as one of an unknown client is.
+    trySilently([&] {
+      rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
+                            base::padLeft(detail::sumText(r.Sum), sumWidth),
+                        static_cast<std::int32_t>(i + 1));
+    });
   }
   trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
   trySilently([&] {
@@ -343,7 +346,7 @@ void XozOper::ZagrZakKli() {
   for (std::size_t r = 1; r < all.size(); ++r) {
     const rec::ZakSha& z = all[r];
     if (z.Kontr == 0 && (op == rec::KodOper::OplZakaz || op == rec::KodOper::WozwOplZakaz)) continue;
-    rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom);
+    if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
     trySilently([&] { total = rec::addChecked(total, z.Sum); });
   }
   trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
@@ -382,7 +385,7 @@ void XozOper::ZagrZakPos() {
   for (std::size_t r = 1; r < all.size(); ++r) {
     const rec::ZakSha& z = all[r];
     if (z.Nom <= 0 || z.Flag != 1) continue;  // only the orders sent
-    rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom);
+    if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
     trySilently([&] { total = rec::addChecked(total, z.Sum); });
   }
   trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });

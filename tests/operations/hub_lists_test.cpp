@@ -5,6 +5,7 @@
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "platform/base/text.h"
+#include "printing/preview/frm_pr_nak.h"
 #include "tests/operations/hub_fixture.h"
 
 namespace operations::test {
@@ -210,6 +211,28 @@ TEST_F(ListsTest, UnfinishedNotesAreListedByNumber) {
   EXPECT_TRUE(rows(h).empty());
   EXPECT_FALSE(h.cmdWwodPost.visible());
   EXPECT_FALSE(h.cmdPrintScet.visible());
+}
+
+// Note and order files of any content list without harm.
+TEST_F(ListsTest, FilesOfAnyContentCrashNothing) {
+  putKli({card(1, "Волков")});
+  const std::string junk(400, '\xFF');
+  fixtures::Db::writeBytes(db.path("RasxTemp.h2"), junk);
+  fixtures::Db::writeBytes(db.path("RasxTmp2.S2"), junk);
+  fixtures::Db::writeBytes(db.path("ZakazKli.Sha"), junk);
+  std::string dates;
+  for (double d : {1e300, -1e300, 3e6}) dates.append(reinterpret_cast<const char*>(&d), sizeof d);
+  fixtures::Db::writeBytes(db.path("RasxTemp.h3"), std::string(4, '\0') + dates.substr(0, 8) + std::string(50, '\0'));
+  fixtures::Db::writeBytes(db.path("RascKli.dat"), std::string("\x01\x00\x01\x00", 4) + dates.substr(8, 8) + std::string(8, '\x7F'));
+  XozOper& h = dispatchNotes();
+  EXPECT_EQ(rows(h).size(), 2u);
+  s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& f, User& user) { user.menu(f.mnuEnd); });
+  u.click(h.cmdPrintScet);
+  u.click(h.Label4[3]);
+  u.click(h.chkDatRasc);
+  EXPECT_EQ(rows(h).size(), 1u);
+  u.click(h.optVidPrixSr[2]);
+  EXPECT_GE(rows(h).size(), 1u);
 }
 
 TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
