@@ -4,6 +4,7 @@
 
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
+#include "parties/priem_post.h"
 #include "platform/base/text.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/operations/hub_fixture.h"
@@ -135,6 +136,25 @@ TEST_F(ListsTest, SettlementDatesListedByTheirTextAndDeleted) {
   u.click(h.chkDatRasc);
   EXPECT_EQ(h.panPost.caption(), "Клиенты");
   EXPECT_EQ(rows(h).size(), 2u);
+}
+
+// The card of the row's client is edited from the date list, which stays a date list.
+TEST_F(ListsTest, CardEditedFromTheDateList) {
+  parties::kartKliSlots() = {};
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 2, feb10, 100)});
+  XozOper& h = takings();
+  u.click(h.chkDatRasc);
+  ASSERT_EQ(core::g().TekKli, 2);
+  s.onModal<parties::FrmPriemPost>([](parties::FrmPriemPost& c, User& user) {
+    user.key(c.Text1[0], ui::Key::End);
+    user.type(c.Text1[0], "а");
+    user.click(c.cmdSave);
+  });
+  u.click(h.cmdKorrPost);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("10-02", "Антонова", "100.00", 11)}));
+  EXPECT_EQ(h.cboPost.itemData(0), 1);
+  EXPECT_EQ(h.cmdPrintScet.caption(), "Удалить");
 }
 
 TEST_F(ListsTest, SupplierDatesAndAFileOfFreeRecords) {
