@@ -43,3 +43,11 @@ rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly) {
 }
 
 }  // namespace operations::detail
+
+namespace operations::detail {
+
+bool supplierOper(std::int16_t op) { return op == 0 || op == 13 || op == 24 || op == 31 || op == 40; }
+bool clientOper(std::int16_t op) { return op == 3 || op == 10 || op == 14 || op == 23 || op == 30 || op == 41; }
+bool clientOrderOper(std::int16_t op) { return op == 12 || op == 32 || op == 44 || op == 62; }
+
+}  // namespace operations::detail

@@ -32,3 +32,13 @@ std::string saldoText(rec::Cy v);
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly);
 
 }  // namespace operations::detail
+
+namespace operations::detail {
+
+// The operations whose list is of suppliers, and those whose list is of clients.
+bool supplierOper(std::int16_t op);
+bool clientOper(std::int16_t op);
+// The operations that list the client orders.
+bool clientOrderOper(std::int16_t op);
+
+}  // namespace operations::detail

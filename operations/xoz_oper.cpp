@@ -38,16 +38,6 @@ constexpr ui::Twips kOptStep = 390;
 constexpr ui::Twips kOptWidth = 5300;
 constexpr ui::Twips kOptHeight = 300;
 
-// The options whose lists or windows come with the settlement and order lists and the
-// unfinished notes: closed until those exist.
-constexpr std::array<HubOption, 6> kAwaiting{{{0, 1}, {0, 4}, {1, 1}, {1, 5}, {3, 2}, {4, 4}}};
-
-bool awaiting(HubOption o) {
-  for (const HubOption& a : kAwaiting)
-    if (a.tab == o.tab && a.index == o.index) return true;
-  return false;
-}
-
 // Only "Калькуляция продукции" is open to every user; it does not keep its tab open.
 bool governed(HubOption o) { return !(o.tab == 2 && o.index == 5); }
 
@@ -253,13 +243,10 @@ XozOper::XozOper() : ui::Form("XozOper") {
 
   core::forms::applyDialogFont(*this);
 
-  // Waiting for the operation windows, the settlement-date and order lists and the
-  // printouts of the list and its notes.
-  cmdOper.setEnabled(false);
-  chkDatRasc.setEnabled(false);
+  // The order's contract and invoice ("Просмотр" and "Печать" of the order lists) are
+  // printed by the order printing, which the hub does not hold.
   cmdPrintScet.setEnabled(false);
   cmdProsmScet.setEnabled(false);
-  cmdPrintSpis.setEnabled(false);
 
   Load = [this] { formLoad(); };
   Resize = [this] {
@@ -268,13 +255,39 @@ XozOper::XozOper() : ui::Form("XozOper") {
   };
   Label4.Click = [this](int i) { tabClick(i); };
   Panel3D2.Click = [this](int i) { tabClick(i); };
-  optPrixTow.Click = [this](int i) { optPrixTow_Click(i); };
-  optVidRasxTow1.Click = [this](int i) { optVidRasxTow1_Click(i); };
-  optOperTow.Click = [this](int i) { optOperTow_Click(i); };
-  optVidPrixSr.Click = [this](int i) { optVidPrixSr_Click(i); };
-  optVidRasxSr.Click = [this](int i) { optVidRasxSr_Click(i); };
-  optWidRascPrix.Click = [this](int i) { optWidRascPrix_Click(i); };
-  optWidRascRasx.Click = [this](int i) { optWidRascRasx_Click(i); };
+  // Every option sets the operation: the start button follows it.
+  optPrixTow.Click = [this](int i) {
+    optPrixTow_Click(i);
+    ustOper();
+  };
+  optVidRasxTow1.Click = [this](int i) {
+    optVidRasxTow1_Click(i);
+    ustOper();
+  };
+  optOperTow.Click = [this](int i) {
+    optOperTow_Click(i);
+    ustOper();
+  };
+  optVidPrixSr.Click = [this](int i) {
+    optVidPrixSr_Click(i);
+    ustOper();
+  };
+  optVidRasxSr.Click = [this](int i) {
+    optVidRasxSr_Click(i);
+    ustOper();
+  };
+  optWidRascPrix.Click = [this](int i) {
+    optWidRascPrix_Click(i);
+    ustOper();
+  };
+  optWidRascRasx.Click = [this](int i) {
+    optWidRascRasx_Click(i);
+    ustOper();
+  };
+  chkDatRasc.Click = [this] { chkDatRasc_Click(); };
+  cmdOper.Click = [this] { cmdOper_Click(); };
+  cmdPrintScet.Click = [this] { cmdPrintScet_Click(); };
+  cmdPrintSpis.Click = [this] { cmdPrintSpis_Click(); };
   SpinSklad.SpinUp = [this] { spin(+1); };
   SpinSklad.SpinDown = [this] { spin(-1); };
   chkMem.Click = [this] {
@@ -353,6 +366,7 @@ void XozOper::failClosed() {
     optWidRascPrix[i].setEnabled(false);
     optWidRascRasx[i].setEnabled(false);
   }
+  operAllowed_ = false;
   cmdOper.setEnabled(false);
   panPost.setVisible(false);
 }
@@ -361,7 +375,7 @@ void XozOper::UstPrava() {
   const rec::Polzovatel& u = core::g().TekUser;
   // 1. Each option open under its right (and once what it leads to exists).
   for (int t = 0; t < 5; ++t)
-    for (int i : options(t).indices()) options(t)[i].setEnabled(optionGranted(u, {t, i}) && !awaiting({t, i}));
+    for (int i : options(t).indices()) options(t)[i].setEnabled(optionGranted(u, {t, i}));
   // 2. A tab stays open while one of its governed options is.
   for (int t = 0; t < 5; ++t) {
     bool open = false;
@@ -380,11 +394,14 @@ void XozOper::UstPrava() {
     optWidRascRasx[1].setValue(true);
   }
   // 4. The first open tab.
+  operAllowed_ = true;
   for (int t = 0; t < 5; ++t)
     if (Label4[t].enabled()) {
       SmenaVkladki(t);
+      ustOper();
       return;
     }
+  operAllowed_ = false;
   cmdOper.setEnabled(false);
   panPost.setVisible(false);
 }
@@ -484,6 +501,7 @@ void XozOper::optPrixTow_Click(int i) {
       break;
     case 1:
       op = rec::KodOper::PriemZakaz;
+      trySilently([&] { ZagrZakPos(); });
       break;
     case 3:
       op = rec::KodOper::WozwKli;
@@ -492,6 +510,7 @@ void XozOper::optPrixTow_Click(int i) {
       break;
     case 4:
       op = rec::KodOper::PriemOtlozh;
+      trySilently([&] { ZagrOtlNakl(); });
       break;
     default:
       break;
@@ -509,6 +528,7 @@ void XozOper::optVidRasxTow1_Click(int i) {
     case 1:
       op = rec::KodOper::OtpuskNal;
       op = rec::KodOper::OtpuskZakaz;
+      trySilently([&] { ZagrZakKli(); });
       break;
     case 3:
       op = rec::KodOper::WozwPost;
@@ -517,6 +537,7 @@ void XozOper::optVidRasxTow1_Click(int i) {
       break;
     case 5:
       op = rec::KodOper::OtpuskOtlozh;
+      trySilently([&] { ZagrOtlNakl(); });
       break;
     default:
       break;
@@ -573,6 +594,7 @@ void XozOper::optVidPrixSr_Click(int i) {
     case 2:
       op = rec::KodOper::OplZakaz;
       trySilently([&] { chkDatRasc.setVisible(false); });
+      trySilently([&] { ZagrZakKli(); });
       break;
     case 3:
       op = rec::KodOper::PrixSr;
@@ -608,6 +630,9 @@ void XozOper::optVidRasxSr_Click(int i) {
         labHelp.setCaption(i == 2 ? kHelpIzderzhki : kHelpRasxSr);
         labHelp.setVisible(true);
       });
+      break;
+    case 4:
+      trySilently([&] { ZagrZakKli(); });
       break;
     case 5:
       op = optWidRascRasx[0].value() ? rec::KodOper::KassaBank : rec::KodOper::BankKassa;

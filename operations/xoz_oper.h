@@ -18,6 +18,7 @@
 #include "core/records/core01.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
+#include "core/records/receipt06.h"
 #include "operations/param_oper.h"
 #include "platform/ui/ui.h"
 
@@ -91,6 +92,9 @@ class XozOper : public ui::Form {
   std::int16_t NomZakaz = 0;              // the order chosen in an order list; 0 none
   rec::ZakSha TekZakaz;                   // its header
   std::string TekstPoisk;                 // the last text searched for in the list
+  // The settlement-due rows of the date list shown: element k - 1 = record k of
+  // RascKli.dat or RascPost.dat as read for the list.
+  std::vector<rec::RascSrok> SpisRasc;
 
   XozOper();
 
@@ -118,6 +122,21 @@ class XozOper : public ui::Form {
   // Goes on searching the list for TekstPoisk from the row after the selected one.
   void FindName();
 
+  // The settlement-due date lists of clients (RascKli.dat) and suppliers (RascPost.dat).
+  void ZagrRascKli();
+  void ZagrRascPost();
+  // The unfinished notes: receipts for operation 4, dispatch notes otherwise.
+  void ZagrOtlNakl();
+  // The client orders and the supplier orders that have been sent.
+  void ZagrZakKli();
+  void ZagrZakPos();
+  // The payment of the chosen client order (32) and the refund of what was paid on it
+  // (44), each one posting under the posting lock.
+  void OplZakaz();
+  void WozwOplZakaz();
+  // Prints the chosen unfinished note as a temporary note.
+  void PrintVremNakl();
+
   // The row of a card in the client and supplier lists: the short name in 35
   // characters and the saldo right-aligned in 15.
   static std::string partyRow(const rec::Kontragent& k);
@@ -130,6 +149,27 @@ class XozOper : public ui::Form {
 
  private:
   bool loading_ = false;
+  // False while the user's rights (or a failed load) leave no operation to start.
+  bool operAllowed_ = true;
+  // Set while the start button runs its operation: a click queued meanwhile starts nothing.
+  bool starting_ = false;
+  // The headers of the unfinished notes listed, by note number (0 when none).
+  std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);
+  // The start button enabled while the chosen operation can be started.
+  void ustOper();
+  void cmdOper_Click();
+  void startOper();
+  bool needRow(bool clients);
+  bool askSklad(const std::string& title, const std::string& prompt, std::int16_t& nom);
+  bool openWindow(std::string_view name);
+  void chkDatRasc_Click();
+  void ZagrRasc(bool clients);
+  void cmdPrintScet_Click();
+  void cmdPrintSpis_Click();
+  void DelRasc();
+  void DelOtlNakl();
+  void orderChosen(std::int32_t item, bool clients);
+  bool rascList() const;
   // Set while the load's first list is drawn: the tables were read a moment before.
   bool tablesFresh_ = false;
   ui::ControlArray<ui::OptionButton>& options(int tab);

@@ -22,13 +22,8 @@ using parties::Party;
 constexpr std::size_t kNazWidth = 35;
 constexpr std::size_t kSaldoWidth = 15;
 
-bool oneOf(std::int16_t op, std::initializer_list<std::int16_t> codes) {
-  return std::find(codes.begin(), codes.end(), op) != codes.end();
-}
-
-// The operations that list suppliers and those that list clients.
-bool supplierOper(std::int16_t op) { return oneOf(op, {0, 13, 24, 31, 40}); }
-bool clientOper(std::int16_t op) { return oneOf(op, {3, 10, 14, 23, 30, 41}); }
+using detail::clientOper;
+using detail::supplierOper;
 // The card that "Ввод нового" and "Редактировать" work on: the supplier orders' list
 // counts as a supplier list there.
 bool supplierCardOper(std::int16_t op) { return op == rec::KodOper::PriemZakaz || supplierOper(op); }
@@ -87,18 +82,23 @@ void XozOper::partyListSetup(const char* caption) {
   });
 }
 
-// The settlement-date lists that the check box chkDatRasc shows instead come with their
-// loaders; until then the box stays closed and these show the plain lists.
+// With chkDatRasc set the panel shows the settlement-due dates of the kind instead.
 void XozOper::ZagrKli() {
   partyListSetup("Клиенты");
   trySilently([&] { labPostSaldo.setCaption(""); });
-  ZagrSpisKli();
+  if (chkDatRasc.checked())
+    ZagrRascKli();
+  else
+    ZagrSpisKli();
   trySilently([&] { panelFront(); });
 }
 
 void XozOper::ZagrPost() {
   partyListSetup("Поставщики");
-  ZagrSpisPost();
+  if (chkDatRasc.checked())
+    ZagrRascPost();
+  else
+    ZagrSpisPost();
   trySilently([&] { panelFront(); });
 }
 
@@ -175,8 +175,18 @@ void XozOper::cboPost_Click() {
   if (cboPost.listCount() == 0 || cboPost.listIndex() < 0) return;
   core::Globals& s = core::g();
   const std::int32_t item = cboPost.itemData(cboPost.listIndex());
+  const std::int16_t op = s.TekOper;
   // A code that names no card of the table shows no amount.
-  if (supplierList()) {
+  if (rascList()) {
+    // A settlement-due row: its counterpart and its amount.
+    if (item >= 1 && item <= static_cast<std::int32_t>(SpisRasc.size())) {
+      const rec::RascSrok& r = SpisRasc[static_cast<std::size_t>(item - 1)];
+      (supplierOper(op) ? s.TekPost : s.TekKli) = r.Kontr;
+      tryOrBeep([&] { labPostSaldo.setCaption(detail::saldoText(r.Sum)); });
+    }
+  } else if (op == rec::KodOper::PriemZakaz || detail::clientOrderOper(op)) {
+    orderChosen(item, op != rec::KodOper::PriemZakaz);
+  } else if (supplierList()) {
     s.TekPost = static_cast<std::int16_t>(item);
     const rec::Kontragent* k = kartPost(item);
     tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::saldoText(k->SumProd) : std::string()); });
@@ -247,6 +257,11 @@ void XozOper::FindName() {
 
 void XozOper::cmdWwodPost_Click() {
   const std::int16_t op = core::g().TekOper;
+  // With the unfinished notes the button deletes the chosen note.
+  if (op == rec::KodOper::PriemOtlozh || op == rec::KodOper::OtpuskOtlozh) {
+    DelOtlNakl();
+    return;
+  }
   Party p;
   if (supplierCardOper(op))
     p = Party::Supplier;
@@ -260,6 +275,11 @@ void XozOper::cmdWwodPost_Click() {
   std::vector<rec::Kontragent>& table = p == Party::Client ? SpisKli : SpisPost;
   table = cardTable(p);
   (p == Party::Client ? KolKli : KolPost) = static_cast<std::int32_t>(table.size());
+  // A settlement-due date list stays one: it is read again with the new name.
+  if (rascList()) {
+    ZagrRasc(p == Party::Client);
+    return;
+  }
   const rec::Kontragent* card = p == Party::Client ? kartKli(k) : kartPost(k);
   trySilently([&] {
     if (!card) return;
@@ -295,6 +315,10 @@ void XozOper::cmdKorrPost_Click() {
   trySilently([&] {
     if (auto fresh = parties::readKontr(p, card.Kod)) card = *fresh;
   });
+  if (rascList()) {
+    ZagrRasc(p == Party::Client);
+    return;
+  }
   trySilently([&] {
     const int now = cboPost.listIndex();
     if (now >= 0) cboPost.removeItem(now);

@@ -1,0 +1,443 @@
+// The hub's lists beside the counterparts: the settlement-due dates of clients and
+// suppliers, the unfinished receipt and dispatch notes, the client and supplier orders,
+// and the deletion of a settlement row or an unfinished note.
+#include <string>
+#include <vector>
+
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
+#include "operations/hub_rows.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace operations {
+namespace {
+
+using core::forms::trySilently;
+using detail::clientOper;
+using detail::supplierOper;
+
+constexpr int kMaxOtlNakl = 99;
+// Below this a reservation is taken as used up (a thousandth of a unit).
+constexpr rec::Cy kRezervMin = rec::Cy::fromTicks(10);
+
+const char* const kStaleRow = "Запись изменена на другом рабочем месте. Список обновлен.";
+const char* const kStaleNakl = "Накладная изменена на другом рабочем месте. Список обновлен.";
+
+std::string rascFile(bool clients) { return core::dbFile(clients ? "\\RascKli.dat" : "\\RascPost.dat"); }
+
+// A date as a list shows it; a value no calendar holds shows nothing.
+std::string dateText(double d, std::string_view pattern) {
+  std::string t;
+  trySilently([&] { t = base::formatDate(d, pattern); });
+  return t;
+}
+
+bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
+  return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
+}
+
+bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
+  return a.Nom == b.Nom && a.Vid == b.Vid && a.Data == b.Data && a.Kontr == b.Kontr && a.SumSeb == b.SumSeb &&
+         a.SumDok == b.SumDok;
+}
+
+std::string otlStem(bool receipt, bool lines) {
+  if (receipt) return lines ? "\\PrixTmp2.S" : "\\PrixTemp.h";
+  return lines ? "\\RasxTmp2.S" : "\\RasxTemp.h";
+}
+
+}  // namespace
+
+bool XozOper::rascList() const {
+  const std::int16_t op = core::g().TekOper;
+  return chkDatRasc.checked() && (supplierOper(op) || clientOper(op));
+}
+
+// ---------------------------------------------------------------------------
+// Settlement-due dates
+
+void XozOper::chkDatRasc_Click() {
+  if (loading_) return;
+  const std::int16_t op = core::g().TekOper;
+  const bool set = chkDatRasc.checked();
+  if (supplierOper(op)) {
+    if (set) {
+      ZagrRascPost();
+    } else {
+      trySilently([&] { cboPost.clear(); });
+      ZagrPost();
+    }
+  } else if (clientOper(op)) {
+    if (set) {
+      ZagrRascKli();
+    } else {
+      trySilently([&] { cboPost.clear(); });
+      ZagrKli();
+    }
+  }
+}
+
+void XozOper::ZagrRascKli() { ZagrRasc(true); }
+void XozOper::ZagrRascPost() { ZagrRasc(false); }
+
+void XozOper::ZagrRasc(bool clients) {
+  trySilently([&] {
+    cboPost.clear();
+    Label1.setCaption("Сумма к расчету");
+    cmdPrintScet.setCaption("Удалить");
+    Label1.setVisible(true);
+    labPostSaldo.setVisible(true);
+    labPostSaldo.setCaption("");
+  });
+  SpisRasc.clear();
+  trySilently([&] { SpisRasc = fs::RecordFile<rec::RascSrok>(rascFile(clients), fs::Count::Floor).readAll(); });
+  rec::Cy total;
+  std::vector<detail::Row> rows;
+  rows.reserve(SpisRasc.size());
+  const std::size_t sumWidth = clients ? 11 : 12;
+  for (std::size_t i = 0; i < SpisRasc.size(); ++i) {
+    const rec::RascSrok& r = SpisRasc[i];
+    if (r.Nom < 1) continue;
+    trySilently([&] { total = rec::addChecked(total, r.Sum); });
+    // A card added elsewhere since the tables were read: counted, not listed.
+    const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
+    if (!k) continue;
+    // A row whose values cannot be shown is left out, as one of an unknown client is.
+    trySilently([&] {
+      rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
+                            base::padLeft(detail::sumText(r.Sum), sumWidth),
+                        static_cast<std::int32_t>(i + 1));
+    });
+  }
+  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] {
+    labListCount.setCaption(std::to_string(cboPost.listCount()));
+    labSum.setCaption(detail::sumText(total));
+  });
+  trySilently([&] {
+    if (cboPost.listCount() > 0) {
+      cboPost.setListIndex(0);
+      cmdPrintScet.setVisible(true);
+      cmdPrintScet.setEnabled(true);
+      cmdKorrPost.setEnabled(true);
+    } else {
+      cmdKorrPost.setEnabled(false);
+      cmdPrintScet.setVisible(false);
+    }
+  });
+  trySilently([&] { panelFront(); });
+}
+
+// Frees the chosen settlement row, under the posting lock and only while its record
+// still holds what the list showed: another workstation may have settled it and a
+// posting taken the freed record since.
+void XozOper::DelRasc() {
+  const int sel = cboPost.listIndex();
+  if (sel < 0) return;
+  const std::int32_t k = cboPost.itemData(sel);
+  if (k < 1 || k > static_cast<std::int32_t>(SpisRasc.size())) return;
+  const bool clients = clientOper(core::g().TekOper);
+  if (ui::msgBox("Удалить запись из списка 'Расчет по дате'?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") !=
+      ui::MsgResult::Yes)
+    return;
+  const rec::RascSrok shown = SpisRasc[static_cast<std::size_t>(k - 1)];
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  bool stale = false;
+  try {
+    const fs::RecordFile<rec::RascSrok> f(rascFile(clients), fs::Count::Floor);
+    if (k > f.count()) {
+      stale = true;
+    } else {
+      rec::RascSrok r = f.read(k);
+      if (!sameRasc(r, shown)) {
+        stale = true;
+      } else {
+        r.Nom = 0;
+        f.write(k, r);
+      }
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("удаление записи", e.what());
+    return;
+  }
+  if (stale) {
+    lock.abandon();
+    ui::msgBox(kStaleRow, ui::Buttons::Ok, ui::Icon::Warning, "Удаление");
+  } else if (!lock.finish()) {
+    return;
+  }
+  ZagrRasc(clients);
+}
+
+// ---------------------------------------------------------------------------
+// Unfinished notes
+
+void XozOper::ZagrOtlNakl() {
+  const bool receipt = core::g().TekOper == rec::KodOper::PriemOtlozh;
+  trySilently([&] { panPost.setCaption("Отложенные накладные  "); });
+  trySilently([&] {
+    cmdKorrPost.setVisible(false);
+    cmdWwodPost.setVisible(true);
+    cmdWwodPost.setCaption("Удалить");
+    Label1.setVisible(false);
+    labPostSaldo.setVisible(false);
+    cmdPrintScet.setVisible(true);
+    cmdPrintScet.setCaption("Просмотр");
+    cmdProsmScet.setVisible(false);
+    cboPost.clear();
+    labPostSaldo.setCaption("");
+  });
+  otlNakl_.assign(kMaxOtlNakl + 1, rec::NaklSha{});
+  // The notes present, found by one listing of the database folder.
+  std::vector<bool> present(kMaxOtlNakl + 1, false);
+  trySilently([&] {
+    const std::string stem = otlStem(receipt, false).substr(1);
+    for (const std::string& name : fs::listDirectory(core::g().PathBaza)) {
+      if (name.size() <= stem.size() || !base::equalNoCase(name.substr(0, stem.size()), stem)) continue;
+      const std::string num = name.substr(stem.size());
+      if (num.size() > 2 || num[0] == '0' || num.find_first_not_of("0123456789") != std::string::npos) continue;
+      present[static_cast<std::size_t>(std::stoi(num))] = true;
+    }
+  });
+  rec::Cy total;
+  std::vector<detail::Row> rows;
+  for (int n = 1; n <= kMaxOtlNakl; ++n) {
+    if (!present[static_cast<std::size_t>(n)]) continue;
+    trySilently([&] {
+      const fs::RecordFile<rec::NaklSha> f(core::dbFile(otlStem(receipt, false) + std::to_string(n)),
+                                           fs::Count::Floor);
+      const rec::NaklSha h = f.read(1);
+      otlNakl_[static_cast<std::size_t>(n)] = h;
+      std::string naz;
+      if (h.Kontr <= 0) {
+        naz = "Производство";
+      } else if (const rec::Kontragent* k = receipt ? kartPost(h.Kontr) : kartKli(h.Kontr)) {
+        naz = k->NazKr;
+      }
+      const rec::Cy sum = receipt ? h.SumSeb : h.SumDok;
+      std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
+                                : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
+      rows.emplace_back(row + base::padLeft(detail::sumText(sum), 10), n);
+      trySilently([&] { total = rec::addChecked(total, sum); });
+    });
+  }
+  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] {
+    const bool any = cboPost.listCount() > 0;
+    cmdWwodPost.setVisible(any);
+    cmdPrintScet.setVisible(any);
+    labListCount.setCaption(std::to_string(cboPost.listCount()));
+    labSum.setCaption(detail::sumText(total));
+    if (any) {
+      cboPost.setListIndex(0);
+      cmdPrintScet.setEnabled(true);
+    }
+  });
+  trySilently([&] { panelFront(); });
+}
+
+// Deletes the chosen unfinished note. A dispatch note gives back the quantities it
+// holds reserved in its batches; the releases and the deletion of both files are one
+// posting, so a note is never left listed with its reservations gone. Under the lock
+// the note's header must still be the one listed: it may have been continued and
+// another note saved under its number since.
+void XozOper::DelOtlNakl() {
+  const int sel = cboPost.listIndex();
+  if (sel < 0) return;
+  const std::int32_t n = cboPost.itemData(sel);
+  if (n < 1 || n > kMaxOtlNakl) return;
+  const bool receipt = core::g().TekOper == rec::KodOper::PriemOtlozh;
+  const std::string title =
+      receipt ? std::string("Незакрытая накладная") : "Незакрытая накладная " + base::left(cboPost.list(sel), 30);
+  if (ui::msgBox("Удалить накладную?", ui::Buttons::YesNo, ui::Icon::Question, title) != ui::MsgResult::Yes) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  const rec::NaklSha shown = otlNakl_[static_cast<std::size_t>(n)];
+  const std::string head = core::dbFile(otlStem(receipt, false) + std::to_string(n));
+  const std::string lines = core::dbFile(otlStem(receipt, true) + std::to_string(n));
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  bool stale = false;
+  try {
+    const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
+    if (!h.exists() || !sameNakl(h.read(1), shown)) {
+      stale = true;
+    } else {
+      if (!receipt) {
+        const fs::RecordFile<rec::NaklSod> sod(lines, fs::Count::Floor);
+        const fs::RecordFile<rec::Partija> sklad(core::dbFile(core::g().FileSklad), fs::Count::Floor);
+        std::vector<rec::Partija> batches = sklad.readAll();
+        std::vector<bool> changed(batches.size(), false);
+        for (const rec::NaklSod& l : sod.readAll()) {
+          if (l.Part < 1 || static_cast<std::size_t>(l.Part) > batches.size()) continue;
+          rec::Partija& b = batches[static_cast<std::size_t>(l.Part - 1)];
+          if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
+          b.Rezerv = b.Rezerv - l.Kol;
+          if (b.Rezerv < kRezervMin) b.Rezerv = rec::Cy{};
+          changed[static_cast<std::size_t>(l.Part - 1)] = true;
+        }
+        for (std::size_t i = 0; i < batches.size(); ++i)
+          if (changed[i]) sklad.write(static_cast<std::int64_t>(i + 1), batches[i]);
+      }
+      fs::removeFile(head);
+      if (fs::exists(lines)) fs::removeFile(lines);
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("удаление накладной", e.what());
+    ZagrOtlNakl();
+    return;
+  }
+  if (stale) {
+    lock.abandon();
+    ui::msgBox(kStaleNakl, ui::Buttons::Ok, ui::Icon::Warning, title);
+  } else if (!lock.finish()) {
+    ZagrOtlNakl();
+    return;
+  }
+  ZagrOtlNakl();
+}
+
+// ---------------------------------------------------------------------------
+// Orders
+
+namespace {
+
+std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool clients) {
+  const std::string naz = k ? k->NazKr : "код " + std::to_string(z.Kontr);
+  return base::format(z.Nom, "0000") + " " + dateText(z.Data, clients ? "dd-mm-yy" : "dd-mm") + " " +
+         base::fitWidth(naz, 27) + base::padLeft(detail::sumText(z.Sum), 12);
+}
+
+std::vector<rec::ZakSha> readOrders(bool clients) {
+  std::vector<rec::ZakSha> all;
+  trySilently([&] {
+    all = fs::RecordFile<rec::ZakSha>(core::dbFile(clients ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"), fs::Count::Floor)
+              .readAll();
+  });
+  return all;
+}
+
+}  // namespace
+
+void XozOper::ZagrZakKli() {
+  const std::int16_t op = core::g().TekOper;
+  NomZakaz = 0;
+  TekZakaz = rec::ZakSha{};
+  trySilently([&] { cboPost.clear(); });
+  const std::vector<rec::ZakSha> all = readOrders(true);
+  rec::Cy total;
+  std::vector<detail::Row> rows;
+  rows.reserve(all.size());
+  // Record 1 numbers the orders; the headers follow it.
+  for (std::size_t r = 1; r < all.size(); ++r) {
+    const rec::ZakSha& z = all[r];
+    if (z.Kontr == 0 && (op == rec::KodOper::OplZakaz || op == rec::KodOper::WozwOplZakaz)) continue;
+    if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
+    trySilently([&] { total = rec::addChecked(total, z.Sum); });
+  }
+  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] {
+    Label1.setVisible(true);
+    labPostSaldo.setVisible(true);
+    labListCount.setCaption(std::to_string(cboPost.listCount()));
+    labSum.setCaption(detail::sumText(total));
+    cmdPrintScet.setCaption("Просмотр");
+  });
+  trySilently([&] {
+    // The order's contract and its invoice are printed by the order printing, which
+    // the hub does not hold: the two buttons stay closed.
+    cmdPrintScet.setEnabled(false);
+    cmdProsmScet.setEnabled(false);
+    if (cboPost.listCount() > 0)
+      cboPost.setListIndex(0);
+    else
+      labPostSaldo.setCaption("");
+  });
+  trySilently([&] { panPost.setCaption("Заказы клиентов  "); });
+  trySilently([&] { panelFront(); });
+  trySilently([&] {
+    cmdKorrPost.setVisible(false);
+    cmdWwodPost.setVisible(false);
+  });
+}
+
+void XozOper::ZagrZakPos() {
+  NomZakaz = 0;
+  TekZakaz = rec::ZakSha{};
+  trySilently([&] { cboPost.clear(); });
+  const std::vector<rec::ZakSha> all = readOrders(false);
+  rec::Cy total;
+  std::vector<detail::Row> rows;
+  for (std::size_t r = 1; r < all.size(); ++r) {
+    const rec::ZakSha& z = all[r];
+    if (z.Nom <= 0 || z.Flag != 1) continue;  // only the orders sent
+    if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
+    trySilently([&] { total = rec::addChecked(total, z.Sum); });
+  }
+  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] {
+    labListCount.setCaption(std::to_string(cboPost.listCount()));
+    labSum.setCaption(detail::sumText(total));
+    cmdPrintScet.setCaption("Просмотр");
+  });
+  trySilently([&] {
+    cmdPrintScet.setEnabled(false);  // the order's contract: see ZagrZakKli
+    if (cboPost.listCount() > 0)
+      cboPost.setListIndex(0);
+    else
+      labPostSaldo.setCaption("");
+  });
+  trySilently([&] { panPost.setCaption("Заказы поставщикам  "); });
+  trySilently([&] {
+    cmdPrintScet.setVisible(true);
+    cmdProsmScet.setVisible(false);
+    cmdKorrPost.setVisible(false);
+    cmdWwodPost.setVisible(false);
+    Label1.setVisible(true);
+    labPostSaldo.setVisible(true);
+  });
+  trySilently([&] { panelFront(); });
+}
+
+void XozOper::orderChosen(std::int32_t item, bool clients) {
+  core::Globals& s = core::g();
+  if (clients) trySilently([&] { labPostSaldo.setCaption(""); });
+  NomZakaz = static_cast<std::int16_t>(item);
+  bool found = false;
+  trySilently([&] { found = FindZakaz(clients ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"); });
+  if (!found) return;
+  if (!clients) {
+    trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Sum)); });
+    s.TekPost = TekZakaz.Kontr;
+    trySilently([&] { Label1.setCaption("Сумма заказа"); });
+    return;
+  }
+  trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Opl)); });
+  const bool cash = TekZakaz.Flag == 1;
+  trySilently([&] {
+    Label1.setCaption(cash ? "Оплачено наличными" : "Оплачено перечисл.");
+    const int side = cash ? 0 : 1;
+    if (optWidRascPrix[side].enabled()) {
+      optWidRascPrix[side].setValue(true);
+      optWidRascRasx[side].setValue(true);
+    }
+    cmdPrintScet.setVisible(true);
+    cmdProsmScet.setVisible(!cash);
+  });
+}
+
+}  // namespace operations

@@ -1,0 +1,149 @@
+// The hub's printouts: the list print and the temporary note.
+#include "operations/hub_print.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "core/records/hub05.h"
+#include "core/records/printing09.h"
+#include "operations/hub_rows.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "printing/preview/param_pech.h"
+#include "printing/preview/split_name.h"
+#include "printing/waybill/print_nakl.h"
+
+namespace operations {
+namespace {
+
+constexpr int kWidth = 80;
+constexpr std::int16_t kNameWidth = 43;
+constexpr int kListPreviewRows = 500;
+
+const char* const kHeadPrix = "ВРЕМЕННАЯ ПРИХОДНАЯ НАКЛАДНАЯ № ";
+const char* const kHeadRasx = "ВРЕМЕННАЯ РАСХОДНАЯ НАКЛАДНАЯ № ";
+const char* const kColumns =
+    "№       Код, наименование товара                     Кол-во     Цена      Сумма";
+
+template <class T>
+const T* byCode(const std::vector<T>& table, std::int64_t code) {
+  return code >= 1 && code <= static_cast<std::int64_t>(table.size()) ? &table[static_cast<std::size_t>(code - 1)]
+                                                                       : nullptr;
+}
+
+// The line number "####." in 3 characters: from 100 on its first 3.
+std::string lineNumber(std::size_t i) {
+  const std::string t = std::to_string(i) + ".";
+  return t.size() < 3 ? base::padLeft(t, 3) : t.substr(0, 3);
+}
+
+}  // namespace
+
+std::string spisLine(int i, const std::string& row) { return base::padLeft(std::to_string(i) + ".", 6) + row; }
+
+std::string centredLine(const std::string& text) {
+  const double pad = base::roundHalfEven((kWidth + 5 - static_cast<double>(base::charCount(text))) / 2.0, 0);
+  return std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + text;
+}
+
+std::string vremNaklText(const VremNakl& n) {
+  const std::string crlf = "\r\n";
+  const std::string d = base::trim(base::left(n.rowText, 36));
+  const std::string h = std::string(n.receipt ? kHeadPrix : kHeadRasx) + std::to_string(n.nom) + " от " + d;
+  const rec::Cy total = n.receipt ? n.head.SumSeb : n.head.SumDok;
+  std::string out;
+  out += centredLine(h) + crlf;
+  out += "  " + std::string(kWidth, '=') + crlf;
+  out += std::string("  ") + kColumns + crlf;
+  out += "  " + std::string(kWidth, '=') + crlf;
+  for (std::size_t i = 0; i < n.lines.size(); ++i) {
+    const rec::NaklSod& l = n.lines[i];
+    const rec::Towar* t = byCode(n.towar, l.Tow);
+    const rec::TowKat* k = t ? byCode(n.kateg, t->Kat) : nullptr;
+    std::string name = (k ? base::trim(k->Naz) : std::string()) + " " + (t ? base::trim(t->Naz) : std::string());
+    const rec::Cy price = n.receipt ? l.ZenPrix : l.ZenOtp;
+    rec::Cy sum;
+    if (const std::optional<rec::Cy> p = rec::Cy::tryFromDouble(price.toDouble() * l.Kol.toDouble()))
+      sum = rec::OkrugCy(*p, 2);
+    const std::string numbers = base::padLeft(base::format(l.Kol.toDouble(), "0.###"), 7) +
+                                base::padLeft(detail::sumText(price), 10) + base::padLeft(detail::sumText(sum), 10);
+    const std::string lead = " " + lineNumber(i + 1) + " " + base::padRight(std::to_string(l.Tow), 5) + " ";
+    std::string first, second(kNameWidth, ' ');
+    printing::SplitName(name, first, second, kNameWidth);
+    if (base::trim(second).empty()) {
+      out += lead + first + numbers + crlf;
+    } else {
+      out += lead + first + crlf;
+      out += std::string(11, ' ') + second + numbers + crlf;
+    }
+  }
+  out += "  " + std::string(kWidth, '-') + crlf;
+  out += centredLine("Итого на сумму " + detail::sumText(total) + " " + n.walRub) + crlf;
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// The hub's commands
+
+void XozOper::cmdPrintSpis_Click() {
+  try {
+    const int n = cboPost.listCount();
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) lines.push_back(spisLine(i + 1, cboPost.list(i)));
+    if (n >= kListPreviewRows) {
+      printing::showListPreview(rec::VidPech::SpisKontrList, std::move(lines), 11);
+      return;
+    }
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    if (!printing::showTextPreview(rec::VidPech::SpisKontr, text, 11.25))
+      ui::msgBox("Список не помещается в окно печати (более 65000 знаков).", ui::Buttons::Ok, ui::Icon::Warning,
+                 "Внимание!");
+  } catch (const base::VbError&) {
+    // The list print ends silently on any failure.
+  }
+}
+
+void XozOper::PrintVremNakl() {
+  const int sel = cboPost.listIndex();
+  if (sel < 0) return;
+  const core::Globals& g = core::g();
+  VremNakl n;
+  n.receipt = g.TekOper == rec::KodOper::PriemOtlozh;
+  n.nom = cboPost.itemData(sel);
+  n.rowText = cboPost.list(sel);
+  using core::forms::trySilently;
+  trySilently([&] { n.kateg = fs::RecordFile<rec::TowKat>(g.PathKateg, fs::Count::Floor).readAll(); });
+  trySilently([&] { n.towar = fs::RecordFile<rec::Towar>(g.PathTowar, fs::Count::Floor).readAll(); });
+  const std::string num = std::to_string(n.nom);
+  trySilently([&] {
+    n.head = fs::RecordFile<rec::NaklSha>(core::dbFile((n.receipt ? "\\PrixTemp.h" : "\\RasxTemp.h") + num),
+                                          fs::Count::Floor)
+                 .read(1);
+  });
+  trySilently([&] {
+    n.lines = fs::RecordFile<rec::NaklSod>(core::dbFile((n.receipt ? "\\PrixTmp2.S" : "\\RasxTmp2.S") + num),
+                                           fs::Count::Floor)
+                  .readAll();
+  });
+  if (g.FirmRekw.size() > 1) n.walRub = base::trim(g.FirmRekw[1].WalRub);
+  const std::string text = vremNaklText(n);
+  if (!printing::showTextPreview(rec::VidPech::NaklWremen, text, 11.25))
+    ui::msgBox(printing::kNaklTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void XozOper::cmdPrintScet_Click() {
+  const std::int16_t op = core::g().TekOper;
+  if (op == rec::KodOper::PriemOtlozh || op == rec::KodOper::OtpuskOtlozh)
+    PrintVremNakl();
+  else if (rascList() && (op == rec::KodOper::WyrKli || op == rec::KodOper::RascetPost))
+    DelRasc();
+}
+
+}  // namespace operations

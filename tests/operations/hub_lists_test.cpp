@@ -1,0 +1,458 @@
+// The hub's lists beside the counterparts: settlement-due dates, unfinished notes and
+// orders, with the deletion of a settlement row or an unfinished note.
+#include <map>
+
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
+#include "parties/priem_post.h"
+#include "platform/base/text.h"
+#include "printing/preview/frm_pr_nak.h"
+#include "tests/operations/hub_fixture.h"
+
+namespace operations::test {
+namespace {
+
+using ui::test::textIs;
+using ui::test::titleIs;
+
+rec::RascSrok rasc(std::int16_t nom, std::int16_t kontr, double data, double sum) {
+  rec::RascSrok r;
+  r.Nom = nom;
+  r.Kontr = kontr;
+  r.Data = data;
+  r.Sum = money(sum);
+  return r;
+}
+
+std::string rascRow(const std::string& dm, const std::string& naz, const std::string& sum, std::size_t w) {
+  return dm + "  " + base::padRight(naz, 32) + base::padLeft(sum, w);
+}
+
+rec::Partija batch(std::int16_t kod, std::int32_t tow, double rezerv) {
+  rec::Partija p;
+  p.Kod = kod;
+  p.Tow = tow;
+  p.Skl = 1;
+  p.Rezerv = money(rezerv);
+  p.Ostatok = money(100);
+  return p;
+}
+
+rec::NaklSod line(std::int16_t part, std::int32_t tow, double kol) {
+  rec::NaklSod l;
+  l.Part = part;
+  l.Tow = tow;
+  l.Kol = money(kol);
+  return l;
+}
+
+rec::NaklSha head(double data, std::int16_t kontr, double sumSeb, double sumDok) {
+  rec::NaklSha h;
+  h.Data = data;
+  h.Kontr = kontr;
+  h.SumSeb = money(sumSeb);
+  h.SumDok = money(sumDok);
+  return h;
+}
+
+rec::ZakSha order(std::int16_t nom, std::int16_t kontr, double sum, double opl, std::int16_t flag, double data) {
+  rec::ZakSha z;
+  z.Nom = nom;
+  z.Kontr = kontr;
+  z.Sum = money(sum);
+  z.Opl = money(opl);
+  z.Flag = flag;
+  z.Data = data;
+  return z;
+}
+
+class ListsTest : public HubTest {
+ protected:
+  // The hub on the money-receipt tab, takings from a client.
+  XozOper& takings() {
+    XozOper& h = open();
+    u.click(h.Label4[3]);
+    EXPECT_EQ(core::g().TekOper, 30);
+    return h;
+  }
+  // The hub with the saved dispatch notes listed.
+  XozOper& dispatchNotes() {
+    XozOper& h = open();
+    u.click(h.Label4[1]);
+    u.click(h.optVidRasxTow1[5]);
+    EXPECT_EQ(core::g().TekOper, 15);
+    return h;
+  }
+  // The files of both folders, without the lock file and the posting journal's files.
+  std::map<std::string, std::string> files() const {
+    auto f = db.snapshot();
+    std::erase_if(f, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    return f;
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> v;
+    for (const auto& m : s.journal().messages) v.push_back(m.text);
+    return v;
+  }
+  const double feb10 = base::dateSerial(2024, 2, 10);
+  const double mar5 = base::dateSerial(2024, 3, 5);
+};
+
+TEST_F(ListsTest, SettlementDatesListedByTheirTextAndDeleted) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, feb10, 100), rasc(0, 2, feb10, 5), rasc(3, 2, mar5, 50.5),
+                                         rasc(4, 9, mar5, 7)});
+  XozOper& h = takings();
+  u.click(h.chkDatRasc);
+  // Ordered by the row text: 5 March comes before 10 February. The row of a client the
+  // table does not hold is left out but counts in the total; a free record counts nowhere.
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("05-03", "Антонов", "50.50", 11),
+                                                rascRow("10-02", "Волков", "100.00", 11)}));
+  EXPECT_EQ(h.labListCount.caption(), "2");
+  EXPECT_EQ(h.labSum.caption(), "157.50");
+  EXPECT_EQ(h.Label1.caption(), "Сумма к расчету");
+  EXPECT_EQ(core::g().TekKli, 2);
+  EXPECT_EQ(h.labPostSaldo.caption(), "50.50");
+  EXPECT_EQ(h.cmdPrintScet.caption(), "Удалить");
+  EXPECT_TRUE(h.cmdKorrPost.enabled());
+
+  const std::string before = fixtures::Db::readBytes(db.path("RascKli.dat"));
+  s.onMsgBox(textIs("Удалить запись из списка 'Расчет по дате'?") && titleIs("Удаление"), ui::MsgResult::No);
+  u.click(h.cmdPrintScet);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("RascKli.dat")), before);
+
+  s.onMsgBox(textIs("Удалить запись из списка 'Расчет по дате'?"), ui::MsgResult::Yes);
+  u.click(h.cmdPrintScet);
+  const auto file = db.get<rec::RascSrok>("\\RascKli.dat");
+  ASSERT_EQ(file.size(), 4u);
+  EXPECT_EQ(file[2].Nom, 0);  // free for the next writer, the rest as it was
+  EXPECT_EQ(file[2].Kontr, 2);
+  EXPECT_EQ(file[2].Sum, money(50.5));
+  EXPECT_EQ(file[0].Nom, 1);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("10-02", "Волков", "100.00", 11)}));
+  EXPECT_EQ(core::g().TekKli, 1);
+
+  // Cleared, the box brings the clients back.
+  u.click(h.chkDatRasc);
+  EXPECT_EQ(h.panPost.caption(), "Клиенты");
+  EXPECT_EQ(rows(h).size(), 2u);
+}
+
+// The card of the row's client is edited from the date list, which stays a date list.
+TEST_F(ListsTest, CardEditedFromTheDateList) {
+  parties::kartKliSlots() = {};
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 2, feb10, 100)});
+  XozOper& h = takings();
+  u.click(h.chkDatRasc);
+  ASSERT_EQ(core::g().TekKli, 2);
+  s.onModal<parties::FrmPriemPost>([](parties::FrmPriemPost& c, User& user) {
+    user.key(c.Text1[0], ui::Key::End);
+    user.type(c.Text1[0], "а");
+    user.click(c.cmdSave);
+  });
+  u.click(h.cmdKorrPost);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("10-02", "Антонова", "100.00", 11)}));
+  EXPECT_EQ(h.cboPost.itemData(0), 1);
+  EXPECT_EQ(h.cmdPrintScet.caption(), "Удалить");
+}
+
+TEST_F(ListsTest, SupplierDatesAndAFileOfFreeRecords) {
+  putPost({card(1, "Зерно")});
+  db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 1, feb10, 12.5)});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(0, 1, feb10, 12.5), rasc(0, 1, feb10, 3)});
+  putKli({card(1, "Волков")});
+  XozOper& h = open();
+  u.click(h.Label4[4]);
+  EXPECT_EQ(core::g().TekOper, 40);
+  u.click(h.chkDatRasc);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("10-02", "Зерно", "12.50", 12)}));
+  EXPECT_EQ(core::g().TekPost, 1);
+
+  // Another option clears the box; the takings list every record free.
+  u.click(h.Label4[3]);
+  u.click(h.chkDatRasc);
+  EXPECT_TRUE(rows(h).empty());
+  EXPECT_EQ(h.labSum.caption(), "0.00");
+  EXPECT_FALSE(h.cmdKorrPost.enabled());
+  EXPECT_FALSE(h.cmdPrintScet.visible());
+}
+
+TEST_F(ListsTest, SettlementRowChangedElsewhereIsNotDeleted) {
+  putKli({card(1, "Волков")});
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, feb10, 100)});
+  XozOper& h = takings();
+  u.click(h.chkDatRasc);
+  // Settled elsewhere and the record taken by a new posting since the list was read.
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, mar5, 40)});
+  const std::string reused = fixtures::Db::readBytes(db.path("RascKli.dat"));
+  s.onMsgBox(textIs("Удалить запись из списка 'Расчет по дате'?"), ui::MsgResult::Yes);
+  s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+  u.click(h.cmdPrintScet);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("RascKli.dat")), reused);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{rascRow("05-03", "Волков", "40.00", 11)}));
+}
+
+TEST_F(ListsTest, UnfinishedNotesAreListedByNumber) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  putPost({card(1, "Зерно")});
+  db.put<rec::NaklSha>("\\RasxTemp.h1", {head(feb10, 1, 0, 10)});
+  db.put<rec::NaklSha>("\\RasxTemp.h3", {head(mar5, 0, 0, 2.5)});
+  db.put<rec::NaklSha>("\\RASXTEMP.H7", {head(base::dateSerial(2024, 1, 2), 9, 0, 1)});
+  db.put<rec::NaklSha>("\\RasxTemp.h07", {head(feb10, 1, 0, 99)});  // no note's name
+  db.put<rec::NaklSha>("\\PrixTemp.h2", {head(feb10, 1, 30, 0)});
+  fixtures::Db::writeBytes(db.path("PrixTemp.h5"), "torn");  // of no whole record
+  XozOper& h = dispatchNotes();
+  EXPECT_EQ(h.panPost.caption(), "Отложенные накладные  ");
+  const std::string dash(10, ' ');
+  EXPECT_EQ(rows(h), (std::vector<std::string>{
+                         "02-01-24  " + base::padRight("", 29) + base::padLeft("1.00", 10),
+                         "05-03-24  " + base::padRight("Производство", 29) + base::padLeft("2.50", 10),
+                         "10-02-24  " + base::padRight("Волков", 29) + base::padLeft("10.00", 10)}));
+  std::vector<std::int32_t> items;
+  for (int r = 0; r < h.cboPost.listCount(); ++r) items.push_back(h.cboPost.itemData(r));
+  EXPECT_EQ(items, (std::vector<std::int32_t>{7, 3, 1}));
+  EXPECT_EQ(h.labSum.caption(), "13.50");
+  EXPECT_EQ(h.cmdWwodPost.caption(), "Удалить");
+  EXPECT_TRUE(h.cmdWwodPost.visible());
+  EXPECT_TRUE(h.cmdPrintScet.enabled());
+  EXPECT_FALSE(h.cmdKorrPost.visible());
+  EXPECT_FALSE(h.Label1.visible());
+
+  u.click(h.Label4[0]);
+  u.click(h.optPrixTow[4]);
+  // A header file of no whole record reads as an empty header.
+  EXPECT_EQ(rows(h), (std::vector<std::string>{base::padRight("Зерно", 29) + dash + base::padLeft("30.00", 10),
+                                                base::padRight("Производство", 29) + dash + base::padLeft("0.00", 10)}));
+  fixtures::Db::remove(db.path("PrixTemp.h2"));
+  fixtures::Db::remove(db.path("PrixTemp.h5"));
+  u.click(h.optPrixTow[0]);
+  u.click(h.optPrixTow[4]);
+  EXPECT_TRUE(rows(h).empty());
+  EXPECT_FALSE(h.cmdWwodPost.visible());
+  EXPECT_FALSE(h.cmdPrintScet.visible());
+}
+
+// Note and order files of any content list without harm.
+TEST_F(ListsTest, FilesOfAnyContentCrashNothing) {
+  putKli({card(1, "Волков")});
+  const std::string junk(400, '\xFF');
+  fixtures::Db::writeBytes(db.path("RasxTemp.h2"), junk);
+  fixtures::Db::writeBytes(db.path("RasxTmp2.S2"), junk);
+  fixtures::Db::writeBytes(db.path("ZakazKli.Sha"), junk);
+  std::string dates;
+  for (double d : {1e300, -1e300, 3e6}) dates.append(reinterpret_cast<const char*>(&d), sizeof d);
+  fixtures::Db::writeBytes(db.path("RasxTemp.h3"), std::string(4, '\0') + dates.substr(0, 8) + std::string(50, '\0'));
+  fixtures::Db::writeBytes(db.path("RascKli.dat"), std::string("\x01\x00\x01\x00", 4) + dates.substr(8, 8) + std::string(8, '\x7F'));
+  XozOper& h = dispatchNotes();
+  EXPECT_EQ(rows(h).size(), 2u);
+  s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& f, User& user) { user.menu(f.mnuEnd); });
+  u.click(h.cmdPrintScet);
+  u.click(h.Label4[3]);
+  u.click(h.chkDatRasc);
+  EXPECT_EQ(rows(h).size(), 1u);
+  u.click(h.optVidPrixSr[2]);
+  EXPECT_GE(rows(h).size(), 1u);
+}
+
+TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
+  struct Case {
+    const char* name;
+    std::vector<rec::NaklSod> lines;
+    std::vector<rec::Partija> batches;
+    std::vector<double> after;
+  };
+  const std::vector<Case> cases = {
+      {"two lines of one batch release in turn", {line(1, 5, 2), line(1, 5, 3)}, {batch(1, 5, 7)}, {2}},
+      {"other goods now, or above the reservation: nothing; the rest releases",
+       {line(2, 5, 1), line(3, 6, 4), line(1, 5, 2)},
+       {batch(1, 5, 7), batch(2, 8, 5), batch(3, 6, 3)},
+       {5, 5, 3}},
+      {"a ten-thousandth left is none", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0}},
+      {"batch numbers outside the stock file", {line(0, 5, 1), line(9, 5, 1), line(-3, 5, 1)}, {batch(1, 5, 4)}, {4}},
+  };
+  putKli({card(1, "Волков")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Partija>("\\Sklad4.dat", c.batches);
+    db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+    db.put<rec::NaklSod>("\\RasxTmp2.S4", c.lines);
+    XozOper& h = dispatchNotes();
+    s.onMsgBox(textIs("Удалить накладную?") && titleIs("Незакрытая накладная " + base::left(rows(h)[0], 30)),
+               ui::MsgResult::Yes);
+    u.click(h.cmdWwodPost);
+    const auto batches = db.get<rec::Partija>("\\Sklad4.dat");
+    std::vector<double> got;
+    for (const auto& b : batches) got.push_back(b.Rezerv.toDouble());
+    EXPECT_EQ(got, c.after);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTemp.h4")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTmp2.S4")));
+    EXPECT_TRUE(rows(h).empty());
+    h.unload();
+  }
+}
+
+TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
+  putKli({card(1, "Волков")});
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  };
+  std::optional<fs::ExclusiveLock> other;
+  const std::vector<Case> cases = {
+      {"No", [&] { s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::No); }},
+      {"the lock given up",
+       [&] {
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         other.emplace();
+         ASSERT_EQ(other->tryLock(db.path("basa.out")), 0);
+         s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+       }},
+      {"continued elsewhere and saved anew under its number",
+       [&] {
+         db.put<rec::NaklSha>("\\RasxTemp.h4", {head(mar5, 1, 0, 10)});
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 5, 7)});
+    db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+    db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2)});
+    XozOper& h = dispatchNotes();
+    c.arrange();
+    const auto before = files();
+    u.click(h.cmdWwodPost);
+    other.reset();
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(rows(h).size(), 1u);
+    h.unload();
+  }
+}
+
+// Whichever write of the deletion fails (a note file that cannot be deleted among
+// them), the batches and both files stay as they were.
+TEST_F(ListsTest, AFailedDeletionReleasesNothing) {
+  putKli({card(1, "Волков")});
+  bool failed = false, done = false;
+  for (long k = 1; !done && k < 40; ++k) {
+    SCOPED_TRACE(k);
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 5, 7), batch(2, 5, 3)});
+    db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+    db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2), line(2, 5, 1)});
+    XozOper& h = dispatchNotes();
+    const auto before = files();
+    s.onMsgBox(textIs("Удалить накладную?"), [k](const ui::MsgBoxRequest&) {
+      fs::fault::failAt(k);
+      return ui::MsgResult::Yes;
+    });
+    s.onMsgBox(textHas("Изменения не сохранены"), ui::MsgResult::Ok);
+    u.click(h.cmdWwodPost);
+    const long writes = fs::fault::writes();
+    fs::fault::reset();
+    s.forgetScripts();
+    if (k > writes) done = true;
+    if (!fixtures::Db::exists(db.path("RasxTemp.h4"))) {
+      // Committed: the whole deletion, whatever failed after the commit.
+      EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTmp2.S4")));
+      EXPECT_EQ(db.get<rec::Partija>("\\Sklad4.dat")[0].Rezerv, money(5));
+      EXPECT_EQ(db.get<rec::Partija>("\\Sklad4.dat")[1].Rezerv, money(2));
+      EXPECT_TRUE(rows(h).empty());
+    } else {
+      failed = true;
+      auto after = files();
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(rows(h).size(), 1u);
+    }
+    h.unload();
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(done);
+}
+
+TEST_F(ListsTest, DeletingAReceiptNoteRemovesBothFiles) {
+  putPost({card(1, "Зерно")});
+  db.put<rec::NaklSha>("\\PrixTemp.h2", {head(feb10, 1, 30, 0)});
+  db.put<rec::NaklSod>("\\PrixTmp2.S2", {line(0, 5, 2)});
+  db.put<rec::NaklSha>("\\PrixTemp.h3", {head(feb10, 1, 40, 0)});  // its lines already gone
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 5, 7)});
+  XozOper& h = open();
+  u.click(h.optPrixTow[4]);
+  s.onMsgBox(textIs("Удалить накладную?") && titleIs("Незакрытая накладная"), ui::MsgResult::Yes);
+  u.click(h.cmdWwodPost);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("PrixTemp.h2")));
+  EXPECT_FALSE(fixtures::Db::exists(db.path("PrixTmp2.S2")));
+  EXPECT_EQ(db.get<rec::Partija>("\\Sklad4.dat")[0].Rezerv, money(7));  // a receipt reserves nothing
+  s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+  u.click(h.cmdWwodPost);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("PrixTemp.h3")));
+  EXPECT_TRUE(rows(h).empty());
+}
+
+TEST_F(ListsTest, OrderLists) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  putPost({card(1, "Зерно")});
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {order(12, 0, 0, 0, 0, 0), order(3, 1, 1000, 400, 1, feb10),
+                                         order(11, 0, 50, 0, 0, mar5), order(7, 2, 200, 0, 0, mar5),
+                                         order(9, 44, 5, 0, 0, mar5)});
+  db.put<rec::ZakSha>("\\ZakazPos.Sha", {order(4, 0, 0, 0, 0, 0), order(1, 1, 300, 0, 1, feb10),
+                                         order(2, 1, 70, 0, 0, feb10)});
+  const auto kli = [](const char* nom, const char* date, const std::string& naz, const char* sum) {
+    return std::string(nom) + " " + date + " " + base::padRight(naz, 27) + base::padLeft(sum, 12);
+  };
+  XozOper& h = open();
+  u.click(h.Label4[3]);
+  u.click(h.optVidPrixSr[2]);
+  EXPECT_EQ(core::g().TekOper, 32);
+  // Client 0's orders are not paid for here.
+  EXPECT_EQ(rows(h), (std::vector<std::string>{kli("0003", "10-02-24", "Волков", "1000.00"),
+                                                kli("0007", "05-03-24", "Антонов", "200.00"),
+                                                kli("0009", "05-03-24", "код 44", "5.00")}));
+  EXPECT_EQ(h.panPost.caption(), "Заказы клиентов  ");
+  EXPECT_EQ(h.labSum.caption(), "1205.00");
+  // A cash order: paid in cash, and the cash options chosen; the operation stays.
+  u.click(h.optWidRascPrix[1]);
+  u.select(h.cboPost, 1);
+  u.select(h.cboPost, 0);
+  EXPECT_EQ(h.NomZakaz, 3);
+  EXPECT_EQ(h.Label1.caption(), "Оплачено наличными");
+  EXPECT_EQ(h.labPostSaldo.caption(), "400.00");
+  EXPECT_TRUE(h.optWidRascPrix[0].value());
+  EXPECT_TRUE(h.optWidRascRasx[0].value());
+  EXPECT_EQ(core::g().TekOper, 32);
+  EXPECT_FALSE(h.cmdKorrPost.visible());
+  EXPECT_FALSE(h.cmdWwodPost.visible());
+  u.select(h.cboPost, 1);
+  EXPECT_EQ(h.Label1.caption(), "Оплачено перечисл.");
+  EXPECT_TRUE(h.optWidRascPrix[1].value());
+
+  // "Отпуск по заказам" dispatches client 0's orders too.
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[1]);
+  EXPECT_EQ(core::g().TekOper, 62);
+  EXPECT_EQ(rows(h).size(), 4u);
+  EXPECT_EQ(rows(h)[3], kli("0011", "05-03-24", "код 0", "50.00"));
+
+  // Supplier orders: only those sent.
+  u.click(h.Label4[0]);
+  u.click(h.optPrixTow[1]);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{"0001 10-02 " + base::padRight("Зерно", 27) + base::padLeft("300.00", 12)}));
+  EXPECT_EQ(h.panPost.caption(), "Заказы поставщикам  ");
+  EXPECT_EQ(h.Label1.caption(), "Сумма заказа");
+  EXPECT_EQ(h.labPostSaldo.caption(), "300.00");
+  EXPECT_EQ(core::g().TekPost, 1);
+
+  // Only the counter record: nothing to choose.
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {order(12, 0, 0, 0, 0, 0)});
+  u.click(h.Label4[4]);
+  u.click(h.optVidRasxSr[4]);
+  EXPECT_EQ(core::g().TekOper, 44);
+  EXPECT_TRUE(rows(h).empty());
+  EXPECT_EQ(h.labPostSaldo.caption(), "");
+  EXPECT_FALSE(h.cmdPrintScet.enabled());
+  EXPECT_EQ(h.NomZakaz, 0);
+}
+
+}  // namespace
+}  // namespace operations::test

@@ -1,0 +1,294 @@
+// The payment of a client order and the refund of what was paid on it, started by the
+// hub's start button.
+#include "core/forms/wwod.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "platform/base/text.h"
+#include "tests/operations/hub_fixture.h"
+
+namespace operations::test {
+namespace {
+
+using ui::test::textIs;
+using ui::test::titleIs;
+
+rec::ZakSha order(std::int16_t nom, std::int16_t kontr, double sum, double opl, std::int16_t flag) {
+  rec::ZakSha z;
+  z.Nom = nom;
+  z.Kontr = kontr;
+  z.Sum = money(sum);
+  z.Opl = money(opl);
+  z.Flag = flag;
+  z.Data = base::dateSerial(2024, 1, 10);
+  return z;
+}
+
+class PayTest : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    core::g().TekKurs.Kurs = money(2);
+    fixtures::Db::makeDir(db.path("012024"));
+    putKli({card(1, "Волков", 100)});
+  }
+  void putOrders(const std::vector<rec::ZakSha>& orders) {
+    std::vector<rec::ZakSha> all{order(9, 0, 0, 0, 0)};  // the counter record
+    all.insert(all.end(), orders.begin(), orders.end());
+    db.put<rec::ZakSha>("\\ZakazKli.Sha", all);
+  }
+  rec::ZakSha stored(std::size_t i = 1) const { return db.get<rec::ZakSha>("\\ZakazKli.Sha").at(i); }
+  // The hub with the payment of client orders chosen.
+  XozOper& payment() {
+    XozOper& h = open();
+    u.click(h.Label4[3]);
+    u.click(h.optVidPrixSr[2]);
+    EXPECT_EQ(core::g().TekOper, 32);
+    return h;
+  }
+  XozOper& refund() {
+    XozOper& h = open();
+    u.click(h.Label4[4]);
+    u.click(h.optVidRasxSr[4]);
+    EXPECT_EQ(core::g().TekOper, 44);
+    return h;
+  }
+  // The amount box: checks its default and answers `reply` ("" cancels).
+  void amount(const std::string& deflt, const std::string& reply, std::function<void()> meanwhile = {}) {
+    s.onModal<core::FrmWwod1>([=, this](core::FrmWwod1& f, User& user) {
+      EXPECT_EQ(f.caption(), "Волков");
+      EXPECT_EQ(f.Text1.text(), deflt);
+      if (meanwhile) meanwhile();
+      if (reply.empty()) {
+        user.click(f.Command2);
+        return;
+      }
+      user.key(f.Text1, ui::Key::End);
+      user.type(f.Text1, std::string(deflt.size(), '\b'));
+      user.type(f.Text1, reply);
+      user.click(f.Command1);
+    });
+  }
+  // The files a posting writes, without the lock's own.
+  std::map<std::string, std::string> files() const {
+    auto f = db.snapshot();
+    std::erase_if(f, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    return f;
+  }
+};
+
+TEST_F(PayTest, PaymentPostsEveryFileAndTheOrderIsThenPaid) {
+  putOrders({order(5, 1, 1000, 400, 1)});
+  XozOper& h = payment();
+  EXPECT_TRUE(h.cmdOper.enabled());
+  EXPECT_TRUE(h.optWidRascPrix[0].value());  // a cash order: into the cash desk
+  amount("600", "600");
+  u.click(h.cmdOper);
+
+  const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Nom, 1);
+  EXPECT_EQ(ord[0].Vid, rec::VidOrder::Prixod);
+  EXPECT_EQ(ord[0].Data, today);
+  EXPECT_EQ(ord[0].Dt, 50);
+  EXPECT_EQ(ord[0].Kt, 62);
+  EXPECT_EQ(ord[0].Sum, money(600));
+  EXPECT_EQ(ord[0].KasBank, 1);
+  EXPECT_EQ(ord[0].Kurs, 0.0f);
+  EXPECT_EQ(ord[0].Sod, "~5    Волков");
+  const auto dwig = db.get<rec::Oborot>("\\012024\\Dwig.dwg");
+  ASSERT_GE(dwig.size(), 16u);
+  for (std::size_t row : {0u, 15u}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(dwig[row].Sch62[rec::OborotCell::Kredit], money(600));
+    EXPECT_EQ(dwig[row].Sch50[rec::OborotCell::Debet], money(600));
+  }
+  const auto vurn = db.get<rec::VurnOper>("\\012024\\Vurn.vur");
+  ASSERT_EQ(vurn.size(), 1u);
+  EXPECT_EQ(vurn[0].Nom, 1);
+  EXPECT_EQ(vurn[0].Oper, 32);
+  EXPECT_EQ(vurn[0].NomDok, 1.0f);
+  EXPECT_EQ(vurn[0].Dt, 50);
+  EXPECT_EQ(vurn[0].Kt, 62);
+  EXPECT_EQ(vurn[0].Sum, money(600));
+  EXPECT_EQ(vurn[0].Sod, "Заказ №5: Волков");
+  EXPECT_EQ(vurn[0].Kurs, 2.0f);
+  EXPECT_EQ(vurn[0].Polz, 2);
+  EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(-500));
+  const auto krt = db.get<rec::KrtOper>("\\012024\\Kli.Krt");
+  ASSERT_EQ(krt.size(), 1u);
+  EXPECT_EQ(krt[0].Kontr, 1);
+  EXPECT_EQ(krt[0].Vid, 3);
+  EXPECT_EQ(krt[0].NomDok, 1.0f);
+  EXPECT_EQ(krt[0].Sum, money(600));
+  EXPECT_EQ(krt[0].SumSeb, money(600));
+  EXPECT_EQ(stored().Opl, money(1000));
+  EXPECT_EQ(h.labPostSaldo.caption(), "1 000.00");  // the list read again
+
+  s.onMsgBox(textIs("Заказ № 5 уже оплачен!") && titleIs("Оплата заказа"), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+  EXPECT_EQ(db.get<rec::KasOrder>("\\012024\\Ord.Dat").size(), 1u);
+}
+
+TEST_F(PayTest, PaymentIntoTheBank) {
+  putOrders({order(5, 1, 1000, 0, 0)});
+  XozOper& h = payment();
+  EXPECT_TRUE(h.optWidRascPrix[1].value());
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& user) {
+    EXPECT_EQ(f.Label1.caption(), "Введите сумму оплаты по б/налу заказа № 5");
+    user.click(f.Command1);
+  });
+  u.click(h.cmdOper);
+  const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Dt, 51);
+  EXPECT_EQ(ord[0].KasBank, 2);
+  EXPECT_EQ(ord[0].Sum, money(1000));
+  EXPECT_EQ(db.get<rec::KrtOper>("\\012024\\Kli.Krt")[0].Vid, 4);
+}
+
+TEST_F(PayTest, AnAmountThatDoesNotFitIsAskedAgainAndNothingIsWritten) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+  };
+  const std::vector<Case> cases = {
+      {"above the debt", [&] {
+         amount("600", "700");
+         s.onMsgBox(textIs("Сумма превышает остаток долга за заказ!") && titleIs("Ошибка!"), ui::MsgResult::Ok);
+         amount("600", "");
+       }},
+      {"nothing", [&] { amount("600", "0"); }},
+      {"paid elsewhere meanwhile", [&] {
+         amount("600", "600", [&] { putOrders({order(5, 1, 1000, 900, 1)}); });
+         amount("100", "");  // asked again for what is left
+       }},
+      {"deleted elsewhere meanwhile", [&] {
+         amount("600", "600", [&] { putOrders({order(6, 1, 1000, 400, 1)}); });
+         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders({order(5, 1, 1000, 400, 1)});
+    XozOper& h = payment();
+    c.script();
+    u.click(h.cmdOper);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Vurn.vur")));
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    h.unload();
+  }
+}
+
+TEST_F(PayTest, RefundPostsWhatWasPaid) {
+  putOrders({order(5, 1, 1000, 400, 0)});
+  XozOper& h = refund();
+  EXPECT_TRUE(h.optWidRascRasx[1].value());  // a bank order: from the bank account
+  s.onMsgBox(textIs("Записать расход 400.00 руб. с р/счета на возврат оплаты по заказу № 5 ?") && titleIs("Волков"),
+             ui::MsgResult::Yes);
+  u.click(h.cmdOper);
+  const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Vid, rec::VidOrder::Rasxod);
+  EXPECT_EQ(ord[0].Dt, 62);
+  EXPECT_EQ(ord[0].Kt, 51);
+  EXPECT_EQ(ord[0].KasBank, 2);
+  EXPECT_EQ(ord[0].Sum, money(400));
+  EXPECT_EQ(ord[0].Sod, "Возвр.зак.№5 Волков");
+  const auto dwig = db.get<rec::Oborot>("\\012024\\Dwig.dwg");
+  EXPECT_EQ(dwig[15].Sch51[rec::OborotCell::Kredit], money(400));
+  EXPECT_EQ(dwig[15].Sch62[rec::OborotCell::Debet], money(400));
+  const auto vurn = db.get<rec::VurnOper>("\\012024\\Vurn.vur");
+  ASSERT_EQ(vurn.size(), 1u);
+  EXPECT_EQ(vurn[0].Oper, 44);
+  EXPECT_EQ(vurn[0].Sod, "Заказ 5 Волков");
+  EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(500));
+  EXPECT_EQ(db.get<rec::KrtOper>("\\012024\\Kli.Krt")[0].Vid, 8);
+  EXPECT_EQ(stored().Opl, money(0));
+  EXPECT_EQ(h.cboPost.listIndex(), 0);  // the same row chosen again
+
+  s.onMsgBox(textIs("Заказ № 5 не оплачен!") && titleIs("Возврат оплаты заказа"), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+  EXPECT_EQ(db.get<rec::KasOrder>("\\012024\\Ord.Dat").size(), 1u);
+}
+
+TEST_F(PayTest, RefundFromTheCashDeskOfACashOrder) {
+  putOrders({order(5, 1, 1000, 400, 1)});
+  XozOper& h = refund();
+  s.onMsgBox(textIs("Записать расход 400.00 руб. из кассы на возврат оплаты по заказу № 5 ?"), ui::MsgResult::Yes);
+  u.click(h.cmdOper);
+  EXPECT_EQ(db.get<rec::KasOrder>("\\012024\\Ord.Dat")[0].Kt, 50);
+  EXPECT_EQ(db.get<rec::KrtOper>("\\012024\\Kli.Krt")[0].Vid, 7);
+}
+
+TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
+  struct Case {
+    const char* name;
+    std::int16_t flag;
+    std::function<void(XozOper&)> script;
+  };
+  const std::vector<Case> cases = {
+      {"bank refund of a cash order, No", 1, [&](XozOper& h) {
+         u.click(h.optWidRascRasx[1]);
+         s.onMsgBox(textIs("Внимание! Оплата заказа была произведена наличными, а не перечислением. Продолжить "
+                             "операцию?") && titleIs("Предупреждение"),
+                      ui::MsgResult::No);
+       }},
+      {"cash refund of a bank order, No", 0, [&](XozOper& h) {
+         u.click(h.optWidRascRasx[0]);
+         s.onMsgBox(textHas("перечислением, а не наличными"), ui::MsgResult::No);
+       }},
+      {"No to the amount", 0, [&](XozOper&) {
+         s.onMsgBox(textHas("Записать расход"), ui::MsgResult::No);
+       }},
+      {"refunded elsewhere meanwhile", 0, [&](XozOper&) {
+         s.onMsgBox(textHas("Записать расход"), [&](const ui::MsgBoxRequest&) {
+           putOrders({order(5, 1, 1000, 0, 0)});
+           return ui::MsgResult::Yes;
+         });
+         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders({order(5, 1, 1000, 400, c.flag)});
+    XozOper& h = refund();
+    c.script(h);
+    u.click(h.cmdOper);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Kli.Krt")));
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    h.unload();
+  }
+}
+
+// A write that fails undoes the whole payment.
+TEST_F(PayTest, AFailedWriteUndoesThePayment) {
+  bool failed = false;
+  for (long k = 1; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    putOrders({order(5, 1, 1000, 400, 1)});
+    putKli({card(1, "Волков", 100)});
+    for (const char* f : {"012024/Ord.Dat", "012024/Dwig.dwg", "012024/Vurn.vur", "012024/Kli.Krt"})
+      fixtures::Db::remove(db.path(f));
+    XozOper& h = payment();
+    const auto before = files();
+    amount("600", "600", [k] { fs::fault::failAt(k); });
+    s.onMsgBox(textHas("Изменения не сохранены"), ui::MsgResult::Ok);
+    u.click(h.cmdOper);
+    fs::fault::reset();
+    s.forgetScripts();
+    if (stored().Opl == money(400)) {
+      failed = true;
+      EXPECT_EQ(files(), before);
+    } else {
+      EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(-500));
+      EXPECT_EQ(db.get<rec::KasOrder>("\\012024\\Ord.Dat").size(), 1u);
+    }
+    h.unload();
+  }
+  EXPECT_TRUE(failed);
+}
+
+}  // namespace
+}  // namespace operations::test

@@ -1,0 +1,182 @@
+// The hub's printouts: the list the panel shows and the temporary note of an
+// unfinished receipt or dispatch note.
+#include "core/records/goods03.h"
+#include "core/records/receipt06.h"
+#include "operations/hub_print.h"
+#include "platform/base/text.h"
+#include "printing/preview/f_prn_lst.h"
+#include "printing/preview/frm_pr_nak.h"
+#include "printing/waybill/print_nakl.h"
+#include "tests/operations/hub_fixture.h"
+
+namespace operations::test {
+namespace {
+
+using ui::test::textIs;
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+    if (end == std::string::npos) break;
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+rec::NaklSod line(std::int32_t tow, double kol, double zenPrix, double zenOtp) {
+  rec::NaklSod l;
+  l.Tow = tow;
+  l.Kol = money(kol);
+  l.ZenPrix = money(zenPrix);
+  l.ZenOtp = money(zenOtp);
+  return l;
+}
+
+rec::Towar towar(std::int32_t kod, std::int16_t kat, std::string naz) {
+  rec::Towar t;
+  t.Kod = kod;
+  t.Kat = kat;
+  t.Naz = std::move(naz);
+  return t;
+}
+
+rec::TowKat kateg(std::int16_t kod, std::string naz) {
+  rec::TowKat k;
+  k.Kod = kod;
+  k.Naz = std::move(naz);
+  return k;
+}
+
+const std::string kCategory = "Молоко";                                      // 6 characters
+const std::string kLongName = "пастеризованное цельное отборное вкусное";  // 40, several words
+
+VremNakl note() {
+  VremNakl n;
+  n.receipt = false;
+  n.nom = 1;
+  n.rowText = "10-02-24  Волков";
+  n.head.SumDok = money(31.37);  // stored total, not the sum of the printed lines
+  n.head.SumSeb = money(20);
+  n.kateg = {kateg(1, kCategory), kateg(2, "Хлеб")};
+  n.towar = {towar(1, 2, "батон"), towar(2, 1, kLongName)};
+  n.lines = {line(2, 3, 5, 10.125), line(1, 3, 0.1, 0.3333), line(77, 1, 1, 2)};
+  n.walRub = "руб.";
+  return n;
+}
+
+TEST(HubPrintText, CentringRoundsHalvesToEven) {
+  EXPECT_EQ(centredLine(std::string(45, 'x')), std::string(20, ' ') + std::string(45, 'x'));
+  EXPECT_EQ(centredLine(std::string(44, 'x')), std::string(20, ' ') + std::string(44, 'x'));  // 20.5 → 20
+  EXPECT_EQ(centredLine(std::string(42, 'x')), std::string(22, ' ') + std::string(42, 'x'));  // 21.5 → 22
+  EXPECT_EQ(centredLine(std::string(90, 'x')), std::string(90, 'x'));
+  EXPECT_EQ(spisLine(1, "Волков"), "    1.Волков");
+  EXPECT_EQ(spisLine(12345, "x"), "12345.x");
+}
+
+TEST(HubPrintText, TemporaryDispatchNote) {
+  const std::vector<std::string> lines = split(vremNaklText(note()));
+  const std::string h = "ВРЕМЕННАЯ РАСХОДНАЯ НАКЛАДНАЯ № 1 от 10-02-24  Волков";
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], std::string(16, ' ') + h);  // (85 - 53) / 2
+  EXPECT_EQ(lines[1], "  " + std::string(80, '='));
+  EXPECT_EQ(lines[2], "  №       Код, наименование товара                     Кол-во     Цена      Сумма");
+  EXPECT_EQ(lines[3], lines[1]);
+  // Quantities in "0.###" keep the point of a whole number, as the workstation formats them.
+  // A name over 43 characters: the whole words that end within 43 on the first line,
+  // the rest with the dot leader and the numbers on the second.
+  EXPECT_EQ(lines[4], "  1. 2     " + base::padRight(kCategory + " пастеризованное цельное отборное", 43));
+  EXPECT_EQ(lines[5], std::string(11, ' ') + "вкусное" + std::string(36, '.') + "     3." + "    10.125" + "     30.38");
+  EXPECT_EQ(base::charCount(lines[5]), 81u);
+  EXPECT_EQ(lines[6], "  2. 1     Хлеб батон" + std::string(33, '.') + "     3." + "    0.3333" + "      1.00");
+  // Goods not in the table: no name, the numbers as they are.
+  EXPECT_EQ(lines[7], "  3. 77     " + std::string(42, '.') + "     1." + "      2.00" + "      2.00");
+  EXPECT_EQ(lines[8], "  " + std::string(80, '-'));
+  EXPECT_EQ(lines[9], std::string(30, ' ') + "Итого на сумму 31.37 руб.");
+}
+
+TEST(HubPrintText, TemporaryReceiptNoteUsesPurchasePrices) {
+  VremNakl n = note();
+  n.receipt = true;
+  n.rowText = "Зерно                                  ";
+  const std::vector<std::string> lines = split(vremNaklText(n));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(base::trim(lines[0]), "ВРЕМЕННАЯ ПРИХОДНАЯ НАКЛАДНАЯ № 1 от Зерно");
+  EXPECT_EQ(base::right(lines[5], 20), "      5.00     15.00");
+  EXPECT_EQ(base::trim(lines[9]), "Итого на сумму 20.00 руб.");
+}
+
+class PrintTest : public HubTest {};
+
+TEST_F(PrintTest, ListPrintGoesToTheTextOrTheListPreview) {
+  struct Case {
+    int rows;
+    bool list;
+  };
+  for (const Case c : {Case{0, false}, Case{499, false}, Case{500, true}}) {
+    SCOPED_TRACE(c.rows);
+    std::vector<rec::Kontragent> cards;
+    for (int i = 1; i <= c.rows; ++i) cards.push_back(card(static_cast<std::int16_t>(i), "Клиент " + std::to_string(1000 + i)));
+    putKli(cards);
+    XozOper& h = open([](rec::Polzovatel& u) { u.TRasx[0] = true; });
+    ASSERT_EQ(h.cboPost.listCount(), c.rows);
+    if (c.list) {
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& f, User& user) {
+        EXPECT_EQ(f.List1.tag, "12");
+        ASSERT_EQ(f.List1.listCount(), c.rows);
+        EXPECT_EQ(f.List1.list(0), "    1." + h.cboPost.list(0));
+        EXPECT_EQ(f.List1.list(c.rows - 1), "  500." + h.cboPost.list(c.rows - 1));
+        user.menu(f.mnuEnd);
+      });
+    } else {
+      s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& f, User& user) {
+        EXPECT_EQ(f.Text1.tag, "11");
+        std::string expected;
+        for (int r = 0; r < c.rows; ++r) expected += spisLine(r + 1, h.cboPost.list(r)) + "\r\n";
+        EXPECT_EQ(f.Text1.text(), expected);
+        user.menu(f.mnuEnd);
+      });
+    }
+    u.click(h.cmdPrintSpis);
+    h.unload();
+  }
+}
+
+TEST_F(PrintTest, TemporaryNoteFromTheList) {
+  putKli({card(1, "Волков")});
+  db.put<rec::TowKat>("\\Kateg.24", {kateg(1, kCategory)});
+  db.put<rec::Towar>("\\Towar6.24", {towar(1, 1, "кефир")});
+  rec::NaklSha head;
+  head.Data = base::dateSerial(2024, 2, 10);
+  head.Kontr = 1;
+  head.SumDok = money(6);
+  db.put<rec::NaklSha>("\\RasxTemp.h3", {head});
+  db.put<rec::NaklSod>("\\RasxTmp2.S3", {line(1, 2, 1, 3)});
+  db.put<rec::NaklSha>("\\RasxTemp.h4", {head});
+  db.put<rec::NaklSod>("\\RasxTmp2.S4", std::vector<rec::NaklSod>(800, line(1, 2, 1, 3)));
+  XozOper& h = open();
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[5]);
+  ASSERT_EQ(h.cboPost.listCount(), 2);
+  u.select(h.cboPost, 0);
+  ASSERT_EQ(h.cboPost.itemData(0), 3);
+  s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& f, User& user) {
+    EXPECT_EQ(f.Text1.tag, "10");
+    const std::vector<std::string> lines = split(f.Text1.text());
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(base::trim(lines[0]), "ВРЕМЕННАЯ РАСХОДНАЯ НАКЛАДНАЯ № 3 от 10-02-24  Волков");
+    EXPECT_EQ(lines[4], "  1. 1     Молоко кефир" + std::string(31, '.') + "     2.      3.00      6.00");
+    user.menu(f.mnuEnd);
+  });
+  u.click(h.cmdPrintScet);
+  // 800 lines do not fit the text preview: refused, nothing shown.
+  u.select(h.cboPost, 1);
+  s.onMsgBox(textIs(printing::kNaklTooLong), ui::MsgResult::Ok);
+  u.click(h.cmdPrintScet);
+}
+
+}  // namespace
+}  // namespace operations::test

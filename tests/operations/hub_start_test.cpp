@@ -1,0 +1,348 @@
+// The start button: what each operation needs before its windows open, what the hub
+// leaves for them, and what it reloads after. The windows are recording stand-ins
+// registered for the test.
+#include <map>
+
+#include "core/forms/wwod.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
+#include "operations/registry.h"
+#include "platform/base/text.h"
+#include "tests/operations/hub_fixture.h"
+
+namespace operations::test {
+namespace {
+
+using ui::test::textIs;
+using ui::test::titleIs;
+
+const char* const kWindows[] = {"NastrPri",      "PriemTow",  "WozwKli",   "frmNastrOtp", "frmOtpuskTow",
+                                "WozwPost",      "Pereocen",  "frmZakaz",  "frmWyrPriem", "frmRascetPost",
+                                "frmPrixSr",     "frmRasxSr", "frmPeremesh", "NaklScet"};
+const char* const kNetSklada =
+    "Склада с таким номером нет! Ввод новых складов через главное меню 'Справочники и настройки'";
+
+rec::ZakSha order(std::int16_t nom, std::int16_t kontr, double sum, double opl, std::int16_t flag) {
+  rec::ZakSha z;
+  z.Nom = nom;
+  z.Kontr = kontr;
+  z.Sum = money(sum);
+  z.Opl = money(opl);
+  z.Flag = flag;
+  z.Data = base::dateSerial(2024, 1, 10);
+  return z;
+}
+
+class StartTest : public HubTest {
+ protected:
+  void SetUp() override {
+    HubTest::SetUp();
+    putKli({card(1, "Волков"), card(2, "Антонов")});
+    putPost({card(1, "Зерно"), card(2, "Мука")});
+    for (const char* n : kWindows) record(n);
+  }
+  // The window `name` shows itself: it is noted with what `look` says of the hub.
+  void record(const std::string& name, std::function<std::string(XozOper&)> look = {}) {
+    registerOperWindow(name, [this, name, look](XozOper& h) { shown.push_back(look ? name + " " + look(h) : name); });
+  }
+  // The warehouse box answers `reply` after checking its texts ("" = an empty box).
+  void sklad(const std::string& reply, const std::string& title = {}, const std::string& prompt = {},
+             const std::string& deflt = {}) {
+    s.onModal<core::FrmWwod1>([=](core::FrmWwod1& f, User& user) {
+      if (!title.empty()) {
+        EXPECT_EQ(f.caption(), title);
+      }
+      if (!prompt.empty()) {
+        EXPECT_EQ(f.Label1.caption(), prompt);
+      }
+      EXPECT_EQ(f.Text1.text(), deflt);
+      user.key(f.Text1, ui::Key::End);
+      user.type(f.Text1, std::string(deflt.size(), '\b') + reply);
+      user.click(f.Command1);
+    });
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> v;
+    for (const auto& m : s.journal().messages) v.push_back(m.text);
+    return v;
+  }
+  int beeps() const { return s.journal().beeps; }
+
+  ScopedOperWindows windows;
+  std::vector<std::string> shown;
+};
+
+TEST_F(StartTest, StartButtonFollowsTheRegisteredWindows) {
+  ScopedOperWindows none;
+  XozOper& h = open();
+  EXPECT_EQ(core::g().TekOper, 0);
+  EXPECT_FALSE(h.cmdOper.enabled());
+  u.click(h.Label4[3]);
+  u.click(h.optVidPrixSr[2]);  // the hub's own payment needs no window
+  EXPECT_TRUE(h.cmdOper.enabled());
+  registerOperWindow("frmPrixSr", [](XozOper&) {});
+  u.click(h.optVidPrixSr[3]);
+  EXPECT_TRUE(h.cmdOper.enabled());
+  u.click(h.optVidPrixSr[0]);
+  EXPECT_FALSE(h.cmdOper.enabled());
+  registerOperWindow("Pereocen", [](XozOper&) {});
+  u.click(h.Label4[2]);
+  EXPECT_TRUE(h.cmdOper.enabled());
+  u.click(h.optOperTow[5]);  // production costing has no window
+  EXPECT_EQ(core::g().TekOper, 25);
+  EXPECT_FALSE(h.cmdOper.enabled());
+}
+
+TEST_F(StartTest, TransferAsksForTheTargetWarehouse) {
+  struct Case {
+    const char* name;
+    const char* reply;
+    std::vector<std::string> shown;
+    std::vector<std::string> messages;
+    int beeps;
+  };
+  const std::vector<Case> cases = {
+      {"the warehouse shown", "2", {}, {}, 1},
+      {"beyond the warehouses", "4", {}, {kNetSklada}, 0},
+      {"an empty box", "", {}, {}, 0},
+      {"another warehouse", "3", {"Pereocen 3"}, {}, 0},
+  };
+  record("Pereocen", [](XozOper& h) { return std::to_string(h.Param.cboOtborPostTowTag); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    s.clearJournal();
+    XozOper& h = open();
+    u.click(h.Label4[2]);
+    EXPECT_EQ(core::g().TekOper, 20);
+    u.spinUp(h.SpinSklad);
+    EXPECT_EQ(h.labSkl.caption(), "2");
+    sklad(c.reply, "Перемещение товаров", "Введите номер склада, на который будет перемещаться товар со склада № 2");
+    if (!c.messages.empty()) s.onMsgBox(textIs(c.messages[0]) && titleIs("Сообщение"), ui::MsgResult::Ok);
+    u.click(h.cmdOper);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(messages(), c.messages);
+    EXPECT_EQ(beeps(), c.beeps);
+    h.unload();
+  }
+  core::g().KolSklad = 1;
+  XozOper& h = open();
+  u.click(h.Label4[2]);
+  s.onMsgBox(textHas("У Вас один склад!"), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+}
+
+TEST_F(StartTest, SupplierReturnAsksForTheSourceWarehouse) {
+  record("WozwPost", [](XozOper& h) { return std::to_string(h.Param.cboOtborPostTowTag); });
+  XozOper& h = open();
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[3]);
+  u.select(h.cboPost, 1);
+  const std::string prompt = "Введите номер склада, с которого будет возвращаться товар поставщику Мука";
+  sklad("9", "Возврат товаров", prompt);
+  s.onMsgBox(textIs(kNetSklada), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+  sklad("");
+  u.click(h.cmdOper);
+  EXPECT_TRUE(shown.empty());
+  sklad("2");
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"WozwPost 2"}));
+  EXPECT_EQ(h.panPost.caption(), "Поставщики");
+}
+
+TEST_F(StartTest, OrderDispatch) {
+  core::Globals& g = core::g();
+  g.Sklady.resize(5);
+  g.Sklady[2].Naz = "Заказы";
+  g.Sklady[3].Naz = "Основной";
+  g.Sklady[4].Naz = "ПОД ЗАКАЗ";
+  g.KolSklad = 4;
+  record("NaklScet", [](XozOper& h) {
+    return std::to_string(h.Param.cmdPrintScetTag) + " " + std::to_string(h.Param.cmdProsmScetTag);
+  });
+  const auto noConsignment = [](rec::Polzovatel& u) {
+    allRights(u);
+    u.TRasx[1] = false;
+  };
+  const std::string deflt = "4";
+  struct Case {
+    const char* name;
+    double opl;
+    const char* reply;
+    std::vector<std::string> shown;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"not paid in full", 999.99, nullptr, {},
+       {"Заказ № 7 не оплачен полностью!\rПроведите операцию 'Прием оплаты за заказ' в приходе денежных средств."}},
+      {"paid, the default warehouse", 1000, "", {"NaklScet 7 4"}, {}},
+      {"beyond the warehouses", 1000, "5", {}, {"Складов всего 4"}},
+      {"no number", 1000, "0", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    s.clearJournal();
+    db.put<rec::ZakSha>("\\ZakazKli.Sha", {order(9, 0, 0, 0, 0), order(7, 1, 1000, c.opl, 1)});
+    XozOper& h = open(noConsignment);
+    u.click(h.Label4[1]);
+    u.click(h.optVidRasxTow1[1]);
+    EXPECT_EQ(g.TekOper, 62);
+    if (c.reply) {
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, User& user) {
+        EXPECT_EQ(f.caption(), "Ввод номера склада");
+        EXPECT_EQ(f.Text1.text(), deflt);
+        if (*c.reply) {
+          user.key(f.Text1, ui::Key::End);
+          user.type(f.Text1, std::string("\b") + c.reply);
+        }
+        user.click(f.Command1);
+      });
+    }
+    for (const std::string& m : c.messages) s.onMsgBox(textIs(m), ui::MsgResult::Ok);
+    u.click(h.cmdOper);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(messages(), c.messages);
+    h.unload();
+  }
+  // Without orders.
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {order(9, 0, 0, 0, 0)});
+  XozOper& h = open();
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[1]);
+  s.onMsgBox(textIs("Нет заказов! Формирование заказов - в прочих операциях."), ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+}
+
+TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
+  db.put<rec::ZakSha>("\\ZakazPos.Sha", {order(9, 0, 0, 0, 0), order(3, 2, 500, 0, 1)});
+  bool confirm = true;
+  registerOperWindow("NastrPri", [&](XozOper& h) {
+    shown.push_back("NastrPri");
+    // Confirmed: the document date; closed by the close box: nothing written.
+    if (confirm) h.Param.frmDatDok = "15-01-2024";
+  });
+  record("PriemTow", [](XozOper& h) { return std::to_string(h.Param.lineZakPost); });
+  XozOper& h = open();
+  u.click(h.optPrixTow[1]);
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"NastrPri", "PriemTow 3"}));
+  EXPECT_EQ(h.Param.lineZakPost, 0);
+  EXPECT_EQ(h.panPost.caption(), "Заказы поставщикам  ");
+  EXPECT_EQ(h.NomZakaz, 3);
+  // The next receipt's dialog is closed by its close box: no receipt window.
+  shown.clear();
+  confirm = false;
+  u.click(h.optPrixTow[0]);
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"NastrPri"}));
+}
+
+TEST_F(StartTest, DispatchComesBackToItsCode) {
+  bool confirm = true;
+  registerOperWindow("frmNastrOtp", [&](XozOper& h) {
+    shown.push_back("frmNastrOtp");
+    if (confirm) h.Param.frmNSklOtp = 1;
+  });
+  registerOperWindow("frmOtpuskTow", [&](XozOper&) {
+    shown.push_back("frmOtpuskTow " + std::to_string(core::g().TekKli));
+    core::g().TekOper = rec::KodOper::OtpuskNalRab;  // a sale for cash
+  });
+  XozOper& h = open();
+  u.click(h.Label4[1]);
+  u.select(h.cboPost, 1);  // Волков
+  u.click(h.cmdOper);
+  EXPECT_EQ(core::g().TekOper, 10);
+  EXPECT_TRUE(h.cmdOper.enabled());
+  confirm = false;
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"frmNastrOtp", "frmOtpuskTow 1", "frmNastrOtp"}));
+}
+
+TEST_F(StartTest, SavedDispatchWithNoNoteDoesNothing) {
+  XozOper& h = open();
+  u.click(h.Label4[1]);
+  u.click(h.optVidRasxTow1[5]);
+  u.click(h.cmdOper);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(beeps(), 0);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(StartTest, OperationsForACounterpartNeedOneListed) {
+  putKli({card(1, "Волков", 0, today), card(2, "Антонов", 0, today)});
+  putPost({card(1, "Зерно", 0, today)});
+  struct Case {
+    const char* name;
+    std::function<void(XozOper&)> choose;
+    std::int16_t code;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"client return", [&](XozOper& h) { u.click(h.optPrixTow[3]); }, 3, "Нет клиентов!"},
+      {"dispatch", [&](XozOper& h) { u.click(h.Label4[1]); }, 10, "Нет клиентов!"},
+      {"takings", [&](XozOper& h) { u.click(h.Label4[3]); }, 30, "Нет клиентов!"},
+      {"money back to a client", [&](XozOper& h) { u.click(h.Label4[4]); u.click(h.optVidRasxSr[1]); }, 41,
+       "Нет клиентов!"},
+      {"supplier return", [&](XozOper& h) { u.click(h.Label4[1]); u.click(h.optVidRasxTow1[3]); }, 13,
+       "Нет поставщиков!"},
+      {"money from a supplier", [&](XozOper& h) { u.click(h.Label4[3]); u.click(h.optVidPrixSr[1]); }, 31,
+       "Нет поставщиков!"},
+      {"payment to a supplier", [&](XozOper& h) { u.click(h.Label4[4]); }, 40, "Нет поставщиков!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XozOper& h = open();
+    c.choose(h);
+    EXPECT_EQ(core::g().TekOper, c.code);
+    s.onMsgBox(textIs(c.message) && titleIs("Сообщение"), ui::MsgResult::Ok);
+    u.click(h.cmdOper);
+    EXPECT_TRUE(shown.empty());
+    h.unload();
+  }
+}
+
+TEST_F(StartTest, MoneyWindowsGetTheChosenSettlementRow) {
+  rec::RascSrok r;
+  r.Nom = 2;
+  r.Kontr = 1;
+  r.Data = base::dateSerial(2024, 2, 1);
+  r.Sum = money(75.5);
+  rec::RascSrok free;
+  db.put<rec::RascSrok>("\\RascKli.dat", {free, r});
+  record("frmWyrPriem", [](XozOper& h) {
+    return std::to_string(h.Param.rascNom) + " " + std::to_string(h.Param.rascSum.toDouble()).substr(0, 5) + " " +
+           std::to_string(core::g().TekKli);
+  });
+  XozOper& h = open();
+  u.click(h.Label4[3]);
+  u.click(h.chkDatRasc);
+  u.click(h.cmdOper);
+  u.click(h.chkDatRasc);
+  u.select(h.cboPost, 1);
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"frmWyrPriem 2 75.50 1", "frmWyrPriem 0 0.000 1"}));
+  // The date list reloaded after the window, without rows: the start needs one.
+  db.put<rec::RascSrok>("\\RascKli.dat", {free});
+  u.click(h.chkDatRasc);
+  u.click(h.cmdOper);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(StartTest, AClickDuringAnOperationStartsNothing) {
+  registerOperWindow("Pereocen", [&](XozOper& h) {
+    shown.push_back("Pereocen");
+    h.cmdOper.Click();  // a click that waited while the window was open
+  });
+  XozOper& h = open();
+  u.click(h.Label4[2]);
+  u.click(h.optOperTow[1]);
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Pereocen"}));
+}
+
+}  // namespace
+}  // namespace operations::test
