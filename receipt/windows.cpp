@@ -1,5 +1,7 @@
 #include "receipt/windows.h"
 
+#include "core/globals.h"
+#include "core/records/hub05.h"
 #include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "receipt/nastr_pri.h"
@@ -29,6 +31,12 @@ HubRow chosenRow(operations::XozOper& hub) {
 
 void registerOperWindows() {
   operations::registerOperWindow("NastrPri", [](operations::XozOper& hub) {
+    // The receipt against a supplier order comes with the loading of the order: until
+    // then it is never started, and the hub goes on as after a cancelled dialog.
+    if (core::g().TekOper == rec::KodOper::PriemZakaz) {
+      hub.Param.cancelReceipt();
+      return;
+    }
     const HubRow r = chosenRow(hub);
     runNastrPri(hub.Param, r.text, r.data);
   });

@@ -4,6 +4,8 @@
 
 #include "core/records/hub05.h"
 #include "operations/registry.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/text.h"
 #include "platform/base/date.h"
 #include "platform/fs/fault.h"
 #include "receipt/numbering.h"
@@ -199,6 +201,24 @@ class EndToEndTest : public DialogTest {
     if (receipt::runNastrPri(par, row, data)) open(std::move(w), data);
   }
   static void begin(NastrPri& f, User& u) { u.click(f.Command3D1); }
+  // The hub's start button: each registered window of the operation in turn, with the
+  // chosen row of the hub's list.
+  void viaHub(std::function<void(NastrPri&, User&)> d, std::function<void(PriemTow&, User&)> w,
+              const std::string& row, std::int32_t data) {
+    operations::XozOper& h = ui::form<operations::XozOper>();
+    h.cboPost.clear();
+    h.cboPost.addItem(row);
+    h.cboPost.setItemData(h.cboPost.newIndex(), data);
+    h.cboPost.setListIndex(h.cboPost.newIndex());
+    s.onModal<NastrPri>(std::move(d));
+    s.onModal<PriemTow>(std::move(w));
+    for (std::string_view name : operations::operWindowsFor(core::g().TekOper)) {
+      const operations::OperWindow* open = operations::findOperWindow(name);
+      ASSERT_NE(open, nullptr) << name;
+      (*open)(h);
+      if (name == "NastrPri" && !h.Param.receiptConfirmed()) break;
+    }
+  }
   void SetUpCatalogue() {
     putCatalogue();
     putGoods({tow(1, 1, "Вода", 0, 15, 18, 12), tow(2, 1, "Сок", 0, 0, 10)});
@@ -212,12 +232,16 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
   EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemOtlozh));
 
   // "Да": the note is posted and the window closes.
-  start(begin, [&](PriemTow& w, User& u) {
-    twoLines(w, u);
-    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
-    u.click(w.cmdEndPriem);
-    EXPECT_FALSE(w.isLoaded());
-  });
+  viaHub(
+      begin,
+      [&](PriemTow& w, User& u) {
+        EXPECT_EQ(w.Nakl.Post, 2);
+        twoLines(w, u);
+        s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+        u.click(w.cmdEndPriem);
+        EXPECT_FALSE(w.isLoaded());
+      },
+      base::padRight("Второй", 35) + "         0.00", 2);
   const std::vector<rec::NaklSha> sha = get<rec::NaklSha>(mes(), "Prix3.Sha");
   ASSERT_EQ(sha.size(), 1u);
   EXPECT_EQ(sha[0].SumSeb, money(580));
@@ -242,8 +266,11 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
 
   // Continued (code 4): the lines come back with "+НДС" off; posted, its files go.
   core::g().TekOper = rec::KodOper::PriemOtlozh;
-  start(
-      begin,
+  viaHub(
+      [&](NastrPri& f, User& u) {
+        EXPECT_EQ(f.Label2.caption(), "Второй");
+        u.click(f.Command3D1);
+      },
       [&](PriemTow& w, User& u) {
         EXPECT_EQ(w.Nakl.KolStr(), 2);
         EXPECT_EQ(w.ListPrin.listCount(), 2);
@@ -255,6 +282,12 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
         u.click(w.cmdEndPriem);
       },
       "Второй", 1);
+  // The receipt against an order is not started yet.
+  core::g().TekOper = rec::KodOper::PriemZakaz;
+  par.frmDatDok = "05-03-2024";
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  (*operations::findOperWindow("NastrPri"))(h);
+  EXPECT_FALSE(h.Param.receiptConfirmed());
   EXPECT_FALSE(fixtures::Db::exists(receipt::wremShaFile(1)));
   EXPECT_FALSE(fixtures::Db::exists(receipt::wremSodFile(1)));
   EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 1u);
