@@ -135,10 +135,12 @@ TEST_F(WindowTest, AcceptButtonNeedsAQuantityAndNoNegativePrice) {
       SCOPED_TRACE(std::string(r.kol) + " " + r.post);
       pick(w, u, 1);
       if (w.chkNDS.checked() != (r.prix != nullptr)) u.click(w.chkNDS);
-      retype(u, w.txtKol1P, r.kol);
+      // The quantity last: a negative quantity times a negative receipt price must not
+      // pass for a positive line.
       retype(u, w.txtZenPost, r.post);
       if (r.prix) retype(u, w.txtZenPrix, r.prix);
       retype(u, w.txtZenOtp, r.otp);
+      retype(u, w.txtKol1P, r.kol);
       EXPECT_EQ(w.cmdPrinjatTow1.enabled(), r.enabled);
       u.click(w.cmdOtkazTowar1);
     }
