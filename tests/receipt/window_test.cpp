@@ -330,6 +330,48 @@ TEST_F(WindowTest, OpeningAndTheGoodsList) {
   });
 }
 
+TEST_F(WindowTest, CaptionOfAReceiptByOrder) {
+  putGoods({tow(1, 1, "Вода")});
+  core::g().TekPost = 2;
+  par.lineZakPost = 15;
+  par.lineNSkl = 2;
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.caption(), "Прием от поставщика Второй на 2-й склад по заказу № 15");
+    EXPECT_EQ(w.Nakl.Zakaz, 15);
+    leave(w, u);
+  });
+  EXPECT_EQ(par.lineZakPost, 0);
+}
+
+TEST_F(WindowTest, ExtraFieldsOfALine) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0)});
+  open([&](PriemTow& w, User& u) {
+    struct Row {
+      const char* srok;
+      double date;
+    } rows[] = {{"31-02-2024", 0}, {"15-06-2006", base::dateSerial(2006, 6, 15)}};
+    for (const Row& r : rows) {
+      pick(w, u, 1);
+      if (!w.SSFrame2.visible()) u.click(w.cmdVid);
+      EXPECT_EQ(w.cmdVid.caption(), "><");
+      retype(u, w.txtKol1P, "1");
+      retype(u, w.txtZenPost, "1");
+      retype(u, w.txtZenOtp, "2");
+      retype(u, w.txtStel1, "4");
+      retype(u, w.txtMest1, "99999");  // beyond a 16-bit field: left as it was
+      retype(u, w.txtSrok1, r.srok);
+      retype(u, w.txtNGruzTam2, "10130010/150306/0001234");
+      u.click(w.cmdPrinjatTow1);
+      const receipt::PriemStr& l = w.Nakl.line(w.Nakl.KolStr());
+      EXPECT_EQ(l.SrokGodn, r.date) << r.srok;
+      EXPECT_EQ(l.Stel, 4);
+      EXPECT_EQ(l.Mest, 0);
+      EXPECT_EQ(base::trim(l.TamDekl), "10130010/150306/0001234");
+    }
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, ThirtyThousandGoodsHaveNoAllGroupsEntry) {
   std::vector<rec::Towar> many;
   for (std::int32_t k = 1; k <= 30000; ++k) many.push_back(tow(k, 2, "Т" + std::to_string(k)));
