@@ -844,7 +844,7 @@ bool PriemTow::lineAcceptable() const {
   return mulOr0(TekZenPrix, TekKol) > Cy{} && mulOr0(TekZenOtp, TekKol) > Cy{};
 }
 
-void PriemTow::accept(bool) { cmdPrinjatTow1.setEnabled(lineAcceptable()); }
+void PriemTow::accept() { cmdPrinjatTow1.setEnabled(lineAcceptable()); }
 
 void PriemTow::showNacen() {
   if (TekZenPrix > Cy{})
@@ -864,7 +864,7 @@ void PriemTow::txtKol1P_Change() {
   TekKol = tagCy(txtKol1P);
   labSumSkl1.setCaption(fmt(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
   labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
-  accept(true);
+  accept();
 }
 
 void PriemTow::txtZenPost_Change() {
@@ -877,7 +877,7 @@ void PriemTow::txtZenPost_Change() {
     txtZenOtp.setText(txtZenPrix.text());
   else if (chkRasc.checked())
     txtZenOtp.setText(plain(RascZenOtp(static_cast<int>(numCy(txtProcRasc.tag).toDouble()))));
-  accept(false);
+  accept();
   if (TekZenPrix > Cy{})
     showNacen();
   else
@@ -892,7 +892,7 @@ void PriemTow::txtZenPrix_Change() {
     txtZenOtp.setText(txtZenPrix.text());
   else if (chkRasc.checked())
     txtZenOtp.setText(plain(RascZenOtp(static_cast<int>(numCy(txtProcRasc.tag).toDouble()))));
-  accept(false);
+  accept();
   if (TekZenPrix > Cy{})
     showNacen();
   else
@@ -904,7 +904,7 @@ void PriemTow::txtZenOtp_Change() {
   TekZenOtp = tagCy(txtZenOtp);
   labSumSkl1.setCaption(fmt(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
   showNacen();
-  accept(false);
+  accept();
 }
 
 void PriemTow::txtProcRasc_Change() {
@@ -934,10 +934,7 @@ void PriemTow::chkNDS_Click() {
   txtZenPrix.setText(plain(TekZenPrix));
 }
 
-void PriemTow::hidePanel() {
-  panZen0Tow1.zorder(1);
-  panZen0Tow1.setVisible(true);
-}
+void PriemTow::hidePanel() { panZen0Tow1.zorder(1); }
 
 void PriemTow::openNew() {
   const rec::Towar* t = Sp.tow(TekTow);

@@ -138,15 +138,15 @@ class PriemTow : public ui::Form {
  private:
   operations::ParamOper* par_ = nullptr;
   std::int16_t wremNom_ = 0;
-  // Set while a rule sets a box: the rules of the boxes it sets run at once.
-  bool loading_ = false;
 
   PriemParam priemParam() const;
   // Reads a number box's Tag.
   static Cy tagCy(const ui::TextBox& b);
   // Runs FiltrNum on the box; true when the box's text is clean now (the rule runs).
   static bool cleaned(ui::TextBox& b, int decimals);
-  void accept(bool quantityChange);
+  // The accept button: enabled only for a line the note may hold (rule 4, and never a
+  // quantity below 0.001 or a negative price).
+  void accept();
   bool lineAcceptable() const;
   void showNacen();
 
