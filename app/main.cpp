@@ -11,6 +11,7 @@
 #include "platform/ui/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "receipt/windows.h"
 #include "shell/mdi_form1.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   print::QtPrinter printer;
   printer.setProgramFolder(core::programFolder());
   print::ScopedProgramPrinter installed(printer);
+  // The operation windows the hub's start button opens.
+  receipt::registerOperWindows();
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

@@ -1,0 +1,9 @@
+#pragma once
+// The operation windows of the goods receipt, registered with the operations hub: the
+// parameters dialog "NastrPri" and the receipt window "PriemTow".
+namespace receipt {
+
+// Registers both windows (called once when the program starts).
+void registerOperWindows();
+
+}  // namespace receipt

@@ -1,0 +1,333 @@
+// The receipt parameters dialog, and a whole receipt from the dialog to the posted or
+// stored note, driven through the test driver.
+#include <gtest/gtest.h>
+
+#include "core/records/hub05.h"
+#include "operations/registry.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/text.h"
+#include "platform/base/date.h"
+#include "platform/fs/fault.h"
+#include "receipt/numbering.h"
+#include "receipt/windows.h"
+#include "tests/receipt/window_fixture.h"
+
+namespace receipt_test {
+namespace {
+
+using receipt::NastrPri;
+
+class DialogTest : public WindowTest {
+ public:
+  void SetUp() override {
+    WindowTest::SetUp();
+    core::g().TekPost = 2;
+  }
+  bool dialog(std::function<void(NastrPri&, User&)> script, const std::string& row = "Второй", std::int32_t data = 2) {
+    s.onModal<NastrPri>(std::move(script));
+    return receipt::runNastrPri(par, row, data);
+  }
+};
+
+TEST_F(DialogTest, DocumentDateChecks) {
+  struct Row {
+    const char* text;
+    const char* message;  // nullptr = accepted
+  } rows[] = {
+      {"31-12-2023", NastrPri::kPast},  {"06-03-2024", NastrPri::kFuture}, {"32-01-2005", NastrPri::kFormat},
+      {"", NastrPri::kPast},            {"01-01-2024", nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    s.clearJournal();
+    dialog([&](NastrPri& f, User& u) {
+      retype(u, f.txtDataDok, r.text);
+      if (r.message) s.onMsgBox(textIs(r.message), ui::MsgResult::Ok);
+      u.click(f.txtNDok);
+      EXPECT_EQ(f.txtDataDok.hasFocus(), r.message != nullptr);
+      u.closeBox(f);
+    });
+    EXPECT_EQ(messages(), r.message ? 1u : 0u);
+  }
+}
+
+TEST_F(DialogTest, BeginChecksTheDatesAgain) {
+  // A refused date, then "Начать": the click lands after the refusal, and is refused
+  // once more; the hub gets no answer.
+  const bool answered = dialog([&](NastrPri& f, User& u) {
+    retype(u, f.txtDataDok, "32-01-2005");
+    s.onMsgBox(textIs(NastrPri::kFormat), ui::MsgResult::Ok);
+    s.onMsgBox(textIs(NastrPri::kFormat), ui::MsgResult::Ok);
+    u.click(f.Command3D1);
+    EXPECT_TRUE(f.isLoaded());
+    u.closeBox(f);
+  });
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(par.frmDatDok, "");
+  // A bad settlement date typed and "Начать" pressed at once.
+  const bool again = dialog([&](NastrPri& f, User& u) {
+    retype(u, f.txtDatRasc, "31.02.2024");
+    s.onMsgBox(textIs(NastrPri::kFormat), ui::MsgResult::Ok);
+    s.onMsgBox(textIs(NastrPri::kFormat), ui::MsgResult::Ok);
+    u.click(f.Command3D1);
+    u.closeBox(f);
+  });
+  EXPECT_FALSE(again);
+}
+
+TEST_F(DialogTest, AnswerOfBeginAndCancel) {
+  // The month holds three notes: the next number is 4.
+  put(mes(), "Prix3.Sha", std::vector<rec::NaklSha>(3));
+  core::g().TekSklad = 2;
+  EXPECT_TRUE(dialog([&](NastrPri& f, User& u) {
+    EXPECT_EQ(f.txtNDok.text(), "4");
+    EXPECT_EQ(f.txtDataDok.text(), "05-03-2024");
+    EXPECT_EQ(f.labSkl.caption(), "2");
+    EXPECT_FALSE(f.ChecTranz.enabled());
+    // Way 2 with payment at once, then way 0: nothing of the payment stays.
+    u.click(f.optVidRasc[2]);
+    EXPECT_EQ(f.chkOpl.caption(), "Провести по банку");
+    u.click(f.chkOpl);
+    EXPECT_FALSE(f.txtProwod[0].text().empty());
+    u.click(f.optVidRasc[0]);
+    EXPECT_FALSE(f.fram.visible());
+    retype(u, f.txtDatRasc, "20,03,2024");
+    EXPECT_EQ(f.txtDatRasc.text(), "20.03.2024");
+    u.click(f.chkPereoc);
+    u.click(f.Command3D1);
+  }));
+  EXPECT_EQ(par.frmDatDok, "05-03-2024");
+  EXPECT_EQ(par.lineNDok, "4");
+  EXPECT_EQ(par.lineScetOpl, 0);
+  EXPECT_FALSE(par.lineRascet);
+  EXPECT_EQ(par.lineDatOpl, "");
+  EXPECT_EQ(par.lineDatRascPost, "20.03.2024");
+  EXPECT_TRUE(par.linePereoc);
+  EXPECT_EQ(par.lineNSkl, 2);
+  EXPECT_EQ(par.lineTransit, 0);
+  // Closed by its frame after that answer: the cancel column, never the old answer.
+  par.lineRascet = true;
+  par.lineTransit = 3;
+  EXPECT_FALSE(dialog([&](NastrPri& f, User& u) { u.closeBox(f); }));
+  EXPECT_EQ(par.frmDatDok, "");
+  EXPECT_EQ(par.lineNDok, "");
+  EXPECT_FALSE(par.lineRascet);
+  EXPECT_EQ(par.lineTransit, 0);
+  EXPECT_FALSE(par.linePereoc);
+  EXPECT_EQ(par.lineNSkl, 0);
+  // "Отказаться" the same.
+  EXPECT_FALSE(dialog([&](NastrPri& f, User& u) { u.click(f.Command3D2); }));
+  EXPECT_EQ(par.frmDatDok, "");
+}
+
+TEST_F(DialogTest, WarehousesWrapAndAContinuedReceiptKeepsItsWarehouse) {
+  core::g().TekSklad = 4;
+  dialog([&](NastrPri& f, User& u) {
+    u.spinUp(f.SpinSkl);
+    EXPECT_EQ(f.labSkl.caption(), "1");
+    EXPECT_EQ(core::g().TekSklad, 1);
+    u.spinDown(f.SpinSkl);
+    EXPECT_EQ(f.labSkl.caption(), "4");
+    EXPECT_EQ(f.labNazSkl.caption(), " Склад 4");
+    u.closeBox(f);
+  });
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Skl = 3;
+  h.Kontr = 0;
+  put(baza(), "PrixTemp.h7", std::vector<rec::NaklSha>{h});
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  EXPECT_TRUE(dialog(
+      [&](NastrPri& f, User& u) {
+        EXPECT_EQ(f.labSkl.caption(), "3");
+        // Production: the document fields are hidden.
+        EXPECT_FALSE(f.SSFrame1.visible());
+        EXPECT_TRUE(f.Label7.inSight());
+        u.click(f.Command3D1);
+      },
+      "Производство", 7));
+  EXPECT_EQ(par.lineNSkl, 3);
+  EXPECT_EQ(par.frmDatDok, "05-03-2024");
+}
+
+TEST_F(DialogTest, NoClientsForATransit) {
+  dialog([&](NastrPri& f, User& u) {
+    // The transit sale is not offered yet; its list is built all the same.
+    f.ChecTranz.setEnabled(true);
+    s.onMsgBox(textIs("Нет клиентов!") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(f.ChecTranz);
+    EXPECT_FALSE(f.ChecTranz.checked());
+    EXPECT_EQ(f.Label4.caption(), "На склад");
+    u.closeBox(f);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// A whole receipt through the hub's registered windows.
+
+class EndToEndTest : public DialogTest {
+ public:
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetUpCatalogue();
+    core::g().TekPost = 2;
+    core::g().TekSklad = 1;
+  }
+  // Two lines typed key by key: 3 packs of 12 at 10.00, and 2 at 100.00 with "+НДС".
+  void twoLines(PriemTow& w, User& u) {
+    pick(w, u, 1);
+    EXPECT_TRUE(w.txtKolUp1.hasFocus());
+    u.type(w.txtKolUp1, "3\r");
+    EXPECT_EQ(w.txtKol1P.text(), "36");
+    EXPECT_TRUE(w.txtKol1P.hasFocus());
+    u.type(w.txtKol1P, "\r");
+    u.type(w.txtZenPost, "10\r");
+    EXPECT_TRUE(w.cmdPrinjatTow1.hasFocus());
+    u.click(w.cmdPrinjatTow1);
+    pick(w, u, 2);
+    u.click(w.chkNDS);
+    u.type(w.txtKol1P, "2\r");
+    u.type(w.txtZenPost, "100\r");
+    EXPECT_EQ(w.txtZenPrix.text(), "110.00");
+    retype(u, w.txtZenOtp, "150");
+    u.click(w.cmdPrinjatTow1);
+    EXPECT_EQ(w.Nakl.KolStr(), 2);
+    EXPECT_EQ(w.labSumPrix_.caption(), "580.00");
+  }
+  // The hub's start button: the dialog, then the window, as registered.
+  void start(std::function<void(NastrPri&, User&)> d, std::function<void(PriemTow&, User&)> w,
+             const std::string& row = "Второй", std::int32_t data = 2) {
+    s.onModal<NastrPri>(std::move(d));
+    if (receipt::runNastrPri(par, row, data)) open(std::move(w), data);
+  }
+  static void begin(NastrPri& f, User& u) { u.click(f.Command3D1); }
+  // The hub's start button: each registered window of the operation in turn, with the
+  // chosen row of the hub's list.
+  void viaHub(std::function<void(NastrPri&, User&)> d, std::function<void(PriemTow&, User&)> w,
+              const std::string& row, std::int32_t data) {
+    operations::XozOper& h = ui::form<operations::XozOper>();
+    h.cboPost.clear();
+    h.cboPost.addItem(row);
+    h.cboPost.setItemData(h.cboPost.newIndex(), data);
+    h.cboPost.setListIndex(h.cboPost.newIndex());
+    s.onModal<NastrPri>(std::move(d));
+    s.onModal<PriemTow>(std::move(w));
+    for (std::string_view name : operations::operWindowsFor(core::g().TekOper)) {
+      const operations::OperWindow* open = operations::findOperWindow(name);
+      ASSERT_NE(open, nullptr) << name;
+      (*open)(h);
+      if (name == "NastrPri" && !h.Param.receiptConfirmed()) break;
+    }
+  }
+  void SetUpCatalogue() {
+    putCatalogue();
+    putGoods({tow(1, 1, "Вода", 0, 15, 18, 12), tow(2, 1, "Сок", 0, 0, 10)});
+  }
+};
+
+TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
+  operations::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemPost));
+  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemOtlozh));
+
+  // "Да": the note is posted and the window closes.
+  viaHub(
+      begin,
+      [&](PriemTow& w, User& u) {
+        EXPECT_EQ(w.Nakl.Post, 2);
+        twoLines(w, u);
+        s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+        u.click(w.cmdEndPriem);
+        EXPECT_FALSE(w.isLoaded());
+      },
+      base::padRight("Второй", 35) + "         0.00", 2);
+  const std::vector<rec::NaklSha> sha = get<rec::NaklSha>(mes(), "Prix3.Sha");
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].SumSeb, money(580));
+  EXPECT_EQ(sha[0].Kontr, 2);
+  const std::vector<rec::NaklSod> sod = get<rec::NaklSod>(mes(), "Prix5.Sod");
+  ASSERT_EQ(sod.size(), 2u);
+  EXPECT_EQ(sod[0].Kol, money(36));
+  EXPECT_EQ(sod[1].ZenPrix, money(110));
+  EXPECT_EQ(get<rec::Partija>(baza(), "Sklad4.dat").size(), 2u);
+
+  // "Нет": stored as unfinished receipt 1, the window closes.
+  reset();
+  SetUpCatalogue();
+  start(begin, [&](PriemTow& w, User& u) {
+    twoLines(w, u);
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::No);
+    u.click(w.cmdEndPriem);
+    EXPECT_FALSE(w.isLoaded());
+  });
+  ASSERT_TRUE(fixtures::Db::exists(receipt::wremShaFile(1)));
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 0u);
+
+  // Continued (code 4): the lines come back with "+НДС" off; posted, its files go.
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  viaHub(
+      [&](NastrPri& f, User& u) {
+        EXPECT_EQ(f.Label2.caption(), "Второй");
+        u.click(f.Command3D1);
+      },
+      [&](PriemTow& w, User& u) {
+        EXPECT_EQ(w.Nakl.KolStr(), 2);
+        EXPECT_EQ(w.ListPrin.listCount(), 2);
+        EXPECT_EQ(w.ListPrin.listIndex(), 1);
+        EXPECT_FALSE(w.chkNDS.checked());
+        EXPECT_EQ(w.labSumPrix_.caption(), "580.00");
+        EXPECT_EQ(w.caption(), "Прием товаров по незакрытой накладной на 1-й склад");
+        s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+        u.click(w.cmdEndPriem);
+      },
+      "Второй", 1);
+  // The receipt against an order is not started yet.
+  core::g().TekOper = rec::KodOper::PriemZakaz;
+  par.frmDatDok = "05-03-2024";
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  (*operations::findOperWindow("NastrPri"))(h);
+  EXPECT_FALSE(h.Param.receiptConfirmed());
+  EXPECT_FALSE(fixtures::Db::exists(receipt::wremShaFile(1)));
+  EXPECT_FALSE(fixtures::Db::exists(receipt::wremSodFile(1)));
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 1u);
+
+  // Cancel of the finishing question, then abandoning: nothing written.
+  core::g().TekOper = rec::KodOper::PriemPost;
+  const Picture before = pic();
+  start(begin, [&](PriemTow& w, User& u) {
+    enterLine(w, u, 2, "1", "5", "6");
+    const Picture afterLine = pic();
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Cancel);
+    u.click(w.cmdEndPriem);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(differences(afterLine, pic()), std::vector<std::string>{});
+    s.onMsgBox(textHas("прекратить прием"), ui::MsgResult::No);
+    u.click(w.cmdOtkazPriem);
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    s.onMsgBox(textHas("прекратить прием"), ui::MsgResult::Yes);
+    u.click(w.cmdOtkazPriem);
+  });
+  // Only the goods card's last prices changed.
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
+}
+
+TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
+  start(begin, [&](PriemTow& w, User& u) {
+    enterLine(w, u, 2, "1", "5", "6");
+    const Picture before = pic();
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("Возникает ошибка в модуле EndPriem"), ui::MsgResult::Ok);
+    fs::fault::failAt(3);
+    u.click(w.cmdEndPriem);
+    fs::fault::reset();
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(w.ListPrin.listCount(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    leave(w, u);
+  });
+}
+
+}  // namespace
+}  // namespace receipt_test

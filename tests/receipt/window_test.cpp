@@ -1,0 +1,416 @@
+// The receipt window driven as its user drives it: the line panel's pricing on a point
+// and a comma workstation, the accept button, lines and totals, the goods card's last
+// prices, the opening and the goods list.
+#include <gtest/gtest.h>
+
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "goods/wwodtow.h"
+#include "platform/base/text.h"
+#include "platform/fs/lock.h"
+#include "tests/receipt/window_fixture.h"
+
+namespace receipt_test {
+namespace {
+
+// Texts as the workstation with separator `sep` shows them.
+std::string sep(std::string s, char c) {
+  for (char& ch : s)
+    if (ch == '.') ch = c;
+  return s;
+}
+
+class PricingTest : public WindowTest, public ::testing::WithParamInterface<char> {
+ public:
+  void SetUp() override {
+    WindowTest::SetUp();
+    base::setDecimalSeparator(GetParam());
+  }
+  std::string t(const std::string& s) const { return sep(s, GetParam()); }
+};
+
+TEST_P(PricingTest, PricesOfTheLinePanel) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 18), tow(2, 1, "Сок", 0, 0, 10), tow(3, 2, "Чай черный", 0, 0, 0),
+            tow(4, 1, "Набор", 0, 0, 0), tow(5, 1, "Сахар", 0, 20), tow(6, 1, "Соль", 0, 1.25),
+            tow(7, 1, "Перец", 12.3456, 30)});
+  // Goods 4 is made of 0.5 of goods 5 and 3 of goods 6.
+  {
+    std::vector<rec::Towar> g = get<rec::Towar>(baza(), "Towar6.24");
+    g[3].Sost = true;
+    putGoods(g);
+    std::vector<rec::Sostaw> sost(2);
+    sost[0].Nom = 1, sost[0].Tow = 4, sost[0].Ingr = 5, sost[0].Kol = 0.5;
+    sost[1].Nom = 2, sost[1].Tow = 4, sost[1].Ingr = 6, sost[1].Kol = 3;
+    put(baza(), "Sostaw4.dat", sost);
+  }
+  open([&](PriemTow& w, User& u) {
+    // Supplier 100.00 with VAT 18 and "+НДС": 118.00, quantity 2 gives 236.00.
+    pick(w, u, 1);
+    u.click(w.chkNDS);
+    retype(u, w.txtZenPost, t("100"));
+    EXPECT_EQ(w.txtZenPrix.text(), t("118.00"));
+    EXPECT_EQ(w.TekZenPrix, money(118));
+    retype(u, w.txtKol1P, "2");
+    EXPECT_EQ(w.labSum01.caption(), t("236.00"));
+    // 10.01 at VAT 10: 11.01.
+    u.click(w.cmdOtkazTowar1);
+    pick(w, u, 2);
+    retype(u, w.txtZenPost, t("10.01"));
+    EXPECT_EQ(w.txtZenPrix.text(), t("11.01"));
+    u.click(w.chkNDS);  // off again: the receipt price is the supplier price
+    EXPECT_EQ(w.TekZenPrix, money(10.01));
+    EXPECT_FALSE(w.txtZenPrix.enabled());
+    // 118.00 at markup 25: 147.5, the markup label 25.0; 0.99 at 15: 1.14.
+    u.click(w.cmdOtkazTowar1);
+    pick(w, u, 3);
+    u.click(w.chkRasc);
+    retype(u, w.txtProcRasc, "25");
+    retype(u, w.txtZenPost, t("118"));
+    EXPECT_EQ(w.txtZenOtp.text(), t("147.5"));
+    EXPECT_EQ(w.labProcNacen.caption(), t("25.0"));
+    retype(u, w.txtProcRasc, "15");
+    retype(u, w.txtZenPost, t("0.99"));
+    EXPECT_EQ(w.txtZenOtp.text(), t("1.14"));
+    EXPECT_EQ(w.TekZenOtp, money(1.14));
+    // Setting a box to the text it holds runs no rule: the typed sale price stays when
+    // the supplier price box is left unchanged.
+    retype(u, w.txtZenOtp, t("200"));
+    u.click(w.txtZenPost);
+    u.click(w.txtKol1P);
+    EXPECT_EQ(w.txtZenOtp.text(), t("200"));
+    // Unchecking "Расчет цены" puts the card's sale price back.
+    u.click(w.chkRasc);
+    EXPECT_EQ(w.TekZenOtp, money(0));
+    u.click(w.cmdOtkazTowar1);
+    // A composite goods without a last receipt price: 0.5 x 20.00 + 3 x 1.25.
+    pick(w, u, 4);
+    EXPECT_EQ(w.txtZenPost.text(), t("13.75"));
+    EXPECT_EQ(w.TekZenPost, money(13.75));
+    u.click(w.cmdOtkazTowar1);
+    // A default of 12.3456 is cut to 12.34.
+    pick(w, u, 7);
+    EXPECT_EQ(w.txtZenPost.text(), t("12.34"));
+    EXPECT_EQ(w.TekZenPost, money(12.34));
+    leave(w, u);
+  });
+}
+
+TEST_P(PricingTest, WithoutMarkupTheSalePriceFollowsTheReceiptPrice) {
+  putGoods({tow(1, 1, "Вода", 10, 20, 18)});
+  par.linePereoc = true;
+  open([&](PriemTow& w, User& u) {
+    EXPECT_FALSE(w.chkRasc.enabled());
+    EXPECT_FALSE(w.chkNDS.enabled());
+    pick(w, u, 1);
+    // The default supplier price is the card's sale price.
+    EXPECT_EQ(w.txtZenPost.text(), t("20.00"));
+    retype(u, w.txtZenPost, t("15.5"));
+    EXPECT_EQ(w.txtZenOtp.text(), t("15.50"));
+    EXPECT_EQ(w.TekZenOtp, money(15.5));
+    leave(w, u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, PricingTest, ::testing::Values('.', ','),
+                         [](const auto& info) { return info.param == '.' ? std::string("point") : std::string("comma"); });
+
+TEST_F(WindowTest, AcceptButtonNeedsAQuantityAndNoNegativePrice) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 18)});
+  struct Row {
+    const char* kol;
+    const char* post;
+    const char* prix;  // typed into the receipt price with "+НДС" ticked; nullptr = not
+    const char* otp;
+    bool enabled;
+  } rows[] = {
+      {"2", "118", nullptr, "147.5", true},
+      {"-2", "", nullptr, "", false},
+      {"-2", "118", "-118", "147.5", false},
+      {"0", "118", nullptr, "147.5", false},
+      {"0.0001", "118", nullptr, "147.5", false},
+      {"2", "118", "-1", "147.5", false},
+  };
+  open([&](PriemTow& w, User& u) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.kol) + " " + r.post);
+      pick(w, u, 1);
+      if (w.chkNDS.checked() != (r.prix != nullptr)) u.click(w.chkNDS);
+      // The quantity last: a negative quantity times a negative receipt price must not
+      // pass for a positive line.
+      retype(u, w.txtZenPost, r.post);
+      if (r.prix) retype(u, w.txtZenPrix, r.prix);
+      retype(u, w.txtZenOtp, r.otp);
+      retype(u, w.txtKol1P, r.kol);
+      EXPECT_EQ(w.cmdPrinjatTow1.enabled(), r.enabled);
+      u.click(w.cmdOtkazTowar1);
+    }
+    EXPECT_EQ(w.Nakl.KolStr(), 0);
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, LinesAndTotals) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0), tow(2, 1, "Сок", 0, 0, 0, 12)});
+  open([&](PriemTow& w, User& u) {
+    // Three lines of 0.333 at 0.10: each line sum 0.03, the total 0.09.
+    for (int i = 0; i < 3; ++i) enterLine(w, u, 1, "0.333", "0.10", "0.20");
+    EXPECT_EQ(w.Nakl.KolStr(), 3);
+    EXPECT_EQ(w.labSumPrix_.caption(), "0.09");
+    EXPECT_TRUE(w.cmdEndPriem.enabled());
+    EXPECT_EQ(w.ListPrin.listIndex(), 2);
+    EXPECT_EQ(base::charCount(w.ListPrin.list(2)), receipt::kListPrinWidth);
+    // A receipt price above the sale price on a new line, answered No: nothing added,
+    // the main area usable, the panel still holding its values.
+    pick(w, u, 1);
+    retype(u, w.txtKol1P, "1");
+    retype(u, w.txtZenPost, "150");
+    retype(u, w.txtZenOtp, "120");
+    s.onMsgBox(textHas("Цена приема выше цены отпуска!"), ui::MsgResult::No);
+    u.click(w.cmdPrinjatTow1);
+    EXPECT_EQ(w.Nakl.KolStr(), 3);
+    EXPECT_EQ(w.labSumPrix_.caption(), "0.09");
+    EXPECT_TRUE(w.panelGrid.enabled());
+    EXPECT_EQ(w.txtZenPost.text(), "150.00");
+    EXPECT_TRUE(w.lstTow.hasFocus());
+    u.click(w.cmdOtkazTowar1);
+    // Line 2 edited to quantity 3 at 118.00: written without a question even with the
+    // receipt price above the sale price; the rows are rebuilt with none selected.
+    u.select(w.ListPrin, 1);
+    u.dblClick(w.ListPrin);
+    EXPECT_TRUE(w.cmdUdal1.inSight());
+    EXPECT_EQ(w.TekKol, money(0.333));
+    retype(u, w.txtKol1P, "3");
+    retype(u, w.txtZenPost, "118");
+    retype(u, w.txtZenOtp, "100");
+    u.click(w.cmdPrinjatTow1);
+    EXPECT_EQ(w.Nakl.line(2).Kol, money(3));
+    EXPECT_EQ(w.Nakl.SumPrix, money(0.03 + 354 + 0.03));
+    EXPECT_EQ(w.labSumPrix_.caption(), "354.06");
+    EXPECT_EQ(w.ListPrin.listIndex(), -1);
+    // Line 2 of 3 deleted: the former line 3 becomes line 2.
+    u.select(w.ListPrin, 1);
+    u.dblClick(w.ListPrin);
+    s.onMsgBox(textHas("Удалить товар из накладной?"), ui::MsgResult::Ok);
+    u.click(w.cmdUdal1);
+    EXPECT_EQ(w.Nakl.KolStr(), 2);
+    EXPECT_EQ(w.ListPrin.listCount(), 2);
+    EXPECT_EQ(w.ListPrin.list(1).substr(0, 2), "2 ");
+    EXPECT_EQ(w.labSumPrix_.caption(), "0.06");
+    // Pack size 12 and quantity 30 opened for editing: 2 packs.
+    pick(w, u, 2);
+    retype(u, w.txtKolUp1, "3");
+    EXPECT_EQ(w.txtKol1P.text(), "36");
+    retype(u, w.txtKol1P, "30");
+    retype(u, w.txtZenPost, "1");
+    retype(u, w.txtZenOtp, "2");
+    u.click(w.cmdPrinjatTow1);
+    u.select(w.ListPrin, 2);
+    u.dblClick(w.ListPrin);
+    EXPECT_EQ(w.txtKolUp1.text(), "2");
+    EXPECT_EQ(w.txtKol1P.text(), "30");
+    u.click(w.cmdOtkazTowar1);
+    // Deleting every line disables "Закончить прием".
+    for (int i = 0; i < 3; ++i) {
+      u.select(w.ListPrin, 0);
+      u.dblClick(w.ListPrin);
+      s.onMsgBox(textHas("Удалить товар"), ui::MsgResult::Ok);
+      u.click(w.cmdUdal1);
+    }
+    EXPECT_EQ(w.Nakl.KolStr(), 0);
+    EXPECT_FALSE(w.cmdEndPriem.enabled());
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, LastPricesGoIntoTheCardAsStoredNow) {
+  putGoods({tow(1, 1, "Вода", 5, 9, 0), tow(2, 1, "Сок", 0, 0, 0)});
+  open([&](PriemTow& w, User& u) {
+    // Another workstation's dispatch adds markup to the card after the window opened.
+    std::vector<rec::Towar> g = get<rec::Towar>(baza(), "Towar6.24");
+    g[0].NacenWal = money(77);
+    putGoods(g);
+    enterLine(w, u, 1, "2", "10", "15");
+    rec::Towar c = card(1);
+    EXPECT_EQ(c.ZenPrix, money(10));
+    EXPECT_EQ(c.ZenOtp, money(15));
+    EXPECT_EQ(c.NacenWal, money(77));
+    // An edit changes only the receipt price.
+    u.select(w.ListPrin, 0);
+    u.dblClick(w.ListPrin);
+    retype(u, w.txtZenPost, "11");
+    retype(u, w.txtZenOtp, "19");
+    u.click(w.cmdPrinjatTow1);
+    c = card(1);
+    EXPECT_EQ(c.ZenPrix, money(11));
+    EXPECT_EQ(c.ZenOtp, money(15));
+    EXPECT_EQ(c.NacenWal, money(77));
+    // A refused lock writes nothing and keeps the line.
+    fs::ExclusiveLock other;
+    ASSERT_EQ(other.tryLock(joined(baza(), "basa.out")), 0);
+    const std::string before = readBytes(joined(baza(), "Towar6.24"));
+    s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+    enterLine(w, u, 2, "1", "3", "4");
+    EXPECT_EQ(readBytes(joined(baza(), "Towar6.24")), before);
+    EXPECT_EQ(w.Nakl.KolStr(), 2);
+    other.unlock();
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, OpeningAndTheGoodsList) {
+  putGoods({tow(1, 1, "Вода", 0, 12.5), tow(2, 2, "Зеленый", 0, 3), tow(3, 1, "*Удаленный", 0, 1),
+            tow(4, 1, "вишневый сок", 0, 1)});
+  std::vector<rec::Partija> sklad{batch(1, 1, 5), batch(2, 1, 7), batch(3, 99, 4), batch(4, 3, 0)};
+  sklad[1].Skl = 2;
+  put(baza(), "Sklad4.dat", sklad);
+  par.frmDatDok = "20-02-2024";  // last month: the note takes the working date
+  par.lineNSkl = 0;              // warehouse 1
+  core::g().TekPost = 2;
+  core::g().UserKlass = 1;
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.Nakl.DataDok, workDate());
+    EXPECT_EQ(w.Nakl.Skl, 1);
+    EXPECT_EQ(w.caption(), "Прием от поставщика Второй на 1-й склад");
+    // All groups and categories: category and name in 46, the stock in 5.
+    const int voda = rowOf(w, 1);
+    ASSERT_GE(voda, 0);
+    EXPECT_EQ(w.lstTow.list(voda), base::padRight("Напитки Вода", 46) + "   12");
+    EXPECT_EQ(base::charCount(w.lstTow.list(voda)), 51u);
+    // Deleted goods are not listed; a batch of an unknown goods code is passed over.
+    EXPECT_EQ(rowOf(w, 3), -1);
+    EXPECT_EQ(w.labListCount.caption(), "3");
+    // Name search wraps, an empty text steps to the next row, a miss beeps.
+    u.select(w.lstTow, 2);
+    retype(u, w.txtFind, "ВОДА");
+    u.click(w.cmdFindTow);
+    EXPECT_EQ(w.lstTow.listIndex(), voda);
+    retype(u, w.txtFind, "");
+    u.click(w.cmdFindTow);
+    EXPECT_EQ(w.lstTow.listIndex(), voda + 1);
+    const int beeps = s.journal().beeps;
+    retype(u, w.txtFind, "нет такого");
+    u.click(w.cmdFindTow);
+    EXPECT_EQ(w.lstTow.listIndex(), voda + 1);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    // Code search takes the leading number.
+    u.click(w.Option3D2);
+    retype(u, w.txtFind, "4abc");
+    u.click(w.cmdFindTow);
+    EXPECT_EQ(w.lstTow.itemData(w.lstTow.listIndex()), 4);
+    // A letter typed in the list jumps to the first row beginning with it, either case.
+    u.type(w.lstTow, "ч");
+    EXPECT_EQ(w.lstTow.listIndex(), 2);
+    // Goods without stock offer deletion to the administrator, goods in stock do not.
+    u.select(w.lstTow, rowOf(w, 4));
+    EXPECT_EQ(goods::kartTowSlots().labTowTag, "-1");
+    u.select(w.lstTow, voda);
+    EXPECT_EQ(goods::kartTowSlots().labTowTag, "0");
+    // The warehouse toggle: stock of warehouse 1 alone.
+    u.click(w.cmdSkl);
+    EXPECT_EQ(w.cmdSkl.caption(), "На складе №1");
+    EXPECT_EQ(w.lstTow.list(rowOf(w, 1)), base::padRight("Напитки Вода", 46) + "    5");
+    // The category chosen: the name in 40, the sale price in 6, a blank, the stock in 5.
+    u.select(w.cboKat, "Напитки           ");
+    EXPECT_EQ(w.lstTow.list(rowOf(w, 1)), base::padRight("Вода", 40) + "  12.5" + " " + "    5");
+    EXPECT_EQ(base::charCount(w.lstTow.list(rowOf(w, 1))), 52u);
+    // Deleted goods shown on request, and never offering deletion.
+    u.click(w.chkShowDel);
+    ASSERT_GE(rowOf(w, 3), 0);
+    u.select(w.lstTow, rowOf(w, 3));
+    EXPECT_EQ(goods::kartTowSlots().labTowTag, "0");
+    // The deleted goods cannot be opened.
+    s.onMsgBox(textHas("помечено на удаление"), ui::MsgResult::Ok);
+    u.type(w.lstTow, "\r");
+    EXPECT_TRUE(w.panelGrid.enabled());
+    // The frame's close box is refused while the note has a line.
+    enterLine(w, u, 1, "1", "1", "2");
+    u.closeBox(w);
+    EXPECT_TRUE(w.isLoaded());
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, CaptionOfAReceiptByOrder) {
+  putGoods({tow(1, 1, "Вода")});
+  core::g().TekPost = 2;
+  par.lineZakPost = 15;
+  par.lineNSkl = 2;
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.caption(), "Прием от поставщика Второй на 2-й склад по заказу № 15");
+    EXPECT_EQ(w.Nakl.Zakaz, 15);
+    leave(w, u);
+  });
+  EXPECT_EQ(par.lineZakPost, 0);
+}
+
+TEST_F(WindowTest, ExtraFieldsOfALine) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0)});
+  open([&](PriemTow& w, User& u) {
+    struct Row {
+      const char* srok;
+      double date;
+    } rows[] = {{"31-02-2024", 0}, {"15-06-2006", base::dateSerial(2006, 6, 15)}};
+    for (const Row& r : rows) {
+      pick(w, u, 1);
+      if (!w.SSFrame2.visible()) u.click(w.cmdVid);
+      EXPECT_EQ(w.cmdVid.caption(), "><");
+      retype(u, w.txtKol1P, "1");
+      retype(u, w.txtZenPost, "1");
+      retype(u, w.txtZenOtp, "2");
+      retype(u, w.txtStel1, "4");
+      retype(u, w.txtMest1, "99999");  // beyond a 16-bit field: left as it was
+      retype(u, w.txtSrok1, r.srok);
+      retype(u, w.txtNGruzTam2, "10130010/150306/0001234");
+      u.click(w.cmdPrinjatTow1);
+      const receipt::PriemStr& l = w.Nakl.line(w.Nakl.KolStr());
+      EXPECT_EQ(l.SrokGodn, r.date) << r.srok;
+      EXPECT_EQ(l.Stel, 4);
+      EXPECT_EQ(l.Mest, 0);
+      EXPECT_EQ(base::trim(l.TamDekl), "10130010/150306/0001234");
+    }
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, ThirtyThousandGoodsHaveNoAllGroupsEntry) {
+  std::vector<rec::Towar> many;
+  for (std::int32_t k = 1; k <= 30000; ++k) many.push_back(tow(k, 2, "Т" + std::to_string(k)));
+  putGoods(many);
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.cboGrup.findLine(PriemTow::kVseGrup), -1);
+    leave(w, u);
+  });
+  putGoods({tow(1, 1, "Вода")});
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.cboGrup.list(0), PriemTow::kVseGrup);
+    leave(w, u);
+  });
+}
+
+TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
+  // A torn goods file, a category code beyond the table, an empty unit file and a
+  // stock file with a torn tail.
+  std::string goodsBytes;
+  {
+    putGoods({tow(1, 77, "Вода", 0, 1), tow(2, 1, "Сок", 0, 1)});
+    goodsBytes = readBytes(joined(baza(), "Towar6.24"));
+    writeBytes(joined(baza(), "Towar6.24"), goodsBytes + "xyz");
+  }
+  writeBytes(joined(baza(), "EdIzm.dat"), "");
+  put(baza(), "Sklad4.dat", std::vector<rec::Partija>{batch(1, 2, 3), batch(2, -5, 1), batch(3, 40000, 1)});
+  writeBytes(joined(baza(), "Sklad4.dat"), readBytes(joined(baza(), "Sklad4.dat")) + "torn");
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.KolTow(), 2);
+    EXPECT_EQ(w.OstTow[2], money(3));
+    ASSERT_GE(rowOf(w, 1), 0);
+    pick(w, u, 1);
+    EXPECT_EQ(w.labEdS1.caption(), "шт");
+    leave(w, u);
+  });
+  const std::vector<rec::SprNaz> units = get<rec::SprNaz>(baza(), "EdIzm.dat");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].Naz, "шт");
+}
+
+}  // namespace
+}  // namespace receipt_test
