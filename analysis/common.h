@@ -17,11 +17,15 @@ namespace analysis {
 // a torn last record is left out.
 template <class T>
 std::vector<T> readWhole(const std::string& path) {
-  std::vector<T> out(1);
-  if (path.empty() || !fs::exists(path) || fs::isDirectory(path)) return out;
-  std::vector<T> rows = fs::RecordFile<T>(path).readAll();
-  out.reserve(rows.size() + 1);
-  for (T& r : rows) out.push_back(std::move(r));
+  std::vector<T> out;
+  if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) {
+    const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, T::kSize).readAll();
+    out.reserve(bytes.size() / T::kSize + 1);
+    out.emplace_back();
+    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+  } else {
+    out.emplace_back();
+  }
   return out;
 }
 

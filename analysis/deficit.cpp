@@ -1,5 +1,7 @@
 #include "analysis/deficit.h"
 
+#include <cstdio>
+
 #include "analysis/common.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -18,18 +20,55 @@ namespace analysis {
 namespace {
 
 struct DeficitTow {
-  std::int32_t PervPost = 0;  // first node of the item's supplier list; 0 none
-  std::int32_t Posl = 0;      // its last node, so that a link is appended without a walk
   rec::Cy Deficit;
   rec::Cy Ostatok;
 };
 
-struct UzelPost {
-  std::int32_t NomStat = 0;  // index of the link in MasStatPost
-  std::int32_t Sled = 0;     // next node of the same item; 0 = end
-};
+// A date "dd-mm-yyyy" right-aligned in 10 characters; 10 blanks for no date.
+void appendDate(std::string& out, double d) {
+  if (!(d > 0)) {
+    out.append(10, ' ');
+    return;
+  }
+  const base::Ymd v = base::toYmd(d);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", v.d, v.m, v.y);
+  out += fieldRight(buf, 10);
+}
 
-std::string dateField(double d) { return d > 0 ? fieldRight(base::formatDate(d, "dd-mm-yyyy"), 10) : std::string(10, ' '); }
+// A money value with two to four decimals ("0.00##").
+std::string money4(rec::Cy v) {
+  const bool neg = v.ticks < 0;
+  const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  std::uint64_t fr = a % 10000;
+  int digits = 4;
+  while (digits > 2 && fr % 10 == 0) {
+    fr /= 10;
+    --digits;
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%llu%c%0*llu", neg ? "-" : "", static_cast<unsigned long long>(a / 10000),
+                base::decimalSeparator(), digits, static_cast<unsigned long long>(fr));
+  return buf;
+}
+
+// A positive quantity with at most three decimals, the separator always shown ("0.###").
+std::string qty3(rec::Cy v) {
+  const std::uint64_t a = (static_cast<std::uint64_t>(v.ticks) + 5) / 10;  // thousandths, halves up
+  std::uint64_t fr = a % 1000;
+  int digits = 3;
+  while (digits > 0 && fr % 10 == 0) {
+    fr /= 10;
+    --digits;
+  }
+  char buf[48];
+  if (digits == 0)
+    std::snprintf(buf, sizeof buf, "%llu%c", static_cast<unsigned long long>(a / 1000), base::decimalSeparator());
+  else
+    std::snprintf(buf, sizeof buf, "%llu%c%0*llu", static_cast<unsigned long long>(a / 1000), base::decimalSeparator(),
+                  digits, static_cast<unsigned long long>(fr));
+  return buf;
+}
 
 }  // namespace
 
@@ -38,12 +77,14 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   const core::Globals& g = core::g();
   std::vector<std::string> out;
 
-  // The supplier links that pass the supplier filter, in file order.
-  std::vector<rec::StatTow> masStatPost(1);
+  // The supplier links that pass the supplier filter, in file order (as record numbers).
+  std::vector<rec::StatTow> links(1);
+  std::vector<std::int32_t> masStatPost(1);
   trySilently([&] {
-    std::vector<rec::StatTow> all = readWhole<rec::StatTow>(g.PathPosSta);
-    for (std::size_t i = 1; i < all.size(); ++i)
-      if (f.kodPost == 0 || all[i].Kontr == f.kodPost) masStatPost.push_back(all[i]);
+    links = readWhole<rec::StatTow>(g.PathPosSta);
+    masStatPost.reserve(links.size());
+    for (std::size_t i = 1; i < links.size(); ++i)
+      if (f.kodPost == 0 || links[i].Kontr == f.kodPost) masStatPost.push_back(static_cast<std::int32_t>(i));
   });
   std::vector<rec::TowKat> masKat(1);
   trySilently([&] { masKat = readWhole<rec::TowKat>(g.PathKateg); });
@@ -73,8 +114,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     masDef[static_cast<std::size_t>(m)].Deficit = rec::Cy::fromTicks(static_cast<std::int64_t>(t.Limit) * rec::Cy::kScale);
   }
 
-  // Counting the stock of the batches of the warehouse.
-  trySilently([&] {
+  // Counting the stock of the batches of the warehouse (a step that fails beeps).
+  core::forms::tryOrBeep([&] {
     const std::vector<rec::Partija> masPart = readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad));
     for (std::size_t i = 1; i < masPart.size(); ++i) {
       const rec::Partija& p = masPart[i];
@@ -107,53 +148,72 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   core::SortVarUp(masSort, kolDef, indSort);
   masSort.clear();
 
-  // The supplier lists of the items in deficit, in link order.
-  std::vector<UzelPost> uzel(1);
+  // The supplier lists of the items in deficit, in link order: the links of each item
+  // stand together (counted, then placed), with the fields the lines show.
+  struct Uzel {
+    std::int16_t Kontr;
+    double DataPosl, DataZak;
+    rec::Cy KolZak, ZenZak;
+  };
+  std::vector<std::int32_t> perv(static_cast<std::size_t>(kolTowar) + 2, 0);
+  const auto deficitOf = [&](std::int32_t tow) {
+    return tow >= 1 && tow <= kolTowar && masDef[static_cast<std::size_t>(tow)].Deficit.ticks > 0;
+  };
   for (std::size_t i = 1; i < masStatPost.size(); ++i) {
-    const std::int32_t tow = masStatPost[i].Tow;
-    if (tow < 1 || tow > kolTowar) continue;
-    DeficitTow& d = masDef[static_cast<std::size_t>(tow)];
-    if (d.Deficit.ticks <= 0) continue;
-    uzel.push_back({static_cast<std::int32_t>(i), 0});
-    const std::int32_t nom = static_cast<std::int32_t>(uzel.size()) - 1;
-    if (d.PervPost == 0)
-      d.PervPost = nom;
-    else
-      uzel[static_cast<std::size_t>(d.Posl)].Sled = nom;
-    d.Posl = nom;
+    const std::int32_t tow = links[static_cast<std::size_t>(masStatPost[i])].Tow;
+    if (deficitOf(tow)) ++perv[static_cast<std::size_t>(tow) + 1];
+  }
+  for (std::size_t t = 1; t < perv.size(); ++t) perv[t] += perv[t - 1];
+  std::vector<Uzel> uzel(static_cast<std::size_t>(perv.back()));
+  {
+    std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
+    for (std::size_t i = 1; i < masStatPost.size(); ++i) {
+      const rec::StatTow& s = links[static_cast<std::size_t>(masStatPost[i])];
+      if (!deficitOf(s.Tow)) continue;
+      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(s.Tow)]++)] = {s.Kontr, s.DataPosl, s.DataZak, s.KolZak,
+                                                                                 s.ZenZak};
+    }
   }
 
-  // Writing.
+  // Writing. The supplier column of each supplier is laid out once.
   const std::int32_t kolPost = static_cast<std::int32_t>(masPost.size()) - 1;
+  std::vector<std::string> postCol(static_cast<std::size_t>(std::max(kolPost, 0)) + 1);
+  for (std::int32_t p = 1; p <= kolPost; ++p)
+    postCol[static_cast<std::size_t>(p)] = fieldLeft(masPost[static_cast<std::size_t>(p)].NazKr, 24);
+  const std::string prodCol = fieldLeft("Производство", 24), blankCol(24, ' ');
+  out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const std::int32_t code = indSort[static_cast<std::size_t>(k)];
     const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
     const DeficitTow& d = masDef[static_cast<std::size_t>(code)];
-    std::string name = printed(code), first, second(45, ' ');
-    printing::SplitName(name, first, second, 45);
+    std::string name = printed(code), line1, line2(45, ' ');
+    printing::SplitName(name, line1, line2, 45);
     const std::string nums = fieldRight(std::to_string(t.Limit), 5) +
-                             fieldRight(core::forms::moneyText(d.Ostatok), 5) +
-                             fieldRight(base::format(t.ZenOtp.toDouble(), "0.00##"), 12);
+                             fieldRight(core::forms::moneyText(d.Ostatok), 5) + fieldRight(money4(t.ZenOtp), 12);
     const std::string head = fieldLeft(std::to_string(k), 5) + fieldLeft(std::to_string(code), 5) + " ";
-    if (base::trim(second).empty()) {
-      out.push_back(head + first + nums);
+    if (base::trim(line2).empty()) {
+      out.push_back(head + line1 + nums);
     } else {
-      out.push_back(head + first);
-      out.push_back(std::string(11, ' ') + second + nums);
+      out.push_back(head + line1);
+      out.push_back(std::string(11, ' ') + line2 + nums);
     }
-    for (std::int32_t n = d.PervPost; n != 0; n = uzel[static_cast<std::size_t>(n)].Sled) {
-      const rec::StatTow& s = masStatPost[static_cast<std::size_t>(uzel[static_cast<std::size_t>(n)].NomStat)];
-      std::string naz;
-      if (s.Kontr == 0)
-        naz = "Производство";
-      else if (s.Kontr >= 1 && s.Kontr <= kolPost)
-        naz = masPost[static_cast<std::size_t>(s.Kontr)].NazKr;
-      std::string line = std::string(11, ' ') + fieldLeft(naz, 24) + dateField(s.DataPosl);
-      if (s.KolZak.ticks > 0)
-        line += fieldRight(base::format(s.KolZak.toDouble(), "0.###"), 10) + " " + dateField(s.DataZak);
-      else
-        line += std::string(21, ' ');
-      line += fieldRight(base::format(s.ZenZak.toDouble(), "0.00##"), 12);
+    for (std::int32_t n = perv[static_cast<std::size_t>(code)]; n < perv[static_cast<std::size_t>(code) + 1]; ++n) {
+      const Uzel& s = uzel[static_cast<std::size_t>(n)];
+      std::string line;
+      line.reserve(128);
+      line.append(11, ' ');
+      line += s.Kontr == 0                         ? prodCol
+              : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
+                                                   : blankCol;
+      appendDate(line, s.DataPosl);
+      if (s.KolZak.ticks > 0) {
+        line += fieldRight(qty3(s.KolZak), 10);
+        line += ' ';
+        appendDate(line, s.DataZak);
+      } else {
+        line.append(21, ' ');
+      }
+      line += fieldRight(money4(s.ZenZak), 12);
       out.push_back(std::move(line));
     }
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
@@ -22,8 +24,28 @@ using rec::Cy;
 
 constexpr int kPage = 12;
 
-Cy product(Cy a, Cy b) { return Cy::fromDouble(a.toDouble() * b.toDouble()); }
-Cy quotient(Cy a, Cy rate) { return rate == Cy::fromTicks(Cy::kScale) ? a : Cy::fromDouble(a.toDouble() / rate.toDouble()); }
+// a × b as a four-decimal amount, halves to even; nullopt beyond the money range.
+std::optional<Cy> product(Cy a, Cy b) {
+  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
+  __int128 q = p / Cy::kScale;
+  const __int128 r = p % Cy::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += p < 0 ? -1 : 1;
+  if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+// a ÷ rate (rate ≠ 0) as a four-decimal amount, halves to even.
+std::optional<Cy> quotient(Cy a, Cy rate) {
+  if (rate.ticks == Cy::kScale) return a;
+  const __int128 n = static_cast<__int128>(a.ticks) * Cy::kScale;
+  __int128 q = n / rate.ticks;
+  const __int128 r = n % rate.ticks;
+  const __int128 ar = r < 0 ? -r : r, ad = rate.ticks < 0 ? -static_cast<__int128>(rate.ticks) : rate.ticks;
+  if (ar * 2 > ad || (ar * 2 == ad && (q % 2) != 0)) q += (n < 0) != (rate.ticks < 0) ? -1 : 1;
+  if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
 
 bool counted(const rec::NaklSha& h) { return h.Vid == 1 || h.Vid > 3; }
 
@@ -65,58 +87,81 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal) {
   t.NacenStat.assign(static_cast<std::size_t>(n) + 1, Cy{});
   t.SumStat = t.NacenStat;
   t.KolStat = t.NacenStat;
-  const auto rateOf = [&](const rec::NaklSha& h) {
-    return vNacVal ? Cy::fromTicks(Cy::kScale) : Cy::fromDouble(static_cast<double>(h.Kurs));
-  };
-  const auto add = [&](std::int64_t k, Cy sale, Cy nacen, Cy kol) {
-    t.ItogNacen = rec::addChecked(t.ItogNacen, nacen);
-    if (k < 0 || k > n) return;
-    const auto i = static_cast<std::size_t>(k);
-    t.SumStat[i] = rec::addChecked(t.SumStat[i], sale);
-    t.NacenStat[i] = rec::addChecked(t.NacenStat[i], nacen);
-    if (s == Subject::Goods) t.KolStat[i] = rec::addChecked(t.KolStat[i], kol);
+  // The rate of each note (0: the note adds nothing: not a sale, or no rate to convert by).
+  std::vector<Cy> rate(d.NaklShaMes.size());
+  for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+    const rec::NaklSha& sha = d.NaklShaMes[h];
+    if (!counted(sha)) continue;
+    if (vNacVal) {
+      rate[h] = Cy::fromTicks(Cy::kScale);
+    } else if (auto r = Cy::tryFromDouble(static_cast<double>(sha.Kurs))) {
+      rate[h] = *r;
+    }
+  }
+  // A line adds to its entry (none when the code has no record) and to the total; a step
+  // that overflows the money type adds nothing.
+  const auto add = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol) {
+    if (!sale || !nacen) return;
+    try {
+      t.ItogNacen = rec::addChecked(t.ItogNacen, *nacen);
+      if (k < 0 || k > n) return;
+      const auto i = static_cast<std::size_t>(k);
+      const Cy sum = rec::addChecked(t.SumStat[i], *sale);
+      const Cy nac = rec::addChecked(t.NacenStat[i], *nacen);
+      const Cy kl = s == Subject::Goods ? rec::addChecked(t.KolStat[i], kol) : t.KolStat[i];
+      t.SumStat[i] = sum;
+      t.NacenStat[i] = nac;
+      t.KolStat[i] = kl;
+    } catch (const std::exception&) {
+    }
   };
 
   if (s == Subject::Clients) {
     for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+      if (rate[h].ticks == 0) continue;
       const rec::NaklSha& sha = d.NaklShaMes[h];
-      if (!counted(sha)) continue;
-      trySilently([&] {
-        const Cy rate = rateOf(sha);
-        if (rate.ticks == 0) return;  // a rate of 0 converts nothing
-        const Cy sale = quotient(sha.SumDok, rate);
-        const Cy nacen = quotient(rec::subChecked(sha.SumDok, sha.SumSeb), rate);
-        add(sha.Kontr, sale, nacen, Cy{});
-      });
+      const Cy diff = Cy::fromTicks(sha.SumDok.ticks - sha.SumSeb.ticks);
+      const bool over = (sha.SumSeb.ticks < 0) ? sha.SumDok.ticks > INT64_MAX + sha.SumSeb.ticks
+                                               : sha.SumDok.ticks < INT64_MIN + sha.SumSeb.ticks;
+      add(sha.Kontr, quotient(sha.SumDok, rate[h]), over ? std::nullopt : quotient(diff, rate[h]), Cy{});
     }
     return t;
   }
+  // The entry of each goods code for the categories and groups (-1: none).
+  std::vector<std::int32_t> entryOfTow;
+  if (s == Subject::Categories || s == Subject::Groups) {
+    entryOfTow.assign(d.TowarGod.size(), -1);
+    for (std::size_t g = 0; g < d.TowarGod.size(); ++g) {
+      const std::int32_t kat = d.TowarGod[g].Kat;
+      if (s == Subject::Categories)
+        entryOfTow[g] = kat;
+      else if (const rec::TowKat* kt = at(d.KatGod, kat))
+        entryOfTow[g] = kt->Grup;
+    }
+  }
+  const std::size_t nSha = d.NaklShaMes.size();
   for (std::size_t l = 1; l < d.NaklSodMes.size(); ++l) {
     const rec::NaklSod& sod = d.NaklSodMes[l];
     // A line whose note has no header is passed over.
-    if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= d.NaklShaMes.size()) continue;
-    const rec::NaklSha& sha = d.NaklShaMes[static_cast<std::size_t>(sod.NomDok)];
-    if (!counted(sha)) continue;
-    trySilently([&] {
-      const Cy rate = rateOf(sha);
-      if (rate.ticks == 0) return;
-      const Cy sale = quotient(product(sod.Kol, sod.ZenOtp), rate);
-      const Cy nacen = quotient(product(sod.Kol, rec::subChecked(sod.ZenOtp, sod.ZenPrix)), rate);
-      std::int64_t k = -1;
-      switch (s) {
-        case Subject::Goods: k = sod.Tow; break;
-        case Subject::Suppliers: k = sod.Post; break;
-        case Subject::Categories:
-          if (const rec::Towar* tw = at(d.TowarGod, sod.Tow)) k = tw->Kat;
-          break;
-        case Subject::Groups:
-          if (const rec::Towar* tw = at(d.TowarGod, sod.Tow))
-            if (const rec::TowKat* kt = at(d.KatGod, tw->Kat)) k = kt->Grup;
-          break;
-        case Subject::Clients: break;
-      }
-      add(k, sale, nacen, sod.Kol);
-    });
+    if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
+    const Cy r = rate[static_cast<std::size_t>(sod.NomDok)];
+    if (r.ticks == 0) continue;
+    std::int64_t k = -1;
+    switch (s) {
+      case Subject::Goods: k = sod.Tow; break;
+      case Subject::Suppliers: k = sod.Post; break;
+      case Subject::Categories:
+      case Subject::Groups:
+        if (sod.Tow >= 0 && static_cast<std::size_t>(sod.Tow) < entryOfTow.size())
+          k = entryOfTow[static_cast<std::size_t>(sod.Tow)];
+        break;
+      case Subject::Clients: break;
+    }
+    const std::optional<Cy> sale = product(sod.Kol, sod.ZenOtp);
+    const std::optional<Cy> margin = product(sod.Kol, Cy::fromTicks(sod.ZenOtp.ticks - sod.ZenPrix.ticks));
+    const bool over = (sod.ZenPrix.ticks < 0) ? sod.ZenOtp.ticks > INT64_MAX + sod.ZenPrix.ticks
+                                              : sod.ZenOtp.ticks < INT64_MIN + sod.ZenPrix.ticks;
+    add(k, sale ? quotient(*sale, r) : std::nullopt, (margin && !over) ? quotient(*margin, r) : std::nullopt, sod.Kol);
   }
   return t;
 }
@@ -139,7 +184,7 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs) {
         case Subject::Suppliers: wal = d.PostGod[i].NacenWal; break;
         case Subject::Clients: wal = d.KliGod[i].NacenWal; break;
       }
-      const Cy nacen = product(wal, rate);
+      const Cy nacen = product(wal, rate).value_or(Cy{});
       t.NacenStat[i] = nacen;
       t.ItogNacen = rec::addChecked(t.ItogNacen, nacen);
     });
