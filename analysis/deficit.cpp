@@ -1,6 +1,7 @@
 #include "analysis/deficit.h"
 
-#include <cstdio>
+#include <variant>
+
 
 #include "analysis/common.h"
 #include "core/forms/common.h"
@@ -24,6 +25,25 @@ struct DeficitTow {
   rec::Cy Ostatok;
 };
 
+void appendUint(std::string& out, std::uint64_t v) {
+  char b[24];
+  int i = 24;
+  do {
+    b[--i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  out.append(b + i, static_cast<std::size_t>(24 - i));
+}
+
+void appendDigits(std::string& out, std::uint64_t v, int digits) {
+  char b[8];
+  for (int i = digits - 1; i >= 0; --i) {
+    b[i] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  out.append(b, static_cast<std::size_t>(digits));
+}
+
 // A date "dd-mm-yyyy" right-aligned in 10 characters; 10 blanks for no date.
 void appendDate(std::string& out, double d) {
   if (!(d > 0)) {
@@ -31,9 +51,16 @@ void appendDate(std::string& out, double d) {
     return;
   }
   const base::Ymd v = base::toYmd(d);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", v.d, v.m, v.y);
-  out += fieldRight(buf, 10);
+  std::string text;
+  appendDigits(text, static_cast<std::uint64_t>(v.d), 2);
+  text += '-';
+  appendDigits(text, static_cast<std::uint64_t>(v.m), 2);
+  text += '-';
+  if (v.y < 10000)
+    appendDigits(text, static_cast<std::uint64_t>(v.y), 4);
+  else
+    appendUint(text, static_cast<std::uint64_t>(v.y));
+  out += fieldRight(text, 10);
 }
 
 // A money value with two to four decimals ("0.00##").
@@ -46,10 +73,11 @@ std::string money4(rec::Cy v) {
     fr /= 10;
     --digits;
   }
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%llu%c%0*llu", neg ? "-" : "", static_cast<unsigned long long>(a / 10000),
-                base::decimalSeparator(), digits, static_cast<unsigned long long>(fr));
-  return buf;
+  std::string out = neg ? "-" : "";
+  appendUint(out, a / 10000);
+  out += base::decimalSeparator();
+  appendDigits(out, fr, digits);
+  return out;
 }
 
 // A positive quantity with at most three decimals, the separator always shown ("0.###").
@@ -61,13 +89,11 @@ std::string qty3(rec::Cy v) {
     fr /= 10;
     --digits;
   }
-  char buf[48];
-  if (digits == 0)
-    std::snprintf(buf, sizeof buf, "%llu%c", static_cast<unsigned long long>(a / 1000), base::decimalSeparator());
-  else
-    std::snprintf(buf, sizeof buf, "%llu%c%0*llu", static_cast<unsigned long long>(a / 1000), base::decimalSeparator(),
-                  digits, static_cast<unsigned long long>(fr));
-  return buf;
+  std::string out;
+  appendUint(out, a / 1000);
+  out += base::decimalSeparator();
+  if (digits > 0) appendDigits(out, fr, digits);
+  return out;
 }
 
 }  // namespace
@@ -146,7 +172,6 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   core::SortVarUp(masSort, kolDef, indSort);
-  masSort.clear();
 
   // The supplier lists of the items in deficit, in link order: the links of each item
   // stand together (counted, then placed), with the fields the lines show.
@@ -186,7 +211,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     const std::int32_t code = indSort[static_cast<std::size_t>(k)];
     const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
     const DeficitTow& d = masDef[static_cast<std::size_t>(code)];
-    std::string name = printed(code), line1, line2(45, ' ');
+    // The sort key is the printed name of the item now at position k.
+    std::string name = std::move(std::get<std::string>(masSort[static_cast<std::size_t>(k)])), line1, line2(45, ' ');
     printing::SplitName(name, line1, line2, 45);
     const std::string nums = fieldRight(std::to_string(t.Limit), 5) +
                              fieldRight(core::forms::moneyText(d.Ostatok), 5) + fieldRight(money4(t.ZenOtp), 12);

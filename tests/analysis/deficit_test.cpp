@@ -54,7 +54,7 @@ class DeficitTest : public AnalysisTest {
     fixtures::Db::writeBytes(db.path("Sklad4.dat"), fixtures::Db::readBytes(db.path("Sklad4.dat")) +
                                                          std::string(50, '\x01'));
     db.put<rec::StatTow>("\\Stat\\PosSta2.dat",
-                         {link(1, 2, 1, base::dateSerial(2005, 2, 1), 10, base::dateSerial(2005, 3, 10), 8.5),
+                         {link(1, 2, 1, base::dateSerial(2005, 2, 1), 10.25, base::dateSerial(2005, 3, 10), 8.1255),
                           link(2, 2, 0, 0, 0, 0, 7), link(3, 0, 1, base::dateSerial(2005, 1, 1), 0, 0, 1),
                           link(4, 99, 1, base::dateSerial(2005, 1, 1), 0, 0, 1),
                           link(5, 4, 2, base::dateSerial(2004, 12, 31), 0, 0, 20),
@@ -91,7 +91,7 @@ const std::string kAll = std::string(26, ' ') + "СПИСОК ДЕФИЦИТА �
 const std::string kOat1 = "1    5     " + base::padRight("Крупа Овсянка хлопья быстрого приготовления", 45);
 const std::string kOat2 = k11 + dots("XL") + "    2    0        0.00";
 const std::string kRis = "    2     " + dots("Крупа Рис") + "    5    4       12.50";
-const std::string kYasen = k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "       10." + " 10-03-2005" + "        8.50";
+const std::string kYasen = k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "     10.25" + " 10-03-2005" + "      8.1255";
 const std::string kProd = k11 + base::fitWidth("Производство", 24) + std::string(10, ' ') + std::string(21, ' ') +
                           "        7.00";
 const std::string kSok = "    4     " + dots("Соки Сок яблочный") + "    3    0        0.00";
