@@ -2,6 +2,7 @@
 // folder, login) and the main window.
 #include <exception>
 
+#include "analysis/registry.h"
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "platform/automation/odt.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
   print::ScopedProgramPrinter installed(printer);
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
+  // The control and analysis hub and the windows it opens.
+  analysis::registerReportWindows();
+  analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

@@ -1,6 +1,7 @@
 #include "shell/mdi_form1.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "certificates/spr_sert.h"
@@ -61,6 +62,11 @@ const rec::Rekvisit& mainFirm() {
   return f[1];
 }
 
+AnalysisHub& analysisHub() {
+  static AnalysisHub hub;
+  return hub;
+}
+
 }  // namespace
 
 std::optional<double> parseAlarmTime(std::string_view text) {
@@ -89,6 +95,8 @@ std::optional<double> parseAlarmTime(std::string_view text) {
 
 std::string MDIForm1::mainCaption(int firm) { return core::forms::mainCaption(firm); }
 
+void setAnalysisHub(AnalysisHub hub) { analysisHub() = std::move(hub); }
+
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   setClientSize(12060, 825);
 
@@ -114,9 +122,8 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   Timer1.setInterval(1000);
   mnuMDI.setVisible(false);
   mnuUser.setVisible(false);
-  // Windows of parts of the program still to come: their entries and buttons stay
-  // unavailable until those windows exist.
-  cmdViev.setEnabled(false);
+  // The analysis hub is available once the program has handed it over.
+  cmdViev.setEnabled(static_cast<bool>(analysisHub().show));
 
   hint(cmdRekv, "Справочники и настройки");
   hint(cmdProdav, "Хозяйственные операции");
@@ -136,8 +143,7 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
     exitQuestion();
   };
   cmdRekv.Click = [this] { popupMenu(mnuMDI); };
-  // The operations hub; only one of the two hubs is open at a time (the analysis hub
-  // is not part of the program yet).
+  // The two hubs; only one of them is open at a time.
   cmdProdav.Click = [this] {
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
     trySilently([this] {
@@ -145,7 +151,22 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
       setSize(12000, 9000);
       move(0, 0);
     });
+    trySilently([] {
+      if (analysisHub().unload) analysisHub().unload();
+    });
     trySilently([] { ui::form<operations::XozOper>().show(); });
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  };
+  cmdViev.Click = [this] {
+    if (!analysisHub().show) return;
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
+    trySilently([this] {
+      if (windowState() != ui::WindowState::Normal) return;
+      setSize(12000, 9000);
+      move(0, 0);
+    });
+    trySilently([] { ui::unload<operations::XozOper>(); });
+    trySilently([] { analysisHub().show(); });
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   };
   cmdEnd.Click = [this] { exitQuestion(); };

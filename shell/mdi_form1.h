@@ -9,6 +9,7 @@
 // this window) lives in goods::kartTowSlots(): a window that opens the goods card
 // calls goods::ParamKartTowNew / ParamKartTowEdit, or writes its request into those
 // typed slots and reads the answer from them. This window has no controls for it.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,15 @@ class About : public ui::Form {
  private:
   void draw();
 };
+
+// The control and analysis hub that cmdViev opens. It lives in a library built on top
+// of this one, which hands its opening and its closing here when the program starts;
+// without it cmdViev stays unavailable.
+struct AnalysisHub {
+  std::function<void()> show;
+  std::function<void()> unload;
+};
+void setAnalysisHub(AnalysisHub hub);
 
 // Shows the main window (modeless): what the start-up runs after the login.
 void showMainWindow();

@@ -1,0 +1,434 @@
+#include "analysis/frm_stat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "analysis/common.h"
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+
+namespace analysis {
+namespace {
+
+using core::forms::trySilently;
+using core::forms::tryOrBeep;
+using rec::Cy;
+
+constexpr int kPage = 12;
+
+// a × b as a four-decimal amount, halves to even; nullopt beyond the money range.
+std::optional<Cy> product(Cy a, Cy b) {
+  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
+  __int128 q = p / Cy::kScale;
+  const __int128 r = p % Cy::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += p < 0 ? -1 : 1;
+  if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+// a ÷ rate (rate ≠ 0) as a four-decimal amount, halves to even.
+std::optional<Cy> quotient(Cy a, Cy rate) {
+  if (rate.ticks == Cy::kScale) return a;
+  const __int128 n = static_cast<__int128>(a.ticks) * Cy::kScale;
+  __int128 q = n / rate.ticks;
+  const __int128 r = n % rate.ticks;
+  const __int128 ar = r < 0 ? -r : r, ad = rate.ticks < 0 ? -static_cast<__int128>(rate.ticks) : rate.ticks;
+  if (ar * 2 > ad || (ar * 2 == ad && (q % 2) != 0)) q += (n < 0) != (rate.ticks < 0) ? -1 : 1;
+  if (q > INT64_MAX || q < INT64_MIN) return std::nullopt;
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+bool counted(const rec::NaklSha& h) { return h.Vid == 1 || h.Vid > 3; }
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int64_t k) {
+  return k >= 0 && static_cast<std::size_t>(k) < v.size() ? &v[static_cast<std::size_t>(k)] : nullptr;
+}
+
+}  // namespace
+
+SalesData SalesData::load(const std::string& pathBaza, const std::string& pathStat) {
+  SalesData d;
+  const std::string yy = base::right(pathStat, 2);
+  trySilently([&] { d.PostGod = readWhole<rec::Kontragent>(fs::join(pathBaza, "\\Post2." + yy)); });
+  trySilently([&] { d.KliGod = readWhole<rec::Kontragent>(fs::join(pathBaza, "\\Klient2." + yy)); });
+  trySilently([&] { d.NaklShaMes = readWhole<rec::NaklSha>(fs::join(pathStat, "\\Rasx3.Sha")); });
+  trySilently([&] { d.NaklSodMes = readWhole<rec::NaklSod>(fs::join(pathStat, "\\Rasx5.Sod")); });
+  trySilently([&] { d.TowarGod = readWhole<rec::Towar>(fs::join(pathBaza, "\\Towar6." + yy)); });
+  trySilently([&] { d.KatGod = readWhole<rec::TowKat>(fs::join(pathBaza, "\\Kateg." + yy)); });
+  trySilently([&] { d.GrupGod = readWhole<rec::TowGrup>(fs::join(pathBaza, "\\Grup." + yy)); });
+  return d;
+}
+
+std::int32_t SalesData::count(Subject s) const {
+  std::size_t n = 1;
+  switch (s) {
+    case Subject::Goods: n = TowarGod.size(); break;
+    case Subject::Categories: n = KatGod.size(); break;
+    case Subject::Groups: n = GrupGod.size(); break;
+    case Subject::Suppliers: n = PostGod.size(); break;
+    case Subject::Clients: n = KliGod.size(); break;
+  }
+  return static_cast<std::int32_t>(n) - 1;
+}
+
+SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal) {
+  const std::int32_t n = d.count(s);
+  SalesTotals t;
+  t.NacenStat.assign(static_cast<std::size_t>(n) + 1, Cy{});
+  t.SumStat = t.NacenStat;
+  t.KolStat = t.NacenStat;
+  // The rate of each note (0: the note adds nothing: not a sale, or no rate to convert by).
+  std::vector<Cy> rate(d.NaklShaMes.size());
+  for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+    const rec::NaklSha& sha = d.NaklShaMes[h];
+    if (!counted(sha)) continue;
+    if (vNacVal) {
+      rate[h] = Cy::fromTicks(Cy::kScale);
+    } else if (auto r = Cy::tryFromDouble(static_cast<double>(sha.Kurs))) {
+      rate[h] = *r;
+    }
+  }
+  // A line adds to its entry (none when the code has no record) and to the total; a step
+  // that overflows the money type adds nothing.
+  const auto add = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol) {
+    if (!sale || !nacen) return;
+    try {
+      t.ItogNacen = rec::addChecked(t.ItogNacen, *nacen);
+      if (k < 0 || k > n) return;
+      const auto i = static_cast<std::size_t>(k);
+      const Cy sum = rec::addChecked(t.SumStat[i], *sale);
+      const Cy nac = rec::addChecked(t.NacenStat[i], *nacen);
+      const Cy kl = s == Subject::Goods ? rec::addChecked(t.KolStat[i], kol) : t.KolStat[i];
+      t.SumStat[i] = sum;
+      t.NacenStat[i] = nac;
+      t.KolStat[i] = kl;
+    } catch (const std::exception&) {
+    }
+  };
+
+  if (s == Subject::Clients) {
+    for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+      if (rate[h].ticks == 0) continue;
+      const rec::NaklSha& sha = d.NaklShaMes[h];
+      const Cy diff = Cy::fromTicks(sha.SumDok.ticks - sha.SumSeb.ticks);
+      const bool over = (sha.SumSeb.ticks < 0) ? sha.SumDok.ticks > INT64_MAX + sha.SumSeb.ticks
+                                               : sha.SumDok.ticks < INT64_MIN + sha.SumSeb.ticks;
+      add(sha.Kontr, quotient(sha.SumDok, rate[h]), over ? std::nullopt : quotient(diff, rate[h]), Cy{});
+    }
+    return t;
+  }
+  // The entry of each goods code for the categories and groups (-1: none).
+  std::vector<std::int32_t> entryOfTow;
+  if (s == Subject::Categories || s == Subject::Groups) {
+    entryOfTow.assign(d.TowarGod.size(), -1);
+    for (std::size_t g = 0; g < d.TowarGod.size(); ++g) {
+      const std::int32_t kat = d.TowarGod[g].Kat;
+      if (s == Subject::Categories)
+        entryOfTow[g] = kat;
+      else if (const rec::TowKat* kt = at(d.KatGod, kat))
+        entryOfTow[g] = kt->Grup;
+    }
+  }
+  const std::size_t nSha = d.NaklShaMes.size();
+  for (std::size_t l = 1; l < d.NaklSodMes.size(); ++l) {
+    const rec::NaklSod& sod = d.NaklSodMes[l];
+    // A line whose note has no header is passed over.
+    if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
+    const Cy r = rate[static_cast<std::size_t>(sod.NomDok)];
+    if (r.ticks == 0) continue;
+    std::int64_t k = -1;
+    switch (s) {
+      case Subject::Goods: k = sod.Tow; break;
+      case Subject::Suppliers: k = sod.Post; break;
+      case Subject::Categories:
+      case Subject::Groups:
+        if (sod.Tow >= 0 && static_cast<std::size_t>(sod.Tow) < entryOfTow.size())
+          k = entryOfTow[static_cast<std::size_t>(sod.Tow)];
+        break;
+      case Subject::Clients: break;
+    }
+    const std::optional<Cy> sale = product(sod.Kol, sod.ZenOtp);
+    const std::optional<Cy> margin = product(sod.Kol, Cy::fromTicks(sod.ZenOtp.ticks - sod.ZenPrix.ticks));
+    const bool over = (sod.ZenPrix.ticks < 0) ? sod.ZenOtp.ticks > INT64_MAX + sod.ZenPrix.ticks
+                                              : sod.ZenOtp.ticks < INT64_MIN + sod.ZenPrix.ticks;
+    add(k, sale ? quotient(*sale, r) : std::nullopt, (margin && !over) ? quotient(*margin, r) : std::nullopt, sod.Kol);
+  }
+  return t;
+}
+
+SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs) {
+  const std::int32_t n = d.count(s);
+  SalesTotals t;
+  t.NacenStat.assign(static_cast<std::size_t>(n) + 1, Cy{});
+  t.SumStat = t.NacenStat;
+  t.KolStat = t.NacenStat;
+  const Cy rate = vNacVal ? kurs : Cy::fromTicks(Cy::kScale);
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    trySilently([&] {
+      Cy wal;
+      switch (s) {
+        case Subject::Goods: wal = d.TowarGod[i].NacenWal; break;
+        case Subject::Categories: wal = d.KatGod[i].NacenWal; break;
+        case Subject::Groups: wal = d.GrupGod[i].NacenWal; break;
+        case Subject::Suppliers: wal = d.PostGod[i].NacenWal; break;
+        case Subject::Clients: wal = d.KliGod[i].NacenWal; break;
+      }
+      const Cy nacen = product(wal, rate).value_or(Cy{});
+      t.NacenStat[i] = nacen;
+      t.ItogNacen = rec::addChecked(t.ItogNacen, nacen);
+    });
+  }
+  return t;
+}
+
+void SortSalesDesc(std::vector<Cy>& keys, std::int32_t count, std::vector<std::int32_t>& codes, std::int16_t start) {
+  count = std::min<std::int32_t>(count, static_cast<std::int32_t>(std::min(keys.size(), codes.size())) - 1);
+  if (count < 1) return;
+  std::int32_t gap = static_cast<std::int32_t>(base::roundHalfEven(count / 2.0, 0));
+  while (gap > 0) {
+    for (std::int32_t i = start; i <= count - gap; ++i) {
+      for (std::int32_t j = i; j >= 1;) {
+        const auto a = static_cast<std::size_t>(j), b = static_cast<std::size_t>(j + gap);
+        if (!(keys[a] < keys[b])) break;
+        std::swap(keys[a], keys[b]);
+        std::swap(codes[a], codes[b]);
+        j -= gap;
+      }
+    }
+    gap /= 2;
+  }
+}
+
+FrmStat::FrmStat() : ui::Form("frmStat") {
+  setBorder(ui::Border::FixedDialog);
+  setMinButton(false);
+  setMaxButton(false);
+  setCaption("Graph");
+  setSize(9600, 7725);
+  ui::Font f = font();
+  f.name = "MS Sans Serif";
+  f.size = 8.25;
+  f.bold = true;
+  setFont(f);
+
+  Frame3D1.move(120, 120, 4200, 2640);
+  Label2[2].move(120, 60, 3960, 315);
+  Label2[2].setCaption("АНАЛИЗ ПРОДАЖ");
+  Label2[2].setAlignment(ui::Align::Centre);
+  Label2[2].setForeColor(ui::rgb(0, 0, 128));
+  const int order[5] = {4, 1, 0, 3, 2};
+  const char* captions[5] = {"Товары", "Категории товаров", "Поставщики", "Клиенты", "Товарные группы"};
+  for (int k = 0; k < 5; ++k) {
+    Option3D1[order[k]].move(240, 420 + k * 330, 2700, 285);
+    Option3D1[order[k]].setCaption(captions[order[k]]);
+  }
+  chkAllGod.move(240, 2130, 1800, 285);
+  chkAllGod.setCaption("За весь год");
+  chkUE.move(2160, 2130, 1500, 285);
+  chkUE.setCaption("В у.е.");
+  framMesGod.move(5400, 120, 3960, 855);
+  framMesGod.setCaption("Выбор периода");
+  Label5.move(120, 360, 600, 255);
+  Label5.setCaption(" Месяц");
+  LabMes.move(720, 330, 495, 285);
+  SpinMes.move(1215, 330, 255, 285);
+  Label2[0].move(1680, 360, 480, 255);
+  Label2[0].setCaption(" Год");
+  LabGod.move(2160, 330, 735, 285);
+  SpinGod.move(2895, 330, 255, 285);
+  for (ui::Label* l : {&LabMes, &LabGod}) {
+    l->setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+    l->setAlignment(ui::Align::Centre);
+    l->setBackColor(ui::rgb(192, 192, 192));
+  }
+  Label2[1].move(4560, 1440, 3000, 285);
+  Label2[1].setCaption(" Реализованная торговая наценка ");
+  Label2[1].setForeColor(ui::rgb(255, 0, 0));
+  panSumNac.move(7560, 1380, 1800, 375);
+  panSumNac.setCaption("");
+  Grid.move(120, 2880, 8880, 5790 - 900);
+  VScroll1.move(9000, 2880, 255, 5790 - 900);
+  VScroll1.setSmallChange(1);
+  VScroll1.setLargeChange(kPage - 1);
+  VScroll1.setVisible(false);
+
+  Load = [this] { formLoad(); };
+  for (int i = 0; i < 5; ++i) Option3D1[i].Click = [this, i] { option_Click(i); };
+  chkAllGod.Click = [this] { view(); };
+  chkUE.Click = [this] {
+    VNacVal = !chkUE.checked();
+    view();
+  };
+  VScroll1.Change = [this] { ShowSalesPage(VScroll1.value()); };
+  SpinMes.SpinDown = [this] { spin(0); };
+  SpinMes.SpinUp = [this] { spin(1); };
+  SpinGod.SpinDown = [this] { spin(2); };
+  SpinGod.SpinUp = [this] { spin(3); };
+}
+
+void FrmStat::formLoad() {
+  const double w = core::g().WorkDate;
+  if (ui::isLoaded<Prosm4>()) {
+    const Prosm4& hub = ui::form<Prosm4>();
+    LabMes.setCaption(hub.LabMes.caption());
+    LabGod.setCaption(hub.LabGod.caption());
+  } else {
+    LabMes.setCaption(twoDigits(base::month(w)));
+    LabGod.setCaption(std::to_string(base::year(w)));
+  }
+  trySilently([&] {
+    Grid.setCols(6);
+    Grid.setRows(2);
+    Grid.setFixedRows(1);
+    Grid.setRowHeight(0, 450);
+    Grid.setRowHeight(1, 440);
+    const char* heads[6] = {" № ", "Наименование", "Торговая наценка", "Сумма продаж ", "Кол-во всего", "Средняя цена"};
+    const ui::Twips widths[6] = {600, 3000, 1300, 1300, 1300, 1300};
+    for (int c = 0; c < 6; ++c) {
+      Grid.setCell(0, c, heads[c]);
+      Grid.setColWidth(c, widths[c]);
+      Grid.setColAlignment(c, c >= 2 ? ui::Align::Right : ui::Align::Left);
+    }
+  });
+  NewPath();
+  Option3D1[4].setValue(true);  // the groups view of the month
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+bool FrmStat::NewPath() {
+  const core::Globals& g = core::g();
+  const std::string path = fs::join(g.PathBaza, "\\" + LabMes.caption() + LabGod.caption());
+  if (!fs::isDirectory(path)) {
+    ui::msgBox("В этом месяце операции не проводились!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    // The labels name the period whose data the window still shows.
+    if (!loadedMes_.empty()) {
+      LabMes.setCaption(loadedMes_);
+      LabGod.setCaption(loadedGod_);
+    }
+    return false;
+  }
+  PathStat = path;
+  setCaption("Статистика продаж за " + LabMes.caption() + "-" + LabGod.caption());
+  VNacVal = !chkUE.checked();
+  data = SalesData::load(g.PathBaza, PathStat);
+  loadedMes_ = LabMes.caption();
+  loadedGod_ = LabGod.caption();
+  return true;
+}
+
+int FrmStat::selected() const {
+  for (int i = 0; i < 5; ++i)
+    if (Option3D1[i].value()) return i;
+  return 4;
+}
+
+void FrmStat::option_Click(int) { view(); }
+
+void FrmStat::view() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  const Subject s = static_cast<Subject>(selected());
+  const SalesTotals t =
+      chkAllGod.checked() ? yearRule(data, s, VNacVal, core::g().TekKurs.Kurs) : monthRule(data, s, VNacVal);
+  NacenStat = t.NacenStat;
+  SumStat = t.SumStat;
+  KolStat = t.KolStat;
+  ItogNacen = t.ItogNacen;
+  const std::int32_t n = data.count(s);
+  PorStat.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (std::int32_t i = 1; i <= n; ++i) PorStat[static_cast<std::size_t>(i)] = i;
+  SortSalesDesc(NacenStat, n, PorStat, 1);
+  NazStat.assign(static_cast<std::size_t>(n) + 1, std::string());
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    std::string& naz = NazStat[i];
+    switch (s) {
+      case Subject::Groups: naz = data.GrupGod[i].Naz; break;
+      case Subject::Categories: {
+        const rec::TowKat& kt = data.KatGod[i];
+        const rec::TowGrup* gr = at(data.GrupGod, kt.Grup);
+        naz = base::trim(base::trim(gr && kt.Grup > 0 ? gr->Naz : std::string()) + " " + base::trim(kt.Naz));
+        break;
+      }
+      case Subject::Goods: {
+        const rec::Towar& tw = data.TowarGod[i];
+        const rec::TowKat* kt = at(data.KatGod, tw.Kat);
+        naz = std::to_string(k) + " " + base::trim(kt && tw.Kat > 0 ? kt->Naz : std::string()) + " " +
+              base::trim(tw.Naz);
+        break;
+      }
+      case Subject::Clients: naz = base::trim(data.KliGod[i].NazKr); break;
+      case Subject::Suppliers: naz = base::trim(data.PostGod[i].NazKr); break;
+    }
+  }
+  trySilently([&] {
+    VScroll1.setMin(1);
+    VScroll1.setValue(1);
+  });
+  ShowSalesPage(1);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmStat::ShowSalesPage(std::int32_t p) {
+  if (showing_) return;
+  showing_ = true;
+  const std::int32_t n = static_cast<std::int32_t>(NazStat.size()) - 1;
+  tryOrBeep([&] { panSumNac.setCaption(core::forms::moneyText(ItogNacen)); });
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  const PagedView pv{std::max(n, 0), kPage};
+  tryOrBeep([&] {
+    VScroll1.setVisible(pv.scrolls());
+    VScroll1.setMax(pv.scrollMax());
+  });
+  p = pv.clampStart(p);
+  const std::int32_t r = pv.rowsFrom(p);
+  tryOrBeep([&] {
+    Grid.setRows(2);
+    for (int c = 0; c < 6; ++c) Grid.setCell(1, c, "");
+  });
+  for (std::int32_t u = p; u < p + r; ++u) {
+    tryOrBeep([&] {
+      const auto k = static_cast<std::size_t>(PorStat[static_cast<std::size_t>(u)]);
+      const int row = u - p + 1;
+      if (row >= Grid.rows()) Grid.setRows(row + 1);
+      Grid.setRowHeight(row, 440);
+      const Cy kol = KolStat[k];
+      const std::string avg = kol.ticks > 0 ? base::format(SumStat[k].toDouble() / kol.toDouble(), "0.00") : "";
+      Grid.setCells(row, 0,
+                    {std::to_string(u), NazStat[k], base::format(NacenStat[static_cast<std::size_t>(u)].toDouble(), "#,##0.00"),
+                     base::format(SumStat[k].toDouble(), "#,##0.00"), base::format(kol.toDouble(), "#,##0.###"), avg});
+    });
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+  showing_ = false;
+}
+
+void FrmStat::spin(int step) {
+  int mes = static_cast<int>(base::val(LabMes.caption()));
+  int god = static_cast<int>(base::val(LabGod.caption()));
+  stepReportMonth(mes, god, static_cast<MonthStep>(step), core::g().WorkDate);
+  LabMes.setCaption(twoDigits(mes));
+  LabGod.setCaption(std::to_string(god));
+  NewPath();
+  if (Option3D1[4].value()) Option3D1[4].setValue(false);
+  Option3D1[4].setValue(true);
+}
+
+void registerReportWindows() {
+  registerReportWindow("frmStat", [](Prosm4&) {
+    ui::form<FrmStat>().showModal();
+    ui::unload<FrmStat>();
+  });
+}
+
+}  // namespace analysis

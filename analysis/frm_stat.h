@@ -1,0 +1,106 @@
+#pragma once
+// The sales analysis frmStat ("АНАЛИЗ ПРОДАЖ"): the goods, categories, groups,
+// suppliers or clients ranked by the trade markup their sales earned in a month (from
+// the month's dispatch notes) or in the whole year (from the yearly totals of the
+// dictionaries), in national currency or in conventional units, twelve rows a page.
+// Opened modal from the hub's "Статистика"; it starts from the hub's report month and
+// writes no file (a missing file reads as empty).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/ui/ui.h"
+
+namespace analysis {
+
+// The subjects, by the index of their option Option3D1.
+enum class Subject { Goods = 0, Categories = 1, Suppliers = 2, Clients = 3, Groups = 4 };
+
+// The data of one period as NewPath loads it: each array element k = record k, element
+// 0 an empty record.
+struct SalesData {
+  std::vector<rec::NaklSha> NaklShaMes{1};
+  std::vector<rec::NaklSod> NaklSodMes{1};
+  std::vector<rec::Kontragent> PostGod{1};
+  std::vector<rec::Kontragent> KliGod{1};
+  std::vector<rec::Towar> TowarGod{1};
+  std::vector<rec::TowKat> KatGod{1};
+  std::vector<rec::TowGrup> GrupGod{1};
+
+  // Reads the month folder `pathStat` (and the yearly files of the year its name ends
+  // with); nothing is created.
+  static SalesData load(const std::string& pathBaza, const std::string& pathStat);
+  // The number of entries of a subject (its dictionary's records).
+  std::int32_t count(Subject s) const;
+};
+
+// What a view shows: markup, sales sum and quantity by entry 0..n, and the total.
+struct SalesTotals {
+  std::vector<rec::Cy> NacenStat, SumStat, KolStat;
+  rec::Cy ItogNacen;
+};
+
+// The month rule: the month's dispatch notes of kinds 1 and above 3, each line (for
+// clients each note) converted with the note's own stored rate in conventional units
+// (`vNacVal` false); a note whose rate is 0 or whose lines name no header adds nothing;
+// a code outside the dictionary adds to no entry but to the total.
+SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal);
+// The year rule: the yearly markup totals, times the current rate `kurs` in national
+// currency (`vNacVal` true).
+SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, rec::Cy kurs);
+
+// Ranks keys[start..count] descending by a Shell sort with halving gaps (the first gap
+// count / 2 rounded half to even), moving codes alike; equal keys are not swapped.
+void SortSalesDesc(std::vector<rec::Cy>& keys, std::int32_t count, std::vector<std::int32_t>& codes,
+                   std::int16_t start);
+
+class FrmStat : public ui::Form {
+ public:
+  FrmStat();
+
+  ui::PictureBox Frame3D1{*this, "Frame3D1"};
+  ui::ControlArray<ui::OptionButton> Option3D1{Frame3D1, "Option3D1", 5};
+  ui::CheckBox chkAllGod{Frame3D1, "chkAllGod"};
+  ui::CheckBox chkUE{Frame3D1, "chkUE"};
+  ui::Frame framMesGod{*this, "framMesGod"};
+  // Label2(0) " Год", Label2(1) the total's caption, Label2(2) the title.
+  ui::ControlArray<ui::Label> Label2{"Label2", {{framMesGod, {0}}, {*this, {1}}, {Frame3D1, {2}}}};
+  ui::Label Label5{framMesGod, "Label5"};
+  ui::Label LabMes{framMesGod, "LabMes"};
+  ui::SpinButton SpinMes{framMesGod, "SpinMes"};
+  ui::Label LabGod{framMesGod, "LabGod"};
+  ui::SpinButton SpinGod{framMesGod, "SpinGod"};
+  ui::Panel panSumNac{*this, "panSumNac"};
+  ui::Grid Grid{*this, "Grid"};
+  ui::ScrollBar VScroll1{*this, "VScroll1"};
+
+  // ---- state ----
+  std::string PathStat;  // the month folder loaded
+  bool VNacVal = true;   // national currency
+  SalesData data;
+  std::vector<rec::Cy> NacenStat, SumStat, KolStat;
+  std::vector<std::string> NazStat;
+  std::vector<std::int32_t> PorStat;
+  rec::Cy ItogNacen;
+
+  // Loads the period LabMes/LabGod; false (with the message, nothing changed and the
+  // labels back at the period loaded) when the month has no folder.
+  bool NewPath();
+  // Shows the page beginning at position p.
+  void ShowSalesPage(std::int32_t p);
+
+ private:
+  void formLoad();
+  void view();
+  void option_Click(int i);
+  void spin(int step);
+  int selected() const;
+  std::string loadedMes_, loadedGod_;
+  bool showing_ = false;
+};
+
+}  // namespace analysis

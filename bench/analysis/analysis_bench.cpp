@@ -1,0 +1,178 @@
+// The deficit list over 30 000 goods, 32 767 stock batches and 100 000 supplier links,
+// and the sales analysis' load and groups view over a month of 150 000 note lines,
+// each against the plain bulk read of the same files.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/deficit.h"
+#include "analysis/frm_stat.h"
+#include "core/globals.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+constexpr int kGoods = 30000;
+constexpr int kBatches = 32767;
+constexpr int kLinks = 100000;
+constexpr int kSuppliers = 500;
+constexpr int kCategories = 400;
+constexpr int kGroups = 40;
+constexpr int kNotes = 15000;
+constexpr int kLines = 150000;
+
+unsigned mix(int i) { return static_cast<unsigned>(i) * 2654435761u; }
+
+struct Base {
+  fixtures::Db db;
+  std::vector<rec::Kontragent> post{1};
+  std::string month;
+
+  Base() {
+    const double today = base::clock().today();
+    db.connect(today);
+    core::g().TekKurs.Kurs = rec::Cy::fromTicks(300000);
+    std::vector<rec::TowGrup> groups(kGroups);
+    for (int i = 0; i < kGroups; ++i) {
+      groups[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      groups[static_cast<std::size_t>(i)].Naz = "Группа " + std::to_string(i + 1);
+    }
+    std::vector<rec::TowKat> kats(kCategories);
+    for (int i = 0; i < kCategories; ++i) {
+      rec::TowKat& k = kats[static_cast<std::size_t>(i)];
+      k.Kod = static_cast<std::int16_t>(i + 1);
+      k.Grup = static_cast<std::int16_t>(mix(i) % kGroups + 1);
+      k.Naz = "Категория " + std::to_string(mix(i) % 10000);
+    }
+    std::vector<rec::Towar> goods(kGoods);
+    for (int i = 0; i < kGoods; ++i) {
+      rec::Towar& t = goods[static_cast<std::size_t>(i)];
+      t.Kod = i + 1;
+      t.Kat = static_cast<std::int16_t>(mix(i) % kCategories + 1);
+      t.Naz = "Товар " + std::to_string(mix(i + 7) % 1000000) + " упаковка";
+      t.Limit = static_cast<std::int16_t>(mix(i) % 50);
+      t.ZenOtp = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 10000000));
+    }
+    std::vector<rec::Kontragent> cards(kSuppliers);
+    for (int i = 0; i < kSuppliers; ++i) {
+      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      cards[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
+    }
+    post.insert(post.end(), cards.begin(), cards.end());
+    std::vector<rec::Partija> batches(kBatches);
+    for (int i = 0; i < kBatches; ++i) {
+      rec::Partija& p = batches[static_cast<std::size_t>(i)];
+      p.Kod = static_cast<std::int16_t>(i + 1);
+      p.Tow = static_cast<std::int32_t>(mix(i) % kGoods + 1);
+      p.Skl = static_cast<std::int16_t>(mix(i) % 3 + 1);
+      p.Ostatok = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 3) % 30) * 10000);
+    }
+    std::vector<rec::StatTow> links(kLinks);
+    for (int i = 0; i < kLinks; ++i) {
+      rec::StatTow& s = links[static_cast<std::size_t>(i)];
+      s.Nom = i + 1;
+      s.Tow = static_cast<std::int32_t>(mix(i + 11) % kGoods + 1);
+      s.Kontr = static_cast<std::int16_t>(mix(i) % kSuppliers + 1);
+      s.DataPosl = today - mix(i) % 300;
+      s.ZenZak = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 1000000));
+    }
+    month = fs::join(db.baza(), "\\" + core::monthFolderName(today));
+    std::vector<rec::NaklSha> notes(kNotes);
+    for (int i = 0; i < kNotes; ++i) {
+      rec::NaklSha& h = notes[static_cast<std::size_t>(i)];
+      h.Nom = static_cast<std::int16_t>(i + 1);
+      h.Vid = static_cast<std::int16_t>(mix(i) % 6 + 1);
+      h.Kontr = static_cast<std::int16_t>(mix(i) % kSuppliers + 1);
+      h.SumDok = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 100000000));
+      h.Kurs = 30;
+    }
+    std::vector<rec::NaklSod> lines(kLines);
+    for (int i = 0; i < kLines; ++i) {
+      rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
+      l.NomDok = static_cast<std::int32_t>(mix(i) % kNotes + 1);
+      l.Tow = static_cast<std::int32_t>(mix(i + 5) % kGoods + 1);
+      l.Post = static_cast<std::int16_t>(mix(i) % kSuppliers + 1);
+      l.Kol = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 20 + 1) * 10000);
+      l.ZenOtp = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 1000000));
+      l.ZenPrix = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 1) % 1000000));
+    }
+    const core::Globals& g = core::g();
+    db.put<rec::TowGrup>(g.PathGrup.substr(db.baza().size()), groups);
+    db.put<rec::TowKat>(g.PathKateg.substr(db.baza().size()), kats);
+    db.put<rec::Towar>(g.PathTowar.substr(db.baza().size()), goods);
+    db.put<rec::Kontragent>(g.PathPost.substr(db.baza().size()), cards);
+    db.put<rec::Kontragent>(g.PathKli.substr(db.baza().size()), cards);
+    db.put<rec::Partija>("\\Sklad4.dat", batches);
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", links);
+    db.put<rec::NaklSha>(month.substr(db.baza().size()) + "\\Rasx3.Sha", notes);
+    db.put<rec::NaklSod>(month.substr(db.baza().size()) + "\\Rasx5.Sod", lines);
+  }
+};
+
+template <class T>
+std::size_t readAll(const std::string& path) {
+  return fs::RecordFile<T>(path).readAll().size();
+}
+
+void BM_DeficitList(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Base b;
+  for (auto _ : state) benchmark::DoNotOptimize(analysis::deficitLines({}, b.post).size());
+  state.SetLabel("30000 goods, 32767 batches, 100000 supplier links");
+}
+BENCHMARK(BM_DeficitList)->Unit(benchmark::kMillisecond);
+
+void BM_DeficitFilesRead(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Base b;
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readAll<rec::TowKat>(g.PathKateg));
+    benchmark::DoNotOptimize(readAll<rec::Towar>(g.PathTowar));
+    benchmark::DoNotOptimize(readAll<rec::Partija>(fs::join(g.PathBaza, "\\Sklad4.dat")));
+    benchmark::DoNotOptimize(readAll<rec::StatTow>(g.PathPosSta));
+  }
+  state.SetLabel("bulk read of the same four files");
+}
+BENCHMARK(BM_DeficitFilesRead)->Unit(benchmark::kMillisecond);
+
+void BM_SalesLoadAndGroupsView(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Base b;
+  for (auto _ : state) {
+    const analysis::SalesData d = analysis::SalesData::load(core::g().PathBaza, b.month);
+    benchmark::DoNotOptimize(analysis::monthRule(d, analysis::Subject::Groups, true).ItogNacen);
+  }
+  state.SetLabel("150000 note lines: load and the groups view of the month");
+}
+BENCHMARK(BM_SalesLoadAndGroupsView)->Unit(benchmark::kMillisecond);
+
+void BM_SalesFilesRead(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Base b;
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathPost));
+    benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathKli));
+    benchmark::DoNotOptimize(readAll<rec::NaklSha>(b.month + "/Rasx3.Sha"));
+    benchmark::DoNotOptimize(readAll<rec::NaklSod>(b.month + "/Rasx5.Sod"));
+    benchmark::DoNotOptimize(readAll<rec::Towar>(g.PathTowar));
+    benchmark::DoNotOptimize(readAll<rec::TowKat>(g.PathKateg));
+    benchmark::DoNotOptimize(readAll<rec::TowGrup>(g.PathGrup));
+  }
+  state.SetLabel("bulk read of the same seven files");
+}
+BENCHMARK(BM_SalesFilesRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

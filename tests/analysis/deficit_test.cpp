@@ -1,0 +1,159 @@
+// The deficit list as the user gets it in the list preview from the hub's button,
+// whole lines asserted, over one database: stock against the minimum, the warehouse
+// and supplier filters, long names, supplier links of every kind and damaged records.
+#include "analysis/prosm4.h"
+#include "platform/base/text.h"
+#include "printing/preview/f_prn_lst.h"
+#include "tests/analysis/analysis_fixture.h"
+
+namespace analysis::test {
+namespace {
+
+rec::StatTow link(std::int32_t nom, std::int32_t tow, std::int16_t kontr, double dataPosl, double kolZak,
+                  double dataZak, double zen) {
+  rec::StatTow s;
+  s.Nom = nom;
+  s.Tow = tow;
+  s.Kontr = kontr;
+  s.DataPosl = dataPosl;
+  s.KolZak = money(kolZak);
+  s.DataZak = dataZak;
+  s.ZenZak = money(zen);
+  return s;
+}
+
+std::string dots(std::string_view s, std::size_t w = 45) {
+  std::string out(s);
+  while (base::charCount(out) < w) out += '.';
+  return out;
+}
+
+const std::string k11(11, ' ');
+const std::string kHead[] = {
+    std::string(80, '-'),
+    " №    Код   НАИМЕНОВАНИЕ ТОВАРА                          ЛИМИТ ОСТАТ. ЦЕНА_ПРОД.",
+    "п.п  товара       (ПОСТАВЩИК      Дата покуп.|Кол-во и дата заказа| Цена_покуп.)",
+    std::string(80, '-'),
+};
+
+class DeficitTest : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    db.put<rec::TowGrup>("\\Grup.05", {grup(1, "Бакалея"), grup(2, "Напитки"), grup(3, "Пустая")});
+    db.put<rec::TowKat>("\\Kateg.05", {kat(1, 1, "Крупа"), kat(2, 2, "Соки")});
+    db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка", 5, 10), towar(2, 1, "Рис", 5, 12.5),
+                                       towar(3, 1, "Пшено", 0), towar(4, 2, "Сок яблочный", 3),
+                                       towar(5, 1, "Овсянка хлопья быстрого приготовления XL", 2)});
+    db.put<rec::Kontragent>("\\Post2.05", {card(1, "Ясень"), card(2, "Альфа")});
+    // Гречка: 5 in warehouse 1 (equal to its minimum); Рис: 3 reserved in 1 and 1 in 2;
+    // Пшено: none, minimum 0; a batch of a goods code beyond the goods file.
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 1, 5), batch(2, 2, 1, 3, 3), batch(3, 2, 2, 1),
+                                          batch(4, 99, 1, 100)});
+    // A torn last record.
+    fixtures::Db::writeBytes(db.path("Sklad4.dat"), fixtures::Db::readBytes(db.path("Sklad4.dat")) +
+                                                         std::string(50, '\x01'));
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat",
+                         {link(1, 2, 1, base::dateSerial(2005, 2, 1), 10.25, base::dateSerial(2005, 3, 10), 8.1255),
+                          link(2, 2, 0, 0, 0, 0, 7), link(3, 0, 1, base::dateSerial(2005, 1, 1), 0, 0, 1),
+                          link(4, 99, 1, base::dateSerial(2005, 1, 1), 0, 0, 1),
+                          link(5, 4, 2, base::dateSerial(2004, 12, 31), 0, 0, 20),
+                          link(6, 1, 1, base::dateSerial(2005, 1, 5), 0, 0, 9)});
+  }
+
+  // The lines the preview shows after the button, with the hub set up by `setup`.
+  std::vector<std::string> run(const std::function<void(Prosm4&)>& setup = {}) {
+    Prosm4& h = open();
+    if (setup) setup(h);
+    std::vector<std::string> lines;
+    std::string kind;
+    s.onModal<printing::FPrnLst>([&](printing::FPrnLst& f, User& fu) {
+      lines = items(f.List1);
+      kind = f.List1.tag;
+      fu.closeBox(f);
+    });
+    u.click(h.Label4[0]);
+    u.click(h.cmdDeficit);
+    EXPECT_EQ(kind, "9");
+    EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+    ui::unload<Prosm4>();
+    return lines;
+  }
+
+  static std::vector<std::string> heading(const std::string& first) {
+    std::vector<std::string> v{first};
+    v.insert(v.end(), std::begin(kHead), std::end(kHead));
+    return v;
+  }
+};
+
+const std::string kAll = std::string(26, ' ') + "СПИСОК ДЕФИЦИТА ПО ВСЕМ СКЛАДАМ";
+const std::string kOat1 = "1    5     " + base::padRight("Крупа Овсянка хлопья быстрого приготовления", 45);
+const std::string kOat2 = k11 + dots("XL") + "    2    0        0.00";
+const std::string kRis = "    2     " + dots("Крупа Рис") + "    5    4       12.50";
+const std::string kYasen = k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "     10.25" + " 10-03-2005" + "      8.1255";
+const std::string kProd = k11 + base::fitWidth("Производство", 24) + std::string(10, ' ') + std::string(21, ' ') +
+                          "        7.00";
+const std::string kSok = "    4     " + dots("Соки Сок яблочный") + "    3    0        0.00";
+const std::string kAlfa = k11 + base::fitWidth("Альфа", 24) + "31-12-2004" + std::string(21, ' ') + "       20.00";
+
+TEST_F(DeficitTest, EveryWarehouse) {
+  const auto before = bazaFiles();
+  std::vector<std::string> want = heading(kAll);
+  want.insert(want.end(), {kOat1, kOat2, "2" + kRis, kYasen, kProd, "3" + kSok, kAlfa});
+  EXPECT_EQ(run(), want);
+  EXPECT_EQ(bazaFiles(), before);  // nothing written, nothing created
+}
+
+TEST_F(DeficitTest, FiltersOfTheHub) {
+  struct Case {
+    const char* name;
+    std::function<void(Prosm4&)> setup;
+    std::vector<std::string> lines;
+  };
+  std::vector<std::string> skl2 = heading(std::string(26, ' ') + "СПИСОК ДЕФИЦИТА ПО СКЛАДУ № 2");
+  // In warehouse 2 only one unit of Рис counts, and Гречка has none.
+  skl2.insert(skl2.end(), {"1    1     " + dots("Крупа Гречка") + "    5    0       10.00",
+                           k11 + base::fitWidth("Ясень", 24) + "05-01-2005" + std::string(21, ' ') + "        9.00", "2    5     " + base::padRight("Крупа Овсянка хлопья быстрого приготовления", 45),
+                           kOat2, "3    2     " + dots("Крупа Рис") + "    5    1       12.50", kYasen, kProd,
+                           "4" + kSok, kAlfa});
+  std::vector<std::string> alfa = heading(kAll);
+  alfa.insert(alfa.end(), {kOat1, kOat2, "2" + kRis, "3" + kSok, kAlfa});
+  std::vector<std::string> drinks = heading(kAll);
+  drinks.insert(drinks.end(), {"1" + kSok, kAlfa});
+  const std::vector<Case> cases = {
+      {"warehouse 2", [this](Prosm4& h) {
+         u.spinUp(h.Spin5);
+         u.spinUp(h.Spin5);
+       },
+       skl2},
+      {"supplier Альфа", [this](Prosm4& h) { u.select(h.cboPost, base::fitWidth("Альфа", 35)); }, alfa},
+      {"group Напитки", [this](Prosm4& h) { u.select(h.cboGrup, base::fitWidth("Напитки", 22)); }, drinks},
+      {"category Соки", [this](Prosm4& h) { u.select(h.cboKat, base::fitWidth("Соки", 18)); }, drinks},
+      {"an empty group", [this](Prosm4& h) { u.select(h.cboGrup, base::fitWidth("Пустая", 22)); }, heading(kAll)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.setup), c.lines);
+  }
+}
+
+TEST_F(DeficitTest, MissingFilesGiveTheHeadingOrStockZero) {
+  fixtures::Db::remove(db.path("Sklad4.dat"));
+  fixtures::Db::remove(db.path("Stat"));
+  const auto before = bazaFiles();
+  std::vector<std::string> want = heading(kAll);
+  // Without batches every item with a minimum is short, none has a supplier line.
+  want.insert(want.end(), {"1    1     " + dots("Крупа Гречка") + "    5    0       10.00",
+                           "2    5     " + base::padRight("Крупа Овсянка хлопья быстрого приготовления", 45), kOat2,
+                           "3    2     " + dots("Крупа Рис") + "    5    0       12.50", "4" + kSok});
+  EXPECT_EQ(run(), want);
+  EXPECT_EQ(bazaFiles(), before);
+  fixtures::Db::remove(db.path("Towar6.05"));
+  const auto without = bazaFiles();
+  EXPECT_EQ(run(), heading(kAll));
+  EXPECT_EQ(bazaFiles(), without);
+}
+
+}  // namespace
+}  // namespace analysis::test
