@@ -4,6 +4,7 @@
 
 #include "core/forms/startup.h"
 #include "core/globals.h"
+#include "money/registry.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
@@ -16,6 +17,8 @@
 int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
+  // The operation windows the hub's start button opens.
+  money::registerOperWindows();
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());
