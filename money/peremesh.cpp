@@ -37,7 +37,7 @@ FrmPeremesh::FrmPeremesh() : ui::Form("frmPeremesh") {
   SSPanel1.move(120, 1380, 6200, 1620);
   SSPanel1.setCaption("Сумма");
   Text1.move(120, 300, 2000, 315);
-  Text1.tag = "0";
+  Text1.tag = std::string(1, '0');
   Label6.move(2280, 360, 2400, 255);
   Label3.move(120, 780, 2000, 255);
   Label3.setCaption("Основание:");

@@ -85,7 +85,7 @@ FrmPrixSr::FrmPrixSr() : ui::Form("frmPrixSr") {
   Label2.move(1800, 960, 2000, 255);
   Label2.setCaption("Сумма прихода");
   Text1.move(1800, 1260, 2000, 315);
-  Text1.tag = "0";
+  Text1.tag = std::string(1, '0');
   Label6.move(1800, 1620, 2400, 255);
   Label5.move(4440, 960, 2220, 255);
   Label5.setCaption("Остаток");

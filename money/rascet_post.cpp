@@ -57,7 +57,7 @@ FrmRascetPost::FrmRascetPost() : ui::Form("frmRascetPost") {
   Label12.move(120, 2460, 1500, 255);
   Label12.setCaption("Сумма расчета");
   Text1.move(1680, 2400, 2000, 315);
-  Text1.tag = "0";
+  Text1.tag = std::string(1, '0');
   Label6.move(3780, 2460, 2400, 255);
   Label11.move(120, 2880, 1500, 255);
   Label11.setCaption("Примечание");

@@ -44,7 +44,7 @@ FrmWyrPriem::FrmWyrPriem() : ui::Form("frmWyrPriem") {
   Label5.move(120, 2040, 1200, 255);
   Label5.setCaption("Сумма выручки");
   Text1.move(1380, 1980, 2000, 315);
-  Text1.tag = "0";
+  Text1.tag = std::string(1, '0');
   Label6.move(3480, 2040, 2400, 255);
   Label11.move(120, 2460, 1200, 255);
   Label11.setCaption("Примечание");
