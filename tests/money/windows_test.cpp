@@ -6,6 +6,7 @@
 #include "money/registry.h"
 #include "money/wyr_priem.h"
 #include "operations/registry.h"
+#include "operations/xoz_oper.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -377,6 +378,39 @@ TEST_F(WindowsTest, TheHubCanStartTheMoneyOperations) {
   registerOperWindows();
   for (int code : {30, 31, 33, 40, 41, 50, 51}) EXPECT_TRUE(operations::operationAvailable(code)) << code;
   EXPECT_FALSE(operations::operationAvailable(42));
+}
+
+TEST_F(WindowsTest, TheHubHandsItsOptionsAndTheChosenDateRowToTheWindow) {
+  operations::ScopedOperWindows scoped;
+  registerOperWindows();
+  core::Globals& g = core::g();
+  g.Sklady.resize(2);
+  g.Sklady[1].Kod = 1;
+  g.Sklady[1].Naz = "Основной";
+  g.KolSklad = 1;
+  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) g.TekUser.prava(k) = true;
+  db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 1, 1234.5)});
+  operations::XozOper& hub = ui::form<operations::XozOper>();
+  hub.show();
+  hub.optWidRascPrix[1].setValue(true);
+  hub.chkDatRasc.setValue(1);
+  hub.Param.rascNom = 1;
+  hub.Param.rascSum = money(1234.5);
+  g.TekOper = 30;
+  g.TekKli = 1;
+  s.onModal<FrmWyrPriem>([&](FrmWyrPriem& f, User& u) {
+    EXPECT_EQ(f.caption(), "Прием выручки перечислением");
+    EXPECT_EQ(f.Text1.text(), "1234.5");
+    f.Text1.setText("");
+    u.type(f.Text1, "234.5");
+    s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+    u.click(f.Command3D1);
+  });
+  const operations::OperWindow* open = operations::findOperWindow("frmWyrPriem");
+  ASSERT_NE(open, nullptr);
+  (*open)(hub);
+  EXPECT_EQ(orders().at(0).KasBank, 2);
+  EXPECT_EQ(db.get<rec::RascSrok>("\\RascKli.dat").at(0).Sum, money(1000));
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ TEST_F(WorkersTest, AWorkstationKilledAtAnyWriteIsRolledBackByTheNextLock) {
   d.nazKr = "ООО Альфа";
   d.rascNom = 1;
   bool posted = false;
+  int kills = 0;
   for (long k = 1; k < 60 && !posted; ++k) {
     SCOPED_TRACE("write " + std::to_string(k));
     std::filesystem::remove(go());
@@ -185,10 +186,12 @@ TEST_F(WorkersTest, AWorkstationKilledAtAnyWriteIsRolledBackByTheNextLock) {
     }
     ASSERT_EQ(rc, -2);
     EXPECT_EQ(signal, SIGKILL);
+    ++kills;
     touchLock();  // the next taker of the lock undoes what the dead one left
     EXPECT_EQ(db.snapshot(), before);
   }
   ASSERT_TRUE(posted);
+  EXPECT_GT(kills, 5);  // the worker died at every write of the posting in turn
   EXPECT_EQ(db.get<rec::RascSrok>("\\RascPost.dat").at(0).Sum, money(300));
   EXPECT_EQ(orders().size(), 1u);
 }
