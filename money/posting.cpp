@@ -255,9 +255,16 @@ PostResult MoneyPosting(const MoneyDoc& d) {
   bool failed = false;
   try {
     refusal = preflight(d, row, plan);
-    if (!refusal) writeAll(d, row, plan, res.orderNom);
-  } catch (const base::VbError&) {
-    failed = true;
+  } catch (const base::VbError& e) {
+    // A file the checks read cannot be read: nothing has been written.
+    refusal = Refusal{"Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted};
+  }
+  if (!refusal) {
+    try {
+      writeAll(d, row, plan, res.orderNom);
+    } catch (const base::VbError&) {
+      failed = true;
+    }
   }
   if (refusal) {
     lock.abandon();

@@ -282,6 +282,22 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
   }
 }
 
+TEST_F(PostingTest, AnUnreadableCardFileIsToldAndNothingWritten) {
+  touchLock();
+  db.remove(db.path("Klient2.24"));
+  fixtures::Db::makeDir(db.path("Klient2.24"));  // no file of cards can be read there
+  const auto before = db.snapshot();
+  s.onMsgBox(textHas("нет в справочнике. Операция не проведена"), ui::MsgResult::Ok);
+  MoneyDoc d;
+  d.oper = 30;
+  d.sum = money(10);
+  d.data = today;
+  d.kontr = 1;
+  d.nazKr = "Иванов И.И.";
+  EXPECT_EQ(MoneyPosting(d).outcome, Outcome::Refused);
+  EXPECT_EQ(db.snapshot(), before);
+}
+
 TEST_F(PostingTest, TransferOfTheWholeBalancePasses) {
   MoneyDoc d;
   d.oper = 50;
