@@ -5,6 +5,7 @@
 #include "analysis/registry.h"
 #include "core/forms/startup.h"
 #include "core/globals.h"
+#include "money/registry.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
+  // The operation windows the hub's start button opens.
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   print::ScopedProgramPrinter installed(printer);
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
+  money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
   analysis::registerAnalysisHub();

@@ -1,0 +1,300 @@
+#include "money/posting.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/hub05.h"
+#include "core/records/money13.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "core/turnover.h"
+#include "operations/kasorder.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
+
+namespace money {
+namespace {
+
+using parties::Party;
+using rec::Cy;
+
+constexpr std::int16_t kMoney = -1;  // the cash desk or the bank account, by kasBank
+constexpr std::int64_t kMaxNom = 32767;
+constexpr std::size_t kStatLen = 30;
+constexpr std::size_t kOrdSodLineLen = 37;
+
+enum class Rasc { None, Kli, Post };
+
+// What each operation code writes.
+struct Row {
+  std::int16_t oper;
+  std::int16_t vid;      // KasOrder.Vid
+  std::int16_t dt, kt;   // accounts; kMoney = 50 or 51
+  bool typedDate;        // the window's date, else the working date
+  bool orderKurs;        // KasOrder.Kurs carries the rate, else 0
+  bool transfer;         // KasBank 0
+  std::optional<Party> party;
+  int saldo;             // sign of the change of Kontragent.Saldo
+  int sumProd;           // sign of the change of Kontragent.SumProd
+  std::int16_t krtCash, krtBank;  // KrtOper.Vid
+  Rasc rasc;             // the settlement file a chosen row is settled in
+};
+
+constexpr Row kRows[] = {
+    {30, rec::VidOrder::Prixod, kMoney, 62, true, true, false, Party::Client, -1, 0, 3, 4, Rasc::Kli},
+    {31, rec::VidOrder::Prixod, kMoney, 60, true, true, false, Party::Supplier, 1, 1, 7, 8, Rasc::None},
+    {33, rec::VidOrder::Prixod, kMoney, 80, true, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
+    {40, rec::VidOrder::Rasxod, 60, kMoney, true, true, false, Party::Supplier, -1, -1, 3, 4, Rasc::Post},
+    // Money paid back to a client raises what the client owes: no settlement row falls.
+    {41, rec::VidOrder::Rasxod, 62, kMoney, true, true, false, Party::Client, 1, 0, 7, 8, Rasc::None},
+    {42, rec::VidOrder::Rasxod, 44, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
+    {43, rec::VidOrder::Rasxod, 80, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
+    {50, rec::VidOrder::Peremesh, 51, 50, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None},
+    {51, rec::VidOrder::Peremesh, 50, 51, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None},
+};
+
+const Row& rowOf(std::int16_t oper) {
+  for (const Row& r : kRows)
+    if (r.oper == oper) return r;
+  throw std::invalid_argument("not a money operation: " + std::to_string(oper));
+}
+
+std::int16_t account(std::int16_t a, const MoneyDoc& d) {
+  if (a != kMoney) return a;
+  return d.kasBank == 2 ? rec::Schet::Sch51 : rec::Schet::Sch50;
+}
+
+// A text that is no order payment, so that no reader takes it for one.
+std::string neutral(std::string_view text) { return operations::OrderSod::plain(text).text(); }
+
+std::string rascFile(Rasc r) {
+  return fs::resolve(fs::join(core::g().PathBaza, r == Rasc::Kli ? "\\RascKli.dat" : "\\RascPost.dat"));
+}
+std::string ordSodFile() { return fs::resolve(fs::join(core::g().PathMes, "\\Ord.Sod")); }
+
+struct Plan {
+  std::optional<rec::RascSrok> rasc;  // the row to settle, as read under the lock
+  bool rascLeft = false;
+};
+
+struct Refusal {
+  std::string text;
+  bool balance = false;  // a transfer the account does not cover
+};
+
+constexpr char kNotPosted[] = " Операция не проведена.";
+
+std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) {
+  if (!core::WorkDateMatches())
+    return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
+                   std::string(kNotPosted) + " Запустите программу заново."};
+  if (d.sum.ticks <= 0) return Refusal{"Сумма должна быть больше нуля." + std::string(kNotPosted)};
+  if (fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > kMaxNom)
+    return Refusal{"В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted)};
+  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 1 > kMaxNom)
+    return Refusal{"В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted)};
+  if (!d.lines.empty()) {
+    std::int64_t n = 0;
+    for (const auto& l : d.lines)
+      if (l.second.ticks > 0) ++n;
+    if (fs::RecordFile<rec::OrdSod>(ordSodFile(), fs::Count::Floor).count() + n > kMaxNom)
+      return Refusal{"В этом месяце уже 32767 строк расходных ордеров." + std::string(kNotPosted)};
+  }
+  if (row.party && (d.kontr < 1 || !parties::readKontr(*row.party, d.kontr)))
+    return Refusal{"Карточки " + std::string(*row.party == Party::Client ? "клиента" : "поставщика") + " с кодом " +
+                   std::to_string(d.kontr) + " нет в справочнике." + kNotPosted};
+  if (row.transfer) {
+    // What the account the money leaves holds now, whatever the window showed.
+    const std::int16_t from = row.kt;
+    if (balance(monthRow(), from) < d.sum) return Refusal{from == rec::Schet::Sch50 ? kNetKassa : kNetBank, true};
+  }
+  if (row.rasc != Rasc::None && d.rascNom > 0) {
+    const fs::RecordFile<rec::RascSrok> f(rascFile(row.rasc), fs::Count::Floor);
+    std::optional<rec::RascSrok> r;
+    if (f.exists() && f.count() >= d.rascNom) r = f.read(d.rascNom);
+    if (r && r->Nom >= 1 && r->Kontr == d.kontr)
+      plan.rasc = r;
+    else
+      plan.rascLeft = true;
+  }
+  return std::nullopt;
+}
+
+void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& orderNom) {
+  const core::Globals& s = core::g();
+  const std::int16_t dt = account(row.dt, d), kt = account(row.kt, d);
+  const double date = docDate(d);
+  const float kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
+
+  rec::KasOrder o;
+  o.Vid = row.vid;
+  o.Data = date;
+  o.Dt = dt;
+  o.Kt = kt;
+  o.Sum = d.sum;
+  o.KasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
+  o.Kurs = row.orderKurs ? kurs : 0.0f;
+  const std::int16_t O = operations::AppendKasOrder(o, operations::OrderSod::plain(orderText(d)));
+  orderNom = O;
+
+  if (row.party) {
+    parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {
+      if (row.saldo > 0) k.Saldo = rec::addChecked(k.Saldo, d.sum);
+      if (row.saldo < 0) k.Saldo = rec::subChecked(k.Saldo, d.sum);
+      if (row.sumProd > 0) k.SumProd = rec::addChecked(k.SumProd, d.sum);
+      if (row.sumProd < 0) k.SumProd = rec::subChecked(k.SumProd, d.sum);
+      k.DataOper = s.WorkDate;
+    });
+    rec::KrtOper e;
+    e.Kontr = d.kontr;
+    e.NomDok = static_cast<float>(O);
+    e.Data = date;
+    e.Vid = d.kasBank == 2 ? row.krtBank : row.krtCash;
+    e.SumSeb = d.sum;
+    e.Sum = d.sum;
+    core::AppendKrt(parties::kindOf(*row.party), e);
+  }
+
+  core::PostTurnover(dt, kt, d.sum);
+
+  rec::VurnOper v;
+  v.Oper = row.oper;
+  v.Data = date;
+  v.NomDok = static_cast<float>(O);
+  v.Dt = dt;
+  v.Kt = kt;
+  v.Sum = d.sum;
+  v.Sod = journalText(d);
+  parties::AppendVurn({v}, parties::VurnNom::Own);
+
+  if (!d.lines.empty()) {
+    const fs::RecordFile<rec::OrdSod> f(ordSodFile(), fs::Count::Floor);
+    std::int64_t n = f.count();
+    for (const auto& [text, sum] : d.lines) {
+      if (sum.ticks <= 0) continue;
+      rec::OrdSod l;
+      l.Nom = static_cast<std::int16_t>(++n);
+      l.NomOrder = O;
+      l.Sod = base::padRight(base::left(text, kOrdSodLineLen), kOrdSodLineLen);
+      l.Sum = sum;
+      f.write(n, l);
+    }
+  }
+
+  if (plan.rasc) {
+    rec::RascSrok r = *plan.rasc;
+    if (d.sum >= r.Sum)
+      r.Nom = 0;
+    else
+      r.Sum -= d.sum;
+    fs::RecordFile<rec::RascSrok>(rascFile(row.rasc), fs::Count::Floor).write(d.rascNom, r);
+  }
+}
+
+constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+
+}  // namespace
+
+double docDate(const MoneyDoc& d) { return rowOf(d.oper).typedDate ? d.data : core::g().WorkDate; }
+
+std::string orderText(const MoneyDoc& d) {
+  switch (d.oper) {
+    case 33:
+    case 42:
+    case 43: return neutral(base::padRight(base::left(d.statNaz, kStatLen), kStatLen));
+    case 50:
+    case 51:
+      if (base::trim(d.prim).empty()) return d.oper == 50 ? kKassaBankText : kBankKassaText;
+      return neutral(d.prim);
+    default: return neutral(d.nazKr + " " + d.prim);
+  }
+}
+
+std::string journalText(const MoneyDoc& d) {
+  std::string t;
+  switch (d.oper) {
+    case 33:
+    case 42:
+    case 43: t = neutral(base::trim(d.statNaz)); break;
+    case 41: t = neutral(d.nazKr); break;
+    case 50: t = kKassaBankText; break;
+    case 51: t = kBankKassaText; break;
+    default: t = orderText(d); break;
+  }
+  return base::left(t, parties::kVurnSodLen);
+}
+
+rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
+  const auto* a = m.sch(schet);
+  if (!a) return {};
+  return rec::subChecked(rec::addChecked((*a)[rec::OborotCell::Nach], (*a)[rec::OborotCell::Debet]),
+                         (*a)[rec::OborotCell::Kredit]);
+}
+
+rec::Oborot monthRow() {
+  const fs::RecordFile<rec::Oborot> f(fs::resolve(fs::join(core::g().PathMes, core::kDwigFile)), fs::Count::Floor);
+  if (!f.exists() || f.count() < 1) return {};
+  return f.read(1);
+}
+
+PostResult MoneyPosting(const MoneyDoc& d) {
+  const Row& row = rowOf(d.oper);
+  PostResult res;
+  core::PostingLock lock;
+  if (!lock.take()) return res;
+  Plan plan;
+  std::optional<Refusal> refusal;
+  bool failed = false;
+  try {
+    refusal = preflight(d, row, plan);
+  } catch (const base::VbError& e) {
+    // A file the checks read cannot be read: nothing has been written.
+    refusal = Refusal{"Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted};
+  }
+  if (!refusal) {
+    try {
+      writeAll(d, row, plan, res.orderNom);
+    } catch (const base::VbError&) {
+      failed = true;
+    }
+  }
+  if (refusal) {
+    lock.abandon();
+    if (refusal->balance)
+      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    else
+      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    res.outcome = Outcome::Refused;
+    res.orderNom = 0;
+    return res;
+  }
+  if (failed) {
+    lock.abandon();
+    ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    res.outcome = Outcome::Failed;
+    res.orderNom = 0;
+    return res;
+  }
+  if (!lock.finish()) {
+    res.outcome = Outcome::Failed;
+    res.orderNom = 0;
+    return res;
+  }
+  res.outcome = Outcome::Posted;
+  res.rascLeft = plan.rascLeft;
+  if (plan.rascLeft)
+    ui::msgBox("Строка срока расчета изменилась на другом рабочем месте. Сумма проведена, строка срока расчета "
+               "не изменена.",
+               ui::Buttons::Ok, ui::Icon::Info, "Внимание!");
+  return res;
+}
+
+}  // namespace money

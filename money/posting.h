@@ -1,0 +1,77 @@
+#pragma once
+// The money posting: one cash or bank order in the month's Ord.Dat with its turnover,
+// journal entry and, where a counterpart takes part, its yearly card, its account-card
+// entry and the settlement-due row chosen in the hub. One routine for the nine money
+// operations (30, 31, 33, 40, 41, 42, 43, 50, 51), driven by a table of what each code
+// writes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/core01.h"
+
+namespace money {
+
+// What a money window hands to the posting.
+struct MoneyDoc {
+  std::int16_t oper = 0;     // the operation code (rec::KodOper)
+  rec::Cy sum;               // the amount, above zero
+  std::int16_t kasBank = 1;  // 1 cash desk (50), 2 bank account (51); a transfer ignores it
+  double data = 0;           // the date typed in the window (30, 31, 33, 40, 41)
+  std::int16_t kontr = 0;    // the counterpart's code (30, 31, 40, 41)
+  std::string nazKr;         // its short name as the window read it, trimmed
+  std::string prim;          // the note: trimmed (30, 31, 40, 41), as typed (50, 51)
+  std::string statNaz;       // the article's name (33, 42, 43)
+  // The settlement-due row chosen in the hub's date list (30 and 40 only); 0 none.
+  std::int16_t rascNom = 0;
+  // The itemised lines of an expense order (42, 43): text and amount; only lines above
+  // zero are written.
+  std::vector<std::pair<std::string, rec::Cy>> lines;
+};
+
+enum class Outcome {
+  Posted,     // everything written and committed
+  Cancelled,  // the user gave up waiting for the posting lock: nothing written
+  Refused,    // a check under the lock refused it (told to the user): nothing written
+  Failed,     // a write failed (told to the user): everything undone
+};
+
+struct PostResult {
+  Outcome outcome = Outcome::Cancelled;
+  std::int16_t orderNom = 0;  // the order's number when posted
+  bool rascLeft = false;      // the settlement row had changed and was left as it was
+};
+
+// The whole posting under the posting lock, with its messages. Before any write it
+// refuses (with a message) a posting into a working date another workstation has
+// carried on, one that would take the month's orders, journal entries or itemised lines
+// past 32 767 records, a counterpart without a card and, for a transfer, an amount the
+// account it leaves no longer holds. The settlement row is re-read under the lock and
+// settled only while it is still a live row of the same counterpart; otherwise the money
+// is posted, the row left and the user told so.
+PostResult MoneyPosting(const MoneyDoc& doc);
+
+// The document date the posting stores for `oper`: the typed date for 30, 31, 33, 40,
+// 41, the working date for the others.
+double docDate(const MoneyDoc& doc);
+
+// The texts of a posting: the order's (34 characters at most) and the journal's (28).
+std::string orderText(const MoneyDoc& doc);
+std::string journalText(const MoneyDoc& doc);
+
+// The direction texts of a transfer.
+inline constexpr char kKassaBankText[] = "Из кассы на р/счет";
+inline constexpr char kBankKassaText[] = "С р/счета в кассу";
+
+// The messages of a transfer the account it leaves does not cover.
+inline constexpr char kNetKassa[] = "Сумма превышает остаток в кассе!";
+inline constexpr char kNetBank[] = "Сумма превышает остаток на р/счете!";
+
+// The balance of account 50 or 51 in a month row: opening + debit - credit.
+rec::Cy balance(const rec::Oborot& month, std::int16_t schet);
+// Record 1 of the working month's Dwig.dwg; an empty row when the file holds none.
+rec::Oborot monthRow();
+
+}  // namespace money

@@ -1,0 +1,258 @@
+#include "money/prix_sr.h"
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "money/posting.h"
+#include "money/window_common.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace money {
+
+using core::forms::tryFocus;
+using core::forms::trySilently;
+
+namespace {
+
+constexpr std::size_t kNazLen = 30;
+constexpr char kShtraf[] = "Штраф";
+
+std::vector<rec::SprNaz> readArticles(const std::string& file) {
+  const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
+  if (!f.exists()) return {};
+  return f.readAll();
+}
+
+}  // namespace
+
+std::string sredsPriFile() { return core::dbFile("\\SredsPri.Dat"); }
+
+std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz) {
+  std::int16_t kod = 0;
+  const bool done = core::underPostingLock([&] {
+    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
+    const std::int64_t n = f.count() + 1;
+    if (n > 32767) throw base::VbError(6, "a dictionary holds at most 32767 articles");
+    rec::SprNaz r;
+    r.Kod = static_cast<std::int16_t>(n);
+    r.Naz = base::left(naz, kNazLen);
+    f.write(n, r);
+    kod = r.Kod;
+  });
+  if (!done) return std::nullopt;
+  return kod;
+}
+
+bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz) {
+  return core::underPostingLock([&] {
+    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
+    if (kod < 1 || f.count() < kod) throw base::VbError(63, "no such article");
+    rec::SprNaz r = f.read(kod);
+    r.Naz = base::left(naz, kNazLen);
+    f.write(kod, r);
+  });
+}
+
+void OpenPrixSr() {
+  ui::unload<FrmPrixSr>();
+  ui::form<FrmPrixSr>().showModal();
+  ui::unload<FrmPrixSr>();
+}
+
+FrmPrixSr::FrmPrixSr() : ui::Form("frmPrixSr") {
+  setCaption("Приход денежных средств");
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setShowInTaskbar(false);
+  setSize(6900, 3900);
+
+  Label1.move(120, 120, 3000, 255);
+  Label1.setCaption("Статья дохода");
+  cboDoxod.setStyle(ui::ComboBox::Style::DropDownCombo);
+  cboDoxod.move(120, 420, 4200, 315);
+  Command3D3.move(4440, 360, 2220, 435);
+  Command3D3.setCaption("Добавить новую статью");
+  Label10.move(120, 960, 1500, 255);
+  Label10.setCaption("Дата");
+  Text2.move(120, 1260, 1500, 315);
+  Label2.move(1800, 960, 2000, 255);
+  Label2.setCaption("Сумма прихода");
+  Text1.move(1800, 1260, 2000, 315);
+  Text1.tag = std::string(1, '0');
+  Label6.move(1800, 1620, 2400, 255);
+  Label5.move(4440, 960, 2220, 255);
+  Label5.setCaption("Остаток");
+  Label9.move(4440, 1260, 2220, 255);
+  Command3D1.move(3000, 2880, 1620, 435);
+  Command3D1.setCaption("Записать");
+  Command3D2.move(4800, 2880, 1620, 435);
+  Command3D2.setCaption("Отказаться");
+
+  Load = [this] { formLoad(); };
+  cboDoxod.Click = [this] {
+    const int i = cboDoxod.listIndex();
+    if (i < 0) return;
+    TekStat = static_cast<std::int16_t>(cboDoxod.itemData(i));
+    TekPoz = i;
+    Changed = false;
+  };
+  cboDoxod.Change = [this] {
+    if (!selecting_) Changed = true;
+  };
+  cboDoxod.KeyPress = [this](int& key) {
+    if (key != 13) return;
+    key = 0;
+    tryFocus(Text1);
+  };
+  cboDoxod.LostFocus = [this] {
+    if (Changed) renameArticle();
+  };
+  Command3D3.Click = [this] { addArticle(); };
+  Text1.Change = [this] {
+    amountChange(Text1);
+    const auto v = tagAmount(Text1);
+    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    Command3D1.setEnabled(v && v->ticks > 0);
+  };
+  Text1.KeyPress = [this](int& key) {
+    if (amountKey(key) && Command3D1.enabled()) tryFocus(Command3D1);
+  };
+  Text1.LostFocus = [this] {
+    const auto v = tagAmount(Text1);
+    const bool ok = v && v->ticks > 0;
+    Command3D1.setEnabled(ok);
+    if (ok) tryFocus(Command3D1);
+  };
+  Command3D1.Click = [this] { zapisat(); };
+  Command3D2.Click = [this] { hide(); };
+}
+
+const rec::SprNaz* FrmPrixSr::chosen() const {
+  for (const rec::SprNaz& r : Stat)
+    if (r.Kod == TekStat && TekStat > 0) return &r;
+  return nullptr;
+}
+
+void FrmPrixSr::formLoad() {
+  Changed = false;
+  const std::string file = sredsPriFile();
+  trySilently([&] { Stat = readArticles(file); });
+  if (Stat.empty()) {
+    try {
+      if (AddArticle(file, kShtraf)) Stat = readArticles(file);
+    } catch (const base::VbError& e) {
+      core::forms::reportSaveFailure("статью дохода", e.what());
+    }
+  }
+  selecting_ = true;
+  for (const rec::SprNaz& r : Stat) {
+    const int i = cboDoxod.addItem(base::trim(r.Naz));
+    cboDoxod.setItemData(i, r.Kod);
+  }
+  if (cboDoxod.listCount() > 0) cboDoxod.setListIndex(0);
+  selecting_ = false;
+  Changed = false;
+  dateBox(Text2);
+  KasBank = hubChoice().prixCash ? 1 : 2;
+  if (KasBank == 1) {
+    Label5.setCaption(Label5.caption() + " в кассе");
+    setCaption(caption() + " в кассу");
+  } else {
+    Label5.setCaption(Label5.caption() + " на р/счете");
+    setCaption(caption() + " на р/счет");
+  }
+  Label9.setCaption(sumText(openingBalance(KasBank == 1)));
+}
+
+void FrmPrixSr::addArticle() {
+  const std::string reply = base::trim(core::WwodText("Статья дохода", "Введите новую статью дохода:", "", 0, 30));
+  if (reply.empty() || reply == "..") return;
+  std::optional<std::int16_t> kod;
+  try {
+    kod = AddArticle(sredsPriFile(), reply);
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure("статью дохода", e.what());
+    return;
+  }
+  if (!kod) return;
+  rec::SprNaz r;
+  r.Kod = *kod;
+  r.Naz = base::left(reply, kNazLen);
+  Stat.push_back(r);
+  selecting_ = true;
+  const int i = cboDoxod.addItem(base::trim(r.Naz));
+  cboDoxod.setItemData(i, r.Kod);
+  cboDoxod.setListIndex(i);
+  selecting_ = false;
+  Changed = false;
+  Text1.setEnabled(true);
+  tryFocus(Text1);
+}
+
+void FrmPrixSr::renameArticle() {
+  Changed = false;
+  if (ui::msgBox("Записать изменения в справочнике?", ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") !=
+      ui::MsgResult::Yes)
+    return;
+  if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
+  const std::string naz = base::left(cboDoxod.text(), kNazLen);
+  try {
+    if (!RenameArticle(sredsPriFile(), TekStat, naz)) return;
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure("статью дохода", e.what());
+    return;
+  }
+  for (rec::SprNaz& r : Stat)
+    if (r.Kod == TekStat) r.Naz = naz;
+  selecting_ = true;
+  cboDoxod.removeItem(TekPoz);
+  const int i = cboDoxod.addItem(base::trim(naz));
+  cboDoxod.setItemData(i, TekStat);
+  cboDoxod.setListIndex(i);
+  selecting_ = false;
+  Changed = false;
+}
+
+void FrmPrixSr::zapisat() {
+  const auto sum = tagAmount(Text1);
+  if (!sum) {
+    ui::app().beep();
+    return;
+  }
+  if (sum->ticks <= 0) {
+    hide();
+    return;
+  }
+  const auto date = typedDate(Text2);
+  if (!date) {
+    ui::app().beep();
+    tryFocus(Text2);
+    return;
+  }
+  const rec::SprNaz* art = chosen();
+  if (!art) {
+    ui::app().beep();
+    tryFocus(cboDoxod);
+    return;
+  }
+  if (ui::msgBox("Сумма " + sumText(*sum) + "\rЗаписать приход?", ui::Buttons::YesNo, ui::Icon::Question,
+                 base::trim(art->Naz)) != ui::MsgResult::Yes)
+    return;
+  MoneyDoc d;
+  d.oper = 33;
+  d.sum = *sum;
+  d.kasBank = KasBank;
+  d.data = *date;
+  d.statNaz = art->Naz;
+  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  hide();
+}
+
+}  // namespace money

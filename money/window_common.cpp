@@ -1,0 +1,83 @@
+#include "money/window_common.h"
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "money/posting.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
+
+namespace money {
+namespace {
+
+HubChoice& current() {
+  static HubChoice c;
+  return c;
+}
+
+}  // namespace
+
+const HubChoice& hubChoice() { return current(); }
+
+HubChoice choiceOf(const operations::XozOper& hub) {
+  HubChoice c;
+  c.prixCash = hub.optWidRascPrix[0].value();
+  c.rasxCash = hub.optWidRascRasx[0].value();
+  c.datRasc = hub.chkDatRasc.checked();
+  c.rascNom = hub.Param.rascNom;
+  c.rascSum = hub.Param.rascSum;
+  return c;
+}
+
+ScopedHubChoice::ScopedHubChoice(HubChoice c) : saved_(current()) { current() = c; }
+ScopedHubChoice::~ScopedHubChoice() { current() = saved_; }
+
+std::optional<rec::Cy> tagAmount(const ui::TextBox& box) {
+  std::string t = base::trim(box.tag);
+  for (char& c : t)
+    if (c == '.' || c == ',') c = base::decimalSeparator();
+  const double v = base::parseNumber(t).value_or(0.0);
+  return rec::Cy::tryFromDouble(v);
+}
+
+std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+std::string sumText2(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00"); }
+
+void amountChange(ui::TextBox& box) { box.setText(core::FiltrNum(box, 2)); }
+
+bool amountKey(int& key) {
+  if (key == 13) {
+    key = 0;
+    return true;
+  }
+  if (key == 8) return false;
+  if (key < 44 || key > 57 || key == 45) key = 0;
+  return false;
+}
+
+std::optional<double> typedDate(const ui::TextBox& box) { return base::parseDate(base::trim(box.text())); }
+
+void dateBox(ui::TextBox& box) {
+  box.setText(base::formatDate(core::g().WorkDate, "dd-mm-yyyy"));
+  box.LostFocus = [&box] {
+    if (typedDate(box)) return;
+    ui::app().beep();
+    core::forms::tryFocus(box);
+  };
+}
+
+int noteLength(const std::string& nazKr) {
+  const int n = 33 - static_cast<int>(base::charCount(base::trim(nazKr)));
+  return n > 0 ? n : 0;
+}
+
+rec::Cy openingBalance(bool cash) {
+  rec::Cy b;
+  core::forms::trySilently([&] { b = balance(monthRow(), cash ? rec::Schet::Sch50 : rec::Schet::Sch51); });
+  return b;
+}
+
+}  // namespace money

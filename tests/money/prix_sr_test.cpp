@@ -1,0 +1,146 @@
+// Other income by article: the article dictionary kept by the window, and the posting.
+#include "core/forms/wwod.h"
+#include "money/prix_sr.h"
+#include "tests/money/money_fixture.h"
+
+namespace money::test {
+namespace {
+
+using ui::MsgResult;
+
+class PrixSrTest : public MoneyTest {
+ protected:
+  void open(bool cash, std::function<void(FrmPrixSr&, User&)> script) {
+    core::g().TekOper = 33;
+    HubChoice c;
+    c.prixCash = cash;
+    ScopedHubChoice hub(c);
+    s.onModal<FrmPrixSr>(std::move(script));
+    OpenPrixSr();
+  }
+  std::vector<rec::SprNaz> articles() const { return db.get<rec::SprNaz>("\\SredsPri.Dat"); }
+  void reply(const std::string& text) {
+    s.onModal<core::FrmWwod1>([text](core::FrmWwod1& w, User& u) {
+      u.type(w.Text1, text);
+      u.click(w.Command1);
+    });
+  }
+};
+
+rec::SprNaz article(std::int16_t kod, std::string naz) {
+  rec::SprNaz r;
+  r.Kod = kod;
+  r.Naz = std::move(naz);
+  return r;
+}
+
+TEST_F(PrixSrTest, AnEmptyDictionaryGetsItsFirstArticle) {
+  open(true, [&](FrmPrixSr& f, User& u) {
+    EXPECT_EQ(f.caption(), "Приход денежных средств в кассу");
+    EXPECT_EQ(f.Label5.caption(), "Остаток в кассе");
+    EXPECT_EQ(f.Label9.caption(), "1 000.00");
+    EXPECT_EQ(f.cboDoxod.text(), "Штраф");
+    EXPECT_EQ(f.TekStat, 1);
+    // Nothing typed: "Записать" closes the window and writes nothing.
+    u.click(f.Command3D1);
+  });
+  const auto a = articles();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].Kod, 1);
+  EXPECT_EQ(a[0].Naz, "Штраф");
+  EXPECT_FALSE(db.exists(db.path("032024/Ord.Dat")));
+}
+
+TEST_F(PrixSrTest, ANewArticleStaysAfterCancelAndALongNameIsCut) {
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф")});
+  const std::string name31 = "Возмещение ущерба от поставщика";  // 31 characters
+  open(false, [&](FrmPrixSr& f, User& u) {
+    reply(name31);
+    u.click(f.Command3D3);
+    EXPECT_EQ(f.cboDoxod.text(), base::left(name31, 30));
+    EXPECT_EQ(f.TekStat, 2);
+    EXPECT_TRUE(f.Text1.hasFocus());
+    u.click(f.Command3D2);
+  });
+  auto a = articles();
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[1].Kod, 2);
+  EXPECT_EQ(a[1].Naz, base::left(name31, 30));
+
+  // And the income booked to it from the bank.
+  open(false, [&](FrmPrixSr& f, User& u) {
+    EXPECT_EQ(f.caption(), "Приход денежных средств на р/счет");
+    u.select(f.cboDoxod, 1);
+    u.type(f.Text1, "250");
+    s.onMsgBox(textIs("Сумма 250.00\rЗаписать приход?") && ui::test::titleIs(base::left(name31, 30)), MsgResult::Yes);
+    u.click(f.Command3D1);
+  });
+  const auto o = orders();
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].Dt, 51);
+  EXPECT_EQ(o[0].Kt, 80);
+  EXPECT_EQ(o[0].KasBank, 2);
+  EXPECT_EQ(o[0].Kurs, 0.0f);
+  EXPECT_EQ(o[0].Sod, base::left(name31, 30));
+  EXPECT_EQ(vurn().at(0).Sod, base::left(name31, 28));
+  EXPECT_EQ(vurn().at(0).Kurs, 30.5f);
+}
+
+TEST_F(PrixSrTest, RenamingTheChosenArticleAsksFirst) {
+  for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+    SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
+    db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф"), article(2, "Аренда")});
+    open(true, [&](FrmPrixSr& f, User& u) {
+      u.select(f.cboDoxod, 1);
+      u.type(f.cboDoxod, "Аренда склада");
+      s.onMsgBox(textIs("Записать изменения в справочнике?"), answer);
+      u.click(f.Text1);  // leaves the box
+      EXPECT_EQ(f.TekStat, 2);
+      EXPECT_EQ(f.cboDoxod.text(), "Аренда склада");
+      u.click(f.Command3D2);
+    });
+    const auto a = articles();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[1].Kod, 2);
+    EXPECT_EQ(a[1].Naz, answer == MsgResult::Yes ? "Аренда склада" : "Аренда");
+    EXPECT_EQ(a[0].Naz, "Штраф");
+  }
+}
+
+TEST_F(PrixSrTest, AFailedArticleWriteIsToldAndTheListStays) {
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф")});
+  open(true, [&](FrmPrixSr& f, User& u) {
+    reply("Аренда");
+    s.onMsgBox(textHas("Изменения не сохранены"), MsgResult::Ok);
+    fs::fault::failAt(1);
+    u.click(f.Command3D3);
+    fs::fault::reset();
+    EXPECT_EQ(f.cboDoxod.listCount(), 1);
+    EXPECT_EQ(f.TekStat, 1);
+    u.click(f.Command3D2);
+  });
+  EXPECT_EQ(articles().size(), 1u);
+}
+
+TEST_F(PrixSrTest, TypedDateAndAnAmountBeyondTheRange) {
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {article(1, "Штраф")});
+  open(true, [&](FrmPrixSr& f, User& u) {
+    f.Text1.setText("10000000000000000");  // pasted: refused as a zero amount is
+    EXPECT_FALSE(f.Command3D1.enabled());
+    f.Text2.setText("");
+    u.type(f.Text2, "01-03-2024");
+    f.Text1.setText("");
+    u.type(f.Text1, "75,5");
+    s.onMsgBox(textHas("Записать приход?"), MsgResult::Yes);
+    u.click(f.Command3D1);
+  });
+  const auto o = orders();
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].Sum, money(75.5));
+  EXPECT_EQ(o[0].Data, base::dateSerial(2024, 3, 1));
+  EXPECT_EQ(o[0].Dt, 50);
+  EXPECT_EQ(dwig()[5].Sch80[2], money(75.5));
+}
+
+}  // namespace
+}  // namespace money::test

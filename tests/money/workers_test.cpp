@@ -1,0 +1,200 @@
+// Postings in processes of their own: two workstations at once, and a posting failed or
+// killed at every one of its writes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "money/prix_sr.h"
+#include "money/rascet_post.h"
+#include "tests/money/money_fixture.h"
+
+namespace money::test {
+namespace {
+
+using ui::MsgResult;
+
+class WorkersTest : public MoneyTest {
+ protected:
+  // Runs `work` in a child process once the go file exists; the child's exit code is
+  // what `work` answers (0 success), or it dies.
+  pid_t spawn(std::function<int()> work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      core::setSleepHook({});
+      while (!std::filesystem::exists(go())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      int rc = 3;
+      try {
+        rc = work();
+      } catch (...) {
+        rc = 4;
+      }
+      ::_exit(rc);
+    }
+    return pid;
+  }
+  // Outside the folders the snapshots compare.
+  const std::string& go() const { return go_; }
+  std::string go_ =
+      (std::filesystem::temp_directory_path() / ("vantorel-money-go-" + std::to_string(::getpid()))).string();
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(go(), ec);
+    MoneyTest::TearDown();
+  }
+  void start() const { std::ofstream(go()) << "1"; }
+  static int wait(pid_t pid, int* signal = nullptr) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (WIFSIGNALED(status)) {
+      if (signal) *signal = WTERMSIG(status);
+      return -2;
+    }
+    return WEXITSTATUS(status);
+  }
+
+  static MoneyDoc takings(double sum) {
+    MoneyDoc d;
+    d.oper = 30;
+    d.sum = money(sum);
+    d.data = base::dateSerial(2024, 3, 5);
+    d.kontr = 1;
+    d.nazKr = "Иванов И.И.";
+    return d;
+  }
+};
+
+TEST_F(WorkersTest, TwoWorkstationsPostingTakingsAtOnce) {
+  std::filesystem::remove(go());
+  touchLock();
+  const pid_t a = spawn([] { return MoneyPosting(takings(100)).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t b = spawn([] { return MoneyPosting(takings(200)).outcome == Outcome::Posted ? 0 : 1; });
+  start();
+  EXPECT_EQ(wait(a), 0);
+  EXPECT_EQ(wait(b), 0);
+  const auto o = orders();
+  ASSERT_EQ(o.size(), 2u);
+  EXPECT_EQ(o[0].Nom, 1);
+  EXPECT_EQ(o[1].Nom, 2);
+  EXPECT_EQ(std::set<std::int64_t>({o[0].Sum.ticks, o[1].Sum.ticks}),
+            std::set<std::int64_t>({money(100).ticks, money(200).ticks}));
+  const auto v = vurn();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].Nom, 1);
+  EXPECT_EQ(v[1].Nom, 2);
+  EXPECT_NE(v[0].NomDok, v[1].NomDok);
+  EXPECT_EQ(kli(1).Saldo, money(1700));
+  EXPECT_EQ(dwig()[0].Sch50[1], money(300));
+}
+
+TEST_F(WorkersTest, TwoWorkstationsAddingAnArticleAtOnceTakeTwoCodes) {
+  rec::SprNaz first;
+  first.Kod = 1;
+  first.Naz = "Штраф";
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {first});
+  std::filesystem::remove(go());
+  const std::string file = sredsPriFile();
+  const pid_t a = spawn([file] { return AddArticle(file, "Аренда").has_value() ? 0 : 1; });
+  const pid_t b = spawn([file] { return AddArticle(file, "Проценты").has_value() ? 0 : 1; });
+  start();
+  EXPECT_EQ(wait(a), 0);
+  EXPECT_EQ(wait(b), 0);
+  const auto rows = db.get<rec::SprNaz>("\\SredsPri.Dat");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].Kod, 2);
+  EXPECT_EQ(rows[2].Kod, 3);
+  EXPECT_EQ(std::set<std::string>({rows[1].Naz, rows[2].Naz}), std::set<std::string>({"Аренда", "Проценты"}));
+}
+
+TEST_F(WorkersTest, AFailedWriteLeavesEveryFileAndTheWindowAsTheyWere) {
+  db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 1, 500)});
+  touchLock();
+  const auto before = db.snapshot();
+  core::g().TekOper = 40;
+  core::g().TekPost = 1;
+  HubChoice c;
+  c.datRasc = true;
+  c.rascNom = 1;
+  c.rascSum = money(500);
+  ScopedHubChoice hub(c);
+  bool posted = false;
+  long k = 1;
+  for (; k < 60 && !posted; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    s.onModal<FrmRascetPost>([&](FrmRascetPost& f, User& u) {
+      f.Text1.setText("");
+      u.type(f.Text1, "200");
+      u.type(f.Text3, "по счету");
+      s.onMsgBox(textHas("Записать расход?"), [&](const ui::MsgBoxRequest&) {
+        fs::fault::failAt(k);
+        return MsgResult::Ok;
+      });
+      s.onMsgBox(textIs("Ошибка записи в базу данных! Изменения не сохранены."), MsgResult::Ok);
+      u.click(f.Command3D1);
+      fs::fault::reset();
+      if (!f.visible()) {
+        posted = true;
+        s.forgetScripts();
+        return;
+      }
+      EXPECT_EQ(db.snapshot(), before);
+      EXPECT_EQ(f.Text1.text(), "200");
+      EXPECT_EQ(f.Text3.text(), "по счету");
+      u.click(f.Command3D2);
+    });
+    OpenRascetPost();
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_GT(k, 5);  // every write of the posting was made to fail once
+  EXPECT_EQ(db.get<rec::RascSrok>("\\RascPost.dat").at(0).Sum, money(300));
+  EXPECT_EQ(post(1).SumProd, money(600));
+  EXPECT_EQ(orders().size(), 1u);
+}
+
+TEST_F(WorkersTest, AWorkstationKilledAtAnyWriteIsRolledBackByTheNextLock) {
+  db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 1, 500)});
+  touchLock();
+  const auto before = db.snapshot();
+  MoneyDoc d;
+  d.oper = 40;
+  d.sum = money(200);
+  d.data = today;
+  d.kontr = 1;
+  d.nazKr = "ООО Альфа";
+  d.rascNom = 1;
+  bool posted = false;
+  int kills = 0;
+  for (long k = 1; k < 60 && !posted; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    std::filesystem::remove(go());
+    const pid_t pid = spawn([d, k] {
+      fs::fault::reset();
+      fs::fault::killAt(k);
+      return MoneyPosting(d).outcome == Outcome::Posted ? 0 : 1;
+    });
+    start();
+    int signal = 0;
+    const int rc = wait(pid, &signal);
+    if (rc == 0) {
+      posted = true;
+      break;
+    }
+    ASSERT_EQ(rc, -2);
+    EXPECT_EQ(signal, SIGKILL);
+    ++kills;
+    touchLock();  // the next taker of the lock undoes what the dead one left
+    EXPECT_EQ(db.snapshot(), before);
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_GT(kills, 5);  // the worker died at every write of the posting in turn
+  EXPECT_EQ(db.get<rec::RascSrok>("\\RascPost.dat").at(0).Sum, money(300));
+  EXPECT_EQ(orders().size(), 1u);
+}
+
+}  // namespace
+}  // namespace money::test
