@@ -71,10 +71,7 @@ void SprSert::wybTowSetup() {
   Label1.move(5760, 300, 1260, 255);
   Label1.setCaption("Cертификат");
   ListTow.move(120, 600, 6960, 5400);
-  ListTow.setSorted(true);
-  ListTow.setFontName("Courier New Cyr");
-  ListTow.setFontSize(9.75);
-  ListTow.setFontBold(true);
+  ListTow.setSorted(true);  // its fixed-pitch font is set after the window's font
   cmdWyb.move(120, 6120, 1800, 435);
   cmdWyb.setCaption("Выбрать");
   cmdWwodTow.move(2040, 6120, 1800, 435);
