@@ -196,18 +196,19 @@ SprSert::SprSert() : ui::Form("sprSert") {
   cmdHelp1.move(1905, 6960, 495, 495);
   cmdHelp1.setStyle(ui::Button::Style::Picture);
   cmdHelp1.setCaption("?");
-  // The goods of a certificate and the printout of expired certificates are not part of
-  // the program yet: their frame and button stay unavailable.
-  SSFrame1.setEnabled(false);
-  cmdOtborTow.setEnabled(false);
-  cmdPrintS.setEnabled(false);
+  wybTowSetup();
 
   core::forms::applyDialogFont(*this);
+  // The goods lines are aligned in columns: a fixed-pitch font.
+  ListTow.setFontName("Courier New Cyr");
+  ListTow.setFontSize(9.75);
+  ListTow.setFontBold(true);
 
   Load = [this] { formLoad(); };
   Resize = [this] {
     trySilently([this] {
       frmTabl.move(0, 0, scaleWidth(), scaleHeight());
+      panWybTow.move(0, 0, scaleWidth(), scaleHeight());
       Grid.setLeft(0);
     });
   };
@@ -312,10 +313,10 @@ void SprSert::formLoad() {
     VScroll1.setSmallChange(1);
   });
   ZagrSert();
-  // The goods chooser and the goods of the certificate are loaded once they are part of
-  // the program; "Добавить товар" stays unavailable until then.
+  ZagrSprTow();
   if (KolSert >= 1) TekSert = 1;
   trySilently([this] { ZagrGridSert(1); });
+  ZagrTowSert();
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 
@@ -378,6 +379,7 @@ void SprSert::Grid_Click() {
     if (p < 1 || p > KolSert) return;
     TekSert = IndSert[static_cast<std::size_t>(p)];
   });
+  ZagrTowSert();
 }
 
 void SprSert::Grid_DblClick() {
@@ -610,6 +612,7 @@ void SprSert::staleCertificate() {
   hideCard();
   reloadAndSort();
   trySilently([this] { ZagrGridSert(VScroll1.value()); });
+  ZagrTowSert();
 }
 
 void SprSert::SaveSert() {
@@ -688,10 +691,10 @@ void SprSert::DeletSert() {
     if (res.itog == Itog::Stale) staleCertificate();
     return;
   }
-  lstTowSert.clear();
   hideCard();
   reloadAndSort();
   trySilently([this] { ZagrGridSert(VScroll1.value()); });
+  ZagrTowSert();
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 

@@ -13,6 +13,8 @@
 #include "certificates/sertif.h"
 #include "core/records/certs20.h"
 #include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "goods/grkat.h"
 #include "platform/ui/ui.h"
 
 namespace certificates {
@@ -65,6 +67,40 @@ class SprSert : public ui::Form {
   ui::Button cmdSortNac{panSort, "cmdSortNac"};
   ui::Button cmdClosePanSort{panSort, "cmdClosePanSort"};
 
+  // ---- the goods chooser (behind the table until "Добавить товар") ----
+  ui::Panel panWybTow{*this, "panWybTow"};
+  ui::Frame SSFrame2{panWybTow, "SSFrame2"};  // "Справочники групп и категорий товаров"
+  ui::ComboBox cboGrup{SSFrame2, "cboGrup"};
+  ui::Button cmdNewGru{SSFrame2, "cmdNewGru"};
+  ui::Button cmdRedGru{SSFrame2, "cmdRedGru"};
+  ui::ComboBox cboKat{SSFrame2, "cboKat"};
+  ui::Button cmdWwodKat{SSFrame2, "cmdWwodKat"};
+  ui::Button cmdRedKat{SSFrame2, "cmdRedKat"};
+  ui::CheckBox chkShowDel{SSFrame2, "chkShowDel"};
+  ui::Frame SSFrame3{panWybTow, "SSFrame3"};  // "Справочник наименований товаров"
+  ui::Label labListCount{SSFrame3, "labListCount"};
+  ui::Label Label1{SSFrame3, "Label1"};  // "Cертификат"
+  ui::ListBox ListTow{SSFrame3, "ListTow"};
+  ui::Button cmdWyb{SSFrame3, "cmdWyb"};
+  ui::Button cmdWwodTow{SSFrame3, "cmdWwodTow"};
+  ui::Button cmdRedTow{SSFrame3, "cmdRedTow"};
+  ui::Label Label8Tow{SSFrame3, "Label8Tow"};  // "Поиск в списке" (Label8 of the card is taken)
+  ui::TextBox txtFind{SSFrame3, "txtFind"};
+  ui::Button cmdFindTow{SSFrame3, "cmdFindTow"};
+  ui::OptionButton optFindNaz{SSFrame3, "optFindNaz"};
+  ui::OptionButton Option3D2{SSFrame3, "Option3D2"};
+  ui::Button cmdClosePanTow{panWybTow, "cmdClosePanTow"};
+  ui::Label labHelpSert{panWybTow, "labHelpSert"};
+  ui::ListBox lstKodSert{panWybTow, "lstKodSert"};
+
+  // ---- the category editor (over the chooser's free corner while open) ----
+  ui::Panel panRedKat{*this, "panRedKat"};
+  ui::ControlArray<ui::Label> Label5Kat{panRedKat, "Label5Kat", 2};  // Label5 of the card is taken
+  ui::ComboBox cboKatRedGrup{panRedKat, "cboKatRedGrup"};
+  ui::TextBox txtRedKat{panRedKat, "txtRedKat"};
+  ui::Button Command1{panRedKat, "Command1"};  // "Записать"
+  ui::Button Command2{panRedKat, "Command2"};  // "Отказаться"
+
   // ---- the table side, in front of the panels ----
   ui::PictureBox frmTabl{*this, "frmTabl"};
   ui::Label Label3{frmTabl, "Label3"};  // "Всего в списке"
@@ -95,6 +131,24 @@ class SprSert : public ui::Form {
   std::vector<rec::SprNaz> MasPost{1}, MasZawod{1}, MasOrgan{1};
   std::int32_t KolPost = 0, KolZawod = 0, KolOrgan = 0;
 
+  // The goods of the current certificate: its links in file order (element 0 unused).
+  std::int32_t TekTow = 0;
+  std::vector<rec::TowSert> MasTowSert{1};
+  std::int32_t KolTowSert = 0;
+  // The catalogue of the working year as the chooser loaded it: groups and categories
+  // (MasGrup, MasKat by code), goods by code (element 0 an empty record) and, beside
+  // them, each item's linked-certificate code (0: no link).
+  goods::GrKat grKat;
+  std::vector<rec::Towar> MasTow{1};
+  std::int32_t KolTow = 0;
+  std::vector<std::int32_t> SertTow{0};
+  std::int16_t TekGrup = 0;
+  std::int16_t TekKat = 0;
+
+  static constexpr std::size_t kTowLine = 57;  // goods line before its certificate mark
+  static constexpr std::size_t kTowLineEdited = 46;
+  static constexpr std::int32_t kAllGroupsLimit = 30000;
+
   SprSert();
 
   void ZagrSert();
@@ -103,6 +157,23 @@ class SprSert : public ui::Form {
   void PokazSert(std::int32_t p);
   void ZagrSprSert();
   void ZagrSpr(int i);
+
+  // The goods chooser and the goods of a certificate.
+  void ZagrTowSert();
+  void AddTowSert();
+  void DeletTowSert(const rec::TowSert& link);
+  void ZagrKodSert();
+  void ZagrSprTow();
+  void ZagrSpisKat();
+  void ZagrSpisTow();
+  void FindTowNaz(int start);
+  void FindTowKod();
+  // The chooser's line of goods item `kod`: category and name in 57 characters and the
+  // certificate mark.
+  std::string towLine(std::int32_t kod) const;
+  // The printout of expired certificates, as fixed-width lines.
+  std::vector<std::string> prosrLines();
+  void PrintProsrSert();
 
   // The dictionary of card frame i and its count.
   std::vector<rec::SprNaz>& masSpr(int i);
@@ -147,6 +218,37 @@ class SprSert : public ui::Form {
   void highlightRow(int r);
   void pokazSteps(std::int32_t p);
   bool busy() const;
+
+  void wybTowSetup();
+  void updateOtborTow();
+  const rec::Towar* towar(std::int32_t kod) const;
+  std::string katName(std::int32_t kat) const;
+  std::string towSertLine(std::int32_t tow) const;
+  void cboGrup_Click();
+  void cboKat_Click();
+  void ListTow_Click();
+  void ListTow_KeyPress(int& key);
+  void cmdFindTow_Click();
+  void txtFind_Change();
+  void lstKodSert_Click();
+  void lstTowSert_KeyUp(int key);
+  void cmdOtborTow_Click();
+  void closeChooser();
+  void cmdNewGru_Click();
+  void cmdRedGru_Click();
+  void cmdWwodKat_Click();
+  void cmdRedKat_Click();
+  void ZapKat();
+  void txtRedKat_GotFocus();
+  void cmdWwodTow_Click();
+  void cmdRedTow_Click();
+  void selectTow(std::int32_t kod);
+  void selectData(ui::ComboBox& c, std::int32_t data);
+  void afterCard();
+  void readTowar(std::int32_t kod);
+
+  std::int16_t redKat_ = 0;        // the category the editor was opened for
+  bool redKatWarned_ = false;      // the editor's warning was shown in this window's life
 
   std::int32_t prevSert_ = 0;               // TekSert before a new card was opened
   bool cardShown_ = false;                  // the card lies in front of the table

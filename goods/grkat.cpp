@@ -290,13 +290,13 @@ Otvet askRenameGrup(GrKat& gk, Okno okno, std::int16_t kod) {
   }
 }
 
-Otvet askNewKat(GrKat& gk, Okno okno, std::int16_t grup) {
+Otvet askNewKat(GrKat& gk, Okno okno, std::int16_t grup, std::size_t maxLen) {
   const std::string grupName = base::trim(gk.grupNaz(grup));
   const bool katalog = okno == Okno::Katalog;
   const std::string reply =
       core::WwodText(katalog ? grupName : "Товарная группа: " + grupName,
                      std::string(katalog ? kKatalogKatHelp : kWyborKatHelp) + "\rВведите наименование новой категории:",
-                     "", 0, static_cast<std::int16_t>(kKatNazLen));
+                     "", 0, static_cast<std::int16_t>(maxLen));
   if (cancelReply(reply)) return with(Itog::Cancelled);
   Otvet o = addKat(gk, grup, reply);
   tellItog(o);

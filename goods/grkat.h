@@ -99,8 +99,9 @@ Otvet askNewGrup(GrKat& gk, Okno okno);
 // reply holds an odd number of double quotes).
 Otvet askRenameGrup(GrKat& gk, Okno okno, std::int16_t kod);
 // Asks for the name of a new category of group `grup` and adds it; a taken name is
-// refused with "Наименование такой категории уже есть в справочнике!".
-Otvet askNewKat(GrKat& gk, Okno okno, std::int16_t grup);
+// refused with "Наименование такой категории уже есть в справочнике!". The reply box
+// takes `maxLen` characters (the name keeps its first kKatNazLen).
+Otvet askNewKat(GrKat& gk, Okno okno, std::int16_t grup, std::size_t maxLen = kKatNazLen);
 // Asks whether category `kod` is to be deleted and marks it so.
 Otvet askDeleteKat(GrKat& gk, std::int16_t kod);
 // Tells the user why an operation wrote nothing (Full, BadText, Failed, NotFound);

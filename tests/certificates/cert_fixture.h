@@ -20,6 +20,8 @@
 #include "core/lock.h"
 #include "core/records/certs20.h"
 #include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "goods/wwodtow.h"
 #include "platform/base/date.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/lock.h"
@@ -63,6 +65,30 @@ inline rec::TowSert link(std::int32_t nom, std::int32_t sertKod, std::int32_t to
   t.Nom = nom;
   t.Sert = sertKod;
   t.Tow = tow;
+  return t;
+}
+
+inline rec::TowGrup grup(std::int16_t kod, std::string name) {
+  rec::TowGrup g;
+  g.Kod = kod;
+  g.Naz = std::move(name);
+  return g;
+}
+
+inline rec::TowKat kat(std::int16_t kod, std::int16_t grupKod, std::string name) {
+  rec::TowKat k;
+  k.Kod = kod;
+  k.Grup = grupKod;
+  k.Naz = std::move(name);
+  return k;
+}
+
+inline rec::Towar tow(std::int32_t kod, std::int16_t katKod, std::string name) {
+  rec::Towar t;
+  t.Kod = kod;
+  t.Kat = katKod;
+  t.EdIzm = 1;
+  t.Naz = std::move(name);
   return t;
 }
 
@@ -129,6 +155,52 @@ class CertTest : public ::testing::Test {
   std::vector<rec::Sertif> sertFile() const { return db.get<rec::Sertif>("\\Sertif2.dat"); }
   std::vector<rec::SprNaz> sprData(int i) const { return db.get<rec::SprNaz>(sprFileName(i)); }
   std::vector<rec::TowSert> linkFile() const { return db.get<rec::TowSert>("\\TowSert2.dat"); }
+  // The yearly catalogue files of the working year (2004).
+  void putGrup(const std::vector<rec::TowGrup>& rows) { db.put<rec::TowGrup>("Grup.04", rows); }
+  void putKat(const std::vector<rec::TowKat>& rows) { db.put<rec::TowKat>("Kateg.04", rows); }
+  void putTow(const std::vector<rec::Towar>& rows) { db.put<rec::Towar>("Towar6.04", rows); }
+  std::vector<rec::TowGrup> grupFile() const { return db.get<rec::TowGrup>("Grup.04"); }
+  std::vector<rec::TowKat> katFile() const { return db.get<rec::TowKat>("Kateg.04"); }
+  std::vector<rec::Towar> towFile() const { return db.get<rec::Towar>("Towar6.04"); }
+
+  // A small catalogue: group 1 "Напитки" with categories 1 "Вода" and 2 "Соки", group 2
+  // "Молочные" with category 3 "Молоко"; goods 1 "Вода Родник", 2 "Сок Яблочный",
+  // 3 "Молоко Домик", 4 "Вода Ключ".
+  void putCatalogue() {
+    putGrup({grup(1, "Напитки"), grup(2, "Молочные")});
+    putKat({kat(1, 1, "Вода"), kat(2, 1, "Соки"), kat(3, 2, "Молоко")});
+    putTow({tow(1, 1, "Родник"), tow(2, 2, "Яблочный"), tow(3, 3, "Домик"), tow(4, 1, "Ключ")});
+  }
+
+  // The lines of a list, and its selected line ("" when none).
+  static std::vector<std::string> lines(const ui::ListLike& l) {
+    std::vector<std::string> v;
+    for (int j = 0; j < l.listCount(); ++j) v.push_back(l.list(j));
+    return v;
+  }
+  static std::string selected(const ui::ListLike& l) { return l.listIndex() < 0 ? "" : l.list(l.listIndex()); }
+  // The line of goods item `kod` in the chooser ("" when not listed).
+  static std::string lineOf(const ui::ListLike& l, std::int32_t kod) {
+    for (int j = 0; j < l.listCount(); ++j)
+      if (l.itemData(j) == kod) return l.list(j);
+    return {};
+  }
+  // Selects the line of goods item `kod` in the chooser with the mouse.
+  void clickTow(SprSert& w, std::int32_t kod) {
+    for (int j = 0; j < w.ListTow.listCount(); ++j)
+      if (w.ListTow.itemData(j) == kod) {
+        u.select(w.ListTow, j);
+        return;
+      }
+    ADD_FAILURE() << "goods " << kod << " not listed";
+  }
+  // The window with the chooser opened by "Добавить товар".
+  SprSert& openChooser() {
+    SprSert& w = open();
+    u.click(w.cmdOtborTow);
+    EXPECT_TRUE(u.whyUnreachable(w.ListTow).empty());
+    return w;
+  }
   std::string bytes(const std::string& name) const { return fixtures::Db::readBytes(db.path(name)); }
   bool has(const std::string& name) const { return fixtures::Db::exists(db.path(name)); }
 

@@ -5,10 +5,12 @@
 //   cert_worker edit   <db> <record> <loaded number> <new number>
 //   cert_worker delete <db> <record> <loaded number> [none|fail|kill <k>]
 //   cert_worker dict   <db> <dictionary 0..2> <name>...   (one posting per name)
+//   cert_worker link   <db> <goods file> <certificate record> <goods code>
+//   cert_worker unlink <db> <slot>
 //
 // Exit status: 0 stored, 3 a write failed (the posting undone), 6 the certificate was
-// changed or deleted meanwhile, 7 the number exists, 8 the lock was refused, 5 anything
-// else.
+// changed or deleted meanwhile (a link: the certificate or the slot), 7 the number exists
+// (a link: the certificate holds the goods), 8 the lock was refused, 5 anything else.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "certificates/sertif.h"
+#include "certificates/tow_sert.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
@@ -73,6 +76,30 @@ int run(int argc, char** argv) {
       if (code != 0) return code;
     }
     return 0;
+  }
+  if (op == "link" && argc >= 6) {
+    g.PathTowar = argv[3];
+    const std::int32_t nom = std::atoi(argv[4]);
+    const std::vector<rec::Sertif> all = certificates::loadSertif();
+    if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
+    switch (certificates::addTowSert(nom, all[static_cast<std::size_t>(nom) - 1].Nom, std::atoi(argv[5])).itog) {
+      case certificates::Svyaz::Saved: return 0;
+      case certificates::Svyaz::Stale: return 6;
+      case certificates::Svyaz::Present: return 7;
+      case certificates::Svyaz::Cancelled: return 8;
+      default: return 5;
+    }
+  }
+  if (op == "unlink") {
+    const std::int32_t nom = std::atoi(argv[3]);
+    const std::vector<rec::TowSert> all = certificates::loadTowSert();
+    if (nom < 1 || static_cast<std::size_t>(nom) > all.size()) return 5;
+    switch (certificates::deletTowSert(all[static_cast<std::size_t>(nom) - 1]).itog) {
+      case certificates::Svyaz::Saved: return 0;
+      case certificates::Svyaz::Stale: return 6;
+      case certificates::Svyaz::Cancelled: return 8;
+      default: return 5;
+    }
   }
   return 5;
 }

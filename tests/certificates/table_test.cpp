@@ -25,9 +25,9 @@ TEST_F(Table, MissingFileShowsAnEmptyTableAndCreatesNothing) {
   EXPECT_FALSE(has("Post.ser"));
   EXPECT_FALSE(has("Zawod.ser"));
   EXPECT_FALSE(has("Organ.ser"));
-  // The goods of a certificate and the printout are not available yet.
-  EXPECT_FALSE(u.whyUnreachable(w.cmdOtborTow).empty());
-  EXPECT_FALSE(u.whyUnreachable(w.cmdPrintS).empty());
+  // No certificate to add goods to; the printout is there.
+  EXPECT_FALSE(w.cmdOtborTow.enabled());
+  EXPECT_TRUE(u.whyUnreachable(w.cmdPrintS).empty());
 }
 
 TEST_F(Table, ScrollMaximumFollowsTheCount) {
