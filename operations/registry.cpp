@@ -23,9 +23,12 @@ const OperWindow* findOperWindow(std::string_view name) {
 std::vector<std::string_view> operWindowsFor(int kodOper) {
   switch (kodOper) {
     case 0:
-    case 1:
     case 4:
       return {"NastrPri", "PriemTow"};
+    case 1:
+      // The receipt window registers "PriemTowZak" once it receives against a
+      // supplier order.
+      return {"NastrPri", "PriemTow", "PriemTowZak"};
     case 3:
       return {"WozwKli"};
     case 10:
