@@ -4,6 +4,7 @@
 
 #include "core/forms/startup.h"
 #include "core/globals.h"
+#include "dispatch/register.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
   print::QtPrinter printer;
   printer.setProgramFolder(core::programFolder());
   print::ScopedProgramPrinter installed(printer);
+  // The operation windows the hub's start button opens.
+  dispatch::registerOperWindows();
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();
