@@ -141,6 +141,7 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   txtFind.move(120, 240, 1500, 315);
   optFindNaz.move(1700, 220, 1850, 255);
   optFindNaz.setCaption("По наименованию (F2)");
+  optFindNaz.setValue(true);
   optFindPart.move(1700, 500, 1850, 255);
   optFindPart.setCaption("По коду партии     (F3)");
   optFindKodTow.move(1700, 780, 1850, 255);
@@ -159,25 +160,28 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   static const char* const kCap[14] = {"Код  товара", "Код  партии", "Отло- жено", "Поставщик", "Цена прихода",
                                        "В у.е.",     "Кол-во",      "Дата приема", "Цена отпуска", "В у.е.",
                                        " Остаток",   "Дата отпуска", "% нац.",     "Цена по курсу"};
+  // Collapsed, the panel shows the title, the codes, the reserved quantity, the
+  // supplier and the pricing option; the rest lies below and shows when it grows.
+  auto at = [](int i) { return i < 4 ? std::pair{60 + i * 1500, 600} : std::pair{60 + (i % 4) * 1500, 1440 + ((i - 4) / 4) * 600}; };
   for (int i = 0; i < 14; ++i) {
     Label1[i].setCaption(kCap[i]);
-    Label1[i].move(60 + (i % 4) * 1500, 600 + (i / 4) * 600, 700, 255);
+    Label1[i].move(at(i).first, at(i).second, 700, 255);
   }
   Label2[8].move(60, 60, 5400, 480);
   Label2[8].setAlignment(ui::Align::Centre);
   const int valueSlots[] = {11, 10, 4, 5, 2, 0, 3, 1, 12, 0, 7, 6};
   for (int i = 0; i < 12; ++i) {
     if (valueSlots[i] == 0) continue;
-    Label2[valueSlots[i]].move(760 + (i % 4) * 1500, 600 + (i / 4) * 600, 720, 255);
+    Label2[valueSlots[i]].move(at(i).first + 700, at(i).second, 720, 255);
   }
-  labZenPrixWal.move(760 + 1 * 1500, 1200, 720, 255);
-  labZenOtpWal.move(760 + 1 * 1500, 1800, 720, 255);
-  labProc.move(760, 3000, 720, 255);
-  labZenKurs.move(760 + 1500, 3000, 720, 255);
-  labStel.move(760, 3300, 600, 255);
-  labPol.move(1400, 3300, 600, 255);
-  labMest.move(2000, 3300, 600, 255);
-  chkPoKursu.move(60, 3600, 5400, 255);
+  labZenPrixWal.move(at(5).first + 700, at(5).second, 720, 255);
+  labZenOtpWal.move(at(9).first + 700, at(9).second, 720, 255);
+  labProc.move(at(12).first + 700, at(12).second, 720, 255);
+  labZenKurs.move(at(13).first + 700, at(13).second, 720, 255);
+  labStel.move(60, 3300, 600, 255);
+  labPol.move(700, 3300, 600, 255);
+  labMest.move(1340, 3300, 600, 255);
+  chkPoKursu.move(60, 960, 5400, 255);
   chkPoKursu.setCaption("Отпуск с пересчетом цены из у.е. по курсу");
   cmdPanTow.move(5640, 60, 400, 300);
   cmdPanTow.setCaption("<>");
