@@ -432,8 +432,13 @@ void frmOtpuskTow::formLoad() {
     beep();
   if (!step([&] { MasTow = goods::loadTowar(); })) beep();
   if (!step([&] {
-        MasPartij = stockFile().readAll();
-        MasPartij.insert(MasPartij.begin(), rec::Partija{});
+        // Decoded in place behind the unused element 0, in one read.
+        const std::vector<std::uint8_t> bytes = stockFile().raw().readAll();
+        const std::size_t n = bytes.size() / rec::Partija::kSize;
+        MasPartij.clear();
+        MasPartij.reserve(n + 1);
+        MasPartij.emplace_back();
+        for (std::size_t i = 0; i < n; ++i) MasPartij.push_back(rec::Partija::decode(bytes.data() + i * rec::Partija::kSize));
       }))
     beep();
   if (MasPartij.empty()) MasPartij.resize(1);
