@@ -8,7 +8,9 @@
 #include "core/records/parties04.h"
 #include "core/records/settings02.h"
 #include "core/records/hub05.h"
+#include "dispatch/register.h"
 #include "operations/mem.h"
+#include "operations/registry.h"
 #include "parties/skidki.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
@@ -537,6 +539,94 @@ TEST_F(DispatchTest, BatchPanelStateIsKeptForTheWorkstation) {
     EXPECT_EQ(f.cmdPanTow.caption(), "<>");
     EXPECT_NE(u.whyUnreachable(f.cmdPanTow), "");
   });
+}
+
+}  // namespace
+}  // namespace dispatch_test
+
+namespace dispatch_test {
+namespace {
+
+TEST_F(DispatchTest, TornFilesAndCodesBeyondTheTablesNeverStopTheWindow) {
+  // A batch of goods 99 (beyond the goods file), goods 4 of category 77 (beyond the
+  // categories), and torn tails on the stock, goods and category files.
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"),
+                  {towar(1, 1, "Гречка"), towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис"), towar(4, 77, "Мука")});
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 99, 3), batch(3, 1, 4, 2)});
+  for (const char* file : {"Sklad4.dat", "Towar6.24", "Kateg.24"}) {
+    const std::string path = joined(db.baza(), file);
+    writeBytes(path, readBytes(path) + std::string(17, '\x7f'));
+  }
+  window([&](frmOtpuskTow& f, User& u) {
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{2, 3, 1}));
+    EXPECT_EQ(f.List1.list(0), pad(" ", "3."));
+    EXPECT_EQ(f.List1.list(1), pad(" Мука", "2."));
+    u.select(f.cboGrup, "Продукты              ");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    u.select(f.cboGrup, "    Все товарные группы");
+    // A line of the batch of unknown goods is taken like any other.
+    take(f, 2, "1");
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(rezerv(2), money(1));
+    // Text typed into the search and the price filter is only ever a number or text.
+    u.key(f.List1, ui::Key::F3);
+    u.type(f.txtFind, "x9y");
+    u.key(f.txtFind, ui::Key::Enter);
+    u.type(f.txtOtborZen, "1a,2.3-4");
+    EXPECT_EQ(f.txtOtborZen.text(), "1.23");
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(rezerv(2), money(0));
+}
+
+TEST_F(DispatchTest, ListKeysAndTheGridShowTheirBatch) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 3), batch(3, 1, 3, 2)});
+  window([&](frmOtpuskTow& f, User& u) {
+    // A letter selects the first row that begins with it, in either case.
+    u.type(f.List1, "с");
+    EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), 2);
+    // A digit starts a search by code in the search field.
+    u.type(f.List1, "3");
+    EXPECT_TRUE(f.txtFind.hasFocus());
+    EXPECT_EQ(f.txtFind.text(), "3");
+    u.key(f.txtFind, ui::Key::Enter);
+    // "Отпустить" opens the selected batch; Esc puts the panel back.
+    u.select(f.List1, rowOf(f, 1));
+    u.click(f.cmdWybTow);
+    EXPECT_TRUE(panelOpen(f));
+    u.key(f.txtKol, ui::Key::Escape);
+    EXPECT_FALSE(panelOpen(f));
+    take(f, 1, "1");
+    // A click on a line shows its batch and selects it in the list.
+    u.select(f.List1, rowOf(f, 3));
+    u.gridClick(f.Grid, 1, 3);
+    EXPECT_EQ(f.TekPart, 1);
+    EXPECT_EQ(f.Label2[10].caption(), "1");
+    EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), 1);
+    // The header does nothing.
+    u.gridClick(f.Grid, 0, 3);
+    EXPECT_EQ(f.TekPart, 1);
+    s.onMsgBox(titleIs("Дополнительная информация") && textHas("тары в накладной последней"), ui::MsgResult::Ok);
+    u.click(f.cmdHelp);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+}
+
+}  // namespace
+}  // namespace dispatch_test
+
+
+namespace dispatch_test {
+namespace {
+
+TEST(DispatchRegistry, TheWindowIsOfferedToTheHubButTheDispatchWaitsForItsDialog) {
+  operations::ScopedOperWindows scoped;
+  dispatch::registerOperWindows();
+  EXPECT_NE(operations::findOperWindow("frmOtpuskTow"), nullptr);
+  // The parameters dialog comes with a later change: the dispatch cannot start yet.
+  EXPECT_FALSE(operations::operationAvailable(10));
 }
 
 }  // namespace
