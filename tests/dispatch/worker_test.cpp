@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +189,68 @@ TEST_F(WorkerTest, AWaybillEndedAtAnyWriteIsGivenBackExactlyOnce) {
       EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
     }
     EXPECT_TRUE(finished) << "the worker never ran to its end";
+  }
+}
+
+TEST_F(WorkerTest, WhatTheNextStartGivesBackOfAWaybillsJournal) {
+  // The workstation died holding 4 + 1 of batch 1 and 3 of batch 2 (1 and 2 are other
+  // documents'); its journal is then found as each case leaves it.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& prog, const std::string& identity)> change;
+    double rezerv1, rezerv2;
+    bool journalKept;
+  };
+  auto appendRow = [](const std::string& prog, std::int32_t b, double q) {
+    rec::WremRezerv r;
+    r.Part = b;
+    r.Kol = money(q);
+    std::string bytes(rec::WremRezerv::kSize, '\0');
+    r.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
+    writeBytes(prog + "/Wrem.dat", readBytes(prog + "/Wrem.dat") + bytes);
+  };
+  const std::vector<Case> cases = {
+      {"as it was left: every row given back", [](const std::string&, const std::string&) {}, 1, 2, false},
+      {"its count is gone (settled, or never committed): nothing given back",
+       [this](const std::string&, const std::string& id) { stdfs::remove(baza + "/Rezerv/" + id + ".cnt"); }, 6, 5,
+       false},
+      {"a row beyond the count belongs to a hold that did not commit",
+       [&](const std::string& prog, const std::string&) { appendRow(prog, 2, 1); }, 1, 2, false},
+      {"a journal without an identity is given back whole",
+       [&](const std::string& prog, const std::string&) {
+         appendRow(prog, 2, 1);
+         writeBytes(prog + "/WremBaza.set", baza + "\n");
+       },
+       1, 1, false},
+      {"another database's journal is kept for it, with a warning",
+       [this](const std::string& prog, const std::string& id) {
+         writeBytes(prog + "/WremBaza.set", top + "/other\n" + id + "\n");
+       },
+       6, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshDatabase(baza);
+    const std::string prog = program("prog");
+    ASSERT_EQ(runWorker({"waybill", baza, prog, "none", "0", "hold"}).exitCode, 0);
+    const std::string owner = readBytes(prog + "/WremBaza.set");
+    const std::string identity = owner.substr(owner.find('\n') + 1, 16);
+    ASSERT_TRUE(stdfs::exists(baza + "/Rezerv/" + identity + ".cnt"));
+    c.change(prog, identity);
+    {
+      core::ScopedGlobals globals;
+      ui::test::Harness h;
+      connect(baza, prog);
+      if (c.journalKept) h.onMsgBox(ui::test::textHas("при следующем подключении к ней"), ui::MsgResult::Ok);
+      h.onMsgBox(ui::test::textHas("завершен аварийно"), ui::MsgResult::Ok);
+      EXPECT_TRUE(core::RecoverReservations());
+      h.forgetScripts();
+    }
+    EXPECT_EQ(rezerv(1), money(c.rezerv1));
+    EXPECT_EQ(rezerv(2), money(c.rezerv2));
+    // Whatever is kept waits aside for its own database, never in place.
+    EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
+    EXPECT_EQ(stdfs::exists(prog + "/Wrem"), c.journalKept);
   }
 }
 
