@@ -112,103 +112,103 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   setMaxButton(false);
   setShowInTaskbar(false);
   setKeyPreview(true);
-  setSize(12000, 9300);
+  setSize(14520, 9300);
 
   const ui::Font fixed{"Courier New Cyr", 9.75, true};
 
-  Panel3D4.move(0, 0, 11880, 8880);
+  Panel3D4.move(0, 0, 14400, 8880);
   Panel3D4.setCaption("");
   Label3.move(120, 90, 1000, 255);
   Label3.setCaption("Группа");
-  cboGrup.move(1140, 60, 4380, 315);
+  cboGrup.move(1140, 60, 5880, 315);
   cboGrup.setStyle(ui::ComboBox::Style::DropDownList);
   cboGrup.setSorted(true);
   Label4.move(120, 450, 1000, 255);
   Label4.setCaption("Категория");
-  cboKat.move(1140, 420, 4380, 315);
+  cboKat.move(1140, 420, 5880, 315);
   cboKat.setStyle(ui::ComboBox::Style::DropDownList);
   cboKat.setSorted(true);
-  List1.move(120, 780, 5400, 6270);
+  List1.move(120, 780, 6900, 6270);
   List1.setFont(fixed);
   List1.setSorted(true);
   labCount.move(120, 7080, 900, 255);
   cmdWybTow.move(1080, 7080, 1300, 375);
   cmdWybTow.setCaption("Отпустить");
-  cmdSort.move(2460, 7080, 3060, 375);
+  cmdSort.move(2460, 7080, 4560, 375);
   cmdSort.setCaption(kSortNaz);
-  Frame3D4.move(120, 7500, 3600, 1320);
+  Frame3D4.move(120, 7500, 4500, 1320);
   Frame3D4.setCaption("Поиск товаров в списке");
   txtFind.move(120, 240, 1500, 315);
-  optFindNaz.move(1700, 220, 1850, 255);
+  optFindNaz.move(1700, 240, 2700, 255);
   optFindNaz.setCaption("По наименованию (F2)");
   optFindNaz.setValue(true);
-  optFindPart.move(1700, 500, 1850, 255);
+  optFindPart.move(1700, 540, 2700, 255);
   optFindPart.setCaption("По коду партии     (F3)");
-  optFindKodTow.move(1700, 780, 1850, 255);
+  optFindKodTow.move(1700, 840, 2700, 255);
   optFindKodTow.setCaption("По коду товара     (F4)");
   cmdFind.move(120, 660, 1500, 375);
   cmdFind.setCaption("Искать (F5)");
-  Frame3D3.move(3780, 7500, 1740, 1320);
+  Frame3D3.move(4740, 7500, 2280, 1320);
   Frame3D3.setCaption("Отбор по цене");
-  txtOtborZen.move(120, 240, 1500, 315);
+  txtOtborZen.move(120, 240, 2040, 315);
   txtOtborZen.tag = "0";
-  cmdZen.move(120, 660, 1500, 375);
+  cmdZen.move(120, 660, 2040, 375);
   cmdZen.setCaption(kNachatOtbor);
 
-  panTow.move(5640, 60, 6120, 1335);
+  panTow.move(7140, 60, 7140, 1335);
   panTow.setCaption("");
   static const char* const kCap[14] = {"Код  товара", "Код  партии", "Отло- жено", "Поставщик", "Цена прихода",
                                        "В у.е.",     "Кол-во",      "Дата приема", "Цена отпуска", "В у.е.",
                                        " Остаток",   "Дата отпуска", "% нац.",     "Цена по курсу"};
   // Collapsed, the panel shows the title, the codes, the reserved quantity, the
   // supplier and the pricing option; the rest lies below and shows when it grows.
-  auto at = [](int i) { return i < 4 ? std::pair{60 + i * 1500, 600} : std::pair{60 + (i % 4) * 1500, 1440 + ((i - 4) / 4) * 600}; };
+  auto at = [](int i) { return i < 4 ? std::pair{60 + i * 1750, 600} : std::pair{60 + (i % 4) * 1750, 1440 + ((i - 4) / 4) * 600}; };
   for (int i = 0; i < 14; ++i) {
     Label1[i].setCaption(kCap[i]);
-    Label1[i].move(at(i).first, at(i).second, 700, 255);
+    Label1[i].move(at(i).first, at(i).second, 1050, 255);
   }
-  Label2[8].move(60, 60, 5400, 480);
+  Label2[8].move(60, 60, 6500, 480);
   Label2[8].setAlignment(ui::Align::Centre);
   const int valueSlots[] = {11, 10, 4, 5, 2, 0, 3, 1, 12, 0, 7, 6};
   for (int i = 0; i < 12; ++i) {
     if (valueSlots[i] == 0) continue;
-    Label2[valueSlots[i]].move(at(i).first + 700, at(i).second, 720, 255);
+    Label2[valueSlots[i]].move(at(i).first + 1080, at(i).second, 640, 255);
   }
-  labZenPrixWal.move(at(5).first + 700, at(5).second, 720, 255);
-  labZenOtpWal.move(at(9).first + 700, at(9).second, 720, 255);
-  labProc.move(at(12).first + 700, at(12).second, 720, 255);
-  labZenKurs.move(at(13).first + 700, at(13).second, 720, 255);
+  labZenPrixWal.move(at(5).first + 1080, at(5).second, 640, 255);
+  labZenOtpWal.move(at(9).first + 1080, at(9).second, 640, 255);
+  labProc.move(at(12).first + 1080, at(12).second, 640, 255);
+  labZenKurs.move(at(13).first + 1080, at(13).second, 640, 255);
   labStel.move(60, 3300, 600, 255);
   labPol.move(700, 3300, 600, 255);
   labMest.move(1340, 3300, 600, 255);
-  chkPoKursu.move(60, 960, 5400, 255);
+  chkPoKursu.move(60, 960, 6000, 255);
   chkPoKursu.setCaption("Отпуск с пересчетом цены из у.е. по курсу");
-  cmdPanTow.move(5640, 60, 400, 300);
+  cmdPanTow.move(6660, 60, 400, 300);
   cmdPanTow.setCaption("<>");
   cmdPanTow.setToolTipText("Показать/скрыть дополн.информацию");
 
-  Label5.move(5640, 1440, 6120, 255);
+  Label5.move(7140, 1440, 7140, 255);
   Label5.setCaption("Для редактирования - двойной щелчок в строке");
-  Grid.move(5640, 1740, 6120, 5700);
-  Label6.move(5640, 7500, 900, 255);
+  Grid.move(7140, 1740, 7140, 5700);
+  Label6.move(7140, 7500, 900, 255);
   Label6.setCaption("Сумма");
-  labSumOtp.move(6600, 7500, 1800, 255);
+  labSumOtp.move(8100, 7500, 1800, 255);
   labSumOtp.setAlignment(ui::Align::Right);
-  cboTipow.move(8520, 7470, 2220, 315);
+  cboTipow.move(10020, 7470, 3060, 315);
   cboTipow.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEditTipow.move(10800, 7470, 960, 315);
+  cmdEditTipow.move(13140, 7470, 1140, 315);
   cmdEditTipow.setCaption("Типовые");
   cmdEditTipow.setEnabled(false);
-  cmdEndOtp.move(5640, 8040, 2400, 435);
+  cmdEndOtp.move(7140, 8040, 2900, 435);
   cmdEndOtp.setCaption("Закончить отпуск");
   cmdEndOtp.setEnabled(false);
-  cmdCancelOtp.move(8160, 8040, 2400, 435);
+  cmdCancelOtp.move(10160, 8040, 2900, 435);
   cmdCancelOtp.setCaption("Отказаться");
-  cmdHelp.move(10680, 8040, 1080, 435);
+  cmdHelp.move(13180, 8040, 1100, 435);
   cmdHelp.setCaption("?");
 
   // The quantity panel lies over the right half of the main area, behind it.
-  panOtpusk.move(5640, 1740, 6120, 5700);
+  panOtpusk.move(7140, 1740, 7140, 5700);
   panOtpusk.setCaption("");
   static const char* const kCap7[8] = {"Кол-во в упаковке",        "Кол-во упаковок", "Можно отпустить",
                                        "Кол-во всего",             "Цена отпуска на складе",
