@@ -5,6 +5,7 @@
 #include "analysis/registry.h"
 #include "core/forms/startup.h"
 #include "core/globals.h"
+#include "dispatch/register.h"
 #include "money/registry.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   print::ScopedProgramPrinter installed(printer);
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
+  dispatch::registerOperWindows();
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();

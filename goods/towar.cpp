@@ -33,13 +33,16 @@ bool weightUnit(const std::string& unitName) { return unitName.find("кг") != s
 fs::RecordFile<rec::Towar> towarFile() { return fs::RecordFile<rec::Towar>(resolved(core::g().PathTowar)); }
 
 std::vector<rec::Towar> loadTowar() {
-  std::vector<rec::Towar> rows;
+  // Decoded behind the empty element 0 in place, so the table is never moved.
+  std::vector<rec::Towar> rows(1);
   try {
-    rows = towarFile().readAll();  // a missing file lists nothing and is not created
+    const std::vector<std::uint8_t> bytes = towarFile().raw().readAll();  // a missing file lists nothing
+    const std::size_t n = bytes.size() / rec::Towar::kSize;
+    rows.reserve(n + 1);
+    for (std::size_t i = 0; i < n; ++i) rows.push_back(rec::Towar::decode(bytes.data() + i * rec::Towar::kSize));
   } catch (const base::VbError&) {
-    rows.clear();
+    rows.resize(1);
   }
-  rows.insert(rows.begin(), rec::Towar{});
   return rows;
 }
 

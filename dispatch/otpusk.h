@@ -1,0 +1,221 @@
+#pragma once
+// The dispatch window frmOtpuskTow, "ОТПУСК ТОВАРОВ": the batches of one warehouse on
+// the left (List1, filtered by group and category, searched, sorted and narrowed to one
+// price), the batch in hand (panTow) above the waybill being prepared (Grid) on the
+// right, and the quantity panel panOtpusk brought in front to enter a line.
+//
+// Every accepted line reserves its quantity in its batch of Sklad4.dat at once, under
+// the posting lock, on the record read again after the lock was taken, and journals
+// the change in the workstation's reservation journal (core::ZapWrem) in the same
+// hold. The waybill keeps each line's batch, goods, quantity, price and sum as amounts
+// (OtpuskNakl); the grid is drawn from it and never read back.
+//
+// Names of the window's state. Two sets of names are in use for it; this one is kept,
+// and the other maps to it as follows: MasPart/KolPart → MasPartij, OtlPart → KolOtlog,
+// SkladOtp → SklOtp, RedStrok (0/-1) → PrRed, ZenRed → PravoPereoc, PorSpis → VidSort,
+// SumNakl → Itog, MasStrok → OtpuskNakl::lines, ShaNakl → ShaOtp, VremNakl → PrWrem;
+// FlagNacen is FlagNacen.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/ui/ui.h"
+
+namespace dispatch {
+
+// One waybill line. The price is kept as taken (the batch sale price taken after the
+// minimum-markup warning may hold four decimals); the sum is round2(quantity x price).
+struct OtpStr {
+  std::int32_t Part = 0;  // batch code
+  std::int32_t Tow = 0;   // goods code
+  std::string Naz;        // category name, a blank and the goods name
+  rec::Cy Kol;
+  rec::Cy Zen;
+  rec::Cy Sum;
+};
+
+// The waybill in memory.
+struct OtpuskNakl {
+  std::vector<OtpStr> lines;  // line i of the grid is lines[i - 1]
+  int KolStrok() const { return static_cast<int>(lines.size()); }
+};
+
+// What the hub hands to the window when it opens it (from its ParamOper and TekOper).
+struct OtpuskVhod {
+  std::int16_t frmNSklOtp = 0;  // warehouse; 0 opens warehouse 1
+  bool lineNalOtp = false;      // a sale for cash
+};
+// The input the next opening of the window reads.
+OtpuskVhod& otpuskVhod();
+
+class frmOtpuskTow : public ui::Form {
+ public:
+  // ---- the main area: everything but the quantity panel ----
+  ui::Panel Panel3D4{*this, "Panel3D4"};
+  ui::Label Label3{Panel3D4, "Label3"};  // "Группа"
+  ui::ComboBox cboGrup{Panel3D4, "cboGrup"};
+  ui::Label Label4{Panel3D4, "Label4"};  // "Категория"
+  ui::ComboBox cboKat{Panel3D4, "cboKat"};
+  ui::ListBox List1{Panel3D4, "List1"};
+  ui::Label labCount{Panel3D4, "labCount"};
+  ui::Button cmdWybTow{Panel3D4, "cmdWybTow"};
+  ui::Button cmdSort{Panel3D4, "cmdSort"};
+  ui::Frame Frame3D4{Panel3D4, "Frame3D4"};
+  ui::TextBox txtFind{Frame3D4, "txtFind"};
+  ui::OptionButton optFindNaz{Frame3D4, "optFindNaz"};
+  ui::OptionButton optFindPart{Frame3D4, "optFindPart"};
+  ui::OptionButton optFindKodTow{Frame3D4, "optFindKodTow"};
+  ui::Button cmdFind{Frame3D4, "cmdFind"};
+  ui::Frame Frame3D3{Panel3D4, "Frame3D3"};
+  ui::TextBox txtOtborZen{Frame3D3, "txtOtborZen"};
+  ui::Button cmdZen{Frame3D3, "cmdZen"};
+
+  // The batch in hand.
+  ui::Panel panTow{Panel3D4, "panTow"};
+  ui::Label labZenPrixWal{panTow, "labZenPrixWal"};
+  ui::Label labZenOtpWal{panTow, "labZenOtpWal"};
+  ui::Label labProc{panTow, "labProc"};
+  ui::Label labZenKurs{panTow, "labZenKurs"};
+  ui::Label labStel{panTow, "labStel"};
+  ui::Label labPol{panTow, "labPol"};
+  ui::Label labMest{panTow, "labMest"};
+  ui::CheckBox chkPoKursu{panTow, "chkPoKursu"};
+  ui::Button cmdPanTow{panTow, "cmdPanTow"};
+  ui::ControlArray<ui::Label> Label1{panTow, "Label1", 14};  // captions of the fields
+
+  // The waybill.
+  ui::Label Label5{Panel3D4, "Label5"};
+  ui::Grid Grid{Panel3D4, "Grid"};
+  ui::Label Label6{Panel3D4, "Label6"};  // "Сумма"
+  ui::Label labSumOtp{Panel3D4, "labSumOtp"};
+  ui::ComboBox cboTipow{Panel3D4, "cboTipow"};
+  ui::Button cmdEditTipow{Panel3D4, "cmdEditTipow"};
+  ui::Button cmdEndOtp{Panel3D4, "cmdEndOtp"};
+  ui::Button cmdCancelOtp{Panel3D4, "cmdCancelOtp"};
+  ui::Button cmdHelp{Panel3D4, "cmdHelp"};
+
+  // ---- the quantity panel, behind the main area until a line is entered ----
+  ui::Panel panOtpusk{*this, "panOtpusk"};
+  ui::ControlArray<ui::Label> Label7{panOtpusk, "Label7", 8};  // captions of the fields
+  ui::TextBox txtKolUp{panOtpusk, "txtKolUp"};
+  ui::Label labKol1{panOtpusk, "labKol1"};
+  ui::TextBox txtKol{panOtpusk, "txtKol"};
+  ui::TextBox txtZen2{panOtpusk, "txtZen2"};
+  ui::TextBox txtProc{panOtpusk, "txtProc"};
+  ui::Label labSum1{panOtpusk, "labSum1"};
+  ui::Button cmdSavPrin{panOtpusk, "cmdSavPrin"};
+  ui::Button cmdCancelSav{panOtpusk, "cmdCancelSav"};
+  ui::Button cmdDelTowNakl{panOtpusk, "cmdDelTowNakl"};
+
+  // The value labels of both panels: 1-8, 10-12 in panTow, 14 and 15 in panOtpusk.
+  ui::ControlArray<ui::Label> Label2{"Label2", {{panTow, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}},
+                                                {panOtpusk, {14, 15}}}};
+
+  // ---- the window's data ----
+  std::int16_t SklOtp = 0;
+  std::vector<rec::Partija> MasPartij;  // index = batch code; element 0 unused
+  std::vector<rec::Cy> KolOtlog;        // same index: reserved into this waybill
+  std::vector<rec::Towar> MasTow;       // index = goods code
+  std::vector<rec::TowKat> MasKat;      // index = category code
+  std::vector<rec::TowGrup> MasGrup;    // index = group code
+  std::vector<rec::Kontragent> MasPost;  // index = supplier code; 0 = production
+  rec::Kontragent KartKli;
+  std::vector<rec::SkidPorog> TabSkidR;
+  std::int16_t FiltrGrup = 0;
+  std::int16_t FiltrKat = 0;
+  std::int16_t VidSort = 0;
+  std::int32_t TekPart = 0;
+  bool PrRed = false;
+  bool PrWrem = false;
+  bool PravoPereoc = false;
+  bool FlagNacen = false;  // the minimum-markup warning was shown in this window
+  std::array<rec::Cy, 4> Itog{};
+  OtpuskNakl Nakl;
+
+  frmOtpuskTow();
+
+  // Procedures of the batch list and the panel.
+  void Zagruz1();
+  void ZagrKat();
+  void PokazPart();
+  bool FindNaz(int start);
+  bool FindPart();
+  bool FindKodTow(int start);
+
+  // The batch and goods records by code; nullptr for a code the tables do not hold.
+  const rec::Partija* part(std::int32_t kod) const;
+  const rec::Towar* tow(std::int32_t kod) const;
+  const rec::TowKat* kat(std::int32_t kod) const;
+  // The list row of a batch: name field of 46 characters and the free quantity in 11.
+  std::string rowText(const rec::Partija& p) const;
+  // The warning of the minimum markup.
+  static std::string nacenWarning();
+
+ private:
+  void formLoad();
+  void queryUnload(bool& cancel, ui::CloseReason reason);
+  void formKeyDown(int& keyCode, int shift);
+
+  void cboGrup_Click();
+  void cboKat_Click();
+  void List1_Click();
+  void List1_KeyPress(int& keyAscii);
+  void cmdWybTow_Click();
+  void Grid_Click();
+  void Grid_DblClick();
+  void cmdPanTow_Click();
+  void cmdSort_Click();
+  void cmdFind_Click();
+  void cmdZen_Click();
+  void cmdHelp_Click();
+  void chkPoKursu_Click();
+
+  void txtKolUp_Change();
+  void txtKol_Change();
+  void txtProc_Change();
+  void txtZen2_Change();
+  void txtZen2_GotFocus();
+  void txtProc_GotFocus();
+  void txtProc_LostFocus();
+
+  void cmdSavPrin_Click();
+  void cmdCancelSav_Click();
+  void cmdDelTowNakl_Click();
+  void cmdCancelOtp_Click();
+
+  // Detail display of batch `kod` in panTow.
+  void showDetails(std::int32_t kod);
+  // The rows of the list built from MasPartij for the filters and the order in force.
+  std::vector<ui::ListLike::Line> listRows() const;
+  // Rewrites the free quantity of the selected row when it shows batch `kod`.
+  void refreshSelectedRow(std::int32_t kod);
+  // The list row of batch `kod` rebuilt from MasPartij (removed when it no longer
+  // belongs to the list), the selection kept on it.
+  void replaceRow(std::int32_t kod);
+  // Grows the batch table so that it holds code `kod`.
+  void ensureBatch(std::int32_t kod);
+  // Whether a batch read afresh still is the batch of the row: same goods, same
+  // warehouse. When not, the row is refreshed and the user told.
+  bool sameBatch(const rec::Partija& fresh, std::int32_t expectedTow);
+  std::string lineName(const rec::Partija& p) const;
+  void hidePanel();
+  void renderGrid();
+  void showItog();
+  void updateOk();
+  bool OtlogTow();
+  bool EditLine(int row);
+  bool OtmOtlog(int row);
+  rec::Cy freeOf(const rec::Partija& p) const;
+  double rate() const;
+
+  std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
+  std::optional<double> procNac_;     // the markup shown in labProc
+  int editRow_ = 0;                   // the grid row the panel edits
+};
+
+}  // namespace dispatch

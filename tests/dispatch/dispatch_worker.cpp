@@ -1,0 +1,147 @@
+// A workstation with the dispatch window open, in a process of its own, so that the
+// tests can race two of them for one batch and end one at any write.
+//
+//   dispatch_worker race <db> <program folder> <batch> <quantity> Yes|No <ready file> <go file>
+//       opens the panel of the batch and enters the quantity, writes <ready file>, waits
+//       for <go file>, then presses "Ok"; the remainder question gets the answer given;
+//   dispatch_worker waybill <db> <program folder> none|kill <k> leave|hold
+//       enters 2 of batch 1, 3 of batch 2, edits the first line to 4, enters 1 of
+//       batch 1 at 12.00 and then leaves without saving (leave) or just ends (hold);
+//   dispatch_worker recover <db> <program folder> none|kill <k>
+//       runs the start-up recovery of the reservation journal.
+//
+// The busy question is answered Retry, every other box OK. The program folder receives
+// messages.txt (title and text of each box) and result.txt: "<lines> <quantity of line
+// 1 in ten-thousandths>" once the scenario has run to its end.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "dispatch/otpusk.h"
+#include "platform/fs/fault.h"
+#include "platform/ui/app.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/dispatch/support.h"
+
+namespace {
+
+class Answers : public ui::Backend {
+ public:
+  Answers(std::string log, ui::MsgResult remainder) : log_(std::move(log)), remainder_(remainder) {}
+  void attach(ui::Control&) override {}
+  void update(ui::Control&, ui::Prop) override {}
+  void detach(ui::Control&) override {}
+  void runModal(ui::Form&) override {}
+  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
+    std::string text = r.title + "|" + r.text;
+    for (char& c : text)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::ofstream(log_, std::ios::app) << text << "\n";
+    switch (r.buttons) {
+      case ui::Buttons::YesNo:
+        return r.text.find("Отпустить под остаток?") != std::string::npos ? remainder_ : ui::MsgResult::Yes;
+      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      default: return ui::MsgResult::Ok;
+    }
+  }
+  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
+  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
+  void doEvents() override {}
+  void beep() override {}
+  void setPointer(ui::Pointer) override {}
+  ui::Size screenSize() const override { return {15360, 11520}; }
+  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
+
+ private:
+  std::string log_;
+  ui::MsgResult remainder_;
+};
+
+using dispatch::frmOtpuskTow;
+
+void openBatch(frmOtpuskTow& f, std::int32_t b) {
+  for (int i = 0; i < f.List1.listCount(); ++i)
+    if (f.List1.itemData(i) == b) f.List1.setListIndex(i);
+  f.cmdWybTow.press();
+}
+
+void enter(frmOtpuskTow& f, std::int32_t b, const std::string& qty, const std::string& price = "") {
+  openBatch(f, b);
+  f.txtKol.setText(qty);
+  if (!price.empty()) f.txtZen2.setText(price);
+  f.cmdSavPrin.press();
+}
+
+void arm(const std::string& mode, long k) {
+  fs::fault::reset();
+  if (mode == "kill") fs::fault::killAt(k);
+}
+
+int run(int argc, char** argv) {
+  if (argc < 4) return 5;
+  const std::string scenario = argv[1], db = argv[2], prog = argv[3];
+  const bool no = scenario == "race" && argc > 6 && std::string(argv[6]) == "No";
+  Answers answers(prog + "/messages.txt", no ? ui::MsgResult::No : ui::MsgResult::Yes);
+  ui::app().setBackend(&answers);
+  dispatch_test::connect(db, prog);
+  int lines = -1;
+  std::int64_t qty = 0;
+  if (scenario == "recover") {
+    arm(argv[4], std::atol(argv[5]));
+    core::RecoverReservations();
+    fs::fault::reset();
+    lines = 0;
+  } else {
+    dispatch::otpuskVhod() = {1, false};
+    frmOtpuskTow& f = ui::form<frmOtpuskTow>();
+    if (scenario == "race") {
+      openBatch(f, std::atoi(argv[4]));
+      f.txtKol.setText(argv[5]);
+      std::ofstream(argv[7]) << "1";
+      while (!std::filesystem::exists(argv[8])) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      f.cmdSavPrin.press();
+    } else if (scenario == "waybill") {
+      arm(argv[4], std::atol(argv[5]));
+      enter(f, 1, "2");
+      enter(f, 2, "3");
+      f.Grid.setRow(1);
+      f.Grid.DblClick();
+      f.txtKol.setText("4");
+      f.cmdSavPrin.press();
+      enter(f, 1, "1", "12");
+      if (std::string(argv[6]) == "leave") f.cmdCancelOtp.press();
+      fs::fault::reset();
+    } else {
+      return 5;
+    }
+    if (ui::isLoaded<frmOtpuskTow>()) {
+      lines = f.Nakl.KolStrok();
+      qty = lines > 0 ? f.Nakl.lines[0].Kol.ticks : 0;
+    } else {
+      lines = 0;
+    }
+  }
+  std::ofstream(prog + "/result.txt") << lines << " " << qty << "\n";
+  ui::discardAllForms();
+  ui::app().setBackend(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dispatch_worker: %s\n", e.what());
+    return 5;
+  }
+}

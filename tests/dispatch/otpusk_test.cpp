@@ -1,0 +1,633 @@
+// The dispatch window: its batch list, the quantity panel with its prices and rights,
+// the reservation of lines, their editing and deletion, leaving without saving, and
+// the search, sort and price filter of the list.
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "core/records/parties04.h"
+#include "core/records/settings02.h"
+#include "core/records/hub05.h"
+#include "dispatch/register.h"
+#include "operations/mem.h"
+#include "operations/registry.h"
+#include "parties/skidki.h"
+#include "tests/dispatch/dispatch_fixture.h"
+
+namespace dispatch_test {
+namespace {
+
+std::string pad(const std::string& name, const std::string& qty) {
+  return base::fitWidth(name, 46) + base::padLeft(qty, 11);
+}
+
+// ---------------------------------------------------------------------------
+// The batch list
+
+TEST_F(DispatchTest, BatchListShowsTheWarehousesBatchesThatHoldGoods) {
+  // A category of 18 letters, a blank and goods of 40: 59 characters, cut to 46.
+  std::string longName;
+  for (int i = 0; i < 40; ++i) longName += "Ж";
+  put<rec::TowKat>(joined(db.baza(), "Kateg.24"), {kateg(1, 1, "Крупы"), kateg(2, 2, "Соки"), kateg(3, 1, "*Старая"),
+                                                    kateg(4, 1, "Очень длинная кат.")});
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"),
+                  {towar(1, 1, "Гречка"), towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис", 10), towar(4, 4, longName)});
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 2, 1, 5), batch(3, 1, 2, 0), batch(4, 1, 2, 4, 4),
+                         batch(5, 1, 3, 7.5, 0.25), batch(6, 1, 4, 1234.5)});
+  window([&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(f.caption(), "ОТПУСК ТОВАРОВ со склада № 1 КОМУ: Клиент на реализацию");
+    // Other warehouse (2) and remainder 0 (3) not listed; fully reserved (4) listed with 0.
+    std::vector<std::string> expected = {pad("Крупы Гречка", "5."), pad("Крупы Рис", "7.25"),
+                                         pad("Очень длинная кат. " + longName, "1234.5"), pad("Соки Сок яблочный", "0.")};
+    EXPECT_EQ(rows(f.List1), expected);
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 5, 6, 4}));
+    EXPECT_EQ(f.labCount.caption(), "4");
+    // A name longer than its field is cut: the quantity starts at character 47.
+    EXPECT_EQ(base::mid(f.List1.list(2), 47), "     1234.5");
+    // The first row is selected and its details shown.
+    EXPECT_EQ(f.List1.listIndex(), 0);
+    EXPECT_EQ(f.Label2[10].caption(), "1");
+    EXPECT_EQ(f.Label2[8].caption(), "Крупы\rГречка");
+  });
+}
+
+TEST_F(DispatchTest, NameFirstOrderAndTheGroupAndCategoryFilters) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 3), batch(3, 1, 3, 2)});
+  window([&](frmOtpuskTow& f, User& u) {
+    // Deleted categories are offered; "all categories" comes first.
+    EXPECT_EQ(rows(f.cboKat), (std::vector<std::string>{"    Все категории", "*Старая           ",
+                                                          "Крупы             ", "Соки              "}));
+    EXPECT_EQ(rows(f.cboGrup), (std::vector<std::string>{"    Все товарные группы", "Напитки               ",
+                                                           "Продукты              "}));
+    u.select(f.cboGrup, "Продукты              ");
+    EXPECT_EQ(f.FiltrGrup, 1);
+    EXPECT_EQ(rows(f.cboKat),
+              (std::vector<std::string>{"    Все категории", "*Старая           ", "Крупы             "}));
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+    u.select(f.cboGrup, "Напитки               ");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{2}));
+    u.select(f.cboGrup, "    Все товарные группы");
+    u.select(f.cboKat, "Крупы             ");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+    u.select(f.cboKat, "    Все категории");
+    // Goods name first after the first press, category first again after the second.
+    u.click(f.cmdSort);
+    EXPECT_EQ(f.cmdSort.caption(), "Сортировать по категориям");
+    EXPECT_EQ(rows(f.List1), (std::vector<std::string>{pad("Гречка Крупы", "5."), pad("Рис Крупы", "2."),
+                                                         pad("Сок яблочный Соки", "3.")}));
+    u.click(f.cmdSort);
+    EXPECT_EQ(f.cmdSort.caption(), "Сортировать по наименованиям");
+    EXPECT_EQ(f.VidSort, 2);
+    EXPECT_EQ(base::left(f.List1.list(0), 12), "Крупы Гречка");
+  });
+}
+
+TEST_F(DispatchTest, ClientBelowCodeOneIsProductionWithoutDiscountsAndCashSale) {
+  // A step at 0 would give every client 10 %; production is offered nothing.
+  rec::SkidPorog step;
+  step.Nom = 1;
+  step.Proc = 10;
+  put<rec::SkidPorog>(parties::skidFile(parties::SkidTable::G), {step});
+  core::g().TekKli = 0;
+  window(
+      [&](frmOtpuskTow& f, User&) {
+        EXPECT_EQ(f.caption(), "ОТПУСК ТОВАРОВ со склада № 1 КОМУ: Производство за наличный расчет");
+        EXPECT_EQ(core::g().TekOper, 111);
+        EXPECT_EQ(f.txtProc.text(), "");
+      },
+      0, true);
+}
+
+// ---------------------------------------------------------------------------
+// Opening the panel and the minimum markup
+
+TEST_F(DispatchTest, PanelOpeningAppliesTheMinimumMarkupOncePerWindow) {
+  core::g().FirmRekw[1].ProcMin = 5;
+  rec::SkidPorog step;
+  step.Nom = 1;
+  step.Proc = 10;
+  put<rec::SkidPorog>(parties::skidFile(parties::SkidTable::G), {step});
+  rec::Partija low = batch(1, 1, 1, 10, 0, 104.9, 100);  // markup 4.9
+  rec::Partija ok = batch(2, 1, 2, 10, 0, 105, 100);     // markup 5.0
+  rec::Partija low2 = batch(3, 1, 1, 10, 0, 104.9, 100);
+  low.ZenOtpWal = 3.5f;
+  putBatches(db.baza(), {low, ok, low2});
+  s.onMsgBox(textHas("положена скидка 10.0 %."), ui::MsgResult::Yes);
+  window([&](frmOtpuskTow& f, User& u) {
+    EXPECT_EQ(f.txtProc.text(), "-10.0");
+    // Markup 4.9 with the discount pre-filled: warned, batch price, price locked.
+    s.onMsgBox(textHas("ниже 5% (настройка"), ui::MsgResult::Ok);
+    open(f, 1);
+    EXPECT_TRUE(panelOpen(f));
+    EXPECT_EQ(f.labProc.caption(), "4.9");
+    EXPECT_EQ(f.txtZen2.text(), "104.9");
+    EXPECT_FALSE(f.PravoPereoc);
+    const int beeps = s.journal().beeps;
+    u.click(f.txtZen2);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_FALSE(f.txtZen2.hasFocus());
+    u.click(f.cmdCancelSav);
+    // The same rule again: no second warning (an unscripted box would fail here).
+    open(f, 3);
+    EXPECT_EQ(f.txtZen2.text(), "104.9");
+    u.click(f.cmdCancelSav);
+    // Markup 5.0: the discount stays and the price may be typed.
+    open(f, 2);
+    EXPECT_EQ(f.txtZen2.text(), "94.5");
+    EXPECT_TRUE(f.PravoPereoc);
+    u.click(f.cmdCancelSav);
+    // Conventional-unit pricing is never refused: 3.5 at 30 less 10 %.
+    u.select(f.List1, rowOf(f, 1));
+    u.click(f.chkPoKursu);
+    open(f, 1);
+    EXPECT_EQ(f.txtZen2.text(), "94.50");
+    u.click(f.cmdCancelSav);
+  });
+}
+
+TEST_F(DispatchTest, PanelReadsTheBatchAgainBeforeOpening) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10), batch(2, 1, 1, 10), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
+  window([&](frmOtpuskTow& f, User& u) {
+    // Reserved elsewhere since the list was filled: the row shows 0, a beep, no panel.
+    putBatches(db.baza(), {batch(1, 1, 1, 10, 10), batch(2, 1, 1, 10), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
+    const int beeps = s.journal().beeps;
+    open(f, 1);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_FALSE(panelOpen(f));
+    EXPECT_EQ(f.List1.list(rowOf(f, 1)), pad("Крупы Гречка", "0."));
+    // The slot was sold out and refilled with juice: refused, the row shows the juice.
+    putBatches(db.baza(), {batch(1, 1, 1, 10, 10), batch(2, 1, 2, 6), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
+    s.onMsgBox(textHas("теперь другой товар"), ui::MsgResult::Ok);
+    open(f, 2);
+    EXPECT_FALSE(panelOpen(f));
+    EXPECT_EQ(f.List1.list(rowOf(f, 2)), pad("Соки Сок яблочный", "6."));
+    // Packs of 10: 9.6 free rounds to 10, one whole pack → the packs field.
+    open(f, 3);
+    EXPECT_TRUE(f.txtKolUp.hasFocus());
+    u.click(f.cmdCancelSav);
+    open(f, 4);
+    EXPECT_TRUE(f.txtKol.hasFocus());
+    u.click(f.cmdCancelSav);
+  });
+  EXPECT_EQ(rezerv(2), money(0));
+}
+
+// ---------------------------------------------------------------------------
+// The quantity panel
+
+TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка"), towar(2, 1, "Упаковки", 12)});
+  rec::Partija wal = batch(6, 1, 1, 10, 0, 100);
+  wal.ZenOtpWal = 2.5f;
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 100), batch(2, 1, 2, 30), batch(3, 1, 2, 23.5), batch(4, 1, 2, 22.5),
+                         batch(5, 1, 1, 8), wal});
+  window([&](frmOtpuskTow& f, User& u) {
+    // Above "Можно отпустить": beep and the maximum.
+    open(f, 1);
+    retype(f.txtKol, "7");
+    EXPECT_EQ(f.txtKol.text(), "5");
+    // -10 % on 100.00 and +5 %.
+    s.onMsgBox(textHas("скидок не будет"), ui::MsgResult::Ok);  // leaving a negative percent
+    retype(f.txtProc, "-10");
+    EXPECT_EQ(f.txtZen2.text(), "90.00");
+    u.click(f.txtKol);
+    retype(f.txtProc, "5");
+    EXPECT_EQ(f.txtZen2.text(), "105.00");
+    EXPECT_EQ(f.labSum1.caption(), "525.00");
+    EXPECT_TRUE(f.cmdSavPrin.enabled());
+    // Quantity 0 or price 0: "Ok" stays disabled, Enter in the price only beeps.
+    retype(f.txtKol, "0");
+    EXPECT_FALSE(f.cmdSavPrin.enabled());
+    retype(f.txtKol, "2");
+    retype(f.txtZen2, "0");
+    EXPECT_FALSE(f.cmdSavPrin.enabled());
+    const int beeps = s.journal().beeps;
+    u.key(f.txtZen2, ui::Key::Enter);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    retype(f.txtProc, "0");
+    u.click(f.cmdCancelSav);
+    // Packs of 12: 30 free → 2, 23.5 (24) → 2, 22.5 (22) → 1; the quantity is then
+    // held to what is free.
+    for (const auto& [b, most, qty] : std::vector<std::tuple<int, const char*, const char*>>{
+             {2, "2", "24"}, {3, "2", "23.5"}, {4, "1", "12"}}) {
+      SCOPED_TRACE(b);
+      open(f, b);
+      retype(f.txtKolUp, "5");
+      EXPECT_EQ(f.txtKolUp.text(), most);
+      EXPECT_EQ(f.txtKol.text(), qty);
+      u.click(f.cmdCancelSav);
+    }
+    // Conventional units: 2.5 at the rate 30, less 10 %.
+    u.select(f.List1, rowOf(f, 6));
+    u.click(f.chkPoKursu);
+    open(f, 6);
+    retype(f.txtProc, "-10");
+    EXPECT_EQ(f.txtZen2.text(), "67.50");
+    s.onMsgBox(textHas("скидок не будет"), ui::MsgResult::Ok);
+    u.click(f.txtKol);
+    retype(f.txtProc, "0");
+    u.click(f.cmdCancelSav);
+    u.click(f.chkPoKursu);
+    // Editing a line of 5 with 3 more free: up to 8.
+    take(f, 5, "5");
+    ASSERT_EQ(f.Nakl.KolStrok(), 1);
+    u.gridDblClick(f.Grid, 1, 2);
+    EXPECT_EQ(f.txtKol.text(), "5");
+    EXPECT_EQ(f.labKol1.caption(), "8.");
+    EXPECT_TRUE(f.cmdDelTowNakl.visible());
+    retype(f.txtKol, "9");
+    EXPECT_EQ(f.txtKol.text(), "8");
+    u.click(f.cmdCancelSav);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(rezerv(5), money(0));
+}
+
+TEST_F(DispatchTest, WithoutTheRepricingRightOnlyTheQuantityIsEntered) {
+  core::g().TekUser.TOper[1] = false;
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 100)});
+  window([&](frmOtpuskTow& f, User& u) {
+    EXPECT_FALSE(f.chkPoKursu.enabled());
+    open(f, 1);
+    int beeps = s.journal().beeps;
+    u.click(f.txtProc);
+    EXPECT_TRUE(f.txtKol.hasFocus());
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    // The price refuses the focus too: to "Ok" when it can be pressed.
+    u.type(f.txtKol, "2");
+    u.click(f.txtZen2);
+    EXPECT_TRUE(f.cmdSavPrin.hasFocus());
+    u.click(f.cmdCancelSav);
+  });
+}
+
+TEST_F(DispatchTest, NegativeQuantitiesAndPricesNeverReachTheStock) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 1, 100)});
+  window([&](frmOtpuskTow& f, User& u) {
+    open(f, 1);
+    // Pasted text arrives without key strokes: "-3" and -150 %.
+    f.txtKol.setText("-3");
+    const int beeps = s.journal().beeps;
+    f.txtProc.setText("-150");
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(f.txtProc.text(), "-99.9");
+    EXPECT_EQ(f.txtZen2.text(), "0.10");
+    EXPECT_FALSE(f.cmdSavPrin.enabled());
+    // A pasted negative price makes the sum positive: "Ok" refuses the line.
+    f.txtZen2.setText("-5");
+    ASSERT_TRUE(f.cmdSavPrin.enabled());
+    s.onMsgBox(textHas("не меньше 0,001"), ui::MsgResult::Ok);
+    u.click(f.cmdSavPrin);
+    EXPECT_EQ(f.Nakl.KolStrok(), 0);
+  });
+  EXPECT_EQ(rezerv(1), money(1));
+  EXPECT_TRUE(journal().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Reservations
+
+TEST_F(DispatchTest, ReservationMeetsTheChecksOnTheRecordReadUnderTheLock) {
+  struct Case {
+    const char* what;
+    double rezervMeanwhile;         // reserved by another workstation after the panel opened
+    std::optional<ui::MsgResult> answer;  // to "Отпустить под остаток?"
+    bool operedili;
+    double rezervAfter;
+    const char* lineQty;  // "" = no line
+  };
+  const std::vector<Case> cases = {
+      {"less free, Yes takes what is left", 7, ui::MsgResult::Yes, false, 10, "3."},
+      {"less free, No changes nothing", 7, ui::MsgResult::No, false, 7, ""},
+      {"nothing free", 10, std::nullopt, true, 10, ""},
+      {"enough free", 5, std::nullopt, false, 10, "5."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::Db::remove(db.appPath("Wrem.dat"));
+    putBatches(db.baza(), {batch(1, 1, 1, 10)});
+    window([&](frmOtpuskTow& f, User& u) {
+      open(f, 1);
+      retype(f.txtKol, "5");
+      putBatches(db.baza(), {batch(1, 1, 1, 10, c.rezervMeanwhile)});
+      if (c.answer)
+        s.onMsgBox(textHas("Отпустить под остаток?") && titleIs("Осталось только 3"), *c.answer);
+      if (c.operedili) s.onMsgBox(textHas("Вас опередили"), ui::MsgResult::Ok);
+      u.click(f.cmdSavPrin);
+      EXPECT_FALSE(panelOpen(f));
+      if (*c.lineQty) {
+        ASSERT_EQ(f.Nakl.KolStrok(), 1);
+        EXPECT_EQ(gridRow(f, 1)[3], c.lineQty);
+        EXPECT_TRUE(f.cmdEndOtp.enabled());
+      } else {
+        EXPECT_EQ(f.Nakl.KolStrok(), 0);
+        EXPECT_EQ(gridRow(f, 1), std::vector<std::string>(7, ""));
+        EXPECT_FALSE(f.cmdEndOtp.enabled());
+      }
+      // The window is left with the lock and the journal settled.
+      if (f.Nakl.KolStrok() > 0) {
+        EXPECT_EQ(rezerv(1), money(c.rezervAfter));
+        const Cy got = money(c.rezervAfter - c.rezervMeanwhile);
+        EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, got}}));
+        s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+        u.click(f.cmdCancelOtp);
+        EXPECT_EQ(rezerv(1), money(c.rezervMeanwhile));
+        EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+      } else {
+        EXPECT_EQ(rezerv(1), money(c.rezervAfter));
+        EXPECT_TRUE(journal().empty());
+      }
+    });
+  }
+}
+
+TEST_F(DispatchTest, LinesOfOneBatchKeepTheirOwnQuantities) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10, 0, 1), batch(2, 1, 2, 10, 1, 10)});
+  window([&](frmOtpuskTow& f, User& u) {
+    // 0.333 twice at 1.00: one row of 0.666 and 0.67; the total adds 0.33 twice.
+    take(f, 1, "0.333");
+    take(f, 1, "0.333");
+    ASSERT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"1", "1", "Крупы Гречка", "0.666", "1.", "0.67", "1"}));
+    EXPECT_EQ(f.Itog[2], money(0.66));
+    EXPECT_EQ(f.labSumOtp.caption(), "0.66");
+    // Batch 2 at its price, at another price, and at its price again: the first row
+    // grows by the new quantity only.
+    take(f, 2, "2");
+    take(f, 2, "3", "12");
+    take(f, 2, "1");
+    ASSERT_EQ(f.Nakl.KolStrok(), 3);
+    EXPECT_EQ(gridRow(f, 2)[3], "3.");
+    EXPECT_EQ(gridRow(f, 3)[3], "3.");
+    EXPECT_EQ(gridRow(f, 3)[4], "12.");
+    EXPECT_EQ(rezerv(2), money(7));
+    EXPECT_EQ(f.KolOtlog[2], money(6));
+    // Deleting the row at 12 gives back its 3 only; the rows below are renumbered.
+    u.gridClick(f.Grid, 3, 2);
+    u.gridDblClick(f.Grid, 3, 2);
+    s.onMsgBox(textHas("Удалить этот товар из накладной?"), ui::MsgResult::Yes);
+    u.click(f.cmdDelTowNakl);
+    EXPECT_EQ(f.Nakl.KolStrok(), 2);
+    EXPECT_EQ(rezerv(2), money(4));
+    EXPECT_EQ(f.KolOtlog[2], money(3));
+    EXPECT_EQ(f.Itog[2], money(0.66 + 30));
+    EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(0.333)},
+                                                                   {1, money(0.333)},
+                                                                   {2, money(2)},
+                                                                   {2, money(3)},
+                                                                   {2, money(1)},
+                                                                   {2, money(-3)}}));
+    // Leaving releases every row under one hold and removes the journal.
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(rezerv(1), money(0));
+  EXPECT_EQ(rezerv(2), money(1));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+}
+
+TEST_F(DispatchTest, AnEditIsOneHoldAndARefusedOneChangesNothing) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10, 0, 10)});
+  window([&](frmOtpuskTow& f, User& u) {
+    take(f, 1, "2");
+    // 2 → 4 at 11: one row with the new values; the file moves by the difference.
+    u.gridDblClick(f.Grid, 1, 2);
+    retype(f.txtKol, "4");
+    retype(f.txtZen2, "11");
+    u.click(f.cmdSavPrin);
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"1", "1", "Крупы Гречка", "4.", "11.", "44.", "1"}));
+    EXPECT_EQ(rezerv(1), money(4));
+    EXPECT_EQ(f.Itog[2], money(44));
+    EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(2)}, {1, money(-2)}, {1, money(4)}}));
+    // 4 → 5 while another workstation has taken all but 0.5: the question is answered
+    // No, the row keeps 4 and 4 stay reserved.
+    u.gridDblClick(f.Grid, 1, 2);
+    retype(f.txtKol, "5");
+    putBatches(db.baza(), {batch(1, 1, 1, 10, 9.5, 10)});
+    s.onMsgBox(titleIs("Осталось только 4.5"), ui::MsgResult::No);
+    u.click(f.cmdSavPrin);
+    EXPECT_EQ(gridRow(f, 1)[3], "4.");
+    EXPECT_EQ(rezerv(1), money(9.5));
+    EXPECT_EQ(journal().size(), 3u);
+    // A delete whose lock is cancelled keeps the row and its reservation.
+    u.gridDblClick(f.Grid, 1, 2);
+    {
+      fs::ExclusiveLock holder;
+      ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+      s.onMsgBox(textHas("Удалить этот товар"), ui::MsgResult::Yes);
+      s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+      u.click(f.cmdDelTowNakl);
+    }
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(rezerv(1), money(9.5));
+    // Leaving with the lock cancelled keeps the window and the reservations.
+    {
+      fs::ExclusiveLock holder;
+      ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+      u.click(f.cmdCancelOtp);
+    }
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(rezerv(1), money(9.5));
+    // The frame's close is refused while lines exist.
+    u.closeBox(f);
+    EXPECT_TRUE(f.isLoaded());
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(rezerv(1), money(5.5));
+}
+
+TEST_F(DispatchTest, LeavingAnEmptyWaybillSettlesAStrayJournal) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10)});
+  window([&](frmOtpuskTow& f, User& u) {
+    take(f, 1, "2");
+    // The line is forgotten as if the window had died: the journal stays behind.
+    f.Nakl.lines.clear();
+    u.click(f.cmdCancelOtp);  // no question for an empty waybill
+  });
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+}
+
+// ---------------------------------------------------------------------------
+// Search, sort and the price filter
+
+TEST_F(DispatchTest, SearchSortAndPriceFilter) {
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"),
+                  {towar(1, 1, "Гречка ЯДРИЦА"), towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис")});
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 12.3), batch(2, 1, 2, 3, 0, 12.3), batch(3, 1, 3, 2, 0, 7),
+                         batch(4, 1, 1, 6, 0, 12.31), batch(5, 1, 2, 1), batch(6, 1, 2, 1), batch(7, 1, 2, 1),
+                         batch(8, 1, 2, 1), batch(9, 1, 2, 1), batch(10, 1, 2, 1), batch(11, 1, 2, 1),
+                         batch(12, 1, 3, 9)});
+  window([&](frmOtpuskTow& f, User& u) {
+    auto selected = [&] { return f.List1.itemData(f.List1.listIndex()); };
+    // Lower case finds capitals; the next press wraps to the first match from the top.
+    u.key(f.List1, ui::Key::F2);
+    EXPECT_TRUE(f.txtFind.hasFocus());
+    u.type(f.txtFind, "ядрица");
+    u.key(f.txtFind, ui::Key::Enter);  // from the row after the first: batch 4
+    EXPECT_EQ(selected(), 4);
+    EXPECT_TRUE(f.List1.hasFocus());
+    u.click(f.cmdFind);
+    EXPECT_EQ(selected(), 1);
+    u.click(f.cmdFind);
+    EXPECT_EQ(selected(), 4);
+    const int beeps = s.journal().beeps;
+    retype(f.txtFind, "нет такого");
+    u.click(f.cmdFind);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(selected(), 4);
+    // Batch code: "12abc" is batch 12.
+    u.key(f.List1, ui::Key::F3);
+    u.type(f.txtFind, "12abc");
+    u.key(f.List1, ui::Key::F5);
+    EXPECT_EQ(selected(), 12);
+    // Goods code: steps through the batches of goods 3 and wraps.
+    u.key(f.List1, ui::Key::F4);
+    u.type(f.txtFind, "3");
+    u.key(f.txtFind, ui::Key::Enter);
+    const std::int32_t first = selected();
+    u.click(f.cmdFind);
+    const std::int32_t second = selected();
+    EXPECT_EQ(std::set<std::int32_t>({first, second}), std::set<std::int32_t>({3, 12}));
+    u.click(f.cmdFind);
+    EXPECT_EQ(selected(), first);
+    // Sorting keeps the selected batch.
+    u.select(f.List1, rowOf(f, 2));
+    u.click(f.cmdSort);
+    EXPECT_EQ(selected(), 2);
+    // Price 12.30 keeps only the batches at exactly 12.30.
+    u.type(f.txtOtborZen, "12.30");
+    u.click(f.cmdZen);
+    const std::vector<std::int32_t> left = items(f.List1);
+    EXPECT_EQ(std::set<std::int32_t>(left.begin(), left.end()), std::set<std::int32_t>({1, 2}));
+    EXPECT_EQ(f.cmdZen.caption(), "Весь список");
+    EXPECT_FALSE(f.txtOtborZen.visible());
+    EXPECT_EQ(f.labCount.caption(), "2");
+    // A group change drops the filter.
+    u.select(f.cboGrup, "Продукты              ");
+    u.select(f.cboGrup, "    Все товарные группы");
+    EXPECT_EQ(f.List1.listCount(), 12);
+    EXPECT_EQ(f.cmdZen.caption(), "Начать отбор");
+    EXPECT_TRUE(f.txtOtborZen.visible());
+    // "Весь список" with an empty field rebuilds the whole list; a price nobody has
+    // leaves it empty.
+    u.type(f.txtOtborZen, "99");
+    u.click(f.cmdZen);
+    EXPECT_EQ(f.List1.listCount(), 0);
+    EXPECT_EQ(f.labCount.caption(), "0");
+    u.click(f.cmdZen);
+    EXPECT_EQ(f.List1.listCount(), 12);
+  });
+}
+
+TEST_F(DispatchTest, BatchPanelStateIsKeptForTheWorkstation) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  window([&](frmOtpuskTow& f, User& u) {
+    const int h = f.panTow.height();
+    u.click(f.cmdPanTow);
+    EXPECT_EQ(f.panTow.height(), h + 2730);
+    EXPECT_EQ(f.cmdPanTow.caption(), "><");
+  });
+  EXPECT_EQ(operations::ReadMem(rec::NomMem::PanPart), -1);
+  window([&](frmOtpuskTow& f, User&) { EXPECT_EQ(f.cmdPanTow.caption(), "><"); });
+  // Without the right to see receipts the panel never opens.
+  core::g().TekUser.PrDoc[0] = false;
+  window([&](frmOtpuskTow& f, User& u) {
+    EXPECT_EQ(f.cmdPanTow.caption(), "<>");
+    EXPECT_NE(u.whyUnreachable(f.cmdPanTow), "");
+  });
+}
+
+}  // namespace
+}  // namespace dispatch_test
+
+namespace dispatch_test {
+namespace {
+
+TEST_F(DispatchTest, TornFilesAndCodesBeyondTheTablesNeverStopTheWindow) {
+  // A batch of goods 99 (beyond the goods file), goods 4 of category 77 (beyond the
+  // categories), and torn tails on the stock, goods and category files.
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"),
+                  {towar(1, 1, "Гречка"), towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис"), towar(4, 77, "Мука")});
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 99, 3), batch(3, 1, 4, 2)});
+  for (const char* file : {"Sklad4.dat", "Towar6.24", "Kateg.24"}) {
+    const std::string path = joined(db.baza(), file);
+    writeBytes(path, readBytes(path) + std::string(17, '\x7f'));
+  }
+  window([&](frmOtpuskTow& f, User& u) {
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{2, 3, 1}));
+    EXPECT_EQ(f.List1.list(0), pad(" ", "3."));
+    EXPECT_EQ(f.List1.list(1), pad(" Мука", "2."));
+    u.select(f.cboGrup, "Продукты              ");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    u.select(f.cboGrup, "    Все товарные группы");
+    // A line of the batch of unknown goods is taken like any other.
+    take(f, 2, "1");
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(rezerv(2), money(1));
+    // Text typed into the search and the price filter is only ever a number or text.
+    u.key(f.List1, ui::Key::F3);
+    u.type(f.txtFind, "x9y");
+    u.key(f.txtFind, ui::Key::Enter);
+    u.type(f.txtOtborZen, "1a,2.3-4");
+    EXPECT_EQ(f.txtOtborZen.text(), "1.23");
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(rezerv(2), money(0));
+}
+
+TEST_F(DispatchTest, ListKeysAndTheGridShowTheirBatch) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 3), batch(3, 1, 3, 2)});
+  window([&](frmOtpuskTow& f, User& u) {
+    // A letter selects the first row that begins with it, in either case.
+    u.type(f.List1, "с");
+    EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), 2);
+    // A digit starts a search by code in the search field.
+    u.type(f.List1, "3");
+    EXPECT_TRUE(f.txtFind.hasFocus());
+    EXPECT_EQ(f.txtFind.text(), "3");
+    u.key(f.txtFind, ui::Key::Enter);
+    // "Отпустить" opens the selected batch; Esc puts the panel back.
+    u.select(f.List1, rowOf(f, 1));
+    u.click(f.cmdWybTow);
+    EXPECT_TRUE(panelOpen(f));
+    u.key(f.txtKol, ui::Key::Escape);
+    EXPECT_FALSE(panelOpen(f));
+    take(f, 1, "1");
+    // A click on a line shows its batch and selects it in the list.
+    u.select(f.List1, rowOf(f, 3));
+    u.gridClick(f.Grid, 1, 3);
+    EXPECT_EQ(f.TekPart, 1);
+    EXPECT_EQ(f.Label2[10].caption(), "1");
+    EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), 1);
+    // The header does nothing.
+    u.gridClick(f.Grid, 0, 3);
+    EXPECT_EQ(f.TekPart, 1);
+    s.onMsgBox(titleIs("Дополнительная информация") && textHas("тары в накладной последней"), ui::MsgResult::Ok);
+    u.click(f.cmdHelp);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+}
+
+}  // namespace
+}  // namespace dispatch_test
+
+
+namespace dispatch_test {
+namespace {
+
+TEST(DispatchRegistry, TheWindowIsOfferedToTheHubButTheDispatchWaitsForItsDialog) {
+  operations::ScopedOperWindows scoped;
+  dispatch::registerOperWindows();
+  EXPECT_NE(operations::findOperWindow("frmOtpuskTow"), nullptr);
+  // The parameters dialog comes with a later change: the dispatch cannot start yet.
+  EXPECT_FALSE(operations::operationAvailable(10));
+}
+
+}  // namespace
+}  // namespace dispatch_test

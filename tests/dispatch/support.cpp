@@ -1,0 +1,148 @@
+#include "tests/dispatch/support.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+
+namespace dispatch_test {
+
+namespace stdfs = std::filesystem;
+
+Cy money(double value) { return Cy::fromTicks(std::llround(value * 10000.0)); }
+
+double workDate() { return base::dateSerial(2024, 1, 15); }
+
+rec::Partija batch(std::int16_t kod, std::int16_t skl, std::int32_t tow, double ostatok, double rezerv, double zenOtp,
+                   double zenPrix) {
+  rec::Partija p;
+  p.Kod = kod;
+  p.Skl = skl;
+  p.Tow = tow;
+  p.Ostatok = money(ostatok);
+  p.KolPrix = money(ostatok);
+  p.Rezerv = money(rezerv);
+  p.ZenOtp = money(zenOtp);
+  p.ZenPrix = money(zenPrix);
+  p.KursPrix = 30;
+  p.DataPrix = base::dateSerial(2024, 1, 10);
+  return p;
+}
+
+rec::Towar towar(std::int32_t kod, std::int16_t kat, const std::string& naz, double kolUpak) {
+  rec::Towar t;
+  t.Kod = kod;
+  t.Kat = kat;
+  t.Naz = naz;
+  t.KolUpak = money(kolUpak);
+  return t;
+}
+
+rec::TowKat kateg(std::int16_t kod, std::int16_t grup, const std::string& naz) {
+  rec::TowKat k;
+  k.Kod = kod;
+  k.Grup = grup;
+  k.Naz = naz;
+  return k;
+}
+
+rec::TowGrup grup(std::int16_t kod, const std::string& naz) {
+  rec::TowGrup g;
+  g.Kod = kod;
+  g.Naz = naz;
+  return g;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  std::string n(name);
+  for (char& c : n)
+    if (c == '\\') c = '/';
+  while (!n.empty() && n.front() == '/') n.erase(0, 1);
+  return folder + "/" + n;
+}
+
+void writeBytes(const std::string& fullPath, const std::string& bytes) {
+  stdfs::create_directories(stdfs::path(fullPath).parent_path());
+  std::ofstream(fullPath, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readBytes(const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class T>
+void put(const std::string& fullPath, const std::vector<T>& rows) {
+  std::string bytes(rows.size() * T::kSize, '\0');
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * T::kSize);
+  writeBytes(fullPath, bytes);
+}
+
+template <class T>
+std::vector<T> get(const std::string& fullPath) {
+  const std::string bytes = readBytes(fullPath);
+  std::vector<T> out;
+  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
+    out.push_back(T::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
+  return out;
+}
+
+template void put<rec::Partija>(const std::string&, const std::vector<rec::Partija>&);
+template void put<rec::Towar>(const std::string&, const std::vector<rec::Towar>&);
+template void put<rec::TowKat>(const std::string&, const std::vector<rec::TowKat>&);
+template void put<rec::TowGrup>(const std::string&, const std::vector<rec::TowGrup>&);
+template void put<rec::Kontragent>(const std::string&, const std::vector<rec::Kontragent>&);
+template void put<rec::SkidPorog>(const std::string&, const std::vector<rec::SkidPorog>&);
+template std::vector<rec::Partija> get<rec::Partija>(const std::string&);
+
+void makeDatabase(const std::string& baza) {
+  stdfs::create_directories(baza);
+  writeBytes(joined(baza, "basa.out"), "");
+  put<rec::TowGrup>(joined(baza, "Grup.24"), {grup(1, "Продукты"), grup(2, "Напитки")});
+  put<rec::TowKat>(joined(baza, "Kateg.24"), {kateg(1, 1, "Крупы"), kateg(2, 2, "Соки"), kateg(3, 1, "*Старая")});
+  put<rec::Towar>(joined(baza, "Towar6.24"),
+                  {towar(1, 1, "Гречка"), towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис", 10)});
+  rec::Kontragent kli;
+  kli.Kod = 1;
+  kli.NazKr = "Клиент";
+  kli.NazPoln = "Клиент полное";
+  put<rec::Kontragent>(joined(baza, "Klient2.24"), {kli});
+  put<rec::Partija>(joined(baza, "Sklad4.dat"), {});
+}
+
+void putBatches(const std::string& baza, const std::vector<rec::Partija>& rows) {
+  put<rec::Partija>(joined(baza, "Sklad4.dat"), rows);
+}
+
+std::vector<rec::Partija> batches(const std::string& baza) { return get<rec::Partija>(joined(baza, "Sklad4.dat")); }
+
+void connect(const std::string& baza, const std::string& app, std::int16_t procMin) {
+  core::Globals& s = core::g();
+  s.PathBaza = baza;
+  s.PathApp = app;
+  s.WorkDate = workDate();
+  s.TekDen = 15;
+  s.PathMes = joined(baza, "012024");
+  s.PathGrup = joined(baza, "Grup.24");
+  s.PathTowar = joined(baza, "Towar6.24");
+  s.PathKateg = joined(baza, "Kateg.24");
+  s.PathPost = joined(baza, "Post2.24");
+  s.PathKli = joined(baza, "Klient2.24");
+  s.FileSklad = "\\Sklad4.dat";
+  s.FirmRekw.assign(3, rec::Rekvisit{});
+  s.FirmRekw[1].ProcMin = procMin;
+  s.TekKurs.Kurs = money(30);
+  s.TekUser.Kod = 3;
+  s.TekUser.TOper[1] = true;
+  s.TekUser.PrDoc[0] = true;
+  s.TekKli = 1;
+  s.TekOper = 10;
+  base::setDecimalSeparator('.');
+  core::TestRazdel();
+}
+
+}  // namespace dispatch_test

@@ -1,0 +1,287 @@
+// Reservations made by workstations in processes of their own: two racing for one
+// batch, and one ended at every write of its waybill, of leaving it, and of the start-up
+// recovery that follows. After any end, the next start leaves every batch reserved
+// exactly as the committed documents hold it.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "platform/base/number.h"
+#include "platform/fs/fault.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/dispatch/support.h"
+
+extern char** environ;
+
+namespace dispatch_test {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  int signal = 0;
+};
+
+pid_t startWorker(const std::vector<std::string>& args) {
+  std::vector<std::string> all{DISPATCH_WORKER_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, DISPATCH_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+Outcome waitWorker(pid_t pid) {
+  Outcome o;
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return o;
+  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+  return o;
+}
+
+Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
+
+void waitFor(const std::string& file) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!stdfs::exists(file) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+std::vector<std::pair<std::int32_t, Cy>> journalOf(const std::string& prog) {
+  std::vector<std::pair<std::int32_t, Cy>> out;
+  const std::string bytes = readBytes(prog + "/Wrem.dat");
+  for (std::size_t off = 0; off + rec::WremRezerv::kSize <= bytes.size(); off += rec::WremRezerv::kSize) {
+    const auto r = rec::WremRezerv::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off);
+    out.emplace_back(r.Part, r.Kol);
+  }
+  return out;
+}
+
+class WorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (stdfs::temp_directory_path() / "vantorel-otpusk-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    top = tmpl;
+    baza = top + "/baza";
+    core::setSleepHook([](int) {});
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    core::setSleepHook({});
+    base::resetDecimalSeparator();
+    std::error_code ec;
+    stdfs::remove_all(top, ec);
+  }
+  std::string program(const std::string& name) const {
+    const std::string p = top + "/" + name;
+    stdfs::remove_all(p);
+    stdfs::create_directories(p);
+    return p;
+  }
+  std::string result(const std::string& prog) const { return readBytes(prog + "/result.txt"); }
+  std::string messages(const std::string& prog) const { return readBytes(prog + "/messages.txt"); }
+  Cy rezerv(std::int32_t b) const { return batches(baza).at(static_cast<std::size_t>(b - 1)).Rezerv; }
+
+  // The start-up of the program on `prog`: the journal's recovery.
+  void startUp(const std::string& prog) {
+    core::ScopedGlobals globals;
+    ui::test::Harness h;
+    connect(baza, prog);
+    // The notice of a replayed journal, when there is one to replay.
+    h.onMsgBox(ui::test::textHas("завершен аварийно"), ui::MsgResult::Ok);
+    EXPECT_TRUE(core::RecoverReservations());
+    h.forgetScripts();
+  }
+
+  std::string top, baza;
+};
+
+TEST_F(WorkerTest, TwoWorkstationsRaceForOneBatch) {
+  for (const char* answer : {"Yes", "No"}) {
+    SCOPED_TRACE(answer);
+    stdfs::remove_all(baza);
+    makeDatabase(baza);
+    putBatches(baza, {batch(1, 1, 1, 5)});
+    const std::string a = program("a"), b = program("b");
+    const pid_t pa = startWorker({"race", baza, a, "1", "4", answer, a + "/ready", a + "/go"});
+    const pid_t pb = startWorker({"race", baza, b, "1", "4", answer, b + "/ready", b + "/go"});
+    // Both panels show 5 free and hold 4 before either presses "Ok".
+    waitFor(a + "/ready");
+    waitFor(b + "/ready");
+    std::ofstream(a + "/go") << "1";
+    EXPECT_EQ(waitWorker(pa).exitCode, 0);
+    std::ofstream(b + "/go") << "1";
+    EXPECT_EQ(waitWorker(pb).exitCode, 0);
+    EXPECT_EQ(result(a), "1 40000\n");
+    EXPECT_EQ(messages(a), "");
+    EXPECT_EQ(messages(b), "Осталось только 1|Отпустить под остаток?\n");
+    EXPECT_EQ(journalOf(a), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(4)}}));
+    if (std::string(answer) == "Yes") {
+      EXPECT_EQ(result(b), "1 10000\n");
+      EXPECT_EQ(rezerv(1), money(5));
+      EXPECT_EQ(journalOf(b), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}}));
+    } else {
+      EXPECT_EQ(result(b), "0 0\n");
+      EXPECT_EQ(rezerv(1), money(4));
+      EXPECT_TRUE(journalOf(b).empty());
+    }
+    // Each workstation's next start gives back its own rows only.
+    startUp(a);
+    EXPECT_EQ(rezerv(1), std::string(answer) == "Yes" ? money(1) : money(0));
+    startUp(b);
+    EXPECT_EQ(rezerv(1), money(0));
+  }
+}
+
+// The batches before the waybill: other documents hold 1 of batch 1 and 2 of batch 2.
+void freshDatabase(const std::string& baza) {
+  stdfs::remove_all(baza);
+  makeDatabase(baza);
+  putBatches(baza, {batch(1, 1, 1, 10, 1, 10), batch(2, 1, 2, 10, 2, 10)});
+}
+
+TEST_F(WorkerTest, AWaybillEndedAtAnyWriteIsGivenBackExactlyOnce) {
+  for (const char* ending : {"leave", "hold"}) {
+    SCOPED_TRACE(ending);
+    bool finished = false;
+    for (long k = 1; k < 400 && !finished; ++k) {
+      SCOPED_TRACE(k);
+      freshDatabase(baza);
+      const std::string prog = program("prog");
+      const Outcome o = runWorker({"waybill", baza, prog, "kill", std::to_string(k), ending});
+      finished = o.signal == 0;
+      if (finished) {
+        ASSERT_EQ(o.exitCode, 0);
+        if (std::string(ending) == "leave") {
+          EXPECT_EQ(messages(prog),
+                    "Внимание!|Вы хотите прекратить отпуск товаров и выйти без сохранения накладной?\n");
+          EXPECT_EQ(result(prog), "0 0\n");
+          EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
+        } else {
+          EXPECT_EQ(messages(prog), "");
+          // Three rows on two batches: 4 + 1 of batch 1, 3 of batch 2.
+          EXPECT_EQ(result(prog), "3 40000\n");
+          EXPECT_EQ(rezerv(1), money(6));
+          EXPECT_EQ(rezerv(2), money(5));
+        }
+      }
+      startUp(prog);
+      EXPECT_EQ(rezerv(1), money(1));
+      EXPECT_EQ(rezerv(2), money(2));
+      EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
+    }
+    EXPECT_TRUE(finished) << "the worker never ran to its end";
+  }
+}
+
+TEST_F(WorkerTest, WhatTheNextStartGivesBackOfAWaybillsJournal) {
+  // The workstation died holding 4 + 1 of batch 1 and 3 of batch 2 (1 and 2 are other
+  // documents'); its journal is then found as each case leaves it.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& prog, const std::string& identity)> change;
+    double rezerv1, rezerv2;
+    bool journalKept;
+  };
+  auto appendRow = [](const std::string& prog, std::int32_t b, double q) {
+    rec::WremRezerv r;
+    r.Part = b;
+    r.Kol = money(q);
+    std::string bytes(rec::WremRezerv::kSize, '\0');
+    r.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
+    writeBytes(prog + "/Wrem.dat", readBytes(prog + "/Wrem.dat") + bytes);
+  };
+  const std::vector<Case> cases = {
+      {"as it was left: every row given back", [](const std::string&, const std::string&) {}, 1, 2, false},
+      {"its count is gone (settled, or never committed): nothing given back",
+       [this](const std::string&, const std::string& id) { stdfs::remove(baza + "/Rezerv/" + id + ".cnt"); }, 6, 5,
+       false},
+      {"a row beyond the count belongs to a hold that did not commit",
+       [&](const std::string& prog, const std::string&) { appendRow(prog, 2, 1); }, 1, 2, false},
+      {"a journal without an identity is given back whole",
+       [&](const std::string& prog, const std::string&) {
+         appendRow(prog, 2, 1);
+         writeBytes(prog + "/WremBaza.set", baza + "\n");
+       },
+       1, 1, false},
+      {"another database's journal is kept for it, with a warning",
+       [this](const std::string& prog, const std::string& id) {
+         writeBytes(prog + "/WremBaza.set", top + "/other\n" + id + "\n");
+       },
+       6, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshDatabase(baza);
+    const std::string prog = program("prog");
+    ASSERT_EQ(runWorker({"waybill", baza, prog, "none", "0", "hold"}).exitCode, 0);
+    const std::string owner = readBytes(prog + "/WremBaza.set");
+    const std::string identity = owner.substr(owner.find('\n') + 1, 16);
+    ASSERT_TRUE(stdfs::exists(baza + "/Rezerv/" + identity + ".cnt"));
+    c.change(prog, identity);
+    {
+      core::ScopedGlobals globals;
+      ui::test::Harness h;
+      connect(baza, prog);
+      if (c.journalKept) h.onMsgBox(ui::test::textHas("при следующем подключении к ней"), ui::MsgResult::Ok);
+      h.onMsgBox(ui::test::textHas("завершен аварийно"), ui::MsgResult::Ok);
+      EXPECT_TRUE(core::RecoverReservations());
+      h.forgetScripts();
+    }
+    EXPECT_EQ(rezerv(1), money(c.rezerv1));
+    EXPECT_EQ(rezerv(2), money(c.rezerv2));
+    // Whatever is kept waits aside for its own database, never in place.
+    EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
+    EXPECT_EQ(stdfs::exists(prog + "/Wrem"), c.journalKept);
+  }
+}
+
+TEST_F(WorkerTest, ARecoveryEndedAtAnyWriteIsCompletedByTheNextStart) {
+  // The waybill's workstation died with its three rows reserved and journalled.
+  freshDatabase(baza);
+  const std::string held = program("held");
+  ASSERT_EQ(runWorker({"waybill", baza, held, "none", "0", "hold"}).exitCode, 0);
+  ASSERT_EQ(rezerv(1), money(6));
+  const std::string savedBaza = top + "/saved-baza", savedProg = top + "/saved-prog";
+  stdfs::copy(baza, savedBaza, stdfs::copy_options::recursive);
+  stdfs::copy(held, savedProg, stdfs::copy_options::recursive);
+  bool finished = false;
+  for (long k = 1; k < 200 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    stdfs::remove_all(baza);
+    stdfs::copy(savedBaza, baza, stdfs::copy_options::recursive);
+    const std::string prog = program("prog");
+    stdfs::copy(savedProg, prog, stdfs::copy_options::recursive | stdfs::copy_options::overwrite_existing);
+    // The journal names its database by path: the copy stands where the original stood.
+    const Outcome o = runWorker({"recover", baza, prog, "kill", std::to_string(k)});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+    }
+    startUp(prog);
+    EXPECT_EQ(rezerv(1), money(1));
+    EXPECT_EQ(rezerv(2), money(2));
+  }
+  EXPECT_TRUE(finished) << "the recovery never ran to its end";
+}
+
+}  // namespace
+}  // namespace dispatch_test
