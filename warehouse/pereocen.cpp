@@ -410,7 +410,7 @@ void Pereocen::PokazStrGrid() {
   for (int r = 1; r < Grid.rows(); ++r) {
     if (static_cast<std::int32_t>(base::val(Grid.cellView(r, 0))) == TekPart && TekPart != 0) {
       Grid.setHighlight(true);
-      Grid.setTopRow(r);
+      Grid.setTopRow(std::min(r, Grid.maxTopRow()));
       Grid.setRow(r);
       Grid.setSelection(r, 1, r, Grid.cols() - 1);
       return;
