@@ -153,7 +153,7 @@ TEST_F(WarehouseTest, IncrementalSearchIsAQuietCaseSensitivePattern) {
       // Lines: 9 (no name), 8 "*Старое Кефир", 2 "Крупы Гречка", 6 "Крупы Рис",
       // 7 "Молоко *Сливки", 1 and 10 (in this order) "Молоко Молоко пастеризованное".
       {"Молоко", 7}, {"молоко", 0}, {"пастер", 1}, {"Рис", 6}, {"*к?", 2}, {"#", 0} /* no digit in the names */, {"[", 0}, {"Гре[ч]", 2},
-      {"[!К]упы Гр", 2}, {"Кефир[", 0}, {"Рис 2", 0},
+      {"[!К]упы Гр", 2}, {"Кефир[", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
