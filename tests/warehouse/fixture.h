@@ -63,6 +63,40 @@ inline rec::Partija batch(std::int16_t kod, std::int32_t tow, double ostatok, do
   return p;
 }
 
+// What every workstation of these tests has beside its folders: the rate 2.00, user 3
+// and three warehouses.
+inline void workstationSettings() {
+  core::Globals& g = core::g();
+  g.TekKurs.Kurs = money(2);
+  g.TekUser.Kod = 3;
+  g.KolSklad = 3;
+  g.Sklady.assign(4, rec::SprNaz{});
+  const char* names[] = {"", "Основной", "Второй", "Третий"};
+  for (int i = 1; i <= 3; ++i) {
+    g.Sklady[i].Kod = static_cast<std::int16_t>(i);
+    g.Sklady[i].Naz = names[i];
+  }
+}
+
+// The global state of a workstation of another process on the database `baza` with the
+// program folder `app`, as fixtures::Db::connect sets it for 5 March 2024.
+inline void workstation(const std::string& baza, const std::string& app) {
+  core::Globals& g = core::g();
+  g.PathBaza = baza;
+  g.PathApp = app;
+  g.WorkDate = workDate();
+  g.TekDen = 5;
+  g.PathMes = baza + "/032024";
+  g.PathGrup = baza + "/Grup.24";
+  g.PathTowar = baza + "/Towar6.24";
+  g.PathKateg = baza + "/Kateg.24";
+  g.PathPost = baza + "/Post2.24";
+  g.PathKli = baza + "/Klient2.24";
+  g.FileSklad = "\\Sklad4.dat";
+  g.FirmRekw.assign(3, rec::Rekvisit{});
+  workstationSettings();
+}
+
 class WarehouseTest : public ::testing::Test {
  protected:
   core::ScopedGlobals globals;
@@ -74,16 +108,8 @@ class WarehouseTest : public ::testing::Test {
     base::setDecimalSeparator(',');
     fs::fault::reset();
     db.connect(workDate());
+    workstationSettings();
     core::Globals& g = core::g();
-    g.TekKurs.Kurs = money(2);
-    g.TekUser.Kod = 3;
-    g.KolSklad = 3;
-    g.Sklady.assign(4, rec::SprNaz{});
-    const char* names[] = {"", "Основной", "Второй", "Третий"};
-    for (int i = 1; i <= 3; ++i) {
-      g.Sklady[i].Kod = static_cast<std::int16_t>(i);
-      g.Sklady[i].Naz = names[i];
-    }
     fixtures::Db::makeDir(g.PathMes);
     fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(workDate()))});
     fixtures::Db::writeBytes(db.path("basa.out"), "");
@@ -119,6 +145,14 @@ class WarehouseTest : public ::testing::Test {
     base::resetDecimalSeparator();
   }
 
+  // A fresh database and program folder for the next case.
+  void fresh() {
+    fixtures::Db::remove(db.baza());
+    fixtures::Db::remove(db.app());
+    fixtures::Db::makeDir(db.baza());
+    fixtures::Db::makeDir(db.app());
+    SetUp();
+  }
   void putStock(const std::vector<rec::Partija>& b) { db.put("Sklad4.dat", b); }
   std::vector<rec::Partija> stock() const { return db.get<rec::Partija>("Sklad4.dat"); }
   rec::Partija stock(int b) const { return stock().at(static_cast<std::size_t>(b - 1)); }

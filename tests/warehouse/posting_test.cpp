@@ -7,14 +7,6 @@ namespace {
 
 class PostingTest : public WarehouseTest {
  protected:
-  // A fresh database and program folder for the next case.
-  void fresh() {
-    fixtures::Db::remove(db.baza());
-    fixtures::Db::remove(db.app());
-    fixtures::Db::makeDir(db.baza());
-    fixtures::Db::makeDir(db.app());
-    SetUp();
-  }
   template <class T>
   std::vector<T> month(const char* name) const {
     return db.get<T>(std::string("032024\\") + name);
