@@ -268,6 +268,19 @@ TEST_F(PostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   }
 }
 
+TEST_F(PostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
+  putStock({batch(1, 1, 5.0005), batch(2, 2, 5, 12, 2)});
+  open(20, [&](Pereocen& f) {
+    line(f, 1, "5");
+    saveYes(f);
+  });
+  ASSERT_EQ(stock().size(), 3u);
+  EXPECT_EQ(stock(1).Ostatok, Cy{});
+  EXPECT_EQ(stock(1).Skl, 1);
+  EXPECT_EQ(stock(3).Ostatok, money(5));
+  EXPECT_EQ(stock(3).Skl, 2);
+}
+
 // Every write of a two-line split transfer and of a two-line write-off, made to fail:
 // nothing changes, the window stays with its lines, one message.
 TEST_F(PostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {

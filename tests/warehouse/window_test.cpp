@@ -1,4 +1,6 @@
+#include "operations/registry.h"
 #include "tests/warehouse/fixture.h"
+#include "warehouse/register.h"
 
 namespace warehouse_test {
 namespace {
@@ -39,6 +41,17 @@ TEST_F(WarehouseTest, ListOfTheWarehouseAndItsFilters) {
     EXPECT_EQ(listed(f), (std::set<int>{2}));
     leave(f);
   }, 2, /*post*/ 2);
+}
+
+TEST(WarehouseRegistry, TheHubCanStartTheThreeOperations) {
+  operations::ScopedOperWindows scoped;
+  for (int code : {20, 21, 22}) EXPECT_FALSE(operations::operationAvailable(code));
+  warehouse::registerOperWindows();
+  for (int code : {20, 21, 22}) {
+    EXPECT_TRUE(operations::operationAvailable(code));
+    EXPECT_EQ(operations::operWindowsFor(code), std::vector<std::string_view>{"Pereocen"});
+  }
+  EXPECT_NE(operations::findOperWindow("Pereocen"), nullptr);
 }
 
 TEST_F(WarehouseTest, CaptionsAndGridsOfTheThreeOperations) {
