@@ -41,9 +41,11 @@ std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().File
 // as this posting writes batches: a split takes the first of them, else appends.
 class Sklad {
  public:
-  Sklad() : file_(skladPath(), fs::Count::Floor) {
+  // `lines`: at most as many batches as the posting may append.
+  explicit Sklad(std::size_t lines) : file_(skladPath(), fs::Count::Floor) {
     if (file_.exists()) bytes_ = file_.raw().readAll();
-    bytes_.resize(count() * rec::Partija::kSize);
+    bytes_.resize(static_cast<std::size_t>(count()) * rec::Partija::kSize);
+    bytes_.reserve(bytes_.size() + lines * rec::Partija::kSize);
     for (std::int64_t n = 1; n <= count(); ++n)
       if (ostatokTicks(n) == 0) zeros_.insert(n);
   }
@@ -166,7 +168,6 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
         tf.write(old.Tow, t);
       }
     }
-    if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = old;
     return;
   }
   const std::int64_t slot = sk.slot();
@@ -188,11 +189,6 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
   }
   sk.put(b, old);
   sk.put(slot, neu);
-  if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = old;
-  if (slot <= 32767) {
-    if (static_cast<std::size_t>(slot) >= w.MasPart.size()) w.MasPart.resize(static_cast<std::size_t>(slot) + 1);
-    w.MasPart[static_cast<std::size_t>(slot)] = neu;
-  }
 }
 
 void ZapAkt(Pereocen& w) {
@@ -240,7 +236,6 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
     p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
     p.DataOtp = g.WorkDate;
     sk.put(b, p);
-    if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = p;
     for (std::size_t k = 0; k < 4; ++k) S[k] += rec::OkrugCy(rec::mulCy(q, s.spis.zen(k)), 2);
     // The line records its batch: code, country and customs declaration.
     s.spis.Part = static_cast<std::int16_t>(b);
@@ -317,14 +312,12 @@ bool releaseAll(Pereocen& w) {
 bool PostOperation(Pereocen& w) {
   core::PostingLock lock;
   if (!lock.take()) return false;
-  const std::vector<rec::Partija> masPart = w.MasPart;
+  // The window closes after a posting, so its copy of the stock is not refreshed; only
+  // the lines (which the write-off completes) are put back when nothing was stored.
   const std::vector<StrOper> str = w.Str;
-  auto undo = [&] {
-    w.MasPart = masPart;
-    w.Str = str;
-  };
+  auto undo = [&] { w.Str = str; };
   try {
-    Sklad sk;
+    Sklad sk(w.Str.size());
     if (auto refusal = preflight(w, sk)) {
       lock.abandon();
       ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);

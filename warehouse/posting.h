@@ -17,8 +17,9 @@ bool releaseAll(Pereocen& w);
 
 // Posts the window's lines under the lock the caller took (which PostOperation gives
 // back). Returns false when nothing was stored: a refusal (shown, naming the line) or
-// a failed write (one message). On success the window's MasPart holds the batches as
-// stored and TekNomDok the document's number.
+// a failed write (one message), the window's lines as they were. On success TekNomDok
+// holds the document's number (the window then closes; its copy of the stock is not
+// refreshed).
 bool PostOperation(Pereocen& w);
 
 // The journal texts of the documents.

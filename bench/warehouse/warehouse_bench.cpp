@@ -156,7 +156,8 @@ void BM_PostSplitTransferFileIo(benchmark::State& state) {
     rec::Partija p;
     for (int i = 0; i < kLines; ++i) {
       sk.write(i * 150 + 1, p);
-      sk.write(kBatches - i, p);
+      // the same slots the posting takes: the 100 exactly empty records, then appended ones
+      sk.write(i < 100 ? kListed + (i + 1) * 20 : kBatches + (i - 100) + 1, p);
     }
     fs::RecordFile<rec::AktSha>(fs::resolve(g.PathMes + "\\Akt2.Sha"), fs::Count::Floor).write(1, rec::AktSha{});
     const fs::RecordFile<rec::AktSod> sod(fs::resolve(g.PathMes + "\\Akt3.Sod"), fs::Count::Floor);
