@@ -1,5 +1,6 @@
 #include "warehouse/posting.h"
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -37,27 +38,38 @@ Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 std::string monthFile(const char* name) { return fs::resolve(core::g().PathMes + name); }
 std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().FileSklad); }
 
-// The stock file as one block of bytes, with the exactly-zero slots kept up to date
-// as this posting writes batches: a split takes the first of them, else appends.
+// The stock file as one block of bytes as read, the batches this posting appends kept
+// beside it, and the exactly-zero slots kept up to date as this posting writes
+// batches: a split takes the first of them, else appends.
 class Sklad {
  public:
-  // `lines`: at most as many batches as the posting may append.
-  explicit Sklad(std::size_t lines) : file_(skladPath(), fs::Count::Floor) {
+  Sklad() : file_(skladPath(), fs::Count::Floor) {
     if (file_.exists()) bytes_ = file_.raw().readAll();
-    bytes_.resize(static_cast<std::size_t>(count()) * rec::Partija::kSize);
-    bytes_.reserve(bytes_.size() + lines * rec::Partija::kSize);
-    for (std::int64_t n = 1; n <= count(); ++n)
+    base_ = static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize);
+    for (std::int64_t n = 1; n <= base_; ++n)
       if (ostatokTicks(n) == 0) zeros_.insert(n);
   }
-  std::int64_t count() const { return static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize); }
-  rec::Partija get(std::int64_t n) const { return rec::Partija::decode(at(n)); }
+  std::int64_t count() const { return base_ + static_cast<std::int64_t>(tail_.size()); }
+  rec::Partija get(std::int64_t n) const {
+    if (n > base_) return tail_[static_cast<std::size_t>(n - base_ - 1)];
+    return rec::Partija::decode(at(n));
+  }
   std::size_t zeros() const { return zeros_.size(); }
   // The slot the next split takes.
   std::int64_t slot() const { return zeros_.empty() ? count() + 1 : *zeros_.begin(); }
   void put(std::int64_t n, const rec::Partija& p) {
     file_.write(n, p);
-    if (n > count()) bytes_.resize(static_cast<std::size_t>(n) * rec::Partija::kSize);
-    p.encode(at(n));
+    if (n > base_) {
+      const auto i = static_cast<std::size_t>(n - base_ - 1);
+      if (i >= tail_.size()) tail_.resize(i + 1);
+      tail_[i] = rec::Partija::decode([&] {
+        std::array<std::uint8_t, rec::Partija::kSize> b{};
+        p.encode(b.data());
+        return b;
+      }().data());
+    } else {
+      p.encode(at(n));
+    }
     if (p.Ostatok.ticks == 0)
       zeros_.insert(n);
     else
@@ -77,6 +89,8 @@ class Sklad {
   }
   fs::RecordFile<rec::Partija> file_;
   std::vector<std::uint8_t> bytes_;
+  std::int64_t base_ = 0;
+  std::vector<rec::Partija> tail_;  // batches appended by this posting
   std::set<std::int64_t> zeros_;
 };
 
@@ -317,7 +331,7 @@ bool PostOperation(Pereocen& w) {
   const std::vector<StrOper> str = w.Str;
   auto undo = [&] { w.Str = str; };
   try {
-    Sklad sk(w.Str.size());
+    Sklad sk;
     if (auto refusal = preflight(w, sk)) {
       lock.abandon();
       ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
