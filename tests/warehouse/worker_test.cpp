@@ -117,6 +117,14 @@ TEST_F(WorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNumbers) {
   for (int i = 0; i < 20000 && !(fixtures::Db::exists(appA + "/ready") && fixtures::Db::exists(appB + "/ready")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(stock(1).Rezerv, money(2));
+  // Each workstation's journal holds its own reservation only.
+  for (const std::string& app : {appA, appB}) {
+    const std::string rows = fixtures::Db::readBytes(app + "/Wrem.dat");
+    ASSERT_EQ(rows.size(), 12u);
+    const auto r = rec::WremRezerv::decode(reinterpret_cast<const std::uint8_t*>(rows.data()));
+    EXPECT_EQ(r.Part, 1);
+    EXPECT_EQ(r.Kol, money(1));
+  }
   std::ofstream(go) << "1";
   EXPECT_FALSE(killed(a));
   EXPECT_FALSE(killed(b));
@@ -136,6 +144,8 @@ TEST_F(WorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNumbers) {
   const auto lines = db.get<rec::AktSod>("032024\\Akt3.Sod");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].NomAkt, lines[1].NomAkt);
+  EXPECT_FALSE(fixtures::Db::exists(appA + "/Wrem.dat"));
+  EXPECT_FALSE(fixtures::Db::exists(appB + "/Wrem.dat"));
 }
 
 }  // namespace
