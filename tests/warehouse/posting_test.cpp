@@ -5,7 +5,7 @@
 namespace warehouse_test {
 namespace {
 
-class PostingTest : public WarehouseTest {
+class WarehousePostingTest : public WarehouseTest {
  protected:
   template <class T>
   std::vector<T> month(const char* name) const {
@@ -38,7 +38,7 @@ class PostingTest : public WarehouseTest {
   }
 };
 
-TEST_F(PostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyRecord) {
+TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyRecord) {
   for (bool zero7 : {true, false}) {
     SCOPED_TRACE(zero7 ? "record 7 empty" : "no empty record");
     fixtures::Db::remove(db.path("032024\\Akt2.Sha"));
@@ -112,7 +112,7 @@ TEST_F(PostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyRecord) {
   }
 }
 
-TEST_F(PostingTest, Revaluations) {
+TEST_F(WarehousePostingTest, Revaluations) {
   struct Case {
     const char* what;
     std::vector<std::tuple<int, std::string, std::string>> lines;  // batch, price, quantity
@@ -167,7 +167,7 @@ TEST_F(PostingTest, Revaluations) {
   }
 }
 
-TEST_F(PostingTest, WriteOff) {
+TEST_F(WarehousePostingTest, WriteOff) {
   rec::Partija prod = batch(10, 1, 4, 12, 0);  // own production
   std::vector<rec::Partija> b = stock();
   b[9] = prod;
@@ -227,7 +227,7 @@ TEST_F(PostingTest, WriteOff) {
   EXPECT_FALSE(wremExists());
 }
 
-TEST_F(PostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
+TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -268,7 +268,7 @@ TEST_F(PostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   }
 }
 
-TEST_F(PostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
+TEST_F(WarehousePostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
   putStock({batch(1, 1, 5.0005), batch(2, 2, 5, 12, 2)});
   open(20, [&](Pereocen& f) {
     line(f, 1, "5");
@@ -283,7 +283,7 @@ TEST_F(PostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
 
 // Every write of a two-line split transfer and of a two-line write-off, made to fail:
 // nothing changes, the window stays with its lines, one message.
-TEST_F(PostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
+TEST_F(WarehousePostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
   for (std::int16_t oper : {std::int16_t{20}, std::int16_t{22}}) {
     bool posted = false;
     for (long k = 1; !posted && k < 200; ++k) {

@@ -42,7 +42,7 @@ bool killed(pid_t pid) {
   return WIFSIGNALED(status);
 }
 
-class WorkerTest : public WarehouseTest {
+class WarehouseWorkerTest : public WarehouseTest {
  protected:
   // Batch 1 holds 1 reserved by another document; the worker reserves 4 of batch 1 and
   // 2 of batch 2.
@@ -61,7 +61,7 @@ class WorkerTest : public WarehouseTest {
   }
 };
 
-TEST_F(WorkerTest, KilledInsideTheCancelGivesEveryReservationBackOnce) {
+TEST_F(WarehouseWorkerTest, KilledInsideTheCancelGivesEveryReservationBackOnce) {
   bool ended = false;
   for (long k = 1; !ended && k < 100; ++k) {
     SCOPED_TRACE("killed at write " + std::to_string(k));
@@ -75,7 +75,7 @@ TEST_F(WorkerTest, KilledInsideTheCancelGivesEveryReservationBackOnce) {
   EXPECT_TRUE(ended);
 }
 
-TEST_F(WorkerTest, KilledInsideAPostingLeavesAllOrNothingAndNoReservationTwice) {
+TEST_F(WarehouseWorkerTest, KilledInsideAPostingLeavesAllOrNothingAndNoReservationTwice) {
   for (const char* scenario : {"post20", "post22"}) {
     bool ended = false;
     int posted = 0;
@@ -108,7 +108,7 @@ TEST_F(WorkerTest, KilledInsideAPostingLeavesAllOrNothingAndNoReservationTwice) 
   }
 }
 
-TEST_F(WorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNumbers) {
+TEST_F(WarehouseWorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNumbers) {
   const std::string appA = db.root() + "/appA", appB = db.root() + "/appB", go = db.root() + "/go";
   fixtures::Db::makeDir(appA);
   fixtures::Db::makeDir(appB);
