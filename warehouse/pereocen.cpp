@@ -46,8 +46,10 @@ std::vector<T> loadAll(const std::string& path) {
   const bool ok = core::forms::tryOrBeep([&] {
     const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
     if (!f.exists()) throw base::VbError(53, path);
-    std::vector<T> all = f.readAll();
-    out.insert(out.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
+    // One bulk read, decoded straight into elements 1..n.
+    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    out.reserve(bytes.size() / T::kSize + 1);
+    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
   });
   if (!ok) out.resize(1);
   return out;
