@@ -16,10 +16,13 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
 #include "shell/mdi_form1.h"
+#include "warehouse/register.h"
 
 int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
+  // The operation windows the hub's start button opens.
+  warehouse::registerOperWindows();
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());

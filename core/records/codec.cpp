@@ -1,6 +1,7 @@
 #include "core/records/codec.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -56,6 +57,45 @@ Cy subChecked(Cy a, Cy b) {
   std::int64_t r;
   if (__builtin_sub_overflow(a.ticks, b.ticks, &r)) throw base::VbError(6, "money difference out of range");
   return Cy{r};
+}
+
+namespace {
+
+// n / d rounded to the nearest whole number, halves to even (d > 0).
+__int128 divHalfEven(__int128 n, __int128 d) {
+  __int128 q = n / d;
+  __int128 r = n % d;
+  if (r < 0) {
+    r += d;
+    q -= 1;
+  }
+  // now n = q*d + r with 0 <= r < d
+  const __int128 twice = 2 * r;
+  if (twice > d || (twice == d && (q & 1) != 0)) q += 1;
+  return q;
+}
+
+Cy fromWide(__int128 t) {
+  if (t > std::numeric_limits<std::int64_t>::max() || t < std::numeric_limits<std::int64_t>::min())
+    throw base::VbError(6, "money result out of range");
+  return Cy{static_cast<std::int64_t>(t)};
+}
+
+}  // namespace
+
+Cy mulCy(Cy a, Cy b) {
+  return fromWide(divHalfEven(static_cast<__int128>(a.ticks) * b.ticks, Cy::kScale));
+}
+
+Cy divCy(Cy a, Cy b) {
+  if (b.ticks == 0) throw base::VbError(11, "money quotient by zero");
+  __int128 n = static_cast<__int128>(a.ticks) * Cy::kScale;
+  __int128 d = b.ticks;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  return fromWide(divHalfEven(n, d));
 }
 
 Cy OkrugCy(Cy value, std::int16_t n) {

@@ -120,6 +120,13 @@ struct Cy {
 Cy addChecked(Cy a, Cy b);
 Cy subChecked(Cy a, Cy b);
 
+// The exact product and quotient of two money values brought back to four decimals,
+// halves to even (0.0001 × 0.5 → 0; 0.0003 × 0.5 → 0.0002; 1 ÷ 3 → 0.3333). Throws
+// base::VbError(6) "Overflow" when the result leaves the money range and
+// base::VbError(11) "Division by zero" for a quotient by 0.
+Cy mulCy(Cy a, Cy b);
+Cy divCy(Cy a, Cy b);
+
 // Rounds a money value half up to n decimals, computed in double precision as the
 // program has always computed it: x = value as a double, p = 10^n,
 // floor(x * p + 0.5) / p converted back to money. Halves go towards plus infinity

@@ -568,3 +568,104 @@ std::string binaryKey(std::string_view s) {
 }
 
 }  // namespace base
+
+namespace base {
+namespace {
+
+// A character's place in the range order: its Windows-1251 code, or above every
+// byte for a character without one (so it falls in no range of storable letters).
+std::uint32_t rangeCode(char32_t c) {
+  const auto b = cp1251Byte(c);
+  return b ? *b : 0x100u + static_cast<std::uint32_t>(c);
+}
+
+// Matches one class "[…]" beginning at p[i] == '['; sets `end` past its "]". False
+// from `valid` when the class is not closed.
+bool matchClass(const std::u32string& p, std::size_t i, char32_t c, std::size_t& end, bool& valid) {
+  std::size_t j = i + 1;
+  bool negate = false;
+  if (j < p.size() && p[j] == U'!') {
+    negate = true;
+    ++j;
+  }
+  bool hit = false;
+  bool first = true;
+  while (j < p.size() && (p[j] != U']' || first)) {
+    first = false;
+    const char32_t lo = p[j];
+    if (j + 2 < p.size() && p[j + 1] == U'-' && p[j + 2] != U']') {
+      const char32_t hi = p[j + 2];
+      const std::uint32_t x = rangeCode(c);
+      if (x >= rangeCode(lo) && x <= rangeCode(hi)) hit = true;
+      j += 3;
+    } else {
+      if (c == lo) hit = true;
+      ++j;
+    }
+  }
+  if (j >= p.size()) {
+    valid = false;
+    return false;
+  }
+  end = j + 1;
+  return hit != negate;
+}
+
+bool validPattern(const std::u32string& p) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] != U'[') continue;
+    std::size_t j = i + 1;
+    if (j < p.size() && p[j] == U'!') ++j;
+    if (j < p.size()) ++j;  // the first character of a class may be "]"
+    while (j < p.size() && p[j] != U']') ++j;
+    if (j >= p.size()) return false;
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool like(std::string_view text, std::string_view pattern) {
+  const std::u32string t = toU32(text);
+  const std::u32string p = toU32(pattern);
+  if (!validPattern(p)) return false;
+  // Iterative match with one backtrack point for the last "*" seen.
+  std::size_t ti = 0, pi = 0;
+  std::size_t starP = std::u32string::npos, starT = 0;
+  while (ti < t.size()) {
+    if (pi < p.size()) {
+      const char32_t pc = p[pi];
+      if (pc == U'*') {
+        starP = pi++;
+        starT = ti;
+        continue;
+      }
+      bool ok = false;
+      std::size_t next = pi + 1;
+      if (pc == U'?') {
+        ok = true;
+      } else if (pc == U'#') {
+        ok = t[ti] >= U'0' && t[ti] <= U'9';
+      } else if (pc == U'[') {
+        bool valid = true;
+        ok = matchClass(p, pi, t[ti], next, valid);
+        if (!valid) return false;
+      } else {
+        ok = pc == t[ti];
+      }
+      if (ok) {
+        pi = next;
+        ++ti;
+        continue;
+      }
+    }
+    if (starP == std::u32string::npos) return false;
+    pi = starP + 1;
+    ti = ++starT;
+  }
+  while (pi < p.size() && p[pi] == U'*') ++pi;
+  return pi == p.size();
+}
+
+}  // namespace base

@@ -75,3 +75,14 @@ std::string binaryKey(std::string_view s);
 void appendBinaryKey(std::string& out, std::string_view s);
 
 }  // namespace base
+
+namespace base {
+
+// The workstation's pattern match (Like), letter case respected: "?" any one character,
+// "#" any one digit, "*" any run of characters (none included), "[abc]" one character of
+// the class, "[a-z]" a range by Windows-1251 code (а–я contiguous, ё outside), "[!…]"
+// any character not in the class; "[[]", "[?]", "[*]", "[#]" match the character
+// itself. A pattern with an unclosed "[" is no valid pattern and matches nothing.
+bool like(std::string_view text, std::string_view pattern);
+
+}  // namespace base

@@ -237,3 +237,45 @@ TEST(Text, EmptyTextsOfAWriterAreStoredAsBlanks) {
 
 }  // namespace
 }  // namespace rec
+
+namespace rec {
+namespace {
+
+TEST(CyArithmetic, ProductAndQuotientExactToFourDecimalsHalvesToEven) {
+  struct Case {
+    std::int64_t a, b;  // ticks
+    std::int64_t mul, div;
+  } cases[] = {
+      {10000 * 3, 10000 * 2, 60000, 15000},            // 3 × 2 = 6; 3 ÷ 2 = 1.5
+      {1, 5000, 0, 2},                                 // 0.0001 × 0.5 = 0.00005 → 0; ÷ 0.5 = 0.0002
+      {3, 5000, 2, 6},                                 // 0.00015 → 0.0002 (even)
+      {-3, 5000, -2, -6},                              // symmetric below zero
+      {10000, 30000, 30000, 3333},                         // 1 ÷ 3 → 0.3333
+      {20000, 30000, 60000, 6667},                         // 2 ÷ 3 → 0.6667
+      {3505, 300000, 105150, 117},                      // 0.3505 × 30 = 10.515 exactly
+      {5, 10000, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " , " + std::to_string(c.b));
+    EXPECT_EQ(mulCy(Cy{c.a}, Cy{c.b}).ticks, c.mul);
+    EXPECT_EQ(divCy(Cy{c.a}, Cy{c.b}).ticks, c.div);
+  }
+  // 0.00025 → 0.0002 and 0.00035 → 0.0004: ties to the even last digit.
+  EXPECT_EQ(mulCy(Cy{5}, Cy{5000}).ticks, 2);  // 0.0005 × 0.5 = 0.00025
+  EXPECT_EQ(mulCy(Cy{7}, Cy{5000}).ticks, 4);  // 0.00035
+  try {
+    divCy(Cy{10000}, Cy{0});
+    ADD_FAILURE() << "no error";
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 11);
+  }
+  try {
+    mulCy(Cy{std::numeric_limits<std::int64_t>::max()}, Cy{20000});
+    ADD_FAILURE() << "no error";
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 6);
+  }
+}
+
+}  // namespace
+}  // namespace rec

@@ -201,3 +201,45 @@ TEST(BinaryKey, OrdersAsWindows1251Bytes) {
 
 }  // namespace
 
+
+namespace {
+
+TEST(Like, PatternsOfTheSearches) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool want;
+  } cases[] = {
+      {"Молоко пастеризованное", "*Молоко*", true},
+      {"Молоко пастеризованное", "*молоко*", false},  // letter case respected
+      {"Кефир", "*к?*", false},                       // only a lowercase к followed by one more character
+      {"Сок вишнёвый", "*к?*", true},
+      {"Сок", "*к?*", false},                         // к at the end has no character after it
+      {"Вода 5 л", "*#*", true},
+      {"Вода", "*#*", false},
+      {"abc", "a*c", true},
+      {"ac", "a*c", true},
+      {"abd", "a*c", false},
+      {"", "*", true},
+      {"", "?", false},
+      {"б", "[а-я]", true},
+      {"Б", "[а-я]", false},
+      {"ё", "[а-я]", false},                          // ё lies outside а–я by its code
+      {"ё", "[!а-я]", true},
+      {"ж", "[!а-я]", false},
+      {"x", "[xyz]", true},
+      {"[", "[[]", true},
+      {"*", "[*]", true},
+      {"a", "[*]", false},
+      {"Молоко [1", "*[*", false},                    // an unclosed "[" never matches
+      {"abc", "[a", false},
+      {"abc", "abc[", false},
+      {"a-b", "a[-]b", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " like " + c.pattern);
+    EXPECT_EQ(base::like(c.text, c.pattern), c.want);
+  }
+}
+
+}  // namespace

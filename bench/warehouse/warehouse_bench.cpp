@@ -1,0 +1,173 @@
+// The warehouse operations window over a generated database: its load with 32 000
+// batches, 30 000 goods and a list of 30 000 lines; and a posting of 200 split transfer
+// lines on those batches, against the same files read and written under the lock by
+// plain record calls (one bulk read of Sklad4.dat, the same record writes and the
+// commit), so the difference is the posting's own work beyond its file I/O.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+#include "warehouse/pereocen.h"
+#include "warehouse/posting.h"
+
+namespace {
+
+constexpr int kBatches = 32000;
+constexpr int kGoods = 30000;
+constexpr int kListed = 30000;  // batches of warehouse 1 with a remainder
+constexpr int kLines = 200;
+
+using fixtures::money;
+
+class Database {
+ public:
+  Database() {
+    const double work = base::dateSerial(2024, 3, 5);
+    db_.connect(work);
+    core::Globals& s = core::g();
+    s.TekKurs.Kurs = money(2);
+    s.TekUser.Kod = 3;
+    s.KolSklad = 3;
+    s.Sklady.assign(4, rec::SprNaz{});
+    core::setSleepHook([](int) {});
+    fixtures::Db::makeDir(s.PathMes);
+    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
+    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+    db_.put("032024\\Dwig.dwg", std::vector<rec::Oborot>(32));
+    std::vector<rec::TowGrup> grup(20);
+    for (int i = 0; i < 20; ++i) grup[i].Kod = static_cast<std::int16_t>(i + 1), grup[i].Naz = "Группа " + std::to_string(i);
+    db_.put("Grup.24", grup);
+    std::vector<rec::TowKat> kat(300);
+    for (int i = 0; i < 300; ++i)
+      kat[i].Kod = static_cast<std::int16_t>(i + 1), kat[i].Grup = static_cast<std::int16_t>(i % 20 + 1),
+      kat[i].Naz = "Категория " + std::to_string(i);
+    db_.put("Kateg.24", kat);
+    std::vector<rec::Towar> tow(kGoods);
+    for (int i = 0; i < kGoods; ++i)
+      tow[i].Kod = i + 1, tow[i].Kat = static_cast<std::int16_t>(i % 300 + 1),
+      tow[i].Naz = "Товар номер " + std::to_string(i * 7919 % kGoods);
+    db_.put("Towar6.24", tow);
+    db_.put("Post2.24", std::vector<rec::Kontragent>(100));
+    std::vector<rec::Partija> sklad(kBatches);
+    for (int k = 1; k <= kBatches; ++k) {
+      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
+      p.Kod = static_cast<std::int16_t>(k);
+      p.Skl = k <= kListed ? 1 : 2;
+      p.Tow = k % kGoods + 1;
+      p.Post = static_cast<std::int16_t>(k % 100 + 1);
+      p.ZenPrix = money(10);
+      p.ZenOtp = money(12 + k % 7);
+      p.KolPrix = money(5);
+      p.Ostatok = money(k > kListed && k % 20 == 0 ? 0 : 3);  // 100 exactly empty records at the end
+      p.KursPrix = 2;
+      p.ZenOtpWal = 6;
+    }
+    db_.put("Sklad4.dat", sklad);
+    sklad_ = fixtures::Db::readBytes(db_.path("Sklad4.dat"));
+  }
+  // Every file of the month and the stock as they were generated.
+  void restore() const {
+    fixtures::Db::writeBytes(db_.path("Sklad4.dat"), sklad_);
+    for (const char* f : {"032024/Akt2.Sha", "032024/Akt3.Sod", "032024/Vurn.vur"}) fixtures::Db::remove(db_.path(f));
+  }
+  const fixtures::Db& db() const { return db_; }
+
+ private:
+  fixtures::Db db_;
+  std::string sklad_;
+};
+
+void BM_LoadWindow(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::pereocenSlots() = {22, 1, 2, 0};
+  core::g().TekOper = 22;
+  for (auto _ : state) {
+    auto& f = ui::form<warehouse::Pereocen>();
+    benchmark::DoNotOptimize(f.lstTow.listCount());
+    if (f.lstTow.listCount() != kListed) state.SkipWithError("list not whole");
+    ui::unload<warehouse::Pereocen>();
+  }
+}
+BENCHMARK(BM_LoadWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PostSplitTransfer(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::pereocenSlots() = {20, 1, 2, 0};
+  core::g().TekOper = 20;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.restore();
+    auto& f = ui::form<warehouse::Pereocen>();
+    f.Str.clear();
+    for (int i = 0; i < kLines; ++i) {
+      const std::int32_t b = i * 150 + 1;
+      const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
+      warehouse::StrOper s;
+      s.akt.NomAkt = static_cast<std::int16_t>(b);
+      s.akt.VidAkt = 3;
+      s.akt.Post = p.Post;
+      s.akt.ZenStar = p.ZenPrix;
+      s.akt.ZenNow = p.ZenOtp;
+      s.akt.Kol = money(1);
+      s.akt.Skl = 1;
+      s.akt.Skl2 = 2;
+      s.akt.Tow = p.Tow;
+      f.Str.push_back(s);
+    }
+    state.ResumeTiming();
+    if (!warehouse::PostOperation(f)) state.SkipWithError("not posted");
+    state.PauseTiming();
+    ui::unload<warehouse::Pereocen>();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PostSplitTransfer)->Unit(benchmark::kMillisecond);
+
+// The same file I/O by plain record calls: Sklad4.dat read once, 400 batch writes, the
+// header, 200 lines, one journal entry, the commit.
+void BM_PostSplitTransferFileIo(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.restore();
+    state.ResumeTiming();
+    core::PostingLock lock;
+    lock.take();
+    const fs::RecordFile<rec::Partija> sk(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+    std::vector<std::uint8_t> all = sk.raw().readAll();
+    benchmark::DoNotOptimize(all.data());
+    rec::Partija p;
+    for (int i = 0; i < kLines; ++i) {
+      sk.write(i * 150 + 1, p);
+      // the same slots the posting takes: the 100 exactly empty records, then appended ones
+      sk.write(i < 100 ? kListed + (i + 1) * 20 : kBatches + (i - 100) + 1, p);
+    }
+    fs::RecordFile<rec::AktSha>(fs::resolve(g.PathMes + "\\Akt2.Sha"), fs::Count::Floor).write(1, rec::AktSha{});
+    const fs::RecordFile<rec::AktSod> sod(fs::resolve(g.PathMes + "\\Akt3.Sod"), fs::Count::Floor);
+    for (int i = 0; i < kLines; ++i) sod.write(i + 1, rec::AktSod{});
+    fs::RecordFile<rec::VurnOper>(fs::resolve(g.PathMes + "\\Vurn.vur"), fs::Count::Floor).write(1, rec::VurnOper{});
+    if (!lock.release()) state.SkipWithError("commit failed");
+  }
+}
+BENCHMARK(BM_PostSplitTransferFileIo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,328 @@
+#include "core/records/dispatch07.h"
+#include "core/records/parties04.h"
+#include "tests/warehouse/fixture.h"
+
+namespace warehouse_test {
+namespace {
+
+class WarehousePostingTest : public WarehouseTest {
+ protected:
+  template <class T>
+  std::vector<T> month(const char* name) const {
+    return db.get<T>(std::string("032024\\") + name);
+  }
+  std::string bytes(const std::string& name) const { return fixtures::Db::readBytes(db.path(name)); }
+  // Enters quantity `q` of batch `b` (and the new price of a revaluation).
+  void line(Pereocen& f, int b, const std::string& q, const std::string& price = {}) {
+    if (f.TekOper == 21) wwod(price);
+    wwod(q);
+    if (f.TekOper != 21) {
+      // A quantity above the free one is cut after a question; none is asked here.
+    }
+    enter(f, b);
+  }
+  void saveYes(Pereocen& f) {
+    h.onMsgBox(textHas("Записать результаты ?") && ui::test::titleIs("Операции на складах"), ui::MsgResult::Yes);
+    u.click(f.cmdEnd);
+  }
+  // Forty batches: 1 (goods 1, 10 at 10.00) and 2 (goods 2, 5 at 12.00) in warehouse 1,
+  // record 6 with 0.0004 left, record 7 exactly empty when `zero7`, the rest in warehouse 3.
+  void fortyBatches(bool zero7) {
+    std::vector<rec::Partija> b;
+    for (int k = 1; k <= 40; ++k) b.push_back(batch(static_cast<std::int16_t>(k), 5, 1, 10, 1, 3));
+    b[0] = batch(1, 1, 10);
+    b[1] = batch(2, 2, 5, 12, 2);
+    b[5] = batch(6, 5, 0.0004, 10, 1, 3);
+    if (zero7) b[6] = batch(7, 5, 0, 10, 1, 3);
+    putStock(b);
+  }
+};
+
+TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyRecord) {
+  for (bool zero7 : {true, false}) {
+    SCOPED_TRACE(zero7 ? "record 7 empty" : "no empty record");
+    fixtures::Db::remove(db.path("032024\\Akt2.Sha"));
+    fixtures::Db::remove(db.path("032024\\Akt3.Sod"));
+    fixtures::Db::remove(db.path("032024\\Vurn.vur"));
+    db.put("032024\\Akt2.Sha", std::vector<rec::AktSha>(2));  // two acts this month
+    fortyBatches(zero7);
+    const std::string dwig = bytes("032024\\Dwig.dwg"), towar = bytes("Towar6.24");
+    open(20, [&](Pereocen& f) {
+      line(f, 1, "10");
+      line(f, 2, "3");
+      EXPECT_EQ(f.SumOper, money(136));
+      saveYes(f);
+      EXPECT_FALSE(f.isShown());
+    });
+    const std::int64_t slot = zero7 ? 7 : 41;
+    const auto sk = stock();
+    ASSERT_EQ(sk.size(), zero7 ? 40u : 41u);
+    const rec::Partija& b1 = sk[0];
+    EXPECT_EQ(b1.Kod, 1);
+    EXPECT_EQ(b1.Skl, 2);
+    EXPECT_EQ(b1.Ostatok, money(10));
+    EXPECT_EQ(b1.Rezerv, Cy{});
+    const rec::Partija& b2 = sk[1];
+    EXPECT_EQ(b2.Skl, 1);
+    EXPECT_EQ(b2.KolPrix, money(4));
+    EXPECT_EQ(b2.Ostatok, money(2));
+    EXPECT_EQ(b2.Rezerv, Cy{});
+    const rec::Partija& n = sk[static_cast<std::size_t>(slot - 1)];
+    rec::Partija want = batch(2, 2, 5, 12, 2);
+    want.Kod = static_cast<std::int16_t>(slot);
+    want.Skl = 2;
+    want.KolPrix = want.Ostatok = money(3);
+    want.SumOtp = want.NacenReal = Cy{};
+    std::array<std::uint8_t, rec::Partija::kSize> wantBytes{}, gotBytes{};
+    want.encode(wantBytes.data());
+    n.encode(gotBytes.data());
+    EXPECT_EQ(gotBytes, wantBytes) << "every other field copied from batch 2";
+    EXPECT_EQ(sk[5].Ostatok, money(0.0004));  // small but not empty: not reused
+    const auto sha = month<rec::AktSha>("Akt2.Sha");
+    ASSERT_EQ(sha.size(), 3u);
+    EXPECT_EQ(sha[2].Nom, 3);
+    EXPECT_EQ(sha[2].Kontr, 1);
+    EXPECT_EQ(sha[2].NomDok, 3.0f);
+    EXPECT_EQ(sha[2].Sum, money(136));
+    EXPECT_EQ(sha[2].Txt, "с 1 на 2");
+    EXPECT_EQ(sha[2].Data, workDate());
+    const auto sod = month<rec::AktSod>("Akt3.Sod");
+    ASSERT_EQ(sod.size(), 2u);
+    for (const auto& l : sod) {
+      EXPECT_EQ(l.NomAkt, 3);
+      EXPECT_EQ(l.VidAkt, 3);
+      EXPECT_EQ(l.Skl, 1);
+      EXPECT_EQ(l.Skl2, 2);
+    }
+    EXPECT_EQ(sod[1].Kol, money(3));
+    EXPECT_EQ(sod[1].ZenNow, money(12));
+    EXPECT_EQ(sod[1].ZenStar, money(8));
+    const auto v = month<rec::VurnOper>("Vurn.vur");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].Nom, 3);
+    EXPECT_EQ(v[0].Oper, 20);
+    EXPECT_EQ(v[0].Dt, 0);
+    EXPECT_EQ(v[0].Kt, 0);
+    EXPECT_EQ(v[0].Sum, money(136));
+    EXPECT_EQ(v[0].Sod, "С 1 на 2 склад");
+    EXPECT_EQ(v[0].Polz, 3);
+    EXPECT_EQ(bytes("032024\\Dwig.dwg"), dwig);
+    EXPECT_EQ(bytes("Towar6.24"), towar);
+    EXPECT_FALSE(wremExists());
+  }
+}
+
+TEST_F(WarehousePostingTest, Revaluations) {
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int, std::string, std::string>> lines;  // batch, price, quantity
+    Cy sum;
+    std::string txt;
+    std::int16_t dt, kt;
+  } cases[] = {
+      {"markup", {{1, "12", "10"}, {2, "15", "3"}}, money(29), "Дооценка", 41, 42},
+      {"exactly zero", {{1, "12", "2"}, {10, "10", "2"}}, Cy{}, "Уценка", 42, 41},
+      {"markdown", {{1, "9", "10"}}, money(-10), "Уценка", 42, 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const std::string dwig = bytes("032024\\Dwig.dwg");
+    open(21, [&](Pereocen& f) {
+      for (const auto& [b, price, q] : c.lines) line(f, b, q, price);
+      saveYes(f);
+    });
+    const auto sha = month<rec::AktSha>("Ocen2.Sha");
+    ASSERT_EQ(sha.size(), 1u);
+    EXPECT_EQ(sha[0].Kontr, 0);
+    EXPECT_EQ(sha[0].NomDok, 0.0f);
+    EXPECT_EQ(sha[0].Sum, c.sum);  // signed
+    EXPECT_EQ(sha[0].Txt, c.txt);
+    const auto v = month<rec::VurnOper>("Vurn.vur");
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].Oper, 21);
+    EXPECT_EQ(v[0].Dt, c.dt);
+    EXPECT_EQ(v[0].Kt, c.kt);
+    const Cy abs = c.sum.ticks < 0 ? -c.sum : c.sum;
+    EXPECT_EQ(v[0].Sum, abs);
+    const auto dw = month<rec::Oborot>("Dwig.dwg");
+    for (std::size_t r : {std::size_t{0}, std::size_t{5}}) {
+      EXPECT_EQ(dw[r].Sch41[c.dt == 41 ? 1 : 2], abs);
+      EXPECT_EQ(dw[r].Sch42[c.dt == 42 ? 1 : 2], abs);
+    }
+    if (c.sum == money(29)) {
+      EXPECT_EQ(stock(1).ZenOtp, money(12));
+      EXPECT_EQ(stock(1).ZenOtpWal, 6.0f);
+      EXPECT_EQ(db.get<rec::Towar>("Towar6.24")[0].ZenOtp, money(12));  // whole batch: the goods follows
+      EXPECT_EQ(stock(2).ZenOtp, money(12));                             // split: the old batch keeps its price
+      ASSERT_EQ(stock().size(), 10u);
+      const rec::Partija n = stock(4);  // the first exactly empty record takes the split
+      EXPECT_EQ(n.Kod, 4);
+      EXPECT_EQ(n.Tow, 2);
+      EXPECT_EQ(n.ZenOtp, money(15));
+      EXPECT_EQ(n.ZenOtpWal, 7.5f);
+      EXPECT_EQ(n.Ostatok, money(3));
+      EXPECT_EQ(db.get<rec::Towar>("Towar6.24")[1].ZenOtp, money(10));  // goods 2 unchanged
+    }
+  }
+}
+
+TEST_F(WarehousePostingTest, WriteOff) {
+  rec::Partija prod = batch(10, 1, 4, 12, 0);  // own production
+  std::vector<rec::Partija> b = stock();
+  b[9] = prod;
+  putStock(b);
+  const auto dwigBefore = month<rec::Oborot>("Dwig.dwg");
+  open(22, [&](Pereocen& f) {
+    line(f, 1, "10");
+    line(f, 2, "2");
+    line(f, 10, "1");
+    saveYes(f);
+  });
+  const auto sha = month<rec::NaklSha>("Rasx3.Sha");
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].Vid, 3);
+  EXPECT_EQ(sha[0].Kontr, 30002);
+  EXPECT_EQ(sha[0].NomDokTxt, "1");
+  EXPECT_EQ(sha[0].SumPost, Cy{});
+  EXPECT_EQ(sha[0].SumSeb, money(104));  // 10×8 + 2×8 + 1×8
+  EXPECT_EQ(sha[0].SumDok, money(136));  // 10×10 + 2×12 + 1×12
+  EXPECT_EQ(sha[0].SumSkl, sha[0].SumDok);
+  EXPECT_EQ(sha[0].Skl, 1);
+  const auto sod = month<rec::NaklSod>("Rasx5.Sod");
+  ASSERT_EQ(sod.size(), 3u);
+  EXPECT_EQ(sod[0].NomDok, 1);
+  EXPECT_EQ(sod[0].Part, 1);
+  EXPECT_EQ(sod[1].Part, 2);
+  EXPECT_EQ(sod[1].Stran, 7);
+  EXPECT_EQ(sod[1].TamDekl, "10130000/010224/0001");
+  EXPECT_EQ(sod[1].Kol, money(2));
+  const auto v = month<rec::VurnOper>("Vurn.vur");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(std::tie(v[0].Dt, v[0].Kt, v[0].Oper, v[0].Nom), std::make_tuple(std::int16_t{80}, std::int16_t{41}, std::int16_t{22}, std::int16_t{1}));
+  EXPECT_EQ(v[0].Sum, money(104));
+  EXPECT_EQ(v[0].Sod, "Списание товаров");
+  EXPECT_EQ(std::tie(v[1].Dt, v[1].Kt), std::make_tuple(std::int16_t{42}, std::int16_t{41}));
+  EXPECT_EQ(v[1].Sum, money(32));
+  EXPECT_EQ(v[1].Sod, "Списание наценки");
+  const auto dw = month<rec::Oborot>("Dwig.dwg");
+  for (std::size_t r = 0; r < dw.size(); ++r) {
+    if (r == 0 || r == 5) {
+      EXPECT_EQ(dw[r].Sch80[1], money(104));
+      EXPECT_EQ(dw[r].Sch41[2], money(136));
+      EXPECT_EQ(dw[r].Sch42[1], money(32));
+    } else {
+      EXPECT_EQ(dw[r].raw, dwigBefore[r].raw) << "row " << r;
+    }
+  }
+  const auto post = db.get<rec::Kontragent>("Post2.24");
+  EXPECT_EQ(post[0].SumProd, money(80));  // batch 1; the production batch changes no card
+  EXPECT_EQ(post[1].SumProd, money(16));
+  EXPECT_EQ(stock(1).Ostatok, Cy{});
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+  EXPECT_EQ(stock(1).DataOtp, workDate());
+  EXPECT_EQ(stock(2).Ostatok, money(3));
+  EXPECT_EQ(stock(10).Ostatok, money(3));
+  EXPECT_EQ(month<rec::ArhProd>("Skl2.Arh").size(), 1u);  // only the emptied batch
+  EXPECT_FALSE(wremExists());
+}
+
+TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* text;
+  } cases[] = {
+      {"sold meanwhile", [&] {
+         auto b = stock();
+         b[1].Ostatok = money(1);
+         b[1].Rezerv = money(1);
+         putStock(b);
+       }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 1"},
+      {"slot refilled", [&] {
+         auto b = stock();
+         b[1].Tow = 5;
+         putStock(b);
+       }, "Строка 2 (Крупы Гречка): Вас опередили"},
+      {"working date moved on", [&] {
+         fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(workDate()) + 1)});
+       }, "Рабочая дата базы данных изменилась"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    open(22, [&](Pereocen& f) {
+      line(f, 1, "4");
+      line(f, 2, "2");
+      c.change();
+      const auto before = db.snapshot();
+      h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+      h.onMsgBox(textHas(c.text), ui::MsgResult::Ok);
+      u.click(f.cmdEnd);
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.KolStr(), 2);
+      EXPECT_EQ(db.snapshot(), before);
+      fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(workDate()))});
+      leave(f);
+    });
+  }
+}
+
+TEST_F(WarehousePostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
+  putStock({batch(1, 1, 5.0005), batch(2, 2, 5, 12, 2)});
+  open(20, [&](Pereocen& f) {
+    line(f, 1, "5");
+    saveYes(f);
+  });
+  ASSERT_EQ(stock().size(), 3u);
+  EXPECT_EQ(stock(1).Ostatok, Cy{});
+  EXPECT_EQ(stock(1).Skl, 1);
+  EXPECT_EQ(stock(3).Ostatok, money(5));
+  EXPECT_EQ(stock(3).Skl, 2);
+}
+
+// Every write of a two-line split transfer and of a two-line write-off, made to fail:
+// nothing changes, the window stays with its lines, one message.
+TEST_F(WarehousePostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
+  for (std::int16_t oper : {std::int16_t{20}, std::int16_t{22}}) {
+    bool posted = false;
+    for (long k = 1; !posted && k < 200; ++k) {
+      SCOPED_TRACE("operation " + std::to_string(oper) + ", write " + std::to_string(k));
+      fresh();
+      open(oper, [&](Pereocen& f) {
+        line(f, 1, "4");
+        line(f, 2, "2");
+        const auto before = db.snapshot();
+        const std::size_t msgs = h.journal().messages.size();
+        bool failed = false;
+        h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+        h.onMsgBox(textHas("Ошибка записи в базу данных"), [&](const ui::MsgBoxRequest&) {
+          failed = true;
+          return ui::MsgResult::Ok;
+        });
+        fs::fault::failAt(k);
+        u.click(f.cmdEnd);
+        fs::fault::reset();
+        if (!failed) {
+          h.forgetScripts();
+          posted = true;
+          EXPECT_FALSE(f.isShown());
+          return;
+        }
+        EXPECT_EQ(h.journal().messages.size(), msgs + 2);
+        EXPECT_TRUE(f.isShown());
+        EXPECT_EQ(f.KolStr(), 2);
+        EXPECT_EQ(db.snapshot(), before);
+        leave(f);
+      });
+      if (!posted) {
+        EXPECT_EQ(stock(1).Rezerv, Cy{});
+        EXPECT_EQ(stock(2).Rezerv, Cy{});
+      }
+    }
+    EXPECT_TRUE(posted);
+  }
+}
+
+}  // namespace
+}  // namespace warehouse_test

@@ -1,0 +1,89 @@
+// A workstation that runs one warehouse operation in a process of its own, so that the
+// tests can stop it at any write and run two at once.
+//
+//   warehouse_worker <db> <program folder> cancel|post20|post22 <k>
+//       enters 4 of batch 1 and 2 of batch 2 (split lines), then leaves the window
+//       without saving (cancel) or posts the transfer or the write-off; the process is
+//       killed at its k-th write from the leave or the posting on (0: never);
+//   warehouse_worker <db> <program folder> split <go file>
+//       enters 1 of batch 1, waits for <go file> and posts the transfer.
+//
+// The program folder receives result.txt: "<closed 0|1>" once the window is gone.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/warehouse/fixture.h"
+
+namespace {
+
+using namespace warehouse_test;
+
+void wwod(ui::test::Harness& h, const std::string& reply) {
+  h.onModal<core::FrmWwod1>([reply](core::FrmWwod1& f, User& u) {
+    u.key(f.Text1, ui::Key::Delete);
+    u.type(f.Text1, reply);
+    u.click(f.Command1);
+  });
+}
+
+void enter(ui::test::Harness& h, Pereocen& f, int b, const std::string& q) {
+  wwod(h, q);
+  for (int i = 0; i < f.lstTow.listCount(); ++i)
+    if (f.lstTow.itemData(i) == b) h.user().select(f.lstTow, i);
+  h.user().dblClick(f.lstTow);
+}
+
+int run(int argc, char** argv) {
+  if (argc < 5) return 5;
+  const std::string db = argv[1], prog = argv[2], scenario = argv[3];
+  ui::test::Harness h;
+  workstation(db, prog);
+  const std::int16_t oper = scenario == "post22" ? 22 : scenario == "cancel" ? 22 : 20;
+  core::g().TekOper = oper;
+  warehouse::pereocenSlots() = {oper, 1, 2, 0};
+  bool closed = false;
+  h.showModal<Pereocen>([&](Pereocen& f, User& u) {
+    if (scenario == "split") {
+      enter(h, f, 1, "1");
+      std::ofstream(prog + "/ready") << "1";
+      while (!std::filesystem::exists(argv[4])) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      enter(h, f, 1, "4");
+      enter(h, f, 2, "2");
+      fs::fault::reset();
+      if (const long k = std::atol(argv[4]); k > 0) fs::fault::killAt(k);
+    }
+    if (scenario == "cancel") {
+      h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);
+      u.click(f.cmdClose);
+    } else {
+      h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);
+      h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // a failure's message, if any
+      u.click(f.cmdEnd);
+    }
+    closed = !f.isShown();
+    h.forgetScripts();
+    if (!closed) f.hide();
+  });
+  fs::fault::reset();
+  std::ofstream(prog + "/result.txt") << (closed ? 1 : 0) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "warehouse_worker: %s\n", e.what());
+    return 5;
+  }
+}

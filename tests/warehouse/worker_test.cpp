@@ -1,0 +1,152 @@
+// The cancel and the postings in a process of their own, killed at every one of their
+// writes, and two workstations splitting one batch at once.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/records/dispatch07.h"
+#include "tests/warehouse/fixture.h"
+
+extern char** environ;
+
+namespace warehouse_test {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+pid_t startWorker(std::vector<std::string> args) {
+  std::vector<std::string> all{WAREHOUSE_WORKER_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, WAREHOUSE_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+// True when the worker was killed, false when it ran to its end.
+bool killed(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "worker lost";
+    return false;
+  }
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  return WIFSIGNALED(status);
+}
+
+class WarehouseWorkerTest : public WarehouseTest {
+ protected:
+  // Batch 1 holds 1 reserved by another document; the worker reserves 4 of batch 1 and
+  // 2 of batch 2.
+  void prepare() {
+    fresh();
+    auto b = stock();
+    b[0].Rezerv = money(1);
+    putStock(b);
+  }
+  // The workstation started again: its crash journal is given back.
+  // The start tells of the crash when there was one.
+  void restart() {
+    h.onMsgBox(textHas("завершен аварийно"), ui::MsgResult::Ok);
+    ASSERT_TRUE(core::RecoverReservations());
+    h.forgetScripts();
+  }
+};
+
+TEST_F(WarehouseWorkerTest, KilledInsideTheCancelGivesEveryReservationBackOnce) {
+  bool ended = false;
+  for (long k = 1; !ended && k < 100; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
+    prepare();
+    ended = !killed(startWorker({db.baza(), db.app(), "cancel", std::to_string(k)}));
+    restart();
+    EXPECT_EQ(stock(1).Rezerv, money(1));
+    EXPECT_EQ(stock(2).Rezerv, Cy{});
+    EXPECT_FALSE(wremExists());
+  }
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(WarehouseWorkerTest, KilledInsideAPostingLeavesAllOrNothingAndNoReservationTwice) {
+  for (const char* scenario : {"post20", "post22"}) {
+    bool ended = false;
+    int posted = 0;
+    for (long k = 1; !ended && k < 200; ++k) {
+      SCOPED_TRACE(std::string(scenario) + " killed at write " + std::to_string(k));
+      prepare();
+      ended = !killed(startWorker({db.baza(), db.app(), scenario, std::to_string(k)}));
+      restart();
+      EXPECT_EQ(stock(1).Rezerv, money(1));  // the other document's reservation, never released
+      EXPECT_EQ(stock(2).Rezerv, Cy{});
+      EXPECT_FALSE(wremExists());
+      const bool transfer = std::string(scenario) == "post20";
+      const std::size_t docs = transfer ? db.get<rec::AktSha>("032024\\Akt2.Sha").size()
+                                        : db.get<rec::NaklSha>("032024\\Rasx3.Sha").size();
+      if (docs == 1) {
+        ++posted;
+        EXPECT_EQ(stock(1).Ostatok, transfer ? money(6) : money(6));
+        EXPECT_EQ(stock(2).Ostatok, money(3));
+        EXPECT_EQ(db.get<rec::VurnOper>("032024\\Vurn.vur").size(), transfer ? 1u : 2u);
+      } else {
+        EXPECT_EQ(docs, 0u);
+        EXPECT_EQ(stock(1).Ostatok, money(10));
+        EXPECT_EQ(stock(2).Ostatok, money(5));
+        EXPECT_EQ(stock().size(), 10u);
+        EXPECT_FALSE(fixtures::Db::exists(db.path("032024\\Vurn.vur")));
+      }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GE(posted, 1);
+  }
+}
+
+TEST_F(WarehouseWorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNumbers) {
+  const std::string appA = db.root() + "/appA", appB = db.root() + "/appB", go = db.root() + "/go";
+  fixtures::Db::makeDir(appA);
+  fixtures::Db::makeDir(appB);
+  const pid_t a = startWorker({db.baza(), appA, "split", go});
+  const pid_t b = startWorker({db.baza(), appB, "split", go});
+  for (int i = 0; i < 20000 && !(fixtures::Db::exists(appA + "/ready") && fixtures::Db::exists(appB + "/ready")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(stock(1).Rezerv, money(2));
+  // Each workstation's journal holds its own reservation only.
+  for (const std::string& app : {appA, appB}) {
+    const std::string rows = fixtures::Db::readBytes(app + "/Wrem.dat");
+    ASSERT_EQ(rows.size(), 12u);
+    const auto r = rec::WremRezerv::decode(reinterpret_cast<const std::uint8_t*>(rows.data()));
+    EXPECT_EQ(r.Part, 1);
+    EXPECT_EQ(r.Kol, money(1));
+  }
+  std::ofstream(go) << "1";
+  EXPECT_FALSE(killed(a));
+  EXPECT_FALSE(killed(b));
+  const auto sha = db.get<rec::AktSha>("032024\\Akt2.Sha");
+  ASSERT_EQ(sha.size(), 2u);
+  EXPECT_EQ(sha[0].Nom, 1);
+  EXPECT_EQ(sha[1].Nom, 2);
+  const auto sk = stock();
+  ASSERT_EQ(sk.size(), 11u);  // record 4 (exactly empty) reused, one appended
+  EXPECT_EQ(sk[3].Skl, 2);
+  EXPECT_EQ(sk[3].Ostatok, money(1));
+  EXPECT_EQ(sk[10].Kod, 11);
+  EXPECT_EQ(sk[10].Skl, 2);
+  EXPECT_EQ(sk[10].Ostatok, money(1));
+  EXPECT_EQ(sk[0].Ostatok, money(8));
+  EXPECT_EQ(sk[0].Rezerv, Cy{});
+  const auto lines = db.get<rec::AktSod>("032024\\Akt3.Sod");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].NomAkt, lines[1].NomAkt);
+  EXPECT_FALSE(fixtures::Db::exists(appA + "/Wrem.dat"));
+  EXPECT_FALSE(fixtures::Db::exists(appB + "/Wrem.dat"));
+}
+
+}  // namespace
+}  // namespace warehouse_test

@@ -1,0 +1,821 @@
+#include "warehouse/pereocen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/connect.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "operations/xoz_oper.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "warehouse/posting.h"
+
+namespace warehouse {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
+const char kOpTitle[] = "Операции на складах";
+const char kOperezili[] = "Вас опередили и товара в этой партии не осталось!";
+
+// A right-aligned field: padded on the left, a longer text keeps its leftmost characters.
+std::string rightIn(const std::string& s, std::size_t n) {
+  return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
+}
+
+std::string plain(Cy v) { return core::forms::moneyText(v); }
+std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
+
+// Reads every whole record of a file into elements 1..n (element 0 unused); a missing
+// or unreadable file gives none, after a beep.
+template <class T>
+std::vector<T> loadAll(const std::string& path) {
+  std::vector<T> out(1);
+  const bool ok = core::forms::tryOrBeep([&] {
+    const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
+    if (!f.exists()) throw base::VbError(53, path);
+    // One bulk read, decoded straight into elements 1..n.
+    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    out.reserve(bytes.size() / T::kSize + 1);
+    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+  });
+  if (!ok) out.resize(1);
+  return out;
+}
+
+Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
+
+std::string sklName(std::int16_t skl) {
+  const auto& s = core::g().Sklady;
+  if (skl >= 1 && static_cast<std::size_t>(skl) < s.size()) return base::trim(s[static_cast<std::size_t>(skl)].Naz);
+  return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::int32_t StrOper::batch() const { return akt.VidAkt != 0 ? akt.NomAkt : spis.NomDok; }
+Cy StrOper::kol() const { return akt.VidAkt != 0 ? akt.Kol : spis.Kol; }
+std::int32_t StrOper::tow() const { return akt.VidAkt != 0 ? akt.Tow : spis.Tow; }
+
+PereocenParam& pereocenSlots() {
+  static PereocenParam p;
+  return p;
+}
+
+PereocenParam paramFromHub(operations::XozOper& hub) {
+  PereocenParam p;
+  p.TekOper = core::g().TekOper;
+  const double skl = base::val(hub.labSkl.caption());
+  p.TekSkl = std::fabs(skl) < 32768 ? static_cast<std::int16_t>(skl) : std::int16_t{0};
+  p.SklNazn = hub.Param.cboOtborPostTowTag;
+  const int i = hub.cboOtborPostTow.listIndex();
+  if (i >= 0) {
+    const std::int32_t d = hub.cboOtborPostTow.itemData(i);
+    if (d >= -32768 && d <= 32767) p.PostOtbor = static_cast<std::int16_t>(d);
+  }
+  return p;
+}
+
+void showPereocen(const PereocenParam& p) {
+  pereocenSlots() = p;
+  ui::unload<Pereocen>();
+  ui::form<Pereocen>().showModal();
+  ui::unload<Pereocen>();
+}
+
+// ---------------------------------------------------------------------------
+
+Pereocen::Pereocen() : ui::Form("Pereocen") {
+  setBorder(ui::Border::FixedDialog);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setKeyPreview(true);
+  setCaption("Переоценка товаров");
+  setSize(12000, 8400);
+
+  cboGrup.move(120, 120, 3000, 315);
+  cboGrup.setSorted(true);
+  cboKat.move(3240, 120, 2760, 315);
+  cboKat.setSorted(true);
+  lstTow.move(120, 540, 5880, 3600);
+  lstTow.setSorted(true);
+  lstTow.setFontName("Courier New Cyr");
+  panInf.move(6120, 120, 5760, 4020);
+  static const struct {
+    int i;
+    const char* head;
+  } kHeads[] = {{5, "Поставщик"},      {1, " Дата прихода"},      {6, " Дата отпуска"},   {3, "Кол-во"},
+                {7, "Остаток"},        {20, "Резерв"},            {11, "Цена прих. в у.е."}, {18, "%"},
+                {13, "Цена в у.е."},   {2, "Цена прихода"},       {19, "%"},              {12, "Цена отпуска"},
+                {0, "Курс покупки"},   {17, "Курс текущий"},      {9, "Рекомендуемая цена отпуска"}};
+  int row = 0;
+  for (const auto& h : kHeads) {
+    Label1[h.i].move(120, 300 + row * 240, 2880, 225);
+    Label1[h.i].setCaption(h.head);
+    Label2[h.i].move(3000, 300 + row * 240, 2640, 225);
+    ++row;
+  }
+  Label1[4].setVisible(false);
+  Label1[10].setVisible(false);
+  Label2[4].move(3000, 300 + 7 * 240, 1200, 225);  // under Label2(18)
+  Label2[10].move(4320, 300 + 8 * 240, 1200, 225);  // under Label2(13)
+  for (int i : {8, 14, 15, 16}) {
+    Label1[i].setVisible(false);
+    Label2[i].setVisible(false);
+  }
+  Label3.move(6120, 4260, 1800, 255);
+  Label3.setCaption("Сумма операции");
+  labSumOper.move(7920, 4260, 1800, 255);
+  labSumOper.setAlignment(ui::Align::Right);
+  labSumOper.setCaption("0.00");
+  Grid.move(120, 4680, 9600, 3000);
+  cmdEnd.move(9960, 4680, 1920, 435);
+  cmdEnd.setCaption("Закончить");
+  cmdEnd.setEnabled(false);
+  cmdClose.move(9960, 5220, 1920, 435);
+  cmdClose.setCaption("Отказаться");
+  SSFrame1.move(120, 4200, 5880, 435);
+  SSFrame1.setCaption("Поиск товаров в списке");
+  SSFrame1.move(9960, 5760, 1920, 1920);
+  txtFind.move(120, 240, 1680, 285);
+  optFindNaz.move(120, 600, 1680, 255);
+  optFindNaz.setCaption("по наименованию");
+  optFindPart.move(120, 880, 1680, 255);
+  optFindPart.setCaption("по коду партии");
+  optFindKodTow.move(120, 1160, 1680, 255);
+  optFindKodTow.setCaption("по коду товара");
+  cmdFind.move(120, 1480, 1680, 315);
+  cmdFind.setCaption("Искать");
+  // The revaluation of all listed goods stands behind the list until its menu brings it forward.
+  panPereocAll.move(120, 540, 5880, 3600);
+  chkZel.move(120, 240, 3600, 255);
+  chkZel.setCaption("Округлять до целых");
+  optNac.move(120, 600, 2400, 255);
+  txtProc.move(2640, 600, 960, 285);
+  optCurs.move(120, 960, 2400, 255);
+  panPereocAll.zorder(1);
+  lstTow.zorder(0);
+  mnuPereoc.setVisible(false);
+  mnuPereoc.setEnabled(false);  // comes with the revaluation of all listed goods
+
+  Load = [this] { formLoad(); };
+  cboGrup.Click = [this] {
+    const int i = cboGrup.listIndex();
+    TekGrup = i >= 0 ? static_cast<std::int16_t>(cboGrup.itemData(i)) : std::int16_t{0};
+    ZagrKatGrup();
+  };
+  cboKat.Click = [this] {
+    const int i = cboKat.listIndex();
+    TekKat = i >= 0 ? static_cast<std::int16_t>(cboKat.itemData(i)) : std::int16_t{0};
+    ZagrPartii();
+  };
+  lstTow.Click = [this] { showBatch(); };
+  lstTow.DblClick = [this] { entry(); };
+  lstTow.KeyPress = [this](int& key) {
+    if (key == ui::Key::Enter) {
+      key = 0;
+      entry();
+    }
+  };
+  Grid.Click = [this] {
+    Grid.setHighlight(true);
+    GridClick = 1;
+    WybPartGrid();
+  };
+  Grid.DblClick = [this] { deleteLine(); };
+  cmdEnd.Click = [this] { save(); };
+  cmdClose.Click = [this] { cancel(); };
+  cmdFind.Click = [this] { find(); };
+  txtFind.KeyPress = [this](int& key) {
+    if (key == ui::Key::Enter) {
+      key = 0;
+      find();
+    }
+  };
+  txtFind.Change = [this] { incrementalFind(); };
+  txtFind.GotFocus = [this] { txtFind.selectAll(); };
+  KeyDown = [this](int& key, int shift) { formKeyDown(key, shift); };
+  mnuSpis.Click = [this] { SpisRazZen(); };
+}
+
+void Pereocen::closeRefused(const std::string& text) {
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+  unload();
+}
+
+void Pereocen::formLoad() {
+  const core::Globals& g = core::g();
+  const PereocenParam& p = pereocenSlots();
+  TekOper = p.TekOper;
+  TekSkl = p.TekSkl;
+  SklNazn = p.SklNazn;
+  PostOtbor = p.PostOtbor;
+  Str.clear();
+  SumOper = Cy{};
+  if (TekOper != 20 && TekOper != 21 && TekOper != 22) return closeRefused("Неизвестная операция на складе.");
+  if (TekOper == 20) {
+    // The act keeps "с N на M" in 10 characters, and the goods report reads both
+    // warehouses back from it: a transfer that does not fit, or that has no real
+    // target, is not begun.
+    if (SklNazn < 1 || SklNazn > g.KolSklad || SklNazn == TekSkl)
+      return closeRefused("Склад назначения " + std::to_string(SklNazn) +
+                          " не подходит для перемещения со склада " + std::to_string(TekSkl) + ".");
+    const std::string txt = "с " + std::to_string(TekSkl) + " на " + std::to_string(SklNazn);
+    if (base::charCount(txt) > 10)
+      return closeRefused("Перемещение \"" + txt + "\" не умещается в акт (не более 10 знаков).");
+  }
+  core::forms::trySilently([&] { Label2[17].setCaption(fmt(g.TekKurs.Kurs, "0.00")); });
+
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  MasPost = loadAll<rec::Kontragent>(g.PathPost);
+  MasPart = loadAll<rec::Partija>(g.PathBaza + g.FileSklad);
+  if (MasPart.size() > 32768) MasPart.resize(32768);  // batch codes are 16-bit
+  MasKat = loadAll<rec::TowKat>(g.PathKateg);
+  MasTow = loadAll<rec::Towar>(g.PathTowar);
+  MasGrup = loadAll<rec::TowGrup>(g.PathGrup);
+  ui::app().setMousePointer(ui::Pointer::Default);
+  std::vector<ui::ListLike::Line> groups;
+  for (std::size_t n = 1; n < MasGrup.size(); ++n)
+    groups.push_back({base::fitWidth(MasGrup[n].Naz, 22), static_cast<std::int32_t>(n)});
+  groups.push_back({"    Все группы", 0});
+  cboGrup.addItems(std::move(groups));
+  txtProc.setText("5");
+  optFindNaz.setValue(true);
+  switch (TekOper) {
+    case 20:
+      setCaption("Перемещение товаров с " + std::to_string(TekSkl) + " (" + sklName(TekSkl) + ")" + " на " +
+                 std::to_string(SklNazn) + " склад " + "(" + sklName(SklNazn) + ")");
+      break;
+    case 21: {
+      setCaption("Переоценка товаров на складе № " + std::to_string(TekSkl) + " (" + sklName(TekSkl) + ")");
+      std::string wal;
+      if (g.FirmRekw.size() > 1) wal = base::fitWidth(g.FirmRekw[1].WalRub, 8);
+      chkZel.setCaption(chkZel.caption() + " " + wal);
+      break;
+    }
+    default:
+      setCaption("Списание товаров со склада № " + std::to_string(TekSkl) + " (" + sklName(TekSkl) + ")");
+      break;
+  }
+  setupGrid();
+  cboGrup.setListIndex(0);
+}
+
+void Pereocen::setupGrid() {
+  Grid.setRows(2);
+  Grid.setFixedRows(1);
+  if (TekOper == 20) {
+    Grid.setCols(3);
+    Grid.setFixedCols(0);
+    const char* heads[] = {"Код", "Наименование товара", "Кол-во"};
+    const ui::Twips w[] = {1, 2300, 800};
+    for (int c = 0; c < 3; ++c) {
+      Grid.setCell(0, c, heads[c]);
+      Grid.setColWidth(c, w[c]);
+    }
+    Grid.setColAlignment(2, ui::Align::Centre);
+  } else {
+    Grid.setCols(5);
+    Grid.setFixedCols(0);
+    const char* heads[] = {"Код", " Наименование товара", "Цена1", "Цена2", "Кол-во"};
+    const ui::Twips w[] = {1, 2000, 1000, 1000, 600};
+    for (int c = 0; c < 5; ++c) {
+      Grid.setCell(0, c, heads[c]);
+      Grid.setColWidth(c, w[c]);
+    }
+    for (int c = 2; c < 5; ++c) Grid.setColAlignment(c, ui::Align::Right);
+  }
+}
+
+std::int16_t Pereocen::katOf(std::int32_t tow) const {
+  if (tow < 1 || static_cast<std::size_t>(tow) >= MasTow.size()) return 0;
+  return MasTow[static_cast<std::size_t>(tow)].Kat;
+}
+
+std::string Pereocen::towNaz(std::int32_t tow) const {
+  if (tow < 1 || static_cast<std::size_t>(tow) >= MasTow.size()) return {};
+  return base::trim(MasTow[static_cast<std::size_t>(tow)].Naz);
+}
+
+std::string Pereocen::katNaz(std::int32_t tow) const {
+  const std::int16_t k = katOf(tow);
+  if (k < 1 || static_cast<std::size_t>(k) >= MasKat.size()) return {};
+  return base::trim(MasKat[static_cast<std::size_t>(k)].Naz);
+}
+
+std::string Pereocen::listLine(const rec::Partija& p) const {
+  std::string naz;
+  if (p.Tow >= 1 && static_cast<std::size_t>(p.Tow) < MasTow.size())
+    naz = base::fitWidth(MasTow[static_cast<std::size_t>(p.Tow)].Naz, 40);
+  return base::fitWidth(katNaz(p.Tow) + " " + naz, 46) + rightIn(fmt(p.ZenOtp, "0.00"), 12) +
+         rightIn(fmt(p.Ostatok, "0.###"), 10);
+}
+
+void Pereocen::ZagrKatGrup() {
+  cboKat.clear();
+  lstTow.clear();
+  std::vector<ui::ListLike::Line> kats;
+  for (std::size_t n = 1; n < MasKat.size(); ++n) {
+    const rec::TowKat& k = MasKat[n];
+    if (TekGrup != 0 && k.Grup != TekGrup) continue;
+    if (base::left(k.Naz, 1) == "*") continue;
+    kats.push_back({base::fitWidth(k.Naz, 18), static_cast<std::int32_t>(n)});
+  }
+  kats.push_back({"    Все категории", 0});
+  cboKat.addItems(std::move(kats));
+  cboKat.setListIndex(0);
+}
+
+void Pereocen::ZagrPartii() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  lstTow.clear();
+  std::vector<ui::ListLike::Line> lines;
+  for (std::size_t n = 1; n < MasPart.size(); ++n) {
+    const rec::Partija& p = MasPart[n];
+    if (p.Ostatok.ticks <= 0 || p.Skl != TekSkl) continue;
+    if (PostOtbor != 0 && p.Post != PostOtbor) continue;
+    const std::int16_t kat = katOf(p.Tow);
+    if (TekGrup != 0) {
+      if (kat < 1 || static_cast<std::size_t>(kat) >= MasKat.size() || MasKat[static_cast<std::size_t>(kat)].Grup != TekGrup)
+        continue;
+    }
+    if (TekKat != 0 && kat != TekKat) continue;
+    lines.push_back({listLine(p), static_cast<std::int32_t>(n)});
+  }
+  lstTow.addItems(std::move(lines));
+  ui::app().setMousePointer(ui::Pointer::Default);
+  if (lstTow.listCount() > 0) lstTow.setListIndex(0);
+}
+
+void Pereocen::showBatch() {
+  const int i = lstTow.listIndex();
+  if (i < 0) return;
+  TekPart = lstTow.itemData(i);
+  if (TekPart < 1 || TekPart > KolPart()) return;
+  const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
+  const double rate = core::g().TekKurs.Kurs.toDouble();
+  std::string grup;
+  const std::int16_t k = katOf(p.Tow);
+  if (k >= 1 && static_cast<std::size_t>(k) < MasKat.size()) {
+    const std::int16_t gr = MasKat[static_cast<std::size_t>(k)].Grup;
+    if (gr >= 1 && static_cast<std::size_t>(gr) < MasGrup.size()) grup = base::trim(MasGrup[static_cast<std::size_t>(gr)].Naz);
+  }
+  panInf.setCaption(grup + " Код товара " + std::to_string(p.Tow));
+  std::string post;
+  if (p.Post >= 1 && static_cast<std::size_t>(p.Post) < MasPost.size())
+    post = base::trim(MasPost[static_cast<std::size_t>(p.Post)].NazKr);
+  Label2[5].setCaption(post);
+  Label2[1].setCaption(base::formatDate(p.DataPrix, "dd-mm-yyyy"));
+  Label2[6].setCaption(p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : "");
+  Label2[3].setCaption(plain(p.KolPrix));
+  Label2[7].setCaption(plain(p.Ostatok));
+  Label2[20].setCaption(plain(p.Rezerv));
+  const double zenPrix = p.ZenPrix.toDouble(), zenOtp = p.ZenOtp.toDouble(), kursPrix = p.KursPrix,
+               wal = p.ZenOtpWal;
+  // A quotient with a zero denominator leaves its label empty.
+  auto q = [](double n, double d, const char* pattern) {
+    return d != 0 && std::isfinite(n / d) ? base::format(n / d, pattern) : std::string{};
+  };
+  const double prixWal = kursPrix != 0 ? zenPrix / kursPrix : 0;
+  Label2[11].setCaption(q(zenPrix, kursPrix, "#,##0.00"));
+  Label2[18].setCaption(prixWal != 0 ? base::format(wal / prixWal * 100 - 100, "0.0") : "");
+  Label2[13].setCaption(base::format(wal, "0.00"));
+  Label2[4].setCaption(rate != 0 && prixWal != 0 ? base::format(zenOtp / rate / prixWal * 100 - 100, "0.0") : "");
+  Label2[10].setCaption(q(zenOtp, rate, "0.00"));
+  Label2[2].setCaption(fmt(p.ZenPrix, "#,##0.00"));
+  Label2[19].setCaption(zenPrix != 0 ? base::format(zenOtp / zenPrix * 100 - 100, "0.0") : "");
+  Label2[12].setCaption(fmt(p.ZenOtp, "#,##0.00"));
+  Label2[0].setCaption(base::format(kursPrix, "0.00"));
+  Label2[9].setCaption(base::format(wal * rate, "#,##0.00"));
+  if (GridClick == 1)
+    GridClick = 0;
+  else
+    PokazStrGrid();
+}
+
+void Pereocen::PokazStrGrid() {
+  for (int r = 1; r < Grid.rows(); ++r) {
+    if (static_cast<std::int32_t>(base::val(Grid.cellView(r, 0))) == TekPart && TekPart != 0) {
+      Grid.setHighlight(true);
+      Grid.setTopRow(std::min(r, Grid.maxTopRow()));
+      Grid.setRow(r);
+      Grid.setSelection(r, 1, r, Grid.cols() - 1);
+      return;
+    }
+  }
+  Grid.setHighlight(false);
+}
+
+void Pereocen::WybPartGrid() {
+  TekPart = static_cast<std::int32_t>(base::val(Grid.cellView(Grid.row(), 0)));
+  if (TekPart == 0) return;
+  for (int i = 0; i < lstTow.listCount(); ++i)
+    if (lstTow.itemData(i) == TekPart) {
+      lstTow.setListIndex(i);
+      return;
+    }
+}
+
+void Pereocen::find() {
+  const int n = lstTow.listCount();
+  if (n == 0) {
+    ui::app().beep();
+    return;
+  }
+  const std::string text = txtFind.text();
+  const double num = base::val(text);
+  auto matches = [&](int i) {
+    if (optFindPart.value()) return lstTow.itemData(i) == num;
+    if (optFindKodTow.value()) {
+      const std::int32_t b = lstTow.itemData(i);
+      return b >= 1 && b <= KolPart() && MasPart[static_cast<std::size_t>(b)].Tow == num;
+    }
+    return base::lcase(base::left(lstTow.list(i), 46)).find(base::lcase(text)) != std::string::npos;
+  };
+  if (optFindPart.value()) {
+    for (int i = 0; i < n; ++i)
+      if (matches(i)) return lstTow.setListIndex(i);
+  } else {
+    const int start = lstTow.listIndex() + 1;
+    for (int k = 0; k < n; ++k) {
+      const int i = (start + k) % n;
+      if (matches(i)) return lstTow.setListIndex(i);
+    }
+  }
+  ui::app().beep();
+}
+
+void Pereocen::incrementalFind() {
+  const std::string t = base::trim(txtFind.text());
+  if (t.empty()) return;
+  const std::string pattern = "*" + t + "*";
+  for (int i = 0; i < lstTow.listCount(); ++i)
+    if (base::like(base::left(lstTow.list(i), 46), pattern)) return lstTow.setListIndex(i);
+}
+
+void Pereocen::formKeyDown(int& key, int) {
+  switch (key) {
+    case ui::Key::F2:
+    case ui::Key::F3:
+    case ui::Key::F4:
+      (key == ui::Key::F2 ? optFindNaz : key == ui::Key::F3 ? optFindPart : optFindKodTow).setValue(true);
+      key = 0;
+      core::forms::tryFocus(txtFind);
+      break;
+    case ui::Key::F5:
+      key = 0;
+      find();
+      core::forms::tryFocus(lstTow);
+      break;
+    default:
+      break;
+  }
+}
+
+void Pereocen::SpisRazZen() {
+  auto towOf = [&](int i) {
+    const std::int32_t b = lstTow.itemData(i);
+    return b >= 1 && b <= KolPart() ? MasPart[static_cast<std::size_t>(b)].Tow : 0;
+  };
+  auto zenOf = [&](int i) {
+    const std::int32_t b = lstTow.itemData(i);
+    return b >= 1 && b <= KolPart() ? MasPart[static_cast<std::size_t>(b)].ZenOtp : Cy{};
+  };
+  int i = lstTow.listCount() - 1;
+  while (i >= 0) {
+    if (i == 0) {
+      lstTow.removeItem(0);
+      break;
+    }
+    if (towOf(i) != towOf(i - 1) || zenOf(i) == zenOf(i - 1)) {
+      lstTow.removeItem(i);
+      i -= 1;
+    } else {
+      i -= 2;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+Cy Pereocen::lineSum(const StrOper& s) const {
+  switch (TekOper) {
+    case 20: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow, s.akt.Kol), 2);
+    case 21: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow - s.akt.ZenStar, s.akt.Kol), 2);
+    default: return rec::OkrugCy(rec::mulCy(s.spis.ZenOtp, s.spis.Kol), 2);
+  }
+}
+
+void Pereocen::showSum() { labSumOper.setCaption(fmt(SumOper, "#,##0.00")); }
+
+void Pereocen::showLine(int i) {
+  const StrOper& s = Str[static_cast<std::size_t>(i)];
+  const int r = i + 1;
+  const std::string code = std::to_string(s.batch());
+  const std::string kol = plain(s.kol());
+  if (TekOper == 20) {
+    Grid.setCells(r, 0, {code, katNaz(s.akt.Tow) + " " + towNaz(s.akt.Tow), kol});
+  } else if (TekOper == 21) {
+    Grid.setCells(r, 0, {code, towNaz(s.akt.Tow), fmt(s.akt.ZenStar, "0.00"), fmt(s.akt.ZenNow, "0.00"), kol});
+  } else {
+    Grid.setCells(r, 0, {code, katNaz(s.spis.Tow) + " " + towNaz(s.spis.Tow), fmt(s.spis.ZenPrix, "0.00"),
+                         fmt(s.spis.ZenOtp, "0.00"), kol});
+  }
+  Grid.setRowHeight(r, 450);
+}
+
+void Pereocen::refreshListRow(std::int32_t b) {
+  for (int i = 0; i < lstTow.listCount(); ++i) {
+    if (lstTow.itemData(i) != b) continue;
+    const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
+    if (p.Skl == TekSkl && p.Ostatok.ticks > 0)
+      lstTow.setList(i, listLine(p));
+    else
+      lstTow.removeItem(i);
+    return;
+  }
+}
+
+void Pereocen::entry() {
+  if (AddStr()) showBatch();
+}
+
+// The line entry of the window's operation on TekPart. True when the list's batch is
+// to be shown again.
+bool Pereocen::AddStr() {
+  const core::Globals& g = core::g();
+  const std::int32_t b = TekPart;
+  if (b < 1 || b > KolPart()) return false;
+  const bool perem = TekOper == 20, pereoc = TekOper == 21;
+  const Cy rate = g.TekKurs.Kurs;
+  if (pereoc && rate.ticks <= 0) {
+    ui::msgBox("Курс условной единицы не больше нуля: переоценка невозможна. Установите курс.", ui::Buttons::Ok,
+               ui::Icon::Warning, kOpTitle);
+    return false;
+  }
+  // The goods and warehouse the list showed for this batch: the batch must still hold them.
+  const std::int32_t listTow = MasPart[static_cast<std::size_t>(b)].Tow;
+  const std::string skladPath = g.PathBaza + g.FileSklad;
+  auto readBatch = [&]() -> std::optional<rec::Partija> {
+    try {
+      const fs::RecordFile<rec::Partija> f(fs::resolve(skladPath), fs::Count::Floor);
+      if (b > f.count()) return std::nullopt;
+      return f.read(b);
+    } catch (const base::VbError&) {
+      return std::nullopt;
+    }
+  };
+  auto sameBatch = [&](const rec::Partija& p) { return p.Tow == listTow && p.Skl == TekSkl; };
+  auto refused = [&] {
+    refreshListRow(b);
+    ui::msgBox(kOperezili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  };
+
+  // 1. A first look without the lock.
+  std::optional<rec::Partija> first = readBatch();
+  if (!first) {
+    ui::app().beep();
+    return false;
+  }
+  if (!sameBatch(*first)) {
+    MasPart[static_cast<std::size_t>(b)] = *first;
+    refused();
+    return false;
+  }
+  MasPart[static_cast<std::size_t>(b)] = *first;
+  const rec::Partija& p1 = *first;
+  const std::string tow = towNaz(p1.Tow), kat = katNaz(p1.Tow);
+  const Cy free1 = p1.Ostatok - p1.Rezerv;
+
+  // 2. The new price of a revaluation.
+  Cy newPrice;
+  if (pereoc) {
+    const Cy wal = Cy::tryFromDouble(p1.ZenOtpWal).value_or(Cy{});
+    const Cy recommended = rec::OkrugCy(rec::mulCy(wal, rate), 2);
+    const std::string reply = core::WwodText(
+        kat + " " + tow,
+        "Цена прихода: " + fmt(p1.ZenPrix, "#,##0.00") + "  Цена отпуска: " + fmt(p1.ZenOtp, "#,##0.00") +
+            "\rЕсли цена не будет соответствовать рекомендуемой, то изменится и цена отпуска в у.е.\r"
+            "Введите новую цену отпуска: ",
+        fmt(recommended, "0.00"), 1, 12);
+    if (reply == "..") return false;
+    const auto v = base::parseNumber(reply);
+    const auto price = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    if (!price || price->ticks <= 0) return false;
+    if (*price == p1.ZenOtp) {
+      ui::app().beep();
+      return false;
+    }
+    newPrice = *price;
+  }
+
+  // 3-4. The quantity.
+  std::string title, prompt, deflt = plain(free1.ticks > 0 ? free1 : Cy{});
+  if (perem) {
+    title = kat + " " + tow;
+    prompt = "Остаток на складе: " + plain(p1.Ostatok) + "\rЗарезервировано: " + plain(p1.Rezerv) +
+             "\rВведите количество перемещаемого товара: ";
+  } else if (pereoc) {
+    title = tow;
+    prompt = "Цена отпуска до переоценки:    " + fmt(p1.ZenOtp, "#,##0.00") +
+             "\rЦена отпуска после переоценки: " + fmt(newPrice, "#,##0.00") + "\rЗарезервировано: " +
+             plain(p1.Rezerv) + "\rВведите количество переоцениваемого товара: ";
+    deflt = fmt(free1.ticks > 0 ? free1 : Cy{}, "0.###");
+    if (!deflt.empty() && (deflt.back() == ',' || deflt.back() == '.')) deflt.pop_back();
+  } else {
+    title = tow;
+    prompt = "Цена прихода: " + fmt(p1.ZenPrix, "#,##0.00") + "\rЦена отпуска: " + fmt(p1.ZenOtp, "#,##0.00") +
+             "\rЗарезервировано: " + plain(p1.Rezerv) + "\rВведите количество списываемого товара: ";
+  }
+  const std::string reply = core::WwodText(title, prompt, deflt, 1, 12);
+  if (reply == "..") return false;
+  const auto v = base::parseNumber(reply);
+  std::optional<Cy> qty = v ? Cy::tryFromDouble(*v) : std::nullopt;
+  if (!qty || (perem ? qty->ticks <= kMilli : qty->ticks < kMilli)) {
+    ui::app().beep();
+    return false;
+  }
+  Cy q = *qty;
+
+  // 5. Transfer and write-off: cut to the free quantity before the lock.
+  if (!pereoc && q > free1) {
+    q = free1;
+    if (q.ticks < kMilli) {
+      ui::app().beep();
+      return false;
+    }
+    if (ui::msgBox("Остаток на " + std::to_string(TekSkl) + " складе = " + plain(q) + "\r" +
+                       (perem ? "Переместить?" : "Списать?"),
+                   ui::Buttons::OkCancel, ui::Icon::Question, tow) != ui::MsgResult::Ok)
+      return false;
+  }
+
+  // 6-12. Under the lock: re-read, check, reserve, journal.
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  std::optional<rec::Partija> p = readBatch();
+  if (!p) {
+    lock.abandon();
+    ui::msgBox("Не удалось прочитать партию " + std::to_string(b) + " из файла склада. Ничего не зарезервировано.",
+               ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  MasPart[static_cast<std::size_t>(b)] = *p;
+  if (!sameBatch(*p) || p->Rezerv >= p->Ostatok) {
+    lock.abandon();
+    refused();
+    return true;
+  }
+  const Cy free = p->Ostatok - p->Rezerv;
+  if (q > free) {
+    const char* ask = perem ? "Отпустить под остаток?" : pereoc ? "Переоценить остаток?" : "Списать остаток?";
+    if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, "Осталось только " + plain(free)) !=
+        ui::MsgResult::Yes) {
+      lock.abandon();
+      return false;
+    }
+    q = free;
+  }
+  rec::Partija w = *p;
+  try {
+    w.Rezerv = rec::addChecked(w.Rezerv, q);
+    fs::RecordFile<rec::Partija>(fs::resolve(skladPath), fs::Count::Floor).write(b, w);
+  } catch (const base::VbError&) {
+    lock.abandon();
+    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.", ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  if (!core::ZapWrem(b, q)) {
+    lock.abandon();
+    ui::msgBox("Резерв не записан в журнал рабочего места. Ничего не зарезервировано.", ui::Buttons::Ok,
+               ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  if (!lock.finish()) {
+    MasPart[static_cast<std::size_t>(b)] = *first;
+    return false;
+  }
+  MasPart[static_cast<std::size_t>(b)] = w;
+
+  // 13-15. The line.
+  int i = 0;
+  while (i < KolStr() && Str[static_cast<std::size_t>(i)].batch() != b) ++i;
+  if (i < KolStr()) {
+    SumOper -= lineSum(Str[static_cast<std::size_t>(i)]);
+  } else {
+    Str.emplace_back();
+    cmdEnd.setEnabled(true);
+    Grid.setRows(KolStr() + 1);
+  }
+  StrOper& s = Str[static_cast<std::size_t>(i)];
+  s.reserved += q;
+  if (TekOper == 22) {
+    s.spis.NomDok = b;
+    s.spis.Post = w.Post;
+    s.spis.Tow = w.Tow;
+    s.spis.ZenPrix = w.ZenPrix;
+    s.spis.ZenOtp = w.ZenOtp;
+    s.spis.ZenSkl = w.ZenOtp;
+    s.spis.Kol += q;
+    s.spis.Part = static_cast<std::int16_t>(b);
+    s.spis.Stran = w.Stran;
+    s.spis.TamDekl = w.TamDekl;
+  } else {
+    s.akt.NomAkt = static_cast<std::int16_t>(b);
+    s.akt.VidAkt = perem ? 3 : 2;
+    s.akt.Post = w.Post;
+    s.akt.Kol += q;
+    s.akt.Skl = w.Skl;
+    s.akt.Tow = w.Tow;
+    if (perem) {
+      s.akt.ZenStar = w.ZenPrix;
+      s.akt.ZenNow = w.ZenOtp;
+      s.akt.Skl2 = SklNazn;
+    } else {
+      s.akt.ZenStar = w.ZenOtp;
+      s.akt.ZenNow = newPrice;
+      s.akt.ZenNowWal = rec::divCy(newPrice, rate);
+      s.akt.Skl2 = w.Skl;
+    }
+  }
+  showLine(i);
+  SumOper += lineSum(s);
+  showSum();
+  return true;
+}
+
+void Pereocen::deleteLine() {
+  const std::int32_t b = static_cast<std::int32_t>(base::val(Grid.cellView(Grid.row(), 0)));
+  if (b == 0 || Grid.row() == 0) return;
+  int i = 0;
+  while (i < KolStr() && Str[static_cast<std::size_t>(i)].batch() != b) ++i;
+  if (i >= KolStr()) return;
+  const StrOper& s = Str[static_cast<std::size_t>(i)];
+  if (ui::msgBox(katNaz(s.tow()) + " " + towNaz(s.tow()) + "\rУдалить строку из списка?", ui::Buttons::YesNo,
+                 ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
+    return;
+  const core::Globals& g = core::g();
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  rec::Partija w;
+  if (s.reserved.ticks > 0) {
+    try {
+      // The batch first; the journal row and the line's removal only once it is stored.
+      const fs::RecordFile<rec::Partija> f(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+      if (b > f.count()) throw base::VbError(63, "batch beyond the stock file");
+      w = f.read(b);
+      w.Rezerv = cutBelowMilli(w.Rezerv - s.reserved);
+      f.write(b, w);
+    } catch (const base::VbError&) {
+      lock.abandon();
+      ui::msgBox("Ошибка записи в базу данных! Строка не удалена, резерв сохранен.", ui::Buttons::Ok,
+                 ui::Icon::Error, "Удаление");
+      return;
+    }
+    if (!core::ZapWrem(b, -s.reserved)) {
+      lock.abandon();
+      ui::msgBox("Снятие резерва не записано в журнал рабочего места. Строка не удалена.", ui::Buttons::Ok,
+                 ui::Icon::Error, "Удаление");
+      return;
+    }
+  }
+  if (!lock.finish()) return;
+  if (s.reserved.ticks > 0 && b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = w;
+  SumOper -= lineSum(s);
+  Str.erase(Str.begin() + i);
+  if (KolStr() == 0) cmdEnd.setEnabled(false);
+  if (Grid.rows() > 2) {
+    Grid.removeRow(i + 1);
+  } else {
+    for (int c = 0; c < Grid.cols(); ++c) Grid.setCell(1, c, "");
+  }
+  showSum();
+}
+
+void Pereocen::cancel() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
+    return;
+  if (releaseAll(*this)) hide();
+}
+
+}  // namespace warehouse

@@ -1,0 +1,133 @@
+#pragma once
+// The warehouse operations window Pereocen: transfer (20), revaluation (21) and
+// write-off (22) of the stock batches of one warehouse. The window lists the batches,
+// reserves the quantity of every chosen line under the posting lock (journalled in
+// Wrem.dat), releases a line's reservation when it is deleted or the operation is
+// cancelled, and posts the operation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/ui/ui.h"
+
+namespace operations {
+class XozOper;
+}
+
+namespace warehouse {
+
+// What the window reads once, at load: the operation, the window's warehouse, the
+// target warehouse of a transfer and the supplier filter (0 = every supplier).
+struct PereocenParam {
+  std::int16_t TekOper = 0;
+  std::int16_t TekSkl = 0;
+  std::int16_t SklNazn = 0;
+  std::int16_t PostOtbor = 0;
+};
+// The parameters of the next opening.
+PereocenParam& pereocenSlots();
+// The parameters as the hub holds them: TekOper, labSkl, the Tag of cboOtborPostTow and
+// the item data of its chosen entry.
+PereocenParam paramFromHub(operations::XozOper& hub);
+// Shows the window modally with these parameters and returns when it is closed.
+void showPereocen(const PereocenParam& p);
+
+// One chosen line: the record the posting stores (the batch code in its first field
+// until then) and the quantity this window reserved for it in its batch.
+struct StrOper {
+  rec::AktSod akt;    // transfer, revaluation
+  rec::NaklSod spis;  // write-off
+  rec::Cy reserved;
+  std::int32_t batch() const;
+  rec::Cy kol() const;
+  std::int32_t tow() const;
+};
+
+class Pereocen : public ui::Form {
+ public:
+  ui::ComboBox cboGrup{*this, "cboGrup"};
+  ui::ComboBox cboKat{*this, "cboKat"};
+  ui::ListBox lstTow{*this, "lstTow"};
+  ui::Panel panInf{*this, "panInf"};
+  ui::ControlArray<ui::Label> Label1{panInf, "Label1", 21};  // headings
+  ui::ControlArray<ui::Label> Label2{panInf, "Label2", 21};  // values
+  ui::Label Label3{*this, "Label3"};                         // "Сумма операции"
+  ui::Label labSumOper{*this, "labSumOper"};
+  ui::Grid Grid{*this, "Grid"};
+  ui::Button cmdEnd{*this, "cmdEnd"};
+  ui::Button cmdClose{*this, "cmdClose"};
+  ui::Frame SSFrame1{*this, "SSFrame1"};
+  ui::TextBox txtFind{SSFrame1, "txtFind"};
+  ui::OptionButton optFindNaz{SSFrame1, "optFindNaz"};
+  ui::OptionButton optFindPart{SSFrame1, "optFindPart"};
+  ui::OptionButton optFindKodTow{SSFrame1, "optFindKodTow"};
+  ui::Button cmdFind{SSFrame1, "cmdFind"};
+  ui::Panel panPereocAll{*this, "panPereocAll"};
+  ui::CheckBox chkZel{panPereocAll, "chkZel"};
+  ui::OptionButton optNac{panPereocAll, "optNac"};
+  ui::TextBox txtProc{panPereocAll, "txtProc"};
+  ui::OptionButton optCurs{panPereocAll, "optCurs"};
+  ui::Menu mnuSpis{*this, "mnuSpis", "Список одинаковых товаров с разной ценой"};
+  ui::Menu mnuPereoc{*this, "mnuPereoc", "Переоценка всех товаров в списке"};
+
+  // ---- state of one opening ----
+  std::int16_t TekOper = 0;
+  std::int16_t TekSkl = 0;
+  std::int16_t SklNazn = 0;
+  std::int16_t PostOtbor = 0;
+  std::int16_t TekGrup = 0;
+  std::int16_t TekKat = 0;
+  std::vector<rec::Partija> MasPart;  // element n = batch n (element 0 unused)
+  std::vector<rec::Towar> MasTow;     // the same for goods, categories, groups, suppliers
+  std::vector<rec::TowKat> MasKat;
+  std::vector<rec::TowGrup> MasGrup;
+  std::vector<rec::Kontragent> MasPost;
+  std::int32_t TekPart = 0;
+  std::vector<StrOper> Str;  // the chosen lines; line i is grid row i + 1
+  rec::Cy SumOper;
+  std::int16_t TekNomDok = 0;
+  int GridClick = 0;
+
+  Pereocen();
+
+  int KolStr() const { return static_cast<int>(Str.size()); }
+  std::int32_t KolPart() const { return static_cast<std::int32_t>(MasPart.size()) - 1; }
+
+  // The amount of a line in the operation sum (rounded to kopecks).
+  rec::Cy lineSum(const StrOper& s) const;
+  // The list line of a batch (68 characters).
+  std::string listLine(const rec::Partija& p) const;
+  // Names by stored codes, empty for a code outside its file.
+  std::string towNaz(std::int32_t tow) const;  // trimmed
+  std::string katNaz(std::int32_t tow) const;  // trimmed category of the goods
+  std::int16_t katOf(std::int32_t tow) const;
+
+ private:
+  friend struct PostingAccess;
+  void formLoad();
+  void ZagrKatGrup();
+  void ZagrPartii();
+  void showBatch();
+  void PokazStrGrid();
+  void WybPartGrid();
+  void find();
+  void incrementalFind();
+  void SpisRazZen();
+  void formKeyDown(int& key, int shift);
+  void entry();
+  bool AddStr();
+  void deleteLine();
+  void cancel();
+  void save();
+  void refreshListRow(std::int32_t b);
+  void showLine(int i);
+  void showSum();
+  void setupGrid();
+  void closeRefused(const std::string& text);
+};
+
+}  // namespace warehouse

@@ -1,0 +1,384 @@
+#include "warehouse/posting.h"
+
+#include <array>
+#include <set>
+#include <vector>
+
+#include "core/archive.h"
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/turnover.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace warehouse {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int64_t kMilli = 10;
+constexpr std::int64_t kMaxNom = 32767;
+constexpr std::int16_t kSpisanieKontr = 30002;  // the counterpart marker of a write-off note
+const char kOpTitle[] = "Операции на складах";
+const char kSaveFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+const char kNotPosted[] = " Операция не проведена.";
+
+Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
+
+std::string monthFile(const char* name) { return fs::resolve(core::g().PathMes + name); }
+std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().FileSklad); }
+
+// The stock file as one block of bytes as read, the batches this posting appends kept
+// beside it, and the exactly-zero slots kept up to date as this posting writes
+// batches: a split takes the first of them, else appends.
+class Sklad {
+ public:
+  Sklad() : file_(skladPath(), fs::Count::Floor) {
+    if (file_.exists()) bytes_ = file_.raw().readAll();
+    base_ = static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize);
+    for (std::int64_t n = 1; n <= base_; ++n)
+      if (ostatokTicks(n) == 0) zeros_.insert(n);
+  }
+  std::int64_t count() const { return base_ + static_cast<std::int64_t>(tail_.size()); }
+  rec::Partija get(std::int64_t n) const {
+    if (n > base_) return tail_[static_cast<std::size_t>(n - base_ - 1)];
+    return rec::Partija::decode(at(n));
+  }
+  std::size_t zeros() const { return zeros_.size(); }
+  // The slot the next split takes.
+  std::int64_t slot() const { return zeros_.empty() ? count() + 1 : *zeros_.begin(); }
+  void put(std::int64_t n, const rec::Partija& p) {
+    file_.write(n, p);
+    if (n > base_) {
+      const auto i = static_cast<std::size_t>(n - base_ - 1);
+      if (i >= tail_.size()) tail_.resize(i + 1);
+      tail_[i] = rec::Partija::decode([&] {
+        std::array<std::uint8_t, rec::Partija::kSize> b{};
+        p.encode(b.data());
+        return b;
+      }().data());
+    } else {
+      p.encode(at(n));
+    }
+    if (p.Ostatok.ticks == 0)
+      zeros_.insert(n);
+    else
+      zeros_.erase(n);
+  }
+
+ private:
+  std::uint8_t* at(std::int64_t n) { return bytes_.data() + static_cast<std::size_t>(n - 1) * rec::Partija::kSize; }
+  const std::uint8_t* at(std::int64_t n) const {
+    return bytes_.data() + static_cast<std::size_t>(n - 1) * rec::Partija::kSize;
+  }
+  std::int64_t ostatokTicks(std::int64_t n) const {
+    std::int64_t v = 0;
+    const std::uint8_t* b = at(n) + 58;
+    for (int k = 7; k >= 0; --k) v = (v << 8) | b[k];
+    return v;
+  }
+  fs::RecordFile<rec::Partija> file_;
+  std::vector<std::uint8_t> bytes_;
+  std::int64_t base_ = 0;
+  std::vector<rec::Partija> tail_;  // batches appended by this posting
+  std::set<std::int64_t> zeros_;
+};
+
+std::string lineName(const Pereocen& w, int i) {
+  const StrOper& s = w.Str[static_cast<std::size_t>(i)];
+  return "Строка " + std::to_string(i + 1) + " (" + base::trim(w.katNaz(s.tow()) + " " + w.towNaz(s.tow())) + "): ";
+}
+
+// Everything is re-read and checked under the lock before the first write. A refusal
+// names its reason and the line.
+std::optional<std::string> preflight(const Pereocen& w, const Sklad& sk) {
+  if (!core::WorkDateMatches())
+    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
+           kNotPosted + " Запустите программу заново.";
+  if (w.TekOper == 21 && core::g().TekKurs.Kurs.ticks <= 0)
+    return std::string("Курс условной единицы не больше нуля.") + kNotPosted;
+  int splits = 0;
+  for (int i = 0; i < w.KolStr(); ++i) {
+    const StrOper& s = w.Str[static_cast<std::size_t>(i)];
+    const std::int32_t b = s.batch();
+    if (b < 1 || b > sk.count()) return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+    const rec::Partija p = sk.get(b);
+    if (p.Tow != s.tow() || p.Skl != w.TekSkl)
+      return lineName(w, i) + "Вас опередили и товара в этой партии не осталось!" + kNotPosted;
+    if (s.kol() > p.Ostatok)
+      return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
+             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
+    if (s.reserved > p.Rezerv)
+      return lineName(w, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+    if (s.kol().ticks < kMilli) return lineName(w, i) + "количество меньше 0,001." + kNotPosted;
+    if (w.TekOper != 22 && s.kol() != p.Ostatok) ++splits;
+  }
+  if (splits > 0 && static_cast<std::int64_t>(sk.zeros()) + (kMaxNom - sk.count()) < splits)
+    return std::string("На складе нет свободных кодов партий: их не может быть больше 32767.") + kNotPosted;
+  const std::int64_t k = w.KolStr();
+  auto countOf = [](const std::string& path, std::size_t size) {
+    return fs::RawRecordFile(path, size, fs::Count::Floor).count();
+  };
+  const char* sha = w.TekOper == 20 ? "\\Akt2.Sha" : w.TekOper == 21 ? "\\Ocen2.Sha" : "\\Rasx3.Sha";
+  const char* sod = w.TekOper == 20 ? "\\Akt3.Sod" : w.TekOper == 21 ? "\\Ocen3.Sod" : "\\Rasx5.Sod";
+  const std::size_t shaSize = w.TekOper == 22 ? rec::NaklSha::kSize : rec::AktSha::kSize;
+  const std::size_t sodSize = w.TekOper == 22 ? rec::NaklSod::kSize : rec::AktSod::kSize;
+  if (countOf(monthFile(sha), shaSize) + 1 > kMaxNom)
+    return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
+  if (countOf(monthFile(sod), sodSize) + k > kMaxNom)
+    return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
+  if (countOf(parties::vurnFile(), rec::VurnOper::kSize) + (w.TekOper == 22 ? 2 : 1) > kMaxNom)
+    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
+  return std::nullopt;
+}
+
+rec::VurnOper entry(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
+                    const std::string& sod) {
+  rec::VurnOper e;
+  e.Nom = nom;
+  e.Oper = oper;
+  e.Data = core::g().WorkDate;
+  e.NomDok = static_cast<float>(nom);
+  e.Dt = dt;
+  e.Kt = kt;
+  e.Sum = sum;
+  e.Sod = base::left(sod, parties::kVurnSodLen);
+  return e;
+}
+
+// The batch changes of a transfer or revaluation line: in place when it takes the whole
+// remainder, else split off into a batch of its own.
+void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
+  const std::int32_t b = s.batch();
+  rec::Partija old = sk.get(b);
+  const Cy q = s.kol();
+  const bool perem = w.TekOper == 20;
+  const float wal = static_cast<float>(s.akt.ZenNowWal.toDouble());
+  if (q == old.Ostatok) {
+    if (perem) {
+      old.Skl = w.SklNazn;
+    } else {
+      old.ZenOtp = s.akt.ZenNow;
+      old.ZenOtpWal = wal;
+    }
+    // Only this line's own reservation goes: other documents keep theirs.
+    old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+    sk.put(b, old);
+    if (!perem) {
+      const fs::RecordFile<rec::Towar> tf(fs::resolve(core::g().PathTowar), fs::Count::Floor);
+      if (old.Tow >= 1 && old.Tow <= tf.count()) {
+        rec::Towar t = tf.read(old.Tow);
+        t.ZenOtp = s.akt.ZenNow;
+        tf.write(old.Tow, t);
+      }
+    }
+    return;
+  }
+  const std::int64_t slot = sk.slot();
+  rec::Partija neu = old;
+  old.KolPrix -= q;
+  old.Ostatok = cutBelowMilli(old.Ostatok - q);
+  old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+  neu.Kod = static_cast<std::int16_t>(slot);
+  neu.KolPrix = q;
+  neu.Ostatok = q;
+  neu.Rezerv = Cy{};
+  neu.SumOtp = Cy{};
+  neu.NacenReal = Cy{};
+  if (perem) {
+    neu.Skl = w.SklNazn;
+  } else {
+    neu.ZenOtp = s.akt.ZenNow;
+    neu.ZenOtpWal = wal;
+  }
+  sk.put(b, old);
+  sk.put(slot, neu);
+}
+
+void ZapAkt(Pereocen& w) {
+  const core::Globals& g = core::g();
+  const bool perem = w.TekOper == 20;
+  const fs::RecordFile<rec::AktSha> sha(monthFile(perem ? "\\Akt2.Sha" : "\\Ocen2.Sha"), fs::Count::Floor);
+  const std::int64_t n = sha.count() + 1;
+  w.TekNomDok = static_cast<std::int16_t>(n);
+  rec::AktSha h;
+  h.Nom = w.TekNomDok;
+  h.Kontr = perem ? w.TekSkl : std::int16_t{0};
+  h.Data = g.WorkDate;
+  h.NomDok = perem ? static_cast<float>(n) : 0.0f;
+  h.Sum = w.SumOper;
+  const std::string txt = perem ? peremTxt(w.TekSkl, w.SklNazn) : w.SumOper.ticks > 0 ? "Дооценка" : "Уценка";
+  h.Txt = base::left(txt, 10);
+  sha.write(n, h);
+  const fs::RecordFile<rec::AktSod> sod(monthFile(perem ? "\\Akt3.Sod" : "\\Ocen3.Sod"), fs::Count::Floor);
+  const std::int64_t base0 = sod.count();
+  for (int i = 0; i < w.KolStr(); ++i) {
+    rec::AktSod l = w.Str[static_cast<std::size_t>(i)].akt;
+    l.NomAkt = w.TekNomDok;
+    sod.write(base0 + i + 1, l);
+  }
+  if (perem) {
+    parties::AppendVurn({entry(w.TekNomDok, 20, 0, 0, w.SumOper,
+                               "С " + std::to_string(w.TekSkl) + " на " + std::to_string(w.SklNazn) + " склад")});
+    return;
+  }
+  const bool up = w.SumOper.ticks > 0;
+  const Cy abs = up ? w.SumOper : -w.SumOper;
+  parties::AppendVurn({entry(w.TekNomDok, 21, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
+  core::PostTurnover(up ? 41 : 42, up ? 42 : 41, abs);
+}
+
+void ZapSpisanie(Pereocen& w, Sklad& sk) {
+  const core::Globals& g = core::g();
+  Cy S[4];
+  for (int i = 0; i < w.KolStr(); ++i) {
+    StrOper& s = w.Str[static_cast<std::size_t>(i)];
+    const std::int32_t b = s.batch();
+    rec::Partija p = sk.get(b);
+    const Cy q = s.spis.Kol;
+    p.Ostatok = cutBelowMilli(p.Ostatok - q);
+    p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
+    p.DataOtp = g.WorkDate;
+    sk.put(b, p);
+    for (std::size_t k = 0; k < 4; ++k) S[k] += rec::OkrugCy(rec::mulCy(q, s.spis.zen(k)), 2);
+    // The line records its batch: code, country and customs declaration.
+    s.spis.Part = static_cast<std::int16_t>(b);
+    s.spis.Stran = p.Stran;
+    s.spis.TamDekl = p.TamDekl;
+    if (s.spis.Post > 0 && s.spis.Post <= parties::kontrFile(parties::Party::Supplier).count()) {
+      const Cy add = rec::OkrugCy(rec::mulCy(q, s.spis.ZenPrix), 2);
+      parties::UpdateKontr(parties::Party::Supplier, s.spis.Post,
+                           [&](rec::Kontragent& c) { c.SumProd = rec::addChecked(c.SumProd, add); });
+    }
+    if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+  }
+  const fs::RecordFile<rec::NaklSha> sha(monthFile("\\Rasx3.Sha"), fs::Count::Floor);
+  const std::int64_t n = sha.count() + 1;
+  w.TekNomDok = static_cast<std::int16_t>(n);
+  rec::NaklSha h;
+  h.Nom = w.TekNomDok;
+  h.Vid = 3;
+  h.Data = g.WorkDate;
+  h.Kontr = kSpisanieKontr;
+  h.NomDokTxt = base::fitWidth(std::to_string(n), 6);
+  h.Neprow = false;
+  h.NomFaktur = 0;
+  for (std::size_t k = 0; k < 4; ++k) h.sum(k) = S[k];
+  h.Skl = w.TekSkl;
+  h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  sha.write(n, h);
+  const fs::RecordFile<rec::NaklSod> sod(monthFile("\\Rasx5.Sod"), fs::Count::Floor);
+  const std::int64_t base0 = sod.count();
+  for (int i = 0; i < w.KolStr(); ++i) {
+    rec::NaklSod l = w.Str[static_cast<std::size_t>(i)].spis;
+    l.NomDok = w.TekNomDok;
+    sod.write(base0 + i + 1, l);
+  }
+  parties::AppendVurn({entry(w.TekNomDok, 22, 80, 41, S[1], "Списание товаров"),
+                       entry(w.TekNomDok, 22, 42, 41, S[2] - S[1], "Списание наценки")});
+  core::PostTurnover(80, 41, S[1]);
+  core::PostTurnover(42, 41, S[2] - S[1]);
+}
+
+}  // namespace
+
+std::string peremTxt(std::int16_t from, std::int16_t to) {
+  return "с " + std::to_string(from) + " на " + std::to_string(to);
+}
+
+bool releaseAll(Pereocen& w) {
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  std::vector<std::pair<std::int32_t, rec::Partija>> stored;
+  try {
+    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+    for (const StrOper& s : w.Str) {
+      if (s.reserved.ticks <= 0) continue;
+      const std::int32_t b = s.batch();
+      if (b < 1 || b > f.count()) continue;
+      rec::Partija p = f.read(b);
+      p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
+      f.write(b, p);
+      stored.emplace_back(b, p);
+    }
+    core::SettleWrem();
+  } catch (const base::VbError&) {
+    lock.abandon();
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  if (!lock.finish()) return false;
+  for (const auto& [b, p] : stored)
+    if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = p;
+  return true;
+}
+
+bool PostOperation(Pereocen& w) {
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  // The window closes after a posting, so its copy of the stock is not refreshed; only
+  // the lines (which the write-off completes) are put back when nothing was stored.
+  const std::vector<StrOper> str = w.Str;
+  auto undo = [&] { w.Str = str; };
+  try {
+    Sklad sk;
+    if (auto refusal = preflight(w, sk)) {
+      lock.abandon();
+      ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+      return false;
+    }
+    w.SumOper = Cy{};
+    for (const StrOper& s : w.Str) w.SumOper += w.lineSum(s);
+    if (w.TekOper == 22) {
+      ZapSpisanie(w, sk);
+    } else {
+      for (const StrOper& s : w.Str) changeBatch(w, sk, s);
+      ZapAkt(w);
+    }
+    core::SettleWrem();
+  } catch (const base::VbError&) {
+    lock.abandon();
+    undo();
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  } catch (const std::invalid_argument&) {
+    lock.abandon();
+    undo();
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  if (!lock.finish()) {
+    undo();
+    return false;
+  }
+  return true;
+}
+
+void Pereocen::save() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  const ui::MsgResult a = ui::msgBox(
+      "         Записать результаты ?\rДа - выход с сохранением\rНет - выход без сохранения (отказ от "
+      "операции)\rОтмена - продолжить операцию",
+      ui::Buttons::YesNoCancel, ui::Icon::Question, kOpTitle);
+  if (a == ui::MsgResult::Cancel) return;
+  if (a == ui::MsgResult::No) {
+    cancel();
+    return;
+  }
+  if (PostOperation(*this)) hide();
+}
+
+}  // namespace warehouse
