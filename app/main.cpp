@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
   // The operation windows the hub's start button opens.
-  warehouse::registerOperWindows();
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());
@@ -34,6 +33,7 @@ int main(int argc, char** argv) {
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
   dispatch::registerOperWindows();
+  warehouse::registerOperWindows();
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
