@@ -21,7 +21,6 @@
 int main(int argc, char** argv) {
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
-  // The operation windows the hub's start button opens.
   // The office templates installed with the program go into the program folder when it
   // has none of that name; the users may restyle their copies there.
   office::copyInstalledTemplates(core::programFolder());
