@@ -36,10 +36,6 @@ std::string centredNumber(std::int64_t n);
 // both empty when those characters hold no blank.
 std::pair<std::string, std::string> divideWords(const std::string& words, std::size_t w);
 
-// a × b in the money type: exact, rounded to four decimals, halves to even. Throws
-// base::VbError(6) when the product leaves the money range.
-rec::Cy cyProduct(rec::Cy a, rec::Cy b);
-
 // A value formatted with a number picture of base::format.
 std::string pic(rec::Cy v, const char* picture);
 
