@@ -1,6 +1,6 @@
 #pragma once
 // Pieces shared by the order and cash documents: the printing firm, centring, the
-// division of an amount in words, the money product, reading the categories, goods
+// division of an amount in words, reading the categories, goods
 // and order files, and the 87-column goods table of the contract, the invoice, the
 // supplier order and the acts of completed works.
 #include <cstdint>
