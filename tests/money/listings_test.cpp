@@ -443,6 +443,18 @@ TEST_F(KasOtcTest, PrintoutRowsAndNumbersPrintedWhole) {
                          base::padLeft("1 210.50", 15));
     u.menu(f.mnuEnd);
   });
+  // Numbers of at most three digits keep the 93 positions.
+  open("51", [&](FrmProsmKasOtc& f, User&) {
+    const auto p = printed(f.mnuPrint);
+    ASSERT_EQ(p.size(), 7u + 3u);
+    EXPECT_EQ(p[0], std::string(34, ' ') + "Отчет по банку ");
+    for (std::size_t i = 5; i <= 7; ++i) EXPECT_EQ(base::charCount(p[i]), 93u) << i;
+    EXPECT_EQ(p[6], "06-03   3 " + base::fitWidth("Из кассы на р/счет", 32) + " 51 50" + base::padLeft("20.00", 15) +
+                        std::string(15, ' ') + base::padLeft("5 020.00", 15));
+    EXPECT_EQ(p[9], std::string(41, ' ') + "ИТОГО: " + base::padLeft("20.00", 15) + base::padLeft("200.00", 15) +
+                        base::padLeft("4 820.00", 15));
+    u.menu(f.mnuEnd);
+  });
 }
 
 TEST_F(KasOtcTest, AMissingMonthOpensEmptyWithABeep) {

@@ -328,5 +328,20 @@ TEST_F(RasxSrTest, ThePaymentOrderProgramMissingIsTold) {
   });
 }
 
+TEST_F(RasxSrTest, AFailedArticleWriteIsToldAndTheListStays) {
+  open(42, true, [&](FrmRasxSr& f, User& u) {
+    reply(std::string("Охрана"));
+    s.onMsgBox(textHas("Изменения не сохранены"), MsgResult::Ok);
+    fs::fault::failAt(1);
+    u.click(f.cmdAddStat);
+    fs::fault::reset();
+    EXPECT_EQ(f.cboRasx.listCount(), 2);
+    EXPECT_EQ(f.cboRasx.text(), "Аренда");
+    EXPECT_EQ(f.TekStat, 2);
+    u.click(f.cmdCancel);
+  });
+  EXPECT_EQ(articles().size(), 2u);
+}
+
 }  // namespace
 }  // namespace money::test
