@@ -204,7 +204,7 @@ void FrmProsmKasOtc::indexLines() {
 }
 
 void FrmProsmKasOtc::SelectOtcOrders() {
-  const auto all = readMonthOrders(OtcFolder);
+  auto all = readMonthOrders(OtcFolder);
   if (!all) {
     OtcOrders.clear();
     ui::app().beep();
@@ -216,9 +216,12 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   const bool bySoder = !base::trim(txtSoder.text()).empty();
   const auto amount = tagAmount(txtSum);
   const rec::Cy sum = amount ? *amount : rec::Cy{};
-  std::vector<rec::KasOrder> taken;
+  // The listed orders are kept where they were read: a month of orders is never copied.
+  std::vector<rec::KasOrder>& v = *all;
+  std::size_t taken = 0;
   try {
-    for (const rec::KasOrder& o : *all) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const rec::KasOrder& o = v[i];
       if (o.Dt != OtcAccount && o.Kt != OtcAccount) continue;
       const int d = base::day(o.Data);
       if (d < OtcDayFrom) {
@@ -231,7 +234,8 @@ void FrmProsmKasOtc::SelectOtcOrders() {
       if (bySoder && base::lcase(o.Sod).find(soder) == std::string::npos) continue;
       if (nom != 0 && nom != o.Nom) continue;
       if (sum.ticks != 0 && sum != o.Sum) continue;
-      taken.push_back(o);
+      if (taken != i) v[taken] = std::move(v[i]);
+      ++taken;
     }
   } catch (const base::VbError&) {
     // A balance beyond the money range: nothing sensible to show.
@@ -239,7 +243,8 @@ void FrmProsmKasOtc::SelectOtcOrders() {
     ui::app().beep();
     return;
   }
-  OtcOrders = std::move(taken);
+  v.resize(taken);
+  OtcOrders = std::move(v);
   OtcOpening = bal;
   FillOtcGrid();
 }

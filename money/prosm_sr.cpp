@@ -139,25 +139,25 @@ void FrmProsmSr::formLoad() {
 
 void FrmProsmSr::LoadSrByKind() {
   for (int i = 0; i < 4; ++i) mnuF[i].setChecked(i == SrKind);
-  const auto all = readMonthOrders(SrFolder);
+  auto all = readMonthOrders(SrFolder);
   if (!all) {
     ui::app().beep();
     return;
   }
-  std::vector<rec::KasOrder> taken;
-  for (const rec::KasOrder& o : *all)
-    if ((SrKind == 0 || o.Vid == SrKind) && (SrDay == 0 || dayOf(o.Data) == SrDay)) taken.push_back(o);
-  SrOrders = std::move(taken);
+  // Filtered where they were read: a month of orders is never copied.
+  std::erase_if(*all, [&](const rec::KasOrder& o) {
+    return !((SrKind == 0 || o.Vid == SrKind) && (SrDay == 0 || dayOf(o.Data) == SrDay));
+  });
+  SrOrders = std::move(*all);
 }
 
 void FrmProsmSr::loadByAccount(bool debit) {
-  const auto all = readMonthOrders(SrFolder);
+  auto all = readMonthOrders(SrFolder);
   if (!all) return;
-  std::vector<rec::KasOrder> taken;
-  for (const rec::KasOrder& o : *all)
-    if ((SrAccount == 0 || (debit ? o.Dt : o.Kt) == SrAccount) && (SrDay == 0 || dayOf(o.Data) == SrDay))
-      taken.push_back(o);
-  SrOrders = std::move(taken);
+  std::erase_if(*all, [&](const rec::KasOrder& o) {
+    return !((SrAccount == 0 || (debit ? o.Dt : o.Kt) == SrAccount) && (SrDay == 0 || dayOf(o.Data) == SrDay));
+  });
+  SrOrders = std::move(*all);
 }
 
 void FrmProsmSr::LoadSrByDebit() { loadByAccount(true); }
@@ -168,13 +168,11 @@ void FrmProsmSr::search() {
       core::WwodText("Поиск по содержанию", "Введите строку для поиска (с учетом регистра)", "", 0, 0);
   if (reply == "..") return;
   const std::string pattern = "*" + base::trim(reply) + "*";
-  std::vector<rec::KasOrder> taken;
-  if (const auto all = readMonthOrders(SrFolder)) {
-    for (const rec::KasOrder& o : *all)
-      if (base::like(o.Sod, pattern)) taken.push_back(o);
-  }
+  auto all = readMonthOrders(SrFolder);
+  if (all)
+    std::erase_if(*all, [&](const rec::KasOrder& o) { return !base::like(o.Sod, pattern); });
   // A text that is no valid pattern matches nothing: an empty list, no message.
-  SrOrders = std::move(taken);
+  SrOrders = all ? std::move(*all) : std::vector<rec::KasOrder>{};
   FillSrGrid();
 }
 
