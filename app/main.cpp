@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   dispatch::registerOperWindows();
   warehouse::registerOperWindows();
   money::registerOperWindows();
+  money::registerReportWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
   analysis::registerAnalysisHub();

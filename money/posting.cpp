@@ -88,6 +88,7 @@ struct Plan {
 struct Refusal {
   std::string text;
   bool balance = false;  // a transfer the account does not cover
+  bool plain = false;    // the expense window's own message: no icon
 };
 
 constexpr char kNotPosted[] = " Операция не проведена.";
@@ -115,6 +116,12 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) 
     // What the account the money leaves holds now, whatever the window showed.
     const std::int16_t from = row.kt;
     if (balance(monthRow(), from) < d.sum) return Refusal{from == rec::Schet::Sch50 ? kNetKassa : kNetBank, true};
+  }
+  if (d.oper == 42 || d.oper == 43) {
+    // An itemised expense is paid out of what the account holds now: lines saved by
+    // Enter past the window's check, or another workstation's spending, cannot take it
+    // below zero.
+    if (balance(monthRow(), account(row.kt, d)) < d.sum) return Refusal{kNetOstatka, false, true};
   }
   if (row.rasc != Rasc::None && d.rascNom > 0) {
     const fs::RecordFile<rec::RascSrok> f(rascFile(row.rasc), fs::Count::Floor);
@@ -268,7 +275,9 @@ PostResult MoneyPosting(const MoneyDoc& d) {
   }
   if (refusal) {
     lock.abandon();
-    if (refusal->balance)
+    if (refusal->plain)
+      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::None, "Внимание!");
+    else if (refusal->balance)
       ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
     else
       ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");

@@ -68,6 +68,8 @@ inline constexpr char kBankKassaText[] = "С р/счета в кассу";
 // The messages of a transfer the account it leaves does not cover.
 inline constexpr char kNetKassa[] = "Сумма превышает остаток в кассе!";
 inline constexpr char kNetBank[] = "Сумма превышает остаток на р/счете!";
+// The message of an expense the cash desk or the bank account does not cover.
+inline constexpr char kNetOstatka[] = "Сумма превышает остаток!";
 
 // The balance of account 50 or 51 in a month row: opening + debit - credit.
 rec::Cy balance(const rec::Oborot& month, std::int16_t schet);

@@ -1,8 +1,13 @@
 #include "money/registry.h"
 
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "money/kas_otc.h"
+
 #include "money/peremesh.h"
 #include "money/prix_sr.h"
 #include "money/rascet_post.h"
+#include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
 #include "operations/registry.h"
@@ -25,6 +30,14 @@ void registerOperWindows() {
   operations::registerOperWindow("frmRascetPost", opener<OpenRascetPost>);
   operations::registerOperWindow("frmPrixSr", opener<OpenPrixSr>);
   operations::registerOperWindow("frmPeremesh", opener<OpenPeremesh>);
+  operations::registerOperWindow("frmRasxSr", opener<OpenRasxSr>);
+}
+
+void registerReportWindows() {
+  analysis::registerReportWindow("frmProsmKasOtc", [](analysis::Prosm4& hub) {
+    const analysis::ParamProsm p = hub.param();
+    OpenProsmKasOtc(p.moneyReport, p.mes, p.god);
+  });
 }
 
 }  // namespace money

@@ -1,9 +1,12 @@
 #pragma once
-// The money windows of the operations hub.
+// The money windows of the operations hub and the report of the control and analysis hub.
 namespace money {
 
 // Registers frmWyrPriem (30), frmRascetPost (31, 40, 41), frmPrixSr (33) and
-// frmPeremesh (50, 51) with the hub's start button.
+// frmRasxSr (42, 43), frmPeremesh (50, 51) with the hub's start button.
 void registerOperWindows();
+
+// Registers the cash and bank report frmProsmKasOtc with the control and analysis hub.
+void registerReportWindows();
 
 }  // namespace money

@@ -374,10 +374,9 @@ TEST_F(WindowsTest, TheSecondOfTwoWholeCashTransfersIsRefusedUnderTheLock) {
 
 TEST_F(WindowsTest, TheHubCanStartTheMoneyOperations) {
   operations::ScopedOperWindows scoped;
-  for (int code : {30, 31, 33, 40, 41, 50, 51}) EXPECT_FALSE(operations::operationAvailable(code));
+  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_FALSE(operations::operationAvailable(code));
   registerOperWindows();
-  for (int code : {30, 31, 33, 40, 41, 50, 51}) EXPECT_TRUE(operations::operationAvailable(code)) << code;
-  EXPECT_FALSE(operations::operationAvailable(42));
+  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_TRUE(operations::operationAvailable(code)) << code;
 }
 
 TEST_F(WindowsTest, TheHubHandsItsOptionsAndTheChosenDateRowToTheWindow) {

@@ -12,6 +12,7 @@
 
 #include "money/prix_sr.h"
 #include "money/rascet_post.h"
+#include "money/rasx_sr.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -67,7 +68,104 @@ class WorkersTest : public MoneyTest {
     d.nazKr = "Иванов И.И.";
     return d;
   }
+
+  // An itemised expense of `n` lines of 1.00 each, texts marked by `tag`.
+  static MoneyDoc expense(int n, char tag) {
+    MoneyDoc d;
+    d.oper = 42;
+    d.sum = money(n);
+    d.statNaz = "Аренда";
+    for (int i = 0; i < n; ++i) d.lines.emplace_back(std::string(1, tag) + std::to_string(i), money(1));
+    return d;
+  }
 };
+
+TEST_F(WorkersTest, TwoWorkstationsPostingItemisedExpensesAtOnce) {
+  std::filesystem::remove(go());
+  touchLock();
+  const pid_t a = spawn([] { return MoneyPosting(expense(3, 'a')).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t b = spawn([] { return MoneyPosting(expense(4, 'b')).outcome == Outcome::Posted ? 0 : 1; });
+  start();
+  EXPECT_EQ(wait(a), 0);
+  EXPECT_EQ(wait(b), 0);
+  const auto o = orders();
+  ASSERT_EQ(o.size(), 2u);
+  const auto l = db.get<rec::OrdSod>("\\032024\\Ord.Sod");
+  ASSERT_EQ(l.size(), 7u);
+  // Each order's lines follow one another in entry order, the groups in order number.
+  const bool aFirst = l[0].Sod == "a0";
+  const std::vector<std::string> ta = {"a0", "a1", "a2"}, tb = {"b0", "b1", "b2", "b3"};
+  std::vector<std::string> expect = aFirst ? ta : tb;
+  for (const auto& t : aFirst ? tb : ta) expect.push_back(t);
+  const std::size_t firstGroup = aFirst ? ta.size() : tb.size();
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l[i].Nom, static_cast<std::int16_t>(i + 1));
+    EXPECT_EQ(l[i].Sod, expect[i]);
+    EXPECT_EQ(l[i].NomOrder, i < firstGroup ? 1 : 2);
+  }
+  EXPECT_EQ(o[0].Sum, money(static_cast<double>(firstGroup)));
+}
+
+TEST_F(WorkersTest, AFailedWriteOfAnItemisedExpenseLeavesNoLineWithoutItsOrder) {
+  rec::SprNaz art;
+  art.Kod = 1;
+  art.Naz = "Аренда";
+  db.put<rec::SprNaz>("\\SredsRas.Dat", {art});
+  touchLock();
+  const auto before = db.snapshot();
+  core::g().TekOper = 42;
+  ScopedHubChoice hub(HubChoice{});
+  bool posted = false;
+  long k = 1;
+  for (; k < 60 && !posted; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    s.onModal<FrmRasxSr>([&](FrmRasxSr& f, User& u) {
+      u.click(f.cmdNext);
+      for (const char* amount : {"10", "20"}) {
+        u.click(f.cmdAddSod);
+        u.key(f.txtSod, 13);
+        u.type(f.txtSum, amount);
+        u.click(f.cmdSaveOp);
+      }
+      s.onMsgBox(textHas("Записать расход?"), [&](const ui::MsgBoxRequest&) {
+        fs::fault::failAt(k);
+        return MsgResult::Yes;
+      });
+      s.onMsgBox(textIs("Ошибка записи в базу данных! Изменения не сохранены."), MsgResult::Ok);
+      u.click(f.cmdEnd);
+      fs::fault::reset();
+      if (!f.visible()) {
+        posted = true;
+        s.forgetScripts();
+        return;
+      }
+      EXPECT_EQ(db.snapshot(), before);
+      EXPECT_EQ(f.lstSod.listCount(), 2);
+      u.click(f.cmdCancel);
+    });
+    OpenRasxSr();
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_GT(k, 5);
+  const auto l = db.get<rec::OrdSod>("\\032024\\Ord.Sod");
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].NomOrder, 1);
+  EXPECT_EQ(l[1].NomOrder, 1);
+  EXPECT_EQ(orders().at(0).Sum, money(30));
+}
+
+TEST_F(WorkersTest, AMonthFullOfLinesRefusesBeforeWriting) {
+  db.put<rec::OrdSod>("\\032024\\Ord.Sod", std::vector<rec::OrdSod>(32766));
+  touchLock();
+  const auto before = db.snapshot();
+  s.onMsgBox(textHas("32767 строк"), MsgResult::Ok);
+  EXPECT_EQ(MoneyPosting(expense(2, 'a')).outcome, Outcome::Refused);
+  EXPECT_EQ(db.snapshot(), before);
+  // One more line still fits.
+  EXPECT_EQ(MoneyPosting(expense(1, 'a')).outcome, Outcome::Posted);
+  EXPECT_EQ(db.get<rec::OrdSod>("\\032024\\Ord.Sod").back().Nom, 32767);
+}
 
 TEST_F(WorkersTest, TwoWorkstationsPostingTakingsAtOnce) {
   std::filesystem::remove(go());

@@ -1,0 +1,387 @@
+#include "money/kas_otc.h"
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "core/forms/common.h"
+#include "core/records/printing09.h"
+#include "money/listing_files.h"
+#include "money/rascet_post.h"
+#include "money/window_common.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "printing/orders/kas_orders.h"
+#include "printing/preview/param_pech.h"
+
+namespace money {
+
+namespace {
+
+constexpr int kCols = 9;
+constexpr char kTotal[] = "                   ИТОГО:";
+constexpr std::uint32_t kMaxOrder = 32767;
+constexpr std::size_t kSodLen = 34;
+
+// The number a filter box begins with; NaN when it is too large to be any number, so
+// that it matches nothing.
+double boxNumber(const ui::TextBox& box) {
+  try {
+    return base::val(box.text());
+  } catch (const base::VbError&) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+}
+
+std::string noBlanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string otcOrderText(const std::string& sod) {
+  if (!sod.empty() && (sod[0] == '`' || sod[0] == '~')) {
+    const std::string head = sod[0] == '`' ? "Предоплата заказа № " : "Доплата за заказ № ";
+    return head + noBlanks(base::mid(sod, 2, 5)) + base::mid(sod, 6);
+  }
+  return sod;
+}
+
+namespace {
+// What the next loading of the window reports: the hub's Tag and month.
+std::string gTag;
+int gMes = 0, gGod = 0;
+}  // namespace
+
+void OpenProsmKasOtc(const std::string& tag, int mes, int god) {
+  ui::unload<FrmProsmKasOtc>();
+  gTag = tag;
+  gMes = mes;
+  gGod = god;
+  ui::form<FrmProsmKasOtc>().showModal();
+  ui::unload<FrmProsmKasOtc>();
+}
+
+FrmProsmKasOtc::FrmProsmKasOtc() : ui::Form("frmProsmKasOtc") {
+  setMinButton(false);
+  setWindowState(ui::WindowState::Maximized);
+
+  framOtb.move(2400, 1200, 5400, 4200);
+  framOtb.setCaption("Фильтр отбора");
+  framOtb.setVisible(false);
+  Label1.move(120, 360, 2400, 255);
+  Label1.setCaption("По дате:");
+  Label2.move(2880, 360, 1200, 255);
+  Label2.setCaption("с          по");
+  txtDat[0].move(2520, 300, 480, 315);
+  txtDat[1].move(4200, 300, 480, 315);
+  txtDat[0].setText("1");
+  txtDat[1].setText("31");
+  txtDat[0].setMaxLength(2);
+  txtDat[1].setMaxLength(2);
+  struct Row {
+    ui::Label* label;
+    const char* caption;
+    ui::TextBox* box;
+  };
+  const Row rows[] = {{&Label3, "По № документа", &txtNDok},
+                      {&Label4, "По наименванию статьи", &txtSoder},
+                      {&Label5, "По дебету счета", &txtDeb},
+                      {&Label6, "По кредиту счета", &txtKre},
+                      {&Label7, "По сумме", &txtSum}};
+  ui::Twips y = 780;
+  for (const Row& r : rows) {
+    r.label->move(120, y + 60, 2400, 255);
+    r.label->setCaption(r.caption);
+    r.box->move(2520, y, 2760, 315);
+    y += 480;
+  }
+  txtSum.tag = std::string(1, '0');
+  cmdRun.move(720, 3480, 1800, 435);
+  cmdRun.setCaption("Начать");
+  cmdClose.move(2880, 3480, 1800, 435);
+  cmdClose.setCaption("Закрыть");
+
+  mnuVidS.setChecked(true);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] {
+    core::forms::trySilently([&] { Grid1.move(0, 0, scaleWidth(), scaleHeight()); });
+  };
+  mnuHelp.Click = [] {
+    ui::msgBox("Для печати кассового ордера сделайте двойной щелчок на нужной строке.", ui::Buttons::Ok,
+               ui::Icon::Info, "Полезный совет");
+  };
+  mnuFiltr.Click = [this] {
+    framOtb.setVisible(true);
+    framOtb.zorder(0);
+  };
+  cmdRun.Click = [this] {
+    const auto day = [](const ui::TextBox& b) -> std::int16_t {
+      try {
+        return base::cint(base::val(b.text()));
+      } catch (const base::VbError&) {
+        return 0;
+      }
+    };
+    OtcDayFrom = day(txtDat[0]);
+    OtcDayTo = day(txtDat[1]);
+    framOtb.setVisible(false);
+    SelectOtcOrders();
+  };
+  cmdClose.Click = [this] { framOtb.setVisible(false); };
+  txtSum.Change = [this] { amountChange(txtSum); };
+  mnuVidS.Click = [this] { setView(false); };
+  mnuVidP.Click = [this] { setView(true); };
+  mnuPrint.Click = [this] { print(); };
+  mnuPlat.Click = [] { ZapuskPlat(); };
+  mnuEnd.Click = [this] { unload(); };
+  Grid1.Click = [this] { gridClick(); };
+  Grid1.DblClick = [this] { gridDblClick(); };
+}
+
+std::string FrmProsmKasOtc::monthText() const {
+  char mes[8];
+  std::snprintf(mes, sizeof mes, "%02d", Mes);
+  return std::string(mes) + "-" + std::to_string(God);
+}
+
+void FrmProsmKasOtc::formLoad() {
+  Tag = gTag;
+  Mes = gMes;
+  God = gGod;
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  OtcAccount = static_cast<std::int16_t>(base::val(Tag) == 50 ? 50 : 51);
+  mnuPlat.setVisible(OtcAccount != 50);
+  setCaption(OtcAccount == 50 ? "Кассовый отчет" : "Отчет по банку ");
+  OtcDayFrom = 1;
+  OtcDayTo = 31;
+  OtcFolder = listingFolder(Mes, God);
+  const auto row = readMonthRow(OtcFolder);
+  if (!row) {
+    // No such month: the window opens empty.
+    ui::app().beep();
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  OtcMonthRow = *row;
+  Grid1.setCols(kCols);
+  Grid1.setRows(2);
+  static const char* const heads[kCols] = {" N",          "Дата", "Документ", "          Наименование статьи",
+                                           "Д-т",         "К-т",  "     Приход", "     Расход",
+                                           "     Сальдо"};
+  static const ui::Twips widths[kCols] = {500, 1100, 600, 4000, 300, 300, 1500, 1500, 1500};
+  for (int c = 0; c < kCols; ++c) {
+    Grid1.setCell(0, c, heads[c]);
+    Grid1.setColWidth(c, widths[c]);
+  }
+  for (int c : {2, 6, 7, 8}) Grid1.setColAlignment(c, ui::Align::Right);
+  OtcLines = readMonthLines(OtcFolder);
+  indexLines();
+  loaded_ = true;
+  SelectOtcOrders();
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmProsmKasOtc::indexLines() {
+  // Built once: the lines of each order number in file order (a counting sort), so the
+  // expanded view never searches. Lines naming no order are left out.
+  lineStart_.assign(kMaxOrder + 2, 0);
+  for (const rec::OrdSod& l : OtcLines)
+    if (l.NomOrder >= 1) ++lineStart_[static_cast<std::uint32_t>(l.NomOrder) + 1];
+  for (std::uint32_t n = 1; n < lineStart_.size(); ++n) lineStart_[n] += lineStart_[n - 1];
+  lineOrder_.assign(lineStart_.back(), 0);
+  std::vector<std::uint32_t> next(lineStart_.begin(), lineStart_.end() - 1);
+  for (std::uint32_t i = 0; i < OtcLines.size(); ++i) {
+    const std::int16_t n = OtcLines[i].NomOrder;
+    if (n >= 1) lineOrder_[next[static_cast<std::uint32_t>(n)]++] = i;
+  }
+}
+
+void FrmProsmKasOtc::SelectOtcOrders() {
+  auto all = readMonthOrders(OtcFolder);
+  if (!all) {
+    OtcOrders.clear();
+    ui::app().beep();
+    return;
+  }
+  rec::Cy bal = OtcAccount == 50 ? OtcMonthRow.Sch50[rec::OborotCell::Nach] : OtcMonthRow.Sch51[rec::OborotCell::Nach];
+  const double kre = boxNumber(txtKre), deb = boxNumber(txtDeb), nom = boxNumber(txtNDok);
+  const std::string soder = base::lcase(txtSoder.text());
+  const bool bySoder = !base::trim(txtSoder.text()).empty();
+  const auto amount = tagAmount(txtSum);
+  const rec::Cy sum = amount ? *amount : rec::Cy{};
+  // The listed orders are kept where they were read: a month of orders is never copied.
+  std::vector<rec::KasOrder>& v = *all;
+  std::size_t taken = 0;
+  try {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const rec::KasOrder& o = v[i];
+      if (o.Dt != OtcAccount && o.Kt != OtcAccount) continue;
+      const int d = base::day(o.Data);
+      if (d < OtcDayFrom) {
+        bal = o.Dt == OtcAccount ? rec::addChecked(bal, o.Sum) : rec::subChecked(bal, o.Sum);
+        continue;
+      }
+      if (d > OtcDayTo) continue;
+      if (kre != 0 && kre != o.Kt) continue;
+      if (deb != 0 && deb != o.Dt) continue;
+      if (bySoder && base::lcase(o.Sod).find(soder) == std::string::npos) continue;
+      if (nom != 0 && nom != o.Nom) continue;
+      if (sum.ticks != 0 && sum != o.Sum) continue;
+      if (taken != i) v[taken] = std::move(v[i]);
+      ++taken;
+    }
+  } catch (const base::VbError&) {
+    // A balance beyond the money range: nothing sensible to show.
+    OtcOrders.clear();
+    ui::app().beep();
+    return;
+  }
+  v.resize(taken);
+  OtcOrders = std::move(v);
+  OtcOpening = bal;
+  FillOtcGrid();
+}
+
+void FrmProsmKasOtc::setView(bool expanded) {
+  mnuVidS.setChecked(!expanded);
+  mnuVidP.setChecked(expanded);
+  OtcExpanded = expanded;
+  FillOtcGrid();
+}
+
+void FrmProsmKasOtc::FillOtcGrid() {
+  setCaption(OtcAccount == 50 ? "Кассовый отчет" : "Отчет по банку ");
+  if (!loaded_) return;
+  const std::size_t n = OtcOrders.size();
+  std::size_t rows = n + 3;
+  if (OtcExpanded)
+    for (const rec::KasOrder& o : OtcOrders)
+      if (o.Nom >= 1) rows += lineStart_[static_cast<std::uint32_t>(o.Nom) + 1] - lineStart_[static_cast<std::uint32_t>(o.Nom)];
+  if (rows > static_cast<std::size_t>(Grid1.maxRows())) {
+    if (OtcExpanded) {
+      ui::msgBox("Слишком много строк для развернутого вида. Показан свернутый вид.", ui::Buttons::Ok,
+                 ui::Icon::Warning, "Внимание!");
+      setView(false);
+    } else {
+      ui::app().beep();
+    }
+    return;
+  }
+  try {
+    Grid1.setRows(2);
+    Grid1.setRows(static_cast<int>(rows));
+    for (int c = 0; c < kCols; ++c) Grid1.setCell(1, c, "");
+    Grid1.setCell(1, 3, "Начальное сальдо");
+    Grid1.setCell(1, 8, sumText(OtcOpening));
+    rec::Cy bal = OtcOpening, income, expense;
+    int r = 1;
+    std::string cells[kCols];
+    for (std::size_t i = 0; i < n; ++i) {
+      const rec::KasOrder& o = OtcOrders[i];
+      const bool in = o.Dt == OtcAccount;
+      if (in) {
+        bal = rec::addChecked(bal, o.Sum);
+        income = rec::addChecked(income, o.Sum);
+      } else {
+        bal = rec::subChecked(bal, o.Sum);
+        expense = rec::addChecked(expense, o.Sum);
+      }
+      ++r;
+      cells[0] = std::to_string(i + 1);
+      cells[1] = base::formatDate(o.Data, "dd-mm-yyyy");
+      cells[2] = std::to_string(o.Nom);
+      cells[3] = otcOrderText(base::fitWidth(o.Sod, kSodLen));
+      cells[4] = std::to_string(o.Dt);
+      cells[5] = std::to_string(o.Kt);
+      cells[6] = in ? sumText(o.Sum) : std::string();
+      cells[7] = in ? std::string() : sumText(o.Sum);
+      cells[8] = sumText(bal);
+      std::string_view v[kCols];
+      for (int c = 0; c < kCols; ++c) v[c] = cells[c];
+      Grid1.setCells(r, 0, std::span<const std::string_view>(v, kCols));
+      if (OtcExpanded && o.Nom >= 1) {
+        const auto nom = static_cast<std::uint32_t>(o.Nom);
+        for (std::uint32_t k = lineStart_[nom]; k < lineStart_[nom + 1]; ++k) {
+          const rec::OrdSod& l = OtcLines[lineOrder_[k]];
+          ++r;
+          Grid1.setCell(r, 3, base::trim(l.Sod) + " (" + sumText(l.Sum) + ")");
+        }
+      }
+    }
+    ++r;
+    for (int c = 0; c < kCols; ++c) Grid1.setCell(r, c, "  ");
+    Grid1.setCell(r, 3, kTotal);
+    Grid1.setCell(r, 6, sumText(income));
+    Grid1.setCell(r, 7, sumText(expense));
+    Grid1.setCell(r, 8, sumText(bal));
+    Grid1.setCol(0);
+  } catch (const base::VbError&) {
+    // The grid could not take the rows, or a sum left the money range.
+    ui::app().beep();
+  }
+}
+
+void FrmProsmKasOtc::gridClick() {
+  // After each click the current cell rests in the ordinal column, so a click on the
+  // heads (which leaves the current cell alone) is told from a click on a row.
+  clickedRow_ = Grid1.col() == 0 ? -1 : Grid1.row();
+  Grid1.setCol(0);
+}
+
+void FrmProsmKasOtc::gridDblClick() {
+  const int r = clickedRow_;
+  if (r < 1 || r >= Grid1.rows() || OtcAccount != 50) return;
+  const double n = base::val(Grid1.cell(r, 0));
+  if (n < 1 || n > static_cast<double>(OtcOrders.size())) return;
+  const rec::KasOrder& o = OtcOrders[static_cast<std::size_t>(n) - 1];
+  if (o.Dt == 50)
+    printing::PrintPrixOrder(o);
+  else
+    printing::PrintRasxOrder(o);
+}
+
+std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
+  std::vector<std::string> out;
+  out.push_back(std::string(34, ' ') + caption());
+  out.push_back("                                    за " + monthText());
+  const std::string rule = emRule(93);
+  out.push_back(rule);
+  out.push_back("ДАТА  ДОК     НАИМЕНОВАНИЕ ОПЕРАЦИИ       Д-Т К-Т     ПРИХОД        РАСХОД        САЛЬДО");
+  out.push_back(rule);
+  const int rows = Grid1.rows();
+  if (!loaded_ || rows < 3 || Grid1.cols() != kCols) return out;
+  const int last = rows - 2;
+  // Numbers are never cut: a column widens for the whole printout.
+  std::vector<std::string> col[kCols];
+  for (int c : {2, 4, 5, 6, 7, 8})
+    for (int r = 1; r <= rows - 1; ++r) col[c].push_back(Grid1.cell(r, c));
+  const std::size_t wNom = numberWidth(3, col[2]), wDt = numberWidth(2, col[4]), wKt = numberWidth(2, col[5]);
+  const std::size_t w6 = numberWidth(15, col[6], 1), w7 = numberWidth(15, col[7], 1), w8 = numberWidth(15, col[8], 1);
+  for (int r = 1; r <= last; ++r) {
+    const auto k = static_cast<std::size_t>(r - 1);
+    out.push_back(alignRight(Grid1.cell(r, 1), 5) + " " + alignRight(col[2][k], wNom) + " " +
+                  alignRight(Grid1.cell(r, 3), 32) + " " + alignRight(col[4][k], wDt) + " " +
+                  alignRight(col[5][k], wKt) + alignRight(col[6][k], w6) + alignRight(col[7][k], w7) +
+                  alignRight(col[8][k], w8));
+  }
+  out.push_back(rule);
+  const auto t = static_cast<std::size_t>(last);
+  out.push_back(std::string(41 + (wNom - 3) + (wDt - 2) + (wKt - 2), ' ') + "ИТОГО: " + alignRight(col[6][t], w6) +
+                alignRight(col[7][t], w7) + alignRight(col[8][t], w8));
+  return out;
+}
+
+void FrmProsmKasOtc::print() {
+  std::vector<std::string> lines;
+  if (!core::forms::trySilently([&] { lines = PrintLines(); })) return;
+  printing::showListPreview(rec::VidPech::KasOtc, std::move(lines), 10);
+}
+
+}  // namespace money

@@ -1,0 +1,39 @@
+#pragma once
+// What the two month listings share: the month folder named by the control and analysis
+// hub's period, whole reads of its order files (shared, no lock, nothing created), and
+// the fixed-width fields of their printouts.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records/core01.h"
+#include "core/records/hub05.h"
+#include "core/records/money13.h"
+
+namespace money {
+
+// The month folder of month `mes` (1..12) of year `god` in the database folder: "MMYYYY".
+std::string listingFolder(int mes, int god);
+
+// Every whole record of the folder's Ord.Dat in file order; an empty list when the file
+// is missing; nullopt when the folder does not exist or the file cannot be read.
+std::optional<std::vector<rec::KasOrder>> readMonthOrders(const std::string& folder);
+// Every whole record of the folder's Ord.Sod (empty when missing or unreadable).
+std::vector<rec::OrdSod> readMonthLines(const std::string& folder);
+// Record 1 of the folder's Dwig.dwg (an empty row when the file holds none); nullopt
+// when the folder does not exist or the file cannot be read.
+std::optional<rec::Oborot> readMonthRow(const std::string& folder);
+
+// A field of a printed line: `text` in n positions, padded with blanks on the free side;
+// a longer text keeps its first n characters.
+std::string alignRight(std::string_view text, std::size_t n);
+std::string alignLeft(std::string_view text, std::size_t n);
+// The width a number column needs: `n`, or the widest of `texts` and `gap` blanks when
+// wider, so that a printed number is never cut nor run into the field before it.
+std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, std::size_t gap = 0);
+
+// A rule of `n` em dashes.
+std::string emRule(std::size_t n);
+
+}  // namespace money
