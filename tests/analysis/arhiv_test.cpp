@@ -61,7 +61,7 @@ class ArhivTest : public AnalysisTest {
                          {arh(1, 1, 1, 1, d(1, 3), d(1, 3), 10, 2.5, 4, 40, 15),
                           arh(2, 2, 2, 2, d(1, 2), d(10, 3), 5, 3, 5, 0, 0),
                           arh(3, 1, 99, 0, 0, d(5, 3), 1, 1, 3, 2, 1),
-                          arh(4, 1, 3, 9, d(1, 3), d(3, 3), 2, 1.005, 2, 3, 0.99),
+                          arh(4, 1, 3, 9, d(1, 3), d(3, 3), 3, 0.3333, 2, 3, 0.99),
                           arh(5, 1, 1, 3, d(1, 3), d(2, 3), 7, 1, 2, 10, 3)});
   }
 
@@ -127,12 +127,13 @@ TEST_F(ArhivTest, CellsAndTotals) {
     // No receipt date: empty period and units a day; goods 99: empty name.
     const Row r3 = row(f, 3);
     EXPECT_EQ((Row{r3[2], base::trim(r3[4]), r3[10], r3[11], r3[15]}), (Row{" ", "Производство", "", "", "100"}));
-    // A category and a supplier without a record: empty cells; 1.005 × 2 = 2.01.
+    // A category and a supplier without a record: empty cells; 0.3333 × 3 rounded to 1.
     const Row r4 = row(f, 4);
-    EXPECT_EQ((Row{r4[2], r4[4], r4[9], r4[10]}), (Row{" Мука", "", "2.01", "3"}));
-    // Totals: 25 + 15 + 1 + 2.01 + 7; percent (15 + 1 + 0.99 + 3) / 50.01 → 40.
+    EXPECT_EQ((Row{r4[2], r4[4], r4[9], r4[10]}), (Row{" Мука", "", "1", "3"}));
+    // Totals of the rounded purchase values: 25 + 15 + 1 + 1 + 7; percent
+    // (15 + 1 + 0.99 + 3) / 49 → 41.
     const Row t = row(f, 6);
-    EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}), (Row{" ВСЕГО: 5", "50.01", "55.00", "19.99", "40.00"}));
+    EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}), (Row{" ВСЕГО: 5", "49.00", "55.00", "19.99", "41.00"}));
     EXPECT_FALSE(f.VScroll1.visible());
   });
   EXPECT_EQ(bazaFiles(), before);

@@ -89,6 +89,9 @@ class MarketingTest : public AnalysisTest {
 
 TEST_F(MarketingTest, BuildSumsEveryFileIntoTheRows) {
   buildFixture();
+  // A torn last record of the client chain is left out.
+  fixtures::Db::writeBytes(db.path("Stat/KliSta2.dat"),
+                           fixtures::Db::readBytes(db.path("Stat/KliSta2.dat")) + std::string(30, '\x01'));
   const auto before = bazaFiles();
   withMarketing(
       [&](Marketing& f, User&) {
