@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
@@ -86,12 +87,19 @@ ArhivData ArhivData::load(const std::string& pathBaza, const std::string& pathAr
     }
     if (f.kat != 0 && (!t || t->Kat != f.kat)) continue;
     d.SpisArh.push_back(a);
-    trySilently([&] {
-      const Cy sumPrix = rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2);
-      d.ItogPrix = rec::addChecked(d.ItogPrix, sumPrix);
-    });
-    trySilently([&] { d.ItogOtp = rec::addChecked(d.ItogOtp, a.SumOtp); });
-    trySilently([&] { d.ItogNacen = rec::addChecked(d.ItogNacen, a.NacenReal); });
+    // A total that would leave the money range keeps what it had.
+    try {
+      d.ItogPrix = rec::addChecked(d.ItogPrix, rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2));
+    } catch (const std::exception&) {
+    }
+    try {
+      d.ItogOtp = rec::addChecked(d.ItogOtp, a.SumOtp);
+    } catch (const std::exception&) {
+    }
+    try {
+      d.ItogNacen = rec::addChecked(d.ItogNacen, a.NacenReal);
+    } catch (const std::exception&) {
+    }
   }
   return d;
 }

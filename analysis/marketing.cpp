@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
@@ -100,26 +101,30 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     if (tow < 0 || static_cast<std::size_t>(tow) > kolTow) return nullptr;
     return &rows[static_cast<std::size_t>(tow)];
   };
-  // A link or batch without a row (or whose sum leaves the money range) adds nothing.
-  const auto step = [&](const std::function<void()>& f) {
-    if (!trySilently(f)) {
-      ++failed;
-      ui::app().beep();
-    }
+  // A link or batch without a row (or whose sum leaves the money range) adds nothing
+  // and costs one beep.
+  const auto fail = [&] {
+    ++failed;
+    ui::app().beep();
   };
   {
     std::vector<rec::StatTow> kli;
     trySilently([&] { kli = readWhole<rec::StatTow>(g.PathKliSta); });
     for (std::size_t i = 1; i < kli.size(); ++i) {
       const rec::StatTow& s = kli[i];
-      step([&] {
-        StrAnaliz* r = rowOf(s.Tow);
-        if (!r) throw std::out_of_range("goods code");
+      StrAnaliz* r = rowOf(s.Tow);
+      if (!r) {
+        fail();
+        continue;
+      }
+      try {
         const Cy zak = rec::addChecked(r->ZakKli, s.KolZak);
         const Cy prod = s.KolObsh.ticks > 0 ? rec::addChecked(r->KolProd, s.KolObsh) : r->KolProd;
         r->ZakKli = zak;
         r->KolProd = prod;
-      });
+      } catch (const std::exception&) {
+        fail();
+      }
     }
   }
   {
@@ -127,11 +132,16 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     trySilently([&] { post = readWhole<rec::StatTow>(g.PathPosSta); });
     for (std::size_t i = 1; i < post.size(); ++i) {
       const rec::StatTow& s = post[i];
-      step([&] {
-        StrAnaliz* r = rowOf(s.Tow);
-        if (!r) throw std::out_of_range("goods code");
+      StrAnaliz* r = rowOf(s.Tow);
+      if (!r) {
+        fail();
+        continue;
+      }
+      try {
         addInto(r->ZakPost, s.KolZak);
-      });
+      } catch (const std::exception&) {
+        fail();
+      }
     }
   }
   {
@@ -139,14 +149,19 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     trySilently([&] { parts = readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)); });
     for (std::size_t i = 1; i < parts.size(); ++i) {
       const rec::Partija& p = parts[i];
-      step([&] {
-        StrAnaliz* r = rowOf(p.Tow);
-        if (!r) throw std::out_of_range("goods code");
+      StrAnaliz* r = rowOf(p.Tow);
+      if (!r) {
+        fail();
+        continue;
+      }
+      try {
         const Cy ost = rec::addChecked(r->Ostatok, p.Ostatok);
         const Cy rez = rec::addChecked(r->Rezerv, p.Rezerv);
         r->Ostatok = ost;
         r->Rezerv = rez;
-      });
+      } catch (const std::exception&) {
+        fail();
+      }
     }
   }
   if (beeps) *beeps = failed;
