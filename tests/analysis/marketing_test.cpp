@@ -440,6 +440,18 @@ TEST_F(MarketingPrintTest, ItemsInDisplayOrder) {
   });
 }
 
+TEST_F(MarketingTest, EmptyRowOpensNoPopup) {
+  withMarketing([&](Marketing& f, User& fu) {
+    fu.gridDblClick(f.Grid1, 1, 3);
+    EXPECT_EQ(f.TekStroka, 0);
+    EXPECT_TRUE(s.journal().popups.empty());
+    s.onMsgBox(ui::test::textHas("сделайте двойной щелчок"), ui::MsgResult::Ok);
+    fu.menu(f.mnuZenn);
+    ASSERT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().messages[0].title, "Дополнительные возможности");
+  });
+}
+
 TEST_F(MarketingTest, PartiesPanel) {
   db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка"), towar(2, 2, "Сок")});
   std::vector<rec::StatTow> chain;
