@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "analysis/common.h"
+#include "analysis/frm_arhiv.h"
+#include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/forms/common.h"
@@ -428,6 +430,14 @@ void registerReportWindows() {
   registerReportWindow("frmStat", [](Prosm4&) {
     ui::form<FrmStat>().showModal();
     ui::unload<FrmStat>();
+  });
+  registerReportWindow("Marketing", [](Prosm4&) {
+    ui::form<Marketing>().showModal();
+    ui::unload<Marketing>();
+  });
+  registerReportWindow("frmArhiv", [](Prosm4&) {
+    ui::form<FrmArhiv>().showModal();
+    ui::unload<FrmArhiv>();
   });
 }
 

@@ -45,7 +45,7 @@ void registerReportWindow(std::string name, ReportWindow open);
 // The opener of window `name`; nullptr when none is registered.
 const ReportWindow* findReportWindow(std::string_view name);
 
-// Registers the windows of this library ("frmStat").
+// Registers the windows of this library ("frmStat", "Marketing", "frmArhiv").
 void registerReportWindows();
 
 // For tests: while it lives, the registry holds only what is registered through it;

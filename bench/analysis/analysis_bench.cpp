@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "analysis/deficit.h"
+#include "analysis/frm_arhiv.h"
 #include "analysis/frm_stat.h"
+#include "analysis/marketing.h"
+#include "platform/ui/headless/harness.h"
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/core01.h"
@@ -172,6 +175,108 @@ void BM_SalesFilesRead(benchmark::State& state) {
   state.SetLabel("bulk read of the same seven files");
 }
 BENCHMARK(BM_SalesFilesRead)->Unit(benchmark::kMillisecond);
+
+// The marketing window's files: 150 000 client links and 40 000 supplier links beside
+// the goods and batches of Base, and a month's archive of 32 767 rows.
+constexpr int kClientLinks = 150000;
+constexpr int kSupplierLinks = 40000;
+constexpr int kArchive = 32767;
+
+struct MarketingBase : Base {
+  MarketingBase() {
+    const double today = base::clock().today();
+    const auto links = [&](int n, int salt) {
+      std::vector<rec::StatTow> v(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        rec::StatTow& s = v[static_cast<std::size_t>(i)];
+        s.Nom = i + 1;
+        s.Tow = static_cast<std::int32_t>(mix(i + salt) % kGoods + 1);
+        s.Kontr = static_cast<std::int16_t>(mix(i) % kSuppliers + 1);
+        s.KolObsh = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 100) * 10000);
+        s.KolZak = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 1) % 5) * 10000);
+        s.DataPosl = today - mix(i) % 300;
+      }
+      return v;
+    };
+    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", links(kClientLinks, 13));
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", links(kSupplierLinks, 17));
+    std::vector<rec::ArhProd> arh(kArchive);
+    for (int i = 0; i < kArchive; ++i) {
+      rec::ArhProd& a = arh[static_cast<std::size_t>(i)];
+      a.Skl = static_cast<std::int16_t>(mix(i) % 3 + 1);
+      a.Tow = static_cast<std::int32_t>(mix(i + 5) % kGoods + 1);
+      a.Post = static_cast<std::int16_t>(mix(i) % kSuppliers);
+      a.DataPrix = today - 20 - mix(i) % 200;
+      a.DataOtp = today;
+      a.KolPrix = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 50 + 1) * 10000);
+      a.ZenPrix = a.ZenPrix2 = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 2) % 1000000));
+      a.SumOtp = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 3) % 10000000));
+      a.NacenReal = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 4) % 1000000));
+    }
+    db.put<rec::ArhProd>(month.substr(db.baza().size()) + "\\Skl2.Arh", arh);
+  }
+};
+
+void BM_MarketingFirstPage(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  MarketingBase b;
+  ui::test::Harness h;
+  for (auto _ : state) {
+    analysis::Marketing& m = ui::form<analysis::Marketing>();
+    m.show();
+    benchmark::DoNotOptimize(m.Grid1.cell(1, 2));
+    ui::unload<analysis::Marketing>();
+  }
+  state.SetLabel("30000 goods, 150000 client links, 40000 supplier links, 32767 batches");
+}
+BENCHMARK(BM_MarketingFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_MarketingSortByName(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  MarketingBase b;
+  ui::test::Harness h;
+  analysis::Marketing& m = ui::form<analysis::Marketing>();
+  m.show();
+  for (auto _ : state) m.SortAnalysis(1);
+  ui::unload<analysis::Marketing>();
+  state.SetLabel("30000 rows by category and name");
+}
+BENCHMARK(BM_MarketingSortByName)->Unit(benchmark::kMillisecond);
+
+void BM_MarketingClientsPanel(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  MarketingBase b;
+  ui::test::Harness h;
+  analysis::Marketing& m = ui::form<analysis::Marketing>();
+  m.show();
+  m.TekStroka = 1;
+  for (auto _ : state) m.ShowGoodsClients();
+  ui::unload<analysis::Marketing>();
+  state.SetLabel("the clients of one goods item among 150000 links");
+}
+BENCHMARK(BM_MarketingClientsPanel)->Unit(benchmark::kMillisecond);
+
+void BM_ClientChainRead(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  MarketingBase b;
+  for (auto _ : state) benchmark::DoNotOptimize(readAll<rec::StatTow>(core::g().PathKliSta));
+  state.SetLabel("bulk read of the client chain");
+}
+BENCHMARK(BM_ClientChainRead)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveWindow(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  MarketingBase b;
+  ui::test::Harness h;
+  for (auto _ : state) {
+    analysis::FrmArhiv& f = ui::form<analysis::FrmArhiv>();
+    f.show();
+    benchmark::DoNotOptimize(f.Grid.cell(1, 2));
+    ui::unload<analysis::FrmArhiv>();
+  }
+  state.SetLabel("32767 archive rows to the first page");
+}
+BENCHMARK(BM_ArchiveWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

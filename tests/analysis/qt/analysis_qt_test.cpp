@@ -1,5 +1,5 @@
-// The hub and the sales analysis built by the Qt window system: both show with their
-// controls, and a screenshot of each renders.
+// The hub, the sales analysis, the marketing window and the sales archive built by the
+// Qt window system: each shows with its controls, and a screenshot of each renders.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "analysis/frm_arhiv.h"
 #include "analysis/frm_stat.h"
+#include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "core/globals.h"
 #include "core/period.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-TEST(AnalysisQt, HubAndSalesAnalysisShow) {
+TEST(AnalysisQt, HubAndItsWindowsShow) {
   core::ScopedGlobals globals;
   fixtures::Db db;
   const double today = base::clock().today();
@@ -67,6 +69,28 @@ TEST(AnalysisQt, HubAndSalesAnalysisShow) {
     EXPECT_EQ(stat.Grid.rows(), 13);
     EXPECT_FALSE(sw->grab().toImage().isNull());
     ui::unload<analysis::FrmStat>();
+
+    analysis::Marketing& mk = ui::form<analysis::Marketing>();
+    mk.show();
+    ui::qt::flush();
+    QWidget* mw = ui::qt::widgetOf(mk);
+    ASSERT_NE(mw, nullptr);
+    EXPECT_TRUE(mw->isVisible());
+    EXPECT_TRUE(ui::qt::widgetOf(mk.Grid1)->isVisible());
+    EXPECT_EQ(mk.Grid1.cell(0, 2), "Наименование товара");
+    EXPECT_FALSE(mw->grab().toImage().isNull());
+    ui::unload<analysis::Marketing>();
+
+    analysis::FrmArhiv& arh = ui::form<analysis::FrmArhiv>();
+    arh.show();
+    ui::qt::flush();
+    QWidget* aw = ui::qt::widgetOf(arh);
+    ASSERT_NE(aw, nullptr);
+    EXPECT_TRUE(aw->isVisible());
+    EXPECT_TRUE(ui::qt::widgetOf(arh.Grid)->isVisible());
+    EXPECT_EQ(arh.Grid.rows(), 3);  // an empty month: the header and two empty rows
+    EXPECT_FALSE(aw->grab().toImage().isNull());
+    ui::unload<analysis::FrmArhiv>();
     ui::unload<analysis::Prosm4>();
   }
   ui::qt::uninstall();
