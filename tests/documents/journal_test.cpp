@@ -1,5 +1,6 @@
 // Loading a period, the list lines and totals, and the view of a note, over the tables
 // without a window.
+#include "analysis/param_prosm.h"
 #include "core/forms/wwod.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
@@ -340,6 +341,68 @@ TEST_F(ViewTest, ReceiptTagsNameThePrintingFirmAndTheSupplier) {
   EXPECT_EQ(v.SpisZen[1].Post, "Заря");
   EXPECT_EQ(v.rows[0][11], "");
   EXPECT_EQ(v.total[12], "");
+}
+
+}  // namespace
+}  // namespace documents::test
+
+namespace documents::test {
+namespace {
+
+TEST(PeriodTest, HubOptionsGiveTheKindFilterAndCaption) {
+  struct Case {
+    const char* family;
+    int prix, rasx;
+    std::int16_t filtrVid;
+    const char* suffix;
+  };
+  const std::vector<Case> cases = {
+      {"0", 0, 3, 0, "(все накладные)"},      {"0", 1, 0, 1, "(от поставщиков)"},
+      {"0", 2, 0, 2, "(возврат на склад)"},   {"1", 2, 0, 0, "(все накладные)"},
+      {"1", 0, 1, 1, "(продажи)"},            {"1", 0, 2, 2, "(возврат поставщикам)"},
+      {"1", 0, 3, 3, "(списание)"},
+  };
+  for (const Case& c : cases) {
+    analysis::ParamProsm pp;
+    pp.journalFamily = c.family;
+    pp.journalYear = 2005;
+    pp.mes1 = 2;
+    pp.den1 = 3;
+    pp.mes2 = 11;
+    pp.den2 = 30;
+    pp.skl = 2;
+    pp.prixKind = c.prix;
+    pp.rasxKind = c.rasx;
+    const Period p = Period::from(pp);
+    EXPECT_EQ(p.FiltrVid, c.filtrVid) << c.suffix;
+    EXPECT_EQ(p.FiltrSkl, 2);
+    EXPECT_EQ(p.caption(), std::string(c.family[0] == '0' ? "Приходные" : "Расходные") +
+                               " накладные за период с 3/2 по 30/11 " + c.suffix + "  Склад: 2");
+  }
+}
+
+TEST_F(DocTest, TornRecordsAndAMonthBeingPostedAreReadAsFarAsTheyGo) {
+  // A header without its lines, lines without a header and torn tails.
+  rec::NaklSha h = head(1, 1, d(1, 3), 1, "1", 1, 1);
+  std::string heads(rec::NaklSha::kSize, '\0');
+  h.encode(reinterpret_cast<std::uint8_t*>(heads.data()));
+  fixtures::Db::writeBytes(db.path("\\012005\\Rasx3.Sha"), heads + std::string(30, '\x7f'));
+  std::string sod;
+  for (const rec::NaklSod& l : {line(1, 1, 1, 1, 1), line(2, 1, 1, 1, 1), line(-5, 1, 1, 1, 1), line(1, 70000, 1, 1, 1)}) {
+    std::string b(rec::NaklSod::kSize, '\0');
+    l.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    sod += b;
+  }
+  fixtures::Db::writeBytes(db.path("\\012005\\Rasx5.Sod"), sod + std::string(40, '\x01'));
+  const auto before = db.snapshot();
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  EXPECT_EQ(t.KolNakl, 1);
+  EXPECT_EQ(lineKeys(t), (std::vector<std::int32_t>{100001, 100001}));
+  const NoteView v = buildView(t, 1, 1, 1, Cy{}, core::g());
+  ASSERT_EQ(v.rows.size(), 2u);
+  EXPECT_EQ(v.rows[1][1], "70000");
+  EXPECT_EQ(v.rows[1][2], "");
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace
