@@ -31,15 +31,19 @@ std::string twoDigits(int v) {
 // not created. A failed read counts as a failure and leaves the table empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
-  std::vector<T> rows;
+  std::vector<T> rows(1);
   try {
     const fs::RecordFile<T> f(path);
-    if (f.exists()) rows = f.readAll();
+    if (f.exists()) {
+      const std::vector<std::uint8_t> bytes = f.raw().readAll();
+      rows.reserve(bytes.size() / T::kSize + 1);
+      for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
+        rows.push_back(T::decode(bytes.data() + off));
+    }
   } catch (const base::VbError&) {
-    rows.clear();
+    rows.resize(1);
     ++out.failures;
   }
-  rows.insert(rows.begin(), T{});
   return rows;
 }
 
@@ -198,12 +202,18 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
   t.KolNakl = 0;
   t.KolStr = 0;
   t.StrNakl.clear();
+  // The tables are reserved at their limits once (touched only as far as they fill).
+  t.MasNakl.reserve(kMaxNakl + 1);
+  t.MasStr.reserve(kMaxStr + 1);
   const char* fileSha = p.VidJurn == 0 ? "Prix3.Sha" : "Rasx3.Sha";
   const char* fileSod = p.VidJurn == 0 ? "Prix5.Sod" : "RASX5.SOD";
 
   for (int mes = std::max(p.mes1, 1); mes <= std::min(p.mes2, 12) && !out.full; ++mes) {
     const std::int32_t keyMes = mes * kKeyMonth;
-    const std::string folder = core::dbFile("\\" + twoDigits(mes) + std::to_string(p.god));
+    std::string name = "\\";
+    name += twoDigits(mes);
+    name += std::to_string(p.god);
+    const std::string folder = core::dbFile(name);
     try {
       if (!fs::isDirectory(folder)) continue;  // a missing month is skipped quietly
       std::vector<rec::NaklSha> heads;
