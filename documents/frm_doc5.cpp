@@ -398,7 +398,9 @@ void FrmDoc5::chooseNote() {
     mnuNastrPrint.setVisible(false);
     setOffered(mnuTowChek, false);
   } else if (note.Vid == 2) {
+    // A return is invoiced like any note, also right after a write-off.
     setOffered(mnuTowChek, false);
+    setOffered(mnuPrintScet, true);
     setOffered(mnuPrintDoc, true);
     mnuPrintDoc.setCaption("Накладная");
     mnuNastrPrint.setVisible(true);

@@ -108,7 +108,7 @@ TEST_F(WindowTest, PrintMenuStatesFollowTheChosenNote) {
     };
     const std::vector<Step> steps = {
         {0, "Акт списания", false, false, false, false, 0},
-        {1, "Накладная", true, false, false, true, 0},  // "Счет-фактура" keeps the state before
+        {1, "Накладная", true, true, false, true, 0},  // invoiced also after a write-off
         {2, "Накладная", true, true, true, false, -7500},
         {1, "Накладная", true, true, false, true, 0},
     };
