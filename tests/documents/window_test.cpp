@@ -251,9 +251,18 @@ TEST_F(WindowTest, FilterKeepsMatchingLinesAndAllNotesReloads) {
 
 TEST_F(WindowTest, NonAdministratorSeesNoMarkedNotes) {
   core::g().UserKlass = 2;
-  openJournal(1, [&](FrmDoc5& f, User&) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
     EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE"}));
     EXPECT_FALSE(f.chkNeprow.visible());
+    const int beeps = s.journal().beeps;
+    uu.gridDblClick(f.Grid2, 1, 1);
+    EXPECT_EQ(s.journal().beeps, beeps);
+  });
+  core::g().UserKlass = 1;
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    const int beeps = s.journal().beeps;
+    uu.gridDblClick(f.Grid2, 1, 1);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
   });
 }
 
