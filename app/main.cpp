@@ -6,6 +6,7 @@
 #include "core/forms/startup.h"
 #include "core/globals.h"
 #include "dispatch/register.h"
+#include "documents/register.h"
 #include "money/registry.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   money::registerReportWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
+  documents::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);

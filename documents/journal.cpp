@@ -1,0 +1,503 @@
+#include "documents/journal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "analysis/param_prosm.h"
+#include "core/records/receipt06.h"
+#include "goods/towar.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace documents {
+
+namespace {
+
+const char* const kProizvodstvo = "Производство";
+
+std::string twoDigits(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+// Every record of a file with element 0 empty; a missing file reads as empty and is
+// not created. A failed read counts as a failure and leaves the table empty.
+template <class T>
+std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
+  std::vector<T> rows(1);
+  try {
+    const fs::RecordFile<T> f(path);
+    if (f.exists()) {
+      const std::vector<std::uint8_t> bytes = f.raw().readAll();
+      rows.reserve(bytes.size() / T::kSize + 1);
+      for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
+        rows.push_back(T::decode(bytes.data() + off));
+    }
+  } catch (const base::VbError&) {
+    rows.resize(1);
+    ++out.failures;
+  }
+  return rows;
+}
+
+rec::Kontragent pseudoCard() {
+  rec::Kontragent k;
+  k.NazKr = kProizvodstvo;
+  k.NazPoln = kProizvodstvo;
+  return k;
+}
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int32_t kod) {
+  if (kod < 0 || static_cast<std::size_t>(kod) >= v.size()) return nullptr;
+  return &v[static_cast<std::size_t>(kod)];
+}
+
+// Right-aligned in `w` characters; a longer text keeps its leftmost characters.
+std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
+
+std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+
+// Money from a double, rounded to four decimals; nullopt when out of range.
+std::optional<Cy> toCy(double v) { return Cy::tryFromDouble(v); }
+
+// round2 of the view: to money, then half up to two decimals.
+std::optional<Cy> round2(double v) {
+  const std::optional<Cy> c = toCy(v);
+  if (!c) return std::nullopt;
+  return rec::OkrugCy(*c, 2);
+}
+
+// A plain decimal number with the workstation's mark, no grouping, no trailing zeros.
+std::string plain(Cy v) {
+  std::string s = base::format(v.toDouble(), "0.####");
+  if (!s.empty() && s.back() == base::decimalSeparator()) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+// ---- Period ----
+
+Period Period::from(const analysis::ParamProsm& p) {
+  Period r;
+  r.VidJurn = static_cast<std::int16_t>(base::val(p.journalFamily));
+  r.god = p.journalYear;
+  r.mes1 = p.mes1;
+  r.den1 = p.den1;
+  r.mes2 = p.mes2;
+  r.den2 = p.den2;
+  r.FiltrSkl = static_cast<std::int16_t>(p.skl);
+  if (r.VidJurn == 0)
+    r.FiltrVid = static_cast<std::int16_t>(p.prixKind == 0 ? 0 : p.prixKind == 1 ? 1 : 2);
+  else
+    r.FiltrVid = static_cast<std::int16_t>(std::clamp(p.rasxKind, 0, 3));
+  return r;
+}
+
+std::string Period::caption() const {
+  std::string c = VidJurn == 0 ? "Приходные накладные" : "Расходные накладные";
+  c += " за период с " + std::to_string(den1) + "/" + std::to_string(mes1) + " по " + std::to_string(den2) + "/" +
+       std::to_string(mes2) + " ";
+  static const char* const prix[] = {"(все накладные)", "(от поставщиков)", "(возврат на склад)"};
+  static const char* const rasx[] = {"(все накладные)", "(продажи)", "(возврат поставщикам)", "(списание)"};
+  if (VidJurn == 0)
+    c += prix[std::clamp<int>(FiltrVid, 0, 2)];
+  else
+    c += rasx[std::clamp<int>(FiltrVid, 0, 3)];
+  c += "  Склад: ";
+  c += FiltrSkl < 1 ? std::string("Все склады") : std::to_string(FiltrSkl);
+  return c;
+}
+
+bool Period::passes(rec::VbDate data, std::int16_t skl, std::int16_t vid) const {
+  const double first = base::dateSerial(god, mes1, den1);
+  const double last = base::dateSerial(god, mes2, den2);
+  if (data < first || data > last) return false;
+  if (FiltrSkl != 0 && skl != FiltrSkl) return false;
+  if (FiltrVid != 0 && vid != FiltrVid && !(FiltrVid == 1 && vid >= 4)) return false;
+  return true;
+}
+
+// ---- Tables ----
+
+const rec::Kontragent* JournalTables::post(std::int32_t kod) const { return at(MasPost, kod); }
+const rec::Kontragent* JournalTables::kli(std::int32_t kod) const { return at(MasKli, kod); }
+const rec::Towar* JournalTables::tow(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasTow, kod); }
+const rec::TowKat* JournalTables::kat(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasKat, kod); }
+const rec::SprNaz* JournalTables::edIzm(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasEdIzm, kod); }
+const rec::SprNaz* JournalTables::stran(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasStran, kod); }
+
+std::int32_t JournalTables::FindSert(std::int32_t tow) const {
+  const auto it = SertTow.find(tow);
+  return it == SertTow.end() ? 0 : it->second;
+}
+
+const std::vector<std::int32_t>& JournalTables::linesOf(std::int32_t key) const {
+  static const std::vector<std::int32_t> none;
+  const auto it = StrNakl.find(key);
+  return it == StrNakl.end() ? none : it->second;
+}
+
+void loadReference(JournalTables& t, int god, LoadOutcome& out) {
+  const core::Globals& g = core::g();
+  const std::string yy = twoDigits(((god % 100) + 100) % 100);
+
+  t.MasPostSer = readTable<rec::SprNaz>(core::dbFile("\\Post.ser"), out);
+  t.KolPostSer = static_cast<std::int32_t>(t.MasPostSer.size() - 1);
+  t.MasZawod = readTable<rec::SprNaz>(core::dbFile("\\Zawod.ser"), out);
+  t.KolZawod = static_cast<std::int32_t>(t.MasZawod.size() - 1);
+  t.MasOrgan = readTable<rec::SprNaz>(core::dbFile("\\Organ.ser"), out);
+  t.KolOrgan = static_cast<std::int32_t>(t.MasOrgan.size() - 1);
+  t.MasStran = readTable<rec::SprNaz>(core::dbFile("\\Stran.dat"), out);
+  t.MasTowSert = g.PathTowSert.empty() ? std::vector<rec::TowSert>(1)
+                                       : readTable<rec::TowSert>(fs::resolve(g.PathTowSert), out);
+  t.KolSert = static_cast<std::int32_t>(t.MasTowSert.size() - 1);
+  t.SertTow.clear();
+  for (std::int32_t j = 1; j <= t.KolSert; ++j) {
+    const rec::TowSert& s = t.MasTowSert[static_cast<std::size_t>(j)];
+    if (s.Tow > 0) t.SertTow.emplace(s.Tow, s.Sert);  // the first link wins
+  }
+
+  // Units: an empty file gets record 1 "шт".
+  try {
+    goods::ensureDefaultUnit();
+  } catch (const base::VbError&) {
+    ++out.failures;
+  }
+  t.MasEdIzm = readTable<rec::SprNaz>(core::dbFile("\\EdIzm.dat"), out);
+
+  t.KonfZen = rec::KonfigZen{};
+  try {
+    const fs::RecordFile<rec::KonfigZen> kz(core::dbFile("\\Konfig3.dat"));
+    if (kz.exists()) t.KonfZen = kz.read(1);
+  } catch (const base::VbError&) {
+    ++out.failures;
+  }
+
+  t.MasPost = readTable<rec::Kontragent>(core::dbFile("\\Post2." + yy), out);
+  t.KolPost = static_cast<std::int32_t>(t.MasPost.size() - 1);
+  t.MasPost[0] = pseudoCard();
+  t.MasKli = readTable<rec::Kontragent>(core::dbFile("\\Klient2." + yy), out);
+  t.KolKli = static_cast<std::int32_t>(t.MasKli.size() - 1);
+  t.MasKli[0] = pseudoCard();
+  t.MasGrup = readTable<rec::TowGrup>(core::dbFile("\\Grup." + yy), out);
+  t.KolGrup = static_cast<std::int32_t>(t.MasGrup.size() - 1);
+  t.MasKat = readTable<rec::TowKat>(core::dbFile("\\Kateg." + yy), out);
+  t.KolKat = static_cast<std::int32_t>(t.MasKat.size() - 1);
+  t.MasTow = readTable<rec::Towar>(core::dbFile("\\Towar6." + yy), out);
+  t.KolTow = static_cast<std::int32_t>(t.MasTow.size() - 1);
+}
+
+void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadOutcome& out) {
+  t.MasNakl.assign(1, NaklSpis{});
+  t.MasStr.assign(1, NaklStr{});
+  t.KolNakl = 0;
+  t.KolStr = 0;
+  t.StrNakl.clear();
+  // The tables are reserved at their limits once (touched only as far as they fill).
+  t.MasNakl.reserve(kMaxNakl + 1);
+  t.MasStr.reserve(kMaxStr + 1);
+  const char* fileSha = p.VidJurn == 0 ? "Prix3.Sha" : "Rasx3.Sha";
+  const char* fileSod = p.VidJurn == 0 ? "Prix5.Sod" : "RASX5.SOD";
+
+  for (int mes = std::max(p.mes1, 1); mes <= std::min(p.mes2, 12) && !out.full; ++mes) {
+    const std::int32_t keyMes = mes * kKeyMonth;
+    std::string name = "\\";
+    name += twoDigits(mes);
+    name += std::to_string(p.god);
+    const std::string folder = core::dbFile(name);
+    try {
+      if (!fs::isDirectory(folder)) continue;  // a missing month is skipped quietly
+      std::vector<rec::NaklSha> heads;
+      const fs::RecordFile<rec::NaklSha> sha(fs::resolve(fs::join(folder, fileSha)));
+      if (sha.exists()) heads = sha.readAll();
+      // Which headers passed, by record number (element 0 and the rest: no).
+      std::vector<char> passed(heads.size() + 1, 0);
+      for (std::size_t r = 1; r <= heads.size(); ++r) {
+        const rec::NaklSha& h = heads[r - 1];
+        if (h.Neprow.v < 0 && userKlass != 1) continue;
+        if (!p.passes(h.Data, h.Skl, h.Vid)) continue;
+        if (t.KolNakl >= kMaxNakl) {
+          out.full = true;
+          break;
+        }
+        passed[r] = 1;
+        NaklSpis n;
+        n.Nom = static_cast<std::int32_t>(r) + keyMes;
+        n.Vid = h.Vid;
+        n.Data = h.Data;
+        n.Kontr = h.Kontr;
+        n.NomDokTxt = h.NomDokTxt;
+        n.Neprow = h.Neprow.v;
+        n.NomFaktur = h.NomFaktur;
+        for (std::size_t k = 0; k < 4; ++k) n.Sum[k] = h.sum(k);
+        n.Skl = h.Skl;
+        n.Kurs = h.Kurs;
+        t.MasNakl.push_back(std::move(n));
+        ++t.KolNakl;
+      }
+      if (out.full) break;
+
+      const fs::RecordFile<rec::NaklSod> sod(fs::resolve(fs::join(folder, fileSod)));
+      if (!sod.exists()) continue;
+      const std::vector<rec::NaklSod> lines = sod.readAll();
+      for (const rec::NaklSod& l : lines) {
+        // A line whose note lies beyond the headers read has no note: skipped.
+        if (l.NomDok < 1 || static_cast<std::size_t>(l.NomDok) > heads.size()) continue;
+        if (!passed[static_cast<std::size_t>(l.NomDok)]) continue;
+        if (t.KolStr >= kMaxStr) {
+          out.full = true;
+          break;
+        }
+        const rec::NaklSha& h = heads[static_cast<std::size_t>(l.NomDok) - 1];
+        NaklStr s;
+        s.NomDok = l.NomDok + keyMes;
+        s.Part = l.Part;
+        s.Post = l.Post;
+        s.Tow = l.Tow;
+        for (std::size_t k = 0; k < 4; ++k) s.Zen[k] = l.zen(k);
+        s.Kol = l.Kol;
+        s.KolWozw = l.KolWozw;
+        s.Stel = l.Stel;
+        s.Pol = l.Pol;
+        s.Mest = l.Mest;
+        s.Data = h.Data;
+        s.NomDokTxt = base::fitWidth(h.NomDokTxt, 8);
+        s.Vid = h.Vid;
+        s.Kontr = h.Kontr;
+        s.Stran = l.Stran;
+        s.TamDekl = l.TamDekl;
+        t.MasStr.push_back(std::move(s));
+        ++t.KolStr;
+        t.StrNakl[t.MasStr.back().NomDok].push_back(t.KolStr);
+      }
+    } catch (const base::VbError&) {
+      ++out.failures;
+    }
+  }
+}
+
+// ---- The note list ----
+
+std::optional<double> inUnit(Cy amount, float tekWal, float kurs) {
+  if (tekWal == 1) return amount.toDouble();
+  if (!(kurs > 0)) return std::nullopt;
+  return amount.toDouble() / static_cast<double>(kurs);
+}
+
+void Totals::add(const NaklSpis& n, float tekWal, int sign) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::optional<double> v = inUnit(n.Sum[k], tekWal, n.Kurs);
+    if (!v) continue;
+    const std::optional<Cy> c = toCy(*v);
+    if (!c) continue;
+    if (sign > 0)
+      sum[k] += *c;
+    else
+      sum[k] -= *c;
+  }
+}
+
+std::array<std::string, 3> totalsText(const Totals& tot) {
+  return {fmt(tot.sum[1], "#,##0.00##"), fmt(tot.sum[2] - tot.sum[1], "#,##0.00##"), fmt(tot.sum[2], "#,##0.00##")};
+}
+
+std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJurn, float tekWal, std::string* nazOper) {
+  const NaklSpis& n = t.MasNakl[static_cast<std::size_t>(i)];
+  std::string letter = "  ";
+  std::string op;
+  const auto name = [](const rec::Kontragent* k) { return k ? k->NazKr : std::string(); };
+  if (n.Kontr >= kKodVnutr) {
+    if (vidJurn == 1 && n.Vid == 3) op = "        Списание";
+  } else if (vidJurn == 0) {
+    if (n.Vid == 2) {
+      op = "Возврат " + name(t.kli(n.Kontr));
+    } else if (const rec::Kontragent* k = t.post(n.Kontr)) {
+      letter = n.Vid == 5 ? "Н " : n.Vid == 6 ? "Б " : "Р ";
+      op = k->NazKr;
+    }
+  } else {
+    if (n.Vid == 2) {
+      op = "Возврат " + name(t.post(n.Kontr));
+    } else if (const rec::Kontragent* k = t.kli(n.Kontr)) {
+      letter = n.Vid == 4 ? "Р " : n.Vid == 5 ? "Н " : n.Vid == 6 ? "Б " : "  ";
+      op = k->NazKr;
+    }
+  }
+  op = base::fitWidth(op, 29);
+  if (nazOper) *nazOper = op;
+
+  std::string line = base::fitWidth(n.NomDokTxt, 6);
+  line += letter;
+  line += base::formatDate(n.Data, "dd-mm");
+  line += base::fitWidth(" Склад:" + std::to_string(n.Skl), 9);
+  line += ' ';
+  line += op;
+  const std::optional<double> s1 = inUnit(n.Sum[1], tekWal, n.Kurs);
+  const std::optional<double> s2 = inUnit(n.Sum[2], tekWal, n.Kurs);
+  line += rightIn(s1 ? base::format(*s1, "#,##0.00##") : std::string(), 12);
+  line += ' ';
+  line += rightIn(s2 ? base::format(*s2, "0.00##") : std::string(), 9);
+  line += n.Neprow == -1 ? "   Н" : "    ";
+  return line;
+}
+
+bool lineMatches(const std::string& line, const std::string& reply) {
+  return base::ucase(line).find(base::ucase(reply)) != std::string::npos;
+}
+
+// ---- The note view ----
+
+Cy sumSkid(const NaklSpis& n, std::int16_t vidJurn) {
+  if (vidJurn != 1 || n.Vid == 2 || n.Vid == 3) return Cy{};
+  return n.Sum[2] - n.Sum[3];
+}
+
+std::array<GridColumn, kGridCols> gridColumns(std::int16_t vidJurn) {
+  const bool rasx = vidJurn == 1;
+  return {{{"№ п.п.", 550, false},
+           {"Код_товара", 600, false},
+           {"Наименование товара", 3500, false},
+           {"Ед.изм.", 600, false},
+           {"Кол-во", 1000, true},
+           {"Цена_Прихода", 1000, true},
+           {"Сумма_Прихода", 1200, true},
+           {"Цена_Отпуска", 1000, true},
+           {"Сумма_Отпуска", 1200, true},
+           {"Сумма_наценки", 1000, true},
+           {"   Поставщик ", 2400, false},
+           {rasx ? "Цена_Склада" : "", rasx ? 1000 : 1, true},
+           {rasx ? "Сумма_Склада" : "", rasx ? 1200 : 1, true},
+           {rasx ? "Сумма_Скидки" : "", rasx ? 1000 : 1, true},
+           {"Сертификат", 1200, false},
+           {"Место хранения", 1200, false},
+           {"Страна", 1, false},
+           {"Возврат", 600, false}}};
+}
+
+NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vidJurn, float tekWal, Cy skid,
+                   const core::Globals& g) {
+  NoteView v;
+  v.total[2] = std::string(22, ' ') + "ИТОГО:";
+  const bool have = tekNakl >= 1 && tekNakl <= t.KolNakl && static_cast<std::size_t>(tekNakl) < t.MasNakl.size();
+  if (!have) {
+    v.total[6] = v.total[8] = v.total[9] = fmt(Cy{}, "#,##0.00##");
+    if (vidJurn == 1) v.total[12] = v.total[13] = v.total[6];
+    return v;
+  }
+  const NaklSpis& n = t.MasNakl[static_cast<std::size_t>(tekNakl)];
+  const bool rasx = vidJurn == 1;
+
+  // The view's rate: 1, or the note's stored rate taken to money. A rate of 0 or less
+  // divides nothing.
+  double r = 1;
+  bool rateOk = true;
+  if (tekWal != 1) {
+    const std::optional<Cy> k = toCy(static_cast<double>(n.Kurs));
+    r = k ? k->toDouble() : 0;
+    rateOk = r > 0;
+  }
+
+  const auto trimmed = [](const std::string& s) { return base::trim(s); };
+  const rec::Rekvisit* firmTek =
+      g.TekFirm >= 0 && static_cast<std::size_t>(g.TekFirm) < g.FirmRekw.size() ? &g.FirmRekw[g.TekFirm] : nullptr;
+  const rec::Rekvisit* firmMain = g.FirmRekw.size() > 1 ? &g.FirmRekw[1] : nullptr;
+  std::string predpr;
+  if (!rasx) {
+    predpr = firmTek ? trimmed(firmTek->NazPodr) : std::string();
+  } else if (n.Kontr < kKodVnutr) {
+    const rec::Kontragent* k = n.Vid == 2 ? t.post(n.Kontr) : t.kli(n.Kontr);
+    predpr = k ? trimmed(k->NazKr) : std::string();
+  }
+  const std::string dok = "Док.№" + trimmed(n.NomDokTxt) + "/" + base::shortDate(n.Data);
+
+  for (const std::int32_t idx : t.linesOf(n.Nom)) {
+    const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
+    v.MasStrNakl.push_back(L);
+    const std::size_t no = v.MasStrNakl.size() - 1;
+    const rec::Towar* tw = t.tow(L.Tow);
+    const rec::TowKat* kt = tw ? t.kat(tw->Kat) : nullptr;
+    const rec::Kontragent* sup = t.post(L.Post);
+
+    core::ZennikDan z;
+    z.Nom = static_cast<std::int16_t>(no);
+    z.Predpr = predpr;
+    z.Kat = kt ? trimmed(kt->Naz) : std::string();
+    z.Naz = tw ? trimmed(tw->Naz) : std::string();
+    if (t.KonfZen.StranaSert.v == 0 && L.Stran > 0)
+      if (const rec::SprNaz* s = t.stran(L.Stran)) z.Stran = trimmed(s->Naz);
+    z.Zena = fmt(L.Zen[2], "0.00");
+    z.KodPart = "Код партии " + std::to_string(L.Part);
+    z.KodTow = "Код товара " + std::to_string(L.Tow);
+    z.Post = rasx ? (firmMain ? trimmed(firmMain->NazPodr) : std::string()) : (sup ? trimmed(sup->NazKr) : std::string());
+    z.Dok = dok;
+    if (tw) {
+      if (tw->EdIzm <= 0)
+        z.EdIzm = "шт";
+      else if (const rec::SprNaz* e = t.edIzm(tw->EdIzm))
+        z.EdIzm = trimmed(e->Naz);
+    }
+    v.SpisZen.push_back(std::move(z));
+
+    GridRow row;
+    row[0] = std::to_string(no);
+    row[1] = std::to_string(L.Tow);
+    if (tw) row[2] = kt ? goods::printedName(kt->Naz, tw->Naz) : trimmed(tw->Naz);
+    if (tw && tw->EdIzm > 0)
+      if (const rec::SprNaz* e = t.edIzm(tw->EdIzm)) row[3] = trimmed(e->Naz);
+    row[4] = fmt(L.Kol, "0.###");
+    const double k = L.Kol.toDouble();
+    if (rateOk) {
+      const double p1 = L.Zen[1].toDouble() / r, p2 = L.Zen[2].toDouble() / r, p3 = L.Zen[3].toDouble() / r;
+      const auto cell = [](std::optional<Cy> c) { return c ? fmt(*c, "0.00##") : std::string(); };
+      std::optional<Cy> a1;
+      try {
+        a1 = round2(rec::mulCy(L.Zen[1], L.Kol).toDouble() / r);
+      } catch (const base::VbError&) {
+      }
+      const std::optional<Cy> a2 = round2(k * p2), a3 = round2(k * p3);
+      row[5] = base::format(p1, "0.00##");
+      row[6] = cell(a1);
+      row[7] = base::format(p2, "0.00##");
+      row[8] = cell(a2);
+      if (L.Zen[2].ticks > 0) row[9] = cell(round2(k * (p2 - p1)));
+      if (rasx) {
+        row[11] = base::format(p3, "0.00##");
+        row[12] = cell(a3);
+        row[13] = cell(round2(k * (p2 - p3)));
+      }
+      if (a1) v.T1 += *a1;
+      if (a2) v.T2 += *a2;
+      if (a3) v.T3 += *a3;
+    }
+    if (sup) row[10] = base::fitWidth(sup->NazKr, 35);
+    row[14] = std::to_string(t.FindSert(L.Tow));
+    row[15] = std::to_string(L.Stel) + "-" + std::to_string(L.Pol) + "-" + std::to_string(L.Mest);
+    row[16] = std::to_string(L.Stran);
+    row[17] = plain(L.KolWozw);
+    v.rows.push_back(std::move(row));
+  }
+
+  v.total[6] = fmt(v.T1, "#,##0.00##");
+  v.total[8] = fmt(v.T2, "#,##0.00##");
+  v.total[9] = fmt(v.T2 - v.T1, "#,##0.00##");
+  if (rasx) {
+    v.total[12] = fmt(v.T3, "#,##0.00##");
+    v.total[13] = fmt(v.T2 - v.T3, "#,##0.00##");
+  }
+  if (rateOk && skid.ticks != 0) {
+    const double d = std::fabs(skid.toDouble()) / r;
+    v.total[10] = (skid.ticks < 0 ? "Сумма скидки по накладной: " : "Сумма накидки по накладной: ") + base::format(d, "0.00");
+  }
+  return v;
+}
+
+}  // namespace documents

@@ -1,0 +1,409 @@
+// Loading a period, the list lines and totals, and the view of a note, over the tables
+// without a window.
+#include "analysis/param_prosm.h"
+#include "core/forms/wwod.h"
+#include "platform/base/date.h"
+#include "platform/base/text.h"
+#include "tests/documents/doc_fixture.h"
+
+namespace documents::test {
+namespace {
+
+double d(int m, int day, int y = 2005) { return base::dateSerial(y, m, day); }
+
+std::vector<std::int32_t> keys(const JournalTables& t) {
+  std::vector<std::int32_t> k;
+  for (std::int32_t i = 1; i <= t.KolNakl; ++i) k.push_back(t.MasNakl[static_cast<std::size_t>(i)].Nom);
+  return k;
+}
+std::vector<std::int32_t> lineKeys(const JournalTables& t) {
+  std::vector<std::int32_t> k;
+  for (std::int32_t i = 1; i <= t.KolStr; ++i) k.push_back(t.MasStr[static_cast<std::size_t>(i)].NomDok);
+  return k;
+}
+
+class LoadTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    // January and March of dispatches; February's folder is missing.
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                         {head(1, 1, d(1, 1), 1, "A1", 10, 12, 0, 1), head(2, 4, d(1, 15), 1, "A2", 10, 12, 0, 2),
+                          head(3, 2, d(1, 20), 1, "A3", 10, 12, 0, 2), head(4, 3, d(1, 21), 30002, "A4", 10, 0, 0, 20),
+                          head(5, 5, d(1, 31), 2, "A5", 10, 12, 0, 1, 1, true)});
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", {line(1, 1, 1, 10, 12), line(5, 2, 2, 5, 6), line(2, 1, 1, 10, 12),
+                                                 line(9, 1, 1, 1, 1), line(3, 1, 1, 10, 12)});
+    db.put<rec::NaklSha>("\\032005\\Rasx3.Sha",
+                         {head(1, 6, d(3, 1), 1, "C1", 1, 2), head(2, 1, d(3, 2), 1, "C2", 1, 2),
+                          head(3, 1, d(3, 3), 1, "C3", 1, 2), head(4, 1, d(3, 4), 1, "C4", 1, 2),
+                          head(5, 1, d(3, 31), 1, "C5", 1, 2)});
+    db.put<rec::NaklSod>("\\032005\\Rasx5.Sod", {line(5, 2, 3, 1, 2), line(5, 1, 4, 1, 2)});
+  }
+};
+
+TEST_F(LoadTest, PeriodFiltersKeysAndLinesAsTabled) {
+  const auto before = db.snapshot();
+  struct Case {
+    const char* what;
+    Period p;
+    std::int16_t userKlass;
+    std::vector<std::int32_t> notes;
+    std::vector<std::int32_t> lines;
+  };
+  const std::vector<Case> cases = {
+      {"whole period, administrator", period(1, 1, 1, 3, 31), 1,
+       {100001, 100002, 100003, 100004, 100005, 300001, 300002, 300003, 300004, 300005},
+       {100001, 100005, 100002, 100003, 300005, 300005}},
+      {"marked note hidden from a user", period(1, 1, 1, 3, 31), 2,
+       {100001, 100002, 100003, 100004, 300001, 300002, 300003, 300004, 300005},
+       {100001, 100002, 100003, 300005, 300005}},
+      {"first and last day only", period(1, 1, 1, 1, 1), 1, {100001}, {100001}},
+      {"last day of the period", period(1, 3, 31, 3, 31), 1, {300005}, {300005, 300005}},
+      {"warehouse 2", period(1, 1, 1, 3, 31, 2), 1, {100002, 100003}, {100002, 100003}},
+      {"sales", period(1, 1, 1, 1, 31, 0, 1), 1, {100001, 100002, 100005}, {100001, 100005, 100002}},
+      {"returns to suppliers", period(1, 1, 1, 1, 31, 0, 2), 1, {100003}, {100003}},
+      {"write-offs", period(1, 1, 1, 1, 31, 0, 3), 1, {100004}, {}},
+      {"last month before the first", period(1, 3, 1, 1, 31), 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadOutcome out;
+    const JournalTables t = load(c.p, c.userKlass, &out);
+    EXPECT_FALSE(out.full);
+    EXPECT_EQ(keys(t), c.notes);
+    EXPECT_EQ(lineKeys(t), c.lines);
+  }
+  // Nothing was created or changed: the missing month and files stay absent.
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(LoadTest, ReceiptKindsAndEachNoteShowsItsOwnLines) {
+  db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {head(1, 1, d(1, 2), 1, "P1", 1, 1), head(2, 4, d(1, 2), 1, "P2", 1, 1),
+                                               head(3, 5, d(1, 2), 1, "P3", 1, 1), head(4, 6, d(1, 2), 1, "P4", 1, 1),
+                                               head(5, 2, d(1, 2), 1, "P5", 1, 1), head(6, 3, d(1, 2), 1, "P6", 1, 1)});
+  const std::vector<std::int32_t> post = {100001, 100002, 100003, 100004};
+  EXPECT_EQ(keys(load(period(0, 1, 1, 1, 31, 0, 1))), post);
+  EXPECT_EQ(keys(load(period(0, 1, 1, 1, 31, 0, 2))), std::vector<std::int32_t>{100005});
+
+  const JournalTables t = load(period(1, 1, 1, 3, 31));
+  // Note 5 of January and note 5 of March: different keys and lines.
+  ASSERT_EQ(t.linesOf(100005).size(), 1u);
+  EXPECT_EQ(t.MasStr[static_cast<std::size_t>(t.linesOf(100005)[0])].Tow, 2);
+  ASSERT_EQ(t.linesOf(300005).size(), 2u);
+  EXPECT_EQ(t.MasStr[static_cast<std::size_t>(t.linesOf(300005)[1])].Kol, money(4));
+}
+
+TEST_F(LoadTest, PastYearReadsThatYearsBooks) {
+  db.put<rec::Towar>("\\Towar6.04", {analysis::test::towar(1, 1, "Старый")});
+  db.put<rec::Kontragent>("\\Klient2.04", {analysis::test::card(1, "Клиент 2004")});
+  db.put<rec::NaklSha>("\\012004\\Rasx3.Sha", {head(1, 1, d(1, 5, 2004), 1, "X", 1, 1)});
+  Period p = period(1, 1, 1, 1, 31);
+  p.god = 2004;
+  const JournalTables t = load(p);
+  ASSERT_EQ(t.KolTow, 1);
+  EXPECT_EQ(t.MasTow[1].Naz, "Старый");
+  EXPECT_EQ(t.MasKli[1].NazKr, "Клиент 2004");
+  EXPECT_EQ(t.MasKli[0].NazKr, "Производство");
+  EXPECT_EQ(keys(t), std::vector<std::int32_t>{100001});
+}
+
+TEST_F(DocTest, LimitsStopTheLoadingAndKeepTheKeys) {
+  // 15 000 notes fit; one more stops the loading in January and leaves March unread.
+  std::vector<rec::NaklSha> heads;
+  for (int i = 1; i <= kMaxNakl; ++i) heads.push_back(head(static_cast<std::int16_t>(i), 1, d(1, 3), 1, "N", 1, 1));
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+  db.put<rec::NaklSha>("\\032005\\Rasx3.Sha", {head(1, 1, d(3, 3), 1, "M", 1, 1)});
+  LoadOutcome out;
+  JournalTables t = load(period(1, 1, 1, 1, 31), 1, &out);
+  EXPECT_FALSE(out.full);
+  EXPECT_EQ(t.KolNakl, kMaxNakl);
+
+  t = load(period(1, 1, 1, 3, 31), 1, &out);
+  EXPECT_TRUE(out.full);
+  EXPECT_EQ(t.KolNakl, kMaxNakl);
+  EXPECT_EQ(t.MasNakl.back().Nom, 100000 + kMaxNakl);
+
+  // 200 001 lines: 200 000 kept, the later month unread.
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "N", 1, 1)});
+  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", std::vector<rec::NaklSod>(kMaxStr + 1, line(1, 1, 1, 1, 1)));
+  db.put<rec::NaklSod>("\\032005\\Rasx5.Sod", {line(1, 1, 1, 1, 1)});
+  t = load(period(1, 1, 1, 3, 31), 1, &out);
+  EXPECT_TRUE(out.full);
+  EXPECT_EQ(t.KolStr, kMaxStr);
+  EXPECT_EQ(t.MasStr.back().NomDok, 100001);
+  EXPECT_EQ(keys(t), std::vector<std::int32_t>{100001});
+}
+
+TEST_F(DocTest, ListLinesAndTotals) {
+  base::setDecimalSeparator('.');
+  rec::Kontragent longCard = analysis::test::card(3, "Клиент с очень длинным названием 35");
+  db.put<rec::Kontragent>("\\Klient2.05", {analysis::test::card(1, "Клиент Один"), analysis::test::card(2, "Роман"), longCard});
+  db.put<rec::NaklSha>("\\012005\\Prix3.Sha",
+                       {head(1, 5, d(1, 2), 1, "1", 1, 2), head(2, 6, d(1, 2), 2, "2", 1, 2),
+                        head(3, 1, d(1, 2), 1, "3", 1, 2), head(4, 2, d(1, 2), 3, "4", 1, 2),
+                        head(5, 1, d(1, 2), 0, "5", 1, 2), head(6, 1, d(1, 2), 9, "6", 1, 2)});
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                       {head(1, 4, d(1, 3), 1, "1", 1, 2), head(2, 5, d(1, 3), 1, "2", 1, 2),
+                        head(3, 6, d(1, 3), 1, "3", 1, 2), head(4, 1, d(1, 3), 1, "4", 1, 2),
+                        head(5, 2, d(1, 3), 2, "5", 1, 2), head(6, 3, d(1, 3), 30002, "6", 1, 2),
+                        head(7, 1, d(1, 3), 1, "7", 1, 2, 0, 123), head(8, 1, d(1, 3), 1, "8", 1, 2, 0, 1, 1, true),
+                        head(9, 1, d(1, 3), 30001, "9", 1, 2)});
+  const JournalTables prix = load(period(0, 1, 1, 1, 31));
+  const JournalTables rasx = load(period(1, 1, 1, 1, 31));
+  struct Case {
+    const JournalTables* t;
+    std::int16_t vid;
+    std::int32_t i;
+    std::string expected;
+  };
+  const std::string amounts = "        1.00      2.00";
+  const auto row = [&](const std::string& nom, const std::string& letter, const std::string& date,
+                       const std::string& skl, const std::string& op, const std::string& mark = "    ") {
+    return base::padRight(nom, 6) + letter + date + base::fitWidth(skl, 9) + " " + base::fitWidth(op, 29) + amounts + mark;
+  };
+  const std::vector<Case> cases = {
+      {&prix, 0, 1, row("1", "Н ", "02-01", " Склад:1", "Поставщик Ромашка")},
+      {&prix, 0, 2, row("2", "Б ", "02-01", " Склад:1", "Заря")},
+      {&prix, 0, 3, row("3", "Р ", "02-01", " Склад:1", "Поставщик Ромашка")},
+      {&prix, 0, 4, row("4", "  ", "02-01", " Склад:1", "Возврат Клиент с очень длинны")},
+      {&prix, 0, 5, row("5", "Р ", "02-01", " Склад:1", "Производство")},
+      {&prix, 0, 6, row("6", "  ", "02-01", " Склад:1", "")},
+      {&rasx, 1, 1, row("1", "Р ", "03-01", " Склад:1", "Клиент Один")},
+      {&rasx, 1, 2, row("2", "Н ", "03-01", " Склад:1", "Клиент Один")},
+      {&rasx, 1, 3, row("3", "Б ", "03-01", " Склад:1", "Клиент Один")},
+      {&rasx, 1, 4, row("4", "  ", "03-01", " Склад:1", "Клиент Один")},
+      {&rasx, 1, 5, row("5", "  ", "03-01", " Склад:1", "Возврат Заря")},
+      {&rasx, 1, 6, row("6", "  ", "03-01", " Склад:1", "        Списание")},
+      {&rasx, 1, 7, row("7", "  ", "03-01", " Склад:12", "Клиент Один")},
+      {&rasx, 1, 8, row("8", "  ", "03-01", " Склад:1", "Клиент Один", "   Н")},
+      {&rasx, 1, 9, row("9", "  ", "03-01", " Склад:1", "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const std::string got = listLine(*c.t, c.i, c.vid, 1);
+    EXPECT_EQ(base::charCount(got), 78u);
+    EXPECT_EQ(got, c.expected);
+  }
+  EXPECT_EQ(base::mid(listLine(prix, 4, 0, 1), 24, 29), "Возврат Клиент с очень длинны");
+}
+
+TEST_F(DocTest, ConventionalUnitsDivideByTheNotesOwnRate) {
+  base::setDecimalSeparator('.');
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                       {head(1, 1, d(1, 3), 1, "1", 1.0003, 3.0003, 0, 1, 3), head(2, 1, d(1, 3), 1, "2", 1.0003, 3.0003, 0, 1, 3),
+                        head(3, 1, d(1, 3), 1, "3", 100, 200, 0, 1, 0)});
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  // 1.0003 / 3 = 0.33343… is taken as 0.3334 before it is added (not 0.6669 for both).
+  Totals tot;
+  for (std::int32_t i = 1; i <= t.KolNakl; ++i) tot.add(t.MasNakl[static_cast<std::size_t>(i)], 2);
+  EXPECT_EQ(tot.sum[1], money(0.6668));
+  EXPECT_EQ(tot.sum[2], money(2.0002));
+  EXPECT_EQ(totalsText(tot)[0], "0.6668");
+  EXPECT_EQ(totalsText(tot)[1], "1.3334");
+  // The columns are formatted from the quotient; a rate of 0 leaves them blank.
+  EXPECT_EQ(base::mid(listLine(t, 1, 1, 2), 53), "      0.3334    1.0001    ");
+  EXPECT_EQ(base::mid(listLine(t, 3, 1, 2), 53), std::string(26, ' '));
+  EXPECT_EQ(base::mid(listLine(t, 3, 1, 1), 53), "      100.00    200.00    ");
+}
+
+// ---- The view ----
+
+class ViewTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    base::setDecimalSeparator('.');
+    core::g().FirmRekw[1].NazPodr = "Отдел главный";
+    if (core::g().FirmRekw.size() > 2) core::g().FirmRekw[2].NazPodr = "Отдел второй";
+    core::g().TekFirm = 2;
+    rec::SprNaz ru;
+    ru.Kod = 1;
+    ru.Naz = "Россия";
+    db.put<rec::SprNaz>("\\Stran.dat", {ru});
+    rec::TowSert free, s1, s2;
+    s1.Nom = 2;
+    s1.Sert = 44;
+    s1.Tow = 1;
+    s2.Nom = 3;
+    s2.Sert = 55;
+    s2.Tow = 1;
+    db.put<rec::TowSert>("\\TowSert2.dat", {free, s1, s2});
+    rec::NaklSod l = line(1, 1, 1.5, 10, 12.5, 13);
+    l.Stel = 2;
+    l.Pol = 1;
+    l.Mest = 4;
+    l.Stran = 1;
+    l.KolWozw = money(0.5);
+    rec::NaklSod l2 = line(2, 2, 2, 5, 0, 0, 2);
+    rec::NaklSod bad = line(3, 99, 1, 1, 1, 1, 77);
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                         {head(1, 1, d(1, 3), 1, "77", 15, 18.75, 19.50, 1, 2), head(2, 2, d(1, 4), 2, "78", 10, 0),
+                          head(3, 1, d(1, 5), 40000, "79", 1, 1)});
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", {l, l2, bad});
+  }
+};
+
+TEST_F(ViewTest, LineRowTotalsAndDiscount) {
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  const NaklSpis& n = t.MasNakl[1];
+  const NoteView v = buildView(t, 1, 1, 1, sumSkid(n, 1), core::g());
+  ASSERT_EQ(v.rows.size(), 1u);
+  const GridRow& r = v.rows[0];
+  const std::vector<std::string> cols(r.begin(), r.end());
+  EXPECT_EQ(cols, (std::vector<std::string>{"1", "1", "Чай Зеленый", "кг", "1.5", "10.00", "15.00", "12.50", "18.75",
+                                            "3.75", base::padRight("Поставщик Ромашка", 35), "13.00", "19.50", "-0.75",
+                                            "44", "2-1-4", "1", "0.5"}));
+  EXPECT_EQ(v.total[2], std::string(22, ' ') + "ИТОГО:");
+  EXPECT_EQ(v.total[4], "");
+  EXPECT_EQ(v.total[6], "15.00");
+  EXPECT_EQ(v.total[8], "18.75");
+  EXPECT_EQ(v.total[9], "3.75");
+  EXPECT_EQ(v.total[12], "19.50");
+  EXPECT_EQ(v.total[13], "-0.75");
+  EXPECT_EQ(v.total[10], "Сумма скидки по накладной: 0.75");
+  // A surcharge, and equal sums.
+  EXPECT_EQ(buildView(t, 1, 1, 1, money(1.25), core::g()).total[10], "Сумма накидки по накладной: 1.25");
+  EXPECT_EQ(buildView(t, 1, 1, 1, money(0), core::g()).total[10], "");
+
+  // Price tags: the client as the enterprise, the main firm as the supplier.
+  ASSERT_EQ(v.SpisZen.size(), 2u);
+  const core::ZennikDan& z = v.SpisZen[1];
+  EXPECT_EQ(z.Nom, 1);
+  EXPECT_EQ(z.Predpr, "Клиент Один");
+  EXPECT_EQ(z.Kat, "Чай");
+  EXPECT_EQ(z.Naz, "Зеленый");
+  EXPECT_EQ(z.Stran, "Россия");
+  EXPECT_EQ(z.Zena, "12.50");
+  EXPECT_EQ(z.KodPart, "Код партии 7");
+  EXPECT_EQ(z.KodTow, "Код товара 1");
+  EXPECT_EQ(z.Post, "Отдел главный");
+  EXPECT_EQ(z.Dok, "Док.№77/" + base::shortDate(d(1, 3)));
+  EXPECT_EQ(z.EdIzm, "кг");
+}
+
+TEST_F(ViewTest, ConventionalUnitsUnitsPlacesAndCodesOutOfRange) {
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  // Rate 2: 12.50 shows as 6.25 while the tag keeps 12.50.
+  const NoteView ue = buildView(t, 1, 1, 2, sumSkid(t.MasNakl[1], 1), core::g());
+  EXPECT_EQ(ue.rows[0][7], "6.25");
+  EXPECT_EQ(ue.SpisZen[1].Zena, "12.50");
+  EXPECT_EQ(ue.total[10], "Сумма скидки по накладной: 0.38");
+
+  // A return: supplier as the enterprise, unit 0 → empty cell and "шт", place 0-0-0,
+  // price 0 → no markup and zero sums.
+  const NoteView ret = buildView(t, 2, 1, 1, sumSkid(t.MasNakl[2], 1), core::g());
+  ASSERT_EQ(ret.rows.size(), 1u);
+  EXPECT_EQ(ret.rows[0][3], "");
+  EXPECT_EQ(ret.SpisZen[1].EdIzm, "шт");
+  EXPECT_EQ(ret.SpisZen[1].Predpr, "Заря");
+  EXPECT_EQ(ret.rows[0][15], "0-0-0");
+  EXPECT_EQ(ret.rows[0][7], "0.00");
+  EXPECT_EQ(ret.rows[0][8], "0.00");
+  EXPECT_EQ(ret.rows[0][9], "");
+  EXPECT_EQ(ret.rows[0][14], "0");
+  EXPECT_EQ(ret.total[10], "");
+
+  // Goods 99, supplier 77 and counterpart 40000 have no record: their cells stay empty.
+  const NoteView bad = buildView(t, 3, 1, 1, Cy{}, core::g());
+  ASSERT_EQ(bad.rows.size(), 1u);
+  EXPECT_EQ(bad.rows[0][2], "");
+  EXPECT_EQ(bad.rows[0][3], "");
+  EXPECT_EQ(bad.rows[0][10], "");
+  EXPECT_EQ(bad.SpisZen[1].Predpr, "");
+  EXPECT_EQ(bad.SpisZen[1].Naz, "");
+  EXPECT_EQ(bad.SpisZen[1].EdIzm, "");
+  EXPECT_EQ(bad.SpisZen[1].Post, "Отдел главный");
+}
+
+TEST_F(ViewTest, RateZeroDividesNothingAndCountryFromCertificates) {
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "77", 15, 18.75, 19.50, 1, 0)});
+  rec::KonfigZen kz;
+  kz.StranaSert = rec::Bool16(true);
+  db.put<rec::KonfigZen>("\\Konfig3.dat", {kz});
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  const NoteView v = buildView(t, 1, 1, 2, sumSkid(t.MasNakl[1], 1), core::g());
+  ASSERT_EQ(v.rows.size(), 1u);
+  for (int c : {5, 6, 7, 8, 9, 11, 12, 13}) EXPECT_EQ(v.rows[0][static_cast<std::size_t>(c)], "") << c;
+  EXPECT_EQ(v.rows[0][4], "1.5");
+  EXPECT_EQ(v.total[8], "0.00");
+  EXPECT_EQ(v.total[10], "");
+  EXPECT_EQ(v.SpisZen[1].Stran, "");
+  EXPECT_EQ(v.SpisZen[1].Zena, "12.50");
+}
+
+TEST_F(ViewTest, ReceiptTagsNameThePrintingFirmAndTheSupplier) {
+  db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {head(1, 1, d(1, 3), 1, "5", 15, 18.75)});
+  db.put<rec::NaklSod>("\\012005\\Prix5.Sod", {line(1, 1, 1, 10, 12, 0, 2)});
+  const JournalTables t = load(period(0, 1, 1, 1, 31));
+  const NoteView v = buildView(t, 1, 0, 1, Cy{}, core::g());
+  ASSERT_EQ(v.SpisZen.size(), 2u);
+  EXPECT_EQ(v.SpisZen[1].Predpr, core::g().FirmRekw.size() > 2 ? "Отдел второй" : "");
+  EXPECT_EQ(v.SpisZen[1].Post, "Заря");
+  EXPECT_EQ(v.rows[0][11], "");
+  EXPECT_EQ(v.total[12], "");
+}
+
+}  // namespace
+}  // namespace documents::test
+
+namespace documents::test {
+namespace {
+
+TEST(PeriodTest, HubOptionsGiveTheKindFilterAndCaption) {
+  struct Case {
+    const char* family;
+    int prix, rasx;
+    std::int16_t filtrVid;
+    const char* suffix;
+  };
+  const std::vector<Case> cases = {
+      {"0", 0, 3, 0, "(все накладные)"},      {"0", 1, 0, 1, "(от поставщиков)"},
+      {"0", 2, 0, 2, "(возврат на склад)"},   {"1", 2, 0, 0, "(все накладные)"},
+      {"1", 0, 1, 1, "(продажи)"},            {"1", 0, 2, 2, "(возврат поставщикам)"},
+      {"1", 0, 3, 3, "(списание)"},
+  };
+  for (const Case& c : cases) {
+    analysis::ParamProsm pp;
+    pp.journalFamily = c.family;
+    pp.journalYear = 2005;
+    pp.mes1 = 2;
+    pp.den1 = 3;
+    pp.mes2 = 11;
+    pp.den2 = 30;
+    pp.skl = 2;
+    pp.prixKind = c.prix;
+    pp.rasxKind = c.rasx;
+    const Period p = Period::from(pp);
+    EXPECT_EQ(p.FiltrVid, c.filtrVid) << c.suffix;
+    EXPECT_EQ(p.FiltrSkl, 2);
+    EXPECT_EQ(p.caption(), std::string(c.family[0] == '0' ? "Приходные" : "Расходные") +
+                               " накладные за период с 3/2 по 30/11 " + c.suffix + "  Склад: 2");
+  }
+}
+
+TEST_F(DocTest, TornRecordsAndAMonthBeingPostedAreReadAsFarAsTheyGo) {
+  // A header without its lines, lines without a header and torn tails.
+  rec::NaklSha h = head(1, 1, d(1, 3), 1, "1", 1, 1);
+  std::string heads(rec::NaklSha::kSize, '\0');
+  h.encode(reinterpret_cast<std::uint8_t*>(heads.data()));
+  fixtures::Db::writeBytes(db.path("\\012005\\Rasx3.Sha"), heads + std::string(30, '\x7f'));
+  std::string sod;
+  for (const rec::NaklSod& l : {line(1, 1, 1, 1, 1), line(2, 1, 1, 1, 1), line(-5, 1, 1, 1, 1), line(1, 70000, 1, 1, 1)}) {
+    std::string b(rec::NaklSod::kSize, '\0');
+    l.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    sod += b;
+  }
+  fixtures::Db::writeBytes(db.path("\\012005\\Rasx5.Sod"), sod + std::string(40, '\x01'));
+  const auto before = db.snapshot();
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  EXPECT_EQ(t.KolNakl, 1);
+  EXPECT_EQ(lineKeys(t), (std::vector<std::int32_t>{100001, 100001}));
+  const NoteView v = buildView(t, 1, 1, 1, Cy{}, core::g());
+  ASSERT_EQ(v.rows.size(), 2u);
+  EXPECT_EQ(v.rows[1][1], "70000");
+  EXPECT_EQ(v.rows[1][2], "");
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace documents::test

@@ -1,0 +1,285 @@
+// The journal window opened from the hub: files it touches, the list and its filter,
+// the choice of a note with the print-menu states, and the limits.
+#include "core/forms/wwod.h"
+#include "core/records/hub05.h"
+#include "platform/base/date.h"
+#include "platform/base/text.h"
+#include "tests/documents/doc_fixture.h"
+
+namespace documents::test {
+namespace {
+
+double d(int m, int day) { return base::dateSerial(2005, m, day); }
+
+std::vector<std::string> lines(const ui::ComboBox& c) {
+  std::vector<std::string> out;
+  for (int i = 0; i < c.listCount(); ++i) out.push_back(base::trim(base::left(c.list(i), 6)));
+  return out;
+}
+
+class WindowTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    base::setDecimalSeparator('.');
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                         {head(1, 3, d(1, 2), 30002, "WO", 5, 0, 0, 1), head(2, 2, d(1, 3), 2, "RET", 10, 12, 0, 2),
+                          head(3, 1, d(1, 4), 1, "SALE", 15, 18.75, 19.5, 20),
+                          head(4, 5, d(1, 5), 2, "CASH", 1, 2, 2, 1, 1, true)});
+    std::vector<rec::NaklSod> l;
+    for (int i = 0; i < 5; ++i) l.push_back(line(2, 1, 1, 2, 2.4));
+    l.push_back(line(3, 1, 1.5, 10, 12.5, 13));
+    l.push_back(line(3, 2, 1, 1, 2, 2));
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+  }
+};
+
+TEST_F(WindowTest, OpensOnTheLastNoteAndKeepsItsFilesAsTheyWere) {
+  fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+  openJournal(1, [&](FrmDoc5& f, User&) {
+    EXPECT_EQ(f.caption(), "Расходные накладные за период с 1/1 по 15/3 (все накладные)  Склад: Все склады");
+    EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE", "CASH"}));
+    EXPECT_EQ(f.LabKolNakl.caption(), "4");
+    EXPECT_EQ(f.Combo1.listIndex(), 3);
+    EXPECT_EQ(f.TekNakl, 4);
+    EXPECT_EQ(f.labSum[0].caption(), "31.00");
+    EXPECT_EQ(f.labSum[2].caption(), "32.75");
+    EXPECT_EQ(f.labSum[1].caption(), "1.75");
+    EXPECT_TRUE(f.chkNeprow.visible());
+    EXPECT_EQ(f.chkNeprow.value(), 1);
+    // A fresh workstation: the Word editor with the boxes clear.
+    EXPECT_TRUE(f.optRed[1].value());
+    EXPECT_TRUE(f.cboShabl.visible());
+    EXPECT_EQ(f.cboShabl.text(), "ScetFak.doc");
+    EXPECT_EQ(f.chkNDS.value(), 0);
+    EXPECT_EQ(f.chkNDSTowNakl.value(), 0);
+    EXPECT_EQ(f.chkWozwrat.value(), 0);
+    EXPECT_EQ(f.cboFind.list(0), "  Все товары");
+    EXPECT_EQ(core::g().RasxDoc, 1);
+    // Notes are listed, so the print entries wait for their commands; no search yet.
+    EXPECT_FALSE(f.mnuFiltrTowar.enabled());
+  });
+  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].Kod, 1);
+  EXPECT_EQ(units[0].Naz, "шт");
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Konfig3.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.path("022005")));
+  EXPECT_FALSE(fixtures::Db::exists(db.path("032005")));
+  // Closing stored the four options.
+  const std::string bytes = fixtures::Db::readBytes(db.appPath("Mem.dat"));
+  ASSERT_EQ(bytes.size(), 26u);
+}
+
+TEST_F(WindowTest, ClosingWritesOnlyTheFourOptions) {
+  std::vector<rec::MemFlag> mem(13);
+  mem[0].Znach = rec::Bool16::fromRaw(-1);
+  mem[7].Znach = rec::Bool16::fromRaw(5);
+  mem[4].Znach = rec::Bool16(true);    // internal editor
+  mem[6].Znach = rec::Bool16(true);    // with returns
+  std::string bytes(26, '\0');
+  for (std::size_t i = 0; i < mem.size(); ++i) mem[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * 2);
+  fixtures::Db::writeBytes(db.appPath("Mem.dat"), bytes);
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    EXPECT_TRUE(f.optRed[0].value());
+    EXPECT_FALSE(f.cboShabl.visible());
+    EXPECT_EQ(f.chkWozwrat.value(), 1);
+    uu.click(f.chkWozwrat);  // off
+    f.chkNDS.setValue(1);
+  });
+  const std::string after = fixtures::Db::readBytes(db.appPath("Mem.dat"));
+  ASSERT_EQ(after.size(), 26u);
+  EXPECT_EQ(after.substr(0, 2), bytes.substr(0, 2));    // record 1
+  EXPECT_EQ(after.substr(14, 2), bytes.substr(14, 2));  // record 8
+  const auto flag = [&](int n) { return rec::MemFlag::decode(reinterpret_cast<const std::uint8_t*>(after.data()) + (n - 1) * 2).Znach.v; };
+  EXPECT_EQ(flag(5), -1);
+  EXPECT_EQ(flag(6), -1);
+  EXPECT_EQ(flag(7), 0);
+  EXPECT_EQ(flag(13), 0);
+}
+
+TEST_F(WindowTest, PrintMenuStatesFollowTheChosenNote) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    struct Step {
+      int index;
+      const char* doc;
+      bool nastr, scet, chek, wozwr;
+      std::int64_t skid;  // SumSkid in ticks
+    };
+    const std::vector<Step> steps = {
+        {0, "Акт списания", false, false, false, false, 0},
+        {1, "Накладная", true, true, false, true, 0},  // invoiced also after a write-off
+        {2, "Накладная", true, true, true, false, -7500},
+        {1, "Накладная", true, true, false, true, 0},
+    };
+    for (const Step& st : steps) {
+      SCOPED_TRACE(st.index);
+      uu.select(f.Combo1, st.index);
+      EXPECT_EQ(f.mnuPrintDoc.caption(), st.doc);
+      EXPECT_EQ(f.mnuNastrPrint.visible(), st.nastr);
+      EXPECT_EQ(f.offered.count(&f.mnuPrintScet) == 1, st.scet);
+      EXPECT_EQ(f.offered.count(&f.mnuTowChek) == 1, st.chek);
+      EXPECT_EQ(f.mnuPrintWozwr.visible(), st.wozwr);
+      EXPECT_EQ(f.SumSkid.ticks, st.skid);
+      EXPECT_EQ(f.NazOper, base::mid(f.Combo1.list(st.index), 24, 29));
+    }
+    // The sale: its view, the invoice label and the price tags of its two lines.
+    uu.select(f.Combo1, 2);
+    EXPECT_EQ(f.Grid2.rows(), 4);
+    EXPECT_EQ(f.Grid2.cell(1, 8), "18.75");
+    EXPECT_EQ(f.Grid2.cell(3, 10), "Сумма скидки по накладной: 0.75");
+    EXPECT_EQ(f.Grid2.cell(3, 4), "");
+    EXPECT_EQ(f.Grid2.cell(0, 11), "Цена_Склада");
+    EXPECT_EQ(f.KolStrNakl, 2);
+    EXPECT_EQ(core::g().SpisZen.size(), 3u);
+    EXPECT_EQ(f.chkNeprow.value(), 0);
+    // 2 lines after 5: two rows and the totals row, tags 1-2 only.
+    uu.select(f.Combo1, 1);
+    EXPECT_EQ(f.KolStrNakl, 5);
+    uu.select(f.Combo1, 2);
+    EXPECT_EQ(f.Grid2.rows(), 4);
+    ASSERT_EQ(core::g().SpisZen.size(), 3u);
+    EXPECT_EQ(core::g().SpisZen[2].Nom, 2);
+    // A note without lines hands on nothing of the note before.
+    uu.select(f.Combo1, 0);
+    EXPECT_EQ(f.KolStrNakl, 0);
+    EXPECT_EQ(f.MasStrNakl.size(), 1u);
+    EXPECT_EQ(core::g().SpisZen.size(), 1u);
+    EXPECT_EQ(f.Grid2.rows(), 2);
+  });
+}
+
+TEST_F(WindowTest, ReceiptMenuAndInvoiceLabel) {
+  rec::NaklSha ret = head(1, 2, d(1, 2), 1, "R", 1, 1);
+  ret.NomFaktur = -3;
+  rec::NaklSha buy = head(2, 1, d(1, 3), 1, "B", 1, 1);
+  buy.NomFaktur = 7;
+  db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {ret, buy});
+  openJournal(0, [&](FrmDoc5& f, User& uu) {
+    EXPECT_FALSE(f.mnuTowChek.visible());
+    EXPECT_EQ(f.Grid2.cell(0, 11), "");
+    EXPECT_TRUE(f.Grid2.colHidden(11));
+    uu.select(f.Combo1, 0);
+    EXPECT_EQ(f.labNomF.caption(), "");
+    EXPECT_FALSE(f.mnuPrintWozwr.visible());
+    EXPECT_EQ(f.mnuPrintDoc.caption(), "Накладная");
+    EXPECT_EQ(f.offered.count(&f.mnuTowChek), 0u);
+    uu.select(f.Combo1, 1);
+    EXPECT_EQ(f.labNomF.caption(), "7");
+    EXPECT_EQ(f.offered.count(&f.mnuTowChek), 1u);
+  });
+}
+
+TEST_F(WindowTest, FilterKeepsMatchingLinesAndAllNotesReloads) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    struct Case {
+      const char* reply;
+      std::vector<std::string> kept;
+    };
+    // Lines: WO (warehouse 1), RET (2, "Возврат Заря"), SALE (20, "Клиент Один"), CASH (1,
+    // letter "Н ", mark "   Н", "Магазин Роман").
+    const std::vector<Case> cases = {
+        {"н", {"WO", "SALE", "CASH"}},
+        {"склад:2", {"RET", "SALE"}},
+        {" Ром", {"CASH"}},
+        {"Ромашка", {}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.reply);
+      const std::int32_t before = f.TekNakl;
+      answerWwod(c.reply);
+      uu.menu(f.mnuNaklYesTow);
+      EXPECT_EQ(lines(f.Combo1), c.kept);
+      EXPECT_EQ(f.mnuNaklNoTow.caption(), "Все накладные");
+      EXPECT_FALSE(f.mnuNaklYesTow.visible());
+      EXPECT_EQ(f.mnuFiltrTowar.caption(), "Товаров из отобранных накладных");
+      // The totals equal those of the kept notes.
+      Totals kept;
+      for (int i = 0; i < f.Combo1.listCount(); ++i) kept.add(f.MasNakl[static_cast<std::size_t>(f.Combo1.itemData(i))], 1);
+      EXPECT_EQ(f.labSum[0].caption(), totalsText(kept)[0]);
+      EXPECT_EQ(f.labSum[2].caption(), totalsText(kept)[2]);
+      EXPECT_EQ(f.LabKolNakl.caption(), std::to_string(c.kept.size()));
+      if (c.kept.empty())
+        EXPECT_EQ(f.TekNakl, before);
+      else
+        EXPECT_EQ(f.TekNakl, f.Combo1.itemData(0));
+      // The lines of removed notes are excluded, yet the view keeps their goods.
+      if (std::string(c.reply) == "Ромашка") {
+        for (std::int32_t i = 1; i <= f.KolStr; ++i) EXPECT_TRUE(f.MasStr[static_cast<std::size_t>(i)].Iskl);
+        uu.menu(f.mnuDol);
+        uu.select(f.Combo1, 2);
+        EXPECT_EQ(f.Grid2.cell(1, 1), "1");
+        EXPECT_EQ(f.Grid2.cell(1, 2), "Чай Зеленый");
+      }
+      // "Все накладные" reads the period anew.
+      uu.menu(f.mnuNaklNoTow);
+      EXPECT_EQ(f.Combo1.listCount(), 4);
+      EXPECT_TRUE(f.mnuNaklYesTow.visible());
+      EXPECT_EQ(f.mnuNaklNoTow.caption(), "Накладных без отбора товаров");
+      EXPECT_EQ(f.TekWal, 1);
+      EXPECT_TRUE(f.mnuRubl.checked());
+    }
+    // Blanks only cancel.
+    answerWwod("   ");
+    uu.menu(f.mnuNaklNoTow);
+    EXPECT_EQ(f.Combo1.listCount(), 4);
+    EXPECT_TRUE(f.mnuNaklYesTow.visible());
+    EXPECT_EQ(f.mnuFiltrTowar.caption(), "Товаров из всех накладных");
+
+    // A note posted elsewhere after the opening is listed by "Все накладные".
+    answerWwod("SALE");
+    uu.menu(f.mnuNaklNoTow);
+    EXPECT_EQ(lines(f.Combo1), std::vector<std::string>{"SALE"});
+    auto heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+    heads.push_back(head(5, 1, d(1, 9), 1, "NEW", 1, 1));
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+    uu.menu(f.mnuNaklNoTow);
+    EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE", "CASH", "NEW"}));
+
+    // A reload that lists nothing leaves no current note and an empty view.
+    answerWwod("NEW");
+    uu.menu(f.mnuNaklNoTow);
+    fixtures::Db::remove(db.path("012005"));
+    uu.menu(f.mnuNaklNoTow);
+    EXPECT_EQ(f.Combo1.listCount(), 0);
+    EXPECT_EQ(f.TekNakl, 0);
+    EXPECT_EQ(f.Grid2.rows(), 2);
+    EXPECT_EQ(f.LabKolNakl.caption(), "0");
+    EXPECT_EQ(f.labSum[0].caption(), "0.00");
+  });
+}
+
+TEST_F(WindowTest, NonAdministratorSeesNoMarkedNotes) {
+  core::g().UserKlass = 2;
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE"}));
+    EXPECT_FALSE(f.chkNeprow.visible());
+    const int beeps = s.journal().beeps;
+    uu.gridDblClick(f.Grid2, 1, 1);
+    EXPECT_EQ(s.journal().beeps, beeps);
+  });
+  core::g().UserKlass = 1;
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    const int beeps = s.journal().beeps;
+    uu.gridDblClick(f.Grid2, 1, 1);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+  });
+}
+
+TEST_F(WindowTest, FullTableShowsTheMessageOnce) {
+  std::vector<rec::NaklSha> heads;
+  for (int i = 1; i <= kMaxNakl + 1; ++i) heads.push_back(head(static_cast<std::int16_t>(i), 1, d(1, 3), 1, "N", 1, 1));
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+  s.onMsgBox(ui::test::titleIs("Внимание!") &&
+                 ui::test::textIs("Не хватает памяти для загрузки содержания всех накладных за выбранный период! \r"
+                                  "Необходимо уменьшить временной интервал!"),
+             ui::MsgResult::Ok);
+  openJournal(1, [&](FrmDoc5& f, User&) {
+    EXPECT_EQ(f.Combo1.listCount(), kMaxNakl);
+    EXPECT_EQ(f.TekNakl, kMaxNakl);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace documents::test
