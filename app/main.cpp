@@ -15,6 +15,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
+#include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
 #include "warehouse/register.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
+  reports::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);
