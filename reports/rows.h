@@ -67,28 +67,35 @@ struct ReadFailed {
 // Every whole record of the file at `path`, in record order. A missing file (or a
 // missing folder) gives no records and creates nothing; any other failure throws
 // ReadFailed naming the file.
-template <class T>
-std::vector<T> readRecords(const std::string& path);
-
 std::string readFailedText(const std::string& path, int error);
+
+namespace detail {
+// The whole records of the file in one read, decoded after `lead` empty records.
+template <class T>
+std::vector<T> readDecoded(const std::string& path, std::size_t lead) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (fs::exists(path)) bytes = fs::RawRecordFile(path, T::kSize).readAll();
+  } catch (const base::VbError& e) {
+    if (e.number() != 53 && e.number() != 76) throw ReadFailed{readFailedText(path, e.number())};
+  }
+  std::vector<T> out;
+  out.reserve(lead + bytes.size() / T::kSize);
+  out.resize(lead);
+  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+  return out;
+}
+}  // namespace detail
 
 template <class T>
 std::vector<T> readRecords(const std::string& path) {
-  try {
-    if (!fs::exists(path)) return {};
-    return fs::RecordFile<T>(path).readAll();
-  } catch (const base::VbError& e) {
-    if (e.number() == 53 || e.number() == 76) return {};
-    throw ReadFailed{readFailedText(path, e.number())};
-  }
+  return detail::readDecoded<T>(path, 0);
 }
 
 // As readRecords, with an empty record in front: element k is record k.
 template <class T>
 std::vector<T> readTable(const std::string& path) {
-  std::vector<T> out = readRecords<T>(path);
-  out.insert(out.begin(), T{});
-  return out;
+  return detail::readDecoded<T>(path, 1);
 }
 
 // Element k of a table read by readTable, or nullptr when k lies outside it.

@@ -1,6 +1,7 @@
 // The expanded and collapsed printouts of the goods report, rendered from the report's
 // rows (never from the grid texts).
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/base/text.h"
 #include "reports/towotc2.h"
@@ -68,14 +69,12 @@ std::vector<Line> collapsedLines(const std::vector<ReportRow>& rows, const Repor
     for (std::size_t i = 0; i < 7; ++i)
       if (r.sums[i]) g.sums[i] += *r.sums[i];
   };
+  std::unordered_map<std::string, std::size_t> byKey;
   for (const ReportRow& r : rows) {
-    const std::string key = base::trim(r.name);
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.key == key; });
-    if (it == groups.end()) {
-      groups.push_back({r.name, key, {}});
-      it = groups.end() - 1;
-    }
-    addTo(*it, r);
+    std::string key = base::trim(r.name);
+    const auto [it, added] = byKey.try_emplace(key, groups.size());
+    if (added) groups.push_back({r.name, std::move(key), {}});
+    addTo(groups[it->second], r);
   }
   groups.push_back({total.name, base::trim(total.name), {}});
   addTo(groups.back(), total);
