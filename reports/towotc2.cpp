@@ -240,8 +240,8 @@ void TowOtc2::formLoad() {
     if (c >= 2) Grid3.setColAlignment(c, ui::Align::Right);
   }
   RaschetOtc();
-  TxtPeriod = " за период с " + Text1.text() + " по " + Text2.text() + NazMes[static_cast<std::size_t>(mes)] + " " +
-              std::to_string(god) + " г.";
+  TxtPeriod = " за период с " + Text1.text() + " по " + Text2.text() +
+              NazMes[static_cast<std::size_t>(mes >= 1 && mes <= 12 ? mes : 0)] + " " + std::to_string(god) + " г.";
   TxtSkl = "по всем складам";
   ZagolOtc();
 }
