@@ -207,3 +207,42 @@ TEST_F(ReportsTest, TornHeadersUnknownCodesAndReadErrors) {
 
 }  // namespace
 }  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+// Transfers between the firm's own warehouses move value, they neither make nor lose
+// it: the warehouses' reports add up to the report of all warehouses, for every range.
+TEST_F(ReportsTest, WarehousesAddUpToAll) {
+  db.put<rec::Kontragent>("\\Post2.04", {card(1, "Альфа")});
+  db.put<rec::Kontragent>("\\Klient2.04", {card(1, "Гамма")});
+  db.put<rec::Partija>("\\012004\\Sklad4.dat",
+                       {batch(1, 1, 3, 10, 12.5), batch(2, 2, 7, 1.25, 2.35), batch(3, 3, 11, 3.33, 4.44)});
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 0, feb(2), 1, "1", 100, 130, 1), note(2, 5, feb(9), 1, "2", 20, 27, 2),
+                                               note(3, 2, feb(15), 1, "3", 8, 9.5, 3)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(4), 1, "1", 7, 10, 1), note(2, 3, feb(11), 30002, "2", 3, 3.3, 3),
+                                               note(3, 2, feb(20), 1, "3", 1, 1, 2)});
+  db.put<rec::AktSha>("\\022004\\Akt2.Sha", {akt(1, 1, feb(5), 1, 25, "с 1 на 2"), akt(2, 3, feb(12), 2, 44.4, "с 3 на 1")});
+  db.put<rec::AktSod>("\\022004\\Akt3.Sod", {aktLine(1, 1, 10, 12.5, 2, 1, 2), aktLine(2, 1, 3.33, 4.44, 10, 3, 1)});
+  db.put<rec::AktSha>("\\022004\\Ocen2.Sha", {akt(1, 0, feb(6), 0, 2.2, "Дооценка"), akt(2, 0, feb(18), 0, -1.1, "Уценка")});
+  db.put<rec::AktSod>("\\022004\\Ocen3.Sod", {aktLine(1, 1, 1.25, 1.56, 7, 2), aktLine(2, 1, 4.44, 4.33, 10, 3)});
+  for (auto [d1, d2] : {std::pair{1, 29}, {5, 12}, {13, 29}, {1, 1}}) {
+    SCOPED_TRACE(std::to_string(d1) + ".." + std::to_string(d2));
+    const TowOtcResult all = compute(d1, d2, 0);
+    rec::Cy sal1, nac1, sal2, nac2;
+    for (int skl = 1; skl <= 3; ++skl) {
+      const TowOtcResult one = compute(d1, d2, skl);
+      sal1 += one.sal1;
+      nac1 += one.salNac1;
+      sal2 += one.sal2;
+      nac2 += one.salNac2;
+    }
+    EXPECT_EQ(m(sal1), m(all.sal1));
+    EXPECT_EQ(m(nac1), m(all.salNac1));
+    EXPECT_EQ(m(sal2), m(all.sal2));
+    EXPECT_EQ(m(nac2), m(all.salNac2));
+  }
+}
+
+}  // namespace
+}  // namespace reports::test
