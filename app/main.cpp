@@ -16,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
+#include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
 #include "warehouse/register.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
   documents::registerReportWindows();
+  reports::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);

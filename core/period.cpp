@@ -135,14 +135,15 @@ bool holdsAnything(const std::string& path) {
 
 int monthKey(double date) { return base::year(date) * 12 + base::month(date) - 1; }
 
-// The latest month folder "mmyyyy" of the database before the month of `date`.
-std::optional<std::string> latestEarlierMonth(double date) {
+}  // namespace
+
+std::optional<std::string> latestEarlierMonthFolder(const std::string& pathBaza, double date) {
   const int current = monthKey(date);
   int best = -1;
   std::string bestName;
   std::vector<std::string> names;
   try {
-    names = fs::listDirectory(fs::resolve(g().PathBaza));
+    names = fs::listDirectory(fs::resolve(pathBaza));
   } catch (const base::VbError&) {
     return std::nullopt;
   }
@@ -154,14 +155,19 @@ std::optional<std::string> latestEarlierMonth(double date) {
     const int m = std::stoi(name.substr(0, 2)), y = std::stoi(name.substr(2));
     if (m < 1 || m > 12) continue;
     const int key = y * 12 + m - 1;
-    if (key < current && key > best && fs::isDirectory(fs::join(g().PathBaza, name))) {
+    if (key < current && key > best && fs::isDirectory(fs::join(pathBaza, name))) {
       best = key;
       bestName = name;
     }
   }
   if (best < 0) return std::nullopt;
-  return fs::resolve(fs::join(g().PathBaza, bestName));
+  return fs::resolve(fs::join(pathBaza, bestName));
 }
+
+namespace {
+
+// The latest month folder "mmyyyy" of the database before the month of `date`.
+std::optional<std::string> latestEarlierMonth(double date) { return latestEarlierMonthFolder(g().PathBaza, date); }
 
 // The latest earlier year's file "<stem>YY" that exists (up to 99 years back).
 std::optional<std::string> latestEarlierYearFile(std::string_view stem) {

@@ -2,6 +2,7 @@
 // The working date of the database (BazaDat.ini), the period opening at the start of
 // the main window and the openings of a new year, month and day.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ YearOpened OpenYear(bool yearInUse = false);
 // into that earlier month's folder. newYearFlag -1 closes 80 into 00 (the year was opened
 // in the same period opening). Failing steps beep.
 void OpenMonth(std::int16_t newYearFlag);
+
+// The latest month folder "mmyyyy" of the database folder `pathBaza` before the month
+// of `date` (resolved), or nullopt when there is none: the folder whose month-end stock
+// copy holds the stock at the start of that month (OpenMonth writes the copy into the
+// latest earlier month folder, whatever months lie between without a folder).
+std::optional<std::string> latestEarlierMonthFolder(const std::string& pathBaza, double date);
 
 // "mmyyyy" of a date.
 std::string monthFolderName(double date);

@@ -1,0 +1,524 @@
+#include "reports/towotc2.h"
+
+#include <algorithm>
+
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "core/records/printing09.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "printing/preview/param_pech.h"
+
+namespace reports {
+namespace {
+
+constexpr char kAmount[] = "#,##0.00##";
+
+const char* const kMonths[13] = {"",         " января",  " февраля", " марта",    " апреля",  " мая",     " июня",
+                                 " июля",    " августа", " сентября", " октября", " ноября", " декабря"};
+
+// The value of a day box: the number its leading characters form, 0 for none, brought
+// to a 16-bit integer.
+std::int16_t boxValue(const std::string& text) {
+  const double v = base::val(text);
+  if (v >= 32767) return 32767;
+  if (v <= -32768) return -32768;
+  return base::cint(v);
+}
+
+std::string monthTwo(int m) { return m < 10 && m >= 0 ? "0" + std::to_string(m) : std::to_string(m); }
+
+}  // namespace
+
+TowOtc2Slots& towOtc2Slots() {
+  static TowOtc2Slots s;
+  return s;
+}
+
+TowOtc2::TowOtc2() : ui::Form("TowOtc2") {
+  setBorder(ui::Border::FixedSingle);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setCaption("Товарный отчет за ");
+  setSize(11820, 8280);
+  ui::Font f = font();
+  f.name = "MS Sans Serif";
+  f.size = 8.25;
+  f.bold = true;
+  setFont(f);
+
+  optPrix.move(120, 0, 1515, 195);
+  optPrix.setCaption("Приход");
+  optRasx.move(120, 240, 1515, 195);
+  optRasx.setCaption("Расход");
+  const std::uint32_t blue = ui::rgb(0, 0, 255), red = ui::rgb(255, 0, 0);
+  Label1[2].move(2160, 30, 2175, 195);
+  Label1[2].setCaption("Начальное сальдо");
+  Label1[2].setForeColor(blue);
+  Label1[4].move(4200, 30, 2175, 195);
+  Label1[4].setCaption("В т.ч. торговая наценка");
+  Label1[4].setForeColor(blue);
+  Label1[3].move(6600, 30, 1800, 195);
+  Label1[3].setCaption("Конечное сальдо:");
+  Label1[3].setForeColor(red);
+  Label1[5].move(8520, 30, 2175, 195);
+  Label1[5].setCaption("В т.ч. торговая наценка");
+  Label1[5].setForeColor(red);
+  labSal1.move(2040, 210, 2175, 255);
+  labSalNac1.move(4200, 210, 2175, 255);
+  labSal2.move(6360, 210, 2175, 255);
+  labSalNac2.move(8520, 210, 2175, 255);
+  for (ui::Label* l : {&labSal1, &labSalNac1, &labSal2, &labSalNac2}) {
+    l->setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+    l->setAlignment(ui::Align::Right);
+    l->setBackColor(ui::rgb(192, 192, 192));
+    ui::Font lf = l->font();
+    lf.name = "Courier New Cyr";
+    lf.size = 8.25;
+    lf.bold = true;
+    l->setFont(lf);
+    l->setCaption("");
+  }
+  Grid1.move(60, 480, 9435, 6015);
+  Grid2.move(60, 480, 9435, 6015);
+  Grid2.setVisible(false);
+
+  panPeriod.move(4620, 2520, 2835, 2355);
+  const std::uint32_t darkBlue = ui::rgb(0, 0, 128);
+  for (ui::Label* l : {&lblPeriod, &lblS, &lblPo, &lblSkl}) {
+    l->setForeColor(darkBlue);
+    l->setBackStyle(ui::Label::BackStyle::Transparent);
+  }
+  lblPeriod.move(960, 240, 900, 195);
+  lblPeriod.setCaption("Период");
+  Shape1.move(180, 480, 2415, 615);
+  Shape1.setShape(ui::Shape::Type::RoundedRectangle);
+  lblS.move(420, 645, 240, 195);
+  lblS.setCaption("с");
+  Text1.move(780, 600, 375, 285);
+  Text1.setText("1");
+  lblPo.move(1320, 645, 300, 195);
+  lblPo.setCaption("по");
+  Text2.move(1740, 600, 375, 285);
+  Text2.setText("31");
+  lblSkl.move(1065, 1155, 700, 195);
+  lblSkl.setCaption("Склад");
+  cboSkl.move(210, 1380, 2400, 315);
+  cboSkl.setStyle(ui::ComboBox::Style::DropDownList);
+  Command3D1.move(180, 1860, 1215, 315);
+  Command3D1.setCaption("Начать");
+  Command3D2.move(1440, 1860, 1215, 315);
+  Command3D2.setCaption("Отказаться");
+
+  Panel3D2.move(0, 0, 11775, 8295);
+  Panel3D2.setVisible(false);
+  Command1.move(180, 120, 975, 255);
+  Command1.setCaption("Закрыть");
+  Command1.setCancel(true);
+  labSodNaz.move(1320, 150, 6000, 255);
+  Grid3.move(180, 480, 11535, 7695);
+  optPrix.setValue(true);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] { formResize(); };
+  optPrix.Click = [this] {
+    Grid1.setVisible(true);
+    Grid2.setVisible(false);
+  };
+  optRasx.Click = [this] {
+    Grid2.setVisible(true);
+    Grid1.setVisible(false);
+  };
+  cboSkl.Click = [this] {
+    const int i = cboSkl.listIndex();
+    NomSkl = i >= 0 ? static_cast<std::int16_t>(cboSkl.itemData(i)) : std::int16_t{0};
+  };
+  mnuDen.Click = [this] {
+    panPeriod.zorder(0);
+    Text1.setFocus();
+  };
+  Command3D1.Click = [this] { start(); };
+  Command3D2.Click = [this] { panPeriod.zorder(1); };
+  mnuPrint1.Click = [this] { PrintOtcRazv(); };
+  mnuPrint2.Click = [this] { PrintOtcSvern(); };
+  mnuHelp.Click = [] {
+    ui::msgBox("Для просмотра содержания накладных сделайте двойной щелчок на нужной строке.", ui::Buttons::Ok,
+               ui::Icon::Info, "Полезный совет");
+  };
+  mnuEnd.Click = [this] { hide(); };
+  Grid1.DblClick = [this] { gridDblClick(Grid1, report.prix); };
+  Grid2.DblClick = [this] { gridDblClick(Grid2, report.rasx); };
+  Command1.Click = [this] {
+    mnuDen.setVisible(true);
+    mnuPrint.setVisible(true);
+    Panel3D2.setVisible(false);
+  };
+
+  // The day boxes.
+  for (ui::TextBox* t : {&Text1, &Text2}) t->GotFocus = [t] { t->selectAll(); };
+  Text1.KeyPress = [this](int& k) {
+    if (k == ui::Key::Enter) {
+      k = 0;
+      Text2.setFocus();
+    }
+  };
+  Text2.KeyPress = [this](int& k) {
+    if (k == ui::Key::Enter) {
+      k = 0;
+      Command3D1.setFocus();
+    }
+  };
+  Text1.LostFocus = [this] {
+    if (boxValue(Text1.text()) > boxValue(Text2.text())) Text1.setText(Text2.text());
+  };
+  Text2.LostFocus = [this] {
+    if (boxValue(Text2.text()) > MaxDen) Text2.setText(std::to_string(MaxDen));
+  };
+}
+
+void TowOtc2::setReportMenus(bool on) {
+  mnuDen.setEnabled(on);
+  mnuPrint.setEnabled(on);
+}
+
+void TowOtc2::formLoad() {
+  core::Globals& g = core::g();
+  for (int m = 1; m <= 12; ++m) NazMes[static_cast<std::size_t>(m)] = kMonths[m];
+  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  const int mes = p.mes, god = p.god;
+  MaxDen = 31;
+  if (mes >= 1 && mes <= 12 && god > 0) MaxDen = static_cast<std::int16_t>(base::daysInMonth(god, mes));
+  if (base::year(g.WorkDate) == god && base::month(g.WorkDate) == mes)
+    MaxDen = static_cast<std::int16_t>(base::day(g.WorkDate));
+  Text2.setText(std::to_string(MaxDen));
+  PathOtcMes = fs::join(g.PathBaza, "\\" + monthTwo(mes) + std::to_string(god));
+  ShapkaGrid();
+  if (!fs::isDirectory(PathOtcMes)) {
+    setReportMenus(false);
+    ui::msgBox("В данном месяце операций не проводилось!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    return;
+  }
+  // The warehouse list as Otd.dat holds it; the program's list is replaced only by a
+  // file that names at least one warehouse (the file is never created).
+  std::vector<rec::SprNaz> otd;
+  try {
+    otd = readRecords<rec::SprNaz>(fs::join(g.PathBaza, "\\Otd.dat"));
+  } catch (const ReadFailed&) {
+    ui::app().beep();
+  }
+  if (!otd.empty()) {
+    g.Sklady.assign(1, rec::SprNaz{});
+    g.Sklady.insert(g.Sklady.end(), otd.begin(), otd.end());
+    g.KolSklad = static_cast<std::int16_t>(std::min<std::size_t>(otd.size(), 32767));
+  }
+  cboSkl.clear();
+  cboSkl.addItem("     Все склады");
+  cboSkl.setItemData(0, 0);
+  for (std::size_t i = 0; i < otd.size(); ++i) {
+    const int k = cboSkl.addItem(std::to_string(i + 1) + ". " + base::trim(otd[i].Naz));
+    cboSkl.setItemData(k, static_cast<std::int32_t>(i + 1));
+  }
+  cboSkl.setListIndex(0);
+  // The contents grid.
+  Grid3.setHighlight(false);
+  Grid3.setCols(8);
+  Grid3.setRows(2);
+  Grid3.setFixedRows(1);
+  const char* heads[8] = {"Код_товара", "Наименование товара", "  Цена1",   "Кол-во",
+                          "  Сумма1",   "  Цена2",             "  Сумма2", "Сумма_наценки"};
+  const ui::Twips widths[8] = {1000, 2400, 1000, 600, 1250, 1000, 1250, 1300};
+  for (int c = 0; c < 8; ++c) {
+    Grid3.setCell(0, c, heads[c]);
+    Grid3.setColWidth(c, widths[c]);
+    if (c >= 2) Grid3.setColAlignment(c, ui::Align::Right);
+  }
+  RaschetOtc();
+  TxtPeriod = " за период с " + Text1.text() + " по " + Text2.text() +
+              NazMes[static_cast<std::size_t>(mes >= 1 && mes <= 12 ? mes : 0)] + " " + std::to_string(god) + " г.";
+  TxtSkl = "по всем складам";
+  ZagolOtc();
+}
+
+void TowOtc2::formResize() {
+  const ui::Twips w = scaleWidth() - 250, h = scaleHeight() - 500;
+  if (w > 0 && h > 0) {
+    Grid1.setWidth(w);
+    Grid1.setHeight(h);
+    Grid2.setWidth(w);
+    Grid2.setHeight(h);
+  }
+}
+
+void TowOtc2::start() {
+  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  const int mes = p.mes >= 1 && p.mes <= 12 ? p.mes : 0;
+  TxtPeriod = " за период с " + Text1.text() + " по " + Text2.text() + NazMes[static_cast<std::size_t>(mes)] + " " +
+              std::to_string(p.god) + "г.";
+  const int i = cboSkl.listIndex();
+  if (i <= 0) {
+    TxtSkl = "по всем складам";
+  } else {
+    const auto& sk = core::g().Sklady;
+    const std::string naz = static_cast<std::size_t>(i) < sk.size() ? base::trim(sk[static_cast<std::size_t>(i)].Naz) : "";
+    TxtSkl = "по " + std::to_string(i) + "-му складу (" + naz + ")";
+  }
+  ZagolOtc();
+  panPeriod.zorder(1);
+  RaschetOtc();
+}
+
+void TowOtc2::ZagolOtc() { setCaption("ТОВАРНЫЙ ОТЧЕТ " + TxtSkl + TxtPeriod); }
+
+void TowOtc2::ShapkaGrid() {
+  const char* common[5] = {"№", "Документ", " Дата", "Наименование", "42  Наценка"};
+  const char* heads1[6] = {"60 На_реализацию", "50 За_наличный расчет", "51 По_б/н_расчету",
+                           "76.7 Прочее",      "41.1 Возврат на склад", "Итого приход"};
+  const char* heads2[6] = {"62 На_реализацию",      "50 За_наличные", "51 По_безналич.",
+                           "60 Возврат поставщику", "84 Списание",    "Итого расход"};
+  const ui::Twips widths[13] = {400, 400, 600, 1600, 1100, 1100, 1100, 1100, 1100, 1100, 1400, 1, 1};
+  for (int k = 0; k < 2; ++k) {
+    ui::Grid& g = k == 0 ? Grid1 : Grid2;
+    g.setHighlight(false);
+    g.setCols(13);
+    g.setRows(2);
+    g.setFixedRows(1);
+    g.setRow(0);
+    for (int c = 0; c < 13; ++c) {
+      g.setCell(0, c, c < 5 ? common[c] : c < 11 ? (k == 0 ? heads1 : heads2)[c - 5] : "");
+      g.setColWidth(c, widths[c]);
+      if (c >= 4 && c <= 10) g.setColAlignment(c, ui::Align::Right);
+    }
+  }
+}
+
+void TowOtc2::fillGrid(ui::Grid& g, const std::vector<ReportRow>& rows, const ReportRow& total) {
+  const int n = static_cast<int>(rows.size());
+  g.setRows(2 + n + 1);
+  auto put = [&](int r, const ReportRow& row, int number) {
+    std::array<std::string, 13> cells;
+    if (!row.total) {
+      cells[0] = std::to_string(number);
+      cells[1] = row.nomTxt;
+      cells[2] = dayMonth(row.date);
+      cells[11] = std::to_string(static_cast<int>(row.kind));
+      cells[12] = std::to_string(row.nom);
+    }
+    cells[3] = row.name;
+    for (std::size_t i = 0; i < 7; ++i)
+      if (row.sums[i]) cells[4 + i] = moneyText(*row.sums[i], kAmount);
+    std::array<std::string_view, 13> views;
+    for (std::size_t i = 0; i < 13; ++i) views[i] = cells[i];
+    g.setCells(r, 0, views);
+    g.setRowHeight(r, 450);
+  };
+  for (int i = 0; i < n; ++i) put(2 + i, rows[static_cast<std::size_t>(i)], i + 1);
+  put(2 + n, total, 0);
+  g.setRow(2 + n);
+}
+
+void TowOtc2::RaschetOtc() {
+  ShapkaGrid();
+  for (ui::Label* l : {&labSal1, &labSalNac1, &labSal2, &labSalNac2}) l->setCaption("");
+  computed = false;
+  report = TowOtcResult{};
+  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  TowOtcInput in;
+  in.pathBaza = core::g().PathBaza;
+  in.mes = p.mes;
+  in.god = p.god;
+  in.d1 = boxValue(Text1.text());
+  in.d2 = boxValue(Text2.text());
+  in.skl = NomSkl;
+  in.pathTowar = core::g().PathTowar;
+  in.pathKateg = core::g().PathKateg;
+  try {
+    report = ZapolnTowOtc(in);
+  } catch (const ReadFailed& e) {
+    report = TowOtcResult{};
+    setReportMenus(true);
+    mnuPrint.setEnabled(false);
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    return;
+  }
+  if (report.missingStockCopy)
+    ui::msgBox("Нет остатков товаров на конец предыдущего месяца: не найден файл " + *report.missingStockCopy +
+                   ". Начальное сальдо посчитано без них.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+  fillGrid(Grid1, report.prix, report.prixTotal);
+  fillGrid(Grid2, report.rasx, report.rasxTotal);
+  labSal1.setCaption(moneyText(report.sal1, kAmount));
+  labSalNac1.setCaption(moneyText(report.salNac1, kAmount));
+  labSal2.setCaption(moneyText(report.sal2, kAmount));
+  labSalNac2.setCaption(moneyText(report.salNac2, kAmount));
+  computed = true;
+  setReportMenus(true);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+// ---- the document contents ----
+
+void TowOtc2::gridDblClick(ui::Grid& g, const std::vector<ReportRow>& rows) {
+  const int r = g.row();
+  const ReportRow* row = r >= 2 && r - 2 < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(r - 2)] : nullptr;
+  VidDok = row ? static_cast<std::int16_t>(row->kind) : std::int16_t{0};
+  labSodNaz.setCaption(row ? row->name : g.cell(r, 3));
+  ProsmDok(row ? row->nom : 0);
+}
+
+void TowOtc2::ProsmDok(std::int32_t number) {
+  if (number == 0) return;
+  const char* file = nullptr;
+  switch (VidDok) {
+    case 1: file = "\\Prix5.Sod"; break;
+    case 2: file = "\\Rasx5.Sod"; break;
+    case 3: file = "\\Akt3.Sod"; break;
+    case 4: file = "\\Ocen3.Sod"; break;
+    default: return;
+  }
+  const std::string path = fs::join(PathOtcMes, file);
+  mnuDen.setVisible(false);
+  mnuPrint.setVisible(false);
+  if (VidDok <= 2)
+    ProsmNaklSod(path, number);
+  else
+    ProsmAktSod(path, number);
+}
+
+// Loads the lines of note `number` (one read of the lines file) and shows them.
+void TowOtc2::ProsmNaklSod(const std::string& path, std::int32_t number) {
+  std::vector<rec::NaklSod> lines;
+  try {
+    for (rec::NaklSod& l : readRecords<rec::NaklSod>(path))
+      if (l.NomDok == number) lines.push_back(std::move(l));
+  } catch (const ReadFailed&) {
+    ui::app().beep();
+  }
+  Panel3D2.setVisible(true);
+  ShowNaklSod(lines);
+}
+
+void TowOtc2::ProsmAktSod(const std::string& path, std::int32_t number) {
+  std::vector<rec::AktSod> lines(1);
+  try {
+    lines = ZagrAktSod(path, number);
+  } catch (const ReadFailed&) {
+    ui::app().beep();
+  }
+  lines.erase(lines.begin());
+  Panel3D2.setVisible(true);
+  ShowAktSod(lines);
+}
+
+std::string TowOtc2::lineName(std::int32_t tow) {
+  const rec::Towar* t = tow > 0 ? entry(report.masTow, tow) : nullptr;
+  const rec::TowKat* k = t && t->Kat > 0 ? entry(report.masKat, t->Kat) : nullptr;
+  if (!t || !k) {
+    ui::app().beep();
+    return {};
+  }
+  return base::trim(k->Naz) + " " + t->Naz;
+}
+
+void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const std::vector<std::int32_t>& tows) {
+  Grid3.setHighlight(false);
+  Grid3.setRows(2);
+  Grid3.setRow(0);
+  const int n = static_cast<int>(values.size());
+  Grid3.setRows(n + 2);
+  rec::Cy T1, T2, T3;
+  for (int i = 0; i < n; ++i) {
+    const auto& v = values[static_cast<std::size_t>(i)];  // price 1, price 2, quantity
+    const rec::Cy S1 = rec::OkrugCy(rec::mulCy(v[0], v[2]), 2);
+    const rec::Cy S2 = rec::OkrugCy(rec::mulCy(v[1], v[2]), 2);
+    const rec::Cy D = rec::OkrugCy(rec::mulCy(v[1] - v[0], v[2]), 2);
+    T1 += S1;
+    T2 += S2;
+    T3 += D;
+    const int r = i + 1;
+    const std::string cells[8] = {std::to_string(tows[static_cast<std::size_t>(i)]),
+                                  lineName(tows[static_cast<std::size_t>(i)]),
+                                  moneyText(v[0], kAmount),
+                                  moneyText(v[2], "#,##0.###"),
+                                  moneyText(S1, kAmount),
+                                  moneyText(v[1], kAmount),
+                                  moneyText(S2, kAmount),
+                                  moneyText(D, kAmount)};
+    for (int c = 0; c < 8; ++c) Grid3.setCell(r, c, cells[c]);
+    Grid3.setRowHeight(r, 450);
+  }
+  const int t = n + 1;
+  for (int c = 0; c < 8; ++c) Grid3.setCell(t, c, "");
+  Grid3.setCell(t, 1, "              ИТОГО:");
+  Grid3.setCell(t, 4, moneyText(T1, kAmount));
+  Grid3.setCell(t, 6, moneyText(T2, kAmount));
+  Grid3.setCell(t, 7, moneyText(T3, kAmount));
+  Grid3.setRowHeight(t, 450);
+  Grid3.setRow(t);
+}
+
+void TowOtc2::ShowNaklSod(const std::vector<rec::NaklSod>& lines) {
+  std::vector<std::array<rec::Cy, 4>> v;
+  std::vector<std::int32_t> tows;
+  for (const rec::NaklSod& l : lines) {
+    v.push_back({l.ZenPrix, l.ZenOtp, l.Kol, {}});
+    tows.push_back(l.Tow);
+  }
+  showLines(v, tows);
+}
+
+void TowOtc2::ShowAktSod(const std::vector<rec::AktSod>& lines) {
+  std::vector<std::array<rec::Cy, 4>> v;
+  std::vector<std::int32_t> tows;
+  for (const rec::AktSod& l : lines) {
+    v.push_back({l.ZenStar, l.ZenNow, l.Kol, {}});
+    tows.push_back(l.Tow);
+  }
+  showLines(v, tows);
+}
+
+// ---- printouts ----
+
+void TowOtc2::PrintOtcRazv() { print(true); }
+void TowOtc2::PrintOtcSvern() { print(false); }
+
+void TowOtc2::print(bool expanded) {
+  if (!computed) return;
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  TowOtcPrintInput in;
+  in.title = caption();
+  in.report = &report;
+  const auto& firms = core::g().FirmRekw;
+  if (firms.size() > 1) {
+    in.firmNaz = firms[1].Naz;
+    in.firmAdres = firms[1].Adres;
+    in.walRub = firms[1].WalRub;
+  }
+  const std::string text = towOtcText(in, expanded);
+  ui::app().setMousePointer(ui::Pointer::Default);
+  const std::int16_t kind = expanded ? rec::VidPech::TowOtcRazw : rec::VidPech::TowOtcSvern;
+  if (!printing::showTextPreview(kind, text, 8, true))
+    ui::msgBox("Не хватает памяти для печати отчета за весь месяц! Печатайте отчет по дням.", ui::Buttons::Ok,
+               ui::Icon::Warning, "Сообщение");
+}
+
+// ---- registration ----
+
+void registerReportWindows() {
+  analysis::registerReportWindow("TowOtc2", [](analysis::Prosm4& hub) {
+    towOtc2Slots().param = [&hub] { return hub.param(); };
+    ui::form<TowOtc2>().showModal();
+    ui::unload<TowOtc2>();
+    towOtc2Slots().param = nullptr;
+    ui::app().setMousePointer(ui::Pointer::Default);
+  });
+}
+
+}  // namespace reports
