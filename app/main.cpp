@@ -16,6 +16,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
 #include "shell/mdi_form1.h"
+#include "stock/frm_prais.h"
 #include "warehouse/register.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
+  stock::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);
