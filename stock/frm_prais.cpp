@@ -1,7 +1,7 @@
 #include "stock/frm_prais.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cctype>
 
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
@@ -175,8 +175,9 @@ void FrmPrais::formLoad() {
 }
 
 void FrmPrais::loadDictionaries() {
+  // The goods, groups, categories and suppliers of the shown year, read whole.
+  tryOrBeep([&] { YearFiles::load(); });
   tryOrBeep([&] {
-    MasGrup = analysis::readWhole<rec::TowGrup>(PathGrup1);
     KolGrup = static_cast<std::int16_t>(std::min<std::size_t>(MasGrup.size() - 1, 32767));
     std::vector<ui::ListLike::Line> lines;
     for (std::int16_t i = 1; i <= KolGrup; ++i)
@@ -184,7 +185,6 @@ void FrmPrais::loadDictionaries() {
     lstGrup.addItems(std::move(lines));
   });
   tryOrBeep([&] {
-    MasKat = analysis::readWhole<rec::TowKat>(PathKateg1);
     KolKat = static_cast<std::int16_t>(std::min<std::size_t>(MasKat.size() - 1, 32767));
     OtborKat.assign(static_cast<std::size_t>(KolKat) + 1, -1);
     OtborKat[0] = 0;
@@ -193,10 +193,7 @@ void FrmPrais::loadDictionaries() {
       lines.push_back({base::padRight(MasKat[static_cast<std::size_t>(i)].Naz, 18), MasKat[static_cast<std::size_t>(i)].Kod});
     lstKat.addItems(std::move(lines));
   });
-  tryOrBeep([&] {
-    MasTow = analysis::readWhole<rec::Towar>(PathTowar1);
-    KolTow = static_cast<std::int32_t>(MasTow.size() - 1);
-  });
+  KolTow = static_cast<std::int32_t>(MasTow.size()) - 1;
   tryOrBeep([&] {
     const core::Globals& g = core::g();
     std::vector<ui::ListLike::Line> lines;
@@ -205,7 +202,6 @@ void FrmPrais::loadDictionaries() {
     lstSklad.addItems(std::move(lines));
   });
   tryOrBeep([&] {
-    MasPost = analysis::readWhole<rec::Kontragent>(PathPost1);
     KolPost = static_cast<std::int16_t>(std::min<std::size_t>(MasPost.size() - 1, 32767));
     std::vector<ui::ListLike::Line> lines;
     for (std::int16_t i = 1; i <= KolPost; ++i) {
@@ -263,7 +259,8 @@ void FrmPrais::showFirstPage() {
       VScroll1.setMax(1);
     }
   });
-  SortPart(*this, VidSort, chkSort.checked());
+  // A row whose key cannot be computed stands at an end of the order, told by a beep.
+  if (SortPart(*this, VidSort, chkSort.checked()) > 0) ui::app().beep();
   if (VScroll1.value() == 1) {
     ZagrStr(1);
   } else {

@@ -13,6 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 
 namespace stock {
 
@@ -83,32 +84,6 @@ Divisors divisorsOf(const rec::Partija& p, float vidWal, float kurs) {
 std::string money4(std::optional<Cy> v) { return v ? base::format(v->toDouble(), "0.00##") : std::string(); }
 
 }  // namespace
-
-YearFiles YearFiles::pathsOf(const std::string& pathBaza, const std::string& yy) {
-  YearFiles f;
-  f.PathTowar1 = fs::join(pathBaza, "\\Towar6." + yy);
-  f.PathGrup1 = fs::join(pathBaza, "\\Grup." + yy);
-  f.PathKateg1 = fs::join(pathBaza, "\\Kateg." + yy);
-  f.PathPost1 = fs::join(pathBaza, "\\Post2." + yy);
-  return f;
-}
-
-YearFiles YearFiles::workingYear() {
-  const core::Globals& g = core::g();
-  YearFiles f;
-  f.PathTowar1 = g.PathTowar;
-  f.PathGrup1 = g.PathGrup;
-  f.PathKateg1 = g.PathKateg;
-  f.PathPost1 = g.PathPost;
-  return f;
-}
-
-void YearFiles::load() {
-  MasTow = analysis::readWhole<rec::Towar>(PathTowar1);
-  MasGrup = analysis::readWhole<rec::TowGrup>(PathGrup1);
-  MasKat = analysis::readWhole<rec::TowKat>(PathKateg1);
-  MasPost = analysis::readWhole<rec::Kontragent>(PathPost1);
-}
 
 Period periodOf(std::int16_t regim, int mes, int god, double workDate, const std::string& pathBaza) {
   Period per;
@@ -214,13 +189,18 @@ int ZagrPart(StockState& s) {
   s.IndPart.assign(1, 0);
   s.KolPart = 0;
   int beeps = 0;
-  std::vector<rec::Partija> file;
-  core::forms::trySilently([&] { file = analysis::readWhole<rec::Partija>(fs::join(s.PathSklad, core::g().FileSklad)); });
-  const std::size_t n = std::min(file.size() > 0 ? file.size() - 1 : 0, kMaxRows);
+  // One read of the whole file; each record is decoded straight into the table when
+  // it is kept. A missing folder or file reads as empty and is not created.
+  std::vector<std::uint8_t> bytes;
+  const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
+  core::forms::trySilently([&] {
+    if (fs::exists(path) && !fs::isDirectory(path)) bytes = fs::RawRecordFile(path, rec::Partija::kSize).readAll();
+  });
+  const std::size_t n = std::min(bytes.size() / rec::Partija::kSize, kMaxRows);
   s.MasPart.reserve(n + 1);
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
-  for (std::size_t i = 1; i <= n; ++i) {
-    rec::Partija& p = file[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
     if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
     bool beep = false;
     const bool keep = keepBatch(s, p, beep);
