@@ -2,6 +2,7 @@
 // filters, the totals, and the sort of the display order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
     std::vector<int> kept;
     int beeps;
     std::int16_t filtrPost = 0, filtrGrup = 0;
+    float kurs = 25;
   };
   const std::vector<Case> cases = {
       {"remainders 0 and -1 never, 0.0001 listed", 0, 0, {batch(1, 0), batch(2, -1), batch(3, 0.0001)}, {3}, 0},
@@ -106,6 +108,8 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
        {batch(1), with(batch(2), [](rec::Partija& p) { p.Tow = 77; })}, {1}, 1, 0, 1},
       {"no filter: goods beyond the table still listed", 0, 0, {with(batch(1), [](rec::Partija& p) { p.Tow = 77; })},
        {1}, 0},
+      {"mode 2, a purchase rate that is not a number", 2, 10, {batch(1, 1, 100, 109, std::nanf(""))}, {}, 1},
+      {"mode 2, current rate 0", 2, 10, {batch(1, 1, 100, 109), batch(2, 1, 100, 105)}, {}, 2, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +117,7 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
     st.Porog = c.porog;
     st.FiltrPost = c.filtrPost;
     st.FiltrGrup = c.filtrGrup;
+    st.Kurs = c.kurs;
     int beeps = 0;
     EXPECT_EQ(fill(c.rows, &beeps), c.kept);
     EXPECT_EQ(beeps, c.beeps);
@@ -270,6 +275,27 @@ TEST_F(StockListTest, SortKeysAndDirections) {
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
   SortPart(st, 4, true);
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StockListTest, ConventionalUnitCellsDivideByTheirOwnRates) {
+  base::setDecimalSeparator(',');
+  st.Kurs = 2;
+  fill({batch(1, 3, 10, 12, 2.5f), batch(2, 1, 10, 12, 0)});
+  st.VidWal = 2;
+  int beeps = 0;
+  const RowCells a = rowCells(st, 1, beeps);
+  EXPECT_EQ(a[7], "4,00");    // 10 / 2.5
+  EXPECT_EQ(a[8], "12,00");   // 3 × 10 / 2.5
+  EXPECT_EQ(a[11], "6,00");   // 12 / 2
+  EXPECT_EQ(a[16], "50,0");   // 6 against 4
+  EXPECT_EQ(a[20], "6,00");   // 3 × (6 − 4)
+  EXPECT_EQ(beeps, 0);
+  const RowCells b = rowCells(st, 2, beeps);  // purchase rate 0: purchase amounts cannot be shown
+  EXPECT_EQ(b[7], "");
+  EXPECT_EQ(b[16], "");
+  EXPECT_EQ(b[11], "6,00");
+  EXPECT_GT(beeps, 0);
+  base::resetDecimalSeparator();
 }
 
 TEST(SingleText, SevenDigitsAndTheWorkstationSeparator) {
