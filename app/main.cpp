@@ -18,6 +18,7 @@
 #include "receipt/windows.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
+#include "stock/frm_prais.h"
 #include "warehouse/register.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   analysis::registerReportWindows();
   documents::registerReportWindows();
   reports::registerReportWindows();
+  stock::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);

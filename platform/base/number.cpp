@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -390,6 +391,32 @@ std::string format(double value, std::string_view pattern) {
   const Pattern pat = parsePattern(parts[0]);
   if (!pat.hasDigits && !pat.point) return pat.prefix + pat.suffix;
   return formatSection(value, pat, true);
+}
+
+std::string singleText(float value) {
+  if (!std::isfinite(value)) throw VbError(6);
+  if (value == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+  std::string mant = buf, exp;
+  if (const auto e = mant.find('e'); e != std::string::npos) {
+    exp = mant.substr(e + 1);
+    mant.resize(e);
+  }
+  if (mant.find('.') != std::string::npos) {
+    while (mant.back() == '0') mant.pop_back();
+    if (mant.back() == '.') mant.pop_back();
+  }
+  for (char& c : mant)
+    if (c == '.') c = decimalSeparator();
+  if (!exp.empty()) {
+    // "e+08" as the workstation writes it: "E+08", at least two digits.
+    const char sign = exp[0] == '-' ? '-' : '+';
+    std::string digits = exp.substr(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
+    while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
+    mant += std::string("E") + sign + digits;
+  }
+  return mant;
 }
 
 std::string str(double value) {

@@ -39,6 +39,12 @@ std::string format(double value, std::string_view pattern);
 // up to 15 significant digits.
 std::string str(double value);
 
+// The plain text of a 32-bit float as the windows show it: up to 7 significant
+// digits, no grouping, no trailing zeros, the workstation's decimal separator
+// (25.37f → "25,37" on a comma workstation, 12 → "12", 1e8 → "1E+08"). A value that
+// is not a number or infinite throws base::VbError(6).
+std::string singleText(float value);
+
 // Whole-number conversion with halves to even (CInt / CLng). Out of range throws
 // base::VbError(6) "Overflow".
 std::int16_t cint(double v);

@@ -1,0 +1,338 @@
+#include "stock/frm_prais.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "analysis/common.h"
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "goods/towar.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/ui/app.h"
+
+namespace stock {
+
+using core::forms::tryOrBeep;
+using core::forms::trySilently;
+
+namespace {
+
+constexpr std::int32_t kPage = 16;  // batch rows a page shows
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38, kKeyDown = 40;
+
+// A hub text read as a whole number (the number it begins with, halves to even); a
+// text that is not a number, or one beyond the 16-bit range, gives 0 with a beep.
+std::int16_t hubNumber(const std::string& text) {
+  const std::string t = base::trim(text);
+  if (t.empty()) return 0;
+  const char c = t[0];
+  if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == ',')) {
+    ui::app().beep();
+    return 0;
+  }
+  try {
+    return base::cint(base::val(t));
+  } catch (const base::VbError&) {
+    ui::app().beep();
+    return 0;
+  }
+}
+
+}  // namespace
+
+FrmPrais::FrmPrais() : ui::Form("frmPrais") {
+  setCaption("ТОВАРЫ НА СКЛАДАХ");
+  setSize(12000, 8000);
+  setKeyPreview(false);
+
+  // Commands that later work adds to the window; until then they are not offered.
+  for (ui::Menu* m : {&mnuFiltr, &mnuSortGlav, &mnuPoisk, &mnuWal, &mnuPrint}) m->setEnabled(false);
+
+  Grid.move(0, 0, 11700, 7600);
+  Grid.setHighlight(false);
+  VScroll1.move(11700, 0, 255, 7600);
+  VScroll1.setVisible(false);
+  panKurs.move(10000, 0, 1700, 300);
+  panKurs.setVisible(false);
+  panFiltr.move(0, 0, 9000, 6000);
+  panSort.move(0, 0, 4000, 4000);
+  chkSort.setCaption("По убыванию");
+  panTow.move(0, 0, 9000, 6000);
+  for (ui::Control* p : {static_cast<ui::Control*>(&panFiltr), static_cast<ui::Control*>(&panSort),
+                         static_cast<ui::Control*>(&panTow)})
+    p->zorder(1);
+  Grid.zorder(0);
+  lstSklad.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  lstPost.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  lstPost.setSorted(true);
+  lstGrup.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  lstGrup.setSorted(true);
+  lstKat.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+  lstKat.setSorted(true);
+  cboStran1.setStyle(ui::ComboBox::Style::DropDownCombo);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] { formResize(); };
+  Unload = [this](bool&) {
+    // Every opening starts from nothing: the tables go with the window.
+    MasKat.clear();
+    MasTow.clear();
+    MasPart.clear();
+    IndPart.clear();
+  };
+  mnuEnd.Click = [this] { unload(); };
+  Grid.KeyDown = [this](int& key, int) { gridKeyDown(key); };
+  VScroll1.Change = [this] {
+    trySilently([&] { panKurs.setVisible(false); });
+    trySilently([&] { ZagrStr(VScroll1.value()); });
+  };
+  VScroll1.Scroll = [this] {
+    trySilently([&] {
+      panKurs.setVisible(true);
+      panKurs.setCaption("Строка:" + std::to_string(VScroll1.value()));
+      VScroll1.setFocus();
+    });
+  };
+}
+
+void FrmPrais::readParams(const analysis::ParamProsm& p) {
+  RegimPrais = hubNumber(p.srokMode);
+  FiltrGrup = static_cast<std::int16_t>(p.grup);
+  FiltrSkl = static_cast<std::int16_t>(p.skl);
+  FiltrKat = static_cast<std::int16_t>(p.kat);
+  FiltrPost = static_cast<std::int16_t>(p.post);
+}
+
+void FrmPrais::formLoad() {
+  const core::Globals& g = core::g();
+  // 1. Maximized at the top left, as wide as the screen.
+  trySilently([&] {
+    move(0, 0);
+    setWindowState(ui::WindowState::Maximized);
+    setWidth(ui::app().screenWidth());
+  });
+  VidWal = 1;
+  WorkDate = g.WorkDate;
+  Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  // 2. Units: an empty unit file gets record 1 "шт".
+  tryOrBeep([&] { MasEdIzm = goods::loadEdIzm(); });
+  // 3. Mode and filters from the hub.
+  analysis::ParamProsm param;
+  if (ui::isLoaded<analysis::Prosm4>()) {
+    param = ui::form<analysis::Prosm4>().param();
+  } else {
+    param.mes = base::month(g.WorkDate);
+    param.god = base::year(g.WorkDate);
+    param.srokMode = "0";
+  }
+  readParams(param);
+  // 10 (before the caption, which names the warehouse): the warehouses as they are
+  // now, a warehouse added at another workstation since start-up included.
+  tryOrBeep([&] {
+    std::vector<rec::SprNaz> otd = analysis::readWhole<rec::SprNaz>(core::dbFile("\\Otd.dat"));
+    if (otd.size() > 32768) otd.resize(32768);
+    if (otd.size() > 1) {
+      core::g().Sklady = otd;
+      core::g().KolSklad = static_cast<std::int16_t>(otd.size() - 1);
+    }
+  });
+  // 4. Caption; 6. the period and the threshold by the mode.
+  std::string cap = captionOf(FiltrSkl, g.Sklady);
+  // 5. The batch card's country box starts with the empty row of "no country".
+  trySilently([&] { cboStran1.addItem(""); });
+  const Period per = periodOf(RegimPrais, param.mes, param.god, g.WorkDate, g.PathBaza);
+  PathSklad = per.PathSklad;
+  PathTowar1 = per.files.PathTowar1;
+  PathGrup1 = per.files.PathGrup1;
+  PathKateg1 = per.files.PathKateg1;
+  PathPost1 = per.files.PathPost1;
+  Porog = RegimPrais == kRegimSrok ? hubNumber(param.srok) : RegimPrais == kRegimNacen ? hubNumber(param.infl) : 0;
+  cap += per.captionTail;
+  trySilently([&] { setCaption(cap); });
+  // 7–11, 13, 15: the dictionaries.
+  loadDictionaries();
+  // 12. The grid.
+  setupGrid();
+  // 14. The scroll bar.
+  trySilently([&] {
+    VScroll1.setMin(1);
+    VScroll1.setMax(1);
+    VScroll1.setValue(1);
+    VScroll1.setLargeChange(15);
+    VScroll1.setSmallChange(1);
+  });
+  // 16. The stock table of the mode, its order and the first page.
+  if (ZagrPart(*this) > 0) ui::app().beep();
+  showFirstPage();
+  // 17.
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmPrais::loadDictionaries() {
+  // The goods, groups, categories and suppliers of the shown year, read whole.
+  tryOrBeep([&] { YearFiles::load(); });
+  tryOrBeep([&] {
+    KolGrup = static_cast<std::int16_t>(std::min<std::size_t>(MasGrup.size() - 1, 32767));
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int16_t i = 1; i <= KolGrup; ++i)
+      lines.push_back({base::padRight(MasGrup[static_cast<std::size_t>(i)].Naz, 22), MasGrup[static_cast<std::size_t>(i)].Kod});
+    lstGrup.addItems(std::move(lines));
+  });
+  tryOrBeep([&] {
+    KolKat = static_cast<std::int16_t>(std::min<std::size_t>(MasKat.size() - 1, 32767));
+    OtborKat.assign(static_cast<std::size_t>(KolKat) + 1, -1);
+    OtborKat[0] = 0;
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int16_t i = 1; i <= KolKat; ++i)
+      lines.push_back({base::padRight(MasKat[static_cast<std::size_t>(i)].Naz, 18), MasKat[static_cast<std::size_t>(i)].Kod});
+    lstKat.addItems(std::move(lines));
+  });
+  KolTow = static_cast<std::int32_t>(MasTow.size()) - 1;
+  tryOrBeep([&] {
+    const core::Globals& g = core::g();
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int16_t i = 1; i <= g.KolSklad && static_cast<std::size_t>(i) < g.Sklady.size(); ++i)
+      lines.push_back({std::to_string(i) + " - " + base::padRight(g.Sklady[static_cast<std::size_t>(i)].Naz, 30), i});
+    lstSklad.addItems(std::move(lines));
+  });
+  tryOrBeep([&] {
+    KolPost = static_cast<std::int16_t>(std::min<std::size_t>(MasPost.size() - 1, 32767));
+    std::vector<ui::ListLike::Line> lines;
+    for (std::int16_t i = 1; i <= KolPost; ++i) {
+      const rec::Kontragent& k = MasPost[static_cast<std::size_t>(i)];
+      lines.push_back({(k.DataUdal != 0 ? "  ***" : "") + base::padRight(k.NazKr, 35), i});
+    }
+    lstPost.addItems(std::move(lines));
+  });
+  if (MasPost.empty()) MasPost.emplace_back();
+  MasPost[0].NazKr = "Производство";
+  MasPost[0].NazPoln = "Производство";
+  // The price-tag settings, when the file is there; it is not created.
+  tryOrBeep([&] {
+    const std::vector<rec::KonfigZen> konf = analysis::readWhole<rec::KonfigZen>(core::dbFile("\\Konfig3.dat"));
+    KonfZen = konf.size() > 1 ? konf[1] : rec::KonfigZen{};
+  });
+  tryOrBeep([&] {
+    MasStran = analysis::readWhole<rec::SprNaz>(core::dbFile("\\Stran.dat"));
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < MasStran.size(); ++i) names.push_back(base::trim(MasStran[i].Naz));
+    cboStran1.addItems(std::move(names));
+  });
+}
+
+void FrmPrais::setupGrid() {
+  const std::int16_t klass = core::g().UserKlass;
+  trySilently([&] {
+    Grid.setCols(kCols);
+    Grid.setRows(3);
+    Grid.setFixedRows(1);
+    Grid.setRowHeight(0, 450);
+    for (int c = 0; c < kCols; ++c) {
+      Grid.setCell(0, c, kHeaders[c]);
+      Grid.setColWidth(c, colWidth(c, klass));
+      if (c >= 6 && c <= 26) Grid.setColAlignment(c, ui::Align::Right);
+    }
+  });
+}
+
+void FrmPrais::formResize() {
+  trySilently([&] {
+    Grid.move(0, 0, std::max(scaleWidth() - 300, 300));
+    VScroll1.move(Grid.left() + Grid.width(), Grid.top());
+    panKurs.move(Grid.left() + Grid.width() - panKurs.width(), panKurs.top());
+  });
+}
+
+void FrmPrais::showFirstPage() {
+  const analysis::PagedView pv{KolPart, kPage};
+  trySilently([&] {
+    VScroll1.setVisible(pv.scrolls());
+    if (pv.scrolls()) {
+      VScroll1.setMax(KolPart - 15);
+    } else {
+      VScroll1.setMax(1);
+    }
+  });
+  // A row whose key cannot be computed stands at an end of the order, told by a beep.
+  if (SortPart(*this, VidSort, chkSort.checked()) > 0) ui::app().beep();
+  if (VScroll1.value() == 1) {
+    ZagrStr(1);
+  } else {
+    trySilently([&] { VScroll1.setValue(1); });
+  }
+}
+
+void FrmPrais::ZagrStr(std::int32_t first) {
+  if (filling_) return;
+  filling_ = true;
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  const analysis::PagedView pv{KolPart, kPage};
+  first = pv.clampStart(first);
+  const std::int32_t m = pv.rowsFrom(first);
+  int beeps = 0;
+  trySilently([&] {
+    Grid.setRows(2);
+    Grid.setRow(1);
+    for (int c = 0; c < kCols; ++c) Grid.setCell(1, c, "");
+  });
+  std::vector<std::string_view> views(kCols);
+  for (std::int32_t j = first; j < first + m; ++j) {
+    const int r = j - first + 1;
+    if (!trySilently([&] {
+          const RowCells cells = rowCells(*this, j, beeps);
+          if (Grid.rows() < r + 1) Grid.setRows(r + 1);
+          Grid.setRowHeight(r, 440);
+          for (int c = 0; c < kCols; ++c) views[static_cast<std::size_t>(c)] = cells[static_cast<std::size_t>(c)];
+          Grid.setCells(r, 0, views);
+        }))
+      ++beeps;
+  }
+  trySilently([&] {
+    const int t = m + 1;
+    Grid.setRows(t + 1);
+    Grid.setRowHeight(t, 450);
+    const RowCells cells = totalsCells(*this);
+    for (int c = 0; c < kCols; ++c) views[static_cast<std::size_t>(c)] = cells[static_cast<std::size_t>(c)];
+    Grid.setCells(t, 0, views);
+  });
+  if (beeps > 0) ui::app().beep();  // one beep for the whole page
+  ui::app().setMousePointer(ui::Pointer::Default);
+  filling_ = false;
+}
+
+void FrmPrais::gridKeyDown(int& keyCode) {
+  trySilently([&] {
+    const int v = VScroll1.value(), max = VScroll1.max();
+    switch (keyCode) {
+      case kKeyPageUp:
+        if (v > 15) VScroll1.setValue(v - 15);
+        break;
+      case kKeyPageDown:
+        if (v + 15 <= max) VScroll1.setValue(v + 15);
+        break;
+      case kKeyUp:
+        if (v > 1) VScroll1.setValue(v - 1);
+        break;
+      case kKeyDown:
+        if (v < max) VScroll1.setValue(v + 1);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void registerReportWindows() {
+  analysis::registerReportWindow("frmPrais", [](analysis::Prosm4&) {
+    ui::form<FrmPrais>().showModal();
+    ui::unload<FrmPrais>();
+  });
+}
+
+}  // namespace stock

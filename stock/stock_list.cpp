@@ -1,0 +1,448 @@
+#include "stock/stock_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "analysis/common.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace stock {
+
+using rec::Cy;
+
+namespace {
+
+// The stock table holds at most as many rows as there are batch codes.
+constexpr std::size_t kMaxRows = 32767;
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int64_t code) {
+  if (code < 0 || static_cast<std::uint64_t>(code) >= v.size()) return nullptr;
+  return &v[static_cast<std::size_t>(code)];
+}
+
+bool usable(double d) { return std::isfinite(d) && d != 0; }
+
+// a × b / div as money: exact in the national view (div 1), else in double precision.
+std::optional<Cy> product(Cy a, Cy b, double div) {
+  if (div == 1) {
+    try {
+      return rec::mulCy(a, b);
+    } catch (const base::VbError&) {
+      return std::nullopt;
+    }
+  }
+  if (!usable(div)) return std::nullopt;
+  return Cy::tryFromDouble(a.toDouble() * b.toDouble() / div);
+}
+
+std::optional<Cy> quotient(Cy a, double div) {
+  if (div == 1) return a;
+  if (!usable(div)) return std::nullopt;
+  return Cy::tryFromDouble(a.toDouble() / div);
+}
+
+std::optional<Cy> rounded(std::optional<Cy> x) {
+  if (!x) return std::nullopt;
+  try {
+    return rec::OkrugCy(*x, 2);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+// Remainder × (sale price / r2 − purchase price / r1), rounded to two decimals.
+std::optional<Cy> markupHeld(const rec::Partija& p, double r1, double r2) {
+  if (r1 == 1 && r2 == 1) {
+    try {
+      return rounded(rec::mulCy(p.Ostatok, rec::subChecked(p.ZenOtp, p.ZenPrix)));
+    } catch (const base::VbError&) {
+      return std::nullopt;
+    }
+  }
+  if (!usable(r1) || !usable(r2)) return std::nullopt;
+  return rounded(Cy::tryFromDouble(p.Ostatok.toDouble() * (p.ZenOtp.toDouble() / r2 - p.ZenPrix.toDouble() / r1)));
+}
+
+struct Divisors {
+  double r1 = 1, r2 = 1;
+};
+Divisors divisorsOf(const rec::Partija& p, float vidWal, float kurs) {
+  if (vidWal == 1) return {};
+  return {static_cast<double>(p.KursPrix), static_cast<double>(kurs)};
+}
+
+std::string money4(std::optional<Cy> v) { return v ? base::format(v->toDouble(), "0.00##") : std::string(); }
+
+}  // namespace
+
+Period periodOf(std::int16_t regim, int mes, int god, double workDate, const std::string& pathBaza) {
+  Period per;
+  per.PathSklad = pathBaza;
+  per.files = YearFiles::workingYear();
+  if (regim != kRegimSklad) return per;
+  const std::string mm = analysis::twoDigits(mes), yyyy = std::to_string(god);
+  if (base::formatDate(workDate, "mm-yyyy") == mm + "-" + yyyy) {
+    per.captionTail = " на текущий момент";
+    return per;
+  }
+  per.PathSklad = fs::join(pathBaza, "\\" + mm + yyyy);
+  const std::string yy = yyyy.size() >= 2 ? yyyy.substr(yyyy.size() - 2) : yyyy;
+  if (base::formatDate(workDate, "yy") != yy) per.files = YearFiles::pathsOf(pathBaza, yy);
+  per.captionTail = " на конец " + mm + "-" + yyyy;
+  return per;
+}
+
+std::string captionOf(std::int16_t skl, const std::vector<rec::SprNaz>& sklady) {
+  if (skl == 0) return "ТОВАРЫ НА СКЛАДАХ";
+  const rec::SprNaz* s = skl > 0 ? at(sklady, skl) : nullptr;
+  return "ТОВАРЫ НА СКЛАДЕ " + std::to_string(skl) + " (" + (s ? base::trim(s->Naz) : std::string()) + ")";
+}
+
+float markupUe(const rec::Partija& p, float kurs) {
+  const double m = (p.ZenOtp.toDouble() / static_cast<double>(kurs)) /
+                       (p.ZenPrix.toDouble() / static_cast<double>(p.KursPrix)) * 100 -
+                   100;
+  return static_cast<float>(m);
+}
+
+bool keepBatch(const StockState& s, const rec::Partija& p, bool& beep) {
+  if (s.FiltrSkl != 0 && p.Skl != s.FiltrSkl) return false;
+  if (s.FiltrPost != 0 && p.Post != s.FiltrPost) return false;
+  if (s.FiltrGrup != 0 || s.FiltrKat != 0) {
+    const rec::Towar* t = at(s.MasTow, p.Tow);
+    if (!t) {
+      beep = true;
+      return false;
+    }
+    if (s.FiltrGrup != 0) {
+      const rec::TowKat* k = at(s.MasKat, t->Kat);
+      if (!k) {
+        beep = true;
+        return false;
+      }
+      if (k->Grup != s.FiltrGrup) return false;
+    }
+    if (s.FiltrKat != 0 && t->Kat != s.FiltrKat) return false;
+  }
+  if (!(p.Ostatok.ticks > 0)) return false;
+  switch (s.RegimPrais) {
+    case kRegimSrok:
+      return p.SrokGodn > 0 && p.SrokGodn - s.WorkDate <= s.Porog;
+    case kRegimNacen: {
+      // A purchase price of 0 is an endless markup; a purchase rate of 0 puts the
+      // purchase price out of sight (−100 %); both are told by a beep.
+      if (p.ZenPrix.ticks == 0 || !usable(s.Kurs)) {
+        beep = true;
+        return false;
+      }
+      if (p.KursPrix == 0) beep = true;
+      const float m = markupUe(p, s.Kurs);
+      if (std::isnan(m)) {
+        beep = true;
+        return false;
+      }
+      return m < static_cast<float>(s.Porog);
+    }
+    default:
+      return true;
+  }
+}
+
+void sumTotals(StockState& s, float vidWal) {
+  static_cast<Itogi&>(s) = Itogi{};
+  for (std::int32_t i = 1; i <= s.KolPart; ++i) {
+    const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
+    const Divisors d = divisorsOf(p, vidWal, s.Kurs);
+    const auto add = [](Cy& total, std::optional<Cy> v) {
+      if (!v) return;
+      try {
+        total = rec::addChecked(total, *v);
+      } catch (const base::VbError&) {
+      }
+    };
+    add(s.ItogSumPrix, rounded(product(p.KolPrix, p.ZenPrix, d.r1)));
+    add(s.ItogKolPrix, p.KolPrix);
+    add(s.ItogOst, p.Ostatok);
+    add(s.ItogSumOst, rounded(product(p.Ostatok, p.ZenOtp, d.r2)));
+    add(s.ItogNacenOst, markupHeld(p, d.r1, d.r2));
+    add(s.ItogSumOstPrix, rounded(product(p.Ostatok, p.ZenPrix, d.r1)));
+    add(s.ItogSumOtp, quotient(p.SumOtp, d.r2));
+    add(s.ItogNacenReal, quotient(p.NacenReal, d.r2));
+  }
+  s.ItogProcNac = Cy{};
+  if (s.ItogSumOstPrix.ticks > 0)
+    s.ItogProcNac = Cy::tryFromDouble(s.ItogSumOst.toDouble() / s.ItogSumOstPrix.toDouble() * 100 - 100).value_or(Cy{});
+}
+
+int ZagrPart(StockState& s) {
+  s.MasPart.assign(1, rec::Partija{});
+  s.IndPart.assign(1, 0);
+  s.KolPart = 0;
+  int beeps = 0;
+  // One read of the whole file; each record is decoded straight into the table when
+  // it is kept. A missing folder or file reads as empty and is not created.
+  std::vector<std::uint8_t> bytes;
+  const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
+  core::forms::trySilently([&] {
+    if (fs::exists(path) && !fs::isDirectory(path)) bytes = fs::RawRecordFile(path, rec::Partija::kSize).readAll();
+  });
+  const std::size_t n = std::min(bytes.size() / rec::Partija::kSize, kMaxRows);
+  s.MasPart.reserve(n + 1);
+  const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
+    if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
+    bool beep = false;
+    const bool keep = keepBatch(s, p, beep);
+    if (beep) ++beeps;
+    if (keep) s.MasPart.push_back(std::move(p));
+  }
+  s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
+  s.IndPart.resize(s.MasPart.size());
+  for (std::int32_t i = 0; i <= s.KolPart; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;
+  sumTotals(s, 1);
+  return beeps;
+}
+
+std::string placeKey(std::int16_t stel, std::int16_t pol, std::int16_t mest) {
+  std::string out;
+  for (const std::int16_t v : {stel, pol, mest}) {
+    const std::string t = std::to_string(v);
+    out += t.size() > 2 ? t.substr(0, 2) : base::padLeft(t, 2);
+  }
+  return out;
+}
+
+namespace {
+
+struct Key {
+  bool ok = false;
+  bool text = false;
+  double num = 0;
+  std::string str;
+};
+
+bool less(const Key& a, const Key& b) { return a.text ? a.str < b.str : a.num < b.num; }
+
+Key keyOf(const StockState& s, const rec::Partija& p, std::int16_t key) {
+  Key k;
+  k.ok = true;
+  const auto number = [&](double v) {
+    k.num = v;
+    if (std::isnan(v)) k.ok = false;
+  };
+  switch (key) {
+    case 1: {
+      k.text = true;
+      const rec::Towar* t = at(s.MasTow, p.Tow);
+      const rec::TowKat* c = t ? at(s.MasKat, t->Kat) : nullptr;
+      if (!c) return Key{};
+      k.str = base::trim(c->Naz) + base::trim(t->Naz);
+      break;
+    }
+    case 2: number(p.DataPrix); break;
+    case 3: {
+      k.text = true;
+      const rec::Kontragent* post = at(s.MasPost, p.Post);
+      if (!post) return Key{};
+      k.str = base::padRight(post->NazKr, 35);
+      break;
+    }
+    case 4: number(p.Skl); break;
+    case 5: number(p.Ostatok.toDouble()); break;
+    case 6: number(p.DataOtp); break;
+    case 7:
+      k.text = true;
+      k.str = placeKey(p.Stel, p.Pol, p.Mest);
+      break;
+    case 8: {
+      if (p.ZenOtp.ticks == 0) return Key{};
+      double v = 0;
+      if (s.VidWal == 1) {
+        v = 100 - p.ZenPrix.toDouble() / p.ZenOtp.toDouble() * 100;
+      } else {
+        if (!usable(p.KursPrix) || !usable(s.Kurs)) return Key{};
+        v = 100 - (p.ZenPrix.toDouble() / static_cast<double>(p.KursPrix)) /
+                      (p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) * 100;
+      }
+      if (!std::isfinite(v)) return Key{};
+      number(v);
+      break;
+    }
+    case 9: number(p.Tow); break;
+    case 10: number(p.Rezerv.toDouble()); break;
+    default: return Key{};
+  }
+  return k;
+}
+
+}  // namespace
+
+int SortPart(StockState& s, std::int16_t key, bool descending) {
+  s.VidSort = key;
+  s.SortDesc = descending;
+  const std::int32_t n = s.KolPart;
+  s.IndPart.resize(static_cast<std::size_t>(n) + 1);
+  s.IndPart[0] = 0;
+  for (std::int32_t p = 1; p <= n; ++p) s.IndPart[static_cast<std::size_t>(p)] = descending && key == 0 ? n - p + 1 : p;
+  if (key == 0 || n < 2) {
+    int bad = 0;
+    if (key != 0)
+      for (std::int32_t i = 1; i <= n; ++i) bad += keyOf(s, s.MasPart[static_cast<std::size_t>(i)], key).ok ? 0 : 1;
+    return bad;
+  }
+  std::vector<Key> keys(static_cast<std::size_t>(n) + 1);
+  int bad = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    keys[static_cast<std::size_t>(i)] = keyOf(s, s.MasPart[static_cast<std::size_t>(i)], key);
+    if (!keys[static_cast<std::size_t>(i)].ok) ++bad;
+  }
+  const auto begin = s.IndPart.begin() + 1;
+  if (descending) {
+    std::stable_sort(begin, s.IndPart.end(), [&](std::int32_t a, std::int32_t b) {
+      const Key& x = keys[static_cast<std::size_t>(a)];
+      const Key& y = keys[static_cast<std::size_t>(b)];
+      if (x.ok != y.ok) return x.ok;
+      return x.ok && less(y, x);
+    });
+  } else {
+    std::stable_sort(begin, s.IndPart.end(), [&](std::int32_t a, std::int32_t b) {
+      const Key& x = keys[static_cast<std::size_t>(a)];
+      const Key& y = keys[static_cast<std::size_t>(b)];
+      if (x.ok != y.ok) return !x.ok;
+      return x.ok && less(x, y);
+    });
+  }
+  return bad;
+}
+
+const char* const kHeaders[kCols] = {" № ",
+                                     "Наименование товара",
+                                     "Дата приема",
+                                     "Поставщик ",
+                                     "№ склада",
+                                     "№ докум.",
+                                     "Кол-во прихода",
+                                     "Цена прихода",
+                                     "Сумма прихода",
+                                     " Остаток",
+                                     "Отло- жено",
+                                     "Цена продажи",
+                                     "Сумма остатка",
+                                     "Дата отпуска",
+                                     "Сумма отпуска",
+                                     "Реализ. наценка",
+                                     "Торг. нац.%",
+                                     "Код товара",
+                                     "Цена покупки",
+                                     "Курс покупки",
+                                     "Остаток наценки",
+                                     "0",
+                                     "Цена_прод. в у.е.",
+                                     "Продать до даты",
+                                     "Стеллаж",
+                                     "Полка",
+                                     "Место",
+                                     "Страна происхождения",
+                                     "Код тамож.декл."};
+
+int colWidth(int c, std::int16_t userKlass) {
+  static const int widths[kCols] = {450, 2500, 1000, 1500, 300, 350, 550, 800, 1000, 1000, 500, 800, 1500, 1000, 1000,
+                                    900, 550,  600,  800,  500, 1000, 1,  1000, 1000, 300, 300, 300, 1000, 1200};
+  if (c == 18) return userKlass == 1 ? 800 : 1;
+  return c >= 0 && c < kCols ? widths[c] : 0;
+}
+
+RowCells rowCells(const StockState& s, std::int32_t j, int& beeps) {
+  RowCells c;
+  const std::int32_t row = s.IndPart.at(static_cast<std::size_t>(j));
+  const rec::Partija& p = s.MasPart.at(static_cast<std::size_t>(row));
+  const Divisors d = divisorsOf(p, s.VidWal, s.Kurs);
+  const auto need = [&](std::string& cell, std::optional<std::string> v) {
+    if (v) cell = std::move(*v);
+    else ++beeps;
+  };
+  const auto money = [&](std::optional<Cy> v) -> std::optional<std::string> {
+    if (!v) return std::nullopt;
+    return money4(v);
+  };
+  const auto single = [&](float v) -> std::optional<std::string> {
+    if (!std::isfinite(v)) return std::nullopt;
+    return base::singleText(v);
+  };
+  c[0] = std::to_string(j);
+  {
+    const rec::Towar* t = at(s.MasTow, p.Tow);
+    const rec::TowKat* k = t ? at(s.MasKat, t->Kat) : nullptr;
+    need(c[1], k ? std::optional<std::string>(base::trim(k->Naz) + " " + base::trim(t->Naz)) : std::nullopt);
+  }
+  c[2] = base::formatDate(p.DataPrix, "dd-mm-yyyy");
+  {
+    const rec::Kontragent* post = at(s.MasPost, p.Post);
+    need(c[3], post ? std::optional<std::string>(base::padRight(post->NazKr, 35)) : std::nullopt);
+  }
+  c[4] = std::to_string(p.Skl);
+  need(c[5], single(p.NomDok));
+  c[6] = core::forms::moneyText(p.KolPrix);
+  need(c[7], money(quotient(p.ZenPrix, d.r1)));
+  need(c[8], money(rounded(product(p.KolPrix, p.ZenPrix, d.r1))));
+  c[9] = core::forms::moneyText(p.Ostatok);
+  c[10] = core::forms::moneyText(p.Rezerv);
+  need(c[11], money(quotient(p.ZenOtp, d.r2)));
+  need(c[12], money(rounded(product(p.Ostatok, p.ZenOtp, d.r2))));
+  c[13] = p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : std::string();
+  need(c[14], money(quotient(p.SumOtp, d.r2)));
+  need(c[15], money(quotient(p.NacenReal, d.r2)));
+  {
+    std::optional<std::string> v;
+    if (p.ZenPrix.ticks != 0 && usable(d.r1) && usable(d.r2)) {
+      const float m = static_cast<float>((p.ZenOtp.toDouble() / d.r2) / (p.ZenPrix.toDouble() / d.r1) * 100 - 100);
+      if (std::isfinite(m)) v = base::format(m, "0.0");
+    }
+    need(c[16], v);
+  }
+  c[17] = std::to_string(p.Tow);
+  c[18] = c[7];
+  need(c[19], single(p.KursPrix));
+  need(c[20], money(markupHeld(p, d.r1, d.r2)));
+  c[21] = std::to_string(row);
+  need(c[22], std::isfinite(p.ZenOtpWal) ? std::optional<std::string>(base::format(p.ZenOtpWal, "0.00")) : std::nullopt);
+  c[23] = p.SrokGodn > 0 ? base::formatDate(p.SrokGodn, "dd-mm-yyyy") : std::string();
+  c[24] = std::to_string(p.Stel);
+  c[25] = std::to_string(p.Pol);
+  c[26] = std::to_string(p.Mest);
+  if (p.Stran != 0) {
+    const rec::SprNaz* st = at(s.MasStran, p.Stran);
+    need(c[27], st ? std::optional<std::string>(base::padRight(st->Naz, 30)) : std::nullopt);
+  }
+  c[28] = base::padRight(p.TamDekl, 25);
+  return c;
+}
+
+RowCells totalsCells(const StockState& s) {
+  RowCells c;
+  c.fill(" ");
+  using core::forms::moneyText;
+  c[1] = "      ВСЕГО: " + std::to_string(s.KolPart);
+  c[6] = moneyText(s.ItogKolPrix);
+  c[8] = moneyText(s.ItogSumPrix);
+  c[9] = moneyText(s.ItogOst);
+  c[12] = moneyText(s.ItogSumOst) + "\r(" + moneyText(s.ItogSumOstPrix) + ")";
+  c[14] = moneyText(s.ItogSumOtp);
+  c[15] = moneyText(s.ItogNacenReal);
+  c[16] = base::format(s.ItogProcNac.toDouble(), "0.0");
+  c[20] = base::format(s.ItogNacenOst.toDouble(), "0.00##");
+  return c;
+}
+
+}  // namespace stock

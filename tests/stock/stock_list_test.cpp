@@ -1,0 +1,318 @@
+// The stock window's batch list without the window: the mode tests and the hub's
+// filters, the totals, and the sort of the display order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "stock/stock_list.h"
+#include "tests/fixtures/db.h"
+
+namespace stock {
+namespace {
+
+using fixtures::money;
+
+rec::Partija batch(std::int16_t kod, double ostatok = 1, double zenPrix = 100, double zenOtp = 110, float kursPrix = 25) {
+  rec::Partija p;
+  p.Kod = kod;
+  p.Tow = 1;
+  p.Skl = 1;
+  p.Post = 1;
+  p.KolPrix = money(ostatok);
+  p.Ostatok = money(ostatok);
+  p.ZenPrix = money(zenPrix);
+  p.ZenOtp = money(zenOtp);
+  p.KursPrix = kursPrix;
+  return p;
+}
+
+class StockListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(today);
+    st.PathSklad = db.baza();
+    st.WorkDate = today;
+    st.Kurs = 25;
+    st.MasTow = {rec::Towar{}, rec::Towar{}};
+    st.MasTow[1].Kod = 1;
+    st.MasTow[1].Kat = 1;
+    st.MasTow[1].Naz = "Яблочный";
+    st.MasKat = {rec::TowKat{}, rec::TowKat{}};
+    st.MasKat[1].Kod = 1;
+    st.MasKat[1].Grup = 1;
+    st.MasKat[1].Naz = "Соки";
+    st.MasPost = {rec::Kontragent{}, rec::Kontragent{}};
+    st.MasPost[0].NazKr = "Производство";
+    st.MasPost[1].NazKr = "Альфа";
+  }
+  // Writes the stock file and fills the list; the batch codes kept, in file order.
+  std::vector<int> fill(const std::vector<rec::Partija>& rows, int* beeps = nullptr) {
+    db.put<rec::Partija>("\\Sklad4.dat", rows);
+    const int b = ZagrPart(st);
+    if (beeps) *beeps = b;
+    std::vector<int> out;
+    for (std::int32_t i = 1; i <= st.KolPart; ++i) out.push_back(st.MasPart[static_cast<std::size_t>(i)].Kod);
+    return out;
+  }
+  std::vector<int> order() const {
+    std::vector<int> out;
+    for (std::int32_t p = 1; p <= st.KolPart; ++p)
+      out.push_back(st.MasPart[static_cast<std::size_t>(st.IndPart[static_cast<std::size_t>(p)])].Kod);
+    return out;
+  }
+
+  const double today = base::dateSerial(2006, 5, 15);
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  StockState st;
+};
+
+TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
+  const double d = today;
+  auto dated = [](rec::Partija p, double srok) {
+    p.SrokGodn = srok;
+    return p;
+  };
+  auto with = [](rec::Partija p, auto set) {
+    set(p);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::int16_t regim, porog;
+    std::vector<rec::Partija> rows;
+    std::vector<int> kept;
+    int beeps;
+    std::int16_t filtrPost = 0, filtrGrup = 0;
+    float kurs = 25;
+  };
+  const std::vector<Case> cases = {
+      {"remainders 0 and -1 never, 0.0001 listed", 0, 0, {batch(1, 0), batch(2, -1), batch(3, 0.0001)}, {3}, 0},
+      {"mode 1, 10 days", 1, 10,
+       {dated(batch(1), d + 10), dated(batch(2), d - 5), dated(batch(3), d + 11), batch(4), dated(batch(5, 0), d)},
+       {1, 2}, 0},
+      {"mode 2, 10 percent", 2, 10, {batch(1, 1, 100, 110), batch(2, 1, 100, 109)}, {2}, 0},
+      {"mode 2, purchase price 0 dropped with a beep", 2, 10, {batch(1, 1, 0, 110), batch(2, 1, 100, 109)}, {2}, 1},
+      {"mode 2, purchase rate 0 counts -100 %", 2, 10, {batch(1, 1, 100, 500, 0)}, {1}, 1},
+      {"mode 2, threshold -5: below cost only", 2, -5,
+       {batch(1, 1, 100, 90), batch(2, 1, 100, 100), batch(3, 1, 100, 96)}, {1}, 0},
+      {"supplier 4 from the hub", 0, 0,
+       {with(batch(1), [](rec::Partija& p) { p.Post = 4; }), batch(2), with(batch(3), [](rec::Partija& p) { p.Post = 4; })},
+       {1, 3}, 0, 4},
+      {"group filter, goods beyond the table dropped with a beep", 0, 0,
+       {batch(1), with(batch(2), [](rec::Partija& p) { p.Tow = 77; })}, {1}, 1, 0, 1},
+      {"no filter: goods beyond the table still listed", 0, 0, {with(batch(1), [](rec::Partija& p) { p.Tow = 77; })},
+       {1}, 0},
+      {"mode 2, a purchase rate that is not a number", 2, 10, {batch(1, 1, 100, 109, std::nanf(""))}, {}, 1},
+      {"mode 2, current rate 0", 2, 10, {batch(1, 1, 100, 109), batch(2, 1, 100, 105)}, {}, 2, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    st.RegimPrais = c.regim;
+    st.Porog = c.porog;
+    st.FiltrPost = c.filtrPost;
+    st.FiltrGrup = c.filtrGrup;
+    st.Kurs = c.kurs;
+    int beeps = 0;
+    EXPECT_EQ(fill(c.rows, &beeps), c.kept);
+    EXPECT_EQ(beeps, c.beeps);
+  }
+}
+
+TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {
+  st.MasStran = {rec::SprNaz{}, rec::SprNaz{}};
+  rec::Partija p = batch(1);
+  p.Stran = 5;
+  rec::Partija q = batch(2);
+  q.Stran = 1;
+  db.put<rec::Partija>("\\Sklad4.dat", {p, q});
+  const auto before = db.snapshot();
+  ZagrPart(st);
+  ASSERT_EQ(st.KolPart, 2);
+  EXPECT_EQ(st.MasPart[1].Stran, 0);
+  EXPECT_EQ(st.MasPart[2].Stran, 1);
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(StockListTest, MissingFolderOrFileGivesAnEmptyTableAndCreatesNothing) {
+  for (const char* folder : {"\\032006", "\\042006"}) {
+    SCOPED_TRACE(folder);
+    if (std::string(folder) == "\\042006") fixtures::Db::makeDir(db.path(folder));
+    st.PathSklad = db.path(folder);
+    const auto before = db.snapshot();
+    EXPECT_EQ(ZagrPart(st), 0);
+    EXPECT_EQ(st.KolPart, 0);
+    EXPECT_EQ(st.ItogSumOst, rec::Cy{});
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(fixtures::Db::exists(db.path(std::string(folder) + "\\Sklad4.dat")));
+  }
+}
+
+TEST_F(StockListTest, TornStockFileCountsWholeRecords) {
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1), batch(2)});
+  std::string bytes = fixtures::Db::readBytes(db.path("\\Sklad4.dat"));
+  bytes.resize(bytes.size() - 10);
+  fixtures::Db::writeBytes(db.path("\\Sklad4.dat"), bytes);
+  ZagrPart(st);
+  EXPECT_EQ(st.KolPart, 1);
+}
+
+TEST_F(StockListTest, TotalsRoundLineAmountsBeforeSumming) {
+  // Remainder 1 at sale price 0.125 gives 0.13 a line: two lines 0.26 (not 0.25).
+  rec::Partija a = batch(1, 1, 0.0625, 0.125);
+  a.SumOtp = money(0.1234);
+  a.NacenReal = money(0.0055);
+  rec::Partija b = a;
+  b.Kod = 2;
+  fill({a, b});
+  EXPECT_EQ(st.ItogSumOst, money(0.26));
+  EXPECT_EQ(st.ItogSumOstPrix, money(0.12));  // 0.0625 → 0.06 twice
+  EXPECT_EQ(st.ItogNacenOst, money(0.12));    // 0.0625 → 0.06 twice
+  EXPECT_EQ(st.ItogSumOtp, money(0.2468));
+  EXPECT_EQ(st.ItogNacenReal, money(0.011));
+  EXPECT_EQ(st.ItogOst, money(2));
+  EXPECT_EQ(st.ItogKolPrix, money(2));
+  EXPECT_EQ(st.ItogSumPrix, money(0.12));
+  EXPECT_EQ(st.ItogProcNac, money(116.6667));  // 0.26 / 0.12 × 100 − 100
+
+  // All purchase prices 0: no average markup.
+  st.ItogProcNac = money(5);
+  fill({batch(1, 2, 0, 10), batch(2, 3, 0, 10)});
+  EXPECT_EQ(st.ItogSumOstPrix, rec::Cy{});
+  EXPECT_EQ(st.ItogProcNac, rec::Cy{});
+  EXPECT_EQ(st.ItogSumOst, money(50));
+
+  // An empty file: every total 0 and the totals row counts none.
+  fill({});
+  for (rec::Cy v : {st.ItogKolPrix, st.ItogSumPrix, st.ItogOst, st.ItogSumOst, st.ItogSumOstPrix, st.ItogNacenOst,
+                    st.ItogSumOtp, st.ItogNacenReal, st.ItogProcNac})
+    EXPECT_EQ(v, rec::Cy{});
+  EXPECT_EQ(totalsCells(st)[1], "      ВСЕГО: 0");
+}
+
+TEST_F(StockListTest, SortKeysAndDirections) {
+  // Key 0: the table's order or its exact reverse.
+  fill({batch(3), batch(7), batch(9)});
+  SortPart(st, 0, true);
+  EXPECT_EQ(order(), (std::vector<int>{9, 7, 3}));
+  SortPart(st, 0, false);
+  EXPECT_EQ(order(), (std::vector<int>{3, 7, 9}));
+
+  // Key 7: the storage place in three right-aligned two-character fields.
+  EXPECT_EQ(placeKey(5, 12, 3), " 512 3");
+  EXPECT_EQ(placeKey(123, 1, 1).substr(0, 2), "12");
+  {
+    std::vector<rec::Partija> rows = {batch(1), batch(2), batch(3)};
+    rows[0].Stel = 10;
+    rows[1].Stel = 9;
+    rows[2].Stel = 9;
+    rows[2].Pol = 1;
+    fill(rows);
+    SortPart(st, 7, false);
+    EXPECT_EQ(order(), (std::vector<int>{2, 3, 1}));
+  }
+
+  // Key 1: category and goods name by code point, case not folded.
+  {
+    const std::vector<std::string> names = {"яблоко", "Банан", "ёлка", "Арбуз", "Ёж", "абрикос"};
+    st.MasTow.assign(1, rec::Towar{});
+    st.MasKat.assign(1, rec::TowKat{});
+    std::vector<rec::Partija> rows;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      rec::TowKat k;
+      k.Kod = static_cast<std::int16_t>(i + 1);
+      k.Naz = names[i];
+      st.MasKat.push_back(k);
+      rec::Towar t;
+      t.Kod = static_cast<std::int32_t>(i + 1);
+      t.Kat = k.Kod;
+      t.Naz = "x";
+      st.MasTow.push_back(t);
+      rec::Partija p = batch(static_cast<std::int16_t>(i + 1));
+      p.Tow = t.Kod;
+      rows.push_back(p);
+    }
+    rows.push_back(batch(7));
+    rows.back().Tow = 99;  // beyond the goods: no key
+    fill(rows);
+    EXPECT_EQ(SortPart(st, 1, false), 1);
+    EXPECT_EQ(order(), (std::vector<int>{7, 5, 4, 2, 6, 1, 3}));
+    SortPart(st, 1, true);
+    EXPECT_EQ(order(), (std::vector<int>{3, 1, 6, 2, 4, 5, 7}));
+  }
+
+  // Key 3: own production by its name among the suppliers.
+  {
+    st.MasPost.resize(3);
+    st.MasPost[1].NazKr = "Ясень";
+    st.MasPost[2].NazKr = "Альфа";
+    std::vector<rec::Partija> rows = {batch(1), batch(2), batch(3)};
+    rows[0].Post = 1;
+    rows[1].Post = 0;
+    rows[2].Post = 2;
+    fill(rows);
+    SortPart(st, 3, false);
+    EXPECT_EQ(order(), (std::vector<int>{3, 2, 1}));
+  }
+
+  // Key 8: the share of the markup; a sale price of 0 first ascending, last descending.
+  {
+    fill({batch(1, 1, 100, 125), batch(2, 1, 100, 110), batch(3, 1, 100, 0), batch(4, 1, 100, 110)});
+    SortPart(st, 8, false);
+    EXPECT_EQ(order(), (std::vector<int>{3, 2, 4, 1}));
+    SortPart(st, 8, true);
+    EXPECT_EQ(order(), (std::vector<int>{1, 2, 4, 3}));
+  }
+
+  // Equal keys stay in batch order either way.
+  fill({batch(1), batch(2), batch(3)});
+  SortPart(st, 4, false);
+  EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+  SortPart(st, 4, true);
+  EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(StockListTest, ConventionalUnitCellsDivideByTheirOwnRates) {
+  base::setDecimalSeparator(',');
+  st.Kurs = 2;
+  fill({batch(1, 3, 10, 12, 2.5f), batch(2, 1, 10, 12, 0)});
+  st.VidWal = 2;
+  int beeps = 0;
+  const RowCells a = rowCells(st, 1, beeps);
+  EXPECT_EQ(a[7], "4,00");    // 10 / 2.5
+  EXPECT_EQ(a[8], "12,00");   // 3 × 10 / 2.5
+  EXPECT_EQ(a[11], "6,00");   // 12 / 2
+  EXPECT_EQ(a[16], "50,0");   // 6 against 4
+  EXPECT_EQ(a[20], "6,00");   // 3 × (6 − 4)
+  EXPECT_EQ(beeps, 0);
+  const RowCells b = rowCells(st, 2, beeps);  // purchase rate 0: purchase amounts cannot be shown
+  EXPECT_EQ(b[7], "");
+  EXPECT_EQ(b[16], "");
+  EXPECT_EQ(b[11], "6,00");
+  EXPECT_GT(beeps, 0);
+  base::resetDecimalSeparator();
+}
+
+TEST(SingleText, SevenDigitsAndTheWorkstationSeparator) {
+  struct Case {
+    float v;
+    char sep;
+    const char* text;
+  };
+  const Case cases[] = {{25.37f, ',', "25,37"}, {25.37f, '.', "25.37"}, {12, ',', "12"},     {0, ',', "0"},
+                        {-0.5f, ',', "-0,5"},   {1e8f, '.', "1E+08"},   {1.5e-5f, '.', "1.5E-05"},
+                        {1234567.f, ',', "1234567"}, {0.1f, ',', "0,1"}};
+  for (const Case& c : cases) {
+    base::setDecimalSeparator(c.sep);
+    EXPECT_EQ(base::singleText(c.v), c.text) << c.v;
+  }
+  base::resetDecimalSeparator();
+}
+
+}  // namespace
+}  // namespace stock

@@ -1,0 +1,312 @@
+// The stock window opened from the control and analysis hub as its user opens it:
+// the period and caption of each mode, the grid page with its totals and paging, and
+// what the opening loads and writes.
+#include <string>
+#include <vector>
+
+#include "tests/stock/fixture.h"
+
+namespace stock::test {
+namespace {
+
+void setPeriod(analysis::Prosm4& h, const char* mes, const char* god) {
+  h.LabMes.setCaption(mes);
+  h.LabGod.setCaption(god);
+}
+
+TEST_F(StockTest, PeriodAndCaptionByModeAndMonth) {
+  // Each stock file holds one batch whose code tells which file was read.
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1)});
+  rec::Partija feb = batch(1);
+  feb.Kod = 2;
+  feb.Skl = 3;
+  db.put<rec::Partija>("\\022006\\Sklad4.dat", {rec::Partija{}, feb});
+  rec::Partija nov = batch(1);
+  nov.Kod = 3;
+  db.put<rec::Partija>("\\112005\\Sklad4.dat", {rec::Partija{}, rec::Partija{}, nov});
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Прошлогодний")});
+  fixtures::Db::makeDir(db.path("\\042006"));
+
+  struct Case {
+    const char* name;
+    int button;  // 0 cmdPrais, 1 cmdSrok, 2 cmdNacen
+    const char *mes, *god;
+    int spinSkl;
+    std::vector<int> codes;
+    const char* caption;
+    const char* yy;  // the year of the goods file read
+  };
+  const std::vector<Case> cases = {
+      {"the working month", 0, "05", "2006", 0, {1}, "ТОВАРЫ НА СКЛАДАХ на текущий момент", "06"},
+      {"an earlier month of the year, warehouse 3", 0, "02", "2006", 3, {2},
+       "ТОВАРЫ НА СКЛАДЕ 3 (Склад №3) на конец 02-2006", "06"},
+      {"a month of another year", 0, "11", "2005", 0, {3}, "ТОВАРЫ НА СКЛАДАХ на конец 11-2005", "05"},
+      {"mode 1 ignores the month", 1, "02", "2006", 0, {1}, "ТОВАРЫ НА СКЛАДАХ", "06"},
+      {"mode 2 ignores the month", 2, "02", "2006", 0, {1}, "ТОВАРЫ НА СКЛАДАХ", "06"},
+      {"a month without its folder", 0, "03", "2006", 0, {}, "ТОВАРЫ НА СКЛАДАХ на конец 03-2006", "06"},
+      {"a folder without the stock file", 0, "04", "2006", 0, {}, "ТОВАРЫ НА СКЛАДАХ на конец 04-2006", "06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Partija sr = batch(1);
+    sr.SrokGodn = today + 1;  // inside the 10 days of mode 1
+    sr.ZenOtp = money(100);   // no markup: below the 10 % of mode 2
+    db.put<rec::Partija>("\\Sklad4.dat", {sr});
+    const auto before = db.snapshot();
+    const Seen seen = open(
+        [&](analysis::Prosm4& h) -> ui::Button& {
+          return c.button == 0 ? h.cmdPrais : c.button == 1 ? h.cmdSrok : h.cmdNacen;
+        },
+        [&](analysis::Prosm4& h) {
+          setPeriod(h, c.mes, c.god);
+          while (static_cast<int>(base::val(h.labSkl.caption())) != c.spinSkl) u.spinUp(h.Spin5);
+        });
+    EXPECT_EQ(seen.caption, c.caption);
+    EXPECT_EQ(shownCodes(seen.st), c.codes);
+    EXPECT_EQ(seen.st.PathTowar1, db.path(std::string("\\Towar6.") + c.yy));
+    EXPECT_EQ(seen.st.PathGrup1, db.path(std::string("\\Grup.") + c.yy));
+    EXPECT_EQ(seen.st.PathKateg1, db.path(std::string("\\Kateg.") + c.yy));
+    EXPECT_EQ(seen.st.PathPost1, db.path(std::string("\\Post2.") + c.yy));
+    EXPECT_EQ(seen.st.MasTow[1].Naz, std::string(c.yy) == "05" ? "Прошлогодний" : "Яблочный");
+    if (c.codes.empty()) {
+      ASSERT_EQ(seen.grid.size(), 2u);
+      EXPECT_EQ(seen.grid[1][1], "      ВСЕГО: 0");
+    }
+    EXPECT_EQ(db.snapshot(), before) << "the opening wrote a file";
+    while (static_cast<int>(base::val(hub().labSkl.caption())) != 0) u.spinUp(hub().Spin5);
+  }
+}
+
+TEST_F(StockTest, ThresholdsFromTheHubTexts) {
+  rec::Partija a = batch(1);
+  a.SrokGodn = today + 7;
+  rec::Partija b = batch(2);
+  b.SrokGodn = today + 9;
+  db.put<rec::Partija>("\\Sklad4.dat", {a, b});
+  struct Case {
+    const char* text;
+    std::int16_t porog;
+    std::vector<int> codes;
+    int beeps;
+  };
+  const std::vector<Case> cases = {{"8", 8, {1}, 0}, {"7.6", 8, {1}, 0}, {"abc", 0, {}, 1}, {"99999", 0, {}, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Seen seen = open([](analysis::Prosm4& h) -> ui::Button& { return h.cmdSrok; },
+                           [&](analysis::Prosm4& h) {
+                             u.click(h.Label4[0]);
+                             u.click(h.txtSrok);
+                             h.txtSrok.selectAll();
+                             u.type(h.txtSrok, c.text);
+                           });
+    EXPECT_EQ(seen.st.Porog, c.porog);
+    EXPECT_EQ(shownCodes(seen.st), c.codes);
+    EXPECT_EQ(seen.beeps, c.beeps);
+  }
+  // Enter in the markup box opens the selection by markup with the percent typed.
+  analysis::Prosm4& h = hub();
+  bool shown = false;
+  s.onModal<FrmPrais>([&](FrmPrais& f, User& fu) {
+    shown = true;
+    EXPECT_EQ(f.RegimPrais, 2);
+    EXPECT_EQ(f.Porog, 7);
+    fu.menu(f.mnuEnd);
+  });
+  u.click(h.txtInfl);
+  h.txtInfl.selectAll();
+  u.type(h.txtInfl, "7");
+  u.key(h.txtInfl, ui::Key::Enter);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(StockTest, HubSupplierFilter) {
+  db.put<rec::Kontragent>("\\Post2.06", {post(1, "Альфа"), post(2, "Бета"), post(3, "Гамма"), post(4, "Дельта")});
+  std::vector<rec::Partija> rows = batches(4);
+  rows[1].Post = 4;
+  rows[3].Post = 4;
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  const Seen seen = openStock([&](analysis::Prosm4& h) { u.select(h.cboPost, base::padRight("Дельта", 35)); });
+  EXPECT_EQ(seen.st.FiltrPost, 4);
+  EXPECT_EQ(shownCodes(seen.st), (std::vector<int>{2, 4}));
+}
+
+class PageTest : public StockTest, public ::testing::WithParamInterface<char> {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    base::setDecimalSeparator(GetParam());
+  }
+  std::string dec(const std::string& s) const {
+    std::string out = s;
+    for (char& c : out)
+      if (c == '.') c = GetParam();
+    return out;
+  }
+};
+
+TEST_P(PageTest, RowsTotalsAndPaging) {
+  struct Case {
+    int n, first;
+    int firstShown, lastShown;
+    bool bar;
+    int max;
+  };
+  const std::vector<Case> cases = {{0, 1, 0, 0, false, 1},   {10, 1, 1, 10, false, 1}, {16, 1, 1, 16, false, 1},
+                                   {17, 1, 1, 16, true, 2},  {17, 5, 2, 17, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " rows from " + std::to_string(c.first));
+    db.put<rec::Partija>("\\Sklad4.dat", batches(c.n));
+    const Seen seen = openStock({}, [&](FrmPrais& f, User&) {
+      if (c.first != 1) f.ZagrStr(c.first);
+    });
+    EXPECT_EQ(seen.barVisible, c.bar);
+    EXPECT_EQ(seen.barMax, c.max);
+    const int shown = c.n == 0 ? 0 : c.lastShown - c.firstShown + 1;
+    ASSERT_EQ(static_cast<int>(seen.grid.size()), shown + 2);  // header, rows, totals
+    for (int r = 1; r <= shown; ++r) EXPECT_EQ(seen.grid[static_cast<std::size_t>(r)][0], std::to_string(c.firstShown + r - 1));
+    EXPECT_EQ(seen.grid.back()[1], "      ВСЕГО: " + std::to_string(c.n));
+  }
+}
+
+TEST_P(PageTest, KeysAndTheThumb) {
+  db.put<rec::Partija>("\\Sklad4.dat", batches(40));
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    ASSERT_EQ(f.VScroll1.max(), 25);
+    struct Case {
+      int from, key, to;
+    };
+    const Case cases[] = {{10, 33, 10}, {16, 33, 1}, {15, 34, 15}, {10, 34, 25}, {1, 38, 1}, {2, 38, 1},
+                          {25, 40, 25}, {24, 40, 25}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
+      fu.scrollTo(f.VScroll1, c.from);
+      EXPECT_EQ(f.Grid.cell(1, 0), std::to_string(c.from));
+      fu.key(f.Grid, c.key);
+      EXPECT_EQ(f.VScroll1.value(), c.to);
+      EXPECT_EQ(f.Grid.cell(1, 0), std::to_string(c.to));
+    }
+    fu.scrollTo(f.VScroll1, 1);
+    fu.dragThumb(f.VScroll1, {10, 25});
+    EXPECT_EQ(f.panKurs.caption(), "Строка:25");
+    EXPECT_FALSE(f.panKurs.visible());
+    EXPECT_EQ(f.Grid.cell(1, 0), "25");
+    EXPECT_EQ(f.Grid.cell(16, 0), "40");
+    EXPECT_EQ(f.Grid.rows(), 18);
+  });
+}
+
+TEST_P(PageTest, CellsOfABatchAndOfTheTotals) {
+  core::g().UserKlass = 2;
+  db.put<rec::SprNaz>("\\Stran.dat", {naz(1, "Италия")});
+  rec::Partija p = batch(1, 1, 3);
+  p.Post = 0;
+  p.Stran = 1;
+  p.NomDok = 12;
+  p.ZenPrix = money(10.5);
+  p.ZenOtp = money(12.25);
+  p.KursPrix = 25.37f;
+  p.Rezerv = money(0.5);
+  p.SumOtp = money(24.5);
+  p.NacenReal = money(3.5);
+  p.Stel = 5;
+  p.TamDekl = "10130010";
+  p.ZenOtpWal = 0.49f;
+  rec::Partija q = batch(2, 77, 1);  // goods beyond the table
+  q.ZenPrix = money(0);
+  db.put<rec::Partija>("\\Sklad4.dat", {p, q});
+  const Seen seen = openStock();
+  ASSERT_EQ(seen.grid.size(), 4u);
+  const std::vector<std::string>& r = seen.grid[1];
+  EXPECT_EQ(r[1], "Соки Яблочный");
+  EXPECT_EQ(r[2], "02-05-2006");
+  EXPECT_EQ(r[3], base::padRight("Производство", 35));
+  EXPECT_EQ(r[5], "12");
+  EXPECT_EQ(r[6], "3");
+  EXPECT_EQ(r[7], dec("10.50"));
+  EXPECT_EQ(r[8], dec("31.50"));
+  EXPECT_EQ(r[10], dec("0.5"));
+  EXPECT_EQ(r[11], dec("12.25"));
+  EXPECT_EQ(r[12], dec("36.75"));
+  EXPECT_EQ(r[13], "");
+  EXPECT_EQ(r[16], dec("16.7"));
+  EXPECT_EQ(r[18], dec("10.50"));
+  EXPECT_EQ(seen.widths[18], 1);
+  EXPECT_EQ(r[19], dec("25.37"));
+  EXPECT_EQ(r[20], dec("5.25"));
+  EXPECT_EQ(r[21], "1");
+  EXPECT_EQ(r[22], dec("0.49"));
+  EXPECT_EQ(r[23], "");
+  EXPECT_EQ(r[24], "5");
+  EXPECT_EQ(r[27], base::padRight("Италия", 30));
+  EXPECT_EQ(r[28], base::padRight("10130010", 25));
+  // The second batch: its goods are not in the table and its purchase price is 0.
+  EXPECT_EQ(seen.grid[2][1], "");
+  EXPECT_EQ(seen.grid[2][16], "");
+  EXPECT_EQ(seen.grid[2][27], "");
+  EXPECT_EQ(seen.beeps, 1) << "one beep for the page";
+  const std::vector<std::string>& t = seen.grid[3];
+  EXPECT_EQ(t[1], "      ВСЕГО: 2");
+  EXPECT_EQ(t[12], dec("146.75\r(31.5)"));  // 36.75 + 110; 31.50 + 0
+  EXPECT_EQ(t[0], " ");
+  EXPECT_EQ(t[6], "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, PageTest, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? std::string("Comma") : std::string("Point"); });
+
+TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
+  fixtures::Db::writeBytes(db.path("\\EdIzm.dat"), "");
+  db.put<rec::Kontragent>("\\Post2.06", {post(1, "Бета"), post(2, "Альфа", today - 3)});
+  db.put<rec::TowGrup>("\\Grup.06", {grup(1, "Напитки")});
+  db.put<rec::SprNaz>("\\Stran.dat", {naz(1, "Италия  "), naz(2, "Чили")});
+  // A warehouse added by another workstation since start-up.
+  db.put<rec::SprNaz>("\\Otd.dat", {naz(1, "Основной"), naz(2, "Магазин"), naz(3, "Склад №3"), naz(4, "Новый")});
+  db.put<rec::Partija>("\\Sklad4.dat", batches(3));
+  const Seen seen = openStock({}, [&](FrmPrais& f, User&) {
+    // What a later command may change does not survive the window.
+    f.VidSort = 5;
+    f.chkSort.setValue(true);
+  });
+  EXPECT_EQ(seen.st.MasEdIzm.size(), 2u);
+  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].Kod, 1);
+  EXPECT_EQ(units[0].Naz, "шт");
+  EXPECT_FALSE(fixtures::Db::exists(db.path("\\Konfig3.dat")));
+  EXPECT_EQ(seen.st.KonfZen.Kolonok, 0);
+  EXPECT_EQ(seen.lstPost, (std::vector<std::string>{"  ***" + base::padRight("Альфа", 35), base::padRight("Бета", 35)}));
+  EXPECT_EQ(seen.st.MasPost[0].NazKr, "Производство");
+  EXPECT_EQ(seen.lstSklad.size(), 4u);
+  EXPECT_EQ(seen.lstSklad[3], "4 - " + base::padRight("Новый", 30));
+  EXPECT_EQ(core::g().KolSklad, 4);
+  EXPECT_EQ(core::g().Sklady[4].Naz, "Новый");
+  EXPECT_EQ(seen.lstGrup, (std::vector<std::string>{base::padRight("Напитки", 22)}));
+  EXPECT_EQ(seen.lstKat, (std::vector<std::string>{base::padRight("Соки", 18)}));
+  EXPECT_EQ(seen.cboStran1, (std::vector<std::string>{"", "Италия", "Чили"}));
+  EXPECT_EQ(seen.st.OtborKat, (std::vector<std::int16_t>{0, -1}));
+
+  // The next opening starts again from key 0 ascending, with the totals of its own fill.
+  db.put<rec::Partija>("\\Sklad4.dat", {});
+  openStock({}, [&](FrmPrais& f, User&) {
+    EXPECT_EQ(f.VidSort, 0);
+    EXPECT_FALSE(f.SortDesc);
+    EXPECT_FALSE(f.chkSort.checked());
+    EXPECT_EQ(f.ItogSumOst, rec::Cy{});
+    EXPECT_EQ(f.ItogProcNac, rec::Cy{});
+    EXPECT_EQ(f.KolPart, 0);
+  });
+}
+
+TEST_F(StockTest, CommandsOfLaterWorkAreNotOfferedYet) {
+  db.put<rec::Partija>("\\Sklad4.dat", batches(2));
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    for (ui::Menu* m : {&f.mnuFiltr, &f.mnuSortGlav, &f.mnuPoisk, &f.mnuWal, &f.mnuPrint}) EXPECT_FALSE(m->enabled());
+    const auto before = f.Grid.cell(1, 0);
+    fu.gridClick(f.Grid, 1, 3);
+    fu.gridDblClick(f.Grid, 2, 3);
+    EXPECT_EQ(f.Grid.cell(1, 0), before);
+  });
+}
+
+}  // namespace
+}  // namespace stock::test
