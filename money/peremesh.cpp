@@ -5,7 +5,9 @@
 #include "money/posting.h"
 #include "money/window_common.h"
 #include "platform/ui/app.h"
+#include "platform/base/text.h"
 #include "platform/ui/msgbox.h"
+#include "printing/orders/wznos.h"
 
 namespace money {
 
@@ -67,6 +69,10 @@ FrmPeremesh::FrmPeremesh() : ui::Form("frmPeremesh") {
   };
   Command3D1.Click = [this] { zapisat(); };
   Command3D2.Click = [this] { hide(); };
+  // The bank's cash-deposit voucher for the amount and basis typed; it posts nothing.
+  cmdPrint.Click = [this] {
+    printing::PrintWznosWord(tagAmount(Text1).value_or(rec::Cy{}), base::trim(Text2.text()));
+  };
 }
 
 void FrmPeremesh::formLoad() {
@@ -74,6 +80,8 @@ void FrmPeremesh::formLoad() {
   if (Oper == 50) {
     Label4.setCaption("Из кассы на расчетный счет");
     Text2.setText("Торговая выручка");
+    // The voucher is offered while its office companion is installed.
+    cmdPrint.setVisible(printing::wznosAvailable());
   } else {
     Label4.setCaption("С расчетного счета в кассу");
   }

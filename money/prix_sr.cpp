@@ -251,7 +251,10 @@ void FrmPrixSr::zapisat() {
   d.kasBank = KasBank;
   d.data = *date;
   d.statNaz = art->Naz;
-  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  const PostResult r = MoneyPosting(d);
+  if (r.outcome != Outcome::Posted) return;
+  // Other income prints its cash receipt order at once, for cash and bank alike.
+  printOrderJustWritten(r.orderNom);
   hide();
 }
 

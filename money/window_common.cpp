@@ -4,11 +4,16 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "money/posting.h"
+#include "operations/kasorder.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "printing/orders/kas_orders.h"
 
 namespace money {
 namespace {
@@ -78,6 +83,19 @@ rec::Cy openingBalance(bool cash) {
   rec::Cy b;
   core::forms::trySilently([&] { b = balance(monthRow(), cash ? rec::Schet::Sch50 : rec::Schet::Sch51); });
   return b;
+}
+
+void printOrderJustWritten(std::int16_t nom) {
+  const std::string path = operations::ordFile();
+  rec::KasOrder order;
+  try {
+    order = fs::RecordFile<rec::KasOrder>(path).read(nom);
+  } catch (const base::VbError& e) {
+    ui::msgBox("Не удается прочитать файл " + path + ": " + base::errorText(e.number()), ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  printing::PrintPrixOrder(order);
 }
 
 }  // namespace money

@@ -67,4 +67,8 @@ int noteLength(const std::string& nazKr);
 // The balance of account 50 (cash) or 51 (bank) in the working month's row.
 rec::Cy openingBalance(bool cash);
 
+// Prints the cash receipt order `nom` of the working month as it was just written;
+// an order that cannot be read is told and nothing is printed.
+void printOrderJustWritten(std::int16_t nom);
+
 }  // namespace money

@@ -111,7 +111,12 @@ void FrmWyrPriem::prinyat() {
   d.nazKr = base::trim(Kli.NazKr);
   d.prim = base::trim(Text3.text());
   d.rascNom = hub.datRasc ? hub.rascNom : 0;
-  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  const PostResult r = MoneyPosting(d);
+  if (r.outcome != Outcome::Posted) return;
+  // Takings into the cash desk offer their cash receipt order.
+  if (KasBank == 1 && ui::msgBox("Печатать приходный кассовый одер?", ui::Buttons::YesNo, ui::Icon::Question,
+                                 "Печать") == ui::MsgResult::Yes)
+    printOrderJustWritten(r.orderNom);
   hide();
 }
 

@@ -1,6 +1,7 @@
 // Other income by article: the article dictionary kept by the window, and the posting.
 #include "core/forms/wwod.h"
 #include "money/prix_sr.h"
+#include "printing/preview/frm_pr_nak.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -73,6 +74,12 @@ TEST_F(PrixSrTest, ANewArticleStaysAfterCancelAndALongNameIsCut) {
     u.select(f.cboDoxod, 1);
     u.type(f.Text1, "250");
     s.onMsgBox(textIs("Сумма 250.00\rЗаписать приход?") && ui::test::titleIs(base::left(name31, 30)), MsgResult::Yes);
+    // The cash receipt order of the income is printed at once, for the bank too.
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+      EXPECT_EQ(p.Text1.tag, "25");
+      EXPECT_NE(p.Text1.text().find("ордеру № 1"), std::string::npos);
+      pu.menu(p.mnuEnd);
+    });
     u.click(f.Command3D1);
   });
   const auto o = orders();
@@ -132,6 +139,7 @@ TEST_F(PrixSrTest, TypedDateAndAnAmountBeyondTheRange) {
     f.Text1.setText("");
     u.type(f.Text1, "75,5");
     s.onMsgBox(textHas("Записать приход?"), MsgResult::Yes);
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) { pu.menu(p.mnuEnd); });
     u.click(f.Command3D1);
   });
   const auto o = orders();

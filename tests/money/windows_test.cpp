@@ -5,6 +5,7 @@
 #include "money/rascet_post.h"
 #include "money/registry.h"
 #include "money/wyr_priem.h"
+#include "printing/preview/frm_pr_nak.h"
 #include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "tests/money/money_fixture.h"
@@ -69,6 +70,13 @@ TEST_F(WindowsTest, TakingsFromADateListRowArePrefilledWithItsAmountAsANumber) {
       EXPECT_EQ(f.Label1.caption(), "Иванов И.И." + std::string(24, ' '));
       EXPECT_TRUE(f.Command3D1.enabled());
       s.onMsgBox(textHas("Записать приход?") && ui::test::titleIs("Прием выручки"), MsgResult::Ok);
+      // Cash takings offer their cash receipt order.
+      s.onMsgBox(textIs("Печатать приходный кассовый одер?") && ui::test::titleIs("Печать"), MsgResult::Yes);
+      s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+        EXPECT_EQ(p.Text1.tag, "25");
+        EXPECT_NE(p.Text1.text().find("Иванов И.И."), std::string::npos);
+        pu.menu(p.mnuEnd);
+      });
       u.click(f.Command3D1);
     });
     ASSERT_EQ(orders().size(), 1u);
@@ -151,6 +159,7 @@ TEST_F(WindowsTest, NoteBoxNamesAndTexts) {
       u.type(f.Text1, "10");
       if (!c.note.empty()) u.type(f.Text3, c.note);
       s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+      s.onMsgBox(textIs("Печатать приходный кассовый одер?") && ui::test::titleIs("Печать"), MsgResult::No);
       u.click(f.Command3D1);
     });
     const auto o = orders();
@@ -174,6 +183,7 @@ TEST_F(WindowsTest, TypedDateGoesIntoTheDocumentsAndTheTurnoverToTheWorkingDay) 
     u.type(f.Text2, "03-02-2024");
     u.type(f.Text1, "10");
     s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+    s.onMsgBox(textIs("Печатать приходный кассовый одер?") && ui::test::titleIs("Печать"), MsgResult::No);
     u.click(f.Command3D1);
   });
   const double typed = base::dateSerial(2024, 2, 3);
