@@ -1,4 +1,6 @@
 #include "receipt/priem_tow.h"
+#include "receipt/stran.h"
+#include "receipt/zakaz.h"
 
 #include <cmath>
 #include <optional>
@@ -169,8 +171,15 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   framStran.setVisible(false);
   place(cboStran, 60, 120, 3000, 315);
   cboStran.setSorted(true);
-  place(chkStr, 3200, 120, 1800, 285);
+  place(cmdAddStr, 3100, 120, 315, 315);
+  cmdAddStr.setCaption("+");
+  cmdAddStr.setToolTipText("Ввод новой страны");
+  place(cmdEditStr, 3450, 120, 315, 315);
+  cmdEditStr.setCaption("...");
+  cmdEditStr.setToolTipText("Редактировать наименование страны");
+  place(chkStr, 3850, 120, 1800, 285);
   chkStr.setCaption("Не закрывать");
+  chkStr.setToolTipText("Не закрывать панель выбора страны");
   place(cmdCancelStr, 5100, 120, 1700, 315);
   cmdCancelStr.setCaption("Закрыть панель");
 
@@ -221,8 +230,6 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   place(cmdWybStran[1], 120, 860, 2500, 315);
   cmdWybStran[1].setCaption("<-Страна происхождения");
   cmdWybStran[1].setToolTipText("Выбор страны из справочника");
-  // The countries of origin come with their own work.
-  cmdWybStran[1].setEnabled(false);
   panZen0Tow1.zorder(1);
 
   // ---- events ----
@@ -297,6 +304,11 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
     labStran.setCaption(i == 0 ? std::string() : base::trim(cboStran.list(i)));
   };
   cmdCancelStr.Click = [this] { framStran.setVisible(false); };
+  cboStran.KeyPress = [this](int& k) { cboStran_KeyPress(k); };
+  cmdWybStran.Click = [this](int) { cmdWybStran_Click(); };
+  cmdAddStr.Click = [this] { cmdAddStr_Click(); };
+  cmdEditStr.Click = [this] { cmdEditStr_Click(); };
+  chkStr.Click = [this] { trySilently([&] { operations::WriteMem(rec::NomMem::chkStr, chkStr.checked()); }); };
 
   // The line panel.
   txtKolUp1.Change = [this] { txtKolUp1_Change(); };
@@ -482,6 +494,7 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
     Nakl.Post = Nakl.Sha.Kontr;
   } else {
     Nakl.Post = g.TekPost;
+    if ((g.TekOper == rec::KodOper::PriemPost || g.TekOper == rec::KodOper::PriemZakaz) && Nakl.Zakaz > 0) ZagrZakPost();
   }
   // 11., 12.
   auto card = [](const std::string& file, std::int16_t kod, rec::Kontragent& out) {
@@ -520,6 +533,106 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
   lstTow.setHeight(5100);
   ListPrin.setHeight(7710);
   ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+// The lines of the supplier order being received, loaded into the empty note.
+void PriemTow::ZagrZakPost() {
+  tryOrBeep([&] {
+    for (const PriemStr& s : ZakazLines(Nakl.Zakaz, Sp)) Nakl.addLine(s);
+  });
+  rebuildListPrin(RowFormat::Added);
+  if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
+  showTotals(RowFormat::Added);
+  cmdEndPriem.setEnabled(Nakl.KolStr() > 0);
+}
+
+// ---------------------------------------------------------------------------
+// Countries of origin
+
+int PriemTow::stranRow(std::int16_t kod) const {
+  for (int i = 0; i < cboStran.listCount(); ++i)
+    if (cboStran.itemData(i) == kod) return i;
+  return -1;
+}
+
+void PriemTow::cmdWybStran_Click() {
+  framStran.setVisible(true);
+  framStran.zorder(0);
+  if (numCy(labStran.tag).ticks == 0) {
+    for (int i = 0; i < cboStran.listCount(); ++i)
+      if (base::lcase(cboStran.list(i)).find(base::lcase("Россия")) != std::string::npos) {
+        cboStran.setListIndex(i);
+        break;
+      }
+  }
+  core::forms::tryFocus(cboStran);
+  if (cboStran.listIndex() > 0 && cboStran.Click) cboStran.Click();
+}
+
+void PriemTow::cboStran_KeyPress(int& k) {
+  if (k <= 0) return;
+  const std::u32string key(1, base::lower(static_cast<char32_t>(k)));
+  for (int i = 0; i < cboStran.listCount(); ++i) {
+    const std::u32string row = base::toU32(cboStran.list(i));
+    if (!row.empty() && base::lower(row[0]) == key[0]) {
+      cboStran.setListIndex(i);
+      break;
+    }
+  }
+  if (cboStran.Click) cboStran.Click();
+}
+
+void PriemTow::cmdAddStr_Click() {
+  const std::string reply =
+      core::forms::WwodText("Ввод новой страны", "Введите наименование новой страны-производителя:", "", 0, 30);
+  const std::string naz = base::trim(reply);
+  if (naz.empty() || naz == "..") return;
+  // The same name (letter case counts) is refused and its row selected.
+  for (int i = 1; i < cboStran.listCount(); ++i)
+    if (base::trim(cboStran.list(i)) == naz) {
+      ui::msgBox("Такая страна уже введена!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      cboStran.setListIndex(i);
+      return;
+    }
+  const StranOtvet o = addStran(naz);
+  if (o.itog != StranItog::Done) {
+    tellStran(o);
+    return;
+  }
+  if (StranMas.size() <= static_cast<std::size_t>(o.Kod)) StranMas.resize(static_cast<std::size_t>(o.Kod) + 1);
+  StranMas[static_cast<std::size_t>(o.Kod)].Kod = o.Kod;
+  StranMas[static_cast<std::size_t>(o.Kod)].Naz = base::left(naz, 30);
+  cboStran.addItem(base::trim(base::left(naz, 30)));
+  cboStran.setItemData(cboStran.newIndex(), o.Kod);
+  cboStran.setListIndex(stranRow(o.Kod));
+}
+
+void PriemTow::cmdEditStr_Click() {
+  const int sel = cboStran.listIndex();
+  // The empty row names no country: nothing to rename.
+  if (sel < 1) return;
+  const std::string reply = core::forms::WwodText("Редактирование", "Введите наименование страны-производителя:",
+                                                  base::trim(cboStran.list(sel)), 0, 30);
+  const std::string naz = base::trim(reply);
+  if (naz.empty() || naz == "..") return;
+  const auto kod = static_cast<std::int16_t>(cboStran.itemData(sel));
+  for (int i = 0; i < cboStran.listCount(); ++i)
+    if (base::trim(cboStran.list(i)) == naz) {
+      ui::msgBox("Такая страна уже введена!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      cboStran.setListIndex(i);
+      return;
+    }
+  const StranOtvet o = renameStran(kod, reply);
+  if (o.itog != StranItog::Done) {
+    tellStran(o);
+    return;
+  }
+  const std::string stored = base::left(reply, 30);
+  if (static_cast<std::size_t>(kod) < StranMas.size()) StranMas[static_cast<std::size_t>(kod)].Naz = stored;
+  cboStran.removeItem(sel);
+  cboStran.addItem(base::trim(stored));
+  cboStran.setItemData(cboStran.newIndex(), kod);
+  cboStran.setListIndex(stranRow(kod));
 }
 
 // ---------------------------------------------------------------------------
