@@ -30,8 +30,8 @@ namespace {
 using core::forms::trySilently;
 using core::forms::tryOrBeep;
 
-// The catalogue upkeep of this window (groups, categories, goods cards) comes with its
-// own work; until then its buttons stay disabled whatever the lists choose.
+// The category edit panel and the goods card are not opened from this window: their
+// buttons stay disabled whatever the lists choose (the catalogue window has them).
 constexpr bool kCatalogueUpkeep = false;
 
 void place(ui::Control& c, ui::Twips l, ui::Twips t, ui::Twips w, ui::Twips h) { c.move(l, t, w, h); }
@@ -108,7 +108,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   place(cmdDelKat, 3800, 1100, 3000, 300);
   cmdDelKat.setCaption("Удалить категорию");
   cmdDelKat.setVisible(false);
-  for (ui::Button* b : {&cmdNewGru, &cmdRedGru, &cmdWwodKat, &cmdRedKat, &cmdDelKat}) b->setEnabled(false);
+  for (ui::Button* b : {&cmdRedGru, &cmdWwodKat, &cmdRedKat, &cmdDelKat}) b->setEnabled(false);
   // Goods.
   place(Frame3D3, 60, 1440, 6900, 7035);
   Frame3D3.setCaption("Справочник наименований товаров");
@@ -305,6 +305,10 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   };
   cmdCancelStr.Click = [this] { framStran.setVisible(false); };
   cboStran.KeyPress = [this](int& k) { cboStran_KeyPress(k); };
+  cmdNewGru.Click = [this] { cmdNewGru_Click(); };
+  cmdRedGru.Click = [this] { cmdRedGru_Click(); };
+  cmdWwodKat.Click = [this] { cmdWwodKat_Click(); };
+  cmdDelKat.Click = [this] { cmdDelKat_Click(); };
   cmdWybStran.Click = [this](int) { cmdWybStran_Click(); };
   cmdAddStr.Click = [this] { cmdAddStr_Click(); };
   cmdEditStr.Click = [this] { cmdEditStr_Click(); };
@@ -709,9 +713,9 @@ void PriemTow::ZagrSpisKat() {
 void PriemTow::cboGrup_Click() {
   if (cboGrup.listIndex() < 0) return;
   TekGrup = static_cast<std::int16_t>(cboGrup.itemData(cboGrup.listIndex()));
-  setUpkeep(cmdWwodKat, TekGrup > 0);
+  cmdWwodKat.setEnabled(TekGrup > 0);
   setUpkeep(cmdRedKat, TekGrup > 0);
-  setUpkeep(cmdRedGru, TekGrup > 0);
+  cmdRedGru.setEnabled(TekGrup > 0);
   ZagrSpisKat();
 }
 
@@ -723,6 +727,83 @@ void PriemTow::cboKat_Click() {
   cmdDelKat.setVisible(false);
   if (const rec::TowKat* k = Sp.kat(TekKat); k && startsWithStar(k->Naz)) setUpkeep(cmdWwodTow, false);
   PokazTow();
+  // A category that lists no goods may be deleted.
+  const bool empty = TekKat > 0 && lstTow.listCount() == 0;
+  cmdDelKat.setVisible(empty);
+  cmdDelKat.setEnabled(empty);
+}
+
+// ---------------------------------------------------------------------------
+// Groups and categories
+
+void PriemTow::cmdNewGru_Click() {
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askNewGrup(gk, goods::Okno::Wybor);
+  if (o.itog != goods::Itog::Done) return;
+  GrupMas = gk.SpisGrup;
+  cboGrup.addItem(base::padRight(o.Naz, goods::kGrupNazLen));
+  cboGrup.setItemData(cboGrup.newIndex(), o.Kod);
+  cboGrup.setListIndex(cboGrup.newIndex());
+}
+
+void PriemTow::cmdRedGru_Click() {
+  if (TekGrup < 1) return;
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askRenameGrup(gk, goods::Okno::Wybor, TekGrup);
+  if (o.itog != goods::Itog::Done) return;
+  const std::int16_t grup = TekGrup;
+  ZagrSprav();
+  for (int i = 0; i < cboGrup.listCount(); ++i)
+    if (cboGrup.itemData(i) == grup) {
+      cboGrup.setListIndex(i);
+      break;
+    }
+}
+
+void PriemTow::cmdWwodKat_Click() {
+  if (TekGrup < 1) return;
+  const auto grupNaz = [&](std::int32_t kod) {
+    return kod >= 1 && static_cast<std::size_t>(kod) < GrupMas.size()
+               ? base::trim(GrupMas[static_cast<std::size_t>(kod)].Naz)
+               : std::string();
+  };
+  const std::string reply = core::forms::WwodText(
+      "Товарная группа: " + grupNaz(TekGrup),
+      "В товарных документах наименования всех товаров формируются из названия категории (Шампанское) и "
+      "собственно названия товара (Советское)\rВведите наименование новой категории:",
+      "", 0, 22);
+  if (goods::cancelReply(reply)) return;
+  // The same name in any group, letter case and the blanks around ignored (a deleted
+  // category keeps its "*" and so matches none).
+  const std::string key = base::ucase(base::trim(reply));
+  for (const rec::TowKat& k : Sp.KatMas)
+    if (base::ucase(base::trim(k.Naz)) == key) {
+      ui::msgBox("Наименование такой категории уже есть в товарной группе " + grupNaz(k.Grup), ui::Buttons::Ok,
+                 ui::Icon::Error, "Внимание!");
+      return;
+    }
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::addKat(gk, TekGrup, reply);
+  goods::tellItog(o);
+  if (o.itog != goods::Itog::Done) return;
+  Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
+  cboKat.addItem(reply);
+  cboKat.setItemData(cboKat.newIndex(), o.Kod);
+  cboKat.setListIndex(cboKat.newIndex());
+}
+
+void PriemTow::cmdDelKat_Click() {
+  if (TekKat < 1) return;
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askDeleteKat(gk, TekKat);
+  if (o.itog != goods::Itog::Done) return;
+  Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
+  if (cboKat.listIndex() >= 0) cboKat.removeItem(cboKat.listIndex());
+  cmdDelKat.setVisible(false);
 }
 
 void PriemTow::ZagrOstatki() {

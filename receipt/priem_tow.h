@@ -184,6 +184,10 @@ class PriemTow : public ui::Form {
   void rebuildListPrin(RowFormat f);
   void showTotals(RowFormat f);
   void ListPrin_Click();
+  void cmdNewGru_Click();
+  void cmdRedGru_Click();
+  void cmdWwodKat_Click();
+  void cmdDelKat_Click();
   void cmdWybStran_Click();
   void cboStran_KeyPress(int& k);
   void cmdAddStr_Click();
