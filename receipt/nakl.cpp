@@ -19,7 +19,7 @@ Cy mulCy(Cy a, Cy b) {
   return Cy::fromTicks(static_cast<std::int64_t>(q));
 }
 
-Cy lineSum(Cy kol, Cy price) { return rec::OkrugCy(mulCy(kol, price), 2); }
+Cy lineSum(Cy kol, Cy price) { return rec::OkrugCy(rec::mulCy(kol, price), 2); }
 
 void PriemNakl::account(const PriemStr& s, int sign) {
   const Cy post = lineSum(s.Kol, s.ZenPost);

@@ -397,7 +397,7 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   }
   nakl = std::move(work);
   if (plan.zakr && !plan.zakr->found)
-    ui::msgBox(zakazClosedText(plan.zakr->zakaz), ui::Buttons::Ok, ui::Icon::Information, "Прием по заказу");
+    ui::msgBox(zakazClosedText(plan.zakr->zakaz), ui::Buttons::Ok, ui::Icon::Info, "Прием по заказу");
   return true;
 }
 

@@ -55,7 +55,7 @@ Cy numCy(const std::string& text) {
 
 Cy mulOr0(Cy a, Cy b) {
   try {
-    return mulCy(a, b);
+    return rec::mulCy(a, b);
   } catch (const base::VbError&) {
     return Cy{};
   }
@@ -588,7 +588,7 @@ void PriemTow::cboStran_KeyPress(int& k) {
 
 void PriemTow::cmdAddStr_Click() {
   const std::string reply =
-      core::forms::WwodText("Ввод новой страны", "Введите наименование новой страны-производителя:", "", 0, 30);
+      core::WwodText("Ввод новой страны", "Введите наименование новой страны-производителя:", "", 0, 30);
   const std::string naz = base::trim(reply);
   if (naz.empty() || naz == "..") return;
   // The same name (letter case counts) is refused and its row selected.
@@ -615,7 +615,7 @@ void PriemTow::cmdEditStr_Click() {
   const int sel = cboStran.listIndex();
   // The empty row names no country: nothing to rename.
   if (sel < 1) return;
-  const std::string reply = core::forms::WwodText("Редактирование", "Введите наименование страны-производителя:",
+  const std::string reply = core::WwodText("Редактирование", "Введите наименование страны-производителя:",
                                                   base::trim(cboStran.list(sel)), 0, 30);
   const std::string naz = base::trim(reply);
   if (naz.empty() || naz == "..") return;
@@ -769,7 +769,7 @@ void PriemTow::cmdWwodKat_Click() {
                ? base::trim(GrupMas[static_cast<std::size_t>(kod)].Naz)
                : std::string();
   };
-  const std::string reply = core::forms::WwodText(
+  const std::string reply = core::WwodText(
       "Товарная группа: " + grupNaz(TekGrup),
       "В товарных документах наименования всех товаров формируются из названия категории (Шампанское) и "
       "собственно названия товара (Советское)\rВведите наименование новой категории:",

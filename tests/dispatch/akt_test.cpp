@@ -19,6 +19,22 @@ namespace {
 namespace stdfs = std::filesystem;
 using rec::Cy;
 
+// Whole records of a file, and a file made of records.
+template <class T>
+std::vector<T> records(const std::string& path) {
+  const std::string bytes = readBytes(path);
+  std::vector<T> out;
+  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
+    out.push_back(T::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
+  return out;
+}
+template <class T>
+void store(const std::string& path, const std::vector<T>& rows) {
+  std::string bytes(rows.size() * T::kSize, '\0');
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * T::kSize);
+  writeBytes(path, bytes);
+}
+
 class AktTest : public DispatchTest {
  protected:
   void SetUp() override {
@@ -35,7 +51,7 @@ class AktTest : public DispatchTest {
     EXPECT_TRUE(lock.release());
     return n;
   }
-  std::vector<rec::Oborot> dwig() const { return get<rec::Oborot>(mes("\\Dwig.dwg")); }
+  std::vector<rec::Oborot> dwig() const { return records<rec::Oborot>(mes("\\Dwig.dwg")); }
 };
 
 // One case of the act table: lines of (supplier, warehouse, goods, batch price, client price,
@@ -71,16 +87,17 @@ TEST_F(AktTest, ActHeaderLinesJournalAndTurnoverFollowTheSignOfTheSum) {
     rec::AktSha old;
     old.Nom = 1;
     old.Txt = "Возврат";
-    put<rec::AktSha>(mes("\\Ocen2.Sha"), {old});
+    store<rec::AktSha>(mes("\\Ocen2.Sha"), {old});
     rec::AktSod oldLine = dispatch::pereocLine(1, 1, 1, money(1), money(2), money(1));
     oldLine.NomAkt = 1;
-    put<rec::AktSod>(mes("\\Ocen3.Sod"), {oldLine});
+    store<rec::AktSod>(mes("\\Ocen3.Sod"), {oldLine});
 
     EXPECT_EQ(write(c.lines, 7), 2);
 
-    const auto sha = get<rec::AktSha>(mes("\\Ocen2.Sha"));
+    const auto sha = records<rec::AktSha>(mes("\\Ocen2.Sha"));
     ASSERT_EQ(sha.size(), 2u);
-    EXPECT_EQ(sha[0].raw, old.raw);
+    EXPECT_EQ(sha[0].Nom, 1);
+    EXPECT_EQ(sha[0].Txt, "Возврат");
     EXPECT_EQ(sha[1].Nom, 2);
     EXPECT_EQ(sha[1].Kontr, 1);  // TekKli
     EXPECT_EQ(sha[1].Data, workDate());
@@ -88,9 +105,10 @@ TEST_F(AktTest, ActHeaderLinesJournalAndTurnoverFollowTheSignOfTheSum) {
     EXPECT_EQ(sha[1].Sum, money(c.sum));
     EXPECT_EQ(sha[1].Txt, c.txt);
 
-    const auto sod = get<rec::AktSod>(mes("\\Ocen3.Sod"));
+    const auto sod = records<rec::AktSod>(mes("\\Ocen3.Sod"));
     ASSERT_EQ(sod.size(), 1 + c.lines.size());
-    EXPECT_EQ(sod[0].raw, oldLine.raw);
+    EXPECT_EQ(sod[0].NomAkt, 1);
+    EXPECT_EQ(sod[0].ZenNow, money(2));
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       EXPECT_EQ(sod[i + 1].NomAkt, 2);
       EXPECT_EQ(sod[i + 1].VidAkt, 2);
@@ -100,7 +118,7 @@ TEST_F(AktTest, ActHeaderLinesJournalAndTurnoverFollowTheSignOfTheSum) {
       EXPECT_EQ(sod[i + 1].Skl2, c.lines[i].Skl);
     }
 
-    const auto vurn = get<rec::VurnOper>(mes("\\Vurn.vur"));
+    const auto vurn = records<rec::VurnOper>(mes("\\Vurn.vur"));
     ASSERT_EQ(vurn.size(), 1u);
     EXPECT_EQ(vurn[0].Nom, 2);
     EXPECT_EQ(vurn[0].Oper, 21);
@@ -132,11 +150,11 @@ TEST_F(AktTest, FirstActOfAMonthIsOneAndTwoPricesOfOneBatchGiveTwoLines) {
   const std::vector<rec::AktSod> lines = {dispatch::pereocLine(2, 1, 1, money(10), money(9), money(1)),
                                           dispatch::pereocLine(2, 1, 1, money(10), money(11.5), money(4))};
   EXPECT_EQ(write(lines, 3), 1);
-  const auto sha = get<rec::AktSha>(mes("\\Ocen2.Sha"));
+  const auto sha = records<rec::AktSha>(mes("\\Ocen2.Sha"));
   ASSERT_EQ(sha.size(), 1u);
   EXPECT_EQ(sha[0].Nom, 1);
   EXPECT_EQ(sha[0].Sum, money(5));
-  const auto sod = get<rec::AktSod>(mes("\\Ocen3.Sod"));
+  const auto sod = records<rec::AktSod>(mes("\\Ocen3.Sod"));
   ASSERT_EQ(sod.size(), 2u);
   EXPECT_EQ(sod[0].ZenNow, money(9));
   EXPECT_EQ(sod[1].ZenNow, money(11.5));

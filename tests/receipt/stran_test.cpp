@@ -84,7 +84,9 @@ TEST_F(StranTest, ChooseAddAndRename) {
         EXPECT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) EXPECT_EQ(after[i].raw, before[i].raw);
         EXPECT_EQ(messages(), r.refusal ? 1u : 0u);
-        if (r.refusal) EXPECT_EQ(w.cboStran.itemData(w.cboStran.listIndex()), r.code);
+        if (r.refusal) {
+          EXPECT_EQ(w.cboStran.itemData(w.cboStran.listIndex()), r.code);
+        }
         continue;
       }
       ASSERT_GE(after.size(), static_cast<std::size_t>(r.code));
@@ -127,7 +129,7 @@ TEST_F(StranTest, ACountryAddedElsewhereKeepsItsCode) {
 TEST_F(StranTest, ANameTheFileCannotStoreIsRefused) {
   open([&](PriemTow& w, User& u) {
     openPanel(w, u);
-    answer("Côte d’Ivoire ☀");
+    answer("Страна ☕");
     s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
     u.click(w.cmdAddStr);
     EXPECT_EQ(countries().size(), 12u);
@@ -138,6 +140,7 @@ TEST_F(StranTest, ANameTheFileCannotStoreIsRefused) {
 TEST_F(StranTest, KeepOpenSurvivesReopening) {
   open([&](PriemTow& w, User& u) {
     EXPECT_FALSE(w.chkStr.checked());
+    openPanel(w, u);
     u.click(w.chkStr);
     leave(w, u);
   });

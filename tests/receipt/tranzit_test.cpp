@@ -55,7 +55,7 @@ class TranzitTest : public ReceiptTest {
     return n;
   }
   template <class T>
-  T one(const char* name, std::size_t i) const {
+  T one(const std::string& name, std::size_t i) const {
     return get<T>(baza(), name).at(i);
   }
 };
@@ -185,11 +185,15 @@ TEST_F(TranzitTest, Variants) {
     EXPECT_EQ(v[3].Sum, money(c.bezNacen ? 0 : 4));
     const double m1 = c.bezNacen ? 0 : 3;
     EXPECT_EQ(one<rec::Towar>("Towar6.24", 0).NacenWal, money(c.nacenTow1Before + m1));
-    if (c.bezNacen) EXPECT_EQ(readBytes(joined(baza(), "Kateg.24")), katBefore);
+    if (c.bezNacen) {
+      EXPECT_EQ(readBytes(joined(baza(), "Kateg.24")), katBefore);
+    }
     EXPECT_EQ(one<rec::Kontragent>("Klient2.24", 0).NacenWal, money(c.bezNacen ? 0 : 2));
     EXPECT_EQ(get<rec::NaklSod>(mes(), "Rasx5.Sod").at(0).Post, c.post);
     EXPECT_EQ(get<rec::ArhProd>(mes(), "Skl2.Arh").at(0).Post, c.post);
-    if (c.post == 0) EXPECT_EQ(readBytes(joined(baza(), "Post2.24")), postBefore);
+    if (c.post == 0) {
+      EXPECT_EQ(readBytes(joined(baza(), "Post2.24")), postBefore);
+    }
   }
 }
 
