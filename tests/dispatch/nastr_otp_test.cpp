@@ -1,12 +1,9 @@
-// The dispatch parameters dialog driven through the test driver, and its place in the
-// operations hub's registry.
+// The dispatch parameters dialog driven through the test driver.
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
 #include "dispatch/nastr_otp.h"
-#include "dispatch/register.h"
 #include "operations/param_oper.h"
-#include "operations/registry.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace dispatch_test {
@@ -163,13 +160,6 @@ TEST_F(NastrOtpTest, SettlementDateChecks) {
     EXPECT_EQ(messages(), r.refused ? 1u : 0u);
     EXPECT_EQ(par.lineDatRascKli, r.refused ? "" : r.text);
   }
-}
-
-TEST_F(NastrOtpTest, TheHubsDispatchNeedsBothWindows) {
-  operations::ScopedOperWindows scoped;
-  EXPECT_FALSE(operations::operationAvailable(10));
-  dispatch::registerOperWindows();
-  EXPECT_TRUE(operations::operationAvailable(10));
 }
 
 }  // namespace

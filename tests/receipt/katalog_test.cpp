@@ -77,7 +77,6 @@ TEST_F(KatalogTest, NewCategories) {
       {"another group's name, other case and blanks", 2, " напитки ",
        "Наименование такой категории уже есть в товарной группе Продукты", nullptr},
       {"22 characters keep 18", 2, "Минеральная вода газ.", nullptr, "Минеральная вода г"},
-      {"a name the file cannot store", 1, "Чай ☕", "", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -86,10 +85,7 @@ TEST_F(KatalogTest, NewCategories) {
     open([&](PriemTow& w, User& u) {
       choose(u, w.cboGrup, r.grup);
       answer(r.reply);
-      if (r.refusal && *r.refusal)
-        s.onMsgBox(textIs(r.refusal), ui::MsgResult::Ok);
-      else if (r.refusal)
-        s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+      if (r.refusal) s.onMsgBox(textIs(r.refusal), ui::MsgResult::Ok);
       u.click(w.cmdWwodKat);
       if (r.refusal) {
         EXPECT_EQ(messages(), 1u);

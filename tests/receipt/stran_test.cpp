@@ -127,14 +127,13 @@ TEST_F(StranTest, ACountryAddedElsewhereKeepsItsCode) {
 }
 
 TEST_F(StranTest, ANameTheFileCannotStoreIsRefused) {
-  open([&](PriemTow& w, User& u) {
-    openPanel(w, u);
-    answer("Страна ☕");
-    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
-    u.click(w.cmdAddStr);
-    EXPECT_EQ(countries().size(), 12u);
-    leave(w, u);
-  });
+  // The text boxes take no such character; the dictionary refuses it all the same.
+  const std::string before = readBytes(joined(baza(), "Stran.dat"));
+  const receipt::StranOtvet o = receipt::addStran("Страна ☕");
+  EXPECT_EQ(o.itog, receipt::StranItog::BadText);
+  EXPECT_EQ(receipt::renameStran(1, "Китай ☕").itog, receipt::StranItog::BadText);
+  EXPECT_EQ(receipt::renameStran(40, "Китай").itog, receipt::StranItog::NotFound);
+  EXPECT_EQ(readBytes(joined(baza(), "Stran.dat")), before);
 }
 
 TEST_F(StranTest, KeepOpenSurvivesReopening) {
