@@ -3,8 +3,9 @@
 
 namespace dispatch {
 
-// Registers "frmOtpuskTow" with the hub's start button: the window opens for the
-// warehouse and the kind of sale the dispatch dialog left in the hub's parameters.
+// Registers "frmNastrOtp" and "frmOtpuskTow" with the hub's start button: the dialog
+// answers in the hub's parameters, and the window opens for the warehouse and the kind
+// of sale the dialog left there.
 void registerOperWindows();
 
 }  // namespace dispatch

@@ -163,8 +163,7 @@ void NastrPri::start(operations::ParamOper& par, const std::string& rowText, std
   txtDataDok.setText(base::formatDate(g.WorkDate, "dd-mm-yyyy"));
   // 4.
   if (g.TekSklad == 0) g.TekSklad = 1;
-  // The transit sale comes with its own work: not offered yet.
-  ChecTranz.setEnabled(false);
+  ChecTranz.setEnabled(true);
   std::int16_t skl = g.TekSklad;
   switch (g.TekOper) {
     case rec::KodOper::PriemPost:

@@ -22,7 +22,9 @@
 #include "platform/ui/msgbox.h"
 #include "receipt/commit.h"
 #include "receipt/numbering.h"
+#include "receipt/tranzit.h"
 #include "receipt/wrem.h"
+#include "receipt/zakaz.h"
 
 namespace receipt {
 namespace {
@@ -46,6 +48,8 @@ struct Plan {
   std::string paySod;                // the text of the payment's order and entry
   std::optional<double> rascDate;    // settlement date
   std::int64_t rascRow = 0;
+  std::optional<ZakrPlan> zakr;      // the close-out of the supplier order received
+  TranzitPlan tranzit;               // the numbers of a transit sale
 };
 
 struct Refusal {
@@ -74,8 +78,10 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
     if (l.ZenPost.ticks < 0 || l.ZenPrix.ticks < 0 || l.ZenOtp.ticks < 0 || l.ZenSkl.ticks < 0)
       return Refusal{lineText(i) + "отрицательная цена." + kNotPosted};
   }
-  if (w.Tranzit == 1) return Refusal{"Транзитная продажа при приеме товаров недоступна." + std::string(kNotPosted)};
-  if (w.Zakaz != 0) return Refusal{"Прием по заказу поставщику недоступен." + std::string(kNotPosted)};
+  if (w.Tranzit == 1) {
+    const std::string why = planTranzit(w, par.chkNeprow, plan.tranzit);
+    if (!why.empty()) return Refusal{why + kNotPosted};
+  }
 
   plan.pay = par.lineRascet;
   if (plan.pay && w.Post == 0)
@@ -128,6 +134,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
     if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
     plan.paySod = sod;
   }
+  if (s.TekOper == rec::KodOper::PriemZakaz && w.Zakaz > 0) plan.zakr = planZakr(w.Zakaz, w.Str);
   return std::nullopt;
 }
 
@@ -282,6 +289,9 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
                             w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20, sumPrix, plan.naz, P),
                        vurn(plan.N, w.DataDok, nomDok, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P)});
 
+  // The transit sale to the client.
+  if (w.Tranzit == 1) Tranzit(w, par.chkNeprow, plan.tranzit, lock);
+
   // Settlement date.
   if (plan.rascDate) {
     rec::RascSrok r;
@@ -290,6 +300,16 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
     r.Data = *plan.rascDate;
     r.Sum = sumPrix;
     fs::RecordFile<rec::RascSrok>(rascPostFile(), fs::Count::Floor).write(plan.rascRow, r);
+  }
+
+  // The close-out of the supplier order, and what was received of it comes off the
+  // quantities on order of the supplier's statistics.
+  if (plan.zakr && plan.zakr->found) {
+    writeZakr(*plan.zakr);
+    if (w.Post > 0 && !plan.zakr->covered.empty()) {
+      core::StatSub(kSupplierKind, w.PostRec.StatHead, plan.zakr->covered);
+      if (lock.failed()) throw base::VbError(57, fs::resolve(s.PathPosSta));
+    }
   }
 
   // The supplier's goods statistics (nothing for production).
@@ -376,6 +396,8 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
     return false;
   }
   nakl = std::move(work);
+  if (plan.zakr && !plan.zakr->found)
+    ui::msgBox(zakazClosedText(plan.zakr->zakaz), ui::Buttons::Ok, ui::Icon::Info, "Прием по заказу");
   return true;
 }
 

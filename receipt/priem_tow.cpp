@@ -1,4 +1,6 @@
 #include "receipt/priem_tow.h"
+#include "receipt/stran.h"
+#include "receipt/zakaz.h"
 
 #include <cmath>
 #include <optional>
@@ -28,8 +30,8 @@ namespace {
 using core::forms::trySilently;
 using core::forms::tryOrBeep;
 
-// The catalogue upkeep of this window (groups, categories, goods cards) comes with its
-// own work; until then its buttons stay disabled whatever the lists choose.
+// The category edit panel and the goods card are not opened from this window: their
+// buttons stay disabled whatever the lists choose (the catalogue window has them).
 constexpr bool kCatalogueUpkeep = false;
 
 void place(ui::Control& c, ui::Twips l, ui::Twips t, ui::Twips w, ui::Twips h) { c.move(l, t, w, h); }
@@ -53,7 +55,7 @@ Cy numCy(const std::string& text) {
 
 Cy mulOr0(Cy a, Cy b) {
   try {
-    return mulCy(a, b);
+    return rec::mulCy(a, b);
   } catch (const base::VbError&) {
     return Cy{};
   }
@@ -106,7 +108,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   place(cmdDelKat, 3800, 1100, 3000, 300);
   cmdDelKat.setCaption("Удалить категорию");
   cmdDelKat.setVisible(false);
-  for (ui::Button* b : {&cmdNewGru, &cmdRedGru, &cmdWwodKat, &cmdRedKat, &cmdDelKat}) b->setEnabled(false);
+  for (ui::Button* b : {&cmdRedGru, &cmdWwodKat, &cmdRedKat, &cmdDelKat}) b->setEnabled(false);
   // Goods.
   place(Frame3D3, 60, 1440, 6900, 7035);
   Frame3D3.setCaption("Справочник наименований товаров");
@@ -169,8 +171,15 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   framStran.setVisible(false);
   place(cboStran, 60, 120, 3000, 315);
   cboStran.setSorted(true);
-  place(chkStr, 3200, 120, 1800, 285);
+  place(cmdAddStr, 3100, 120, 315, 315);
+  cmdAddStr.setCaption("+");
+  cmdAddStr.setToolTipText("Ввод новой страны");
+  place(cmdEditStr, 3450, 120, 315, 315);
+  cmdEditStr.setCaption("...");
+  cmdEditStr.setToolTipText("Редактировать наименование страны");
+  place(chkStr, 3850, 120, 1800, 285);
   chkStr.setCaption("Не закрывать");
+  chkStr.setToolTipText("Не закрывать панель выбора страны");
   place(cmdCancelStr, 5100, 120, 1700, 315);
   cmdCancelStr.setCaption("Закрыть панель");
 
@@ -221,8 +230,6 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   place(cmdWybStran[1], 120, 860, 2500, 315);
   cmdWybStran[1].setCaption("<-Страна происхождения");
   cmdWybStran[1].setToolTipText("Выбор страны из справочника");
-  // The countries of origin come with their own work.
-  cmdWybStran[1].setEnabled(false);
   panZen0Tow1.zorder(1);
 
   // ---- events ----
@@ -297,6 +304,15 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
     labStran.setCaption(i == 0 ? std::string() : base::trim(cboStran.list(i)));
   };
   cmdCancelStr.Click = [this] { framStran.setVisible(false); };
+  cboStran.KeyPress = [this](int& k) { cboStran_KeyPress(k); };
+  cmdNewGru.Click = [this] { cmdNewGru_Click(); };
+  cmdRedGru.Click = [this] { cmdRedGru_Click(); };
+  cmdWwodKat.Click = [this] { cmdWwodKat_Click(); };
+  cmdDelKat.Click = [this] { cmdDelKat_Click(); };
+  cmdWybStran.Click = [this](int) { cmdWybStran_Click(); };
+  cmdAddStr.Click = [this] { cmdAddStr_Click(); };
+  cmdEditStr.Click = [this] { cmdEditStr_Click(); };
+  chkStr.Click = [this] { trySilently([&] { operations::WriteMem(rec::NomMem::chkStr, chkStr.checked()); }); };
 
   // The line panel.
   txtKolUp1.Change = [this] { txtKolUp1_Change(); };
@@ -482,6 +498,7 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
     Nakl.Post = Nakl.Sha.Kontr;
   } else {
     Nakl.Post = g.TekPost;
+    if ((g.TekOper == rec::KodOper::PriemPost || g.TekOper == rec::KodOper::PriemZakaz) && Nakl.Zakaz > 0) ZagrZakPost();
   }
   // 11., 12.
   auto card = [](const std::string& file, std::int16_t kod, rec::Kontragent& out) {
@@ -520,6 +537,106 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
   lstTow.setHeight(5100);
   ListPrin.setHeight(7710);
   ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+// The lines of the supplier order being received, loaded into the empty note.
+void PriemTow::ZagrZakPost() {
+  tryOrBeep([&] {
+    for (const PriemStr& s : ZakazLines(Nakl.Zakaz, Sp)) Nakl.addLine(s);
+  });
+  rebuildListPrin(RowFormat::Added);
+  if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
+  showTotals(RowFormat::Added);
+  cmdEndPriem.setEnabled(Nakl.KolStr() > 0);
+}
+
+// ---------------------------------------------------------------------------
+// Countries of origin
+
+int PriemTow::stranRow(std::int16_t kod) const {
+  for (int i = 0; i < cboStran.listCount(); ++i)
+    if (cboStran.itemData(i) == kod) return i;
+  return -1;
+}
+
+void PriemTow::cmdWybStran_Click() {
+  framStran.setVisible(true);
+  framStran.zorder(0);
+  if (numCy(labStran.tag).ticks == 0) {
+    for (int i = 0; i < cboStran.listCount(); ++i)
+      if (base::lcase(cboStran.list(i)).find(base::lcase("Россия")) != std::string::npos) {
+        cboStran.setListIndex(i);
+        break;
+      }
+  }
+  core::forms::tryFocus(cboStran);
+  if (cboStran.listIndex() > 0 && cboStran.Click) cboStran.Click();
+}
+
+void PriemTow::cboStran_KeyPress(int& k) {
+  if (k <= 0) return;
+  const std::u32string key(1, base::lower(static_cast<char32_t>(k)));
+  for (int i = 0; i < cboStran.listCount(); ++i) {
+    const std::u32string row = base::toU32(cboStran.list(i));
+    if (!row.empty() && base::lower(row[0]) == key[0]) {
+      cboStran.setListIndex(i);
+      break;
+    }
+  }
+  if (cboStran.Click) cboStran.Click();
+}
+
+void PriemTow::cmdAddStr_Click() {
+  const std::string reply =
+      core::WwodText("Ввод новой страны", "Введите наименование новой страны-производителя:", "", 0, 30);
+  const std::string naz = base::trim(reply);
+  if (naz.empty() || naz == "..") return;
+  // The same name (letter case counts) is refused and its row selected.
+  for (int i = 1; i < cboStran.listCount(); ++i)
+    if (base::trim(cboStran.list(i)) == naz) {
+      ui::msgBox("Такая страна уже введена!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      cboStran.setListIndex(i);
+      return;
+    }
+  const StranOtvet o = addStran(naz);
+  if (o.itog != StranItog::Done) {
+    tellStran(o);
+    return;
+  }
+  if (StranMas.size() <= static_cast<std::size_t>(o.Kod)) StranMas.resize(static_cast<std::size_t>(o.Kod) + 1);
+  StranMas[static_cast<std::size_t>(o.Kod)].Kod = o.Kod;
+  StranMas[static_cast<std::size_t>(o.Kod)].Naz = base::left(naz, 30);
+  cboStran.addItem(base::trim(base::left(naz, 30)));
+  cboStran.setItemData(cboStran.newIndex(), o.Kod);
+  cboStran.setListIndex(stranRow(o.Kod));
+}
+
+void PriemTow::cmdEditStr_Click() {
+  const int sel = cboStran.listIndex();
+  // The empty row names no country: nothing to rename.
+  if (sel < 1) return;
+  const std::string reply = core::WwodText("Редактирование", "Введите наименование страны-производителя:",
+                                                  base::trim(cboStran.list(sel)), 0, 30);
+  const std::string naz = base::trim(reply);
+  if (naz.empty() || naz == "..") return;
+  const auto kod = static_cast<std::int16_t>(cboStran.itemData(sel));
+  for (int i = 0; i < cboStran.listCount(); ++i)
+    if (base::trim(cboStran.list(i)) == naz) {
+      ui::msgBox("Такая страна уже введена!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      cboStran.setListIndex(i);
+      return;
+    }
+  const StranOtvet o = renameStran(kod, reply);
+  if (o.itog != StranItog::Done) {
+    tellStran(o);
+    return;
+  }
+  const std::string stored = base::left(reply, 30);
+  if (static_cast<std::size_t>(kod) < StranMas.size()) StranMas[static_cast<std::size_t>(kod)].Naz = stored;
+  cboStran.removeItem(sel);
+  cboStran.addItem(base::trim(stored));
+  cboStran.setItemData(cboStran.newIndex(), kod);
+  cboStran.setListIndex(stranRow(kod));
 }
 
 // ---------------------------------------------------------------------------
@@ -596,9 +713,9 @@ void PriemTow::ZagrSpisKat() {
 void PriemTow::cboGrup_Click() {
   if (cboGrup.listIndex() < 0) return;
   TekGrup = static_cast<std::int16_t>(cboGrup.itemData(cboGrup.listIndex()));
-  setUpkeep(cmdWwodKat, TekGrup > 0);
+  cmdWwodKat.setEnabled(TekGrup > 0);
   setUpkeep(cmdRedKat, TekGrup > 0);
-  setUpkeep(cmdRedGru, TekGrup > 0);
+  cmdRedGru.setEnabled(TekGrup > 0);
   ZagrSpisKat();
 }
 
@@ -610,6 +727,83 @@ void PriemTow::cboKat_Click() {
   cmdDelKat.setVisible(false);
   if (const rec::TowKat* k = Sp.kat(TekKat); k && startsWithStar(k->Naz)) setUpkeep(cmdWwodTow, false);
   PokazTow();
+  // A category that lists no goods may be deleted.
+  const bool empty = TekKat > 0 && lstTow.listCount() == 0;
+  cmdDelKat.setVisible(empty);
+  cmdDelKat.setEnabled(empty);
+}
+
+// ---------------------------------------------------------------------------
+// Groups and categories
+
+void PriemTow::cmdNewGru_Click() {
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askNewGrup(gk, goods::Okno::Wybor);
+  if (o.itog != goods::Itog::Done) return;
+  GrupMas = gk.SpisGrup;
+  cboGrup.addItem(base::padRight(o.Naz, goods::kGrupNazLen));
+  cboGrup.setItemData(cboGrup.newIndex(), o.Kod);
+  cboGrup.setListIndex(cboGrup.newIndex());
+}
+
+void PriemTow::cmdRedGru_Click() {
+  if (TekGrup < 1) return;
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askRenameGrup(gk, goods::Okno::Wybor, TekGrup);
+  if (o.itog != goods::Itog::Done) return;
+  const std::int16_t grup = TekGrup;
+  ZagrSprav();
+  for (int i = 0; i < cboGrup.listCount(); ++i)
+    if (cboGrup.itemData(i) == grup) {
+      cboGrup.setListIndex(i);
+      break;
+    }
+}
+
+void PriemTow::cmdWwodKat_Click() {
+  if (TekGrup < 1) return;
+  const auto grupNaz = [&](std::int32_t kod) {
+    return kod >= 1 && static_cast<std::size_t>(kod) < GrupMas.size()
+               ? base::trim(GrupMas[static_cast<std::size_t>(kod)].Naz)
+               : std::string();
+  };
+  const std::string reply = core::WwodText(
+      "Товарная группа: " + grupNaz(TekGrup),
+      "В товарных документах наименования всех товаров формируются из названия категории (Шампанское) и "
+      "собственно названия товара (Советское)\rВведите наименование новой категории:",
+      "", 0, 22);
+  if (goods::cancelReply(reply)) return;
+  // The same name in any group, letter case and the blanks around ignored (a deleted
+  // category keeps its "*" and so matches none).
+  const std::string key = base::ucase(base::trim(reply));
+  for (const rec::TowKat& k : Sp.KatMas)
+    if (base::ucase(base::trim(k.Naz)) == key) {
+      ui::msgBox("Наименование такой категории уже есть в товарной группе " + grupNaz(k.Grup), ui::Buttons::Ok,
+                 ui::Icon::Error, "Внимание!");
+      return;
+    }
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::addKat(gk, TekGrup, reply);
+  goods::tellItog(o);
+  if (o.itog != goods::Itog::Done) return;
+  Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
+  cboKat.addItem(reply);
+  cboKat.setItemData(cboKat.newIndex(), o.Kod);
+  cboKat.setListIndex(cboKat.newIndex());
+}
+
+void PriemTow::cmdDelKat_Click() {
+  if (TekKat < 1) return;
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::askDeleteKat(gk, TekKat);
+  if (o.itog != goods::Itog::Done) return;
+  Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
+  if (cboKat.listIndex() >= 0) cboKat.removeItem(cboKat.listIndex());
+  cmdDelKat.setVisible(false);
 }
 
 void PriemTow::ZagrOstatki() {

@@ -58,9 +58,11 @@ class PriemTow : public ui::Form {
   ui::CheckBox chkNeprow{panelGrid, "chkNeprow"};
   ui::Button cmdEndPriem{panelGrid, "cmdEndPriem"};
   ui::Button cmdOtkazPriem{panelGrid, "cmdOtkazPriem"};
-  // The country panel (its upkeep comes with the countries of origin).
-  ui::Frame framStran{panelGrid, "framStran"};
+  // The country panel.
+  ui::Frame framStran{*this, "framStran"};  // usable while the line panel is in front
   ui::ComboBox cboStran{framStran, "cboStran"};
+  ui::Button cmdAddStr{framStran, "cmdAddStr"};
+  ui::Button cmdEditStr{framStran, "cmdEditStr"};
   ui::CheckBox chkStr{framStran, "chkStr"};
   ui::Button cmdCancelStr{framStran, "cmdCancelStr"};
 
@@ -122,6 +124,8 @@ class PriemTow : public ui::Form {
   void ZagrOstatki();
   void PokazTow();
   void PokazTowPost();
+  // The lines of the supplier order Nakl.Zakaz into the empty note.
+  void ZagrZakPost();
   // The goods list row of goods `kod` in the layout of `TekKat` (or the supplier's).
   std::string towRow(std::int32_t kod, bool postLayout) const;
 
@@ -180,6 +184,16 @@ class PriemTow : public ui::Form {
   void rebuildListPrin(RowFormat f);
   void showTotals(RowFormat f);
   void ListPrin_Click();
+  void cmdNewGru_Click();
+  void cmdRedGru_Click();
+  void cmdWwodKat_Click();
+  void cmdDelKat_Click();
+  void cmdWybStran_Click();
+  void cboStran_KeyPress(int& k);
+  void cmdAddStr_Click();
+  void cmdEditStr_Click();
+  // The list row whose item data is `kod`; -1 when none.
+  int stranRow(std::int16_t kod) const;
   void cmdEndPriem_Click();
   void cmdOtkazPriem_Click();
 };

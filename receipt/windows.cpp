@@ -1,7 +1,5 @@
 #include "receipt/windows.h"
 
-#include "core/globals.h"
-#include "core/records/hub05.h"
 #include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "receipt/nastr_pri.h"
@@ -31,18 +29,14 @@ HubRow chosenRow(operations::XozOper& hub) {
 
 void registerOperWindows() {
   operations::registerOperWindow("NastrPri", [](operations::XozOper& hub) {
-    // The receipt against a supplier order comes with the loading of the order: until
-    // then it is never started, and the hub goes on as after a cancelled dialog.
-    if (core::g().TekOper == rec::KodOper::PriemZakaz) {
-      hub.Param.cancelReceipt();
-      return;
-    }
     const HubRow r = chosenRow(hub);
     runNastrPri(hub.Param, r.text, r.data);
   });
-  operations::registerOperWindow("PriemTow", [](operations::XozOper& hub) {
-    runPriemTow(hub.Param, chosenRow(hub).data);
-  });
+  const auto priem = [](operations::XozOper& hub) { runPriemTow(hub.Param, chosenRow(hub).data); };
+  operations::registerOperWindow("PriemTow", priem);
+  // The receipt against a supplier order: the same window, which takes the order number
+  // from the hub's parameters and starts with the order's lines.
+  operations::registerOperWindow("PriemTowZak", priem);
 }
 
 }  // namespace receipt

@@ -621,12 +621,13 @@ TEST_F(DispatchTest, ListKeysAndTheGridShowTheirBatch) {
 namespace dispatch_test {
 namespace {
 
-TEST(DispatchRegistry, TheWindowIsOfferedToTheHubButTheDispatchWaitsForItsDialog) {
+TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
   operations::ScopedOperWindows scoped;
+  EXPECT_FALSE(operations::operationAvailable(10));
   dispatch::registerOperWindows();
   EXPECT_NE(operations::findOperWindow("frmOtpuskTow"), nullptr);
-  // The parameters dialog comes with a later change: the dispatch cannot start yet.
-  EXPECT_FALSE(operations::operationAvailable(10));
+  EXPECT_NE(operations::findOperWindow("frmNastrOtp"), nullptr);
+  EXPECT_TRUE(operations::operationAvailable(10));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records/hub05.h"
+#include "core/records/orders14.h"
 #include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
@@ -83,7 +84,7 @@ TEST_F(DialogTest, AnswerOfBeginAndCancel) {
     EXPECT_EQ(f.txtNDok.text(), "4");
     EXPECT_EQ(f.txtDataDok.text(), "05-03-2024");
     EXPECT_EQ(f.labSkl.caption(), "2");
-    EXPECT_FALSE(f.ChecTranz.enabled());
+    EXPECT_TRUE(f.ChecTranz.enabled());
     // Way 2 with payment at once, then way 0: nothing of the payment stays.
     u.click(f.optVidRasc[2]);
     EXPECT_EQ(f.chkOpl.caption(), "Провести по банку");
@@ -282,15 +283,57 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
         u.click(w.cmdEndPriem);
       },
       "Второй", 1);
-  // The receipt against an order is not started yet.
+  // The receipt against order 7: the dialog without the transit, then the window with the
+  // order's lines; posted, the order is gone from the order files.
+  {
+    std::vector<rec::ZakSha> sha(2);
+    sha[0].Nom = 7;
+    sha[1].Nom = 7;
+    sha[1].Kontr = 2;
+    sha[1].Sum = money(55);
+    put(baza(), "ZakazPos.Sha", sha);
+    std::vector<rec::ZakSod> sod(2);
+    sod[0].NomZak = 7;
+    sod[0].Tow = 1;
+    sod[0].Kol = money(3);
+    sod[0].Zen = money(15);
+    sod[1].NomZak = 7;
+    sod[1].Tow = 2;
+    sod[1].Kol = money(2);
+    sod[1].Zen = money(5);
+    put(baza(), "ZakPos3.Sod", sod);
+  }
   core::g().TekOper = rec::KodOper::PriemZakaz;
-  par.frmDatDok = "05-03-2024";
   operations::XozOper& h = ui::form<operations::XozOper>();
+  s.onMsgBox(textHas("рекомендуется использовать склад"), ui::MsgResult::Ok);
+  s.onModal<NastrPri>([&](NastrPri& f, User& u) {
+    EXPECT_FALSE(f.ChecTranz.enabled());
+    u.click(f.Command3D1);
+  });
   (*operations::findOperWindow("NastrPri"))(h);
-  EXPECT_FALSE(h.Param.receiptConfirmed());
-  EXPECT_FALSE(fixtures::Db::exists(receipt::wremShaFile(1)));
-  EXPECT_FALSE(fixtures::Db::exists(receipt::wremSodFile(1)));
-  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 1u);
+  ASSERT_TRUE(h.Param.receiptConfirmed());
+  h.Param.lineZakPost = 7;
+  s.onModal<PriemTow>([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.Nakl.Zakaz, 7);
+    ASSERT_EQ(w.Nakl.KolStr(), 2);
+    EXPECT_EQ(w.Nakl.line(1).Tow, 1);
+    EXPECT_EQ(w.Nakl.line(1).ZenPrix, money(15));
+    EXPECT_EQ(w.Nakl.line(1).ZenOtp, money(15));  // the goods' sale price
+    EXPECT_EQ(w.Nakl.line(1).KolUpak, money(12));
+    EXPECT_EQ(w.Nakl.line(2).Kol, money(2));
+    EXPECT_EQ(w.ListPrin.listCount(), 2);
+    EXPECT_EQ(w.ListPrin.listIndex(), 1);
+    EXPECT_EQ(w.labSumPrix_.caption(), "55.00");
+    EXPECT_TRUE(w.cmdEndPriem.enabled());
+    s.onMsgBox(textIs("Закончить прием товаров?"), ui::MsgResult::Yes);
+    u.click(w.cmdEndPriem);
+    EXPECT_FALSE(w.isLoaded());
+  });
+  (*operations::findOperWindow("PriemTowZak"))(h);
+  EXPECT_EQ(get<rec::ZakSha>(baza(), "ZakazPos.Sha").size(), 1u);
+  EXPECT_EQ(get<rec::ZakSod>(baza(), "ZakPos3.Sod").size(), 0u);
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 2u);
+  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemZakaz));
 
   // Cancel of the finishing question, then abandoning: nothing written.
   core::g().TekOper = rec::KodOper::PriemPost;

@@ -4,6 +4,8 @@
 //   receipt_worker full <db> <program folder> none|fail|kill <k>
 //       continues unfinished receipt 5 of the full database, adds a line and posts it
 //       (paid at once, with a settlement date);
+//   receipt_worker zakaz <db> <program folder> none|kill <k>
+//       posts a receipt against order 12 of the order database (A 6 and B 5);
 //   receipt_worker two <db> <program folder> <supplier> <go file>
 //       posts a two-line receipt of the supplier once <go file> exists.
 //
@@ -93,6 +95,14 @@ int run(int argc, char** argv) {
     const long k = std::atol(argv[5]);
     fs::fault::reset();
     if (mode == "fail") fs::fault::failAt(k);
+    if (mode == "kill") fs::fault::killAt(k);
+  } else if (scenario == "zakaz") {
+    core::g().TekOper = rec::KodOper::PriemZakaz;
+    note = receipt_test::zakazNote(
+        {receipt_test::line(1, 6, 2.345, 3, 2.345), receipt_test::line(2, 5, 3.5, 4, 3.5)});
+    const std::string mode = argv[4];
+    const long k = std::atol(argv[5]);
+    fs::fault::reset();
     if (mode == "kill") fs::fault::killAt(k);
   } else if (scenario == "two") {
     const auto post = static_cast<std::int16_t>(std::atoi(argv[4]));

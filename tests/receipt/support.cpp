@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/globals.h"
+#include "core/records/orders14.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "receipt/wrem.h"
@@ -111,6 +112,62 @@ receipt::PriemStr line(std::int32_t tow, double kol, double zenPrix, double zenO
   s.Stran = 7;
   s.TamDekl = "10130010/050324/0001234";
   return s;
+}
+
+void makeZakazDatabase(const std::string& baza) {
+  makeEmptyDatabase(baza);
+  std::vector<rec::Kontragent> post = suppliers();
+  post[1].StatHead = 1;
+  put(baza, "Post2.24", post);
+  const auto head = [](std::int16_t nom, double sum) {
+    rec::ZakSha h;
+    h.Nom = nom;
+    h.Data = base::dateSerial(2024, 2, 20);
+    h.Kontr = 2;
+    h.Sum = money(sum);
+    h.Opl = money(3);
+    h.Flag = 1;
+    h.raw[31] = 0x11;  // reserved bytes travel with the record
+    return h;
+  };
+  rec::ZakSha counter;
+  counter.Nom = 15;
+  put(baza, "ZakazPos.Sha", std::vector<rec::ZakSha>{counter, head(11, 12), head(kZakaz, 40.95), head(13, 1)});
+  const auto zl = [](std::int16_t nom, std::int32_t tow, double kol, double zen) {
+    rec::ZakSod l;
+    l.NomZak = nom;
+    l.Tow = tow;
+    l.Kol = money(kol);
+    l.Zen = money(zen);
+    l.Flag = 1;
+    l.Post = 2;
+    return l;
+  };
+  put(baza, "ZakPos3.Sod",
+      std::vector<rec::ZakSod>{zl(11, 1, 2, 5), zl(kZakaz, 1, 10, 2.345), zl(13, 2, 1, 1), zl(kZakaz, 2, 5, 3.5),
+                               zl(11, 2, 1, 1)});
+  const auto stat = [](std::int32_t nom, std::int32_t tow, double kolZak, std::int32_t next, std::int32_t prev) {
+    rec::StatTow t;
+    t.Nom = nom;
+    t.Tow = tow;
+    t.KolZak = money(kolZak);
+    t.KolObsh = money(100);
+    t.Kontr = 2;
+    t.Next = next;
+    t.Prev = prev;
+    return t;
+  };
+  put(baza, "Stat/PosSta2.dat", std::vector<rec::StatTow>{stat(1, 1, 30, 2, 0), stat(2, 2, 5, 0, 1)});
+}
+
+receipt::PriemNakl zakazNote(std::vector<receipt::PriemStr> lines) {
+  receipt::PriemNakl n;
+  n.Post = 2;
+  n.DataDok = workDate();
+  n.Skl = 1;
+  n.Zakaz = kZakaz;
+  for (const receipt::PriemStr& l : lines) n.addLine(l);
+  return n;
 }
 
 void makeFullDatabase(const std::string& baza) {

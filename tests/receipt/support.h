@@ -62,6 +62,15 @@ receipt::Spravka spravka();
 // from supplier 4, dated the 3rd, and a third line added.
 receipt::PriemNakl fullNote();
 
+// The supplier orders of the order cases: ZakazPos.Sha with the counter 15 and orders 11,
+// 12 and 13 (order 12 of supplier 2: goods 1 ("A") 10 at 2.345 and goods 2 ("B") 5 at 3.50,
+// its lines between lines of the others), and supplier 2's statistics chain: goods 1 with
+// 30 on order, goods 2 with 5.
+void makeZakazDatabase(const std::string& baza);
+inline constexpr std::int16_t kZakaz = 12;
+// The receipt against order 12 of supplier 2 with the lines given (TekOper must be 1).
+receipt::PriemNakl zakazNote(std::vector<receipt::PriemStr> lines);
+
 // Every file under `folder` with its bytes, keyed by the path relative to it.
 using Picture = std::map<std::string, std::string>;
 Picture picture(const std::string& folder);

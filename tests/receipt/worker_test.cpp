@@ -183,6 +183,42 @@ TEST_F(FullPosting, AKilledPostingIsWholeOrNotAtAllForTheNextTaker) {
   EXPECT_TRUE(completed);
 }
 
+// A receipt against a supplier order killed at every write: the order files are always
+// there, with the old orders or the complete close-out.
+TEST_F(WorkerTest, AKilledReceiptByOrderKeepsTheOrderFiles) {
+  const auto reset = [&] {
+    stdfs::remove_all(baza);
+    makeZakazDatabase(baza);
+  };
+  reset();
+  const Picture before = picture(baza);
+  std::string prog = program();
+  ASSERT_EQ(waitWorker(startWorker({"zakaz", baza, prog, "none", "0"})).exitCode, 0);
+  const Result r = result(prog);
+  ASSERT_EQ(r.posted, 1);
+  EXPECT_EQ(messages(prog), std::vector<std::string>{});
+  const Picture after = picture(baza);
+  ASSERT_NE(after.at("ZakazPos.Sha"), before.at("ZakazPos.Sha"));
+  ASSERT_NE(after.at("ZakPos3.Sod"), before.at("ZakPos3.Sod"));
+  bool completed = false;
+  for (long k = 1; k <= r.writes; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
+    reset();
+    prog = program();
+    ASSERT_EQ(waitWorker(startWorker({"zakaz", baza, prog, "kill", std::to_string(k)})).signal, SIGKILL);
+    nextTaker();
+    const Picture now = picture(baza);
+    ASSERT_TRUE(now.count("ZakazPos.Sha") && now.count("ZakPos3.Sod"));
+    if (differences(after, now).empty()) {
+      completed = true;
+    } else {
+      EXPECT_FALSE(completed) << "a posting that reached its commit point came undone";
+      EXPECT_EQ(differences(before, now), std::vector<std::string>{});
+    }
+  }
+  EXPECT_TRUE(completed);
+}
+
 TEST_F(WorkerTest, TwoWorkstationsPostIntoOneMonthAtOnce) {
   makeEmptyDatabase(baza);
   put(baza, "Post2.24", suppliers());

@@ -1,0 +1,52 @@
+#pragma once
+// The receipt against a supplier order: the order's lines loaded into the note
+// (ZagrZakPost) and the close-out of the order at the posting (ZakrZakPost).
+//
+// The order files of the database folder: ZakazPos.Sha (record 1 the last order number,
+// the headers from record 2) and ZakPos3.Sod (the lines, in no particular order).
+// The close-out is planned by the posting's pre-flight, under the posting lock, from the
+// files as they stand then, and written inside the posting's frame: each order file is
+// replaced whole through a temporary copy (the order gone, a partly received order
+// re-filed at the end with what is still to come), so a crash leaves either the old
+// orders or the complete close-out. When no header carries the order number any more
+// (another workstation received it, or the order changed) the order files stay as they
+// are and the posting goes on; the user is told afterwards.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/orders14.h"
+#include "receipt/nakl.h"
+
+namespace receipt {
+
+std::string zakazShaFile();  // ZakazPos.Sha of the database folder
+std::string zakazSodFile();  // ZakPos3.Sod of the database folder
+
+// The lines of order `zakaz` as note lines, in file order: quantity and order price
+// (as supplier and receipt price), the sale price of the goods as the catalogue copy
+// holds it (0 for goods outside it). Reads without the lock.
+std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp);
+
+// What the close-out of order `zakaz` will write.
+struct ZakrPlan {
+  std::int16_t zakaz = 0;
+  bool found = false;              // a header carries the order number
+  std::vector<std::uint8_t> sha;   // the new ZakazPos.Sha, whole records
+  std::vector<std::uint8_t> sod;   // the new ZakPos3.Sod, whole records
+  // The quantities on order to take off the supplier's statistics: one copy per order
+  // line of which something was received, with Kol = min(received, ordered).
+  std::vector<rec::ZakSod> covered;
+};
+
+// Plans the close-out of order `zakaz` for the note lines `lines` from the order files
+// as they stand. Reads only.
+ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines);
+
+// Writes a found plan: both order files replaced whole. Nothing for a plan not found.
+void writeZakr(const ZakrPlan& plan);
+
+// What the user is told when the order was no longer open at the posting.
+std::string zakazClosedText(std::int16_t zakaz);
+
+}  // namespace receipt

@@ -1,0 +1,126 @@
+// Groups and categories added, renamed and deleted from the receipt window, driven as
+// its user does.
+#include <gtest/gtest.h>
+
+#include "core/forms/wwod.h"
+#include "core/records/goods03.h"
+#include "tests/receipt/window_fixture.h"
+
+namespace receipt_test {
+namespace {
+
+class KatalogTest : public WindowTest {
+ public:
+  void SetUp() override {
+    WindowTest::SetUp();
+    putGoods({tow(1, 1, "Вода", 0, 15)});
+    // Category 4 of group 1 holds no goods and has an 18-character name.
+    std::vector<rec::TowKat> kat = get<rec::TowKat>(baza(), "Kateg.24");
+    rec::TowKat k;
+    k.Kod = 4;
+    k.Grup = 1;
+    k.Naz = "Соки и нектары 1лт";
+    k.NacenWal = money(7);
+    kat.push_back(k);
+    put(baza(), "Kateg.24", kat);
+  }
+  void answer(const std::string& reply) {
+    s.onModal<core::FrmWwod1>([reply](core::FrmWwod1& f, User& u) {
+      u.key(f.Text1, ui::Key::Delete);
+      if (!reply.empty()) u.type(f.Text1, reply);
+      u.click(f.Command1);
+    });
+  }
+  static void choose(User& u, ui::ComboBox& c, std::int32_t kod) {
+    for (int i = 0; i < c.listCount(); ++i)
+      if (c.itemData(i) == kod) {
+        u.select(c, i);
+        return;
+      }
+    ADD_FAILURE() << "no entry of code " << kod;
+  }
+  std::vector<rec::TowKat> kat() const { return get<rec::TowKat>(baza(), "Kateg.24"); }
+  std::vector<rec::TowGrup> grup() const { return get<rec::TowGrup>(baza(), "Grup.24"); }
+};
+
+TEST_F(KatalogTest, GroupsMayRepeatANameAndARenameKeepsTheMarkup) {
+  std::vector<rec::TowGrup> g = grup();
+  g[1].NacenWal = money(12);
+  put(baza(), "Grup.24", g);
+  open([&](PriemTow& w, User& u) {
+    answer("Продукты");
+    u.click(w.cmdNewGru);
+    ASSERT_EQ(grup().size(), 3u);
+    EXPECT_EQ(grup()[2].Kod, 3);
+    EXPECT_EQ(grup()[2].Naz, "Продукты");
+    EXPECT_EQ(w.cboGrup.itemData(w.cboGrup.listIndex()), 3);
+    EXPECT_TRUE(w.cmdWwodKat.enabled());
+
+    choose(u, w.cboGrup, 2);
+    answer("Тара и упаковка");
+    u.click(w.cmdRedGru);
+    EXPECT_EQ(grup()[1].Naz, "Тара и упаковка");
+    EXPECT_EQ(grup()[1].NacenWal, money(12));
+    EXPECT_EQ(w.cboGrup.itemData(w.cboGrup.listIndex()), 2);
+    leave(w, u);
+  });
+}
+
+TEST_F(KatalogTest, NewCategories) {
+  struct Row {
+    const char* name;
+    std::int16_t grup;
+    const char* reply;
+    const char* refusal;  // nullptr = stored
+    const char* stored;
+  } rows[] = {
+      {"another group's name, other case and blanks", 2, " напитки ",
+       "Наименование такой категории уже есть в товарной группе Продукты", nullptr},
+      {"22 characters keep 18", 2, "Минеральная вода газ.", nullptr, "Минеральная вода г"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<rec::TowKat> before = kat();
+    s.clearJournal();
+    open([&](PriemTow& w, User& u) {
+      choose(u, w.cboGrup, r.grup);
+      answer(r.reply);
+      if (r.refusal) s.onMsgBox(textIs(r.refusal), ui::MsgResult::Ok);
+      u.click(w.cmdWwodKat);
+      if (r.refusal) {
+        EXPECT_EQ(messages(), 1u);
+        EXPECT_EQ(kat().size(), before.size());
+      } else {
+        ASSERT_EQ(kat().size(), before.size() + 1);
+        const rec::TowKat k = kat().back();
+        EXPECT_EQ(k.Kod, static_cast<std::int16_t>(before.size() + 1));
+        EXPECT_EQ(k.Grup, r.grup);
+        EXPECT_EQ(k.Naz, r.stored);
+        EXPECT_EQ(w.cboKat.itemData(w.cboKat.listIndex()), k.Kod);
+      }
+      leave(w, u);
+    });
+  }
+}
+
+TEST_F(KatalogTest, DeletingAnEmptyCategoryMarksItsName) {
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    choose(u, w.cboKat, 1);
+    EXPECT_FALSE(w.cmdDelKat.visible());  // it lists "Вода"
+    choose(u, w.cboKat, 4);
+    ASSERT_TRUE(w.cmdDelKat.visible());
+    s.onMsgBox(textHas("Удалить категорию?"), ui::MsgResult::Cancel);
+    u.click(w.cmdDelKat);
+    EXPECT_EQ(kat()[3].Naz, "Соки и нектары 1лт");
+    s.onMsgBox(textHas("Удалить категорию?"), ui::MsgResult::Ok);
+    u.click(w.cmdDelKat);
+    EXPECT_EQ(kat()[3].Naz, "*Соки и нектары 1л");
+    EXPECT_EQ(kat()[3].NacenWal, money(7));
+    EXPECT_FALSE(w.cmdDelKat.visible());
+    leave(w, u);
+  });
+}
+
+}  // namespace
+}  // namespace receipt_test
