@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "printing/word/obmen_word.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
@@ -358,10 +359,10 @@ void XozOper::ZagrZakKli() {
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
-    // The order's contract and its invoice are printed by the order printing, which
-    // the hub does not hold: the two buttons stay closed.
-    cmdPrintScet.setEnabled(false);
-    cmdProsmScet.setEnabled(false);
+    // "Просмотр" prints the chosen order; "Печать" prepares its invoice through the
+    // office companion, offered only while the companion is installed.
+    cmdPrintScet.setEnabled(cboPost.listCount() > 0);
+    cmdProsmScet.setEnabled(cboPost.listCount() > 0 && printing::wordExportAvailable());
     if (cboPost.listCount() > 0)
       cboPost.setListIndex(0);
     else
@@ -395,7 +396,7 @@ void XozOper::ZagrZakPos() {
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
-    cmdPrintScet.setEnabled(false);  // the order's contract: see ZagrZakKli
+    cmdPrintScet.setEnabled(cboPost.listCount() > 0);  // the supplier order
     if (cboPost.listCount() > 0)
       cboPost.setListIndex(0);
     else

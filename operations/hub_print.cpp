@@ -14,9 +14,14 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
+#include "printing/orders/dogovor.h"
+#include "printing/orders/order_text.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
 #include "printing/waybill/print_nakl.h"
+#include "printing/word/obmen_word.h"
+#include "printing/word/trade_word.h"
+#include "platform/ui/msgbox.h"
 
 namespace operations {
 namespace {
@@ -144,6 +149,47 @@ void XozOper::cmdPrintScet_Click() {
     PrintVremNakl();
   else if (rascList() && (op == rec::KodOper::WyrKli || op == rec::KodOper::RascetPost))
     DelRasc();
+  else if (orderList())
+    PrintOrder();
+}
+
+bool XozOper::orderList() const {
+  const std::int16_t op = core::g().TekOper;
+  return op == rec::KodOper::PriemZakaz || op == rec::KodOper::OplZakaz || op == rec::KodOper::WozwOplZakaz ||
+         op == rec::KodOper::OtpuskZakaz;
+}
+
+const rec::Kontragent* XozOper::orderParty() const {
+  return core::g().TekOper == rec::KodOper::PriemZakaz ? kartPost(TekZakaz.Kontr) : kartKli(TekZakaz.Kontr);
+}
+
+void XozOper::PrintOrder() {
+  const int row = cboPost.listIndex();
+  if (row < 0) {
+    ui::app().beep();
+    return;
+  }
+  NomZakaz = static_cast<std::int16_t>(cboPost.itemData(row));
+  const rec::Kontragent* card = orderParty();
+  printing::PrintDogovor(NomZakaz, card ? *card : rec::Kontragent{}, core::g().TekOper);
+}
+
+void XozOper::PrintOrderWord() {
+  if (NomZakaz <= 0) {
+    ui::app().beep();
+    return;
+  }
+  std::vector<rec::TowKat> categories;
+  std::vector<rec::Towar> goods;
+  try {
+    categories = printing::readCategories();
+    goods = printing::readGoods();
+  } catch (const printing::ReadRefused& e) {
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  const rec::Kontragent* card = kartKli(TekZakaz.Kontr);
+  printing::PrintScetZakazWord(card ? *card : rec::Kontragent{}, categories, goods, TekZakaz);
 }
 
 }  // namespace operations

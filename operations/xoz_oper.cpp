@@ -287,6 +287,7 @@ XozOper::XozOper() : ui::Form("XozOper") {
   chkDatRasc.Click = [this] { chkDatRasc_Click(); };
   cmdOper.Click = [this] { cmdOper_Click(); };
   cmdPrintScet.Click = [this] { cmdPrintScet_Click(); };
+  cmdProsmScet.Click = [this] { PrintOrderWord(); };
   cmdPrintSpis.Click = [this] { cmdPrintSpis_Click(); };
   SpinSklad.SpinUp = [this] { spin(+1); };
   SpinSklad.SpinDown = [this] { spin(-1); };

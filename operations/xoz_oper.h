@@ -165,6 +165,14 @@ class XozOper : public ui::Form {
   void chkDatRasc_Click();
   void ZagrRasc(bool clients);
   void cmdPrintScet_Click();
+  // The order lists (1, 32, 44, 62) are shown.
+  bool orderList() const;
+  // The card of the chosen order's party: a supplier for 1, a client otherwise.
+  const rec::Kontragent* orderParty() const;
+  // "Просмотр" of an order list: the chosen order's contract, invoice or supplier order.
+  void PrintOrder();
+  // "Печать" of a cashless client order: its invoice for payment through the office companion.
+  void PrintOrderWord();
   void cmdPrintSpis_Click();
   void DelRasc();
   void DelOtlNakl();

@@ -8,17 +8,6 @@
 
 namespace receipt {
 
-Cy mulCy(Cy a, Cy b) {
-  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
-  __int128 q = p / Cy::kScale;
-  const __int128 r = p % Cy::kScale;
-  const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
-  if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
-    throw base::VbError(6);
-  return Cy::fromTicks(static_cast<std::int64_t>(q));
-}
-
 Cy lineSum(Cy kol, Cy price) { return rec::OkrugCy(mulCy(kol, price), 2); }
 
 void PriemNakl::account(const PriemStr& s, int sign) {

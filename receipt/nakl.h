@@ -18,9 +18,8 @@ namespace receipt {
 
 using rec::Cy;
 
-// The product of two amounts as an amount: exact, then rounded to four decimals with
-// halves to even. Throws base::VbError(6) when it does not fit the money type.
-Cy mulCy(Cy a, Cy b);
+// The product of two amounts (exact, four decimals, halves to even).
+using rec::mulCy;
 // round2(kol x price): the line sum every total and every row is made of.
 Cy lineSum(Cy kol, Cy price);
 

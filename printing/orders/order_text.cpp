@@ -83,16 +83,6 @@ std::pair<std::string, std::string> divideWords(const std::string& words, std::s
   return {};
 }
 
-rec::Cy cyProduct(rec::Cy a, rec::Cy b) {
-  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
-  __int128 q = p / rec::Cy::kScale;
-  const __int128 r = p % rec::Cy::kScale;
-  const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > rec::Cy::kScale || (twice == rec::Cy::kScale && (q % 2) != 0)) q += p < 0 ? -1 : 1;
-  if (q > INT64_MAX || q < INT64_MIN) throw base::VbError(6);
-  return rec::Cy::fromTicks(static_cast<std::int64_t>(q));
-}
-
 std::string pic(rec::Cy v, const char* picture) { return base::format(v.toDouble(), picture); }
 
 std::vector<rec::TowKat> readCategories() { return readIndexed<rec::TowKat>(fs::resolve(core::g().PathKateg)); }
@@ -141,7 +131,7 @@ GoodsTable goodsTable(std::span<const TableLine> lines, std::span<const rec::Tow
   std::int64_t n = 0;
   for (const TableLine& l : lines) {
     ++n;
-    const rec::Cy amount = rec::OkrugCy(cyProduct(l.kol, l.zen), 2);
+    const rec::Cy amount = rec::OkrugCy(rec::mulCy(l.kol, l.zen), 2);
     t.total = rec::addChecked(t.total, amount);
     double r = 0;
     if (l.tow >= 1 && static_cast<std::size_t>(l.tow) < goods.size()) r = goods[static_cast<std::size_t>(l.tow)].Nds;

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces shared by the order and cash documents: the printing firm, centring, the
-// division of an amount in words, the money product, reading the categories, goods
+// division of an amount in words, reading the categories, goods
 // and order files, and the 87-column goods table of the contract, the invoice, the
 // supplier order and the acts of completed works.
 #include <cstdint>
@@ -35,10 +35,6 @@ std::string centredNumber(std::int64_t n);
 // text before the last blank among the first w characters and the text after it;
 // both empty when those characters hold no blank.
 std::pair<std::string, std::string> divideWords(const std::string& words, std::size_t w);
-
-// a × b in the money type: exact, rounded to four decimals, halves to even. Throws
-// base::VbError(6) when the product leaves the money range.
-rec::Cy cyProduct(rec::Cy a, rec::Cy b);
 
 // A value formatted with a number picture of base::format.
 std::string pic(rec::Cy v, const char* picture);

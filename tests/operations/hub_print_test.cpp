@@ -178,5 +178,51 @@ TEST_F(PrintTest, TemporaryNoteFromTheList) {
   u.click(h.cmdPrintScet);
 }
 
+// "Просмотр" of an order list prints the chosen order for its own party: the contract
+// of a cash client order, the supplier order of a receipt by order.
+TEST_F(PrintTest, OrderListsPrintTheChosenOrder) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  putPost({card(1, "Зерно")});
+  rec::ZakSha counter;
+  rec::ZakSha cash;
+  cash.Nom = 3;
+  cash.Kontr = 2;
+  cash.Sum = money(10);
+  cash.Flag = 1;
+  cash.Data = base::dateSerial(2024, 2, 10);
+  rec::ZakSha sent = cash;
+  sent.Nom = 1;
+  sent.Kontr = 1;
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, cash});
+  db.put<rec::ZakSha>("\\ZakazPos.Sha", {counter, sent});
+  XozOper& h = open();
+  struct Case {
+    int tab;
+    ui::OptionButton& option;
+    std::string heading, party;
+  } cases[] = {
+      {3, h.optVidPrixSr[2], "ДОГОВОР №3 от 10-02-2024", "Антонов"},
+      {0, h.optPrixTow[1], "ЗАКАЗ №1 от 10-02-2024", "ПОСТАВЩИК:  Зерно"},
+  };
+  for (auto& c : cases) {
+    u.click(h.Label4[c.tab]);
+    u.click(c.option);
+    ASSERT_EQ(h.cboPost.listCount(), 1);
+    u.select(h.cboPost, 0);
+    ASSERT_TRUE(h.cmdPrintScet.enabled());
+    // Without the office companion installed the Word invoice is not offered.
+    EXPECT_FALSE(h.cmdProsmScet.enabled());
+    std::string text;
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& f, User& user) {
+      EXPECT_EQ(f.Text1.tag, "24");
+      text = f.Text1.text();
+      user.menu(f.mnuEnd);
+    });
+    u.click(h.cmdPrintScet);
+    EXPECT_NE(text.find(c.heading), std::string::npos) << text;
+    EXPECT_NE(text.find(c.party), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace operations::test
