@@ -87,14 +87,16 @@ TEST_F(PereocAllTest, RefusalsAndSkips) {
     h.onMsgBox(textHas("больше -100"), ui::MsgResult::Ok);
     runPanel(f, false, "-100", false);
     EXPECT_EQ(f.KolStr(), 0);
-    // By rate: a batch without a price in conventional units gets no line, and the count
-    // is told once.
-    auto s = stock();
-    for (auto& p : s) p.ZenOtpWal = 0;
-    s[0].ZenOtpWal = 6;  // 12.00 at the rate 2: a new price for batch 1
-    putStock(s);
-    f.MasPart[1].ZenOtpWal = 6;
-    for (std::size_t n = 2; n < f.MasPart.size(); ++n) f.MasPart[n].ZenOtpWal = 0;
+    EXPECT_FALSE(f.cmdEnd.enabled());
+    leave(f);
+  });
+  // By rate: a batch without a price in conventional units gets no line, and the count
+  // is told once.
+  auto s = stock();
+  for (auto& p : s) p.ZenOtpWal = 0;
+  s[0].ZenOtpWal = 6;  // 12.00 at the rate 2: a new price for batch 1
+  putStock(s);
+  open(21, [&](Pereocen& f) {
     h.onMsgBox(textHas("Партий без цены в у.е. (не переоценены): 6"), ui::MsgResult::Ok);
     runPanel(f, true, "", false);
     ASSERT_EQ(f.KolStr(), 1);
@@ -142,15 +144,16 @@ TEST_F(PereocAllTest, ReplacedLinesGiveTheirReservationsBack) {
 }
 
 TEST_F(PereocAllTest, ThePostingTakesTheRemainderFoundUnderTheLock) {
-  putStock({batch(1, 1, 10), batch(2, 2, 5, 12, 2)});
-  const std::string towar = fixtures::Db::readBytes(db.path("Towar6.24"));
+  putStock({batch(1, 1, 10), batch(2, 2, 5, 12, 2), batch(3, 5, 2)});
   open(21, [&](Pereocen& f) {
     runPanel(f, false, "10", false);
-    ASSERT_EQ(f.KolStr(), 2);
-    // Since the load: batch 1 sold down to 6, of which another workstation holds 3.
+    ASSERT_EQ(f.KolStr(), 3);
+    // Since the load: batch 1 sold down to 6, of which another workstation holds 3;
+    // batch 3 sold out.
     auto s = stock();
     s[0].Ostatok = money(6);
     s[0].Rezerv = money(3);
+    s[2].Ostatok = Cy{};
     putStock(s);
     h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
     u.click(f.cmdEnd);
@@ -160,6 +163,7 @@ TEST_F(PereocAllTest, ThePostingTakesTheRemainderFoundUnderTheLock) {
   EXPECT_EQ(stock(1).Rezerv, money(3));
   EXPECT_EQ(stock(1).ZenOtp, money(11));
   EXPECT_EQ(stock(2).ZenOtp, money(13.2));
+  EXPECT_EQ(stock(3).ZenOtp, money(10));  // dropped out
   const auto lines = db.get<rec::AktSod>("032024\\Ocen3.Sod");
   ASSERT_EQ(lines.size(), 2u);
   const rec::AktSod& l1 = lines[0].Tow == 1 ? lines[0] : lines[1];

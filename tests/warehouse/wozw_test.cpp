@@ -503,3 +503,43 @@ TEST_F(WozwTest, TheHubStartsTheReturnOnceRegistered) {
 
 }  // namespace
 }  // namespace warehouse_test
+
+namespace warehouse_test {
+namespace {
+
+TEST_F(WozwTest, SearchesFindTheNextMatchingBatch) {
+  // Supplier 1 in warehouse 1 lists, sorted: 9 (no name), 8 "*Старое Кефир", 6 "Крупы Рис",
+  // 7 "Молоко *Сливки", 10 and 1 "Молоко Молоко пастеризованное".
+  const struct {
+    const char* what;
+    int option;  // 0 name, 1 batch code, 2 goods code
+    const char* text;
+    int from;    // batch selected before
+    int found;   // batch selected after; 0: a beep, the selection kept
+  } cases[] = {
+      {"name after the selection", 0, "молоко", 8, 7},
+      {"name found only above: wraps", 0, "кефир", 6, 8},
+      {"name not listed", 0, "хлеб", 6, 0},
+      {"batch code", 1, "6", 1, 6},
+      {"batch code not listed", 1, "2", 1, 0},
+      {"goods code", 2, "5", 1, 6},
+  };
+  openW(1, 1, [&](WozwPost& f) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      u.select(f.List1, lineOfW(f, c.from));
+      u.click(c.option == 0 ? f.optFindNaz : c.option == 1 ? f.optFindPart : f.optFindKodTow);
+      u.click(f.txtFind);
+      u.type(f.txtFind, std::string(f.txtFind.text().size(), '\b'));
+      u.type(f.txtFind, c.text);
+      const int beeps0 = beeps();
+      u.click(f.cmdFind);
+      EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), c.found ? c.found : c.from);
+      EXPECT_EQ(beeps(), beeps0 + (c.found ? 0 : 1));
+    }
+    leaveW(f);
+  });
+}
+
+}  // namespace
+}  // namespace warehouse_test
