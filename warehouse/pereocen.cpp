@@ -163,15 +163,37 @@ Pereocen::Pereocen() : ui::Form("Pereocen") {
   cmdFind.setCaption("Искать");
   // The revaluation of all listed goods stands behind the list until its menu brings it forward.
   panPereocAll.move(120, 540, 5880, 3600);
-  chkZel.move(120, 240, 3600, 255);
+  panPereocAll.setCaption("Переоценка всех товаров в списке");
+  chkZel.move(120, 240, 5400, 255);
   chkZel.setCaption("Округлять до целых");
-  optNac.move(120, 600, 2400, 255);
-  txtProc.move(2640, 600, 960, 285);
-  optCurs.move(120, 960, 2400, 255);
+  optNac.move(120, 600, 4200, 255);
+  optNac.setCaption("Изменить отпускные цены на (+/-)            %");
+  txtProc.move(3480, 600, 720, 285);
+  labNac.move(360, 900, 5400, 480);
+  labNac.setWordWrap(true);
+  labNac.setCaption("(изменение % торговой наценки, т.е. изменение и цены продажи в у.е.)");
+  optCurs.move(120, 1500, 5400, 255);
+  optCurs.setCaption("Переоценить с учетом изменения курса у.е.");
+  labCurs.move(360, 1800, 5400, 480);
+  labCurs.setWordWrap(true);
+  labCurs.setCaption("(без изменения % торговой наценки, т.е. цена продажи в у.е. остается прежней)");
+  Command3D1.move(1200, 2700, 1560, 435);
+  Command3D1.setCaption("Начать");
+  Command3D2.move(3000, 2700, 1560, 435);
+  Command3D2.setCaption("Отказаться");
   panPereocAll.zorder(1);
   lstTow.zorder(0);
-  mnuPereoc.setVisible(false);
-  mnuPereoc.setEnabled(false);  // comes with the revaluation of all listed goods
+  mnuPereoc.setVisible(false);  // revaluation only (set at load)
+  mnuPereoc.Click = [this] { panPereocAll.zorder(0); };
+  Command3D1.Click = [this] {
+    if (optNac.value())
+      PereocAllNacen();
+    else
+      PereocAllKurs();
+    panPereocAll.zorder(1);
+  };
+  Command3D2.Click = [this] { panPereocAll.zorder(1); };
+  txtProc.Change = [this] { txtProc.setText(core::FiltrNum(txtProc, 2)); };
 
   Load = [this] { formLoad(); };
   cboGrup.Click = [this] {
@@ -255,6 +277,8 @@ void Pereocen::formLoad() {
   groups.push_back({"    Все группы", 0});
   cboGrup.addItems(std::move(groups));
   txtProc.setText("5");
+  optNac.setValue(true);
+  mnuPereoc.setVisible(TekOper == 21);
   optFindNaz.setValue(true);
   switch (TekOper) {
     case 20:
@@ -816,6 +840,124 @@ void Pereocen::cancel() {
   if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
     return;
   if (releaseAll(*this)) hide();
+}
+
+// ---------------------------------------------------------------------------
+// Revaluation of all listed goods
+
+void Pereocen::PereocAllKurs() { pereocAll(true); }
+void Pereocen::PereocAllNacen() { pereocAll(false); }
+
+void Pereocen::pereocAll(bool byRate) {
+  const Cy rate = core::g().TekKurs.Kurs;
+  const bool zel = chkZel.checked();
+  // The percent with its two decimals, as the box's Tag holds it.
+  Cy pct;
+  if (byRate) {
+    if (rate.ticks <= 0) {
+      ui::msgBox("Курс условной единицы не больше нуля: переоценка невозможна. Установите курс.", ui::Buttons::Ok,
+                 ui::Icon::Warning, kOpTitle);
+      return;
+    }
+  } else {
+    const auto v = base::parseNumber(txtProc.tag.empty() ? std::string("0") : txtProc.tag);
+    const auto c = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    if (!c || *c <= Cy::fromTicks(-100 * Cy::kScale)) {
+      ui::msgBox("Процент уценки должен быть больше -100.", ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+      return;
+    }
+    pct = *c;
+  }
+  if (zel && ui::msgBox("Если стоимость товаров после переоценки окажется меньше рубля, то их цены будут приведены к "
+                        "1 рублю! Начать операцию?",
+                        ui::Buttons::OkCancel, ui::Icon::Question, "Внимание!") != ui::MsgResult::Ok)
+    return;
+
+  // The lines entered one by one reserved their quantities: those are given back, each
+  // journalled as (batch, -q), in one hold before the new lines replace them.
+  std::vector<std::pair<std::int32_t, rec::Partija>> released;
+  if (std::any_of(Str.begin(), Str.end(), [](const StrOper& s) { return s.reserved.ticks > 0; })) {
+    const core::Globals& g = core::g();
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    try {
+      const fs::RecordFile<rec::Partija> f(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+      for (const StrOper& s : Str) {
+        if (s.reserved.ticks <= 0) continue;
+        const std::int32_t b = s.batch();
+        if (b < 1 || b > f.count()) continue;
+        rec::Partija p = f.read(b);
+        p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
+        f.write(b, p);
+        if (!core::ZapWrem(b, -s.reserved)) throw base::VbError(75, "reservation journal");
+        released.emplace_back(b, p);
+      }
+    } catch (const base::VbError&) {
+      lock.abandon();
+      ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.", ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+      return;
+    }
+    if (!lock.finish()) return;
+    for (const auto& [b, p] : released)
+      if (b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = p;
+  }
+
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  SumOper = Cy{};
+  Str.clear();
+  Grid.setRows(2);
+  for (int c = 0; c < Grid.cols(); ++c) Grid.setCell(1, c, "");
+  int skipped = 0;
+  const Cy one = Cy::fromTicks(Cy::kScale), hundred = Cy::fromTicks(100 * Cy::kScale);
+  for (int i = 0; i < lstTow.listCount(); ++i) {
+    const std::int32_t b = lstTow.itemData(i);
+    if (b < 1 || b > KolPart()) continue;
+    const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
+    const Cy wal = Cy::tryFromDouble(p.ZenOtpWal).value_or(Cy{});
+    Cy price, priceWal;
+    try {
+      if (byRate) {
+        // A batch without a price in conventional units would be priced at 0.
+        if (wal.ticks <= 0) {
+          ++skipped;
+          continue;
+        }
+        const Cy q = rec::OkrugCy(rec::mulCy(rate, wal), 2);
+        if (q == p.ZenOtp) continue;
+        price = zel ? rec::OkrugCy(q, 0) : q;
+        priceWal = wal;
+      } else {
+        price = rec::OkrugCy(p.ZenOtp + rec::divCy(rec::mulCy(p.ZenOtp, pct), hundred), zel ? 0 : 2);
+        priceWal = wal + rec::OkrugCy(rec::divCy(rec::mulCy(pct, wal), hundred), 2);
+      }
+    } catch (const base::VbError&) {
+      continue;  // a price outside the money range: the batch gets no line
+    }
+    if (zel && price < one) price = one;
+    StrOper s;
+    s.whole = true;
+    s.akt.NomAkt = static_cast<std::int16_t>(b);
+    s.akt.VidAkt = 2;
+    s.akt.Post = p.Post;
+    s.akt.ZenNowWal = priceWal;
+    s.akt.ZenStar = p.ZenOtp;
+    s.akt.ZenNow = price;
+    s.akt.Kol = p.Ostatok;
+    s.akt.Skl = p.Skl;
+    s.akt.Skl2 = p.Skl;
+    s.akt.Tow = p.Tow;
+    Str.push_back(s);
+    Grid.setRows(KolStr() + 1);
+    showLine(KolStr() - 1);
+    SumOper += lineSum(s);
+  }
+  showSum();
+  cmdEnd.setEnabled(KolStr() > 0);
+  ui::app().setMousePointer(ui::Pointer::Default);
+  if (lstTow.listCount() > 0) lstTow.setListIndex(0);
+  if (skipped > 0)
+    ui::msgBox("Партий без цены в у.е. (не переоценены): " + std::to_string(skipped), ui::Buttons::Ok,
+               ui::Icon::Info, kOpTitle);
 }
 
 }  // namespace warehouse

@@ -42,6 +42,9 @@ struct StrOper {
   rec::AktSod akt;    // transfer, revaluation
   rec::NaklSod spis;  // write-off
   rec::Cy reserved;
+  // A line of the revaluation of all listed goods: it reserved nothing and takes the
+  // batch's whole remainder as the posting finds it.
+  bool whole = false;
   std::int32_t batch() const;
   rec::Cy kol() const;
   std::int32_t tow() const;
@@ -71,6 +74,10 @@ class Pereocen : public ui::Form {
   ui::OptionButton optNac{panPereocAll, "optNac"};
   ui::TextBox txtProc{panPereocAll, "txtProc"};
   ui::OptionButton optCurs{panPereocAll, "optCurs"};
+  ui::Label labNac{panPereocAll, "labNac"};
+  ui::Label labCurs{panPereocAll, "labCurs"};
+  ui::Button Command3D1{panPereocAll, "Command3D1"};  // "Начать"
+  ui::Button Command3D2{panPereocAll, "Command3D2"};  // "Отказаться"
   ui::Menu mnuSpis{*this, "mnuSpis", "Список одинаковых товаров с разной ценой"};
   ui::Menu mnuPereoc{*this, "mnuPereoc", "Переоценка всех товаров в списке"};
 
@@ -117,6 +124,9 @@ class Pereocen : public ui::Form {
   void find();
   void incrementalFind();
   void SpisRazZen();
+  void PereocAllKurs();
+  void PereocAllNacen();
+  void pereocAll(bool byRate);
   void formKeyDown(int& key, int shift);
   void entry();
   bool AddStr();

@@ -332,7 +332,34 @@ bool PostOperation(Pereocen& w) {
   auto undo = [&] { w.Str = str; };
   try {
     Sklad sk;
+    // The lines of the revaluation of all listed goods take the remainder their batch
+    // holds now (others' reservations stay in it); a batch emptied since drops out.
+    // A batch that no longer holds the line's goods or warehouse is left to the
+    // pre-flight, which refuses it.
+    if (w.TekOper == 21) {
+      std::vector<StrOper> kept;
+      for (StrOper s : w.Str) {
+        const std::int32_t b = s.batch();
+        if (s.whole && b >= 1 && b <= sk.count()) {
+          const rec::Partija p = sk.get(b);
+          if (p.Tow == s.tow() && p.Skl == w.TekSkl) {
+            if (p.Ostatok.ticks < kMilli) continue;
+            s.akt.Kol = p.Ostatok;
+          }
+        }
+        kept.push_back(s);
+      }
+      w.Str = std::move(kept);
+      if (w.Str.empty()) {
+        lock.abandon();
+        undo();
+        ui::msgBox(std::string("В партиях переоценки не осталось товара.") + kNotPosted, ui::Buttons::Ok,
+                   ui::Icon::Warning, kOpTitle);
+        return false;
+      }
+    }
     if (auto refusal = preflight(w, sk)) {
+      undo();
       lock.abandon();
       ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
       return false;

@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "core/records/dispatch07.h"
+#include "core/forms/wwod.h"
+#include "core/records/parties04.h"
 #include "tests/warehouse/fixture.h"
+#include "warehouse/wozw_post.h"
 
 extern char** environ;
 
@@ -146,6 +149,86 @@ TEST_F(WarehouseWorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNu
   EXPECT_NE(lines[0].NomAkt, lines[1].NomAkt);
   EXPECT_FALSE(fixtures::Db::exists(appA + "/Wrem.dat"));
   EXPECT_FALSE(fixtures::Db::exists(appB + "/Wrem.dat"));
+}
+
+// A return killed at every write of its posting, the receipt lines of February included:
+// all of it or nothing, and after the restart every reservation given back once.
+TEST_F(WarehouseWorkerTest, AReturnKilledAtAnyWriteIsAllOrNothing) {
+  bool ended = false;
+  int posted = 0;
+  for (long k = 1; !ended && k < 200; ++k) {
+    SCOPED_TRACE("killed at write " + std::to_string(k));
+    prepare();
+    fixtures::Db::makeDir(db.path("022024"));
+    rec::NaklSod l;
+    l.NomDok = 3;
+    l.Tow = 1;
+    l.Post = 1;
+    l.ZenPrix = money(8);
+    l.Kol = money(20);
+    db.put("022024\\Prix5.Sod", std::vector<rec::NaklSod>{l});
+    const std::string post2 = fixtures::Db::readBytes(db.path("Post2.24"));
+    ended = !killed(startWorker({db.baza(), db.app(), "ret", std::to_string(k)}));
+    restart();
+    EXPECT_EQ(stock(1).Rezerv, money(1));  // the other document's reservation, never released
+    EXPECT_EQ(stock(10).Rezerv, Cy{});
+    EXPECT_FALSE(wremExists());
+    const auto notes = db.get<rec::NaklSha>("032024\\Rasx3.Sha");
+    const auto prix = db.get<rec::NaklSod>("022024\\Prix5.Sod");
+    ASSERT_EQ(prix.size(), 1u);
+    if (notes.size() == 1) {
+      ++posted;
+      EXPECT_EQ(stock(1).Ostatok, money(6));
+      EXPECT_EQ(stock(10).Ostatok, money(2));
+      EXPECT_EQ(prix[0].KolWozw, money(6));
+      EXPECT_EQ(db.get<rec::VurnOper>("032024\\Vurn.vur").size(), 2u);
+      EXPECT_EQ(db.get<rec::KrtOper>("032024\\Post.Krt").size(), 1u);
+    } else {
+      EXPECT_EQ(notes.size(), 0u);
+      EXPECT_EQ(stock(1).Ostatok, money(10));
+      EXPECT_EQ(stock(10).Ostatok, money(4));
+      EXPECT_EQ(prix[0].KolWozw, Cy{});
+      EXPECT_FALSE(fixtures::Db::exists(db.path("032024\\Vurn.vur")));
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")), post2);
+    }
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_GE(posted, 1);
+}
+
+// While this workstation's quantity dialog is open no lock is held: another workstation
+// returns 4 of the same batch of 5 meanwhile, and this one is offered the 1 left.
+TEST_F(WarehouseWorkerTest, TwoReturnsFromOneBatchShareWhatIsFree) {
+  auto s = stock();
+  s[0].Ostatok = money(5);
+  putStock(s);
+  const std::string appB = db.root() + "/appB";
+  fixtures::Db::makeDir(appB);
+  core::g().TekOper = 13;
+  warehouse::wozwSlots() = {1, 1};
+  ui::unload<warehouse::WozwPost>();
+  h.showModal<warehouse::WozwPost>([&](warehouse::WozwPost& f, User&) {
+    h.onModal<core::FrmWwod1>([&](core::FrmWwod1& d, User& du) {
+      EXPECT_EQ(d.Text1.text(), "5");
+      EXPECT_FALSE(killed(startWorker({db.baza(), appB, "ret4", "0"})));
+      du.key(d.Text1, ui::Key::Delete);
+      du.type(d.Text1, "4");
+      du.click(d.Command1);
+    });
+    h.onMsgBox(textIs("Остаток на складе - 1\rВозвратить?"), ui::MsgResult::Ok);
+    for (int i = 0; i < f.List1.listCount(); ++i)
+      if (f.List1.itemData(i) == 1) u.select(f.List1, i);
+    u.dblClick(f.List1);
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(f.MasStrWozw[0].Kol, money(1));
+    EXPECT_EQ(stock(1).Ostatok, money(1));
+    EXPECT_EQ(stock(1).Rezerv, money(1));
+    h.onMsgBox(textIs("Выйти без сохранения?"), ui::MsgResult::Yes);
+    u.click(f.cmdClose);
+  });
+  ui::unload<warehouse::WozwPost>();
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+  EXPECT_EQ(db.get<rec::NaklSha>("032024\\Rasx3.Sha").size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The supplier-return window over a generated database: its load over 32 000 batches
+// (30 000 of them the supplier's in the warehouse); and the posting of a return of 100
+// lines whose batches came in over 12 receipt months of 20 000 receipt lines each,
+// against the same files read and written under the lock by plain record calls (each
+// month's Prix5.Sod read once, the same record writes and the commit), so the
+// difference is the posting's own work beyond its file I/O.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+#include "warehouse/wozw_post.h"
+
+namespace {
+
+constexpr int kBatches = 32000;
+constexpr int kGoods = 30000;
+constexpr int kListed = 30000;
+constexpr int kMonths = 12;
+constexpr int kPrixLines = 20000;
+constexpr int kLines = 100;
+
+using fixtures::money;
+
+double receiptDate(int month) { return base::dateSerial(2023, 3 + month, 10); }  // March 2023 .. February 2024
+
+class Database {
+ public:
+  Database() {
+    const double work = base::dateSerial(2024, 3, 5);
+    db_.connect(work);
+    core::Globals& s = core::g();
+    s.TekKurs.Kurs = money(2);
+    s.TekUser.Kod = 3;
+    s.KolSklad = 3;
+    s.Sklady.assign(4, rec::SprNaz{});
+    core::setSleepHook([](int) {});
+    fixtures::Db::makeDir(s.PathMes);
+    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
+    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+    db_.put("032024\\Dwig.dwg", std::vector<rec::Oborot>(32));
+    std::vector<rec::TowGrup> grup(20);
+    for (int i = 0; i < 20; ++i) grup[i].Kod = static_cast<std::int16_t>(i + 1), grup[i].Naz = "Группа " + std::to_string(i);
+    db_.put("Grup.24", grup);
+    std::vector<rec::TowKat> kat(300);
+    for (int i = 0; i < 300; ++i)
+      kat[i].Kod = static_cast<std::int16_t>(i + 1), kat[i].Grup = static_cast<std::int16_t>(i % 20 + 1),
+      kat[i].Naz = "Категория " + std::to_string(i);
+    db_.put("Kateg.24", kat);
+    std::vector<rec::Towar> tow(kGoods);
+    for (int i = 0; i < kGoods; ++i)
+      tow[i].Kod = i + 1, tow[i].Kat = static_cast<std::int16_t>(i % 300 + 1),
+      tow[i].Naz = "Товар номер " + std::to_string(i * 7919 % kGoods);
+    db_.put("Towar6.24", tow);
+    std::vector<rec::Kontragent> post(100);
+    for (int i = 0; i < 100; ++i) post[i].Kod = static_cast<std::int16_t>(i + 1), post[i].NazKr = "Поставщик";
+    db_.put("Post2.24", post);
+    std::vector<rec::Partija> sklad(kBatches);
+    for (int k = 1; k <= kBatches; ++k) {
+      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
+      p.Kod = static_cast<std::int16_t>(k);
+      p.Skl = k <= kListed ? 1 : 2;
+      p.Tow = k % kGoods + 1;
+      p.Post = 1;
+      p.ZenPrix = money(10);
+      p.ZenOtp = money(12 + k % 7);
+      p.KolPrix = money(5);
+      p.Ostatok = money(3);
+      p.Rezerv = money(1);  // the return's own reservation
+      p.DataPrix = receiptDate(k % kMonths);
+      p.NomDok = static_cast<float>(k % 500 + 1);
+    }
+    db_.put("Sklad4.dat", sklad);
+    // Each month's receipt lines: the returned batches' lines lie towards the end.
+    for (int m = 0; m < kMonths; ++m) {
+      const std::string folder = core::monthFolderName(receiptDate(m));
+      fixtures::Db::makeDir(db_.path(folder));
+      std::vector<rec::NaklSod> lines(kPrixLines);
+      for (int i = 0; i < kPrixLines; ++i) {
+        rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
+        l.NomDok = i / 40 + 1;
+        l.Post = static_cast<std::int16_t>(i % 3 == 0 ? 1 : 2);
+        l.Tow = (i * 13) % kGoods + 1;
+        l.ZenPrix = money(10);
+        l.Kol = money(5);
+      }
+      db_.put(folder + "\\Prix5.Sod", lines);
+    }
+    snapshot_ = db_.snapshot();
+  }
+  void restore() const {
+    for (const auto& [name, bytes] : snapshot_)
+      if (bytes != "<dir>") fixtures::Db::writeBytes(db_.root() + "/" + name, bytes);
+    for (const char* f : {"032024/Rasx3.Sha", "032024/Rasx5.Sod", "032024/Vurn.vur", "032024/Post.Krt", "032024/Skl2.Arh"})
+      fixtures::Db::remove(db_.path(f));
+  }
+  const fixtures::Db& db() const { return db_; }
+
+ private:
+  fixtures::Db db_;
+  std::map<std::string, std::string> snapshot_;
+};
+
+void BM_LoadReturnWindow(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::wozwSlots() = {1, 1};
+  for (auto _ : state) {
+    auto& f = ui::form<warehouse::WozwPost>();
+    benchmark::DoNotOptimize(f.List1.listCount());
+    if (f.List1.listCount() != kListed) state.SkipWithError("list not whole");
+    ui::unload<warehouse::WozwPost>();
+  }
+}
+BENCHMARK(BM_LoadReturnWindow)->Unit(benchmark::kMillisecond);
+
+std::int32_t returnedBatch(int i) { return i * 290 + 1; }
+
+void BM_PostReturn(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  warehouse::wozwSlots() = {1, 1};
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.restore();
+    auto& f = ui::form<warehouse::WozwPost>();
+    f.MasStrWozw.clear();
+    for (int i = 0; i < kLines; ++i) {
+      const std::int32_t b = returnedBatch(i);
+      const rec::Partija& p = f.MasPart[static_cast<std::size_t>(b)];
+      rec::NaklSod l;
+      l.NomDok = b;
+      l.Part = p.Kod;
+      l.Post = p.Post;
+      l.Tow = p.Tow;
+      l.ZenPost = l.ZenPrix = p.ZenPrix;
+      l.ZenOtp = l.ZenSkl = p.ZenOtp;
+      l.Kol = money(1);
+      f.MasStrWozw.push_back(l);
+    }
+    state.ResumeTiming();
+    if (!warehouse::PostWozw(f)) state.SkipWithError("not posted");
+    state.PauseTiming();
+    ui::unload<warehouse::WozwPost>();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PostReturn)->Unit(benchmark::kMillisecond);
+
+// The same file I/O by plain record calls: 100 batch reads and writes, each receipt
+// month's Prix5.Sod read once and one line of it written per returned batch, the
+// turnover rows, the note, its lines, two journal entries, the card, the account card,
+// the commit.
+void BM_PostReturnFileIo(benchmark::State& state) {
+  ui::test::Harness h;
+  Database d;
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.restore();
+    state.ResumeTiming();
+    core::PostingLock lock;
+    lock.take();
+    const fs::RecordFile<rec::Partija> sk(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+    for (int i = 0; i < kLines; ++i) {
+      const rec::Partija p = sk.read(returnedBatch(i));
+      sk.write(returnedBatch(i), p);
+    }
+    for (int m = 0; m < kMonths; ++m) {
+      const fs::RecordFile<rec::NaklSod> f(
+          fs::resolve(g.PathBaza + "\\" + core::monthFolderName(receiptDate(m)) + "\\Prix5.Sod"), fs::Count::Floor);
+      std::vector<std::uint8_t> all = f.raw().readAll();
+      benchmark::DoNotOptimize(all.data());
+      for (int i = 0; i < kLines / kMonths; ++i) f.write(i + 1, rec::NaklSod{});
+    }
+    const fs::RecordFile<rec::Oborot> dw(fs::resolve(g.PathMes + "\\Dwig.dwg"), fs::Count::Floor);
+    for (int r : {1, 6, 1, 6}) dw.write(r, dw.read(r));
+    fs::RecordFile<rec::NaklSha>(fs::resolve(g.PathMes + "\\Rasx3.Sha"), fs::Count::Floor).write(1, rec::NaklSha{});
+    const fs::RecordFile<rec::NaklSod> sod(fs::resolve(g.PathMes + "\\Rasx5.Sod"), fs::Count::Floor);
+    for (int i = 0; i < kLines; ++i) sod.write(i + 1, rec::NaklSod{});
+    const fs::RecordFile<rec::VurnOper> vu(fs::resolve(g.PathMes + "\\Vurn.vur"), fs::Count::Floor);
+    vu.write(1, rec::VurnOper{});
+    vu.write(2, rec::VurnOper{});
+    const fs::RecordFile<rec::Kontragent> pc(fs::resolve(g.PathPost), fs::Count::Floor);
+    pc.write(1, pc.read(1));
+    fs::RecordFile<rec::KrtOper>(fs::resolve(g.PathMes + "\\Post.Krt"), fs::Count::Floor).write(1, rec::KrtOper{});
+    if (!lock.release()) state.SkipWithError("commit failed");
+  }
+}
+BENCHMARK(BM_PostReturnFileIo)->Unit(benchmark::kMillisecond);
+
+}  // namespace

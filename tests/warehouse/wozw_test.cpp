@@ -1,0 +1,545 @@
+// The supplier-return window: its list, the reserved lines, removal and cancel, and the
+// posting of the return note with the write-back into the receipt lines.
+#include "core/forms/common.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/parties04.h"
+#include "operations/registry.h"
+#include "tests/warehouse/fixture.h"
+#include "warehouse/register.h"
+#include "warehouse/wozw_post.h"
+
+namespace warehouse_test {
+namespace {
+
+using warehouse::WozwPost;
+
+class WozwTest : public WarehouseTest {
+ protected:
+  void openW(std::int16_t post, std::int16_t skl, std::function<void(WozwPost&)> script) {
+    core::g().TekOper = 13;
+    warehouse::wozwSlots() = {skl, post};
+    ui::unload<WozwPost>();
+    h.showModal<WozwPost>([script](WozwPost& f, User&) { script(f); });
+    ui::unload<WozwPost>();
+  }
+  static std::set<int> listedW(const WozwPost& f) {
+    std::set<int> out;
+    for (int i = 0; i < f.List1.listCount(); ++i) out.insert(f.List1.itemData(i));
+    return out;
+  }
+  static int lineOfW(const WozwPost& f, int b) {
+    for (int i = 0; i < f.List1.listCount(); ++i)
+      if (f.List1.itemData(i) == b) return i;
+    return -1;
+  }
+  // Double click on the batch's line, the quantity typed in the dialog.
+  void enterW(WozwPost& f, int b, const std::string& q) {
+    const int i = lineOfW(f, b);
+    ASSERT_GE(i, 0) << "batch " << b << " not listed";
+    u.select(f.List1, i);
+    wwod(q);
+    u.dblClick(f.List1);
+  }
+  void removeRow(WozwPost& f, int row) {
+    h.onMsgBox(textHas("Удалить строку из списка?") && ui::test::titleIs("Удаление"), ui::MsgResult::Yes);
+    u.gridDblClick(f.Grid, row, 1);
+  }
+  void leaveW(WozwPost& f) {
+    if (f.KolStr() > 0) h.onMsgBox(textIs("Выйти без сохранения?"), ui::MsgResult::Yes);
+    u.click(f.cmdClose);
+  }
+  void finishW(WozwPost& f) {
+    h.onMsgBox(textIs("Закончить возврат товаров?") && ui::test::titleIs("Операции на складах"), ui::MsgResult::Yes);
+    u.click(f.cmdEnd);
+  }
+  template <class T>
+  std::vector<T> month(const std::string& folder, const char* name) const {
+    return db.get<T>(folder + "\\" + name);
+  }
+
+  // Supplier 4 with a long name and a balance of 100; batch 11 (goods 2, 0.333 left at
+  // 1.00/1.50) and batch 12 (goods 1, 2.0004 left at 5.00/6.00), both from receipt note 5
+  // of February; seven notes of March already.
+  void golden() {
+    std::vector<rec::Kontragent> post(4);
+    for (int i = 0; i < 4; ++i) post[i].Kod = static_cast<std::int16_t>(i + 1);
+    post[0].NazKr = "Поставщик-1";
+    post[1].NazKr = "Поставщик-2";
+    post[3].NazKr = "Торговый дом Северные продукты";
+    post[3].Saldo = money(100);
+    db.put("Post2.24", post);
+    auto b = stock();
+    rec::Partija b11 = batch(11, 2, 0.333, 1.5, 4);
+    b11.ZenPrix = money(1);
+    b11.NomDok = 5;
+    rec::Partija b12 = batch(12, 1, 2.0004, 6, 4);
+    b12.ZenPrix = money(5);
+    b12.NomDok = 5;
+    b.push_back(b11);
+    b.push_back(b12);
+    putStock(b);
+    std::vector<rec::NaklSha> sha(7);
+    for (int i = 0; i < 7; ++i) sha[i].Nom = static_cast<std::int16_t>(i + 1);
+    db.put("032024\\Rasx3.Sha", sha);
+    db.put("032024\\Rasx5.Sod", std::vector<rec::NaklSod>(3));
+  }
+  static rec::NaklSod prixLine(std::int32_t nom, std::int32_t tow, std::int16_t post, double zenPrix) {
+    rec::NaklSod l;
+    l.NomDok = nom;
+    l.Tow = tow;
+    l.Post = post;
+    l.ZenPrix = money(zenPrix);
+    l.Kol = money(10);
+    return l;
+  }
+};
+
+TEST_F(WozwTest, TheListShowsTheSuppliersBatchesOfTheWarehouse) {
+  // Batch 10 is fully reserved: listed with nothing free.
+  auto b = stock();
+  b[9].Rezerv = money(4);
+  putStock(b);
+  const struct {
+    std::int16_t post, skl;
+    std::set<int> listed;
+  } cases[] = {
+      {1, 1, {1, 6, 7, 8, 9, 10}},  // remainder 0 and -1 left out, 0.0004 and unknown goods kept
+      {2, 1, {2}},
+      {2, 2, {}},  // no batch of this supplier there
+      {1, 9, {}},  // a warehouse that does not exist
+      {0, 1, {}},  // production: no batch of it
+      {-3, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("supplier " + std::to_string(c.post) + ", warehouse " + std::to_string(c.skl));
+    openW(c.post, c.skl, [&](WozwPost& f) {
+      EXPECT_EQ(listedW(f), c.listed);
+      EXPECT_FALSE(f.cmdEnd.enabled());
+      leaveW(f);
+    });
+  }
+  openW(1, 1, [&](WozwPost& f) {
+    EXPECT_EQ(f.caption(), "Возврат товаров поставщику: Поставщик-1");
+    const std::string line = f.List1.list(lineOfW(f, 1));
+    EXPECT_EQ(base::charCount(line), 63u);
+    EXPECT_EQ(line, base::padRight("Молоко Молоко пастеризованное", 46) + "     10," + "    10,00");
+    // The deleted category is offered.
+    bool deleted = false;
+    for (int i = 0; i < f.cboKat.listCount(); ++i) deleted |= base::trim(f.cboKat.list(i)) == "*Старое";
+    EXPECT_TRUE(deleted);
+    // Nothing free: the double click only beeps, no dialog, nothing reserved.
+    const int beeps0 = beeps();
+    u.select(f.List1, lineOfW(f, 10));
+    u.dblClick(f.List1);
+    EXPECT_EQ(beeps(), beeps0 + 1);
+    EXPECT_EQ(f.KolStr(), 0);
+    leaveW(f);
+  });
+  openW(0, 1, [&](WozwPost& f) {
+    EXPECT_EQ(f.caption(), "Возврат товаров поставщику: Производство");
+    leaveW(f);
+  });
+  EXPECT_EQ(stock(10).Rezerv, money(4));
+}
+
+TEST_F(WozwTest, EnteredQuantitiesAreReservedAndJournalled) {
+  const struct {
+    const char* typed;
+    ui::MsgResult answer;  // to the question when more than is free was typed
+    double reserved;
+  } cases[] = {
+      {"3", ui::MsgResult::Ok, 3}, {"8", ui::MsgResult::Ok, 5}, {"8", ui::MsgResult::Cancel, 0},
+      {"0", ui::MsgResult::Ok, 0}, {"", ui::MsgResult::Ok, 0},  {"abc", ui::MsgResult::Ok, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("typed ") + c.typed);
+    fresh();
+    openW(2, 1, [&](WozwPost& f) {
+      bool asked = false;
+      if (std::string(c.typed) == "8") {
+        h.onMsgBox(textIs("Остаток на складе - 5\rВозвратить?") && ui::test::titleIs("Гречка"),
+                   [&](const ui::MsgBoxRequest&) {
+                     asked = true;
+                     EXPECT_FALSE(core::PostingLock::heldByThisProgram()) << "asked before the lock";
+                     return c.answer;
+                   });
+      }
+      enterW(f, 2, c.typed);
+      if (std::string(c.typed) == "8") {
+        EXPECT_TRUE(asked);
+      }
+      EXPECT_EQ(stock(2).Rezerv, money(c.reserved));
+      if (c.reserved > 0) {
+        ASSERT_EQ(f.KolStr(), 1);
+        EXPECT_EQ(f.MasStrWozw[0].Kol, money(c.reserved));
+        EXPECT_EQ(f.Grid.cellView(1, 2), core::forms::moneyText(money(c.reserved)));
+        EXPECT_TRUE(f.cmdEnd.enabled());
+        ASSERT_EQ(wrem().size(), 1u);
+        EXPECT_EQ(wrem()[0].Part, 2);
+        EXPECT_EQ(wrem()[0].Kol, money(c.reserved));
+      } else {
+        EXPECT_EQ(f.KolStr(), 0);
+        EXPECT_FALSE(f.cmdEnd.enabled());
+        EXPECT_TRUE(wrem().empty());
+      }
+      leaveW(f);
+    });
+    EXPECT_EQ(stock(2).Rezerv, Cy{});
+    EXPECT_FALSE(wremExists());
+  }
+}
+
+TEST_F(WozwTest, OneBatchTwiceMakesOneLineAndRemovalReleasesTheLinesQuantity) {
+  auto b = stock();
+  b[0].Rezerv = money(1);  // held by another document
+  putStock(b);
+  openW(1, 1, [&](WozwPost& f) {
+    enterW(f, 1, "3");
+    enterW(f, 1, "2,5");
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(f.Grid.rows(), 2);
+    EXPECT_EQ(f.MasStrWozw[0].Kol, money(5.5));
+    EXPECT_EQ(f.ItogPrix, money(44));
+    EXPECT_EQ(f.ItogOtp, money(55));
+    EXPECT_EQ(f.labSum[0].caption(), "44,00");
+    EXPECT_EQ(f.labSum[1].caption(), "55,00");
+    EXPECT_EQ(stock(1).Rezerv, money(6.5));
+    // The close box does nothing while lines exist.
+    u.closeBox(f);
+    EXPECT_TRUE(f.isShown());
+    // The grid text is not what is released: the line's own quantity is.
+    f.Grid.setCell(1, 2, "1");
+    removeRow(f, 1);
+    EXPECT_EQ(f.KolStr(), 0);
+    EXPECT_EQ(f.Grid.rows(), 2);
+    EXPECT_EQ(f.Grid.cellView(1, 1), "");
+    EXPECT_FALSE(f.cmdEnd.enabled());
+    EXPECT_EQ(f.labSum[0].caption(), "0,00");
+    EXPECT_EQ(stock(1).Rezerv, money(1));
+    const auto rows = wrem();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].Part, 1);
+    EXPECT_EQ(rows[2].Kol, money(-5.5));
+    leaveW(f);  // empty: closes without a question
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_EQ(stock(1).Rezerv, money(1));
+}
+
+TEST_F(WozwTest, AFailedReleaseKeepsTheLine) {
+  openW(1, 1, [&](WozwPost& f) {
+    enterW(f, 1, "3");
+    h.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    h.onMsgBox(textHas("Строка не удалена"), ui::MsgResult::Ok);
+    fs::fault::reset();
+    fs::fault::failAt(1);
+    u.gridDblClick(f.Grid, 1, 1);
+    fs::fault::reset();
+    EXPECT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Rezerv, money(3));
+    EXPECT_EQ(wrem().size(), 1u);
+    leaveW(f);
+  });
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+}
+
+TEST_F(WozwTest, ABatchRefilledWithOtherGoodsIsRefusedAtEntryAndAtPosting) {
+  openW(1, 1, [&](WozwPost& f) {
+    // The slot was sold out and refilled with other goods since the window loaded.
+    auto b = stock();
+    b[9] = batch(10, 2, 4, 12, 1);
+    putStock(b);
+    h.onMsgBox(textIs("Вас опередили и товара в этой партии не осталось!"), ui::MsgResult::Ok);
+    const int i = lineOfW(f, 10);
+    u.select(f.List1, i);
+    u.dblClick(f.List1);
+    EXPECT_EQ(f.KolStr(), 0);
+    EXPECT_EQ(stock(10).Rezerv, Cy{});
+    // A line entered, then its batch changed before the posting.
+    enterW(f, 1, "2");
+    auto c = stock();
+    c[0].Skl = 2;
+    putStock(c);
+    const auto before = db.snapshot();
+    h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
+    h.onMsgBox(textHas("Строка 1") && textHas("Вас опередили"), ui::MsgResult::Ok);
+    u.click(f.cmdEnd);
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(db.snapshot(), before);
+    leaveW(f);
+  });
+}
+
+TEST_F(WozwTest, ThePostingWritesTheReturnNote) {
+  golden();
+  const std::string sha = fixtures::Db::readBytes(db.path("032024\\Rasx3.Sha"));
+  openW(4, 1, [&](WozwPost& f) {
+    EXPECT_EQ(listedW(f), (std::set<int>{11, 12}));
+    enterW(f, 11, "0,333");
+    enterW(f, 12, "2");
+    EXPECT_EQ(f.ItogPrix, money(10.33));
+    EXPECT_EQ(f.ItogOtp, money(12.5));  // 0.333 x 1.50 = 0.4995 -> 0.50
+    finishW(f);
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_FALSE(wremExists());
+  // The note continues the month's numbering.
+  const auto heads = month<rec::NaklSha>("032024", "Rasx3.Sha");
+  ASSERT_EQ(heads.size(), 8u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024\\Rasx3.Sha")).substr(0, sha.size()), sha);
+  const rec::NaklSha& n = heads[7];
+  EXPECT_EQ(n.Nom, 8);
+  EXPECT_EQ(n.Vid, 2);
+  EXPECT_EQ(n.Data, workDate());
+  EXPECT_EQ(n.Kontr, 4);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024\\Rasx3.Sha")).substr(7 * 62 + 14, 6), "8     ");
+  EXPECT_EQ(n.SumPost, money(10.33));
+  EXPECT_EQ(n.SumSeb, money(10.33));
+  EXPECT_EQ(n.SumDok, money(12.5));
+  EXPECT_EQ(n.SumSkl, money(12.5));
+  EXPECT_EQ(n.Skl, 1);
+  EXPECT_FLOAT_EQ(n.Kurs, 2.0f);
+  const auto lines = month<rec::NaklSod>("032024", "Rasx5.Sod");
+  ASSERT_EQ(lines.size(), 5u);
+  for (int i = 3; i < 5; ++i) {
+    EXPECT_EQ(lines[i].NomDok, 8);
+    EXPECT_EQ(lines[i].Stran, 7);
+    EXPECT_EQ(base::trim(lines[i].TamDekl), "10130000/010224/0001");
+  }
+  EXPECT_EQ(lines[3].Part, 11);
+  EXPECT_EQ(lines[3].Kol, money(0.333));
+  EXPECT_EQ(lines[3].ZenPost, money(1));
+  EXPECT_EQ(lines[3].ZenPrix, money(1));
+  EXPECT_EQ(lines[3].ZenOtp, money(1.5));
+  EXPECT_EQ(lines[3].ZenSkl, money(1.5));
+  EXPECT_EQ(lines[4].Part, 12);
+  EXPECT_EQ(lines[4].Kol, money(2));
+  // Journal.
+  const auto vurn = month<rec::VurnOper>("032024", "Vurn.vur");
+  ASSERT_EQ(vurn.size(), 2u);
+  EXPECT_EQ(vurn[0].Nom, 8);
+  EXPECT_FLOAT_EQ(vurn[0].NomDok, 8.0f);
+  EXPECT_EQ(vurn[0].Oper, 13);
+  EXPECT_EQ(vurn[0].Dt, 60);
+  EXPECT_EQ(vurn[0].Kt, 41);
+  EXPECT_EQ(vurn[0].Sum, money(10.33));
+  EXPECT_EQ(base::trim(vurn[0].Sod), "Торговый дом Северные продук");
+  EXPECT_EQ(vurn[0].Polz, 3);
+  EXPECT_EQ(vurn[1].Nom, 8);
+  EXPECT_EQ(vurn[1].Dt, 42);
+  EXPECT_EQ(vurn[1].Kt, 41);
+  EXPECT_EQ(vurn[1].Sum, money(2.17));
+  EXPECT_EQ(base::trim(vurn[1].Sod), "Списание наценки");
+  // Supplier card and account card.
+  const auto card = db.get<rec::Kontragent>("Post2.24")[3];
+  EXPECT_EQ(card.Saldo, money(89.67));
+  EXPECT_EQ(card.DataOper, workDate());
+  const auto krt = month<rec::KrtOper>("032024", "Post.Krt");
+  ASSERT_EQ(krt.size(), 1u);
+  EXPECT_EQ(krt[0].Kontr, 4);
+  EXPECT_EQ(krt[0].Vid, 2);
+  EXPECT_FLOAT_EQ(krt[0].NomDok, 8.0f);
+  EXPECT_EQ(krt[0].SumSeb, money(10.33));
+  EXPECT_EQ(krt[0].Sum, money(10.33));
+  // Turnover in the month row and the working day's row only.
+  const auto dwig = month<rec::Oborot>("032024", "Dwig.dwg");
+  for (std::size_t r = 0; r < dwig.size(); ++r) {
+    SCOPED_TRACE("turnover row " + std::to_string(r + 1));
+    const bool posted = r == 0 || r == 5;
+    EXPECT_EQ(dwig[r].Sch41[2], posted ? money(12.5) : Cy{});
+    EXPECT_EQ(dwig[r].Sch42[1], posted ? money(2.17) : Cy{});
+    EXPECT_EQ(dwig[r].Sch60[1], posted ? money(10.33) : Cy{});
+    EXPECT_EQ(dwig[r].Sch20[1], Cy{});
+  }
+  // Both batches emptied (0.0004 left counts as nothing) and archived once each.
+  for (int b : {11, 12}) {
+    EXPECT_EQ(stock(b).Ostatok, Cy{});
+    EXPECT_EQ(stock(b).Rezerv, Cy{});
+    EXPECT_EQ(stock(b).DataOtp, workDate());
+  }
+  EXPECT_EQ(month<rec::ArhProd>("032024", "Skl2.Arh").size(), 2u);
+}
+
+TEST_F(WozwTest, AReturnFromProductionGoesTo20) {
+  auto b = stock();
+  b.push_back(batch(11, 2, 5, 12, 0));
+  putStock(b);
+  const std::string post2 = fixtures::Db::readBytes(db.path("Post2.24"));
+  openW(0, 1, [&](WozwPost& f) {
+    enterW(f, 11, "1");
+    finishW(f);
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")), post2);
+  const auto vurn = month<rec::VurnOper>("032024", "Vurn.vur");
+  ASSERT_EQ(vurn.size(), 2u);
+  EXPECT_EQ(vurn[0].Dt, 20);
+  EXPECT_EQ(base::trim(vurn[0].Sod), "Производство");
+  const auto dwig = month<rec::Oborot>("032024", "Dwig.dwg");
+  EXPECT_EQ(dwig[0].Sch20[1], money(8));
+  EXPECT_EQ(dwig[0].Sch60[1], Cy{});
+  EXPECT_EQ(dwig[5].Sch20[1], money(8));
+  const auto krt = month<rec::KrtOper>("032024", "Post.Krt");
+  ASSERT_EQ(krt.size(), 1u);
+  EXPECT_EQ(krt[0].Kontr, 0);
+  EXPECT_EQ(stock(11).Ostatok, money(4));
+  EXPECT_EQ(month<rec::ArhProd>("032024", "Skl2.Arh").size(), 0u);
+}
+
+// Where the returned quantity lands among the receipt lines of the batch's month.
+TEST_F(WozwTest, TheReturnedQuantityGoesToTheBatchsReceiptLine) {
+  // Batches 11 and 12: goods 2, supplier 2, price 8, receipt note 5 of February.
+  const struct {
+    const char* what;
+    std::vector<rec::NaklSod> lines;  // Prix5.Sod of February; empty: no file
+    bool folder;
+    std::vector<double> kolWozw;  // expected KolWozw per line
+  } cases[] = {
+      {"own note before an earlier match", {prixLine(3, 2, 2, 8), prixLine(5, 1, 2, 8), prixLine(5, 2, 2, 8)}, true,
+       {0, 0, 3}},
+      {"no own-note line: the month's first match", {prixLine(4, 2, 1, 8), prixLine(3, 2, 2, 8), prixLine(6, 2, 2, 8)},
+       true, {0, 3, 0}},
+      {"no match", {prixLine(5, 2, 2, 9), prixLine(5, 3, 2, 8)}, true, {0, 0}},
+      {"receipt month missing", {}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    auto b = stock();
+    rec::Partija b11 = batch(11, 2, 4, 12, 2), b12 = batch(12, 2, 4, 12, 2);
+    b11.NomDok = b12.NomDok = 5;
+    b.push_back(b11);
+    b.push_back(b12);
+    putStock(b);
+    if (c.folder) {
+      fixtures::Db::makeDir(db.path("022024"));
+      if (!c.lines.empty()) db.put("022024\\Prix5.Sod", c.lines);
+    }
+    const std::string before = c.folder ? fixtures::Db::readBytes(db.path("022024\\Prix5.Sod")) : "";
+    openW(2, 1, [&](WozwPost& f) {
+      enterW(f, 11, "1");
+      enterW(f, 12, "2");
+      finishW(f);
+      EXPECT_FALSE(f.isShown());
+    });
+    EXPECT_EQ(month<rec::NaklSha>("032024", "Rasx3.Sha").size(), 1u);
+    EXPECT_EQ(stock(11).Ostatok, money(3));
+    if (!c.folder) {
+      EXPECT_FALSE(fixtures::Db::exists(db.path("022024")));
+      continue;
+    }
+    const auto got = month<rec::NaklSod>("022024", "Prix5.Sod");
+    ASSERT_EQ(got.size(), c.kolWozw.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].KolWozw, money(c.kolWozw[i])) << "line " << i + 1;
+    if (c.kolWozw == std::vector<double>{0, 0}) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("022024\\Prix5.Sod")), before);
+    }
+  }
+}
+
+// Every write of the posting, an earlier month's receipt lines included, made to fail:
+// nothing changes, the window stays with its lines, one message; the cancel afterwards
+// releases each reservation once.
+TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
+  bool posted = false;
+  for (long k = 1; !posted && k < 200; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    fresh();
+    golden();
+    fixtures::Db::makeDir(db.path("022024"));
+    db.put("022024\\Prix5.Sod", std::vector<rec::NaklSod>{prixLine(5, 2, 4, 1), prixLine(5, 1, 4, 5)});
+    openW(4, 1, [&](WozwPost& f) {
+      enterW(f, 11, "0,333");
+      enterW(f, 12, "2");
+      const auto before = db.snapshot();
+      const std::size_t msgs = h.journal().messages.size();
+      bool failed = false;
+      h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
+      // The archive row of an emptied batch tells of its own failure before the posting's.
+      for (int m = 0; m < 2; ++m)
+        h.onMsgBox(textHas("Ошибка"), [&](const ui::MsgBoxRequest&) {
+          failed = true;
+          return ui::MsgResult::Ok;
+        });
+      fs::fault::failAt(k);
+      u.click(f.cmdEnd);
+      fs::fault::reset();
+      h.forgetScripts();
+      if (!failed) {
+        posted = true;
+        EXPECT_FALSE(f.isShown());
+        return;
+      }
+      EXPECT_GE(h.journal().messages.size(), msgs + 2);
+      EXPECT_LE(h.journal().messages.size(), msgs + 3);
+      EXPECT_TRUE(h.journal().messages.back().text == "Ошибка записи в базу данных! Изменения не сохранены.");
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.KolStr(), 2);
+      EXPECT_EQ(db.snapshot(), before);
+      leaveW(f);
+    });
+    if (!posted) {
+      EXPECT_EQ(stock(11).Rezerv, Cy{});
+      EXPECT_EQ(stock(12).Rezerv, Cy{});
+      EXPECT_EQ(stock(12).Ostatok, money(2.0004));
+    }
+  }
+  EXPECT_TRUE(posted);
+  const auto prix = month<rec::NaklSod>("022024", "Prix5.Sod");
+  EXPECT_EQ(prix[0].KolWozw, money(0.333));
+  EXPECT_EQ(prix[1].KolWozw, money(2));
+}
+
+TEST_F(WozwTest, TheHubStartsTheReturnOnceRegistered) {
+  operations::ScopedOperWindows scoped;
+  EXPECT_FALSE(operations::operationAvailable(13));
+  warehouse::registerOperWindows();
+  EXPECT_TRUE(operations::operationAvailable(13));
+  EXPECT_NE(operations::findOperWindow("WozwPost"), nullptr);
+}
+
+}  // namespace
+}  // namespace warehouse_test
+
+namespace warehouse_test {
+namespace {
+
+TEST_F(WozwTest, SearchesFindTheNextMatchingBatch) {
+  // Supplier 1 in warehouse 1 lists, sorted: 9 (no name), 8 "*Старое Кефир", 6 "Крупы Рис",
+  // 7 "Молоко *Сливки", 10 and 1 "Молоко Молоко пастеризованное".
+  const struct {
+    const char* what;
+    int option;  // 0 name, 1 batch code, 2 goods code
+    const char* text;
+    int from;    // batch selected before
+    int found;   // batch selected after; 0: a beep, the selection kept
+  } cases[] = {
+      {"name after the selection", 0, "молоко", 8, 7},
+      {"name found only above: wraps", 0, "кефир", 6, 8},
+      {"name not listed", 0, "хлеб", 6, 0},
+      {"batch code", 1, "6", 1, 6},
+      {"batch code not listed", 1, "2", 1, 0},
+      {"goods code", 2, "5", 1, 6},
+  };
+  openW(1, 1, [&](WozwPost& f) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      u.select(f.List1, lineOfW(f, c.from));
+      u.click(c.option == 0 ? f.optFindNaz : c.option == 1 ? f.optFindPart : f.optFindKodTow);
+      u.click(f.txtFind);
+      u.type(f.txtFind, std::string(f.txtFind.text().size(), '\b'));
+      u.type(f.txtFind, c.text);
+      const int beeps0 = beeps();
+      u.click(f.cmdFind);
+      EXPECT_EQ(f.List1.itemData(f.List1.listIndex()), c.found ? c.found : c.from);
+      EXPECT_EQ(beeps(), beeps0 + (c.found ? 0 : 1));
+    }
+    leaveW(f);
+  });
+}
+
+}  // namespace
+}  // namespace warehouse_test

@@ -1,0 +1,837 @@
+#include "warehouse/wozw_post.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "core/archive.h"
+#include "core/connect.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/turnover.h"
+#include "operations/xoz_oper.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace warehouse {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
+constexpr std::int64_t kMaxNom = 32767;
+const char kTitle[] = "Возврат товаров";
+const char kOpTitle[] = "Операции на складах";
+const char kOperezili[] = "Вас опередили и товара в этой партии не осталось!";
+const char kSaveFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+const char kNotPosted[] = " Возврат не проведен.";
+
+std::string rightIn(const std::string& s, std::size_t n) {
+  return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
+}
+std::string plain(Cy v) { return core::forms::moneyText(v); }
+std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
+Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+
+template <class T>
+std::vector<T> loadAll(const std::string& path) {
+  std::vector<T> out(1);
+  const bool ok = core::forms::trySilently([&] {
+    const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
+    if (!f.exists()) return;
+    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    out.reserve(bytes.size() / T::kSize + 1);
+    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+  });
+  if (!ok) out.resize(1);
+  return out;
+}
+
+std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().FileSklad); }
+std::string monthFile(const char* name) { return fs::resolve(core::g().PathMes + name); }
+
+std::optional<rec::Partija> readBatch(std::int32_t b) {
+  try {
+    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+    if (b < 1 || b > f.count()) return std::nullopt;
+    return f.read(b);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+WozwParam& wozwSlots() {
+  static WozwParam p;
+  return p;
+}
+
+WozwParam wozwFromHub(operations::XozOper& hub) {
+  WozwParam p;
+  p.TekSkl = hub.Param.cboOtborPostTowTag;
+  const int i = hub.cboPost.listIndex();
+  if (i >= 0) {
+    const std::int32_t d = hub.cboPost.itemData(i);
+    if (d >= -32768 && d <= 32767) p.KodPost = static_cast<std::int16_t>(d);
+  }
+  return p;
+}
+
+void showWozwPost(const WozwParam& p) {
+  wozwSlots() = p;
+  ui::unload<WozwPost>();
+  ui::form<WozwPost>().showModal();
+  ui::unload<WozwPost>();
+}
+
+// ---------------------------------------------------------------------------
+
+WozwPost::WozwPost() : ui::Form("WozwPost") {
+  setBorder(ui::Border::FixedDialog);
+  setMinButton(false);
+  setMaxButton(false);
+  setCaption(kTitle);
+  setSize(10800, 7800);
+
+  cboGrup.move(120, 120, 2800, 315);
+  cboGrup.setSorted(true);
+  cboKat.move(3000, 120, 2600, 315);
+  cboKat.setSorted(true);
+  List1.move(120, 540, 6600, 3600);
+  List1.setSorted(true);
+  List1.setFontName("Courier New Cyr");
+  Panel3D1.move(6840, 120, 3840, 4020);
+  static const char* kCaps[] = {"",           "Код товара",   "Склад",        "Код партии",
+                                "В резерве",  "Дата прихода", "Дата отпуска", "Цена прихода",
+                                "Цена отпуска", "Количество", "Остаток"};
+  Label2[0].move(120, 120, 3600, 480);
+  Label2[0].setForeColor(0x000080);  // dark red
+  Label2[0].setWordWrap(true);
+  Label1[0].setVisible(false);
+  for (int i = 1; i < 11; ++i) {
+    Label1[i].move(120, 600 + (i - 1) * 300, 1800, 255);
+    Label1[i].setCaption(kCaps[i]);
+    Label2[i].move(1920, 600 + (i - 1) * 300, 1800, 255);
+  }
+  Grid.move(120, 4260, 4200, 3000);
+  Label3.move(4440, 4260, 1800, 255);
+  Label3.setCaption(" Сумма возврата");
+  Label3.setForeColor(0x0000FF);  // red
+  labSum[0].move(4440, 4560, 1800, 255);
+  labSum[1].move(4440, 4860, 1800, 255);
+  for (int i = 0; i < 2; ++i) labSum[i].setAlignment(ui::Align::Right);
+  cmdEnd.move(6840, 4260, 1800, 435);
+  cmdEnd.setCaption("Закончить");
+  cmdEnd.setEnabled(false);
+  cmdClose.move(6840, 4800, 1800, 435);
+  cmdClose.setCaption("Отказаться");
+  cmdHelp.move(8760, 4260, 435, 435);
+  cmdHelp.setCaption("?");
+  fraFind.move(4440, 5400, 4200, 1800);
+  fraFind.setCaption("Поиск товаров в списке");
+  txtFind.move(120, 240, 2400, 285);
+  cmdFind.move(2640, 240, 1200, 315);
+  cmdFind.setCaption("Искать");
+  optFindNaz.move(120, 660, 2400, 255);
+  optFindNaz.setCaption("по наименованию");
+  optFindPart.move(120, 960, 2400, 255);
+  optFindPart.setCaption("по коду партии");
+  optFindKodTow.move(120, 1260, 2400, 255);
+  optFindKodTow.setCaption("по коду товара");
+
+  Load = [this] { formLoad(); };
+  QueryUnload = [this](bool& cancel, ui::CloseReason reason) {
+    // With lines the window ends only through its two buttons: their reservations are
+    // either released or posted.
+    if (reason == ui::CloseReason::ControlMenu && KolStr() > 0) cancel = true;
+  };
+  cboGrup.Click = [this] {
+    const int i = cboGrup.listIndex();
+    TekGrup = i >= 0 ? static_cast<std::int16_t>(cboGrup.itemData(i)) : std::int16_t{0};
+    ZagrKat();
+  };
+  cboKat.Click = [this] {
+    const int i = cboKat.listIndex();
+    TekKat = i >= 0 ? static_cast<std::int16_t>(cboKat.itemData(i)) : std::int16_t{0};
+    ZagrPartii();
+  };
+  List1.Click = [this] { showBatch(); };
+  List1.DblClick = [this] { entry(); };
+  List1.KeyPress = [this](int& key) {
+    if (key == ui::Key::Enter) {
+      key = 0;
+      entry();
+    }
+  };
+  Grid.Click = [this] { gridClick(); };
+  Grid.DblClick = [this] { deleteLine(); };
+  cmdEnd.Click = [this] { finish(); };
+  cmdClose.Click = [this] { cancel(); };
+  cmdHelp.Click = [] {
+    ui::msgBox(
+        "Для возврата товара сделайте двойной щелчок в списке на нужной строке\rДля удаления из таблицы возврата "
+        "сделайте двойной щелчок в нужной ячейке",
+        ui::Buttons::Ok, ui::Icon::Info, "Возврат товаров поставщику");
+  };
+  cmdFind.Click = [this] { find(); };
+  txtFind.KeyPress = [this](int& key) {
+    if (key == ui::Key::Enter) {
+      key = 0;
+      find();
+      core::forms::tryFocus(List1);
+    }
+  };
+  txtFind.GotFocus = [this] { txtFind.selectAll(); };
+}
+
+void WozwPost::formLoad() {
+  const core::Globals& g = core::g();
+  const WozwParam& p = wozwSlots();
+  MasStrWozw.clear();
+  ItogPost = ItogPrix = ItogOtp = Cy{};
+  TekSkl = p.TekSkl;
+  KodPost = p.KodPost;
+  KartPost = rec::Kontragent{};
+  if (KodPost < 1) {
+    KartPost.NazKr = "Производство";
+    KartPost.Adres = " ";
+  } else {
+    core::forms::trySilently([&] {
+      if (auto c = parties::readKontr(parties::Party::Supplier, KodPost)) KartPost = *c;
+    });
+  }
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  MasKat = loadAll<rec::TowKat>(g.PathKateg);
+  MasTow = loadAll<rec::Towar>(g.PathTowar);
+  const std::vector<rec::TowGrup> grup = loadAll<rec::TowGrup>(g.PathGrup);
+  MasPart = loadAll<rec::Partija>(g.PathBaza + g.FileSklad);
+  if (MasPart.size() > 32768) MasPart.resize(32768);  // batch codes are 16-bit
+  std::vector<ui::ListLike::Line> groups;
+  for (std::size_t n = 1; n < grup.size(); ++n)
+    groups.push_back({base::fitWidth(grup[n].Naz, 22), static_cast<std::int32_t>(n)});
+  groups.push_back({"    Все группы", 0});
+  cboGrup.addItems(std::move(groups));
+  optFindNaz.setValue(true);
+
+  Grid.setCols(3);
+  Grid.setRows(2);
+  Grid.setFixedRows(1);
+  Grid.setFixedCols(0);
+  const char* heads[] = {" № ", " Наименование товара", " На возврат"};
+  const ui::Twips widths[] = {1, 2600, 1200};
+  for (int c = 0; c < 3; ++c) {
+    Grid.setCell(0, c, heads[c]);
+    Grid.setColWidth(c, widths[c]);
+  }
+  Grid.setColAlignment(2, ui::Align::Centre);
+  Grid.setHighlight(false);
+  setCaption(std::string(kTitle) + " поставщику: " + base::trim(KartPost.NazKr));
+  showSums();
+  // Selecting the first group fills the categories, and the first category the batches.
+  cboGrup.setListIndex(0);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+std::int16_t WozwPost::katOf(std::int32_t tow) const {
+  if (tow < 1 || static_cast<std::size_t>(tow) >= MasTow.size()) return 0;
+  return MasTow[static_cast<std::size_t>(tow)].Kat;
+}
+std::string WozwPost::towNaz(std::int32_t tow) const {
+  if (tow < 1 || static_cast<std::size_t>(tow) >= MasTow.size()) return {};
+  return base::trim(MasTow[static_cast<std::size_t>(tow)].Naz);
+}
+std::string WozwPost::katNaz(std::int32_t tow) const {
+  const std::int16_t k = katOf(tow);
+  if (k < 1 || static_cast<std::size_t>(k) >= MasKat.size()) return {};
+  return base::trim(MasKat[static_cast<std::size_t>(k)].Naz);
+}
+
+std::string WozwPost::listLine(const rec::Partija& p) const {
+  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(fmt(p.Ostatok - p.Rezerv, "0.###"), 8) +
+         rightIn(fmt(p.ZenOtp, "0.00##"), 9);
+}
+
+void WozwPost::ZagrKat() {
+  cboKat.clear();
+  List1.clear();
+  std::vector<ui::ListLike::Line> kats;
+  for (std::size_t n = 1; n < MasKat.size(); ++n) {
+    if (TekGrup != 0 && MasKat[n].Grup != TekGrup) continue;
+    kats.push_back({base::fitWidth(MasKat[n].Naz, 18), static_cast<std::int32_t>(n)});
+  }
+  kats.push_back({"    Все категории", 0});
+  cboKat.addItems(std::move(kats));
+  cboKat.setListIndex(0);
+}
+
+void WozwPost::ZagrPartii() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  List1.clear();
+  std::vector<ui::ListLike::Line> lines;
+  for (std::size_t n = 1; n < MasPart.size(); ++n) {
+    const rec::Partija& p = MasPart[n];
+    if (p.Post != KodPost || p.Skl != TekSkl || p.Ostatok.ticks <= 0) continue;
+    const std::int16_t kat = katOf(p.Tow);
+    if (TekGrup != 0 &&
+        (kat < 1 || static_cast<std::size_t>(kat) >= MasKat.size() || MasKat[static_cast<std::size_t>(kat)].Grup != TekGrup))
+      continue;
+    if (TekKat != 0 && kat != TekKat) continue;
+    lines.push_back({listLine(p), static_cast<std::int32_t>(n)});
+  }
+  List1.addItems(std::move(lines));
+  if (List1.listCount() > 0) List1.setListIndex(0);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void WozwPost::showBatch() {
+  const int i = List1.listIndex();
+  if (i < 0) return;
+  TekPart = List1.itemData(i);
+  if (TekPart < 1 || TekPart > KolPart()) return;
+  const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
+  Label2[0].setCaption(katNaz(p.Tow) + "\r" + towNaz(p.Tow));
+  Label2[1].setCaption(std::to_string(p.Tow));
+  Label2[2].setCaption(std::to_string(p.Skl));
+  Label2[3].setCaption(std::to_string(p.Kod));
+  Label2[4].setCaption(plain(p.Rezerv));
+  Label2[5].setCaption(base::formatDate(p.DataPrix, "dd-mm-yyyy"));
+  Label2[6].setCaption(p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : "");
+  Label2[7].setCaption(fmt(p.ZenPrix, "0.00##"));
+  Label2[8].setCaption(fmt(p.ZenOtp, "#,##0.00##"));
+  Label2[9].setCaption(plain(p.KolPrix));
+  Label2[10].setCaption(plain(p.Ostatok));
+}
+
+void WozwPost::showSums() {
+  labSum[0].setCaption(fmt(ItogPrix, "#,##0.00##"));
+  labSum[1].setCaption(fmt(ItogOtp, "#,##0.00##"));
+}
+
+// The line's three products, each brought to kopecks, added to (sign 1) or taken off
+// (sign -1) the sums.
+void WozwPost::addProducts(const rec::NaklSod& l, int sign) {
+  const Cy post = round2(rec::mulCy(l.Kol, l.ZenPost)), prix = round2(rec::mulCy(l.Kol, l.ZenPrix)),
+           otp = round2(rec::mulCy(l.Kol, l.ZenOtp));
+  if (sign > 0) {
+    ItogPost += post, ItogPrix += prix, ItogOtp += otp;
+  } else {
+    ItogPost -= post, ItogPrix -= prix, ItogOtp -= otp;
+  }
+}
+
+void WozwPost::refreshListRow(std::int32_t b) {
+  for (int i = 0; i < List1.listCount(); ++i) {
+    if (List1.itemData(i) != b) continue;
+    const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
+    if (p.Post == KodPost && p.Skl == TekSkl && p.Ostatok.ticks > 0)
+      List1.setList(i, listLine(p));
+    else
+      List1.removeItem(i);
+    return;
+  }
+}
+
+void WozwPost::entry() {
+  const int i = List1.listIndex();
+  if (i < 0) return;
+  TekPart = List1.itemData(i);
+  if (TekPart < 1 || TekPart > KolPart()) return;
+  const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
+  if ((p.Ostatok - p.Rezerv).ticks < kMilli) {
+    ui::app().beep();
+    return;
+  }
+  if (AddStrWozw()) showBatch();
+}
+
+bool WozwPost::AddStrWozw() {
+  const std::int32_t b = TekPart;
+  const std::int32_t listTow = MasPart[static_cast<std::size_t>(b)].Tow;
+  // The batch must still hold the goods, supplier and warehouse the list showed.
+  auto sameBatch = [&](const rec::Partija& p) { return p.Tow == listTow && p.Post == KodPost && p.Skl == TekSkl; };
+  auto refused = [&](const rec::Partija& p) {
+    MasPart[static_cast<std::size_t>(b)] = p;
+    refreshListRow(b);
+    ui::msgBox(kOperezili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  };
+
+  // A first look, without the lock: the dialog shows the batch as it stands now.
+  const std::optional<rec::Partija> first = readBatch(b);
+  if (!first) {
+    ui::app().beep();
+    return false;
+  }
+  if (!sameBatch(*first)) {
+    refused(*first);
+    return false;
+  }
+  MasPart[static_cast<std::size_t>(b)] = *first;
+  const std::string naz = katNaz(first->Tow) + " " + towNaz(first->Tow);
+  const std::string tow = towNaz(first->Tow);
+  Cy free = first->Ostatok - first->Rezerv;
+  const std::string reply = core::WwodText(
+      kTitle,
+      naz + "\rОстаток на складе: " + fmt(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
+          fmt(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
+      base::trim(plain(free.ticks > 0 ? free : Cy{})), 1, 12);
+  if (reply == "..") return false;
+  const auto v = base::parseNumber(reply);
+  const std::optional<Cy> typed = v ? Cy::tryFromDouble(*v) : std::nullopt;
+  if (!typed || typed->ticks < kMilli) return false;
+  Cy q = *typed;
+  auto askFree = [&](Cy f) {
+    return ui::msgBox("Остаток на складе - " + plain(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,
+                      tow) == ui::MsgResult::Ok;
+  };
+  // Cut to the free quantity before the lock, so no other workstation waits on the answer.
+  if (q > free) {
+    if (free.ticks < kMilli) {
+      ui::app().beep();
+      return false;
+    }
+    if (!askFree(free)) return false;
+    q = free;
+  }
+
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  const std::optional<rec::Partija> p = readBatch(b);
+  if (!p) {
+    lock.abandon();
+    ui::msgBox("Не удалось прочитать партию " + std::to_string(b) + " из файла склада. Ничего не зарезервировано.",
+               ui::Buttons::Ok, ui::Icon::Error, kTitle);
+    return false;
+  }
+  if (!sameBatch(*p)) {
+    lock.abandon();
+    refused(*p);
+    return false;
+  }
+  MasPart[static_cast<std::size_t>(b)] = *p;
+  free = p->Ostatok - p->Rezerv;
+  if (q > free) {
+    // Another workstation reserved or took some of it meanwhile.
+    if (free.ticks < kMilli) {
+      lock.abandon();
+      refreshListRow(b);
+      ui::app().beep();
+      return true;
+    }
+    if (!askFree(free)) {
+      lock.abandon();
+      refreshListRow(b);
+      return true;
+    }
+    q = free;
+  }
+  rec::Partija w = *p;
+  try {
+    w.Rezerv = rec::addChecked(w.Rezerv, q);
+    fs::RecordFile<rec::Partija>(skladPath(), fs::Count::Floor).write(b, w);
+  } catch (const base::VbError&) {
+    lock.abandon();
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kTitle);
+    return false;
+  }
+  if (!core::ZapWrem(b, q)) {
+    lock.abandon();
+    ui::msgBox("Резерв не записан в журнал рабочего места. Ничего не зарезервировано.", ui::Buttons::Ok,
+               ui::Icon::Error, kTitle);
+    return false;
+  }
+  if (!lock.finish()) return false;
+  MasPart[static_cast<std::size_t>(b)] = w;
+
+  int i = 0;
+  while (i < KolStr() && MasStrWozw[static_cast<std::size_t>(i)].NomDok != b) ++i;
+  Cy kol = q;
+  if (i < KolStr()) {
+    addProducts(MasStrWozw[static_cast<std::size_t>(i)], -1);
+    kol += MasStrWozw[static_cast<std::size_t>(i)].Kol;
+  } else {
+    MasStrWozw.emplace_back();
+  }
+  cmdEnd.setEnabled(true);
+  Grid.setRows(KolStr() + 1);
+  Grid.setRowHeight(KolStr(), 450);
+  Grid.setCells(i + 1, 0, {std::to_string(b), naz, plain(kol)});
+  rec::NaklSod& l = MasStrWozw[static_cast<std::size_t>(i)];
+  l = rec::NaklSod{};
+  l.NomDok = b;
+  l.Part = w.Kod;
+  l.Post = w.Post;
+  l.Tow = w.Tow;
+  l.ZenPost = w.ZenPrix;
+  l.ZenPrix = w.ZenPrix;
+  l.ZenOtp = w.ZenOtp;
+  l.ZenSkl = w.ZenOtp;
+  l.Kol = kol;
+  l.Stran = w.Stran;
+  l.TamDekl = w.TamDekl;
+  addProducts(l, 1);
+  showSums();
+  refreshListRow(b);
+  return true;
+}
+
+void WozwPost::gridClick() {
+  const std::int32_t b = static_cast<std::int32_t>(base::val(Grid.cellView(Grid.row(), 0)));
+  if (b == 0) return;
+  for (int i = 0; i < List1.listCount(); ++i)
+    if (List1.itemData(i) == b) return List1.setListIndex(i);
+}
+
+void WozwPost::deleteLine() {
+  if (Grid.row() < 1) return;
+  const std::int32_t b = static_cast<std::int32_t>(base::val(Grid.cellView(Grid.row(), 0)));
+  if (b == 0 || base::trim(Grid.cellView(Grid.row(), 2)).empty()) return;
+  int i = 0;
+  while (i < KolStr() && MasStrWozw[static_cast<std::size_t>(i)].NomDok != b) ++i;
+  if (i >= KolStr()) return;
+  const rec::NaklSod l = MasStrWozw[static_cast<std::size_t>(i)];
+  if (ui::msgBox(katNaz(l.Tow) + " " + towNaz(l.Tow) + "\rУдалить строку из списка?", ui::Buttons::YesNo,
+                 ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
+    return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  // The line's own reserved quantity is released; the batch is stored first, the journal
+  // row and the line's removal only after it.
+  rec::Partija w;
+  try {
+    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+    if (b > f.count()) throw base::VbError(63, "batch beyond the stock file");
+    w = f.read(b);
+    w.Rezerv = cutBelowMilli(w.Rezerv - l.Kol);
+    f.write(b, w);
+  } catch (const base::VbError&) {
+    lock.abandon();
+    ui::msgBox("Ошибка записи в базу данных! Строка не удалена, резерв сохранен.", ui::Buttons::Ok, ui::Icon::Error,
+               "Удаление");
+    return;
+  }
+  if (!core::ZapWrem(b, -l.Kol)) {
+    lock.abandon();
+    ui::msgBox("Снятие резерва не записано в журнал рабочего места. Строка не удалена.", ui::Buttons::Ok,
+               ui::Icon::Error, "Удаление");
+    return;
+  }
+  if (!lock.finish()) return;
+  if (b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = w;
+  addProducts(l, -1);
+  MasStrWozw.erase(MasStrWozw.begin() + i);
+  if (KolStr() == 0) cmdEnd.setEnabled(false);
+  if (Grid.rows() > 2) {
+    Grid.removeRow(i + 1);
+  } else {
+    for (int c = 0; c < Grid.cols(); ++c) Grid.setCell(1, c, "");
+  }
+  showSums();
+  if (b <= KolPart()) refreshListRow(b);
+}
+
+void WozwPost::cancel() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
+    return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  try {
+    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+    for (const rec::NaklSod& l : MasStrWozw) {
+      const std::int32_t b = l.NomDok;
+      if (b < 1 || b > f.count()) continue;
+      rec::Partija p = f.read(b);
+      p.Rezerv = cutBelowMilli(p.Rezerv - l.Kol);
+      f.write(b, p);
+    }
+    core::SettleWrem();
+  } catch (const base::VbError&) {
+    lock.abandon();
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return;
+  }
+  if (!lock.finish()) return;
+  MasStrWozw.clear();
+  hide();
+}
+
+void WozwPost::finish() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  if (ui::msgBox("Закончить возврат товаров?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) !=
+      ui::MsgResult::Yes)
+    return;
+  if (!PostWozw(*this)) return;
+  MasStrWozw.clear();
+  hide();
+}
+
+void WozwPost::find() {
+  const int n = List1.listCount();
+  if (n == 0) {
+    ui::app().beep();
+    return;
+  }
+  const std::string text = txtFind.text();
+  const double num = base::val(text);
+  if (optFindPart.value()) {
+    for (int i = 0; i < n; ++i)
+      if (List1.itemData(i) == num) return List1.setListIndex(i);
+    ui::app().beep();
+    return;
+  }
+  auto matches = [&](int i) {
+    if (optFindKodTow.value()) {
+      const std::int32_t b = List1.itemData(i);
+      return b >= 1 && b <= KolPart() && MasPart[static_cast<std::size_t>(b)].Tow == num;
+    }
+    return base::lcase(base::left(List1.list(i), 46)).find(base::lcase(text)) != std::string::npos;
+  };
+  int start = List1.listIndex() + 1;
+  if (start > n) start = 0;
+  for (int i = start; i < n; ++i)
+    if (matches(i)) return List1.setListIndex(i);
+  if (start > 0)
+    for (int i = 0; i <= std::min(start, n - 1); ++i)
+      if (matches(i)) return List1.setListIndex(i);
+  ui::app().beep();
+}
+
+// ---------------------------------------------------------------------------
+// Posting
+
+void ZapKolWozw(const std::vector<PrixStr>& mas) {
+  const core::Globals& g = core::g();
+  // Each receipt month once: its lines read in one read, the changed ones written back.
+  std::map<std::string, std::vector<const PrixStr*>> byMonth;
+  for (const PrixStr& e : mas) byMonth[core::monthFolderName(e.DataPrix)].push_back(&e);
+  for (const auto& [month, elems] : byMonth) {
+    const fs::RecordFile<rec::NaklSod> f(fs::resolve(g.PathBaza + "\\" + month + "\\Prix5.Sod"), fs::Count::Floor);
+    if (!f.exists()) continue;
+    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    const std::size_t count = bytes.size() / rec::NaklSod::kSize;
+    std::map<std::size_t, rec::NaklSod> changed;
+    auto fieldI32 = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    };
+    auto fieldI16 = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+    };
+    auto fieldCy = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      std::uint64_t v = 0;
+      for (int k = 7; k >= 0; --k) v = (v << 8) | p[k];
+      return static_cast<std::int64_t>(v);
+    };
+    for (const PrixStr* e : elems) {
+      auto match = [&](std::size_t r) {
+        return fieldI32(r, 8) == e->Tow && fieldI16(r, 6) == e->Post && fieldCy(r, 20) == e->ZenPrix.ticks;
+      };
+      std::optional<std::size_t> hit;
+      for (std::size_t r = 0; r < count && !hit; ++r)
+        if (fieldI32(r, 0) == e->NomDok && match(r)) hit = r;
+      for (std::size_t r = 0; r < count && !hit; ++r)
+        if (match(r)) hit = r;
+      if (!hit) continue;
+      auto it = changed.find(*hit);
+      if (it == changed.end())
+        it = changed.emplace(*hit, rec::NaklSod::decode(bytes.data() + *hit * rec::NaklSod::kSize)).first;
+      it->second.KolWozw = rec::addChecked(it->second.KolWozw, e->Kol);
+    }
+    for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
+  }
+}
+
+namespace {
+
+std::string lineName(const WozwPost& w, int i) {
+  const rec::NaklSod& l = w.MasStrWozw[static_cast<std::size_t>(i)];
+  return "Строка " + std::to_string(i + 1) + " (" + base::trim(w.katNaz(l.Tow) + " " + w.towNaz(l.Tow)) + "): ";
+}
+
+// Everything the posting relies on, re-read under the lock before the first write.
+std::optional<std::string> preflight(const WozwPost& w) {
+  if (!core::WorkDateMatches())
+    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
+           kNotPosted + " Запустите программу заново.";
+  const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+  for (int i = 0; i < w.KolStr(); ++i) {
+    const rec::NaklSod& l = w.MasStrWozw[static_cast<std::size_t>(i)];
+    const std::int32_t b = l.NomDok;
+    if (b < 1 || b > f.count())
+      return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+    const rec::Partija p = f.read(b);
+    if (p.Tow != l.Tow || p.Post != w.KodPost || p.Skl != w.TekSkl) return lineName(w, i) + kOperezili + kNotPosted;
+    if (l.Kol > p.Ostatok)
+      return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
+             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
+    if (l.Kol > p.Rezerv)
+      return lineName(w, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+  }
+  if (w.KodPost > 0 && !parties::readKontr(parties::Party::Supplier, w.KodPost))
+    return "Карточка поставщика " + std::to_string(w.KodPost) + " не найдена." + kNotPosted;
+  auto countOf = [](const std::string& path, std::size_t size) {
+    return fs::RawRecordFile(path, size, fs::Count::Floor).count();
+  };
+  if (countOf(monthFile("\\Rasx3.Sha"), rec::NaklSha::kSize) + 1 > kMaxNom)
+    return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
+  if (countOf(monthFile("\\Rasx5.Sod"), rec::NaklSod::kSize) + w.KolStr() > kMaxNom)
+    return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
+  if (countOf(parties::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
+    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
+  return std::nullopt;
+}
+
+rec::VurnOper vurn(std::int16_t nom, std::int16_t dt, Cy sum, const std::string& sod) {
+  rec::VurnOper e;
+  e.Nom = nom;
+  e.Oper = 13;
+  e.Data = core::g().WorkDate;
+  e.NomDok = static_cast<float>(nom);
+  e.Dt = dt;
+  e.Kt = 41;
+  e.Sum = sum;
+  e.Sod = base::left(sod, parties::kVurnSodLen);
+  return e;
+}
+
+// The posting proper, inside the caller's hold: every failing write throws and the
+// hold is rolled back whole.
+void EndWozw(WozwPost& w) {
+  const core::Globals& g = core::g();
+  // The sums as the lines give them now, each product in kopecks.
+  Cy sPost, sPrix, sOtp;
+  for (const rec::NaklSod& l : w.MasStrWozw) {
+    sPost += round2(rec::mulCy(l.Kol, l.ZenPost));
+    sPrix += round2(rec::mulCy(l.Kol, l.ZenPrix));
+    sOtp += round2(rec::mulCy(l.Kol, l.ZenOtp));
+  }
+  // 1. Batches.
+  std::vector<PrixStr> mas;
+  {
+    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
+    for (const rec::NaklSod& l : w.MasStrWozw) {
+      rec::Partija p = f.read(l.NomDok);
+      p.Ostatok = cutBelowMilli(p.Ostatok - l.Kol);
+      p.Rezerv = cutBelowMilli(p.Rezerv - l.Kol);
+      p.DataOtp = g.WorkDate;
+      f.write(l.NomDok, p);
+      mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
+      if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+    }
+  }
+  // 2. Turnover: 41 credit by the sale value, 42 debit by the markup, the purchase value
+  // to the supplier (60) or to production (20).
+  const std::int16_t dt = w.KodPost > 0 ? 60 : 20;
+  core::PostTurnover(dt, 41, sPrix);
+  core::PostTurnover(42, 41, sOtp - sPrix);
+  // 3. Note header.
+  const fs::RecordFile<rec::NaklSha> sha(monthFile("\\Rasx3.Sha"), fs::Count::Floor);
+  const std::int64_t n = sha.count() + 1;
+  w.TekNomDok = static_cast<std::int16_t>(n);
+  rec::NaklSha h;
+  h.Nom = w.TekNomDok;
+  h.Vid = 2;
+  h.Data = g.WorkDate;
+  h.Kontr = w.KodPost;
+  h.NomDokTxt = base::fitWidth(std::to_string(n), 6);
+  h.Neprow = false;
+  h.NomFaktur = 0;
+  h.SumPost = sPost;
+  h.SumSeb = sPrix;
+  h.SumDok = sOtp;
+  h.SumSkl = sOtp;
+  h.Skl = w.TekSkl;
+  h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  sha.write(n, h);
+  // 4. Note lines.
+  const fs::RecordFile<rec::NaklSod> sod(monthFile("\\Rasx5.Sod"), fs::Count::Floor);
+  const std::int64_t m = sod.count();
+  for (int i = 0; i < w.KolStr(); ++i) {
+    rec::NaklSod l = w.MasStrWozw[static_cast<std::size_t>(i)];
+    l.NomDok = w.TekNomDok;
+    sod.write(m + i + 1, l);
+  }
+  // 5. Journal: the purchase value against the supplier (production: 20), the markup.
+  parties::AppendVurn({vurn(w.TekNomDok, dt, sPrix, base::trim(w.KartPost.NazKr)),
+                       vurn(w.TekNomDok, 42, sOtp - sPrix, "Списание наценки")});
+  // 6. Supplier card.
+  if (w.KodPost > 0) {
+    parties::UpdateKontr(parties::Party::Supplier, w.KodPost, [&](rec::Kontragent& c) {
+      c.Saldo = rec::addChecked(c.Saldo, -sPrix);
+      c.DataOper = g.WorkDate;
+    });
+  } else {
+    ui::app().beep();
+  }
+  // 7. Supplier account card.
+  rec::KrtOper k;
+  k.Kontr = w.KodPost > 0 ? w.KodPost : 0;
+  k.NomDok = static_cast<float>(n);
+  k.Data = g.WorkDate;
+  k.Vid = 2;
+  k.SumSeb = sPost;
+  k.Sum = sPrix;
+  core::AppendKrt(parties::kindOf(parties::Party::Supplier), k);
+  // 8. The receipt lines the goods came in with.
+  ZapKolWozw(mas);
+}
+
+}  // namespace
+
+bool PostWozw(WozwPost& w) {
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  try {
+    if (auto refusal = preflight(w)) {
+      lock.abandon();
+      ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+      return false;
+    }
+    EndWozw(w);
+    core::SettleWrem();
+  } catch (const base::VbError&) {
+    lock.abandon();
+    w.TekNomDok = 0;
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  } catch (const std::invalid_argument&) {
+    lock.abandon();
+    w.TekNomDok = 0;
+    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    return false;
+  }
+  if (!lock.finish()) {
+    w.TekNomDok = 0;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace warehouse
