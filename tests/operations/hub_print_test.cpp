@@ -195,6 +195,7 @@ TEST_F(PrintTest, OrderListsPrintTheChosenOrder) {
   sent.Kontr = 1;
   db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, cash});
   db.put<rec::ZakSha>("\\ZakazPos.Sha", {counter, sent});
+  for (const char* dog : {"Dog1.txt", "Dog2.txt", "Dog3.txt"}) fixtures::Db::writeText(db.appPath(dog), {"текст"});
   XozOper& h = open();
   struct Case {
     int tab;

@@ -225,6 +225,8 @@ TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
     if (confirm) h.Param.frmDatDok = "15-01-2024";
   });
   record("PriemTow", [](XozOper& h) { return std::to_string(h.Param.lineZakPost); });
+  // The receipt window receives against a supplier order: the hub still shows "PriemTow".
+  registerOperWindow("PriemTowZak", [&](XozOper&) { shown.push_back("PriemTowZak"); });
   XozOper& h = open();
   u.click(h.optPrixTow[1]);
   u.click(h.cmdOper);
