@@ -2,6 +2,7 @@
 #include "receipt/stran.h"
 #include "receipt/zakaz.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -231,6 +232,22 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdWybStran[1].setCaption("<-Страна происхождения");
   cmdWybStran[1].setToolTipText("Выбор страны из справочника");
   panZen0Tow1.zorder(1);
+  // The category panel.
+  place(panRedKat, 120, 1700, 6800, 2640);
+  panRedKat.setCaption("Редактирование категории ");
+  place(fraRedGrup, 120, 300, 6560, 700);
+  fraRedGrup.setCaption("Товарная группа");
+  place(cboKatRedGrup, 120, 300, 6320, 315);
+  cboKatRedGrup.setStyle(ui::ComboBox::Style::DropDownList);
+  place(labRedKat, 120, 1100, 3000, 255);
+  labRedKat.setCaption("Наименование");
+  place(txtRedKat, 120, 1380, 6560, 315);
+  txtRedKat.setMaxLength(static_cast<int>(goods::kKatNazLen));
+  place(Command1, 120, 1920, 1860, 435);
+  Command1.setCaption("Записать");
+  place(Command2, 2220, 1920, 1860, 435);
+  Command2.setCaption("Отказаться");
+  panRedKat.zorder(1);
 
   // ---- events ----
   cboGrup.Click = [this] { cboGrup_Click(); };
@@ -309,6 +326,11 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdRedGru.Click = [this] { cmdRedGru_Click(); };
   cmdWwodKat.Click = [this] { cmdWwodKat_Click(); };
   cmdDelKat.Click = [this] { cmdDelKat_Click(); };
+  cmdRedKat.Click = [this] { cmdRedKat_Click(); };
+  txtRedKat.GotFocus = [this] { txtRedKat_GotFocus(); };
+  txtRedKat.LostFocus = [this] { txtRedKat_LostFocus(); };
+  Command1.Click = [this] { ZapRedKat(); };
+  Command2.Click = [this] { closeRedKat(); };
   cmdWybStran.Click = [this](int) { cmdWybStran_Click(); };
   cmdAddStr.Click = [this] { cmdAddStr_Click(); };
   cmdEditStr.Click = [this] { cmdEditStr_Click(); };
@@ -707,14 +729,14 @@ void PriemTow::ZagrSpisKat() {
   cboKat.addItems(std::move(rows));
   cboKat.setListIndex(0);
   setUpkeep(cmdWwodTow, TekKat > 0);
-  setUpkeep(cmdRedKat, TekKat > 0);
+  cmdRedKat.setEnabled(TekKat > 0);
 }
 
 void PriemTow::cboGrup_Click() {
   if (cboGrup.listIndex() < 0) return;
   TekGrup = static_cast<std::int16_t>(cboGrup.itemData(cboGrup.listIndex()));
   cmdWwodKat.setEnabled(TekGrup > 0);
-  setUpkeep(cmdRedKat, TekGrup > 0);
+  cmdRedKat.setEnabled(TekGrup > 0);
   cmdRedGru.setEnabled(TekGrup > 0);
   ZagrSpisKat();
 }
@@ -722,7 +744,7 @@ void PriemTow::cboGrup_Click() {
 void PriemTow::cboKat_Click() {
   if (cboKat.listIndex() < 0) return;
   TekKat = static_cast<std::int16_t>(cboKat.itemData(cboKat.listIndex()));
-  setUpkeep(cmdRedKat, TekKat > 0);
+  cmdRedKat.setEnabled(TekKat > 0);
   setUpkeep(cmdWwodTow, TekKat > 0);
   cmdDelKat.setVisible(false);
   if (const rec::TowKat* k = Sp.kat(TekKat); k && startsWithStar(k->Naz)) setUpkeep(cmdWwodTow, false);
@@ -804,6 +826,65 @@ void PriemTow::cmdDelKat_Click() {
   Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
   if (cboKat.listIndex() >= 0) cboKat.removeItem(cboKat.listIndex());
   cmdDelKat.setVisible(false);
+}
+
+// The category panel: the category's group may change and its name be mended. The
+// record is read afresh under the lock by saveKat, so only the group and name change.
+void PriemTow::cmdRedKat_Click() {
+  if (TekKat < 1) return;
+  const rec::TowKat* k = Sp.kat(TekKat);
+  if (!k) return;
+  redKat_ = TekKat;
+  cboKatRedGrup.clear();
+  std::vector<ui::ListLike::Line> grups;
+  for (std::size_t i = 1; i < GrupMas.size(); ++i)
+    grups.push_back({base::padRight(GrupMas[i].Naz, goods::kGrupNazLen), static_cast<std::int32_t>(i)});
+  cboKatRedGrup.addItems(std::move(grups));
+  txtRedKat.setText(base::trim(k->Naz));
+  for (int i = 0; i < cboKatRedGrup.listCount(); ++i)
+    if (cboKatRedGrup.itemData(i) == k->Grup) {
+      cboKatRedGrup.setListIndex(i);
+      break;
+    }
+  panRedKat.zorder(0);
+  panelGrid.setEnabled(false);
+}
+
+void PriemTow::txtRedKat_GotFocus() {
+  if (redKatWarned_) return;
+  redKatWarned_ = true;
+  ui::msgBox("Внимание! Используйте редактирование только для исправления ошибок в наименовании категорий!",
+             ui::Buttons::Ok, ui::Icon::Warning, "Предупреждение");
+}
+
+void PriemTow::txtRedKat_LostFocus() {
+  const std::string& t = txtRedKat.text();
+  if (std::count(t.begin(), t.end(), '"') % 2 == 0) return;
+  ui::msgBox("В этой строке отсутствуют закрывающие двойные кавычки: \"", ui::Buttons::Ok, ui::Icon::Error,
+             "Внимание!");
+  core::forms::tryFocus(txtRedKat);
+}
+
+void PriemTow::ZapRedKat() {
+  if (redKat_ < 1) return;
+  std::optional<std::int16_t> grup;
+  if (cboKatRedGrup.listIndex() >= 0)
+    grup = static_cast<std::int16_t>(cboKatRedGrup.itemData(cboKatRedGrup.listIndex()));
+  goods::GrKat gk;
+  trySilently([&] { gk.load(); });
+  const goods::Otvet o = goods::saveKat(gk, redKat_, grup, txtRedKat.text());
+  goods::tellItog(o);
+  // A refused lock or a failed write leaves the panel open with what was typed.
+  if (o.itog != goods::Itog::Done) return;
+  Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
+  closeRedKat();
+  ZagrSpisKat();
+}
+
+void PriemTow::closeRedKat() {
+  redKat_ = 0;
+  panRedKat.zorder(1);
+  panelGrid.setEnabled(true);
 }
 
 void PriemTow::ZagrOstatki() {

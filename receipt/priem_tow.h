@@ -95,6 +95,15 @@ class PriemTow : public ui::Form {
   ui::Label labStran{SSFrame2, "labStran"};
   ui::ControlArray<ui::Button> cmdWybStran{SSFrame2, "cmdWybStran", {1}};
 
+  // ---- the category panel: in front of panelGrid while a category is edited ----
+  ui::Panel panRedKat{*this, "panRedKat"};  // "Редактирование категории "
+  ui::Frame fraRedGrup{panRedKat, "fraRedGrup"};  // "Товарная группа"
+  ui::ComboBox cboKatRedGrup{fraRedGrup, "cboKatRedGrup"};
+  ui::Label labRedKat{panRedKat, "labRedKat"};  // "Наименование"
+  ui::TextBox txtRedKat{panRedKat, "txtRedKat"};
+  ui::Button Command1{panRedKat, "Command1"};  // "Записать"
+  ui::Button Command2{panRedKat, "Command2"};  // "Отказаться"
+
   // ---- window state ----
   PriemNakl Nakl;                      // PriemNakl
   Spravka Sp;                          // TowMas and KatMas (code k at element k - 1)
@@ -142,6 +151,8 @@ class PriemTow : public ui::Form {
  private:
   operations::ParamOper* par_ = nullptr;
   std::int16_t wremNom_ = 0;
+  std::int16_t redKat_ = 0;     // the category the panel edits
+  bool redKatWarned_ = false;   // the name box's warning was shown in this window's life
 
   PriemParam priemParam() const;
   // Reads a number box's Tag.
@@ -188,6 +199,11 @@ class PriemTow : public ui::Form {
   void cmdRedGru_Click();
   void cmdWwodKat_Click();
   void cmdDelKat_Click();
+  void cmdRedKat_Click();
+  void txtRedKat_GotFocus();
+  void txtRedKat_LostFocus();
+  void ZapRedKat();
+  void closeRedKat();
   void cmdWybStran_Click();
   void cboStran_KeyPress(int& k);
   void cmdAddStr_Click();

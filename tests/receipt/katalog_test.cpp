@@ -4,6 +4,7 @@
 
 #include "core/forms/wwod.h"
 #include "core/records/goods03.h"
+#include "platform/fs/lock.h"
 #include "tests/receipt/window_fixture.h"
 
 namespace receipt_test {
@@ -118,6 +119,91 @@ TEST_F(KatalogTest, DeletingAnEmptyCategoryMarksItsName) {
     EXPECT_EQ(kat()[3].Naz, "*Соки и нектары 1л");
     EXPECT_EQ(kat()[3].NacenWal, money(7));
     EXPECT_FALSE(w.cmdDelKat.visible());
+    leave(w, u);
+  });
+}
+
+// The category panel: opened on the chosen category, it moves it to another group and
+// mends its name; the markup stays, the list of the group loses a category moved away.
+TEST_F(KatalogTest, CategoryPanelMovesAndRenames) {
+  std::vector<rec::TowKat> k0 = kat();
+  k0[1].NacenWal = money(5);
+  put(baza(), "Kateg.24", k0);
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    EXPECT_FALSE(w.cmdRedKat.enabled());  // "    Все категории" chosen
+    choose(u, w.cboKat, 2);
+    ASSERT_TRUE(w.cmdRedKat.enabled());
+    u.click(w.cmdRedKat);
+    EXPECT_FALSE(w.panelGrid.enabled());
+    EXPECT_EQ(w.txtRedKat.text(), "Чай");
+    ASSERT_GE(w.cboKatRedGrup.listIndex(), 0);
+    EXPECT_EQ(w.cboKatRedGrup.itemData(w.cboKatRedGrup.listIndex()), 1);
+    EXPECT_EQ(w.cboKatRedGrup.listCount(), 2);
+    // The warning comes with the first focus only.
+    s.onMsgBox(textIs("Внимание! Используйте редактирование только для исправления ошибок в наименовании "
+                      "категорий!") &&
+                   ui::test::titleIs("Предупреждение"),
+               ui::MsgResult::Ok);
+    u.click(w.txtRedKat);
+    EXPECT_EQ(messages(), 1u);
+    u.click(w.cboKatRedGrup);
+    u.click(w.txtRedKat);
+    EXPECT_EQ(messages(), 1u);
+    w.txtRedKat.selectAll();
+    u.type(w.txtRedKat, "Чай листовой");
+    choose(u, w.cboKatRedGrup, 2);
+    u.click(w.Command1);
+    EXPECT_TRUE(w.panelGrid.enabled());
+    const rec::TowKat k = kat()[1];
+    EXPECT_EQ(k.Grup, 2);
+    EXPECT_EQ(k.Naz, "Чай листовой");
+    EXPECT_EQ(k.NacenWal, money(5));
+    for (int i = 0; i < w.cboKat.listCount(); ++i) EXPECT_NE(w.cboKat.itemData(i), 2);
+    choose(u, w.cboGrup, 2);
+    choose(u, w.cboKat, 2);
+    EXPECT_EQ(w.TekKat, 2);
+    leave(w, u);
+  });
+}
+
+TEST_F(KatalogTest, CategoryPanelQuotesCancelAndARefusedLock) {
+  const std::vector<rec::TowKat> before = kat();
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    choose(u, w.cboKat, 1);
+    s.onMsgBox(textHas("Используйте редактирование"), ui::MsgResult::Ok);
+    u.click(w.cmdRedKat);
+    u.click(w.txtRedKat);
+    w.txtRedKat.selectAll();
+    u.type(w.txtRedKat, "Вода \"Родник");
+    // Leaving the box with an odd number of double quotes brings the focus back.
+    s.onMsgBox(textIs("В этой строке отсутствуют закрывающие двойные кавычки: \"") && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(w.cboKatRedGrup);
+    EXPECT_EQ(w.activeControl(), &w.txtRedKat);
+    // Closed, the quotes let the focus go; "Отказаться" writes nothing.
+    u.type(w.txtRedKat, "\"");
+    u.click(w.Command2);
+    EXPECT_EQ(messages(), 2u);
+    EXPECT_TRUE(w.panelGrid.enabled());
+    EXPECT_EQ(kat()[0].Naz, before[0].Naz);
+    // A refused lock keeps the panel open and writes nothing.
+    u.click(w.cmdRedKat);
+    w.txtRedKat.selectAll();
+    u.type(w.txtRedKat, "Вода питьевая");
+    {
+      fs::ExclusiveLock holder;
+      ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+      s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+      u.click(w.Command1);
+    }
+    EXPECT_FALSE(w.panelGrid.enabled());
+    EXPECT_EQ(kat()[0].Naz, before[0].Naz);
+    u.click(w.Command1);
+    EXPECT_TRUE(w.panelGrid.enabled());
+    EXPECT_EQ(kat()[0].Naz, "Вода питьевая");
+    EXPECT_EQ(kat()[0].Grup, 1);
     leave(w, u);
   });
 }
