@@ -31,13 +31,10 @@ namespace {
 using core::forms::trySilently;
 using core::forms::tryOrBeep;
 
-// The category edit panel and the goods card are not opened from this window: their
-// buttons stay disabled whatever the lists choose (the catalogue window has them).
-constexpr bool kCatalogueUpkeep = false;
+void setEnabledTo(ui::Button& b, bool on) { b.setEnabled(on); }
 
 void place(ui::Control& c, ui::Twips l, ui::Twips t, ui::Twips w, ui::Twips h) { c.move(l, t, w, h); }
 
-void setUpkeep(ui::Button& b, bool on) { b.setEnabled(on && kCatalogueUpkeep); }
 
 // Right-aligned in `width`; a wider value keeps its leftmost characters.
 std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
@@ -126,9 +123,8 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdWyb.setVisible(false);
   place(cmdRedTow, 4450, 200, 1400, 315);
   cmdRedTow.setCaption("Редактировать");
-  place(cmdWwodTow, 4450, 200, 1400, 315);
+  place(cmdWwodTow, 3350, 200, 1050, 315);
   cmdWwodTow.setCaption("Ввод нового");
-  cmdWwodTow.setVisible(false);
   cmdRedTow.setEnabled(false);
   cmdWwodTow.setEnabled(false);
   place(Frame3D4, 60, 5700, 6780, 1300);
@@ -327,6 +323,8 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdWwodKat.Click = [this] { cmdWwodKat_Click(); };
   cmdDelKat.Click = [this] { cmdDelKat_Click(); };
   cmdRedKat.Click = [this] { cmdRedKat_Click(); };
+  cmdWwodTow.Click = [this] { cmdWwodTow_Click(); };
+  cmdRedTow.Click = [this] { cmdRedTow_Click(); };
   txtRedKat.GotFocus = [this] { txtRedKat_GotFocus(); };
   txtRedKat.LostFocus = [this] { txtRedKat_LostFocus(); };
   Command1.Click = [this] { ZapRedKat(); };
@@ -728,7 +726,7 @@ void PriemTow::ZagrSpisKat() {
   rows.push_back({kVseKat, 0});
   cboKat.addItems(std::move(rows));
   cboKat.setListIndex(0);
-  setUpkeep(cmdWwodTow, TekKat > 0);
+  setEnabledTo(cmdWwodTow, TekKat > 0);
   cmdRedKat.setEnabled(TekKat > 0);
 }
 
@@ -745,9 +743,9 @@ void PriemTow::cboKat_Click() {
   if (cboKat.listIndex() < 0) return;
   TekKat = static_cast<std::int16_t>(cboKat.itemData(cboKat.listIndex()));
   cmdRedKat.setEnabled(TekKat > 0);
-  setUpkeep(cmdWwodTow, TekKat > 0);
+  setEnabledTo(cmdWwodTow, TekKat > 0);
   cmdDelKat.setVisible(false);
-  if (const rec::TowKat* k = Sp.kat(TekKat); k && startsWithStar(k->Naz)) setUpkeep(cmdWwodTow, false);
+  if (const rec::TowKat* k = Sp.kat(TekKat); k && startsWithStar(k->Naz)) setEnabledTo(cmdWwodTow, false);
   PokazTow();
   // A category that lists no goods may be deleted.
   const bool empty = TekKat > 0 && lstTow.listCount() == 0;
@@ -887,6 +885,70 @@ void PriemTow::closeRedKat() {
   panelGrid.setEnabled(true);
 }
 
+// ---------------------------------------------------------------------------
+// Goods through the goods card
+
+// After the card saved goods `kod`: goods added to the file since the load (the new
+// one and those of other workstations) join the copy with no stock, else the record
+// is read again.
+void PriemTow::readTowar(std::int32_t kod) {
+  trySilently([&] {
+    const auto f = goods::towarFile();
+    const std::int64_t n = f.count();
+    if (n > KolTow()) {
+      for (std::int64_t k = KolTow() + 1; k <= n; ++k) Sp.TowMas.push_back(f.read(k));
+      OstTow.resize(Sp.TowMas.size() + 1, Cy{});
+    } else if (kod >= 1 && kod <= KolTow()) {
+      Sp.TowMas[static_cast<std::size_t>(kod) - 1] = f.read(kod);
+    }
+  });
+  if (const rec::Towar* t = Sp.tow(kod); t && (t->EdIzm < 0 || static_cast<std::size_t>(t->EdIzm) >= EdIzmMas.size()))
+    ZagrEdIzm();
+}
+
+void PriemTow::cmdWwodTow_Click() {
+  if (TekKat < 1) return;
+  if (const rec::TowKat* k = Sp.kat(TekKat); !k || startsWithStar(k->Naz)) return;
+  const goods::KartTowResult r = goods::ParamKartTowNew(TekKat);
+  if (r.otvet == goods::KartOtvet::Saved && r.kod > 0) {
+    TekTow = r.kod;
+    readTowar(TekTow);
+    // Added whatever category the card gave it.
+    const std::string row = towRow(TekTow, chkTowPost.checked());
+    if (!row.empty()) {
+      lstTow.addItem(row);
+      lstTow.setItemData(lstTow.newIndex(), TekTow);
+      lstTow.setListIndex(lstTow.newIndex());
+    }
+    labListCount.setCaption(std::to_string(lstTow.listCount()));
+  }
+  core::forms::tryFocus(lstTow);
+}
+
+void PriemTow::cmdRedTow_Click() {
+  if (TekTow < 1) return;
+  const int at = lstTow.listIndex();
+  const goods::KartTowResult r =
+      goods::ParamKartTowEdit(TekTow, goods::kartTowSlots().labTowTag == "-1");
+  if (r.otvet != goods::KartOtvet::Cancelled && r.kod > 0) {
+    TekTow = r.kod;
+    readTowar(TekTow);
+    const bool chosen = at >= 0 && at < lstTow.listCount() && lstTow.itemData(at) == TekTow;
+    if (r.otvet == goods::KartOtvet::Deleted) {
+      if (chosen) lstTow.removeItem(at);
+    } else if (chkTowPost.checked()) {
+      if (chosen) lstTow.setList(at, towRow(TekTow, true));
+    } else if (r.kat == TekKat || TekKat < 1) {
+      if (chosen) lstTow.setList(at, towRow(TekTow, false));
+    } else {
+      // Moved to another category: back to all categories of the group.
+      ZagrSpisKat();
+    }
+  }
+  labListCount.setCaption(std::to_string(lstTow.listCount()));
+  if (lstTow.listCount() > 0) core::forms::tryFocus(lstTow);
+}
+
 void PriemTow::ZagrOstatki() {
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
   PartMas.clear();
@@ -976,7 +1038,7 @@ void PriemTow::lstTow_Click() {
   if (i < 0) return;
   cmdWyb.setVisible(true);
   TekTow = lstTow.itemData(i);
-  setUpkeep(cmdRedTow, true);
+  setEnabledTo(cmdRedTow, true);
   std::string& tag = goods::kartTowSlots().labTowTag;
   for (const PriemStr& s : Nakl.Str)
     if (s.Tow == TekTow) {

@@ -204,6 +204,9 @@ class PriemTow : public ui::Form {
   void txtRedKat_LostFocus();
   void ZapRedKat();
   void closeRedKat();
+  void readTowar(std::int32_t kod);
+  void cmdWwodTow_Click();
+  void cmdRedTow_Click();
   void cmdWybStran_Click();
   void cboStran_KeyPress(int& k);
   void cmdAddStr_Click();

@@ -4,6 +4,8 @@
 
 #include "core/forms/wwod.h"
 #include "core/records/goods03.h"
+#include "goods/wwodtow.h"
+#include "platform/base/text.h"
 #include "platform/fs/lock.h"
 #include "tests/receipt/window_fixture.h"
 
@@ -204,6 +206,84 @@ TEST_F(KatalogTest, CategoryPanelQuotesCancelAndARefusedLock) {
     EXPECT_TRUE(w.panelGrid.enabled());
     EXPECT_EQ(kat()[0].Naz, "Вода питьевая");
     EXPECT_EQ(kat()[0].Grup, 1);
+    leave(w, u);
+  });
+}
+
+// New goods through the goods card: a cancelled card changes nothing; a saved one is
+// read back, listed in the chosen category's layout and selected.
+TEST_F(KatalogTest, NewGoodsThroughTheCard) {
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    EXPECT_FALSE(w.cmdWwodTow.enabled());  // "    Все категории"
+    choose(u, w.cboKat, 1);
+    ASSERT_TRUE(w.cmdWwodTow.enabled());
+    s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) { cu.click(c.cmdOtkazNewTow); });
+    u.click(w.cmdWwodTow);
+    EXPECT_EQ(get<rec::Towar>(baza(), "Towar6.24").size(), 1u);
+    EXPECT_EQ(w.lstTow.listCount(), 1);
+
+    std::int32_t cardKat = 0;
+    s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
+      if (c.Combo1.listIndex() >= 0) cardKat = c.Combo1.itemData(c.Combo1.listIndex());
+      cu.type(c.txtWwodNaz, "Морс клюквенный");
+      cu.click(c.cmdZapTow);
+    });
+    u.click(w.cmdWwodTow);
+    EXPECT_EQ(cardKat, 1);
+    ASSERT_EQ(get<rec::Towar>(baza(), "Towar6.24").size(), 2u);
+    EXPECT_EQ(w.TekTow, 2);
+    ASSERT_EQ(w.lstTow.listCount(), 2);
+    ASSERT_EQ(rowOf(w, 2), w.lstTow.listIndex());
+    EXPECT_EQ(w.lstTow.list(w.lstTow.listIndex()).substr(0, base::fitWidth("Морс клюквенный", 40).size()),
+              base::fitWidth("Морс клюквенный", 40));
+    EXPECT_EQ(w.labListCount.caption(), "2");
+    EXPECT_EQ(w.activeControl(), &w.lstTow);
+    // The new goods can be taken into the note at once.
+    pick(w, u, 2);
+    EXPECT_FALSE(w.panelGrid.enabled());
+    leave(w, u);
+  });
+}
+
+// Edited goods: the row is rewritten in place; goods moved to another category send the
+// category list back to all categories of the group; a cancelled card changes nothing.
+TEST_F(KatalogTest, EditedGoodsThroughTheCard) {
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    choose(u, w.cboKat, 1);
+    ASSERT_EQ(rowOf(w, 1), 0);
+    u.select(w.lstTow, 0);
+    ASSERT_TRUE(w.cmdRedTow.enabled());
+    const std::string before = w.lstTow.list(0);
+    s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) { cu.click(c.cmdOtkazNewTow); });
+    u.click(w.cmdRedTow);
+    EXPECT_EQ(w.lstTow.list(0), before);
+
+    s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
+      s.onMsgBox(textHas("Наименование этого товара может быть уже использовано"), ui::MsgResult::Ok);
+      retype(cu, c.txtWwodNaz, "Вода питьевая");
+      cu.click(c.cmdZapTow);
+    });
+    u.click(w.cmdRedTow);
+    EXPECT_EQ(card(1).Naz, "Вода питьевая");
+    ASSERT_EQ(w.lstTow.listCount(), 1);
+    EXPECT_EQ(w.lstTow.list(0).substr(0, base::fitWidth("Вода питьевая", 40).size()),
+              base::fitWidth("Вода питьевая", 40));
+    EXPECT_EQ(w.labListCount.caption(), "1");
+
+    u.select(w.lstTow, 0);
+    s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
+      cu.select(c.Combo1, base::padRight("Чай", 18));
+      cu.click(c.cmdZapTow);
+    });
+    u.click(w.cmdRedTow);
+    EXPECT_EQ(card(1).Kat, 2);
+    EXPECT_EQ(w.TekKat, 0);
+    const int i = rowOf(w, 1);
+    ASSERT_GE(i, 0);
+    const std::string row46 = base::fitWidth("Чай Вода питьевая", 46);
+    EXPECT_EQ(w.lstTow.list(i).substr(0, row46.size()), row46);
     leave(w, u);
   });
 }
