@@ -14,6 +14,7 @@
 #include "core/records/hub05.h"
 #include "core/stat.h"
 #include "goods/grkat.h"
+#include "goods/findpost.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "operations/mem.h"
@@ -146,6 +147,9 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   Option3D2.setCaption("По коду товара");
   place(cmdHelp, 6300, 440, 375, 315);
   cmdHelp.setCaption("?");
+  place(cmdFindPost, 4300, 840, 2400, 315);
+  cmdFindPost.setCaption("Показать поставщиков");
+  cmdFindPost.setToolTipText("Показать поставщиков выбранного товара");
   // The note.
   place(ListPrin, 7100, 120, 8100, 7710);
   ListPrin.setFont(mono);
@@ -325,6 +329,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdRedKat.Click = [this] { cmdRedKat_Click(); };
   cmdWwodTow.Click = [this] { cmdWwodTow_Click(); };
   cmdRedTow.Click = [this] { cmdRedTow_Click(); };
+  cmdFindPost.Click = [this] { cmdFindPost_Click(); };
   txtRedKat.GotFocus = [this] { txtRedKat_GotFocus(); };
   txtRedKat.LostFocus = [this] { txtRedKat_LostFocus(); };
   Command1.Click = [this] { ZapRedKat(); };
@@ -947,6 +952,14 @@ void PriemTow::cmdRedTow_Click() {
   }
   labListCount.setCaption(std::to_string(lstTow.listCount()));
   if (lstTow.listCount() > 0) core::forms::tryFocus(lstTow);
+}
+
+// The suppliers of the chosen goods, from their statistics.
+void PriemTow::cmdFindPost_Click() {
+  const rec::Towar* t = TekTow > 0 ? Sp.tow(TekTow) : nullptr;
+  if (!t) return;
+  const rec::TowKat* k = Sp.kat(t->Kat);
+  goods::ParamPostTow(TekTow, base::trim(k ? k->Naz : std::string()) + " " + base::trim(t->Naz));
 }
 
 void PriemTow::ZagrOstatki() {

@@ -50,6 +50,7 @@ class PriemTow : public ui::Form {
   ui::OptionButton optFindNaz{Frame3D4, "optFindNaz"};
   ui::OptionButton Option3D2{Frame3D4, "Option3D2"};
   ui::Button cmdHelp{Frame3D4, "cmdHelp"};
+  ui::Button cmdFindPost{Frame3D4, "cmdFindPost"};
   ui::ListBox ListPrin{panelGrid, "ListPrin"};
   ui::Label labSumPrix{panelGrid, "labSumPrix"};
   ui::Label labSumPrix_{panelGrid, "labSumPrix_"};
@@ -207,6 +208,7 @@ class PriemTow : public ui::Form {
   void readTowar(std::int32_t kod);
   void cmdWwodTow_Click();
   void cmdRedTow_Click();
+  void cmdFindPost_Click();
   void cmdWybStran_Click();
   void cboStran_KeyPress(int& k);
   void cmdAddStr_Click();

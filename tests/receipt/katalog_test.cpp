@@ -4,6 +4,7 @@
 
 #include "core/forms/wwod.h"
 #include "core/records/goods03.h"
+#include "goods/findpost.h"
 #include "goods/wwodtow.h"
 #include "platform/base/text.h"
 #include "platform/fs/lock.h"
@@ -284,6 +285,27 @@ TEST_F(KatalogTest, EditedGoodsThroughTheCard) {
     ASSERT_GE(i, 0);
     const std::string row46 = base::fitWidth("Чай Вода питьевая", 46);
     EXPECT_EQ(w.lstTow.list(i).substr(0, row46.size()), row46);
+    leave(w, u);
+  });
+}
+
+// The suppliers window opens for the chosen goods with its printed name, and not at
+// all while no goods is chosen.
+TEST_F(KatalogTest, SuppliersOfTheChosenGoods) {
+  open([&](PriemTow& w, User& u) {
+    choose(u, w.cboGrup, 1);
+    choose(u, w.cboKat, 1);
+    u.click(w.cmdFindPost);  // an unscripted window would fail the test
+    u.select(w.lstTow, 0);
+    std::string heading, tag;
+    s.onModal<goods::FindPostTowarow>([&](goods::FindPostTowarow& f, User& fu) {
+      heading = f.labTow.caption();
+      tag = f.tag;
+      fu.click(f.cmdCloseFind);
+    });
+    u.click(w.cmdFindPost);
+    EXPECT_EQ(heading, "Напитки Вода");
+    EXPECT_EQ(tag, "1");
     leave(w, u);
   });
 }
