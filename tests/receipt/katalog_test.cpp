@@ -289,6 +289,48 @@ TEST_F(KatalogTest, EditedGoodsThroughTheCard) {
   });
 }
 
+// The card offers deletion only to the administrator for goods without stock; goods it
+// deleted leave the list.
+TEST_F(KatalogTest, GoodsDeletedThroughTheCardLeaveTheList) {
+  struct Row {
+    const char* name;
+    std::int16_t klass;
+    bool offered;
+  } rows[] = {{"an ordinary user", 2, false}, {"the administrator", 1, true}};
+  const std::int16_t klass = core::g().UserKlass;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    core::g().UserKlass = r.klass;
+    open([&](PriemTow& w, User& u) {
+      choose(u, w.cboGrup, 1);
+      choose(u, w.cboKat, 1);
+      u.select(w.lstTow, 0);
+      bool offered = !r.offered;
+      s.onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
+        offered = c.cmdDelTow.visible();
+        if (!offered) {
+          cu.click(c.cmdOtkazNewTow);
+          return;
+        }
+        s.onMsgBox(textHas("Удалить наименование товара?"), ui::MsgResult::Ok);
+        cu.click(c.cmdDelTow);
+      });
+      u.click(w.cmdRedTow);
+      EXPECT_EQ(offered, r.offered);
+      if (r.offered) {
+        EXPECT_EQ(card(1).Naz, "*Вода");
+        EXPECT_EQ(w.lstTow.listCount(), 0);
+        EXPECT_EQ(w.labListCount.caption(), "0");
+      } else {
+        EXPECT_EQ(card(1).Naz, "Вода");
+        EXPECT_EQ(w.lstTow.listCount(), 1);
+      }
+      leave(w, u);
+    });
+  }
+  core::g().UserKlass = klass;
+}
+
 // The suppliers window opens for the chosen goods with its printed name, and not at
 // all while no goods is chosen.
 TEST_F(KatalogTest, SuppliersOfTheChosenGoods) {
