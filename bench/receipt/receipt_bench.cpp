@@ -16,6 +16,7 @@
 #include "core/lock.h"
 #include "core/records/core01.h"
 #include "core/records/hub05.h"
+#include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
@@ -31,6 +32,11 @@ constexpr int kFreeEvery = 150;  // 200 free slots
 constexpr int kNotes = 2000;
 constexpr int kLinesPerNote = 10;
 constexpr int kNoteLines = 200;
+// The supplier orders on file for the receipt by order: 5 000 sent orders with 50 000
+// lines; order kZakaz (of the note's supplier) holds the note's 200 lines.
+constexpr int kOrders = 5000;
+constexpr int kOrderLines = 50000;
+constexpr std::int16_t kZakaz = 2500;
 
 using fixtures::money;
 
@@ -93,6 +99,38 @@ class Database {
     files_[fs::join(s.PathMes, "\\Post.Krt")] = bytesOf(std::vector<rec::KrtOper>(kNotes));
     files_[fs::join(s.PathMes, "\\Ord.Dat")] = bytesOf(std::vector<rec::KasOrder>(500));
     files_[fs::join(s.PathBaza, "\\RascPost.dat")] = bytesOf(std::vector<rec::RascSrok>(300));
+    std::vector<rec::ZakSha> orders(kOrders + 1);  // record 1: the last order number
+    orders[0].Nom = kOrders;
+    for (int i = 1; i <= kOrders; ++i) {
+      rec::ZakSha& h = orders[static_cast<std::size_t>(i)];
+      h.Nom = static_cast<std::int16_t>(i);
+      h.Kontr = static_cast<std::int16_t>(i == kZakaz ? 7 : i % 100 + 1);
+      h.Data = work;
+      h.Sum = money(100);
+      h.Flag = 1;
+    }
+    std::vector<rec::ZakSod> orderLines;
+    orderLines.reserve(kOrderLines);
+    for (int i = 1; i <= kNoteLines; ++i) {
+      rec::ZakSod z;
+      z.NomZak = kZakaz;
+      z.Tow = 6000 + i;
+      z.Kol = money(i % 7 + 1);
+      z.Zen = money(1.1);
+      z.Kontr = 7;
+      orderLines.push_back(z);
+    }
+    for (int k = 0; static_cast<int>(orderLines.size()) < kOrderLines; ++k) {
+      rec::ZakSod z;
+      z.NomZak = static_cast<std::int16_t>(k % kOrders + 1 == kZakaz ? 1 : k % kOrders + 1);
+      z.Tow = k % 5000 + 1;
+      z.Kol = money(2);
+      z.Zen = money(3);
+      z.Kontr = static_cast<std::int16_t>(k % 100 + 1);
+      orderLines.push_back(z);
+    }
+    files_[fs::join(s.PathBaza, "\\ZakazPos.Sha")] = bytesOf(orders);
+    files_[fs::join(s.PathBaza, "\\ZakPos3.Sod")] = bytesOf(orderLines);
     reset();
 
     note_.Post = 7;
@@ -133,6 +171,12 @@ class Database {
     for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
   }
   const receipt::PriemNakl& note() const { return note_; }
+  // The same note as the receipt against order kZakaz (the operation set by the caller).
+  receipt::PriemNakl orderNote() const {
+    receipt::PriemNakl n = note_;
+    n.Zakaz = kZakaz;
+    return n;
+  }
   const receipt::PriemParam& par() const { return par_; }
 
  private:
@@ -160,14 +204,39 @@ void BM_ReceiptPosting200Lines(benchmark::State& state) {
 // Argument 0: 200 goods new to the supplier's statistics; 1: all of them known there.
 BENCHMARK(BM_ReceiptPosting200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The same note received against a supplier order of 200 lines among 5 000 orders and
+// 50 000 order lines: the posting closes the order out, both order files read and
+// written once; the goods are known to the statistics, so their quantities on order
+// are taken off rows in place.
+void BM_ReceiptByOrderPosting200Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d(true);
+  core::g().TekOper = rec::KodOper::PriemZakaz;
+  for (auto _ : state) {
+    receipt::PriemNakl n = d.orderNote();
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    if (!receipt::EndPriem(lock, n, d.par())) state.SkipWithError("not posted");
+    state.PauseTiming();
+    if (fs::RecordFile<rec::ZakSha>(fs::resolve(fs::join(core::g().PathBaza, "\\ZakazPos.Sha"))).count() != kOrders)
+      state.SkipWithError("the order was not closed out");
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReceiptByOrderPosting200Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 // The same files read and written by plain record calls under the lock: the bulk read
 // of Sklad4.dat, the lengths of the month's files, 200 batches at the same slots, the
 // counter, the header, 200 lines, the card twice, two account entries, the turnover
 // rows three times, three journal entries, the order, the settlement row and the
 // statistics (a node per line and the link of the one before), then the commit.
+// Argument 1 adds what the receipt by order does to the order files: each read whole
+// once and replaced whole once.
 void BM_SameFilesReadAndWritten(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
+  const bool byOrder = state.range(0) != 0;
   const core::Globals& s = core::g();
   const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize, fs::Count::Floor);
   const fs::RawRecordFile prix3(fs::resolve(fs::join(s.PathMes, "\\Prix3.Sha")), rec::NaklSha::kSize, fs::Count::Floor);
@@ -180,10 +249,20 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
   const fs::RawRecordFile ord(fs::resolve(fs::join(s.PathMes, "\\Ord.Dat")), rec::KasOrder::kSize, fs::Count::Floor);
   const fs::RawRecordFile rasc(fs::resolve(fs::join(s.PathBaza, "\\RascPost.dat")), rec::RascSrok::kSize, fs::Count::Floor);
   const fs::RawRecordFile stat(fs::resolve(s.PathPosSta), rec::StatTow::kSize, fs::Count::Floor);
+  const fs::RawRecordFile zakSha(fs::resolve(fs::join(s.PathBaza, "\\ZakazPos.Sha")), rec::ZakSha::kSize, fs::Count::Floor);
+  const fs::RawRecordFile zakSod(fs::resolve(fs::join(s.PathBaza, "\\ZakPos3.Sod")), rec::ZakSod::kSize, fs::Count::Floor);
   std::uint8_t b[rec::Kontragent::kSize] = {};
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
+    if (byOrder) {
+      std::vector<std::uint8_t> sha = zakSha.readAll();
+      std::vector<std::uint8_t> sod = zakSod.readAll();
+      sha.resize(sha.size() - rec::ZakSha::kSize);
+      sod.resize(sod.size() - kNoteLines * rec::ZakSod::kSize);
+      zakSha.rewrite(sha);
+      zakSod.rewrite(sod);
+    }
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
     const std::int64_t m = prix5.count();
@@ -217,7 +296,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SameFilesReadAndWritten)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SameFilesReadAndWritten)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
