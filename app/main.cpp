@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   dispatch::registerOperWindows();
   warehouse::registerOperWindows();
   money::registerOperWindows();
-  money::registerReportWindows();
   // The control and analysis hub and the windows it opens.
   analysis::registerReportWindows();
+  money::registerReportWindows();
   documents::registerReportWindows();
   reports::registerReportWindows();
   stock::registerReportWindows();
