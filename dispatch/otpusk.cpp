@@ -303,30 +303,20 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
     }
     if (k < 44 || k > 57) k = 0;
   };
-  txtKolUp.KeyPress = [this, numberKeys](int& k) {
-    if (k == ui::Key::Enter) {
-      k = 0;
-      core::forms::tryFocus(txtKol);
-      return;
-    }
-    numberKeys(k, false);
+  // Enter moves to `next`; other keys as numberKeys lets them.
+  auto enterTo = [numberKeys](ui::TextBox& next, bool minus) {
+    return [&next, numberKeys, minus](int& k) {
+      if (k == ui::Key::Enter) {
+        k = 0;
+        core::forms::tryFocus(next);
+        return;
+      }
+      numberKeys(k, minus);
+    };
   };
-  txtKol.KeyPress = [this, numberKeys](int& k) {
-    if (k == ui::Key::Enter) {
-      k = 0;
-      core::forms::tryFocus(txtZen2);
-      return;
-    }
-    numberKeys(k, false);
-  };
-  txtProc.KeyPress = [this, numberKeys](int& k) {
-    if (k == ui::Key::Enter) {
-      k = 0;
-      core::forms::tryFocus(txtKol);
-      return;
-    }
-    numberKeys(k, true);
-  };
+  txtKolUp.KeyPress = enterTo(txtKol, false);
+  txtKol.KeyPress = enterTo(txtZen2, false);
+  txtProc.KeyPress = enterTo(txtKol, true);
   txtZen2.KeyPress = [this, numberKeys](int& k) {
     if (k == ui::Key::Enter) {
       k = 0;

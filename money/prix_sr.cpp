@@ -58,6 +58,12 @@ bool RenameArticle(const std::string& file, std::int16_t kod, const std::string&
   });
 }
 
+void chooseArticleLine(ui::ComboBox& list, const std::string& naz, std::int16_t kod) {
+  const int i = list.addItem(base::trim(naz));
+  list.setItemData(i, kod);
+  list.setListIndex(i);
+}
+
 void OpenPrixSr() {
   ui::unload<FrmPrixSr>();
   ui::form<FrmPrixSr>().showModal();
@@ -187,9 +193,7 @@ void FrmPrixSr::addArticle() {
   r.Naz = base::left(reply, kNazLen);
   Stat.push_back(r);
   selecting_ = true;
-  const int i = cboDoxod.addItem(base::trim(r.Naz));
-  cboDoxod.setItemData(i, r.Kod);
-  cboDoxod.setListIndex(i);
+  chooseArticleLine(cboDoxod, r.Naz, r.Kod);
   selecting_ = false;
   Changed = false;
   Text1.setEnabled(true);
@@ -213,9 +217,7 @@ void FrmPrixSr::renameArticle() {
     if (r.Kod == TekStat) r.Naz = naz;
   selecting_ = true;
   cboDoxod.removeItem(TekPoz);
-  const int i = cboDoxod.addItem(base::trim(naz));
-  cboDoxod.setItemData(i, TekStat);
-  cboDoxod.setListIndex(i);
+  chooseArticleLine(cboDoxod, naz, TekStat);
   selecting_ = false;
   Changed = false;
 }

@@ -23,6 +23,8 @@ std::optional<std::int16_t> AddArticle(const std::string& file, const std::strin
 // name changes. False when the user gave up waiting; throws base::VbError when the
 // write fails or the file holds no such article.
 bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz);
+// Puts the line of article `kod` (its trimmed name) into an article list and chooses it.
+void chooseArticleLine(ui::ComboBox& list, const std::string& naz, std::int16_t kod);
 
 class FrmPrixSr : public ui::Form {
  public:

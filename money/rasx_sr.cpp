@@ -212,9 +212,7 @@ void FrmRasxSr::addArticle() {
   r.Naz = base::left(reply, kNazLen);
   Stat.push_back(r);
   selecting_ = true;
-  const int i = cboRasx.addItem(base::trim(r.Naz));
-  cboRasx.setItemData(i, r.Kod);
-  cboRasx.setListIndex(i);
+  chooseArticleLine(cboRasx, r.Naz, r.Kod);
   selecting_ = false;
   Changed = false;
 }
@@ -235,9 +233,7 @@ void FrmRasxSr::renameArticle() {
     if (r.Kod == TekStat) r.Naz = naz;
   selecting_ = true;
   cboRasx.removeItem(TekPoz);
-  const int i = cboRasx.addItem(base::trim(naz));
-  cboRasx.setItemData(i, TekStat);
-  cboRasx.setListIndex(i);
+  chooseArticleLine(cboRasx, naz, TekStat);
   selecting_ = false;
   Changed = false;
 }

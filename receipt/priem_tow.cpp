@@ -1223,21 +1223,17 @@ void PriemTow::txtZenPost_Change() {
   TekZenPrix = PlusNds ? ZenSNds() : TekZenPost;
   txtZenPrix.setText(fmt(TekZenPrix, "0.00"));
   labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
-  if (Nakl.BezNacen)
-    txtZenOtp.setText(txtZenPrix.text());
-  else if (chkRasc.checked())
-    txtZenOtp.setText(plain(RascZenOtp(static_cast<int>(numCy(txtProcRasc.tag).toDouble()))));
-  accept();
-  if (TekZenPrix > Cy{})
-    showNacen();
-  else
-    labProcNacen.setCaption("");
+  followReceiptPrice();
 }
 
 void PriemTow::txtZenPrix_Change() {
   if (!cleaned(txtZenPrix, 2)) return;
   TekZenPrix = tagCy(txtZenPrix);
   labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "0.00"));
+  followReceiptPrice();
+}
+
+void PriemTow::followReceiptPrice() {
   if (Nakl.BezNacen)
     txtZenOtp.setText(txtZenPrix.text());
   else if (chkRasc.checked())

@@ -183,6 +183,9 @@ class PriemTow : public ui::Form {
   void txtKol1P_Change();
   void txtZenPost_Change();
   void txtZenPrix_Change();
+  // After the receipt price changed: the sale price follows it (without markup, or by
+  // the markup percent when asked), the accept rule runs and the markup is shown.
+  void followReceiptPrice();
   void txtZenOtp_Change();
   void txtProcRasc_Change();
   void chkRasc_Click();
