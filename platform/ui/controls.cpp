@@ -788,24 +788,34 @@ void ComboBox::onListIndexSet(int i) {
   }
 }
 
+void ComboBox::userEdit(EditText next) {
+  // Typing over the text of an editable combo leaves no line chosen (ListIndex -1, no
+  // Click), so code reading ListIndex never takes a line the text no longer shows.
+  if (next.text != edit_.text && listIndex_ >= 0) {
+    listIndex_ = -1;
+    changed(Prop::ListIndex);
+  }
+  commit(std::move(next));
+}
+
 bool ComboBox::typeChar(char32_t ch) {
   if (!editable()) return false;
   EditText e = edit_;
   if (!typeInto(e, ch, false, 0)) return false;
-  commit(std::move(e));
+  userEdit(std::move(e));
   return true;
 }
 void ComboBox::backspace() {
   if (!editable()) return;
   EditText e = edit_;
   eraseBack(e);
-  commit(std::move(e));
+  userEdit(std::move(e));
 }
 void ComboBox::deleteForward() {
   if (!editable()) return;
   EditText e = edit_;
   eraseForward(e);
-  commit(std::move(e));
+  userEdit(std::move(e));
 }
 
 // ---- ScrollBar ----

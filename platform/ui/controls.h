@@ -395,7 +395,8 @@ class ComboBox : public ListLike {
 
   std::function<void()> Change;
 
-  // Typing into an editable combo (as TextBox::typeChar); false when refused.
+  // Typing into an editable combo (as TextBox::typeChar); false when refused. A change
+  // of the text by typing or erasing drops the chosen line (ListIndex -1).
   bool typeChar(char32_t ch);
   void backspace();
   void deleteForward();
@@ -403,6 +404,7 @@ class ComboBox : public ListLike {
  private:
   void onListIndexSet(int i) override;
   void commit(EditText next);
+  void userEdit(EditText next);
   Style style_ = Style::DropDownList;
   EditText edit_;
 };

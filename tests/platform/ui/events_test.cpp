@@ -406,3 +406,24 @@ TEST(TextBox, MultiLineBoxRefusesTextBeyondItsMaxLength) {
 }
 
 }  // namespace
+
+// Typing over an editable combo's text leaves no line chosen; choosing a line again
+// shows it. A drop-down list is not typed into.
+TEST(UserInput, TypingOverAnEditableComboDropsItsChosenLine) {
+  ui::test::Harness s;
+  auto& f = ui::form<EventForm>();
+  f.show();
+  ui::test::User u(s);
+  u.select(f.ComboEdit, 1);
+  ASSERT_EQ(f.ComboEdit.listIndex(), 1);
+  ASSERT_EQ(f.ComboEdit.text(), "два");
+  f.log.clear();
+  u.type(f.ComboEdit, "x");
+  EXPECT_EQ(f.ComboEdit.listIndex(), -1);
+  EXPECT_EQ(f.ComboEdit.text(), "x");
+  EXPECT_EQ(f.log, (std::vector<std::string>{"ComboEdit.Change"}));
+  u.select(f.ComboEdit, 2);
+  EXPECT_EQ(f.ComboEdit.listIndex(), 2);
+  u.type(f.ComboEdit, "\b");
+  EXPECT_EQ(f.ComboEdit.listIndex(), -1);
+}
