@@ -29,8 +29,12 @@ constexpr std::size_t kField = 17;
 std::string caption(std::string_view c) { return fieldLeft(c, kField); }
 std::string amount(Cy v) { return fieldNumber(base::format(v.toDouble(), "#,##0.00"), kField); }
 
+// "\mmyyyy", the name of a month folder joined to the database folder.
 std::string monthFolder(int mes, int god) {
-  return base::format(mes, "00") + base::format(god, "0000");
+  std::string name = "\\";
+  name += base::format(mes, "00");
+  name += base::format(god, "0000");
+  return name;
 }
 
 // The first month the database holds a folder for, as year × 12 + month − 1; -1 when
@@ -48,7 +52,7 @@ long firstMonth(const std::string& pathBaza) {
     const int mes = std::stoi(n.substr(0, 2));
     const int god = std::stoi(n.substr(2));
     if (mes < 1 || mes > 12) continue;
-    if (!fs::isDirectory(fs::join(pathBaza, "\\" + n))) continue;
+    if (!fs::isDirectory(fs::join(pathBaza, std::string("\\").append(n)))) continue;
     const long key = static_cast<long>(god) * 12 + mes - 1;
     if (first < 0 || key < first) first = key;
   }
@@ -81,8 +85,11 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
   for (int mes = base::month(startDate); mes >= 1; --mes) {
     const long key = static_cast<long>(god) * 12 + mes - 1;
     if (first < 0 || key < first) break;  // before the database began
-    const std::string heading = std::string(30, ' ') + kMonthNames[mes] + base::format(god, "0000") + " г.\r\n";
-    const std::string folder = fs::join(pathBaza, "\\" + monthFolder(mes, god));
+    std::string heading(30, ' ');
+    heading += kMonthNames[mes];
+    heading += base::format(god, "0000");
+    heading += " г.\r\n";
+    const std::string folder = fs::join(pathBaza, monthFolder(mes, god));
     if (!fs::isDirectory(folder)) {
       out.text += heading + "   Месяц не открывался\r\n";
       continue;
