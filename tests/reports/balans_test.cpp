@@ -74,6 +74,13 @@ TEST_F(BalansTest, TheWorkingYearRunsFromTheWorkingMonthBackToJanuary) {
     EXPECT_EQ(f.LabGod.caption(), "2004");
     EXPECT_EQ(headings(f.labBal.text()), c.heads);
     EXPECT_TRUE(f.labBal.visible());
+    // The year before, complete: twelve blocks from December.
+    u.spinDown(f.SpinGod);
+    const std::vector<std::string> heads = headings(f.labBal.text());
+    ASSERT_EQ(heads.size(), 12u);
+    EXPECT_EQ(heads.front(), "Декабрь 2003 г.");
+    EXPECT_EQ(heads.back(), "Январь 2003 г.");
+    EXPECT_EQ(f.labBal.text().find("Месяц не открывался"), std::string::npos);
     ui::unload<Balans>();
   }
 }

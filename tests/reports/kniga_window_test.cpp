@@ -7,6 +7,7 @@
 #include "platform/print/program_printer.h"
 #include "platform/print/recording.h"
 #include "printing/preview/font_memory.h"
+#include "reports/balans.h"
 #include "tests/reports/kniga_fixture.h"
 
 namespace reports::test {
@@ -321,6 +322,15 @@ TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
   u.click(hub.cmdOtc[9]);
   EXPECT_EQ(titles, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004 г. ООО Ромашка", "КНИГА ПОКУПОК за март 2004 г. ООО Ромашка"}));
   EXPECT_FALSE(ui::isLoaded<Kniga>());
+  // "Баланс" opens the yearly balance of the working year.
+  std::string year;
+  h.onModal<Balans>([&](Balans& f, ui::test::User& fu) {
+    year = f.LabGod.caption();
+    fu.closeBox(f);
+  });
+  u.click(hub.cmdOtc[6]);
+  EXPECT_EQ(year, "2004");
+  EXPECT_FALSE(ui::isLoaded<Balans>());
   ui::unload<analysis::Prosm4>();
 }
 
