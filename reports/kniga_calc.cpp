@@ -11,6 +11,8 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 #include "reports/rows.h"
 
 namespace reports {
@@ -51,10 +53,33 @@ Cy satAdd(Cy a, Cy b) {
   return Cy::fromTicks(r);
 }
 
+// Every whole record of the file at `path` in one read: a missing file gives none, any
+// other failure throws ReadFailed naming the file.
+template <class T>
+std::vector<T> readAllOf(const std::string& path) {
+  try {
+    return fs::RecordFile<T>(path).readAll();
+  } catch (const base::VbError& e) {
+    if (e.number() == 53 || e.number() == 76) return {};
+    throw ReadFailed{readFailedText(path, e.number())};
+  }
+}
+
+// Record k (1-based) of a file read whole, or nullptr when k lies outside it.
+template <class T>
+const T* recordOf(const std::vector<T>& records, std::int64_t k) {
+  return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
 // "dd-mm" of a note date; five blanks for a date no calendar holds.
 std::string noteDay(double date) {
+  if (!(date >= -657434 && date < 2958466)) return std::string(5, ' ');  // years 100 to 9999
   try {
-    return base::fitWidth(base::formatDate(date, "dd-mm"), 5);
+    const base::Ymd d = base::toYmd(date);
+    if (d.d < 1 || d.d > 31 || d.m < 1 || d.m > 12) return std::string(5, ' ');
+    const char s[5] = {static_cast<char>('0' + d.d / 10), static_cast<char>('0' + d.d % 10), '-',
+                       static_cast<char>('0' + d.m / 10), static_cast<char>('0' + d.m % 10)};
+    return std::string(s, 5);
   } catch (const base::VbError&) {
     return std::string(5, ' ');
   }
@@ -105,7 +130,21 @@ std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
   return std::nullopt;
 }
 
-std::string knigaMoneyCell(Cy v) { return fieldNumber(base::format(v.toDouble(), "0.00"), 10); }
+std::string knigaMoneyCell(Cy v) {
+  // Whole cents (every amount the postings store) are written straight from the value;
+  // any other amount is rounded by the workstation's number formatting.
+  if (v.ticks % 100 != 0 || v.ticks == std::numeric_limits<std::int64_t>::min())
+    return fieldNumber(base::format(v.toDouble(), "0.00"), 10);
+  const std::int64_t cents = v.ticks / 100;
+  const std::uint64_t a = cents < 0 ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
+  std::string s = cents < 0 ? "-" : "";
+  s += std::to_string(a / 100);
+  s += base::decimalSeparator();
+  s += static_cast<char>('0' + a % 100 / 10);
+  s += static_cast<char>('0' + a % 10);
+  if (s.size() < 10) s.insert(0, 10 - s.size(), ' ');
+  return s;
+}
 
 std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout) {
   std::string s = std::string(40, ' ') + "ВСЕГО    ";
@@ -127,21 +166,30 @@ KnigaListing buildKniga(const KnigaInput& in) {
   const bool nds = in.layout == KnigaLayout::Nds;
 
   // The tables, read whole once.
-  std::vector<rec::Towar> towar;
-  if (nds) towar = readTable<rec::Towar>(in.pathTowar);
-  std::vector<rec::Kontragent> kontr = readTable<rec::Kontragent>(in.pathKontr);
-  kontr[0].NazKr = "Производство";
-  kontr[0].Inn = " ";
+  // The VAT rate of every goods code (element 0 for code 1): the goods file read whole,
+  // only the rates kept.
+  std::vector<std::int16_t> rates;
+  if (nds) {
+    const std::vector<rec::Towar> towar = readAllOf<rec::Towar>(in.pathTowar);
+    rates.reserve(towar.size());
+    for (const rec::Towar& t : towar) rates.push_back(t.Nds);
+  }
+  const std::vector<rec::Kontragent> kontr = readAllOf<rec::Kontragent>(in.pathKontr);
+  rec::Kontragent production;  // code 0
+  production.NazKr = "Производство";
+  production.Inn = " ";
 
   // The notes taken, in the order of the header file.
   const std::string shaPath = fs::join(in.pathMes, prod ? "\\Rasx3.Sha" : "\\Prix3.Sha");
-  std::vector<rec::NaklSha> taken;
-  for (const rec::NaklSha& h : readRecords<rec::NaklSha>(shaPath)) {
+  std::vector<const rec::NaklSha*> taken;
+  const std::vector<rec::NaklSha> headers = readAllOf<rec::NaklSha>(shaPath);
+  taken.reserve(headers.size());
+  for (const rec::NaklSha& h : headers) {
     if (in.SklKnigi != 0 && h.Skl != in.SklKnigi) continue;
     if (h.Neprow.v == -1) continue;
     if (!prod && !(h.Vid == 1 || h.Vid > 3)) continue;
     if (h.Vid < 0 || h.Vid > 6 || !in.FiltrVid[static_cast<std::size_t>(h.Vid)]) continue;
-    taken.push_back(h);
+    taken.push_back(&h);
   }
   const std::size_t k = taken.size();
 
@@ -155,14 +203,14 @@ KnigaListing buildKniga(const KnigaInput& in) {
     acc.assign(k + 1, Acc{});
     std::unordered_map<std::int32_t, std::size_t> byNom;
     byNom.reserve(k * 2);
-    for (std::size_t i = 1; i <= k; ++i) byNom.emplace(taken[i - 1].Nom, i);
+    for (std::size_t i = 1; i <= k; ++i) byNom.emplace(taken[i - 1]->Nom, i);
     const std::string sodPath = fs::join(in.pathMes, prod ? "\\Rasx5.Sod" : "\\Prix5.Sod");
-    for (const rec::NaklSod& l : readRecords<rec::NaklSod>(sodPath)) {
+    for (const rec::NaklSod& l : readAllOf<rec::NaklSod>(sodPath)) {
       const auto it = byNom.find(l.NomDok);
       if (it == byNom.end()) continue;
       int r = 0;
       if (!in.BezNds)
-        if (const rec::Towar* t = entry(towar, l.Tow)) r = t->Nds;
+        if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
       try {
         const Cy s = rec::OkrugCy(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix), 2);
         Acc next = acc[it->second];
@@ -196,10 +244,12 @@ KnigaListing buildKniga(const KnigaInput& in) {
   out.lines.reserve(out.lines.size() + k + 3);
   out.itemData.reserve(out.lines.size() + k + 3);
   for (std::size_t i = 1; i <= k; ++i) {
-    const rec::NaklSha& h = taken[i - 1];
+    const rec::NaklSha& h = *taken[i - 1];
     KnigaSums& row = out.SumNakl[i];
     KnigaWidths& w = out.widths[i];
-    std::string line = fieldNumber(std::to_string(i), 4);
+    std::string line;
+    line.reserve(128);
+    line += fieldNumber(std::to_string(i), 4);
     w.nomPP = base::charCount(line);
     line += ' ';
     std::string dataNom;
@@ -211,7 +261,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
     }
     w.dataNom = base::charCount(dataNom);
     line += dataNom;
-    const rec::Kontragent* kr = entry(kontr, h.Kontr);
+    const rec::Kontragent* kr = h.Kontr == 0 ? &production : recordOf(kontr, h.Kontr);
     line += fieldLeft(kr ? kr->NazKr : std::string{}, 19);
     line += fieldLeft(kr ? kr->Inn : std::string{}, 15);
     if (nds) {
