@@ -81,16 +81,17 @@ void appendBlock(std::string& out, const BalansClosings& c) {
 BalansText balansText(const std::string& pathBaza, double startDate, int god) {
   BalansText out;
   if (base::year(startDate) != god) return out;
-  const long first = firstMonth(pathBaza);
+  std::optional<long> first;  // looked up at the first missing month
   for (int mes = base::month(startDate); mes >= 1; --mes) {
     const long key = static_cast<long>(god) * 12 + mes - 1;
-    if (first < 0 || key < first) break;  // before the database began
     std::string heading(30, ' ');
     heading += kMonthNames[mes];
     heading += base::format(god, "0000");
     heading += " г.\r\n";
     const std::string folder = fs::join(pathBaza, monthFolder(mes, god));
     if (!fs::isDirectory(folder)) {
+      if (!first) first = firstMonth(pathBaza);
+      if (*first < 0 || key < *first) break;  // before the database began
       out.text += heading + "   Месяц не открывался\r\n";
       continue;
     }
