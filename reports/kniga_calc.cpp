@@ -85,6 +85,9 @@ std::string noteDay(double date) {
   }
 }
 
+// OkrugCy(v, 2); a value already in whole cents is its own rounding.
+Cy okrug2(Cy v) { return v.ticks % 100 == 0 ? v : rec::OkrugCy(v, 2); }
+
 // The five accumulators of a note in the VAT layouts.
 struct Acc {
   Cy sum18, nds18, sum10, nds10, sum0;
@@ -97,8 +100,8 @@ struct Acc {
 void addLine(Acc& acc, Cy s, int r) {
   if (r == 10 || r == 18) {
     const Cy n = Cy::fromDouble(s.toDouble() / (r + 100) * 100);
-    const Cy net = rec::OkrugCy(n, 2);
-    const Cy vat = rec::OkrugCy(s - n, 2);
+    const Cy net = okrug2(n);
+    const Cy vat = okrug2(s - n);
     if (r == 10) {
       acc.sum10 = satAdd(acc.sum10, net);
       acc.nds10 = satAdd(acc.nds10, vat);
@@ -107,9 +110,8 @@ void addLine(Acc& acc, Cy s, int r) {
       acc.nds18 = satAdd(acc.nds18, vat);
     }
   } else if (r > 18) {
-    const Cy vat = rec::OkrugCy(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
-                                           Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)),
-                                2);
+    const Cy vat = okrug2(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
+                                           Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)));
     acc.sum18 = satAdd(acc.sum18, s - vat);
     acc.nds18 = satAdd(acc.nds18, vat);
   } else {
@@ -212,7 +214,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
       if (!in.BezNds)
         if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
       try {
-        const Cy s = rec::OkrugCy(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix), 2);
+        const Cy s = okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix));
         Acc next = acc[it->second];
         addLine(next, s, r);
         acc[it->second] = next;
