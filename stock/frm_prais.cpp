@@ -52,7 +52,8 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   setKeyPreview(false);
 
   // Commands that later work adds to the window; until then they are not offered.
-  for (ui::Menu* m : {&mnuFiltr, &mnuSortGlav, &mnuPoisk, &mnuWal, &mnuPrint}) m->setEnabled(false);
+  // Printing comes with later work; until then it is not offered.
+  mnuPrint.setEnabled(false);
 
   Grid.move(0, 0, 11700, 7600);
   Grid.setHighlight(false);
@@ -76,6 +77,8 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   lstKat.setMultiSelect(ui::ListBox::MultiSelect::Extended);
   lstKat.setSorted(true);
   cboStran1.setStyle(ui::ComboBox::Style::DropDownCombo);
+  wirePanels();
+  wireCard();
 
   Load = [this] { formLoad(); };
   Resize = [this] { formResize(); };
