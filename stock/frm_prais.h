@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/param_prosm.h"
 #include "platform/ui/control_array.h"
@@ -87,6 +88,10 @@ class FrmPrais : public ui::Form, public StockState {
   std::int16_t BlokSpis = 0;   // -1 while a panel handler changes the panel itself
   bool PredRezerv = false;     // the reserve warning was shown in this opening
 
+  // The row of MasPart each grid row of the page shows (element 0, the header, and the
+  // totals row hold 0).
+  std::vector<std::int32_t> PageRows{0};
+
   // Fills the grid page whose first batch row shows display position `first`.
   void ZagrStr(std::int32_t first);
   // After a fill of the stock table: the scroll bar's range, the sort by the key in
@@ -95,6 +100,7 @@ class FrmPrais : public ui::Form, public StockState {
 
  private:
   void formLoad();
+  void layoutPanels();
   void formResize();
   void readParams(const analysis::ParamProsm& p);
   void loadDictionaries();

@@ -26,8 +26,6 @@ using rec::Cy;
 
 namespace {
 
-constexpr int kRowCol = 21;  // the hidden column with the row of MasPart
-
 std::string plain(double v) { return base::str(v); }
 std::string dateOrEmpty(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yyyy") : std::string(); }
 
@@ -128,10 +126,7 @@ void FrmPrais::gridClick() {
     return;
   }
   std::int32_t row = 0;
-  trySilently([&] {
-    const std::string cell = base::trim(Grid.cell(r, kRowCol));
-    if (!cell.empty() && std::isdigit(static_cast<unsigned char>(cell[0]))) row = static_cast<std::int32_t>(base::val(cell));
-  });
+  if (r >= 1 && static_cast<std::size_t>(r) < PageRows.size()) row = PageRows[static_cast<std::size_t>(r)];
   if (row < 1 || row > KolPart) row = 0;
   TekPart = row;
   if (TekPart == 0) return;
@@ -316,14 +311,14 @@ void FrmPrais::saveMainPlace(const rec::Partija& p) {
 void FrmPrais::refreshRow() {
   // The row that shows the card's batch, when it is on the page.
   trySilently([&] {
-    for (int r = 1; r < Grid.rows() - 1; ++r) {
-      if (base::trim(Grid.cell(r, kRowCol)) != std::to_string(TekPart)) continue;
+    for (std::size_t r = 1; r < PageRows.size(); ++r) {
+      if (PageRows[r] != TekPart) continue;
       std::int32_t pos = 0;
       for (std::int32_t d = 1; d <= KolPart; ++d)
         if (IndPart[static_cast<std::size_t>(d)] == TekPart) pos = d;
       int beeps = 0;
       const RowCells cells = rowCells(*this, pos, beeps);
-      for (int c : {9, 10, 22, 23, 24, 25, 26, 27, 28}) Grid.setCell(r, c, cells[static_cast<std::size_t>(c)]);
+      for (int c : {9, 10, 22, 23, 24, 25, 26, 27, 28}) Grid.setCell(static_cast<int>(r), c, cells[static_cast<std::size_t>(c)]);
       return;
     }
   });
