@@ -36,7 +36,8 @@ std::optional<std::int16_t> placeValue(const std::string& text) {
   return static_cast<std::int16_t>(v);
 }
 
-Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(base::val(box.tag)).value_or(Cy{}); }
+// The number the numeric filter left in the box's tag (the workstation's separator).
+Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(base::parseNumber(box.tag).value_or(0)).value_or(Cy{}); }
 
 }  // namespace
 
@@ -60,7 +61,8 @@ void FrmPrais::wireCard() {
   cmdSave.Click = [this] { saveCard(false); };
   Label2[7].DblClick = [this] { roundRemainder(); };
   cboStran1.Click = [this] {
-    TekStran = static_cast<std::int16_t>(std::max(cboStran1.listIndex(), 0));
+    // Typing over the text drops the chosen entry; the country being renamed stays.
+    if (cboStran1.listIndex() >= 0) TekStran = static_cast<std::int16_t>(cboStran1.listIndex());
     if (!cardFilling_) cmdSave.setEnabled(true);
   };
   cboStran1.LostFocus = [this] { renameCountry(); };

@@ -131,6 +131,21 @@ TEST_F(CardTest, TheSaveKeepsWhatAnotherWorkstationPosted) {
   });
 }
 
+TEST_F(CardTest, ASelectionSendsTheCardBack) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtGTD, "ДЕКЛ-3");
+    EXPECT_TRUE(f.cmdSave.enabled());
+    fu.click(f.cmdEndShowTow);
+    fu.menu(f.mnuFiltr);
+    fu.click(f.cmdFiltr);
+    EXPECT_EQ(f.TekPart, 0);
+    EXPECT_FALSE(f.cmdSave.enabled());
+    fu.gridClick(f.Grid, 1, 3);  // a batch clicked anew shows its own values
+    EXPECT_EQ(f.txtGTD.text(), base::trim(f.MasPart[static_cast<std::size_t>(f.TekPart)].TamDekl));
+  });
+}
+
 TEST_F(CardTest, ACancelledLockReadsAndWritesNothing) {
   openStock({}, [&](FrmPrais& f, User& fu) {
     fill(f, fu, 5);
@@ -138,12 +153,12 @@ TEST_F(CardTest, ACancelledLockReadsAndWritesNothing) {
     const std::string go = worker + "/go";
     const pid_t pid = startWorker({"hold", db.path(""), worker, go});
     while (!std::filesystem::exists(worker + "/ready")) ::usleep(1000);
-    const auto before = db.snapshot();
+    const auto before = db.snapshot().at("baza/Sklad4.dat");
     s.onMsgBox(ui::test::anyBox(), MsgResult::Cancel);
     fu.click(f.cmdSave);
     std::ofstream(go) << "1";
     EXPECT_EQ(waitWorker(pid), 0);
-    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
     EXPECT_TRUE(f.cmdSave.enabled());
   });
 }

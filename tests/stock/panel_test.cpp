@@ -328,6 +328,13 @@ TEST_F(CommandTest, CurrencyViewSumsTheTotalsAgainAndTip) {
                       "двойной щелчок на нужной строке."),
                MsgResult::Ok);
     fu.menu(f.mnuHelp);
+    // The totals cell under "Сумма остатка" of a full page explains itself and only that.
+    fu.gridClick(f.Grid, 3, 3);
+    const std::int32_t tek = f.TekPart;
+    ASSERT_NE(tek, 0);
+    s.onMsgBox(textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках)."), MsgResult::Ok);
+    fu.gridClick(f.Grid, 17, 12);
+    EXPECT_EQ(f.TekPart, tek);
   });
 }
 
