@@ -146,6 +146,20 @@ TEST_F(CardTest, ASelectionSendsTheCardBack) {
   });
 }
 
+TEST_F(CardTest, ABatchGoneFromTheFileIsNotWritten) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtGTD, "ДЕКЛ-4");
+    std::vector<rec::Partija> four = db.get<rec::Partija>("\\Sklad4.dat");
+    four.resize(4);
+    db.put<rec::Partija>("\\Sklad4.dat", four);
+    const auto before = db.snapshot().at("baza/Sklad4.dat");
+    s.onMsgBox(textHas("не найдена в файле остатков"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
+  });
+}
+
 TEST_F(CardTest, ACancelledLockReadsAndWritesNothing) {
   openStock({}, [&](FrmPrais& f, User& fu) {
     fill(f, fu, 5);
