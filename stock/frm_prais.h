@@ -5,7 +5,11 @@
 // bar. Opened modal from the control and analysis hub, which gives the mode, the
 // month, the warehouse and the group, category and supplier filters. Every opening
 // reads its files afresh without the posting lock (a snapshot) and creates none; the
-// one write is record 1 "шт" of an empty unit file.
+// one write is record 1 "шт" of an empty unit file. Over the grid lie the selection
+// panel ("Отбор товаров"), the sort panel and the batch card, which writes the batch's
+// own values, the goods item's storage place and the country dictionary under the
+// posting lock. The rows, their display order, the currency view and the totals live
+// in StockState; PageRows tells which row each grid row of the page shows.
 #include <array>
 #include <cstdint>
 #include <string>
