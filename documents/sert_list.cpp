@@ -23,9 +23,8 @@ const char* const kMargin = "   ";
 template <class T>
 std::vector<T> readAllRecords(const std::string& path) {
   std::vector<T> rows(1);
-  const fs::RawRecordFile f(path, T::kSize);
-  if (!f.exists()) return rows;
-  const std::vector<std::uint8_t> bytes = f.readAll();
+  // readAll gives nothing for a missing file and throws for one it cannot read.
+  const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, T::kSize).readAll();
   rows.reserve(bytes.size() / T::kSize + 1);
   for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
   return rows;

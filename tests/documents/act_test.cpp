@@ -239,7 +239,7 @@ TEST_F(ActTest, ViewRowsAndPriceTags) {
 
   const ActView re = buildActView(t, 1, kVidPereoc, core::g());
   ASSERT_EQ(re.rows.size(), 4u);
-  EXPECT_EQ(re.rows[0], (std::vector<std::string>{"1", "Чай Зеленый", "1", "100.00", "90.00", "3", "-30.00 (-10.0%)",
+  EXPECT_EQ(re.rows[0], (std::vector<std::string>{"1", "Чай Зеленый", "1", "100.00", "90.00", "3.", "-30.00 (-10.0%)",
                                                   base::padRight("Ромашка", 35)}));
   EXPECT_EQ(re.rows[1][6], "20.00");  // old price 0: the sum alone
   EXPECT_EQ(re.rows[1][7], "");       // supplier 0
@@ -328,7 +328,7 @@ TEST_F(ActTest, SearchOverTheLoadedLines) {
   EXPECT_EQ(all.rows[1][9], "");
   EXPECT_EQ(all.rows[1][8], "0.00");
   EXPECT_EQ(all.rows[2][6], "0.01");
-  EXPECT_EQ(all.rows[0], (FoundRow{"1", " 4      ", "05-03-05", "Чай Зеленый", "10.00", "1", "10.00", "12.00", "12.00",
+  EXPECT_EQ(all.rows[0], (FoundRow{"1", " 4      ", "05-03-05", "Чай Зеленый", "10.00", "1.", "10.00", "12.00", "12.00",
                                    "2.00", "Ромашка"}));
   EXPECT_EQ(all.total[5], "              ИТОГО:");
   EXPECT_EQ(all.total[6], "21.02");  // 10 + 10 + 0.01 + 0.01 + 1
@@ -336,7 +336,7 @@ TEST_F(ActTest, SearchOverTheLoadedLines) {
   EXPECT_EQ(all.total[9], "-7.98");  // 2 - 10 + 0.01 + 0.01 + 0
   const FoundLines tr = findAktLines(t, kVidPerem, true, "ромаш");
   ASSERT_EQ(tr.rows.size(), 2u);
-  EXPECT_EQ(tr.rows[0], (FoundRow{"1", " 4      ", "05-03-05", "1", "2", "Чай Зеленый", "1", "10.00", "12.00", "12.00",
+  EXPECT_EQ(tr.rows[0], (FoundRow{"1", " 4      ", "05-03-05", "1", "2", "Чай Зеленый", "1.", "10.00", "12.00", "12.00",
                                   "Ромашка"}));
   EXPECT_EQ(tr.total[5], "ИТОГО:");
   EXPECT_EQ(tr.total[9], "13.00");
@@ -398,7 +398,7 @@ TEST_F(ActTest, PrintedActs) {
   // A long name takes two rows, the figures on the second.
   const std::string two = aktPeremText(t, 2, core::g());
   EXPECT_NE(two.find("\r\n     5     Чай Очень длинное название зеленого   \r\n"
-                     "           чая из Китая.........................." "       1        2.00         2.00\r\n"),
+                     "           чая из Китая" + std::string(26, '.') + "      1.        2.00        2.00\r\n"),
             std::string::npos)
       << two;
 
@@ -414,10 +414,10 @@ TEST_F(ActTest, PrintedActs) {
   std::vector<std::string> body;
   for (const std::string& l : re)
     if (l.starts_with("     12    ")) body.push_back(base::mid(l, 53));
-  EXPECT_EQ(body, (std::vector<std::string>{"       1      10.00      20.00       10.00",
-                                            "       1      20.00      10.00      -10.00",
-                                            "       1      10.00      20.00       10.00",
-                                            "       1       5.00       5.00        0.00"}));
+  EXPECT_EQ(body, (std::vector<std::string>{"      1.      10.00      20.00       10.00",
+                                            "      1.      20.00      10.00      -10.00",
+                                            "      1.      10.00      20.00       10.00",
+                                            "      1.       5.00       5.00        0.00"}));
   EXPECT_EQ(base::charCount(re[7]), 94u);
   EXPECT_EQ(re[1], "                                               АКТ № 9");
   EXPECT_NE(std::find(re.begin(), re.end(), "                             Итого на сумму:        10.00 руб.   "), re.end());
@@ -454,7 +454,7 @@ TEST_F(ActWindowTest, OpensOnTheLastActAndShowsEachActAlone) {
     EXPECT_EQ(f.TekAkt, 2);
     EXPECT_EQ(f.Grid2.rows(), 2);
     EXPECT_EQ(f.Grid2.cell(0, 3), "Ск_Кон");
-    EXPECT_EQ(row(f.Grid2, 1), (std::vector<std::string>{"2", "Чай Черный", "2", "1", "1.00", "5.00", "1", "5.00",
+    EXPECT_EQ(row(f.Grid2, 1), (std::vector<std::string>{"2", "Чай Черный", "2", "1", "1.00", "5.00", "1.", "5.00",
                                                          base::padRight("Поставщик Ромашка", 35)}));
     EXPECT_TRUE(f.mnuPrintAkt.enabled());
     EXPECT_FALSE(f.mnuPrintZen.enabled());

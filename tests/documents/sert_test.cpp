@@ -116,17 +116,17 @@ TEST_F(SertTest, SupplierCellsFollowTheOption) {
     EXPECT_EQ(base::charCount(out[7]), 100u);
   }
   const std::vector<std::string> out = list(0, {rec::Sertif{}, full}, {rec::TowSert{}, link(1, 1, 1)});
-  EXPECT_EQ(cells(out[7]), (std::vector<std::string>{"Чай Зеленый байховы", "Завод Чайный Кр", "ООО Сертификат ",
-                                                     "Ростест Москва ", "ABCDEFGHIJKLMNO", "10/01/2005"}));
-  EXPECT_EQ(cells(out[8]), (std::vector<std::string>{"й листовой          ", "аснодарский    ", "ПоставкаЛ-123  ",
-                                                     std::string(15, ' '), "PQRST          ", "09/01/2006"}));
+  EXPECT_EQ(cells(out[7]), (std::vector<std::string>{"Чай Зеленый байховый", "Завод Чайный Кр", "ООО Сертификат ",
+                                                     "Ростест Москва ", "ABCDEFGHIJKLMNO", "10.01.2005"}));
+  EXPECT_EQ(cells(out[8]), (std::vector<std::string>{"листовой            ", "аснодарский    ", "ПоставкаЛ-123  ",
+                                                     std::string(15, ' '), "PQRST          ", "09.01.2006"}));
   EXPECT_EQ(out[9], "   |" + std::string(20, '-') + "|" + std::string(15, '-') + "|" + std::string(15, '-') + "|" +
                         std::string(15, '-') + "|" + std::string(15, '-') + "|" + std::string(10, '-') + "|");
   // Date 0: a blank cell; no manufacturer or body: blank cells.
   const std::vector<std::string> blank = list(0, {rec::Sertif{}, noPost}, {rec::TowSert{}, link(1, 1, 1)});
   EXPECT_EQ(cells(blank[7])[5], std::string(10, ' '));
   EXPECT_EQ(cells(blank[7])[1], std::string(15, ' '));
-  EXPECT_EQ(cells(blank[8])[5], "09/01/2006");
+  EXPECT_EQ(cells(blank[8])[5], "09.01.2006");
 }
 
 TEST_F(SertTest, ThreeCertificatesOfOneGoodsItemAndFrame) {
