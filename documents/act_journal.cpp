@@ -24,20 +24,27 @@ const char* const kProizvodstvo = "Производство";
 const char* const kCrLf = "\r\n";
 
 std::string twoDigits(int v) {
-  char b[8];
+  char b[16];
   std::snprintf(b, sizeof b, "%02d", v);
   return b;
 }
 
-// Every whole record of an existing file, in record order; a missing file reads as
-// empty and is not created. A torn last record is left out.
+// Every whole record of an existing file at 1..n after `lead` empty elements; a
+// missing file reads as empty and is not created, and a torn last record is left out.
+// The table is filled in place in memory advised for large pages, as fs::RecordFile
+// does: a table of tens of thousands of records costs few page faults.
 template <class T>
-std::vector<T> readRecords(const std::string& path) {
+std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
   std::vector<T> rows;
-  const fs::RecordFile<T> f(path);
-  if (!f.exists()) return rows;
-  const std::vector<std::uint8_t> bytes = f.raw().readAll();
-  rows.reserve(bytes.size() / T::kSize);
+  const fs::RawRecordFile f(path, T::kSize);
+  if (!f.exists()) {
+    rows.resize(lead);
+    return rows;
+  }
+  const std::vector<std::uint8_t> bytes = f.readAll();
+  rows.reserve(lead + bytes.size() / T::kSize);
+  fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(T));
+  rows.resize(lead);
   for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
   return rows;
 }
@@ -45,15 +52,12 @@ std::vector<T> readRecords(const std::string& path) {
 // A reference table with element 0 empty; a failed read leaves it empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
-  std::vector<T> rows(1);
   try {
-    std::vector<T> r = readRecords<T>(path);
-    rows.insert(rows.end(), std::make_move_iterator(r.begin()), std::make_move_iterator(r.end()));
+    return readRecords<T>(path, 1);
   } catch (const base::VbError&) {
-    rows.resize(1);
     ++out.failures;
+    return std::vector<T>(1);
   }
-  return rows;
 }
 
 rec::Kontragent pseudoCard() {
@@ -190,6 +194,9 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
       // The headers first, then the lines: a line appended after the headers were read
       // finds no header and is left out, so the journal sees a consistent snapshot.
       const std::vector<rec::AktSha> heads = readRecords<rec::AktSha>(shaPath);
+      // The document number as its lines carry it, once per header.
+      std::vector<std::string> nomDok(heads.size());
+      for (std::size_t k = 0; k < heads.size(); ++k) nomDok[k] = base::padRight(base::str(heads[k].NomDok), 8);
       for (const rec::AktSha& h : heads) {
         if (!inPeriod(h.Data)) continue;
         AktSpis a;
@@ -201,14 +208,22 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         a.Txt = base::padRight(h.Txt, 10);
         t.MasAkt.push_back(std::move(a));
       }
-      const std::vector<rec::AktSod> lines = readRecords<rec::AktSod>(fs::resolve(fs::join(folder, fileSod)));
-      t.MasStr.reserve(t.MasStr.size() + lines.size());
-      for (const rec::AktSod& l : lines) {
+      // The lines are decoded straight from the file's bytes into MasStr.
+      const fs::RawRecordFile sod(fs::resolve(fs::join(folder, fileSod)), rec::AktSod::kSize);
+      if (!sod.exists()) continue;  // no lines this month
+      const std::vector<std::uint8_t> bytes = sod.readAll();
+      const std::size_t count = bytes.size() / rec::AktSod::kSize;
+      if (t.MasStr.capacity() < t.MasStr.size() + count) {
+        t.MasStr.reserve(t.MasStr.size() + count);
+        fs::detail::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
+      }
+      for (std::size_t off = 0; off + rec::AktSod::kSize <= bytes.size(); off += rec::AktSod::kSize) {
+        const rec::AktSod l = rec::AktSod::decode(bytes.data() + off);
         // A line whose act has no header belongs to no act: left out.
         if (l.NomAkt < 1 || static_cast<std::size_t>(l.NomAkt) > heads.size()) continue;
         const rec::AktSha& h = heads[static_cast<std::size_t>(l.NomAkt) - 1];
         if (!inPeriod(h.Data)) continue;
-        AktStr s;
+        AktStr& s = t.MasStr.emplace_back();
         s.NomAkt = l.NomAkt + keyMes;
         s.Post = l.Post;
         s.Tow = l.Tow;
@@ -219,9 +234,8 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         s.Skl2 = l.Skl2;
         s.Skl = l.Skl;
         s.Data = h.Data;
-        s.NomDok = base::padRight(base::str(h.NomDok), 8);
+        s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
         s.Kontr = h.Kontr;
-        t.MasStr.push_back(std::move(s));
       }
     } catch (const base::VbError&) {
       ++out.failures;
@@ -393,20 +407,48 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     } catch (const base::VbError&) {
     }
   };
+  // The goods texts and supplier names are worked out once per code, the date once
+  // per run of lines of one date.
+  std::vector<std::string> towTexts(t.MasTow.size()), postNames(t.MasPost.size());
+  std::vector<char> towDone(t.MasTow.size(), 0), postDone(t.MasPost.size(), 0);
+  const auto towOf = [&](std::int32_t kod) -> std::string {
+    if (!t.tow(kod)) return {};
+    const auto k = static_cast<std::size_t>(kod);
+    if (!towDone[k]) {
+      towTexts[k] = t.towText(kod);
+      towDone[k] = 1;
+    }
+    return towTexts[k];
+  };
+  const auto postOf = [&](std::int32_t kod) -> std::string {
+    const rec::Kontragent* p = t.post(kod);
+    if (!p) return {};
+    const auto k = static_cast<std::size_t>(kod);
+    if (!postDone[k]) {
+      postNames[k] = base::trim(p->NazKr);
+      postDone[k] = 1;
+    }
+    return postNames[k];
+  };
+  rec::VbDate lastData = -1;
+  std::string date;
+  f.rows.reserve(static_cast<std::size_t>(t.KolStr));
   std::int32_t n = 0;
   for (std::int32_t j = 1; j <= t.KolStr; ++j) {
     const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
     if (!matches(s)) continue;
     ++n;
-    const rec::Kontragent* p = t.post(s.Post);
-    std::string postName = p ? base::trim(p->NazKr) : std::string();
-    const std::string date = base::formatDate(s.Data, "dd-mm-yy");
+    std::string postName = postOf(s.Post);
+    if (s.Data != lastData) {
+      date = base::formatDate(s.Data, "dd-mm-yy");
+      lastData = s.Data;
+    }
     FoundRow r;
     if (vidAkt == kVidPereoc) {
       const std::optional<Cy> buy = amount(s.ZenStar, s.Kol);
       const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
       const std::optional<Cy> diff = diffAmount(s);
-      r = {std::to_string(n), s.NomDok,         date,        t.towText(s.Tow),
+      r = {std::to_string(n), s.NomDok,         date,        towOf(s.Tow),
            fmt(s.ZenStar),    fmt(s.Kol, "#,##0.###"),      optFmt(buy), fmt(s.ZenNow),
            optFmt(sale),      s.ZenNow > Cy{} ? optFmt(diff) : std::string(), std::move(postName)};
       add(sumBuy, buy);
@@ -415,7 +457,7 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     } else {
       const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
       r = {std::to_string(n),  s.NomDok,       date,          std::to_string(s.Skl),
-           std::to_string(s.Skl2), t.towText(s.Tow), fmt(s.Kol, "#,##0.###"), fmt(s.ZenStar),
+           std::to_string(s.Skl2), towOf(s.Tow), fmt(s.Kol, "#,##0.###"), fmt(s.ZenStar),
            fmt(s.ZenNow),      optFmt(sale),   std::move(postName)};
       add(sumSale, sale);
     }

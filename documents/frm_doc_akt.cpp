@@ -200,7 +200,11 @@ void FrmDocAkt::FindAktLines(bool byPost) {
   if (base::trim(reply) == "..") return;
   StrPoisk = reply;
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
-  const FoundLines found = findAktLines(*this, VidAkt, byPost, StrPoisk);
+  showFound(findAktLines(*this, VidAkt, byPost, StrPoisk));
+  trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+}
+
+void FrmDocAkt::showFound(const FoundLines& found) {
   trySilently([&] {
     setColumns(Grid1, foundColumns(VidAkt));
     Panel3D2.setVisible(true);
@@ -215,7 +219,6 @@ void FrmDocAkt::FindAktLines(bool byPost) {
     for (int r = 1; r <= n; ++r) put(r, found.rows[static_cast<std::size_t>(r - 1)]);
     put(n + 1, found.total);
   });
-  trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
 }
 
 void FrmDocAkt::PrintAktPerem() {

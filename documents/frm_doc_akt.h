@@ -54,6 +54,7 @@ class FrmDocAkt : public ui::Form, public ActTables {
   void chooseAkt();              // Combo1's Click
   void ShowAktLines();
   void FindAktLines(bool byPost);
+  void showFound(const FoundLines& found);  // the results panel with its grid
   void PrintAktPerem();
   void PrintAktPereoc();
 
