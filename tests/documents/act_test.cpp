@@ -485,10 +485,22 @@ TEST_F(ActWindowTest, OpensOnTheLastActAndShowsEachActAlone) {
 }
 
 TEST_F(ActWindowTest, RevaluationsAndTheWarehouseFilter) {
+  db.put<rec::AktSha>("\\032005\\Ocen2.Sha",
+                      {aktHead(1, d(3, 1), 1, 1, -30, "Уценка"), aktHead(2, d(3, 2), 0, 2, 0, "Накидка")});
   openActs(true, [&](FrmDocAkt& f, User& uu) {
-    ASSERT_EQ(f.Combo1.listCount(), 1);
+    ASSERT_EQ(f.Combo1.listCount(), 2);
     EXPECT_EQ(f.Combo1.list(0), "001 01-03  " + base::fitWidth("Уценка Клиент Один", 31) + "        -30.00");
+    // The last act has no lines: an empty row and an empty price-tag list.
+    EXPECT_EQ(f.TekAkt, 2);
+    EXPECT_EQ(row(f.Grid2, 1), std::vector<std::string>(8));
+    EXPECT_EQ(core::g().SpisZen.size(), 1u);
+    uu.select(f.Combo1, 0);
     EXPECT_EQ(row(f.Grid2, 1)[6], "-30.00 (-10.0%)");
+    EXPECT_EQ(core::g().SpisZen.size(), 2u);
+    uu.select(f.Combo1, 1);
+    EXPECT_EQ(row(f.Grid2, 1), std::vector<std::string>(8));
+    EXPECT_EQ(core::g().SpisZen.size(), 1u);
+    uu.select(f.Combo1, 0);
     std::vector<std::string> printed;
     s.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, User& pu) {
       for (int i = 0; i < p.List1.listCount(); ++i) printed.push_back(p.List1.list(i));
@@ -551,6 +563,50 @@ TEST_F(ActWindowTest, SearchPanelKeepsItsResultsOnCancel) {
         EXPECT_FALSE(f.Panel3D2.visible());
       },
       2);
+}
+
+// Act files of any content: the journal opens, shows, searches and prints without a
+// failure and creates nothing.
+TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
+  std::string junk;
+  unsigned x = 12345;
+  for (int i = 0; i < 34 * 40 + 17; ++i) {
+    x = x * 1103515245u + 12345u;
+    junk.push_back(static_cast<char>(x >> 16));
+  }
+  for (const char* name : {"022005/Akt2.Sha", "022005/Akt3.Sod", "032005/Ocen2.Sha", "032005/Ocen3.Sod"})
+    fixtures::Db::writeBytes(db.path(name), junk);
+  // Headers pointing everywhere, lines of acts 1 to 40 with any codes.
+  std::vector<rec::AktSha> heads;
+  std::vector<rec::AktSod> lines;
+  for (std::int16_t i = 1; i <= 40; ++i) {
+    heads.push_back(aktHead(i, d(2, 1 + i % 27), static_cast<std::int16_t>(i * 977), i % 3 == 0 ? -5.f : 1e30f,
+                            1e12, "xxxxxxxxxx"));
+    lines.push_back(aktLine(i, i * 100003, static_cast<std::int16_t>(-i), 922337203685, -922337203685, 922337, 1,
+                            static_cast<std::int16_t>(i * 1000)));
+  }
+  db.put<rec::AktSha>("\\022005\\Akt2.Sha", heads);
+  db.put<rec::AktSod>("\\022005\\Akt3.Sod", lines);
+  for (bool pereoc : {false, true}) {
+    const auto before = bazaFiles();
+    openActs(pereoc, [&](FrmDocAkt& f, User& uu) {
+      if (!pereoc) {
+        EXPECT_EQ(f.Combo1.listCount(), 40);
+      }
+      for (int i = 0; i < f.Combo1.listCount(); ++i) uu.select(f.Combo1, i);
+      answerWwod("");
+      uu.menu(f.mnuFindTow);
+      answerWwod("");
+      uu.menu(f.mnuFindPost);
+      if (f.mnuPrintAkt.enabled()) {
+        s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& p, User& pu) { pu.menu(p.mnuEnd); });
+        s.onModal<printing::FPrnLst>([](printing::FPrnLst& p, User& pu) { pu.menu(p.mnuEnd); });
+        uu.menu(f.mnuPrintAkt);
+        s.forgetScripts();
+      }
+    });
+    EXPECT_EQ(bazaFiles(), before);
+  }
 }
 
 // ---- Workstations ----
