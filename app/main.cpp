@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   analysis::registerReportWindows();
   money::registerReportWindows();
   documents::registerReportWindows();
+  documents::registerActJournal();
   reports::registerReportWindows();
   stock::registerReportWindows();
   analysis::registerAnalysisHub();

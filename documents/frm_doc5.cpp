@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "documents/print_menu.h"
+#include "documents/sert_list.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -72,6 +73,12 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
   mnuNaklNoTow.Click = [this] { FilterDocs(false); };
   mnuNaklYesTow.Click = [this] { FilterDocs(true); };
   mnuEnd.Click = [this] { unload(); };
+  // The certificates of the current note's goods (the list reads its files afresh).
+  mnuSert.Click = [this] {
+    if (TekNakl < 1 || TekNakl > KolNakl) return;
+    PrintSertList(*this, VidJurn, MasStrNakl, sertTitle(MasNakl[static_cast<std::size_t>(TekNakl)]));
+  };
+  built.insert(&mnuSert);
 
   // Every print entry is offered at first, apart from the return to the supplier; the
   // commands of the entries come with the print menu.

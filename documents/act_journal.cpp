@@ -1,0 +1,576 @@
+#include "documents/act_journal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unordered_set>
+
+#include "analysis/param_prosm.h"
+#include "core/records/dispatch07.h"
+#include "core/records/settings02.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "printing/preview/split_name.h"
+
+namespace documents {
+
+namespace {
+
+const char* const kProizvodstvo = "Производство";
+const char* const kCrLf = "\r\n";
+
+std::string twoDigits(int v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+// Every whole record of an existing file at 1..n after `lead` empty elements; a
+// missing file reads as empty and is not created, and a torn last record is left out.
+// The table is filled in place in memory advised for large pages, as fs::RecordFile
+// does: a table of tens of thousands of records costs few page faults.
+template <class T>
+std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
+  std::vector<T> rows;
+  const fs::RawRecordFile f(path, T::kSize);
+  if (!f.exists()) {
+    rows.resize(lead);
+    return rows;
+  }
+  const std::vector<std::uint8_t> bytes = f.readAll();
+  rows.reserve(lead + bytes.size() / T::kSize);
+  fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(T));
+  rows.resize(lead);
+  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
+  return rows;
+}
+
+// A reference table with element 0 empty; a failed read leaves it empty.
+template <class T>
+std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
+  try {
+    return readRecords<T>(path, 1);
+  } catch (const base::VbError&) {
+    ++out.failures;
+    return std::vector<T>(1);
+  }
+}
+
+rec::Kontragent pseudoCard() {
+  rec::Kontragent k;
+  k.NazKr = kProizvodstvo;
+  k.NazPoln = kProizvodstvo;
+  k.Adres = " ";
+  return k;
+}
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int32_t kod) {
+  if (kod < 0 || static_cast<std::size_t>(kod) >= v.size()) return nullptr;
+  return &v[static_cast<std::size_t>(kod)];
+}
+
+// Right-aligned in `w` characters; a longer text keeps its leftmost characters.
+std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
+
+std::string fmt(Cy v, std::string_view pattern = "#,##0.00##") { return base::format(v.toDouble(), pattern); }
+
+// a × b rounded half up to two decimals; nullopt when out of the money range.
+std::optional<Cy> amount(Cy a, Cy b) {
+  try {
+    return rec::OkrugCy(rec::mulCy(a, b), 2);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+// (new − old) × quantity rounded half up to two decimals.
+std::optional<Cy> diffAmount(const AktStr& s) {
+  try {
+    return rec::OkrugCy(rec::mulCy(rec::subChecked(s.ZenNow, s.ZenStar), s.Kol), 2);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+std::string optFmt(const std::optional<Cy>& v) { return v ? fmt(*v) : std::string(); }
+
+std::string skladNaz(const core::Globals& g, std::int32_t kod) {
+  if (kod < 1 || static_cast<std::size_t>(kod) >= g.Sklady.size()) return {};
+  return g.Sklady[static_cast<std::size_t>(kod)].Naz;
+}
+
+bool skladExists(const core::Globals& g, std::int32_t kod) {
+  return kod >= 1 && static_cast<std::size_t>(kod) < g.Sklady.size();
+}
+
+std::string walRub(const core::Globals& g) {
+  return g.FirmRekw.size() > 1 ? base::padRight(g.FirmRekw[1].WalRub, 8) : std::string(8, ' ');
+}
+
+std::string repeat(std::string_view s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+}  // namespace
+
+// ---- Period ----
+
+ActPeriod ActPeriod::from(const analysis::ParamProsm& p) {
+  ActPeriod r;
+  r.god = p.journalYear;
+  r.mes1 = p.mes1;
+  r.den1 = p.den1;
+  r.mes2 = p.mes2;
+  r.den2 = p.den2;
+  r.FiltrSkl = static_cast<std::int16_t>(p.skl);
+  r.VidAkt = p.aktPereoc ? kVidPereoc : kVidPerem;
+  return r;
+}
+
+std::string ActPeriod::caption() const {
+  std::string c = VidAkt == kVidPereoc ? "Акты переоценок" : "Акты перемещений";
+  c += " за период с " + std::to_string(den1) + "/" + std::to_string(mes1) + " по " + std::to_string(den2) + "/" +
+       std::to_string(mes2) + " ";
+  return c;
+}
+
+// ---- Tables ----
+
+const rec::Kontragent* ActTables::post(std::int32_t kod) const { return at(MasPost, kod); }
+const rec::Kontragent* ActTables::kli(std::int32_t kod) const { return at(MasKli, kod); }
+const rec::Towar* ActTables::tow(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasTow, kod); }
+const rec::TowKat* ActTables::kat(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasKat, kod); }
+
+const std::vector<std::int32_t>& ActTables::linesOf(std::int32_t key) const {
+  static const std::vector<std::int32_t> none;
+  const auto it = StrAkt.find(key);
+  return it == StrAkt.end() ? none : it->second;
+}
+
+std::string ActTables::towText(std::int32_t kod) const {
+  const rec::Towar* w = tow(kod);
+  if (!w) return {};
+  const rec::TowKat* k = kat(w->Kat);
+  if (!k) return {};
+  return base::trim(k->Naz) + " " + base::trim(w->Naz);
+}
+
+void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
+  t = ActTables{};
+  // A period without a month (the last month before the first) reads nothing.
+  if (!p.anyMonth()) return;
+  const std::string yy = twoDigits(((p.god % 100) + 100) % 100);
+
+  t.MasStran = readTable<rec::SprNaz>(core::dbFile("\\Stran.dat"), out);
+  t.MasPost = readTable<rec::Kontragent>(core::dbFile("\\Post2." + yy), out);
+  t.KolPost = static_cast<std::int32_t>(t.MasPost.size() - 1);
+  t.MasPost[0] = pseudoCard();
+  t.MasKli = readTable<rec::Kontragent>(core::dbFile("\\Klient2." + yy), out);
+  t.KolKli = static_cast<std::int32_t>(t.MasKli.size() - 1);
+  t.MasKli[0] = pseudoCard();
+  t.MasKat = readTable<rec::TowKat>(core::dbFile("\\Kateg." + yy), out);
+  t.MasTow = readTable<rec::Towar>(core::dbFile("\\Towar6." + yy), out);
+
+  const char* fileSha = p.VidAkt == kVidPereoc ? "Ocen2.Sha" : "Akt2.Sha";
+  const char* fileSod = p.VidAkt == kVidPereoc ? "Ocen3.Sod" : "Akt3.Sod";
+  const double first = base::dateSerial(p.god, p.mes1, p.den1);
+  const double last = base::dateSerial(p.god, p.mes2, p.den2);
+  const auto inPeriod = [&](double d) { return d >= first && d <= last; };
+
+  for (int mes = p.mes1; mes <= std::min(p.mes2, 12); ++mes) {
+    const std::int32_t keyMes = mes * kKeyMonth;
+    const std::string folder = core::dbFile("\\" + twoDigits(mes) + std::to_string(p.god));
+    try {
+      if (!fs::isDirectory(folder)) continue;
+      const std::string shaPath = fs::resolve(fs::join(folder, fileSha));
+      if (!fs::RecordFile<rec::AktSha>(shaPath).exists()) continue;  // no acts this month
+      // The headers first, then the lines: a line appended after the headers were read
+      // finds no header and is left out, so the journal sees a consistent snapshot.
+      const std::vector<rec::AktSha> heads = readRecords<rec::AktSha>(shaPath);
+      // The document number as its lines carry it, once per header.
+      std::vector<std::string> nomDok(heads.size());
+      for (std::size_t k = 0; k < heads.size(); ++k) nomDok[k] = base::padRight(base::str(heads[k].NomDok), 8);
+      for (const rec::AktSha& h : heads) {
+        if (!inPeriod(h.Data)) continue;
+        AktSpis a;
+        a.Nom = h.Nom + keyMes;
+        a.Data = h.Data;
+        a.Kontr = h.Kontr;
+        a.NomDok = base::trim(base::str(h.NomDok));
+        a.Sum = h.Sum;
+        a.Txt = base::padRight(h.Txt, 10);
+        t.MasAkt.push_back(std::move(a));
+      }
+      // The lines are decoded straight from the file's bytes into MasStr.
+      const fs::RawRecordFile sod(fs::resolve(fs::join(folder, fileSod)), rec::AktSod::kSize);
+      if (!sod.exists()) continue;  // no lines this month
+      const std::vector<std::uint8_t> bytes = sod.readAll();
+      const std::size_t count = bytes.size() / rec::AktSod::kSize;
+      if (t.MasStr.capacity() < t.MasStr.size() + count) {
+        t.MasStr.reserve(t.MasStr.size() + count);
+        fs::detail::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
+      }
+      for (std::size_t off = 0; off + rec::AktSod::kSize <= bytes.size(); off += rec::AktSod::kSize) {
+        const rec::AktSod l = rec::AktSod::decode(bytes.data() + off);
+        // A line whose act has no header belongs to no act: left out.
+        if (l.NomAkt < 1 || static_cast<std::size_t>(l.NomAkt) > heads.size()) continue;
+        const rec::AktSha& h = heads[static_cast<std::size_t>(l.NomAkt) - 1];
+        if (!inPeriod(h.Data)) continue;
+        AktStr& s = t.MasStr.emplace_back();
+        s.NomAkt = l.NomAkt + keyMes;
+        s.Post = l.Post;
+        s.Tow = l.Tow;
+        s.ZenNowWal = l.ZenNowWal;
+        s.ZenStar = l.ZenStar;
+        s.ZenNow = l.ZenNow;
+        s.Kol = l.Kol;
+        s.Skl2 = l.Skl2;
+        s.Skl = l.Skl;
+        s.Data = h.Data;
+        s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
+        s.Kontr = h.Kontr;
+      }
+    } catch (const base::VbError&) {
+      ++out.failures;
+    }
+  }
+  t.KolAkt = static_cast<std::int32_t>(t.MasAkt.size() - 1);
+  t.KolStr = static_cast<std::int32_t>(t.MasStr.size() - 1);
+  for (std::int32_t i = 1; i <= t.KolStr; ++i) t.StrAkt[t.MasStr[static_cast<std::size_t>(i)].NomAkt].push_back(i);
+}
+
+// ---- The act list ----
+
+std::string actListLine(const ActTables& t, std::int32_t i, std::int16_t vidAkt) {
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+  std::string naz;
+  if (vidAkt == kVidPereoc) {
+    naz = base::trim(a.Txt);
+    // A client without a card: the act's own text alone.
+    if (const rec::Kontragent* k = t.kli(a.Kontr)) naz += " " + base::trim(k->NazKr);
+  } else {
+    naz = "Перемещение " + base::padRight(a.Txt, 10) + "склад";
+  }
+  std::string line = base::format(base::val(a.NomDok), "000 ");
+  line += base::formatDate(a.Data, "dd-mm");
+  line += "  ";
+  line += base::fitWidth(naz, 31);
+  line += rightIn(fmt(a.Sum), 14);
+  return line;
+}
+
+ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtrSkl) {
+  ActList list;
+  // One pass over the lines finds the acts that have a line leaving the warehouse.
+  std::unordered_set<std::int32_t> keys;
+  if (filtrSkl != 0)
+    for (std::int32_t j = 1; j <= t.KolStr; ++j) {
+      const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+      if (s.Skl == filtrSkl) keys.insert(s.NomAkt);
+    }
+  for (std::int32_t i = 1; i <= t.KolAkt; ++i) {
+    const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+    if (filtrSkl != 0 && !keys.contains(a.Nom)) continue;
+    try {
+      list.total = rec::addChecked(list.total, a.Sum);
+    } catch (const base::VbError&) {
+    }
+    list.lines.push_back({actListLine(t, i, vidAkt), i});
+  }
+  return list;
+}
+
+// ---- Columns ----
+
+std::vector<ActColumn> aktColumns(std::int16_t vidAkt) {
+  if (vidAkt == kVidPereoc)
+    return {{"Код товара", 1000, 'L'},     {"Наименование товара", 2400, 'L'}, {"Склад", 500, 'L'},
+            {"Цена_до_переоц.", 1800, 'R'}, {"Цена_после", 1800, 'R'},         {"Кол-во", 1000, 'R'},
+            {"Сумма_Переоц.", 1800, 'R'},   {"   Поставщик ", 2400, 'L'}};
+  return {{"Код товара", 1000, 'L'},   {"Наименование товара", 2400, 'C'}, {"Ск_Нач", 300, 'C'},
+          {"Ск_Кон", 300, 'C'},        {"Цена_Прихода", 1200, 'R'},        {"Цена_Отпуска", 1200, 'R'},
+          {"Кол-во", 700, 'R'},        {"    Сумма", 1500, 'R'},           {"   Поставщик ", 2400, 'L'}};
+}
+
+std::vector<ActColumn> foundColumns(std::int16_t vidAkt) {
+  if (vidAkt == kVidPereoc)
+    return {{"№", 300, 'L'},           {"Документ", 300, 'L'},      {" Дата", 800, 'R'},
+            {"Наименование товара", 2400, 'L'}, {"Цена_Покупки", 1000, 'R'}, {"Кол-во", 500, 'R'},
+            {"Сумма_Покупки", 1200, 'R'},       {"Цена_Продажи", 1000, 'R'}, {"Сумма_Продажи", 1200, 'R'},
+            {"Сумма_наценки", 1200, 'R'},       {"   Поставщик ", 1500, 'L'}};
+  return {{"№", 300, 'L'},           {"Документ", 300, 'L'},          {" Дата", 800, 'R'},
+          {"Со_склада", 300, 'L'},   {"На_склад", 300, 'L'},          {"Наименование товара", 2400, 'C'},
+          {"Кол-во", 500, 'R'},      {"Цена_Прихода", 1000, 'R'},     {"Цена_Отпуска", 1000, 'R'},
+          {"     Сумма", 1200, 'R'}, {"   Поставщик ", 1500, 'L'}};
+}
+
+// ---- The act view ----
+
+ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAkt, const core::Globals& g) {
+  ActView v;
+  if (tekAkt < 1 || tekAkt > t.KolAkt || (vidAkt != kVidPereoc && vidAkt != kVidPerem)) return v;
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(tekAkt)];
+  const std::string dok = "Док.№" + base::trim(a.NomDok) + "/" + base::shortDate(a.Data);
+  std::string firmPodr;
+  if (g.TekFirm >= 1 && static_cast<std::size_t>(g.TekFirm) < g.FirmRekw.size())
+    firmPodr = base::trim(g.FirmRekw[static_cast<std::size_t>(g.TekFirm)].NazPodr);
+
+  std::int16_t n = 0;
+  for (std::int32_t j : t.linesOf(a.Nom)) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    const rec::Towar* w = t.tow(s.Tow);
+    const rec::TowKat* k = w ? t.kat(w->Kat) : nullptr;
+    const rec::Kontragent* p = t.post(s.Post);
+    const std::string postCell = (s.Post > 0 && s.Post <= t.KolPost && p) ? base::padRight(p->NazKr, 35) : std::string();
+
+    core::ZennikDan z;
+    z.Nom = ++n;
+    z.Predpr = vidAkt == kVidPereoc ? firmPodr : base::trim(skladNaz(g, s.Skl2));
+    z.Kat = k ? base::trim(k->Naz) : std::string();
+    z.Naz = w ? base::trim(w->Naz) : std::string();
+    z.Zena = fmt(s.ZenNow, "0.00");
+    z.KodTow = "Код товара " + std::to_string(s.Tow);
+    z.Post = p ? base::trim(p->NazKr) : std::string();
+    z.Dok = dok;
+    v.SpisZen.push_back(std::move(z));
+
+    std::vector<std::string> row;
+    if (vidAkt == kVidPereoc) {
+      const std::optional<Cy> sum = diffAmount(s);
+      std::string cell6 = optFmt(sum);
+      if (sum && s.ZenStar != Cy{}) {
+        // The percentage of the revaluation; an old price of 0 gives the sum alone.
+        const std::optional<Cy> pc = Cy::tryFromDouble(s.ZenNow.toDouble() / s.ZenStar.toDouble() * 100 - 100);
+        if (pc) cell6 += " (" + base::format(static_cast<float>(rec::OkrugCy(*pc, 1).toDouble()), "0.0") + "%)";
+      }
+      row = {std::to_string(s.Tow), t.towText(s.Tow), std::to_string(s.Skl), fmt(s.ZenStar), fmt(s.ZenNow),
+             fmt(s.Kol, "#,##0.###"), std::move(cell6), postCell};
+    } else {
+      row = {std::to_string(s.Tow),   t.towText(s.Tow), std::to_string(s.Skl), std::to_string(s.Skl2),
+             fmt(s.ZenStar),          fmt(s.ZenNow),    fmt(s.Kol, "#,##0.###"), optFmt(amount(s.ZenNow, s.Kol)),
+             postCell};
+    }
+    v.rows.push_back(std::move(row));
+  }
+  return v;
+}
+
+// ---- The search ----
+
+FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, const std::string& reply) {
+  FoundLines f;
+  const bool all = reply.empty();
+  const std::string want = base::ucase(reply);
+  // Whether a name holds the reply, worked out once per supplier or goods code
+  // (-1 not yet known).
+  std::vector<signed char> postHit(t.MasPost.size(), -1), towHit(t.MasTow.size(), -1);
+  std::vector<signed char> katHit(t.MasKat.size(), -1);
+  const auto holds = [&](const std::string& name, std::size_t width) {
+    return base::ucase(base::padRight(name, width)).find(want) != std::string::npos;
+  };
+  const auto matches = [&](const AktStr& s) -> bool {
+    if (all) return true;
+    if (byPost) {
+      const rec::Kontragent* p = t.post(s.Post);
+      if (!p) return false;
+      signed char& h = postHit[static_cast<std::size_t>(s.Post)];
+      if (h < 0) h = holds(p->NazKr, 35) ? 1 : 0;
+      return h == 1;
+    }
+    const rec::Towar* w = t.tow(s.Tow);
+    if (!w) return false;
+    signed char& h = towHit[static_cast<std::size_t>(s.Tow)];
+    if (h < 0) {
+      bool hit = holds(w->Naz, 40);
+      if (!hit && t.kat(w->Kat)) {
+        signed char& kh = katHit[static_cast<std::size_t>(w->Kat)];
+        if (kh < 0) kh = holds(t.MasKat[static_cast<std::size_t>(w->Kat)].Naz, 18) ? 1 : 0;
+        hit = kh == 1;
+      }
+      h = hit ? 1 : 0;
+    }
+    return h == 1;
+  };
+
+  Cy sumBuy, sumSale, sumDiff;
+  const auto add = [](Cy& total, const std::optional<Cy>& v) {
+    if (!v) return;
+    try {
+      total = rec::addChecked(total, *v);
+    } catch (const base::VbError&) {
+    }
+  };
+  // The goods texts and supplier names are worked out once per code, the date once
+  // per run of lines of one date.
+  std::vector<std::string> towTexts(t.MasTow.size()), postNames(t.MasPost.size());
+  std::vector<char> towDone(t.MasTow.size(), 0), postDone(t.MasPost.size(), 0);
+  const auto towOf = [&](std::int32_t kod) -> std::string {
+    if (!t.tow(kod)) return {};
+    const auto k = static_cast<std::size_t>(kod);
+    if (!towDone[k]) {
+      towTexts[k] = t.towText(kod);
+      towDone[k] = 1;
+    }
+    return towTexts[k];
+  };
+  const auto postOf = [&](std::int32_t kod) -> std::string {
+    const rec::Kontragent* p = t.post(kod);
+    if (!p) return {};
+    const auto k = static_cast<std::size_t>(kod);
+    if (!postDone[k]) {
+      postNames[k] = base::trim(p->NazKr);
+      postDone[k] = 1;
+    }
+    return postNames[k];
+  };
+  rec::VbDate lastData = -1;
+  std::string date;
+  f.rows.reserve(static_cast<std::size_t>(t.KolStr));
+  std::int32_t n = 0;
+  for (std::int32_t j = 1; j <= t.KolStr; ++j) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    if (!matches(s)) continue;
+    ++n;
+    std::string postName = postOf(s.Post);
+    if (s.Data != lastData) {
+      date = base::formatDate(s.Data, "dd-mm-yy");
+      lastData = s.Data;
+    }
+    FoundRow r;
+    if (vidAkt == kVidPereoc) {
+      const std::optional<Cy> buy = amount(s.ZenStar, s.Kol);
+      const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
+      const std::optional<Cy> diff = diffAmount(s);
+      r = {std::to_string(n), s.NomDok,         date,        towOf(s.Tow),
+           fmt(s.ZenStar),    fmt(s.Kol, "#,##0.###"),      optFmt(buy), fmt(s.ZenNow),
+           optFmt(sale),      s.ZenNow > Cy{} ? optFmt(diff) : std::string(), std::move(postName)};
+      add(sumBuy, buy);
+      add(sumSale, sale);
+      add(sumDiff, diff);  // counted also when its cell stays empty
+    } else {
+      const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
+      r = {std::to_string(n),  s.NomDok,       date,          std::to_string(s.Skl),
+           std::to_string(s.Skl2), towOf(s.Tow), fmt(s.Kol, "#,##0.###"), fmt(s.ZenStar),
+           fmt(s.ZenNow),      optFmt(sale),   std::move(postName)};
+      add(sumSale, sale);
+    }
+    f.rows.push_back(std::move(r));
+  }
+  if (vidAkt == kVidPereoc) {
+    f.total[5] = "              ИТОГО:";
+    f.total[6] = fmt(sumBuy);
+    f.total[8] = fmt(sumSale);
+    f.total[9] = fmt(sumDiff);
+  } else {
+    f.total[5] = "ИТОГО:";
+    f.total[9] = fmt(sumSale);
+  }
+  return f;
+}
+
+// ---- The printed acts ----
+
+namespace {
+
+// One act line in the shared layout: the code and the first part of the name, and
+// when the name takes two rows the second part on a row of its own with the figures.
+void putLine(std::vector<std::string>& out, const ActTables& t, const AktStr& s, std::int16_t width,
+             const std::string& figures) {
+  std::string name = t.towText(s.Tow);
+  std::string first, second;
+  printing::SplitName(name, first, second, width);
+  const std::string code = base::padRight(base::left(std::to_string(s.Tow), 6), 6);
+  if (!base::trim(second).empty()) {
+    out.push_back("     " + code + first);
+    out.push_back(std::string(11, ' ') + second + figures);
+  } else {
+    out.push_back("     " + code + first + figures);
+  }
+}
+
+}  // namespace
+
+std::string aktPeremText(const ActTables& t, std::int32_t i, const core::Globals& g) {
+  if (i < 1 || i > t.KolAkt) return {};
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+  const std::vector<std::int32_t>& lines = t.linesOf(a.Nom);
+  std::vector<std::string> out;
+  out.push_back("                                     АКТ № " + base::trim(a.NomDok));
+  out.push_back("                         перемещения товаров " + base::trim(a.Txt) + " склад");
+  out.push_back("                                  от " + base::formatDate(a.Data, "dd-mm-yyyy"));
+  if (!lines.empty()) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(lines.front())];
+    for (std::int16_t skl : {s.Skl, s.Skl2})
+      if (skladExists(g, skl))
+        out.push_back("     Склад " + std::to_string(skl) + ": " + base::padRight(skladNaz(g, skl), 30));
+  }
+  out.push_back("     " + std::string(76, '='));
+  out.push_back("     Код   Категория, наименование товара         Кол-во       Цена        Сумма");
+  out.push_back("     " + std::string(76, '='));
+  Cy total;
+  for (std::int32_t j : lines) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    const std::optional<Cy> sum = amount(s.ZenNow, s.Kol);
+    if (sum) {
+      try {
+        total = rec::addChecked(total, *sum);
+      } catch (const base::VbError&) {
+      }
+    }
+    putLine(out, t, s, 38,
+            rightIn(fmt(s.Kol, "0.###"), 8) + rightIn(fmt(s.ZenNow), 12) + rightIn(optFmt(sum), 12));
+  }
+  out.push_back("     " + repeat("—", 76));
+  out.push_back("                             Итого на сумму: " + rightIn(fmt(total), 12) + walRub(g));
+  out.push_back("");
+  out.push_back("");
+  out.push_back("");
+  std::string text;
+  for (const std::string& l : out) text += l + kCrLf;
+  text += "             Отпустил _______________      Получил  _________________";
+  return text;
+}
+
+std::vector<std::string> aktPereocLines(const ActTables& t, std::int32_t i, const core::Globals& g) {
+  std::vector<std::string> out;
+  if (i < 1 || i > t.KolAkt) return out;
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+  out.push_back("");
+  out.push_back("                                               АКТ № " + base::trim(a.NomDok));
+  out.push_back("                                         ПЕРЕОЦЕНКИ ТОВАРОВ");
+  out.push_back("                                           от " + base::formatDate(a.Data, "dd-mm-yyyy"));
+  out.push_back("     " + std::string(89, '='));
+  out.push_back(
+      "     Код    Категория, наименование товара           Кол-во Цена_нач. Цена_конеч. Сумма_переоц.");
+  out.push_back("     " + std::string(89, '='));
+  Cy total;
+  // Every line of the act is listed, whatever the running total.
+  for (std::int32_t j : t.linesOf(a.Nom)) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    const std::optional<Cy> sum = diffAmount(s);
+    if (sum) {
+      try {
+        total = rec::addChecked(total, *sum);
+      } catch (const base::VbError&) {
+      }
+    }
+    putLine(out, t, s, 41,
+            rightIn(fmt(s.Kol, "###,##0.###"), 8) + rightIn(fmt(s.ZenStar, "0.00##"), 11) +
+                rightIn(fmt(s.ZenNow, "0.00##"), 11) + rightIn(sum ? fmt(*sum, "0.00##") : std::string(), 12));
+  }
+  out.push_back("     " + repeat("—", 89));
+  out.push_back("                             Итого на сумму: " + rightIn(fmt(total), 12) + walRub(g));
+  out.push_back("");
+  out.push_back("");
+  out.push_back("             Подписи _______________  _________________  _________________");
+  return out;
+}
+
+}  // namespace documents
