@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/records/orders14.h"
+#include "orders/files/order_files.h"
 #include "receipt/nakl.h"
 
 namespace receipt {
@@ -32,8 +33,7 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp);
 struct ZakrPlan {
   std::int16_t zakaz = 0;
   bool found = false;              // a header carries the order number
-  std::vector<std::uint8_t> sha;   // the new ZakazPos.Sha, whole records
-  std::vector<std::uint8_t> sod;   // the new ZakPos3.Sod, whole records
+  orders::OrderFiles files;        // the supplier order files as the close-out leaves them
   // The quantities on order to take off the supplier's statistics: one copy per order
   // line of which something was received, with Kol = min(received, ordered).
   std::vector<rec::ZakSod> covered;
