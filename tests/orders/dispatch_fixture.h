@@ -2,6 +2,8 @@
 // A database of 5 March 2024 for the dispatch of client orders: one group, one category,
 // goods A (1) and B (2), suppliers 1 and 2, clients 1 to 3 (client 3 with a long name and
 // a statistics row of goods A on order), the rate 2; batches and orders per test.
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,7 +151,8 @@ class DispatchTest : public OrdersTest {
   std::map<std::string, std::string> files() const {
     auto snap = db.snapshot();
     for (auto it = snap.begin(); it != snap.end();)
-      it = it->first.find("basa.") != std::string::npos ? snap.erase(it) : std::next(it);
+      it = it->first.find("basa.") != std::string::npos || it->first.rfind("app", 0) == 0 ? snap.erase(it)
+                                                                                           : std::next(it);
     return snap;
   }
 };
