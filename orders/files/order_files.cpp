@@ -52,6 +52,8 @@ OrderFiles OrderFiles::read(OrderKind kind) {
   f.kind = kind;
   f.headers = fs::RecordFile<rec::ZakSha>(headerFile(kind)).readAll();
   f.lines = fs::RecordFile<rec::ZakSod>(lineFile(kind)).readAll();
+  f.headersRead = f.headers.size();
+  f.linesRead = f.lines.size();
   return f;
 }
 
@@ -117,8 +119,11 @@ void OrderFiles::append(const rec::ZakSha& header, const std::vector<rec::ZakSod
 }
 
 void OrderFiles::checkLimits() const {
-  if (static_cast<std::int64_t>(headers.size()) > kMaxOrderRecords) throw OrderRefused(fullText(headerFile(kind)));
-  if (static_cast<std::int64_t>(lines.size()) > kMaxOrderRecords) throw OrderRefused(fullText(lineFile(kind)));
+  const auto grows = [](std::size_t now, std::size_t read) {
+    return static_cast<std::int64_t>(now) > kMaxOrderRecords && now > read;
+  };
+  if (grows(headers.size(), headersRead)) throw OrderRefused(fullText(headerFile(kind)));
+  if (grows(lines.size(), linesRead)) throw OrderRefused(fullText(lineFile(kind)));
 }
 
 void OrderFiles::write() const {

@@ -45,6 +45,9 @@ struct OrderFiles {
   std::vector<rec::ZakSha> headers;
   // Every whole record of the line file, in file order.
   std::vector<rec::ZakSod> lines;
+  // The record counts as read: a file already past the limit may be rewritten no larger.
+  std::size_t headersRead = 0;
+  std::size_t linesRead = 0;
 
   // Reads both files of the kind (no lock needed to read; under the lock for a change).
   static OrderFiles read(OrderKind kind);
@@ -72,7 +75,7 @@ struct OrderFiles {
   // Appends a header and lines at the ends of the files (a remainder re-filed last).
   void append(const rec::ZakSha& header, const std::vector<rec::ZakSod>& orderLines);
 
-  // Throws OrderRefused when a file would hold more than 32 767 records.
+  // Throws OrderRefused when a file would grow past 32 767 records.
   void checkLimits() const;
 
   // Writes both files whole (see above). Must run inside this program's posting lock
