@@ -106,16 +106,19 @@ Verdict allocate(Work& w) {
     const rec::Partija* p;
     Cy free;
   };
-  std::vector<Candidate> partii;
+  // The candidates of each ordered goods, in file order.
+  std::map<std::int32_t, std::vector<Candidate>> partii;
+  for (const rec::ZakSod& z : w.zakStroki) partii[z.Tow];
   for (const rec::Partija& p : sklad)
-    if (p.Skl == w.sklOtp && (p.Ostatok - p.Rezerv).ticks > 0) partii.push_back({&p, p.Ostatok - p.Rezerv});
+    if (p.Skl == w.sklOtp && (p.Ostatok - p.Rezerv).ticks > 0)
+      if (auto it = partii.find(p.Tow); it != partii.end()) it->second.push_back({&p, p.Ostatok - p.Rezerv});
 
   bool taken = false, partial = false;
   int priceAnswer = 0;  // 0 not asked, 1 No, -1 Yes
   for (std::size_t li = 0; li < w.zakStroki.size(); ++li) {
     const rec::ZakSod& z = w.zakStroki[li];
     Cy need = z.Kol;
-    for (Candidate& c : partii) {
+    for (Candidate& c : partii[z.Tow]) {
       if (need.ticks <= 0) break;
       const rec::Partija& p = *c.p;
       if (p.Tow != z.Tow || c.free.ticks <= 0) continue;

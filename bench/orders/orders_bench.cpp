@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/archive.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -174,8 +175,8 @@ void BM_OrderDispatch50Lines(benchmark::State& state) {
 BENCHMARK(BM_OrderDispatch50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same files by plain record calls under the lock: the whole reads of Sklad4.dat,
-// the catalogue and both order files, the client's card, 50 batches written, the note's
-// header and 50 lines, the act's header, 10 lines and its entry, the turnover rows twice,
+// the catalogue and both order files, the client's card, 100 batches written and 50 archive
+// rows, the note's header and 100 lines, the act's header, 10 lines and its entry, the turnover rows twice,
 // two journal entries, the suppliers' cards, the goods, categories and groups, the
 // client's card, the account entry, both order files replaced whole, and the commit.
 void BM_OrderDispatchFileIo(benchmark::State& state) {
@@ -196,12 +197,14 @@ void BM_OrderDispatchFileIo(benchmark::State& state) {
     const fs::RecordFile<rec::Kontragent> kli(s.PathKli), post(s.PathPost);
     rec::Kontragent card = kli.read(kKlient);
     const orders::OrderFiles f = orders::OrderFiles::read(orders::OrderKind::Client);
-    for (int i = 1; i <= kLines; ++i) sklad.write(i * 2, sklad.read(i * 2));
+    // Each line of 7 takes a batch of 5 whole (sold out: an archive row) and 2 of the next.
+    for (int i = 1; i <= 2 * kLines; ++i) sklad.write(i * 2, sklad.read(i * 2));
+    for (int i = 1; i <= kLines; ++i) core::ZapArhiv(b[static_cast<std::size_t>(i * 2)]);
     const fs::RecordFile<rec::NaklSha> sha(fs::join(s.PathMes, "\\Rasx3.Sha"));
     const fs::RecordFile<rec::NaklSod> sod(fs::join(s.PathMes, "\\Rasx5.Sod"));
     sha.write(sha.count() + 1, rec::NaklSha{});
     const std::int64_t base = sod.count();
-    for (int i = 1; i <= kLines; ++i) sod.write(base + i, rec::NaklSod{});
+    for (int i = 1; i <= 2 * kLines; ++i) sod.write(base + i, rec::NaklSod{});
     fs::RecordFile<rec::AktSha>(fs::join(s.PathMes, "\\Ocen2.Sha")).write(1, rec::AktSha{});
     for (int i = 1; i <= 10; ++i) fs::RecordFile<rec::AktSod>(fs::join(s.PathMes, "\\Ocen3.Sod")).write(i, rec::AktSod{});
     const fs::RecordFile<rec::Oborot> dwig(fs::join(s.PathMes, "\\Dwig.dwg"));
