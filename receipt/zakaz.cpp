@@ -1,19 +1,16 @@
 #include "receipt/zakaz.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "core/globals.h"
 #include "platform/fs/record_file.h"
 
 namespace receipt {
-namespace {
 
 using rec::Cy;
 using rec::ZakSha;
 using rec::ZakSod;
-
-}  // namespace
 
 std::string zakazShaFile() { return orders::headerFile(orders::OrderKind::Supplier); }
 std::string zakazSodFile() { return orders::lineFile(orders::OrderKind::Supplier); }

@@ -5,7 +5,7 @@
 // The order files of the database folder: ZakazPos.Sha (record 1 the last order number,
 // the headers from record 2) and ZakPos3.Sod (the lines, in no particular order).
 // The close-out is planned by the posting's pre-flight, under the posting lock, from the
-// files as they stand then, and written inside the posting's frame: each order file is
+// files as they stand then (orders::OrderFiles), and written inside the posting's frame: each order file is
 // replaced whole through a temporary copy (the order gone, a partly received order
 // re-filed at the end with what is still to come), so a crash leaves either the old
 // orders or the complete close-out. When no header carries the order number any more
