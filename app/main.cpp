@@ -8,6 +8,7 @@
 #include "dispatch/register.h"
 #include "documents/register.h"
 #include "money/registry.h"
+#include "orders/register.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
   dispatch::registerOperWindows();
+  orders::registerOperWindows();
   warehouse::registerOperWindows();
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
