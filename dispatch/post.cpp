@@ -1,6 +1,7 @@
 #include "dispatch/post.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -381,7 +382,11 @@ std::optional<SkidOffer> skidROffer(const std::vector<rec::SkidPorog>& tab, bool
 
 std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, Cy total, const std::string& walRub) {
   const double amount = o.proc.toDouble() * total.toDouble() / 100.0;
-  return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + base::format(o.porog.toDouble(), "0.####") +
+  // The threshold as plain number text: only the decimals it needs, no separator after a
+  // whole number.
+  std::string porog = base::format(o.porog.toDouble(), "0.####");
+  if (!porog.empty() && !std::isdigit(static_cast<unsigned char>(porog.back()))) porog.pop_back();
+  return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + porog +
          " " + base::trim(walRub) + " положена скидка " + base::format(o.proc.toDouble(), "0.0") + " % на сумму " +
          base::format(amount, "0.00") + walRub + "\rПредоставить?";
 }

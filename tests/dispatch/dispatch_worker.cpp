@@ -100,7 +100,7 @@ int run(int argc, char** argv) {
     fs::fault::reset();
     lines = 0;
   } else {
-    dispatch::otpuskVhod() = {1, false};
+    dispatch::otpuskVhod() = {1, false, "", 0};
     frmOtpuskTow& f = ui::form<frmOtpuskTow>();
     if (scenario == "race") {
       openBatch(f, std::atoi(argv[4]));
