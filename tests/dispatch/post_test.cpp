@@ -39,12 +39,16 @@ std::vector<std::string> differences(const std::map<std::string, std::string>& a
   return out;
 }
 
-// Every file of a folder, by relative path, with its bytes.
+// Every file of a folder, by relative path, with its bytes. A kept copy of the posting
+// frame (basa.jrn.<n>) that an undo left behind is not data: the next taker of the lock
+// removes it.
 std::map<std::string, std::string> snapshot(const std::string& folder) {
   std::map<std::string, std::string> out;
   if (!stdfs::exists(folder)) return out;
-  for (const auto& e : stdfs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) out[stdfs::relative(e.path(), folder).string()] = readBytes(e.path().string());
+  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
+    const std::string rel = stdfs::relative(e.path(), folder).string();
+    if (e.is_regular_file() && !rel.starts_with("basa.jrn.")) out[rel] = readBytes(e.path().string());
+  }
   return out;
 }
 
@@ -517,7 +521,8 @@ TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
   // Taken over elsewhere meanwhile: an empty waybill, finishing only closes.
   resume(7, [&](frmOtpuskTow& f, User&) {
     EXPECT_EQ(f.Nakl.KolStrok(), 0);
-    u.click(f.cmdEndOtp);
+    EXPECT_FALSE(f.cmdEndOtp.enabled());
+    u.click(f.cmdCancelOtp);
     EXPECT_FALSE(f.isLoaded());
   });
   // A header torn short and a lines file torn in a record: refused, files kept.
