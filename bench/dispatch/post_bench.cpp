@@ -235,7 +235,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
       post.write(i, b);
     }
     rasc.write(1, b);
-    lock.release();
+    if (!lock.release()) state.SkipWithError("commit");
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
@@ -244,3 +244,5 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
 BENCHMARK(BM_SameFilesReadAndWritten)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
+
+BENCHMARK_MAIN();
