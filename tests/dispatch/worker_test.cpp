@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <filesystem>
@@ -307,7 +308,10 @@ TEST_F(WorkerTest, APostingEndedAtAnyWriteIsWholeOrNothingAfterTheNextStart) {
     finished = o.signal == 0;
     if (finished) {
       ASSERT_EQ(o.exitCode, 0);
-      EXPECT_EQ(messages(prog), "");
+      // Only the finishing question was asked.
+      const std::string m = messages(prog);
+      EXPECT_EQ(m.rfind("Отпуск товаров|         Закончить отпуск?", 0), 0u);
+      EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 1);
     }
     startUp(prog);
     const auto b = batches(baza);
@@ -346,7 +350,9 @@ TEST_F(WorkerTest, AStoreEndedAtAnyWriteKeepsTheReservationsWithTheNoteOrWithNob
     EXPECT_EQ(stdfs::exists(baza + "/RasxTmp2.S1"), stored);
     EXPECT_EQ(rezerv(1), money(stored ? 3 : 1));
     EXPECT_EQ(rezerv(2), money(stored ? 3 : 2));
-    if (finished) EXPECT_TRUE(stored);
+    if (finished) {
+      EXPECT_TRUE(stored);
+    }
   }
   EXPECT_TRUE(finished) << "the store never ran to its end";
 }
@@ -387,7 +393,9 @@ TEST_F(WorkerTest, AResumeEndedAtAnyWriteLeavesTheNoteOrGivesItsLinesBack) {
     EXPECT_EQ(stdfs::exists(baza + "/RasxTmp2.S1"), kept);
     EXPECT_EQ(rezerv(1), money(kept ? 3 : 1));
     EXPECT_EQ(rezerv(2), money(kept ? 3 : 2));
-    if (finished) EXPECT_FALSE(kept);
+    if (finished) {
+      EXPECT_FALSE(kept);
+    }
   }
   EXPECT_TRUE(finished) << "the resume never ran to its end";
 }
