@@ -400,5 +400,66 @@ TEST_F(WorkerTest, AResumeEndedAtAnyWriteLeavesTheNoteOrGivesItsLinesBack) {
   EXPECT_TRUE(finished) << "the resume never ran to its end";
 }
 
+TEST_F(WorkerTest, TwoPostingsAtOnceTakeTheirOwnNumbers) {
+  finishingDatabase(baza);
+  const std::string a = program("a"), b = program("b");
+  const pid_t pa = startWorker({"post", baza, a, "none", "0"});
+  const pid_t pb = startWorker({"post", baza, b, "none", "0"});
+  EXPECT_EQ(waitWorker(pa).exitCode, 0);
+  EXPECT_EQ(waitWorker(pb).exitCode, 0);
+  const auto h = get<rec::NaklSha>(baza + "/012024/Rasx3.Sha");
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].Nom, 1);
+  EXPECT_EQ(h[1].Nom, 2);
+  EXPECT_EQ(h[0].NomFaktur + h[1].NomFaktur, 3);  // invoices 1 and 2
+  const auto akt = get<rec::AktSha>(baza + "/012024/Ocen2.Sha");
+  ASSERT_EQ(akt.size(), 2u);
+  EXPECT_NE(akt[0].NomDok, akt[1].NomDok);
+  // The month row holds both sales: 2 x (2 x 10 + 12).
+  const auto o = get<rec::Oborot>(baza + "/012024/Dwig.dwg");
+  EXPECT_EQ(o.at(0).Sch41[2], money(64));
+  EXPECT_EQ(o.at(15).Sch41[2], money(64));
+  const auto p = batches(baza);
+  EXPECT_EQ(p[0].Ostatok, money(6));
+  EXPECT_EQ(p[0].Rezerv, money(1));
+  EXPECT_EQ(p[1].Rezerv, money(2));
+}
+
+TEST_F(WorkerTest, TwoWorkstationsResumingOneNote) {
+  finishingDatabase(baza);
+  putBatches(baza, {batch(1, 1, 1, 10, 3, 10), batch(2, 1, 2, 10, 3, 10)});
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 4;
+  h.Kontr = 1;
+  h.Skl = 1;
+  put<rec::NaklSha>(baza + "/RasxTemp.h1", {h});
+  std::vector<rec::NaklSod> lines(2);
+  lines[0].Part = 1;
+  lines[0].Tow = 1;
+  lines[0].Kol = money(2);
+  lines[1].Part = 2;
+  lines[1].Tow = 2;
+  lines[1].Kol = money(1);
+  put<rec::NaklSod>(baza + "/RasxTmp2.S1", lines);
+  const std::string a = program("a"), b = program("b");
+  const pid_t pa = startWorker({"resume", baza, a, "none", "0", "1"});
+  const pid_t pb = startWorker({"resume", baza, b, "none", "0", "1"});
+  EXPECT_EQ(waitWorker(pa).exitCode, 0);
+  EXPECT_EQ(waitWorker(pb).exitCode, 0);
+  // One has the lines, the other an empty waybill; the reservations did not move.
+  std::vector<std::string> results = {result(a), result(b)};
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(results, (std::vector<std::string>{"0 0\n", "2 20000\n"}));
+  EXPECT_FALSE(stdfs::exists(baza + "/RasxTemp.h1"));
+  EXPECT_EQ(rezerv(1), money(3));
+  EXPECT_EQ(rezerv(2), money(3));
+  // Both ended without finishing: the one that held the lines gives them back.
+  startUp(a);
+  startUp(b);
+  EXPECT_EQ(rezerv(1), money(1));
+  EXPECT_EQ(rezerv(2), money(2));
+}
+
 }  // namespace
 }  // namespace dispatch_test
