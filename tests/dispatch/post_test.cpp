@@ -228,6 +228,46 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
   }
 }
 
+TEST_F(PostTest, APostingThePreflightRefusesWritesNothingWhileAStoreStaysPossible) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    const char* message;
+  } cases[] = {
+      {"the working day moved on elsewhere",
+       [&] { writeBytes(baza("BazaDat.ini"), std::to_string(static_cast<long>(workDate()) + 1) + "\r\n"); },
+       "Рабочая дата базы данных изменилась"},
+      {"a rate of 0", [] { core::g().TekKurs.Kurs = Cy{}; }, "Курс условной единицы должен быть больше нуля"},
+      {"a month of 32 767 dispatch notes",
+       [&] { writeBytes(mes("Rasx3.Sha"), std::string(32767 * rec::NaklSha::kSize, '\0')); },
+       "В этом месяце уже 32767 расходных накладных"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove_all(baza("012024"));
+    for (int n = 1; n <= 2; ++n) stdfs::remove(baza("RasxTemp.h" + std::to_string(n)));
+    preparePosting(db.baza());
+    core::g().TekKurs.Kurs = money(30);
+    putBatches(db.baza(), {batch(1, 1, 1, 5)});
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      c.meanwhile();
+      const auto before = snapshot(db.baza());
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_FALSE(f.panPrint.visible());
+      // Storing it for later is still possible.
+      finish(f, ui::MsgResult::No);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+    EXPECT_EQ(rezerv(1), money(2));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Documents by kind
 
