@@ -136,12 +136,12 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
         }
         break;
       case 1:
-        if (badTow) beep = true;
+        if (badTow || badKat) beep = true;
         else match = tw && tw->Kat == kod;
         break;
       case 2:
         if (byName) {
-          if (badTow) beep = true;
+          if (badTow || badKat) beep = true;
           else if (nameText.empty()) match = true;
           else match = tw && base::ucase(base::padRight(tw->Naz, 40)).find(nameText) != std::string::npos;
         } else {
@@ -432,11 +432,11 @@ void findInList(FrmDoc5& f) {
       from = 0;
       trySilently([&] { f.cboFind.setListIndex(0); });
     }
+    // Below the chosen entry, then from the top down to the chosen entry itself.
     for (int i = from + 1; i < n; ++i)
       if (hit(i)) return f.cboFind.setListIndex(i);
-    if (from > 0)
-      for (int i = 0; i <= from; ++i)
-        if (hit(i)) return f.cboFind.setListIndex(i);
+    for (int i = 0; i <= from; ++i)
+      if (hit(i)) return f.cboFind.setListIndex(i);
   }
   ui::msgBox(reply + " не найден!", ui::Buttons::Ok, ui::Icon::Error, "Поиск");
 }
@@ -507,7 +507,10 @@ void runSearch(FrmDoc5& f) {
   f.SpisOtbor = std::move(r.SpisOtbor);
   ui::app().doEvents();
   trySilently([&] { fillGrid(f, s.view); });
-  trySilently([&] { f.Panel3D2.setVisible(true); });
+  trySilently([&] {
+    f.Panel3D2.zorder(0);
+    f.Panel3D2.setVisible(true);
+  });
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
 }
 
@@ -576,7 +579,10 @@ void attachGoodsSearch(FrmDoc5& f) {
 
   f.mnuFiltrTowar.setEnabled(true);
   f.mnuFiltrTowar.Click = [&f] {
-    trySilently([&] { f.panFind.setVisible(true); });
+    trySilently([&] {
+      f.panFind.zorder(0);
+      f.panFind.setVisible(true);
+    });
   };
   f.cmdFind.Click = [&f] { findInList(f); };
   f.cmdHelp.Click = [] {
