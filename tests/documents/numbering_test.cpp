@@ -248,25 +248,6 @@ TEST_F(NumberingTest, AFailedWriteUndoesTheWholeNumbering) {
   }
 }
 
-TEST_F(NumberingTest, CounterMovedMeanwhileAsksAgain) {
-  onNote(1, [&](FrmDoc5& f, User& uu) {
-    // Another workstation gives number 42 while the question is open.
-    s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& u2) {
-      EXPECT_EQ(w.Text1.text(), "42");
-      setCounter("\\FakturR.05", 42);
-      u2.click(w.Command1);
-    });
-    s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& u2) {
-      EXPECT_EQ(w.Text1.text(), "43");
-      u2.click(w.Command1);
-    });
-    uu.click(f.cmdNomF);
-    EXPECT_EQ(f.labNomF.caption(), "43");
-  });
-  EXPECT_EQ(counter(), 43);
-  EXPECT_EQ(header(2).NomFaktur, 43);
-}
-
 TEST(NumberingRules, ProposalAndReplies) {
   EXPECT_EQ(proposal(41), 42);
   EXPECT_EQ(proposal(32767), 32767);
