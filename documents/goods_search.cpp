@@ -30,7 +30,34 @@ constexpr char kItogo[] = "    ИТОГО:";
 constexpr char kMoney[] = "#,##0.00##";
 constexpr char kQty[] = "#,##0.###";
 
-std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
+std::string fmt(Cy v, const char* pattern) {
+  return pattern == std::string_view(kMoney) ? formatMoney(v) : formatQty(v);
+}
+
+// `scaled` = |value| × 10^dec, written with digit grouping and dec decimals of which
+// those beyond minDec are left out when they are zeros.
+std::string grouped(bool neg, std::uint64_t scaled, int dec, int minDec) {
+  std::uint64_t pow = 1;
+  for (int i = 0; i < dec; ++i) pow *= 10;
+  const std::string ip = std::to_string(scaled / pow);
+  std::string out;
+  out.reserve(ip.size() + ip.size() / 3 + dec + 2);
+  if (neg && scaled != 0) out.push_back('-');
+  for (std::size_t i = 0; i < ip.size(); ++i) {
+    if (i > 0 && (ip.size() - i) % 3 == 0) out.push_back(' ');
+    out.push_back(ip[i]);
+  }
+  out.push_back(base::decimalSeparator());
+  std::string frac = std::to_string(scaled % pow);
+  frac.insert(0, static_cast<std::size_t>(dec) - frac.size(), '0');
+  while (static_cast<int>(frac.size()) > minDec && frac.back() == '0') frac.pop_back();
+  return out + frac;
+}
+
+std::uint64_t magnitude(Cy v) {
+  return v.ticks < 0 ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v.ticks)
+                     : static_cast<std::uint64_t>(v.ticks);
+}
 
 // A short name cut to 31 as stored (blank-padded to 35, trailing blanks kept).
 std::string name31(const rec::Kontragent& k) { return base::fitWidth(base::padRight(k.NazKr, 35), 31); }
@@ -85,6 +112,13 @@ bool clientNote(std::int16_t vidJurn, const NaklStr& s) {
 
 }  // namespace
 
+std::string formatMoney(Cy v) { return grouped(v.ticks < 0, magnitude(v), 4, 2); }
+
+std::string formatQty(Cy v) {
+  const std::uint64_t a = magnitude(v);
+  return grouped(v.ticks < 0, a / 10 + (a % 10 >= 5 ? 1 : 0), 3, 0);  // halves away from zero
+}
+
 double readCode(const std::string& text) {
   try {
     return base::val(text);
@@ -114,7 +148,10 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
       beep = true;  // beyond the goods codes: code 0
   }
   if (c.option == 6) partCode = readCode(c.text);
-  if (c.sum) r.SpisOtbor.assign(static_cast<std::size_t>(std::max(t.KolTow, 0)) + 1, NaklStr{});
+  if (c.sum)
+    r.SpisOtbor.assign(static_cast<std::size_t>(std::max(t.KolTow, 0)) + 1, NaklStr{});
+  else
+    r.SpisOtbor.reserve(static_cast<std::size_t>(std::max(t.KolStr, 0)) + 1);
 
   for (std::int32_t i = 1; i <= t.KolStr; ++i) {
     const NaklStr& s = t.MasStr[static_cast<std::size_t>(i)];
@@ -184,11 +221,7 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     if (s.NomDok < 1) continue;
     FoundRow row;
     row.tow = s.Tow;
-    row.doc = s.NomDokTxt;
     row.data = s.Data;
-    row.name = goodsText(t, s.Tow);
-    row.oper = operText(t, vidJurn, s);
-    row.supplier = supplierText(t, vidJurn, s);
     row.zen1 = s.Zen[1];
     row.zen2 = s.Zen[2];
     row.kol = s.Kol;
@@ -204,20 +237,19 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
                  std::to_string(s.Tow),
                  s.NomDokTxt,
                  base::formatDate(s.Data, "dd-mm-yyyy"),
-                 row.name,
-                 row.oper,
+                 goodsText(t, s.Tow),
+                 operText(t, vidJurn, s),
                  fmt(row.zen1, kMoney),
                  fmt(row.kol, kQty),
                  fmt(row.sum1, kMoney),
                  fmt(row.zen2, kMoney),
                  fmt(row.sum2, kMoney),
                  row.nacShown ? fmt(row.nac, kMoney) : std::string(),
-                 row.supplier};
+                 supplierText(t, vidJurn, s)};
     v.rows.push_back(std::move(row));
   }
   FoundRow tot;
   tot.total = true;
-  tot.oper = kItogo;
   tot.kol = tKol;
   tot.sum1 = tSum1;
   tot.sum2 = tSum2;
@@ -237,7 +269,6 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     if (!(e.Kol > Cy{})) continue;
     FoundRow row;
     row.tow = g;
-    row.name = goodsText(t, g);
     row.kol = e.Kol;
     row.sum1 = e.Zen[1];
     row.sum2 = e.Zen[2];
@@ -247,13 +278,12 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     tSum1 += row.sum1;
     tSum2 += row.sum2;
     tNac += row.nac;
-    row.cells = {std::to_string(g), row.name, fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney),
+    row.cells = {std::to_string(g), goodsText(t, g), fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney),
                  row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
     v.rows.push_back(std::move(row));
   }
   FoundRow tot;
   tot.total = true;
-  tot.name = kItogo;
   tot.kol = tKol;
   tot.sum1 = tSum1;
   tot.sum2 = tSum2;
@@ -295,13 +325,13 @@ std::vector<std::string> PrintFoundList(const FoundView& v, const std::string& t
       " СУММА_ОТП.| СУММА_НАЦ.|  ПОСТАВЩИК    ");
   for (const FoundRow& r : v.rows) {
     const bool d = !r.total;
-    const std::string doc = rightIn(d ? r.doc : std::string(), 4);
+    const std::string doc = rightIn(r.cells[2], 4);
     const std::string date = rightIn(d ? base::formatDate(r.data, "dd-mm") : std::string(), 5);
-    const NameRows n = split30(r.name);
-    const std::string figures = leftIn(r.oper, 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
+    const NameRows n = split30(r.cells[4]);
+    const std::string figures = leftIn(r.cells[5], 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
                                 num(r.sum1, true, "0.00##", 12) + num(r.zen2, d, "0.00##", 10) +
                                 num(r.sum2, true, "0.00##", 12) + num(r.nac, r.total || r.nacShown, "0.00##", 12) +
-                                " " + rightIn(r.supplier, 15);
+                                " " + rightIn(r.cells[12], 15);
     if (base::trim(n.second).empty()) {
       out.push_back(doc + " " + date + " " + n.first + figures);
     } else {
@@ -320,7 +350,7 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
   out.push_back(" КОД      НАИМЕНОВАНИЕ ТОВАРА        |КОЛ-ВО| СУММА_ПРИХ.| СУММА_ОТП.| СУММА_НАЦ.");
   for (const FoundRow& r : v.rows) {
     const std::string code = rightIn(r.total ? std::string() : std::to_string(r.tow), 5);
-    const NameRows n = split30(r.name);
+    const NameRows n = split30(r.cells[1]);
     const std::string figures = num(r.kol, true, "0.###", 8) + num(r.sum1, true, "0.00##", 12) +
                                 num(r.sum2, true, "0.00##", 12) +
                                 num(r.total ? r.nac : r.sum2 - r.sum1, r.total || r.nacShown, "0.00##", 12);
@@ -441,7 +471,9 @@ void findInList(FrmDoc5& f) {
   ui::msgBox(reply + " не найден!", ui::Buttons::Ok, ui::Icon::Error, "Поиск");
 }
 
-void fillGrid(FrmDoc5& f, const FoundView& v) {
+}  // namespace
+
+void fillFoundGrid(ui::Grid& g, const FoundView& v) {
   static const struct {
     const char* h;
     int w;
@@ -462,7 +494,6 @@ void fillGrid(FrmDoc5& f, const FoundView& v) {
     sumCols[] = {{"Код_товара", 800, false},   {"Наименование товара", 2400, false},
                  {"Кол-во", 800, true},         {"Сумма_Покупки", 1200, true},
                  {"Сумма_Продажи", 1200, true}, {"Сумма_наценки", 1200, true}};
-  ui::Grid& g = f.Grid1;
   const int cols = v.summed ? 6 : 13;
   g.setRows(2);
   g.setCols(cols);
@@ -487,6 +518,8 @@ void fillGrid(FrmDoc5& f, const FoundView& v) {
   }
 }
 
+namespace {
+
 void runSearch(FrmDoc5& f) {
   trySilently([&] { f.mnuPrintScet.setVisible(false); });
   trySilently([&] { f.panFind.setVisible(false); });
@@ -506,7 +539,7 @@ void runSearch(FrmDoc5& f) {
   s.view = c.sum ? ShowFoundSums(f, r) : ShowFoundLines(f, f.VidJurn, r);
   f.SpisOtbor = std::move(r.SpisOtbor);
   ui::app().doEvents();
-  trySilently([&] { fillGrid(f, s.view); });
+  trySilently([&] { fillFoundGrid(f.Grid1, s.view); });
   trySilently([&] {
     f.Panel3D2.zorder(0);
     f.Panel3D2.setVisible(true);

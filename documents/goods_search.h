@@ -9,6 +9,10 @@
 
 #include "documents/journal.h"
 
+namespace ui {
+class Grid;
+}
+
 namespace documents {
 
 class FrmDoc5;
@@ -31,16 +35,21 @@ struct SearchResult {
 
 SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchCriterion& c);
 
+// A money value or quantity in "#,##0.00##" or "#,##0.###", as base::format writes it,
+// computed from the value's ticks.
+std::string formatMoney(Cy v);
+std::string formatQty(Cy v);
+
 // A number typed for the goods or batch code: blanks skipped, a point as separator,
 // reading stops at the first character that cannot continue it.
 double readCode(const std::string& text);
 
-// One row of the result view with the values behind its cells.
+// One row of the result view with the values behind its cells (line view: 13 cells,
+// summed view: 6).
 struct FoundRow {
   std::vector<std::string> cells;
   bool total = false;
-  // Line view: document (as stored), date, goods text, operation, supplier.
-  std::string doc, name, oper, supplier;
+  // The texts are those of the cells; the date and the figures are kept as values.
   rec::VbDate data = 0;
   std::int32_t tow = 0;
   Cy zen1, kol, sum1, zen2, sum2, nac;
@@ -54,6 +63,9 @@ struct FoundView {
 
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r);
 FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r);
+
+// Lays out `g` as the line or summed view and writes the rows of `v` into it.
+void fillFoundGrid(ui::Grid& g, const FoundView& v);
 
 // The printouts of the view on screen: list lines for the list preview, the title
 // taking the search text and the present time `now`.

@@ -289,3 +289,23 @@ TEST_F(SearchTest, LargeResultIsShownWholeAndRefusedForPrinting) {
 
 }  // namespace
 }  // namespace documents::test
+
+namespace documents::test {
+namespace {
+
+TEST(FoundFormat, FiguresAsTheWorkstationFormatsThem) {
+  for (char sep : {'.', ','}) {
+    base::setDecimalSeparator(sep);
+    for (double v : {0.0, 0.00005, 0.0001, 0.005, 0.5, 1.0, 5.0, 12.3456, 999.9995, 1000.0, 1234.5, -0.0004, -0.0005,
+                     -1234567.891, 98765432.1234, 1e9 + 0.25}) {
+      SCOPED_TRACE(v);
+      const Cy c = Cy::fromDouble(v);
+      EXPECT_EQ(formatMoney(c), base::format(c.toDouble(), "#,##0.00##"));
+      EXPECT_EQ(formatQty(c), base::format(c.toDouble(), "#,##0.###"));
+    }
+  }
+  base::setDecimalSeparator('.');
+}
+
+}  // namespace
+}  // namespace documents::test
