@@ -35,7 +35,11 @@ std::string closingRule() {
 }  // namespace
 
 std::string amountText(Cy amount, const rec::Rekvisit& firm) {
-  if (amount < Cy{}) return "-" + amountText(-amount, firm);
+  if (amount < Cy{}) {
+    std::string neg(1, '-');
+    neg += amountText(-amount, firm);
+    return neg;
+  }
   const std::int64_t whole = amount.ticks / Cy::kScale;
   const std::int64_t cents = (amount.ticks % Cy::kScale + 50) / 100;  // kopeks, half up
   const std::string r = base::trim(rightIn(base::format(static_cast<double>(whole), "#,##0"), 12));
@@ -133,7 +137,9 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
     out += std::string(21, ' ') + "Отпустил _____________________    Получил _________________________";
   } else {
     line(std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму " + amountText(otp, firm));
-    const std::string w = "(" + base::trim(core::SumPropis(otp, 1.0f)) + ")";
+    std::string w(1, '(');
+    w += base::trim(core::SumPropis(otp, 1.0f));
+    w += ')';
     const double half = (90.0 - static_cast<double>(base::charCount(w))) / 2;
     const long indent = std::max(0L, std::lrint(half));  // words wider than 90 go flush left
     line(std::string(static_cast<std::size_t>(indent), ' ') + w);

@@ -26,7 +26,12 @@ std::string twoDigits(int v) {
   return b;
 }
 
-std::string monthFolder(const NoteRef& n) { return core::dbFile("\\" + twoDigits(n.month()) + std::to_string(n.god)); }
+std::string monthFolder(const NoteRef& n) {
+  std::string name(1, '\\');
+  name += twoDigits(n.month());
+  name += std::to_string(n.god);
+  return core::dbFile(name);
+}
 
 // The header of the note when its month folder and file exist and its record lies in
 // the file and holds the note's number.

@@ -248,6 +248,17 @@ TEST_F(NumberingTest, AFailedWriteUndoesTheWholeNumbering) {
   }
 }
 
+TEST_F(NumberingTest, NoCurrentNoteNoCommands) {
+  fixtures::Db::remove(db.path("012005"));
+  openJournal(1, [&](FrmDoc5& f, User&) {
+    EXPECT_EQ(f.TekNakl, 0);
+    EXPECT_FALSE(f.cmdNomF.enabled());
+    EXPECT_FALSE(f.chkNeprow.enabled());
+    EXPECT_FALSE(f.mnuPrintNakl.enabled());
+  });
+  EXPECT_EQ(counter(), 41);
+}
+
 TEST(NumberingRules, ProposalAndReplies) {
   EXPECT_EQ(proposal(41), 42);
   EXPECT_EQ(proposal(32767), 32767);
