@@ -195,6 +195,7 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
     if (!c.sum) {
       ++r.KolOtbor;
       r.SpisOtbor.push_back(s);
+      r.SpisOtbor.back().Tow = tow;  // a line left out by the note filter shows no goods
       continue;
     }
     if (tow < 0 || tow > t.KolTow || badTow) {  // no element to add to

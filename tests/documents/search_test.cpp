@@ -211,6 +211,20 @@ TEST_F(SearchTest, LineViewTextsAndTotals) {
   });
 }
 
+TEST_F(SearchTest, LinesLeftOutByTheNoteFilterHaveNoGoods) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    answerWwod("K4");
+    uu.menu(f.mnuNaklYesTow);
+    search(f, uu, 0, "  Все товары", "");
+    EXPECT_EQ(docs(f), "S1:0 S1:0 R2:0 W3:0 K4:12 K4:14 K4:4 K5:0");
+    EXPECT_EQ(f.Grid1.cell(1, 4), "");
+    search(f, uu, 1, "Чай", "");
+    EXPECT_EQ(docs(f), "K4:12 K4:14");
+    search(f, uu, 5, "", "0");
+    EXPECT_EQ(docs(f), "S1:0 S1:0 R2:0 W3:0 K5:0");
+  });
+}
+
 TEST_F(SearchTest, ReceiptFromProduction) {
   db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {head(1, 0, d(1, 3), 0, "P1", 1, 1), head(2, 2, d(1, 4), 1, "V2", 1, 1)});
   db.put<rec::NaklSod>("\\012005\\Prix5.Sod", {at(1, 1, 1, 1, 2, 0, 7), at(2, 1, 1, 1, 2, 1, 7)});
