@@ -364,16 +364,20 @@ void FrmZakaz::listOrders(bool allParties) {
   const std::int16_t flag = firstFilter() ? 1 : 0;
   std::int32_t n = 0;
   const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(headerFile(kindOf(Oper)), n);
+  const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
     ListedOrdersSum = rec::addChecked(ListedOrdersSum, h.Sum);
-    const rec::Kontragent card = partyCard(h.Kontr);
-    items.push_back({base::format(h.Nom, "0000") + " " + base::formatDate(h.Data, "dd-mm-yyyy") + " " +
-                         base::trim(card.NazKr),
-                     h.Nom});
+    const rec::Kontragent* card = at(parties, h.Kontr);
+    std::string text = base::format(h.Nom, "0000");
+    text += ' ';
+    text += base::formatDate(h.Data, "dd-mm-yyyy");
+    text += ' ';
+    text += base::trim(card ? card->NazKr : std::string());
+    items.push_back({std::move(text), h.Nom});
   }
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());

@@ -228,8 +228,10 @@ void FrmZakaz::printDoplata() {
   k.Sum = rec::subChecked(h.Sum, h.Opl);
   k.KasBank = h.Flag;
   k.Kurs = 0;
-  k.Sod = base::left("~" + base::fitWidth(base::trim(std::to_string(h.Nom)), 5) + base::trim(partyCard(h.Kontr).NazKr),
-                     34);
+  std::string sod = "~";
+  sod += base::fitWidth(std::to_string(h.Nom), 5);
+  sod += base::trim(partyCard(h.Kontr).NazKr);
+  k.Sod = base::left(sod, 34);
   printing::PrintPrixOrder(k);
 }
 
