@@ -175,6 +175,8 @@ void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
 
 // ---- the menus ----
 
+// Every printout of the chosen order first makes sure it is still stored: one that was
+// dispatched or deleted elsewhere is told and the list read again, and nothing printed.
 bool FrmZakaz::orderStillThere() {
   std::optional<printing::StoredOrder> o;
   try {
@@ -195,9 +197,8 @@ void FrmZakaz::printTxt() {
     PrintSupplierOrder(SelectedOrder, true);
     return;
   }
-  const std::int16_t nom = SelectedOrder;
-  const rec::Kontragent card = partyCard(PartyCode);
-  printing::PrintDogovor(nom, card, 2);
+  if (!orderStillThere()) return;
+  printing::PrintDogovor(SelectedOrder, partyCard(PartyCode), 2);
 }
 
 void FrmZakaz::printWord() {
@@ -217,7 +218,7 @@ void FrmZakaz::printWord() {
 }
 
 void FrmZakaz::printDoplata() {
-  if (SelectedOrder == 0 || !clientMode()) return;
+  if (SelectedOrder == 0 || !clientMode() || !orderStillThere()) return;
   const rec::ZakSha& h = SelectedOrderHeader;
   rec::KasOrder k;
   k.Nom = h.Nom;
@@ -236,7 +237,7 @@ void FrmZakaz::printDoplata() {
 }
 
 void FrmZakaz::printAkt() {
-  if (SelectedOrder == 0 || !clientMode()) return;
+  if (SelectedOrder == 0 || !clientMode() || !orderStillThere()) return;
   trySilently([&] { printing::PrintAktZakaz(SelectedOrder, partyCard(SelectedOrderHeader.Kontr)); });
 }
 

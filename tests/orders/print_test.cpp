@@ -191,6 +191,19 @@ TEST_F(PrintTest, DoplataAndContractByTheOrdersFlag) {
     // The Word item waits for the companion beside the program.
     EXPECT_EQ(f.mnuPrintWord.enabled(), printing::wordExportAvailable());
   });
+  // Each printout of an order dispatched elsewhere meanwhile: told, relisted, nothing shown.
+  for (int item = 0; item < 3; ++item) {
+    SCOPED_TRACE(item);
+    putOrders(true, {header(7, 1, 1000, 400), header(9, 1, 10)}, {line(7, 1, 1, 100, 10)});
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.select(f.cboZakaz, "0007 20-02-2024 Бета");
+      putOrders(true, {header(9, 1, 10)}, {});
+      s.onMsgBox(textIs("Заказ № 7 не найден (уже отпущен или удален)."), ui::MsgResult::Ok);
+      u.menu(item == 0 ? f.mnuPrintTxt : item == 1 ? f.mnuOrder : f.mnuAkt);
+      EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0009 20-02-2024 Бета"});
+      EXPECT_EQ(f.SelectedOrder, 9);
+    });
+  }
 }
 
 // ---- the client order through the office companion ----

@@ -269,5 +269,36 @@ TEST_F(OrdersWindowTest, ReferenceTablesAndStock) {
   }
 }
 
+TEST_F(OrdersWindowTest, MissingAndTornFiles) {
+  // Torn files: only whole records count; a line of an order and a header cut short.
+  putOrders(true, {header(1, 1, 10), header(2, 1, 20)}, {line(1, 1, 1, 1, 10), line(2, 1, 2, 1, 20)});
+  for (const char* name : {"\\ZakazKli.Sha", "\\ZakKli3.Sod"}) {
+    const std::string b = bytes(name);
+    fixtures::Db::writeBytes(db.path(name), b.substr(0, b.size() - 5));
+  }
+  const char* stat = "\\Stat\\KliSta2.dat";
+  chain(1, 2);
+  setHead(1, 1);
+  fixtures::Db::writeBytes(db.path(stat), bytes(stat).substr(0, 60 + 30));
+  open(23, 1, [&](FrmZakaz& f, User&) {
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 20-02-2024 Бета"});
+    EXPECT_EQ(f.OrderLineCount, 1);
+    EXPECT_EQ(f.StatCount, 1);  // the chain stops at the link beyond the file
+  });
+  // Nothing at all: the window opens with empty lists and writes nothing.
+  for (const char* name : {"\\ZakazKli.Sha", "\\ZakKli3.Sod", "\\Klient2.24", "\\Towar6.24", "\\Kateg.24",
+                           "\\Grup.24", "\\Stat"})
+    fixtures::Db::remove(db.path(name));
+  const auto before = db.snapshot();
+  open(23, 0, [&](FrmZakaz& f, User&) {
+    EXPECT_EQ(comboLines(f.cboPost), std::vector<std::string>{"       Все клиенты"});
+    EXPECT_EQ(f.cboZakaz.listCount(), 0);
+    EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
+    EXPECT_EQ(f.StatCount, 0);
+    EXPECT_EQ(comboLines(f.cboGrup), std::vector<std::string>{"    Все группы"});
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
 }  // namespace
 }  // namespace orders_test
