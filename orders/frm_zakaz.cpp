@@ -135,6 +135,11 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   Load = [this] { formLoad(); };
   mnuClose.Click = [this] { unload(); };
   mnuHelp.Click = [this] { showHelp(); };
+  cmdHelp.Click = [] {
+    ui::msgBox("Если установлен флажок \"Показать товары из файла статистики поставщика\", то в списке товаров "
+               "после \"Д=\" показывается дефицит товара - количество, которого не хватает до нормы запаса.",
+               ui::Buttons::Ok, ui::Icon::Info, "Помощь");
+  };
   cboPost.Click = [this] { ChooseParty(); };
   cboZakaz.Click = [this] { ChooseOrder(); };
   for (int i = 0; i < 2; ++i) optOtpravNal[i].Click = [this, i] { SwitchOrderFilter(i); };
