@@ -16,6 +16,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
+#include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
 #include "stock/frm_prais.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   money::registerReportWindows();
   documents::registerReportWindows();
   reports::registerReportWindows();
+  reports::registerOtcetWindow();
   stock::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
