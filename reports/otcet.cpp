@@ -154,6 +154,7 @@ void FrmOtcet::formLoad() {
   Grid.setCols(kSheetCols);
   Grid.setRows(kSheetRows);
   Grid.setFixedRows(1);
+  Grid.setFixedCols(0);
   // The money reports: the submenu by the rights to the balance and the statistics,
   // the cash and the bank report each by its own right.
   mnuSreds.setVisible(p.pravoBalans && p.pravoStat);
