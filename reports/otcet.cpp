@@ -67,43 +67,43 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
   ui::Font bold = Label1.font();
   bold.bold = true;
   Label1.setFont(bold);
-  Grid.move(60, 690, 11775, 6315);
-  PanHelp.move(60, 7035, 11775, 285);
+  Grid.move(60, 660, 11775, 5100);
+  PanHelp.move(60, 5790, 11775, 285);
   PanHelp.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
   PanHelp.setCaption("Щелчок в ячейке - пояснение");
 
-  Label2[0].move(60, 7380, 4400, 255);
+  Label2[0].move(60, 6180, 4400, 255);
   Label2[0].setCaption("Чистая прибыль = Реализ.торг.нац - Расходы(44+80)");
-  L10[0].move(4500, 7380, 1500, 255);
-  Label2[1].move(60, 7680, 4400, 255);
+  L10[0].move(4500, 6180, 1500, 255);
+  Label2[1].move(60, 6540, 4400, 255);
   Label2[1].setCaption("Рентабельность(%) = Чист.приб * 100 / Расходы(44+80)");
-  L10[1].move(4500, 7680, 1500, 255);
+  L10[1].move(4500, 6540, 1500, 255);
   for (int i = 0; i < 2; ++i) {
     L10[i].setBorderStyle(ui::Label::BorderStyle::FixedSingle);
     L10[i].setAlignment(ui::Align::Right);
     L10[i].setCaption("");
   }
 
-  fraReg.move(6120, 7320, 5715, 1005);
+  fraReg.move(6120, 6120, 5715, 1260);
   fraReg.setCaption("Регуляция цен");
-  lblPrib.move(60, 0, 1700, 255);
+  lblPrib.move(60, 240, 1700, 255);
   lblPrib.setCaption("Предельная прибыль:");
-  txtPrib.move(1800, 0, 700, 255);
-  lblSniv.move(60, 300, 1900, 255);
+  txtPrib.move(1800, 240, 700, 255);
+  lblSniv.move(60, 570, 1900, 255);
   lblSniv.setCaption("Планируемое снижение цен");
-  txtZenSniv.move(1980, 300, 520, 255);
+  txtZenSniv.move(1980, 570, 520, 255);
   txtZenSniv.setForeColor(ui::rgb(0, 0, 255));
-  lblObUwel.move(2560, 300, 2500, 255);
+  lblObUwel.move(2560, 570, 2500, 255);
   lblObUwel.setCaption("Необходимое увеличение объема продаж для получения прибыли на прежнем уровне, %");
-  labObUwel.move(5100, 300, 560, 255);
+  labObUwel.move(5100, 570, 560, 255);
   labObUwel.setForeColor(ui::rgb(0, 0, 255));
-  lblPow.move(60, 600, 1900, 255);
+  lblPow.move(60, 900, 1900, 255);
   lblPow.setCaption("Планируемое повышение цен");
-  txtZenPow.move(1980, 600, 520, 255);
+  txtZenPow.move(1980, 900, 520, 255);
   txtZenPow.setForeColor(ui::rgb(128, 0, 0));
-  lblObSniv.move(2560, 600, 2500, 255);
+  lblObSniv.move(2560, 900, 2500, 255);
   lblObSniv.setCaption("Снижение объема продаж, при котором ожидаемая прибыль от повышения цены будет потеряна, %");
-  labObSniv.move(5100, 600, 560, 255);
+  labObSniv.move(5100, 900, 560, 255);
   labObSniv.setForeColor(ui::rgb(128, 0, 0));
 
   Load = [this] { formLoad(); };

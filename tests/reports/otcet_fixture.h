@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
@@ -53,6 +54,7 @@ class OtcetTest : public ::testing::Test {
   void SetUp() override {
     db.connect(mar(9));
     base::setDecimalSeparator('.');
+    core::TestRazdel();
     core::setSleepHook([](int) {});
     core::Globals& g = core::g();
     g.UserKlass = 1;

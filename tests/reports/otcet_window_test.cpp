@@ -34,7 +34,7 @@ class OtcetWindowTest : public OtcetTest {
   // `confirm`, then the input dialog answered with `reply` (typed over the default;
   // nullopt: Cancel; "" the box emptied) when the correction gets that far.
   void correct(FrmOtcet& f, ui::test::User& user, int r, int c, std::optional<std::string> reply,
-               std::string* deflt = nullptr) {
+               std::string* deflt = nullptr, bool unbalancedAfter = false) {
     user.gridClick(f.Grid, r, c);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
     h.onModal<core::FrmWwod1>([reply, deflt](core::FrmWwod1& w, ui::test::User& wu) {
@@ -49,6 +49,7 @@ class OtcetWindowTest : public OtcetTest {
       }
       wu.click(w.Command1);
     });
+    if (unbalancedAfter) expectUnbalanced();
     user.key(f.Grid, ui::Key::Enter);
   }
   void expectUnbalanced() { h.onMsgBox(textIs("Не сходится баланс! Скорректируйте необходимые счета."), MsgResult::Ok); }
@@ -235,7 +236,7 @@ TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
 TEST_F(OtcetWindowTest, DayWithoutItsRowOpensByTheCarry) {
   param.mes = 2;
   std::vector<rec::Oborot> rows(5);
-  rows[0] = oborot({{50, 0, 1000}, {80, 0, 300}, {0, 0, 1300}});
+  rows[0] = oborot({{50, 0, 1000}, {80, 0, 300}, {0, 0, 700}});
   rows[2] = oborot({{50, 0, 1000}, {80, 0, 300}, {0, 0, 1300}, {44, 1, 10}, {50, 2, 10}});
   rows[4] = oborot({{50, 0, 990}, {80, 0, 290}, {0, 0, 1300}, {62, 1, 30}, {46, 2, 30}, {46, 1, 20}, {41, 2, 20}});
   putDwig("022004", rows);
@@ -247,7 +248,7 @@ TEST_F(OtcetWindowTest, DayWithoutItsRowOpensByTheCarry) {
     EXPECT_EQ(f.Grid.cell(2, 1), "30.00");    // 62
     EXPECT_EQ(f.Grid.cell(3, 1), "-20.00");   // 41
     EXPECT_EQ(f.Grid.cell(8, 3), "0.00");
-    EXPECT_EQ(f.Grid.cell(10, 2), "1 300.00");
+    EXPECT_EQ(f.Grid.cell(10, 2), "700.00");
     user.menu(f.mnuEnd);
   });
 }
@@ -275,11 +276,11 @@ TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
     SCOPED_TRACE(c.what);
     writeMarch();
     fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));  // the working day opened as the start does
     const std::vector<rec::Oborot> before = dwig();
     std::string deflt;
     open([&](FrmOtcet& f, ui::test::User& user) {
-      expectUnbalanced();
-      correct(f, user, c.row, c.col, std::string(c.typed), &deflt);
+      correct(f, user, c.row, c.col, std::string(c.typed), &deflt, true);
       user.menu(f.mnuEnd);
     });
     EXPECT_EQ(deflt, c.kind == 2 ? "1000" : "0");
@@ -330,6 +331,7 @@ TEST_F(OtcetWindowTest, CorrectionsThatWriteNothing) {
     SCOPED_TRACE(c.what);
     writeMarch();
     base::setDecimalSeparator(c.sep);
+    core::TestRazdel();
     const auto before = db.snapshot();
     std::string deflt;
     open([&](FrmOtcet& f, ui::test::User& user) {
@@ -415,6 +417,7 @@ TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
     user.gridClick(f.Grid, 1, 4);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
     h.onMsgBox(textIs("Значение счета изменено на другом компьютере. Повторите корректировку."), MsgResult::Ok);
+    expectUnbalanced();
     user.key(f.Grid, ui::Key::Enter);
     EXPECT_EQ(db.snapshot(), before);
     EXPECT_EQ(f.Grid.cell(1, 4), "1 050.00");
@@ -424,6 +427,7 @@ TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
     user.gridClick(f.Grid, 1, 4);
     h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
     h.onMsgBox(textHas("Рабочая дата базы данных изменилась"), MsgResult::Ok);
+    expectUnbalanced();
     user.key(f.Grid, ui::Key::Enter);
     EXPECT_EQ(db.snapshot(), before2);
     user.menu(f.mnuEnd);
@@ -449,6 +453,8 @@ TEST_F(OtcetWindowTest, FailedWriteLeavesEveryFileAsItWas) {
         wu.type(w.Text1, "1500");
         wu.click(w.Command1);
       });
+      // The failure's message, or the balance message of the corrected sheet.
+      h.onMsgBox(ui::test::anyBox(), MsgResult::Ok);
       user.key(f.Grid, ui::Key::Enter);
       const bool failed = fs::fault::writes() >= k;
       fs::fault::reset();
@@ -462,9 +468,7 @@ TEST_F(OtcetWindowTest, FailedWriteLeavesEveryFileAsItWas) {
         EXPECT_EQ(errors, 1);
       }
       h.clearJournal();
-      h.onMsgBox(textHas("Не сходится баланс"), MsgResult::Ok);
       user.menu(f.mnuEnd);
-      h.forgetScripts();
     });
   }
   EXPECT_TRUE(done);
