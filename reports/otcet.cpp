@@ -304,12 +304,10 @@ void FrmOtcet::gridKeyPress(int& key) {
 }
 
 void FrmOtcet::KorrSchet(core::PostingLock& lock) {
-  const core::Globals& g = core::g();
   const int row = Grid.row(), col = Grid.col();
   const std::size_t kind = col < 3 ? 0 : col == 3 ? 1 : 2;
   const std::int16_t schet = sheetAccount(row);
-  const char* const kTitles[] = {"Корр.нач.сальдо счета ", "Корр.дебета счета ", "Корр. кредита счета "};
-  const std::string title = kTitles[kind] + std::to_string(schet);
+  const std::string title = correctionTitle(schet, kind);
   const std::string notDone = " Корректировка не проведена.";
 
   // Another workstation may have carried the working date on since this one started.
@@ -348,40 +346,8 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
   if (!typed) return;
   const std::optional<rec::Cy> value = rec::Cy::tryFromDouble(*typed);
   if (!value || *value == shown) return;
-  const rec::Cy delta = *value - fresh;
-
   try {
-    fs::RecordFile<rec::Oborot> out(dwig);
-    rec::Oborot month = file[0];
-    (*month.sch(schet))[kind] = *value;
-    if (kind == 0) {
-      // Every stored day opens with the corrected opening plus the same turnover.
-      for (std::size_t d = 1; d < file.size(); ++d) {
-        if (allZero(file[d])) continue;
-        rec::Oborot day = file[d];
-        (*day.sch(schet))[0] += delta;
-        out.write(static_cast<std::int64_t>(d) + 1, day);
-      }
-    } else {
-      // The working day's turnover takes the difference; a day without its row gets
-      // its openings by the carry first.
-      const std::size_t d = static_cast<std::size_t>(g.TekDen);
-      rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-      (*day.sch(schet))[kind] += delta;
-      out.write(static_cast<std::int64_t>(d) + 1, day);
-    }
-    out.write(1, month);
-
-    rec::VurnOper e;
-    e.Oper = rec::KodOper::KorrSchet;
-    e.Data = g.WorkDate;
-    e.NomDok = 0;
-    e.Dt = kind == 1 ? schet : std::int16_t{0};
-    e.Kt = kind == 2 ? schet : std::int16_t{0};
-    e.Sum = delta;
-    e.Sod = title;
-    e.WidRasc = 0;
-    parties::AppendVurn({e}, parties::VurnNom::Own, PathOtc);
+    postCorrection(PathOtc, file, schet, kind, *value);
   } catch (const base::VbError& err) {
     lock.abandon();
     ui::msgBox(std::string("Ошибка записи в базу данных! Изменения не сохранены.\r") + err.what(), ui::Buttons::Ok,
@@ -391,6 +357,47 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
   if (!lock.release())
     ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + lock.error(), ui::Buttons::Ok,
                ui::Icon::Warning, kTitleOne);
+}
+
+std::string correctionTitle(std::int16_t schet, std::size_t kind) {
+  const char* const kTitles[] = {"Корр.нач.сальдо счета ", "Корр.дебета счета ", "Корр. кредита счета "};
+  return kTitles[std::min<std::size_t>(kind, 2)] + std::to_string(schet);
+}
+
+void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
+                    std::size_t kind, rec::Cy value) {
+  const core::Globals& g = core::g();
+  const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
+  const rec::Cy delta = value - (*month0.sch(schet))[kind];
+  fs::RecordFile<rec::Oborot> out(pathOtc + core::kDwigFile);
+  rec::Oborot month = month0;
+  (*month.sch(schet))[kind] = value;
+  if (kind == 0) {
+    // Every stored day opens with the corrected opening plus the same turnover.
+    for (std::size_t d = 1; d < file.size(); ++d) {
+      if (allZero(file[d])) continue;
+      rec::Oborot day = file[d];
+      (*day.sch(schet))[0] += delta;
+      out.write(static_cast<std::int64_t>(d) + 1, day);
+    }
+  } else {
+    const std::size_t d = static_cast<std::size_t>(g.TekDen);
+    rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
+    (*day.sch(schet))[kind] += delta;
+    out.write(static_cast<std::int64_t>(d) + 1, day);
+  }
+  out.write(1, month);
+
+  rec::VurnOper e;
+  e.Oper = rec::KodOper::KorrSchet;
+  e.Data = g.WorkDate;
+  e.NomDok = 0;
+  e.Dt = kind == 1 ? schet : std::int16_t{0};
+  e.Kt = kind == 2 ? schet : std::int16_t{0};
+  e.Sum = delta;
+  e.Sod = correctionTitle(schet, kind);
+  e.WidRasc = 0;
+  parties::AppendVurn({e}, parties::VurnNom::Own, pathOtc);
 }
 
 // ---- registration ----
