@@ -77,3 +77,52 @@ TEST_F(OtcetTest, ADayPrintsItsCaptionInConventionalUnits) {
 
 }  // namespace
 }  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+// A workstation stopped dead at any write of its correction: after the next take of
+// the lock the month holds the state before or the whole correction, never a half.
+TEST_F(OtcetTest, ACorrectionStoppedDeadIsWholeOrNothing) {
+  std::vector<rec::Oborot> rows(10);
+  rows[0] = oborot({{60, 2, 1000}, {41, 1, 1000}});
+  for (std::size_t d = 1; d < rows.size(); ++d) rows[d] = oborot({{50, 0, 1}});
+  rows[9] = oborot({{50, 0, 1}, {60, 2, 100}});
+  const std::string dwigPath = db.path("\\032004\\Dwig.dwg"), vurnPath = db.path("\\032004\\Vurn.vur");
+  auto restore = [&] {
+    putDwig("032004", rows);
+    fixtures::Db::remove(vurnPath);
+  };
+  auto run = [&](long k) {
+    const std::string cmd = std::string(OTCET_WORKER_PATH) + " '" + db.baza() + "' '" + db.path("\\032004") +
+                            "' " + std::to_string(k) + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  };
+  auto state = [&] { return fixtures::Db::readBytes(dwigPath) + "|" + fixtures::Db::readBytes(vurnPath); };
+  restore();
+  const std::string before = state();
+  ASSERT_EQ(run(0), 0);
+  const std::string after = state();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(cell(dwig()[9], 60, 2), money(600));
+
+  bool finished = false;
+  long k = 1;
+  for (; k < 80 && !finished; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    restore();
+    finished = run(k) == 0;
+    {
+      core::PostingLock lock;  // rolls back what a dead writer left
+      ASSERT_TRUE(lock.take());
+      ASSERT_TRUE(lock.release());
+    }
+    const std::string now = state();
+    EXPECT_TRUE(now == before || now == after);
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(k, 3);
+}
+
+}  // namespace
+}  // namespace reports::test
