@@ -212,10 +212,11 @@ void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
   try {
     Obor[0] = sheetRow(readRecords<rec::Oborot>(PathOtc + core::kDwigFile), den);
-  } catch (const ReadFailed&) {
-    ui::app().beep();
+  } catch (const ReadFailed& e) {
+    // The sheet is not shown as if the file were empty.
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   } catch (const base::VbError&) {
-    ui::app().beep();
+    ui::app().beep();  // a balance beyond the money range: zeros
   }
 }
 

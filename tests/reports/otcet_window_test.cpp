@@ -477,3 +477,18 @@ TEST_F(OtcetWindowTest, FailedWriteLeavesEveryFileAsItWas) {
 
 }  // namespace
 }  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+TEST_F(OtcetTest, UnreadableTurnoverFileIsToldAndShowsZeros) {
+  fixtures::Db::makeDir(db.path("\\032004\\Dwig.dwg"));  // a folder where the file should be
+  h.onMsgBox(textHas("Dwig.dwg"), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.Grid.cell(8, 1), "0.00");
+    user.menu(f.mnuEnd);
+  });
+}
+
+}  // namespace
+}  // namespace reports::test
