@@ -9,6 +9,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
+#include "documents/print_menu.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -24,8 +25,6 @@ using core::forms::trySilently;
 // The hub the journal was opened from (set by the opener for the time of the call).
 analysis::Prosm4* gHub = nullptr;
 
-const char* const kShabl[] = {"ScetFak.doc",  "ScetFak1.doc", "ScetFak2.doc", "ScetFak3.doc", "ScetFak4.doc",
-                              "ScetFak6.doc", "ScetFak7.doc", "ScetFak8.doc", "ScetFak9.doc"};
 const char* const kVseTowary = "  Все товары";
 
 fs::RecordFile<rec::MemFlag> memFile() { return fs::RecordFile<rec::MemFlag>(core::appFile("\\Mem.dat")); }
@@ -82,6 +81,7 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
   mnuPrintWozwr.setVisible(false);
   mnuFiltrTowar.setEnabled(false);  // the goods search comes with its panel
   cmdNomF.setEnabled(false);        // invoice numbers come with their command
+  wirePrintMenu(*this);
   applyPrintMenu();
 }
 
@@ -117,29 +117,29 @@ void FrmDoc5::layout() {
   chkNeprow.setEnabled(false);  // the mark's command comes with it
   Grid2.move(0, 1080, 12000, 6800);
 
-  panFaktur.move(3000, 2500, 4500, 2200);
+  panFaktur.move(4320, 2760, 3315, 2535);
   panFaktur.setCaption("Печать счет-фактуры");
-  optRed[0].move(120, 300, 3000, 255);
+  optRed[0].move(420, 540, 2475, 195);
   optRed[0].setCaption("Внутренний редактор");
-  optRed[1].move(120, 600, 3000, 255);
+  optRed[1].move(420, 840, 2655, 195);
   optRed[1].setCaption("Внешний редактор (Word)");
-  chkNDS.move(120, 900, 2000, 255);
-  chkNDS.setCaption("Без НДС");
   cboShabl.setStyle(ui::ComboBox::Style::DropDownList);
-  cboShabl.move(2200, 900, 2100, 315);
-  cmdPrintF.move(120, 1500, 2000, 400);
+  cboShabl.move(780, 1140, 1860, 315);
+  chkNDS.move(960, 1560, 1335, 195);
+  chkNDS.setCaption("Без НДС");
+  cmdPrintF.move(240, 1980, 1335, 375);
   cmdPrintF.setCaption("Печатать");
-  cmdCancelPrintF.move(2300, 1500, 2000, 400);
+  cmdCancelPrintF.move(1620, 1980, 1335, 375);
   cmdCancelPrintF.setCaption("Отказаться");
   panFaktur.setVisible(false);
 
-  panTowNakl.move(3000, 2500, 4500, 1600);
+  panTowNakl.move(4320, 2760, 3255, 1575);
   panTowNakl.setCaption("Товарная накладная");
-  chkNDSTowNakl.move(120, 400, 2000, 255);
+  chkNDSTowNakl.move(1140, 540, 1155, 195);
   chkNDSTowNakl.setCaption("Без НДС");
-  cmdPrintTowNakl.move(120, 1000, 2000, 400);
+  cmdPrintTowNakl.move(300, 1080, 1275, 315);
   cmdPrintTowNakl.setCaption("Печатать");
-  cmdCancelPrintTowNakl.move(2300, 1000, 2000, 400);
+  cmdCancelPrintTowNakl.move(1680, 1080, 1215, 315);
   cmdCancelPrintTowNakl.setCaption("Отказаться");
   panTowNakl.setVisible(false);
 
@@ -181,7 +181,10 @@ void FrmDoc5::setOffered(ui::Menu& m, bool on) {
 void FrmDoc5::applyPrintMenu() {
   for (ui::Menu* m : {&mnuPrintDoc, &mnuNastrPrint, &mnuPrintScet, &mnuTowChek, &mnuZen, &mnuSert, &mnuPrintNakl,
                       &mnuPrintNaklKl, &mnuPrintTowNakl, &mnuPrintWozwr, &mnuPrintAkt, &mnuPrintScetZak})
-    trySilently([&] { m->setEnabled(offered.count(m) && built.count(m) && TekNakl > 0); });
+    trySilently([&] {
+      // The settings of the waybill need no note.
+      m->setEnabled(offered.count(m) && built.count(m) && (TekNakl > 0 || m == &mnuNastrPrint));
+    });
 }
 
 void FrmDoc5::readOptions() {
@@ -243,7 +246,7 @@ void FrmDoc5::openJournal() {
   // 1. The VAT invoice templates.
   trySilently([&] {
     cboShabl.clear();
-    for (const char* s : kShabl) cboShabl.addItem(s);
+    for (const std::string& s : printing::scetFakTemplates()) cboShabl.addItem(s);
     cboShabl.setListIndex(0);
   });
 
@@ -278,6 +281,8 @@ void FrmDoc5::openJournal() {
   // The family's menu entries and the caption.
   trySilently([&] {
     mnuTowChek.setVisible(VidJurn != 0);
+    // The act of completed work names the client at the note's code: dispatches only.
+    setOffered(mnuPrintAkt, VidJurn == 1);
     mnuZen.setVisible(true);
     setCaption(period.caption());
   });

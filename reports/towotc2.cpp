@@ -14,6 +14,8 @@
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
+#include "reports/balans.h"
+#include "reports/kniga.h"
 
 namespace reports {
 namespace {
@@ -519,6 +521,8 @@ void registerReportWindows() {
     towOtc2Slots().param = nullptr;
     ui::app().setMousePointer(ui::Pointer::Default);
   });
+  registerKniga();
+  registerBalans();
 }
 
 }  // namespace reports

@@ -121,7 +121,8 @@ struct TowOtcPrintInput {
 std::string towOtcText(const TowOtcPrintInput& in, bool expanded);
 
 // Registers the report windows of this library with the control and analysis hub
-// ("TowOtc2" for the goods report). Called once by the program when it starts.
+// ("TowOtc2" for the goods report, "Kniga" for the purchase and sales books, "Balans"
+// for the yearly balance). Called once by the program when it starts.
 void registerReportWindows();
 
 }  // namespace reports

@@ -52,7 +52,8 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   setKeyPreview(false);
 
   // Commands that later work adds to the window; until then they are not offered.
-  for (ui::Menu* m : {&mnuFiltr, &mnuSortGlav, &mnuPoisk, &mnuWal, &mnuPrint}) m->setEnabled(false);
+  // Printing comes with later work; until then it is not offered.
+  mnuPrint.setEnabled(false);
 
   Grid.move(0, 0, 11700, 7600);
   Grid.setHighlight(false);
@@ -60,10 +61,7 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   VScroll1.setVisible(false);
   panKurs.move(10000, 0, 1700, 300);
   panKurs.setVisible(false);
-  panFiltr.move(0, 0, 9000, 6000);
-  panSort.move(0, 0, 4000, 4000);
   chkSort.setCaption("По убыванию");
-  panTow.move(0, 0, 9000, 6000);
   for (ui::Control* p : {static_cast<ui::Control*>(&panFiltr), static_cast<ui::Control*>(&panSort),
                          static_cast<ui::Control*>(&panTow)})
     p->zorder(1);
@@ -76,6 +74,9 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   lstKat.setMultiSelect(ui::ListBox::MultiSelect::Extended);
   lstKat.setSorted(true);
   cboStran1.setStyle(ui::ComboBox::Style::DropDownCombo);
+  layoutPanels();
+  wirePanels();
+  wireCard();
 
   Load = [this] { formLoad(); };
   Resize = [this] { formResize(); };
@@ -99,6 +100,45 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
       VScroll1.setFocus();
     });
   };
+}
+
+void FrmPrais::layoutPanels() {
+  panFiltr.move(0, 0, 11000, 7000);
+  chkAllSkl.move(120, 300, 3000, 255);
+  lstSklad.move(120, 600, 3000, 2400);
+  chkAllPost.move(120, 3100, 3000, 255);
+  lstPost.move(120, 3400, 3000, 2700);
+  chkAllGrup.move(3300, 300, 3500, 255);
+  lstGrup.move(3300, 600, 3500, 5500);
+  chkAllKat.move(7000, 300, 3800, 255);
+  lstKat.move(7000, 600, 3800, 5500);
+  chkNul.move(120, 6300, 4500, 255);
+  cmdFiltr.move(5000, 6300, 1800, 375);
+  cmdHide.move(7000, 6300, 1800, 375);
+
+  panSort.move(0, 0, 4000, 5000);
+  // The options stand in the order 0–5, 10, 6–9.
+  static const int kPlace[11] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 6};
+  for (int i = 0; i < 11; ++i) optSort[i].move(120, 300 + kPlace[i] * 300, 3500, 255);
+  chkSort.move(120, 3700, 3500, 255);
+  cmdSortNac.move(120, 4200, 1600, 375);
+  cmdClosePanSort.move(1900, 4200, 1600, 375);
+
+  panTow.move(0, 0, 11000, 7000);
+  for (int i = 0; i < 20; ++i) Label2[i].move(120 + (i % 4) * 2700, 300 + (i / 4) * 350, 2500, 300);
+  labEdIzm.move(120, 2100, 2500, 300);
+  txtZenDoll.move(120, 2500, 1500, 300);
+  txtReserv.move(1800, 2500, 1500, 300);
+  txtSrok1.move(3500, 2500, 1500, 300);
+  txtStel1.move(5200, 2500, 800, 300);
+  txtPol1.move(6100, 2500, 800, 300);
+  txtMest1.move(7000, 2500, 800, 300);
+  txtGTD.move(120, 3000, 3000, 300);
+  cboStran1.move(3300, 3000, 3000, 300);
+  cmdAddStran.move(6400, 3000, 300, 300);
+  cmdPrintZenNest.move(120, 3600, 2000, 375);
+  cmdSave.move(2300, 3600, 2000, 375);
+  cmdEndShowTow.move(4500, 3600, 2000, 375);
 }
 
 void FrmPrais::readParams(const analysis::ParamProsm& p) {
@@ -282,7 +322,9 @@ void FrmPrais::ZagrStr(std::int32_t first) {
     for (int c = 0; c < kCols; ++c) Grid.setCell(1, c, "");
   });
   std::vector<std::string_view> views(kCols);
+  PageRows.assign(static_cast<std::size_t>(m) + 2, 0);
   for (std::int32_t j = first; j < first + m; ++j) {
+    PageRows[static_cast<std::size_t>(j - first + 1)] = IndPart[static_cast<std::size_t>(j)];
     const int r = j - first + 1;
     if (!trySilently([&] {
           const RowCells cells = rowCells(*this, j, beeps);

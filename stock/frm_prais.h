@@ -5,11 +5,18 @@
 // bar. Opened modal from the control and analysis hub, which gives the mode, the
 // month, the warehouse and the group, category and supplier filters. Every opening
 // reads its files afresh without the posting lock (a snapshot) and creates none; the
-// one write is record 1 "шт" of an empty unit file.
+// one write is record 1 "шт" of an empty unit file. Over the grid lie the selection
+// panel ("Отбор товаров"), the sort panel and the batch card, which writes the batch's
+// own values, the goods item's storage place and the country dictionary under the
+// posting lock. The rows, their display order, the currency view and the totals live
+// in StockState; PageRows tells which row each grid row of the page shows.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/param_prosm.h"
+#include "platform/ui/control_array.h"
 #include "platform/ui/ui.h"
 #include "stock/stock_list.h"
 
@@ -33,16 +40,61 @@ class FrmPrais : public ui::Form, public StockState {
   ui::ScrollBar VScroll1{*this, "VScroll1"};
   ui::Panel panKurs{*this, "panKurs"};  // the row shown while the thumb is dragged
 
-  // ---- the panels over the grid (filled by the selection and the batch card) ----
+  // ---- the menus' commands ----
+  ui::Menu mnuFindName{mnuPoisk, "mnuFindName", "По наименованию"};
+  ui::Menu mnuFindKod{mnuPoisk, "mnuFindKod", "По коду товара"};
+  ui::Menu mnuRubl{mnuWal, "mnuRubl", "Национальная"};
+  ui::Menu mnuDol{mnuWal, "mnuDol", "У.е."};
+
+  // ---- the selection panel ----
   ui::PictureBox panFiltr{*this, "panFiltr"};
+  ui::CheckBox chkAllSkl{panFiltr, "chkAllSkl"};
+  ui::CheckBox chkAllPost{panFiltr, "chkAllPost"};
+  ui::CheckBox chkAllGrup{panFiltr, "chkAllGrup"};
+  ui::CheckBox chkAllKat{panFiltr, "chkAllKat"};
   ui::ListBox lstSklad{panFiltr, "lstSklad"};
   ui::ListBox lstPost{panFiltr, "lstPost"};
   ui::ListBox lstGrup{panFiltr, "lstGrup"};
   ui::ListBox lstKat{panFiltr, "lstKat"};
+  ui::CheckBox chkNul{panFiltr, "chkNul"};
+  ui::Button cmdFiltr{panFiltr, "cmdFiltr"};
+  ui::Button cmdHide{panFiltr, "cmdHide"};
+
+  // ---- the sort panel ----
   ui::PictureBox panSort{*this, "panSort"};
+  ui::ControlArray<ui::OptionButton> optSort{panSort, "optSort", 11};
   ui::CheckBox chkSort{panSort, "chkSort"};
-  ui::PictureBox panTow{*this, "panTow"};
+  ui::Button cmdSortNac{panSort, "cmdSortNac"};
+  ui::Button cmdClosePanSort{panSort, "cmdClosePanSort"};
+
+  // ---- the batch card ----
+  ui::Panel panTow{*this, "panTow"};
+  ui::ControlArray<ui::Label> Label2{panTow, "Label2", 20};
+  ui::Label labEdIzm{panTow, "labEdIzm"};
+  ui::TextBox txtZenDoll{panTow, "txtZenDoll"};
+  ui::TextBox txtReserv{panTow, "txtReserv"};
+  ui::TextBox txtSrok1{panTow, "txtSrok1"};
+  ui::TextBox txtStel1{panTow, "txtStel1"};
+  ui::TextBox txtPol1{panTow, "txtPol1"};
+  ui::TextBox txtMest1{panTow, "txtMest1"};
+  ui::TextBox txtGTD{panTow, "txtGTD"};
   ui::ComboBox cboStran1{panTow, "cboStran1"};
+  ui::Button cmdAddStran{panTow, "cmdAddStran"};
+  ui::Button cmdPrintZenNest{panTow, "cmdPrintZenNest"};
+  ui::Button cmdSave{panTow, "cmdSave"};
+  ui::Button cmdEndShowTow{panTow, "cmdEndShowTow"};
+
+  // ---- the card's state ----
+  std::int32_t TekPart = 0;    // the row of MasPart on the card, 0 = none
+  std::int16_t FlagMest = 0;   // rack, shelf or place edited since the fill
+  std::int16_t TekStran = 0;   // the country entry last chosen
+  std::int16_t PokazNul = 0;   // chkNul: -1 ticked
+  std::int16_t BlokSpis = 0;   // -1 while a panel handler changes the panel itself
+  bool PredRezerv = false;     // the reserve warning was shown in this opening
+
+  // The row of MasPart each grid row of the page shows (element 0, the header, and the
+  // totals row hold 0).
+  std::vector<std::int32_t> PageRows{0};
 
   // Fills the grid page whose first batch row shows display position `first`.
   void ZagrStr(std::int32_t first);
@@ -52,12 +104,45 @@ class FrmPrais : public ui::Form, public StockState {
 
  private:
   void formLoad();
+  void layoutPanels();
   void formResize();
   void readParams(const analysis::ParamProsm& p);
   void loadDictionaries();
   void setupGrid();
   void gridKeyDown(int& keyCode);
   bool filling_ = false;
+
+  // The selection panel.
+  void wirePanels();
+  void allBoxClick(ui::CheckBox& box, ui::ListBox& list);
+  void listClick(ui::CheckBox& box, ui::ListBox& list);
+  void allGrupClick();
+  void grupClick();
+  void ZagrSpisKat();
+  void ZagrKatGrup(std::int16_t& kod, std::int16_t& selected);
+  void startSelection();
+  void sendCardBack();
+  // The commands.
+  void sortStart();
+  void findBatch(bool byName);
+  void showMatch(std::int32_t d);
+  void setCurrency(float vidWal);
+  std::string findKodReply_, findNameReply_;
+  // The batch card.
+  void wireCard();
+  void gridClick();
+  void fillCard();
+  void saveCard(bool rounding);
+  void roundRemainder();
+  void saveMainPlace(const rec::Partija& p);
+  void refreshRow();
+  void addCountry();
+  void renameCountry();
+  void reloadCountries();
+  rec::Partija filled_;         // the batch as the card was filled
+  bool reservEdited_ = false;   // the reserve box was edited since the fill
+  bool cardFilling_ = false;
+  rec::Cy roundedOst_;
 };
 
 // Registers the stock window with the control and analysis hub ("frmPrais", opened by

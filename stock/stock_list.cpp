@@ -135,6 +135,10 @@ bool keepBatch(const StockState& s, const rec::Partija& p, bool& beep) {
     if (s.FiltrKat != 0 && t->Kat != s.FiltrKat) return false;
   }
   if (!(p.Ostatok.ticks > 0)) return false;
+  return modeTest(s, p, beep);
+}
+
+bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
   switch (s.RegimPrais) {
     case kRegimSrok:
       return p.SrokGodn > 0 && p.SrokGodn - s.WorkDate <= s.Porog;

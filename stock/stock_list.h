@@ -74,6 +74,10 @@ std::string captionOf(std::int16_t skl, const std::vector<rec::SprNaz>& sklady);
 // non-zero filter, a purchase price or a rate of 0 in mode 2).
 bool keepBatch(const StockState& s, const rec::Partija& p, bool& beep);
 
+// The test of the window's mode alone (the sell-by date of mode 1, the markup of mode
+// 2 at the rates, unrounded); the first fill and every selection apply it alike.
+bool modeTest(const StockState& s, const rec::Partija& p, bool& beep);
+
 // The markup percent of mode 2: the sale price at the current rate against the
 // purchase price at the batch's own rate, as a 32-bit float; nullopt-like NaN when
 // it cannot be computed.

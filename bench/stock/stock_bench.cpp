@@ -1,6 +1,6 @@
 // The stock window's opening over 32 767 batches, 20 000 goods, 2 000 suppliers and
 // 400 categories, against the plain bulk read of those files; and the descending sort
-// by goods name of the rows it lists.
+// by goods name of the rows it lists; the goods selection over the same files.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,6 +39,12 @@ struct Data {
     sht.Kod = 1;
     sht.Naz = "шт";
     db.put<rec::SprNaz>("\\EdIzm.dat", {sht});
+    std::vector<rec::SprNaz> otd(3);
+    for (int i = 0; i < 3; ++i) {
+      otd[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      otd[static_cast<std::size_t>(i)].Naz = "Склад " + std::to_string(i + 1);
+    }
+    db.put<rec::SprNaz>("\\Otd.dat", otd);
     std::vector<rec::TowGrup> groups(kGroups);
     for (int i = 0; i < kGroups; ++i) {
       groups[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
@@ -129,6 +135,30 @@ void BM_SortByNameDescending(benchmark::State& state) {
   state.counters["rows"] = st.KolPart;
 }
 BENCHMARK(BM_SortByNameDescending)->Unit(benchmark::kMillisecond);
+
+// The read of the stock file alone, which every selection makes again.
+void BM_ReadStockFile(benchmark::State& state) {
+  data();
+  const core::Globals& g = core::g();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(analysis::readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)));
+}
+BENCHMARK(BM_ReadStockFile)->Unit(benchmark::kMillisecond);
+
+// "Начать отбор" with every box ticked, sorted by key 1 descending: the stock file read
+// again, the tests, the totals, the sort and the first page.
+void BM_StartSelection(benchmark::State& state) {
+  data();
+  ui::test::Harness harness;
+  stock::FrmPrais& f = ui::form<stock::FrmPrais>();
+  f.optSort[1].setValue(true);
+  f.chkSort.setChecked(true);
+  f.cmdSortNac.press();
+  for (auto _ : state) f.cmdFiltr.press();
+  state.counters["rows"] = f.KolPart;
+  ui::unload<stock::FrmPrais>();
+}
+BENCHMARK(BM_StartSelection)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -50,7 +50,7 @@ TEST_F(WindowTest, OpensOnTheLastNoteAndKeepsItsFilesAsTheyWere) {
     // A fresh workstation: the Word editor with the boxes clear.
     EXPECT_TRUE(f.optRed[1].value());
     EXPECT_TRUE(f.cboShabl.visible());
-    EXPECT_EQ(f.cboShabl.text(), "ScetFak.doc");
+    EXPECT_EQ(f.cboShabl.text(), "ScetFak.odt");
     EXPECT_EQ(f.chkNDS.value(), 0);
     EXPECT_EQ(f.chkNDSTowNakl.value(), 0);
     EXPECT_EQ(f.chkWozwrat.value(), 0);

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
+#include "stock/selection.h"
 #include "stock/stock_list.h"
 #include "tests/fixtures/db.h"
 
@@ -312,6 +313,47 @@ TEST(SingleText, SevenDigitsAndTheWorkstationSeparator) {
     EXPECT_EQ(base::singleText(c.v), c.text) << c.v;
   }
   base::resetDecimalSeparator();
+}
+
+TEST_F(StockListTest, SelectionPassesOverCodesBeyondTheTablesAndSumsInTheView) {
+  Otbor o;
+  o.OtbSkl = {0, -1};       // warehouse 1
+  o.OtbPost = {-1, -1};     // own production and supplier 1
+  st.OtborKat = {0, -1};
+  struct Case {
+    const char* what;
+    rec::Partija p;
+    bool kept, beep;
+  };
+  rec::Partija skl = batch(2), post = batch(3), tow = batch(4), own = batch(5), kat = batch(6);
+  skl.Skl = 4;
+  post.Post = 9;
+  tow.Tow = 7;
+  own.Post = 0;
+  st.MasTow.push_back(rec::Towar{});
+  st.MasTow[2].Kat = 5;
+  kat.Tow = 2;
+  const std::vector<Case> cases = {{"a plain batch", batch(1), true, false},
+                                   {"warehouse beyond the list", skl, false, true},
+                                   {"supplier beyond the list", post, false, true},
+                                   {"goods beyond the table", tow, false, true},
+                                   {"own production", own, true, false},
+                                   {"category beyond the table", kat, false, true}};
+  std::vector<rec::Partija> rows;
+  std::vector<int> want;
+  int beeps = 0;
+  for (const Case& c : cases) {
+    rows.push_back(c.p);
+    if (c.kept) want.push_back(c.p.Kod);
+    beeps += c.beep ? 1 : 0;
+  }
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  st.VidWal = 2;
+  EXPECT_EQ(OtborPart(st, o), beeps);
+  std::vector<int> got;
+  for (std::int32_t i = 1; i <= st.KolPart; ++i) got.push_back(st.MasPart[static_cast<std::size_t>(i)].Kod);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(st.ItogSumOst, money(2 * 110.0 / 25)) << "the totals in the view in force";
 }
 
 }  // namespace

@@ -297,14 +297,11 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
   });
 }
 
-TEST_F(StockTest, CommandsOfLaterWorkAreNotOfferedYet) {
+TEST_F(StockTest, PrintingIsNotOfferedYet) {
   db.put<rec::Partija>("\\Sklad4.dat", batches(2));
-  openStock({}, [&](FrmPrais& f, User& fu) {
-    for (ui::Menu* m : {&f.mnuFiltr, &f.mnuSortGlav, &f.mnuPoisk, &f.mnuWal, &f.mnuPrint}) EXPECT_FALSE(m->enabled());
-    const auto before = f.Grid.cell(1, 0);
-    fu.gridClick(f.Grid, 1, 3);
-    fu.gridDblClick(f.Grid, 2, 3);
-    EXPECT_EQ(f.Grid.cell(1, 0), before);
+  openStock({}, [&](FrmPrais& f, User&) {
+    EXPECT_FALSE(f.mnuPrint.enabled());
+    for (ui::Menu* m : {&f.mnuFiltr, &f.mnuSortGlav, &f.mnuPoisk, &f.mnuWal}) EXPECT_TRUE(m->enabled());
   });
 }
 

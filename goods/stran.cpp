@@ -1,4 +1,4 @@
-#include "receipt/stran.h"
+#include "goods/stran.h"
 
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -9,11 +9,11 @@
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
-#include "receipt/commit.h"
-#include "receipt/numbering.h"
 
-namespace receipt {
+namespace goods {
 namespace {
+
+constexpr std::int64_t kMaxNom = 32767;
 
 constexpr std::size_t kStranNazLen = 30;
 
@@ -38,11 +38,11 @@ StranOtvet underLock(const std::string& naz, F write) {
     o.message = e.what();
   }
   if (o.itog != StranItog::Done) {
-    abandonHold(lock);
+    lock.abandon();
     return o;
   }
   try {
-    commitHold(lock);  // undoes and gives the lock back itself when it fails
+    if (!lock.release()) throw base::VbError(57, lock.error());  // undone and given back
   } catch (const base::VbError& e) {
     o.itog = StranItog::Failed;
     o.message = e.what();
@@ -112,4 +112,4 @@ void tellStran(const StranOtvet& o) {
   }
 }
 
-}  // namespace receipt
+}  // namespace goods

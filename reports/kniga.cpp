@@ -1,0 +1,328 @@
+#include "reports/kniga.h"
+
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/print/program_printer.h"
+#include "printing/preview/font_memory.h"
+#include "reports/rows.h"
+
+namespace reports {
+namespace {
+
+// The header lines before the first note and the trailer after the last.
+constexpr int kHeader = 9;
+constexpr int kTrailer = 3;
+
+}  // namespace
+
+KnigaSlots& knigaSlots() {
+  static KnigaSlots s;
+  return s;
+}
+
+Kniga::Kniga() : ui::Form("Kniga") {
+  setCaption("Печать");
+  setMinButton(false);
+  setWindowState(ui::WindowState::Maximized);
+  setSize(12000, 8000);
+
+  List1.move(0, 0, 12000, 7500);
+  List1.setMultiSelect(ui::ListBox::MultiSelect::Extended);
+
+  framFiltrRasx.setCaption("Отбор накладных");
+  framFiltrRasx.move(3000, 600, 4200, 3900);
+  chkFiltr[0].setCaption("На реализацию");
+  chkFiltr[2].setCaption("По б/наличному расчету");
+  chkFiltr[1].setCaption("За наличный расчет");
+  chkFiltr[0].move(240, 300, 3600, 285);
+  chkFiltr[2].move(240, 630, 3600, 285);
+  chkFiltr[1].move(240, 960, 3600, 285);
+  labSkl.move(240, 1380, 375, 255);
+  Spin5.move(660, 1350, 240, 300);
+  labNazSKl.move(960, 1380, 3000, 255);
+  optVid[1].setCaption("Отчет по торговой наценке");
+  optVid[0].setCaption("Отчет по НДС");
+  optVid[1].move(240, 1800, 3600, 285);
+  optVid[0].move(240, 2130, 3600, 285);
+  chkNDS.setCaption("Без расчета НДС");
+  chkNDS.move(480, 2460, 3300, 285);
+  cmdFiltrRasx.setCaption("Начать");
+  cmdFiltrRasx.move(360, 3000, 1560, 420);
+  cmdCloseF.setCaption("Отказаться");
+  cmdCloseF.move(2220, 3000, 1560, 420);
+
+  framFont.setCaption("Размер шрифта");
+  framFont.move(3600, 1200, 3600, 1800);
+  cmdDown.setCaption("Уменьшить");
+  cmdDown.move(120, 300, 1200, 375);
+  labSize.move(1380, 330, 840, 315);
+  labSize.setAlignment(ui::Align::Centre);
+  cmdApp.setCaption("Увеличить");
+  cmdApp.move(2280, 300, 1200, 375);
+  chkBold.setCaption("полужирный");
+  chkBold.move(120, 840, 2400, 285);
+  cmdCloseShrift.setCaption("Закрыть");
+  cmdCloseShrift.move(1200, 1260, 1200, 375);
+  framFont.setVisible(false);
+
+  panPrint.setCaption("Настройка печати");
+  panPrint.move(3600, 1200, 3900, 2400);
+  Label1.setCaption("Число копий:");
+  Label1.move(120, 180, 1400, 255);
+  txtCopy.move(1560, 150, 600, 315);
+  txtCopy.setAlignment(ui::Align::Centre);
+  txtCopy.setText("1");
+  optOrient[1].setCaption("Портрет");
+  optOrient[1].move(120, 600, 1500, 285);
+  optOrient[2].setCaption("Ландшафт");
+  optOrient[2].move(120, 960, 1500, 285);
+  Picture1.move(2400, 600, 675, 485);
+  cmdPrint.setCaption("Печать");
+  cmdPrint.move(240, 1800, 1500, 420);
+  cmdCancel.setCaption("Закрыть");
+  cmdCancel.move(2040, 1800, 1500, 420);
+  panPrint.setVisible(false);
+
+  mnuPeresc[0].setCaption("c перенумерацией накладных");
+  mnuPeresc[1].setCaption("без изменения № накладных");
+
+  Load = [this] { formLoad(); };
+  Resize = [this] { formResize(); };
+  Unload = [this](bool&) { SaveShrift(); };
+  cmdFiltrRasx.Click = [this] { start(); };
+  cmdCloseF.Click = [this] { framFiltrRasx.setVisible(false); };
+  optVid.Click = [this](int i) {
+    VidOtc = static_cast<std::int16_t>(i);
+    chkNDS.setVisible(i == 0);
+  };
+  Spin5.SpinUp = [this] { spin(true); };
+  Spin5.SpinDown = [this] { spin(false); };
+  cmdApp.Click = [this] { changeSize(true); };
+  cmdDown.Click = [this] { changeSize(false); };
+  chkBold.Click = [this] { List1.setFontBold(chkBold.checked()); };
+  cmdCloseShrift.Click = [this] { framFont.setVisible(false); };
+  optOrient.Click = [this](int i) {
+    if (i == 1)
+      Picture1.move(Picture1.left(), 540, 495, 555);
+    else
+      Picture1.move(Picture1.left(), 600, 675, 485);
+  };
+  cmdPrint.Click = [this] {
+    PechatKnigi();
+    panPrint.setVisible(false);
+  };
+  cmdCancel.Click = [this] { panPrint.setVisible(false); };
+  List1.KeyDown = [this](int& key, int) {
+    if (key == ui::Key::Delete) removeRows();
+  };
+  mnuFiltr.Click = [this] {
+    framFiltrRasx.setVisible(true);
+    framFiltrRasx.zorder(0);
+  };
+  mnuPeresc.Click = [this](int i) { recount(i); };
+  mnuShrift.Click = [this] {
+    labSize.setCaption(printing::sizeText(List1.font().size));
+    framFont.setVisible(true);
+    framFont.zorder(0);
+  };
+  mnuPrint.Click = [this] {
+    panPrint.setVisible(true);
+    panPrint.zorder(0);
+    core::forms::tryFocus(txtCopy);
+  };
+  mnuEnd.Click = [this] {
+    List1.clear();
+    hide();
+  };
+}
+
+void Kniga::formLoad() {
+  optOrient[2].setValue(true);
+  optOrient[1].setEnabled(false);
+  VidOtc = 1;
+  SklKnigi = 0;
+  optVid[1].setValue(true);
+  chkNDS.setVisible(true);
+  chkNDS.setChecked(false);
+  for (int i : {0, 1, 2}) chkFiltr[i].setChecked(true);
+  showWarehouse();
+
+  const analysis::ParamProsm p = knigaSlots().param ? knigaSlots().param() : analysis::ParamProsm{};
+  const std::string& baza = core::g().PathBaza;
+  const std::string folder = base::format(p.mes, "00") + base::format(p.god, "0000");
+  PathMes = fs::join(baza, "\\" + folder);
+  PeriodKnigi = knigaPeriod(p.mes, p.god);
+  const std::string yy = folder.substr(folder.size() - 2);
+  PathTowar = fs::join(baza, "\\Towar6." + yy);
+  PathKlient = fs::join(baza, "\\Klient2." + yy);
+  PathPost = fs::join(baza, "\\Post2." + yy);
+  List1.setFontName("Courier New Cyr");
+}
+
+void Kniga::formResize() {
+  if (scaleWidth() > 0 && scaleHeight() > 0) List1.move(0, 0, scaleWidth(), scaleHeight());
+}
+
+void Kniga::showWarehouse() {
+  const core::Globals& g = core::g();
+  if (SklKnigi <= 0 || SklKnigi > g.KolSklad || static_cast<std::size_t>(SklKnigi) >= g.Sklady.size()) {
+    labSkl.setCaption("0");
+    labNazSKl.setCaption("Все склады");
+    return;
+  }
+  labSkl.setCaption(std::to_string(SklKnigi));
+  labNazSKl.setCaption(base::trim(g.Sklady[static_cast<std::size_t>(SklKnigi)].Naz));
+}
+
+void Kniga::spin(bool up) {
+  const std::int16_t kol = core::g().KolSklad;
+  if (up)
+    SklKnigi = SklKnigi < kol ? static_cast<std::int16_t>(SklKnigi + 1) : 0;
+  else
+    SklKnigi = SklKnigi <= 0 ? kol : static_cast<std::int16_t>(SklKnigi - 1);
+  showWarehouse();
+}
+
+void Kniga::start() {
+  framFiltrRasx.setVisible(false);
+  List1.clear();
+  FiltrVid[0] = FiltrVid[1] = FiltrVid[4] = chkFiltr[0].checked();
+  FiltrVid[5] = chkFiltr[1].checked();
+  FiltrVid[6] = chkFiltr[2].checked();
+
+  const analysis::ParamProsm p = knigaSlots().param ? knigaSlots().param() : analysis::ParamProsm{};
+  KnigaInput in;
+  in.book = p.bookKind == "P" ? KnigaBook::Prod : KnigaBook::Pok;
+  in.layout = VidOtc == 0 ? KnigaLayout::Nds : KnigaLayout::Nacen;
+  in.pathMes = PathMes;
+  in.pathTowar = PathTowar;
+  in.pathKontr = in.book == KnigaBook::Prod ? PathKlient : PathPost;
+  in.PeriodKnigi = PeriodKnigi;
+  in.FiltrVid = FiltrVid;
+  in.SklKnigi = SklKnigi;
+  in.BezNds = in.layout == KnigaLayout::Nds && chkNDS.checked();
+  const core::Globals& g = core::g();
+  if (g.TekFirm >= 0 && static_cast<std::size_t>(g.TekFirm) < g.FirmRekw.size())
+    in.firmNaz = g.FirmRekw[static_cast<std::size_t>(g.TekFirm)].Naz;
+
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  ui::app().doEvents();
+  List1.tag = std::to_string(knigaPrintKind(in.book, in.layout));
+  LoadShrift();
+  try {
+    KnigaListing l = buildKniga(in);
+    std::vector<ui::ListLike::Line> lines;
+    lines.reserve(l.lines.size());
+    for (std::size_t i = 0; i < l.lines.size(); ++i) lines.push_back({std::move(l.lines[i]), l.itemData[i]});
+    List1.addItems(std::move(lines));
+    SumNakl = std::move(l.SumNakl);
+    widths_ = std::move(l.widths);
+  } catch (const ReadFailed& e) {
+    List1.clear();
+    SumNakl.assign(1, KnigaSums{});
+    widths_.assign(1, KnigaWidths{});
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    return;
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void Kniga::LoadShrift() {
+  const auto kind = printing::kindOfTag(List1.tag);
+  if (!kind) return;
+  if (const auto size = printing::storedFontSize(*kind)) List1.setFontSize(*size);
+}
+
+void Kniga::SaveShrift() {
+  if (const auto kind = printing::kindOfTag(List1.tag)) printing::storeFontSize(*kind, List1.font().size);
+}
+
+void Kniga::changeSize(bool up) {
+  if (!up && List1.font().size < 2) return;
+  printing::stepFontSize(List1, up);
+  labSize.setCaption(printing::sizeText(List1.font().size));
+}
+
+void Kniga::removeRows() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  for (int i = List1.listCount() - 1 - kTrailer; i >= kHeader; --i)
+    if (List1.selected(i)) List1.removeItem(i);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void Kniga::recount(int index) {
+  const auto kind = printing::kindOfTag(List1.tag);
+  const auto layout = kind ? knigaLayoutOfKind(*kind) : std::nullopt;
+  if (!layout || List1.listCount() < kHeader + kTrailer) return;
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  KnigaSums totals{};
+  for (int line = kHeader; line <= List1.listCount() - 1 - kTrailer; ++line) {
+    const std::int32_t n = List1.itemData(line);
+    const std::size_t p = static_cast<std::size_t>(line - kHeader + 1);
+    if (n < 1 || static_cast<std::size_t>(n) >= SumNakl.size()) continue;
+    totals = knigaAdd(totals, SumNakl[static_cast<std::size_t>(n)]);
+    const KnigaWidths& w = widths_[static_cast<std::size_t>(n)];
+    const std::string& text = List1.list(line);
+    std::string next = base::padLeft(std::to_string(p), w.nomPP) + base::mid(text, w.nomPP + 1);
+    if (index == 0) {
+      // The number part of DataNom follows "dd-mm " after NomPP and its blank.
+      const std::size_t at = w.nomPP + 7;
+      const std::size_t width = w.dataNom - 6;
+      next = base::left(next, at) + base::padRight(std::to_string(p), width) + base::mid(next, at + width + 1);
+    }
+    List1.setList(line, std::move(next));
+  }
+  List1.removeItem(List1.listCount() - 2);
+  List1.addItem(knigaTotalsLine(totals, *layout), List1.listCount() - 1);
+  List1.setListIndex(List1.listCount() - 1);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void Kniga::PechatKnigi() {
+  print::Printer* printer = nullptr;
+  try {
+    const std::int16_t copies = printing::copiesOf(txtCopy.text());
+    printer = &print::programPrinter();
+    printer->setDocumentName("Печать");
+    ui::Font f = printer->font();
+    f.name = List1.font().name;
+    f.bold = List1.font().bold;
+    f.size = List1.font().size;
+    f.underline = List1.font().underline;
+    printer->setFont(f);
+    printer->setOrientation(optOrient[1].value() ? print::Orientation::Portrait : print::Orientation::Landscape);
+    for (int k = 1; k <= copies; ++k) {
+      for (int i = 0; i < List1.listCount(); ++i) {
+        printer->setCurrentX(150);
+        printer->print(List1.list(i));
+      }
+      if (k < copies) printer->newPage();
+    }
+    printer->endDoc();
+  } catch (const print::PrinterError&) {
+    ui::msgBox("Ошибка принтера!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  } catch (const base::VbError&) {
+    // A number of copies beyond 16 bits: no half document stays behind.
+    if (printer) printer->killDoc();
+    ui::msgBox("Ошибка принтера!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
+}
+
+void registerKniga() {
+  analysis::registerReportWindow("Kniga", [](analysis::Prosm4& hub) {
+    knigaSlots().param = [&hub] { return hub.param(); };
+    ui::form<Kniga>().showModal();
+    ui::unload<Kniga>();
+    knigaSlots().param = nullptr;
+    ui::app().setMousePointer(ui::Pointer::Default);
+  });
+}
+
+}  // namespace reports

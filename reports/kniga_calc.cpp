@@ -1,0 +1,301 @@
+#include "reports/kniga_calc.h"
+
+#include <limits>
+#include <unordered_map>
+
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/printing09.h"
+#include "core/records/receipt06.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "reports/rows.h"
+
+namespace reports {
+namespace {
+
+using rec::Cy;
+
+const std::string kRuleEq(108, '=');
+const std::string kRuleMinus(108, '-');
+
+const char* const kHeadProdNds[6] = {
+    "    |         |                   |            |           |_________________В том числе___________________",
+    " №  |  Дата   |                   |            |   Всего   |    продажи, облагаемые налогом по ставке      ",
+    "п.п.| и номер |   Наименование    |    ИНН     |  продаж,  |________18%________|________10%________|       ",
+    "    |расходной|    покупателя     | покупателя |  включая  |стоимость|         |стоимость|         | 0 про-",
+    "    |накладной|                   |            |    НДС    | продаж  |  сумма  | продаж  |  сумма  | центов",
+    "    |         |                   |            |           | без НДС |   НДС   | без НДС |   НДС   |       "};
+const char* const kHeadPokNds[6] = {
+    "    |         |                   |            |           |_________________В том числе_____________________",
+    " №  |  Дата   |                   |            |   Всего   |    покупки, облагаемые налогом по ставке    ",
+    "п.п.| и номер |   Наименование    |    ИНН     |  покупок, |________18%________|________10%________|       ",
+    "    |приходной|     продавца      | поставщика |  включая  |стоимость|         |стоимость|         | 0 про-",
+    "    |накладной|                   |            |    НДС    | покупок |  сумма  | покупок |  сумма  | центов",
+    "    |         |                   |            |           | без НДС |   НДС   | без НДС |   НДС   |       "};
+const char* const kHeadNacenTop = "    |         |                   |            |           |         |         |";
+const char* const kHeadNacen2 = " №  |  Дата   |                   |            |   Сумма   |  Сумма  |  Сумма  |";
+const char* const kHeadNacen3 = "п.п.| и номер |   Наименование    |    ИНН     |  по цене  | по цене |торговой |      Примечание";
+const char* const kHeadNacenProd4 = "    |расходной|    покупателя     | покупателя |  покупки  | продажи | наценки |";
+const char* const kHeadNacenPok4 = "    |приходной|     продавца      | поставщика |  покупки  | продажи | наценки |";
+const char* const kHeadNacen5 = "    |накладной|                   |            |           |         |         |";
+
+// A sum of money values from files of any content: a result beyond the money range
+// stays at the range's end instead of wrapping.
+Cy satAdd(Cy a, Cy b) {
+  std::int64_t r = 0;
+  if (__builtin_add_overflow(a.ticks, b.ticks, &r))
+    r = b.ticks > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  return Cy::fromTicks(r);
+}
+
+// Every whole record of the file at `path` in one read: a missing file gives none, any
+// other failure throws ReadFailed naming the file.
+template <class T>
+std::vector<T> readAllOf(const std::string& path) {
+  try {
+    return fs::RecordFile<T>(path).readAll();
+  } catch (const base::VbError& e) {
+    if (e.number() == 53 || e.number() == 76) return {};
+    throw ReadFailed{readFailedText(path, e.number())};
+  }
+}
+
+// Record k (1-based) of a file read whole, or nullptr when k lies outside it.
+template <class T>
+const T* recordOf(const std::vector<T>& records, std::int64_t k) {
+  return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
+// "dd-mm" of a note date; five blanks for a date no calendar holds.
+std::string noteDay(double date) {
+  if (!(date >= -657434 && date < 2958466)) return std::string(5, ' ');  // years 100 to 9999
+  try {
+    const base::Ymd d = base::toYmd(date);
+    if (d.d < 1 || d.d > 31 || d.m < 1 || d.m > 12) return std::string(5, ' ');
+    const char s[5] = {static_cast<char>('0' + d.d / 10), static_cast<char>('0' + d.d % 10), '-',
+                       static_cast<char>('0' + d.m / 10), static_cast<char>('0' + d.m % 10)};
+    return std::string(s, 5);
+  } catch (const base::VbError&) {
+    return std::string(5, ' ');
+  }
+}
+
+// OkrugCy(v, 2); a value already in whole cents is its own rounding.
+Cy okrug2(Cy v) { return v.ticks % 100 == 0 ? v : rec::OkrugCy(v, 2); }
+
+// The five accumulators of a note in the VAT layouts.
+struct Acc {
+  Cy sum18, nds18, sum10, nds10, sum0;
+};
+
+// Adds one line of value S at rate r to the note's accumulators. Rates 10 and 18 split
+// S as the books always have (net from S ÷ (100 + r) × 100 at four decimals, the VAT as
+// the rest, each rounded to cents); any higher rate reckons the VAT first,
+// OkrugCy(S × r ÷ (100 + r), 2), and the net as S less it, so that a line always adds up.
+void addLine(Acc& acc, Cy s, int r) {
+  if (r == 10 || r == 18) {
+    const Cy n = Cy::fromDouble(s.toDouble() / (r + 100) * 100);
+    const Cy net = okrug2(n);
+    const Cy vat = okrug2(s - n);
+    if (r == 10) {
+      acc.sum10 = satAdd(acc.sum10, net);
+      acc.nds10 = satAdd(acc.nds10, vat);
+    } else {
+      acc.sum18 = satAdd(acc.sum18, net);
+      acc.nds18 = satAdd(acc.nds18, vat);
+    }
+  } else if (r > 18) {
+    const Cy vat = okrug2(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
+                                           Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)));
+    acc.sum18 = satAdd(acc.sum18, s - vat);
+    acc.nds18 = satAdd(acc.nds18, vat);
+  } else {
+    acc.sum0 = satAdd(acc.sum0, s);
+  }
+}
+
+}  // namespace
+
+std::int16_t knigaPrintKind(KnigaBook book, KnigaLayout layout) {
+  if (book == KnigaBook::Pok) return layout == KnigaLayout::Nds ? rec::VidPech::KnigaPokNds : rec::VidPech::KnigaPokNacen;
+  return layout == KnigaLayout::Nds ? rec::VidPech::KnigaProdNds : rec::VidPech::KnigaProdNacen;
+}
+
+std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
+  if (kind == rec::VidPech::KnigaPokNds || kind == rec::VidPech::KnigaProdNds) return KnigaLayout::Nds;
+  if (kind == rec::VidPech::KnigaPokNacen || kind == rec::VidPech::KnigaProdNacen) return KnigaLayout::Nacen;
+  return std::nullopt;
+}
+
+std::string knigaMoneyCell(Cy v) {
+  // Whole cents (every amount the postings store) are written straight from the value;
+  // any other amount is rounded by the workstation's number formatting.
+  if (v.ticks % 100 != 0 || v.ticks == std::numeric_limits<std::int64_t>::min())
+    return fieldNumber(base::format(v.toDouble(), "0.00"), 10);
+  const std::int64_t cents = v.ticks / 100;
+  const std::uint64_t a = cents < 0 ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
+  std::string s = cents < 0 ? "-" : "";
+  s += std::to_string(a / 100);
+  s += base::decimalSeparator();
+  s += static_cast<char>('0' + a % 100 / 10);
+  s += static_cast<char>('0' + a % 10);
+  if (s.size() < 10) s.insert(0, 10 - s.size(), ' ');
+  return s;
+}
+
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout) {
+  std::string s = std::string(40, ' ') + "ВСЕГО    ";
+  const std::size_t cells = layout == KnigaLayout::Nds ? 6 : 3;
+  for (std::size_t c = 0; c < cells; ++c) s += knigaMoneyCell(totals[c]);
+  return s;
+}
+
+std::string knigaPeriod(int mes, int god) {
+  static const char* const names[13] = {"",         "январь ",  "февраль ", "март ",    "апрель ",
+                                        "май ",     "июнь ",    "июль ",    "август ",  "сентябрь ",
+                                        "октябрь ", "ноябрь ",  "декабрь "};
+  const char* name = mes >= 1 && mes <= 12 ? names[mes] : "";
+  return " за " + std::string(name) + std::to_string(god) + " г.";
+}
+
+KnigaListing buildKniga(const KnigaInput& in) {
+  const bool prod = in.book == KnigaBook::Prod;
+  const bool nds = in.layout == KnigaLayout::Nds;
+
+  // The tables, read whole once.
+  // The VAT rate of every goods code (element 0 for code 1): the goods file read whole,
+  // only the rates kept.
+  std::vector<std::int16_t> rates;
+  if (nds) {
+    const std::vector<rec::Towar> towar = readAllOf<rec::Towar>(in.pathTowar);
+    rates.reserve(towar.size());
+    for (const rec::Towar& t : towar) rates.push_back(t.Nds);
+  }
+  const std::vector<rec::Kontragent> kontr = readAllOf<rec::Kontragent>(in.pathKontr);
+  rec::Kontragent production;  // code 0
+  production.NazKr = "Производство";
+  production.Inn = " ";
+
+  // The notes taken, in the order of the header file.
+  const std::string shaPath = fs::join(in.pathMes, prod ? "\\Rasx3.Sha" : "\\Prix3.Sha");
+  std::vector<const rec::NaklSha*> taken;
+  const std::vector<rec::NaklSha> headers = readAllOf<rec::NaklSha>(shaPath);
+  taken.reserve(headers.size());
+  for (const rec::NaklSha& h : headers) {
+    if (in.SklKnigi != 0 && h.Skl != in.SklKnigi) continue;
+    if (h.Neprow.v == -1) continue;
+    if (!prod && !(h.Vid == 1 || h.Vid > 3)) continue;
+    if (h.Vid < 0 || h.Vid > 6 || !in.FiltrVid[static_cast<std::size_t>(h.Vid)]) continue;
+    taken.push_back(&h);
+  }
+  const std::size_t k = taken.size();
+
+  KnigaListing out;
+  out.SumNakl.assign(k + 1, KnigaSums{});
+  out.widths.assign(k + 1, KnigaWidths{});
+
+  // VAT layouts: the month's lines read once, each added to the note it belongs to.
+  std::vector<Acc> acc;
+  if (nds) {
+    acc.assign(k + 1, Acc{});
+    std::unordered_map<std::int32_t, std::size_t> byNom;
+    byNom.reserve(k * 2);
+    for (std::size_t i = 1; i <= k; ++i) byNom.emplace(taken[i - 1]->Nom, i);
+    const std::string sodPath = fs::join(in.pathMes, prod ? "\\Rasx5.Sod" : "\\Prix5.Sod");
+    for (const rec::NaklSod& l : readAllOf<rec::NaklSod>(sodPath)) {
+      const auto it = byNom.find(l.NomDok);
+      if (it == byNom.end()) continue;
+      int r = 0;
+      if (!in.BezNds)
+        if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
+      try {
+        const Cy s = okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix));
+        Acc next = acc[it->second];
+        addLine(next, s, r);
+        acc[it->second] = next;
+      } catch (const base::VbError&) {
+        // A product beyond the money range (a torn line): the line is passed over.
+      }
+    }
+  }
+
+  // Title, rules and headings.
+  const std::string book = prod ? "КНИГА ПРОДАЖ" : "КНИГА ПОКУПОК";
+  out.lines.push_back(book + in.PeriodKnigi + " " + base::trim(in.firmNaz));
+  out.lines.push_back(kRuleEq);
+  if (nds) {
+    for (const char* l : prod ? kHeadProdNds : kHeadPokNds) out.lines.emplace_back(l);
+  } else {
+    out.lines.emplace_back(kHeadNacenTop);
+    out.lines.emplace_back(kHeadNacen2);
+    out.lines.emplace_back(kHeadNacen3);
+    out.lines.emplace_back(prod ? kHeadNacenProd4 : kHeadNacenPok4);
+    out.lines.emplace_back(kHeadNacen5);
+    out.lines.emplace_back(kHeadNacenTop);
+  }
+  out.lines.push_back(kRuleEq);
+  out.itemData.assign(out.lines.size(), 0);
+
+  // One line per note.
+  KnigaSums totals{};
+  out.lines.reserve(out.lines.size() + k + 3);
+  out.itemData.reserve(out.lines.size() + k + 3);
+  for (std::size_t i = 1; i <= k; ++i) {
+    const rec::NaklSha& h = *taken[i - 1];
+    KnigaSums& row = out.SumNakl[i];
+    KnigaWidths& w = out.widths[i];
+    std::string line;
+    line.reserve(128);
+    line += fieldNumber(std::to_string(i), 4);
+    w.nomPP = base::charCount(line);
+    line += ' ';
+    std::string dataNom;
+    if (nds) {
+      dataNom = noteDay(h.Data) + " " + std::to_string(h.Nom);
+      dataNom = base::charCount(dataNom) > 10 ? dataNom : base::padRight(dataNom, 10);
+    } else {
+      dataNom = base::fitWidth(noteDay(h.Data) + " " + base::padRight(h.NomDokTxt, 6), 10);
+    }
+    w.dataNom = base::charCount(dataNom);
+    line += dataNom;
+    const rec::Kontragent* kr = h.Kontr == 0 ? &production : recordOf(kontr, h.Kontr);
+    line += fieldLeft(kr ? kr->NazKr : std::string{}, 19);
+    line += fieldLeft(kr ? kr->Inn : std::string{}, 15);
+    if (nds) {
+      const Acc& a = acc[i];
+      row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
+      line += knigaMoneyCell(row[0]);
+      for (std::size_t c = 1; c < 6; ++c) line += row[c] == Cy{} ? std::string(10, ' ') : knigaMoneyCell(row[c]);
+    } else {
+      std::int64_t nacen = 0;
+      if (__builtin_sub_overflow(h.SumDok.ticks, h.SumSeb.ticks, &nacen)) nacen = 0;
+      row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
+      for (std::size_t c = 0; c < 3; ++c) line += knigaMoneyCell(row[c]);
+      line += "  ";
+    }
+    totals = knigaAdd(totals, row);
+    out.lines.push_back(std::move(line));
+    out.itemData.push_back(static_cast<std::int32_t>(i));
+  }
+
+  out.lines.push_back(kRuleMinus);
+  out.lines.push_back(knigaTotalsLine(totals, in.layout));
+  out.lines.emplace_back("Главный бухгалтер");
+  out.itemData.resize(out.lines.size(), 0);
+  return out;
+}
+
+}  // namespace reports
+
+namespace reports {
+KnigaSums knigaAdd(const KnigaSums& a, const KnigaSums& b) {
+  KnigaSums r{};
+  for (std::size_t c = 0; c < r.size(); ++c) r[c] = satAdd(a[c], b[c]);
+  return r;
+}
+}  // namespace reports

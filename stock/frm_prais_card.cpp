@@ -1,0 +1,387 @@
+// The stock window's batch card: the fill from a grid click, the save of the batch's
+// own values under the posting lock, the storage place as the goods item's main one,
+// the administrator's rounding of the remainder and the country dictionary.
+#include <cmath>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "goods/stran.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "stock/frm_prais.h"
+
+namespace stock {
+
+using core::forms::moneyText;
+using core::forms::trySilently;
+using rec::Cy;
+
+namespace {
+
+std::string plain(double v) { return base::str(v); }
+std::string dateOrEmpty(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yyyy") : std::string(); }
+
+// The leading number of a place box as a 16-bit value; nullopt beyond the range.
+std::optional<std::int16_t> placeValue(const std::string& text) {
+  const double v = std::nearbyint(base::val(text));
+  if (v < -32768 || v > 32767) return std::nullopt;
+  return static_cast<std::int16_t>(v);
+}
+
+// The number the numeric filter left in the box's tag (the workstation's separator).
+Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(base::parseNumber(box.tag).value_or(0)).value_or(Cy{}); }
+
+}  // namespace
+
+void FrmPrais::wireCard() {
+  panTow.setCaption("");
+  cmdSave.setCaption("Записать изменения");
+  cmdEndShowTow.setCaption("Закрыть");
+  cmdAddStran.setCaption("+");
+  cmdAddStran.setToolTipText("Добавить страну");
+  cmdPrintZenNest.setCaption("Печать ценника");
+  cmdPrintZenNest.setEnabled(false);
+  cmdSave.setEnabled(false);
+  txtZenDoll.tag = "0";
+  txtReserv.tag = "0";
+
+  Grid.Click = [this] { gridClick(); };
+  Grid.DblClick = [this] {
+    if (TekPart != 0) trySilently([&] { panTow.zorder(0); });
+  };
+  cmdEndShowTow.Click = [this] { trySilently([&] { panTow.zorder(1); }); };
+  cmdSave.Click = [this] { saveCard(false); };
+  Label2[7].DblClick = [this] { roundRemainder(); };
+  cboStran1.Click = [this] {
+    // Typing over the text drops the chosen entry; the country being renamed stays.
+    if (cboStran1.listIndex() >= 0) TekStran = static_cast<std::int16_t>(cboStran1.listIndex());
+    if (!cardFilling_) cmdSave.setEnabled(true);
+  };
+  cboStran1.LostFocus = [this] { renameCountry(); };
+  cmdAddStran.Click = [this] { addCountry(); };
+
+  const auto edited = [this] {
+    if (!cardFilling_) trySilently([&] { cmdSave.setEnabled(true); });
+  };
+  txtZenDoll.Change = [this, edited] {
+    const std::string t = core::FiltrNum(txtZenDoll, 2);
+    if (t != txtZenDoll.text()) txtZenDoll.setText(t);
+    edited();
+  };
+  txtReserv.Change = [this, edited] {
+    const std::string t = core::FiltrNum(txtReserv, 3);
+    if (t != txtReserv.text()) txtReserv.setText(t);
+    if (!cardFilling_) reservEdited_ = true;
+    edited();
+  };
+  // Neither the price nor the reserve may be negative: a minus is swallowed.
+  txtZenDoll.KeyPress = [this](int& k) {
+    if (k == '-') {
+      k = 0;
+    } else if (k == 13 && cmdSave.enabled()) {
+      k = 0;
+      saveCard(false);
+    }
+  };
+  txtReserv.KeyPress = [](int& k) {
+    if (k == '-') k = 0;
+  };
+  txtReserv.GotFocus = [this] {
+    if (PredRezerv) return;
+    PredRezerv = true;
+    ui::msgBox("Резерв используется для временных накладных и обеспечения целостности данных при "
+               "многопользовательском доступе к базе данных.\rОбнуляйте резерв для исправления сбоев после "
+               "внезапного отключения электроэнергии, предварительно удалив временные расходные накладные!",
+               ui::Buttons::Ok, ui::Icon::Info, "Внимание!");
+  };
+  txtSrok1.Change = edited;
+  for (ui::TextBox* t : {&txtStel1, &txtPol1, &txtMest1})
+    t->Change = [this, edited] {
+      if (!cardFilling_) FlagMest = 1;
+      edited();
+    };
+  txtGTD.Change = [this, edited] {
+    if (base::trim(txtGTD.text()) != base::trim(filled_.TamDekl)) edited();
+  };
+  txtGTD.LostFocus = [this, edited] {
+    if (TekPart != 0 && base::padRight(filled_.TamDekl, 25) != base::trim(txtGTD.text())) edited();
+  };
+}
+
+void FrmPrais::gridClick() {
+  int r = 0, c = 0;
+  trySilently([&] {
+    r = Grid.row();
+    c = Grid.col();
+  });
+  if (c == 12 && r == 17) {
+    ui::msgBox("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).", ui::Buttons::Ok,
+               ui::Icon::Info, "Информация");
+    return;
+  }
+  std::int32_t row = 0;
+  if (r >= 1 && static_cast<std::size_t>(r) < PageRows.size()) row = PageRows[static_cast<std::size_t>(r)];
+  if (row < 1 || row > KolPart) row = 0;
+  TekPart = row;
+  if (TekPart == 0) return;
+  fillCard();
+}
+
+void FrmPrais::fillCard() {
+  const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
+  filled_ = p;
+  cardFilling_ = true;
+  const auto set = [&](int i, const std::string& t) { trySilently([&] { Label2[i].setCaption(t); }); };
+  const rec::Towar* t = p.Tow >= 0 && static_cast<std::size_t>(p.Tow) < MasTow.size() ? &MasTow[static_cast<std::size_t>(p.Tow)] : nullptr;
+  trySilently([&] {
+    std::string cap;
+    if (t && t->Kat >= 0 && static_cast<std::size_t>(t->Kat) < MasKat.size()) {
+      const rec::TowKat& k = MasKat[static_cast<std::size_t>(t->Kat)];
+      const std::string grp = k.Grup >= 0 && static_cast<std::size_t>(k.Grup) < MasGrup.size() ? base::trim(MasGrup[static_cast<std::size_t>(k.Grup)].Naz) : "";
+      cap = grp + ": " + base::trim(k.Naz) + " " + base::trim(t->Naz);
+    }
+    panTow.setCaption(cap);
+    labEdIzm.setCaption(t && t->EdIzm >= 0 && static_cast<std::size_t>(t->EdIzm) < MasEdIzm.size()
+                            ? base::trim(MasEdIzm[static_cast<std::size_t>(t->EdIzm)].Naz) : "");
+  });
+  set(11, std::to_string(p.Tow));
+  set(8, std::to_string(p.Kod));
+  set(0, std::to_string(p.Skl));
+  set(5, p.Post >= 0 && static_cast<std::size_t>(p.Post) < MasPost.size() ? base::trim(MasPost[static_cast<std::size_t>(p.Post)].NazKr) : "");
+  set(1, base::formatDate(p.DataPrix, "dd-mm-yyyy"));
+  set(6, dateOrEmpty(p.DataOtp));
+  set(9, t ? plain(t->Nds) : "");
+  set(2, base::format(p.ZenPrix.toDouble(), "0.00##"));
+  set(13, moneyText(p.ZenOtp));
+  set(4, p.KursPrix != 0 ? base::format(p.ZenPrix.toDouble() / p.KursPrix, "0.00#") : "");
+  set(3, moneyText(p.KolPrix));
+  set(7, moneyText(p.Ostatok));
+  trySilently([&] { txtReserv.setText(moneyText(p.Rezerv)); });
+  trySilently([&] { txtZenDoll.setText(base::format(p.ZenOtpWal, "0.00")); });
+  set(10, base::singleText(p.NomDok));
+  trySilently([&] { set(12, base::format(rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2).toDouble(), "#,##0.00##")); });
+  trySilently([&] {
+    set(14, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.KolPrix), 2).toDouble(), "#,##0.00##"));
+  });
+  set(15, base::format(p.SumOtp.toDouble(), "#,##0.00##"));
+  set(16, base::singleText(p.KursPrix));
+  set(17, base::format(p.NacenReal.toDouble(), "#,##0.00##"));
+  trySilently([&] {
+    set(18, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.Ostatok), 2).toDouble(), "0.00#"));
+  });
+  set(19, Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
+  trySilently([&] { txtStel1.setText(std::to_string(p.Stel)); });
+  trySilently([&] { txtPol1.setText(std::to_string(p.Pol)); });
+  trySilently([&] { txtMest1.setText(std::to_string(p.Mest)); });
+  trySilently([&] { txtSrok1.setText(dateOrEmpty(p.SrokGodn)); });
+  trySilently([&] { cboStran1.setListIndex(p.Stran >= 0 && p.Stran < cboStran1.listCount() ? p.Stran : 0); });
+  trySilently([&] { txtGTD.setText(base::trim(p.TamDekl)); });
+  cardFilling_ = false;
+  trySilently([&] { cmdSave.setEnabled(false); });
+  FlagMest = 0;
+  reservEdited_ = false;
+}
+
+void FrmPrais::saveCard(bool rounding) {
+  if (TekPart == 0 || TekPart > KolPart) return;
+  // A sell-by text that is not a date would erase the stored one: the save waits.
+  const std::string srok = base::trim(txtSrok1.text());
+  std::optional<double> srokDate = 0.0;
+  if (!srok.empty()) {
+    srokDate = base::parseDate(srok);
+    if (!srokDate) {
+      ui::msgBox("Неверная дата окончания срока хранения.", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      trySilently([&] { txtSrok1.setFocus(); });
+      return;
+    }
+  }
+  rec::Partija& row = MasPart[static_cast<std::size_t>(TekPart)];
+  const std::int16_t kod = row.Kod;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const std::string path = fs::join(PathSklad, core::g().FileSklad);
+  rec::Partija p;
+  try {
+    const fs::RecordFile<rec::Partija> f(path);
+    if (kod < 1 || kod > f.count()) {
+      lock.abandon();
+      ui::msgBox("Партия " + std::to_string(kod) + " не найдена в файле остатков. Ничего не записано.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      return;
+    }
+    p = f.read(kod);
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("партию", e.what());
+    return;
+  }
+  // Another receipt took the slot since the fill: nothing of the card belongs to it.
+  if (p.Tow != filled_.Tow || p.Skl != filled_.Skl || p.DataPrix != filled_.DataPrix) {
+    lock.abandon();
+    ui::msgBox("Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    sendCardBack();
+    return;
+  }
+  // The reserve is the card's only when it was edited over the value the card showed.
+  if (reservEdited_) {
+    if (p.Rezerv != filled_.Rezerv) {
+      lock.abandon();
+      ui::msgBox("Резерв партии изменён на другом рабочем месте. Ничего не записано; проверьте резерв ещё раз.",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      row = p;
+      fillCard();
+      refreshRow();
+      return;
+    }
+    const Cy r = tagCy(txtReserv);
+    p.Rezerv = r.ticks < 0 ? Cy{} : r;
+  }
+  if (rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
+  const int sel = cboStran1.listIndex();
+  if (sel >= 0) p.Stran = static_cast<std::int16_t>(sel);
+  p.TamDekl = base::fitWidth(txtGTD.text(), 25);
+  p.ZenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
+  if (auto v = placeValue(txtStel1.text())) p.Stel = *v;
+  if (auto v = placeValue(txtPol1.text())) p.Pol = *v;
+  if (auto v = placeValue(txtMest1.text())) p.Mest = *v;
+  p.SrokGodn = *srokDate;
+  std::string err;
+  try {
+    const fs::RecordFile<rec::Partija> f(path);
+    f.write(kod, p);
+    if (!lock.release()) err = lock.error();
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    err = e.what();
+  }
+  if (!err.empty()) {
+    core::forms::reportSaveFailure("партию", err);
+    return;
+  }
+  row = p;
+  filled_ = p;
+  reservEdited_ = false;
+  trySilently([&] { cmdSave.setEnabled(false); });
+  refreshRow();
+  if (FlagMest == 1) {
+    FlagMest = 0;
+    saveMainPlace(p);
+  }
+}
+
+void FrmPrais::saveMainPlace(const rec::Partija& p) {
+  if (ui::msgBox("Записать в справочник товаров это место хранения как основное?", ui::Buttons::YesNo,
+                 ui::Icon::Question, "Редактирование") != ui::MsgResult::Yes)
+    return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  std::string err;
+  try {
+    const fs::RecordFile<rec::Towar> f(PathTowar1);
+    if (p.Tow < 1 || p.Tow > f.count()) {
+      lock.abandon();
+      ui::msgBox("Товар " + std::to_string(p.Tow) + " не найден в справочнике товаров. Ничего не записано.",
+                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      return;
+    }
+    rec::Towar t = f.read(p.Tow);
+    t.Stel = p.Stel;
+    t.Pol = p.Pol;
+    t.Mest = p.Mest;
+    f.write(p.Tow, t);
+    if (!lock.release()) {
+      err = lock.error();
+    } else if (static_cast<std::size_t>(p.Tow) < MasTow.size()) {
+      MasTow[static_cast<std::size_t>(p.Tow)] = t;
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    err = e.what();
+  }
+  if (!err.empty()) core::forms::reportSaveFailure("место хранения товара", err);
+}
+
+void FrmPrais::refreshRow() {
+  // The row that shows the card's batch, when it is on the page.
+  trySilently([&] {
+    for (std::size_t r = 1; r < PageRows.size(); ++r) {
+      if (PageRows[r] != TekPart) continue;
+      std::int32_t pos = 0;
+      for (std::int32_t d = 1; d <= KolPart; ++d)
+        if (IndPart[static_cast<std::size_t>(d)] == TekPart) pos = d;
+      int beeps = 0;
+      const RowCells cells = rowCells(*this, pos, beeps);
+      for (int c : {9, 10, 22, 23, 24, 25, 26, 27, 28}) Grid.setCell(static_cast<int>(r), c, cells[static_cast<std::size_t>(c)]);
+      return;
+    }
+  });
+}
+
+void FrmPrais::roundRemainder() {
+  if (core::g().UserKlass > 1 || TekPart == 0) return;
+  const Cy ost = MasPart[static_cast<std::size_t>(TekPart)].Ostatok;
+  if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
+                 moneyText(ost) + "=" + base::format(ost.toDouble(), "0.000")) != ui::MsgResult::Yes)
+    return;
+  trySilently([&] { Label2[7].setCaption(base::format(rec::OkrugCy(ost, 3).toDouble(), "0.###")); });
+  saveCard(true);
+}
+
+void FrmPrais::reloadCountries() {
+  std::vector<rec::SprNaz> all;
+  core::forms::tryOrBeep([&] {
+    const fs::RecordFile<rec::SprNaz> f(goods::stranFile());
+    all.assign(1, rec::SprNaz{});
+    for (std::int64_t k = 1; k <= f.count(); ++k) all.push_back(f.read(k));
+  });
+  if (all.empty()) return;
+  MasStran = all;
+  MasStran[0].Naz.clear();
+  cardFilling_ = true;
+  trySilently([&] {
+    cboStran1.clear();
+    std::vector<std::string> names{""};
+    for (std::size_t i = 1; i < MasStran.size(); ++i) names.push_back(base::trim(MasStran[i].Naz));
+    cboStran1.addItems(std::move(names));
+  });
+  cardFilling_ = false;
+}
+
+void FrmPrais::addCountry() {
+  const std::string reply =
+      core::WwodText("Ввод новой страны", "Введите наименование новой страны-производителя:", "", 0, 30);
+  const std::string t = base::trim(reply);
+  if (t == ".." || t.empty()) return;
+  const goods::StranOtvet o = goods::addStran(reply);
+  goods::tellStran(o);
+  if (o.itog != goods::StranItog::Done) return;
+  reloadCountries();
+  trySilently([&] { cboStran1.setListIndex(o.Kod); });
+}
+
+void FrmPrais::renameCountry() {
+  if (TekStran == 0 || cboStran1.listIndex() == 0) return;
+  const std::string text = cboStran1.text();
+  const std::string stored =
+      static_cast<std::size_t>(TekStran) < MasStran.size() ? base::trim(MasStran[static_cast<std::size_t>(TekStran)].Naz) : "";
+  if (text == stored) return;
+  if (ui::msgBox("Записать изменения в справочник стран-производителей?", ui::Buttons::OkCancel,
+                 ui::Icon::Question, "Внимание!") != ui::MsgResult::Ok)
+    return;
+  const goods::StranOtvet o = goods::renameStran(TekStran, text);
+  goods::tellStran(o);
+  const std::int16_t keep = TekStran;
+  reloadCountries();
+  trySilently([&] { cboStran1.setListIndex(keep); });
+}
+
+}  // namespace stock

@@ -1,0 +1,243 @@
+// The journal's menu "Печать": which producer each note goes to with which cards, the
+// two option panels, the entries without a note, and the act of completed work.
+#include "core/records/hub05.h"
+#include "platform/base/date.h"
+#include "printing/preview/f_prn_lst.h"
+#include "printing/waybill/nastr_nakl.h"
+#include "printing/waybill/print_nas.h"
+#include "tests/documents/print_fixture.h"
+
+namespace documents::test {
+namespace {
+
+using ui::test::textHas;
+
+double d(int m, int day) { return base::dateSerial(2005, m, day); }
+
+std::vector<rec::NaklSod> linesOf(std::int32_t nom, int n) {
+  std::vector<rec::NaklSod> l;
+  for (int i = 0; i < n; ++i) l.push_back(line(nom, 1, 1, 2, 3));
+  return l;
+}
+
+class MenuTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
+                         {head(1, 1, d(1, 2), 1, "S99", 99, 297), head(2, 1, d(1, 3), 2, "S100", 100, 300),
+                          head(3, 3, d(1, 4), 30002, "WO", 150, 0), head(4, 2, d(1, 5), 2, "RET", 3, 3),
+                          head(5, 1, d(1, 6), 0, "PROD", 1, 3), head(6, 1, d(1, 7), 9, "NOCARD", 1, 3)});
+    std::vector<rec::NaklSod> r;
+    for (const auto& [nom, n] : std::vector<std::pair<int, int>>{{1, 99}, {2, 100}, {3, 150}, {4, 1}, {5, 1}, {6, 1}}) {
+      const auto l = linesOf(nom, n);
+      r.insert(r.end(), l.begin(), l.end());
+    }
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", r);
+    db.put<rec::NaklSha>("\\012005\\Prix3.Sha", {head(1, 1, d(1, 2), 1, "P1", 3, 3), head(2, 2, d(1, 3), 2, "P2", 3, 3),
+                                                 head(3, 1, d(1, 4), 0, "P3", 3, 3), head(4, 1, d(1, 5), 30002, "P4", 3, 3)});
+    std::vector<rec::NaklSod> p;
+    for (int nom = 1; nom <= 4; ++nom) p.push_back(line(nom, 1, 1, 2, 3));
+    db.put<rec::NaklSod>("\\012005\\Prix5.Sod", p);
+  }
+};
+
+// Each note of both journals through the waybill, the VAT invoice (internal editor), the
+// goods waybill and the invoice for payment: the producer, its settings and the cards.
+TEST_F(MenuTest, RoutingAndCardsByFamilyKindAndCode) {
+  struct Case {
+    int family, index;
+    const char* doc;          // waybill producer; "act" for the write-off act
+    int lines;
+    const char* docCard;      // the one card of the waybill (sender or receiver)
+    const char *post, *kli;   // the two cards of the other documents
+  };
+  const std::vector<Case> cases = {
+      {1, 0, "PrintNakl", 99, "Клиент Один", "", "Клиент Один"},
+      {1, 1, "PrintNaklList", 100, "Магазин Роман", "", "Магазин Роман"},
+      {1, 2, "act", 150, "", "", ""},
+      {1, 3, "PrintNakl", 1, "Заря", "Заря", "Заря"},
+      {1, 4, "PrintNakl", 1, "Производство", "", "Производство"},
+      {1, 5, "PrintNakl", 1, "", "", ""},
+      {0, 0, "PrintNakl", 1, "Поставщик Ромашка", "Поставщик Ромашка", ""},
+      {0, 1, "PrintNakl", 1, "Магазин Роман", "Магазин Роман", "Магазин Роман"},
+      {0, 2, "PrintNakl", 1, "Производство", "Производство", ""},
+      {0, 3, "PrintNakl", 1, "", "", ""},
+  };
+  ScopedProducers rec(recorder());
+  for (const int family : {1, 0}) {
+    openJournal(family, [&](FrmDoc5& f, User& uu) {
+      uu.menu(f.mnuPrintScet);
+      uu.click(f.optRed[0]);  // the internal editor
+      uu.click(f.cmdCancelPrintF);
+      for (const Case& c : cases) {
+        if (c.family != family) continue;
+        SCOPED_TRACE(std::to_string(family) + "/" + std::to_string(c.index));
+        calls.clear();
+        uu.select(f.Combo1, c.index);
+        core::g().RasxDoc = 7;  // the waybill sets it by the family
+        if (std::string(c.doc) == "act") {
+          std::string tag;
+          const std::string text = preview(uu, f.mnuPrintDoc, &tag);
+          EXPECT_EQ(tag, "2");
+          EXPECT_NE(text.find("АКТ СПИСАНИЯ № WO от 04-01-2005"), std::string::npos);
+          EXPECT_TRUE(calls.empty());
+          EXPECT_FALSE(f.mnuPrintScet.enabled());
+        } else {
+          uu.menu(f.mnuPrintDoc);
+          ASSERT_EQ(calls.size(), 1u);
+          EXPECT_EQ(calls[0].producer, c.doc);
+          EXPECT_EQ(calls[0].settings, family ? "PrintRas.con" : "PrintPri.con");
+          EXPECT_EQ(calls[0].rasxDoc, family);
+          EXPECT_EQ(calls[0].lines, c.lines);
+          EXPECT_EQ(family ? calls[0].card2 : calls[0].card1, c.docCard);
+          EXPECT_EQ(family ? calls[0].card1 : calls[0].card2, "");
+          uu.menu(f.mnuPrintScet);
+          uu.click(f.cmdPrintF);
+          ASSERT_EQ(calls.size(), 2u);
+          EXPECT_EQ(calls[1].producer, "PrintScetFakt");
+          EXPECT_EQ(calls[1].card1, c.post);
+          EXPECT_EQ(calls[1].card2, c.kli);
+          calls.erase(calls.begin(), calls.begin() + 2);
+        }
+        uu.menu(f.mnuPrintTowNakl);
+        uu.click(f.cmdPrintTowNakl);
+        uu.menu(f.mnuPrintScetZak);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].producer, "PrintTowNaklWord");
+        EXPECT_EQ(calls[0].card1, c.post);
+        EXPECT_EQ(calls[0].card2, c.kli);
+        EXPECT_EQ(calls[0].lines, c.lines);
+        EXPECT_EQ(calls[1].producer, "PrintScetDocWord");
+        EXPECT_EQ(calls[1].card2, c.kli);
+      }
+    });
+  }
+}
+
+// The waybill itself: 99 lines in the text preview (kind 21), 100 in the list preview
+// (kind 27); without its settings file the settings window comes first and writes it.
+TEST_F(MenuTest, WaybillGoesToTheTextOrTheListPreview) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    EXPECT_FALSE(fixtures::Db::exists(db.appPath("PrintRas.con")));
+    uu.select(f.Combo1, 0);
+    s.onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
+    std::string tag;
+    preview(uu, f.mnuPrintDoc, &tag);
+    EXPECT_EQ(tag, "21");
+    EXPECT_TRUE(fixtures::Db::exists(db.appPath("PrintRas.con")));
+    EXPECT_FALSE(fixtures::Db::exists(db.appPath("PrintPri.con")));
+    uu.select(f.Combo1, 1);
+    s.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, User& pu) {
+      EXPECT_EQ(p.List1.tag, "27");
+      pu.menu(p.mnuEnd);
+    });
+    uu.menu(f.mnuPrintDoc);
+  });
+}
+
+TEST_F(MenuTest, InvoicePanelTemplatesAndVatMode) {
+  ScopedProducers rec(recorder());
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    uu.select(f.Combo1, 0);
+    EXPECT_FALSE(f.panFaktur.visible());
+    uu.menu(f.mnuPrintScet);
+    ASSERT_TRUE(f.panFaktur.visible());
+    // Word is chosen on a fresh workstation: the template list is shown.
+    EXPECT_TRUE(f.cboShabl.visible());
+    ASSERT_EQ(f.cboShabl.listCount(), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(f.cboShabl.list(i).find('5'), std::string::npos) << f.cboShabl.list(i);
+    uu.click(f.optRed[0]);
+    EXPECT_FALSE(f.cboShabl.visible());
+    uu.click(f.optRed[1]);
+    EXPECT_TRUE(f.cboShabl.visible());
+    uu.select(f.cboShabl, 5);
+    uu.click(f.chkNDS);
+    uu.click(f.cmdPrintF);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].producer, "PrintScetFaktWord");
+    EXPECT_EQ(calls[0].templ, "ScetFak6.odt");
+    EXPECT_EQ(calls[0].vat, 2);
+    EXPECT_EQ(calls[0].lines, 99);
+    EXPECT_FALSE(f.panFaktur.visible());
+    // "Отказаться" only hides the panel.
+    uu.menu(f.mnuPrintScet);
+    uu.click(f.cmdCancelPrintF);
+    EXPECT_FALSE(f.panFaktur.visible());
+    uu.menu(f.mnuPrintTowNakl);
+    uu.click(f.cmdCancelPrintTowNakl);
+    EXPECT_FALSE(f.panTowNakl.visible());
+    EXPECT_EQ(calls.size(), 1u);
+    // The goods waybill: "Без НДС" gives mode 2, clear mode 1; returns from chkWozwrat.
+    uu.click(f.chkWozwrat);
+    for (const std::int16_t vat : {std::int16_t{1}, std::int16_t{2}}) {
+      uu.menu(f.mnuPrintTowNakl);
+      if (vat == 2) uu.click(f.chkNDSTowNakl);
+      uu.click(f.cmdPrintTowNakl);
+      EXPECT_EQ(calls.back().producer, "PrintTowNaklWord");
+      EXPECT_EQ(calls.back().vat, vat);
+      EXPECT_TRUE(calls.back().returns);
+    }
+    // The settings window with the family of the journal.
+    uu.menu(f.mnuNastrPrint);
+    EXPECT_EQ(calls.back().producer, "PrintNas");
+    EXPECT_EQ(calls.back().rasxDoc, 1);
+  });
+  // The choices changed stay for the next opening.
+  openJournal(1, [&](FrmDoc5& f, User&) {
+    EXPECT_TRUE(f.optRed[1].value());
+    EXPECT_EQ(f.chkNDS.value(), 1);
+    EXPECT_EQ(f.chkNDSTowNakl.value(), 1);
+    EXPECT_EQ(f.chkWozwrat.value(), 1);
+  });
+}
+
+// The real producers: a missing template is their message, and the goods waybill's
+// panel is hidden all the same; nothing is written.
+TEST_F(MenuTest, MissingTemplateIsTheProducersMessageAndThePanelCloses) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    uu.select(f.Combo1, 0);
+    uu.menu(f.mnuPrintTowNakl);
+    s.onMsgBox(textHas("Не найден файл шаблона "), ui::MsgResult::Ok);
+    uu.click(f.cmdPrintTowNakl);
+    EXPECT_FALSE(f.panTowNakl.visible());
+    uu.menu(f.mnuPrintScet);
+    s.onMsgBox(textHas("ScetFak.odt"), ui::MsgResult::Ok);
+    uu.click(f.cmdPrintF);
+    EXPECT_FALSE(f.panFaktur.visible());
+  });
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Sod.txt")));
+}
+
+// The act of completed work: the dispatch journal only, with the client at the note's
+// code; every note entry is disabled while no note is current.
+TEST_F(MenuTest, ActOfWorkAndEntriesWithoutANote) {
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    uu.select(f.Combo1, 0);
+    ASSERT_TRUE(f.mnuPrintAkt.enabled());
+    std::string tag;
+    const std::string text = preview(uu, f.mnuPrintAkt, &tag);
+    EXPECT_EQ(tag, "20");
+    EXPECT_NE(text.find("АКТ ВЫПОЛНЕННЫХ РАБОТ № S99 от 02-01-2005"), std::string::npos);
+    EXPECT_NE(text.find("ЗАКАЗЧИК: Клиент Один"), std::string::npos);
+    EXPECT_FALSE(f.mnuSert.enabled());
+    EXPECT_FALSE(f.mnuZen.enabled());
+  });
+  openJournal(0, [&](FrmDoc5& f, User&) {
+    EXPECT_TRUE(f.TekNakl > 0);
+    EXPECT_FALSE(f.mnuPrintAkt.enabled());
+    EXPECT_TRUE(f.mnuPrintDoc.enabled());
+  });
+  // A period without notes: no current note, every note entry disabled.
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {});
+  openJournal(1, [&](FrmDoc5& f, User&) {
+    EXPECT_EQ(f.TekNakl, 0);
+    for (ui::Menu* m : {&f.mnuPrintDoc, &f.mnuPrintScet, &f.mnuTowChek, &f.mnuPrintNaklKl, &f.mnuPrintTowNakl,
+                        &f.mnuPrintAkt, &f.mnuPrintScetZak, &f.mnuSert})
+      EXPECT_FALSE(m->enabled()) << m->caption();
+    EXPECT_TRUE(f.mnuNastrPrint.enabled());
+  });
+}
+
+}  // namespace
+}  // namespace documents::test

@@ -1,0 +1,265 @@
+// The listings of the purchase and sales books: their shape, the notes they take, the
+// VAT split of the note lines and the totals, and the month's files as they may stand.
+#include <sys/stat.h>
+
+#include "platform/base/text.h"
+#include "tests/reports/kniga_fixture.h"
+
+namespace reports::test {
+namespace {
+
+struct Shape {
+  KnigaBook book;
+  KnigaLayout layout;
+  std::string title;
+  std::string heading4;  // the fourth heading line (index 5)
+  std::size_t dataLen, totalsLen;
+};
+
+TEST_F(KnigaTest, EveryBookAndLayoutHasItsTitleHeadingsRulesAndWidths) {
+  const Shape shapes[] = {
+      {KnigaBook::Prod, KnigaLayout::Nds, "КНИГА ПРОДАЖ за февраль 2004 г. ООО Ромашка",
+       "    |расходной|    покупателя     | покупателя |  включая  |стоимость|         |стоимость|         | 0 про-", 109, 109},
+      {KnigaBook::Pok, KnigaLayout::Nds, "КНИГА ПОКУПОК за февраль 2004 г. ООО Ромашка",
+       "    |приходной|     продавца      | поставщика |  включая  |стоимость|         |стоимость|         | 0 про-", 109, 109},
+      {KnigaBook::Prod, KnigaLayout::Nacen, "КНИГА ПРОДАЖ за февраль 2004 г. ООО Ромашка",
+       "    |расходной|    покупателя     | покупателя |  покупки  | продажи | наценки |", 81, 79},
+      {KnigaBook::Pok, KnigaLayout::Nacen, "КНИГА ПОКУПОК за февраль 2004 г. ООО Ромашка",
+       "    |приходной|     продавца      | поставщика |  покупки  | продажи | наценки |", 81, 79},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.title + (s.layout == KnigaLayout::Nds ? " НДС" : " наценка"));
+    // No note of the chosen kinds: the header and the trailer alone.
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 2, feb(3), 1, "1", 10, 20, 1)});
+    db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 0, feb(3), 1, "1", 10, 20, 1)});
+    KnigaListing empty = buildKniga(input(s.book, s.layout));
+    ASSERT_EQ(empty.lines.size(), 12u);
+    EXPECT_EQ(empty.lines[0], s.title);
+    EXPECT_EQ(empty.lines[1], std::string(108, '='));
+    EXPECT_EQ(empty.lines[5], s.heading4);
+    EXPECT_EQ(empty.lines[8], std::string(108, '='));
+    EXPECT_EQ(empty.lines[9], std::string(108, '-'));
+    EXPECT_EQ(empty.lines[11], "Главный бухгалтер");
+    EXPECT_EQ(base::left(empty.lines[10], 49), std::string(40, ' ') + "ВСЕГО    ");
+    EXPECT_EQ(base::charCount(empty.lines[10]), s.totalsLen);
+    for (int c = 0; c < (s.layout == KnigaLayout::Nds ? 6 : 3); ++c) EXPECT_EQ(cell(empty.lines[10], c), "0.00");
+    EXPECT_EQ(empty.SumNakl.size(), 1u);
+    EXPECT_EQ(empty.itemData, std::vector<std::int32_t>(12, 0));
+
+    // One note: its line has the layout's width and ItemData 1.
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(7, 0, feb(3), 1, "77", 10, 20, 1)});
+    db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(7, 1, feb(3), 1, "77", 10, 20, 1)});
+    KnigaListing one = buildKniga(input(s.book, s.layout));
+    ASSERT_EQ(one.lines.size(), 13u);
+    EXPECT_EQ(base::charCount(one.lines[9]), s.dataLen);
+    EXPECT_EQ(one.itemData[9], 1);
+    EXPECT_EQ(base::left(one.lines[9], 15), s.layout == KnigaLayout::Nds ? "   1 03-02 7   " : "   1 03-02 77  ");
+  }
+}
+
+TEST_F(KnigaTest, ThePurchaseVatHeadingsAreQuotedWhole) {
+  const std::vector<std::string> expected = {
+      "    |         |                   |            |           |_________________В том числе_____________________",
+      " №  |  Дата   |                   |            |   Всего   |    покупки, облагаемые налогом по ставке    ",
+      "п.п.| и номер |   Наименование    |    ИНН     |  покупок, |________18%________|________10%________|       ",
+      "    |приходной|     продавца      | поставщика |  включая  |стоимость|         |стоимость|         | 0 про-",
+      "    |накладной|                   |            |    НДС    | покупок |  сумма  | покупок |  сумма  | центов",
+      "    |         |                   |            |           | без НДС |   НДС   | без НДС |   НДС   |       "};
+  const KnigaListing l = buildKniga(input(KnigaBook::Pok, KnigaLayout::Nds));
+  EXPECT_EQ(std::vector<std::string>(l.lines.begin() + 2, l.lines.begin() + 8), expected);
+  const KnigaListing m = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
+  EXPECT_EQ(m.lines[4], "п.п.| и номер |   Наименование    |    ИНН     |  по цене  | по цене |торговой |      Примечание");
+}
+
+TEST_F(KnigaTest, TheCounterpartComesFromItsTableAndCodeZeroIsProduction) {
+  db.put<rec::Kontragent>("\\Klient2.04", {party("Гамма и сыновья торговый дом", "7701234567890123")});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 10, 20, 1), note(2, 0, feb(4), 0, "2", 5, 6, 1),
+                                               note(3, 0, feb(5), 9, "3", 5, 6, 1), note(4, 0, feb(5), -4, "4", 5, 6, 1)});
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
+  ASSERT_EQ(l.lines.size(), 16u);
+  EXPECT_EQ(base::mid(l.lines[9], 16, 34), "Гамма и сыновья тор770123456789012");
+  EXPECT_EQ(base::mid(l.lines[10], 16, 34), "Производство                      ");
+  EXPECT_EQ(base::mid(l.lines[11], 16, 34), std::string(34, ' '));  // beyond the table
+  EXPECT_EQ(base::mid(l.lines[12], 16, 34), std::string(34, ' '));
+  // Markup cells: purchase sum, sale sum, markup with its sign.
+  EXPECT_EQ(base::mid(l.lines[9], 50, 32), "     10.00     20.00     10.00  ");
+}
+
+// ---- which notes a book takes ----
+
+struct Selection {
+  const char* what;
+  KnigaBook book;
+  bool realiz, nal, beznal;
+  int skl;
+  std::vector<std::string> noms;  // the note numbers listed, in order
+};
+
+TEST_F(KnigaTest, EachBookTakesItsKindsWarehouseAndNeverAnUnpostedNote) {
+  std::vector<rec::NaklSha> notes = {note(1, 0, feb(1), 1, "1", 1, 2, 1), note(2, 1, feb(1), 1, "2", 1, 2, 2),
+                                     note(3, 2, feb(1), 1, "3", 1, 2, 2), note(4, 3, feb(1), 1, "4", 1, 2, 1),
+                                     note(5, 4, feb(1), 1, "5", 1, 2, 2), note(6, 5, feb(1), 1, "6", 1, 2, 2),
+                                     note(7, 6, feb(1), 1, "7", 1, 2, 1), note(8, 5, feb(1), 1, "8", 1, 2, 2),
+                                     note(9, 0, feb(1), 0, "9", 1, 2, 3), note(10, 7, feb(1), 1, "10", 1, 2, 1)};
+  notes[7].Neprow = true;
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", notes);
+  const Selection cases[] = {
+      {"sales, every box", KnigaBook::Prod, true, true, true, 0, {"1", "2", "5", "6", "7", "9"}},
+      {"sales, На реализацию", KnigaBook::Prod, true, false, false, 0, {"1", "2", "5", "9"}},
+      {"sales, cash", KnigaBook::Prod, false, true, false, 0, {"6"}},
+      {"sales, cashless", KnigaBook::Prod, false, false, true, 0, {"7"}},
+      {"sales, none", KnigaBook::Prod, false, false, false, 0, {}},
+      {"sales, warehouse 2", KnigaBook::Prod, true, true, true, 2, {"2", "5", "6"}},
+      {"purchase, every box", KnigaBook::Pok, true, true, true, 0, {"2", "5", "6", "7"}},
+      {"purchase, На реализацию", KnigaBook::Pok, true, false, false, 0, {"2", "5"}},
+  };
+  for (const Selection& c : cases) {
+    SCOPED_TRACE(c.what);
+    bookKind = c.book == KnigaBook::Prod ? "P" : "Z";
+    ui::form<Kniga>().show();
+    Kniga& f = ui::form<Kniga>();
+    if (!c.realiz) u.click(f.chkFiltr[0]);
+    if (!c.nal) u.click(f.chkFiltr[1]);
+    if (!c.beznal) u.click(f.chkFiltr[2]);
+    for (int k = 0; k < c.skl; ++k) u.spinUp(f.Spin5);
+    u.click(f.cmdFiltrRasx);
+    std::vector<std::string> noms;
+    for (int i = 9; i < f.List1.listCount() - 3; ++i) {
+      EXPECT_EQ(base::trim(base::left(f.List1.list(i), 4)), std::to_string(i - 8));
+      noms.push_back(base::trim(base::mid(f.List1.list(i), 12, 4)));
+    }
+    EXPECT_EQ(noms, c.noms);
+    if (c.book == KnigaBook::Prod && c.noms.size() == 6) {
+      EXPECT_EQ(base::mid(f.List1.list(14), 16, 34), "Производство" + std::string(22, ' '));
+    }
+    ui::unload<Kniga>();
+  }
+}
+
+// ---- the VAT split ----
+
+struct VatCase {
+  const char* what;
+  std::int16_t rate;
+  double kol, price;
+  bool bezNds;
+  std::vector<std::string> cells;  // Sum18, Nds18, Sum10, Nds10, Sum0 ("" blank)
+};
+
+TEST_F(KnigaTest, EachLineGoesToItsRateGroupAndAlwaysAddsUp) {
+  const VatCase cases[] = {
+      {"110.00 at 10", 10, 1, 110, false, {"", "", "100.00", "10.00", ""}},
+      {"118.00 at 18", 18, 2, 59, false, {"100.00", "18.00", "", "", ""}},
+      {"rate 0", 0, 1, 50, false, {"", "", "", "", "50.00"}},
+      {"rate 9", 9, 1, 50, false, {"", "", "", "", "50.00"}},
+      {"rate 11", 11, 1, 50, false, {"", "", "", "", "50.00"}},
+      {"rate 17", 17, 1, 50, false, {"", "", "", "", "50.00"}},
+      {"rate -5", -5, 1, 50, false, {"", "", "", "", "50.00"}},
+      {"0.09 at 20", 20, 1, 0.09, false, {"0.07", "0.02", "", "", ""}},
+      {"120.00 at 20", 20, 3, 40, false, {"100.00", "20.00", "", "", ""}},
+      {"without VAT", 18, 1, 118, true, {"", "", "", "", "118.00"}},
+      {"a returned line", 10, -1, 110, false, {"", "", "-100.00", "-10.00", ""}},
+      {"goods beyond the table", 0, 1, 7, false, {"", "", "", "", "7.00"}},
+  };
+  for (const VatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool beyond = std::string(c.what) == "goods beyond the table";
+    db.put<rec::Towar>("\\Towar6.04", {goods(c.rate)});
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 99, 1)});
+    db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, beyond ? 5 : 1, 0, c.price, c.kol)});
+    KnigaInput in = input(KnigaBook::Prod, KnigaLayout::Nds);
+    in.BezNds = c.bezNds;
+    const KnigaListing l = buildKniga(in);
+    ASSERT_EQ(l.lines.size(), 13u);
+    EXPECT_EQ(cell(l.lines[9], 0), "99.00");  // the header's sum
+    std::vector<std::string> got;
+    for (int k = 1; k < 6; ++k) got.push_back(cell(l.lines[9], k));
+    EXPECT_EQ(got, c.cells);
+    // The totals line repeats the one note; a blank cell totals "0.00".
+    for (int k = 1; k < 6; ++k)
+      EXPECT_EQ(cell(l.lines[11], k), c.cells[static_cast<std::size_t>(k - 1)].empty() ? "0.00" : c.cells[static_cast<std::size_t>(k - 1)]);
+    EXPECT_EQ(cell(l.lines[11], 0), "99.00");
+  }
+}
+
+TEST_F(KnigaTest, EveryTotalIsTheSumOfItsColumnsCells) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(18), goods(10), goods(20), goods(0)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 12.34, 1), note(2, 5, feb(4), 1, "2", 0, 7.77, 1),
+                                               note(3, 6, feb(5), 1, "3", 0, -3, 1)});
+  std::vector<rec::NaklSod> lines;
+  const double prices[] = {1.0049, 0.0301, 3.3333, 7.1999, 0.0551};
+  for (int n = 1; n <= 3; ++n)
+    for (int t = 1; t <= 4; ++t)
+      for (double p : prices) lines.push_back(noteLine(n, t, 0, p, n == 3 ? -1.5 : 3));
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", lines);
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(l.lines.size(), 15u);
+  for (int c = 0; c < 6; ++c) {
+    double sum = 0;
+    for (int i = 9; i < 12; ++i) sum += base::val(cell(l.lines[static_cast<std::size_t>(i)], c));
+    EXPECT_EQ(cell(l.lines[13], c), base::format(sum, "0.00")) << "column " << c;
+  }
+  EXPECT_EQ(cell(l.lines[11], 0), "-3.00");
+  EXPECT_EQ(l.SumNakl[2][0], money(7.77));
+}
+
+// ---- the month's lines file ----
+
+TEST_F(KnigaTest, ANoteWithoutLinesLacksOnlyItsOwnVatCells) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(10)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 110, 1), note(2, 0, feb(4), 1, "2", 0, 55, 1),
+                                               note(3, 3, feb(4), 1, "3", 0, 11, 1), note(4, 0, feb(5), 1, "4", 0, 220, 1)});
+  // Note 2 has no lines; note 3 (a write-off) is not taken and its lines are passed over.
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod",
+                       {noteLine(1, 1, 0, 110, 1), noteLine(3, 1, 0, 11, 1), noteLine(4, 1, 0, 110, 1), noteLine(4, 1, 0, 110, 1)});
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(l.lines.size(), 15u);
+  EXPECT_EQ(cell(l.lines[9], 3), "100.00");
+  EXPECT_EQ(base::mid(l.lines[10], 50, 60), "     55.00" + std::string(50, ' '));
+  EXPECT_EQ(cell(l.lines[11], 3), "200.00");
+  EXPECT_EQ(cell(l.lines[11], 4), "20.00");
+  EXPECT_EQ(cell(l.lines[13], 3), "300.00");
+  EXPECT_EQ(cell(l.lines[13], 0), "385.00");
+}
+
+TEST_F(KnigaTest, FortyThousandLinesAreAllReadAndAFiveDigitNoteStaysWhole) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(0)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(12345, 0, feb(3), 1, "1", 0, 40000, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", std::vector<rec::NaklSod>(40000, noteLine(12345, 1, 0, 1, 1)));
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(l.lines.size(), 13u);
+  EXPECT_EQ(base::mid(l.lines[9], 6, 11), "03-02 12345");
+  EXPECT_EQ(base::trim(base::mid(l.lines[9], 101, 10)), "40000.00");
+  EXPECT_EQ(cell(l.lines[11], 5), "40000.00");
+}
+
+TEST_F(KnigaTest, AFileThatCannotBeReadEndsTheBuildWithItsName) {
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 110, 1)});
+  fixtures::Db::makeDir(db.path("022004\\Rasx5.Sod"));
+  try {
+    buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+    FAIL() << "no failure";
+  } catch (const ReadFailed& e) {
+    EXPECT_NE(e.message.find("Rasx5.Sod"), std::string::npos) << e.message;
+  }
+  // The markup layout reads no lines.
+  EXPECT_EQ(buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen)).lines.size(), 13u);
+}
+
+TEST_F(KnigaTest, TornFilesGiveWholeRecordsOnlyAndCreateNothing) {
+  const auto before = db.snapshot();
+  EXPECT_EQ(buildKniga(input(KnigaBook::Pok, KnigaLayout::Nds)).lines.size(), 12u);  // no folder at all
+  EXPECT_EQ(db.snapshot(), before);
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 110, 1)});
+  std::string bytes = fixtures::Db::readBytes(db.path("022004\\Rasx3.Sha"));
+  fixtures::Db::writeBytes(db.path("022004\\Rasx3.Sha"), bytes + std::string(30, '\x7f'));
+  rec::NaklSod wild = noteLine(1, 1, 0, 900000000, 900000000);  // a product beyond the money range
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {wild, noteLine(1, 1, 0, 2, 1)});
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(l.lines.size(), 13u);
+  EXPECT_EQ(cell(l.lines[9], 5), "2.00");
+}
+
+}  // namespace
+}  // namespace reports::test

@@ -1,0 +1,338 @@
+// The book window as its user drives it: the filter frame, the warehouse spin, removing
+// rows, the recount, the font size kept in Font.dat, printing, and the hub's buttons.
+#include <cstring>
+
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "platform/print/program_printer.h"
+#include "platform/print/recording.h"
+#include "printing/preview/font_memory.h"
+#include "reports/balans.h"
+#include "tests/reports/kniga_fixture.h"
+
+namespace reports::test {
+namespace {
+
+class KnigaWindowTest : public KnigaTest {
+ protected:
+  std::string fontDatPath() const { return db.appPath("Font.dat"); }
+  void putSize(int kind, float size) const {
+    std::string bytes = fixtures::Db::readBytes(fontDatPath());
+    if (bytes.size() < static_cast<std::size_t>(kind) * 4) bytes.resize(static_cast<std::size_t>(kind) * 4, '\0');
+    std::memcpy(bytes.data() + (kind - 1) * 4, &size, 4);
+    fixtures::Db::writeBytes(fontDatPath(), bytes);
+  }
+  float storedSize(int kind) const {
+    const std::string bytes = fixtures::Db::readBytes(fontDatPath());
+    float v = 0;
+    if (bytes.size() >= static_cast<std::size_t>(kind) * 4) std::memcpy(&v, bytes.data() + (kind - 1) * 4, 4);
+    return v;
+  }
+  // Six sales notes of kind 0, note n sold for 10 × n at a purchase sum of 8 × n.
+  void sixNotes() const {
+    std::vector<rec::NaklSha> notes;
+    for (std::int16_t n = 1; n <= 6; ++n)
+      notes.push_back(note(static_cast<std::int16_t>(100 + n), 0, feb(n), 1, std::to_string(500 + n), 8.0 * n, 10.0 * n, 1));
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  }
+  Kniga& open() {
+    ui::form<Kniga>().show();
+    return ui::form<Kniga>();
+  }
+  void TearDown() override {
+    ui::unload<Kniga>();
+    KnigaTest::TearDown();
+  }
+};
+
+TEST_F(KnigaWindowTest, OpensWithTheFilterFrameAndItsStartingChoices) {
+  Kniga& f = open();
+  EXPECT_EQ(f.caption(), "Печать");
+  EXPECT_TRUE(f.framFiltrRasx.visible());
+  EXPECT_FALSE(f.framFont.visible());
+  EXPECT_FALSE(f.panPrint.visible());
+  for (int i : {0, 1, 2}) EXPECT_TRUE(f.chkFiltr[i].checked());
+  EXPECT_TRUE(f.optVid[1].value());
+  EXPECT_TRUE(f.chkNDS.visible());
+  EXPECT_FALSE(f.chkNDS.checked());
+  EXPECT_EQ(f.labSkl.caption(), "0");
+  EXPECT_EQ(f.labNazSKl.caption(), "Все склады");
+  EXPECT_EQ(f.List1.listCount(), 0);
+  EXPECT_TRUE(f.optOrient[2].value());
+  EXPECT_FALSE(f.optOrient[1].enabled());
+  EXPECT_EQ(f.List1.font().name, "Courier New Cyr");
+  u.click(f.optVid[0]);
+  EXPECT_TRUE(f.chkNDS.visible());
+  u.click(f.optVid[1]);
+  EXPECT_FALSE(f.chkNDS.visible());
+  u.click(f.optVid[0]);
+  EXPECT_TRUE(f.chkNDS.visible());
+  // "Начать" with the starting choices: the sales book in the markup layout.
+  u.click(f.optVid[1]);
+  u.click(f.cmdFiltrRasx);
+  EXPECT_FALSE(f.framFiltrRasx.visible());
+  EXPECT_EQ(f.List1.tag, "44");
+  EXPECT_EQ(f.List1.list(0), "КНИГА ПРОДАЖ за февраль 2004 г. ООО Ромашка");
+  EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+}
+
+TEST_F(KnigaWindowTest, TheWarehouseSpinWrapsAtBothEndsAndTakesEffectAtTheNextStart) {
+  Kniga& f = open();
+  const std::pair<const char*, const char*> up[] = {{"1", "Центральный"}, {"2", "Магазин"}, {"3", "Склад у рынка"}, {"0", "Все склады"}};
+  for (const auto& [n, name] : up) {
+    u.spinUp(f.Spin5);
+    EXPECT_EQ(f.labSkl.caption(), n);
+    EXPECT_EQ(f.labNazSKl.caption(), name);
+  }
+  const std::pair<const char*, const char*> down[] = {{"3", "Склад у рынка"}, {"2", "Магазин"}, {"1", "Центральный"}, {"0", "Все склады"}};
+  for (const auto& [n, name] : down) {
+    u.spinDown(f.Spin5);
+    EXPECT_EQ(f.labSkl.caption(), n);
+    EXPECT_EQ(f.labNazSKl.caption(), name);
+  }
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(1), 1, "1", 1, 2, 1), note(2, 0, feb(1), 1, "2", 1, 2, 2)});
+  u.click(f.cmdFiltrRasx);
+  EXPECT_EQ(f.List1.listCount(), 14);
+  u.menu(f.mnuFiltr);
+  u.spinUp(f.Spin5);
+  u.spinUp(f.Spin5);
+  EXPECT_EQ(f.List1.listCount(), 14);  // nothing rebuilt by the spin
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 13);
+  EXPECT_EQ(base::mid(f.List1.list(9), 12, 4), "2   ");
+}
+
+TEST_F(KnigaWindowTest, DeleteRemovesSelectedRowsOnlyAndTheRecountRenumbersAndRetotals) {
+  sixNotes();
+  Kniga& f = open();
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 18);
+  const std::vector<std::string> before = lines(f.List1);
+
+  // Header and trailer lines stay, selected or not.
+  u.select(f.List1, 2);
+  u.select(f.List1, 16, ui::ShiftMask::Ctrl);
+  u.key(f.List1, ui::Key::Delete);
+  EXPECT_EQ(lines(f.List1), before);
+
+  // Rows 3 and 5 go; numbers and totals stay until the recount.
+  u.select(f.List1, 11);
+  u.select(f.List1, 13, ui::ShiftMask::Ctrl);
+  u.key(f.List1, ui::Key::Delete);
+  ASSERT_EQ(f.List1.listCount(), 16);
+  EXPECT_EQ(base::left(f.List1.list(11), 4), "   4");
+  EXPECT_EQ(f.List1.list(14), before[16]);
+  EXPECT_EQ(cell(f.List1.list(14), 1), "210.00");
+
+  const std::vector<std::string> removed = lines(f.List1);
+  u.menu(f.mnuPeresc[1]);  // "без изменения № накладных"
+  ASSERT_EQ(f.List1.listCount(), 16);
+  for (int i = 9; i <= 12; ++i) {
+    const std::string& now = f.List1.list(i);
+    EXPECT_EQ(base::left(now, 4), base::padLeft(std::to_string(i - 8), 4));
+    EXPECT_EQ(base::mid(now, 5), base::mid(removed[static_cast<std::size_t>(i)], 5));
+  }
+  EXPECT_EQ(f.List1.list(14), knigaTotalsLine({money(8 * 13), money(10 * 13), money(2 * 13)}, KnigaLayout::Nacen));
+  EXPECT_EQ(cell(f.List1.list(14), 1), "130.00");
+  EXPECT_EQ(f.List1.listIndex(), 15);
+  EXPECT_EQ(f.List1.list(15), "Главный бухгалтер");
+
+  u.menu(f.mnuPeresc[0]);  // "c перенумерацией накладных"
+  for (int i = 9; i <= 12; ++i) {
+    const std::string& now = f.List1.list(i);
+    EXPECT_EQ(base::mid(now, 12, 4), base::padRight(std::to_string(i - 8), 4));
+    EXPECT_EQ(base::left(now, 11), base::left(removed[static_cast<std::size_t>(i)], 11).replace(3, 1, std::to_string(i - 8)));
+    EXPECT_EQ(base::mid(now, 16), base::mid(removed[static_cast<std::size_t>(i)], 16));
+  }
+}
+
+TEST_F(KnigaWindowTest, TheRecountKeepsNegativeTotalsAndWideFieldsAsTheBuilderWritesThem) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(0)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(12345, 0, feb(3), 1, "1", 0, 5, 1), note(7, 0, feb(4), 1, "2", 50, 20, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(12345, 1, 0, 5, 1), noteLine(7, 1, 0, -20, 1)});
+  Kniga& f = open();
+  u.click(f.optVid[0]);
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 14);
+  const std::string built = f.List1.list(12);
+  EXPECT_EQ(cell(built, 5), "-15.00");
+  u.menu(f.mnuPeresc[1]);
+  EXPECT_EQ(f.List1.list(12), built);
+  u.menu(f.mnuPeresc[0]);
+  EXPECT_EQ(base::mid(f.List1.list(9), 1, 16), "   1 03-02 1    ");  // the number part keeps its 5
+  EXPECT_EQ(base::charCount(f.List1.list(9)), 110u);
+  EXPECT_EQ(base::mid(f.List1.list(10), 1, 16), "   2 04-02 2    ");
+}
+
+TEST_F(KnigaWindowTest, TheFontSizeStepsAreBoundedAndKeptPerListingKind) {
+  sixNotes();
+  putSize(44, 11.25f);
+  putSize(43, 100.0f);
+  {
+    Kniga& f = open();
+    u.click(f.cmdFiltrRasx);
+    EXPECT_EQ(f.List1.font().size, 11.25);
+    u.menu(f.mnuShrift);
+    EXPECT_EQ(f.labSize.caption(), printing::sizeText(11.25));
+    u.click(f.cmdApp);
+    const double bigger = f.List1.font().size;
+    EXPECT_GT(bigger, 11.25);
+    EXPECT_LE(bigger, 12.0);
+    EXPECT_EQ(f.labSize.caption(), printing::sizeText(bigger));
+    u.click(f.cmdCloseShrift);
+    EXPECT_FALSE(f.framFont.visible());
+    u.menu(f.mnuEnd);
+    ui::unload<Kniga>();
+    EXPECT_EQ(storedSize(44), static_cast<float>(bigger));
+
+    // The next listing of that kind takes it; the VAT kind keeps its own 100, which the
+    // increase cannot pass.
+    Kniga& g = open();
+    u.click(g.cmdFiltrRasx);
+    EXPECT_EQ(g.List1.font().size, bigger);
+    u.menu(g.mnuFiltr);
+    u.click(g.optVid[0]);
+    u.click(g.cmdFiltrRasx);
+    EXPECT_EQ(g.List1.tag, "43");
+    EXPECT_LE(g.List1.font().size, 100.0);
+    u.menu(g.mnuShrift);
+    const double top = g.List1.font().size;
+    u.click(g.cmdApp);
+    EXPECT_EQ(g.List1.font().size, top);
+    u.closeBox(g);
+  }
+  EXPECT_LE(storedSize(43), 100.0f);
+
+  // A window closed without a listing leaves Font.dat as it was.
+  const std::string bytes = fixtures::Db::readBytes(fontDatPath());
+  Kniga& f = open();
+  u.menu(f.mnuShrift);
+  u.click(f.cmdDown);
+  u.menu(f.mnuEnd);
+  ui::unload<Kniga>();
+  EXPECT_EQ(fixtures::Db::readBytes(fontDatPath()), bytes);
+}
+
+// ---- printing ----
+
+struct CopiesCase {
+  const char* text;
+  int copies;
+};
+
+TEST_F(KnigaWindowTest, PrintsEveryLineAt150TwipsInLandscapeAsManyTimesAsAsked) {
+  sixNotes();
+  const CopiesCase cases[] = {{"2", 2}, {"1", 1}, {"0", 0}, {"", 0}, {"abc", 0}, {"-3", 0}};
+  for (const CopiesCase& c : cases) {
+    SCOPED_TRACE(std::string("copies \"") + c.text + "\"");
+    print::RecordingPrinter printer(11906, 16838);
+    print::ScopedProgramPrinter scope(printer);
+    Kniga& f = open();
+    u.click(f.cmdFiltrRasx);
+    u.menu(f.mnuPrint);
+    f.txtCopy.setText("");
+    u.type(f.txtCopy, c.text);
+    u.click(f.cmdPrint);
+    EXPECT_FALSE(f.panPrint.visible());
+    EXPECT_TRUE(h.journal().messages.empty());
+    std::vector<print::DrawOp> runs;
+    for (const print::PrintedDocument& d : printer.documents())
+      for (const print::DrawOp& op : print::textRuns(d.ops)) runs.push_back(op);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(18 * c.copies));
+    if (c.copies > 0) {
+      ASSERT_EQ(printer.documents().size(), 1u);
+      const print::PrintedDocument& d = printer.documents()[0];
+      EXPECT_EQ(d.state, print::PrintedDocument::State::Ended);
+      EXPECT_EQ(d.orientation, print::Orientation::Landscape);
+      EXPECT_EQ(d.pages, c.copies);
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].x1, 150);
+        EXPECT_EQ(runs[i].text, f.List1.list(static_cast<int>(i % 18)));
+        EXPECT_EQ(runs[i].font.name, "Courier New Cyr");
+        EXPECT_EQ(runs[i].font.size, f.List1.font().size);
+        EXPECT_EQ(runs[i].page, static_cast<int>(i / 18) + 1);
+      }
+    }
+    ui::unload<Kniga>();
+  }
+}
+
+TEST_F(KnigaWindowTest, ALongListingContinuesOnTheNextPageAndAPrinterFailureIsToldOnce) {
+  std::vector<rec::NaklSha> notes;
+  for (std::int16_t n = 1; n <= 200; ++n) notes.push_back(note(n, 0, feb(1), 1, "1", 1, 2, 1));
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  print::RecordingPrinter printer(11906, 16838);
+  print::ScopedProgramPrinter scope(printer);
+  Kniga& f = open();
+  u.click(f.cmdFiltrRasx);
+  u.menu(f.mnuPrint);
+  u.click(f.cmdPrint);
+  ASSERT_EQ(printer.documents().size(), 1u);
+  EXPECT_GT(printer.documents()[0].pages, 1);
+  EXPECT_EQ(print::textRuns(printer.documents()[0].ops).size(), 212u);
+
+  printer.failNext(print::RecordingPrinter::Fault::Text);
+  h.onMsgBox(ui::test::textIs("Ошибка принтера!"), ui::MsgResult::Ok);
+  u.menu(f.mnuPrint);
+  u.click(f.cmdPrint);
+  ASSERT_EQ(h.journal().messages.size(), 1u);
+  EXPECT_EQ(h.journal().messages[0].title, "Внимание!");
+  ASSERT_EQ(printer.documents().size(), 2u);
+  EXPECT_EQ(printer.documents()[1].state, print::PrintedDocument::State::Aborted);
+  EXPECT_FALSE(f.panPrint.visible());
+}
+
+TEST_F(KnigaWindowTest, ALinesFileThatCannotBeReadIsToldAndNoTotalsAreShown) {
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 110, 1)});
+  fixtures::Db::makeDir(db.path("022004\\Rasx5.Sod"));
+  Kniga& f = open();
+  u.click(f.optVid[0]);
+  h.onMsgBox(ui::test::textHas("Rasx5.Sod"), ui::MsgResult::Ok);
+  u.click(f.cmdFiltrRasx);
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+  EXPECT_EQ(f.List1.listCount(), 0);
+  u.menu(f.mnuPeresc[0]);  // nothing to recount
+  EXPECT_EQ(f.List1.listCount(), 0);
+}
+
+TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(base::dateSerial(2004, 3, 12))) + " "});
+  fixtures::Db::makeDir(db.path("032004"));
+  db.put<rec::NaklSha>("\\032004\\Rasx3.Sha", {note(1, 0, base::dateSerial(2004, 3, 2), 0, "1", 10, 12, 1)});
+  knigaSlots().param = nullptr;  // the hub hands its month and book itself
+  analysis::ScopedReportWindows scope;
+  registerReportWindows();
+  core::g().TekUser = {};
+  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+  analysis::Prosm4& hub = ui::form<analysis::Prosm4>();
+  hub.show();
+  ASSERT_TRUE(hub.cmdOtc[8].enabled());
+  ASSERT_TRUE(hub.cmdOtc[9].enabled());
+  ASSERT_TRUE(hub.cmdOtc[6].enabled());
+  std::vector<std::string> titles;
+  auto script = [&](Kniga& f, ui::test::User& fu) {
+    fu.click(f.cmdFiltrRasx);
+    titles.push_back(f.List1.list(0));
+    fu.menu(f.mnuEnd);
+  };
+  h.onModal<Kniga>(script);
+  h.onModal<Kniga>(script);
+  u.click(hub.Label4[3]);
+  u.click(hub.cmdOtc[8]);
+  u.click(hub.cmdOtc[9]);
+  EXPECT_EQ(titles, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004 г. ООО Ромашка", "КНИГА ПОКУПОК за март 2004 г. ООО Ромашка"}));
+  EXPECT_FALSE(ui::isLoaded<Kniga>());
+  // "Баланс" opens the yearly balance of the working year.
+  std::string year;
+  h.onModal<Balans>([&](Balans& f, ui::test::User& fu) {
+    year = f.LabGod.caption();
+    fu.closeBox(f);
+  });
+  u.click(hub.cmdOtc[6]);
+  EXPECT_EQ(year, "2004");
+  EXPECT_FALSE(ui::isLoaded<Balans>());
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
+}  // namespace reports::test

@@ -1,0 +1,412 @@
+// The batch card of the stock window: its boxes, the save under the posting lock
+// against a second workstation, the storage place, the rounding and the countries.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/forms/wwod.h"
+#include "core/lock.h"
+#include "platform/fs/fault.h"
+#include "tests/stock/fixture.h"
+
+extern char** environ;
+
+namespace stock::test {
+namespace {
+
+using ui::MsgResult;
+using ui::test::textHas;
+using ui::test::textIs;
+
+pid_t startWorker(const std::vector<std::string>& args) {
+  std::vector<std::string> all{STOCK_WORKER_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, STOCK_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+int waitWorker(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class CardTest : public StockTest {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    prog = db.path("");
+    worker = db.path("\\w");
+    std::filesystem::create_directories(worker);
+    rec::Partija p = batch(5, 1, 10);
+    p.Rezerv = money(2);
+    p.TamDekl = "12345";
+    std::vector<rec::Partija> all = batches(4);
+    all.push_back(p);
+    db.put<rec::Partija>("\\Sklad4.dat", all);
+    std::vector<rec::SprNaz> stran;
+    for (int i = 1; i <= 12; ++i) stran.push_back(naz(static_cast<std::int16_t>(i), "Страна " + std::to_string(i)));
+    db.put<rec::SprNaz>("\\Stran.dat", stran);
+  }
+  int runWorker(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {db.path(""), worker});
+    return waitWorker(startWorker(args));
+  }
+  rec::Partija stored(int kod) { return db.get<rec::Partija>("\\Sklad4.dat")[static_cast<std::size_t>(kod - 1)]; }
+  // The grid row that shows batch `kod` on the first page, clicked.
+  void fill(FrmPrais& f, User& fu, int kod) {
+    for (int r = 1; r < f.Grid.rows() - 1; ++r)
+      if (f.MasPart[static_cast<std::size_t>(f.PageRows[static_cast<std::size_t>(r)])].Kod == kod) {
+        if (!fu.whyUnreachable(f.Grid).empty()) fu.click(f.cmdEndShowTow);
+        fu.gridClick(f.Grid, r, 3);
+        fu.gridDblClick(f.Grid, r, 3);
+        return;
+      }
+    ADD_FAILURE() << "batch " << kod << " not on the page";
+  }
+  void retype(User& fu, ui::TextBox& box, const std::string& text) {
+    fu.click(box);
+    box.selectAll();
+    if (text.empty()) {
+      fu.key(box, ui::Key::Delete);
+    } else {
+      fu.type(box, text);
+    }
+  }
+  void answerWwod(const std::string& reply) {
+    s.onModal<core::FrmWwod1>([reply](core::FrmWwod1& w, User& wu) {
+      wu.key(w.Text1, ui::Key::Delete);
+      if (!reply.empty()) wu.type(w.Text1, reply);
+      wu.click(w.Command1);
+    });
+  }
+  void warned() { s.onMsgBox(textHas("Резерв используется"), MsgResult::Ok); }
+  std::string prog, worker;
+};
+
+TEST_F(CardTest, TheSaveKeepsWhatAnotherWorkstationPosted) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    EXPECT_EQ(f.Label2[7].caption(), "10");
+    EXPECT_FALSE(f.cmdSave.enabled());
+    // B dispatches 3 and reserves 1; A saves a declaration.
+    ASSERT_EQ(runWorker({"batch", "5", "3", "1"}), 0);
+    retype(fu, f.txtGTD, "ДЕКЛ-1");
+    fu.click(f.cmdSave);
+    rec::Partija p = stored(5);
+    EXPECT_EQ(p.Ostatok, money(7));
+    EXPECT_EQ(p.Rezerv, money(3));
+    EXPECT_EQ(base::trim(p.TamDekl), "ДЕКЛ-1");
+    EXPECT_EQ(f.MasPart[static_cast<std::size_t>(f.TekPart)].Ostatok, money(7));
+    // B reserves one more; A's reserve 0 typed over the 3 it shows is refused.
+    ASSERT_EQ(runWorker({"batch", "5", "0", "1"}), 0);
+    warned();
+    retype(fu, f.txtReserv, "0");
+    s.onMsgBox(textHas("Резерв партии изменён"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).Rezerv, money(4));
+    EXPECT_EQ(f.txtReserv.text(), "4") << "the card shows the stored reserve again";
+    // Now the reserve typed over what the card shows is written.
+    retype(fu, f.txtReserv, "0");
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).Rezerv, money(0));
+    EXPECT_EQ(stored(5).Ostatok, money(7));
+    // B refills slot 5 with goods 77: A writes nothing and the card goes back.
+    ASSERT_EQ(runWorker({"refill", "5", "77"}), 0);
+    const auto before = db.snapshot();
+    retype(fu, f.txtGTD, "ДРУГАЯ");
+    s.onMsgBox(textHas("изменена на другом рабочем месте"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_EQ(f.TekPart, 0);
+  });
+}
+
+TEST_F(CardTest, ASelectionSendsTheCardBack) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtGTD, "ДЕКЛ-3");
+    EXPECT_TRUE(f.cmdSave.enabled());
+    fu.click(f.cmdEndShowTow);
+    fu.menu(f.mnuFiltr);
+    fu.click(f.cmdFiltr);
+    EXPECT_EQ(f.TekPart, 0);
+    EXPECT_FALSE(f.cmdSave.enabled());
+    fu.gridClick(f.Grid, 1, 3);  // a batch clicked anew shows its own values
+    EXPECT_EQ(f.txtGTD.text(), base::trim(f.MasPart[static_cast<std::size_t>(f.TekPart)].TamDekl));
+  });
+}
+
+TEST_F(CardTest, ABatchGoneFromTheFileIsNotWritten) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtGTD, "ДЕКЛ-4");
+    std::vector<rec::Partija> four = db.get<rec::Partija>("\\Sklad4.dat");
+    four.resize(4);
+    db.put<rec::Partija>("\\Sklad4.dat", four);
+    const auto before = db.snapshot().at("baza/Sklad4.dat");
+    s.onMsgBox(textHas("не найдена в файле остатков"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
+  });
+}
+
+TEST_F(CardTest, ACancelledLockReadsAndWritesNothing) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtGTD, "ДЕКЛ-2");
+    const std::string go = worker + "/go";
+    const pid_t pid = startWorker({"hold", db.path(""), worker, go});
+    while (!std::filesystem::exists(worker + "/ready")) ::usleep(1000);
+    const auto before = db.snapshot().at("baza/Sklad4.dat");
+    s.onMsgBox(ui::test::anyBox(), MsgResult::Cancel);
+    fu.click(f.cmdSave);
+    std::ofstream(go) << "1";
+    EXPECT_EQ(waitWorker(pid), 0);
+    EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
+    EXPECT_TRUE(f.cmdSave.enabled());
+  });
+}
+
+TEST_F(CardTest, BoxesFilterTheirTexts) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    // Enter right after the fill saves nothing.
+    const auto before = db.snapshot();
+    fu.click(f.txtZenDoll);
+    fu.key(f.txtZenDoll, ui::Key::Enter);
+    EXPECT_EQ(db.snapshot(), before);
+    struct Case {
+      ui::TextBox* box;
+      const char* typed;
+      const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {&f.txtZenDoll, "1a2,345", "12,34"}, {&f.txtZenDoll, "-5", "5"},
+        {&f.txtReserv, "x1,2345", "1,234"},  {&f.txtReserv, "-3", "3"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      if (c.box == &f.txtReserv && first) {
+        warned();  // once per opening
+        first = false;
+      }
+      retype(fu, *c.box, c.typed);
+      EXPECT_EQ(c.box->text(), c.shown);
+    }
+    // Enter after an edit saves.
+    retype(fu, f.txtZenDoll, "7,5");
+    fu.key(f.txtZenDoll, ui::Key::Enter);
+    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 7.5f);
+    EXPECT_EQ(stored(5).Rezerv, money(3));
+    EXPECT_FALSE(f.cmdSave.enabled());
+  });
+}
+
+TEST_F(CardTest, DeclarationRules) {
+  rec::Partija full = batch(6);
+  full.TamDekl = "1234567890123456789012345";
+  std::vector<rec::Partija> all = db.get<rec::Partija>("\\Sklad4.dat");
+  all.push_back(full);
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    fu.type(f.txtGTD, "");
+    fu.click(f.txtGTD);
+    fu.key(f.txtGTD, ui::Key::End);
+    fu.type(f.txtGTD, " ");
+    EXPECT_FALSE(f.cmdSave.enabled()) << "a trailing blank alone";
+    fu.key(f.txtGTD, ui::Key::Tab);
+    EXPECT_TRUE(f.cmdSave.enabled()) << "leaving the five stored characters";
+    fill(f, fu, 6);
+    fu.click(f.txtGTD);
+    fu.key(f.txtGTD, ui::Key::Tab);
+    EXPECT_FALSE(f.cmdSave.enabled()) << "25 characters untouched";
+  });
+}
+
+TEST_F(CardTest, SellByDateAndPlace) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    retype(fu, f.txtSrok1, "20-06-2006");
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).SrokGodn, base::dateSerial(2006, 6, 20));
+    retype(fu, f.txtSrok1, "31-02-2006");
+    const auto before = db.snapshot();
+    s.onMsgBox(textHas("дата"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_EQ(db.snapshot(), before) << "a refused date keeps the stored one";
+    EXPECT_TRUE(f.cmdSave.enabled());
+    retype(fu, f.txtSrok1, "");
+    retype(fu, f.txtStel1, "12abc");
+    retype(fu, f.txtPol1, "70000");
+    s.onMsgBox(textIs("Записать в справочник товаров это место хранения как основное?"), MsgResult::No);
+    const auto towBefore = db.snapshot().at("baza/Towar6.06");
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).SrokGodn, 0);
+    EXPECT_EQ(stored(5).Stel, 12);
+    EXPECT_EQ(stored(5).Pol, 0) << "a value beyond 16 bits keeps the stored one";
+    EXPECT_EQ(db.snapshot().at("baza/Towar6.06"), towBefore);
+    EXPECT_EQ(f.Grid.cell(5, 24), "12");
+    // Yes: only the goods item's place changes.
+    retype(fu, f.txtMest1, "3");
+    s.onMsgBox(textIs("Записать в справочник товаров это место хранения как основное?"), MsgResult::Yes);
+    fu.click(f.cmdSave);
+    const std::string after = db.snapshot().at("baza/Towar6.06");
+    ASSERT_EQ(after.size(), towBefore.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (i < 92 || i > 97) {
+        EXPECT_EQ(after[i], towBefore[i]) << "byte " << i;
+      }
+    EXPECT_EQ(db.get<rec::Towar>("\\Towar6.06")[0].Stel, 12);
+    EXPECT_EQ(db.get<rec::Towar>("\\Towar6.06")[0].Mest, 3);
+  });
+}
+
+TEST_F(CardTest, TheAdministratorRoundsTheRemainder) {
+  struct Case {
+    double ost;
+    std::int16_t klass;
+    const char* label;
+    double want;
+  };
+  const std::vector<Case> cases = {{5.1235, 1, "5,124", 5.124}, {2.0004, 0, "2,", 2}, {5.1235, 2, "", 5.1235}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ost);
+    core::g().UserKlass = c.klass;
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, c.ost)});
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      fill(f, fu, 1);
+      if (c.klass <= 1) s.onMsgBox(textIs("Округлить остаток до 3-х знаков после точки?"), MsgResult::Yes);
+      fu.dblClick(f.Label2[7]);
+      if (*c.label) {
+        EXPECT_EQ(f.Label2[7].caption(), c.label);
+      }
+    });
+    EXPECT_EQ(stored(1).Ostatok, money(c.want));
+  }
+}
+
+TEST_F(CardTest, AMonthEndViewSavesIntoThatMonth) {
+  rec::Partija p = batch(1);
+  db.put<rec::Partija>("\\112005\\Sklad4.dat", {p});
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Прошлогодний")});
+  const auto open = [&](const std::function<void(FrmPrais&, User&)>& inside) {
+    openStock(
+        [&](analysis::Prosm4& h) {
+          h.LabMes.setCaption("11");
+          h.LabGod.setCaption("2005");
+        },
+        inside);
+  };
+  open([&](FrmPrais& f, User& fu) {
+    fill(f, fu, 1);
+    retype(fu, f.txtStel1, "4");
+    s.onMsgBox(textIs("Записать в справочник товаров это место хранения как основное?"), MsgResult::Yes);
+    fu.click(f.cmdSave);
+  });
+  EXPECT_EQ(db.get<rec::Partija>("\\112005\\Sklad4.dat")[0].Stel, 4);
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.05")[0].Stel, 4);
+  EXPECT_EQ(stored(1).Stel, 0);
+  // A failed write: a message, the file as it was, the save still offered.
+  open([&](FrmPrais& f, User& fu) {
+    fill(f, fu, 1);
+    retype(fu, f.txtStel1, "9");
+    const auto before = db.snapshot();
+    fs::fault::reset();
+    fs::fault::failAt(1);
+    s.onMsgBox(textHas("Изменения не сохранены"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    fs::fault::reset();
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_TRUE(f.cmdSave.enabled());
+    EXPECT_EQ(f.Grid.cell(1, 24), "4");
+  });
+}
+
+TEST_F(CardTest, Countries) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    answerWwod("Италия");
+    fu.click(f.cmdAddStran);
+    EXPECT_EQ(f.cboStran1.listIndex(), 13);
+    answerWwod("Италия");
+    fu.click(f.cmdAddStran);
+    EXPECT_EQ(f.cboStran1.listIndex(), 14);
+    std::vector<rec::SprNaz> st = db.get<rec::SprNaz>("\\Stran.dat");
+    ASSERT_EQ(st.size(), 14u);
+    EXPECT_EQ(base::trim(st[12].Naz), "Италия");
+    EXPECT_EQ(base::trim(st[13].Naz), "Италия");
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).Stran, 14);
+    // Another workstation adds a country meanwhile.
+    std::ofstream(worker + "/go") << "1";
+    ASSERT_EQ(runWorker({"stran", "Чехия", worker + "/go"}), 0);
+    // A rename to the same text asks nothing (an unexpected box fails the test).
+    fu.select(f.cboStran1, 3);
+    fu.click(f.cboStran1);
+    f.cboStran1.selectAll();
+    fu.type(f.cboStran1, "Страна 3");
+    fu.key(f.cboStran1, ui::Key::Tab);
+    // Another text: OK writes it and rebuilds the list with the other country.
+    fu.click(f.cboStran1);
+    f.cboStran1.selectAll();
+    fu.type(f.cboStran1, "Франция");
+    s.onMsgBox(textIs("Записать изменения в справочник стран-производителей?"), MsgResult::Ok);
+    fu.key(f.cboStran1, ui::Key::Tab);
+    EXPECT_EQ(f.cboStran1.listIndex(), 3);
+    ASSERT_EQ(f.cboStran1.listCount(), 16);
+    EXPECT_EQ(f.cboStran1.list(15), "Чехия");
+    EXPECT_EQ(base::trim(db.get<rec::SprNaz>("\\Stran.dat")[2].Naz), "Франция");
+    // A name typed and the change declined: no entry chosen, the stored code stays.
+    fu.click(f.cboStran1);
+    f.cboStran1.selectAll();
+    fu.type(f.cboStran1, "Нечто");
+    s.onMsgBox(textIs("Записать изменения в справочник стран-производителей?"), MsgResult::Cancel);
+    fu.key(f.cboStran1, ui::Key::Tab);
+    EXPECT_EQ(f.cboStran1.listIndex(), -1);
+    retype(fu, f.txtGTD, "Д");
+    fu.click(f.cmdSave);
+    EXPECT_EQ(stored(5).Stran, 14);
+  });
+}
+
+TEST_F(CardTest, TwoWorkstationsAddCountriesAtOnce) {
+  const std::string go = worker + "/go";
+  std::vector<pid_t> pids;
+  std::vector<std::string> dirs;
+  for (const char* name : {"Италия", "Испания"}) {
+    const std::string dir = worker + "/" + std::to_string(pids.size());
+    std::filesystem::create_directories(dir);
+    pids.push_back(startWorker({"stran", db.path(""), dir, name, go}));
+    dirs.push_back(dir);
+  }
+  for (const std::string& d : dirs)
+    while (!std::filesystem::exists(d + "/ready")) ::usleep(1000);
+  std::ofstream(go) << "1";
+  std::vector<int> codes;
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    EXPECT_EQ(waitWorker(pids[i]), 0);
+    int k = 0;
+    std::ifstream(dirs[i] + "/result.txt") >> k;
+    codes.push_back(k);
+  }
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<int>{13, 14}));
+  const std::vector<rec::SprNaz> st = db.get<rec::SprNaz>("\\Stran.dat");
+  ASSERT_EQ(st.size(), 14u);
+  EXPECT_NE(base::trim(st[12].Naz), base::trim(st[13].Naz)) << "both names kept";
+}
+
+}  // namespace
+}  // namespace stock::test
