@@ -21,6 +21,8 @@ struct Closings {
 // The closing balances and totals of row `o`, in money arithmetic. Credit side: 60, 42
 // (opening - debit + credit), 80, 00 (opening + credit - debit) and 46 (credit - debit,
 // the realised markup); debit side: 62, 41, 44, 50, 51, 20 (opening + debit - credit).
+// Exact in the money type; a row whose figures leave the money range (a torn file)
+// throws base::VbError(6).
 Closings closingsOf(const rec::Oborot& o);
 
 }  // namespace reports

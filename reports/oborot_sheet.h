@@ -49,7 +49,8 @@ struct Sheet {
 
 // The sheet of row `o` shown with the display divisor k (1 in national currency, the
 // rate in conventional units; k > 0). Percents and profitability use the national
-// amounts whatever k is.
+// amounts whatever k is. Throws base::VbError(6) when a balance or total leaves the
+// money range (a torn file).
 Sheet computeSheet(const rec::Oborot& o, double k);
 
 // The rate of the conventional unit for the chosen date: the first record of

@@ -1,6 +1,9 @@
 // The turnover sheet as a pure computation: cells, markers and markup percents,
 // profit and profitability in both units, the rate of a day, the drill-down
 // selectors and hints, the printout lines and the price-regulation calculator.
+#include <limits>
+
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "tests/reports/otcet_fixture.h"
 
@@ -195,6 +198,24 @@ TEST_F(SheetTest, PriceRegulationCalculator) {
     EXPECT_EQ(priceRise(c.prib, c.input), c.rise);
     EXPECT_EQ(priceCut(c.prib, c.input), c.cut);
   }
+}
+
+}  // namespace
+}  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+TEST_F(SheetTest, FiguresBeyondTheMoneyRangeAreRefusedNotWrapped) {
+  rec::Oborot torn;
+  torn.Sch60[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+  torn.Sch60[2] = rec::Cy::fromTicks(100);
+  EXPECT_THROW(closingsOf(torn), base::VbError);
+  EXPECT_THROW(computeSheet(torn, 1), base::VbError);
+  std::vector<rec::Oborot> file = {torn, torn};
+  file[1] = rec::Oborot{};
+  file.push_back(torn);
+  EXPECT_THROW(sheetRow(file, 3), base::VbError);
 }
 
 }  // namespace
