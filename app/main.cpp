@@ -17,6 +17,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
+#include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
 #include "stock/frm_prais.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   documents::registerReportWindows();
   documents::registerActJournal();
   reports::registerReportWindows();
+  reports::registerOtcetWindow();
   stock::registerReportWindows();
   analysis::registerAnalysisHub();
   try {
