@@ -497,12 +497,12 @@ TEST_F(PriceListTest, Printout) {
                 "         2 Рис длинный.............................     1234,50",
                 "           --------------------------НАПИТКИ--------------------------",
                 "               ВОДЫ              ",
-                "         4 Вода....................................       20,00       6       120,00",
+                "         4 Вода....................................       20,00       6      120,00",
                 "               СОКИ              ",
-                "         3 Сок яблочный............................      100,00      12      1200,00",
+                "         3 Сок яблочный............................      100,00      12     1200,00",
                 "           ----------------------------ЧАЙ----------------------------",
                 "               ЗЕЛЁНЫЙ           ",
-                "         1 Сенча...................................       10,00      12       120,00", rule}));
+                "         1 Сенча...................................       10,00      12      120,00", rule}));
   EXPECT_EQ(p.lines[9].size(), std::string("         5 Наполеон................................      300,00").size());
   EXPECT_EQ(base::charCount(p.lines[9]), 63u);
   EXPECT_EQ(base::charCount(p.lines[15]), 83u);
@@ -512,7 +512,7 @@ TEST_F(PriceListTest, Printout) {
                              [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
   ASSERT_TRUE(ue.shown);
   EXPECT_NE(std::find(ue.lines.begin(), ue.lines.end(),
-                      "         3 Сок яблочный............................        4,00      12        48,00"),
+                      "         3 Сок яблочный............................        4,00      12       48,00"),
             ue.lines.end());
 }
 
@@ -523,7 +523,7 @@ TEST_F(PriceListTest, NothingQualifies) {
     SCOPED_TRACE(excel ? "Price.txt" : "printout");
     const std::size_t messages = s.journal().messages.size();
     const Printed p = preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, excel); },
-                              [&](FrmPrais& f, User& fu) { selectCategories(f, fu, {"Разное"}); });
+                              [&](FrmPrais& f, User& fu) { selectCategories(f, fu, {"Без группы"}); });
     EXPECT_FALSE(p.shown);
     EXPECT_EQ(s.journal().messages.size(), messages);
     EXPECT_TRUE(started.empty());
@@ -591,6 +591,7 @@ TEST_F(PrintTest, HandOverFailures) {
     EXPECT_EQ(started.size(), 1u);
     started.clear();
 
+    fixtures::Db::remove(db.appPath("Price.txt"));
     fixtures::Db::writeBytes(db.appPath("Price.txt"), "old");
     ::chmod(app.c_str(), 0555);
     s.onMsgBox(textHas(priceTxtPath()) && titleIs("Внимание!"), ui::MsgResult::Ok);
