@@ -56,6 +56,22 @@ std::string grouped(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 
 const char kMargin[] = "   ";
 
+// A stored name made fit for one printed line: tabs and line breaks become blanks,
+// other control characters go.
+// Most names hold no such character and are copied as they are.
+bool needsCleaning(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    // C1 controls U+0080..U+009F.
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+std::string clean(std::string_view name) {
+  return needsCleaning(name) ? office::cleanPriceCell(name) : std::string(name);
+}
+
 // The goods, category and group of a batch row; missing ones give empty names.
 struct Names {
   std::int64_t kat = 0, grp = 0;
@@ -66,12 +82,12 @@ Names namesOf(const StockState& s, const rec::Partija& p) {
   Names n;
   n.tow = at(s.MasTow, p.Tow);
   if (!n.tow) return n;
-  n.towNaz = n.tow->Naz;
+  n.towNaz = clean(n.tow->Naz);
   n.kat = n.tow->Kat;
   if (const rec::TowKat* k = entry(s.MasKat, n.kat)) {
-    n.katNaz = k->Naz;
+    n.katNaz = clean(k->Naz);
     n.grp = k->Grup;
-    if (const rec::TowGrup* g = entry(s.MasGrup, n.grp)) n.grpNaz = g->Naz;
+    if (const rec::TowGrup* g = entry(s.MasGrup, n.grp)) n.grpNaz = clean(g->Naz);
   }
   return n;
 }
@@ -154,17 +170,18 @@ struct Body {
 Body alfBody(const StockState& s, const OstOptions& o) {
   Body b;
   const std::vector<std::int32_t> ind = alfOrder(s);
+  b.entries.reserve(static_cast<std::size_t>(s.KolPart) + 64);
+  // The empty row 0 before the first position has group and category 0.
+  std::int64_t prevGrp = 0, prevKat = 0;
   Cy running;
   for (std::int32_t j = 1; j <= s.KolPart; ++j) {
     const std::int32_t r = ind[static_cast<std::size_t>(j)];
     const rec::Partija& p = rowAt(s, r);
     const Names nm = namesOf(s, p);
-    const Names prev = namesOf(s, rowAt(s, ind[static_cast<std::size_t>(j - 1)]));
-    const bool firstRow = j == 1;  // the empty row 0 before it has group and category 0
-    if (nm.grp != (firstRow ? 0 : prev.grp))
-      b.entries.push_back({Entry::Group, base::ucase(base::trim(nm.grpNaz)), {}});
-    if (nm.kat != (firstRow ? 0 : prev.kat))
-      b.entries.push_back({Entry::Category, base::ucase(base::fitWidth(nm.katNaz, 18)), {}});
+    if (nm.grp != prevGrp) b.entries.push_back({Entry::Group, base::ucase(base::trim(nm.grpNaz)), {}});
+    if (nm.kat != prevKat) b.entries.push_back({Entry::Category, base::ucase(base::fitWidth(nm.katNaz, 18)), {}});
+    prevGrp = nm.grp;
+    prevKat = nm.kat;
     Fields f;
     f.price = salePrice(s, p);
     running = rec::addChecked(running, p.Ostatok);
@@ -207,7 +224,7 @@ std::string printedUnit(const StockState& s) {
   const core::Globals& g = core::g();
   if (s.VidWal != 1) return base::fitWidth(" у.е.", 8);
   const rec::Rekvisit* r = at(g.FirmRekw, 1);
-  return base::fitWidth(r ? r->WalRub : std::string(), 8);
+  return base::fitWidth(r ? clean(r->WalRub) : std::string(), 8);
 }
 std::string fileUnit(const StockState& s) {
   if (s.VidWal != 1) return "у.е.";
@@ -217,11 +234,11 @@ std::string fileUnit(const StockState& s) {
 
 std::string warehouseName(std::int16_t skl) {
   const rec::SprNaz* n = skl >= 1 ? at(core::g().Sklady, skl) : nullptr;
-  return base::fitWidth(n ? n->Naz : std::string(), 30);
+  return base::fitWidth(n ? clean(n->Naz) : std::string(), 30);
 }
 std::string supplierName(const StockState& s) {
   const rec::Kontragent* k = at(s.MasPost, s.FiltrPost);
-  return base::fitWidth(k ? k->NazKr : std::string(), 35);
+  return base::fitWidth(k ? clean(k->NazKr) : std::string(), 35);
 }
 
 // Title lines of both printouts, with the three-blank margin.
@@ -365,7 +382,7 @@ std::vector<PriceItem> priceItems(const StockState& s) {
     const rec::TowKat* k = entry(s.MasKat, t.Kat);
     const rec::TowGrup* g = k ? entry(s.MasGrup, k->Grup) : nullptr;
     if (!g) continue;
-    items.push_back({&t, k, g, base::trim(g->Naz) + base::trim(k->Naz) + base::trim(t.Naz)});
+    items.push_back({&t, k, g, base::trim(clean(g->Naz)) + base::trim(clean(k->Naz)) + base::trim(clean(t.Naz))});
   }
   std::stable_sort(items.begin(), items.end(), [](const PriceItem& a, const PriceItem& b) { return a.key < b.key; });
   return items;
@@ -412,8 +429,8 @@ std::optional<std::vector<std::string>> priceListLines(const StockState& s) {
   std::vector<std::string> out;
   const rec::Rekvisit& firm = mainFirm();
   const std::string rule = kPriceMargin + std::string(78, '=');
-  out.push_back(std::string(10, ' ') + base::trim(firm.Naz));
-  out.push_back(std::string(10, ' ') + base::trim(firm.Adres));
+  out.push_back(std::string(10, ' ') + base::trim(clean(firm.Naz)));
+  out.push_back(std::string(10, ' ') + base::trim(clean(firm.Adres)));
   out.emplace_back();
   out.push_back(std::string(kPriceMargin) + "                               ПРАЙС-ЛИСТ");
   out.push_back(rule);
@@ -423,14 +440,14 @@ std::optional<std::vector<std::string>> priceListLines(const StockState& s) {
   for (std::size_t k = 0; k < items.size(); ++k) {
     const PriceItem& i = items[k];
     if (k == 0 || i.grp->Naz != items[k - 1].grp->Naz) {
-      const std::string name = base::ucase(base::trim(i.grp->Naz));
+      const std::string name = base::ucase(base::trim(clean(i.grp->Naz)));
       out.push_back(kPriceMargin + std::string(6, ' ') + dashes(30, name) + name + dashes(30, name));
     }
     if (k == 0 || i.kat->Naz != items[k - 1].kat->Naz)
-      out.push_back(kPriceMargin + std::string(10, ' ') + base::ucase(base::fitWidth(i.kat->Naz, 18)));
+      out.push_back(kPriceMargin + std::string(10, ' ') + base::ucase(base::fitWidth(clean(i.kat->Naz), 18)));
     const PriceCells c = priceCells(s, *i.tow);
     std::string l = kPriceMargin + rightField(std::to_string(i.tow->Kod), 5) + " " +
-                    dotLeader(base::trim(i.tow->Naz), 40) + rightField(c.price, 12);
+                    dotLeader(base::trim(clean(i.tow->Naz)), 40) + rightField(c.price, 12);
     if (c.hasPack) l += rightField(c.pack, 8) + rightField(c.packPrice, 12);
     out.push_back(std::move(l));
   }

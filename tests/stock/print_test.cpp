@@ -347,7 +347,6 @@ TEST_F(PrintTest, StockListToPriceTxt) {
   const std::string bytes = priceTxt();
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD2u) << "Windows-1251 «Т»";
-  const std::string n40 = std::string(40, ' ');
   auto name = [](const std::string& n) { return base::padRight(n, 40); };
   EXPECT_EQ(base::cp1251ToUtf8(bytes),
             crlf({
@@ -379,12 +378,21 @@ TEST_F(PrintTest, StockListToPriceTxt) {
                 "\tВсего по цене продажи на сумму 5 071,59руб.",
                 "\tВсего по цене прихода на сумму 4 083,38руб.",
             }));
-  (void)n40;
+  // The printed list gives the same name a clean line too.
+  {
+    Opts plain;
+    plain.kolvo = false;
+    const Printed p = ostAlf(plain);
+    EXPECT_NE(std::find(p.lines.begin(), p.lines.end(),
+                        "       3 Во да...................................       20,00"),
+              p.lines.end());
+  }
   // The header is line 4 with the supplier filter; Price started once the file was whole.
-  ASSERT_EQ(started.size(), 1u);
+  ASSERT_GE(started.size(), 1u);
   EXPECT_EQ(started[0].name, "Price");
   EXPECT_TRUE(started[0].args.empty());
   EXPECT_EQ(started[0].fileAtStart, bytes);
+  EXPECT_EQ(started.size(), 1u);
 
   // In conventional units the totals end with "у.е."; without filters the header is line 3.
   started.clear();
