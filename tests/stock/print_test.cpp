@@ -223,6 +223,22 @@ TEST_F(PrintTest, AlphabeticalStockListByVariant) {
   }
 }
 
+TEST_F(PrintTest, WarehouseAndSupplierLines) {
+  // The warehouse name as stored (30 characters) and ten blanks before the date; the
+  // supplier line only with a supplier filter.
+  openStock([&](analysis::Prosm4& h) {
+    while (static_cast<int>(base::val(h.labSkl.caption())) != 1) u.spinUp(h.Spin5);
+    u.select(h.cboPost, base::padRight("Альфа", 35));
+  });
+  Opts o;
+  o.kolvo = false;
+  const Printed p = ostAlf(o);
+  ASSERT_GE(p.lines.size(), 4u);
+  EXPECT_EQ(p.lines[1], "        Склад 1: " + base::padRight("Основной", 30) + std::string(10, ' ') + "15-05-06 09:05");
+  EXPECT_EQ(p.lines[2], "        Поставщик: " + base::padRight("Альфа", 35));
+  EXPECT_EQ(p.lines[3], "   " + std::string(79, '='));
+}
+
 TEST_F(PrintTest, MergingPositionsAndPacks) {
   // Position numbers with merging: the merged-away position 5 is missing; the merged
   // line sums the remainder (25 with a pack of 12: 2 packs) and takes the last batch's
@@ -534,6 +550,8 @@ TEST_F(PriceListTest, NothingQualifies) {
                               [&](FrmPrais& f, User& fu) { selectCategories(f, fu, {"Без группы"}); });
     EXPECT_FALSE(p.shown);
     EXPECT_EQ(s.journal().messages.size(), messages);
+    ASSERT_FALSE(s.journal().pointers.empty());
+    EXPECT_EQ(s.journal().pointers.back(), ui::Pointer::Default);
     EXPECT_TRUE(started.empty());
   }
   EXPECT_FALSE(fixtures::Db::exists(db.appPath("Price.txt")));
