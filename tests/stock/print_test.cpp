@@ -239,6 +239,26 @@ TEST_F(PrintTest, WarehouseAndSupplierLines) {
   EXPECT_EQ(p.lines[3], "   " + std::string(79, '='));
 }
 
+TEST_F(PrintTest, CodesBeyondTheTablesAndAZeroRate) {
+  // A batch of goods the table does not hold is listed with an empty name and no
+  // heading; at a current rate of 0 the conventional-unit prices are empty.
+  db.put<rec::Partija>("\\Sklad4.dat", {lot(1, 99, 2, 110, 100, 25, 2), lot(2, 3, 1, 20, 10, 25, 3)});
+  core::g().TekKurs.Kurs = money(0);
+  Opts o;
+  o.kolvo = false;
+  const Printed nat = ostAlf(o);
+  const std::vector<std::string> body(nat.lines.begin() + 5, nat.lines.end() - 1);
+  EXPECT_EQ(body, (std::vector<std::string>{
+                      "      99 " + std::string(40, '.') + "      110,00",
+                      "                   ----------------НАПИТКИ----------------",
+                      "             ЁЛОЧНЫЕ ВОДЫ      ",
+                      "       3 Вода....................................       20,00",
+                  }));
+  const Printed ue = ostAlf(o, [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_GE(ue.lines.size(), 6u);
+  EXPECT_EQ(ue.lines[5], "      99 " + std::string(40, '.') + std::string(12, ' '));
+}
+
 TEST_F(PrintTest, MergingPositionsAndPacks) {
   // Position numbers with merging: the merged-away position 5 is missing; the merged
   // line sums the remainder (25 with a pack of 12: 2 packs) and takes the last batch's
