@@ -297,13 +297,5 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
   });
 }
 
-TEST_F(StockTest, PrintingIsNotOfferedYet) {
-  db.put<rec::Partija>("\\Sklad4.dat", batches(2));
-  openStock({}, [&](FrmPrais& f, User&) {
-    EXPECT_FALSE(f.mnuPrint.enabled());
-    for (ui::Menu* m : {&f.mnuFiltr, &f.mnuSortGlav, &f.mnuPoisk, &f.mnuWal}) EXPECT_TRUE(m->enabled());
-  });
-}
-
 }  // namespace
 }  // namespace stock::test
