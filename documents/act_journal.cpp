@@ -8,6 +8,7 @@
 #include "analysis/param_prosm.h"
 #include "core/records/dispatch07.h"
 #include "core/records/settings02.h"
+#include "documents/tables.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -20,45 +21,14 @@ namespace documents {
 
 namespace {
 
-const char* const kProizvodstvo = "Производство";
+using tables::at;
+using tables::kProizvodstvo;
+using tables::readRecords;
+using tables::readTable;
+using tables::rightIn;
+using tables::twoDigits;
+
 const char* const kCrLf = "\r\n";
-
-std::string twoDigits(int v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
-// Every whole record of an existing file at 1..n after `lead` empty elements; a
-// missing file reads as empty and is not created, and a torn last record is left out.
-// The table is filled in place in memory advised for large pages, as fs::RecordFile
-// does: a table of tens of thousands of records costs few page faults.
-template <class T>
-std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
-  std::vector<T> rows;
-  const fs::RawRecordFile f(path, T::kSize);
-  if (!f.exists()) {
-    rows.resize(lead);
-    return rows;
-  }
-  const std::vector<std::uint8_t> bytes = f.readAll();
-  rows.reserve(lead + bytes.size() / T::kSize);
-  fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(T));
-  rows.resize(lead);
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
-  return rows;
-}
-
-// A reference table with element 0 empty; a failed read leaves it empty.
-template <class T>
-std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
-  try {
-    return readRecords<T>(path, 1);
-  } catch (const base::VbError&) {
-    ++out.failures;
-    return std::vector<T>(1);
-  }
-}
 
 rec::Kontragent pseudoCard() {
   rec::Kontragent k;
@@ -67,15 +37,6 @@ rec::Kontragent pseudoCard() {
   k.Adres = " ";
   return k;
 }
-
-template <class T>
-const T* at(const std::vector<T>& v, std::int32_t kod) {
-  if (kod < 0 || static_cast<std::size_t>(kod) >= v.size()) return nullptr;
-  return &v[static_cast<std::size_t>(kod)];
-}
-
-// Right-aligned in `w` characters; a longer text keeps its leftmost characters.
-std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
 
 std::string fmt(Cy v, std::string_view pattern = "#,##0.00##") { return base::format(v.toDouble(), pattern); }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/param_prosm.h"
 #include "core/records/receipt06.h"
+#include "documents/tables.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -19,33 +20,11 @@ namespace documents {
 
 namespace {
 
-const char* const kProizvodstvo = "Производство";
-
-std::string twoDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
-}
-
-// Every record of a file with element 0 empty; a missing file reads as empty and is
-// not created. A failed read counts as a failure and leaves the table empty.
-template <class T>
-std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
-  std::vector<T> rows(1);
-  try {
-    const fs::RecordFile<T> f(path);
-    if (f.exists()) {
-      const std::vector<std::uint8_t> bytes = f.raw().readAll();
-      rows.reserve(bytes.size() / T::kSize + 1);
-      for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
-        rows.push_back(T::decode(bytes.data() + off));
-    }
-  } catch (const base::VbError&) {
-    rows.resize(1);
-    ++out.failures;
-  }
-  return rows;
-}
+using tables::at;
+using tables::kProizvodstvo;
+using tables::readTable;
+using tables::rightIn;
+using tables::twoDigits;
 
 rec::Kontragent pseudoCard() {
   rec::Kontragent k;
@@ -53,15 +32,6 @@ rec::Kontragent pseudoCard() {
   k.NazPoln = kProizvodstvo;
   return k;
 }
-
-template <class T>
-const T* at(const std::vector<T>& v, std::int32_t kod) {
-  if (kod < 0 || static_cast<std::size_t>(kod) >= v.size()) return nullptr;
-  return &v[static_cast<std::size_t>(kod)];
-}
-
-// Right-aligned in `w` characters; a longer text keeps its leftmost characters.
-std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
 
 std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 

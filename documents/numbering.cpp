@@ -9,6 +9,7 @@
 #include "core/lock.h"
 #include "core/records/receipt06.h"
 #include "documents/frm_doc5.h"
+#include "documents/tables.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -20,11 +21,7 @@ namespace documents {
 
 namespace {
 
-std::string twoDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", ((v % 100) + 100) % 100);
-  return b;
-}
+using tables::twoDigits;
 
 std::string monthFolder(const NoteRef& n) {
   std::string name(1, '\\');
