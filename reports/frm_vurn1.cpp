@@ -95,17 +95,20 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   const char* heads[14] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
                            "Расход", "Прочие", "По дате:", "с          по", "По коду оператора", "По дебету счета",
                            "По кредиту счета", "По содержанию"};
-  const ui::Twips headPos[14][2] = {{120, 540}, {3960, 540}, {120, 840},  {120, 1740}, {120, 3240},
-                                    {3960, 840}, {3960, 1740}, {3960, 3540}, {120, 5220}, {1500, 5220},
-                                    {120, 5580}, {120, 5940},  {120, 6300}, {120, 6660}};
+  // Rows of 300 twips: the headings of each column stand in the rows its options leave free.
+  auto rowY = [](int row) { return ui::Twips(240 + row * 300); };
+  const ui::Twips headPos[14][2] = {{120, rowY(1)},   {3960, rowY(1)},  {120, rowY(2)},   {120, rowY(5)},
+                                    {120, rowY(10)},  {3960, rowY(2)},  {3960, rowY(6)},  {3960, rowY(11)},
+                                    {120, 5220},      {1260, 5220},     {120, 5580},      {120, 5940},
+                                    {120, 6300},      {120, 6660}};
   for (int i = 0; i < 14; ++i) {
     Label1[i].setCaption(heads[i]);
-    Label1[i].move(headPos[i][0], headPos[i][1], i < 8 ? 3000 : 1800, 255);
+    Label1[i].move(headPos[i][0], headPos[i][1], i < 8 ? 3000 : i == 9 ? 1400 : 1800, 255);
     if (i < 2) Label1[i].setForeColor(ui::rgb(255, 0, 0));
     if (i >= 2 && i < 8) Label1[i].setForeColor(ui::rgb(0, 0, 255));
   }
-  txtDat[0].move(1260, 5190, 375, 285);
-  txtDat[1].move(2100, 5190, 375, 285);
+  txtDat[0].move(1440, 5190, 375, 285);
+  txtDat[1].move(2280, 5190, 375, 285);
   txtDat[0].setText("1");
   txtDat[1].setText("31");
   for (int i : {0, 1}) {
