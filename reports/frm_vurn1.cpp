@@ -22,7 +22,19 @@ namespace {
 
 constexpr char kCaption[] = "Журнал операций за ";
 
-std::string two(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
+std::string two(int v) {
+  std::string s = std::to_string(v);
+  if (v >= 0 && v < 10) s.insert(s.begin(), '0');
+  return s;
+}
+
+// The month folder's name: MM and YYYY.
+std::string monthFolder(int mes, int god) {
+  std::string s(1, '\\');
+  s += two(mes);
+  s += std::to_string(god);
+  return s;
+}
 
 // The options of the selection panel: index, caption, column (0 goods, 1 money), row.
 struct Option {
@@ -171,7 +183,7 @@ void FrmVurn1::formLoad() {
   const core::Globals& g = core::g();
   const ParamSchet& p = paramSchet();
   setCaption(kCaption + two(p.mes) + "-" + std::to_string(p.god));
-  PathMesVurn = fs::join(g.PathBaza, "\\" + two(p.mes) + std::to_string(p.god));
+  PathMesVurn = fs::join(g.PathBaza, monthFolder(p.mes, p.god));
   OtborOper = -1;
   // The names of the operators: element k is user code k (record k of User2.dat).
   MasUser.assign(1, std::string());
@@ -285,13 +297,19 @@ void FrmVurn1::ZagrDrill() {
 void FrmVurn1::PokazVurn() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Grid1.setHighlight(false);
-  list = vurnList(MasVurn, MasUser, WidWal != 1);
-  const int rows = static_cast<int>(list.rows.size()) + 1;
+  const int rows = static_cast<int>(MasVurn.size()) + 2;
   Grid1.setRows(2);
   Grid1.setRows(rows);
+  // Each row is built into the same cells and copied into the grid.
+  VurnCells c;
   std::array<std::string_view, 13> v;
-  for (std::size_t i = 0; i < list.rows.size(); ++i) {
-    for (std::size_t c = 0; c < 13; ++c) v[c] = list.rows[i][c];
+  rec::Cy total;
+  for (std::size_t i = 0; i <= MasVurn.size(); ++i) {
+    if (i < MasVurn.size())
+      vurnRow(c, MasVurn[i], i + 1, MasUser, WidWal != 1, total);
+    else
+      vurnTotalRow(c, total);
+    for (std::size_t k = 0; k < 13; ++k) v[k] = c[k];
     Grid1.setCells(static_cast<int>(i) + 1, 0, std::span<const std::string_view>(v.data(), v.size()));
   }
   Grid1.setRow(rows - 1);
@@ -331,7 +349,7 @@ void FrmVurn1::showContents(std::size_t row) {
     return;
   }
   setMenus(false);
-  lab1.setCaption(list.rows[row][3] + ": " + base::trim(list.rows[row][4]));
+  lab1.setCaption(operName(e.Oper, e.Kt) + ": " + base::trim(e.Sod));
   Panel3D2.setVisible(true);
   Panel3D2.zorder(0);
   const SodGrid g = sodGrid(lines, file->akt, MasTow, MasKat);
@@ -349,7 +367,9 @@ void FrmVurn1::showContents(std::size_t row) {
 }
 
 void FrmVurn1::print() {
-  const std::vector<std::string> lines = vurnPrintout(caption(), base::clock().now(), list);
+  // The list as shown: the same entries in the same view.
+  const std::vector<std::string> lines =
+      vurnPrintout(caption(), base::clock().now(), vurnList(MasVurn, MasUser, WidWal != 1));
   printing::showListPreview(rec::VidPech::Vurn, lines, 10);
 }
 

@@ -64,7 +64,6 @@ class FrmVurn1 : public ui::Form {
   std::int16_t OtborOper = -1;
   int WidWal = 1;
   std::int32_t TekNomDok = 0;
-  VurnList list;  // what Grid1 shows
 
   // The loads: the selection of the panel and the drill-down of SchetOtb.
   void OtborVurn();

@@ -20,10 +20,10 @@ constexpr char kReturnMarkup[] = "Возврат наценки";
 bool dispatch(std::int16_t code) { return code >= 10 && code <= 12; }
 
 // The day of the month of an entry's date; 0 for a date that is none.
-int entryDay(const rec::VurnOper& e) {
-  if (!std::isfinite(e.Data) || std::abs(e.Data) > 2958465) return 0;
+int entryDay(double d) {
+  if (!std::isfinite(d) || std::abs(d) > 2958465) return 0;
   try {
-    return base::day(e.Data);
+    return base::day(d);
   } catch (const base::VbError&) {
     return 0;
   }
@@ -35,6 +35,36 @@ std::size_t width(std::string_view s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
+}
+
+// "dd.mm" of a date; "" for a date that is none.
+std::string dateText(double d) {
+  const int day = entryDay(d);
+  if (day == 0) return {};
+  int m = 0;
+  try {
+    m = base::month(d);
+  } catch (const base::VbError&) {
+    return {};
+  }
+  std::string s(5, '0');
+  s[0] = static_cast<char>('0' + day / 10);
+  s[1] = static_cast<char>('0' + day % 10);
+  s[2] = '.';
+  s[3] = static_cast<char>('0' + m / 10);
+  s[4] = static_cast<char>('0' + m % 10);
+  return s;
+}
+
+// A 32-bit float as the windows show it; "" for one that is not a number. Whole values
+// (document numbers, most rates) take the short way.
+std::string floatText(float v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e7f) return std::to_string(static_cast<long>(v));
+  try {
+    return base::singleText(v);
+  } catch (const base::VbError&) {
+    return {};
+  }
 }
 
 std::string rule(std::size_t n) {
@@ -84,7 +114,7 @@ bool operKept(std::int16_t oper, std::int16_t code) {
 
 bool otborKeeps(const Otbor& o, const rec::VurnOper& e) {
   if (!operKept(o.oper, e.Oper)) return false;
-  const int d = entryDay(e);
+  const int d = entryDay(e.Data);
   if (d < o.denS || d > o.denPo) return false;
   if (o.kt != 0 && o.kt != e.Kt) return false;
   if (o.dt != 0 && o.dt != e.Dt) return false;
@@ -148,52 +178,55 @@ std::vector<rec::VurnOper> readVurn(const std::string& folder) {
   return readRecords<rec::VurnOper>(fs::join(folder, "\\Vurn.vur"));
 }
 
+std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t pos,
+                               const std::vector<std::string>& users, bool conventional, rec::Cy& total) {
+  const rec::VurnOper& e = entry.op;
+  c[0] = std::to_string(pos);
+  c[1] = dateText(e.Data);
+  c[2] = floatText(e.NomDok);
+  c[3] = operName(e.Oper, e.Kt);
+  c[4] = fieldLeft(e.Sod, 28);
+  c[5] = std::to_string(e.Dt);
+  c[6] = std::to_string(e.Kt);
+  c[7].clear();
+  std::optional<rec::Cy> amount;
+  const double r = conventional ? static_cast<double>(e.Kurs) : 1.0;
+  // A rate of 0 (or none at all) cannot convert: the cell stays empty, nothing is added.
+  if (r != 0 && std::isfinite(r)) {
+    const double a = e.Sum.toDouble() / r;
+    if (std::optional<rec::Cy> cy = std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt) {
+      try {
+        total = rec::addChecked(total, *cy);
+        amount = *cy;
+        c[7] = conventional ? base::format(a, kAmount) : moneyText(e.Sum, kAmount);
+      } catch (const base::VbError&) {
+      }
+    }
+  }
+  c[8] = std::to_string(e.Oper);
+  c[9] = std::to_string(e.Nom);
+  c[10] = floatText(e.Kurs);
+  if (e.Polz >= 0 && static_cast<std::size_t>(e.Polz) < users.size())
+    c[11] = users[static_cast<std::size_t>(e.Polz)];
+  else
+    c[11].clear();
+  c[12] = std::to_string(entry.nomZap);
+  return amount;
+}
+
+void vurnTotalRow(VurnCells& t, rec::Cy total) {
+  t.fill("  ");
+  t[3] = "                   ИТОГО:";
+  t[7] = moneyText(total, kAmount);
+}
+
 VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::string>& users, bool conventional) {
   VurnList l;
   l.rows.resize(entries.size() + 1);
   l.amounts.resize(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const rec::VurnOper& e = entries[i].op;
-    std::array<std::string, 13>& c = l.rows[i];
-    c[0] = std::to_string(i + 1);
-    try {
-      c[1] = base::formatDate(e.Data, "dd.mm");
-    } catch (const base::VbError&) {
-    }
-    try {
-      c[2] = base::singleText(e.NomDok);
-    } catch (const base::VbError&) {
-    }
-    c[3] = operName(e.Oper, e.Kt);
-    c[4] = fieldLeft(e.Sod, 28);
-    c[5] = std::to_string(e.Dt);
-    c[6] = std::to_string(e.Kt);
-    const double r = conventional ? static_cast<double>(e.Kurs) : 1.0;
-    // A rate of 0 (or none at all) cannot convert: the cell stays empty, nothing is added.
-    if (r != 0 && std::isfinite(r)) {
-      const double a = e.Sum.toDouble() / r;
-      if (std::optional<rec::Cy> cy = std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt) {
-        try {
-          l.total = rec::addChecked(l.total, *cy);
-          l.amounts[i] = *cy;
-          c[7] = base::format(a, kAmount);
-        } catch (const base::VbError&) {
-        }
-      }
-    }
-    c[8] = std::to_string(e.Oper);
-    c[9] = std::to_string(e.Nom);
-    try {
-      c[10] = base::singleText(e.Kurs);
-    } catch (const base::VbError&) {
-    }
-    if (e.Polz >= 0 && static_cast<std::size_t>(e.Polz) < users.size()) c[11] = users[static_cast<std::size_t>(e.Polz)];
-    c[12] = std::to_string(entries[i].nomZap);
-  }
-  std::array<std::string, 13>& t = l.rows.back();
-  t.fill("  ");
-  t[3] = "                   ИТОГО:";
-  t[7] = moneyText(l.total, kAmount);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    l.amounts[i] = vurnRow(l.rows[i], entries[i], i + 1, users, conventional, l.total);
+  vurnTotalRow(l.rows.back(), l.total);
   return l;
 }
 

@@ -65,7 +65,7 @@ struct VurnEntry {
   std::int64_t nomZap = 0;
 };
 
-// Every entry of Vurn.vur in `folder` the test keeps, dated within [denS, denPo]. A
+// Every entry of Vurn.vur in `folder` the test keeps, with its record number. A
 // missing file reads as empty (nothing is created); any other read failure throws
 // ReadFailed naming the file.
 template <class Keep>
@@ -78,6 +78,14 @@ struct VurnList {
   std::vector<std::optional<rec::Cy>> amounts;    // the amount of each entry row in the view
   rec::Cy total;
 };
+// The cells of one entry row into `c` (its strings reused) at list position `pos`
+// (from 1), its amount in the view added to `total`; the amount, none when it cannot be
+// converted.
+using VurnCells = std::array<std::string, 13>;
+std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& e, std::size_t pos, const std::vector<std::string>& users,
+                               bool conventional, rec::Cy& total);
+// The totals row.
+void vurnTotalRow(VurnCells& c, rec::Cy total);
 // users: element k is the name of user code k. `conventional`: amounts divided by each
 // entry's own stored rate; a rate of 0 leaves the cell empty and adds nothing.
 VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::string>& users, bool conventional);
@@ -119,6 +127,7 @@ template <class Keep>
 std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep) {
   std::vector<rec::VurnOper> all = readVurn(folder);
   std::vector<VurnEntry> out;
+  out.reserve(all.size());
   for (std::size_t i = 0; i < all.size(); ++i)
     if (keep(all[i])) out.push_back({std::move(all[i]), static_cast<std::int64_t>(i + 1)});
   return out;

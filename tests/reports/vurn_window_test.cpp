@@ -424,7 +424,7 @@ TEST_F(VurnTest, PrintsTheListAsShownThroughThePreview) {
         pu.menu(p.mnuEnd);
       });
       ju.menu(j.mnuPrint1);
-      expected = vurnPrintout(j.caption(), mar(9) + (10 * 60 + 30) / 1440.0, j.list);
+      expected = vurnPrintout(j.caption(), mar(9) + (10 * 60 + 30) / 1440.0, vurnList(j.MasVurn, j.MasUser, true));
       ju.menu(j.mnuEnd);
     });
     EXPECT_EQ(kind, "35");
