@@ -174,9 +174,9 @@ std::string operName(std::int16_t code, std::int16_t kt) {
   }
 }
 
-std::vector<rec::VurnOper> readVurn(const std::string& folder) {
-  return readRecords<rec::VurnOper>(fs::join(folder, "\\Vurn.vur"));
-}
+std::string vurnPath(const std::string& folder) { return fs::join(folder, "\\Vurn.vur"); }
+
+std::vector<rec::VurnOper> readVurn(const std::string& folder) { return readRecords<rec::VurnOper>(vurnPath(folder)); }
 
 std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t pos,
                                const std::vector<std::string>& users, bool conventional, rec::Cy& total) {

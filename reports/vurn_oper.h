@@ -18,6 +18,7 @@
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "reports/rows.h"
 
 namespace reports {
 
@@ -71,6 +72,7 @@ struct VurnEntry {
 template <class Keep>
 std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep);
 std::vector<rec::VurnOper> readVurn(const std::string& folder);
+std::string vurnPath(const std::string& folder);
 
 // The list as shown: one row of 13 cells per entry and the totals row.
 struct VurnList {
@@ -125,11 +127,15 @@ SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<r
 
 template <class Keep>
 std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep) {
-  std::vector<rec::VurnOper> all = readVurn(folder);
+  const std::vector<std::uint8_t> bytes = detail::readBytes(vurnPath(folder), rec::VurnOper::kSize);
   std::vector<VurnEntry> out;
-  out.reserve(all.size());
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (keep(all[i])) out.push_back({std::move(all[i]), static_cast<std::int64_t>(i + 1)});
+  out.reserve(bytes.size() / rec::VurnOper::kSize);
+  std::int64_t nom = 0;
+  for (std::size_t off = 0; off + rec::VurnOper::kSize <= bytes.size(); off += rec::VurnOper::kSize) {
+    ++nom;
+    rec::VurnOper e = rec::VurnOper::decode(bytes.data() + off);
+    if (keep(e)) out.push_back({std::move(e), nom});
+  }
   return out;
 }
 
