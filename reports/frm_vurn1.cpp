@@ -187,11 +187,13 @@ void FrmVurn1::formLoad() {
   OtborOper = -1;
   // The names of the operators: element k is user code k (record k of User2.dat).
   MasUser.assign(1, std::string());
+  // A lookup file that cannot be read is told by name; the journal is listed without it.
+  auto tell = [](const std::string& message) { ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); };
   try {
     for (const rec::Polzovatel& u : core::readUsers(g.PathBaza))
       MasUser.push_back(u.Kod != 0 ? core::userName(u) : std::string());
-  } catch (const base::VbError&) {
-    ui::app().beep();
+  } catch (const base::VbError& e) {
+    tell(readFailedText(fs::join(g.PathBaza, core::kUserFile), e.number()));
   }
   if (p.den > 0) {
     DenS = DenPo = p.den;
@@ -204,16 +206,16 @@ void FrmVurn1::formLoad() {
   SchetOtb = p.selector;
   try {
     MasKat = readTable<rec::TowKat>(g.PathKateg);
-  } catch (const ReadFailed&) {
+  } catch (const ReadFailed& e) {
     MasKat.assign(1, rec::TowKat{});
-    ui::app().beep();
+    tell(e.message);
   }
   WidWal = 1;
   try {
     MasTow = readTable<rec::Towar>(g.PathTowar);
-  } catch (const ReadFailed&) {
+  } catch (const ReadFailed& e) {
     MasTow.assign(1, rec::Towar{});
-    ui::app().beep();
+    tell(e.message);
   }
 
   Grid1.setHighlight(false);

@@ -140,6 +140,17 @@ TEST_F(VurnTest, TornMissingUnreadableAndLongJournals) {
   EXPECT_EQ(h.journal().messages.size(), 1u);
   fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
 
+  // Goods that cannot be read are told by name; the journal is listed all the same.
+  putVurn(three);
+  fixtures::Db::makeDir(core::g().PathTowar);
+  h.onMsgBox(textHas("Towar6.04"), ui::MsgResult::Ok);
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    EXPECT_EQ(j.Grid1.rows(), 5);
+    ju.menu(j.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 2u);
+  fixtures::Db::remove(core::g().PathTowar);
+
   // Past 32 767 entries every entry is listed.
   std::vector<rec::VurnOper> many(40000, op(30, 4, 50, 62, 1));
   putVurn(many);
