@@ -67,6 +67,29 @@ std::string floatText(float v) {
   }
 }
 
+}  // namespace
+
+std::string amountText(rec::Cy v) {
+  const bool neg = v.ticks < 0;
+  const std::uint64_t t = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  const std::string digits = std::to_string(t / 10000);
+  std::string s;
+  s.reserve(digits.size() + digits.size() / 3 + 7);
+  if (neg) s += '-';
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) s += ' ';
+    s += digits[i];
+  }
+  s += base::decimalSeparator();
+  const unsigned frac = static_cast<unsigned>(t % 10000);
+  const char f[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
+                     static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+  s.append(f, f[3] != '0' ? 4 : f[2] != '0' ? 3 : 2);
+  return s;
+}
+
+namespace {
+
 std::string rule(std::size_t n) {
   std::string s;
   for (std::size_t i = 0; i < n; ++i) s += "—";
@@ -198,7 +221,7 @@ std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t
       try {
         total = rec::addChecked(total, *cy);
         amount = *cy;
-        c[7] = conventional ? base::format(a, kAmount) : moneyText(e.Sum, kAmount);
+        c[7] = conventional ? base::format(a, kAmount) : amountText(e.Sum);
       } catch (const base::VbError&) {
       }
     }
@@ -217,7 +240,7 @@ std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t
 void vurnTotalRow(VurnCells& t, rec::Cy total) {
   t.fill("  ");
   t[3] = "                   ИТОГО:";
-  t[7] = moneyText(total, kAmount);
+  t[7] = amountText(total);
 }
 
 VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::string>& users, bool conventional) {

@@ -74,6 +74,10 @@ std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep);
 std::vector<rec::VurnOper> readVurn(const std::string& folder);
 std::string vurnPath(const std::string& folder);
 
+// A money amount as "#,##0.00##" shows it, from its exact value (the formatting of the
+// national amounts and the totals, done once per cell of a list of tens of thousands).
+std::string amountText(rec::Cy v);
+
 // The list as shown: one row of 13 cells per entry and the totals row.
 struct VurnList {
   std::vector<std::array<std::string, 13>> rows;  // entry rows, then the totals row

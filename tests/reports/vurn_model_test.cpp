@@ -158,6 +158,16 @@ TEST(VurnList, NamesAmountsAndTotalsInBothViews) {
   EXPECT_EQ(vurnList({}, {}, false).rows[0][7], "0.00");
 }
 
+TEST(VurnList, AmountsShowAsTheWorkstationsPatternShowsThem) {
+  for (char sep : {'.', ','}) {
+    base::setDecimalSeparator(sep);
+    for (std::int64_t t : {0LL, 1LL, -1LL, 5LL, 10LL, 100LL, 1000LL, 10000LL, -10000LL, 12345LL, 99999999LL, 100000000LL,
+                           -123456789LL, 1234567890000LL, 12345678901234LL, -999999999999999LL, 10000000LL, 25000LL})
+      EXPECT_EQ(amountText(rec::Cy::fromTicks(t)), base::format(rec::Cy::fromTicks(t).toDouble(), "#,##0.00##")) << t;
+  }
+  base::resetDecimalSeparator();
+}
+
 TEST(VurnList, OperatorsContentDateAndDocument) {
   rec::VurnOper e = op(11, 5, 50, 46, 10, "Продажа за нал.", 7, 28, 2);
   rec::VurnOper unknown = e, negative = e;
