@@ -17,6 +17,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/windows.h"
+#include "reports/frm_vurn1.h"
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   documents::registerActJournal();
   reports::registerReportWindows();
   reports::registerOtcetWindow();
+  reports::registerJournalWindow();
   stock::registerReportWindows();
   analysis::registerAnalysisHub();
   try {

@@ -70,15 +70,22 @@ struct ReadFailed {
 std::string readFailedText(const std::string& path, int error);
 
 namespace detail {
-// The whole records of the file in one read, decoded after `lead` empty records.
-template <class T>
-std::vector<T> readDecoded(const std::string& path, std::size_t lead) {
+// The bytes of the file's whole records in one read (a torn last record included; the
+// caller decodes whole records only).
+inline std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t size) {
   std::vector<std::uint8_t> bytes;
   try {
-    if (fs::exists(path)) bytes = fs::RawRecordFile(path, T::kSize).readAll();
+    if (fs::exists(path)) bytes = fs::RawRecordFile(path, size).readAll();
   } catch (const base::VbError& e) {
     if (e.number() != 53 && e.number() != 76) throw ReadFailed{readFailedText(path, e.number())};
   }
+  return bytes;
+}
+
+// The whole records of the file in one read, decoded after `lead` empty records.
+template <class T>
+std::vector<T> readDecoded(const std::string& path, std::size_t lead) {
+  const std::vector<std::uint8_t> bytes = readBytes(path, T::kSize);
   std::vector<T> out;
   out.reserve(lead + bytes.size() / T::kSize);
   out.resize(lead);

@@ -1,0 +1,205 @@
+// The journal of operations over generated months of 32 767 entries each (and a
+// Rasx5.Sod of 60 000 lines), 30 000 goods in 500 categories and 50 users: the window's
+// opening beside the bulk read of the files it reads, a selection, a drill-down, the
+// currency switch and one note's lines beside their reads, and the journals of twelve
+// months opened in turn.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/reports/generate.h"
+#include "core/forms/passwords.h"
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "core/records/parties04.h"
+#include "platform/ui/headless/harness.h"
+#include "reports/frm_vurn1.h"
+#include "reports/rows.h"
+#include "reports/vurn_oper.h"
+
+namespace {
+
+using namespace reports;
+using reports::bench::mix;
+
+constexpr int kEntries = 32767, kUsers = 50, kNoteLines = 60000;
+
+struct Year {
+  fixtures::Db db;
+  Year() {
+    db.connect(base::dateSerial(2004, 12, 31));
+    reports::bench::generateYearFiles(db, 2004);
+    std::vector<rec::Polzovatel> users(kUsers);
+    for (int i = 0; i < kUsers; ++i) {
+      users[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      core::setUserName(users[static_cast<std::size_t>(i)], "Оператор " + std::to_string(i + 1));
+    }
+    db.put<rec::Polzovatel>("\\User2.dat", users);
+    const std::int16_t codes[] = {0, 0, 3, 10, 11, 12, 13, 20, 21, 22, 30, 40, 42, 50, 51, 18};
+    const std::int16_t dts[] = {41, 41, 46, 62, 50, 51, 60, 41, 41, 84, 50, 60, 44, 51, 50, 0};
+    const std::int16_t kts[] = {60, 42, 62, 46, 46, 46, 41, 41, 42, 41, 62, 50, 50, 50, 51, 60};
+    for (int m = 1; m <= 12; ++m) {
+      const int days = base::daysInMonth(2004, m);
+      std::vector<rec::VurnOper> v(kEntries);
+      for (int i = 0; i < kEntries; ++i) {
+        rec::VurnOper& e = v[static_cast<std::size_t>(i)];
+        const std::size_t k = mix(i) % std::size(codes);
+        e.Oper = codes[k];
+        e.Dt = dts[k];
+        e.Kt = kts[k];
+        e.Nom = static_cast<std::int16_t>(mix(i + 1) % 10000 + 1);
+        e.NomDok = e.Nom;
+        e.Data = base::dateSerial(2004, m, i * days / kEntries + 1);
+        e.Sum = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 2) % 10'000'000) * 100);
+        e.Kurs = 28.5f;
+        e.Sod = k == 1 ? " Торговая наценка" : "Накладная " + std::to_string(e.Nom) + " продажа";
+        e.Polz = static_cast<std::int16_t>(mix(i + 3) % (kUsers + 2));
+      }
+      db.put<rec::VurnOper>(sub(m, "\\Vurn.vur"), v);
+    }
+    std::vector<rec::NaklSod> lines(kNoteLines);
+    for (int i = 0; i < kNoteLines; ++i) {
+      rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
+      l.NomDok = i / 6 + 1;
+      l.Tow = static_cast<std::int32_t>(mix(i) % reports::bench::kGoods + 1);
+      l.ZenPrix = reports::bench::price(i);
+      l.ZenOtp = l.ZenPrix + rec::Cy::fromTicks(50000);
+      l.Kol = rec::Cy::fromTicks(30000);
+    }
+    db.put<rec::NaklSod>("\\122004\\Rasx5.Sod", lines);
+  }
+  std::string month(int m) const { return db.path(sub(m, "")); }
+  // The name of a file of month m's folder ("" the folder).
+  static std::string sub(int m, const char* file) {
+    std::string s(1, '\\');
+    if (m < 10) s += '0';
+    s += std::to_string(m);
+    s += "2004";
+    s += file;
+    return s;
+  }
+};
+Year& year() {
+  static Year y;
+  return y;
+}
+
+void openDecember(int selector = 0) {
+  paramSchet() = ParamSchet{0, selector, 12, 2004};
+}
+
+// The window's opening: its files read, the whole month listed.
+void BM_OpenJournal(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  for (auto _ : state) {
+    FrmVurn1& j = ui::form<FrmVurn1>();
+    if (j.Grid1.rows() != kEntries + 2) state.SkipWithError("not every entry listed");
+    ui::unload<FrmVurn1>();
+  }
+}
+BENCHMARK(BM_OpenJournal)->Unit(benchmark::kMillisecond);
+
+// The bulk read of the same files: Vurn.vur, User2.dat, Kateg.YY, Towar6.YY.
+void BM_OpenJournalReads(benchmark::State& state) {
+  Year& y = year();
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readVurn(y.month(12)));
+    benchmark::DoNotOptimize(core::readUsers(g.PathBaza));
+    benchmark::DoNotOptimize(readTable<rec::TowKat>(g.PathKateg));
+    benchmark::DoNotOptimize(readTable<rec::Towar>(g.PathTowar));
+  }
+}
+BENCHMARK(BM_OpenJournalReads)->Unit(benchmark::kMillisecond);
+
+// Vurn.vur alone: what a selection, a drill-down reads.
+void BM_VurnRead(benchmark::State& state) {
+  Year& y = year();
+  for (auto _ : state) benchmark::DoNotOptimize(readVurn(y.month(12)));
+}
+BENCHMARK(BM_VurnRead)->Unit(benchmark::kMillisecond);
+
+// "Начать отбор" with a day range and a content text, and the list redrawn.
+void BM_Selection(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  j.txtDat[0].setText("5");
+  j.txtDat[1].setText("25");
+  j.txtSoder.setText("ПРОДАЖА");
+  for (auto _ : state) j.cmdRun.Click();
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_Selection)->Unit(benchmark::kMillisecond);
+
+// The drill-down of the debit of 46 and its redraw.
+void BM_DrillDown(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember(246);
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  for (auto _ : state) {
+    j.ZagrDrill();
+    j.PokazVurn();
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_DrillDown)->Unit(benchmark::kMillisecond);
+
+// The switch to conventional units and back: two redraws of 32 767 entries, no file read.
+void BM_CurrencySwitch(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  for (auto _ : state) {
+    j.mnuDol.Click();
+    j.mnuRub.Click();
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_CurrencySwitch)->Unit(benchmark::kMillisecond);
+
+// One note's lines out of the 60 000 of Rasx5.Sod, shown and closed.
+void BM_NoteContents(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember(346);
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  j.Grid1.setRow(1);
+  for (auto _ : state) {
+    j.Grid1.DblClick();
+    j.Command1.Click();
+  }
+  if (j.Grid2.rows() < 3) state.SkipWithError("no lines shown");
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_NoteContents)->Unit(benchmark::kMillisecond);
+
+void BM_NoteLinesRead(benchmark::State& state) {
+  Year& y = year();
+  const std::string path = y.month(12) + "\\Rasx5.Sod";
+  for (auto _ : state) benchmark::DoNotOptimize(readRecords<rec::NaklSod>(path));
+}
+BENCHMARK(BM_NoteLinesRead)->Unit(benchmark::kMillisecond);
+
+// The journals of the twelve months opened in turn.
+void BM_TwelveMonths(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  for (auto _ : state)
+    for (int m = 1; m <= 12; ++m) {
+      paramSchet() = ParamSchet{0, 0, m, 2004};
+      ui::form<FrmVurn1>();
+      ui::unload<FrmVurn1>();
+    }
+}
+BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

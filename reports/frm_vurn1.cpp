@@ -1,0 +1,387 @@
+#include "reports/frm_vurn1.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "core/forms/passwords.h"
+#include "core/globals.h"
+#include "core/records/printing09.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "printing/preview/param_pech.h"
+#include "reports/otcet.h"
+#include "reports/rows.h"
+
+namespace reports {
+
+namespace {
+
+constexpr char kCaption[] = "Журнал операций за ";
+
+std::string two(int v) {
+  std::string s = std::to_string(v);
+  if (v >= 0 && v < 10) s.insert(s.begin(), '0');
+  return s;
+}
+
+// The month folder's name: MM and YYYY.
+std::string monthFolder(int mes, int god) {
+  std::string s(1, '\\');
+  s += two(mes);
+  s += std::to_string(god);
+  return s;
+}
+
+// The options of the selection panel: index, caption, column (0 goods, 1 money), row.
+struct Option {
+  int index;
+  const char* caption;
+  int col, row;
+};
+constexpr Option kOptions[] = {
+    {100, "Все операции", 0, 0},
+    {0, "Прием товаров от поставщиков", 0, 3},
+    {3, "Возврат товаров на склад", 0, 4},
+    {10, "Отпуск товаров на реализацию", 0, 6},
+    {11, "Отпуск товаров за наличный расчет", 0, 7},
+    {12, "Отпуск товаров по б/н расчету", 0, 8},
+    {13, "Возврат товаров поставщикам", 0, 9},
+    {20, "Перемещение товаров между складами", 0, 11},
+    {21, "Переоценка товаров", 0, 12},
+    {22, "Списание товаров", 0, 13},
+    {30, "Прием выручки от клиентов", 1, 3},
+    {32, "Оплата заказов", 1, 4},
+    {33, "Прочие доходы", 1, 5},
+    {40, "Расчеты с поставщиками", 1, 7},
+    {41, "Возврат денег покупателям", 1, 8},
+    {42, "Расходы на издержки обращения", 1, 9},
+    {43, "Прочие расходы", 1, 10},
+    {50, "Перемещение денежных средств", 1, 12},
+    {118, "Изменение сальдо поставщиков", 1, 13},
+    {119, "Изменение сальдо покупателей", 1, 14},
+    {190, "Корректировка счетов", 1, 15},
+};
+
+}  // namespace
+
+ParamSchet& paramSchet() {
+  static ParamSchet p;
+  return p;
+}
+
+ParamSchet paramSchetOf(const FrmOtcet& sheet) {
+  ParamSchet p;
+  p.den = std::max(0, sheet.cboDen.listIndex());  // entry d of the list is day d
+  p.selector = boxNumber(sheet.cboDen.tag);
+  p.mes = sheet.mes;
+  p.god = sheet.god;
+  return p;
+}
+
+FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
+  setBorder(ui::Border::FixedSingle);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setSize(11835, 8265);
+  setCaption(kCaption);
+  setFontName("MS Sans Serif");
+  setFontSize(8.25);
+  setFontBold(true);
+
+  Grid1.move(0, 0, 11500, 7600);
+
+  framOtb.move(2160, 60, 7770, 7440);
+  framOtb.setVisible(false);
+  framOtb.setFontSize(9.75);
+  for (const Option& o : kOptions) {
+    ui::OptionButton& b = optOtbor1[o.index];
+    b.setCaption(o.caption);
+    b.move(120 + o.col * 3840, 240 + o.row * 300, 3700, 285);
+  }
+  optOtbor1[100].setValue(true);
+  const char* heads[14] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
+                           "Расход", "Прочие", "По дате:", "с          по", "По коду оператора", "По дебету счета",
+                           "По кредиту счета", "По содержанию"};
+  // Rows of 300 twips: the headings of each column stand in the rows its options leave free.
+  auto rowY = [](int row) { return ui::Twips(240 + row * 300); };
+  const ui::Twips headPos[14][2] = {{120, rowY(1)},   {3960, rowY(1)},  {120, rowY(2)},   {120, rowY(5)},
+                                    {120, rowY(10)},  {3960, rowY(2)},  {3960, rowY(6)},  {3960, rowY(11)},
+                                    {120, 5220},      {1260, 5220},     {120, 5580},      {120, 5940},
+                                    {120, 6300},      {120, 6660}};
+  for (int i = 0; i < 14; ++i) {
+    Label1[i].setCaption(heads[i]);
+    Label1[i].move(headPos[i][0], headPos[i][1], i < 8 ? 3000 : i == 9 ? 1400 : 1800, 255);
+    if (i < 2) Label1[i].setForeColor(ui::rgb(255, 0, 0));
+    if (i >= 2 && i < 8) Label1[i].setForeColor(ui::rgb(0, 0, 255));
+  }
+  txtDat[0].move(1440, 5190, 375, 285);
+  txtDat[1].move(2280, 5190, 375, 285);
+  txtDat[0].setText("1");
+  txtDat[1].setText("31");
+  for (int i : {0, 1}) {
+    txtDat[i].setMaxLength(2);
+    txtDat[i].setAlignment(ui::Align::Centre);
+  }
+  Text1.move(2040, 5550, 600, 285);
+  txtDeb.move(2040, 5910, 600, 285);
+  txtKre.move(2040, 6270, 600, 285);
+  txtSoder.move(2040, 6630, 5400, 285);
+  cmdRun.move(1500, 7020, 1800, 315);
+  cmdRun.setCaption("Начать отбор");
+  cmdClose.move(4440, 7020, 1800, 315);
+  cmdClose.setCaption("Отказаться");
+
+  Panel3D2.move(540, 60, 10560, 7335);
+  Panel3D2.setVisible(false);
+  Command1.move(120, 120, 1100, 315);
+  Command1.setCaption("Закрыть");
+  Command1.setCancel(true);
+  lab1.move(1320, 150, 9000, 255);
+  lab1.setAlignment(ui::Align::Centre);
+  Grid2.move(120, 540, 10300, 6700);
+  mnuRub.setChecked(true);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] {
+    const ui::Twips h = scaleHeight() - 100;
+    if (h > 0) Grid1.setHeight(h);
+  };
+  Grid1.DblClick = [this] { gridDblClick(); };
+  optOtbor1.Click = [this](int index) { OtborOper = optionOper(index); };
+  cmdRun.Click = [this] {
+    DenS = boxNumber(txtDat[0].text());
+    DenPo = boxNumber(txtDat[1].text());
+    framOtb.setVisible(false);
+    OtborVurn();
+    PokazVurn();
+  };
+  cmdClose.Click = [this] { framOtb.setVisible(false); };
+  Command1.Click = [this] {
+    Panel3D2.setVisible(false);
+    setMenus(true);
+  };
+  mnuHelp.Click = [] {
+    ui::msgBox("Для просмотра содержания товарных документов сделайте двойной щелчок на нужной строке.",
+               ui::Buttons::Ok, ui::Icon::Info, "Полезный совет");
+  };
+  mnuScet.Click = [this] {
+    framOtb.setVisible(true);
+    framOtb.zorder(0);
+  };
+  mnuRub.Click = [this] { setWal(1); };
+  mnuDol.Click = [this] { setWal(2); };
+  mnuPrint1.Click = [this] { print(); };
+  mnuEnd.Click = [this] { hide(); };
+}
+
+void FrmVurn1::formLoad() {
+  const core::Globals& g = core::g();
+  const ParamSchet& p = paramSchet();
+  setCaption(kCaption + two(p.mes) + "-" + std::to_string(p.god));
+  PathMesVurn = fs::join(g.PathBaza, monthFolder(p.mes, p.god));
+  OtborOper = -1;
+  // The names of the operators: element k is user code k (record k of User2.dat).
+  MasUser.assign(1, std::string());
+  // A lookup file that cannot be read is told by name; the journal is listed without it.
+  auto tell = [](const std::string& message) { ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); };
+  try {
+    for (const rec::Polzovatel& u : core::readUsers(g.PathBaza))
+      MasUser.push_back(u.Kod != 0 ? core::userName(u) : std::string());
+  } catch (const base::VbError& e) {
+    tell(readFailedText(fs::join(g.PathBaza, core::kUserFile), e.number()));
+  }
+  if (p.den > 0) {
+    DenS = DenPo = p.den;
+    txtDat[0].setText(std::to_string(p.den));
+    txtDat[1].setText(std::to_string(p.den));
+  } else {
+    DenS = 1;
+    DenPo = 31;
+  }
+  SchetOtb = p.selector;
+  try {
+    MasKat = readTable<rec::TowKat>(g.PathKateg);
+  } catch (const ReadFailed& e) {
+    MasKat.assign(1, rec::TowKat{});
+    tell(e.message);
+  }
+  WidWal = 1;
+  try {
+    MasTow = readTable<rec::Towar>(g.PathTowar);
+  } catch (const ReadFailed& e) {
+    MasTow.assign(1, rec::Towar{});
+    tell(e.message);
+  }
+
+  Grid1.setHighlight(false);
+  Grid1.setCols(13);
+  Grid1.setRows(2);
+  Grid1.setFixedRows(1);
+  Grid1.setFixedCols(0);
+  const char* heads[13] = {" N", "Дата", "Документ", "             Операция", "             Содержание", "Д-т", "К-т",
+                           "  Сумма", "", "", "", "Оператор", ""};
+  const ui::Twips widths[13] = {550, 550, 550, 2900, 3900, 300, 300, 1800, 1, 1, 1, 500, 2};
+  for (int c = 0; c < 13; ++c) {
+    Grid1.setCell(0, c, heads[c]);
+    Grid1.setColWidth(c, widths[c]);
+  }
+  Grid1.setColAlignment(7, ui::Align::Right);
+
+  Grid2.setHighlight(false);
+  Grid2.setCols(8);
+  Grid2.setRows(2);
+  Grid2.setFixedRows(1);
+  Grid2.setFixedCols(0);
+  const char* heads2[8] = {"Код_товара", "Наименование товара", "  Цена1",   "Кол-во",
+                           "  Сумма1",   "  Цена2",             "  Сумма2", "Сумма_наценки"};
+  const ui::Twips widths2[8] = {700, 2400, 1000, 600, 1250, 1000, 1250, 1300};
+  for (int c = 0; c < 8; ++c) {
+    Grid2.setCell(0, c, heads2[c]);
+    Grid2.setColWidth(c, widths2[c]);
+    if (c >= 2) Grid2.setColAlignment(c, ui::Align::Right);
+    Grid2.setFixedAlignment(c, ui::Align::Left);
+  }
+
+  if (SchetOtb == 0)
+    OtborVurn();
+  else
+    ZagrDrill();
+  PokazVurn();
+}
+
+void FrmVurn1::load(const Otbor* otbor) {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  try {
+    if (otbor)
+      MasVurn = loadVurn(PathMesVurn, [otbor](const rec::VurnOper& e) { return otborKeeps(*otbor, e); });
+    else
+      MasVurn = loadVurn(PathMesVurn, [this](const rec::VurnOper& e) {
+        if (!drillKeeps(SchetOtb, e)) return false;
+        Otbor days;
+        days.denS = DenS;
+        days.denPo = DenPo;
+        return otborKeeps(days, e);
+      });
+  } catch (const ReadFailed& e) {
+    // The list stays as it was: an unreadable journal is not shown as an empty one.
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmVurn1::OtborVurn() {
+  Otbor o;
+  o.oper = OtborOper;
+  o.kt = boxNumber(txtKre.text());
+  o.dt = boxNumber(txtDeb.text());
+  o.soder = base::trim(txtSoder.text());
+  o.polz = boxNumber(Text1.text());
+  o.denS = DenS = boxNumber(txtDat[0].text());
+  o.denPo = DenPo = boxNumber(txtDat[1].text());
+  load(&o);
+}
+
+void FrmVurn1::ZagrDrill() {
+  if (!drillLoads(SchetOtb)) {
+    MasVurn.clear();
+    return;
+  }
+  load(nullptr);
+}
+
+void FrmVurn1::PokazVurn() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  Grid1.setHighlight(false);
+  const int rows = static_cast<int>(MasVurn.size()) + 2;
+  Grid1.setRows(2);
+  Grid1.setRows(rows);
+  // Each row is built into the same cells and copied into the grid.
+  VurnCells c;
+  std::array<std::string_view, 13> v;
+  rec::Cy total;
+  for (std::size_t i = 0; i <= MasVurn.size(); ++i) {
+    if (i < MasVurn.size())
+      vurnRow(c, MasVurn[i], i + 1, MasUser, WidWal != 1, total);
+    else
+      vurnTotalRow(c, total);
+    for (std::size_t k = 0; k < 13; ++k) v[k] = c[k];
+    Grid1.setCells(static_cast<int>(i) + 1, 0, std::span<const std::string_view>(v.data(), v.size()));
+  }
+  Grid1.setRow(rows - 1);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmVurn1::setWal(int w) {
+  WidWal = w;
+  mnuRub.setChecked(w == 1);
+  mnuDol.setChecked(w != 1);
+  PokazVurn();
+}
+
+void FrmVurn1::setMenus(bool on) {
+  for (ui::Menu* m : {&mnuScet, &mnuWal, &mnuPrint1, &mnuEnd}) m->setVisible(on);
+}
+
+void FrmVurn1::gridDblClick() {
+  const int r = Grid1.row();
+  if (r < 1 || static_cast<std::size_t>(r) > MasVurn.size()) return;  // the header or the totals row
+  showContents(static_cast<std::size_t>(r - 1));
+}
+
+void FrmVurn1::showContents(std::size_t row) {
+  const rec::VurnOper& e = MasVurn[row].op;
+  TekNomDok = e.Nom;
+  if (TekNomDok == 0) return;
+  const std::optional<SodFile> file = sodFile(e.Oper);
+  if (!file) return;
+  const std::string path = fs::join(PathMesVurn, "\\" + file->name);
+  std::vector<SodLine> lines;
+  try {
+    lines = readSodLines(path, file->akt, TekNomDok);
+  } catch (const ReadFailed& err) {
+    // The journal stays as it is; nothing is shown as if the document had no lines.
+    ui::msgBox(err.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  setMenus(false);
+  lab1.setCaption(operName(e.Oper, e.Kt) + ": " + base::trim(e.Sod));
+  Panel3D2.setVisible(true);
+  Panel3D2.zorder(0);
+  const SodGrid g = sodGrid(lines, file->akt, MasTow, MasKat);
+  for (int i = 0; i < g.unknown; ++i) ui::app().beep();
+  Grid2.setRows(2);
+  Grid2.setRow(0);
+  Grid2.setRows(static_cast<int>(g.rows.size()) + 1);
+  std::array<std::string_view, 8> v;
+  for (std::size_t i = 0; i < g.rows.size(); ++i) {
+    for (std::size_t c = 0; c < 8; ++c) v[c] = g.rows[i][c];
+    const int r = static_cast<int>(i) + 1;
+    Grid2.setCells(r, 0, std::span<const std::string_view>(v.data(), v.size()));
+    Grid2.setRowHeight(r, 450);
+  }
+}
+
+void FrmVurn1::print() {
+  // The list as shown: the same entries in the same view.
+  const std::vector<std::string> lines =
+      vurnPrintout(caption(), base::clock().now(), vurnList(MasVurn, MasUser, WidWal != 1));
+  printing::showListPreview(rec::VidPech::Vurn, lines, 10);
+}
+
+void registerJournalWindow() {
+  setJournalOpener([](FrmOtcet& sheet) {
+    paramSchet() = paramSchetOf(sheet);
+    ui::form<FrmVurn1>().showModal();
+    ui::unload<FrmVurn1>();
+    ui::app().setMousePointer(ui::Pointer::Default);
+  });
+}
+
+}  // namespace reports

@@ -1,0 +1,146 @@
+#pragma once
+// The journal of business operations of one month (the month folder's Vurn.vur) as the
+// journal window frmVurn1 shows it: the drill-down from a turnover cell of the sheet,
+// the selection of its panel, the operation names, the rows of its list with their
+// totals, the lines of the goods document behind an entry and the printout.
+//
+// The entries are read into memory once per load; the list, the currency view and the
+// printout are rendered from them (never read back from the grid's texts).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "reports/rows.h"
+
+namespace reports {
+
+// What the turnover sheet hands to the journal: the day of its list of days (0 the
+// whole month, d the day d), the drill-down selector of its Tag ("0" every entry,
+// "2"/"3" and an account for its debit or credit turnover, "520"/"420" for account 20)
+// and the hub's month.
+struct ParamSchet {
+  int den = 0;
+  int selector = 0;
+  int mes = 0, god = 0;
+};
+
+// The drill-down: whether an entry makes up the turnover the selector names (the day
+// range aside). Selectors without a load (200, 300, 400, any other) keep nothing.
+bool drillLoads(int selector);
+bool drillKeeps(int selector, const rec::VurnOper& e);
+
+// The selection of the panel: operation (-1 every one), day range, accounts (0 any),
+// content text (empty any; letter case ignored), operator (0 any).
+struct Otbor {
+  std::int16_t oper = -1;
+  int denS = 1, denPo = 31;
+  int kt = 0, dt = 0;
+  std::string soder;  // blanks trimmed
+  int polz = 0;
+};
+bool otborKeeps(const Otbor& o, const rec::VurnOper& e);
+// The operation code an option of the panel selects (-1 every operation).
+std::int16_t optionOper(int index);
+// Whether the chosen operation filter keeps the code: money movements between the
+// cash desk and the bank are posted as 50 and 51, and the one option keeps both.
+bool operKept(std::int16_t oper, std::int16_t code);
+
+// The value of a box of the panel: the number its text begins with, whole (halves to
+// even); an empty or non-numeric text is 0.
+int boxNumber(const std::string& text);
+
+// The name of an operation as the list shows it ("" where it has none).
+std::string operName(std::int16_t code, std::int16_t kt);
+
+// One entry in memory: the record and its record number in Vurn.vur (from 1).
+struct VurnEntry {
+  rec::VurnOper op;
+  std::int64_t nomZap = 0;
+};
+
+// Every entry of Vurn.vur in `folder` the test keeps, with its record number. A
+// missing file reads as empty (nothing is created); any other read failure throws
+// ReadFailed naming the file.
+template <class Keep>
+std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep);
+std::vector<rec::VurnOper> readVurn(const std::string& folder);
+std::string vurnPath(const std::string& folder);
+
+// A money amount as "#,##0.00##" shows it, from its exact value (the formatting of the
+// national amounts and the totals, done once per cell of a list of tens of thousands).
+std::string amountText(rec::Cy v);
+
+// The list as shown: one row of 13 cells per entry and the totals row.
+struct VurnList {
+  std::vector<std::array<std::string, 13>> rows;  // entry rows, then the totals row
+  std::vector<std::optional<rec::Cy>> amounts;    // the amount of each entry row in the view
+  rec::Cy total;
+};
+// The cells of one entry row into `c` (its strings reused) at list position `pos`
+// (from 1), its amount in the view added to `total`; the amount, none when it cannot be
+// converted.
+using VurnCells = std::array<std::string, 13>;
+std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& e, std::size_t pos, const std::vector<std::string>& users,
+                               bool conventional, rec::Cy& total);
+// The totals row.
+void vurnTotalRow(VurnCells& c, rec::Cy total);
+// users: element k is the name of user code k. `conventional`: amounts divided by each
+// entry's own stored rate; a rate of 0 leaves the cell empty and adds nothing.
+VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::string>& users, bool conventional);
+
+// The printout of the list under the window's caption, printed at `when`. Names are
+// cut to their fields; a row number or amount wider than its field widens its column
+// (heading and rules with it) for the whole printout.
+std::vector<std::string> vurnPrintout(const std::string& caption, double when, const VurnList& list);
+
+// The goods document behind an entry: its lines file ("Prix5.Sod", "Rasx5.Sod",
+// "Akt3.Sod", "Ocen3.Sod") and whether its lines are act lines; none for other codes.
+struct SodFile {
+  std::string name;
+  bool akt = false;
+};
+std::optional<SodFile> sodFile(std::int16_t code);
+
+// One line of a document: goods code, the two prices and the quantity.
+struct SodLine {
+  std::int32_t tow = 0;
+  rec::Cy price1, price2, kol;
+};
+// The lines of document `nom` in the lines file at `path`, in file order.
+std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom);
+
+// The cells of the contents grid: one row of 8 per line and the totals row. A goods
+// code beyond the goods table, or whose category lies beyond the category table, has
+// an empty name (`unknown` counts them).
+struct SodGrid {
+  std::vector<std::array<std::string, 8>> rows;
+  int unknown = 0;
+};
+SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<rec::Towar>& tow,
+                const std::vector<rec::TowKat>& kat);
+
+// ---- template ----
+
+template <class Keep>
+std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep) {
+  const std::vector<std::uint8_t> bytes = detail::readBytes(vurnPath(folder), rec::VurnOper::kSize);
+  std::vector<VurnEntry> out;
+  out.reserve(bytes.size() / rec::VurnOper::kSize);
+  std::int64_t nom = 0;
+  for (std::size_t off = 0; off + rec::VurnOper::kSize <= bytes.size(); off += rec::VurnOper::kSize) {
+    ++nom;
+    rec::VurnOper e = rec::VurnOper::decode(bytes.data() + off);
+    if (keep(e)) out.push_back({std::move(e), nom});
+  }
+  return out;
+}
+
+}  // namespace reports
