@@ -15,6 +15,7 @@
 #include "platform/ui/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "pricetags/register.h"
 #include "receipt/windows.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   documents::registerActJournal();
   reports::registerReportWindows();
   stock::registerReportWindows();
+  pricetags::registerPriceTags();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);

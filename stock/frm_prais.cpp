@@ -52,8 +52,6 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   setKeyPreview(false);
 
   // Commands that later work adds to the window; until then they are not offered.
-  // Printing comes with later work; until then it is not offered.
-  mnuPrint.setEnabled(false);
 
   Grid.move(0, 0, 11700, 7600);
   Grid.setHighlight(false);

@@ -35,6 +35,8 @@ const char kNoCompanion[] = "Не найден файл 'Dorvix8.exe'";
 
 void setCompanionStarter(CompanionStarter s) { starter() = std::move(s); }
 
+void startCompanion(std::string_view name, const std::vector<std::string>& args) { start(name, args); }
+
 bool companionAvailable(std::string_view name) {
   const std::string path = proc::companionPath(name);
   return regularFile(path) && ::access(path.c_str(), X_OK) == 0;
