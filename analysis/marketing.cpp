@@ -276,8 +276,10 @@ void Marketing::formLoad() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   refs = MarketingRefs::load();
   // The orders window comes with the orders subsystem; without it the items stay off.
-  mnuKli.setEnabled(static_cast<bool>(ordersWindow()));
-  mnuPost.setEnabled(static_cast<bool>(ordersWindow()));
+  // The same rights as the operations hub's client and supplier orders.
+  const rec::Polzovatel& user = core::g().TekUser;
+  mnuKli.setEnabled(static_cast<bool>(ordersWindow()) && static_cast<bool>(user.TOper[3]));
+  mnuPost.setEnabled(static_cast<bool>(ordersWindow()) && static_cast<bool>(user.TOper[4]));
 
   tryOrBeep([&] {
     Grid2.setCols(10);

@@ -46,6 +46,10 @@ struct ParamProsm {
   // the turnover sheet asks them (whether or not those windows are in the program).
   bool pravoBalans = false;
   bool pravoStat = false;
+  // The rights to the bank report (PrOtc(1)) and the cash report (PrOtc(2)), read the
+  // same way.
+  bool pravoBank = false;
+  bool pravoKas = false;
 };
 
 }  // namespace analysis

@@ -573,6 +573,8 @@ ParamProsm Prosm4::param() const {
   const rec::Polzovatel& u = core::g().TekUser;
   p.pravoBalans = granted(u.PrOtc[6]);
   p.pravoStat = granted(u.PrOtc[7]);
+  p.pravoBank = granted(u.PrOtc[1]);
+  p.pravoKas = granted(u.PrOtc[2]);
   return p;
 }
 

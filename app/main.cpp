@@ -8,6 +8,7 @@
 #include "dispatch/register.h"
 #include "documents/register.h"
 #include "money/registry.h"
+#include "orders/register.h"
 #include "platform/automation/odt.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "pricetags/register.h"
 #include "receipt/windows.h"
+#include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "shell/mdi_form1.h"
 #include "stock/frm_prais.h"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   // The operation windows the hub's start button opens.
   receipt::registerOperWindows();
   dispatch::registerOperWindows();
+  orders::registerOperWindows();
   warehouse::registerOperWindows();
   money::registerOperWindows();
   // The control and analysis hub and the windows it opens.
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
   documents::registerReportWindows();
   documents::registerActJournal();
   reports::registerReportWindows();
+  reports::registerOtcetWindow();
   stock::registerReportWindows();
   pricetags::registerPriceTags();
   analysis::registerAnalysisHub();

@@ -122,4 +122,24 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   dwig.write(day + 1, today);
 }
 
+void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
+  for (const TurnoverCell& c : cells)
+    if (!isSchet(c.schet) || (c.side != rec::OborotCell::Debet && c.side != rec::OborotCell::Kredit))
+      throw std::invalid_argument("no such turnover cell");
+  const int day = g().TekDen;
+  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
+  const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(g().PathMes, kDwigFile)));
+  rec::Oborot month = dwig.read(1);
+  rec::Oborot today = dwig.read(day + 1);
+  for (rec::Oborot* r : {&month, &today})
+    for (const TurnoverCell& c : cells) {
+      std::array<Cy, 3>* a = r->sch(c.schet);
+      if (a == nullptr) throw std::invalid_argument("no such account");
+      Cy& cell = (*a)[c.side];
+      cell = rec::addChecked(cell, c.amount);
+    }
+  dwig.write(1, month);
+  dwig.write(day + 1, today);
+}
+
 }  // namespace core

@@ -3,6 +3,7 @@
 // balance carry, the day opening and the posting rule every posting follows.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/records/core01.h"
 
@@ -37,6 +38,20 @@ bool OpenDayIn(const std::string& monthFolder, int day);
 // that is no account (nothing written), base::VbError(6) when a cell would leave the money
 // range (nothing written) and base::VbError when the file cannot be written.
 void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount);
+
+// One cell of a turnover row: the debit (rec::OborotCell::Debet) or the credit
+// (rec::OborotCell::Kredit) of an account, and the amount added to it.
+struct TurnoverCell {
+  std::int16_t schet = 0;
+  std::size_t side = 0;
+  rec::Cy amount;
+};
+
+// Adds each cell's amount to its cell in the month row and the working day's row of
+// PathMes\Dwig.dwg, for postings whose cells are no debit-credit pairs (a dispatch
+// adding its markup summed per line). Same rules and failures as PostTurnover; nothing
+// is written when a cell is refused.
+void PostTurnoverCells(const std::vector<TurnoverCell>& cells);
 
 inline constexpr char kDwigFile[] = "\\Dwig.dwg";
 inline constexpr int kDwigRows = 32;

@@ -55,6 +55,10 @@ std::int16_t nextAktNom(const std::string& shaFile) {
 }
 
 std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc, float nomNakl) {
+  return ZapPereocen(aktPereoc, sumPereoc, nomNakl, core::g().TekKli);
+}
+
+std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc, float nomNakl, std::int16_t kontr) {
   if (aktPereoc.empty()) throw std::invalid_argument("ZapPereocen: no act lines");
   const core::Globals& g = core::g();
   // 1. Header.
@@ -62,7 +66,7 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
   const std::int16_t n = nextAktNom(sha);
   rec::AktSha h;
   h.Nom = n;
-  h.Kontr = g.TekKli;
+  h.Kontr = kontr;
   h.Data = g.WorkDate;
   h.NomDok = nomNakl;
   h.Sum = sumPereoc;

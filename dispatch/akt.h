@@ -64,6 +64,9 @@ std::int16_t nextAktNom(const std::string& shaFile);
 // Runs inside the caller's posting lock, with at least one line; returns the act number.
 // Throws base::VbError when a write fails, so the caller's posting is undone whole.
 std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, rec::Cy sumPereoc, float nomNakl);
+// The same for the client `kontr` (the dispatch of a client order names its order's client).
+std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, rec::Cy sumPereoc, float nomNakl,
+                         std::int16_t kontr);
 
 // The message of a failed revaluation write.
 inline constexpr char kZapPereocenError[] = "Ошибка записи переоценки при отпуске товаров. Сообщите программисту!";

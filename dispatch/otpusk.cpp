@@ -206,6 +206,8 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   cmdCancelOtp.setCaption("Отказаться");
   cmdHelp.move(13180, 8040, 1100, 435);
   cmdHelp.setCaption("?");
+  chkNeprow.move(7140, 7800, 2000, 255);
+  chkNeprow.setCaption("Непроводная");
 
   // The quantity panel lies over the right half of the main area, behind it.
   panOtpusk.move(7140, 1740, 7140, 5700);
@@ -332,6 +334,8 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   cmdCancelSav.Click = [this] { cmdCancelSav_Click(); };
   cmdDelTowNakl.Click = [this] { cmdDelTowNakl_Click(); };
   cmdCancelOtp.Click = [this] { cmdCancelOtp_Click(); };
+  cmdEndOtp.Click = [this] { cmdEndOtp_Click(); };
+  layoutPrintPanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -433,8 +437,19 @@ void frmOtpuskTow::formLoad() {
     beep();
   if (MasPartij.empty()) MasPartij.resize(1);
   KolOtlog.assign(MasPartij.size(), Cy{});
-  // 6.-7. The kind of the dispatch (a saved note is not resumed in this window yet).
-  g.TekOper = in.lineNalOtp ? 111 : 10;
+  // A stored note is taken over: its warehouse, client and lines; it always continues
+  // as a dispatch on consignment.
+  bool nal = in.lineNalOtp;
+  if (in.wremNom > 0) {
+    if (!zagrWrem(in.wremNom)) {
+      Nakl.lines.clear();
+      unload();
+      return;
+    }
+    nal = false;
+  }
+  // 6.-7. The kind of the dispatch.
+  g.TekOper = nal ? 111 : 10;
   // 8. The recipient; below code 1 the production card, which gets no discounts.
   float skidka = 0;
   if (g.TekKli < 1) {
@@ -1114,8 +1129,10 @@ void frmOtpuskTow::renderGrid() {
       Grid.setCell(r, 1, std::to_string(s.Part));
       Grid.setCell(r, 2, s.Naz);
       Grid.setCell(r, 3, fmt(s.Kol, "0.###"));
-      Grid.setCell(r, 4, fmt(s.Zen, "0.##"));
-      Grid.setCell(r, 5, fmt(s.Sum, "0.##"));
+      // A line taken over from a stored note shows its price with four decimals and its
+      // sum unrounded.
+      Grid.setCell(r, 4, fmt(s.Zen, s.Wrem ? "0.####" : "0.##"));
+      Grid.setCell(r, 5, s.Wrem ? fmt(mul(s.Zen, s.Kol), "0.####") : fmt(s.Sum, "0.##"));
       Grid.setCell(r, 6, std::to_string(s.Tow));
       Grid.setRowHeight(r, kRowHeight);
     }

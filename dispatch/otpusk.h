@@ -17,6 +17,7 @@
 // FlagNacen is FlagNacen.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ struct OtpStr {
   rec::Cy Kol;
   rec::Cy Zen;
   rec::Cy Sum;
+  bool Wrem = false;  // taken over from a stored note: the price shows four decimals
 };
 
 // The waybill in memory.
@@ -49,9 +51,13 @@ struct OtpuskNakl {
 struct OtpuskVhod {
   std::int16_t frmNSklOtp = 0;  // warehouse; 0 opens warehouse 1
   bool lineNalOtp = false;      // a sale for cash
+  std::string lineDatRascKli;   // the client's settlement date as typed, "" = none
+  int wremNom = 0;              // the stored note to continue (operation 15), 0 = none
 };
 // The input the next opening of the window reads.
 OtpuskVhod& otpuskVhod();
+
+struct OtpProvod;
 
 class frmOtpuskTow : public ui::Form {
  public:
@@ -98,6 +104,7 @@ class frmOtpuskTow : public ui::Form {
   ui::Button cmdEndOtp{Panel3D4, "cmdEndOtp"};
   ui::Button cmdCancelOtp{Panel3D4, "cmdCancelOtp"};
   ui::Button cmdHelp{Panel3D4, "cmdHelp"};
+  ui::CheckBox chkNeprow{Panel3D4, "chkNeprow"};  // "Непроводная"
 
   // ---- the quantity panel, behind the main area until a line is entered ----
   ui::Panel panOtpusk{*this, "panOtpusk"};
@@ -115,6 +122,17 @@ class frmOtpuskTow : public ui::Form {
   // The value labels of both panels: 1-8, 10-12 in panTow, 14 and 15 in panOtpusk.
   ui::ControlArray<ui::Label> Label2{"Label2", {{panTow, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}},
                                                 {panOtpusk, {14, 15}}}};
+
+  // ---- the print panel, in front of the disabled main area once the waybill is posted ----
+  ui::Panel panPrint{*this, "panPrint"};
+  ui::CheckBox chcPrintDoc{panPrint, "chcPrintDoc"};
+  ui::Button cmdNastrPrint{panPrint, "cmdNastrPrint"};
+  ui::CheckBox chcPrintFaktura{panPrint, "chcPrintFaktura"};
+  ui::CheckBox chkKasOrder{panPrint, "chkKasOrder"};
+  ui::CheckBox chkNDS{panPrint, "chkNDS"};
+  ui::CheckBox chkWord{panPrint, "chkWord"};
+  ui::Button cmdPrint{panPrint, "cmdPrint"};
+  ui::Button cmdCancelPrint{panPrint, "cmdCancelPrint"};
 
   // ---- the window's data ----
   std::int16_t SklOtp = 0;
@@ -136,6 +154,8 @@ class frmOtpuskTow : public ui::Form {
   bool FlagNacen = false;  // the minimum-markup warning was shown in this window
   std::array<rec::Cy, 4> Itog{};
   OtpuskNakl Nakl;
+  // The posted waybill, for printing; null until the posting.
+  std::shared_ptr<OtpProvod> Provod;
 
   frmOtpuskTow();
 
@@ -187,6 +207,17 @@ class frmOtpuskTow : public ui::Form {
   void cmdCancelSav_Click();
   void cmdDelTowNakl_Click();
   void cmdCancelOtp_Click();
+  void cmdEndOtp_Click();
+  // The posting and the store of the finish button, and the taking over of a stored note.
+  void endOtpPost();
+  void endOtpStore();
+  bool zagrWrem(int n);
+  // The print panel.
+  void layoutPrintPanel();
+  void showPrintPanel();
+  void cmdPrint_Click();
+  void cmdNastrPrint_Click();
+  void cmdCancelPrint_Click();
 
   // Detail display of batch `kod` in panTow.
   void showDetails(std::int32_t kod);

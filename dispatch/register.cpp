@@ -1,5 +1,7 @@
 #include "dispatch/register.h"
 
+#include "core/globals.h"
+#include "core/records/hub05.h"
 #include "dispatch/nastr_otp.h"
 #include "dispatch/otpusk.h"
 #include "operations/registry.h"
@@ -16,7 +18,19 @@ void registerOperWindows() {
     OtpuskVhod& in = otpuskVhod();
     in.frmNSklOtp = hub.Param.frmNSklOtp;
     in.lineNalOtp = hub.Param.lineNalOtp;
+    in.lineDatRascKli = hub.Param.lineDatRascKli;
+    in.wremNom = 0;
+    // Operation 15 continues the stored note chosen in the hub's list (its number is
+    // the row's item data); it always continues as a dispatch on consignment.
+    if (core::g().TekOper == rec::KodOper::OtpuskOtlozh) {
+      const int i = hub.cboPost.listIndex();
+      if (i < 0) return;
+      in.wremNom = static_cast<int>(hub.cboPost.itemData(i));
+      in.lineNalOtp = false;
+      in.lineDatRascKli.clear();
+    }
     ui::form<frmOtpuskTow>().showModal();
+    if (in.wremNom > 0) hub.Param.lineNalOtp = false;
   });
 }
 

@@ -9,6 +9,9 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
+#include "documents/goods_search.h"
+#include "documents/markup_note.h"
+#include "documents/numbering.h"
 #include "documents/print_menu.h"
 #include "documents/sert_list.h"
 #include "platform/base/error.h"
@@ -95,9 +98,10 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
                       &mnuPrintNaklKl, &mnuPrintTowNakl, &mnuPrintWozwr, &mnuPrintAkt, &mnuPrintScetZak})
     offered.insert(m);
   mnuPrintWozwr.setVisible(false);
-  mnuFiltrTowar.setEnabled(false);  // the goods search comes with its panel
-  cmdNomF.setEnabled(false);        // invoice numbers come with their command
   wirePrintMenu(*this);
+  attachNumbering(*this);
+  attachGoodsSearch(*this);
+  attachMarkupNote(*this);
   applyPrintMenu();
 }
 
@@ -130,7 +134,6 @@ void FrmDoc5::layout() {
   labNomF.move(8550, 450, 900, 285);
   chkNeprow.move(9600, 450, 1400, 285);
   chkNeprow.setCaption("Непроводная");
-  chkNeprow.setEnabled(false);  // the mark's command comes with it
   Grid2.move(0, 1080, 12000, 6800);
 
   panFaktur.move(4320, 2760, 3315, 2535);
@@ -448,6 +451,7 @@ void FrmDoc5::ShowDocLines() {
   }
   trySilently([&] { showView(); });
   applyPrintMenu();
+  for (const auto& hook : noteHooks) hook();
 }
 
 void FrmDoc5::showView() {

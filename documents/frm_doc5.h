@@ -10,6 +10,7 @@
 // MasStrNakl and the other members the print menu, the goods search and the printed
 // forms work on.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   ui::ComboBox cboFind{panFind, "cboFind"};
   ui::TextBox txtFind{panFind, "txtFind"};
   ui::Button cmdFind{panFind, "cmdFind"};
+  ui::Button cmdHelp{panFind, "cmdHelp"};
   ui::CheckBox chkSum{panFind, "chkSum"};
   ui::Button cmdFitr{panFind, "cmdFitr"};
   ui::Button cmdNoFiltr{panFind, "cmdNoFiltr"};
@@ -109,6 +111,8 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   std::set<const ui::Menu*> offered;
   std::set<const ui::Menu*> built;
   void applyPrintMenu();
+  // Run after every change of the current note (its choice, or none left).
+  std::vector<std::function<void()>> noteHooks;
 
   // ---- operations ----
   void openJournal();          // the whole opening (also the undo of a note filter)

@@ -1,51 +1,24 @@
 #include "receipt/zakaz.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "core/globals.h"
 #include "platform/fs/record_file.h"
 
 namespace receipt {
-namespace {
 
 using rec::Cy;
 using rec::ZakSha;
 using rec::ZakSod;
 
-std::vector<std::uint8_t> readWhole(const std::string& file, std::size_t size) {
-  const fs::RawRecordFile f(file, size);
-  return f.exists() ? f.readAll() : std::vector<std::uint8_t>{};
-}
-
-template <class T>
-T recordAt(const std::vector<std::uint8_t>& bytes, std::size_t i) {
-  return T::decode(bytes.data() + i * T::kSize);
-}
-
-template <class T>
-void appendRecord(std::vector<std::uint8_t>& bytes, const T& r) {
-  const std::size_t at = bytes.size();
-  bytes.resize(at + T::kSize);
-  r.encode(bytes.data() + at);
-}
-
-void appendRaw(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& from, std::size_t i, std::size_t size) {
-  to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(i * size),
-            from.begin() + static_cast<std::ptrdiff_t>((i + 1) * size));
-}
-
-}  // namespace
-
-std::string zakazShaFile() { return core::dbFile("\\ZakazPos.Sha"); }
-std::string zakazSodFile() { return core::dbFile("\\ZakPos3.Sod"); }
+std::string zakazShaFile() { return orders::headerFile(orders::OrderKind::Supplier); }
+std::string zakazSodFile() { return orders::lineFile(orders::OrderKind::Supplier); }
 
 std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
   std::vector<PriemStr> out;
-  const std::vector<std::uint8_t> sod = readWhole(zakazSodFile(), ZakSod::kSize);
-  const std::size_t n = sod.size() / ZakSod::kSize;
-  for (std::size_t i = 0; i < n; ++i) {
-    const ZakSod z = recordAt<ZakSod>(sod, i);
+  const std::vector<ZakSod> sod = fs::RecordFile<ZakSod>(zakazSodFile()).readAll();
+  for (const ZakSod& z : sod) {
     if (z.NomZak != zakaz) continue;
     PriemStr s;
     s.Tow = z.Tow;
@@ -65,29 +38,17 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
   ZakrPlan plan;
   plan.zakaz = zakaz;
-  const std::vector<std::uint8_t> sha = readWhole(zakazShaFile(), ZakSha::kSize);
-  const std::size_t nSha = sha.size() / ZakSha::kSize;
+  plan.files = orders::OrderFiles::read(orders::OrderKind::Supplier);
   // The header: the first from record 2 on that carries the number.
-  ZakSha head;
-  for (std::size_t i = 1; i < nSha && !plan.found; ++i) {
-    const ZakSha h = recordAt<ZakSha>(sha, i);
-    if (h.Nom == zakaz) {
-      head = h;
-      plan.found = true;
-    }
-  }
-  if (!plan.found) return plan;
+  const std::optional<std::size_t> at = plan.files.findHeader(zakaz);
+  if (!at) return plan;
+  plan.found = true;
+  ZakSha head = plan.files.headers[*at];
 
-  const std::vector<std::uint8_t> sod = readWhole(zakazSodFile(), ZakSod::kSize);
-  const std::size_t nSod = sod.size() / ZakSod::kSize;
   std::vector<ZakSod> remaining;
   Cy remainingSum;
-  for (std::size_t i = 0; i < nSod; ++i) {
-    const ZakSod L = recordAt<ZakSod>(sod, i);
-    if (L.NomZak != zakaz) {
-      appendRaw(plan.sod, sod, i, ZakSod::kSize);
-      continue;
-    }
+  for (const std::size_t i : plan.files.linesOf(zakaz)) {
+    const ZakSod& L = plan.files.lines[i];
     // The note lines of the same goods, in order, until the order line is covered.
     Cy received;
     bool coveredFully = false;
@@ -111,22 +72,19 @@ ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
       remaining.push_back(r);
     }
   }
-  // Record 1 (the last order number) first, then every other order packed.
-  if (nSha > 0) appendRaw(plan.sha, sha, 0, ZakSha::kSize);
-  for (std::size_t i = 1; i < nSha; ++i)
-    if (recordAt<ZakSha>(sha, i).Nom != zakaz) appendRaw(plan.sha, sha, i, ZakSha::kSize);
+  // Record 1 (the last order number) stays, every other order keeps its place; a partly
+  // received order is re-filed at the end with what is still to come.
+  plan.files.removeOrder(zakaz);
   if (!remaining.empty()) {
     head.Sum = remainingSum;
-    appendRecord(plan.sha, head);
-    for (const ZakSod& r : remaining) appendRecord(plan.sod, r);
+    plan.files.append(head, remaining);
   }
   return plan;
 }
 
 void writeZakr(const ZakrPlan& plan) {
   if (!plan.found) return;
-  fs::RawRecordFile(zakazShaFile(), ZakSha::kSize).rewrite(plan.sha);
-  fs::RawRecordFile(zakazSodFile(), ZakSod::kSize).rewrite(plan.sod);
+  plan.files.write();
 }
 
 std::string zakazClosedText(std::int16_t zakaz) {

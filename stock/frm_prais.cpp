@@ -51,8 +51,6 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   setSize(12000, 8000);
   setKeyPreview(false);
 
-  // Commands that later work adds to the window; until then they are not offered.
-
   Grid.move(0, 0, 11700, 7600);
   Grid.setHighlight(false);
   VScroll1.move(11700, 0, 255, 7600);
@@ -75,6 +73,7 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   layoutPanels();
   wirePanels();
   wireCard();
+  wirePrint();
 
   Load = [this] { formLoad(); };
   Resize = [this] { formResize(); };

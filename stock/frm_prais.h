@@ -85,6 +85,26 @@ class FrmPrais : public ui::Form, public StockState {
   ui::Button cmdSave{panTow, "cmdSave"};
   ui::Button cmdEndShowTow{panTow, "cmdEndShowTow"};
 
+  // ---- printing: the stock list and the price list ----
+  ui::Menu mnuPrintOst{mnuPrint, "mnuPrintOst", "Товарные остатки"};
+  ui::Menu mnuPrintOstAlf{mnuPrintOst, "mnuPrintOstAlf", "по алфавиту"};
+  ui::Menu mnuPrintOstTabl{mnuPrintOst, "mnuPrintOstTabl", "как в таблице"};
+  ui::Menu mnuPrice{mnuPrint, "mnuPrice", "Прайс-лист"};
+  ui::Frame Frame3D1{*this, "Frame3D1"};  // the stock-list options
+  ui::ControlArray<ui::OptionButton> optKod{Frame3D1, "optKod", 2};
+  ui::ControlArray<ui::CheckBox> Chk{Frame3D1, "Chk", 3};
+  ui::Label labChk2{Frame3D1, "labChk2"};  // the caption beside Chk(2)
+  ui::CheckBox chkDat{Frame3D1, "chkDat"};
+  ui::Frame SSFrame3{Frame3D1, "SSFrame3"};
+  ui::ControlArray<ui::OptionButton> optPrintOst{SSFrame3, "optPrintOst", 2};
+  ui::Button Command1{Frame3D1, "Command1"};
+  ui::Button Command2{Frame3D1, "Command2"};
+  ui::Frame framPrice{*this, "framPrice"};  // the price-list frame
+  ui::Panel SSPanel1{framPrice, "SSPanel1"};
+  ui::ControlArray<ui::OptionButton> optPrice{framPrice, "optPrice", 2};
+  ui::Button cmdPrintPrice{framPrice, "cmdPrintPrice"};
+  ui::Button cmdClosePrice{framPrice, "cmdClosePrice"};
+
   // ---- the price-tag list ("Ценники" under "Печать", panSpisok) ----
   TagPanel zen{*this, mnuPrint, *this};
 
@@ -132,6 +152,9 @@ class FrmPrais : public ui::Form, public StockState {
   void showMatch(std::int32_t d);
   void setCurrency(float vidWal);
   std::string findKodReply_, findNameReply_;
+  // The stock-list and price-list frames.
+  void wirePrint();
+  void offerPrice();
   // The batch card.
   void wireCard();
   void gridClick();

@@ -49,7 +49,7 @@ struct Database {
     g.TekUser.TOper[1] = true;
     g.TekKurs.Kurs = fixtures::money(30);
     core::setSleepHook([](int) {});
-    dispatch::otpuskVhod() = {1, false};
+    dispatch::otpuskVhod() = {1, false, "", 0};
   }
 };
 

@@ -64,7 +64,8 @@ FrmWwod1::FrmWwod1() : ui::Form("frmWwod1") {
 }
 
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
-                     std::int16_t mode, std::int16_t maxLen) {
+                     std::int16_t mode, std::int16_t maxLen, bool* emptyBox) {
+  if (emptyBox) *emptyBox = false;
   // Every call starts from a freshly loaded window.
   ui::unload<FrmWwod1>();
   FrmWwod1& f = ui::form<FrmWwod1>();
@@ -81,6 +82,10 @@ std::string WwodText(const std::string& title, const std::string& prompt, const 
   if (f.isLoaded()) {
     if (f.Text1.tag == "..")
       reply = "..";
+    else if (emptyBox && base::trim(f.Text1.text()).empty()) {
+      *emptyBox = true;
+      reply.clear();
+    }
     else if (mode == 1)
       reply = f.Text1.tag.empty() ? "0" : f.Text1.tag;
     else

@@ -18,8 +18,8 @@ namespace printing {
 using CompanionStarter = std::function<void(std::string_view name, const std::vector<std::string>& args)>;
 // Installs the starter every export uses; an empty one restores proc::startCompanion.
 void setCompanionStarter(CompanionStarter starter);
-// Starts companion `name` through the installed starter (proc::startCompanion when
-// none is installed); throws base::VbError when it cannot.
+// Starts companion `name` through the installed starter (proc::startCompanion when none
+// is installed); throws base::VbError as the starter does.
 void startCompanion(std::string_view name, const std::vector<std::string>& args);
 
 // True when the template companion Dorvix8 is installed beside the main program:

@@ -42,7 +42,7 @@ class DispatchTest : public ::testing::Test {
 
   // Opens the window for warehouse `skl` and runs `script` in it.
   void window(const std::function<void(frmOtpuskTow&, User&)>& script, std::int16_t skl = 1, bool nal = false) {
-    dispatch::otpuskVhod() = {skl, nal};
+    dispatch::otpuskVhod() = {skl, nal, "", 0};
     s.showModal<frmOtpuskTow>([&](frmOtpuskTow& f, User& user) {
       script(f, user);
       if (f.isLoaded() && f.isShown()) f.hide();

@@ -8,7 +8,12 @@
 //       enters 2 of batch 1, 3 of batch 2, edits the first line to 4, enters 1 of
 //       batch 1 at 12.00 and then leaves without saving (leave) or just ends (hold);
 //   dispatch_worker recover <db> <program folder> none|kill <k>
-//       runs the start-up recovery of the reservation journal.
+//       runs the start-up recovery of the reservation journal;
+//   dispatch_worker post|store <db> <program folder> none|kill <k>
+//       enters 2 of batch 1 and 1 of batch 2 at 12.00, then finishes the waybill:
+//       posts it (post) or stores it for later (store);
+//   dispatch_worker resume <db> <program folder> none|kill <k> <n>
+//       opens the window to continue stored note n.
 //
 // The busy question is answered Retry, every other box OK. The program folder receives
 // messages.txt (title and text of each box) and result.txt: "<lines> <quantity of line
@@ -35,7 +40,8 @@ namespace {
 
 class Answers : public ui::Backend {
  public:
-  Answers(std::string log, ui::MsgResult remainder) : log_(std::move(log)), remainder_(remainder) {}
+  Answers(std::string log, ui::MsgResult remainder, ui::MsgResult finish = ui::MsgResult::Yes)
+      : log_(std::move(log)), remainder_(remainder), finish_(finish) {}
   void attach(ui::Control&) override {}
   void update(ui::Control&, ui::Prop) override {}
   void detach(ui::Control&) override {}
@@ -49,6 +55,7 @@ class Answers : public ui::Backend {
       case ui::Buttons::YesNo:
         return r.text.find("Отпустить под остаток?") != std::string::npos ? remainder_ : ui::MsgResult::Yes;
       case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      case ui::Buttons::YesNoCancel: return finish_;
       default: return ui::MsgResult::Ok;
     }
   }
@@ -63,6 +70,7 @@ class Answers : public ui::Backend {
  private:
   std::string log_;
   ui::MsgResult remainder_;
+  ui::MsgResult finish_;
 };
 
 using dispatch::frmOtpuskTow;
@@ -89,18 +97,29 @@ int run(int argc, char** argv) {
   if (argc < 4) return 5;
   const std::string scenario = argv[1], db = argv[2], prog = argv[3];
   const bool no = scenario == "race" && argc > 6 && std::string(argv[6]) == "No";
-  Answers answers(prog + "/messages.txt", no ? ui::MsgResult::No : ui::MsgResult::Yes);
+  Answers answers(prog + "/messages.txt", no ? ui::MsgResult::No : ui::MsgResult::Yes,
+                  scenario == "store" ? ui::MsgResult::No : ui::MsgResult::Yes);
   ui::app().setBackend(&answers);
   dispatch_test::connect(db, prog);
   int lines = -1;
   std::int64_t qty = 0;
+  long writes = 0;
   if (scenario == "recover") {
     arm(argv[4], std::atol(argv[5]));
     core::RecoverReservations();
     fs::fault::reset();
     lines = 0;
+  } else if (scenario == "resume") {
+    dispatch::otpuskVhod() = {1, false, "", std::atoi(argv[6])};
+    arm(argv[4], std::atol(argv[5]));
+    frmOtpuskTow& f = ui::form<frmOtpuskTow>();
+    f.load();
+    writes = fs::fault::writes();
+    fs::fault::reset();
+    lines = ui::isLoaded<frmOtpuskTow>() ? f.Nakl.KolStrok() : -1;
+    qty = lines > 0 ? f.Nakl.lines[0].Kol.ticks : 0;
   } else {
-    dispatch::otpuskVhod() = {1, false};
+    dispatch::otpuskVhod() = {1, false, "", 0};
     frmOtpuskTow& f = ui::form<frmOtpuskTow>();
     if (scenario == "race") {
       openBatch(f, std::atoi(argv[4]));
@@ -119,6 +138,13 @@ int run(int argc, char** argv) {
       enter(f, 1, "1", "12");
       if (std::string(argv[6]) == "leave") f.cmdCancelOtp.press();
       fs::fault::reset();
+    } else if (scenario == "post" || scenario == "store") {
+      enter(f, 1, "2");
+      enter(f, 2, "1", "12");
+      arm(argv[4], std::atol(argv[5]));
+      f.cmdEndOtp.press();
+      writes = fs::fault::writes();
+      fs::fault::reset();
     } else {
       return 5;
     }
@@ -130,6 +156,7 @@ int run(int argc, char** argv) {
     }
   }
   std::ofstream(prog + "/result.txt") << lines << " " << qty << "\n";
+  if (writes > 0) std::ofstream(prog + "/writes.txt") << writes << "\n";
   ui::discardAllForms();
   ui::app().setBackend(nullptr);
   return 0;

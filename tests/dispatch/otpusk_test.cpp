@@ -624,10 +624,13 @@ namespace {
 TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
   operations::ScopedOperWindows scoped;
   EXPECT_FALSE(operations::operationAvailable(10));
+  EXPECT_FALSE(operations::operationAvailable(15));
   dispatch::registerOperWindows();
   EXPECT_NE(operations::findOperWindow("frmOtpuskTow"), nullptr);
   EXPECT_NE(operations::findOperWindow("frmNastrOtp"), nullptr);
   EXPECT_TRUE(operations::operationAvailable(10));
+  // The continuation of a stored note opens the same window.
+  EXPECT_TRUE(operations::operationAvailable(15));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/hub05.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 
@@ -97,7 +100,39 @@ template void put<rec::TowKat>(const std::string&, const std::vector<rec::TowKat
 template void put<rec::TowGrup>(const std::string&, const std::vector<rec::TowGrup>&);
 template void put<rec::Kontragent>(const std::string&, const std::vector<rec::Kontragent>&);
 template void put<rec::SkidPorog>(const std::string&, const std::vector<rec::SkidPorog>&);
+template void put<rec::Oborot>(const std::string&, const std::vector<rec::Oborot>&);
+template void put<rec::RascSrok>(const std::string&, const std::vector<rec::RascSrok>&);
+template void put<rec::NaklSha>(const std::string&, const std::vector<rec::NaklSha>&);
+template void put<rec::NaklSod>(const std::string&, const std::vector<rec::NaklSod>&);
+template void put<rec::FakturNom>(const std::string&, const std::vector<rec::FakturNom>&);
 template std::vector<rec::Partija> get<rec::Partija>(const std::string&);
+template std::vector<rec::NaklSha> get<rec::NaklSha>(const std::string&);
+template std::vector<rec::NaklSod> get<rec::NaklSod>(const std::string&);
+template std::vector<rec::Oborot> get<rec::Oborot>(const std::string&);
+template std::vector<rec::KrtOper> get<rec::KrtOper>(const std::string&);
+template std::vector<rec::VurnOper> get<rec::VurnOper>(const std::string&);
+template std::vector<rec::KasOrder> get<rec::KasOrder>(const std::string&);
+template std::vector<rec::Kontragent> get<rec::Kontragent>(const std::string&);
+template std::vector<rec::RascSrok> get<rec::RascSrok>(const std::string&);
+template std::vector<rec::AktSha> get<rec::AktSha>(const std::string&);
+template std::vector<rec::AktSod> get<rec::AktSod>(const std::string&);
+template std::vector<rec::ArhProd> get<rec::ArhProd>(const std::string&);
+template std::vector<rec::Towar> get<rec::Towar>(const std::string&);
+template std::vector<rec::TowKat> get<rec::TowKat>(const std::string&);
+template std::vector<rec::TowGrup> get<rec::TowGrup>(const std::string&);
+template std::vector<rec::FakturNom> get<rec::FakturNom>(const std::string&);
+
+void preparePosting(const std::string& baza) {
+  writeBytes(joined(baza, "BazaDat.ini"), std::to_string(static_cast<long>(std::floor(workDate()))) + "\r\n");
+  put<rec::Oborot>(joined(baza, "012024/Dwig.dwg"), std::vector<rec::Oborot>(32));
+  stdfs::create_directories(joined(baza, "Stat"));
+  rec::Kontragent p1, p2;
+  p1.Kod = 1;
+  p1.NazKr = "Поставщик 1";
+  p2.Kod = 2;
+  p2.NazKr = "Поставщик 2";
+  put<rec::Kontragent>(joined(baza, "Post2.24"), {p1, p2});
+}
 
 void makeDatabase(const std::string& baza) {
   stdfs::create_directories(baza);
@@ -132,6 +167,9 @@ void connect(const std::string& baza, const std::string& app, std::int16_t procM
   s.PathKateg = joined(baza, "Kateg.24");
   s.PathPost = joined(baza, "Post2.24");
   s.PathKli = joined(baza, "Klient2.24");
+  s.PathFakturR = joined(baza, "FakturR.24");
+  s.PathKliSta = joined(baza, "Stat/KliSta2.dat");
+  s.PathPosSta = joined(baza, "Stat/PosSta2.dat");
   s.FileSklad = "\\Sklad4.dat";
   s.FirmRekw.assign(3, rec::Rekvisit{});
   s.FirmRekw[1].ProcMin = procMin;

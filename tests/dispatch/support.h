@@ -39,6 +39,9 @@ std::string readBytes(const std::string& fullPath);
 // goods 1 "Гречка" (category 1), 2 "Сок яблочный" (2), 3 "Рис" (1, packs of 10);
 // client 1 "Клиент"; no batches (the cases put their own).
 void makeDatabase(const std::string& baza);
+// What a posting needs besides: BazaDat.ini on the working date, the month's turnover
+// rows, suppliers 1 "Поставщик 1" and 2 "Поставщик 2".
+void preparePosting(const std::string& baza);
 void putBatches(const std::string& baza, const std::vector<rec::Partija>& rows);
 std::vector<rec::Partija> batches(const std::string& baza);
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
+#include "core/records/dispatch07.h"
+#include "core/records/receipt06.h"
 #include "tests/dispatch/support.h"
 
 extern char** environ;
@@ -281,6 +284,181 @@ TEST_F(WorkerTest, ARecoveryEndedAtAnyWriteIsCompletedByTheNextStart) {
     EXPECT_EQ(rezerv(2), money(2));
   }
   EXPECT_TRUE(finished) << "the recovery never ran to its end";
+}
+
+// ---------------------------------------------------------------------------
+// Finishing: a posting, a store and a resume ended at every write
+
+// Other documents hold 1 of batch 1 and 2 of batch 2; the waybill takes 2 of batch 1
+// and 1 of batch 2 (at 12.00, above the batch price: a revaluation act).
+void finishingDatabase(const std::string& baza) {
+  freshDatabase(baza);
+  preparePosting(baza);
+}
+
+std::size_t records(const std::string& file, std::size_t size) { return readBytes(file).size() / size; }
+
+TEST_F(WorkerTest, APostingEndedAtAnyWriteIsWholeOrNothingAfterTheNextStart) {
+  bool finished = false, postedBefore = false;
+  for (long k = 1; k < 600 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    finishingDatabase(baza);
+    const std::string prog = program("prog");
+    const Outcome o = runWorker({"post", baza, prog, "kill", std::to_string(k)});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+      // Only the finishing question was asked.
+      const std::string m = messages(prog);
+      EXPECT_EQ(m.rfind("Отпуск товаров|         Закончить отпуск?", 0), 0u);
+      EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 1);
+    }
+    startUp(prog);
+    const auto b = batches(baza);
+    const bool posted = records(baza + "/012024/Rasx3.Sha", rec::NaklSha::kSize) == 1;
+    // Never undone once a write completed it.
+    EXPECT_FALSE(postedBefore && !posted);
+    postedBefore = posted;
+    EXPECT_EQ(b[0].Rezerv, money(1));
+    EXPECT_EQ(b[1].Rezerv, money(2));
+    EXPECT_EQ(b[0].Ostatok, money(posted ? 8 : 10));
+    EXPECT_EQ(b[1].Ostatok, money(posted ? 9 : 10));
+    EXPECT_EQ(records(baza + "/012024/Rasx5.Sod", rec::NaklSod::kSize), posted ? 2u : 0u);
+    EXPECT_EQ(records(baza + "/012024/Ocen2.Sha", rec::AktSha::kSize), posted ? 1u : 0u);
+    EXPECT_EQ(records(baza + "/012024/Vurn.vur", rec::VurnOper::kSize), posted ? 3u : 0u);
+    EXPECT_EQ(records(baza + "/012024/Kli.Krt", rec::KrtOper::kSize), posted ? 1u : 0u);
+    EXPECT_FALSE(stdfs::exists(baza + "/basa.jrn"));
+  }
+  EXPECT_TRUE(finished) << "the posting never ran to its end";
+  EXPECT_TRUE(postedBefore);
+}
+
+TEST_F(WorkerTest, AStoreEndedAtAnyWriteKeepsTheReservationsWithTheNoteOrWithNobody) {
+  bool finished = false;
+  for (long k = 1; k < 400 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    finishingDatabase(baza);
+    const std::string prog = program("prog");
+    const Outcome o = runWorker({"store", baza, prog, "kill", std::to_string(k)});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+      EXPECT_EQ(result(prog), "0 0\n");
+    }
+    startUp(prog);
+    const bool stored = stdfs::exists(baza + "/RasxTemp.h1");
+    EXPECT_EQ(stdfs::exists(baza + "/RasxTmp2.S1"), stored);
+    EXPECT_EQ(rezerv(1), money(stored ? 3 : 1));
+    EXPECT_EQ(rezerv(2), money(stored ? 3 : 2));
+    if (finished) {
+      EXPECT_TRUE(stored);
+    }
+  }
+  EXPECT_TRUE(finished) << "the store never ran to its end";
+}
+
+TEST_F(WorkerTest, AResumeEndedAtAnyWriteLeavesTheNoteOrGivesItsLinesBack) {
+  bool finished = false;
+  for (long k = 1; k < 400 && !finished; ++k) {
+    SCOPED_TRACE(k);
+    finishingDatabase(baza);
+    // Note 1 holds 2 of batch 1 and 1 of batch 2.
+    putBatches(baza, {batch(1, 1, 1, 10, 3, 10), batch(2, 1, 2, 10, 3, 10)});
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = 4;
+    h.Kontr = 1;
+    h.Skl = 1;
+    put<rec::NaklSha>(baza + "/RasxTemp.h1", {h});
+    std::vector<rec::NaklSod> lines(2);
+    lines[0].Part = 1;
+    lines[0].Tow = 1;
+    lines[0].Kol = money(2);
+    lines[0].ZenOtp = money(10);
+    lines[1].Part = 2;
+    lines[1].Tow = 2;
+    lines[1].Kol = money(1);
+    lines[1].ZenOtp = money(12);
+    put<rec::NaklSod>(baza + "/RasxTmp2.S1", lines);
+    const std::string prog = program("prog");
+    const Outcome o = runWorker({"resume", baza, prog, "kill", std::to_string(k), "1"});
+    finished = o.signal == 0;
+    if (finished) {
+      ASSERT_EQ(o.exitCode, 0);
+      EXPECT_EQ(result(prog), "2 20000\n");
+    }
+    // The window's process has ended: the next start gives back what it had taken over.
+    startUp(prog);
+    const bool kept = stdfs::exists(baza + "/RasxTemp.h1");
+    EXPECT_EQ(stdfs::exists(baza + "/RasxTmp2.S1"), kept);
+    EXPECT_EQ(rezerv(1), money(kept ? 3 : 1));
+    EXPECT_EQ(rezerv(2), money(kept ? 3 : 2));
+    if (finished) {
+      EXPECT_FALSE(kept);
+    }
+  }
+  EXPECT_TRUE(finished) << "the resume never ran to its end";
+}
+
+TEST_F(WorkerTest, TwoPostingsAtOnceTakeTheirOwnNumbers) {
+  finishingDatabase(baza);
+  const std::string a = program("a"), b = program("b");
+  const pid_t pa = startWorker({"post", baza, a, "none", "0"});
+  const pid_t pb = startWorker({"post", baza, b, "none", "0"});
+  EXPECT_EQ(waitWorker(pa).exitCode, 0);
+  EXPECT_EQ(waitWorker(pb).exitCode, 0);
+  const auto h = get<rec::NaklSha>(baza + "/012024/Rasx3.Sha");
+  ASSERT_EQ(h.size(), 2u);
+  EXPECT_EQ(h[0].Nom, 1);
+  EXPECT_EQ(h[1].Nom, 2);
+  EXPECT_EQ(h[0].NomFaktur + h[1].NomFaktur, 3);  // invoices 1 and 2
+  const auto akt = get<rec::AktSha>(baza + "/012024/Ocen2.Sha");
+  ASSERT_EQ(akt.size(), 2u);
+  EXPECT_NE(akt[0].NomDok, akt[1].NomDok);
+  // The month row holds both sales: 2 x (2 x 10 + 12).
+  const auto o = get<rec::Oborot>(baza + "/012024/Dwig.dwg");
+  EXPECT_EQ(o.at(0).Sch41[2], money(64));
+  EXPECT_EQ(o.at(15).Sch41[2], money(64));
+  const auto p = batches(baza);
+  EXPECT_EQ(p[0].Ostatok, money(6));
+  EXPECT_EQ(p[0].Rezerv, money(1));
+  EXPECT_EQ(p[1].Rezerv, money(2));
+}
+
+TEST_F(WorkerTest, TwoWorkstationsResumingOneNote) {
+  finishingDatabase(baza);
+  putBatches(baza, {batch(1, 1, 1, 10, 3, 10), batch(2, 1, 2, 10, 3, 10)});
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 4;
+  h.Kontr = 1;
+  h.Skl = 1;
+  put<rec::NaklSha>(baza + "/RasxTemp.h1", {h});
+  std::vector<rec::NaklSod> lines(2);
+  lines[0].Part = 1;
+  lines[0].Tow = 1;
+  lines[0].Kol = money(2);
+  lines[1].Part = 2;
+  lines[1].Tow = 2;
+  lines[1].Kol = money(1);
+  put<rec::NaklSod>(baza + "/RasxTmp2.S1", lines);
+  const std::string a = program("a"), b = program("b");
+  const pid_t pa = startWorker({"resume", baza, a, "none", "0", "1"});
+  const pid_t pb = startWorker({"resume", baza, b, "none", "0", "1"});
+  EXPECT_EQ(waitWorker(pa).exitCode, 0);
+  EXPECT_EQ(waitWorker(pb).exitCode, 0);
+  // One has the lines, the other an empty waybill; the reservations did not move.
+  std::vector<std::string> results = {result(a), result(b)};
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(results, (std::vector<std::string>{"0 0\n", "2 20000\n"}));
+  EXPECT_FALSE(stdfs::exists(baza + "/RasxTemp.h1"));
+  EXPECT_EQ(rezerv(1), money(3));
+  EXPECT_EQ(rezerv(2), money(3));
+  // Both ended without finishing: the one that held the lines gives them back.
+  startUp(a);
+  startUp(b);
+  EXPECT_EQ(rezerv(1), money(1));
+  EXPECT_EQ(rezerv(2), money(2));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/wwod.h"
 #include "core/records/pricetags17.h"
 #include "core/records/receipt06.h"
 #include "documents/frm_doc5.h"

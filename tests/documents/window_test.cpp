@@ -56,8 +56,8 @@ TEST_F(WindowTest, OpensOnTheLastNoteAndKeepsItsFilesAsTheyWere) {
     EXPECT_EQ(f.chkWozwrat.value(), 0);
     EXPECT_EQ(f.cboFind.list(0), "  Все товары");
     EXPECT_EQ(core::g().RasxDoc, 1);
-    // Notes are listed, so the print entries wait for their commands; no search yet.
-    EXPECT_FALSE(f.mnuFiltrTowar.enabled());
+    // The goods search is offered from the start.
+    EXPECT_TRUE(f.mnuFiltrTowar.enabled());
   });
   const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
   ASSERT_EQ(units.size(), 1u);

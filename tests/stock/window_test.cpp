@@ -297,14 +297,5 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
   });
 }
 
-TEST_F(StockTest, MenusAreOffered) {
-  db.put<rec::Partija>("\\Sklad4.dat", batches(2));
-  openStock({}, [&](FrmPrais& f, User&) {
-    EXPECT_TRUE(f.mnuPrint.enabled());
-    EXPECT_TRUE(f.zen.mnuLumeva.enabled());
-    for (ui::Menu* m : {&f.mnuFiltr, &f.mnuSortGlav, &f.mnuPoisk, &f.mnuWal}) EXPECT_TRUE(m->enabled());
-  });
-}
-
 }  // namespace
 }  // namespace stock::test

@@ -46,7 +46,7 @@ TEST(DispatchQt, WindowAndPanelShow) {
   ui::qt::install(argc, argv);
   const char* keep = std::getenv("VANTOREL_KEEP_SHOT");
   {
-    dispatch::otpuskVhod() = {1, false};
+    dispatch::otpuskVhod() = {1, false, "", 0};
     dispatch::frmOtpuskTow& f = ui::form<dispatch::frmOtpuskTow>();
     f.show();
     EXPECT_EQ(f.List1.listCount(), 3);

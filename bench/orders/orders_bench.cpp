@@ -1,0 +1,298 @@
+// The dispatch of a client order over a generated database: an order of 50 lines among
+// 9 999 client orders with 50 000 order lines, its goods taken from a Sklad4.dat of 30 000
+// batches (half of them in the order's warehouse), with a revaluation act for every fifth
+// line and a remainder re-filed: the lock, the reads, the allocation, the pre-flight, the
+// writes and the commit. Against it, the same files read and written under the lock by
+// plain record calls, so the difference is the dispatch's own work beyond its file I/O.
+// And the numbering of a new order in a header file of 32 765 headers numbered in
+// descending order (the restarting scan's worst case), against its own file I/O.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/archive.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "orders/dispatch_order.h"
+#include "orders/files/order_files.h"
+#include "platform/base/date.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+constexpr int kBatches = 30000;
+constexpr int kGoods = 5000;
+constexpr int kOrders = 9999;
+constexpr int kOrderLines = 50000;
+constexpr int kLines = 50;
+constexpr std::int16_t kZakaz = 7;
+constexpr std::int16_t kKlient = 3;
+
+using fixtures::money;
+
+template <class T>
+std::string bytesOf(const std::vector<T>& rows) {
+  std::string b(rows.size() * T::kSize, '\0');
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
+  return b;
+}
+
+class Database {
+ public:
+  Database() {
+    const double work = base::dateSerial(2024, 3, 5);
+    db_.connect(work);
+    core::Globals& s = core::g();
+    s.TekKurs.Kurs = money(2);
+    s.TekUser.Kod = 3;
+    core::setSleepHook([](int) {});
+    fixtures::Db::makeDir(s.PathMes);
+    fixtures::Db::makeDir(db_.path("Stat"));
+    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
+    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+
+    std::vector<rec::Partija> sklad(kBatches);
+    for (int k = 1; k <= kBatches; ++k) {
+      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
+      p.Kod = static_cast<std::int16_t>(k);
+      p.Skl = static_cast<std::int16_t>(k % 2 + 1);
+      p.Tow = k % kGoods + 1;
+      p.Post = static_cast<std::int16_t>(k % 100 + 1);
+      p.ZenPrix = money(10);
+      p.ZenOtp = money(p.Tow % 5 == 0 ? 13 : 12);
+      p.KolPrix = money(5);
+      p.Ostatok = money(5);
+    }
+    std::vector<rec::TowGrup> grup(5);
+    std::vector<rec::TowKat> kat(50);
+    std::vector<rec::Towar> tow(kGoods);
+    for (int i = 0; i < 5; ++i) grup[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+    for (int i = 0; i < 50; ++i) {
+      kat[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      kat[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % 5 + 1);
+    }
+    for (int i = 0; i < kGoods; ++i) {
+      tow[static_cast<std::size_t>(i)].Kod = i + 1;
+      tow[static_cast<std::size_t>(i)].Kat = static_cast<std::int16_t>(i % 50 + 1);
+      tow[static_cast<std::size_t>(i)].Naz = "Товар " + std::to_string(i + 1);
+    }
+    std::vector<rec::Kontragent> cards(100);
+    for (int i = 0; i < 100; ++i) {
+      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+      cards[static_cast<std::size_t>(i)].NazKr = "Контрагент " + std::to_string(i + 1);
+    }
+    std::vector<rec::ZakSha> orders(kOrders + 1);
+    orders[0].Nom = kOrders;
+    for (int i = 1; i <= kOrders; ++i) {
+      rec::ZakSha& h = orders[static_cast<std::size_t>(i)];
+      h.Nom = static_cast<std::int16_t>(i);
+      h.Kontr = static_cast<std::int16_t>(i == kZakaz ? kKlient : i % 100 + 1);
+      h.Data = work;
+      h.Sum = money(1000000);
+      h.Opl = money(1000000);  // paid in full: no unpaid question
+      h.Flag = 1;
+    }
+    std::vector<rec::ZakSod> lines;
+    lines.reserve(kOrderLines);
+    for (int k = 0; static_cast<int>(lines.size()) < kOrderLines; ++k) {
+      rec::ZakSod z;
+      z.NomZak = static_cast<std::int16_t>(k % kOrders + 1);
+      z.Tow = k % kGoods + 1;
+      z.Kol = money(2);
+      z.Zen = money(12);
+      z.Kontr = z.NomZak == kZakaz ? kKlient : static_cast<std::int16_t>(z.NomZak % 100 + 1);
+      if (z.NomZak == kZakaz) continue;  // order 7's own lines follow
+      lines.push_back(z);
+      if (lines.size() == kOrderLines / 2)
+        for (int i = 1; i <= kLines; ++i) {
+          rec::ZakSod o;
+          o.NomZak = kZakaz;
+          o.Tow = i * 37;
+          o.Kol = money(i == kLines ? 100000 : 7);  // the last line cannot be filled: a remainder
+          o.Zen = money(12);
+          o.Flag = 1;
+          o.Kontr = kKlient;
+          lines.push_back(o);
+        }
+    }
+    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
+    files_[s.PathGrup] = bytesOf(grup);
+    files_[s.PathKateg] = bytesOf(kat);
+    files_[s.PathTowar] = bytesOf(tow);
+    files_[s.PathPost] = bytesOf(cards);
+    files_[s.PathKli] = bytesOf(cards);
+    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
+    files_[fs::join(s.PathMes, "\\Rasx3.Sha")] = bytesOf(std::vector<rec::NaklSha>(2000));
+    files_[fs::join(s.PathMes, "\\Rasx5.Sod")] = bytesOf(std::vector<rec::NaklSod>(20000));
+    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(4000));
+    files_[fs::join(s.PathMes, "\\Kli.Krt")] = bytesOf(std::vector<rec::KrtOper>(2000));
+    files_[fs::join(s.PathBaza, "\\ZakazKli.Sha")] = bytesOf(orders);
+    files_[fs::join(s.PathBaza, "\\ZakKli3.Sod")] = bytesOf(lines);
+    reset();
+  }
+  ~Database() { core::setSleepHook({}); }
+  void reset() const {
+    fixtures::Db::remove(db_.path("Stat"));
+    fixtures::Db::makeDir(db_.path("Stat"));
+    for (const std::string name : {"\\Ocen2.Sha", "\\Ocen3.Sod", "\\Skl2.Arh"})
+      fixtures::Db::remove(fs::join(core::g().PathMes, name));
+    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+  }
+
+ private:
+  fixtures::Db db_;
+  std::map<std::string, std::string> files_;
+};
+
+void BM_OrderDispatch50Lines(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  ui::test::Harness h;
+  Database d;
+  for (auto _ : state) {
+    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the partial question
+    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the price question
+    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);  // the last question
+    if (orders::NaklScet(kZakaz, 2) != orders::DispatchOutcome::Posted) state.SkipWithError("not posted");
+    state.PauseTiming();
+    h.forgetScripts();
+    h.clearJournal();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OrderDispatch50Lines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same files by plain record calls under the lock: the whole reads of Sklad4.dat,
+// the catalogue and both order files, the client's card, 100 batches written and 50 archive
+// rows, the note's header and 100 lines, the act's header, 10 lines and its entry, the turnover rows twice,
+// two journal entries, the suppliers' cards, the goods, categories and groups, the
+// client's card, the account entry, both order files replaced whole, and the commit.
+void BM_OrderDispatchFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  const core::Globals& s = core::g();
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const fs::RecordFile<rec::Partija> sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)));
+    std::vector<rec::Partija> b = sklad.readAll();
+    const fs::RecordFile<rec::Towar> tow(s.PathTowar);
+    const fs::RecordFile<rec::TowKat> kat(s.PathKateg);
+    const fs::RecordFile<rec::TowGrup> grup(s.PathGrup);
+    std::vector<rec::Towar> t = tow.readAll();
+    std::vector<rec::TowKat> k = kat.readAll();
+    std::vector<rec::TowGrup> g = grup.readAll();
+    const fs::RecordFile<rec::Kontragent> kli(s.PathKli), post(s.PathPost);
+    rec::Kontragent card = kli.read(kKlient);
+    const orders::OrderFiles f = orders::OrderFiles::read(orders::OrderKind::Client);
+    // Each line of 7 takes a batch of 5 whole (sold out: an archive row) and 2 of the next.
+    for (int i = 1; i <= 2 * kLines; ++i) sklad.write(i * 2, sklad.read(i * 2));
+    for (int i = 1; i <= kLines; ++i) core::ZapArhiv(b[static_cast<std::size_t>(i * 2)]);
+    const fs::RecordFile<rec::NaklSha> sha(fs::join(s.PathMes, "\\Rasx3.Sha"));
+    const fs::RecordFile<rec::NaklSod> sod(fs::join(s.PathMes, "\\Rasx5.Sod"));
+    sha.write(sha.count() + 1, rec::NaklSha{});
+    const std::int64_t base = sod.count();
+    for (int i = 1; i <= 2 * kLines; ++i) sod.write(base + i, rec::NaklSod{});
+    fs::RecordFile<rec::AktSha>(fs::join(s.PathMes, "\\Ocen2.Sha")).write(1, rec::AktSha{});
+    for (int i = 1; i <= 10; ++i) fs::RecordFile<rec::AktSod>(fs::join(s.PathMes, "\\Ocen3.Sod")).write(i, rec::AktSod{});
+    const fs::RecordFile<rec::Oborot> dwig(fs::join(s.PathMes, "\\Dwig.dwg"));
+    for (int r = 0; r < 2; ++r) {
+      dwig.write(1, dwig.read(1));
+      dwig.write(6, dwig.read(6));
+    }
+    const fs::RecordFile<rec::VurnOper> vurn(fs::join(s.PathMes, "\\Vurn.vur"));
+    for (int i = 0; i < 3; ++i) vurn.write(vurn.count() + 1, rec::VurnOper{});
+    for (int i = 1; i <= kLines; ++i) post.write(i % 100 + 1, post.read(i % 100 + 1));
+    for (int i = 1; i <= kLines; ++i) {
+      tow.write(i * 37, t[static_cast<std::size_t>(i * 37 - 1)]);
+      kat.write(i % 50 + 1, k[static_cast<std::size_t>(i % 50)]);
+      grup.write(i % 5 + 1, g[static_cast<std::size_t>(i % 5)]);
+    }
+    kli.write(kKlient, card);
+    const fs::RecordFile<rec::KrtOper> krt(fs::join(s.PathMes, "\\Kli.Krt"));
+    krt.write(krt.count() + 1, rec::KrtOper{});
+    f.write();
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OrderDispatchFileIo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A header file of record 1 (counter 0) and `range(0)` headers numbered from range(0)
+// down to 1: the number is range(0) + 1 (32 765 headers), or refused for 32 766 headers
+// (no record left for a new header); the scan is the same.
+class Numbering {
+ public:
+  explicit Numbering(int headers) {
+    db_.connect(base::dateSerial(2024, 3, 5));
+    core::setSleepHook([](int) {});
+    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+    std::vector<rec::ZakSha> sha(static_cast<std::size_t>(headers) + 1);
+    for (int i = 1; i <= headers; ++i) sha[static_cast<std::size_t>(i)].Nom = static_cast<std::int16_t>(headers - i + 1);
+    bytes_ = bytesOf(sha);
+    reset();
+  }
+  ~Numbering() { core::setSleepHook({}); }
+  void reset() const { fixtures::Db::writeBytes(db_.path("ZakazKli.Sha"), bytes_); }
+
+ private:
+  fixtures::Db db_;
+  std::string bytes_;
+};
+
+void BM_TakeOrderNumber(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  const int headers = static_cast<int>(state.range(0));
+  Numbering n(headers);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    try {
+      if (orders::TakeOrderNumber(orders::OrderKind::Client).nom != headers + 1) state.SkipWithError("number");
+      if (!lock.release()) state.SkipWithError("commit");
+    } catch (const orders::OrderRefused&) {
+      lock.abandon();
+      if (headers < 32766) state.SkipWithError("refused");
+    }
+    state.PauseTiming();
+    n.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TakeOrderNumber)->Arg(32765)->Arg(32766)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Its file I/O alone: the header file read whole and record 1 written, with the commit.
+void BM_TakeOrderNumberFileIo(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Numbering n(32765);
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const fs::RecordFile<rec::ZakSha> f(orders::headerFile(orders::OrderKind::Client));
+    const std::vector<rec::ZakSha> all = f.readAll();
+    f.write(1, all.back());
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    n.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TakeOrderNumberFileIo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

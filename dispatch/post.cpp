@@ -1,0 +1,448 @@
+#include "dispatch/post.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "core/archive.h"
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/period.h"
+#include "core/stat.h"
+#include "core/turnover.h"
+#include "dispatch/akt.h"
+#include "goods/towar.h"
+#include "operations/kasorder.h"
+#include "operations/param_oper.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "receipt/numbering.h"
+#include "receipt/tranzit.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
+constexpr std::int16_t kClientKind = 1;
+const char kNotPosted[] = " Накладная не проведена.";
+
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
+bool cashSale(std::int16_t op) { return op == 111 || op == 11; }
+
+std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
+
+// One posted row: the line, the batch code and its price after the discount.
+struct Row {
+  int line = 0;  // number of the waybill line, for messages
+  std::int16_t b = 0;
+  Cy q;
+  Cy p;
+};
+
+// What the pre-flight read and decided.
+struct Plan {
+  std::vector<Row> rows;
+  std::map<std::int16_t, rec::Partija> batches;  // as read, by code
+  std::int16_t N = 0;                            // NomNakl
+  std::int16_t F = 0;                            // invoice number; 0 = "Непроводная"
+  std::vector<rec::Kontragent> post;             // Post2.YY as read now, element = code
+  std::optional<double> rascDate;
+  std::int64_t rascRow = 0;
+};
+
+std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
+  const core::Globals& s = core::g();
+  if (!core::WorkDateMatches())
+    return "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
+           std::string(kNotPosted) + " Сохраните накладную для окончания в другой раз и запустите программу заново.";
+  if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + std::string(kNotPosted);
+  if (in.kli < 1 || !parties::readKontr(parties::Party::Client, in.kli))
+    return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + std::string(kNotPosted);
+
+  // The rows: every batch read in one read of the stock file, before any write.
+  const fs::RecordFile<rec::Partija> sklad(receipt::skladFile());
+  const std::vector<std::uint8_t> bytes = sklad.raw().readAll();
+  const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
+  std::map<std::int16_t, Cy> perBatch;
+  for (std::size_t i = 0; i < in.lines.size(); ++i) {
+    const OtpStr& l = in.lines[i];
+    const int n = static_cast<int>(i) + 1;
+    if (l.Kol < kMin) continue;  // a row without a quantity is not posted
+    if (l.Part < 1 || l.Part > count)
+      return lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
+    const auto b = static_cast<std::int16_t>(l.Part);
+    if (!plan.batches.count(b))
+      plan.batches[b] = rec::Partija::decode(bytes.data() + static_cast<std::size_t>(b - 1) * rec::Partija::kSize);
+    const rec::Partija& p = plan.batches[b];
+    if (p.Tow != l.Tow)
+      return lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + kNotPosted;
+    if (l.Zen < Cy{}) return lineText(n) + "отрицательная цена." + kNotPosted;
+    perBatch[b] += l.Kol;
+    if (perBatch[b] > p.Ostatok)
+      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + base::format(p.Ostatok.toDouble(), "0.###") +
+             "." + kNotPosted;
+    if (perBatch[b] > p.Rezerv)
+      return lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
+             base::format(p.Rezerv.toDouble(), "0.###") + "." + kNotPosted;
+    const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
+    plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
+  }
+
+  // The numbers, each within 16 bits.
+  const std::int64_t n = receipt::nextNaklNom(receipt::rasx3File());
+  if (n > receipt::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
+  plan.N = static_cast<std::int16_t>(n);
+  if (!in.neprow) {
+    const std::int64_t f = receipt::nextFaktur(fs::resolve(s.PathFakturR));
+    if (f > receipt::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
+    plan.F = static_cast<std::int16_t>(f);
+  }
+  if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > receipt::kMaxNom)
+    return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
+  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile()).count() + 3 > receipt::kMaxNom)
+    return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
+  if (cashSale(in.tekOper) &&
+      fs::RecordFile<rec::KasOrder>(operations::ordFile()).count() + 1 > receipt::kMaxNom)
+    return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
+  if (!in.datRasc.empty()) {
+    plan.rascDate = base::parseDate(in.datRasc);
+    if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
+    const fs::RecordFile<rec::RascSrok> rasc(core::dbFile("\\RascKli.dat"));
+    plan.rascRow = receipt::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    if (plan.rascRow > receipt::kMaxNom)
+      return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
+  }
+  // The suppliers as they are now, so that one added after the window opened counts.
+  plan.post = parties::loadKontr(parties::Party::Supplier);
+  plan.post.insert(plan.post.begin(), rec::Kontragent{});
+  return std::nullopt;
+}
+
+// Adds `m` to NacenWal of record `kod` as stored now and writes it back; a code outside
+// the file is passed over. Answers the record as read.
+template <class T>
+std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
+  if (kod < 1 || kod > f.count()) return std::nullopt;
+  return f.read(kod);
+}
+
+rec::VurnOper vurn(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
+                   const std::string& sod) {
+  const core::Globals& s = core::g();
+  rec::VurnOper v;
+  v.Nom = nom;
+  v.Oper = oper;
+  v.Data = s.WorkDate;
+  v.NomDok = static_cast<float>(nom);
+  v.Dt = dt;
+  v.Kt = kt;
+  v.Sum = sum;
+  v.Sod = base::left(sod, parties::kVurnSodLen);
+  return v;
+}
+
+void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::PostingLock& lock) {
+  const core::Globals& s = core::g();
+  const Cy kurs = s.TekKurs.Kurs;
+  const bool cash = cashSale(in.tekOper);
+
+  std::vector<Cy> sumProd(plan.post.size()), nacenWal(plan.post.size());
+  std::vector<rec::AktSod> akt;
+  Cy sumPereoc, M;
+  std::array<Cy, 4>& itog = out.Itog;
+  itog = {};
+  std::vector<rec::NaklSod> sod;
+
+  // 1. The batches, in row order, and the sales archive of every batch emptied.
+  {
+    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile());
+    for (const Row& r : plan.rows) {
+      rec::Partija& b = plan.batches[r.b];
+      b.Ostatok = b.Ostatok - r.q;
+      if (b.Ostatok < kMin) b.Ostatok = Cy{};
+      b.Rezerv = b.Rezerv - r.q;
+      if (b.Rezerv < kMin) b.Rezerv = Cy{};
+      rec::NaklSod d;
+      d.NomDok = plan.N;
+      d.Part = b.Kod;
+      d.Post = b.Post;
+      d.Tow = b.Tow;
+      d.ZenPost = b.ZenPrix;
+      d.ZenPrix = b.ZenPrix;
+      d.ZenOtp = r.p;
+      d.ZenSkl = b.ZenOtp;
+      d.Kol = r.q;
+      d.Stel = b.Stel;
+      d.Pol = b.Pol;
+      d.Mest = b.Mest;
+      d.Stran = b.Stran;
+      d.TamDekl = b.TamDekl;
+      sod.push_back(d);
+      const Cy prix = sum2(r.q, b.ZenPrix);
+      const Cy nac = round2(rec::mulCy(r.p - b.ZenPrix, r.q));
+      if (b.Post >= 0 && static_cast<std::size_t>(b.Post) < plan.post.size()) {
+        sumProd[static_cast<std::size_t>(b.Post)] += prix;
+        nacenWal[static_cast<std::size_t>(b.Post)] += round2(rec::divCy(rec::mulCy(r.p - b.ZenPrix, r.q), kurs));
+      }
+      b.DataOtp = s.WorkDate;
+      b.SumOtp += sum2(r.q, r.p);
+      b.NacenReal += nac;
+      itog[0] += prix;
+      itog[1] += prix;
+      itog[2] += sum2(r.q, r.p);
+      itog[3] += sum2(r.q, b.ZenOtp);
+      M += nac;
+      if (r.p != b.ZenOtp) {
+        akt.push_back(pereocLine(b.Post, b.Skl, b.Tow, b.ZenOtp, r.p, r.q));
+        sumPereoc += round2(rec::mulCy(r.p - b.ZenOtp, r.q));
+      }
+      sklad.write(r.b, b);
+      if (b.Ostatok.ticks == 0) {
+        core::ZapArhiv(b);
+        if (lock.failed()) throw base::VbError(57, "Skl2.Arh");
+      }
+    }
+  }
+
+  // 2. The reservation journal is settled with the write-off.
+  core::SettleWrem();
+  if (plan.rows.empty()) return;
+
+  // 3. The revaluation act.
+  out.SumPereoc = sumPereoc;
+  if (!akt.empty()) out.NomAkt = ZapPereocen(akt, sumPereoc, static_cast<float>(plan.N));
+
+  // 4. Turnover of the month and of the working day.
+  const Cy S = itog[2];
+  core::PostTurnover(cash ? rec::Schet::Sch50 : rec::Schet::Sch62, rec::Schet::Sch41, S);
+  core::PostTurnover(rec::Schet::Sch42, rec::Schet::Sch46, M);
+  core::PostTurnover(rec::Schet::Sch46, rec::Schet::Sch46, S - M);
+
+  // 5. Markup in conventional units of each line's group, goods item and category, the
+  // codes taken from the records as stored now.
+  {
+    const fs::RecordFile<rec::Towar> tow = goods::towarFile();
+    const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg));
+    const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup));
+    for (const rec::NaklSod& d : sod) {
+      const Cy w = rec::divCy(rec::mulCy(d.ZenOtp - d.ZenPrix, d.Kol), kurs);
+      auto t = readRec(tow, d.Tow);
+      auto k = t ? readRec(kat, t->Kat) : std::nullopt;
+      auto g = k ? readRec(grup, k->Grup) : std::nullopt;
+      if (g) {
+        g->NacenWal += w;
+        grup.write(k->Grup, *g);
+      }
+      if (t) {
+        t->NacenWal += w;
+        tow.write(d.Tow, *t);
+      }
+      if (k) {
+        k->NacenWal += w;
+        kat.write(t->Kat, *k);
+      }
+    }
+  }
+
+  // ---- the documents ----
+  // 6. Invoice number.
+  if (!in.neprow) {
+    rec::FakturNom f;
+    f.Nom = plan.F;
+    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturR)).write(1, f);
+  }
+
+  // 7. Header.
+  rec::NaklSha& h = out.ShaOtp;
+  h.Nom = plan.N;
+  h.Vid = cash ? 5 : 4;
+  h.Data = s.WorkDate;
+  h.NomDokTxt = std::to_string(plan.N);
+  h.Skl = in.skl;
+  h.Kontr = in.kli;
+  h.Neprow = in.neprow;
+  h.NomFaktur = plan.F;
+  h.SumPost = itog[0];
+  h.SumSeb = itog[1];
+  h.SumDok = itog[2];
+  h.SumSkl = itog[3];
+  h.Kurs = static_cast<float>(kurs.toDouble());
+  fs::RecordFile<rec::NaklSha>(receipt::rasx3File()).write(plan.N, h);
+
+  // 8. Lines, merged, after the month's last whole line.
+  mergeLines(sod);
+  {
+    const fs::RecordFile<rec::NaklSod> f(receipt::rasx5File());
+    std::int64_t m = f.count();
+    for (const rec::NaklSod& d : sod)
+      if (d.Kol.ticks > 0) {
+        f.write(++m, d);
+        out.SodOtp.push_back(d);
+      }
+  }
+
+  // 9. The client's card and account card; the cash order of a cash sale.
+  const Cy nacen = itog[2] - itog[1];
+  const Cy nacenWalKli = rec::divCy(nacen, kurs);
+  out.KartKli = parties::UpdateKontr(parties::Party::Client, in.kli, [&](rec::Kontragent& k) {
+    if (!cash) k.Saldo += itog[2];
+    k.NacenWal += nacenWalKli;
+    k.DataOper = s.WorkDate;
+  });
+  const std::string naz = base::trim(out.KartKli.NazKr);
+  rec::KrtOper e;
+  e.Kontr = in.kli;
+  e.NomDok = static_cast<float>(plan.N);
+  e.Data = s.WorkDate;
+  e.Vid = rec::VidKrtOper::Towar;
+  e.SumSeb = itog[1];
+  e.Sum = itog[2];
+  if (cash) {
+    rec::KasOrder o;
+    o.Vid = rec::VidOrder::Prixod;
+    o.Data = s.WorkDate;
+    o.Dt = rec::Schet::Sch50;
+    o.Kt = rec::Schet::Sch46;
+    o.Sum = itog[2];
+    o.KasBank = 1;
+    o.Kurs = static_cast<float>(kurs.toDouble());
+    const operations::OrderSod text = operations::OrderSod::plain(out.KartKli.NazKr);
+    out.NomKasOrder = operations::AppendKasOrder(o, text);
+    out.KasOtp = o;
+    out.KasOtp.Nom = out.NomKasOrder;
+    out.KasOtp.Sod = text.text();
+    core::AppendKrt(kClientKind, e);
+    rec::KrtOper p = e;
+    p.NomDok = static_cast<float>(out.NomKasOrder);
+    p.Vid = rec::VidKrtOper::RascetNal;
+    p.SumSeb = itog[2];
+    core::AppendKrt(kClientKind, p);
+  } else {
+    core::AppendKrt(kClientKind, e);
+  }
+
+  // 10. The client's purchase statistics.
+  {
+    rec::Kontragent card = out.KartKli;
+    card.Kod = in.kli;
+    core::StatAddDoc(kClientKind, card, out.SodOtp, s.PathKli);
+    if (lock.failed()) throw base::VbError(57, fs::resolve(s.PathKliSta));
+    out.KartKli = card;
+  }
+
+  // 11. Journal: the goods at purchase prices and the markup.
+  {
+    const std::int16_t oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
+    const std::int16_t dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
+    parties::AppendVurn({vurn(plan.N, oper, dt, rec::Schet::Sch41, itog[1], naz),
+                         vurn(plan.N, oper, dt, rec::Schet::Sch41, nacen, std::string(operations::kNacenkaText))});
+  }
+
+  // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.
+  for (std::size_t i = 1; i < plan.post.size(); ++i)
+    if (sumProd[i] > Cy{} && plan.post[i].Kod > 0)
+      parties::UpdateKontr(parties::Party::Supplier, static_cast<std::int32_t>(i), [&](rec::Kontragent& k) {
+        k.SumProd += sumProd[i];
+        k.NacenWal += nacenWal[i];
+      });
+
+  // 13. Settlement date.
+  if (plan.rascDate) {
+    rec::RascSrok r;
+    r.Nom = static_cast<std::int16_t>(plan.rascRow);
+    r.Kontr = in.kli;
+    r.Data = *plan.rascDate;
+    r.Sum = itog[2];
+    fs::RecordFile<rec::RascSrok>(core::dbFile("\\RascKli.dat")).write(plan.rascRow, r);
+  }
+}
+
+}  // namespace
+
+std::optional<SkidOffer> skidROffer(const std::vector<rec::SkidPorog>& tab, bool bezSkidR, Cy total) {
+  if (bezSkidR) return std::nullopt;
+  for (auto it = tab.rbegin(); it != tab.rend(); ++it)
+    if (it->Porog <= total) return SkidOffer{it->Porog, Cy::tryFromDouble(it->Proc).value_or(Cy{})};
+  return std::nullopt;
+}
+
+std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, Cy total, const std::string& walRub) {
+  const double amount = o.proc.toDouble() * total.toDouble() / 100.0;
+  // The threshold as plain number text: only the decimals it needs, no separator after a
+  // whole number.
+  std::string porog = base::format(o.porog.toDouble(), "0.####");
+  if (!porog.empty() && !std::isdigit(static_cast<unsigned char>(porog.back()))) porog.pop_back();
+  return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + porog +
+         " " + base::trim(walRub) + " положена скидка " + base::format(o.proc.toDouble(), "0.0") + " % на сумму " +
+         base::format(amount, "0.00") + walRub + "\rПредоставить?";
+}
+
+Cy skidPrice(Cy p0, Cy d) {
+  const Cy x = Cy::tryFromDouble(d.toDouble() * p0.toDouble() / 100.0).value_or(Cy{});
+  return round2(p0 - x);
+}
+
+void mergeLines(std::vector<rec::NaklSod>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    rec::NaklSod& a = lines[i];
+    if (a.Kol.ticks == 0) continue;
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      rec::NaklSod& b = lines[j];
+      if (b.Kol.ticks == 0) continue;
+      if (b.Tow == a.Tow && b.ZenOtp == a.ZenOtp && b.Post == a.Post && b.ZenPrix == a.ZenPrix &&
+          b.ZenPost == a.ZenPost && b.ZenSkl == a.ZenSkl) {
+        a.Kol += b.Kol;
+        b.Kol = Cy{};
+      }
+    }
+  }
+}
+
+EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
+  Plan plan;
+  OtpProvod work;
+  std::optional<std::string> refusal;
+  std::string error;
+  try {
+    refusal = preflight(in, plan);
+    if (!refusal) {
+      writeAll(in, plan, work, lock);
+      if (!lock.release()) error = lock.error();
+    }
+  } catch (const base::VbError& e) {
+    error = e.what();
+  } catch (const std::logic_error& e) {
+    error = e.what();
+  }
+  if (refusal) {
+    lock.abandon();
+    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return EndOtpResult::Refused;
+  }
+  if (!error.empty()) {
+    lock.abandon();
+    ui::app().beep();
+    ui::msgBox(std::string(kWriteError) + " " + error, ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
+    return EndOtpResult::Failed;
+  }
+  if (plan.rows.empty()) return EndOtpResult::Empty;
+  work.NomNakl = plan.N;
+  out = std::move(work);
+  return EndOtpResult::Posted;
+}
+
+}  // namespace dispatch

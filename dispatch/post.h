@@ -1,0 +1,92 @@
+#pragma once
+// The posting of a dispatch waybill (EndOtp with the documents ZapDokOtp) and the
+// one-time discount offered before it.
+//
+// A posting is one hold of the posting lock, taken by the finish button:
+//   1. a pre-flight reads what the posting changes (Sklad4.dat in one read) and may
+//      refuse, naming the line or the reason: nothing is written, the waybill and its
+//      reservations stay in the window;
+//   2. the writes in their order: the batches written off (with a sales-archive row for
+//      every batch emptied), the reservation journal settled, the revaluation act, the
+//      turnover, the markup of groups, goods and categories, then the documents (invoice
+//      counter, header, lines, client card and account card, the cash order of a cash
+//      sale, statistics, journal, suppliers, settlement row). The first write that fails
+//      ends the posting: everything is undone and "Ошибка записи в базу данных!
+//      Изменения не сохранены." is shown with the error;
+//   3. the commit; only then is Wrem.dat deleted.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/records/hub05.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "dispatch/otpusk.h"
+
+namespace dispatch {
+
+// ---- the one-time discount ----
+
+// The step of the one-time discount table reached by `total`: scanning from the last
+// row back, the first whose threshold is not above the total. None when the card
+// excludes one-time discounts, the table is empty or no threshold is reached.
+struct SkidOffer {
+  rec::Cy porog;  // the threshold T
+  rec::Cy proc;   // the percent d
+};
+std::optional<SkidOffer> skidROffer(const std::vector<rec::SkidPorog>& tab, bool bezSkidR, rec::Cy total);
+// The text of the offer to client `nazKr` (as stored), `walRub` the firm's currency
+// name as stored (8 characters).
+std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, rec::Cy total, const std::string& walRub);
+// A price after a discount of `d` percent: round2(p0 - d x p0 / 100).
+rec::Cy skidPrice(rec::Cy p0, rec::Cy d);
+
+// ---- the posting ----
+
+// What the window hands to the posting.
+struct OtpVhod {
+  std::vector<OtpStr> lines;  // the waybill's lines in grid order
+  std::int16_t tekOper = 10;  // 10 consignment, 111 (or 11) cash sale
+  std::int16_t kli = 0;       // TekKli
+  std::int16_t skl = 0;       // SklOtp
+  bool neprow = false;        // "Непроводная"
+  std::string datRasc;        // the client's settlement date as typed, "" = none
+  rec::Cy d;                  // the one-time discount percent accepted, 0 = none
+};
+
+// What a posting leaves for printing.
+struct OtpProvod {
+  std::int16_t NomNakl = 0;
+  rec::NaklSha ShaOtp;
+  std::vector<rec::NaklSod> SodOtp;  // the lines as written (merged)
+  std::array<rec::Cy, 4> Itog{};
+  rec::Cy SumPereoc;
+  std::int16_t NomAkt = 0;           // 0 when no revaluation act was written
+  std::int16_t NomKasOrder = 0;      // 0 for a consignment dispatch
+  rec::KasOrder KasOtp;
+  rec::Kontragent KartKli;           // the client's card as written
+};
+
+enum class EndOtpResult {
+  Posted,   // committed
+  Empty,    // no line had a quantity: only the journal was settled (committed)
+  Refused,  // the pre-flight refused, after its message; nothing written
+  Failed,   // a write failed, after the message; nothing written
+};
+
+// Posts `in` under `lock`, which the caller has taken; the lock is given back in every
+// case (committed or undone).
+EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out);
+
+// The lines merged as the documents store them: lines of one goods item at one client
+// price, from one supplier at one purchase and one warehouse price, become the first of
+// them with the summed quantity. The others keep quantity 0.
+void mergeLines(std::vector<rec::NaklSod>& lines);
+
+// Messages.
+inline constexpr char kWriteError[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+
+}  // namespace dispatch

@@ -1,0 +1,140 @@
+#include "dispatch/print_panel.h"
+
+#include "core/globals.h"
+#include "dispatch/otpusk.h"
+#include "dispatch/post.h"
+#include "printing/orders/kas_orders.h"
+#include "printing/waybill/nastr_nakl.h"
+#include "printing/waybill/print_nas.h"
+#include "platform/ui/app.h"
+#include "platform/ui/error.h"
+
+namespace dispatch {
+
+PrintProducers defaultPrintProducers() {
+  PrintProducers p;
+  p.nakl = [](const printing::NaklArgs& a) { printing::PrintNakl(a); };
+  p.prixOrder = [](const rec::KasOrder& k) { printing::PrintPrixOrder(k); };
+  p.scetFakt = [](const printing::ScetFaktArgs& a) { printing::PrintScetFakt(a); };
+  p.scetFaktWord = [](const printing::ScetFaktWordArgs& a) { return printing::PrintScetFaktWord(a); };
+  p.nastr = [] { printing::showPrintNas(); };
+  return p;
+}
+
+PrintProducers& printProducers() {
+  static PrintProducers p = defaultPrintProducers();
+  return p;
+}
+
+void frmOtpuskTow::layoutPrintPanel() {
+  panPrint.move(7140, 1740, 7140, 5700);
+  panPrint.setCaption("Печать");
+  chcPrintDoc.move(360, 480, 3000, 315);
+  chcPrintDoc.setCaption("Расходный документ >");
+  chcPrintDoc.setValue(1);
+  cmdNastrPrint.move(3480, 450, 1700, 375);
+  cmdNastrPrint.setCaption("Настройка");
+  chcPrintFaktura.move(360, 1080, 3000, 315);
+  chcPrintFaktura.setCaption("Счет-фактура");
+  chkNDS.move(840, 1500, 2800, 315);
+  chkNDS.setCaption("Без НДС");
+  chkWord.move(840, 1860, 3200, 315);
+  chkWord.setCaption("Внешний редактор (Word)");
+  chkKasOrder.move(360, 2460, 3000, 315);
+  chkKasOrder.setCaption("Приходный ордер");
+  cmdPrint.move(360, 4800, 2000, 435);
+  cmdPrint.setCaption("Начать");
+  cmdCancelPrint.move(2520, 4800, 2000, 435);
+  cmdCancelPrint.setCaption("Выход");
+  panPrint.setVisible(false);
+  panPrint.zorder(1);
+  cmdPrint.Click = [this] { cmdPrint_Click(); };
+  cmdNastrPrint.Click = [this] { cmdNastrPrint_Click(); };
+  cmdCancelPrint.Click = [this] { cmdCancelPrint_Click(); };
+}
+
+void frmOtpuskTow::showPrintPanel() {
+  panPrint.setVisible(true);
+  panPrint.zorder(0);
+  chkKasOrder.setVisible(Provod && Provod->NomKasOrder != 0);
+  Panel3D4.setEnabled(false);
+}
+
+void frmOtpuskTow::cmdPrint_Click() {
+  if (!Provod) return;
+  const OtpProvod& p = *Provod;
+  PrintProducers& pr = printProducers();
+  core::Globals& g = core::g();
+  // Each document is printed on its own: one that fails does not keep the others.
+  const auto run = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const ui::ProgramEnd&) {
+      throw;
+    } catch (const std::exception&) {
+      ui::app().beep();
+    }
+  };
+  if (chcPrintDoc.checked() && pr.nakl)
+    run([&] {
+      g.RasxDoc = 1;
+      printing::NaklArgs a;
+      a.settingsPath = printing::nastrNaklPath(1);
+      a.currency = 1;
+      a.header = p.ShaOtp;
+      a.key = p.NomNakl;
+      a.family = 1;
+      a.lines = p.SodOtp;
+      a.goods = MasTow;
+      a.categories = MasKat;
+      a.discount = p.SumPereoc;
+      a.receiver = p.KartKli;
+      a.withReturns = false;
+      a.groups = MasGrup;
+      pr.nakl(a);
+    });
+  if (chkKasOrder.visible() && chkKasOrder.checked() && p.NomKasOrder != 0 && pr.prixOrder)
+    run([&] { pr.prixOrder(p.KasOtp); });
+  if (chcPrintFaktura.checked())
+    run([&] {
+      const std::int16_t vat = chkNDS.checked() ? 2 : 1;
+      std::vector<rec::Towar> goods = MasTow;  // the routines may give a unit to an item without one
+      if (chkWord.checked()) {
+        printing::ScetFaktWordArgs a;
+        a.vatMode = vat;
+        a.direction = 1;
+        a.header = p.ShaOtp;
+        a.lines = p.SodOtp;
+        a.goods = goods;
+        a.categories = MasKat;
+        a.buyerCard = p.KartKli;
+        a.netOfReturns = false;
+        if (pr.scetFaktWord) pr.scetFaktWord(a);
+      } else {
+        printing::ScetFaktArgs a;
+        a.vatMode = vat;
+        a.direction = 1;
+        a.header = p.ShaOtp;
+        a.key = p.NomNakl;
+        a.lines = p.SodOtp;
+        a.goods = goods;
+        a.categories = MasKat;
+        a.clientCard = p.KartKli;
+        a.netOfReturns = false;
+        if (pr.scetFakt) pr.scetFakt(a);
+      }
+    });
+}
+
+void frmOtpuskTow::cmdNastrPrint_Click() {
+  core::g().RasxDoc = 1;
+  if (printProducers().nastr) printProducers().nastr();
+}
+
+void frmOtpuskTow::cmdCancelPrint_Click() {
+  Nakl.lines.clear();
+  unload();
+  ui::app().doEvents();
+}
+
+}  // namespace dispatch

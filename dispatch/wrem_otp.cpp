@@ -1,0 +1,183 @@
+#include "dispatch/wrem_otp.h"
+
+#include <exception>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
+
+std::string wremError(const std::string& err) {
+  return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";
+}
+
+}  // namespace
+
+std::string wremOtpShaFile(int n) { return core::dbFile("\\RasxTemp.h" + std::to_string(n)); }
+std::string wremOtpSodFile(int n) { return core::dbFile("\\RasxTmp2.S" + std::to_string(n)); }
+
+int freeWremOtpNom() {
+  for (int n = 1; n <= kMaxWremOtp; ++n) {
+    bool used = true;
+    try {
+      used = fs::exists(wremOtpShaFile(n));
+    } catch (const std::exception&) {
+      used = true;  // a number whose file cannot be looked at is not taken
+    }
+    if (!used) return n;
+  }
+  return 0;
+}
+
+WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
+                         int& nom) {
+  const core::Globals& s = core::g();
+  nom = freeWremOtpNom();
+  if (nom == 0) {
+    lock.abandon();
+    ui::msgBox("Внимание! Число незакрытых накладных превышает максимум (99 шт.)", ui::Buttons::Ok, ui::Icon::None,
+               "Сохранение временной накладной");
+    return WremOtpResult::NoNumber;
+  }
+  std::string error;
+  try {
+    std::array<Cy, 4> itog{};
+    std::vector<std::uint8_t> bytes;
+    for (const OtpStr& l : in.lines) {
+      if (l.Kol < kMin) continue;
+      if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
+        throw base::VbError(63, "партия " + std::to_string(l.Part));
+      const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
+      rec::NaklSod d;
+      d.NomDok = 0;
+      d.Part = static_cast<std::int16_t>(l.Part);
+      d.Post = b.Post;
+      d.Tow = l.Tow;
+      d.ZenPost = b.ZenPrix;
+      d.ZenPrix = b.ZenPrix;
+      d.ZenOtp = l.Wrem ? l.Zen : round2(l.Zen);
+      d.ZenSkl = b.ZenOtp;
+      d.Kol = l.Kol;
+      d.Stel = b.Stel;
+      d.Pol = b.Pol;
+      d.Mest = b.Mest;
+      d.Stran = b.Stran;
+      d.TamDekl = b.TamDekl;
+      itog[0] += sum2(d.Kol, d.ZenPost);
+      itog[1] += sum2(d.Kol, d.ZenPrix);
+      itog[2] += sum2(d.Kol, d.ZenOtp);
+      itog[3] += sum2(d.Kol, d.ZenSkl);
+      const std::size_t off = bytes.size();
+      bytes.resize(off + rec::NaklSod::kSize);
+      d.encode(bytes.data() + off);
+    }
+    // The lines file whole (a file left behind without its header loses its old
+    // records), then the header that makes the note exist.
+    fs::RawRecordFile(wremOtpSodFile(nom), rec::NaklSod::kSize).rewrite(bytes);
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = (in.tekOper == 111 || in.tekOper == 11) ? 5 : 4;
+    h.Data = s.WorkDate;
+    h.Kontr = in.kli;
+    h.NomDokTxt = "Времен";
+    h.Neprow = in.neprow;
+    h.NomFaktur = 0;
+    h.SumPost = itog[0];
+    h.SumSeb = itog[1];
+    h.SumDok = itog[2];
+    h.SumSkl = itog[3];
+    h.Skl = in.skl;
+    h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
+    std::vector<std::uint8_t> head(rec::NaklSha::kSize);
+    h.encode(head.data());
+    fs::RawRecordFile(wremOtpShaFile(nom), rec::NaklSha::kSize).rewrite(head);
+    // The reservations now belong to the note.
+    core::SettleWrem();
+    if (!lock.release()) error = lock.error();
+  } catch (const base::VbError& e) {
+    error = e.what();
+  } catch (const std::logic_error& e) {
+    error = e.what();
+  }
+  if (!error.empty()) {
+    lock.abandon();
+    ui::app().beep();
+    ui::msgBox(wremError(error), ui::Buttons::Ok);
+    return WremOtpResult::Failed;
+  }
+  return WremOtpResult::Stored;
+}
+
+ZagrWremResult ZagrWrem(int n, WremOtp& out) {
+  core::PostingLock lock;
+  if (!lock.take()) return ZagrWremResult::LockRefused;
+  out = WremOtp{};
+  std::string damaged;
+  std::string error;
+  try {
+    const fs::RawRecordFile sha(wremOtpShaFile(n), rec::NaklSha::kSize);
+    const fs::RawRecordFile sod(wremOtpSodFile(n), rec::NaklSod::kSize);
+    if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
+      lock.abandon();
+      return ZagrWremResult::Gone;
+    }
+    if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
+      damaged = "нет заголовка накладной";
+    } else if (sod.length() % static_cast<std::int64_t>(rec::NaklSod::kSize) != 0) {
+      damaged = "файл строк накладной поврежден";
+    } else {
+      std::vector<std::uint8_t> b(rec::NaklSha::kSize);
+      sha.read(1, b.data());
+      out.sha = rec::NaklSha::decode(b.data());
+      const std::vector<std::uint8_t> all = sod.readAll();
+      for (std::size_t off = 0; off + rec::NaklSod::kSize <= all.size(); off += rec::NaklSod::kSize)
+        out.lines.push_back(rec::NaklSod::decode(all.data() + off));
+      for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
+        const rec::NaklSod& d = out.lines[i];
+        if (d.Part < 1 || d.Kol < kMin || d.ZenOtp < Cy{})
+          damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
+      }
+    }
+    if (damaged.empty()) {
+      for (const rec::NaklSod& d : out.lines)
+        if (!core::ZapWrem(d.Part, d.Kol)) throw base::VbError(57, "Wrem.dat");
+      fs::removeFile(wremOtpShaFile(n));
+      if (sod.exists()) fs::removeFile(wremOtpSodFile(n));
+      if (!lock.release()) error = lock.error();
+    }
+  } catch (const base::VbError& e) {
+    error = e.what();
+  } catch (const std::logic_error& e) {
+    error = e.what();
+  }
+  if (!damaged.empty()) {
+    lock.abandon();
+    out = WremOtp{};
+    ui::msgBox("Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return ZagrWremResult::Failed;
+  }
+  if (!error.empty()) {
+    lock.abandon();
+    out = WremOtp{};
+    ui::app().beep();
+    ui::msgBox(std::string(kWriteError) + " " + error, ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
+    return ZagrWremResult::Failed;
+  }
+  return ZagrWremResult::Resumed;
+}
+
+}  // namespace dispatch

@@ -1,0 +1,54 @@
+#pragma once
+// Unfinished dispatch notes: a waybill stored for later (EndOtpWrem) under the first
+// number n from 1 to 99 whose header file does not exist, as RasxTemp.h<n> (one NaklSha
+// header) and RasxTmp2.S<n> (its NaklSod lines) in the database folder, its goods kept
+// reserved; and the taking over of such a note by the dispatch window (ZagrWrem).
+//
+// Both hand the reservations over in their own hold of the posting lock: the store
+// settles this workstation's reservation journal in the hold that writes the note, the
+// resume journals every line again with core::ZapWrem in the hold that deletes the
+// note's files. A store or resume that fails writes nothing and keeps everything as it
+// was.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/records/receipt06.h"
+#include "dispatch/post.h"
+
+namespace dispatch {
+
+inline constexpr int kMaxWremOtp = 99;
+// PathBaza\RasxTemp.h<n> and PathBaza\RasxTmp2.S<n>.
+std::string wremOtpShaFile(int n);
+std::string wremOtpSodFile(int n);
+// The first number from 1 to 99 whose header file does not exist; 0 when none is free.
+int freeWremOtpNom();
+
+enum class WremOtpResult { Stored, NoNumber, Failed };
+
+// Stores `in` (its lines with the window's copies of their batches, `masPartij` indexed
+// by batch code) under `lock`, which the caller has taken; the lock is given back in
+// every case. `nom` gets the number taken. NoNumber: "Внимание! Число незакрытых
+// накладных превышает максимум (99 шт.)" was shown; Failed: the error was shown.
+WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
+                         int& nom);
+
+// A stored note taken over.
+struct WremOtp {
+  rec::NaklSha sha;
+  std::vector<rec::NaklSod> lines;
+};
+
+enum class ZagrWremResult {
+  Resumed,      // the note's lines are this window's now, its files deleted
+  Gone,         // the note no longer exists (taken over elsewhere): an empty waybill
+  LockRefused,  // the user gave up waiting for the lock: nothing read or changed
+  Failed,       // damaged files or a failed write, after a message: nothing changed
+};
+
+// Takes the posting lock, reads note `n`, journals every line and deletes both files.
+ZagrWremResult ZagrWrem(int n, WremOtp& out);
+
+}  // namespace dispatch

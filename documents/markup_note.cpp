@@ -1,0 +1,174 @@
+#include "documents/markup_note.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "core/propis.h"
+#include "core/records/printing09.h"
+#include "documents/frm_doc5.h"
+#include "documents/goods_search.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/msgbox.h"
+#include "printing/preview/param_pech.h"
+#include "printing/preview/split_name.h"
+
+namespace documents {
+
+namespace {
+
+constexpr char kEol[] = "\r\n";
+
+// Right-aligned in w: padded on the left; a longer text keeps its first w characters.
+std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
+
+std::string separator() { return "     " + std::string(90, '='); }
+std::string closingRule() {
+  std::string s = "     ";
+  for (int i = 0; i < 90; ++i) s += "—";
+  return s;
+}
+
+}  // namespace
+
+std::string amountText(Cy amount, const rec::Rekvisit& firm) {
+  if (amount < Cy{}) {
+    std::string neg(1, '-');
+    neg += amountText(-amount, firm);
+    return neg;
+  }
+  const std::int64_t whole = amount.ticks / Cy::kScale;
+  const std::int64_t cents = (amount.ticks % Cy::kScale + 50) / 100;  // kopeks, half up
+  const std::string r = base::trim(rightIn(base::format(static_cast<double>(whole), "#,##0"), 12));
+  char k[3] = {static_cast<char>('0' + std::min<std::int64_t>(cents, 99) / 10),
+               static_cast<char>('0' + std::min<std::int64_t>(cents, 99) % 10), 0};
+  return r + base::rtrim(firm.WalRub) + k + " " + base::padRight(firm.WalKop, 8);
+}
+
+std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t tipJur, const std::string& nazKontr,
+                          const rec::Rekvisit& firm) {
+  const NaklSpis& z = t.MasNakl[static_cast<std::size_t>(n)];
+  const bool spis = tipJur == 1 && z.Vid == 3;
+  const std::string nomTxt = base::trim(z.NomDokTxt);
+  const std::string data = base::formatDate(z.Data, "dd-mm-yyyy");
+  const std::string kontr = base::padRight(nazKontr, 29);
+  const std::string firmNaz = base::padRight(firm.Naz, 100);
+  const std::string headRasx =
+      "             Наименование товара           Кол-во  Цена_прих.    Сумма   Цена_расх. Сумма_расх.";
+  std::string out;
+  const auto line = [&](const std::string& s) { out += s + kEol; };
+  if (tipJur == 0) {
+    line(std::string(38, ' ') + "ПРИХОДНАЯ НАКЛАДНАЯ № " + nomTxt);
+    line(std::string(41, ' ') + "от " + data);
+    line("     От кого: " + kontr);
+    line("     Кому:    " + firmNaz);
+    line(separator());
+    line("             Наименование товара           Кол-во    Цена      Сумма     Нов.цена   Нов.сумма");
+  } else if (!spis) {
+    line(std::string(38, ' ') + "РАСХОДНАЯ НАКЛАДНАЯ № " + nomTxt);
+    line(std::string(41, ' ') + "от " + data);
+    line("     От кого: " + firmNaz);
+    line("     Кому:    " + kontr);
+    line(separator());
+    line(headRasx);
+  } else {
+    line(std::string(38, ' ') + "АКТ СПИСАНИЯ № " + nomTxt + " от " + data);
+    line("");
+    line(separator());
+    line(headRasx);
+  }
+  line(separator());
+
+  Cy prix, otp, nds;
+  std::int32_t count = 0;
+  std::string first, second;
+  for (std::int32_t i : t.linesOf(z.Nom)) {
+    const NaklStr& s = t.MasStr[static_cast<std::size_t>(i)];
+    ++count;
+    const Cy sum1 = rec::OkrugCy(rec::mulCy(s.Zen[1], s.Kol), 2);
+    const Cy sum2 = rec::OkrugCy(rec::mulCy(s.Zen[2], s.Kol), 2);
+    prix += sum1;
+    otp += sum2;
+    const rec::Towar* tw = t.tow(s.Tow);
+    const rec::TowKat* kat = tw ? t.kat(tw->Kat) : nullptr;
+    if (tw && tw->Nds != 0) {
+      const double v = rec::mulCy(s.Zen[1], s.Kol).toDouble() / (1 + tw->Nds / 100.0) * tw->Nds / 100.0;
+      if (auto c = Cy::tryFromDouble(v)) nds += rec::OkrugCy(*c, 2);
+    }
+    std::string name = tw && kat ? base::trim(kat->Naz) + " " + base::trim(tw->Naz) : std::string();
+    // Both rows start blank for every line, so nothing of the line before shows.
+    first = std::string(34, ' ');
+    second = std::string(34, ' ');
+    printing::SplitName(name, first, second, 34);
+    const std::string nom = rightIn(std::to_string(count), 5);
+    // A quantity wider than its field prints whole and pushes the rest of its row right.
+    const std::string figures = base::padLeft(base::format(s.Kol.toDouble(), "0.###"), 5) +
+                                rightIn(base::format(s.Zen[1].toDouble(), "#,##0.00##"), 11) +
+                                rightIn(base::format(sum1.toDouble(), "#,##0.00##"), 12) +
+                                rightIn(base::format(s.Zen[2].toDouble(), "#,##0.00##"), 11) +
+                                rightIn(base::format(sum2.toDouble(), "#,##0.00##"), 12);
+    if (!base::trim(second).empty()) {
+      line("   " + nom + " " + first);
+      line("         " + second + figures);
+    } else {
+      line("   " + nom + " " + first + figures);
+    }
+  }
+  line(closingRule());
+  // The total at the new prices is the sum of the printed new sums, the markup that
+  // total less the purchase total.
+  const Cy nacen = otp - prix;
+  const std::string pad25(25, ' ');
+  if (!spis) {
+    line(pad25 + "Сумма товаров по приходным ценам: " + amountText(prix, firm));
+    if (firm.NdsPlat.v == -1)
+      line(std::string(42, ' ') + "В том числе НДС: " + amountText(nds, firm));
+    else
+      line(pad25 + "НДС не облагается. Используется УСН.");
+    line(pad25 + "Сумма товаров по расходным ценам: " + amountText(otp, firm));
+    if (prix != Cy{}) {
+      const double p = nacen.toDouble() / prix.toDouble() * 100;
+      line(pad25 + "Сумма торговой наценки: (" + base::format(p, "00.00") + "%)  " + amountText(nacen, firm));
+    }
+    out += std::string(kEol) + kEol + kEol;
+    out += std::string(21, ' ') + "Отпустил _____________________    Получил _________________________";
+  } else {
+    line(std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму " + amountText(otp, firm));
+    std::string w(1, '(');
+    w += base::trim(core::SumPropis(otp, 1.0f));
+    w += ')';
+    const double half = (90.0 - static_cast<double>(base::charCount(w))) / 2;
+    const long indent = std::max(0L, std::lrint(half));  // words wider than 90 go flush left
+    line(std::string(static_cast<std::size_t>(indent), ' ') + w);
+    line(std::string(21, ' ') + "Итого списано товаров по цене покупки на сумму " + amountText(prix, firm));
+    out += std::string(kEol) + kEol + kEol;
+    out += "           Подписи: ___________________  _______________________  ______________________";
+  }
+  return out;
+}
+
+void PrintNaklNacen(FrmDoc5& f) {
+  if (f.KolNakl == 0 || f.TekNakl < 1 || f.TekNakl > f.KolNakl) return;
+  const auto& firms = core::g().FirmRekw;
+  const rec::Rekvisit firm = firms.size() > 1 ? firms[1] : rec::Rekvisit{};
+  const std::string text = naklNacenText(f, f.TekNakl, f.VidJurn, f.NazOper, firm);
+  if (!printing::showTextPreview(rec::VidPech::NaklNacen, text, 10))
+    ui::msgBox(kNaklNacenTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void attachMarkupNote(FrmDoc5& f) {
+  f.built.insert(&f.mnuPrintNakl);
+  f.mnuPrintNakl.Click = [&f] {
+    if (f.KolNakl == 0) return;
+    if (f.Panel3D2.visible()) {
+      printFound(f);
+      return;
+    }
+    PrintNaklNacen(f);
+  };
+}
+
+}  // namespace documents

@@ -1,0 +1,64 @@
+#pragma once
+// The two writes of the note journal: the mark "Непроводная" of a note and its invoice
+// number. Both write one field of the note's header in its month folder, and the number
+// also the journal year's invoice counter (FakturP.YY for receipts, FakturR.YY for
+// dispatches). Every write happens in one hold of the posting lock, after the header has
+// been read again and found to be the note's; otherwise nothing is written.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace documents {
+
+class FrmDoc5;
+
+// The note a write concerns: its journal family and year, and its key (number + month
+// × 100000).
+struct NoteRef {
+  std::int16_t vidJurn = 0;
+  int god = 0;
+  std::int32_t key = 0;
+  int month() const;
+  std::int16_t number() const;
+};
+
+// The note's header file (month folder MMYYYY, Prix3.Sha or Rasx3.Sha) and the
+// counter of the journal's year.
+std::string headerFile(const NoteRef& n);
+std::string counterFile(std::int16_t vidJurn, int god);
+
+// Record 1 of the counter; 0 for a missing or short file.
+std::int16_t readCounter(std::int16_t vidJurn, int god);
+// The number proposed after `counter`: one more, but 32767 stays 32767.
+std::int16_t proposal(std::int16_t counter);
+// The number a reply of the input dialog gives: nullopt for a cancel (".."), an empty
+// reply or 0; a value outside the 16-bit range gives `proposal`. Halves go to the even
+// neighbour.
+std::optional<std::int16_t> replyNumber(const std::string& reply, std::int16_t proposal);
+
+enum class WriteOutcome {
+  Written,     // the field now holds the value
+  Unchanged,   // the header already held it: nothing written
+  NoRecord,    // the header is not in the file or holds another note: nothing written
+  Moved,       // the counter moved since the proposal: nothing written, ask again
+  Refused,     // the lock was not taken (the user cancelled): nothing written
+  Failed,      // a write failed: everything undone, the user told
+};
+
+// Writes the mark `state` (-1 or 0) into the note's header. `stored` gets the value the
+// header holds afterwards (also when nothing was written and the header was found).
+WriteOutcome writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored);
+
+// Gives the note number `nom` and writes it as the counter, unless the counter no
+// longer holds `counterSeen` while `nom` is the proposal made from it (Moved).
+WriteOutcome writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen);
+
+// The window's commands: "Непроводная" and "№ счет-фактуры >" (frmDoc5 calls this
+// once from its constructor), enabled while a note is current.
+void attachNumbering(FrmDoc5& f);
+
+// The message for a header that is not the note's.
+inline constexpr char kNoHeader[] =
+    "Заголовок накладной не найден в файле базы данных! Изменения не сохранены.";
+
+}  // namespace documents

@@ -1,0 +1,154 @@
+#include "orders/files/order_files.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace orders {
+namespace {
+
+std::string shortName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string fullText(const std::string& file) {
+  return "Файл заказов " + shortName(file) + " заполнен: в нем не может быть больше " +
+         std::to_string(kMaxOrderRecords) + " записей.";
+}
+
+std::string noNumberText() {
+  return "Нет свободного номера заказа: номер заказа не может быть больше " + std::to_string(kMaxOrderNumber) + ".";
+}
+
+// The copy an earlier program made of an order file while rewriting it ("ZakazKli.Sh_"): the
+// file's name with its last character replaced by "_". The rewrite here goes through a
+// fresh copy of its own, so one found is a left-over of an interrupted run.
+void removeStaleCopy(const std::string& file) {
+  std::string copy = file;
+  copy.back() = '_';
+  if (fs::exists(copy)) fs::removeFile(copy);
+}
+
+}  // namespace
+
+std::string headerFile(OrderKind kind) {
+  return core::dbFile(kind == OrderKind::Client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha");
+}
+
+std::string lineFile(OrderKind kind) {
+  return core::dbFile(kind == OrderKind::Client ? "\\ZakKli3.Sod" : "\\ZakPos3.Sod");
+}
+
+std::string orderNotFoundText(std::int32_t nom) {
+  return "Заказ № " + std::to_string(nom) + " не найден (уже отпущен или удален).";
+}
+
+OrderFiles OrderFiles::read(OrderKind kind) {
+  OrderFiles f;
+  f.kind = kind;
+  f.headers = fs::RecordFile<rec::ZakSha>(headerFile(kind)).readAll();
+  f.lines = fs::RecordFile<rec::ZakSod>(lineFile(kind)).readAll();
+  f.headersRead = f.headers.size();
+  f.linesRead = f.lines.size();
+  return f;
+}
+
+std::optional<std::size_t> OrderFiles::findHeader(std::int16_t nom) const {
+  for (std::size_t i = 1; i < headers.size(); ++i)
+    if (headers[i].Nom == nom) return i;
+  return std::nullopt;
+}
+
+std::vector<std::size_t> OrderFiles::linesOf(std::int16_t nom, std::optional<std::int16_t> party) const {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].NomZak == nom && (!party || lines[i].Kontr == *party)) out.push_back(i);
+  return out;
+}
+
+std::int32_t OrderFiles::freeNumber() const {
+  // One pass over both files marks the numbers in use; the first unmarked number above
+  // the counter is what the restarting scan over the headers arrives at, lines counted too
+  // so that no new order adopts lines left without a header.
+  std::vector<bool> used(static_cast<std::size_t>(kMaxOrderNumber) + 2, false);
+  for (std::size_t i = 1; i < headers.size(); ++i)
+    if (headers[i].Nom > 0) used[static_cast<std::size_t>(headers[i].Nom)] = true;
+  for (const rec::ZakSod& l : lines)
+    if (l.NomZak > 0) used[static_cast<std::size_t>(l.NomZak)] = true;
+  const std::int32_t counter = headers.empty() ? 0 : headers[0].Nom;
+  for (std::int32_t c = std::max<std::int32_t>(counter, 0) + 1; c <= kMaxOrderNumber; ++c)
+    if (!used[static_cast<std::size_t>(c)]) return c;
+  return 0;
+}
+
+std::int16_t OrderFiles::addOrder(rec::ZakSha header, const std::vector<rec::ZakSod>& orderLines) {
+  const std::int32_t nom = freeNumber();
+  if (nom == 0) throw OrderRefused(noNumberText());
+  const std::size_t headerCount = std::max<std::size_t>(headers.size(), 1) + 1;
+  if (static_cast<std::int64_t>(headerCount) > kMaxOrderRecords) throw OrderRefused(fullText(headerFile(kind)));
+  if (static_cast<std::int64_t>(lines.size() + orderLines.size()) > kMaxOrderRecords)
+    throw OrderRefused(fullText(lineFile(kind)));
+  rec::ZakSha counter = headers.size() > 1 ? headers.back() : (headers.empty() ? rec::ZakSha{} : headers[0]);
+  counter.Nom = static_cast<std::int16_t>(nom);
+  if (headers.empty()) headers.emplace_back();
+  headers[0] = counter;
+  header.Nom = static_cast<std::int16_t>(nom);
+  std::vector<rec::ZakSod> own = orderLines;
+  for (rec::ZakSod& l : own) l.NomZak = static_cast<std::int16_t>(nom);
+  append(header, own);
+  return static_cast<std::int16_t>(nom);
+}
+
+void OrderFiles::removeOrder(std::int16_t nom, std::optional<std::int16_t> party) {
+  if (headers.size() > 1)
+    headers.erase(std::remove_if(headers.begin() + 1, headers.end(), [&](const rec::ZakSha& h) { return h.Nom == nom; }),
+                  headers.end());
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [&](const rec::ZakSod& l) { return l.NomZak == nom && (!party || l.Kontr == *party); }),
+              lines.end());
+}
+
+void OrderFiles::append(const rec::ZakSha& header, const std::vector<rec::ZakSod>& orderLines) {
+  if (headers.empty()) headers.emplace_back();  // record 1 of an empty file reads as zeros
+  headers.push_back(header);
+  lines.insert(lines.end(), orderLines.begin(), orderLines.end());
+}
+
+void OrderFiles::checkLimits() const {
+  const auto grows = [](std::size_t now, std::size_t read) {
+    return static_cast<std::int64_t>(now) > kMaxOrderRecords && now > read;
+  };
+  if (grows(headers.size(), headersRead)) throw OrderRefused(fullText(headerFile(kind)));
+  if (grows(lines.size(), linesRead)) throw OrderRefused(fullText(lineFile(kind)));
+}
+
+void OrderFiles::write() const {
+  if (!core::PostingLock::heldByThisProgram())
+    throw std::logic_error("order files written without the posting lock");
+  checkLimits();
+  fs::RecordFile<rec::ZakSha>(headerFile(kind)).rewrite(headers);
+  fs::RecordFile<rec::ZakSod>(lineFile(kind)).rewrite(lines);
+  removeStaleCopy(headerFile(kind));
+  removeStaleCopy(lineFile(kind));
+}
+
+NewOrderNumber TakeOrderNumber(OrderKind kind) {
+  if (!core::PostingLock::heldByThisProgram())
+    throw std::logic_error("an order numbered without the posting lock");
+  OrderFiles f = OrderFiles::read(kind);
+  const std::int32_t nom = f.freeNumber();
+  if (nom == 0) throw OrderRefused(noNumberText());
+  const std::int64_t n = static_cast<std::int64_t>(f.headers.size());
+  const std::int64_t at = std::max<std::int64_t>(n, 1) + 1;
+  if (at > kMaxOrderRecords) throw OrderRefused(fullText(headerFile(kind)));
+  rec::ZakSha counter = n > 1 ? f.headers.back() : (n == 1 ? f.headers[0] : rec::ZakSha{});
+  counter.Nom = static_cast<std::int16_t>(nom);
+  fs::RecordFile<rec::ZakSha>(headerFile(kind)).write(1, counter);
+  return {static_cast<std::int16_t>(nom), at};
+}
+
+}  // namespace orders

@@ -1,0 +1,100 @@
+#pragma once
+// The order files of the database folder, one pair per kind of order:
+//   client orders    ZakazKli.Sha (headers) and ZakKli3.Sod (lines)
+//   supplier orders  ZakazPos.Sha (headers) and ZakPos3.Sod (lines)
+// Record 1 of a header file is the numbering counter (only its Nom means something: the
+// last number issued); the headers begin at record 2. A line belongs to the order whose
+// number it carries; the dispatch and the order windows also require the line's party to
+// be the header's. Every file holds at most 32 767 records (record numbers are 16-bit).
+//
+// OrderFiles is a snapshot of one pair, read whole in one read per file. Every change is
+// made on the snapshot and written back with write(): each file is replaced whole through
+// a copy created empty (fs::RecordFile::rewrite), inside the caller's core::PostingLock,
+// so a failed write or a crash leaves either the old pair or the new one. Records the
+// change does not touch are written back byte for byte.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/records/orders14.h"
+
+namespace orders {
+
+enum class OrderKind { Client, Supplier };
+
+std::string headerFile(OrderKind kind);  // ZakazKli.Sha / ZakazPos.Sha of the database folder
+std::string lineFile(OrderKind kind);    // ZakKli3.Sod / ZakPos3.Sod of the database folder
+
+inline constexpr std::int64_t kMaxOrderRecords = 32767;
+inline constexpr std::int32_t kMaxOrderNumber = 32767;
+
+// A change refused before anything is written (a number or a file past its limit); what()
+// is the text the user is shown.
+class OrderRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct OrderFiles {
+  OrderKind kind = OrderKind::Client;
+  // Every whole record of the header file: [0] is record 1 (the counter), [i] record i + 1.
+  // A missing or empty file gives an empty list (record 1 then reads as zeros).
+  std::vector<rec::ZakSha> headers;
+  // Every whole record of the line file, in file order.
+  std::vector<rec::ZakSod> lines;
+  // The record counts as read: a file already past the limit may be rewritten no larger.
+  std::size_t headersRead = 0;
+  std::size_t linesRead = 0;
+
+  // Reads both files of the kind (no lock needed to read; under the lock for a change).
+  static OrderFiles read(OrderKind kind);
+
+  // The index in `headers` of the first header from record 2 on with number `nom`.
+  std::optional<std::size_t> findHeader(std::int16_t nom) const;
+  // The indexes in `lines` of the lines of order `nom`, in file order; with a party, only
+  // the lines carrying that party's code as well.
+  std::vector<std::size_t> linesOf(std::int16_t nom, std::optional<std::int16_t> party = std::nullopt) const;
+
+  // The number a new order gets: the smallest number above the counter held by no header
+  // and no line. 0 when none is left below 32 768.
+  std::int32_t freeNumber() const;
+
+  // Numbers a new order: the counter (record 1) takes the new number, its other fields
+  // those of the last header (record 1 as it was when there is none), and the new header
+  // is appended. Returns its number. Throws OrderRefused when no number or no record is
+  // left (nothing changed).
+  std::int16_t addOrder(rec::ZakSha header, const std::vector<rec::ZakSod>& orderLines);
+
+  // Takes order `nom` out: every header with that number (record 1 stays) and its lines
+  // (with a party, only that party's lines). The other records keep their order.
+  void removeOrder(std::int16_t nom, std::optional<std::int16_t> party = std::nullopt);
+
+  // Appends a header and lines at the ends of the files (a remainder re-filed last).
+  void append(const rec::ZakSha& header, const std::vector<rec::ZakSod>& orderLines);
+
+  // Throws OrderRefused when a file would grow past 32 767 records.
+  void checkLimits() const;
+
+  // Writes both files whole (see above). Must run inside this program's posting lock
+  // (std::logic_error otherwise); throws OrderRefused past the limits before writing and
+  // base::VbError when a write fails (the posting is then undone whole).
+  void write() const;
+};
+
+// The numbering of a new order of the kind (TakeOrderNumber): under the caller's posting
+// lock, reads the pair again, writes the counter and returns the number and the record the
+// caller writes the new header to (the record count before numbering + 1, record 2 for an
+// empty file). Throws OrderRefused (nothing written) when no number or record is left.
+struct NewOrderNumber {
+  std::int16_t nom = 0;
+  std::int64_t headerRecord = 0;
+};
+NewOrderNumber TakeOrderNumber(OrderKind kind);
+
+// "Заказ № N не найден (уже отпущен или удален)."
+std::string orderNotFoundText(std::int32_t nom);
+
+}  // namespace orders

@@ -1,0 +1,567 @@
+#include "orders/frm_zakaz.h"
+
+#include <algorithm>
+
+#include "analysis/common.h"
+#include "analysis/marketing.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "goods/towar.h"
+#include "operations/mem.h"
+#include "operations/registry.h"
+#include "orders/files/order_files.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "printing/word/obmen_word.h"
+
+namespace orders {
+
+using core::forms::tryOrBeep;
+using core::forms::trySilently;
+
+namespace {
+
+// Commands of the order view that the forming, storing and sending of orders bring;
+// until then they are shown as the window shows them, but not offered.
+constexpr bool kFormingReady = false;
+constexpr bool kStoringReady = false;
+
+constexpr std::int16_t kMemOkrug = 12;
+constexpr std::uint32_t kDarkRed = ui::rgb(128, 0, 0);
+constexpr std::uint32_t kLightRed = ui::rgb(255, 0, 0);
+
+std::string fmt(rec::Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int64_t i) {
+  return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// A table of a yearly file read whole, element n = record n, with element 0 and its
+// count; at most 32 767 records are used (codes are 16-bit).
+template <class T>
+std::vector<T> readTable(const std::string& path, std::int32_t& count) {
+  std::vector<T> v{T{}};
+  trySilently([&] { v = analysis::readWhole<T>(path); });
+  if (v.empty()) v.emplace_back();
+  if (v.size() > 32768) v.resize(32768);
+  count = static_cast<std::int32_t>(v.size() - 1);
+  return v;
+}
+
+OrderKind kindOf(std::int16_t oper) { return oper == kClientOrders ? OrderKind::Client : OrderKind::Supplier; }
+
+}  // namespace
+
+FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
+  setBorder(ui::Border::FixedSingle);
+  setMinButton(false);
+  setMaxButton(false);
+  setClientSize(12000, 11000);
+
+  panZakProsm.move(0, 0, 12000, 11000);
+  cboPost.move(120, 120, 4000, 315);
+  cboPost.setSorted(true);
+  cboZakaz.move(120, 540, 4000, 315);
+  fraZak.move(4300, 0, 3700, 720);
+  fraZak.setCaption("Заказы");
+  optOtpravNal[0].move(120, 300, 1750, 300);
+  optOtpravNal[1].move(1900, 300, 1750, 300);
+  labSumAllZak.move(8100, 120, 1700, 255);
+  labKolZak.move(9900, 120, 900, 255);
+  cmdDelZak.move(8100, 450, 1750, 375);
+  cmdDelZak.setCaption("Удалить заказ");
+  cmdOtprav.move(9950, 450, 1850, 375);
+  cmdOtprav.setCaption("Отправить заказ");
+  GridSodZak.move(120, 960, 11700, 2500);
+  GridStat.move(120, 3560, 11300, 6700);
+  VScroll1.move(11450, 3560, 255, 6700);
+  VScroll1.setMin(1);
+  VScroll1.setMax(1);
+  VScroll1.setValue(1);
+  VScroll1.setVisible(false);
+  panKurs.move(9400, 3560, 1900, 300);
+  panKurs.setVisible(false);
+  labCountStat.move(120, 10380, 900, 255);
+  labCountStat.setCaption("0");
+  cmdSort.move(1200, 10320, 3600, 375);
+  cmdSort.setCaption("Сортировка таблицы статистики");
+  cmdPrintStat.move(5000, 10320, 2400, 375);
+  cmdPrintStat.setCaption("Печать статистики");
+  panSort.move(3000, 4000, 4600, 3700);
+  panSort.setVisible(false);
+  const char* sortCaptions[] = {"без сортировки",           "по наименованию товара", "по кол-ву поставл. товара",
+                                "по переодичности",          "по дате последней поставки", "по дате заказа",
+                                "по цене",                   "по кол-ву в заказе"};
+  for (int i = 0; i < 8; ++i) {
+    optSort[i].move(120, 120 + i * 300, 4300, 285);
+    optSort[i].setCaption(sortCaptions[i]);
+  }
+  optSort[0].setValue(true);
+  chkSort.move(120, 2600, 3000, 285);
+  chkSort.setCaption("По убыванию");
+  cmdSortNac.move(120, 3100, 2100, 375);
+  cmdSortNac.setCaption("Начать");
+  cmdClosePanSort.move(2350, 3100, 2100, 375);
+  cmdClosePanSort.setCaption("Отказаться");
+
+  panelGrid.move(0, 0, 12000, 11000);
+  panelGrid.setVisible(false);
+  chkTowPost.move(120, 120, 5000, 285);
+  chkTowPost.setCaption("Показать товары из файла статистики ");
+  cboGrup.move(120, 480, 3000, 315);
+  cboGrup.setSorted(true);
+  cmdHelp.move(5300, 120, 400, 375);
+  cmdHelp.setCaption("?");
+  panZen0Tow1.move(3000, 3000, 6000, 3000);
+  panZen0Tow1.setVisible(false);
+  chkOkrug.move(120, 120, 3000, 285);
+  chkOkrug.setCaption("Округлять до целых");
+
+  mnuOper.setVisible(false);
+  // The line menu's commands come with the changing of stored orders.
+  for (ui::Menu* m : {&mnuOperKol, &mnuOperZen, &mnuOperDel}) m->setEnabled(false);
+  mnuEditZak.setVisible(false);
+  mnuEditZak.setEnabled(false);
+  mnuZakaz.setEnabled(false);
+  mnuPrint.setEnabled(false);
+  cmdOtprav.setVisible(false);
+  cmdDelZak.setEnabled(false);
+  cmdOtprav.setEnabled(false);
+
+  Load = [this] { formLoad(); };
+  mnuClose.Click = [this] { unload(); };
+  mnuHelp.Click = [this] { showHelp(); };
+  cmdHelp.Click = [] {
+    ui::msgBox("Если установлен флажок \"Показать товары из файла статистики поставщика\", то в списке товаров "
+               "после \"Д=\" показывается дефицит товара - количество, которого не хватает до нормы запаса.",
+               ui::Buttons::Ok, ui::Icon::Info, "Помощь");
+  };
+  cboPost.Click = [this] { ChooseParty(); };
+  cboZakaz.Click = [this] { ChooseOrder(); };
+  for (int i = 0; i < 2; ++i) optOtpravNal[i].Click = [this, i] { SwitchOrderFilter(i); };
+  GridSodZak.DblClick = [this] { contentDblClick(); };
+  GridStat.Click = [this] { trySilently([&] { GridStat.setCol(0); }); };
+  GridStat.DblClick = [this] { statDblClick(); };
+  for (int i = 0; i < 8; ++i) optSort[i].Click = [this, i] { StatSortKey = static_cast<std::int16_t>(i); };
+  cmdSort.Click = [this] {
+    panSort.setVisible(true);
+    panSort.zorder(0);
+  };
+  cmdSortNac.Click = [this] {
+    SortStatistics();
+    panSort.setVisible(false);
+    std::int16_t first = 1;
+    ShowStatisticsPage(first);
+  };
+  cmdClosePanSort.Click = [this] { panSort.setVisible(false); };
+  VScroll1.Change = [this] {
+    trySilently([&] { panKurs.setVisible(false); });
+    std::int16_t first = static_cast<std::int16_t>(VScroll1.value());
+    ShowStatisticsPage(first);
+  };
+  VScroll1.Scroll = [this] {
+    trySilently([&] {
+      panKurs.setVisible(true);
+      panKurs.setCaption("Строка:" + std::to_string(VScroll1.value()));
+    });
+  };
+  cmdPrintStat.Click = [this] { PrintStatistics(); };
+  mnuPrintTxt.Click = [this] { printTxt(); };
+  mnuPrintWord.Click = [this] { printWord(); };
+  mnuOrder.Click = [this] { printDoplata(); };
+  mnuAkt.Click = [this] { printAkt(); };
+}
+
+// ---- opening ----
+
+void FrmZakaz::formLoad() {
+  const core::Globals& g = core::g();
+  Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
+  // 1. The statistics bar moves a page of 13 rows.
+  VScroll1.setLargeChange(13);
+  VScroll1.setSmallChange(1);
+  // 2. The party the opener chose (0: all parties).
+  PartyCode = clientMode() ? g.TekKli : g.TekPost;
+  // 3. Grids, reference tables, caption.
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  SetupOrderGrids();
+  ui::app().setMousePointer(ui::Pointer::Default);
+  // 5 (before the party is chosen, which needs nothing of it): the rounding option.
+  trySilently([&] { chkOkrug.setValue(operations::ReadMem(kMemOkrug) != 0 ? 1 : 0); });
+  optOtpravNal[0].setValue(true);
+  optOtpravNal[0].setForeColor(kDarkRed);
+  optOtpravNal[1].setForeColor(ui::Colors::WindowText);
+  // 4. Per mode, then the party combo chooses its first entry.
+  if (clientMode()) {
+    cmdHelp.setVisible(false);
+    chkTowPost.setCaption(chkTowPost.caption() + "клиента");
+    optOtpravNal[0].setCaption("За наличный расчет");
+    optOtpravNal[1].setCaption("По б/налич.расчету");
+    mnuPrintWord.setEnabled(printing::wordExportAvailable());
+    FillClientCombo();
+  } else {
+    mnuAkt.setVisible(false);
+    chkTowPost.setCaption(chkTowPost.caption() + "поставщика");
+    optOtpravNal[0].setCaption("Отправленные");
+    optOtpravNal[1].setCaption("Предварительные");
+    mnuPrintTxt.setCaption("С кол-вом упаковок");
+    mnuPrintWord.setCaption("Без кол-ва упаковок");
+    FillSupplierCombo();
+  }
+}
+
+void FrmZakaz::SetupOrderGrids() {
+  trySilently([&] {
+    GridStat.setCols(9);
+    GridStat.setRows(2);
+    GridStat.setFixedCols(2);
+    GridStat.setFixedRows(1);
+    GridStat.setRowHeight(0, 400);
+    const char* heads[] = {"", " №", "Наименование", "Общее кол-во", "Перио- дичн.", "Дата поставки", "Дата заказа",
+                           "Цена заказа", "Кол-во заказано"};
+    const ui::Twips widths[] = {1, 550, 2900, 800, 600, 800, 800, 1000, 700};
+    for (int c = 0; c < 9; ++c) {
+      GridStat.setCell(0, c, heads[c]);
+      GridStat.setColWidth(c, widths[c]);
+    }
+    for (int c : {3, 7, 8}) GridStat.setColAlignment(c, ui::Align::Right);
+  });
+  trySilently([&] {
+    GridSodZak.setCols(6);
+    GridSodZak.setRows(3);
+    GridSodZak.setFixedRows(1);
+    const char* heads[] = {"", " №", "Наименование", " Цена", "Кол-во", "Есть"};
+    const ui::Twips widths[] = {1, 400, 2900, 800, 700, 600};
+    for (int c = 0; c < 6; ++c) {
+      GridSodZak.setCell(0, c, heads[c]);
+      GridSodZak.setColWidth(c, widths[c]);
+    }
+    for (int c : {3, 4, 5}) GridSodZak.setColAlignment(c, ui::Align::Right);
+  });
+  StatCount = 0;
+  LoadOrderReferenceData();
+  setCaption(clientMode() ? "Заказы клиентов" : "Заказы поставщикам");
+}
+
+// ---- tables ----
+
+void FrmZakaz::LoadOrderReferenceData() {
+  const core::Globals& g = core::g();
+  Clients = readTable<rec::Kontragent>(g.PathKli, ClientCount);
+  Clients[0].NazKr = "Производство";
+  Clients[0].NazPoln = "Производство";
+  // The units as stored (an empty unit file gets its "шт" from the forming screen).
+  std::int32_t units = 0;
+  UnitList = readTable<rec::SprNaz>(core::dbFile("\\EdIzm.dat"), units);
+  Suppliers = readTable<rec::Kontragent>(g.PathPost, SupplierCount);
+  Suppliers[0].NazKr = "Производство";
+  Suppliers[0].NazPoln = "Производство";
+  Groups = readTable<rec::TowGrup>(g.PathGrup, GroupCount);
+  cboGrup.clear();
+  std::vector<ui::ListLike::Line> items;
+  items.reserve(Groups.size());
+  for (std::int32_t i = 1; i <= GroupCount; ++i)
+    items.push_back({Groups[static_cast<std::size_t>(i)].Naz, Groups[static_cast<std::size_t>(i)].Kod});
+  Categories = readTable<rec::TowKat>(g.PathKateg, CategoryCount);
+  Goods = {rec::Towar{}};
+  trySilently([&] { Goods = goods::loadTowar(); });
+  if (Goods.empty()) Goods.emplace_back();
+  GoodsCount = static_cast<std::int32_t>(Goods.size() - 1);
+  // With 32 000 goods or more the whole catalogue is never listed at once.
+  if (GoodsCount < 32000) items.push_back({"    Все группы", 0});
+  trySilently([&] { cboGrup.addItems(std::move(items)); });
+  LoadStockBatches();
+}
+
+void FrmZakaz::LoadStockBatches() {
+  StockBatches = {rec::Partija{}};
+  trySilently([&] { StockBatches = analysis::readWhole<rec::Partija>(core::g().PathBaza + core::g().FileSklad); });
+  if (StockBatches.empty()) StockBatches.emplace_back();
+  BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
+  GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
+  GoodsFreeStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
+  for (std::size_t i = 1; i < StockBatches.size(); ++i) {
+    const rec::Partija& p = StockBatches[i];
+    // A batch of a goods code outside the catalogue adds nothing.
+    if (p.Tow < 0 || p.Tow > GoodsCount) continue;
+    const auto t = static_cast<std::size_t>(p.Tow);
+    if (Goods[t].ZenPrix.ticks == 0) Goods[t].ZenPrix = p.ZenPrix;
+    GoodsFreeStock[t] = rec::addChecked(GoodsFreeStock[t], rec::subChecked(p.Ostatok, p.Rezerv));
+    if (WarehouseFilter != 0 && p.Skl != WarehouseFilter) continue;
+    GoodsStock[t] = rec::addChecked(GoodsStock[t], p.Ostatok);
+  }
+}
+
+rec::Kontragent FrmZakaz::partyCard(std::int16_t code) const {
+  const auto* k = at(clientMode() ? Clients : Suppliers, code);
+  return k ? *k : rec::Kontragent{};
+}
+
+std::string FrmZakaz::goodsName(std::int32_t tow) const {
+  if (tow < 1) return {};
+  const rec::Towar* t = at(Goods, tow);
+  if (!t) return {};
+  const rec::TowKat* k = t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
+  return base::trim(k ? k->Naz : std::string()) + " " + base::trim(t->Naz);
+}
+
+// ---- party and order lists ----
+
+void FrmZakaz::fillPartyCombo() {
+  const core::Globals& g = core::g();
+  const std::int16_t tek = clientMode() ? g.TekKli : g.TekPost;
+  const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
+  cboPost.clear();
+  std::vector<ui::ListLike::Line> items;
+  if (tek == 0) {
+    for (std::size_t i = 1; i < parties.size(); ++i)
+      if (parties[i].DataUdal == 0) items.push_back({base::rtrim(parties[i].NazKr), static_cast<std::int32_t>(i)});
+    items.push_back({clientMode() ? "       Все клиенты" : "         Все поставщики", 0});
+  } else {
+    const rec::Kontragent* k = at(parties, tek);
+    items.push_back({k ? base::rtrim(k->NazKr) : std::string(), tek});
+  }
+  cboPost.addItems(std::move(items));
+  if (cboPost.listCount() > 0) cboPost.setListIndex(0);
+}
+
+void FrmZakaz::ChooseParty() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  PartyCode = cboPost.listIndex() >= 0 ? static_cast<std::int16_t>(cboPost.itemData(cboPost.listIndex())) : 0;
+  cboZakaz.clear();
+  SelectedOrder = 0;
+  if (PartyCode == 0) {
+    mnuZakaz.setEnabled(false);
+    listOrders(true);
+  } else {
+    mnuZakaz.setEnabled(kFormingReady);
+    listOrders(false);
+  }
+  LoadPartyStatistics();
+  if (SelectedOrder == 0) {
+    mnuEditZak.setVisible(false);
+    mnuOrder.setVisible(false);
+    mnuAkt.setVisible(false);
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmZakaz::setOrderCommands(bool on) {
+  cmdDelZak.setEnabled(on && kStoringReady);
+  cmdOtprav.setEnabled(on && kStoringReady);
+  mnuPrint.setEnabled(on);
+}
+
+void FrmZakaz::clearContentGrid() {
+  trySilently([&] {
+    GridSodZak.setRows(2);
+    for (int c = 0; c < GridSodZak.cols(); ++c) GridSodZak.setCell(1, c, "");
+  });
+}
+
+void FrmZakaz::listOrders(bool allParties) {
+  cboZakaz.clear();
+  ListedOrdersSum = rec::Cy{};
+  const std::int16_t flag = firstFilter() ? 1 : 0;
+  std::int32_t n = 0;
+  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(headerFile(kindOf(Oper)), n);
+  const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
+  std::vector<ui::ListLike::Line> items;
+  for (std::size_t i = 2; i < headers.size(); ++i) {
+    const rec::ZakSha& h = headers[i];
+    if (h.Flag != flag) continue;
+    if (!allParties && h.Kontr != PartyCode) continue;
+    ListedOrdersSum = rec::addChecked(ListedOrdersSum, h.Sum);
+    const rec::Kontragent* card = at(parties, h.Kontr);
+    std::string text = base::format(h.Nom, "0000");
+    text += ' ';
+    text += base::formatDate(h.Data, "dd-mm-yyyy");
+    text += ' ';
+    text += base::trim(card ? card->NazKr : std::string());
+    items.push_back({std::move(text), h.Nom});
+  }
+  const bool any = !items.empty();
+  const int count = static_cast<int>(items.size());
+  cboZakaz.addItems(std::move(items));
+  if (any) {
+    setOrderCommands(true);
+    cboZakaz.setListIndex(allParties ? 0 : count - 1);
+  } else {
+    // An empty list offers no order to print, whichever list it is.
+    setOrderCommands(false);
+    clearContentGrid();
+  }
+  labSumAllZak.setCaption(fmt(ListedOrdersSum, "#,##0.00##"));
+  labKolZak.setCaption(std::to_string(count));
+}
+
+void FrmZakaz::ChooseOrder() {
+  if (cboZakaz.listIndex() < 0) return;
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  SelectedOrder = static_cast<std::int16_t>(cboZakaz.itemData(cboZakaz.listIndex()));
+  setOrderCommands(true);
+  if (clientMode()) mnuAkt.setVisible(true);
+  const std::int16_t remembered = PartyCode;
+  mnuOrder.setVisible(false);
+  mnuEditZak.setVisible(clientMode() && !firstFilter());
+  if (!ReadOrderHeader()) {
+    // The order went since the list was read (dispatched or deleted elsewhere).
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(orderNotFoundText(SelectedOrder), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
+    relistAfterGone();
+    return;
+  }
+  ShowOrderContent();
+  if (clientMode() && firstFilter() && SelectedOrderHeader.Opl.ticks < SelectedOrderHeader.Sum.ticks)
+    mnuOrder.setVisible(true);
+  if (PartyCode != remembered) LoadPartyStatistics();
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmZakaz::relistAfterGone() {
+  SelectedOrder = 0;
+  const bool all = cboPost.listIndex() >= 0 && cboPost.itemData(cboPost.listIndex()) == 0;
+  if (all) PartyCode = 0;
+  OrderLines.assign(1, rec::ZakSod{});
+  OrderLineCount = 0;
+  listOrders(all);
+  if (SelectedOrder == 0) {
+    mnuEditZak.setVisible(false);
+    mnuOrder.setVisible(false);
+    mnuAkt.setVisible(false);
+  }
+}
+
+bool FrmZakaz::ReadOrderHeader() {
+  std::int32_t n = 0;
+  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(headerFile(kindOf(Oper)), n);
+  for (std::size_t i = 2; i < headers.size(); ++i)
+    if (headers[i].Nom == SelectedOrder) {
+      SelectedOrderHeader = headers[i];
+      PartyCode = SelectedOrderHeader.Kontr;
+      return true;
+    }
+  return false;
+}
+
+void FrmZakaz::ShowOrderContent() {
+  OrderSum = rec::Cy{};
+  clearContentGrid();
+  OrderLineCount = 0;
+  OrderLines.assign(1, rec::ZakSod{});
+  std::int32_t n = 0;
+  std::vector<rec::ZakSod> file{rec::ZakSod{}};
+  {
+    std::vector<rec::ZakSod> all = readTable<rec::ZakSod>(lineFile(kindOf(Oper)), n);
+    file.swap(all);
+  }
+  // A line belongs to the order by its number and the header's party.
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 1; i < file.size(); ++i) {
+    const rec::ZakSod& l = file[i];
+    if (l.NomZak != SelectedOrder || l.Kontr != SelectedOrderHeader.Kontr) continue;
+    if (OrderLineCount >= 32766) break;
+    OrderLines.push_back(l);
+    ++OrderLineCount;
+    OrderSum = rec::addChecked(OrderSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+    const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
+    rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), fmt(l.Zen, "0.00##"),
+                    fmt(l.Kol, "0.###"), fmt(free ? *free : rec::Cy{}, "0.###")});
+  }
+  trySilently([&] {
+    // The lines, the order-sum row after them and, for client orders, the prepayment row.
+    GridSodZak.setRows(OrderLineCount + 2 + (clientMode() ? 1 : 0));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const int row = static_cast<int>(r) + 1;
+      GridSodZak.setRowHeight(row, 550);
+      for (int c = 0; c < 6; ++c) GridSodZak.setCell(row, c, rows[r][static_cast<std::size_t>(c)]);
+    }
+    const int sumRow = OrderLineCount + 1;
+    GridSodZak.setRowHeight(sumRow, 450);
+    GridSodZak.setCell(sumRow, 2, "     Сумма заказа: " + fmt(OrderSum, "0.00##"));
+    if (clientMode()) {
+      GridSodZak.setRowHeight(sumRow + 1, 450);
+      GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + fmt(SelectedOrderHeader.Opl, "0.00##"));
+    }
+  });
+}
+
+void FrmZakaz::SwitchOrderFilter(int index) {
+  const bool all = cboPost.listIndex() < 0 || cboPost.itemData(cboPost.listIndex()) == 0;
+  if (index == 1) {
+    if (!clientMode()) cmdOtprav.setVisible(true);
+    mnuPrint.setCaption(clientMode() ? "Печать счета" : "Печать заказа");
+    optOtpravNal[0].setForeColor(ui::Colors::Black);
+    optOtpravNal[1].setForeColor(kLightRed);
+  } else {
+    mnuEditZak.setVisible(false);
+    if (!clientMode()) cmdOtprav.setVisible(false);
+    mnuPrint.setCaption("Печать заказа");
+    optOtpravNal[0].setForeColor(kLightRed);
+    optOtpravNal[1].setForeColor(ui::Colors::Black);
+  }
+  if (all) PartyCode = 0;
+  SelectedOrder = 0;
+  listOrders(all);
+  if (SelectedOrder == 0) {
+    mnuEditZak.setVisible(false);
+    mnuOrder.setVisible(false);
+    mnuAkt.setVisible(false);
+  }
+}
+
+void FrmZakaz::contentDblClick() {
+  std::string text;
+  trySilently([&] {
+    GridSodZak.setCol(0);
+    text = GridSodZak.text();
+  });
+  CurrentGoods = base::clng(std::max(0.0, std::min(2147483647.0, base::val(text))));
+  if (GridSodZak.row() < 1 || GridSodZak.row() > OrderLineCount) CurrentGoods = 0;
+  if (CurrentGoods == 0 || clientMode() || firstFilter()) return;
+  for (std::int16_t i = 1; i <= OrderLineCount; ++i)
+    if (OrderLines[static_cast<std::size_t>(i)].Tow == CurrentGoods) {
+      SelectedLine = i;
+      popupMenu(mnuOper);
+      return;
+    }
+}
+
+void FrmZakaz::showHelp() {
+  ui::msgBox(
+      "Для формирования заказа необходимо выбрать в списке конкретного поставщика или клиента.\r"
+      "Операция с товаром предварительного заказа поставщику начинается двойным щелчком мыши на его строке.\r"
+      "Товар удаляется из файла статистики двойным щелчком мыши на его строке в таблице статистики.",
+      ui::Buttons::Ok, ui::Icon::Info, "Справка");
+}
+
+// ---- opening from the hub and the marketing grid ----
+
+bool ordersRight(std::int16_t oper) {
+  const rec::Polzovatel& u = core::g().TekUser;
+  return static_cast<bool>(oper == kSupplierOrders ? u.TOper[4] : u.TOper[3]);
+}
+
+void openOrdersWindow() {
+  const std::int16_t oper = core::g().TekOper;
+  if (oper != kClientOrders && oper != kSupplierOrders) return;
+  if (!ordersRight(oper)) {
+    ui::msgBox(oper == kClientOrders ? "Нет прав на прием заказов от клиентов!"
+                                     : "Нет прав на формирование заказов поставщикам!",
+               ui::Buttons::Ok, ui::Icon::Warning, "Заказы");
+    return;
+  }
+  ui::form<FrmZakaz>().showModal();
+  if (ui::isLoaded<FrmZakaz>()) ui::unload<FrmZakaz>();
+}
+
+void registerOrdersWindow() {
+  operations::registerOperWindow("frmZakaz", [](operations::XozOper&) { openOrdersWindow(); });
+  analysis::setOrdersWindow([] { openOrdersWindow(); });
+}
+
+}  // namespace orders

@@ -1,0 +1,194 @@
+#pragma once
+// The orders window frmZakaz: client orders (operation 23, ZakazKli.Sha / ZakKli3.Sod)
+// or supplier preliminary orders (operation 24, ZakazPos.Sha / ZakPos3.Sod), the mode
+// fixed when it opens. Its order view holds the party combo, the order list under its
+// filter, the chosen order's content and the party's statistics paged 13 rows at a time;
+// from it the orders are printed. The window reads its files afresh at every opening
+// (no lock); it writes only when a statistics row is deleted (under the posting lock)
+// and the Sod.txt of the word-processor export.
+//
+// The state below is shared by the order view and the forming screen: the forming,
+// storing and sending of orders work on the same members.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "core/records/receipt06.h"
+#include "core/shared.h"
+#include "platform/ui/ui.h"
+
+namespace orders {
+
+inline constexpr std::int16_t kClientOrders = 23;
+inline constexpr std::int16_t kSupplierOrders = 24;
+
+class FrmZakaz : public ui::Form {
+ public:
+  FrmZakaz();
+
+  // ---- menus ----
+  ui::Menu mnuZakaz{*this, "mnuZakaz", std::string("Формирование заказа")};
+  ui::Menu mnuEditZak{*this, "mnuEditZak", std::string("Редактировать счет")};
+  ui::Menu mnuPrint{*this, "mnuPrint", std::string("Печать заказа")};
+  ui::Menu mnuPrintTxt{mnuPrint, "mnuPrintTxt", std::string("Внутренний редактор")};
+  ui::Menu mnuPrintWord{mnuPrint, "mnuPrintWord", std::string("Внешний редактор (Word)")};
+  ui::Menu mnuOrder{*this, "mnuOrder", std::string("Ордер на доплату")};
+  ui::Menu mnuAkt{*this, "mnuAkt", std::string("Акт выполненных работ")};
+  ui::Menu mnuHelp{*this, "mnuHelp", std::string("?")};
+  ui::Menu mnuClose{*this, "mnuClose", std::string("Выход")};
+  // The line menu of a preliminary supplier order (pop-up only).
+  ui::Menu mnuOper{*this, "mnuOper", std::string("Oper")};
+  ui::Menu mnuOperKol{mnuOper, "mnuOperKol", std::string("Изменить кол-во в заказе")};
+  ui::Menu mnuOperZen{mnuOper, "mnuOperZen", std::string("Изменить цену в заказе")};
+  ui::Menu mnuOperDel{mnuOper, "mnuOperDel", std::string("Удалить из заказа")};
+
+  // ---- the order view ----
+  ui::PictureBox panZakProsm{*this, "panZakProsm"};
+  ui::ComboBox cboPost{panZakProsm, "cboPost"};    // parties, sorted; item data = code
+  ui::ComboBox cboZakaz{panZakProsm, "cboZakaz"};  // orders, file order; item data = number
+  ui::Frame fraZak{panZakProsm, "fraZak"};
+  ui::ControlArray<ui::OptionButton> optOtpravNal{fraZak, "optOtpravNal", 2};
+  ui::Label labSumAllZak{panZakProsm, "labSumAllZak"};
+  ui::Label labKolZak{panZakProsm, "labKolZak"};
+  ui::Grid GridSodZak{panZakProsm, "GridSodZak"};
+  ui::Button cmdDelZak{panZakProsm, "cmdDelZak"};
+  ui::Button cmdOtprav{panZakProsm, "cmdOtprav"};
+  // Statistics.
+  ui::Grid GridStat{panZakProsm, "GridStat"};
+  ui::ScrollBar VScroll1{panZakProsm, "VScroll1"};
+  ui::Panel panKurs{panZakProsm, "panKurs"};
+  ui::Label labCountStat{panZakProsm, "labCountStat"};
+  ui::Button cmdSort{panZakProsm, "cmdSort"};
+  ui::Button cmdPrintStat{panZakProsm, "cmdPrintStat"};
+  ui::PictureBox panSort{panZakProsm, "panSort"};
+  ui::ControlArray<ui::OptionButton> optSort{panSort, "optSort", 8};
+  ui::CheckBox chkSort{panSort, "chkSort"};
+  ui::Button cmdSortNac{panSort, "cmdSortNac"};
+  ui::Button cmdClosePanSort{panSort, "cmdClosePanSort"};
+
+  // ---- the forming screen (behind the order view until an order is formed) ----
+  ui::PictureBox panelGrid{*this, "panelGrid"};
+  ui::CheckBox chkTowPost{panelGrid, "chkTowPost"};
+  ui::ComboBox cboGrup{panelGrid, "cboGrup"};
+  ui::Button cmdHelp{panelGrid, "cmdHelp"};
+  ui::PictureBox panZen0Tow1{panelGrid, "panZen0Tow1"};
+  ui::CheckBox chkOkrug{panZen0Tow1, "chkOkrug"};
+
+  // ---- state ----
+  std::int16_t Oper = kClientOrders;  // TekOper when the window opened: 23 or 24
+  std::int16_t PartyCode = 0;         // 0 = the all-parties entry
+  std::int16_t SelectedOrder = 0;     // 0 = none
+  rec::ZakSha SelectedOrderHeader;
+  std::vector<rec::ZakSod> OrderLines{1};  // 1..OrderLineCount
+  std::int16_t OrderLineCount = 0;
+  rec::Cy OrderSum;
+  rec::Cy ListedOrdersSum;
+  std::int16_t SelectedLine = 0;
+  std::int32_t CurrentGoods = 0;
+
+  std::vector<rec::Kontragent> Clients{1};  // element n = record n of Klient2.YY
+  std::int32_t ClientCount = 0;
+  std::vector<rec::Kontragent> Suppliers{1};
+  std::int32_t SupplierCount = 0;
+  std::vector<rec::TowGrup> Groups{1};
+  std::int32_t GroupCount = 0;
+  std::vector<rec::TowKat> Categories{1};
+  std::int32_t CategoryCount = 0;
+  std::vector<rec::Towar> Goods{1};  // ZenPrix filled from the first priced batch
+  std::int32_t GoodsCount = 0;
+  std::vector<rec::SprNaz> UnitList{1};
+  std::vector<rec::Partija> StockBatches{1};  // every batch, all warehouses
+  std::int32_t BatchCount = 0;
+  std::vector<rec::Cy> GoodsStock{rec::Cy{}};  // per goods code, batches of WarehouseFilter
+  // Per goods code: remainder less reserve over every batch of every warehouse (the
+  // content grid's "Есть"), summed once per load of the batches.
+  std::vector<rec::Cy> GoodsFreeStock{rec::Cy{}};
+  std::int16_t WarehouseFilter = 0;
+  std::int16_t CurrentGroup = 0, CurrentCategory = 0;
+  std::vector<rec::ZakSod> FormingLines{1};
+  std::int16_t FormingLineCount = 0;
+  rec::Cy FormingSum;
+  rec::Cy LinePrice;
+  std::int16_t EditedLineIndex = 0, LineEditMode = 0;
+  std::int16_t EditingOrder = 0;
+
+  std::vector<rec::StatTow> StatRows{1};  // 1..StatCount in chain order
+  std::int32_t StatCount = 0;
+  std::vector<std::int32_t> StatOrder{0, 0};  // position -> index into StatRows
+  std::vector<core::SortKey> StatKeys{0.0, 0.0};
+  std::int16_t StatSortKey = 0;
+
+  // ---- the order view ----
+  void SetupOrderGrids();
+  void FillClientCombo() { fillPartyCombo(); }
+  void FillSupplierCombo() { fillPartyCombo(); }
+  void ChooseParty();
+  void ListClientOrders() { listOrders(false); }
+  void ListSupplierOrders() { listOrders(false); }
+  void ListAllClientOrders() { listOrders(true); }
+  void ListAllSupplierOrders() { listOrders(true); }
+  void ChooseOrder();
+  // False when no header from record 2 on bears SelectedOrder.
+  bool ReadOrderHeader();
+  void ShowOrderContent();
+  void SwitchOrderFilter(int index);
+
+  // ---- reference tables ----
+  void LoadOrderReferenceData();
+  void LoadStockBatches();
+
+  // ---- statistics ----
+  void LoadPartyStatistics();
+  void SortStatistics();
+  void ShowStatisticsPage(std::int16_t& first);
+
+  // ---- printouts ----
+  void PrintStatistics();
+  void PrintSupplierOrder(std::int16_t number, bool withPacks);
+
+  // The card of the current party (client or supplier by the mode); an empty card for
+  // a code outside the table.
+  rec::Kontragent partyCard(std::int16_t code) const;
+  // The printed goods name: category name and goods name, trimmed, one blank between;
+  // empty for a goods code outside the table, the category part empty for an unknown
+  // category.
+  std::string goodsName(std::int32_t tow) const;
+  bool clientMode() const { return Oper == kClientOrders; }
+  // Option (0): cash client orders, sent supplier orders.
+  bool firstFilter() const { return optOtpravNal[0].value(); }
+
+ private:
+  void formLoad();
+  void fillPartyCombo();
+  void listOrders(bool allParties);
+  void setOrderCommands(bool on);
+  void clearContentGrid();
+  void relistAfterGone();
+  void contentDblClick();
+  void statDblClick();
+  void deleteStatRow(const rec::StatTow& v);
+  void showHelp();
+  void printTxt();
+  void printWord();
+  void printDoplata();
+  void printAkt();
+  bool orderStillThere();
+};
+
+// "Заказы клиентов" / "Заказы поставщикам": opens the window for core::g().TekOper
+// (23 or 24) and returns when it closes. Refused with a message without the user's
+// right to the mode (TOper 3 for client orders, TOper 4 for supplier orders).
+void openOrdersWindow();
+// Whether the working user may open the window in mode `oper`.
+bool ordersRight(std::int16_t oper);
+
+// Registers frmZakaz with the operations hub (operations 23 and 24) and gives the
+// marketing grid its "Заказы" menus.
+void registerOrdersWindow();
+
+}  // namespace orders

@@ -1,0 +1,431 @@
+#include "reports/otcet.h"
+
+#include <algorithm>
+
+#include "analysis/prosm4.h"
+#include "analysis/registry.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/turnover.h"
+#include "core/period.h"
+#include "core/records/hub05.h"
+#include "core/records/parties04.h"
+#include "core/records/printing09.h"
+#include "core/records/settings02.h"
+#include "money/kas_otc.h"
+#include "money/prosm_sr.h"
+#include "parties/vurn.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "printing/preview/param_pech.h"
+#include "reports/rows.h"
+
+namespace reports {
+
+namespace {
+
+constexpr char kCaption[] = "ОБОРОТНАЯ ВЕДОМОСТЬ за ";
+constexpr char kTitleOne[] = "Корректировка счета";
+
+JournalOpener& journalOpener() {
+  static JournalOpener open;
+  return open;
+}
+
+std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+}  // namespace
+
+OtcetSlots& otcetSlots() {
+  static OtcetSlots s;
+  return s;
+}
+
+void setJournalOpener(JournalOpener open) { journalOpener() = std::move(open); }
+
+FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
+  setBorder(ui::Border::FixedSingle);
+  setControlBox(false);
+  setMinButton(false);
+  setMaxButton(false);
+  setSize(11955, 8325);
+  setCaption(kCaption);
+
+  cboDen.move(120, 60, 1500, 315);
+  cboDen.setStyle(ui::ComboBox::Style::DropDownList);
+  chkWal.move(4800, 90, 2500, 255);
+  chkWal.setCaption("В условных еденицах");
+  Label1.move(2100, 420, 9600, 255);
+  Label1.setCaption("Сальдо начальное" + std::string(31, ' ') + "Оборот" + std::string(29, ' ') + "Сальдо конечное");
+  Label1.setAlignment(ui::Align::Centre);
+  Label1.setForeColor(ui::rgb(0, 0, 255));
+  ui::Font bold = Label1.font();
+  bold.bold = true;
+  Label1.setFont(bold);
+  Grid.move(60, 660, 11775, 5100);
+  PanHelp.move(60, 5790, 11775, 285);
+  PanHelp.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+  PanHelp.setCaption("Щелчок в ячейке - пояснение");
+
+  Label2[0].move(60, 6180, 4400, 255);
+  Label2[0].setCaption("Чистая прибыль = Реализ.торг.нац - Расходы(44+80)");
+  L10[0].move(4500, 6180, 1500, 255);
+  Label2[1].move(60, 6540, 4400, 255);
+  Label2[1].setCaption("Рентабельность(%) = Чист.приб * 100 / Расходы(44+80)");
+  L10[1].move(4500, 6540, 1500, 255);
+  for (int i = 0; i < 2; ++i) {
+    L10[i].setBorderStyle(ui::Label::BorderStyle::FixedSingle);
+    L10[i].setAlignment(ui::Align::Right);
+    L10[i].setCaption("");
+  }
+
+  fraReg.move(6120, 6120, 5715, 1260);
+  fraReg.setCaption("Регуляция цен");
+  lblPrib.move(60, 240, 1700, 255);
+  lblPrib.setCaption("Предельная прибыль:");
+  txtPrib.move(1800, 240, 700, 255);
+  lblSniv.move(60, 570, 1900, 255);
+  lblSniv.setCaption("Планируемое снижение цен");
+  txtZenSniv.move(1980, 570, 520, 255);
+  txtZenSniv.setForeColor(ui::rgb(0, 0, 255));
+  lblObUwel.move(2560, 570, 2500, 255);
+  lblObUwel.setCaption("Необходимое увеличение объема продаж для получения прибыли на прежнем уровне, %");
+  labObUwel.move(5100, 570, 560, 255);
+  labObUwel.setForeColor(ui::rgb(0, 0, 255));
+  lblPow.move(60, 900, 1900, 255);
+  lblPow.setCaption("Планируемое повышение цен");
+  txtZenPow.move(1980, 900, 520, 255);
+  txtZenPow.setForeColor(ui::rgb(128, 0, 0));
+  lblObSniv.move(2560, 900, 2500, 255);
+  lblObSniv.setCaption("Снижение объема продаж, при котором ожидаемая прибыль от повышения цены будет потеряна, %");
+  labObSniv.move(5100, 900, 560, 255);
+  labObSniv.setForeColor(ui::rgb(128, 0, 0));
+
+  Load = [this] { formLoad(); };
+  cboDen.Click = [this] { cboDen_Click(); };
+  chkWal.Click = [this] { cboDen_Click(); };
+  Grid.Click = [this] {
+    if (auto hint = cellHint(Grid.row(), Grid.col())) PanHelp.setCaption(*hint);
+  };
+  Grid.DblClick = [this] { gridDblClick(); };
+  Grid.KeyPress = [this](int& k) { gridKeyPress(k); };
+  txtPrib.Change = [this] {
+    if (!fillingPrib_) pribTyped_ = true;
+  };
+  txtZenPow.Change = [this] { labObSniv.setCaption(priceRise(txtPrib.text(), txtZenPow.text())); };
+  txtZenSniv.Change = [this] { labObUwel.setCaption(priceCut(txtPrib.text(), txtZenSniv.text())); };
+
+  mnuVurn.Click = [this] {
+    ui::app().setMousePointer(ui::Pointer::Hourglass);
+    openJournal("0");
+  };
+  mnuDwigSr.Click = [this] {
+    ui::app().setMousePointer(ui::Pointer::Hourglass);
+    if (otcetSlots().openProsmSr) otcetSlots().openProsmSr();
+    ui::app().setMousePointer(ui::Pointer::Default);
+  };
+  mnuKas.Click = [] {
+    if (otcetSlots().openKasOtc) otcetSlots().openKasOtc("50");
+  };
+  mnuBank.Click = [] {
+    if (otcetSlots().openKasOtc) otcetSlots().openKasOtc("51");
+  };
+  mnuPrint.Click = [this] { print(); };
+  mnuHelp.Click = [] {
+    ui::msgBox("- Для просмотра содержания операций по дебету или кредиту оборота сделайте двойной щелчок в нужной "
+               "ячейке.\r- Для корректировки счета (за текущий месяц) сделайте щелчок в нужной ячейке и нажмите "
+               "Enter.  Для соблюдения баланса после этого необходимо cкорректировать другой счет.",
+               ui::Buttons::Ok, ui::Icon::Info, "Дополнительные возможности");
+  };
+  mnuEnd.Click = [this] { hide(); };
+}
+
+void FrmOtcet::formLoad() {
+  const core::Globals& g = core::g();
+  const analysis::ParamProsm p = otcetSlots().param ? otcetSlots().param() : analysis::ParamProsm{};
+  mes = p.mes;
+  god = p.god;
+  Grid.setHighlight(false);
+  Grid.setCols(kSheetCols);
+  Grid.setRows(kSheetRows);
+  Grid.setFixedRows(1);
+  Grid.setFixedCols(0);
+  // The money reports: the submenu by the rights to the balance and the statistics,
+  // the cash and the bank report each by its own right.
+  mnuSreds.setVisible(p.pravoBalans && p.pravoStat);
+  mnuKas.setVisible(p.pravoKas);
+  mnuBank.setVisible(p.pravoBank);
+  mnuVurn.setEnabled(static_cast<bool>(journalOpener()));
+
+  cboDen.clear();
+  cboDen.addItem("За месяц");
+  PathOtc = fs::join(g.PathBaza, "\\" + two(mes) + std::to_string(god));
+  if (mes < 1 || mes > 12 || !fs::isDirectory(PathOtc)) {
+    ui::msgBox("В данном месяце операций не проводилось!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    return;
+  }
+  int n = base::daysInMonth(god, mes);
+  if (base::year(g.WorkDate) == god && base::month(g.WorkDate) == mes) n = base::day(g.WorkDate);
+  for (int d = 1; d <= n; ++d) cboDen.addItem(std::to_string(d));
+
+  setCaption(kCaption + two(mes) + "-" + std::to_string(god));
+  Grid.setColWidth(0, 2000);
+  for (int c = 1; c < kSheetCols; ++c) {
+    Grid.setColWidth(c, 1600);
+    Grid.setColAlignment(c, ui::Align::Right);
+    Grid.setFixedAlignment(c, ui::Align::Right);
+    Grid.setCell(0, c, c % 2 ? "     Дебет" : "     Кредит");
+  }
+  loaded_ = true;
+  cboDen.setListIndex(0);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+double FrmOtcet::chosenDate() const {
+  const int den = cboDen.listIndex();
+  const int day = den > 0 ? std::stoi(cboDen.list(den)) : std::stoi(cboDen.list(cboDen.listCount() - 1));
+  return base::dateSerial(god, mes, day);
+}
+
+void FrmOtcet::cboDen_Click() {
+  if (!loaded_) return;
+  const int den = cboDen.listIndex();
+  if (den < 0) return;
+  setCaption(kCaption + (den > 0 ? two(den) + "-" : std::string()) + two(mes) + "-" + std::to_string(god));
+  ZagrObor(den);
+  // The rate: the first one set after the chosen day, else the current rate.
+  const float current = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
+  try {
+    KursOtc = kursFor(readRecords<rec::Kurs>(fs::join(core::g().PathBaza, "\\Curs.dat")), chosenDate(), current);
+  } catch (const ReadFailed&) {
+    KursOtc = current;
+  }
+  ZapolnVedom();
+}
+
+void FrmOtcet::ZagrObor(int den) {
+  Obor[0] = rec::Oborot{};
+  try {
+    Obor[0] = sheetRow(readRecords<rec::Oborot>(PathOtc + core::kDwigFile), den);
+  } catch (const ReadFailed& e) {
+    // The sheet is not shown as if the file were empty.
+    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  } catch (const base::VbError&) {
+    ui::app().beep();  // a balance beyond the money range: zeros
+  }
+}
+
+void FrmOtcet::ZapolnVedom() {
+  double k = 1.0;
+  if (chkWal.value() != 0) {
+    if (KursOtc > 0) k = KursOtc;
+    else ui::app().beep();  // no usable rate: the amounts stay national
+  }
+  try {
+    sheet = computeSheet(Obor[0], k);
+  } catch (const base::VbError&) {
+    ui::app().beep();  // a balance beyond the money range: an empty sheet
+    sheet = computeSheet(rec::Oborot{}, 1.0);
+  }
+  for (int r = 1; r < kSheetRows; ++r)
+    for (int c = 0; c < kSheetCols; ++c)
+      Grid.setCell(r, c, sheet.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].text);
+  for (int i = 0; i < sheet.beeps; ++i) ui::app().beep();
+  L10[0].setCaption(sheet.profit);
+  L10[1].setCaption(sheet.rentab.value_or(""));
+  if (sheet.prib || !pribTyped_) {
+    fillingPrib_ = true;
+    txtPrib.setText(sheet.prib.value_or(""));
+    fillingPrib_ = false;
+    pribTyped_ = false;
+  }
+  for (int r = 1; r < Grid.rows(); ++r) Grid.setRowHeight(r, 450);
+  Grid.setRow(kTotalsRow);
+  Grid.setCol(kSheetCols - 1);
+  if (!sheet.c.balanced() && cboDen.listIndex() == 0)
+    ui::msgBox("Не сходится баланс! Скорректируйте необходимые счета.", ui::Buttons::Ok, ui::Icon::Warning,
+               "Внимание!");
+}
+
+void FrmOtcet::gridDblClick() {
+  if (!loaded_) return;
+  if (auto sel = drillSelector(Grid.row(), Grid.col())) openJournal(*sel);
+}
+
+void FrmOtcet::openJournal(const std::string& selector) {
+  if (!journalOpener()) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  cboDen.tag = selector;
+  journalOpener()(*this);
+}
+
+void FrmOtcet::print() {
+  const std::vector<std::string> lines = sheetPrintout(sheet, caption(), base::clock().now());
+  printing::showListPreview(rec::VidPech::OborotSchet, lines, 10, true);
+  Grid.setRow(kTotalsRow);
+  Grid.setCol(kSheetCols - 1);
+}
+
+// ---- the correction ----
+
+void FrmOtcet::gridKeyPress(int& key) {
+  const core::Globals& g = core::g();
+  const int row = Grid.row(), col = Grid.col();
+  if (col < 1 || col > 4) return;
+  if (Grid.text().starts_with("X")) return;
+  if (key != ui::Key::Enter || g.UserKlass != 1) return;
+  if (row < 1 || row > 11 || !loaded_) return;
+  if (chkWal.value() != 0) {
+    ui::msgBox("Для корректировки счета отключите режим просмотра в условных единицах!", ui::Buttons::Ok,
+               ui::Icon::Warning, kTitleOne);
+    return;
+  }
+  if (cboDen.listIndex() > 0) {
+    ui::msgBox("Корректировка счетов за день не влияет на результаты за месяц!", ui::Buttons::Ok, ui::Icon::Warning,
+               kTitleOne);
+    cboDen.setListIndex(0);
+    return;
+  }
+  if (base::year(g.WorkDate) != god || base::month(g.WorkDate) != mes) {
+    ui::msgBox("Корректировать можно только счета текущего месяца.", ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+    return;
+  }
+  if (ui::msgBox("Внимание! На всех других компьютерах, включеных в локальную сеть в это время нельзя проводить "
+                 "любые операции в программе 'Ванторел'!\rПродолжить? ",
+                 ui::Buttons::OkCancel, ui::Icon::Warning, "Корректировка счетов") != ui::MsgResult::Ok)
+    return;
+  {
+    core::PostingLock lock;
+    if (!lock.take()) return;
+    KorrSchet(lock);
+  }
+  cboDen_Click();
+}
+
+void FrmOtcet::KorrSchet(core::PostingLock& lock) {
+  const int row = Grid.row(), col = Grid.col();
+  const std::size_t kind = col < 3 ? 0 : col == 3 ? 1 : 2;
+  const std::int16_t schet = sheetAccount(row);
+  const std::string title = correctionTitle(schet, kind);
+  const std::string notDone = " Корректировка не проведена.";
+
+  // Another workstation may have carried the working date on since this one started.
+  if (!core::WorkDateMatches()) {
+    lock.abandon();
+    ui::msgBox("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." + notDone +
+                   " Запустите программу заново.",
+               ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+    return;
+  }
+  // The rows afresh, under the lock.
+  const std::string dwig = PathOtc + core::kDwigFile;
+  std::vector<rec::Oborot> file;
+  try {
+    file = readRecords<rec::Oborot>(dwig);
+  } catch (const ReadFailed& e) {
+    lock.abandon();
+    ui::msgBox(e.message + "." + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+    return;
+  }
+  if (file.empty()) file.resize(1);
+  const rec::Cy shown = (*Obor[0].sch(schet))[kind];
+  const rec::Cy fresh = (*file[0].sch(schet))[kind];
+  if (fresh != shown) {
+    lock.abandon();
+    ui::msgBox("Значение счета изменено на другом компьютере. Повторите корректировку.", ui::Buttons::Ok,
+               ui::Icon::Warning, kTitleOne);
+    return;
+  }
+
+  bool empty = false;
+  const std::string reply =
+      base::trim(core::WwodText(title, "Введите новое значение:", core::forms::moneyText(shown), 1, 30, &empty));
+  if (empty || reply.empty() || reply == "..") return;
+  const std::optional<double> typed = base::parseNumber(reply);
+  if (!typed) return;
+  const std::optional<rec::Cy> value = rec::Cy::tryFromDouble(*typed);
+  if (!value || *value == shown) return;
+  try {
+    postCorrection(PathOtc, file, schet, kind, *value);
+  } catch (const base::VbError& err) {
+    lock.abandon();
+    ui::msgBox(std::string("Ошибка записи в базу данных! Изменения не сохранены.\r") + err.what(), ui::Buttons::Ok,
+               ui::Icon::Warning, kTitleOne);
+    return;
+  }
+  if (!lock.release())
+    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + lock.error(), ui::Buttons::Ok,
+               ui::Icon::Warning, kTitleOne);
+}
+
+std::string correctionTitle(std::int16_t schet, std::size_t kind) {
+  const char* const kTitles[] = {"Корр.нач.сальдо счета ", "Корр.дебета счета ", "Корр. кредита счета "};
+  return kTitles[std::min<std::size_t>(kind, 2)] + std::to_string(schet);
+}
+
+void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
+                    std::size_t kind, rec::Cy value) {
+  const core::Globals& g = core::g();
+  const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
+  const rec::Cy delta = rec::subChecked(value, (*month0.sch(schet))[kind]);
+  fs::RecordFile<rec::Oborot> out(pathOtc + core::kDwigFile);
+  rec::Oborot month = month0;
+  (*month.sch(schet))[kind] = value;
+  if (kind == 0) {
+    // Every stored day opens with the corrected opening plus the same turnover.
+    for (std::size_t d = 1; d < file.size(); ++d) {
+      if (allZero(file[d])) continue;
+      rec::Oborot day = file[d];
+      (*day.sch(schet))[0] = rec::addChecked((*day.sch(schet))[0], delta);
+      out.write(static_cast<std::int64_t>(d) + 1, day);
+    }
+  } else {
+    const std::size_t d = static_cast<std::size_t>(g.TekDen);
+    rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
+    (*day.sch(schet))[kind] = rec::addChecked((*day.sch(schet))[kind], delta);
+    out.write(static_cast<std::int64_t>(d) + 1, day);
+  }
+  out.write(1, month);
+
+  rec::VurnOper e;
+  e.Oper = rec::KodOper::KorrSchet;
+  e.Data = g.WorkDate;
+  e.NomDok = 0;
+  e.Dt = kind == 1 ? schet : std::int16_t{0};
+  e.Kt = kind == 2 ? schet : std::int16_t{0};
+  e.Sum = delta;
+  e.Sod = correctionTitle(schet, kind);
+  e.WidRasc = 0;
+  parties::AppendVurn({e}, parties::VurnNom::Own, pathOtc);
+}
+
+// ---- registration ----
+
+void registerOtcetWindow() {
+  analysis::registerReportWindow("frmOtcet", [](analysis::Prosm4& hub) {
+    OtcetSlots& s = otcetSlots();
+    s.param = [&hub] { return hub.param(); };
+    s.openKasOtc = [&hub](const std::string& tag) {
+      hub.tag = tag;
+      const analysis::ParamProsm p = hub.param();
+      money::OpenProsmKasOtc(tag, p.mes, p.god);
+    };
+    s.openProsmSr = [&hub] {
+      const analysis::ParamProsm p = hub.param();
+      money::OpenProsmSr(p.mes, p.god);
+    };
+    ui::form<FrmOtcet>().showModal();
+    ui::unload<FrmOtcet>();
+    s = OtcetSlots{};
+    ui::app().setMousePointer(ui::Pointer::Default);
+  });
+}
+
+}  // namespace reports

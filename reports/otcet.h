@@ -1,0 +1,122 @@
+#pragma once
+// The turnover sheet window frmOtcet ("ОБОРОТНАЯ ВЕДОМОСТЬ за …") of the hub's month:
+// the sheet of the whole month or of one day (cboDen), in national currency or in
+// conventional units (chkWal), the hint of a clicked cell, the drill-down of a
+// turnover cell into the journal of operations, the money reports of the month, the
+// printout, the price-regulation calculator and the administrator's correction of an
+// account (Enter on a cell) under the posting lock.
+//
+// The journal of operations reads what it shows from this window while it loads:
+// cboDen.listIndex() (0 the whole month, d day d) and cboDen.tag (the selector: "0"
+// every entry, otherwise drillSelector of the double-clicked cell).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/param_prosm.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "platform/ui/ui.h"
+#include "reports/oborot_sheet.h"
+
+namespace reports {
+
+class FrmOtcet;
+
+// What the window reaches outside itself; set by its opener for as long as it is open.
+struct OtcetSlots {
+  std::function<analysis::ParamProsm()> param;          // the hub's month and the user's rights
+  std::function<void(const std::string& tag)> openKasOtc;  // "50" cash report, "51" bank report
+  std::function<void()> openProsmSr;                      // the month's money movements
+};
+OtcetSlots& otcetSlots();
+
+// The journal of operations, opened modal over the sheet (it reads cboDen's ListIndex
+// and Tag). While none is set, "Журнал операций" is disabled and a double click opens
+// nothing.
+using JournalOpener = std::function<void(FrmOtcet&)>;
+void setJournalOpener(JournalOpener open);
+
+class FrmOtcet : public ui::Form {
+ public:
+  FrmOtcet();
+
+  ui::ComboBox cboDen{*this, "cboDen"};
+  ui::CheckBox chkWal{*this, "chkWal"};
+  ui::Label Label1{*this, "Label1"};  // the column groups over the grid
+  ui::Grid Grid{*this, "Grid"};
+  ui::Label PanHelp{*this, "PanHelp"};
+  ui::ControlArray<ui::Label> Label2{*this, "Label2", {0, 1}};  // captions of the two results
+  ui::ControlArray<ui::Label> L10{*this, "L10", {0, 1}};        // net profit, profitability
+
+  ui::Frame fraReg{*this, "fraReg"};  // "Регуляция цен"
+  ui::Label lblPrib{fraReg, "lblPrib"};
+  ui::TextBox txtPrib{fraReg, "txtPrib"};
+  ui::Label lblSniv{fraReg, "lblSniv"};
+  ui::TextBox txtZenSniv{fraReg, "txtZenSniv"};
+  ui::Label lblObUwel{fraReg, "lblObUwel"};
+  ui::Label labObUwel{fraReg, "labObUwel"};
+  ui::Label lblPow{fraReg, "lblPow"};
+  ui::TextBox txtZenPow{fraReg, "txtZenPow"};
+  ui::Label lblObSniv{fraReg, "lblObSniv"};
+  ui::Label labObSniv{fraReg, "labObSniv"};
+
+  ui::Menu mnuVurn{*this, "mnuVurn", "Журнал операций"};
+  ui::Menu mnuSreds{*this, "mnuSreds", "Денежные средства"};
+  ui::Menu mnuDwigSr{mnuSreds, "mnuDwigSr", "Движение средств"};
+  ui::Menu mnuKas{mnuSreds, "mnuKas", "Кассовый отчет"};
+  ui::Menu mnuBank{mnuSreds, "mnuBank", "Отчет по банку"};
+  ui::Menu mnuPrint{*this, "mnuPrint", "Печать"};
+  ui::Menu mnuHelp{*this, "mnuHelp", "?"};
+  ui::Menu mnuEnd{*this, "mnuEnd", "Выход"};
+
+  // Window state.
+  std::string PathOtc;                 // the shown month's folder
+  std::array<rec::Oborot, 32> Obor{};  // the shown row in element 0
+  float KursOtc = 1;                   // the rate of the shown day or month
+  Sheet sheet;                         // what the grid shows
+  int mes = 0, god = 0;                // the hub's month
+
+  // The Click handler of cboDen: recomputes the sheet of the chosen entry.
+  void cboDen_Click();
+  // Reads record den + 1 of the month's Dwig.dwg (a day without a stored row by the
+  // carry) into Obor(0) and computes the sheet.
+  void ZagrObor(int den);
+  // Fills the grid and the results from `sheet`, then checks the month's balance.
+  void ZapolnVedom();
+  // The correction of the current cell (Enter on the grid).
+  void KorrSchet(core::PostingLock& lock);
+
+ private:
+  void formLoad();
+  void gridKeyPress(int& key);
+  void gridDblClick();
+  void openJournal(const std::string& selector);
+  void print();
+  // The chosen date: day d of the month, or the month's last listed day.
+  double chosenDate() const;
+
+  bool loaded_ = false;     // the month folder exists and the sheet was computed
+  bool pribTyped_ = false;  // txtPrib typed into by the user since the last computation
+  bool fillingPrib_ = false;
+};
+
+// Writes the correction of cell `kind` (0 opening, 1 debit, 2 credit) of account
+// `schet` to `value` in the month folder `pathOtc`, whose Dwig.dwg rows were read under
+// the lock into `file` (element 0 the month row, element d day d). The difference
+// against the month row is posted: the month cell takes the value; a turnover cell of
+// the working day (TekDen) takes the difference (a day without its row gets its
+// openings by the carry first); an opening moves the opening of every stored day row
+// by the difference. Appends the journal entry (code 90, the difference as its sum).
+// Runs inside the caller's posting lock; a write that fails throws base::VbError.
+void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
+                    std::size_t kind, rec::Cy value);
+// The title of a correction and the text of its journal entry.
+std::string correctionTitle(std::int16_t schet, std::size_t kind);
+
+// Registers frmOtcet with the control and analysis hub ("Оборот").
+void registerOtcetWindow();
+
+}  // namespace reports

@@ -1,0 +1,509 @@
+#include "stock/print_ost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/text_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "printing/word/obmen_word.h"
+
+namespace stock {
+
+using rec::Cy;
+
+namespace {
+
+template <class T>
+const T* at(const std::vector<T>& v, std::int64_t code) {
+  if (code < 0 || static_cast<std::uint64_t>(code) >= v.size()) return nullptr;
+  return &v[static_cast<std::size_t>(code)];
+}
+// A category or group code names an entry only from 1 on.
+template <class T>
+const T* entry(const std::vector<T>& v, std::int64_t code) {
+  return code >= 1 ? at(v, code) : nullptr;
+}
+
+bool usable(double d) { return std::isfinite(d) && d != 0; }
+
+// A right-aligned field: blanks on the left, or the first characters of a longer value.
+std::string rightField(std::string_view v, std::size_t w) {
+  return base::charCount(v) >= w ? base::left(v, w) : base::padLeft(v, w);
+}
+// The name with a dot leader up to the width.
+std::string dotLeader(std::string_view name, std::size_t w) {
+  const std::size_t n = base::charCount(name);
+  return n >= w ? base::left(name, w) : std::string(name) + std::string(w - n, '.');
+}
+// The dashes each side of a group heading: `base` less half the name's length, to the
+// nearest whole number (halves to even).
+std::string dashes(double base, std::string_view name) {
+  const double n = std::nearbyint(base - static_cast<double>(base::charCount(name)) / 2);
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, '-');
+}
+std::string money4(double v) { return std::isfinite(v) ? base::format(v, "0.00##") : std::string(); }
+std::string money4(Cy v) { return base::format(v.toDouble(), "0.00##"); }
+std::string grouped(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+
+const char kMargin[] = "   ";
+
+// A stored name made fit for one printed line: tabs and line breaks become blanks,
+// other control characters go.
+// Most names hold no such character and are copied as they are.
+bool needsCleaning(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    // C1 controls U+0080..U+009F.
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0) return true;
+  }
+  return false;
+}
+std::string clean(std::string_view name) {
+  return needsCleaning(name) ? office::cleanPriceCell(name) : std::string(name);
+}
+
+// The goods, category and group of a batch row; missing ones give empty names.
+struct Names {
+  std::int64_t kat = 0, grp = 0;
+  const rec::Towar* tow = nullptr;
+  std::string grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks)
+};
+Names namesOf(const StockState& s, const rec::Partija& p) {
+  Names n;
+  n.tow = at(s.MasTow, p.Tow);
+  if (!n.tow) return n;
+  n.towNaz = clean(n.tow->Naz);
+  n.kat = n.tow->Kat;
+  if (const rec::TowKat* k = entry(s.MasKat, n.kat)) {
+    n.katNaz = clean(k->Naz);
+    n.grp = k->Grup;
+    if (const rec::TowGrup* g = entry(s.MasGrup, n.grp)) n.grpNaz = clean(g->Naz);
+  }
+  return n;
+}
+
+const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
+  static const rec::Partija kEmpty{};
+  const rec::Partija* p = r >= 1 ? at(s.MasPart, r) : nullptr;
+  return p ? *p : kEmpty;
+}
+
+// The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
+// sorted by group, category and goods names trimmed and run together and the sale
+// price as plain text, compared by code point; equal keys keep the row order.
+std::vector<std::int32_t> alfOrder(const StockState& s) {
+  const std::int32_t n = s.KolPart;
+  std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
+  for (std::int32_t r = 1; r <= n; ++r) {
+    const rec::Partija& p = rowAt(s, r);
+    const Names nm = namesOf(s, p);
+    keys[static_cast<std::size_t>(r)] =
+        base::trim(nm.grpNaz) + base::trim(nm.katNaz) + base::trim(nm.towNaz) + core::forms::moneyText(p.ZenOtp);
+  }
+  std::vector<std::int32_t> ind(static_cast<std::size_t>(n) + 2, 0);
+  std::iota(ind.begin() + 1, ind.end() - 1, 1);
+  std::stable_sort(ind.begin() + 1, ind.end() - 1, [&](std::int32_t a, std::int32_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  return ind;
+}
+
+// The fields of one printed batch line, not yet fitted to their widths.
+struct Fields {
+  std::string code, name, price, pack, packs, ost, purchase, date;
+};
+
+// Sale price in the view: divided by the current rate in conventional units.
+std::string salePrice(const StockState& s, const rec::Partija& p) {
+  if (s.VidWal == 1) return money4(p.ZenOtp);
+  return usable(s.Kurs) ? money4(p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
+}
+
+// Purchase price in the view (divided by the batch's own rate in conventional units)
+// with the amount its text reads back as; nullopt with an empty text when the rate is 0.
+std::optional<Cy> purchaseOf(const StockState& s, const rec::Partija& p, std::string& text) {
+  if (s.VidWal == 1) {
+    text = money4(p.ZenPrix);
+    return p.ZenPrix;
+  }
+  const double r = static_cast<double>(p.KursPrix);
+  if (!usable(r)) {
+    text.clear();
+    return std::nullopt;
+  }
+  const double v = p.ZenPrix.toDouble() / r;
+  text = money4(v);
+  return Cy::tryFromDouble(base::roundHalfEven(v, 4));
+}
+
+// Whole packs in a remainder: both rounded to whole numbers (halves to even), divided,
+// the fraction dropped; blanks when the pack size is not above 0 or rounds to 0.
+std::string packsOf(Cy ost, Cy kolUpak) {
+  if (kolUpak.ticks <= 0) return {};
+  const double k = std::nearbyint(kolUpak.toDouble());
+  if (k == 0) return {};
+  const double q = std::trunc(std::nearbyint(ost.toDouble()) / k);
+  return base::format(q, "0");
+}
+
+// The body of the alphabetical list: headings and lines, and the purchase total.
+struct Entry {
+  enum Kind { Group, Category, Line } kind;
+  std::string heading;  // group: the trimmed name; category: the name as stored (18)
+  Fields f;
+};
+struct Body {
+  std::vector<Entry> entries;
+  Cy purchaseTotal;
+};
+
+Body alfBody(const StockState& s, const OstOptions& o) {
+  Body b;
+  const std::vector<std::int32_t> ind = alfOrder(s);
+  b.entries.reserve(static_cast<std::size_t>(s.KolPart) + 64);
+  // The empty row 0 before the first position has group and category 0.
+  std::int64_t prevGrp = 0, prevKat = 0;
+  Cy running;
+  for (std::int32_t j = 1; j <= s.KolPart; ++j) {
+    const std::int32_t r = ind[static_cast<std::size_t>(j)];
+    const rec::Partija& p = rowAt(s, r);
+    const Names nm = namesOf(s, p);
+    if (nm.grp != prevGrp) b.entries.push_back({Entry::Group, base::ucase(base::trim(nm.grpNaz)), {}});
+    if (nm.kat != prevKat) b.entries.push_back({Entry::Category, base::ucase(base::fitWidth(nm.katNaz, 18)), {}});
+    prevGrp = nm.grp;
+    prevKat = nm.kat;
+    Fields f;
+    f.price = salePrice(s, p);
+    running = rec::addChecked(running, p.Ostatok);
+    const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
+    f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
+    f.name = base::trim(nm.towNaz);
+    if (const std::optional<Cy> pr = purchaseOf(s, p, f.purchase)) {
+      try {
+        b.purchaseTotal = rec::addChecked(b.purchaseTotal, rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2));
+      } catch (const base::VbError&) {
+        // A product beyond the money range adds nothing.
+      }
+    }
+    if (o.summ) {
+      const rec::Partija& next = rowAt(s, ind[static_cast<std::size_t>(j + 1)]);
+      if (j < s.KolPart && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
+    }
+    f.pack = core::forms::moneyText(kolUpak);
+    f.packs = packsOf(running, kolUpak);
+    f.ost = core::forms::moneyText(running);
+    f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
+    b.entries.push_back({Entry::Line, {}, std::move(f)});
+    running = Cy{};
+  }
+  return b;
+}
+
+std::string printedLine(const Fields& f, std::int16_t vidOst, bool dat) {
+  std::string l = kMargin + rightField(f.code, 5) + " " + dotLeader(f.name, 40) + rightField(f.price, 12);
+  const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
+  if (qty) l += rightField(f.pack, 5) + rightField(f.packs, 5) + rightField(f.ost, 10);
+  if (pur) l += rightField(f.purchase, 12);
+  if (vidOst == 3 && dat) l += " " + base::fitWidth(f.date, 8);
+  return l;
+}
+
+// The unit after a printed total: the national unit as stored (8 characters), or
+// " у.е." in the same width.
+std::string printedUnit(const StockState& s) {
+  const core::Globals& g = core::g();
+  if (s.VidWal != 1) return base::fitWidth(" у.е.", 8);
+  const rec::Rekvisit* r = at(g.FirmRekw, 1);
+  return base::fitWidth(r ? clean(r->WalRub) : std::string(), 8);
+}
+std::string fileUnit(const StockState& s) {
+  if (s.VidWal != 1) return "у.е.";
+  const rec::Rekvisit* r = at(core::g().FirmRekw, 1);
+  return r ? base::trim(r->WalRub) : std::string();
+}
+
+std::string warehouseName(std::int16_t skl) {
+  const rec::SprNaz* n = skl >= 1 ? at(core::g().Sklady, skl) : nullptr;
+  return base::fitWidth(n ? clean(n->Naz) : std::string(), 30);
+}
+std::string supplierName(const StockState& s) {
+  const rec::Kontragent* k = at(s.MasPost, s.FiltrPost);
+  return base::fitWidth(k ? clean(k->NazKr) : std::string(), 35);
+}
+
+// Title lines of both printouts, with the three-blank margin.
+void printedTitles(const StockState& s, double now, std::vector<std::string>& out) {
+  const std::string when = base::formatDate(now, "dd-mm-yy hh:mm");
+  out.push_back(std::string(kMargin) + "                              ТОВАРНЫЕ ОСТАТКИ");
+  if (s.FiltrSkl < 1)
+    out.push_back(std::string(kMargin) + "     Все склады                " + when);
+  else
+    out.push_back(std::string(kMargin) + "     Склад " + std::to_string(s.FiltrSkl) + ": " + warehouseName(s.FiltrSkl) +
+                  std::string(10, ' ') + when);
+  if (s.FiltrPost > 0) out.push_back(std::string(kMargin) + "     Поставщик: " + supplierName(s));
+}
+
+const char kSaleTotal[] = "         Всего товаров по цене продажи на сумму ";
+const char kPurchaseTotal[] = "         Всего товаров по цене прихода на сумму ";
+
+}  // namespace
+
+std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
+  std::vector<std::string> out;
+  std::size_t w = o.VidOst == 3 ? 90 : 79;
+  if (o.dat) w += 10;
+  const std::string rule = kMargin + std::string(w, '=');
+  printedTitles(s, now, out);
+  out.push_back(rule);
+  std::string head = o.kodTow ? " Код тов.        " : " № п.п.          ";
+  head += "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА";
+  if (o.VidOst == 1) head += "  В упак. Упак. Остаток";
+  if (o.VidOst == 2) head += "  Цена покупки";
+  if (o.VidOst == 3) head += o.dat ? "  В упак. Упак. Остаток Цена покуп. Дата прих." : "  В упак. Упак. Остаток Цена покуп.";
+  out.push_back(kMargin + head);
+  out.push_back(rule);
+  const Body b = alfBody(s, o);
+  for (const Entry& e : b.entries) {
+    switch (e.kind) {
+      case Entry::Group:
+        out.push_back(kMargin + std::string(16, ' ') + dashes(20, e.heading) + e.heading + dashes(20, e.heading));
+        break;
+      case Entry::Category:
+        out.push_back(kMargin + std::string(10, ' ') + e.heading);
+        break;
+      case Entry::Line:
+        out.push_back(printedLine(e.f, o.VidOst, o.dat));
+        break;
+    }
+  }
+  out.push_back(rule);
+  if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
+  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + grouped(b.purchaseTotal)) + printedUnit(s));
+  return out;
+}
+
+std::vector<std::string> ostTablLines(const StockState& s, double now) {
+  std::vector<std::string> out;
+  const std::string rule = kMargin + std::string(90, '=');
+  printedTitles(s, now, out);
+  out.push_back(rule);
+  out.push_back(std::string(kMargin) + " Код тов.        " +
+                "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.");
+  out.push_back(rule);
+  for (std::int32_t i = 1; i <= s.KolPart; ++i) {
+    const std::int32_t* r = at(s.IndPart, i);
+    const rec::Partija& p = rowAt(s, r ? *r : 0);
+    const Names nm = namesOf(s, p);
+    const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
+    const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
+    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(base::trim(nm.towNaz), 40) +
+                  rightField(salePrice(s, p), 12) + rightField(core::forms::moneyText(kolUpak), 5) +
+                  rightField(packsOf(p.Ostatok, kolUpak), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
+                  rightField(place, 8));
+  }
+  out.push_back(rule);
+  out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
+  return out;
+}
+
+office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now) {
+  office::PriceText t;
+  const std::string when = base::formatDate(now, "dd-mm-yy hh:mm");
+  t.title("ТОВАРНЫЕ ОСТАТКИ");
+  if (s.FiltrSkl > 0)
+    t.title("Склад " + std::to_string(s.FiltrSkl) + ": " + warehouseName(s.FiltrSkl) + "  " + when);
+  else
+    t.title("Все склады   " + when);
+  if (s.FiltrPost > 0) t.title("Поставщик: " + supplierName(s));
+  std::vector<std::string> head = {o.kodTow ? " Код тов." : " № п.п.", "НАИМЕНОВАНИЕ ТОВАРА", "ЦЕНА"};
+  const bool qty = o.VidOst == 1 || o.VidOst == 3, pur = o.VidOst == 2 || o.VidOst == 3;
+  const bool dat = o.VidOst == 3 && o.dat;
+  if (qty) head.insert(head.end(), {"В упак.", "Упак.", "Остаток"});
+  if (o.VidOst == 2) head.push_back("Цена покупки");
+  if (o.VidOst == 3) head.push_back("Цена покуп.");
+  if (dat) head.push_back("Дата прих.");
+  t.row(head);
+  const Body b = alfBody(s, o);
+  for (const Entry& e : b.entries) {
+    switch (e.kind) {
+      case Entry::Group:
+        t.heading(dashes(20, e.heading) + e.heading + dashes(20, e.heading));
+        break;
+      case Entry::Category:
+        t.heading(e.heading);
+        break;
+      case Entry::Line: {
+        std::vector<std::string> cells = {rightField(e.f.code, 5), base::fitWidth(e.f.name, 40),
+                                          rightField(e.f.price, 12)};
+        if (qty) cells.insert(cells.end(), {rightField(e.f.pack, 5), rightField(e.f.packs, 5), rightField(e.f.ost, 10)});
+        if (pur) cells.push_back(rightField(e.f.purchase, 12));
+        if (dat) cells.push_back(base::fitWidth(e.f.date, 8));
+        t.row(cells);
+        break;
+      }
+    }
+  }
+  if (qty) t.heading("Всего по цене продажи на сумму " + grouped(s.ItogSumOst) + fileUnit(s));
+  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + grouped(b.purchaseTotal) + fileUnit(s));
+  return t;
+}
+
+// ---- the price list ----
+
+namespace {
+
+struct PriceItem {
+  const rec::Towar* tow;
+  const rec::TowKat* kat;
+  const rec::TowGrup* grp;
+  std::string key;
+};
+
+// The goods of the price list in their order: marked, not deleted, in a category
+// ticked by the last selection, with an existing category and group.
+std::vector<PriceItem> priceItems(const StockState& s) {
+  std::vector<PriceItem> items;
+  const std::int64_t n = std::min<std::int64_t>(s.KolTow, static_cast<std::int64_t>(s.MasTow.size()) - 1);
+  for (std::int64_t c = 1; c <= n; ++c) {
+    const rec::Towar& t = s.MasTow[static_cast<std::size_t>(c)];
+    if (t.Price.v == 0 || (!t.Naz.empty() && t.Naz[0] == '*')) continue;
+    const std::int16_t* otb = at(s.OtborKat, t.Kat);
+    if (!otb || *otb == 0) continue;
+    const rec::TowKat* k = entry(s.MasKat, t.Kat);
+    const rec::TowGrup* g = k ? entry(s.MasGrup, k->Grup) : nullptr;
+    if (!g) continue;
+    items.push_back({&t, k, g, base::trim(clean(g->Naz)) + base::trim(clean(k->Naz)) + base::trim(clean(t.Naz))});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const PriceItem& a, const PriceItem& b) { return a.key < b.key; });
+  return items;
+}
+
+struct PriceCells {
+  std::string price, pack, packPrice;
+  bool hasPack = false;
+};
+PriceCells priceCells(const StockState& s, const rec::Towar& t) {
+  PriceCells c;
+  const bool national = s.VidWal == 1;
+  const bool rate = usable(static_cast<double>(s.Kurs));
+  const double unitUe = rate ? t.ZenOtp.toDouble() / static_cast<double>(s.Kurs) : 0;
+  c.price = national ? money4(t.ZenOtp) : rate ? money4(unitUe) : std::string();
+  c.hasPack = t.KolUpak.ticks > 0;
+  if (!c.hasPack) return c;
+  c.pack = base::format(t.KolUpak.toDouble(), "0");
+  if (national) {
+    try {
+      c.packPrice = money4(rec::mulCy(t.ZenOtp, t.KolUpak));
+    } catch (const base::VbError&) {
+      c.packPrice.clear();  // beyond the money range: an empty cell
+    }
+  } else if (rate) {
+    c.packPrice = money4(t.KolUpak.toDouble() * unitUe);
+  }
+  return c;
+}
+
+const rec::Rekvisit& mainFirm() {
+  static const rec::Rekvisit kNone{};
+  const rec::Rekvisit* r = at(core::g().FirmRekw, 1);
+  return r ? *r : kNone;
+}
+
+const char kPriceMargin[] = "     ";
+
+}  // namespace
+
+std::optional<std::vector<std::string>> priceListLines(const StockState& s) {
+  const std::vector<PriceItem> items = priceItems(s);
+  if (items.empty()) return std::nullopt;
+  std::vector<std::string> out;
+  const rec::Rekvisit& firm = mainFirm();
+  const std::string rule = kPriceMargin + std::string(78, '=');
+  out.push_back(std::string(10, ' ') + base::trim(clean(firm.Naz)));
+  out.push_back(std::string(10, ' ') + base::trim(clean(firm.Adres)));
+  out.emplace_back();
+  out.push_back(std::string(kPriceMargin) + "                               ПРАЙС-ЛИСТ");
+  out.push_back(rule);
+  out.push_back(std::string(kPriceMargin) +
+                "  Код            НАИМЕНОВАНИЕ ТОВАРА            Цена за ед. В упак. Цена упак.");
+  out.push_back(rule);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const PriceItem& i = items[k];
+    if (k == 0 || i.grp->Naz != items[k - 1].grp->Naz) {
+      const std::string name = base::ucase(base::trim(clean(i.grp->Naz)));
+      out.push_back(kPriceMargin + std::string(6, ' ') + dashes(30, name) + name + dashes(30, name));
+    }
+    if (k == 0 || i.kat->Naz != items[k - 1].kat->Naz)
+      out.push_back(kPriceMargin + std::string(10, ' ') + base::ucase(base::fitWidth(clean(i.kat->Naz), 18)));
+    const PriceCells c = priceCells(s, *i.tow);
+    std::string l = kPriceMargin + rightField(std::to_string(i.tow->Kod), 5) + " " +
+                    dotLeader(base::trim(clean(i.tow->Naz)), 40) + rightField(c.price, 12);
+    if (c.hasPack) l += rightField(c.pack, 8) + rightField(c.packPrice, 12);
+    out.push_back(std::move(l));
+  }
+  out.push_back(rule);
+  return out;
+}
+
+std::optional<office::PriceText> priceExcelText(const StockState& s) {
+  const std::vector<PriceItem> items = priceItems(s);
+  if (items.empty()) return std::nullopt;
+  office::PriceText t;
+  const rec::Rekvisit& firm = mainFirm();
+  t.title("ПРАЙС-ЛИСТ");
+  t.title(base::trim(firm.Naz) + " " + base::trim(firm.Adres));
+  t.row({"Код", "НАИМЕНОВАНИЕ ТОВАРА", "Цена за ед.", "В упак.", "Цена упаков."});
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const PriceItem& i = items[k];
+    if (k == 0 || i.grp->Naz != items[k - 1].grp->Naz) {
+      const std::string name = base::ucase(base::trim(i.grp->Naz));
+      t.heading(std::string(6, ' ') + dashes(30, name) + name + dashes(30, name));
+    }
+    if (k == 0 || i.kat->Naz != items[k - 1].kat->Naz) t.heading(base::ucase(base::fitWidth(i.kat->Naz, 18)));
+    const PriceCells c = priceCells(s, *i.tow);
+    std::vector<std::string> cells = {rightField(std::to_string(i.tow->Kod), 5), base::fitWidth(i.tow->Naz, 40),
+                                      rightField(c.price, 12)};
+    if (c.hasPack) cells.insert(cells.end(), {rightField(c.pack, 8), rightField(c.packPrice, 12)});
+    t.row(cells);
+  }
+  return t;
+}
+
+// ---- the hand-over to Price ----
+
+std::string priceTxtPath() { return fs::resolve(fs::join(core::g().PathApp, "\\Price.txt")); }
+
+bool ObmenPrais(const office::PriceText& text) {
+  const std::string path = priceTxtPath();
+  // Written whole through a temporary file renamed into place: a read-only old file is
+  // simply replaced, and a failure leaves the old file as it was.
+  try {
+    text.write(path);
+  } catch (const base::VbError& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::forms::reportSaveFailure(path, e.what());
+    return false;
+  }
+  ui::app().setMousePointer(ui::Pointer::Default);
+  ui::app().doEvents();
+  try {
+    printing::startCompanion("Price", {});
+  } catch (const base::VbError&) {
+    ui::app().beep();
+    ui::msgBox("Не найден файл 'Price.exe'", ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace stock

@@ -1,0 +1,59 @@
+#pragma once
+// The stock list and the price list of the stock window, as lines for the list preview
+// (print kinds 28 and 29) or as Price.txt for the spreadsheet companion Price.
+//
+// The builders read only the window's tables (StockState), the globals Sklady and
+// FirmRekw and the clock; they open no data file. PrintOstAlf, PrintOstTabl and
+// PrintPriceList hand their lines to the list preview; PrintOstExcel and
+// PrintPriceExcel write Price.txt of the program folder whole (through a temporary
+// file renamed into place) and start Price (ObmenPrais).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/exchange.h"
+#include "stock/stock_list.h"
+
+namespace stock {
+
+// The options of the stock-list frame Frame3D1.
+struct OstOptions {
+  std::int16_t VidOst = 1;  // 1 pack and remainder columns, + 2 the purchase price
+  bool kodTow = true;       // optKod(1): the goods code, else the position in the list
+  bool dat = false;         // chkDat: the receipt date (printed with VidOst 3)
+  bool summ = false;        // Chk(2): identical goods at one price merged into one line
+};
+
+// The alphabetical stock list: title lines, rules, header, group and category headings,
+// item lines and, for VidOst 1 and 3, the totals. `now` is the date and time printed.
+std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now);
+// The stock list in the grid's display order with the storage place and the sale total.
+std::vector<std::string> ostTablLines(const StockState& s, double now);
+// The alphabetical stock list as the lines of Price.txt.
+office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now);
+
+// The price list: the goods marked for it, not deleted, in a ticked category whose
+// group exists, sorted by group, category and name. nullopt when no item qualifies.
+std::optional<std::vector<std::string>> priceListLines(const StockState& s);
+std::optional<office::PriceText> priceExcelText(const StockState& s);
+
+// The font size of the list preview for the stock list.
+inline double ostAlfSize(std::int16_t vidOst) { return vidOst == 3 ? 10 : 11; }
+
+// The path of Price.txt in the program folder.
+std::string priceTxtPath();
+// Writes `text` to Price.txt and starts Price without arguments. A failed write tells
+// the user (naming the file) and starts nothing; a failed start beeps and tells
+// "Не найден файл 'Price.exe'". Returns true when Price was started.
+bool ObmenPrais(const office::PriceText& text);
+
+// The window's procedures: they read the window's options and state.
+class FrmPrais;
+void PrintOstAlf(FrmPrais& f, std::int16_t VidOst);
+void PrintOstExcel(FrmPrais& f, std::int16_t VidOst);
+void PrintOstTabl(FrmPrais& f);
+void PrintPriceList(FrmPrais& f);
+void PrintPriceExcel(FrmPrais& f);
+
+}  // namespace stock

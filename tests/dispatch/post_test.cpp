@@ -1,0 +1,704 @@
+// The finishing of the dispatch window: the one-time discount, the posting with its
+// write-off, revaluation act, turnover, markup and documents, the refusals of the
+// pre-flight, the store of an unfinished note and its continuation, and the print panel.
+#include <filesystem>
+#include <map>
+
+#include "core/connect.h"
+#include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/hub05.h"
+#include "core/records/settings02.h"
+#include "dispatch/post.h"
+#include "dispatch/print_panel.h"
+#include "dispatch/wrem_otp.h"
+#include "parties/skidki.h"
+#include "tests/dispatch/dispatch_fixture.h"
+
+namespace dispatch_test {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+rec::SkidPorog step(std::int16_t nom, double porog, float proc) {
+  rec::SkidPorog s;
+  s.Nom = nom;
+  s.Porog = money(porog);
+  s.Proc = proc;
+  return s;
+}
+
+// The names whose bytes differ between two snapshots.
+std::vector<std::string> differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) out.push_back(name);
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) out.push_back(name);
+  return out;
+}
+
+// Every file of a folder, by relative path, with its bytes. A kept copy of the posting
+// frame (basa.jrn.<n>) that an undo left behind is not data: the next taker of the lock
+// removes it.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  if (!stdfs::exists(folder)) return out;
+  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
+    const std::string rel = stdfs::relative(e.path(), folder).string();
+    if (e.is_regular_file() && !rel.starts_with("basa.jrn.")) out[rel] = readBytes(e.path().string());
+  }
+  return out;
+}
+
+class PostTest : public DispatchTest {
+ protected:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    preparePosting(db.baza());
+    core::g().FirmRekw[1].WalRub = " руб.   ";
+  }
+  std::string mes(const std::string& name) const { return joined(db.baza(), "012024/" + name); }
+  std::string baza(const std::string& name) const { return joined(db.baza(), name); }
+  // "Закончить отпуск" answered Yes (post) or No (store).
+  void finish(frmOtpuskTow& f, ui::MsgResult answer) {
+    s.onMsgBox(textHas("Закончить отпуск?") && titleIs("Отпуск товаров"), answer);
+    u.click(f.cmdEndOtp);
+  }
+  // Opens the window to continue stored note `n`.
+  void resume(int n, const std::function<void(frmOtpuskTow&, User&)>& script) {
+    dispatch::otpuskVhod() = {1, false, "", n};
+    s.onModal<frmOtpuskTow>([&](frmOtpuskTow& f, User& user) {
+      script(f, user);
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    ui::form<frmOtpuskTow>().showModal();
+    ui::unload<frmOtpuskTow>();
+    dispatch::otpuskVhod() = {};
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The one-time discount
+
+TEST(SkidROffer, TheHighestStepReachedInFileOrderFromTheLast) {
+  const std::vector<rec::SkidPorog> up = {step(1, 1000, 3), step(2, 5000, 5)};
+  const std::vector<rec::SkidPorog> down = {step(1, 5000, 5), step(2, 1000, 3)};
+  struct Case {
+    const char* name;
+    const std::vector<rec::SkidPorog>* tab;
+    bool bez;
+    double total;
+    std::optional<std::pair<double, double>> offer;  // threshold, percent
+  } cases[] = {
+      {"6000 reaches 5000", &up, false, 6000, std::pair{5000.0, 5.0}},
+      {"exactly 5000", &up, false, 5000, std::pair{5000.0, 5.0}},
+      {"999.99 reaches nothing", &up, false, 999.99, std::nullopt},
+      {"card without one-time discounts", &up, true, 6000, std::nullopt},
+      {"steps stored 5000 first", &down, false, 6000, std::pair{1000.0, 3.0}},
+  };
+  for (const Case& c : cases) {
+    const auto o = dispatch::skidROffer(*c.tab, c.bez, money(c.total));
+    ASSERT_EQ(o.has_value(), c.offer.has_value()) << c.name;
+    if (o) {
+      EXPECT_EQ(o->porog, money(c.offer->first)) << c.name;
+      EXPECT_EQ(o->proc, money(c.offer->second)) << c.name;
+    }
+  }
+  EXPECT_EQ(dispatch::skidPrice(money(10), money(5)), money(9.5));
+  EXPECT_EQ(dispatch::skidPrice(money(0.99), money(5)), money(0.94));  // 0.9405 half up
+  EXPECT_EQ(dispatch::skidROfferText("Клиент   ", {money(5000), money(5)}, money(6000), " руб.   "),
+            "Клиенту Клиент за покупку товаров на сумму свыше 5000 руб. положена скидка 5.0 % на сумму 300.00 руб.   "
+            "\rПредоставить?");
+}
+
+TEST_F(PostTest, AnAcceptedDiscountLowersEveryPriceAndTheLockIsFreeWhileItIsAsked) {
+  put<rec::SkidPorog>(parties::skidFile(parties::SkidTable::R), {step(1, 10, 3), step(2, 20, 5)});
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 10, 8), batch(2, 1, 2, 5, 0, 0.99, 0.5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    take(f, 2, "1");
+    ASSERT_EQ(f.Itog[2], money(20.99));
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("Клиенту Клиент за покупку товаров на сумму свыше 20 руб. положена скидка 5.0 % на сумму 1.0") &&
+                   titleIs("Внимание!"),
+               [&](const ui::MsgBoxRequest&) {
+                 fs::ExclusiveLock other;
+                 EXPECT_EQ(other.tryLock(db.path("basa.out")), 0) << "the lock is held while the offer is asked";
+                 return ui::MsgResult::Yes;
+               });
+    u.click(f.cmdEndOtp);
+    EXPECT_TRUE(f.panPrint.visible());
+  });
+  const auto sod = get<rec::NaklSod>(mes("Rasx5.Sod"));
+  ASSERT_EQ(sod.size(), 2u);
+  EXPECT_EQ(sod[0].ZenOtp, money(9.5));
+  EXPECT_EQ(sod[1].ZenOtp, money(0.94));
+  // Both rows were at their batch price: each now differs and gets an act line.
+  const auto akt = get<rec::AktSod>(mes("Ocen3.Sod"));
+  ASSERT_EQ(akt.size(), 2u);
+  EXPECT_EQ(akt[0].ZenStar, money(10));
+  EXPECT_EQ(akt[0].ZenNow, money(9.5));
+  EXPECT_EQ(akt[1].ZenNow, money(0.94));
+  const auto sha = get<rec::AktSha>(mes("Ocen2.Sha"));
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].Sum, money(-1.05));
+  EXPECT_EQ(base::trim(sha[0].Txt), "Скидка");
+  EXPECT_EQ(get<rec::NaklSha>(mes("Rasx3.Sha")).at(0).SumDok, money(19.94));
+}
+
+TEST_F(PostTest, ADeclinedDiscountPostsTheGridPrices) {
+  put<rec::SkidPorog>(parties::skidFile(parties::SkidTable::R), {step(1, 10, 3)});
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 10, 8)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("положена скидка 3.0 %"), ui::MsgResult::No);
+    u.click(f.cmdEndOtp);
+  });
+  EXPECT_EQ(get<rec::NaklSod>(mes("Rasx5.Sod")).at(0).ZenOtp, money(10));
+  EXPECT_FALSE(stdfs::exists(mes("Ocen2.Sha")) && !readBytes(mes("Ocen2.Sha")).empty());
+}
+
+// ---------------------------------------------------------------------------
+// Write-off
+
+TEST_F(PostTest, WriteOffFloorsTheRemainderAndArchivesOnlyEmptiedBatches) {
+  putBatches(db.baza(), {batch(1, 1, 1, 2.0004), batch(2, 1, 2, 2.001)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    take(f, 2, "2");
+    ASSERT_FALSE(journal().empty());
+    finish(f, ui::MsgResult::Yes);
+    EXPECT_TRUE(f.panPrint.visible());
+    EXPECT_FALSE(f.Panel3D4.enabled());
+    EXPECT_FALSE(f.chkKasOrder.visible());
+  });
+  const auto b = batches(db.baza());
+  EXPECT_EQ(b[0].Ostatok, Cy{});
+  EXPECT_EQ(b[1].Ostatok, money(0.001));
+  EXPECT_EQ(b[0].Rezerv, Cy{});
+  EXPECT_EQ(b[1].Rezerv, Cy{});
+  EXPECT_EQ(b[0].DataOtp, workDate());
+  EXPECT_EQ(b[0].SumOtp, money(20));
+  EXPECT_EQ(b[0].NacenReal, money(4));
+  const auto arh = get<rec::ArhProd>(mes("Skl2.Arh"));
+  ASSERT_EQ(arh.size(), 1u);
+  EXPECT_EQ(arh[0].Tow, 1);
+  // The journal is settled with the posting.
+  EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+}
+
+TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> meanwhile;
+    const char* message;
+  } cases[] = {
+      {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
+      {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
+       "Строка 1 накладной: в партии 1 зарезервировано только 1"},
+      {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      take(f, 2, "1");
+      auto rows = batches(db.baza());
+      c.meanwhile(rows[0]);
+      putBatches(db.baza(), rows);
+      const auto before = snapshot(db.baza());
+      const auto wrem = readBytes(db.appPath("Wrem.dat"));
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+      EXPECT_EQ(f.Nakl.KolStrok(), 2);
+      EXPECT_FALSE(f.panPrint.visible());
+      EXPECT_TRUE(f.Panel3D4.enabled());
+      // Leaving the waybill afterwards gives back what it holds.
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+  }
+}
+
+TEST_F(PostTest, APostingThePreflightRefusesWritesNothingWhileAStoreStaysPossible) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    const char* message;
+  } cases[] = {
+      {"the working day moved on elsewhere",
+       [&] { writeBytes(baza("BazaDat.ini"), std::to_string(static_cast<long>(workDate()) + 1) + "\r\n"); },
+       "Рабочая дата базы данных изменилась"},
+      {"a rate of 0", [] { core::g().TekKurs.Kurs = Cy{}; }, "Курс условной единицы должен быть больше нуля"},
+      {"a month of 32 767 dispatch notes",
+       [&] { writeBytes(mes("Rasx3.Sha"), std::string(32767 * rec::NaklSha::kSize, '\0')); },
+       "В этом месяце уже 32767 расходных накладных"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove_all(baza("012024"));
+    for (int n = 1; n <= 2; ++n) stdfs::remove(baza("RasxTemp.h" + std::to_string(n)));
+    preparePosting(db.baza());
+    core::g().TekKurs.Kurs = money(30);
+    putBatches(db.baza(), {batch(1, 1, 1, 5)});
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      c.meanwhile();
+      const auto before = snapshot(db.baza());
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_FALSE(f.panPrint.visible());
+      // Storing it for later is still possible.
+      finish(f, ui::MsgResult::No);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+    EXPECT_EQ(rezerv(1), money(2));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Documents by kind
+
+TEST_F(PostTest, DocumentsOfAConsignmentAndOfACashSale) {
+  for (const bool nal : {false, true}) {
+    SCOPED_TRACE(nal ? "cash sale" : "consignment");
+    for (const char* f : {"012024", "FakturR.24", "RascKli.dat", "Stat"}) stdfs::remove_all(baza(f));
+    preparePosting(db.baza());
+    put<rec::NaklSha>(mes("Rasx3.Sha"), std::vector<rec::NaklSha>(16));
+    rec::FakturNom fak;
+    fak.Nom = 41;
+    put<rec::FakturNom>(baza("FakturR.24"), {fak});
+    rec::RascSrok used;
+    used.Nom = 1;
+    used.Kontr = 1;
+    put<rec::RascSrok>(baza("RascKli.dat"), {used, rec::RascSrok{}, used});
+    // Batch 1 of supplier 1 (purchase 8, sale 10) sold at 12; batch 2 of supplier 2
+    // with a purchase price of 0.
+    auto b2 = batch(2, 1, 2, 5, 0, 5, 0);
+    b2.Post = 2;
+    auto b1 = batch(1, 1, 1, 5);
+    b1.Post = 1;
+    putBatches(db.baza(), {b1, b2});
+    const auto kliBefore = get<rec::Kontragent>(baza("Klient2.24")).at(0);
+    const auto postBefore = get<rec::Kontragent>(baza("Post2.24"));
+    dispatch::otpuskVhod() = {1, nal, "20-01-2024", 0};
+    s.showModal<frmOtpuskTow>([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "3", "12");
+      take(f, 2, "1");
+      finish(f, ui::MsgResult::Yes);
+      ASSERT_TRUE(f.panPrint.visible());
+      EXPECT_EQ(f.chkKasOrder.visible(), nal);
+      f.hide();
+    });
+    ui::unload<frmOtpuskTow>();
+    // S = 36 + 5 = 41, purchase 24, markup M = 12 + 5 = 17.
+    const auto h = get<rec::NaklSha>(mes("Rasx3.Sha"));
+    ASSERT_EQ(h.size(), 17u);
+    EXPECT_EQ(h[16].Vid, nal ? 5 : 4);
+    EXPECT_EQ(readBytes(mes("Rasx3.Sha")).substr(16 * 62 + 14, 6), "17    ");
+    EXPECT_EQ(h[16].NomFaktur, 42);
+    EXPECT_EQ(h[16].SumDok, money(41));
+    EXPECT_EQ(h[16].SumSeb, money(24));
+    EXPECT_EQ(get<rec::FakturNom>(baza("FakturR.24")).at(0).Nom, 42);
+    for (const int r : {0, 15}) {  // the month row and the day row
+      const auto o = get<rec::Oborot>(mes("Dwig.dwg")).at(static_cast<std::size_t>(r));
+      // 41 C: S; the act adds 6 to 41 D and 42 C.
+      EXPECT_EQ(o.Sch41[2], money(41));
+      EXPECT_EQ(o.Sch41[1], money(6));
+      EXPECT_EQ(o.Sch42[1], money(17));
+      EXPECT_EQ(o.Sch46[1], money(24));
+      EXPECT_EQ(o.Sch46[2], money(41));
+      EXPECT_EQ(o.Sch62[1], nal ? Cy{} : money(41));
+      EXPECT_EQ(o.Sch50[1], nal ? money(41) : Cy{});
+    }
+    const auto kli = get<rec::Kontragent>(baza("Klient2.24")).at(0);
+    EXPECT_EQ(kli.Saldo, nal ? kliBefore.Saldo : kliBefore.Saldo + money(41));
+    const auto krt = get<rec::KrtOper>(mes("Kli.Krt"));
+    const auto ord = get<rec::KasOrder>(mes("Ord.Dat"));
+    if (nal) {
+      ASSERT_EQ(ord.size(), 1u);
+      EXPECT_EQ(ord[0].Vid, rec::VidOrder::Prixod);
+      EXPECT_EQ(ord[0].Dt, 50);
+      EXPECT_EQ(ord[0].Kt, 46);
+      EXPECT_EQ(ord[0].Sum, money(41));
+      ASSERT_EQ(krt.size(), 2u);
+      EXPECT_EQ(krt[1].Vid, rec::VidKrtOper::RascetNal);
+      EXPECT_EQ(krt[1].NomDok, 1.0f);
+      EXPECT_EQ(krt[1].Sum, money(41));
+    } else {
+      EXPECT_TRUE(ord.empty());
+      ASSERT_EQ(krt.size(), 1u);
+    }
+    EXPECT_EQ(krt[0].Vid, rec::VidKrtOper::Towar);
+    EXPECT_EQ(krt[0].NomDok, 17.0f);
+    EXPECT_EQ(krt[0].Sum, money(41));
+    const auto v = get<rec::VurnOper>(mes("Vurn.vur"));
+    ASSERT_EQ(v.size(), 3u);  // the act's entry, then the goods and the markup
+    EXPECT_EQ(v[0].Oper, 21);
+    for (int i : {1, 2}) {
+      EXPECT_EQ(v[static_cast<std::size_t>(i)].Oper, nal ? 11 : 10);
+      EXPECT_EQ(v[static_cast<std::size_t>(i)].Dt, nal ? 50 : 62);
+      EXPECT_EQ(v[static_cast<std::size_t>(i)].Kt, 41);
+    }
+    EXPECT_EQ(v[1].Sum, money(24));
+    EXPECT_EQ(v[2].Sum, money(17));
+    EXPECT_EQ(base::trim(v[2].Sod), "Торговая наценка");
+    // The first free settlement row.
+    const auto rasc = get<rec::RascSrok>(baza("RascKli.dat"));
+    ASSERT_EQ(rasc.size(), 3u);
+    EXPECT_EQ(rasc[1].Nom, 2);
+    EXPECT_EQ(rasc[1].Sum, money(41));
+    // Supplier 1 gets its purchase value and markup; supplier 2, with purchase value 0, nothing.
+    const auto post = get<rec::Kontragent>(baza("Post2.24"));
+    EXPECT_EQ(post[0].SumProd, postBefore[0].SumProd + money(24));
+    EXPECT_EQ(post[0].NacenWal, postBefore[0].NacenWal + money(0.4));
+    EXPECT_EQ(readBytes(baza("Post2.24")).substr(450, 450), [&] {
+      std::string b(450, '\0');
+      postBefore[1].encode(reinterpret_cast<std::uint8_t*>(b.data()));
+      return b;
+    }());
+    // Markup in conventional units of goods 1, its category 1 and group 1: 12 / 30.
+    EXPECT_EQ(get<rec::Towar>(baza("Towar6.24")).at(0).NacenWal, money(0.4));
+    EXPECT_EQ(get<rec::TowKat>(baza("Kateg.24")).at(0).NacenWal, money(0.4));
+    EXPECT_EQ(get<rec::TowGrup>(baza("Grup.24")).at(0).NacenWal, money(0.4));
+    for (const char* f : {"Towar6.24", "Kateg.24", "Grup.24"}) stdfs::remove(baza(f));
+    makeDatabase(db.baza());
+  }
+}
+
+TEST_F(PostTest, NeprowLeavesTheInvoiceCounter) {
+  rec::FakturNom fak;
+  fak.Nom = 41;
+  put<rec::FakturNom>(baza("FakturR.24"), {fak});
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "1");
+    u.click(f.chkNeprow);
+    finish(f, ui::MsgResult::Yes);
+  });
+  EXPECT_EQ(get<rec::FakturNom>(baza("FakturR.24")).at(0).Nom, 41);
+  const auto h = get<rec::NaklSha>(mes("Rasx3.Sha")).at(0);
+  EXPECT_EQ(h.NomFaktur, 0);
+  EXPECT_TRUE(h.Neprow.isTrue());
+}
+
+// ---------------------------------------------------------------------------
+// Merging
+
+TEST_F(PostTest, LinesMergeOnlyWhenSupplierAndEveryPriceAgree) {
+  for (const bool samePrix : {true, false}) {
+    SCOPED_TRACE(samePrix ? "equal purchase prices" : "three purchase prices");
+    stdfs::remove_all(baza("012024"));
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 10, 8), batch(2, 1, 1, 5, 0, 10, samePrix ? 8 : 7),
+                           batch(3, 1, 1, 5, 0, 10, samePrix ? 8 : 6)});
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "1");
+      take(f, 2, "2");
+      take(f, 3, "3");
+      finish(f, ui::MsgResult::Yes);
+    });
+    const auto sod = get<rec::NaklSod>(mes("Rasx5.Sod"));
+    const auto h = get<rec::NaklSha>(mes("Rasx3.Sha")).at(0);
+    ASSERT_EQ(sod.size(), samePrix ? 1u : 3u);
+    EXPECT_EQ(sod[0].Part, 1);
+    if (samePrix) {
+      EXPECT_EQ(sod[0].Kol, money(6));
+    }
+    Cy seb, dok;
+    for (const auto& l : sod) {
+      seb += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenPrix), 2);
+      dok += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenOtp), 2);
+    }
+    EXPECT_EQ(h.SumSeb, seb);
+    EXPECT_EQ(h.SumDok, dok);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Every write failing: nothing changes, the waybill stays
+
+TEST_F(PostTest, APostingFailingAtAnyWriteChangesNothing) {
+  putBatches(db.baza(), {batch(1, 1, 1, 2), batch(2, 1, 2, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");       // empties batch 1: the archive is written
+    take(f, 2, "1", "12");  // revalued: the act is written
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    for (long k = 1; k < 400; ++k) {
+      fs::fault::reset();
+      fs::fault::failAt(k);
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      // The sales archive reports its own failure first.
+      s.onMsgBox(textHas("Ошибка"), ui::MsgResult::Ok);
+      s.onMsgBox(textHas("Ошибка записи в базу данных! Изменения не сохранены."), ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      const bool posted = f.panPrint.visible();
+      s.forgetScripts();
+      fs::fault::reset();
+      if (posted) {
+        EXPECT_EQ(get<rec::NaklSha>(mes("Rasx3.Sha")).size(), 1u);
+        EXPECT_EQ(batches(db.baza())[0].Ostatok, Cy{});
+        return;
+      }
+      ASSERT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{}) << "write " << k;
+      ASSERT_EQ(readBytes(db.appPath("Wrem.dat")), wrem) << "write " << k;
+      ASSERT_EQ(f.Nakl.KolStrok(), 2);
+    }
+    ADD_FAILURE() << "the posting never completed";
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Unfinished notes
+
+TEST_F(PostTest, AStoredNoteTakesTheFirstFreeNumberAndKeepsItsReservations) {
+  writeBytes(baza("RasxTemp.h1"), std::string(62, ' '));
+  writeBytes(baza("RasxTemp.h3"), std::string(62, ' '));
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 1, 5)});
+  window(
+      [&](frmOtpuskTow& f, User&) {
+        take(f, 1, "1");
+        take(f, 2, "2");
+        finish(f, ui::MsgResult::No);
+        EXPECT_FALSE(f.isLoaded());
+      },
+      1, true);
+  const auto h = get<rec::NaklSha>(baza("RasxTemp.h2"));
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].Vid, 5);
+  EXPECT_EQ(base::trim(h[0].NomDokTxt), "Времен");
+  EXPECT_EQ(h[0].SumPost, h[0].SumSeb);
+  EXPECT_EQ(h[0].SumDok, money(30));
+  // Two batches of one goods at one price stay two lines.
+  const auto l = get<rec::NaklSod>(baza("RasxTmp2.S2"));
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[1].Part, 2);
+  EXPECT_EQ(l[1].Kol, money(2));
+  // A restart gives nothing back: the note holds the reservations.
+  EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+  core::RecoverReservations();
+  EXPECT_EQ(rezerv(1), money(1));
+  EXPECT_EQ(rezerv(2), money(2));
+}
+
+TEST_F(PostTest, NoFreeNumberStoresNothing) {
+  for (int n = 1; n <= 99; ++n) writeBytes(baza("RasxTemp.h" + std::to_string(n)), std::string(62, ' '));
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "1");
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::No);
+    s.onMsgBox(textHas("Внимание! Число незакрытых накладных превышает максимум (99 шт.)") &&
+                   titleIs("Сохранение временной накладной"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEndOtp);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+}
+
+TEST_F(PostTest, AResumedNoteBecomesTheWindowsWaybillAsAConsignment) {
+  putBatches(db.baza(), {batch(1, 2, 1, 10, 3, 10, 8)});
+  // A cash sale stored on warehouse 2: 3 of batch 1 at 1.3333.
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 5;
+  h.Kontr = 1;
+  h.Skl = 2;
+  h.NomDokTxt = "Времен";
+  put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+  rec::NaklSod l;
+  l.Part = 1;
+  l.Tow = 1;
+  l.ZenPost = money(8);
+  l.ZenPrix = money(8);
+  l.ZenOtp = money(1.3333);
+  l.ZenSkl = money(10);
+  l.Kol = money(3);
+  put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
+  resume(4, [&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(f.SklOtp, 2);
+    EXPECT_EQ(f.caption(), "ОТПУСК ТОВАРОВ со склада № 2 КОМУ: Клиент на реализацию");
+    EXPECT_EQ(gridRow(f, 1)[3], "3.");
+    EXPECT_EQ(gridRow(f, 1)[4], "1.3333");
+    EXPECT_EQ(gridRow(f, 1)[5], "3.9999");
+    EXPECT_EQ(f.Itog[2], money(4));
+    EXPECT_TRUE(f.cmdEndOtp.enabled());
+    EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h4")));
+    EXPECT_FALSE(stdfs::exists(baza("RasxTmp2.S4")));
+    EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(3)}}));
+    finish(f, ui::MsgResult::Yes);
+  });
+  const auto sha = get<rec::NaklSha>(mes("Rasx3.Sha"));
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].Vid, 4);
+  EXPECT_EQ(sha[0].Skl, 2);
+  EXPECT_EQ(get<rec::NaklSod>(mes("Rasx5.Sod")).at(0).ZenOtp, money(1.3333));
+  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(batches(db.baza())[0].Ostatok, money(7));
+}
+
+TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
+  putBatches(db.baza(), {batch(1, 1, 1, 10, 3)});
+  // Taken over elsewhere meanwhile: an empty waybill, finishing only closes.
+  resume(7, [&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(f.Nakl.KolStrok(), 0);
+    EXPECT_FALSE(f.cmdEndOtp.enabled());
+    u.click(f.cmdCancelOtp);
+    EXPECT_FALSE(f.isLoaded());
+  });
+  // A header torn short and a lines file torn in a record: refused, files kept.
+  writeBytes(baza("RasxTemp.h5"), std::string(20, ' '));
+  rec::NaklSha h;
+  h.Skl = 1;
+  h.Kontr = 1;
+  put<rec::NaklSha>(baza("RasxTemp.h6"), {h});
+  writeBytes(baza("RasxTmp2.S6"), std::string(100, '\0'));
+  for (int n : {5, 6}) {
+    const auto before = snapshot(db.baza());
+    s.onMsgBox(textHas("не может быть продолжена"), ui::MsgResult::Ok);
+    resume(n, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window stays open"; });
+    s.forgetScripts();
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+  }
+}
+
+TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    take(f, 2, "1");
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    for (long k = 1; k < 200; ++k) {
+      fs::fault::reset();
+      fs::fault::failAt(k);
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::No);
+      s.onMsgBox(textHas("Возникает ошибка в модуле EndOtpWrem"), ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      s.forgetScripts();
+      fs::fault::reset();
+      if (!f.isLoaded()) return;
+      ASSERT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{}) << "write " << k;
+      ASSERT_EQ(readBytes(db.appPath("Wrem.dat")), wrem) << "write " << k;
+    }
+    ADD_FAILURE() << "the store never completed";
+  });
+  ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+  const auto stored = snapshot(db.baza());
+  for (long k = 1; k < 200; ++k) {
+    fs::fault::reset();
+    fs::fault::failAt(k);
+    s.onMsgBox(textHas("Ошибка записи в базу данных"), ui::MsgResult::Ok);
+    bool open = false;
+    resume(1, [&](frmOtpuskTow& f, User&) {
+      open = true;
+      fs::fault::reset();
+      EXPECT_EQ(f.Nakl.KolStrok(), 2);
+    });
+    s.forgetScripts();
+    fs::fault::reset();
+    if (open) {
+      EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
+      return;
+    }
+    ASSERT_EQ(differences(snapshot(db.baza()), stored), std::vector<std::string>{}) << "write " << k;
+    // Whatever the failed resume left in the journal is never given back.
+    core::RecoverReservations();
+    ASSERT_EQ(rezerv(1), money(2));
+    ASSERT_EQ(rezerv(2), money(1));
+  }
+  ADD_FAILURE() << "the resume never completed";
+}
+
+// ---------------------------------------------------------------------------
+// Print panel
+
+TEST_F(PostTest, ThePrintPanelHandsTheTickedDocumentsToThePrinters) {
+  std::vector<std::string> calls;
+  printing::NaklArgs nakl;
+  printing::ScetFaktArgs scet;
+  printing::ScetFaktWordArgs word;
+  rec::KasOrder order;
+  dispatch::printProducers().nakl = [&](const printing::NaklArgs& a) {
+    calls.push_back("nakl");
+    nakl = a;
+  };
+  dispatch::printProducers().prixOrder = [&](const rec::KasOrder& k) {
+    calls.push_back("order");
+    order = k;
+  };
+  dispatch::printProducers().scetFakt = [&](const printing::ScetFaktArgs& a) {
+    calls.push_back("scet");
+    scet = a;
+  };
+  dispatch::printProducers().scetFaktWord = [&](const printing::ScetFaktWordArgs& a) {
+    calls.push_back("word");
+    word = a;
+    return true;
+  };
+  dispatch::printProducers().nastr = [&] { calls.push_back("nastr " + std::to_string(core::g().RasxDoc)); };
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  window(
+      [&](frmOtpuskTow& f, User&) {
+        take(f, 1, "2", "11");
+        finish(f, ui::MsgResult::Yes);
+        ASSERT_TRUE(f.panPrint.visible());
+        ASSERT_TRUE(f.chkKasOrder.visible());
+        u.click(f.cmdPrint);  // the defaults: the waybill only
+        EXPECT_EQ(calls, (std::vector<std::string>{"nakl"}));
+        EXPECT_EQ(nakl.family, 1);
+        EXPECT_EQ(nakl.key, 1);
+        EXPECT_EQ(nakl.lines.size(), 1u);
+        EXPECT_EQ(nakl.discount, money(2));
+        EXPECT_EQ(nakl.settingsPath, db.appPath("PrintRas.con"));
+        calls.clear();
+        u.click(f.chkNDS);
+        u.click(f.chkWord);
+        u.click(f.cmdPrint);  // no invoice without "Счет-фактура"
+        EXPECT_EQ(calls, (std::vector<std::string>{"nakl"}));
+        calls.clear();
+        u.click(f.chcPrintDoc);
+        u.click(f.chkKasOrder);
+        u.click(f.chcPrintFaktura);
+        u.click(f.cmdPrint);
+        EXPECT_EQ(calls, (std::vector<std::string>{"order", "word"}));
+        EXPECT_EQ(order.Sum, money(22));
+        EXPECT_EQ(word.vatMode, 2);
+        EXPECT_EQ(word.direction, 1);
+        calls.clear();
+        u.click(f.chkWord);
+        u.click(f.cmdPrint);
+        EXPECT_EQ(calls, (std::vector<std::string>{"order", "scet"}));
+        EXPECT_EQ(scet.vatMode, 2);
+        calls.clear();
+        u.click(f.cmdNastrPrint);
+        EXPECT_EQ(calls, (std::vector<std::string>{"nastr 1"}));
+        u.click(f.cmdCancelPrint);
+        EXPECT_FALSE(f.isLoaded());
+      },
+      1, true);
+  dispatch::printProducers() = dispatch::defaultPrintProducers();
+}
+
+}  // namespace
+}  // namespace dispatch_test

@@ -1,0 +1,362 @@
+// The dispatch of a whole client order: batches given to the order's lines, the posting
+// with its revaluation act, and the settlement of the order.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/records/core01.h"
+#include "orders/files/order_files.h"
+#include "platform/base/text.h"
+#include "tests/orders/dispatch_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using orders::DispatchOutcome;
+using rec::Cy;
+using ui::MsgResult;
+
+using Lines = std::vector<std::pair<std::int16_t, Cy>>;
+
+TEST_F(DispatchTest, AllocationTable) {
+  struct Case {
+    const char* name;
+    std::vector<rec::Partija> batches;
+    std::vector<std::pair<std::int32_t, std::pair<double, double>>> lines;
+    bool paid;
+    std::int16_t kontr;
+    std::vector<Box> boxes;
+    DispatchOutcome outcome;
+    Lines taken;
+    std::int16_t vid;
+  };
+  const Box noStock{"нет нужных товаров на складе №2", MsgResult::Ok};
+  const Box priceNo{"различается!", MsgResult::No};
+  const Box partialNo{kPartial.part, MsgResult::No};
+  const Box unpaidNo{kUnpaid.part, MsgResult::No};
+  const std::vector<Case> cases = {
+      {"free 3 and 4 against 5", {batch(1, 2, 1, 3, 15), batch(2, 2, 1, 4, 15)}, {{1, {5, 15}}}, true, 3,
+       {kConfirm}, DispatchOutcome::Posted, {{1, money(3)}, {2, money(2)}}, 5},
+      {"free 3 against 5", {batch(1, 2, 1, 3, 15)}, {{1, {5, 15}}}, true, 3, {kPartial, kConfirm},
+       DispatchOutcome::Posted, {{1, money(3)}}, 5},
+      {"partial refused", {batch(1, 2, 1, 3, 15)}, {{1, {5, 15}}}, true, 3, {partialNo}, DispatchOutcome::Stopped, {}, 0},
+      {"all reserved", {batch(1, 2, 1, 3, 15, 5, 1, 3)}, {{1, {5, 15}}}, true, 3, {noStock}, DispatchOutcome::NoStock,
+       {}, 0},
+      {"no lines", {batch(1, 2, 1, 3, 15)}, {}, true, 3, {noStock}, DispatchOutcome::NoStock, {}, 0},
+      {"warehouse 1 never taken", {batch(1, 1, 1, 10, 15), batch(2, 2, 1, 5, 15)}, {{1, {5, 15}}}, true, 3,
+       {kConfirm}, DispatchOutcome::Posted, {{2, money(5)}}, 5},
+      {"another price, Yes", {batch(1, 2, 1, 2, 15), batch(2, 2, 1, 10, 18)}, {{1, {5, 15}}}, true, 3,
+       {kPrice, kConfirm}, DispatchOutcome::Posted, {{1, money(2)}, {2, money(3)}}, 5},
+      {"another price, No", {batch(1, 2, 1, 2, 15), batch(2, 2, 1, 10, 18), batch(3, 2, 2, 10, 7)},
+       {{1, {5, 15}}, {2, {1, 7}}}, true, 3, {priceNo, kPartial, kConfirm}, DispatchOutcome::Posted,
+       {{1, money(2)}}, 5},
+      {"unpaid, Yes", {batch(1, 2, 1, 5, 15)}, {{1, {5, 15}}}, false, 3, {kUnpaid, kConfirm},
+       DispatchOutcome::Posted, {{1, money(5)}}, 4},
+      {"unpaid, No", {batch(1, 2, 1, 5, 15)}, {{1, {5, 15}}}, false, 3, {unpaidNo}, DispatchOutcome::Stopped, {}, 0},
+      {"production unasked", {batch(1, 2, 1, 5, 15)}, {{1, {5, 15}}}, false, 0, {kConfirm}, DispatchOutcome::Posted,
+       {{1, money(5)}}, 4},
+      {"two lines of A share one batch", {batch(1, 2, 1, 5, 15)}, {{1, {4, 15}}, {1, {4, 15}}}, true, 3,
+       {kPartial, kConfirm}, DispatchOutcome::Posted, {{1, money(4)}, {1, money(1)}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path(kMonth));
+    fixtures::Db::makeDir(db.path(kMonth));
+    db.put<rec::Partija>("\\Sklad4.dat", c.batches);
+    order(c.kontr, c.lines, c.paid);
+    const auto before = files();
+    EXPECT_EQ(run(c.boxes), c.outcome);
+    if (c.outcome != DispatchOutcome::Posted) {
+      EXPECT_EQ(files(), before);
+      continue;
+    }
+    EXPECT_EQ(noteLines(), c.taken);
+    ASSERT_EQ(month<rec::NaklSha>("\\Rasx3.Sha").size(), 1u);
+    EXPECT_EQ(month<rec::NaklSha>("\\Rasx3.Sha")[0].Vid, c.vid);
+    Cy left;
+    for (const rec::Partija& p : db.get<rec::Partija>("\\Sklad4.dat")) left += p.Ostatok;
+    Cy had, took;
+    for (const rec::Partija& p : c.batches) had += p.Ostatok;
+    for (const auto& [part, kol] : c.taken) took += kol;
+    EXPECT_EQ(left, had - took);
+  }
+}
+
+TEST_F(DispatchTest, MissingOrderIsNamedAndNothingWritten) {
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+  order(3, {{1, {5, 15}}}, true);
+  const auto before = files();
+  EXPECT_EQ(run({{"Заказ № 6 не найден (уже отпущен или удален).", MsgResult::Ok}}, 6), DispatchOutcome::NotFound);
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"rate 0", [] { core::g().TekKurs.Kurs = Cy{}; }, "Курс условной единицы"},
+      {"working date carried on", [this] { fixtures::Db::writeBytes(db.path("\\BazaDat.ini"), "45000\r\n"); },
+       "Рабочая дата базы данных изменилась"},
+      {"supplier beyond the file", [this] { db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15, 5, 9)}); },
+       "Поставщика с кодом 9 нет"},
+      {"goods beyond the catalogue", [this] { db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+                                              db.put<rec::Towar>("\\Towar6.24", {}); },
+       "Товара с кодом 1 нет"},
+      {"journal full",
+       [this] { db.put<rec::VurnOper>(std::string(kMonth) + "\\Vurn.vur", std::vector<rec::VurnOper>(32765)); },
+       "не может быть больше 32767"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(3, {{1, {5, 15}}}, true);
+    c.spoil();
+    const auto before = files();
+    EXPECT_EQ(run({{c.message, MsgResult::Ok}}), DispatchOutcome::Refused);
+    EXPECT_EQ(files(), before);
+  }
+}
+
+TEST_F(DispatchTest, GoldenPosting) {
+  // Client 3, paid in full, cash: A 2 at 10.00 from a batch at 8.00 (bought at 5.00), B 3
+  // at 20.00 from a batch at its price with 3.0005 in it (bought at 12.00).
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 2, 8, 5), batch(2, 2, 2, 3.0005, 20, 12)});
+  order(3, {{1, {2, 10}}, {2, {3, 20}}}, true);
+  EXPECT_EQ(run({kPrice, kConfirm}), DispatchOutcome::Posted);
+
+  const auto sha = month<rec::NaklSha>("\\Rasx3.Sha");
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].Vid, rec::VidNakl::Nal);
+  EXPECT_EQ(sha[0].Kontr, 3);
+  EXPECT_EQ(sha[0].NomDokTxt, "1");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sha[0].raw.data()) + 14, 6), "1     ");
+  EXPECT_EQ(sha[0].SumSeb, money(46));
+  EXPECT_EQ(sha[0].SumDok, money(80));
+  EXPECT_EQ(sha[0].SumSkl, money(76));
+  EXPECT_EQ(sha[0].SumPost, money(46));
+  EXPECT_EQ(sha[0].Skl, 2);
+  const auto sod = month<rec::NaklSod>("\\Rasx5.Sod");
+  ASSERT_EQ(sod.size(), 2u);
+  EXPECT_EQ(sod[0].NomDok, 1);
+  EXPECT_EQ(sod[0].ZenPost, money(5));
+  EXPECT_EQ(sod[0].ZenOtp, money(10));
+  EXPECT_EQ(sod[0].ZenSkl, money(8));
+  EXPECT_EQ(sod[1].ZenPost, money(12));
+
+  // Turnover: the note's five cells and the act's two, in the month and the day row.
+  for (int r : {1, 6}) {
+    SCOPED_TRACE(r);
+    const rec::Oborot o = dwig(r);
+    EXPECT_EQ(o.Sch62[1], money(80));
+    EXPECT_EQ(o.Sch41[2], money(80));
+    EXPECT_EQ(o.Sch42[1], money(34));
+    EXPECT_EQ(o.Sch46[1], money(46));
+    EXPECT_EQ(o.Sch46[2], money(80));
+    EXPECT_EQ(o.Sch41[1], money(4));
+    EXPECT_EQ(o.Sch42[2], money(4));
+    EXPECT_EQ(o.Sch20[1], money(0));
+  }
+
+  // Journal: the act's entry, then the goods and the markup.
+  const auto v = month<rec::VurnOper>("\\Vurn.vur");
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0].Oper, 21);
+  EXPECT_EQ(v[1].Oper, 11);
+  EXPECT_EQ(v[1].Dt, 62);
+  EXPECT_EQ(v[1].Kt, 41);
+  EXPECT_EQ(v[1].Sum, money(46));
+  EXPECT_EQ(v[1].Sod, base::left("Заказ №7 " + kClient3, 28));
+  EXPECT_EQ(v[1].Nom, 1);
+  EXPECT_EQ(v[1].Polz, 3);
+  EXPECT_EQ(v[2].Sod, "Торговая наценка");
+  EXPECT_EQ(v[2].Sum, money(34));
+
+  // Supplier 1 sold both lines; markups in conventional units at the rate 2.
+  const auto post = db.get<rec::Kontragent>("\\Post2.24");
+  EXPECT_EQ(post[0].SumProd, money(46));
+  EXPECT_EQ(post[0].NacenWal, money(17));
+  EXPECT_EQ(post[1].SumProd, money(0));
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[0].NacenWal, money(5));
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[1].NacenWal, money(12));
+  EXPECT_EQ(db.get<rec::TowKat>("\\Kateg.24")[0].NacenWal, money(17));
+  EXPECT_EQ(db.get<rec::TowGrup>("\\Grup.24")[0].NacenWal, money(17));
+
+  // The client's debt on the card as stored, and the account-card entry.
+  const auto kli = db.get<rec::Kontragent>("\\Klient2.24");
+  EXPECT_EQ(kli[2].Saldo, money(180));
+  EXPECT_EQ(kli[2].NacenWal, money(17));
+  const auto krt = month<rec::KrtOper>("\\Kli.Krt");
+  ASSERT_EQ(krt.size(), 1u);
+  EXPECT_EQ(krt[0].Kontr, 3);
+  EXPECT_EQ(krt[0].Vid, rec::VidKrtOper::Towar);
+  EXPECT_EQ(krt[0].Sum, money(80));
+  EXPECT_EQ(krt[0].SumSeb, money(46));
+
+  // Both batches sold out (0.0005 left is none) and archived.
+  const auto sklad = db.get<rec::Partija>("\\Sklad4.dat");
+  EXPECT_EQ(sklad[0].Ostatok, money(0));
+  EXPECT_EQ(sklad[1].Ostatok, money(0));
+  EXPECT_EQ(sklad[0].SumOtp, money(20));
+  EXPECT_EQ(sklad[0].NacenReal, money(10));
+  EXPECT_EQ(sklad[0].ZenOtp, money(8));
+  EXPECT_EQ(month<rec::ArhProd>("\\Skl2.Arh").size(), 2u);
+
+  // The order delivered in full is gone; the others stay in their order.
+  const auto zak = db.get<rec::ZakSha>("\\ZakazKli.Sha");
+  ASSERT_EQ(zak.size(), 3u);
+  EXPECT_EQ(zak[0].Nom, 9);
+  EXPECT_EQ(zak[1].Nom, 5);
+  EXPECT_EQ(zak[2].Nom, 8);
+  EXPECT_EQ(db.get<rec::ZakSod>("\\ZakKli3.Sod").size(), 2u);
+}
+
+TEST_F(DispatchTest, KindsAndProduction) {
+  struct Case {
+    const char* name;
+    std::int16_t kontr;
+    bool paid;
+    std::int16_t flag;
+    std::vector<Box> boxes;
+    std::int16_t vid, oper, dt;
+    std::string sod;
+  };
+  const std::vector<Case> cases = {
+      {"consignment", 3, false, 1, {kUnpaid, kConfirm}, 4, 10, 62, base::left("Заказ №7 " + kClient3, 28)},
+      {"cash", 3, true, 1, {kConfirm}, 5, 11, 62, base::left("Заказ №7 " + kClient3, 28)},
+      {"cashless", 3, true, 0, {kConfirm}, 6, 12, 62, base::left("Заказ №7 " + kClient3, 28)},
+      {"production", 0, true, 1, {kConfirm}, 4, 10, 20, "Заказ №7 Производство"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(c.kontr, {{1, {5, 15}}}, c.paid, c.flag);
+    EXPECT_EQ(run(c.boxes), DispatchOutcome::Posted);
+    EXPECT_EQ(month<rec::NaklSha>("\\Rasx3.Sha").at(0).Vid, c.vid);
+    const auto v = month<rec::VurnOper>("\\Vurn.vur");
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].Oper, c.oper);
+    EXPECT_EQ(v[0].Dt, c.dt);
+    EXPECT_EQ(v[0].Sod, c.sod);
+    const rec::Oborot o = dwig(6);
+    EXPECT_EQ(c.dt == 20 ? o.Sch20[1] : o.Sch62[1], money(75));
+    const auto krt = month<rec::KrtOper>("\\Kli.Krt");
+    ASSERT_EQ(krt.size(), 1u);
+    EXPECT_EQ(krt[0].Kontr, c.kontr);
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[2].Saldo, money(c.kontr == 3 ? 175 : 100));
+  }
+}
+
+TEST_F(DispatchTest, RevaluationActTable) {
+  struct Case {
+    const char* name;
+    std::vector<rec::Partija> batches;
+    std::vector<std::pair<std::int32_t, std::pair<double, double>>> lines;
+    double sum;
+    std::string txt;
+    std::int16_t dt, kt;
+    std::string sod;
+    double abs;
+    std::size_t actLines;
+  };
+  const std::vector<Case> cases = {
+      {"above", {batch(1, 2, 1, 2, 8)}, {{1, {2, 10}}}, 4, "Накидка", 41, 42, "Дооценка при отпуске", 4, 1},
+      {"below", {batch(1, 2, 1, 2, 8)}, {{1, {2, 6}}}, -4, "Скидка", 42, 41, "Скидка при отпуске", 4, 1},
+      {"cancelling", {batch(1, 2, 1, 2, 8), batch(2, 2, 2, 2, 8)}, {{1, {2, 10}}, {2, {2, 6}}}, 0, "Накидка", 42, 41,
+       "Скидка при отпуске", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", c.batches);
+    order(3, c.lines, true);
+    EXPECT_EQ(run({kPrice, kConfirm}), DispatchOutcome::Posted);
+    const auto sha = month<rec::AktSha>("\\Ocen2.Sha");
+    ASSERT_EQ(sha.size(), 1u);
+    EXPECT_EQ(sha[0].Sum, money(c.sum));
+    EXPECT_EQ(sha[0].Txt, c.txt);
+    EXPECT_EQ(sha[0].Kontr, 3);
+    EXPECT_EQ(sha[0].NomDok, 1.0f);
+    const auto sod = month<rec::AktSod>("\\Ocen3.Sod");
+    ASSERT_EQ(sod.size(), c.actLines);
+    for (const rec::AktSod& a : sod) {
+      EXPECT_EQ(a.NomAkt, 1);
+      EXPECT_EQ(a.VidAkt, 2);
+      EXPECT_EQ(a.Skl, 2);
+      EXPECT_EQ(a.Skl2, 2);
+      EXPECT_EQ(a.ZenStar, money(8));
+    }
+    const auto v = month<rec::VurnOper>("\\Vurn.vur");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].Oper, 21);
+    EXPECT_EQ(v[0].Dt, c.dt);
+    EXPECT_EQ(v[0].Kt, c.kt);
+    EXPECT_EQ(v[0].Sod, c.sod);
+    EXPECT_EQ(v[0].Sum, money(c.abs));
+    for (int r : {1, 6}) {
+      const rec::Oborot o = dwig(r);
+      // 41 debit and 42 credit come from the act alone.
+      EXPECT_EQ(o.Sch41[1], money(c.sum > 0 ? c.sum : 0));
+      EXPECT_EQ(o.Sch42[2], money(c.sum > 0 ? c.sum : 0));
+    }
+  }
+}
+
+TEST_F(DispatchTest, SettlementTable) {
+  struct Case {
+    const char* name;
+    std::vector<rec::Partija> batches;
+    std::vector<std::pair<std::int32_t, std::pair<double, double>>> lines;
+    bool paid;
+    std::vector<Box> boxes;
+    std::vector<std::pair<std::int32_t, double>> left;  // the remainder's lines; none = order gone
+    double sum, opl;
+    double kolZak;  // goods A on order for client 3 afterwards
+  };
+  const std::vector<Case> cases = {
+      {"full", {batch(1, 2, 1, 10, 15)}, {{1, {10, 15}}}, true, {kConfirm}, {}, 0, 0, 0},
+      {"6 of 10, unpaid", {batch(1, 2, 1, 6, 15)}, {{1, {10, 15}}}, false, {kPartial, kUnpaid, kConfirm}, {{1, 4}},
+       60, 0, 4},
+      {"6 of 10, paid", {batch(1, 2, 1, 6, 15)}, {{1, {10, 15}}}, true, {kPartial, kConfirm}, {{1, 4}}, 60, 60, 4},
+      {"first of two items", {batch(1, 2, 1, 6, 15)}, {{1, {6, 15}}, {2, {3, 7}}}, true, {kPartial, kConfirm},
+       {{2, 3}}, 21, 21, 4},
+      {"two batches cover a line", {batch(1, 2, 1, 4, 15), batch(2, 2, 1, 6, 15)}, {{1, {10, 15}}}, true,
+       {kConfirm}, {}, 0, 0, 0},
+      {"split rounding, a line short", {batch(1, 2, 1, 1, 0.125), batch(2, 2, 1, 1, 0.125)},
+       {{1, {2, 0.125}}, {2, {1, 0.01}}}, true, {kPartial, kConfirm}, {{2, 1}}, 0.01, 0.01, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", c.batches);
+    order(3, c.lines, c.paid);
+    const std::string record1 = bytes("\\ZakazKli.Sha").substr(0, rec::ZakSha::kSize);
+    EXPECT_EQ(run(c.boxes), DispatchOutcome::Posted);
+    EXPECT_EQ(bytes("\\ZakazKli.Sha").substr(0, rec::ZakSha::kSize), record1);
+    const auto sha = db.get<rec::ZakSha>("\\ZakazKli.Sha");
+    const auto sod = db.get<rec::ZakSod>("\\ZakKli3.Sod");
+    std::vector<std::int16_t> noms;
+    for (std::size_t i = 1; i < sha.size(); ++i) noms.push_back(sha[i].Nom);
+    std::vector<std::pair<std::int32_t, double>> left;
+    for (const rec::ZakSod& l : sod)
+      if (l.NomZak == 7) left.emplace_back(l.Tow, l.Kol.toDouble());
+    EXPECT_EQ(left, c.left);
+    if (c.left.empty()) {
+      EXPECT_EQ(noms, (std::vector<std::int16_t>{5, 8}));
+    } else {
+      EXPECT_EQ(noms, (std::vector<std::int16_t>{5, 8, 7}));
+      EXPECT_EQ(sha.back().Sum, money(c.sum));
+      EXPECT_EQ(sha.back().Opl, money(c.opl));
+      EXPECT_EQ(sha.back().Kontr, 3);
+      EXPECT_EQ(sod.back().NomZak, 7);  // the remainder's lines come last
+    }
+    EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat").at(0).KolZak, money(c.kolZak));
+  }
+}
+
+}  // namespace
+}  // namespace orders_test

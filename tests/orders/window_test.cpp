@@ -1,0 +1,304 @@
+// The orders window as its openers open it: the party combo, the order lists under
+// their filter, the chosen order's content and its menus, the rights, the reference
+// tables and the stock figures.
+#include <string>
+#include <vector>
+
+#include "analysis/marketing.h"
+#include "operations/registry.h"
+#include "orders/files/order_files.h"
+#include "tests/orders/window_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using ui::test::textHas;
+using ui::test::textIs;
+
+class OrdersWindowTest : public WindowTest {
+ public:
+  void SetUp() override {
+    WindowTest::SetUp();
+    orders::registerOrdersWindow();
+  }
+  void TearDown() override {
+    analysis::setOrdersWindow({});
+    WindowTest::TearDown();
+  }
+  operations::ScopedOperWindows registry;
+
+  // Client orders: 1 (client 1, cash, 100, paid 40), 2 (client 2, cash), 3 (client 1,
+  // cashless), 4 (client 1, cash, paid in full), 5 (the deleted client 3, cash).
+  void clientOrders() {
+    putOrders(true,
+              {header(1, 1, 100, 40), header(2, 2, 50.5), header(3, 1, 70, 0, 0), header(4, 1, 30, 30),
+               header(5, 3, 10)},
+              {line(1, 1, 1, 2, 10), line(2, 2, 3, 1, 50.5), line(1, 1, 2, 1, 5.5), line(3, 1, 1, 7, 10, 0),
+               line(4, 1, 1, 3, 10), line(5, 3, 2, 1, 10)});
+  }
+};
+
+TEST_F(OrdersWindowTest, OpeningByPartyAndFilter) {
+  clientOrders();
+  chain(1, 2);
+  setHead(1, 1);
+  struct Case {
+    const char* name;
+    std::int16_t party;
+    bool cashless;  // option (1) clicked after the opening
+    std::vector<std::string> combo;
+    std::vector<std::string> list;
+    std::int16_t chosen;
+    std::int16_t partyShown;
+    std::int32_t statCount;
+    const char* sum;
+    bool doplata;
+  };
+  const std::vector<Case> cases = {
+      {"all parties",
+       0,
+       false,
+       {"       Все клиенты", "Альфа", "Бета"},
+       {"0001 20-02-2024 Бета", "0002 20-02-2024 Альфа", "0004 20-02-2024 Бета", "0005 20-02-2024 Гамма"},
+       1,
+       1,
+       2,
+       "190.50",
+       true},
+      {"a client: its newest order", 1, false, {"Бета"}, {"0001 20-02-2024 Бета", "0004 20-02-2024 Бета"}, 4, 1, 2,
+       "130.00", false},
+      {"a deleted client", 3, false, {"Гамма"}, {"0005 20-02-2024 Гамма"}, 5, 3, 0, "10.00", true},
+      {"cashless orders of all parties", 0, true, {"       Все клиенты", "Альфа", "Бета"}, {"0003 20-02-2024 Бета"}, 3,
+       1, 2, "70.00", false},
+      {"a client without an order of the option", 2, true, {"Альфа"}, {}, 0, 2, 0, "0.00", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(23, c.party, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(f.caption(), "Заказы клиентов");
+      EXPECT_EQ(comboLines(f.cboPost), c.combo);
+      EXPECT_EQ(f.cboPost.listIndex(), 0);
+      EXPECT_FALSE(f.mnuZakaz.enabled());
+      EXPECT_TRUE(f.optOtpravNal[0].value());
+      if (c.cashless) u.click(f.optOtpravNal[1]);
+      EXPECT_EQ(comboLines(f.cboZakaz), c.list);
+      EXPECT_EQ(f.SelectedOrder, c.chosen);
+      EXPECT_EQ(f.PartyCode, c.partyShown);
+      EXPECT_EQ(f.StatCount, c.statCount);
+      EXPECT_EQ(f.labCountStat.caption(), std::to_string(c.statCount));
+      EXPECT_EQ(f.labKolZak.caption(), std::to_string(c.list.size()));
+      EXPECT_EQ(f.labSumAllZak.caption(), c.sum);
+      EXPECT_EQ(f.mnuPrint.enabled(), !c.list.empty());
+      EXPECT_EQ(f.mnuPrint.caption(), c.cashless ? "Печать счета" : "Печать заказа");
+      EXPECT_EQ(f.mnuOrder.visible(), c.doplata);
+      EXPECT_EQ(f.mnuAkt.visible(), c.chosen != 0);
+      EXPECT_EQ(f.mnuEditZak.visible(), c.chosen != 0 && c.cashless);
+      EXPECT_FALSE(f.mnuEditZak.enabled());
+      EXPECT_FALSE(f.cmdDelZak.enabled());
+      if (c.list.empty()) {
+        ASSERT_EQ(f.GridSodZak.rows(), 2);
+        EXPECT_EQ(gridRow(f.GridSodZak, 0), (std::vector<std::string>{"", " №", "Наименование", " Цена", "Кол-во", "Есть"}));
+        EXPECT_EQ(gridRow(f.GridSodZak, 1), std::vector<std::string>(6, ""));
+      }
+    });
+  }
+}
+
+TEST_F(OrdersWindowTest, SupplierModeFilterAndLineMenu) {
+  // Order 1 of supplier 1 sent; order 2 of supplier 2 preliminary, goods 2 on two lines.
+  putOrders(false, {header(1, 1, 10, 0, 1), header(2, 2, 50, 0, 0)},
+            {line(1, 1, 3, 1, 10, 1), line(2, 2, 2, 3, 5, 0), line(2, 2, 1, 1, 5, 0), line(2, 2, 2, 4, 5, 0)});
+  open(24, 0, [&](FrmZakaz& f, User& u) {
+    EXPECT_EQ(f.caption(), "Заказы поставщикам");
+    EXPECT_EQ(comboLines(f.cboPost),
+              (std::vector<std::string>{"         Все поставщики", "Поставщик А", "Поставщик Б"}));
+    EXPECT_EQ(f.optOtpravNal[0].caption(), "Отправленные");
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 20-02-2024 Поставщик А"});
+    EXPECT_FALSE(f.cmdOtprav.visible());
+    EXPECT_FALSE(f.mnuAkt.visible());
+    EXPECT_FALSE(f.mnuOrder.visible());
+    EXPECT_EQ(f.mnuPrintTxt.caption(), "С кол-вом упаковок");
+    EXPECT_EQ(f.mnuPrintWord.caption(), "Без кол-ва упаковок");
+    // On "Отправленные" a double click on a line does nothing (an unasked pop-up fails).
+    u.gridDblClick(f.GridSodZak, 1, 2);
+    u.click(f.optOtpravNal[1]);
+    EXPECT_TRUE(f.cmdOtprav.visible());
+    EXPECT_EQ(f.optOtpravNal[1].foreColor(), ui::rgb(255, 0, 0));
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0002 20-02-2024 Поставщик Б"});
+    ASSERT_EQ(f.GridSodZak.rows(), 5);  // header, three lines, the sum row; no prepayment row
+    // Either line of goods 2 opens the line menu for the first of them.
+    for (int row : {3, 1}) {
+      f.SelectedLine = 0;
+      s.onPopup("");
+      u.gridDblClick(f.GridSodZak, row, 2);
+      EXPECT_EQ(f.SelectedLine, 1);
+      EXPECT_EQ(f.CurrentGoods, 2);
+    }
+    // The header and the sum row: nothing.
+    u.gridDblClick(f.GridSodZak, 4, 2);
+    u.gridDblClick(f.GridSodZak, 0, 2);
+    u.click(f.optOtpravNal[0]);
+    EXPECT_FALSE(f.cmdOtprav.visible());
+  });
+  EXPECT_EQ(s.journal().popups, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
+  db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 1, 10, 3), stockBatch(2, 2, 1, 5), stockBatch(3, 1, 2, 2, 5),
+                                        stockBatch(4, 1, 99, 100)});
+  putOrders(true,
+            {header(1, 1, 100, 40), header(6, 1, 0, 0), header(7, 1, 20, 25), header(8, 1, 20, 5, 0)},
+            {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, 5.5), line(1, 1, 3, 1, 7), line(1, 1, 77, 1, 1),
+             line(1, 2, 3, 9, 9)});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.select(f.cboZakaz, "0001 20-02-2024 Бета");
+    ASSERT_EQ(f.GridSodZak.rows(), 7);
+    EXPECT_EQ(gridRow(f.GridSodZak, 1), (std::vector<std::string>{"1", "1", "Чай Зеленый", "10.00", "2.", "12."}));
+    EXPECT_EQ(gridRow(f.GridSodZak, 2), (std::vector<std::string>{"2", "2", "Чай Черный", "5.50", "1.", "-3."}));
+    EXPECT_EQ(gridRow(f.GridSodZak, 3), (std::vector<std::string>{"3", "3", "Чай Белый", "7.00", "1.", "0."}));
+    // A goods code outside the catalogue: its code, an empty name, no stock.
+    EXPECT_EQ(gridRow(f.GridSodZak, 4), (std::vector<std::string>{"77", "4", "", "1.00", "1.", "0."}));
+    EXPECT_EQ(f.GridSodZak.cell(5, 2), "     Сумма заказа: 33.50");
+    EXPECT_EQ(f.GridSodZak.cell(6, 2), " Сумма предоплаты: 40.00");
+    EXPECT_EQ(f.OrderLineCount, 4);
+    EXPECT_TRUE(f.mnuOrder.visible());
+    // A double click in client mode does nothing.
+    u.gridDblClick(f.GridSodZak, 1, 2);
+    // An order without lines: the sum in the one body row, then the prepayment row.
+    u.select(f.cboZakaz, "0006 20-02-2024 Бета");
+    ASSERT_EQ(f.GridSodZak.rows(), 3);
+    EXPECT_EQ(f.GridSodZak.cell(1, 2), "     Сумма заказа: 0.00");
+    EXPECT_EQ(f.GridSodZak.cell(2, 2), " Сумма предоплаты: 0.00");
+    EXPECT_FALSE(f.mnuOrder.visible());  // nothing owed
+    u.select(f.cboZakaz, "0007 20-02-2024 Бета");
+    EXPECT_FALSE(f.mnuOrder.visible());  // paid above the sum
+    u.click(f.optOtpravNal[1]);
+    EXPECT_EQ(f.SelectedOrder, 8);
+    EXPECT_FALSE(f.mnuOrder.visible());  // cashless
+    EXPECT_TRUE(f.mnuEditZak.visible());
+    u.click(f.optOtpravNal[0]);
+    EXPECT_FALSE(f.mnuEditZak.visible());
+  });
+}
+
+TEST_F(OrdersWindowTest, ChosenOrderGoneMeanwhile) {
+  putOrders(true, {header(1, 1, 10), header(2, 2, 20), header(3, 1, 30)}, {});
+  open(23, 0, [&](FrmZakaz& f, User& u) {
+    ASSERT_EQ(f.cboZakaz.listCount(), 3);
+    // A worker dispatches order 2 after the list was read.
+    putOrders(true, {header(1, 1, 10), header(3, 1, 30)}, {});
+    s.onMsgBox(textIs("Заказ № 2 не найден (уже отпущен или удален)."), ui::MsgResult::Ok);
+    u.select(f.cboZakaz, 1);
+    EXPECT_EQ(comboLines(f.cboZakaz), (std::vector<std::string>{"0001 20-02-2024 Бета", "0003 20-02-2024 Бета"}));
+    EXPECT_EQ(f.labKolZak.caption(), "2");
+    EXPECT_EQ(f.SelectedOrder, 1);
+    // Every order gone: an empty list, nothing to print.
+    putOrders(true, {}, {});
+    s.onMsgBox(textIs("Заказ № 3 не найден (уже отпущен или удален)."), ui::MsgResult::Ok);
+    u.select(f.cboZakaz, 1);
+    EXPECT_EQ(f.cboZakaz.listCount(), 0);
+    EXPECT_FALSE(f.mnuPrint.enabled());
+    EXPECT_FALSE(f.mnuAkt.visible());
+  });
+}
+
+TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
+  putOrders(false, {header(1, 2, 10, 0, 1)}, {});
+  EXPECT_TRUE(operations::operationAvailable(23));
+  EXPECT_TRUE(operations::operationAvailable(24));
+  core::g().TekUser.TOper[3] = false;
+  // The marketing grid offers only what the user may open.
+  analysis::Marketing& m = ui::form<analysis::Marketing>();
+  EXPECT_FALSE(m.mnuKli.enabled());
+  EXPECT_TRUE(m.mnuPost.enabled());
+  bool shown = false;
+  s.onModal<FrmZakaz>([&](FrmZakaz& f, User& u) {
+    shown = true;
+    EXPECT_EQ(f.Oper, 24);
+    EXPECT_EQ(f.cboPost.list(0), "         Все поставщики");
+    EXPECT_EQ(f.SelectedOrder, 1);
+    u.menu(f.mnuClose);
+  });
+  m.show();
+  s.user().menu(m.mnuPost);
+  EXPECT_TRUE(shown);
+  ui::unload<analysis::Marketing>();
+  // The window itself refuses a mode without its right, whoever opens it.
+  core::g().TekOper = 23;
+  s.onMsgBox(textHas("Нет прав на прием заказов от клиентов"), ui::MsgResult::Ok);
+  orders::openOrdersWindow();
+  EXPECT_FALSE(ui::isLoaded<FrmZakaz>());
+}
+
+TEST_F(OrdersWindowTest, ReferenceTablesAndStock) {
+  goods[2].ZenPrix = money(7);
+  db.put<rec::Towar>("\\Towar6.24", goods);
+  db.put<rec::Partija>("\\Sklad4.dat",
+                       {stockBatch(1, 1, 1, 4, 0, 0), stockBatch(2, 2, 1, 6, 0, 12.5), stockBatch(3, 2, 2, 1, 0, 10),
+                        stockBatch(4, 1, 2, 2, 0, 12.5), stockBatch(5, 2, 3, 3, 0, 9), stockBatch(6, 2, 99, 100),
+                        stockBatch(7, 2, -1, 100)});
+  open(23, 1, [&](FrmZakaz& f, User&) {
+    EXPECT_EQ(f.Clients[0].NazKr, "Производство");
+    EXPECT_EQ(f.Suppliers[0].NazPoln, "Производство");
+    EXPECT_EQ(f.ClientCount, 3);
+    EXPECT_EQ(f.GoodsCount, 3);
+    EXPECT_EQ(f.BatchCount, 7);
+    EXPECT_EQ(comboLines(f.cboGrup), (std::vector<std::string>{"    Все группы", "Напитки"}));
+    // The first priced batch of any warehouse gives a goods item without a purchase price its price.
+    EXPECT_EQ(f.Goods[1].ZenPrix, money(12.5));
+    EXPECT_EQ(f.Goods[2].ZenPrix, money(10));
+    EXPECT_EQ(f.Goods[3].ZenPrix, money(7));
+    EXPECT_EQ(f.GoodsStock, (std::vector<rec::Cy>{money(0), money(10), money(3), money(3)}));
+    f.WarehouseFilter = 2;
+    f.LoadStockBatches();
+    EXPECT_EQ(f.GoodsStock, (std::vector<rec::Cy>{money(0), money(6), money(1), money(3)}));
+    EXPECT_EQ(f.Goods[1].ZenPrix, money(12.5));
+  });
+  struct Case {
+    int goods;
+    bool allGroups;
+  };
+  for (const Case& c : {Case{31999, true}, Case{32000, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.goods);
+    db.put<rec::Towar>("\\Towar6.24", std::vector<rec::Towar>(static_cast<std::size_t>(c.goods)));
+    open(23, 1, [&](FrmZakaz& f, User&) {
+      EXPECT_EQ(f.GoodsCount, c.goods);
+      EXPECT_EQ(f.GoodsStock.size(), static_cast<std::size_t>(c.goods) + 1);
+      EXPECT_EQ(comboLines(f.cboGrup).front() == "    Все группы", c.allGroups);
+    });
+  }
+}
+
+TEST_F(OrdersWindowTest, MissingAndTornFiles) {
+  // Torn files: only whole records count; a line of an order and a header cut short.
+  putOrders(true, {header(1, 1, 10), header(2, 1, 20)}, {line(1, 1, 1, 1, 10), line(2, 1, 2, 1, 20)});
+  for (const char* name : {"\\ZakazKli.Sha", "\\ZakKli3.Sod"}) {
+    const std::string b = bytes(name);
+    fixtures::Db::writeBytes(db.path(name), b.substr(0, b.size() - 5));
+  }
+  const char* stat = "\\Stat\\KliSta2.dat";
+  chain(1, 2);
+  setHead(1, 1);
+  fixtures::Db::writeBytes(db.path(stat), bytes(stat).substr(0, 60 + 30));
+  open(23, 1, [&](FrmZakaz& f, User&) {
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 20-02-2024 Бета"});
+    EXPECT_EQ(f.OrderLineCount, 1);
+    EXPECT_EQ(f.StatCount, 1);  // the chain stops at the link beyond the file
+  });
+  // Nothing at all: the window opens with empty lists and writes nothing.
+  for (const char* name : {"\\ZakazKli.Sha", "\\ZakKli3.Sod", "\\Klient2.24", "\\Towar6.24", "\\Kateg.24",
+                           "\\Grup.24", "\\Stat"})
+    fixtures::Db::remove(db.path(name));
+  const auto before = db.snapshot();
+  open(23, 0, [&](FrmZakaz& f, User&) {
+    EXPECT_EQ(comboLines(f.cboPost), std::vector<std::string>{"       Все клиенты"});
+    EXPECT_EQ(f.cboZakaz.listCount(), 0);
+    EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
+    EXPECT_EQ(f.StatCount, 0);
+    EXPECT_EQ(comboLines(f.cboGrup), std::vector<std::string>{"    Все группы"});
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+}  // namespace
+}  // namespace orders_test

@@ -1,0 +1,494 @@
+// The turnover sheet window driven as its user drives it: the list of days, the month
+// without folder, the money menus by the rights, hints and drill-down, the month's
+// balance message, stale results, a day without its row, and the administrator's
+// correction of an account with everything that must leave the files untouched.
+#include "core/forms/wwod.h"
+#include "core/turnover.h"
+#include "platform/fs/fault.h"
+#include "tests/reports/otcet_fixture.h"
+
+namespace reports::test {
+namespace {
+
+using ui::MsgResult;
+using ui::test::textHas;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+class OtcetWindowTest : public OtcetTest {
+ protected:
+  // A balanced March: goods received 1 000.00 on credit (41/60), 12 345.67 paid in
+  // by clients (51/62), cash of 10.00 brought in against 00. Days 1 to 9 stored but
+  // day 5, day 9 with a credit of 60 of 100.00.
+  void writeMarch() {
+    std::vector<rec::Oborot> rows(10);
+    rows[0] = oborot({{60, 2, 1000}, {41, 1, 1000}, {51, 1, 12345.67}, {62, 2, 12345.67}, {50, 0, 10}, {0, 0, 10}});
+    for (int d = 1; d <= 9; ++d) rows[static_cast<std::size_t>(d)] = oborot({{50, 0, 10}, {0, 0, 10}});
+    rows[5] = rec::Oborot{};
+    rows[2] = oborot({{50, 0, 10}, {0, 0, 10}, {51, 1, 12345.67}, {62, 2, 12345.67}});
+    rows[4] = oborot({{50, 0, 10}, {0, 0, 10}, {60, 2, 900}, {41, 1, 1000}});
+    rows[9] = oborot({{50, 0, 10}, {0, 0, 10}, {60, 2, 100}});
+    putDwig("032004", rows);
+  }
+  // Enter on cell (r, c) as the administrator: the confirmation answered with
+  // `confirm`, then the input dialog answered with `reply` (typed over the default;
+  // nullopt: Cancel; "" the box emptied) when the correction gets that far.
+  void correct(FrmOtcet& f, ui::test::User& user, int r, int c, std::optional<std::string> reply,
+               std::string* deflt = nullptr, bool unbalancedAfter = false) {
+    user.gridClick(f.Grid, r, c);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+    h.onModal<core::FrmWwod1>([reply, deflt](core::FrmWwod1& w, ui::test::User& wu) {
+      if (deflt) *deflt = w.Text1.text();
+      if (!reply) {
+        wu.click(w.Command2);
+        return;
+      }
+      if (*reply != "=") {
+        wu.key(w.Text1, ui::Key::Delete);
+        if (!reply->empty()) wu.type(w.Text1, *reply);
+      }
+      wu.click(w.Command1);
+    });
+    if (unbalancedAfter) expectUnbalanced();
+    user.key(f.Grid, ui::Key::Enter);
+  }
+  void expectUnbalanced() { h.onMsgBox(textIs("Не сходится баланс! Скорректируйте необходимые счета."), MsgResult::Ok); }
+};
+
+TEST_F(OtcetWindowTest, ListOfDaysFollowsTheMonth) {
+  const struct {
+    int mes, god, days;
+  } cases[] = {{3, 2004, 9}, {2, 2004, 29}, {2, 2003, 28}, {4, 2003, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mes) + "-" + std::to_string(c.god));
+    param.mes = c.mes;
+    param.god = c.god;
+    fixtures::Db::makeDir(db.path("\\" + std::string(c.mes < 10 ? "0" : "") + std::to_string(c.mes) +
+                                  std::to_string(c.god)));
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      ASSERT_EQ(f.cboDen.listCount(), c.days + 1);
+      EXPECT_EQ(f.cboDen.list(0), "За месяц");
+      EXPECT_EQ(f.cboDen.list(1), "1");
+      EXPECT_EQ(f.cboDen.list(c.days), std::to_string(c.days));
+      EXPECT_EQ(f.cboDen.listIndex(), 0);
+      EXPECT_EQ(f.caption(), "ОБОРОТНАЯ ВЕДОМОСТЬ за 0" + std::to_string(c.mes) + "-" + std::to_string(c.god));
+      EXPECT_EQ(f.Grid.cell(0, 1), "     Дебет");
+      EXPECT_EQ(f.Grid.cell(0, 6), "     Кредит");
+      EXPECT_EQ(f.Grid.cell(12, 0), "        ИТОГО");
+      user.menu(f.mnuEnd);
+    });
+  }
+}
+
+TEST_F(OtcetWindowTest, MonthWithoutFolder) {
+  param.mes = 5;
+  h.onMsgBox(textIs("В данном месяце операций не проводилось!") && titleIs("Сообщение"), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.cboDen.listCount(), 1);
+    EXPECT_EQ(f.cboDen.listIndex(), -1);
+    EXPECT_EQ(f.Grid.cell(1, 0), "");
+    EXPECT_EQ(f.Grid.cell(0, 1), "");
+    // Enter on a cell does nothing: no sheet was computed.
+    user.gridClick(f.Grid, 1, 2);
+    user.key(f.Grid, ui::Key::Enter);
+    user.menu(f.mnuEnd);
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+}
+
+TEST_F(OtcetWindowTest, MoneyMenusFollowTheRights) {
+  const struct {
+    bool balans, stat, kas, bank;
+    bool sreds, kasShown, bankShown;
+  } cases[] = {{true, true, true, true, true, true, true},
+               {false, true, true, true, false, true, true},
+               {true, false, true, true, false, true, true},
+               {true, true, false, true, true, false, true},
+               {true, true, true, false, true, true, false}};
+  for (const auto& c : cases) {
+    param.pravoBalans = c.balans;
+    param.pravoStat = c.stat;
+    param.pravoKas = c.kas;
+    param.pravoBank = c.bank;
+    std::vector<std::string> opened;
+    otcetSlots().openKasOtc = [&](const std::string& tag) { opened.push_back(tag); };
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      EXPECT_EQ(f.mnuSreds.visible(), c.sreds);
+      EXPECT_EQ(f.mnuKas.visible(), c.kasShown);
+      EXPECT_EQ(f.mnuBank.visible(), c.bankShown);
+      EXPECT_TRUE(f.mnuPrint.visible());
+      if (c.sreds && c.kasShown) user.menu(f.mnuKas);
+      if (c.sreds && c.bankShown) user.menu(f.mnuBank);
+      user.menu(f.mnuEnd);
+    });
+    std::vector<std::string> want;
+    if (c.sreds && c.kasShown) want.push_back("50");
+    if (c.sreds && c.bankShown) want.push_back("51");
+    EXPECT_EQ(opened, want);
+  }
+}
+
+TEST_F(OtcetWindowTest, HintsAndDrillDown) {
+  writeMarch();
+  std::vector<std::pair<int, std::string>> journal;
+  setJournalOpener([&](FrmOtcet& f) { journal.emplace_back(f.cboDen.listIndex(), f.cboDen.tag); });
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.PanHelp.caption(), "Щелчок в ячейке - пояснение");
+    user.gridClick(f.Grid, 10, 0);
+    EXPECT_EQ(f.PanHelp.caption(), "Корректировочный счет для ввода начальных остатков по счетам и исправления ошибок");
+    user.gridClick(f.Grid, 1, 0);
+    EXPECT_EQ(f.PanHelp.caption(), "Корректировочный счет для ввода начальных остатков по счетам и исправления ошибок");
+    user.gridClick(f.Grid, 8, 4);
+    EXPECT_EQ(f.PanHelp.caption(), "Расход денежных средств из кассы");
+    for (auto [r, c] : {std::pair{11, 3}, {11, 4}, {2, 4}, {10, 3}, {12, 4}, {1, 2}, {1, 6}, {1, 0}})
+      user.gridDblClick(f.Grid, r, c);
+    user.select(f.cboDen, 5);
+    user.gridDblClick(f.Grid, 6, 3);
+    user.menu(f.mnuVurn);
+    user.menu(f.mnuEnd);
+  });
+  const std::vector<std::pair<int, std::string>> want = {{0, "520"}, {0, "420"}, {0, "362"}, {5, "246"}, {5, "0"}};
+  EXPECT_EQ(journal, want);
+
+  // Without the journal in the program its menu is disabled and a double click opens nothing.
+  setJournalOpener(nullptr);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_FALSE(f.mnuVurn.enabled());
+    user.gridDblClick(f.Grid, 11, 3);
+    user.menu(f.mnuEnd);
+  });
+}
+
+TEST_F(OtcetWindowTest, MonthBalanceMessageAfterFillingDaysNever) {
+  std::vector<rec::Oborot> rows(6);
+  rows[0] = oborot({{62, 1, 300}, {46, 2, 299.99}, {46, 1, 200}, {41, 2, 200}});
+  rows[5] = oborot({{62, 1, 300}, {46, 2, 1}});
+  putDwig("032004", rows);
+  h.onMsgBox(textIs("Не сходится баланс! Скорректируйте необходимые счета.") && titleIs("Внимание!"),
+             [&](const ui::MsgBoxRequest&) {
+               const FrmOtcet& f = ui::form<FrmOtcet>();
+               EXPECT_EQ(f.Grid.cell(2, 3), "300.00");
+               EXPECT_EQ(f.Grid.cell(12, 4), "499.99");
+               EXPECT_EQ(f.L10[0].caption(), "99.99");
+               return MsgResult::Ok;
+             });
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    user.select(f.cboDen, 5);
+    EXPECT_EQ(f.caption(), "ОБОРОТНАЯ ВЕДОМОСТЬ за 05-03-2004");
+    EXPECT_EQ(f.Grid.cell(2, 3), "300.00");
+    EXPECT_EQ(f.Grid.cell(6, 4), "1.00");
+    EXPECT_EQ(f.Grid.row(), 12);
+    EXPECT_EQ(f.Grid.col(), 6);
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+}
+
+TEST_F(OtcetWindowTest, ConventionalUnitsUseTheRateAfterTheDay) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  putDwig("032004", rows);
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(mar(1), 10), kurs(mar(4), 20), kurs(mar(15), 40)});
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+    user.click(f.chkWal);  // the month: its last listed day is the 9th → the rate of the 15th
+    EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
+    user.select(f.cboDen, 3);  // the 3rd → the rate of the 4th
+    EXPECT_EQ(f.Grid.cell(8, 1), "50.00");
+    user.click(f.chkWal);
+    EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+    user.menu(f.mnuEnd);
+  });
+}
+
+TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{46, 1, 800}, {46, 2, 1000}, {44, 1, 50}, {80, 1, 30}, {80, 2, 10}, {62, 1, 1000},
+                    {41, 2, 800}, {50, 2, 50}});
+  rows[1] = oborot({{46, 1, 800}, {46, 2, 1000}, {44, 1, 50}, {80, 1, 30}, {80, 2, 10}});
+  rows[2] = oborot({{50, 0, 5}});
+  rows[3] = oborot({{50, 0, 6}});
+  putDwig("032004", rows);
+  expectUnbalanced();
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.L10[1].caption(), "185.71");
+    EXPECT_EQ(f.txtPrib.text(), "25.00");
+    user.select(f.cboDen, 2);
+    EXPECT_EQ(f.L10[1].caption(), "");
+    EXPECT_EQ(f.txtPrib.text(), "");
+    user.select(f.cboDen, 1);
+    EXPECT_EQ(f.txtPrib.text(), "25.00");
+    // A markup the user typed stays until a computation finds one.
+    f.txtPrib.selectAll();
+    user.type(f.txtPrib, "30");
+    user.select(f.cboDen, 3);
+    EXPECT_EQ(f.txtPrib.text(), "30");
+    user.type(f.txtZenPow, "10");
+    EXPECT_EQ(f.labObSniv.caption(), "25.0");
+    user.select(f.cboDen, 1);
+    EXPECT_EQ(f.txtPrib.text(), "25.00");
+    user.menu(f.mnuEnd);
+  });
+}
+
+TEST_F(OtcetWindowTest, DayWithoutItsRowOpensByTheCarry) {
+  param.mes = 2;
+  std::vector<rec::Oborot> rows(5);
+  rows[0] = oborot({{50, 0, 1000}, {80, 0, 300}, {0, 0, 700}});
+  rows[2] = oborot({{50, 0, 1000}, {80, 0, 300}, {0, 0, 1300}, {44, 1, 10}, {50, 2, 10}});
+  rows[4] = oborot({{50, 0, 990}, {80, 0, 290}, {0, 0, 1300}, {62, 1, 30}, {46, 2, 30}, {46, 1, 20}, {41, 2, 20}});
+  putDwig("022004", rows);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    ASSERT_EQ(f.cboDen.listCount(), 30);
+    user.select(f.cboDen, 7);
+    EXPECT_EQ(f.Grid.cell(8, 1), "990.00");   // 50
+    EXPECT_EQ(f.Grid.cell(7, 2), "300.00");   // 80: 300 − 10 (44) + 10 (46)
+    EXPECT_EQ(f.Grid.cell(2, 1), "30.00");    // 62
+    EXPECT_EQ(f.Grid.cell(3, 1), "-20.00");   // 41
+    EXPECT_EQ(f.Grid.cell(8, 3), "0.00");
+    EXPECT_EQ(f.Grid.cell(10, 2), "700.00");
+    user.menu(f.mnuEnd);
+  });
+}
+
+// ---- the correction ----
+
+TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
+  const struct {
+    const char* what;
+    int row, col;
+    const char* typed;
+    int schet, kind;
+    double month, day9;  // the cell afterwards (day9: the working day's row; opening: every stored day)
+    std::int16_t dt, kt;
+    double sum;
+    const char* sod;
+  } cases[] = {
+      {"credit of 60", 1, 4, "1500", 60, 2, 1500, 600, 0, 60, 500, "Корр. кредита счета 60"},
+      {"opening of 62", 2, 1, "2000", 62, 0, 2000, 2000, 0, 0, 2000, "Корр.нач.сальдо счета 62"},
+      {"debit of 00", 10, 3, "7.5", 0, 1, 7.5, 7.5, 0, 0, 7.5, "Корр.дебета счета 0"},
+      {"debit of 20", 11, 3, "40", 20, 1, 40, 40, 20, 0, 40, "Корр.дебета счета 20"},
+      {"lower credit of 60", 1, 4, "400", 60, 2, 400, -500, 0, 60, -600, "Корр. кредита счета 60"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));  // the working day opened as the start does
+    const std::vector<rec::Oborot> before = dwig();
+    std::string deflt;
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      correct(f, user, c.row, c.col, std::string(c.typed), &deflt, true);
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(deflt, c.kind == 2 ? "1000" : "0");
+    const std::vector<rec::Oborot> after = dwig();
+    ASSERT_EQ(after.size(), 10u);
+    EXPECT_EQ(cell(after[0], c.schet, c.kind), money(c.month));
+    if (c.kind == 0) {
+      for (std::size_t d = 1; d < after.size(); ++d)
+        EXPECT_EQ(cell(after[d], c.schet, 0), d == 5 ? money(0) : cell(before[d], c.schet, 0) + money(c.sum)) << d;
+    } else {
+      EXPECT_EQ(cell(after[9], c.schet, c.kind), money(c.day9));
+      for (std::size_t d = 1; d < 9; ++d) EXPECT_EQ(after[d].raw, before[d].raw) << d;
+      // The working day's opening is what the day opening would write again.
+      ASSERT_TRUE(core::OpenDayIn(db.path("\\032004"), 9));
+      EXPECT_EQ(dwig()[9].raw, after[9].raw);
+    }
+    const std::vector<rec::VurnOper> v = vurn();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].Nom, 1);
+    EXPECT_EQ(v[0].Oper, 90);
+    EXPECT_EQ(v[0].Data, mar(9));
+    EXPECT_EQ(v[0].NomDok, 0);
+    EXPECT_EQ(v[0].Dt, c.dt);
+    EXPECT_EQ(v[0].Kt, c.kt);
+    EXPECT_EQ(v[0].Sum, money(c.sum));
+    EXPECT_EQ(v[0].Kurs, 12.0f);
+    EXPECT_EQ(v[0].Sod, c.sod);
+    EXPECT_EQ(v[0].Polz, 3);
+    EXPECT_EQ(v[0].WidRasc, 0);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+TEST_F(OtcetWindowTest, CorrectionsThatWriteNothing) {
+  const struct {
+    const char* what;
+    char sep;
+    int row, col;
+    std::optional<std::string> reply;  // "=" the default confirmed as offered
+  } cases[] = {
+      {"grouped amount, default kept, point", '.', 9, 3, "="},
+      {"grouped amount, default kept, comma", ',', 9, 3, "="},
+      {"equal value typed", '.', 1, 4, "1000.00"},
+      {"cancel", '.', 1, 4, std::nullopt},
+      {"emptied box", '.', 1, 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    base::setDecimalSeparator(c.sep);
+    core::TestRazdel();
+    const auto before = db.snapshot();
+    std::string deflt;
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      correct(f, user, c.row, c.col, c.reply, &deflt);
+      EXPECT_EQ(f.Grid.row(), 12);  // the sheet was computed again
+      user.menu(f.mnuEnd);
+    });
+    if (c.row == 9) {
+      EXPECT_EQ(deflt, c.sep == ',' ? "12345,67" : "12345.67");
+    }
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    EXPECT_TRUE(h.journal().messages.size() == 1u) << h.journal().messages.size();  // the confirmation only
+    h.clearJournal();
+  }
+}
+
+TEST_F(OtcetWindowTest, EnterThatDoesNothing) {
+  writeMarch();
+  const auto before = db.snapshot();
+  const struct {
+    int row, col;
+    int klass;
+    int key;
+  } cases[] = {{1, 1, 1, 13}, {1, 0, 1, 13}, {1, 5, 1, 13}, {1, 6, 1, 13}, {12, 3, 1, 13},
+               {6, 1, 1, 13}, {1, 4, 2, 13}, {1, 4, 1, 'A'}};
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    for (const auto& c : cases) {
+      core::g().UserKlass = static_cast<std::int16_t>(c.klass);
+      user.gridClick(f.Grid, c.row, c.col);
+      if (c.key == 13) user.key(f.Grid, ui::Key::Enter);
+      else user.type(f.Grid, "A");
+    }
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_TRUE(h.journal().messages.empty());
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(OtcetWindowTest, CorrectionRefusals) {
+  writeMarch();
+  fixtures::Db::makeDir(db.path("\\022004"));
+  const auto before = db.snapshot();
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    user.click(f.chkWal);
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(textIs("Для корректировки счета отключите режим просмотра в условных единицах!") &&
+                   titleIs("Корректировка счета"),
+               MsgResult::Ok);
+    user.key(f.Grid, ui::Key::Enter);
+    user.click(f.chkWal);
+    user.select(f.cboDen, 4);
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(textIs("Корректировка счетов за день не влияет на результаты за месяц!"), MsgResult::Ok);
+    user.key(f.Grid, ui::Key::Enter);
+    EXPECT_EQ(f.cboDen.listIndex(), 0);
+    EXPECT_EQ(f.caption(), "ОБОРОТНАЯ ВЕДОМОСТЬ за 03-2004");
+    // The confirmation cancelled.
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Cancel);
+    user.key(f.Grid, ui::Key::Enter);
+    user.menu(f.mnuEnd);
+  });
+  param.mes = 2;
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(textIs("Корректировать можно только счета текущего месяца."), MsgResult::Ok);
+    user.key(f.Grid, ui::Key::Enter);
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
+  writeMarch();
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    // Another workstation posts 50.00 more to the credit of 60 after the sheet was shown.
+    auto rows = dwig();
+    (*rows[0].sch(60))[2] += money(50);
+    (*rows[9].sch(60))[2] += money(50);
+    putDwig("032004", rows);
+    const auto before = db.snapshot();
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+    h.onMsgBox(textIs("Значение счета изменено на другом компьютере. Повторите корректировку."), MsgResult::Ok);
+    expectUnbalanced();
+    user.key(f.Grid, ui::Key::Enter);
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_EQ(f.Grid.cell(1, 4), "1 050.00");
+    // The next day opened elsewhere: refused before anything is written.
+    setBazaDat(mar(10));
+    const auto before2 = db.snapshot();
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+    h.onMsgBox(textHas("Рабочая дата базы данных изменилась"), MsgResult::Ok);
+    expectUnbalanced();
+    user.key(f.Grid, ui::Key::Enter);
+    EXPECT_EQ(db.snapshot(), before2);
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+TEST_F(OtcetWindowTest, FailedWriteLeavesEveryFileAsItWas) {
+  bool done = false;
+  for (long k = 1; k < 40 && !done; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    const auto before = db.snapshot();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.gridClick(f.Grid, 1, 4);
+      h.onMsgBox(titleIs("Корректировка счетов"), [&](const ui::MsgBoxRequest&) {
+        fs::fault::failAt(k);
+        return MsgResult::Ok;
+      });
+      h.onModal<core::FrmWwod1>([](core::FrmWwod1& w, ui::test::User& wu) {
+        wu.key(w.Text1, ui::Key::Delete);
+        wu.type(w.Text1, "1500");
+        wu.click(w.Command1);
+      });
+      // The failure's message, or the balance message of the corrected sheet.
+      h.onMsgBox(ui::test::anyBox(), MsgResult::Ok);
+      user.key(f.Grid, ui::Key::Enter);
+      const bool failed = fs::fault::writes() >= k;
+      fs::fault::reset();
+      h.forgetScripts();
+      if (!failed) {
+        done = true;
+      } else {
+        EXPECT_EQ(db.snapshot(), before);
+        int errors = 0;
+        for (const auto& m : h.journal().messages) errors += m.text.starts_with("Ошибка записи в базу данных!");
+        EXPECT_EQ(errors, 1);
+      }
+      h.clearJournal();
+      user.menu(f.mnuEnd);
+    });
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(cell(dwig()[0], 60, 2), money(1500));
+}
+
+}  // namespace
+}  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+TEST_F(OtcetTest, UnreadableTurnoverFileIsToldAndShowsZeros) {
+  fixtures::Db::makeDir(db.path("\\032004\\Dwig.dwg"));  // a folder where the file should be
+  h.onMsgBox(textHas("Dwig.dwg"), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.Grid.cell(8, 1), "0.00");
+    user.menu(f.mnuEnd);
+  });
+}
+
+}  // namespace
+}  // namespace reports::test

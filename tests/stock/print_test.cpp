@@ -1,0 +1,652 @@
+// The stock list and the price list of the stock window, driven as the user prints
+// them: the options frame, the list preview (kinds 28 and 29) and Price.txt handed to
+// the spreadsheet companion through a recording starter.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+
+#include "platform/automation/exchange.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/error.h"
+#include "platform/proc/proc.h"
+#include "printing/preview/f_prn_lst.h"
+#include "printing/word/obmen_word.h"
+#include "stock/print_ost.h"
+#include "tests/fixtures/unprivileged.h"
+#include "tests/stock/fixture.h"
+
+namespace stock::test {
+namespace {
+
+using ui::test::iconIs;
+using ui::test::textHas;
+using ui::test::textIs;
+using ui::test::titleIs;
+
+class FixedClock : public base::Clock {
+ public:
+  double value = 0;
+  double now() const override { return value; }
+  std::int64_t monotonicMs() const override { return 0; }
+};
+
+// The sizes the list preview shows for the defaults 10 and 11 (whole dots of the
+// screen: 13 and 15 at 96 dots an inch).
+double tenPoints() { return 9.75; }
+double elevenPoints() { return 11.25; }
+
+struct Printed {
+  bool shown = false;
+  std::vector<std::string> lines;
+  std::string tag;
+  double size = 0;
+};
+
+rec::Towar good(std::int32_t kod, std::int16_t kt, std::string n, double kolUpak, double zenOtp = 0, bool price = true) {
+  rec::Towar t = towar(kod, kt, std::move(n));
+  t.KolUpak = money(kolUpak);
+  t.ZenOtp = money(zenOtp);
+  t.Price = price;
+  return t;
+}
+
+rec::Partija lot(std::int16_t kod, std::int32_t tow, double ost, double zenOtp, double zenPrix, float kursPrix, int day) {
+  rec::Partija p = batch(kod, tow, ost);
+  p.ZenOtp = money(zenOtp);
+  p.ZenPrix = money(zenPrix);
+  p.KursPrix = kursPrix;
+  p.DataPrix = base::dateSerial(2006, 5, day);
+  return p;
+}
+
+class PrintTest : public StockTest {
+ protected:
+  void SetUp() override {
+    StockTest::SetUp();
+    clock.value = base::dateSerial(2006, 5, 15) + base::timeSerial(9, 5, 0);
+    base::setClock(&clock);
+    core::g().FirmRekw[1].Naz = "  ООО Вантор  ";
+    core::g().FirmRekw[1].Adres = " г. Тверь, тел. 123 ";
+    core::g().FirmRekw[2].Naz = "Другая фирма";
+    // Two groups, three categories, five goods, eight batches.
+    db.put<rec::TowGrup>("\\Grup.06", {grup(1, "Крупы"), grup(2, "Напитки")});
+    db.put<rec::TowKat>("\\Kateg.06", {kat(1, 2, "соки"), kat(2, 2, "ёлочные воды"), kat(3, 1, "Рис")});
+    db.put<rec::Towar>("\\Towar6.06", {good(1, 1, "Сок яблочный", 12, 10), good(2, 1, "Сок вишнёвый", 0, 100),
+                                       good(3, 2, "Вода", 6, 1234.5), good(4, 3, "Рис круглый", 0.4, 30),
+                                       good(5, 3, "Рис длинный", 10, 45)});
+    db.put<rec::Partija>("\\Sklad4.dat", {lot(1, 1, 20, 110, 100, 25, 2), lot(2, 1, 5, 110, 90, 20, 3),
+                                          lot(3, 1, 3, 120, 95, 25, 4), lot(4, 2, 7, 50.5, 40, 25, 5),
+                                          lot(5, 3, 1.5, 20, 12.25, 25, 6), lot(6, 4, 12, 30, 20, 25, 7),
+                                          lot(7, 5, 25, 45.1234, 30, 0, 8), lot(8, 5, 2, 45, 30, 25, 9)});
+    printing::setCompanionStarter([this](std::string_view name, const std::vector<std::string>& args) {
+      started.push_back({std::string(name), args, fixtures::Db::readBytes(db.appPath("Price.txt"))});
+      if (failStart) throw base::VbError(53);
+    });
+  }
+  void TearDown() override {
+    printing::setCompanionStarter({});
+    if (madePrice) std::remove(proc::companionPath("Price").c_str());
+    base::setClock(nullptr);
+    StockTest::TearDown();
+  }
+
+  // The spreadsheet companion installed beside the program.
+  void installPrice() {
+    const std::string p = proc::companionPath("Price");
+    std::ofstream(p) << "#!/bin/sh\n";
+    ::chmod(p.c_str(), 0755);
+    madePrice = true;
+  }
+
+  // The options of the stock-list frame, set as the user sets them.
+  struct Opts {
+    bool kolvo = true, prix = false, dat = false, summ = false, nomer = false, excel = false;
+  };
+  void setOptions(FrmPrais& f, User& fu, const Opts& o) {
+    fu.menu(f.mnuPrintOstAlf);
+    if ((f.Chk[0].value() != 0) != o.kolvo) fu.click(f.Chk[0]);
+    if ((f.Chk[1].value() != 0) != o.prix) fu.click(f.Chk[1]);
+    if ((f.Chk[2].value() != 0) != o.summ) fu.click(f.Chk[2]);
+    if ((f.chkDat.value() != 0) != o.dat) fu.click(f.chkDat);
+    fu.click(f.optKod[o.nomer ? 0 : 1]);
+    fu.click(f.optPrintOst[o.excel ? 1 : 0]);
+  }
+  // Runs `act` inside the open stock window and returns what the list preview showed.
+  Printed preview(const std::function<void(FrmPrais&, User&)>& act,
+                  const std::function<void(FrmPrais&, User&)>& before = {}) {
+    Printed p;
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      if (before) before(f, fu);
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& w, User& wu) {
+        p.shown = true;
+        for (int j = 0; j < w.List1.listCount(); ++j) p.lines.push_back(w.List1.list(j));
+        p.tag = w.List1.tag;
+        p.size = w.List1.font().size;
+        wu.menu(w.mnuEnd);
+      });
+      act(f, fu);
+    });
+    return p;
+  }
+  Printed ostAlf(const Opts& o, const std::function<void(FrmPrais&, User&)>& before = {}) {
+    return preview(
+        [&](FrmPrais& f, User& fu) {
+          setOptions(f, fu, o);
+          fu.click(f.Command1);
+        },
+        before);
+  }
+  std::string priceTxt() const { return fixtures::Db::readBytes(db.appPath("Price.txt")); }
+
+  struct Start {
+    std::string name;
+    std::vector<std::string> args;
+    std::string fileAtStart;
+  };
+  std::vector<Start> started;
+  bool failStart = false;
+  bool madePrice = false;
+  FixedClock clock;
+};
+
+const std::string kTitle = "                                 ТОВАРНЫЕ ОСТАТКИ";
+const std::string kAll = "        Все склады                15-05-06 09:05";
+
+// The body of the alphabetical list as printed with VidOst 3 and the date; the other
+// variants print a prefix of each item line.
+const std::vector<std::string> kBody3 = {
+    "                   ------------------КРУПЫ------------------",
+    "             РИС               ",
+    "       5 Рис длинный.............................       45,00   10    0         2       30,00 09-05-06",
+    "       5 Рис длинный.............................     45,1234   10    2        25       30,00 08-05-06",
+    "       4 Рис круглый.............................       30,00  0,4             12       20,00 07-05-06",
+    "                   ----------------НАПИТКИ----------------",
+    "             СОКИ              ",
+    "       2 Сок вишнёвый............................       50,50    0              7       40,00 05-05-06",
+    "       1 Сок яблочный............................      110,00   12    1        20      100,00 02-05-06",
+    "       1 Сок яблочный............................      110,00   12    0         5       90,00 03-05-06",
+    "       1 Сок яблочный............................      120,00   12    0         3       95,00 04-05-06",
+    "             ЁЛОЧНЫЕ ВОДЫ      ",
+    "       3 Вода....................................       20,00    6    0       1,5       12,25 06-05-06",
+};
+const std::string kSale = "            Всего товаров по цене продажи на сумму 5 071,59 руб.   ";
+const std::string kPurchase = "            Всего товаров по цене прихода на сумму 4 083,38 руб.   ";
+
+TEST_F(PrintTest, AlphabeticalStockListByVariant) {
+  struct Case {
+    const char* name;
+    Opts o;
+    std::size_t rule, item;  // characters, margin included
+    std::string head;
+    bool totals, purchase;
+    double size;
+  };
+  const std::string h = "    Код тов.        НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА";
+  const std::vector<Case> cases = {
+      {"VidOst 0", {false, false}, 82, 61, h, false, false, 11},
+      {"VidOst 1", {true, false}, 82, 81, h + "  В упак. Упак. Остаток", true, false, 11},
+      {"VidOst 2 with the date box", {false, true, true}, 92, 73, h + "  Цена покупки", false, false, 11},
+      {"VidOst 3", {true, true}, 93, 93, h + "  В упак. Упак. Остаток Цена покуп.", true, true, 10},
+      {"VidOst 3 with the date", {true, true, true}, 103, 102,
+       h + "  В упак. Упак. Остаток Цена покуп. Дата прих.", true, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.appPath("Font.dat"));  // the default size of the kind applies
+    const Printed p = ostAlf(c.o);
+    ASSERT_TRUE(p.shown);
+    EXPECT_EQ(p.tag, "28");
+    EXPECT_EQ(p.size, c.size == 10 ? tenPoints() : elevenPoints());
+    const std::string rule = "   " + std::string(c.rule - 3, '=');
+    std::vector<std::string> expect = {kTitle, kAll, rule, c.head, rule};
+    for (const std::string& b : kBody3) {
+      const bool item = b.compare(0, 7, "       ") == 0 && b[7] != ' ';
+      expect.push_back(item ? base::left(b, 61) : b);
+      if (!item) continue;
+      std::string& l = expect.back();
+      const std::string qty = base::mid(b, 62, 20), pur = base::mid(b, 82, 12), dat = base::mid(b, 94);
+      if (c.o.kolvo) l += qty;
+      if (c.o.prix) l += pur;
+      if (c.o.kolvo && c.o.prix && c.o.dat) l += dat;
+      EXPECT_EQ(base::charCount(l), c.item);
+    }
+    expect.push_back(rule);
+    if (c.totals) expect.push_back(kSale);
+    if (c.purchase) expect.push_back(kPurchase);
+    EXPECT_EQ(p.lines, expect);
+  }
+}
+
+TEST_F(PrintTest, WarehouseAndSupplierLines) {
+  // The warehouse name as stored (30 characters) and ten blanks before the date; the
+  // supplier line only with a supplier filter.
+  openStock([&](analysis::Prosm4& h) {
+    while (static_cast<int>(base::val(h.labSkl.caption())) != 1) u.spinUp(h.Spin5);
+    u.select(h.cboPost, base::padRight("Альфа", 35));
+  });
+  Opts o;
+  o.kolvo = false;
+  const Printed p = ostAlf(o);
+  ASSERT_GE(p.lines.size(), 4u);
+  EXPECT_EQ(p.lines[1], "        Склад 1: " + base::padRight("Основной", 30) + std::string(10, ' ') + "15-05-06 09:05");
+  EXPECT_EQ(p.lines[2], "        Поставщик: " + base::padRight("Альфа", 35));
+  EXPECT_EQ(p.lines[3], "   " + std::string(79, '='));
+}
+
+TEST_F(PrintTest, CodesBeyondTheTablesAndAZeroRate) {
+  // A batch of goods the table does not hold is listed with an empty name and no
+  // heading; at a current rate of 0 the conventional-unit prices are empty.
+  db.put<rec::Partija>("\\Sklad4.dat", {lot(1, 99, 2, 110, 100, 25, 2), lot(2, 3, 1, 20, 10, 25, 3)});
+  core::g().TekKurs.Kurs = money(0);
+  Opts o;
+  o.kolvo = false;
+  const Printed nat = ostAlf(o);
+  const std::vector<std::string> body(nat.lines.begin() + 5, nat.lines.end() - 1);
+  EXPECT_EQ(body, (std::vector<std::string>{
+                      "      99 " + std::string(40, '.') + "      110,00",
+                      "                   ----------------НАПИТКИ----------------",
+                      "             ЁЛОЧНЫЕ ВОДЫ      ",
+                      "       3 Вода....................................       20,00",
+                  }));
+  const Printed ue = ostAlf(o, [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_GE(ue.lines.size(), 6u);
+  EXPECT_EQ(ue.lines[5], "      99 " + std::string(40, '.') + std::string(12, ' '));
+}
+
+TEST_F(PrintTest, MergingPositionsAndPacks) {
+  // Position numbers with merging: the merged-away position 5 is missing; the merged
+  // line sums the remainder (25 with a pack of 12: 2 packs) and takes the last batch's
+  // purchase price; the purchase total still counts every batch once.
+  Opts o;
+  o.prix = true;
+  o.summ = true;
+  o.nomer = true;
+  const Printed p = ostAlf(o);
+  ASSERT_TRUE(p.shown);
+  const std::string rule = "   " + std::string(90, '=');
+  const std::vector<std::string> expect = {
+      kTitle, kAll, rule,
+      "    № п.п.          НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Цена покуп.", rule,
+      "                   ------------------КРУПЫ------------------",
+      "             РИС               ",
+      "       1 Рис длинный.............................       45,00   10    0         2       30,00",
+      "       2 Рис длинный.............................     45,1234   10    2        25       30,00",
+      "       3 Рис круглый.............................       30,00  0,4             12       20,00",
+      "                   ----------------НАПИТКИ----------------",
+      "             СОКИ              ",
+      "       4 Сок вишнёвый............................       50,50    0              7       40,00",
+      "       6 Сок яблочный............................      110,00   12    2        25       90,00",
+      "       7 Сок яблочный............................      120,00   12    0         3       95,00",
+      "             ЁЛОЧНЫЕ ВОДЫ      ",
+      "       8 Вода....................................       20,00    6    0       1,5       12,25",
+      rule, kSale, kPurchase};
+  EXPECT_EQ(p.lines, expect);
+}
+
+TEST_F(PrintTest, ConventionalUnitsAndTheTableOrder) {
+  // Sale prices at the current rate 25, purchase prices at each batch's own rate; a
+  // purchase rate of 0 leaves the field empty and adds nothing; totals in у.е.
+  Opts o;
+  o.prix = true;
+  const Printed ue = ostAlf(o, [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_TRUE(ue.shown);
+  const std::vector<std::string> body(ue.lines.begin() + 5, ue.lines.end());
+  const std::string rule = "   " + std::string(90, '=');
+  EXPECT_EQ(body, (std::vector<std::string>{
+                      "                   ------------------КРУПЫ------------------",
+                      "             РИС               ",
+                      "       5 Рис длинный.............................        1,80   10    0         2        1,20",
+                      "       5 Рис длинный.............................      1,8049   10    2        25            ",
+                      "       4 Рис круглый.............................        1,20  0,4             12        0,80",
+                      "                   ----------------НАПИТКИ----------------",
+                      "             СОКИ              ",
+                      "       2 Сок вишнёвый............................        2,02    0              7        1,60",
+                      "       1 Сок яблочный............................        4,40   12    1        20        4,00",
+                      "       1 Сок яблочный............................        4,40   12    0         5        4,50",
+                      "       1 Сок яблочный............................        4,80   12    0         3        3,80",
+                      "             ЁЛОЧНЫЕ ВОДЫ      ",
+                      "       3 Вода....................................        0,80    6    0       1,5        0,49",
+                      rule,
+                      "            Всего товаров по цене продажи на сумму 202,86 у.е.   ",
+                      "            Всего товаров по цене прихода на сумму 137,84 у.е.   ",
+                  }));
+
+  // "как в таблице": the grid's order (here by remainder), the storage place, the
+  // sale total always, size 10.
+  fixtures::Db::remove(db.appPath("Font.dat"));
+  rec::Partija placed = lot(6, 4, 12, 30, 20, 25, 7);
+  placed.Stel = 5;
+  placed.Pol = 12;
+  placed.Mest = 3;
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rows[5] = placed;
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  const Printed t = preview([&](FrmPrais& f, User& fu) { fu.menu(f.mnuPrintOstTabl); },
+                            [&](FrmPrais& f, User& fu) {
+                              fu.menu(f.mnuSortGlav);
+                              fu.click(f.optSort[5]);
+                              fu.click(f.cmdSortNac);
+                            });
+  ASSERT_TRUE(t.shown);
+  EXPECT_EQ(t.tag, "28");
+  EXPECT_EQ(t.size, tenPoints());
+  EXPECT_EQ(t.lines, (std::vector<std::string>{
+                         kTitle, kAll, rule,
+                         "    Код тов.        НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.",
+                         rule,
+                         "       3 Вода....................................       20,00    6    0       1,5   0 0 0",
+                         "       5 Рис длинный.............................       45,00   10    0         2   0 0 0",
+                         "       1 Сок яблочный............................      120,00   12    0         3   0 0 0",
+                         "       1 Сок яблочный............................      110,00   12    0         5   0 0 0",
+                         "       2 Сок вишнёвый............................       50,50    0              7   0 0 0",
+                         "       4 Рис круглый.............................       30,00  0,4             12  5 12 3",
+                         "       1 Сок яблочный............................      110,00   12    1        20   0 0 0",
+                         "       5 Рис длинный.............................     45,1234   10    2        25   0 0 0",
+                         rule, kSale}));
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+std::string cells(const std::vector<std::string>& c) {
+  std::string out;
+  for (const auto& x : c) out += x + "\t";
+  return out;
+}
+
+TEST_F(PrintTest, StockListToPriceTxt) {
+  installPrice();
+  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.06");
+  goods[2].Naz = "Во\tда";  // a tab inside a name must not shift the cells
+  db.put<rec::Towar>("\\Towar6.06", goods);
+  Opts o;
+  o.prix = true;
+  o.dat = true;
+  o.excel = true;
+  openStock(
+      [&](analysis::Prosm4& h) {
+        while (static_cast<int>(base::val(h.labSkl.caption())) != 1) u.spinUp(h.Spin5);
+        u.select(h.cboPost, base::padRight("Альфа", 35));
+      },
+      [&](FrmPrais& f, User& fu) {
+        setOptions(f, fu, o);
+        fu.click(f.Command1);
+      });
+  const std::string bytes = priceTxt();
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD2u) << "Windows-1251 «Т»";
+  auto name = [](const std::string& n) { return base::padRight(n, 40); };
+  EXPECT_EQ(base::cp1251ToUtf8(bytes),
+            crlf({
+                "ТОВАРНЫЕ ОСТАТКИ",
+                "Склад 1: " + base::padRight("Основной", 30) + "  15-05-06 09:05",
+                "Поставщик: " + base::padRight("Альфа", 35),
+                cells({" Код тов.", "НАИМЕНОВАНИЕ ТОВАРА", "ЦЕНА", "В упак.", "Упак.", "Остаток", "Цена покуп.",
+                       "Дата прих."}),
+                "\t------------------КРУПЫ------------------",
+                "\tРИС               ",
+                cells({"    5", name("Рис длинный"), "       45,00", "   10", "    0", "         2", "       30,00",
+                       "09-05-06"}),
+                cells({"    5", name("Рис длинный"), "     45,1234", "   10", "    2", "        25", "       30,00",
+                       "08-05-06"}),
+                cells({"    4", name("Рис круглый"), "       30,00", "  0,4", "     ", "        12", "       20,00",
+                       "07-05-06"}),
+                "\t----------------НАПИТКИ----------------",
+                "\tСОКИ              ",
+                cells({"    2", name("Сок вишнёвый"), "       50,50", "    0", "     ", "         7", "       40,00",
+                       "05-05-06"}),
+                cells({"    1", name("Сок яблочный"), "      110,00", "   12", "    1", "        20", "      100,00",
+                       "02-05-06"}),
+                cells({"    1", name("Сок яблочный"), "      110,00", "   12", "    0", "         5", "       90,00",
+                       "03-05-06"}),
+                cells({"    1", name("Сок яблочный"), "      120,00", "   12", "    0", "         3", "       95,00",
+                       "04-05-06"}),
+                "\tЁЛОЧНЫЕ ВОДЫ      ",
+                cells({"    3", name("Во да"), "       20,00", "    6", "    0", "       1,5", "       12,25", "06-05-06"}),
+                "\tВсего по цене продажи на сумму 5 071,59руб.",
+                "\tВсего по цене прихода на сумму 4 083,38руб.",
+            }));
+  // The printed list gives the same name a clean line too.
+  {
+    Opts plain;
+    plain.kolvo = false;
+    const Printed p = ostAlf(plain);
+    EXPECT_NE(std::find(p.lines.begin(), p.lines.end(),
+                        "       3 Во да...................................       20,00"),
+              p.lines.end());
+  }
+  // The header is line 4 with the supplier filter; Price started once the file was whole.
+  ASSERT_GE(started.size(), 1u);
+  EXPECT_EQ(started[0].name, "Price");
+  EXPECT_TRUE(started[0].args.empty());
+  EXPECT_EQ(started[0].fileAtStart, bytes);
+  EXPECT_EQ(started.size(), 1u);
+
+  // In conventional units the totals end with "у.е."; without filters the header is line 3.
+  started.clear();
+  o.dat = false;
+  openStock({[&](analysis::Prosm4& h) {
+              while (static_cast<int>(base::val(h.labSkl.caption())) != 0) u.spinUp(h.Spin5);
+              u.select(h.cboPost, 0);
+            }},
+            [&](FrmPrais& f, User& fu) {
+              fu.menu(f.mnuDol);
+              setOptions(f, fu, o);
+              fu.click(f.Command1);
+            });
+  const std::vector<std::vector<std::string>> rows = office::parsePriceText(priceTxt());
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"Все склады   15-05-06 09:05"}));
+  EXPECT_EQ(rows[2][0], " Код тов.");
+  EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"", "Всего по цене продажи на сумму 202,86у.е."}));
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"", "Всего по цене прихода на сумму 137,84у.е."}));
+  EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(PrintTest, OptionsFrame) {
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    // Without Price beside the program the spreadsheet is not offered.
+    fu.menu(f.mnuPrintOstAlf);
+    EXPECT_EQ(fu.whyUnreachable(f.Chk[0]), "");
+    EXPECT_FALSE(f.optPrintOst[1].enabled());
+    EXPECT_TRUE(f.optKod[1].value());
+    EXPECT_NE(f.Chk[0].value(), 0);
+    // "Дата прихода" clears and disables the merging box; clearing it enables it again.
+    fu.click(f.Chk[2]);
+    fu.click(f.chkDat);
+    EXPECT_EQ(f.Chk[2].value(), 0);
+    EXPECT_FALSE(f.Chk[2].enabled());
+    fu.click(f.chkDat);
+    EXPECT_TRUE(f.Chk[2].enabled());
+    EXPECT_EQ(f.Chk[2].value(), 0);
+    // Esc sends the frame behind the grid.
+    fu.key(f.Chk[0], 27);
+    EXPECT_NE(fu.whyUnreachable(f.Chk[0]), "");
+    // The price-list frame: shown by its menu, hidden by "Отказаться".
+    fu.menu(f.mnuPrice);
+    EXPECT_TRUE(f.framPrice.visible());
+    EXPECT_FALSE(f.optPrice[1].enabled());
+    fu.click(f.cmdClosePrice);
+    EXPECT_FALSE(f.framPrice.visible());
+  });
+  installPrice();
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fu.menu(f.mnuPrintOstAlf);
+    EXPECT_TRUE(f.optPrintOst[1].enabled());
+  });
+}
+
+// ---- the price list ----
+
+class PriceListTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    db.put<rec::TowGrup>("\\Grup.06", {grup(1, "Чай"), grup(2, "Крупы"), grup(3, "Напитки"),
+                                       grup(4, "Кондитерские изделия 1"), grup(5, "Прочее")});
+    db.put<rec::TowKat>("\\Kateg.06", {kat(1, 1, "зелёный"), kat(2, 2, "Рис"), kat(3, 3, "соки"), kat(4, 3, "воды"),
+                                       kat(5, 4, "Торты"), kat(6, 5, "Разное"), kat(7, 9, "Без группы")});
+    db.put<rec::Towar>("\\Towar6.06",
+                       {good(1, 1, "Сенча", 12, 10), good(2, 2, "Рис длинный", 0, 1234.5),
+                        good(3, 3, "Сок яблочный", 12, 100), good(4, 4, "Вода", 6, 20), good(5, 5, "Наполеон", -1, 300),
+                        good(6, 1, "*Удалённый", 1, 1), good(7, 1, "Без флага", 1, 1, false),
+                        good(8, 0, "Без категории", 1, 1), good(9, 6, "Вне отбора", 1, 1), good(10, 9, "Потерянный", 1, 1),
+                        good(11, 7, "Без группы", 1, 1)});
+    db.put<rec::Partija>("\\Sklad4.dat", {});
+    core::g().TekFirm = 2;
+  }
+  // The goods selection ticking the categories named.
+  void selectCategories(FrmPrais& f, User& fu, const std::vector<std::string>& names) {
+    fu.menu(f.mnuFiltr);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      for (int r = 0; r < f.lstKat.listCount(); ++r)
+        if (base::trim(f.lstKat.list(r)) == names[i]) fu.select(f.lstKat, r, i == 0 ? 0 : 2 /* Ctrl */);
+    }
+    fu.click(f.cmdFiltr);
+  }
+  void startPrice(FrmPrais& f, User& fu, bool excel) {
+    fu.menu(f.mnuPrice);
+    fu.click(f.optPrice[excel ? 1 : 0]);
+    fu.click(f.cmdPrintPrice);
+    EXPECT_FALSE(f.framPrice.visible());
+  }
+  const std::vector<std::string> kTicked = {"зелёный", "Рис", "соки", "воды", "Торты", "Без группы"};
+};
+
+TEST_F(PriceListTest, Printout) {
+  const Printed p = preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, false); },
+                            [&](FrmPrais& f, User& fu) { selectCategories(f, fu, kTicked); });
+  ASSERT_TRUE(p.shown);
+  EXPECT_EQ(p.tag, "29");
+  EXPECT_EQ(p.size, elevenPoints());
+  const std::string rule = "     " + std::string(78, '=');
+  EXPECT_EQ(p.lines,
+            (std::vector<std::string>{
+                "          ООО Вантор", "          г. Тверь, тел. 123", "",
+                "                                    ПРАЙС-ЛИСТ", rule,
+                "       Код            НАИМЕНОВАНИЕ ТОВАРА            Цена за ед. В упак. Цена упак.", rule,
+                "           -------------------КОНДИТЕРСКИЕ ИЗДЕЛИЯ 1-------------------",
+                "               ТОРТЫ             ",
+                "         5 Наполеон................................      300,00",
+                "           ----------------------------КРУПЫ----------------------------",
+                "               РИС               ",
+                "         2 Рис длинный.............................     1234,50",
+                "           --------------------------НАПИТКИ--------------------------",
+                "               ВОДЫ              ",
+                "         4 Вода....................................       20,00       6      120,00",
+                "               СОКИ              ",
+                "         3 Сок яблочный............................      100,00      12     1200,00",
+                "           ----------------------------ЧАЙ----------------------------",
+                "               ЗЕЛЁНЫЙ           ",
+                "         1 Сенча...................................       10,00      12      120,00", rule}));
+  EXPECT_EQ(p.lines[9].size(), std::string("         5 Наполеон................................      300,00").size());
+  EXPECT_EQ(base::charCount(p.lines[9]), 63u);
+  EXPECT_EQ(base::charCount(p.lines[15]), 83u);
+
+  // In conventional units at 25: 100 → 4,00 and the pack of 12 → 48,00.
+  const Printed ue = preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, false); },
+                             [&](FrmPrais& f, User& fu) { fu.menu(f.mnuDol); });
+  ASSERT_TRUE(ue.shown);
+  EXPECT_NE(std::find(ue.lines.begin(), ue.lines.end(),
+                      "         3 Сок яблочный............................        4,00      12       48,00"),
+            ue.lines.end());
+}
+
+TEST_F(PriceListTest, NothingQualifies) {
+  installPrice();
+  fixtures::Db::writeBytes(db.appPath("Price.txt"), "old");
+  for (bool excel : {false, true}) {
+    SCOPED_TRACE(excel ? "Price.txt" : "printout");
+    const std::size_t messages = s.journal().messages.size();
+    const Printed p = preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, excel); },
+                              [&](FrmPrais& f, User& fu) { selectCategories(f, fu, {"Без группы"}); });
+    EXPECT_FALSE(p.shown);
+    EXPECT_EQ(s.journal().messages.size(), messages);
+    ASSERT_FALSE(s.journal().pointers.empty());
+    EXPECT_EQ(s.journal().pointers.back(), ui::Pointer::Default);
+    EXPECT_TRUE(started.empty());
+  }
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Price.txt")));
+}
+
+TEST_F(PriceListTest, PriceTxt) {
+  installPrice();
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    selectCategories(f, fu, kTicked);
+    startPrice(f, fu, true);
+  });
+  auto name = [](const std::string& n) { return base::padRight(n, 40); };
+  EXPECT_EQ(base::cp1251ToUtf8(priceTxt()),
+            crlf({"ПРАЙС-ЛИСТ", "ООО Вантор г. Тверь, тел. 123",
+                  cells({"Код", "НАИМЕНОВАНИЕ ТОВАРА", "Цена за ед.", "В упак.", "Цена упаков."}),
+                  "\t      -------------------КОНДИТЕРСКИЕ ИЗДЕЛИЯ 1-------------------", "\tТОРТЫ             ",
+                  cells({"    5", name("Наполеон"), "      300,00"}),
+                  "\t      ----------------------------КРУПЫ----------------------------", "\tРИС               ",
+                  cells({"    2", name("Рис длинный"), "     1234,50"}),
+                  "\t      --------------------------НАПИТКИ--------------------------", "\tВОДЫ              ",
+                  cells({"    4", name("Вода"), "       20,00", "       6", "      120,00"}), "\tСОКИ              ",
+                  cells({"    3", name("Сок яблочный"), "      100,00", "      12", "     1200,00"}),
+                  "\t      ----------------------------ЧАЙ----------------------------", "\tЗЕЛЁНЫЙ           ",
+                  cells({"    1", name("Сенча"), "       10,00", "      12", "      120,00"})}));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].name, "Price");
+  EXPECT_TRUE(started[0].args.empty());
+  EXPECT_EQ(started[0].fileAtStart, priceTxt());
+}
+
+// ---- the hand-over to Price ----
+
+TEST_F(PrintTest, HandOverFailures) {
+  installPrice();
+  Opts o;
+  o.excel = true;
+  auto exportStock = [&] {
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      setOptions(f, fu, o);
+      fu.click(f.Command1);
+    });
+  };
+  // A failing start: a beep and the message; the file stays as written.
+  failStart = true;
+  const int beeps = s.journal().beeps;
+  s.onMsgBox(textIs("Не найден файл 'Price.exe'") && titleIs("Ошибка!") && iconIs(ui::Icon::Error),
+             ui::MsgResult::Ok);
+  exportStock();
+  EXPECT_EQ(s.journal().beeps, beeps + 1);
+  EXPECT_EQ(started.size(), 1u);
+  EXPECT_NE(priceTxt().find("\r\n"), std::string::npos);
+  failStart = false;
+  started.clear();
+
+  // A read-only old file is replaced; a write-protected program folder keeps the old
+  // file, tells the user and starts nothing.
+  const std::string app = db.appPath("");
+  fixtures::runUnprivileged(db.root(), [&] {
+    fixtures::Db::writeBytes(db.appPath("Price.txt"), "old");
+    ::chmod(db.appPath("Price.txt").c_str(), 0444);
+    exportStock();
+    EXPECT_EQ(priceTxt().substr(0, 16), base::utf8ToCp1251("ТОВАРНЫЕ ОСТАТКИ").value());
+    EXPECT_EQ(started.size(), 1u);
+    started.clear();
+
+    fixtures::Db::remove(db.appPath("Price.txt"));
+    fixtures::Db::writeBytes(db.appPath("Price.txt"), "old");
+    ::chmod(app.c_str(), 0555);
+    s.onMsgBox(textHas(priceTxtPath()) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    exportStock();
+    EXPECT_EQ(priceTxt(), "old");
+    EXPECT_TRUE(started.empty());
+    ::chmod(app.c_str(), 0755);
+  });
+}
+
+}  // namespace
+}  // namespace stock::test
