@@ -16,6 +16,7 @@
 #include "platform/ui/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "pricetags/register.h"
 #include "receipt/windows.h"
 #include "reports/frm_vurn1.h"
 #include "reports/otcet.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   reports::registerOtcetWindow();
   reports::registerJournalWindow();
   stock::registerReportWindows();
+  pricetags::registerPriceTags();
   analysis::registerAnalysisHub();
   try {
     core::Main(shell::showMainWindow);

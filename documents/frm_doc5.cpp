@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
+#include "pricetags/frm_zen.h"
 
 namespace documents {
 
@@ -82,6 +83,14 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
     PrintSertList(*this, VidJurn, MasStrNakl, sertTitle(MasNakl[static_cast<std::size_t>(TekNakl)]));
   };
   built.insert(&mnuSert);
+  // The note's price tags in the tag-list window; afterwards the note is shown again,
+  // which fills the list afresh.
+  mnuZen.Click = [this] {
+    if (TekNakl < 1 || TekNakl > KolNakl) return;
+    pricetags::showFrmZen();
+    ShowDocLines();
+  };
+  built.insert(&mnuZen);
 
   // Every print entry is offered at first, apart from the return to the supplier; the
   // commands of the entries come with the print menu.

@@ -13,6 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/error.h"
+#include "pricetags/frm_zen.h"
 #include "printing/preview/param_pech.h"
 
 namespace documents {
@@ -74,7 +75,11 @@ FrmDocAkt::FrmDocAkt() : ui::Form("frmDocAkt") {
     mnuEnd.setVisible(true);
   };
   mnuEnd.Click = [this] { unload(); };
-  // The price tags of an act are made with the price-tag window.
+  // The act's price tags in the tag-list window.
+  mnuPrintZen.Click = [this] {
+    if (TekAkt < 1) return;
+    pricetags::showFrmZen();
+  };
   mnuPrintZen.setEnabled(false);
   mnuPrintAkt.setEnabled(false);
 }
@@ -163,6 +168,7 @@ void FrmDocAkt::chooseAkt() {
   NazOper = base::fitWidth(base::mid(Combo1.list(i), 12), 31);
   ShowAktLines();
   mnuPrintAkt.setEnabled(true);
+  mnuPrintZen.setEnabled(true);
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
 }
 

@@ -212,6 +212,17 @@ SprTow::SprTow() : ui::Form("sprTow") {
   Command2.Click = [this] { hidePanel(panRedKat); };
   cmdZen.Click = [this] { cmdZen_Click(); };
   listTowZenn.DblClick = [this] { listTowZenn_DblClick(); };
+  cmdNastrZen.Click = [this] {
+    if (zenActions().nastr) zenActions().nastr(std::stoi(ParamZen(listTowZenn.listIndex())));
+  };
+  cmdPrintZen.Click = [this] {
+    const ZenActions& a = zenActions();
+    if (optPrint[1].value()) {
+      if (a.word) a.word();
+    } else if (a.printer) {
+      a.printer();
+    }
+  };
   listTowZenn.KeyDown = [this](int& key, int) { listTowZenn_KeyDown(key); };
   listTowZenn.KeyUp = [this](int&, int) { labKolZ.setCaption(std::to_string(listTowZenn.listCount())); };
   cmdOtkazPrintZen.Click = [this] { cmdOtkazPrintZen_Click(); };
@@ -589,6 +600,7 @@ void SprTow::cmdZen_Click() {
   labKolZ.setCaption("0");
   cmdNastrZen.setEnabled(false);
   cmdPrintZen.setEnabled(false);
+  optPrint[1].setEnabled(zenActions().wordAvailable && zenActions().wordAvailable());
   showPanel(panSpisok);
 }
 
@@ -600,6 +612,8 @@ void SprTow::addZennikRow() {
   const int n = listTowZenn.listCount();
   AddZennik(t, katNaz, n);
   labKolZ.setCaption(std::to_string(n));
+  cmdNastrZen.setEnabled(n > 0);
+  cmdPrintZen.setEnabled(n > 0);
   if (n > 0) {
     listTowZenn.setListIndex(n - 1);
     core::forms::tryFocus(listTowZenn);

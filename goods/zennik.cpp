@@ -35,4 +35,14 @@ void clearSpisZen() { core::g().SpisZen.assign(1, core::ZennikDan{}); }
 
 std::string ParamZen(int listIndex) { return listIndex < 0 ? "0" : std::to_string(listIndex + 1); }
 
+namespace {
+ZenActions& actions() {
+  static ZenActions a;
+  return a;
+}
+}  // namespace
+
+void setZenActions(ZenActions a) { actions() = std::move(a); }
+const ZenActions& zenActions() { return actions(); }
+
 }  // namespace goods

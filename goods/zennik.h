@@ -2,6 +2,7 @@
 // The price-tag list of the program (core::g().SpisZen, tags at positions 1..N,
 // position 0 empty): making a tag of a goods item and removing one.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/globals.h"
@@ -24,5 +25,18 @@ void clearSpisZen();
 // The sample position passed to the price-tag settings: the current line's
 // position + 1 as text, "0" when there is no current line (listIndex -1).
 std::string ParamZen(int listIndex);
+
+// What the catalogue's price-tag panel runs: the settings with a sample entry, the
+// printer way and the Word way of printing the list, and whether the Word way's
+// companion is installed. The price-tag subsystem installs them at start; until then
+// the commands do nothing.
+struct ZenActions {
+  std::function<void(std::int32_t sample)> nastr;
+  std::function<void()> printer;  // asks for the printer first
+  std::function<void()> word;
+  std::function<bool()> wordAvailable;
+};
+void setZenActions(ZenActions a);
+const ZenActions& zenActions();
 
 }  // namespace goods

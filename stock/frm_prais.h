@@ -19,6 +19,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/ui.h"
 #include "stock/stock_list.h"
+#include "stock/tag_panel.h"
 
 namespace stock {
 
@@ -103,6 +104,9 @@ class FrmPrais : public ui::Form, public StockState {
   ui::ControlArray<ui::OptionButton> optPrice{framPrice, "optPrice", 2};
   ui::Button cmdPrintPrice{framPrice, "cmdPrintPrice"};
   ui::Button cmdClosePrice{framPrice, "cmdClosePrice"};
+
+  // ---- the price-tag list ("Ценники" under "Печать", panSpisok) ----
+  TagPanel zen{*this, mnuPrint, *this};
 
   // ---- the card's state ----
   std::int32_t TekPart = 0;    // the row of MasPart on the card, 0 = none

@@ -48,15 +48,17 @@ void FrmPrais::wireCard() {
   cmdAddStran.setCaption("+");
   cmdAddStran.setToolTipText("Добавить страну");
   cmdPrintZenNest.setCaption("Печать ценника");
-  cmdPrintZenNest.setEnabled(false);
   cmdSave.setEnabled(false);
   txtZenDoll.tag = "0";
   txtReserv.tag = "0";
 
   Grid.Click = [this] { gridClick(); };
   Grid.DblClick = [this] {
+    // While the price-tag list is being made a double click adds the batch to it.
+    if (zen.RegimZen == 1) return zen.addBatch(TekPart);
     if (TekPart != 0) trySilently([&] { panTow.zorder(0); });
   };
+  cmdPrintZenNest.Click = [this] { zen.printNest(TekPart); };
   cmdEndShowTow.Click = [this] { trySilently([&] { panTow.zorder(1); }); };
   cmdSave.Click = [this] { saveCard(false); };
   Label2[7].DblClick = [this] { roundRemainder(); };

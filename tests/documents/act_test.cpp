@@ -457,7 +457,7 @@ TEST_F(ActWindowTest, OpensOnTheLastActAndShowsEachActAlone) {
     EXPECT_EQ(row(f.Grid2, 1), (std::vector<std::string>{"2", "Чай Черный", "2", "1", "1.00", "5.00", "1.", "5.00",
                                                          base::padRight("Поставщик Ромашка", 35)}));
     EXPECT_TRUE(f.mnuPrintAkt.enabled());
-    EXPECT_FALSE(f.mnuPrintZen.enabled());
+    EXPECT_TRUE(f.mnuPrintZen.enabled());  // the act's price tags
     ASSERT_EQ(core::g().SpisZen.size(), 2u);
     EXPECT_EQ(core::g().SpisZen[1].Predpr, "Основной");
 

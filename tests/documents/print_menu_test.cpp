@@ -221,7 +221,7 @@ TEST_F(MenuTest, ActOfWorkAndEntriesWithoutANote) {
     EXPECT_NE(text.find("АКТ ВЫПОЛНЕННЫХ РАБОТ № S99 от 02-01-2005"), std::string::npos);
     EXPECT_NE(text.find("ЗАКАЗЧИК: Клиент Один"), std::string::npos);
     EXPECT_TRUE(f.mnuSert.enabled());  // the certificate list of the note
-    EXPECT_FALSE(f.mnuZen.enabled());
+    EXPECT_TRUE(f.mnuZen.enabled());  // the note's price tags
   });
   openJournal(0, [&](FrmDoc5& f, User&) {
     EXPECT_TRUE(f.TekNakl > 0);

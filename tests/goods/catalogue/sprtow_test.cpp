@@ -341,8 +341,9 @@ TEST_F(SprTowTest, PriceTagsAddRemoveAndCancel) {
     EXPECT_EQ(list[1].KodTow, "Код товара 1");
     EXPECT_EQ(f.listTowZenn.listIndex(), 2);
     EXPECT_EQ(f.labKolZ.caption(), "3");
-    // Printing and its settings wait for the price-tag subsystem.
-    EXPECT_FALSE(f.cmdPrintZen.enabled());
+    // A list with lines can be printed and its settings opened.
+    EXPECT_TRUE(f.cmdPrintZen.enabled());
+    EXPECT_TRUE(f.cmdNastrZen.enabled());
 
     u.select(f.listTowZenn, 1);
     u.dblClick(f.listTowZenn);
