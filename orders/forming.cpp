@@ -76,7 +76,8 @@ std::optional<Cy> lineAmount(Cy kol, Cy zen) {
 
 void FrmZakaz::setupForming() {
   // ---- layout (the frames of the goods list move with the statistics switch) ----
-  fraGrKat.move(120, 420, 5700, 1100);
+  chkTowPost.move(120, 9300, 5700, 285);
+  fraGrKat.move(120, 60, 5700, 1440);
   fraGrKat.setCaption("Группа / категория");
   cboGrup.move(120, 240, 3000, 315);
   cmdNewGru.move(3200, 240, 1100, 315);

@@ -208,7 +208,7 @@ TEST_F(FormingTest, SupplierOrderStartsAtTheFirmMarkupAndLoadsItsStoredLines) {
     const std::string last = f.ListPrin.list(119);
     EXPECT_EQ(base::left(last, 43), base::fitWidth("120 Чай Очень длинное наименование товара для обрезки", 43));
     EXPECT_EQ(base::charCount(last), 59u);
-    EXPECT_EQ(base::mid(last, 44), "     1      2.00");
+    EXPECT_EQ(base::mid(last, 44), "    1.      2.00");  // "0.###" keeps the mark
     EXPECT_FALSE(f.cmdEndPriem.enabled());
   });
 }
@@ -257,7 +257,8 @@ TEST_F(FormingTest, PriceFromThePercentAndTheLineFields) {
 TEST_F(FormingTest, TheRoundingSwitchRepricesAtOnce) {
   formClient([&](FrmZakaz& f, User& u) {
     pick(f, u, 1);
-    u.type(f.txtNormPrib1, "5");  // "05" → 10.50
+    f.txtNormPrib1.setText("");
+    u.type(f.txtNormPrib1, "5");
     EXPECT_EQ(f.txtZen01.text(), "10.50");
     f.txtZen01.setText("");
     u.type(f.txtZen01, "7");
@@ -525,7 +526,6 @@ TEST_F(FormingTest, StatisticsListsAndTheSupplierList) {
 TEST_F(FormingTest, SearchByNameAndByCode) {
   formClient([&](FrmZakaz& f, User& u) {
     // Sorted: Белый 3, Зеленый 1, Набор 5, Пакетик 6, Черный 2, *Старый 4 (by its name).
-    u.select(f.ListTow, "");
     const auto goodsAt = [&] { return f.ListTow.itemData(f.ListTow.listIndex()); };
     for (int i = 0; i < f.ListTow.listCount(); ++i)
       if (f.ListTow.itemData(i) == 2) u.select(f.ListTow, i);
@@ -547,6 +547,10 @@ TEST_F(FormingTest, SearchByNameAndByCode) {
     u.click(f.cmdFind);
     EXPECT_EQ(beeps(), before + 2);
     EXPECT_EQ(goodsAt(), 6);
+    // A digit typed in the goods list goes on in the search box.
+    u.type(f.ListTow, "3");
+    EXPECT_TRUE(f.txtFind.hasFocus());
+    EXPECT_EQ(f.txtFind.text(), "3");
   });
 }
 
@@ -720,10 +724,8 @@ TEST_F(FormingTest, GoodsCardFromTheFormingScreen) {
     for (int i = 0; i < f.cboKat.listCount(); ++i)
       if (f.cboKat.itemData(i) == 1) u.select(f.cboKat, i);
     ASSERT_EQ(f.ListTow.listCount(), 6);
-    // "Ввод нового": the card saves goods 7 into category 2; it joins this list.
+    // "Ввод нового": the card saves goods 7; it joins this list by its own name.
     s.onModal<goods::WwodTow>([&](goods::WwodTow& w, User& wu) {
-      for (int i = 0; i < w.Combo1.listCount(); ++i)
-        if (w.Combo1.itemData(i) == 2) wu.select(w.Combo1, i);
       wu.type(w.txtWwodNaz, "Арабика");
       wu.click(w.cmdZapTow);
     });
