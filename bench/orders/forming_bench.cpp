@@ -49,3 +49,4 @@ void BM_FillGoodsListAllGoods(benchmark::State& state) {
 BENCHMARK(BM_FillGoodsListAllGoods)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
