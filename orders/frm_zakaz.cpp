@@ -26,7 +26,7 @@ namespace {
 
 // Commands of the order view that the forming, storing and sending of orders bring;
 // until then they are shown as the window shows them, but not offered.
-constexpr bool kFormingReady = false;
+constexpr bool kFormingReady = true;
 constexpr bool kStoringReady = false;
 
 constexpr std::int16_t kMemOkrug = 12;
@@ -116,16 +116,12 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   cboGrup.setSorted(true);
   cmdHelp.move(5300, 120, 400, 375);
   cmdHelp.setCaption("?");
-  panZen0Tow1.move(3000, 3000, 6000, 3000);
-  panZen0Tow1.setVisible(false);
-  chkOkrug.move(120, 120, 3000, 285);
-  chkOkrug.setCaption("Округлять до целых");
 
   mnuOper.setVisible(false);
   // The line menu's commands come with the changing of stored orders.
   for (ui::Menu* m : {&mnuOperKol, &mnuOperZen, &mnuOperDel}) m->setEnabled(false);
   mnuEditZak.setVisible(false);
-  mnuEditZak.setEnabled(false);
+  mnuEditZak.setEnabled(kFormingReady);
   mnuZakaz.setEnabled(false);
   mnuPrint.setEnabled(false);
   cmdOtprav.setVisible(false);
@@ -174,6 +170,7 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   mnuPrintWord.Click = [this] { printWord(); };
   mnuOrder.Click = [this] { printDoplata(); };
   mnuAkt.Click = [this] { printAkt(); };
+  setupForming();
 }
 
 // ---- opening ----

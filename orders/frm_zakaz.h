@@ -74,10 +74,54 @@ class FrmZakaz : public ui::Form {
   // ---- the forming screen (behind the order view until an order is formed) ----
   ui::PictureBox panelGrid{*this, "panelGrid"};
   ui::CheckBox chkTowPost{panelGrid, "chkTowPost"};
-  ui::ComboBox cboGrup{panelGrid, "cboGrup"};
   ui::Button cmdHelp{panelGrid, "cmdHelp"};
-  ui::PictureBox panZen0Tow1{panelGrid, "panZen0Tow1"};
+  // -- forming screen: lists, tools and catalogue buttons --
+  ui::Frame fraGrKat{panelGrid, "fraGrKat"};
+  ui::ComboBox cboGrup{fraGrKat, "cboGrup"};
+  ui::ComboBox cboKat{fraGrKat, "cboKat"};
+  ui::Button cmdNewGru{fraGrKat, "cmdNewGru"};    // "Ввод новой" (group)
+  ui::Button cmdRedGru{fraGrKat, "cmdRedGru"};    // "Редактировать" (group)
+  ui::Button cmdWwodKat{fraGrKat, "cmdWwodKat"};  // "Ввод новой" (category)
+  ui::Button cmdRedKat{fraGrKat, "cmdRedKat"};    // "Редактировать" (category)
+  ui::Frame fraTow{panelGrid, "fraTow"};
+  ui::ListBox ListTow{fraTow, "ListTow"};          // goods, sorted; item data = goods code
+  ui::Label labListCount{fraTow, "labListCount"};
+  ui::Button cmdWyb{fraTow, "cmdWyb"};             // "Выбрать"
+  ui::Button cmdWwodTow{fraTow, "cmdWwodTow"};     // "Ввод нового"
+  ui::Button cmdRedTow{fraTow, "cmdRedTow"};       // "Редактировать"
+  ui::Frame fraFind{panelGrid, "fraFind"};
+  ui::TextBox txtFind{fraFind, "txtFind"};
+  ui::Button cmdFind{fraFind, "cmdFind"};          // "Поиск"
+  ui::OptionButton optFindNaz{fraFind, "optFindNaz"};
+  ui::OptionButton optFindKod{fraFind, "optFindKod"};
+  ui::Button cmdSkl{panelGrid, "cmdSkl"};
+  ui::Button panLitr{panelGrid, "panLitr"};        // "Подсчет объема в литрах"
+  ui::ListBox ListPrin{panelGrid, "ListPrin"};     // the order's lines; item data = line number
+  ui::Label labSumProdCap{panelGrid, "labSumProdCap"};  // "Сумма заказа"
+  ui::Label labSumProd_{panelGrid, "labSumProd_"};
+  ui::Button cmdEndPriem{panelGrid, "cmdEndPriem"};      // "Закончить"
+  ui::Button cmdOtkazPriem{panelGrid, "cmdOtkazPriem"};  // "Отказаться"
+  // -- the line panel (a sibling of the forming screen, brought in front of it) --
+  ui::Panel panZen0Tow1{*this, "panZen0Tow1"};
+  ui::Label Label17_1{panZen0Tow1, "Label17_1"};
+  ui::Label labZenProd{panZen0Tow1, "labZenProd"};
+  ui::Label labZenPrix{panZen0Tow1, "labZenPrix"};
+  ui::TextBox txtNormPrib1{panZen0Tow1, "txtNormPrib1"};
+  ui::Label labUp1{panZen0Tow1, "labUp1"};
+  ui::TextBox txtKolUp1{panZen0Tow1, "txtKolUp1"};
+  ui::TextBox txtKol1{panZen0Tow1, "txtKol1"};
+  ui::TextBox txtZen01{panZen0Tow1, "txtZen01"};
   ui::CheckBox chkOkrug{panZen0Tow1, "chkOkrug"};
+  ui::Label labSum01{panZen0Tow1, "labSum01"};
+  ui::Button cmdPrinjatTow1{panZen0Tow1, "cmdPrinjatTow1"};  // "Записать"
+  ui::Button cmdOtkazTowar1{panZen0Tow1, "cmdOtkazTowar1"};  // "Отказаться"
+  ui::Button cmdUdal1{panZen0Tow1, "cmdUdal1"};              // "Удалить"
+  // -- the category panel --
+  ui::PictureBox panRedKat{*this, "panRedKat"};
+  ui::ComboBox cboKatRedGrup{panRedKat, "cboKatRedGrup"};
+  ui::TextBox txtRedKat{panRedKat, "txtRedKat"};
+  ui::Button cmdSaveKat{panRedKat, "cmdSaveKat"};            // "Записать"
+  ui::Button cmdCloseEditKat{panRedKat, "cmdCloseEditKat"};  // "Отказаться"
 
   // ---- state ----
   std::int16_t Oper = kClientOrders;  // TekOper when the window opened: 23 or 24
@@ -116,6 +160,10 @@ class FrmZakaz : public ui::Form {
   rec::Cy LinePrice;
   std::int16_t EditedLineIndex = 0, LineEditMode = 0;
   std::int16_t EditingOrder = 0;
+  // Forming screen: the packs text was typed since the box took the focus; the
+  // category-name warning was shown in this opening of the window.
+  bool PacksChanged = false;
+  bool KatWarned = false;
 
   std::vector<rec::StatTow> StatRows{1};  // 1..StatCount in chain order
   std::int32_t StatCount = 0;
@@ -146,6 +194,29 @@ class FrmZakaz : public ui::Form {
   void LoadPartyStatistics();
   void SortStatistics();
   void ShowStatisticsPage(std::int16_t& first);
+
+  // ---- the forming screen (forming.cpp, forming_lists.cpp, forming_catalog.cpp) ----
+  void BeginOrderForming();
+  void LoadOrderLines(const std::string& path);
+  // "Отказаться" of the forming screen: leaves it (asking first while lines are formed).
+  void cmdOtkazPriem_Click();
+  void FillCategoryCombo();
+  void FillGoodsList();
+  void FillGoodsListFromStatistics();
+  // The supplier list of the supplier-choice panel: re-reads Suppliers from PathPost and
+  // fills `list` with the suppliers not deleted and the no-supplier entry.
+  void FillSupplierList(ui::ListLike& list);
+  void AddFormingLine();
+  void UpdateFormingLine();
+  void RemoveFormingLine();
+  void FindInGoodsList(int start);
+  void FindInGoodsListByCode();
+  void LoadUnits();
+  void SaveCategory();
+  // The line of ListPrin for forming line `i` with a name column of `width`.
+  std::string formingLineText(std::int16_t i, std::size_t width) const;
+  // The litre count of the formed lines (the figure the message shows).
+  std::int64_t litreTotal() const;
 
   // ---- printouts ----
   void PrintStatistics();
@@ -178,6 +249,36 @@ class FrmZakaz : public ui::Form {
   void printDoplata();
   void printAkt();
   bool orderStillThere();
+  // forming screen
+  void setupForming();
+  void startForming();
+  void editOrder();
+  void chooseGroup();
+  void chooseCategory();
+  void chooseGoods();
+  void openLine();
+  void acceptLine();
+  void deleteLine();
+  void closeLinePanel();
+  void setListEnabled(bool on);
+  void rebuildListPrin();
+  void showFormingSum();
+  void repriceFromPercent();
+  void refreshLineSum();
+  void refreshAccept();
+  void goodsKeyPress(int& k);
+  void switchStatistics();
+  void chooseWarehouse();
+  void countLitres();
+  void newGroup();
+  void renameGroup();
+  void newCategory();
+  void openCategoryPanel();
+  void closeCategoryPanel();
+  void newGoods();
+  void editGoods();
+  void readGoods(std::int32_t kod);
+  std::string goodsListLine(std::int32_t tow) const;
 };
 
 // "Заказы клиентов" / "Заказы поставщикам": opens the window for core::g().TekOper

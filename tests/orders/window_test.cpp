@@ -78,7 +78,7 @@ TEST_F(OrdersWindowTest, OpeningByPartyAndFilter) {
       EXPECT_EQ(f.caption(), "Заказы клиентов");
       EXPECT_EQ(comboLines(f.cboPost), c.combo);
       EXPECT_EQ(f.cboPost.listIndex(), 0);
-      EXPECT_FALSE(f.mnuZakaz.enabled());
+      EXPECT_EQ(f.mnuZakaz.enabled(), c.party != 0);
       EXPECT_TRUE(f.optOtpravNal[0].value());
       if (c.cashless) u.click(f.optOtpravNal[1]);
       EXPECT_EQ(comboLines(f.cboZakaz), c.list);
@@ -93,7 +93,7 @@ TEST_F(OrdersWindowTest, OpeningByPartyAndFilter) {
       EXPECT_EQ(f.mnuOrder.visible(), c.doplata);
       EXPECT_EQ(f.mnuAkt.visible(), c.chosen != 0);
       EXPECT_EQ(f.mnuEditZak.visible(), c.chosen != 0 && c.cashless);
-      EXPECT_FALSE(f.mnuEditZak.enabled());
+      EXPECT_TRUE(f.mnuEditZak.enabled());
       EXPECT_FALSE(f.cmdDelZak.enabled());
       if (c.list.empty()) {
         ASSERT_EQ(f.GridSodZak.rows(), 2);

@@ -1,0 +1,709 @@
+// The forming screen of the orders window: its layout and events, the start of forming
+// (with the client's cumulative discount offer or the supplier's standard markup), the
+// loading of a stored order's lines, the line panel with its packs, quantity, price and
+// percent boxes, the adding, changing and removing of lines, and leaving the screen.
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/common.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "operations/mem.h"
+#include "orders/files/order_files.h"
+#include "orders/forming_common.h"
+#include "orders/frm_zakaz.h"
+#include "parties/skidki.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace orders {
+
+using core::forms::tryFocus;
+using core::forms::trySilently;
+using namespace forming;
+using rec::Cy;
+
+namespace forming {
+
+std::string rightIn(const std::string& s, std::size_t n) {
+  return base::charCount(s) > n ? base::left(s, n) : base::padLeft(s, n);
+}
+
+std::string plainNumber(Cy v) {
+  std::string s = base::format(v.toDouble(), "0.####");
+  if (!s.empty() && (s.back() == ',' || s.back() == '.')) s.pop_back();
+  return s;
+}
+
+Cy tagValue(const std::string& tag) {
+  const std::optional<double> v = base::parseNumber(tag);
+  if (!v) return Cy{};
+  return Cy::tryFromDouble(*v).value_or(Cy{});
+}
+
+std::optional<Cy> product(Cy a, Cy b) {
+  try {
+    return rec::mulCy(a, b);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+bool numberKey(int k, bool minus) {
+  if (k == ui::Key::Back) return true;
+  if (k < 44 || k > 57) return false;
+  return minus || k != '-';
+}
+
+}  // namespace forming
+
+namespace {
+
+std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+
+// The amount of a line, nullopt when it leaves the money range.
+std::optional<Cy> lineAmount(Cy kol, Cy zen) {
+  const std::optional<Cy> p = product(kol, zen);
+  if (!p) return std::nullopt;
+  return rec::OkrugCy(*p, 2);
+}
+
+}  // namespace
+
+void FrmZakaz::setupForming() {
+  // ---- layout (the frames of the goods list move with the statistics switch) ----
+  chkTowPost.move(120, 9300, 5700, 285);
+  fraGrKat.move(120, 60, 5700, 1440);
+  fraGrKat.setCaption("Группа / категория");
+  cboGrup.move(120, 240, 3000, 315);
+  cmdNewGru.move(3200, 240, 1100, 315);
+  cmdNewGru.setCaption("Ввод новой");
+  cmdRedGru.move(4400, 240, 1200, 315);
+  cmdRedGru.setCaption("Редактировать");
+  cboKat.move(120, 660, 3000, 315);
+  cboKat.setSorted(true);
+  cmdWwodKat.move(3200, 660, 1100, 315);
+  cmdWwodKat.setCaption("Ввод новой");
+  cmdRedKat.move(4400, 660, 1200, 315);
+  cmdRedKat.setCaption("Редактировать");
+  fraTow.move(120, 1560, 5700, 6075);
+  fraTow.setCaption("Товары");
+  ListTow.move(120, 240, 5460, 5100);
+  ListTow.setSorted(true);
+  ListTow.setFontName("Courier New Cyr");
+  labListCount.move(120, 5400, 800, 255);
+  labListCount.setCaption("0");
+  cmdWyb.move(1000, 5400, 1400, 375);
+  cmdWyb.setCaption("Выбрать");
+  cmdWyb.setVisible(false);
+  cmdWwodTow.move(2500, 5400, 1400, 375);
+  cmdWwodTow.setCaption("Ввод нового");
+  cmdRedTow.move(4000, 5400, 1500, 375);
+  cmdRedTow.setCaption("Редактировать");
+  fraFind.move(120, 7700, 5700, 1000);
+  txtFind.move(120, 240, 2400, 315);
+  cmdFind.move(2600, 240, 1000, 315);
+  cmdFind.setCaption("Поиск");
+  optFindNaz.move(3700, 200, 1900, 285);
+  optFindNaz.setCaption("По наименованию");
+  optFindKod.move(3700, 520, 1900, 285);
+  optFindKod.setCaption("По коду товара");
+  optFindNaz.setValue(true);
+  cmdSkl.move(120, 8800, 2200, 375);
+  cmdSkl.setCaption("Все склады");
+  cmdSkl.setToolTipText("Сведения о наличии товара");
+  panLitr.move(2400, 8800, 3400, 375);
+  panLitr.setCaption("Подсчет объема в литрах");
+  ListPrin.move(6000, 120, 5880, 7380);
+  ListPrin.setFontName("Courier New Cyr");
+  labSumProdCap.move(6000, 7600, 1500, 255);
+  labSumProdCap.setCaption("Сумма заказа");
+  labSumProd_.move(7600, 7600, 2000, 255);
+  labSumProd_.setCaption("0");
+  cmdEndPriem.move(6000, 8800, 2000, 375);
+  cmdEndPriem.setCaption("Закончить");
+  cmdEndPriem.setEnabled(false);
+  cmdOtkazPriem.move(8200, 8800, 2000, 375);
+  cmdOtkazPriem.setCaption("Отказаться");
+
+  panZen0Tow1.move(3000, 2500, 6000, 4200);
+  panZen0Tow1.setVisible(false);
+  Label17_1.move(120, 120, 5700, 255);
+  labZenProd.move(3600, 480, 1500, 255);
+  labZenPrix.move(3600, 800, 1500, 255);
+  txtNormPrib1.move(3600, 1120, 900, 315);
+  txtNormPrib1.setText("0");
+  labUp1.move(3600, 1480, 900, 255);
+  txtKolUp1.move(3600, 1800, 900, 315);
+  txtKol1.move(3600, 2160, 1200, 315);
+  txtZen01.move(3600, 2520, 1200, 315);
+  chkOkrug.move(120, 2880, 3000, 285);
+  chkOkrug.setCaption("Округлять до целых");
+  labSum01.move(3600, 3220, 1500, 255);
+  cmdPrinjatTow1.move(120, 3650, 1800, 375);
+  cmdPrinjatTow1.setCaption("Записать");
+  cmdOtkazTowar1.move(2000, 3650, 1800, 375);
+  cmdOtkazTowar1.setCaption("Отказаться");
+  cmdUdal1.move(3900, 3650, 1800, 375);
+  cmdUdal1.setCaption("Удалить");
+
+  panRedKat.move(3000, 3000, 5000, 2000);
+  panRedKat.setVisible(false);
+  cboKatRedGrup.move(120, 120, 3000, 315);
+  txtRedKat.move(120, 540, 3000, 315);
+  txtRedKat.setMaxLength(18);
+  cmdSaveKat.move(120, 1200, 1800, 375);
+  cmdSaveKat.setCaption("Записать");
+  cmdCloseEditKat.move(2100, 1200, 1800, 375);
+  cmdCloseEditKat.setCaption("Отказаться");
+
+  // ---- events ----
+  mnuZakaz.Click = [this] { startForming(); };
+  mnuEditZak.Click = [this] { editOrder(); };
+  cmdOtkazPriem.Click = [this] { cmdOtkazPriem_Click(); };
+
+  cboGrup.Click = [this] { chooseGroup(); };
+  cboKat.Click = [this] { chooseCategory(); };
+  cboKat.KeyPress = [this](int& k) {
+    if (k == ui::Key::Enter) {
+      k = 0;
+      tryFocus(ListTow);
+    }
+  };
+  ListTow.Click = [this] {
+    const int i = ListTow.listIndex();
+    if (i < 0) return;
+    CurrentGoods = ListTow.itemData(i);
+    cmdWyb.setVisible(true);
+    cmdWyb.setEnabled(true);
+    cmdRedTow.setEnabled(true);
+  };
+  ListTow.DblClick = [this] {
+    if (ListTow.listIndex() >= 0) chooseGoods();
+  };
+  ListTow.KeyPress = [this](int& k) { goodsKeyPress(k); };
+  cmdWyb.Click = [this] { chooseGoods(); };
+  ListPrin.DblClick = [this] { openLine(); };
+  cmdPrinjatTow1.Click = [this] { acceptLine(); };
+  cmdOtkazTowar1.Click = [this] { closeLinePanel(); };
+  cmdUdal1.Click = [this] { deleteLine(); };
+
+  cmdFind.Click = [this] {
+    if (optFindNaz.value())
+      FindInGoodsList(ListTow.listIndex() + 1);
+    else
+      FindInGoodsListByCode();
+  };
+  txtFind.GotFocus = [this] { txtFind.selectAll(); };
+  txtFind.KeyPress = [this](int& k) {
+    if (k != ui::Key::Enter) return;
+    k = 0;
+    cmdFind.Click();
+  };
+  chkTowPost.Click = [this] { switchStatistics(); };
+  cmdSkl.Click = [this] { chooseWarehouse(); };
+  panLitr.Click = [this] { countLitres(); };
+
+  cmdNewGru.Click = [this] { newGroup(); };
+  cmdRedGru.Click = [this] { renameGroup(); };
+  cmdWwodKat.Click = [this] { newCategory(); };
+  cmdRedKat.Click = [this] { openCategoryPanel(); };
+  cmdSaveKat.Click = [this] { SaveCategory(); };
+  cmdCloseEditKat.Click = [this] { closeCategoryPanel(); };
+  txtRedKat.GotFocus = [this] {
+    if (KatWarned) return;
+    KatWarned = true;
+    ui::app().beep();
+    ui::msgBox("Внимание! Используйте редактирование только для исправления ошибок в наименовании и "
+               "восстановления удаленных категорий!",
+               ui::Buttons::Ok, ui::Icon::Warning, "Предупреждение");
+  };
+  cmdWwodTow.Click = [this] { newGoods(); };
+  cmdRedTow.Click = [this] { editGoods(); };
+
+  // The line panel's boxes.
+  const auto enterTo = [this](ui::TextBox& box, ui::Control& next, bool minus) {
+    box.KeyPress = [&next, minus](int& k) {
+      if (k == ui::Key::Enter) {
+        k = 0;
+        tryFocus(next);
+      } else if (!numberKey(k, minus)) {
+        k = 0;
+      }
+    };
+  };
+  enterTo(txtKolUp1, txtKol1, false);
+  enterTo(txtKol1, txtZen01, false);
+  enterTo(txtNormPrib1, txtZen01, true);
+  txtZen01.KeyPress = [this](int& k) {
+    if (k == ui::Key::Enter) {
+      k = 0;
+      refreshLineSum();
+      if (cmdPrinjatTow1.enabled() && cmdPrinjatTow1.effectiveVisible()) {
+        tryFocus(cmdPrinjatTow1);
+      } else {
+        ui::app().beep();
+      }
+    } else if (!numberKey(k, false)) {
+      k = 0;
+    }
+  };
+  txtZen01.GotFocus = [this] { txtZen01.selectAll(); };
+  txtKolUp1.GotFocus = [this] {
+    const rec::Towar* t = at(Goods, CurrentGoods);
+    if (!t || t->KolUpak <= Cy{}) {
+      tryFocus(txtKol1);
+      return;
+    }
+    PacksChanged = false;
+  };
+  txtKolUp1.Change = [this] {
+    const std::string c = core::FiltrNum(txtKolUp1, 3);
+    if (c != txtKolUp1.text()) {
+      txtKolUp1.setText(c);
+      return;
+    }
+    PacksChanged = true;
+  };
+  txtKolUp1.LostFocus = [this] {
+    // The quantity follows the packs only when they were typed: tabbing through the
+    // box keeps a quantity entered or loaded before.
+    if (PacksChanged) {
+      PacksChanged = false;
+      const Cy packs = tagValue(txtKolUp1.tag);
+      const rec::Towar* t = at(Goods, CurrentGoods);
+      if (packs > Cy{} && t) {
+        if (const std::optional<Cy> q = product(t->KolUpak, packs)) txtKol1.setText(plainNumber(*q));
+      }
+    }
+    trySilently([&] { txtKol1.selectAll(); });
+  };
+  txtKol1.Change = [this] {
+    const std::string c = core::FiltrNum(txtKol1, 3);
+    if (c != txtKol1.text()) {
+      txtKol1.setText(c);
+      return;
+    }
+    refreshAccept();
+    refreshLineSum();
+  };
+  txtZen01.Change = [this] {
+    const std::string c = core::FiltrNum(txtZen01, 2);
+    if (c != txtZen01.text()) {
+      txtZen01.setText(c);
+      return;
+    }
+    LinePrice = tagValue(txtZen01.tag);
+    refreshLineSum();
+    refreshAccept();
+  };
+  txtNormPrib1.Change = [this] {
+    std::string c = core::FiltrNum(txtNormPrib1, 2);
+    // No discount beyond the whole price: a percent below -100 is refused.
+    if (tagValue(txtNormPrib1.tag) < Cy::fromTicks(-100 * Cy::kScale)) {
+      ui::app().beep();
+      std::string t = txtNormPrib1.text();
+      std::u32string u = base::toU32(t);
+      if (!u.empty()) u.pop_back();
+      txtNormPrib1.setText(base::fromU32(u));
+      return;
+    }
+    if (c != txtNormPrib1.text()) {
+      txtNormPrib1.setText(c);
+      return;
+    }
+    repriceFromPercent();
+  };
+  chkOkrug.Click = [this] {
+    // The option is the workstation's; it is stored when the user changes it on the
+    // forming screen (the window's opening only reads it).
+    if (panelGrid.visible()) trySilently([&] { operations::WriteMem(kMemOkrug, chkOkrug.checked()); });
+    repriceFromPercent();
+  };
+}
+
+// ---- entering and leaving the forming screen ----
+
+void FrmZakaz::startForming() {
+  if (PartyCode == 0) return;
+  if (clientMode()) {
+    bool cash = true;
+    trySilently([&] { cash = optOtpravNal[0].value(); });
+    const std::string s = cash ? " за наличный расчет" : " по безналичному расчету";
+    const ui::MsgResult a = ui::msgBox(
+        "Начать формирование заказа для клиента " + base::trim(partyCard(PartyCode).NazKr) + s + "?",
+        ui::Buttons::YesNo, ui::Icon::Question, "Заказ" + s);
+    if (a != ui::MsgResult::Yes) return;
+  }
+  EditingOrder = 0;
+  BeginOrderForming();
+}
+
+void FrmZakaz::editOrder() {
+  if (!clientMode() || SelectedOrder == 0) return;
+  EditingOrder = -1;
+  BeginOrderForming();
+}
+
+void FrmZakaz::BeginOrderForming() {
+  const core::Globals& g = core::g();
+  // 1.
+  ListPrin.clear();
+  chkTowPost.setValue(0);
+  // 2. No menu while the screen is up.
+  for (ui::Menu* m : {&mnuZakaz, &mnuEditZak, &mnuHelp, &mnuPrint, &mnuClose, &mnuAkt, &mnuOrder}) m->setVisible(false);
+  // 3.
+  panelGrid.setVisible(true);
+  ListPrin.setHeight(7380);
+  panelGrid.zorder(0);
+  panZen0Tow1.setVisible(false);
+  panRedKat.setVisible(false);
+  setListEnabled(true);
+  panelGrid.setEnabled(true);
+  ui::app().doEvents();
+  LoadUnits();
+  const rec::Kontragent card = partyCard(PartyCode);
+  if (clientMode()) {
+    // 4.
+    bool cash = true;
+    trySilently([&] { cash = optOtpravNal[0].value(); });
+    setCaption("Формирование заказа для клиента " + base::trim(card.NazKr) +
+               (cash ? " за наличный расчет" : " по безналичному расчету"));
+    if (card.BezSkidG.v != -1) {
+      float p = 0;
+      trySilently([&] { p = parties::SkidkaNak(card); });
+      if (p > 0) {
+        const ui::MsgResult a =
+            ui::msgBox("По результатам работы за прошлый месяц клиенту " + base::trim(card.NazKr) + " положена скидка " +
+                           base::format(p, "0.0") + " %.\rПредоставить?",
+                       ui::Buttons::YesNo, ui::Icon::Question, "Внимание!");
+        // The discount as granted, with its decimals (a whole-percent rounding would
+        // give the client more or less than his due).
+        if (a == ui::MsgResult::Yes) txtNormPrib1.setText("-" + base::format(p, "0.##"));
+      }
+    }
+  } else {
+    // 5.
+    setCaption("Формирование предварительного заказа поставщику " + base::trim(card.NazKr));
+    const rec::Rekvisit* r = at(g.FirmRekw, g.TekFirm);
+    txtNormPrib1.setText(base::format(-static_cast<double>(r ? r->ProcNacen : 0), "0"));
+  }
+  // 6.
+  FormingSum = Cy{};
+  LineEditMode = 0;
+  FormingLineCount = 0;
+  FormingLines.assign(1, rec::ZakSod{});
+  CurrentGroup = 0;
+  // 7.
+  if (cboGrup.listCount() > 0) cboGrup.setListIndex(0);
+  // 8.
+  ListTow.setHeight(5100);
+  labSumProd_.setCaption("0");
+  cmdEndPriem.setEnabled(false);
+  // 9.
+  if (!clientMode())
+    LoadOrderLines(lineFile(OrderKind::Supplier));
+  else if (EditingOrder == -1)
+    LoadOrderLines(lineFile(OrderKind::Client));
+}
+
+void FrmZakaz::LoadOrderLines(const std::string& path) {
+  FormingLineCount = 0;
+  FormingLines.assign(1, rec::ZakSod{});
+  ListPrin.clear();
+  std::vector<rec::ZakSod> file;
+  core::forms::tryOrBeep([&] { file = analysis::readWhole<rec::ZakSod>(path); });
+  for (std::size_t i = 1; i < file.size(); ++i) {
+    const rec::ZakSod& l = file[i];
+    if (l.Kontr != PartyCode || l.NomZak != SelectedOrder) continue;
+    if (FormingLineCount >= 32767) break;
+    rec::ZakSod z;
+    z.NomZak = static_cast<std::int16_t>(std::min<std::size_t>(i, 32767));
+    z.Tow = l.Tow;
+    z.Kol = l.Kol;
+    z.Zen = l.Zen;
+    FormingLines.push_back(z);
+    ++FormingLineCount;
+    core::forms::tryOrBeep([&] {
+      const std::optional<Cy> a = lineAmount(z.Kol, z.Zen);
+      if (!a) throw base::VbError(6);
+      FormingSum = rec::addChecked(FormingSum, *a);
+    });
+  }
+  rebuildListPrin();
+  if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
+  cmdEndPriem.setEnabled(kFinishReady && FormingLineCount >= 1);
+  showFormingSum();
+}
+
+void FrmZakaz::cmdOtkazPriem_Click() {
+  if (FormingLineCount > 0) {
+    const ui::MsgResult a = ui::msgBox("Вы действительно хотите отказаться от формированния заказа?", ui::Buttons::YesNo,
+                                       ui::Icon::Question, "Отказ");
+    if (a != ui::MsgResult::Yes) return;
+  }
+  panZen0Tow1.setVisible(false);
+  panRedKat.setVisible(false);
+  panelGrid.setVisible(false);
+  for (ui::Menu* m : {&mnuZakaz, &mnuHelp, &mnuPrint, &mnuClose}) m->setVisible(true);
+  // The order's menus as the order chosen in the order view allows them.
+  const bool chosen = SelectedOrder != 0;
+  mnuAkt.setVisible(clientMode() && chosen);
+  mnuOrder.setVisible(clientMode() && chosen && firstFilter() &&
+                      SelectedOrderHeader.Opl.ticks < SelectedOrderHeader.Sum.ticks);
+  const rec::Kontragent card = partyCard(PartyCode);
+  if (clientMode()) {
+    setCaption("Статистика покупок и заказы клиента " + base::trim(card.NazKr));
+    mnuEditZak.setVisible(chosen && !firstFilter());
+  } else {
+    setCaption("Статистика поставок и заказы для поставщика " + base::trim(card.NazKr));
+  }
+  EditingOrder = 0;
+  // The formed lines are dropped.
+  FormingLineCount = 0;
+  FormingLines.assign(1, rec::ZakSod{});
+  FormingSum = Cy{};
+  LineEditMode = 0;
+  ListPrin.clear();
+}
+
+// ---- the lines list ----
+
+std::string FrmZakaz::formingLineText(std::int16_t i, std::size_t width) const {
+  const rec::ZakSod* l = at(FormingLines, i);
+  if (!l) return {};
+  std::string name = std::to_string(i) + " ";
+  const rec::Towar* t = l->Tow >= 1 ? at(Goods, l->Tow) : nullptr;
+  const rec::TowKat* k = t && t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
+  name += base::trim(k ? k->Naz : std::string());
+  name += ' ';
+  name += base::trim(t ? t->Naz : std::string());
+  return base::fitWidth(name, width) + rightIn(fmt(l->Kol, "0.###"), 6) + rightIn(fmt(l->Zen, "0.00##"), 10);
+}
+
+void FrmZakaz::rebuildListPrin() {
+  ListPrin.clear();
+  std::vector<ui::ListLike::Line> items;
+  items.reserve(static_cast<std::size_t>(FormingLineCount));
+  for (std::int16_t i = 1; i <= FormingLineCount; ++i) items.push_back({formingLineText(i, 43), i});
+  ListPrin.addItems(std::move(items));
+}
+
+void FrmZakaz::showFormingSum() { labSumProd_.setCaption(fmt(FormingSum, "#,##0.00##")); }
+
+// ---- the line panel ----
+
+void FrmZakaz::setListEnabled(bool on) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&fraGrKat, &fraTow, &fraFind, &chkTowPost, &cmdSkl})
+    c->setEnabled(on);
+}
+
+void FrmZakaz::chooseGoods() {
+  const rec::Towar* t = CurrentGoods >= 1 ? at(Goods, CurrentGoods) : nullptr;
+  if (!t) return;
+  if (!t->Naz.empty() && t->Naz[0] == '*') {
+    ui::app().beep();
+    ui::msgBox("Наименование товара помечено на удаление! Для восстановления сотрите '*' в названии товара (режим "
+               "редактирования).",
+               ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    return;
+  }
+  for (std::int16_t i = 1; i <= FormingLineCount; ++i)
+    if (FormingLines[static_cast<std::size_t>(i)].Tow == CurrentGoods) {
+      ui::app().beep();
+      ui::msgBox("Этот товар уже выбран!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+      return;
+    }
+  LineEditMode = 0;
+  panelGrid.setEnabled(false);
+  panZen0Tow1.setVisible(true);
+  panZen0Tow1.zorder(0);
+  const rec::TowKat* k = t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
+  panZen0Tow1.setCaption(base::trim(k ? k->Naz : std::string()));
+  const rec::SprNaz* unit = at(UnitList, t->EdIzm == 0 ? 1 : t->EdIzm);
+  Label17_1.setCaption(base::trim(t->Naz) + " (" + base::trim(unit ? unit->Naz : std::string()) + ")");
+  labZenProd.setCaption(fmt(t->ZenOtp, "#,##0.00##"));
+  labUp1.setCaption(plainNumber(t->KolUpak));
+  labZenPrix.setCaption(fmt(t->ZenPrix, "#,##0.00##"));
+  repriceFromPercent();
+  txtKol1.setText("");
+  txtKolUp1.setText("");
+  PacksChanged = false;
+  labSum01.setCaption("");
+  cmdUdal1.setVisible(false);
+  cmdPrinjatTow1.setEnabled(false);
+  tryFocus(t->KolUpak > Cy{} ? static_cast<ui::Control&>(txtKolUp1) : txtKol1);
+}
+
+void FrmZakaz::openLine() {
+  // An empty list has no line to open.
+  const int pos = ListPrin.listIndex();
+  if (ListPrin.listCount() == 0 || pos < 0 || pos >= FormingLineCount) return;
+  EditedLineIndex = static_cast<std::int16_t>(pos + 1);
+  const rec::ZakSod line = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
+  CurrentGoods = line.Tow;
+  panZen0Tow1.setVisible(true);
+  panZen0Tow1.zorder(0);
+  // The line keeps its goods: the goods list and its tools wait until the panel closes.
+  setListEnabled(false);
+  const rec::Towar* t = CurrentGoods >= 1 ? at(Goods, CurrentGoods) : nullptr;
+  const rec::TowKat* k = t && t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
+  panZen0Tow1.setCaption(base::trim(k ? k->Naz : std::string()));
+  Label17_1.setCaption(base::trim(t ? t->Naz : std::string()));
+  labZenProd.setCaption(fmt(t ? t->ZenOtp : Cy{}, "#,##0.00##"));
+  labZenPrix.setCaption(fmt(t ? t->ZenPrix : Cy{}, "#,##0.00##"));
+  const Cy pack = t ? t->KolUpak : Cy{};
+  labUp1.setCaption(plainNumber(pack));
+  txtZen01.setText(plainNumber(line.Zen));
+  LinePrice = tagValue(txtZen01.tag);
+  txtKol1.setText(plainNumber(line.Kol));
+  const bool packs = pack > Cy{};
+  if (packs) {
+    const double kol = std::nearbyint(line.Kol.toDouble());
+    const double up = std::nearbyint(pack.toDouble());
+    txtKolUp1.setText(up >= 1 ? base::format(std::trunc(kol / up), "0") : std::string());
+  } else {
+    txtKolUp1.setText("");
+  }
+  PacksChanged = false;
+  cmdUdal1.setVisible(true);
+  cmdUdal1.setEnabled(clientMode() || line.NomZak < 1 || kStoredLineRemovalReady);
+  LineEditMode = 1;
+  refreshAccept();
+  refreshLineSum();
+  tryFocus(packs ? static_cast<ui::Control&>(txtKolUp1) : txtKol1);
+}
+
+void FrmZakaz::repriceFromPercent() {
+  const rec::Towar* t = CurrentGoods >= 1 ? at(Goods, CurrentGoods) : nullptr;
+  const Cy z = t ? t->ZenOtp : Cy{};
+  const Cy p = tagValue(txtNormPrib1.tag);
+  const std::int16_t n = chkOkrug.checked() ? 0 : 2;
+  std::string text;
+  try {
+    const Cy add = rec::divCy(rec::mulCy(z, p), Cy::fromTicks(100 * Cy::kScale));
+    const Cy price = rec::OkrugCy(rec::addChecked(z, add), n);
+    text = fmt(price, n == 0 ? "0" : "0.00");
+  } catch (const base::VbError&) {
+    // A price beyond the money range is not offered: the box stays empty.
+  }
+  txtZen01.setText(text);
+}
+
+void FrmZakaz::refreshLineSum() {
+  const std::optional<Cy> a = lineAmount(LinePrice, tagValue(txtKol1.tag));
+  labSum01.setCaption(a ? fmt(*a, "#,##0.00##") : std::string());
+}
+
+void FrmZakaz::refreshAccept() {
+  const Cy q = tagValue(txtKol1.tag);
+  const Cy p = tagValue(txtZen01.tag);
+  bool ok = false;
+  if (q > Cy{} && p > Cy{}) {
+    const std::optional<Cy> a = lineAmount(q, p);
+    ok = a && *a > Cy{};
+  }
+  cmdPrinjatTow1.setEnabled(ok);
+}
+
+void FrmZakaz::closeLinePanel() {
+  panZen0Tow1.setVisible(false);
+  panelGrid.setEnabled(true);
+  setListEnabled(true);
+}
+
+void FrmZakaz::acceptLine() {
+  if (LineEditMode == 1)
+    UpdateFormingLine();
+  else
+    AddFormingLine();
+  panelGrid.setEnabled(true);
+  setListEnabled(true);
+  tryFocus(ListTow);
+}
+
+void FrmZakaz::AddFormingLine() {
+  const Cy kol = tagValue(txtKol1.tag);
+  const std::optional<Cy> a = lineAmount(kol, LinePrice);
+  std::optional<Cy> sum;
+  if (a) {
+    try {
+      sum = rec::addChecked(FormingSum, *a);
+    } catch (const base::VbError&) {
+    }
+  }
+  // A line whose amount, or the order sum with it, leaves the money range is not taken.
+  if (!sum || FormingLineCount >= 32767) {
+    ui::app().beep();
+    return;
+  }
+  rec::ZakSod z;
+  z.Tow = CurrentGoods;
+  z.Kol = kol;
+  z.Zen = LinePrice;
+  FormingLines.resize(static_cast<std::size_t>(FormingLineCount) + 1);
+  FormingLines.push_back(z);
+  ++FormingLineCount;
+  FormingSum = *sum;
+  showFormingSum();
+  cmdEndPriem.setEnabled(kFinishReady);
+  panZen0Tow1.setVisible(false);
+  ListPrin.addItem(formingLineText(FormingLineCount, 40));
+  ListPrin.setItemData(ListPrin.newIndex(), FormingLineCount);
+  ListPrin.setListIndex(ListPrin.newIndex());
+}
+
+void FrmZakaz::UpdateFormingLine() {
+  if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
+  rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
+  const Cy kol = tagValue(txtKol1.tag);
+  const std::optional<Cy> oldA = lineAmount(l.Kol, l.Zen);
+  const std::optional<Cy> newA = lineAmount(kol, LinePrice);
+  std::optional<Cy> sum;
+  if (newA) {
+    try {
+      sum = rec::addChecked(rec::subChecked(FormingSum, oldA.value_or(Cy{})), *newA);
+    } catch (const base::VbError&) {
+    }
+  }
+  if (!sum) {
+    ui::app().beep();
+    return;
+  }
+  FormingSum = *sum;
+  l.Tow = CurrentGoods;
+  l.Kol = kol;
+  l.Zen = LinePrice;
+  showFormingSum();
+  rebuildListPrin();
+  panZen0Tow1.setVisible(false);
+}
+
+void FrmZakaz::deleteLine() {
+  if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
+  const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
+  if (!clientMode() && l.NomZak >= 1) return;  // the stored supplier line: the storing removes it
+  const ui::MsgResult a =
+      ui::msgBox("Удалить данный товар из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление");
+  if (a == ui::MsgResult::Yes) {
+    RemoveFormingLine();
+    closeLinePanel();
+  }
+  cmdEndPriem.setEnabled(kFinishReady && FormingLineCount > 0);
+}
+
+void FrmZakaz::RemoveFormingLine() {
+  if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
+  const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
+  trySilently([&] { FormingSum = rec::subChecked(FormingSum, lineAmount(l.Kol, l.Zen).value_or(Cy{})); });
+  FormingLines.erase(FormingLines.begin() + EditedLineIndex);
+  --FormingLineCount;
+  rebuildListPrin();
+  showFormingSum();
+}
+
+}  // namespace orders
