@@ -14,7 +14,9 @@
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
+#include "dispatch/register.h"
 #include "dispatch/wozw_kli.h"
+#include "operations/registry.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -532,6 +534,15 @@ TEST_F(WozwTest, PreflightRefusals) {
     core::g().TekKurs.Kurs = kurs;
     writeBytes(file("BazaDat.ini"), ini);
   }
+}
+
+// The hub's operation 3 can be started once the return window is registered.
+TEST(WozwHub, Operation3AvailableThroughTheRegistry) {
+  operations::ScopedOperWindows scoped;
+  EXPECT_FALSE(operations::operationAvailable(3));
+  dispatch::registerOperWindows();
+  EXPECT_TRUE(operations::operationAvailable(3));
+  EXPECT_NE(operations::findOperWindow("WozwKli"), nullptr);
 }
 
 }  // namespace
