@@ -1,5 +1,6 @@
 // The posting of a client return (ZapWozw with ZapPrixWozw, ZapPartWozw, ZapPostWozw,
 // ZapOcenWozw, ZapKrtWozw, ZapKasWozw and ZapBankWozw).
+#include <map>
 #include <stdexcept>
 
 #include "core/globals.h"
@@ -232,6 +233,10 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
 
   // 3. Its lines, a new batch for each and the suppliers' counters; the act lines.
   std::vector<rec::AktSod> ocen;
+  struct Supplier {
+    Cy sumProd, nacenWal;
+  };
+  std::map<std::int16_t, Supplier> suppliers;
   {
     const fs::RecordFile<rec::NaklSod> prix(receipt::prix5File(), fs::Count::Floor);
     const fs::RecordFile<rec::Partija> sklad(receipt::skladFile(), fs::Count::Floor);
@@ -274,15 +279,21 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
       sklad.write(j, b);
       out.batches.push_back(j);
 
-      if (l.Post > 0 && parties::readKontr(parties::Party::Supplier, l.Post)) {
-        const Cy u = rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, q), kurs);
-        parties::UpdateKontr(parties::Party::Supplier, l.Post, [&](rec::Kontragent& c) {
-          c.SumProd -= rec::mulCy(l.ZenPrix, q);
-          c.NacenWal -= u;
-        });
+      if (l.Post > 0) {
+        Supplier& p = suppliers[l.Post];
+        p.sumProd += rec::mulCy(l.ZenPrix, q);
+        p.nacenWal += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, q), kurs);
       }
     }
   }
+  // The suppliers' counters, each card read and written once with its lines' sums; a
+  // code without a card is passed over.
+  for (const auto& [post, p] : suppliers)
+    if (parties::readKontr(parties::Party::Supplier, post))
+      parties::UpdateKontr(parties::Party::Supplier, post, [&](rec::Kontragent& c) {
+        c.SumProd -= p.sumProd;
+        c.NacenWal -= p.nacenWal;
+      });
   if (!ocen.empty()) out.NomOcen = ZapOcenWozw(ocen, sum[3] - sum[2], plan.N, n.kli);
 
   // 4. The client's account card: the goods returned.
@@ -331,29 +342,37 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
                        vurn(plan.N, rec::KodOper::WozwKli, rec::Schet::Sch41, K, M, "Возврат наценки", 0)});
 
   // 9. Markup in conventional units of each line's group, goods item and category, the
-  // codes taken from the records as stored now.
+  // codes taken from the records as stored now; each record is read and written once
+  // with the sum of its lines.
   {
     const fs::RecordFile<rec::Towar> tow = goods::towarFile();
     const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg), fs::Count::Floor);
     const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup), fs::Count::Floor);
+    std::map<std::int32_t, Cy> byTow;
     for (std::size_t k = 0; k < plan.lines.size(); ++k) {
       const rec::NaklSod& l = n.sod[plan.lines[k]];
-      const Cy u = rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, n.wozw[plan.lines[k]]), kurs);
-      auto t = readRec(tow, l.Tow);
-      auto c = t ? readRec(kat, t->Kat) : std::nullopt;
-      auto g = c ? readRec(grup, c->Grup) : std::nullopt;
-      if (g) {
-        g->NacenWal -= u;
-        grup.write(c->Grup, *g);
-      }
-      if (t) {
-        t->NacenWal -= u;
-        tow.write(l.Tow, *t);
-      }
-      if (c) {
-        c->NacenWal -= u;
-        kat.write(t->Kat, *c);
-      }
+      byTow[l.Tow] += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, n.wozw[plan.lines[k]]), kurs);
+    }
+    std::map<std::int32_t, Cy> byKat, byGrup;
+    for (const auto& [code, u] : byTow) {
+      auto t = readRec(tow, code);
+      if (!t) continue;
+      t->NacenWal -= u;
+      tow.write(code, *t);
+      auto c = readRec(kat, t->Kat);
+      if (!c) continue;
+      byKat[t->Kat] += u;
+      if (readRec(grup, c->Grup)) byGrup[c->Grup] += u;
+    }
+    for (const auto& [code, u] : byKat) {
+      auto c = readRec(kat, code);
+      c->NacenWal -= u;
+      kat.write(code, *c);
+    }
+    for (const auto& [code, u] : byGrup) {
+      auto g = readRec(grup, code);
+      g->NacenWal -= u;
+      grup.write(code, *g);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -185,33 +186,67 @@ void BM_TypicalLoad200Goods(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalLoad200Goods)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The file I/O of the two alone: the bulk read of Sklad4.dat, `writes` record writes of
-// it, and `appends` appends to the month's journal, under the lock, then the commit.
-void sameFiles(benchmark::State& state, int writes, int appends) {
+// The file I/O of each alone, under the lock and committed: the bulk read of
+// Sklad4.dat, then per returned line the calls the return makes (7 record reads: the
+// note's line, the supplier twice, the goods, category and group; 8 record writes: the
+// note's line, the receipt line, the batch, the supplier, the act line, the goods,
+// category and group), or per batch a load takes (its write and its journal row).
+void BM_ReturnSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   const core::Globals& s = core::g();
   const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize);
-  const fs::RawRecordFile vurn(fs::resolve(fs::join(s.PathMes, "\\Vurn.vur")), rec::VurnOper::kSize);
+  const fs::RawRecordFile rasx(fs::resolve(fs::join(s.PathMes, "\\Rasx5.Sod")), rec::NaklSod::kSize);
+  const fs::RawRecordFile tow(fs::resolve(s.PathTowar), rec::Towar::kSize);
+  std::uint8_t b[rec::Partija::kSize] = {};
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
     const std::vector<std::uint8_t> all = sklad.readAll();
     benchmark::DoNotOptimize(all.data());
-    for (int i = 1; i <= writes; ++i) sklad.write((i * 37) % kBatches + 1, all.data());
-    for (int i = 0; i < appends; ++i) vurn.append(all.data());
+    for (int i = 1; i <= kLines; ++i) {
+      for (int r = 0; r < 7; ++r) (r % 2 ? tow : rasx).read(i, b);
+      for (int w = 0; w < 4; ++w) rasx.write(kLines + i * 4 + w, b);
+      for (int w = 0; w < 4; ++w) sklad.write((i * 97 + w) % kBatches + 1, all.data());
+    }
     if (!lock.release()) state.SkipWithError("commit");
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
   }
 }
-// A return writes about 200 batches, 200 note lines, 200 receipt lines, 200 act lines,
-// 200 suppliers and 600 counters: about 1 600 record writes.
-void BM_ReturnSameFiles(benchmark::State& state) { sameFiles(state, 1600, 8); }
 BENCHMARK(BM_ReturnSameFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// A load writes about 400 batches and as many journal rows.
-void BM_TypicalLoadSameFiles(benchmark::State& state) { sameFiles(state, 400, 400); }
+
+void BM_TypicalLoadSameFiles(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  Database d;
+  const core::Globals& s = core::g();
+  const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize);
+  // As many batches as the load takes.
+  std::size_t takes = 0;
+  {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    takes = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1).taken.size();
+    lock.abandon();
+    d.reset();
+  }
+  for (auto _ : state) {
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock");
+    const std::vector<std::uint8_t> all = sklad.readAll();
+    benchmark::DoNotOptimize(all.data());
+    for (std::size_t i = 1; i <= takes; ++i) {
+      sklad.write(static_cast<std::int64_t>(i * 37 % kBatches + 1), all.data());
+      if (!core::ZapWrem(static_cast<std::int32_t>(i), money(1))) state.SkipWithError("journal");
+    }
+    if (!lock.release()) state.SkipWithError("commit");
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+  state.counters["batches"] = static_cast<double>(takes);
+}
 BENCHMARK(BM_TypicalLoadSameFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

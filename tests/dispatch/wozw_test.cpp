@@ -339,6 +339,14 @@ TEST_F(WozwTest, PostingByKind) {
     EXPECT_EQ(vurn[1].WidRasc, 0);
     EXPECT_EQ(base::trim(vurn[1].Sod), "Возврат наценки");
     EXPECT_EQ(base::trim(vurn[0].Sod), std::string("Возврат: ") + (k.kli > 0 ? "Клиент" : "Производство"));
+    // The markup in conventional units (20.00 at the rate 30) comes off the goods, its
+    // category and group, and the supplier, who also gives up the sale at purchase price.
+    const Cy u = Cy::fromTicks(-6667);
+    EXPECT_EQ(get<rec::Towar>(at("Towar6.24")).at(0).NacenWal, u);
+    EXPECT_EQ(get<rec::TowKat>(at("Kateg.24")).at(0).NacenWal, u);
+    EXPECT_EQ(get<rec::TowGrup>(at("Grup.24")).at(0).NacenWal, u);
+    EXPECT_EQ(get<rec::Kontragent>(at("Post2.24")).at(0).NacenWal, u);
+    EXPECT_EQ(get<rec::Kontragent>(at("Post2.24")).at(0).SumProd, money(-80));
     // The receipt note of kind 2 in the working month.
     const auto prix = get<rec::NaklSha>(at("012024/Prix3.Sha"));
     ASSERT_EQ(prix.size(), 1u);
