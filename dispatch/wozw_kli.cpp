@@ -27,7 +27,11 @@ std::string plain(Cy v) {
   if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
   return t;
 }
-std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string two(int v) {
+  std::string t = std::to_string(v);
+  if (t.size() < 2) t.insert(t.begin(), '0');
+  return t;
+}
 std::string four(int v) {
   std::string t = std::to_string(v);
   while (t.size() < 4) t = "0" + t;

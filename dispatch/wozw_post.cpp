@@ -414,8 +414,11 @@ std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
 }
 
 std::string wozwMonthFolder(int mes, int god) {
-  const std::string m = (mes < 10 ? "0" : "") + std::to_string(mes);
-  return fs::join(core::g().PathBaza, "\\" + m + std::to_string(god));
+  std::string name = std::to_string(mes);
+  if (name.size() < 2) name.insert(name.begin(), '0');
+  name.insert(name.begin(), '\\');
+  name += std::to_string(god);
+  return fs::join(core::g().PathBaza, name);
 }
 
 WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
