@@ -194,11 +194,9 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
   Label6.setCaption("Сумма");
   labSumOtp.move(8100, 7500, 1800, 255);
   labSumOtp.setAlignment(ui::Align::Right);
-  cboTipow.move(10020, 7470, 3060, 315);
-  cboTipow.setStyle(ui::ComboBox::Style::DropDownList);
-  cmdEditTipow.move(13140, 7470, 1140, 315);
-  cmdEditTipow.setCaption("Типовые");
-  cmdEditTipow.setEnabled(false);
+  cmdTipow.move(13140, 7470, 1140, 315);
+  cmdTipow.setCaption("Типовые");
+  setupTipow();
   cmdEndOtp.move(7140, 8040, 2900, 435);
   cmdEndOtp.setCaption("Закончить отпуск");
   cmdEndOtp.setEnabled(false);
@@ -392,16 +390,8 @@ void frmOtpuskTow::formLoad() {
   if (!pravoPrDoc()) cmdPanTow.setVisible(false);
   // 2. The warehouse.
   SklOtp = in.frmNSklOtp > 0 ? in.frmNSklOtp : 1;
-  // 3. The typical waybills (their panel is not offered yet: the list only).
-  if (!step([&] {
-        const auto tip = fs::RecordFile<rec::SprNaz>(core::dbFile("\\TipNakl.dat")).readAll();
-        for (const rec::SprNaz& s : tip) {
-          if (s.Kod <= 0) continue;
-          const int i = cboTipow.addItem(base::trim(s.Naz));
-          cboTipow.setItemData(i, s.Kod);
-        }
-      }))
-    beep();
+  // 3. The typical waybills.
+  loadTipowList();
   // 4. The grid.
   step([&] {
     Grid.setCols(7);

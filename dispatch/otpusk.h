@@ -99,8 +99,7 @@ class frmOtpuskTow : public ui::Form {
   ui::Grid Grid{Panel3D4, "Grid"};
   ui::Label Label6{Panel3D4, "Label6"};  // "Сумма"
   ui::Label labSumOtp{Panel3D4, "labSumOtp"};
-  ui::ComboBox cboTipow{Panel3D4, "cboTipow"};
-  ui::Button cmdEditTipow{Panel3D4, "cmdEditTipow"};
+  ui::Button cmdTipow{Panel3D4, "cmdTipow"};  // "Типовые"
   ui::Button cmdEndOtp{Panel3D4, "cmdEndOtp"};
   ui::Button cmdCancelOtp{Panel3D4, "cmdCancelOtp"};
   ui::Button cmdHelp{Panel3D4, "cmdHelp"};
@@ -122,6 +121,18 @@ class frmOtpuskTow : public ui::Form {
   // The value labels of both panels: 1-8, 10-12 in panTow, 14 and 15 in panOtpusk.
   ui::ControlArray<ui::Label> Label2{"Label2", {{panTow, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}},
                                                 {panOtpusk, {14, 15}}}};
+
+  // ---- the typical waybills panel, in front of the disabled main area while open ----
+  ui::Panel frmTipow{*this, "frmTipow"};
+  ui::ComboBox cboTipow{frmTipow, "cboTipow"};
+  ui::Label labSodTipow{frmTipow, "labSodTipow"};  // "Кол-во        Есть"
+  ui::ListBox lstSodTipow{frmTipow, "lstSodTipow"};
+  ui::Button cmdAddTipow{frmTipow, "cmdAddTipow"};
+  ui::Button cmdEditTipow{frmTipow, "cmdEditTipow"};
+  ui::Button cmdDelTipow{frmTipow, "cmdDelTipow"};
+  ui::Button cmdZagrTipow{frmTipow, "cmdZagrTipow"};
+  ui::Button cmdSaveTipow{frmTipow, "cmdSaveTipow"};
+  ui::Button cmdCloseTipow{frmTipow, "cmdCloseTipow"};
 
   // ---- the print panel, in front of the disabled main area once the waybill is posted ----
   ui::Panel panPrint{*this, "panPrint"};
@@ -160,6 +171,10 @@ class frmOtpuskTow : public ui::Form {
   frmOtpuskTow();
 
   // Procedures of the batch list and the panel.
+  // The typical waybills (dispatch/tip_nakl_form.cpp): the contents with the stock of
+  // the warehouse TekSklad, and the loading of contents file `path` into the empty waybill.
+  void PokazTipow(const std::string& path);
+  void OtpTipow(const std::string& path);
   void Zagruz1();
   void ZagrKat();
   void PokazPart();
@@ -178,6 +193,17 @@ class frmOtpuskTow : public ui::Form {
 
  private:
   void formLoad();
+  // The typical waybills panel: layout and events, the list at load, the buttons.
+  void setupTipow();
+  void loadTipowList();
+  void cmdTipow_Click();
+  void cmdAddTipow_Click();
+  void cmdEditTipow_Click();
+  void cmdDelTipow_Click();
+  void cmdZagrTipow_Click();
+  void cmdSaveTipow_Click();
+  void closeTipow();
+  std::string lastTipName_;  // the reply of the last "Ввод новой"
   void queryUnload(bool& cancel, ui::CloseReason reason);
   void formKeyDown(int& keyCode, int shift);
 

@@ -4,6 +4,7 @@
 #include "core/records/hub05.h"
 #include "dispatch/nastr_otp.h"
 #include "dispatch/otpusk.h"
+#include "dispatch/wozw_kli.h"
 #include "operations/registry.h"
 #include "operations/xoz_oper.h"
 
@@ -32,6 +33,8 @@ void registerOperWindows() {
     ui::form<frmOtpuskTow>().showModal();
     if (in.wremNom > 0) hub.Param.lineNalOtp = false;
   });
+  // Operation 3: the return of the client the hub set in TekKli.
+  operations::registerOperWindow("WozwKli", [](operations::XozOper&) { runWozwKli(); });
 }
 
 }  // namespace dispatch

@@ -3,7 +3,7 @@
 
 namespace dispatch {
 
-// Registers "frmNastrOtp" and "frmOtpuskTow" with the hub's start button: the dialog
+// Registers "frmNastrOtp", "frmOtpuskTow" and "WozwKli" with the hub's start button: the dialog
 // answers in the hub's parameters, and the window opens for the warehouse and the kind
 // of sale the dialog left there.
 void registerOperWindows();

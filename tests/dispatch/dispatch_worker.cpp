@@ -13,12 +13,18 @@
 //       enters 2 of batch 1 and 1 of batch 2 at 12.00, then finishes the waybill:
 //       posts it (post) or stores it for later (store);
 //   dispatch_worker resume <db> <program folder> none|kill <k> <n>
-//       opens the window to continue stored note n.
+//       opens the window to continue stored note n;
+//   dispatch_worker wozw <db> <program folder> none|kill <k> <quantity>
+//       opens the client return of client 1, loads the latest note of the working
+//       month, returns <quantity> of its first line and finishes the return;
+//   dispatch_worker tip <db> <program folder> none|kill <k>
+//       opens the dispatch window and loads typical waybill 1 into it.
 //
 // The busy question is answered Retry, every other box OK. The program folder receives
 // messages.txt (title and text of each box) and result.txt: "<lines> <quantity of line
 // 1 in ten-thousandths>" once the scenario has run to its end.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,6 +36,8 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "dispatch/otpusk.h"
+#include "dispatch/wozw_kli.h"
+#include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
@@ -109,6 +117,17 @@ int run(int argc, char** argv) {
     core::RecoverReservations();
     fs::fault::reset();
     lines = 0;
+  } else if (scenario == "wozw") {
+    dispatch::WozwKli& w = ui::form<dispatch::WozwKli>();
+    w.load();
+    w.cmdZagrNakl.press();
+    w.cmdRun.press();
+    if (w.KolStr() > 0) w.MasWozw[0] = rec::Cy::fromTicks(std::llround(base::val(argv[6]) * 10000));
+    arm(argv[4], std::atol(argv[5]));
+    w.mnuEnd.Click();
+    writes = fs::fault::writes();
+    fs::fault::reset();
+    lines = ui::isLoaded<dispatch::WozwKli>() ? w.KolStr() : 0;
   } else if (scenario == "resume") {
     dispatch::otpuskVhod() = {1, false, "", std::atoi(argv[6])};
     arm(argv[4], std::atol(argv[5]));
@@ -137,6 +156,13 @@ int run(int argc, char** argv) {
       f.cmdSavPrin.press();
       enter(f, 1, "1", "12");
       if (std::string(argv[6]) == "leave") f.cmdCancelOtp.press();
+      fs::fault::reset();
+    } else if (scenario == "tip") {
+      f.cmdTipow.press();
+      f.cboTipow.setListIndex(0);
+      arm(argv[4], std::atol(argv[5]));
+      f.cmdZagrTipow.press();
+      writes = fs::fault::writes();
       fs::fault::reset();
     } else if (scenario == "post" || scenario == "store") {
       enter(f, 1, "2");

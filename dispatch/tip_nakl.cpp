@@ -1,0 +1,173 @@
+#include "dispatch/tip_nakl.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int64_t kMinQ = 10;     // 0.001 in money ticks
+constexpr std::size_t kSkl = 4;        // offsets in a Partija record
+constexpr std::size_t kTow = 8;
+constexpr std::size_t kOstatok = 58;
+constexpr std::size_t kRezerv = 96;
+
+std::vector<std::uint8_t> readSklad() {
+  const fs::RecordFile<rec::Partija> f(fs::resolve(core::dbFile(core::g().FileSklad)), fs::Count::Floor);
+  if (!f.exists()) return {};
+  std::vector<std::uint8_t> bytes = f.raw().readAll();
+  bytes.resize(bytes.size() / rec::Partija::kSize * rec::Partija::kSize);
+  return bytes;
+}
+
+}  // namespace
+
+std::string tipNaklFile() { return fs::resolve(core::dbFile("\\TipNakl.dat")); }
+std::string tipSodFile(std::int32_t code) { return fs::resolve(core::dbFile("\\TipNakl." + std::to_string(code))); }
+
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
+  const fs::RecordFile<rec::TipNaklSod> f(path, fs::Count::Floor);
+  if (!f.exists()) return {};
+  std::vector<rec::TipNaklSod> out = f.readAll();
+  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol.ticks < kMinQ; });
+  return out;
+}
+
+TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl) {
+  TipLoad out;
+  const std::vector<std::uint8_t> bytes = readSklad();
+  const std::size_t n = bytes.size() / rec::Partija::kSize;
+  // The batches of the warehouse indexed by goods once, for the goods wanted only.
+  std::unordered_map<std::int32_t, std::vector<std::int64_t>> byTow;
+  for (const rec::TipNaklSod& l : lines) byTow.try_emplace(l.Tow);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::uint8_t* r = bytes.data() + j * rec::Partija::kSize;
+    if (rec::getI16(r + kSkl) != skl) continue;
+    const auto it = byTow.find(rec::getI32(r + kTow));
+    if (it != byTow.end()) it->second.push_back(static_cast<std::int64_t>(j) + 1);
+  }
+  // The batches as changed by this load, by code.
+  std::unordered_map<std::int64_t, rec::Partija> table;
+  const auto batchOf = [&](std::int64_t code) -> rec::Partija& {
+    auto it = table.find(code);
+    if (it == table.end())
+      it = table.emplace(code, rec::Partija::decode(bytes.data() + static_cast<std::size_t>(code - 1) * rec::Partija::kSize))
+               .first;
+    return it->second;
+  };
+  const fs::RecordFile<rec::Partija> sklad(fs::resolve(core::dbFile(core::g().FileSklad)), fs::Count::Floor);
+  for (const rec::TipNaklSod& l : lines) {
+    Cy need = l.Kol;
+    struct Cand {
+      std::int64_t code;
+      Cy free;
+    };
+    std::vector<Cand> cands;
+    for (const std::int64_t code : byTow[l.Tow]) {
+      const rec::Partija& b = batchOf(code);
+      const Cy free = b.Ostatok - b.Rezerv;
+      if (free.ticks > 0) cands.push_back({code, free});
+    }
+    std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.free < b.free; });
+    for (const Cand& c : cands) {
+      if (need.ticks <= 0) break;
+      Cy q;
+      if (c.free < need) {
+        q = c.free;
+        need = rec::OkrugCy(need - c.free, 3);
+      } else {
+        q = need;
+        need = Cy{};
+      }
+      rec::Partija& b = batchOf(c.code);
+      b.Rezerv += q;
+      sklad.write(c.code, b);
+      if (!core::ZapWrem(static_cast<std::int32_t>(c.code), q)) {
+        out.journalled = false;
+        return out;
+      }
+      out.taken.push_back({b, q});
+    }
+    if (need.ticks > 0) out.shortLine = true;
+  }
+  return out;
+}
+
+std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize) {
+  std::vector<Cy> out(minSize);
+  const std::vector<std::uint8_t> bytes = readSklad();
+  for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
+    const std::uint8_t* r = bytes.data() + off;
+    if (rec::getI16(r + kSkl) != skl) continue;
+    const std::int32_t tow = rec::getI32(r + kTow);
+    if (tow < 0) continue;
+    if (static_cast<std::size_t>(tow) >= out.size()) out.resize(static_cast<std::size_t>(tow) + 1);
+    out[static_cast<std::size_t>(tow)] += Cy::fromTicks(rec::getI64(r + kOstatok));
+  }
+  return out;
+}
+
+std::int16_t addTipNakl(const std::string& naz) {
+  std::int16_t code = 0;
+  const bool done = core::underPostingLock([&] {
+    const fs::RecordFile<rec::SprNaz> f(tipNaklFile(), fs::Count::Floor);
+    const std::vector<rec::SprNaz> all = f.exists() ? f.readAll() : std::vector<rec::SprNaz>{};
+    std::int64_t k = static_cast<std::int64_t>(all.size()) + 1;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].Kod == 0) {
+        k = static_cast<std::int64_t>(i) + 1;
+        break;
+      }
+    if (k > 32767) throw base::VbError(6, tipNaklFile());
+    rec::SprNaz r;
+    r.Kod = static_cast<std::int16_t>(k);
+    r.Naz = naz;
+    f.write(k, r);
+    // A freed code starts without contents.
+    if (fs::exists(tipSodFile(r.Kod))) fs::removeFile(tipSodFile(r.Kod));
+    code = r.Kod;
+  });
+  return done ? code : 0;
+}
+
+void renameTipNakl(std::int16_t code, const std::string& naz) {
+  rec::SprNaz r;
+  r.Kod = code;
+  r.Naz = naz;
+  fs::RecordFile<rec::SprNaz>(tipNaklFile(), fs::Count::Floor).write(code, r);
+}
+
+void deleteTipNakl(std::int16_t code) {
+  if (fs::exists(tipSodFile(code))) fs::removeFile(tipSodFile(code));
+  rec::SprNaz r;
+  r.Kod = 0;
+  r.Naz = " ";
+  fs::RecordFile<rec::SprNaz>(tipNaklFile(), fs::Count::Floor).write(code, r);
+}
+
+void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items) {
+  std::vector<rec::TipNaklSod> merged;
+  for (const rec::TipNaklSod& it : items) {
+    if (it.Tow <= 0) continue;
+    auto m = std::find_if(merged.begin(), merged.end(), [&](const rec::TipNaklSod& r) { return r.Tow == it.Tow; });
+    if (m == merged.end())
+      merged.push_back(it);
+    else
+      m->Kol += it.Kol;
+  }
+  std::erase_if(merged, [](const rec::TipNaklSod& r) { return r.Kol.ticks <= 0; });
+  const fs::RecordFile<rec::TipNaklSod> f(tipSodFile(code), fs::Count::Floor);
+  f.rewrite(merged);
+}
+
+}  // namespace dispatch

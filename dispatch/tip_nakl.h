@@ -1,0 +1,63 @@
+#pragma once
+// Typical waybills: the list TipNakl.dat in the database folder (SprNaz records, code =
+// record number, 0 = a free record) and the contents of typical waybill c in TipNakl.<c>
+// (TipNaklSod records: goods code and quantity), with the loading of a typical waybill
+// into an empty dispatch waybill.
+//
+// Loading is one hold of the posting lock: Sklad4.dat is read once, its batches indexed
+// by goods, and for every record of the contents the batches of the dispatch warehouse
+// with free stock are taken smallest free quantity first; each batch taken is written
+// back with its new reservation and journalled in Wrem.dat (core::ZapWrem) in the same
+// hold. A write that fails undoes the whole load.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records/dispatch07.h"
+#include "core/records/receipt06.h"
+
+namespace dispatch {
+
+// PathBaza\TipNakl.dat and PathBaza\TipNakl.<c>.
+std::string tipNaklFile();
+std::string tipSodFile(std::int32_t code);
+
+// The contents of a typical waybill as stored, records with a quantity below 0.001
+// skipped (a damaged or hand-made file never reserves a negative quantity). A missing
+// file has no contents.
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path);
+
+// One batch taken by a loading: the batch as written (its reservation raised by q).
+struct TipTaken {
+  rec::Partija batch;
+  rec::Cy q;
+};
+struct TipLoad {
+  std::vector<TipTaken> taken;  // in the order of the contents, smallest free first
+  bool shortLine = false;       // some goods could not be taken whole
+  bool journalled = true;       // false: the reservation journal refused a row
+};
+
+// Reserves the contents `lines` from the batches of warehouse `skl` inside the caller's
+// hold of the posting lock. Throws base::VbError when a write fails; on a refused
+// journal row it stops with journalled = false (the caller abandons the hold).
+TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl);
+
+// The stock of every goods item in warehouse `skl` (remainders, reservations not taken
+// off), index = goods code, sized to hold `minSize` elements at least.
+std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize);
+
+// Adds a typical waybill named `naz` under the posting lock: it takes the first free
+// record, else the one after the last; its contents file is removed. Returns the code,
+// 0 when the lock was refused. Throws base::VbError when the write fails.
+std::int16_t addTipNakl(const std::string& naz);
+// Renames typical waybill `code`. Throws base::VbError when the write fails.
+void renameTipNakl(std::int16_t code, const std::string& naz);
+// Deletes typical waybill `code`: its contents file and its name (the record becomes free).
+void deleteTipNakl(std::int16_t code);
+// Replaces the contents of typical waybill `code` with `items` (goods code, quantity):
+// one record per goods, in the order of their first line, quantities summed; records
+// with no quantity left out.
+void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items);
+
+}  // namespace dispatch

@@ -1,0 +1,254 @@
+// The typical waybills panel of the dispatch window: the list, its contents with the
+// warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
+// loading contents into the empty waybill (PokazTipow, OtpTipow).
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "dispatch/otpusk.h"
+#include "dispatch/tip_nakl.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
+
+}  // namespace
+
+void frmOtpuskTow::setupTipow() {
+  frmTipow.move(7140, 1440, 7140, 6000);
+  frmTipow.setVisible(false);
+  cboTipow.move(120, 120, 6900, 315);
+  cboTipow.setStyle(ui::ComboBox::Style::DropDownList);
+  labSodTipow.move(120, 540, 6900, 255);
+  labSodTipow.setCaption(std::string(52, ' ') + "Кол-во        Есть");
+  lstSodTipow.move(120, 840, 6900, 4200);
+  lstSodTipow.setFont({"Courier New Cyr", 8.25, true});
+  const struct {
+    ui::Button* b;
+    const char* caption;
+  } buttons[] = {{&cmdAddTipow, "Ввод новой"},  {&cmdEditTipow, "Редактировать"}, {&cmdDelTipow, "Удалить"},
+                 {&cmdZagrTipow, "Загрузить"},  {&cmdSaveTipow, "Сохранить"},     {&cmdCloseTipow, "Закрыть"}};
+  int x = 120;
+  for (const auto& b : buttons) {
+    b.b->move(x, 5160, 1100, 435);
+    b.b->setCaption(b.caption);
+    x += 1150;
+  }
+  cmdTipow.Click = [this] { cmdTipow_Click(); };
+  cboTipow.Click = [this] {
+    const int i = cboTipow.listIndex();
+    PokazTipow(tipSodFile(i >= 0 ? cboTipow.itemData(i) : 0));
+  };
+  cmdAddTipow.Click = [this] { cmdAddTipow_Click(); };
+  cmdEditTipow.Click = [this] { cmdEditTipow_Click(); };
+  cmdDelTipow.Click = [this] { cmdDelTipow_Click(); };
+  cmdZagrTipow.Click = [this] { cmdZagrTipow_Click(); };
+  cmdSaveTipow.Click = [this] { cmdSaveTipow_Click(); };
+  cmdCloseTipow.Click = [this] { closeTipow(); };
+}
+
+void frmOtpuskTow::loadTipowList() {
+  if (!core::forms::trySilently([&] {
+        const fs::RecordFile<rec::SprNaz> f(tipNaklFile(), fs::Count::Floor);
+        if (!f.exists()) return;
+        for (const rec::SprNaz& s : f.readAll()) {
+          if (s.Kod <= 0) continue;
+          const int i = cboTipow.addItem(base::trim(s.Naz));
+          cboTipow.setItemData(i, s.Kod);
+        }
+      }))
+    ui::app().beep();
+}
+
+void frmOtpuskTow::cmdTipow_Click() {
+  Panel3D4.setEnabled(false);
+  frmTipow.setVisible(true);
+  frmTipow.zorder(0);
+  const bool empty = Nakl.KolStrok() <= 0;
+  cmdSaveTipow.setEnabled(!empty);
+  cmdZagrTipow.setEnabled(empty);
+  if (cboTipow.listCount() > 0) cboTipow.setListIndex(0);
+}
+
+void frmOtpuskTow::closeTipow() {
+  frmTipow.setVisible(false);
+  Panel3D4.setEnabled(true);
+}
+
+void frmOtpuskTow::PokazTipow(const std::string& path) {
+  core::forms::trySilently([&] {
+    // The stock column counts the remainders of the warehouse TekSklad, reservations
+    // included: a snapshot for display, read without the lock.
+    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size());
+    lstSodTipow.clear();
+    std::vector<ui::ListLike::Line> rows;
+    for (const rec::TipNaklSod& r : readTipSod(path)) {
+      const rec::Towar* t = tow(r.Tow);
+      const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
+      const std::string naz = base::trim(k ? k->Naz : std::string()) + " " + base::trim(t ? t->Naz : std::string());
+      const Cy st = r.Tow >= 0 && static_cast<std::size_t>(r.Tow) < stock.size() ? stock[static_cast<std::size_t>(r.Tow)]
+                                                                                     : Cy{};
+      rows.push_back({base::fitWidth(std::to_string(r.Tow), 6) + base::fitWidth(naz, 46) +
+                          base::padLeft(fmt(r.Kol, "0.###"), 8) + base::padLeft(fmt(st, "0.###"), 8),
+                      r.Tow});
+    }
+    lstSodTipow.addItems(std::move(rows));
+  });
+}
+
+void frmOtpuskTow::OtpTipow(const std::string& path) {
+  std::vector<rec::TipNaklSod> lines;
+  if (!core::forms::tryOrBeep([&] { lines = readTipSod(path); })) return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  TipLoad load;
+  try {
+    load = reserveTipow(lines, SklOtp);
+    if (!load.journalled) {
+      lock.abandon();
+      core::forms::reportSaveFailure("резерв товара", "");
+      return;
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("резерв товара", e.what());
+    return;
+  }
+  if (!lock.release()) {
+    core::forms::reportSaveFailure("резерв товара", lock.error());
+    return;
+  }
+  for (const TipTaken& t : load.taken) {
+    const rec::Partija& b = t.batch;
+    // A batch added after the window opened joins its tables, so its line can be edited.
+    ensureBatch(b.Kod);
+    MasPartij[static_cast<std::size_t>(b.Kod)] = b;
+    KolOtlog[static_cast<std::size_t>(b.Kod)] += t.q;
+    Nakl.lines.push_back({b.Kod, b.Tow, lineName(b), t.q, b.ZenOtp, round2(rec::mulCy(b.ZenOtp, t.q))});
+    Itog[1] += round2(rec::mulCy(t.q, b.ZenPrix));
+    Itog[2] += round2(rec::mulCy(t.q, b.ZenOtp));
+    Itog[3] += round2(rec::mulCy(t.q, b.ZenOtp));
+  }
+  renderGrid();
+  cmdEndOtp.setEnabled(true);
+  if (Nakl.KolStrok() == 0) {
+    ui::msgBox("Нет нужных товаров на складе № " + std::to_string(SklOtp), ui::Buttons::Ok, ui::Icon::Info,
+               "Внимание!");
+  } else if (load.shortLine) {
+    cmdEndOtp.setEnabled(false);
+    ui::msgBox("Есть не все нужные товары на складе № " + std::to_string(SklOtp), ui::Buttons::Ok, ui::Icon::Info,
+               "Внимание!");
+  }
+  showItog();
+}
+
+void frmOtpuskTow::cmdZagrTipow_Click() {
+  const int i = cboTipow.listIndex();
+  if (i < 0) return;
+  OtpTipow(tipSodFile(cboTipow.itemData(i)));
+  Panel3D4.setEnabled(true);
+  frmTipow.setVisible(false);
+}
+
+void frmOtpuskTow::cmdAddTipow_Click() {
+  for (;;) {
+    const std::string reply = core::WwodText("Добавление типовой накладной", "Введите наименование накладной:",
+                                             lastTipName_, 0, 30);
+    if (reply == "..") return;
+    lastTipName_ = reply;
+    bool dup = false;
+    for (int i = 0; i < cboTipow.listCount() && !dup; ++i) dup = base::trim(cboTipow.list(i)) == base::trim(reply);
+    if (dup) {
+      ui::msgBox("Накладная с таким наименованием уже есть!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      continue;
+    }
+    std::int16_t code = 0;
+    try {
+      code = addTipNakl(reply);
+    } catch (const base::VbError& e) {
+      failed(e.what());
+      return;
+    }
+    if (code == 0) return;
+    const int i = cboTipow.addItem(reply);
+    cboTipow.setItemData(i, code);
+    cboTipow.setListIndex(cboTipow.listCount() - 1);
+    return;
+  }
+}
+
+void frmOtpuskTow::cmdEditTipow_Click() {
+  const int i = cboTipow.listIndex();
+  if (i < 0) return;
+  const std::string reply =
+      core::WwodText("Редактирование типовой накладной", "Введите наименование накладной:", cboTipow.list(i), 0, 30);
+  if (reply == "..") return;
+  try {
+    renameTipNakl(static_cast<std::int16_t>(cboTipow.itemData(i)), reply);
+  } catch (const base::VbError& e) {
+    failed(e.what());
+    return;
+  }
+  cboTipow.setList(i, reply);
+}
+
+void frmOtpuskTow::cmdDelTipow_Click() {
+  const int i = cboTipow.listIndex();
+  if (i < 0) return;
+  if (ui::msgBox("Удалить типовую накладную?", ui::Buttons::YesNo, ui::Icon::Question, cboTipow.list(i)) !=
+      ui::MsgResult::Yes)
+    return;
+  try {
+    deleteTipNakl(static_cast<std::int16_t>(cboTipow.itemData(i)));
+  } catch (const base::VbError& e) {
+    failed(e.what());
+    return;
+  }
+  cboTipow.removeItem(i);
+  if (cboTipow.listCount() > 0)
+    cboTipow.setListIndex(0);
+  else
+    lstSodTipow.clear();
+}
+
+void frmOtpuskTow::cmdSaveTipow_Click() {
+  if (Nakl.KolStrok() == 0) {
+    ui::msgBox("Накладная пустая, сохранять нечего!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    return;
+  }
+  const int i = cboTipow.listIndex();
+  if (i < 0) return;
+  if (lstSodTipow.listCount() > 0 &&
+      ui::msgBox("Типовая накладная не пустая, заменить содержание?", ui::Buttons::YesNo, ui::Icon::Question,
+                 "Внимание!") != ui::MsgResult::Yes)
+    return;
+  std::vector<rec::TipNaklSod> items;
+  for (const OtpStr& l : Nakl.lines) {
+    rec::TipNaklSod r;
+    r.Tow = l.Tow;
+    r.Kol = l.Kol;
+    items.push_back(r);
+  }
+  try {
+    saveTipSod(static_cast<std::int16_t>(cboTipow.itemData(i)), items);
+  } catch (const base::VbError& e) {
+    failed(e.what());
+    return;
+  }
+  PokazTipow(tipSodFile(cboTipow.itemData(i)));
+}
+
+}  // namespace dispatch

@@ -1,0 +1,443 @@
+#include "dispatch/wozw_kli.h"
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "goods/towar.h"
+#include "parties/kontr.h"
+#include "platform/base/date.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int64_t kMinQ = 10;  // 0.001 in money ticks
+
+std::string plain(Cy v) {
+  std::string t = base::format(v.toDouble(), "0.####");
+  if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
+  return t;
+}
+std::string two(int v) {
+  std::string t = std::to_string(v);
+  if (t.size() < 2) t.insert(t.begin(), '0');
+  return t;
+}
+std::string four(int v) {
+  std::string t = std::to_string(v);
+  while (t.size() < 4) t = "0" + t;
+  return t;
+}
+std::string money(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+Cy sum2(Cy q, Cy p) { return rec::OkrugCy(rec::mulCy(q, p), 2); }
+
+template <class T>
+std::vector<T> readAllOf(const std::string& path) {
+  const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
+  if (!f.exists()) return {};
+  return f.readAll();
+}
+
+}  // namespace
+
+WozwKli::WozwKli() : ui::Form("WozwKli") {
+  setCaption("Возврат");
+  setWindowState(ui::WindowState::Maximized);
+  const ui::Font fixed{"Courier New Cyr", 9.75, false};
+  List1.setFont(fixed);
+  List1.move(0, 0, 11000, 7000);
+  panWozwKli.move(0, 0, 11000, 7000);
+  LabMes.move(240, 240, 400, 285);
+  SpinMes.move(660, 240, 255, 285);
+  Label1[0].move(960, 240, 800, 285);
+  Label1[0].setCaption(" Месяц");
+  LabGod.move(1900, 240, 600, 285);
+  SpinGod.move(2520, 240, 255, 285);
+  Label1[1].move(2820, 240, 800, 285);
+  Label1[1].setCaption(" Год");
+  cmdZagrNakl.move(3800, 180, 2400, 400);
+  cmdZagrNakl.setCaption("Загрузить накладные");
+  cboNakl.move(240, 780, 10400, 315);
+  cboNakl.setFont({"Courier New Cyr", 9.75, true});
+  Grid2.move(240, 1260, 10400, 4800);
+  cmdRun.move(240, 6240, 1800, 435);
+  cmdRun.setCaption("Начать");
+  Command3D2.move(2200, 6240, 1800, 435);
+  Command3D2.setCaption("Отказаться");
+  Command3D2.setCancel(true);
+
+  Load = [this] { formLoad(); };
+  Resize = [this] {
+    core::forms::trySilently([&] {
+      List1.move(0, 0, scaleWidth(), scaleHeight());
+    });
+  };
+  SpinMes.SpinUp = [this] { spinMes(1); };
+  SpinMes.SpinDown = [this] { spinMes(-1); };
+  SpinGod.SpinUp = [this] { spinGod(1); };
+  SpinGod.SpinDown = [this] { spinGod(-1); };
+  cmdZagrNakl.Click = [this] {
+    cmdZagrNakl.setEnabled(false);
+    ZagrSpisNakl();
+  };
+  cboNakl.Click = [this] { cboNakl_Click(); };
+  cmdRun.Click = [this] { cmdRun_Click(); };
+  Command3D2.Click = [this] { unload(); };
+  List1.Click = [this] { TekStr = List1.listIndex() + 1; };
+  List1.DblClick = [this] { enterQty(); };
+  List1.KeyPress = [this](int& k) {
+    if (k == 13) enterQty();
+  };
+  mnuHelp.Click = [this] { mnuHelp_Click(); };
+  mnuAll.Click = [this] { mnuAll_Click(); };
+  mnuEnd.Click = [this] { mnuEnd_Click(); };
+  mnuCancel.Click = [this] { unload(); };
+}
+
+void WozwKli::formLoad() {
+  const core::Globals& g = core::g();
+  mes_ = base::month(g.WorkDate);
+  god_ = base::year(g.WorkDate);
+  LabMes.setCaption(two(mes_));
+  LabGod.setCaption(four(god_));
+  // A file that cannot be read ends the opening: the window shows what it has.
+  core::forms::trySilently([&] {
+    KartKli = rec::Kontragent{};
+    if (g.TekKli <= 0) {
+      KartKli.NazKr = "Производство";
+      KartKli.Adres = " ";
+    } else if (auto k = parties::readKontr(parties::Party::Client, g.TekKli)) {
+      KartKli = *k;
+    }
+    setCaption("Возврат от клиента " + base::trim(KartKli.NazKr));
+    MasKat = readAllOf<rec::TowKat>(g.PathKateg);
+    MasKat.insert(MasKat.begin(), rec::TowKat{});
+    MasTow = readAllOf<rec::Towar>(g.PathTowar);
+    MasTow.insert(MasTow.begin(), rec::Towar{});
+  });
+  core::forms::trySilently([&] {
+    Grid2.setCols(10);
+    Grid2.setRows(2);
+    Grid2.setFixedRows(1);
+    static const char* const kHead[10] = {"Код_партии",    "Код_товара",    "Наименование товара", "Кол-во",
+                                          "Цена_Прихода",  "Сумма_Прихода", "Цена_Продажи",        "Сумма_Продажи",
+                                          "Цена_склада",   "Возвращено"};
+    static const int kWidth[10] = {600, 600, 2400, 700, 1000, 1000, 1000, 1000, 1000, 700};
+    for (int c = 0; c < 10; ++c) {
+      Grid2.setCell(0, c, kHead[c]);
+      Grid2.setColWidth(c, kWidth[c]);
+      if (c >= 3 && c <= 8) Grid2.setColAlignment(c, ui::Align::Right);
+    }
+  });
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+std::string WozwKli::nazTow(std::int32_t tow) const {
+  if (tow < 1 || static_cast<std::size_t>(tow) >= MasTow.size()) return {};
+  const rec::Towar& t = MasTow[static_cast<std::size_t>(tow)];
+  if (t.Kat < 1 || static_cast<std::size_t>(t.Kat) >= MasKat.size()) return {};
+  return base::trim(MasKat[static_cast<std::size_t>(t.Kat)].Naz) + " " + t.Naz;
+}
+
+// The month and the year shown; any change drops the list loaded for the month before,
+// so that a note is always taken from the month its list was loaded for.
+void WozwKli::spinMes(int step) {
+  const core::Globals& g = core::g();
+  const int wm = base::month(g.WorkDate), wy = base::year(g.WorkDate);
+  if (step > 0) {
+    if (god_ == wy && mes_ < wm) {
+      ++mes_;
+    } else if (god_ < wy) {
+      if (++mes_ > 12) {
+        mes_ = 1;
+        ++god_;
+      }
+    }
+  } else if (--mes_ < 1) {
+    mes_ = 12;
+    --god_;
+  }
+  LabMes.setCaption(two(mes_));
+  LabGod.setCaption(four(god_));
+  cmdZagrNakl.setEnabled(true);
+  clearList();
+}
+
+void WozwKli::spinGod(int step) {
+  const int wy = base::year(core::g().WorkDate);
+  god_ += step;
+  bool moved = true;
+  if (god_ > wy) {
+    god_ = wy;
+    moved = false;
+  } else if (god_ < 1997) {
+    god_ = 1997;
+    moved = false;
+  }
+  LabGod.setCaption(four(god_));
+  if (moved) {
+    cmdZagrNakl.setEnabled(true);
+    clearList();
+  }
+}
+
+void WozwKli::clearList() {
+  cboNakl.clear();
+  Grid2.setRows(2);
+  for (int c = 0; c < Grid2.cols(); ++c) Grid2.setCell(1, c, "");
+  MasShaMes.clear();
+  MasSodMes.clear();
+  TekSha = 0;
+  listMes_ = listGod_ = 0;
+}
+
+void WozwKli::ZagrSpisNakl() {
+  clearList();
+  const std::string papka = wozwMonthFolder(mes_, god_);
+  const std::string sha = fs::join(papka, "\\Rasx3.Sha");
+  if (!fs::exists(sha)) {
+    ui::msgBox(kNoOper, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
+  listMes_ = mes_;
+  listGod_ = god_;
+  const std::int16_t kli = core::g().TekKli;
+  core::forms::trySilently([&] { MasShaMes = readAllOf<rec::NaklSha>(sha); });
+  std::vector<ui::ListLike::Line> rows;
+  for (const rec::NaklSha& h : MasShaMes) {
+    if (h.Kontr != kli || h.Vid == 2) continue;
+    std::string vid = "        ";
+    if (h.Vid == 4 || h.Vid == 1) vid = "Реализ. ";
+    else if (h.Vid == 5) vid = "Наличн. ";
+    else if (h.Vid == 6) vid = "Б/нал.  ";
+    std::string row = base::fitWidth(h.NomDokTxt, 6) + "  " + base::formatDate(h.Data, "dd-mm") +
+                      base::fitWidth(" Склад:" + std::to_string(h.Skl), 9) + " " + vid +
+                      base::fitWidth(KartKli.NazKr, 31) +
+                      base::padLeft(base::format(h.SumSeb.toDouble(), "0.00##"), 12) + " " +
+                      base::padLeft(base::format(h.SumDok.toDouble(), "0.00##"), 9) + (h.Neprow ? "   Н" : "    ");
+    rows.push_back({row, h.Nom});
+  }
+  core::forms::trySilently([&] { MasSodMes = readAllOf<rec::NaklSod>(fs::join(papka, "\\Rasx5.Sod")); });
+  cboNakl.addItems(std::move(rows));
+  if (cboNakl.listCount() > 0) cboNakl.setListIndex(cboNakl.listCount() - 1);
+}
+
+void WozwKli::cboNakl_Click() {
+  const int i = cboNakl.listIndex();
+  if (i < 0) return;
+  TekSha = static_cast<std::int16_t>(cboNakl.itemData(i));
+  PokazSodNakl();
+}
+
+void WozwKli::PokazSodNakl() {
+  Grid2.setRows(2);
+  for (int c = 0; c < Grid2.cols(); ++c) Grid2.setCell(1, c, "");
+  if (TekSha < 1 || static_cast<std::size_t>(TekSha) > MasShaMes.size()) return;
+  const std::int32_t nom = MasShaMes[static_cast<std::size_t>(TekSha - 1)].Nom;
+  Cy sPrix, sOtp, sSkl;
+  int r = 1;
+  for (const rec::NaklSod& d : MasSodMes) {
+    if (d.NomDok != nom) continue;
+    Grid2.setRows(r + 1);
+    const std::string cells[10] = {std::to_string(d.Part),
+                                   std::to_string(d.Tow),
+                                   nazTow(d.Tow),
+                                   base::format(d.Kol.toDouble(), "#,##0.###"),
+                                   money(d.ZenPrix),
+                                   money(sum2(d.ZenPrix, d.Kol)),
+                                   money(d.ZenOtp),
+                                   money(sum2(d.ZenOtp, d.Kol)),
+                                   money(d.ZenSkl),
+                                   plain(d.KolWozw)};
+    for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, cells[c]);
+    Grid2.setRowHeight(r, 450);
+    sPrix += sum2(d.ZenPrix, d.Kol);
+    sOtp += sum2(d.ZenOtp, d.Kol);
+    sSkl += sum2(d.ZenSkl, d.Kol);
+    ++r;
+  }
+  Grid2.setRows(r + 1);
+  for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, "");
+  Grid2.setCell(r, 2, "                      ИТОГО:");
+  Grid2.setCell(r, 5, money(sPrix));
+  Grid2.setCell(r, 7, money(sOtp));
+  Grid2.setCell(r, 8, money(sSkl));
+  Grid2.setRowHeight(r, 450);
+}
+
+void WozwKli::cmdRun_Click() {
+  const int i = cboNakl.listIndex();
+  if (i >= 0 && TekSha >= 1 && static_cast<std::size_t>(TekSha) <= MasShaMes.size()) {
+    const std::int16_t vid = MasShaMes[static_cast<std::size_t>(TekSha - 1)].Vid;
+    if (vid != 4 && vid != 5 && vid != 6) {
+      ui::msgBox("Возврат возможен только по накладным на реализацию, за наличный и безналичный расчет.",
+                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      return;
+    }
+  }
+  panWozwKli.zorder(1);
+  panWozwKli.setVisible(false);
+  ZagrNakl();
+}
+
+std::string WozwKli::listRow(int i) const {
+  const rec::NaklSod& d = SodNakl[static_cast<std::size_t>(i)];
+  std::string row = base::fitWidth(std::to_string(d.Tow), 6) + base::fitWidth(nazTow(d.Tow), 40) +
+                    base::padLeft(base::format((d.Kol - d.KolWozw).toDouble(), "#,##0.###"), 10) +
+                    base::padLeft(money(d.ZenOtp), 10);
+  const Cy q = MasWozw[static_cast<std::size_t>(i)];
+  if (q.ticks > 0) row += "  На возврат " + plain(q);
+  return row;
+}
+
+void WozwKli::ZagrNakl() {
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  List1.clear();
+  SodNakl.clear();
+  MasWozw.clear();
+  recNo_.clear();
+  NomNakl = 0;
+  VidNaklOtp = 0;
+  TekStr = 0;
+  const int i = cboNakl.listIndex();
+  // The note is taken from the month its list was loaded for.
+  if (i < 0 || listMes_ == 0) {
+    ui::app().beep();
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  const std::int32_t nom = cboNakl.itemData(i);
+  const std::string papka = wozwMonthFolder(listMes_, listGod_);
+  const std::int16_t kli = core::g().TekKli;
+  if (!core::forms::tryOrBeep([&] {
+        const auto shas = readAllOf<rec::NaklSha>(fs::join(papka, "\\Rasx3.Sha"));
+        for (std::size_t k = 0; k < shas.size(); ++k) {
+          const rec::NaklSha& h = shas[k];
+          if (h.Nom != nom || h.Kontr != kli) continue;
+          NomNakl = h.Nom;
+          SklNakl = h.Skl;
+          std::string cap = "Возврат от клиента " + base::trim(KartKli.NazKr);
+          if (h.Vid == 4) cap += " (Товар был отпущен на реализацию)";
+          if (h.Vid == 5) cap += " (Товар был отпущен за нал. расчет)";
+          if (h.Vid == 6) cap += " (Товар был отпущен по б/нал. расчету)";
+          if (h.Vid >= 4 && h.Vid <= 6) VidNaklOtp = h.Vid;
+          setCaption(cap);
+          // The posting needs the header of the note that was loaded.
+          if (k < MasShaMes.size() && MasShaMes[k].Nom == h.Nom) TekSha = static_cast<std::int16_t>(k + 1);
+          break;
+        }
+      }) ||
+      NomNakl == 0) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return;
+  }
+  core::forms::tryOrBeep([&] {
+    const fs::RecordFile<rec::NaklSod> f(fs::resolve(fs::join(papka, "\\Rasx5.Sod")), fs::Count::Floor);
+    if (!f.exists()) return;
+    const auto all = f.readAll();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      if (all[k].NomDok != NomNakl) continue;
+      SodNakl.push_back(all[k]);
+      recNo_.push_back(static_cast<std::int64_t>(k) + 1);
+    }
+  });
+  MasWozw.assign(SodNakl.size(), Cy{});
+  for (int r = 0; r < KolStr(); ++r) {
+    const int at = List1.addItem(listRow(r));
+    List1.setItemData(at, static_cast<std::int32_t>(recNo_[static_cast<std::size_t>(r)]));
+  }
+  if (List1.listCount() > 0) List1.setListIndex(0);
+  ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void WozwKli::enterQty() {
+  if (TekStr < 1 || TekStr > KolStr()) return;
+  const rec::NaklSod& d = SodNakl[static_cast<std::size_t>(TekStr - 1)];
+  const Cy r = d.Kol - d.KolWozw;
+  if (r.ticks <= 0) {
+    ui::app().beep();
+    return;
+  }
+  const std::string prompt = "Цена прихода:    " + base::format(d.ZenPrix.toDouble(), "0.00##") + "\r" +
+                             "Цена на складе: " + base::format(d.ZenSkl.toDouble(), "0.00##") + "\r" +
+                             "Цена отпуска:    " + base::format(d.ZenOtp.toDouble(), "0.00##") + "\r" +
+                             "Введите количество возвращаемого товара: ";
+  const std::string reply = core::WwodText("", prompt, "", 1, 0);
+  if (reply == "..") return;
+  const auto v = base::parseNumber(reply);
+  const Cy q = v ? Cy::tryFromDouble(*v).value_or(Cy{}) : Cy{};
+  if (q.ticks < kMinQ) return;
+  if (q > r) {
+    ui::msgBox("Можно вернуть только " + plain(r), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    return;
+  }
+  MasWozw[static_cast<std::size_t>(TekStr - 1)] = q;
+  List1.setList(TekStr - 1, listRow(TekStr - 1));
+}
+
+void WozwKli::mnuAll_Click() {
+  for (int i = 0; i < KolStr(); ++i) {
+    const rec::NaklSod& d = SodNakl[static_cast<std::size_t>(i)];
+    const Cy r = d.Kol - d.KolWozw;
+    MasWozw[static_cast<std::size_t>(i)] = r.ticks > 0 ? r : Cy{};
+  }
+  mnuEnd_Click();
+}
+
+void WozwKli::mnuEnd_Click() {
+  bool any = false;
+  for (const Cy& q : MasWozw) any = any || q.ticks > 0;
+  if (!any) {
+    unload();
+    return;
+  }
+  WozwNakl n;
+  n.kli = core::g().TekKli;
+  n.nazKr = KartKli.NazKr;
+  n.papkaMes = wozwMonthFolder(listMes_, listGod_);
+  if (TekSha >= 1 && static_cast<std::size_t>(TekSha) <= MasShaMes.size())
+    n.sha = MasShaMes[static_cast<std::size_t>(TekSha - 1)];
+  n.sha.Vid = VidNaklOtp;
+  n.sod = SodNakl;
+  n.recNo = recNo_;
+  n.wozw = MasWozw;
+  const auto sum = sumWozw(n);
+  const auto& firm = core::g().FirmRekw;
+  const std::string walRub = firm.size() > 1 ? firm[1].WalRub : std::string();
+  const std::string question = wozwQuestion(VidNaklOtp, sum[2], walRub);
+  if (question.empty() ||
+      ui::msgBox(question, ui::Buttons::OkCancel, ui::Icon::Question, "Внимание!") != ui::MsgResult::Ok) {
+    ZagrNakl();
+    return;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) {
+    ZagrNakl();
+    return;
+  }
+  WozwProvod out;
+  const WozwResult res = ZapWozw(lock, n, out);
+  // A refusal or a failure writes nothing: the window stays with its quantities.
+  if (res == WozwResult::Posted) unload();
+}
+
+void WozwKli::mnuHelp_Click() {
+  ui::msgBox(
+      "   Количество товаров указывается за минусом уже возвращенных на склад (если были возвраты по данной "
+      "накладной).\r- Для возврата определенного товара сделайте двойной щелчок на нужной строке.\r- Для возврата "
+      "всех товаров по накладной используйте пункт меню 'Вернуть весь товар'.",
+      ui::Buttons::Ok, ui::Icon::Info, "Дополнительная информация");
+}
+
+void runWozwKli() { ui::form<WozwKli>().showModal(); }
+
+}  // namespace dispatch

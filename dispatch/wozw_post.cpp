@@ -1,0 +1,457 @@
+// The posting of a client return (ZapWozw with ZapPrixWozw, ZapPartWozw, ZapPostWozw,
+// ZapOcenWozw, ZapKrtWozw, ZapKasWozw and ZapBankWozw).
+#include <map>
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/period.h"
+#include "core/turnover.h"
+#include "dispatch/akt.h"
+#include "dispatch/wozw_kli.h"
+#include "goods/towar.h"
+#include "operations/kasorder.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+#include "receipt/commit.h"
+#include "receipt/numbering.h"
+
+namespace dispatch {
+
+using rec::Cy;
+
+namespace {
+
+constexpr std::int16_t kClientKind = 1;
+constexpr std::size_t kOstatok = 58;  // offset of Partija.Ostatok
+const char kNotPosted[] = " Возврат не проведен.";
+
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
+
+std::string plain(Cy v) {
+  std::string t = base::format(v.toDouble(), "0.####");
+  if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
+  return t;
+}
+
+std::string lineText(std::size_t i) { return "Строка " + std::to_string(i + 1) + " накладной: "; }
+
+// The account the client is repaid from.
+std::int16_t creditSchet(std::int16_t vid, std::int16_t kli) {
+  switch (vid) {
+    case 4:
+      return kli > 0 ? rec::Schet::Sch62 : rec::Schet::Sch20;
+    case 5:
+      return rec::Schet::Sch50;
+    case 6:
+      return rec::Schet::Sch51;
+    default:
+      return 0;
+  }
+}
+
+std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
+
+// What the pre-flight read and decided.
+struct Plan {
+  std::vector<std::size_t> lines;          // the returned lines (indexes into sod)
+  std::vector<rec::NaklSod> fresh;         // those lines as stored now
+  std::int16_t N = 0;                      // NomPrix
+  std::vector<std::uint8_t> sklad;         // Sklad4.dat as read
+  std::vector<std::int64_t> slots;         // the batch of each returned line
+  std::string naz;                         // the client's name in the texts
+};
+
+std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
+  const core::Globals& s = core::g();
+  if (!core::WorkDateMatches())
+    return "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
+           std::string(kNotPosted) + " Запустите программу заново.";
+  if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + std::string(kNotPosted);
+  if (creditSchet(n.sha.Vid, n.kli) == 0)
+    return "Возврат возможен только по накладным на реализацию, за наличный и безналичный расчет." +
+           std::string(kNotPosted);
+  if (n.sod.size() != n.wozw.size() || n.sod.size() != n.recNo.size())
+    throw std::invalid_argument("ZapWozw: lines and quantities differ");
+
+  // The returned lines, read again as they are stored now.
+  const fs::RecordFile<rec::NaklSod> rasx(inFolder(n.papkaMes, "\\Rasx5.Sod"), fs::Count::Floor);
+  const std::int64_t count = rasx.exists() ? rasx.count() : 0;
+  for (std::size_t i = 0; i < n.sod.size(); ++i) {
+    const Cy q = n.wozw[i];
+    if (q.ticks <= 0) continue;
+    const rec::NaklSod& l = n.sod[i];
+    if (n.recNo[i] < 1 || n.recNo[i] > count)
+      return lineText(i) + "строки нет в файле накладной." + kNotPosted;
+    const rec::NaklSod f = rasx.read(n.recNo[i]);
+    if (f.NomDok != l.NomDok || f.Tow != l.Tow || f.Kol != l.Kol)
+      return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
+    if (f.KolWozw + q > f.Kol) {
+      const Cy r = f.Kol - f.KolWozw;
+      return lineText(i) + "можно вернуть только " + plain(r < Cy{} ? Cy{} : r) + "." + kNotPosted;
+    }
+    plan.lines.push_back(i);
+    plan.fresh.push_back(f);
+  }
+  if (plan.lines.empty()) return "Нет товаров для возврата." + std::string(kNotPosted);
+
+  // The numbers, each within 16 bits.
+  const std::int64_t nom = receipt::nextNaklNom(receipt::prix3File());
+  if (nom > receipt::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
+  plan.N = static_cast<std::int16_t>(nom);
+  {
+    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile(), fs::Count::Floor);
+    if (sklad.exists()) plan.sklad = sklad.raw().readAll();
+  }
+  // New batches take the records whose remainder is exactly zero, each search from the
+  // slot taken last; else they are appended.
+  {
+    const std::int64_t total = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
+    std::int64_t posl = 1, last = total;
+    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
+      std::int64_t j = posl;
+      if (!plan.slots.empty() && j == plan.slots.back()) ++j;
+      for (; j <= total; ++j)
+        if (rec::getI64(plan.sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize + kOstatok) == 0)
+          break;
+      if (j > total) j = ++last;
+      plan.slots.push_back(j);
+      posl = j;
+    }
+    if (plan.slots.back() > receipt::kMaxNom)
+      return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
+  }
+  if (fs::RecordFile<rec::AktSha>(ocenShaFile(), fs::Count::Floor).count() + 1 > receipt::kMaxNom)
+    return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
+  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > receipt::kMaxNom)
+    return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
+  if (n.sha.Vid != 4 && fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > receipt::kMaxNom)
+    return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
+  plan.naz = base::trim(n.nazKr);
+  if (n.kli > 0) {
+    const auto card = parties::readKontr(parties::Party::Client, n.kli);
+    if (!card) return "Клиента с кодом " + std::to_string(n.kli) + " нет в справочнике." + std::string(kNotPosted);
+    plan.naz = base::trim(card->NazKr);
+  }
+  return std::nullopt;
+}
+
+template <class T>
+std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
+  if (kod < 1 || kod > f.count()) return std::nullopt;
+  return f.read(kod);
+}
+
+rec::VurnOper vurn(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
+                   const std::string& sod, std::int16_t schDop) {
+  rec::VurnOper v;
+  v.Nom = nom;
+  v.Oper = oper;
+  v.Data = core::g().WorkDate;
+  v.NomDok = static_cast<float>(nom);
+  v.Dt = dt;
+  v.Kt = kt;
+  v.Sum = sum;
+  v.Sod = base::left(sod, parties::kVurnSodLen);
+  v.WidRasc = schDop;
+  return v;
+}
+
+// ZapOcenWozw: the revaluation act of the lines sold at a price other than their
+// warehouse price; its sum is taken over the whole return.
+std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std::int16_t nomPrix, std::int16_t kli) {
+  const core::Globals& g = core::g();
+  const std::string sha = ocenShaFile();
+  const std::int16_t n = nextAktNom(sha);
+  rec::AktSha h;
+  h.Nom = n;
+  h.Kontr = kli;
+  h.Data = g.WorkDate;
+  h.NomDok = static_cast<float>(nomPrix);
+  h.Sum = sumOcen;
+  h.Txt = "Возврат";
+  fs::RecordFile<rec::AktSha>(sha, fs::Count::Floor).write(n, h);
+  const fs::RecordFile<rec::AktSod> sod(ocenSodFile(), fs::Count::Floor);
+  const std::int64_t m = sod.count();
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    rec::AktSod a = lines[j];
+    a.NomAkt = n;
+    sod.write(m + static_cast<std::int64_t>(j) + 1, a);
+  }
+  const bool up = sumOcen.ticks > 0;
+  const Cy abs = up ? sumOcen : -sumOcen;
+  const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
+  const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
+  parties::AppendVurn({vurn(n, kOperPereocen, dt, kt, abs, up ? "Дооценка при возврате" : "Уценка при возврате", 0)});
+  core::PostTurnover(dt, kt, abs);
+  return n;
+}
+
+void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
+  const core::Globals& s = core::g();
+  const Cy kurs = s.TekKurs.Kurs;
+  const float kursF = static_cast<float>(kurs.toDouble());
+  const std::int16_t vid = n.sha.Vid;
+  const std::int16_t K = creditSchet(vid, n.kli);
+  const std::array<Cy, 4>& sum = out.SumWozw;
+
+  // 1. The returned quantities into the dispatch note's lines, in its own month folder.
+  {
+    const fs::RecordFile<rec::NaklSod> rasx(inFolder(n.papkaMes, "\\Rasx5.Sod"), fs::Count::Floor);
+    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
+      rec::NaklSod f = plan.fresh[k];
+      f.KolWozw += n.wozw[plan.lines[k]];
+      rasx.write(n.recNo[plan.lines[k]], f);
+    }
+  }
+
+  // 2. The receipt note of kind 2.
+  rec::NaklSha h;
+  h.Nom = plan.N;
+  h.Vid = 2;
+  h.Data = s.WorkDate;
+  h.Kontr = n.kli;
+  h.NomDokTxt = std::to_string(plan.N);
+  h.Neprow = false;
+  h.NomFaktur = 0;
+  h.SumPost = sum[0];
+  h.SumSeb = sum[1];
+  h.SumDok = sum[2];
+  h.SumSkl = sum[3];
+  h.Skl = n.sha.Skl;
+  h.Kurs = kursF;
+  fs::RecordFile<rec::NaklSha>(receipt::prix3File(), fs::Count::Floor).write(plan.N, h);
+  out.NomPrix = plan.N;
+
+  // 3. Its lines, a new batch for each and the suppliers' counters; the act lines.
+  std::vector<rec::AktSod> ocen;
+  struct Supplier {
+    Cy sumProd, nacenWal;
+  };
+  std::map<std::int16_t, Supplier> suppliers;
+  {
+    const fs::RecordFile<rec::NaklSod> prix(receipt::prix5File(), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile(), fs::Count::Floor);
+    const std::int64_t total = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
+    std::int64_t m = prix.count();
+    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
+      const rec::NaklSod& l = n.sod[plan.lines[k]];
+      const Cy q = n.wozw[plan.lines[k]];
+      if (l.ZenOtp != l.ZenSkl) ocen.push_back(pereocLine(l.Post, n.sha.Skl, l.Tow, l.ZenOtp, l.ZenSkl, q));
+      rec::NaklSod d = l;
+      d.NomDok = plan.N;
+      d.Kol = q;
+      prix.write(++m, d);
+
+      const std::int64_t j = plan.slots[k];
+      rec::Partija b;
+      if (j <= total) b = rec::Partija::decode(plan.sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize);
+      b.Kod = static_cast<std::int16_t>(j);
+      b.Stran = l.Stran;
+      b.Skl = n.sha.Skl;
+      b.Stel = 0;
+      b.Tow = l.Tow;
+      b.Post = l.Post;
+      b.NomDok = static_cast<float>(plan.N);
+      b.DataPrix = s.WorkDate;
+      b.ZenPrix = l.ZenPrix;
+      b.ZenOtp = l.ZenSkl;
+      b.KolPrix = q;
+      b.Ostatok = q;
+      b.DataOtp = 0;
+      b.NacenReal = Cy{};
+      b.SumOtp = Cy{};
+      b.Pol = 0;
+      b.KursPrix = kursF;
+      b.Rezerv = Cy{};
+      b.ZenOtpWal = static_cast<float>(l.ZenSkl.toDouble() / kurs.toDouble());
+      b.Mest = 0;
+      b.SrokGodn = 0;
+      b.TamDekl = l.TamDekl;
+      sklad.write(j, b);
+      out.batches.push_back(j);
+
+      if (l.Post > 0) {
+        Supplier& p = suppliers[l.Post];
+        p.sumProd += rec::mulCy(l.ZenPrix, q);
+        p.nacenWal += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, q), kurs);
+      }
+    }
+  }
+  // The suppliers' counters, each card read and written once with its lines' sums; a
+  // code without a card is passed over.
+  for (const auto& [post, p] : suppliers)
+    if (parties::readKontr(parties::Party::Supplier, post))
+      parties::UpdateKontr(parties::Party::Supplier, post, [&](rec::Kontragent& c) {
+        c.SumProd -= p.sumProd;
+        c.NacenWal -= p.nacenWal;
+      });
+  if (!ocen.empty()) out.NomOcen = ZapOcenWozw(ocen, sum[3] - sum[2], plan.N, n.kli);
+
+  // 4. The client's account card: the goods returned.
+  rec::KrtOper e;
+  e.Kontr = n.kli;
+  e.NomDok = static_cast<float>(plan.N);
+  e.Data = s.WorkDate;
+  e.Vid = rec::VidKrtOper::WozwratTowara;
+  e.SumSeb = sum[1];
+  e.Sum = sum[2];
+  e.Kurs = kursF;
+  core::AppendKrt(kClientKind, e);
+
+  // 5. The money paid back in cash or by the bank.
+  if (vid == 5 || vid == 6) {
+    rec::KasOrder o;
+    o.Vid = rec::VidOrder::Rasxod;
+    o.Data = s.WorkDate;
+    o.Dt = rec::Schet::Sch62;
+    o.Kt = K;
+    o.Sum = sum[2];
+    o.KasBank = vid == 5 ? 1 : 2;
+    o.Kurs = 0;
+    out.NomKasOrder = operations::AppendKasOrder(o, operations::OrderSod::plain("Возврат товаров " + plan.naz));
+    rec::KrtOper p = e;
+    p.NomDok = static_cast<float>(out.NomKasOrder);
+    p.Vid = vid == 5 ? rec::VidKrtOper::WozwratNal : rec::VidKrtOper::WozwratBeznal;
+    core::AppendKrt(kClientKind, p);
+  }
+
+  // 6. A consignment sale: the client owes that much less.
+  if (vid == 4 && n.kli > 0)
+    parties::UpdateKontr(parties::Party::Client, n.kli, [&](rec::Kontragent& c) { c.Saldo -= sum[2]; });
+
+  // 7. Turnover of the month and of the working day; the markup goes to account 46 for
+  // a note of the working month, to 80 for an earlier one.
+  const Cy S = sum[2];
+  const Cy M = sum[2] - sum[1];
+  const bool sameMonth = core::monthFolderName(n.sha.Data) == core::monthFolderName(s.WorkDate);
+  core::PostTurnover(rec::Schet::Sch41, K, S);
+  core::PostTurnover(sameMonth ? rec::Schet::Sch46 : rec::Schet::Sch80, rec::Schet::Sch42, M);
+
+  // 8. Journal: the goods at purchase prices and the markup.
+  parties::AppendVurn({vurn(plan.N, rec::KodOper::WozwKli, rec::Schet::Sch41, K, sum[1],
+                            base::left("Возврат: " + plan.naz, 9 + 28), K),
+                       vurn(plan.N, rec::KodOper::WozwKli, rec::Schet::Sch41, K, M, "Возврат наценки", 0)});
+
+  // 9. Markup in conventional units of each line's group, goods item and category, the
+  // codes taken from the records as stored now; each record is read and written once
+  // with the sum of its lines.
+  {
+    const fs::RecordFile<rec::Towar> tow = goods::towarFile();
+    const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg), fs::Count::Floor);
+    const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup), fs::Count::Floor);
+    std::map<std::int32_t, Cy> byTow;
+    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
+      const rec::NaklSod& l = n.sod[plan.lines[k]];
+      byTow[l.Tow] += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, n.wozw[plan.lines[k]]), kurs);
+    }
+    std::map<std::int32_t, Cy> byKat, byGrup;
+    for (const auto& [code, u] : byTow) {
+      auto t = readRec(tow, code);
+      if (!t) continue;
+      t->NacenWal -= u;
+      tow.write(code, *t);
+      auto c = readRec(kat, t->Kat);
+      if (!c) continue;
+      byKat[t->Kat] += u;
+      if (readRec(grup, c->Grup)) byGrup[c->Grup] += u;
+    }
+    for (const auto& [code, u] : byKat) {
+      auto c = readRec(kat, code);
+      c->NacenWal -= u;
+      kat.write(code, *c);
+    }
+    for (const auto& [code, u] : byGrup) {
+      auto g = readRec(grup, code);
+      g->NacenWal -= u;
+      grup.write(code, *g);
+    }
+  }
+}
+
+}  // namespace
+
+std::array<Cy, 4> sumWozw(const WozwNakl& n) {
+  std::array<Cy, 4> s{};
+  for (std::size_t i = 0; i < n.sod.size() && i < n.wozw.size(); ++i) {
+    const Cy q = n.wozw[i];
+    if (q.ticks <= 0) continue;
+    const rec::NaklSod& l = n.sod[i];
+    s[0] += sum2(q, l.ZenPost);
+    s[1] += sum2(q, l.ZenPrix);
+    s[2] += sum2(q, l.ZenOtp);
+    s[3] += sum2(q, l.ZenSkl);
+  }
+  return s;
+}
+
+std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
+  const char* pre = nullptr;
+  const char* suf = " для возврата покупателю. Закончить операцию?";
+  switch (vid) {
+    case 4:
+      pre = "С клиента автоматически будет списано ";
+      suf = " за возвращаемый товар. Закончить операцию?";
+      break;
+    case 5:
+      pre = "Со счета 50 (касса) автоматически будет списано ";
+      break;
+    case 6:
+      pre = "Со счета 51 (р/счет) автоматически будет списано ";
+      break;
+    default:
+      return {};
+  }
+  return pre + plain(sum) + base::rtrim(walRub) + suf;
+}
+
+std::string wozwMonthFolder(int mes, int god) {
+  std::string name = std::to_string(mes);
+  if (name.size() < 2) name.insert(name.begin(), '0');
+  name.insert(name.begin(), '\\');
+  name += std::to_string(god);
+  return fs::join(core::g().PathBaza, name);
+}
+
+WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
+  Plan plan;
+  WozwProvod work;
+  work.SumWozw = sumWozw(n);
+  std::optional<std::string> refusal;
+  std::string error;
+  try {
+    refusal = preflight(n, plan);
+    if (!refusal) {
+      writeAll(n, plan, work);
+      receipt::commitHold(lock);
+    }
+  } catch (const base::VbError& e) {
+    error = e.what();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (refusal) {
+    receipt::abandonHold(lock);
+    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return WozwResult::Refused;
+  }
+  if (!error.empty()) {
+    receipt::abandonHold(lock);
+    ui::app().beep();
+    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + error, ui::Buttons::Ok, ui::Icon::Error,
+               "Ошибка!");
+    return WozwResult::Failed;
+  }
+  out = std::move(work);
+  return WozwResult::Posted;
+}
+
+}  // namespace dispatch

@@ -1,0 +1,223 @@
+// Typical waybills in the dispatch window: loading with reservations, the panel's
+// upkeep of the list and its contents, driven through the panel as the user does.
+#include <gtest/gtest.h>
+
+#include "core/forms/wwod.h"
+#include "core/records/dispatch07.h"
+#include "dispatch/tip_nakl.h"
+#include "tests/dispatch/dispatch_fixture.h"
+
+namespace dispatch_test {
+namespace {
+
+rec::TipNaklSod tip(std::int32_t tow, double kol) {
+  rec::TipNaklSod r;
+  r.Tow = tow;
+  r.Kol = money(kol);
+  return r;
+}
+rec::SprNaz naz(std::int16_t kod, const std::string& n) {
+  rec::SprNaz r;
+  r.Kod = kod;
+  r.Naz = n;
+  return r;
+}
+
+class TipTest : public DispatchTest {
+ protected:
+  template <class T>
+  void putRows(const std::string& name, const std::vector<T>& rows) {
+    std::string bytes(rows.size() * T::kSize, '\0');
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * T::kSize);
+    writeBytes(db.path(name), bytes);
+  }
+  template <class T>
+  std::vector<T> rowsOf(const std::string& name) const {
+    const std::string bytes = readBytes(db.path(name));
+    std::vector<T> out;
+    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
+      out.push_back(T::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
+    return out;
+  }
+  // The next input dialog answered with `reply`, or cancelled.
+  void reply(const std::string& text, bool cancel = false) {
+    s.onModal<core::FrmWwod1>([text, cancel](core::FrmWwod1& f, User& user) {
+      if (cancel) {
+        user.click(f.Command2);
+        return;
+      }
+      f.Text1.selectAll();
+      user.key(f.Text1, ui::Key::Delete);
+      user.type(f.Text1, text);
+      user.click(f.Command1);
+    });
+  }
+  std::vector<std::pair<std::int32_t, Cy>> lines(const frmOtpuskTow& f) const {
+    std::vector<std::pair<std::int32_t, Cy>> out;
+    for (const dispatch::OtpStr& l : f.Nakl.lines) out.emplace_back(l.Part, l.Kol);
+    return out;
+  }
+};
+
+TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
+  struct Case {
+    const char* name;
+    std::vector<rec::Partija> stock;
+    std::vector<rec::TipNaklSod> contents;
+    std::vector<std::pair<std::int32_t, Cy>> expect;
+    const char* message;  // nullptr: none
+    bool endEnabled;
+  } cases[] = {
+      {"need 10 of 8 and 3", {batch(1, 1, 1, 8), batch(2, 1, 1, 3)}, {tip(1, 10)},
+       {{2, money(3)}, {1, money(7)}}, nullptr, true},
+      {"need 2", {batch(1, 1, 1, 8), batch(2, 1, 1, 3)}, {tip(1, 2)}, {{2, money(2)}}, nullptr, true},
+      {"short", {batch(1, 1, 1, 5, 1), batch(2, 1, 1, 2)}, {tip(1, 10)}, {{2, money(2)}, {1, money(4)}},
+       "Есть не все нужные товары на складе № 1", false},
+      {"nothing", {batch(1, 2, 1, 5), batch(2, 1, 1, 4, 4), batch(3, 1, 2, 9)}, {tip(1, 1)}, {},
+       "Нет нужных товаров на складе № 1", true},
+      {"goods twice", {batch(1, 1, 1, 4)}, {tip(1, 3), tip(1, 3)}, {{1, money(3)}, {1, money(1)}},
+       "Есть не все нужные товары на складе № 1", false},
+      {"zero and negative skipped", {batch(1, 1, 1, 4)}, {tip(1, 0), tip(1, -2), tip(1, 1)}, {{1, money(1)}},
+       nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), c.stock);
+    putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+    putRows<rec::TipNaklSod>("TipNakl.1", c.contents);
+    fixtures::Db::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      u.click(f.cmdTipow);
+      ASSERT_TRUE(f.frmTipow.visible());
+      EXPECT_FALSE(f.Panel3D4.enabled());
+      EXPECT_FALSE(f.cmdSaveTipow.enabled());
+      if (c.message) s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      u.click(f.cmdZagrTipow);
+      EXPECT_FALSE(f.frmTipow.visible());
+      EXPECT_TRUE(f.Panel3D4.enabled());
+      EXPECT_EQ(lines(f), c.expect);
+      EXPECT_EQ(f.cmdEndOtp.enabled(), c.endEnabled);
+      // Each batch taken holds its reservation, journalled once per take.
+      std::map<std::int32_t, Cy> taken;
+      for (const auto& [b, q] : c.expect) taken[b] += q;
+      for (const auto& [b, q] : taken) EXPECT_EQ(rezerv(b), c.stock[static_cast<std::size_t>(b - 1)].Rezerv + q) << b;
+      EXPECT_EQ(journal(), c.expect);
+      // Cancelling the waybill gives the reservations back.
+      s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+      s.forgetScripts();
+    });
+  }
+}
+
+TEST_F(TipTest, BatchAddedAfterOpeningIsUsableAndEditable) {
+  putBatches(db.baza(), {batch(1, 1, 1, 2)});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    putBatches(db.baza(), {batch(1, 1, 1, 2), batch(2, 1, 1, 9)});
+    u.click(f.cmdTipow);
+    u.click(f.cmdZagrTipow);
+    EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(2)}, {2, money(3)}}));
+    ASSERT_NE(f.part(2), nullptr);
+    EXPECT_EQ(f.part(2)->Rezerv, money(3));
+    EXPECT_EQ(f.KolOtlog.at(2), money(3));
+  });
+}
+
+TEST_F(TipTest, FailedWriteLeavesEveryReservationAsBefore) {
+  putBatches(db.baza(), {batch(1, 1, 1, 8), batch(2, 1, 1, 3), batch(3, 1, 2, 4)});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 10), tip(2, 1)});
+  const auto before = readBytes(db.path("Sklad4.dat"));
+  bool loaded = false;
+  for (long k = 1; k < 200 && !loaded; ++k) {
+    SCOPED_TRACE(k);
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    fs::fault::reset();
+    fs::fault::failAt(k);
+    try {
+      const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1);
+      loaded = r.journalled && lock.release();
+      if (!r.journalled) lock.abandon();
+    } catch (const base::VbError&) {
+      lock.abandon();
+    }
+    fs::fault::reset();
+    if (!loaded) {
+      ASSERT_EQ(readBytes(db.path("Sklad4.dat")), before);
+    }
+  }
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(rezerv(1), money(7));
+  EXPECT_EQ(rezerv(2), money(3));
+  EXPECT_EQ(rezerv(3), money(1));
+}
+
+TEST_F(TipTest, UpkeepAddRenameDeleteSave) {
+  putBatches(db.baza(), {batch(1, 1, 1, 8, 0, 10), batch(2, 1, 1, 3, 0, 12), batch(3, 2, 1, 50)});
+  core::g().TekSklad = 2;  // the stock column shows the warehouse of the last parameters dialog
+  window([&](frmOtpuskTow& f, User&) {
+    u.click(f.cmdTipow);
+    reply("Молоко");
+    u.click(f.cmdAddTipow);
+    ASSERT_EQ(f.cboTipow.listCount(), 1);
+    // The same name again, also with blanks around it, is refused; another letter case is new.
+    reply("Молоко");
+    s.onMsgBox(textHas("Накладная с таким наименованием уже есть!"), ui::MsgResult::Ok);
+    reply(" Молоко ");
+    s.onMsgBox(textHas("Накладная с таким наименованием уже есть!"), ui::MsgResult::Ok);
+    reply("молоко");
+    u.click(f.cmdAddTipow);
+    reply("Хлеб");
+    u.click(f.cmdAddTipow);
+    EXPECT_EQ(items(f.cboTipow), (std::vector<std::int32_t>{1, 2, 3}));
+    // Deleting the second frees its code for the next one, which starts empty.
+    putRows<rec::TipNaklSod>("TipNakl.2", {tip(1, 4)});
+    f.cboTipow.setListIndex(1);
+    s.onMsgBox(textHas("Удалить типовую накладную?"), ui::MsgResult::Yes);
+    u.click(f.cmdDelTipow);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("TipNakl.2")));
+    reply("Сыр");
+    u.click(f.cmdAddTipow);
+    EXPECT_EQ(items(f.cboTipow), (std::vector<std::int32_t>{1, 3, 2}));
+    EXPECT_EQ(f.lstSodTipow.listCount(), 0);
+    const auto names = rowsOf<rec::SprNaz>("TipNakl.dat");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(base::trim(names[1].Naz), "Сыр");
+    EXPECT_EQ(names[1].Kod, 2);
+    u.click(f.cmdCloseTipow);
+    EXPECT_TRUE(f.Panel3D4.enabled());
+
+    // One goods from two batches at two prices is saved as one record.
+    take(f, 1, "2");
+    take(f, 2, "1");
+    ASSERT_EQ(f.Nakl.KolStrok(), 2);
+    u.click(f.cmdTipow);
+    EXPECT_TRUE(f.cmdSaveTipow.enabled());
+    EXPECT_FALSE(f.cmdZagrTipow.enabled());
+    u.click(f.cmdSaveTipow);
+    const auto sod = rowsOf<rec::TipNaklSod>("TipNakl.1");
+    ASSERT_EQ(sod.size(), 1u);
+    EXPECT_EQ(sod[0].Tow, 1);
+    EXPECT_EQ(sod[0].Kol, money(3));
+    // The contents list: quantity 3, stock 50 of warehouse 2.
+    ASSERT_EQ(f.lstSodTipow.listCount(), 1);
+    EXPECT_TRUE(f.lstSodTipow.list(0).ends_with("      3.     50.")) << f.lstSodTipow.list(0);
+    // Saving again into the contents and answering No changes nothing.
+    u.click(f.cmdCloseTipow);
+    take(f, 1, "1");
+    ASSERT_EQ(f.Nakl.KolStrok(), 2) << s.dump(f);
+    u.click(f.cmdTipow);
+    s.onMsgBox(textHas("Типовая накладная не пустая, заменить содержание?"), ui::MsgResult::No);
+    u.click(f.cmdSaveTipow);
+    EXPECT_EQ(rowsOf<rec::TipNaklSod>("TipNakl.1").at(0).Kol, money(3));
+    u.click(f.cmdCloseTipow);
+    s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+    s.forgetScripts();
+  });
+}
+
+}  // namespace
+}  // namespace dispatch_test
