@@ -18,6 +18,7 @@
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
 #include "money/posting.h"
+#include "orders/dispatch_order.h"
 #include "platform/base/date.h"
 #include "receipt/post.h"
 #include "reports/oborot_sheet.h"
@@ -25,6 +26,7 @@
 #include "reports/tow_otc_calc.h"
 #include "reports/vurn_oper.h"
 #include "tests/dispatch/dispatch_fixture.h"
+#include "tests/orders/orders_fixture.h"
 #include "warehouse/pereocen.h"
 
 namespace dispatch_test {
@@ -101,7 +103,8 @@ class PostedMonthTest : public DispatchTest {
   }
 
   // Dispatches from warehouse `skl` through the window: (batch, quantity, price) lines.
-  void dispatch(int d, std::int16_t skl, bool nal, const std::vector<std::tuple<int, std::string, std::string>>& lines) {
+  void dispatch(int d, std::int16_t skl, bool nal,
+                const std::vector<std::tuple<int, std::string, std::string>>& lines) {
     day(d);
     core::g().TekOper = nal ? 111 : 10;
     dispatch::otpuskVhod() = {skl, nal, "", 0};
@@ -154,6 +157,28 @@ class PostedMonthTest : public DispatchTest {
     });
   }
 
+  // Client 1's order 7 of two rice at 19.50, not paid, dispatched whole from warehouse 2
+  // (one left at 20.00 and the rest at 19.00: the order price revalues both).
+  void dispatchOrder(int d) {
+    day(d);
+    core::g().TekOper = 62;
+    // The first header record holds the order counter.
+    db.put<rec::ZakSha>("\\ZakazKli.Sha", {orders_test::header(8, 0, 0), orders_test::header(7, 1, 39, 0)});
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", {orders_test::line(7, 1, 3, 2, 19.5)});
+    std::vector<std::string> asked;
+    for (int i = 0; i < 4; ++i)
+      s.onMsgBox(ui::test::anyBox(), [&asked](const ui::MsgBoxRequest& m) {
+        asked.push_back(m.text);
+        return ui::MsgResult::Yes;
+      });
+    ASSERT_EQ(orders::NaklScet(7, 2), orders::DispatchOutcome::Posted) << ::testing::PrintToString(asked);
+    s.forgetScripts();
+    for (const std::string& m : asked)
+      EXPECT_TRUE(m.find("Закончить отпуск товаров по заказу") != std::string::npos ||
+                  m.find("не оплачен полностью!") != std::string::npos || m.find("различается!") != std::string::npos)
+          << m;
+  }
+
   void pay(int d, std::int16_t oper, std::int16_t kasBank, double sum) {
     day(d);
     money::MoneyDoc m;
@@ -172,10 +197,11 @@ class PostedMonthTest : public DispatchTest {
   void postMonth() {
     receive(3);
     dispatch(5, 1, false, {{1, "3", "12"}, {2, "1", ""}});  // above the batch price: revalued up
-    dispatch(6, 2, true, {{3, "2", "18.5"}});                 // below: revalued down
+    dispatch(6, 2, true, {{3, "2", "18.5"}});               // below: revalued down
     warehouseOp(8, 22, 1, {{2, "2", ""}});
     warehouseOp(9, 21, 1, {{1, "4", "10.75"}});
     warehouseOp(10, 21, 2, {{3, "5", "19"}});
+    dispatchOrder(10);
     pay(11, 30, 1, 41);
     pay(12, 40, 2, 50);
     pay(12, 42, 1, 7.5);
@@ -206,36 +232,36 @@ class PostedMonthTest : public DispatchTest {
 TEST_F(PostedMonthTest, EveryTurnoverCellIsTheSumOfItsDrillDown) {
   postMonth();
   if (HasFatalFailure()) return;
-  const rec::Oborot month = get<rec::Oborot>(mes("Dwig.dwg")).at(0);
-  const reports::Sheet sheet = reports::computeSheet(month, 1);
-  const std::vector<reports::VurnEntry> all = reports::loadVurn(joined(db.baza(), "012024"), [](const rec::VurnOper&) { return true; });
-  ASSERT_FALSE(all.empty());
-  int drilled = 0;
-  for (int r = 0; r < reports::kSheetRows; ++r) {
-    for (int c = 0; c < reports::kSheetCols; ++c) {
-      const std::optional<std::string> sel = reports::drillSelector(r, c);
-      if (!sel) continue;
-      const int selector = std::stoi(*sel);
-      rec::Cy sum;
-      std::vector<reports::VurnEntry> kept;
-      for (const reports::VurnEntry& e : all)
-        if (reports::drillKeeps(selector, e.op)) {
-          sum += e.op.Sum;
-          kept.push_back(e);
-        }
-      const reports::SheetCell& cell = sheet.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-      EXPECT_NEAR(sum.toDouble(), cell.amount.value_or(0), 0.00001)
-          << "selector " << selector << " (row " << r << ", column " << c << ")";
-      // The journal's listing of the drill-down ends with the same total.
-      const reports::VurnList list = reports::vurnList(kept, {}, false);
-      if (!kept.empty()) {
-        ++drilled;
+  const std::vector<rec::Oborot> file = get<rec::Oborot>(mes("Dwig.dwg"));
+  // The month (day 0) and each day of the postings, as the sheet's day box chooses them
+  // and the journal opened from it keeps the entries of that day.
+  for (int den = 0; den <= 15; ++den) {
+    SCOPED_TRACE("day " + std::to_string(den));
+    const reports::Sheet sheet = reports::computeSheet(reports::sheetRow(file, den), 1);
+    const std::vector<reports::VurnEntry> all = reports::loadVurn(
+        joined(db.baza(), "012024"), [den](const rec::VurnOper& v) { return den == 0 || base::day(v.Data) == den; });
+    for (int r = 0; r < reports::kSheetRows; ++r) {
+      for (int c = 0; c < reports::kSheetCols; ++c) {
+        const std::optional<std::string> sel = reports::drillSelector(r, c);
+        if (!sel) continue;
+        const int selector = std::stoi(*sel);
+        rec::Cy sum;
+        std::vector<reports::VurnEntry> kept;
+        for (const reports::VurnEntry& e : all)
+          if (reports::drillKeeps(selector, e.op)) {
+            sum += e.op.Sum;
+            kept.push_back(e);
+          }
+        const reports::SheetCell& cell = sheet.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        EXPECT_NEAR(sum.toDouble(), cell.amount.value_or(0), 0.00001)
+            << "selector " << selector << " (row " << r << ", column " << c << ")";
+        // The journal's listing of the drill-down ends with the same total.
+        const reports::VurnList list = reports::vurnList(kept, {}, false);
         EXPECT_EQ(list.total, sum) << "selector " << selector;
         EXPECT_EQ(list.rows.back().at(7), reports::amountText(sum)) << "selector " << selector;
       }
     }
   }
-  EXPECT_GT(drilled, 10);
 }
 
 TEST_F(PostedMonthTest, TheGoodsReportRunsFromTheOpeningStockToTheStockPosted) {
