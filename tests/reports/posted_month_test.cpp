@@ -1,7 +1,8 @@
 // The reports against a month posted by the postings themselves: a receipt with markup,
 // a consignment and a cash dispatch (each at a price other than the batch's, so that
 // the dispatch revalues up and down), a write-off and revaluations up and down from the
-// warehouse window, money operations and an account correction, in January 2024 on
+// warehouse window, the dispatch of a client order from two batches priced either side
+// of the order price, money operations and an account correction, in January 2024 on
 // two warehouses. Then:
 //  - every turnover cell of the sheet is the sum of the journal entries its drill-down
 //    keeps;
@@ -10,7 +11,6 @@
 //    Sklad4.dat (at sale prices, with the markup it holds), its receipts and dispatches
 //    are the documents posted, and its totals are the turnover of accounts 41 and 42.
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -32,7 +32,6 @@
 namespace dispatch_test {
 namespace {
 
-namespace stdfs = std::filesystem;
 using warehouse::Pereocen;
 
 rec::Cy stockValue(const rec::Partija& p) { return rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2); }
