@@ -86,6 +86,15 @@ std::string programFolder() {
   return "vantorel";
 }
 
+namespace {
+std::string& companionFolderOverride() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void setCompanionFolder(std::string folder) { companionFolderOverride() = std::move(folder); }
+
 std::string companionPath(std::string_view name) {
   std::string n(name);
   if (n.size() > 4) {
@@ -93,7 +102,7 @@ std::string companionPath(std::string_view name) {
     for (auto& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     if (tail == ".exe") n.resize(n.size() - 4);
   }
-  std::string folder = executableFolder();
+  std::string folder = companionFolderOverride().empty() ? executableFolder() : companionFolderOverride();
   return folder == "/" ? "/" + n : folder + "/" + n;
 }
 

@@ -22,6 +22,10 @@ std::string programFolder();
 // a trailing ".exe" in `name` is dropped.
 std::string companionPath(std::string_view name);
 
+// Tests: companions are looked up in `folder` instead of beside the running executable,
+// so test processes running side by side never share their stand-ins; "" restores.
+void setCompanionFolder(std::string folder);
+
 // The full path of a system tool found in the folders of $PATH (never the current
 // folder, even when $PATH names it by "" or "."); empty when none is executable.
 std::string findInPath(std::string_view name);

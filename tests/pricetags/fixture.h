@@ -22,29 +22,14 @@
 #include "platform/ui/headless/harness.h"
 #include "pricetags/konfig.h"
 #include "printing/word/obmen_word.h"
+#include "tests/fixtures/companion.h"
 #include "tests/fixtures/db.h"
 
 namespace pricetags::test {
 
 using ui::test::User;
 
-// A companion stand-in beside the test program, removed afterwards when it was made here.
-class CompanionStub {
- public:
-  explicit CompanionStub(const std::string& name) : path_(proc::companionPath(name)) {
-    if (std::filesystem::exists(path_)) return;
-    std::ofstream(path_) << "#!/bin/sh\nexit 0\n";
-    ::chmod(path_.c_str(), 0755);
-    made_ = true;
-  }
-  ~CompanionStub() {
-    if (made_) std::filesystem::remove(path_);
-  }
-
- private:
-  std::string path_;
-  bool made_ = false;
-};
+using CompanionStub = fixtures::CompanionStub;
 
 inline core::ZennikDan tag(std::int16_t nom, std::string naz = "Сок яблочный", std::string zena = "150.00") {
   core::ZennikDan z;

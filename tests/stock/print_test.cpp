@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "printing/preview/f_prn_lst.h"
 #include "printing/word/obmen_word.h"
 #include "stock/print_ost.h"
+#include "tests/fixtures/companion.h"
 #include "tests/fixtures/unprivileged.h"
 #include "tests/stock/fixture.h"
 
@@ -91,18 +93,13 @@ class PrintTest : public StockTest {
   }
   void TearDown() override {
     printing::setCompanionStarter({});
-    if (madePrice) std::remove(proc::companionPath("Price").c_str());
+    price.reset();
     base::setClock(nullptr);
     StockTest::TearDown();
   }
 
   // The spreadsheet companion installed beside the program.
-  void installPrice() {
-    const std::string p = proc::companionPath("Price");
-    std::ofstream(p) << "#!/bin/sh\n";
-    ::chmod(p.c_str(), 0755);
-    madePrice = true;
-  }
+  void installPrice() { price.emplace("Price"); }
 
   // The options of the stock-list frame, set as the user sets them.
   struct Opts {
@@ -151,7 +148,7 @@ class PrintTest : public StockTest {
   };
   std::vector<Start> started;
   bool failStart = false;
-  bool madePrice = false;
+  std::optional<fixtures::CompanionStub> price;
   FixedClock clock;
 };
 
