@@ -498,8 +498,11 @@ bool RecoverReservations() {
   return true;
 }
 
-bool ZapWrem(std::int32_t batch, rec::Cy quantity) {
+bool ZapWrem(std::int32_t batch, rec::Cy quantity) { return ZapWrem(std::vector<WremRow>{{batch, quantity}}); }
+
+bool ZapWrem(const std::vector<WremRow>& changes) {
   if (!PostingLock::heldByThisProgram()) throw std::logic_error("ZapWrem outside a posting");
+  if (changes.empty()) return true;
   const Globals& s = g();
   try {
     const std::string rowsPath = appFile(kWremFile), setPath = appFile(kWremOwnerFile);
@@ -525,14 +528,19 @@ bool ZapWrem(std::int32_t batch, rec::Cy quantity) {
       fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity));
       count = 0;
     }
-    if (*count == std::numeric_limits<std::int32_t>::max()) return false;
-    rec::WremRezerv row;
-    row.Part = batch;
-    row.Kol = quantity;
+    if (static_cast<std::int64_t>(*count) + static_cast<std::int64_t>(changes.size()) >
+        std::numeric_limits<std::int32_t>::max())
+      return false;
     const fs::RecordFile<rec::WremRezerv> journal(rowsPath);
-    journal.write(*count + 1, row);
-    journal.sync();  // the row is on disk before its count can commit
-    writeCount(identity, *count + 1);
+    std::int32_t n = *count;
+    for (const WremRow& c : changes) {
+      rec::WremRezerv row;
+      row.Part = c.batch;
+      row.Kol = c.quantity;
+      journal.write(++n, row);
+    }
+    journal.sync();  // the rows are on disk before their count can commit
+    writeCount(identity, n);
     return true;
   } catch (const base::VbError&) {
     return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/records/codec.h"
 
@@ -86,6 +87,15 @@ std::int16_t TestPath(const std::string& folder);
 // journalled: the caller then abandons the hold. Throws std::logic_error when the posting
 // lock is not held.
 bool ZapWrem(std::int32_t batch, rec::Cy quantity);
+
+// As ZapWrem for several changes of one hold at once, in their order: the rows go to
+// Wrem.dat at count + 1 … count + n, flushed together, and the count is raised once.
+// Nothing to do for none. All of them or none are journalled.
+struct WremRow {
+  std::int32_t batch = 0;
+  rec::Cy quantity;
+};
+bool ZapWrem(const std::vector<WremRow>& changes);
 
 // Settles this workstation's reservation journal in the hold that settles its documents:
 // removes the journal's count inside the hold's frame, and once the hold has committed

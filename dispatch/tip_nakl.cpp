@@ -66,6 +66,7 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
     return it->second;
   };
   const fs::RecordFile<rec::Partija> sklad(fs::resolve(core::dbFile(core::g().FileSklad)), fs::Count::Floor);
+  std::vector<core::WremRow> journal;
   for (const rec::TipNaklSod& l : lines) {
     Cy need = l.Kol;
     struct Cand {
@@ -92,14 +93,13 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
       rec::Partija& b = batchOf(c.code);
       b.Rezerv += q;
       sklad.write(c.code, b);
-      if (!core::ZapWrem(static_cast<std::int32_t>(c.code), q)) {
-        out.journalled = false;
-        return out;
-      }
+      journal.push_back({static_cast<std::int32_t>(c.code), q});
       out.taken.push_back({b, q});
     }
     if (need.ticks > 0) out.shortLine = true;
   }
+  // Every reservation of the load journalled in one go, in the hold that made them.
+  if (!core::ZapWrem(journal)) out.journalled = false;
   return out;
 }
 

@@ -7,8 +7,8 @@
 // Loading is one hold of the posting lock: Sklad4.dat is read once, its batches indexed
 // by goods, and for every record of the contents the batches of the dispatch warehouse
 // with free stock are taken smallest free quantity first; each batch taken is written
-// back with its new reservation and journalled in Wrem.dat (core::ZapWrem) in the same
-// hold. A write that fails undoes the whole load.
+// back with its new reservation, and all the reservations are journalled in Wrem.dat
+// together (core::ZapWrem) in the same hold. A write that fails undoes the whole load.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,12 +35,12 @@ struct TipTaken {
 struct TipLoad {
   std::vector<TipTaken> taken;  // in the order of the contents, smallest free first
   bool shortLine = false;       // some goods could not be taken whole
-  bool journalled = true;       // false: the reservation journal refused a row
+  bool journalled = true;       // false: the reservation journal refused the rows
 };
 
 // Reserves the contents `lines` from the batches of warehouse `skl` inside the caller's
-// hold of the posting lock. Throws base::VbError when a write fails; on a refused
-// journal row it stops with journalled = false (the caller abandons the hold).
+// hold of the posting lock. Throws base::VbError when a write fails; when the journal
+// refuses the rows it returns journalled = false (the caller abandons the hold).
 TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl);
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken
