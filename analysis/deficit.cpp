@@ -1,5 +1,6 @@
 #include "analysis/deficit.h"
 
+#include <string_view>
 #include <variant>
 
 
@@ -25,23 +26,66 @@ struct DeficitTow {
   rec::Cy Ostatok;
 };
 
-void appendUint(std::string& out, std::uint64_t v) {
-  char b[24];
-  int i = 24;
-  do {
-    b[--i] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  out.append(b + i, static_cast<std::size_t>(24 - i));
+// The numbers and dates of the lines are written into a small buffer and then placed in
+// their columns; every line is built in one reused buffer and copied out once.
+struct Num {
+  char b[48];
+  std::size_t n = 0;
+  void put(char c) { b[n++] = c; }
+  void putUint(std::uint64_t v) {
+    char t[24];
+    int i = 24;
+    do {
+      t[--i] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    for (; i < 24; ++i) b[n++] = t[i];
+  }
+  void putDigits(std::uint64_t v, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+      b[n + static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    n += static_cast<std::size_t>(digits);
+  }
+  std::string_view view() const { return {b, n}; }
+};
+
+bool ascii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-void appendDigits(std::string& out, std::uint64_t v, int digits) {
-  char b[8];
-  for (int i = digits - 1; i >= 0; --i) {
-    b[i] = static_cast<char>('0' + v % 10);
-    v /= 10;
+// `s` right-aligned in n characters, or its first n characters when longer (as
+// fieldRight).
+void appendRight(std::string& out, std::string_view s, std::size_t n) {
+  if (!ascii(s)) {
+    out += fieldRight(s, n);
+  } else if (s.size() >= n) {
+    out.append(s.data(), n);
+  } else {
+    out.append(n - s.size(), ' ');
+    out.append(s);
   }
-  out.append(b, static_cast<std::size_t>(digits));
+}
+
+// `s` left-aligned in n characters, or its first n characters when longer (as
+// fieldLeft).
+void appendLeft(std::string& out, std::string_view s, std::size_t n) {
+  if (!ascii(s)) {
+    out += fieldLeft(s, n);
+  } else if (s.size() >= n) {
+    out.append(s.data(), n);
+  } else {
+    out.append(s);
+    out.append(n - s.size(), ' ');
+  }
+}
+
+void putInt(Num& t, std::int64_t v) {
+  if (v < 0) t.put('-');
+  t.putUint(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
 }
 
 // A date "dd-mm-yyyy" right-aligned in 10 characters; 10 blanks for no date.
@@ -51,37 +95,61 @@ void appendDate(std::string& out, double d) {
     return;
   }
   const base::Ymd v = base::toYmd(d);
-  std::string text;
-  appendDigits(text, static_cast<std::uint64_t>(v.d), 2);
-  text += '-';
-  appendDigits(text, static_cast<std::uint64_t>(v.m), 2);
-  text += '-';
+  Num t;
+  t.putDigits(static_cast<std::uint64_t>(v.d), 2);
+  t.put('-');
+  t.putDigits(static_cast<std::uint64_t>(v.m), 2);
+  t.put('-');
   if (v.y < 10000)
-    appendDigits(text, static_cast<std::uint64_t>(v.y), 4);
+    t.putDigits(static_cast<std::uint64_t>(v.y), 4);
   else
-    appendUint(text, static_cast<std::uint64_t>(v.y));
-  out += fieldRight(text, 10);
+    t.putUint(static_cast<std::uint64_t>(v.y));
+  appendRight(out, t.view(), 10);
+}
+
+std::uint64_t magnitude(rec::Cy v) {
+  return v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
 }
 
 // A money value with two to four decimals ("0.00##").
-std::string money4(rec::Cy v) {
-  const bool neg = v.ticks < 0;
-  const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+Num money4(rec::Cy v, char sep) {
+  const std::uint64_t a = magnitude(v);
   std::uint64_t fr = a % 10000;
   int digits = 4;
   while (digits > 2 && fr % 10 == 0) {
     fr /= 10;
     --digits;
   }
-  std::string out = neg ? "-" : "";
-  appendUint(out, a / 10000);
-  out += base::decimalSeparator();
-  appendDigits(out, fr, digits);
-  return out;
+  Num t;
+  if (v.ticks < 0) t.put('-');
+  t.putUint(a / 10000);
+  t.put(sep);
+  t.putDigits(fr, digits);
+  return t;
+}
+
+// A money value as plain text: the whole part, then the separator and up to four
+// decimals without trailing zeros when there is a fraction (as moneyText).
+Num moneyPlain(rec::Cy v, char sep) {
+  const std::uint64_t a = magnitude(v);
+  std::uint64_t fr = a % 10000;
+  Num t;
+  if (v.ticks < 0) t.put('-');
+  t.putUint(a / 10000);
+  if (fr != 0) {
+    int digits = 4;
+    while (fr % 10 == 0) {
+      fr /= 10;
+      --digits;
+    }
+    t.put(sep);
+    t.putDigits(fr, digits);
+  }
+  return t;
 }
 
 // A positive quantity with at most three decimals, the separator always shown ("0.###").
-std::string qty3(rec::Cy v) {
+Num qty3(rec::Cy v, char sep) {
   const std::uint64_t a = (static_cast<std::uint64_t>(v.ticks) + 5) / 10;  // thousandths, halves up
   std::uint64_t fr = a % 1000;
   int digits = 3;
@@ -89,11 +157,11 @@ std::string qty3(rec::Cy v) {
     fr /= 10;
     --digits;
   }
-  std::string out;
-  appendUint(out, a / 1000);
-  out += base::decimalSeparator();
-  if (digits > 0) appendDigits(out, fr, digits);
-  return out;
+  Num t;
+  t.putUint(a / 1000);
+  t.put(sep);
+  if (digits > 0) t.putDigits(fr, digits);
+  return t;
 }
 
 }  // namespace
@@ -206,41 +274,63 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t p = 1; p <= kolPost; ++p)
     postCol[static_cast<std::size_t>(p)] = fieldLeft(masPost[static_cast<std::size_t>(p)].NazKr, 24);
   const std::string prodCol = fieldLeft("Производство", 24), blankCol(24, ' ');
+  const char sep = base::decimalSeparator();
   out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
+  std::string line, line1, line2;
+  line.reserve(256);
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const std::int32_t code = indSort[static_cast<std::size_t>(k)];
     const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
     const DeficitTow& d = masDef[static_cast<std::size_t>(code)];
     // The sort key is the printed name of the item now at position k.
-    std::string name = std::move(std::get<std::string>(masSort[static_cast<std::size_t>(k)])), line1, line2(45, ' ');
-    printing::SplitName(name, line1, line2, 45);
-    const std::string nums = fieldRight(std::to_string(t.Limit), 5) +
-                             fieldRight(core::forms::moneyText(d.Ostatok), 5) + fieldRight(money4(t.ZenOtp), 12);
-    const std::string head = fieldLeft(std::to_string(k), 5) + fieldLeft(std::to_string(code), 5) + " ";
-    if (base::trim(line2).empty()) {
-      out.push_back(head + line1 + nums);
+    std::string& name = std::get<std::string>(masSort[static_cast<std::size_t>(k)]);
+    line.clear();
+    Num no;
+    no.putUint(static_cast<std::uint64_t>(k));
+    appendLeft(line, no.view(), 5);
+    no.n = 0;
+    no.putUint(static_cast<std::uint64_t>(code));
+    appendLeft(line, no.view(), 5);
+    line += ' ';
+    const std::size_t chars = base::charCount(name);
+    bool twoLines = false;
+    if (chars <= 45) {
+      // The name fits: followed by dots up to the column's end.
+      line += name;
+      line.append(45 - chars, '.');
     } else {
-      out.push_back(head + line1);
-      out.push_back(std::string(11, ' ') + line2 + nums);
+      line2.assign(45, ' ');
+      printing::SplitName(name, line1, line2, 45);
+      line += line1;
+      twoLines = !base::trim(line2).empty();
+      if (twoLines) {
+        out.push_back(line);
+        line.assign(11, ' ');
+        line += line2;
+      }
     }
+    Num num;
+    putInt(num, t.Limit);
+    appendRight(line, num.view(), 5);
+    appendRight(line, moneyPlain(d.Ostatok, sep).view(), 5);
+    appendRight(line, money4(t.ZenOtp, sep).view(), 12);
+    out.push_back(line);
     for (std::int32_t n = perv[static_cast<std::size_t>(code)]; n < perv[static_cast<std::size_t>(code) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
-      std::string line;
-      line.reserve(128);
-      line.append(11, ' ');
+      line.assign(11, ' ');
       line += s.Kontr == 0                         ? prodCol
               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
                                                    : blankCol;
       appendDate(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        line += fieldRight(qty3(s.KolZak), 10);
+        appendRight(line, qty3(s.KolZak, sep).view(), 10);
         line += ' ';
         appendDate(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      line += fieldRight(money4(s.ZenZak), 12);
-      out.push_back(std::move(line));
+      appendRight(line, money4(s.ZenZak, sep).view(), 12);
+      out.push_back(line);
     }
   }
   return out;
