@@ -171,15 +171,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   const core::Globals& g = core::g();
   std::vector<std::string> out;
 
-  // The supplier links that pass the supplier filter, in file order (as record numbers).
+  // The supplier links, in file order.
   std::vector<rec::StatTow> links(1);
-  std::vector<std::int32_t> masStatPost(1);
-  trySilently([&] {
-    links = readWhole<rec::StatTow>(g.PathPosSta);
-    masStatPost.reserve(links.size());
-    for (std::size_t i = 1; i < links.size(); ++i)
-      if (f.kodPost == 0 || links[i].Kontr == f.kodPost) masStatPost.push_back(static_cast<std::int32_t>(i));
-  });
+  trySilently([&] { links = readWhole<rec::StatTow>(g.PathPosSta); });
   std::vector<rec::TowKat> masKat(1);
   trySilently([&] { masKat = readWhole<rec::TowKat>(g.PathKateg); });
   const auto katOf = [&](std::int32_t kat) -> const rec::TowKat* {
@@ -225,47 +219,61 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     }
   });
 
-  // Selection and sorting by printed name.
+  // Selection and sorting by printed name. The figures of each item's line are
+  // gathered beside its name, so that the writing reads them close together.
   const auto printed = [&](std::int32_t code) {
     const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
     const rec::TowKat* k = katOf(t.Kat);
     return goods::printedName(k ? k->Naz : std::string(), t.Naz);
   };
+  struct DefRow {
+    std::int32_t code;
+    std::int16_t limit;
+    rec::Cy zenOtp, ostatok;
+  };
   std::vector<core::SortKey> masSort(1);
-  std::vector<std::int32_t> indSort(1);
-  for (std::int32_t m = 1; m <= kolTowar; ++m)
-    if (masDef[static_cast<std::size_t>(m)].Deficit.ticks > 0) {
-      masSort.emplace_back(printed(m));
-      indSort.push_back(m);
-    }
+  std::vector<std::int32_t> indSort(1);  // positions in rows
+  std::vector<DefRow> rows(1);
+  for (std::int32_t m = 1; m <= kolTowar; ++m) {
+    const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
+    if (d.Deficit.ticks <= 0) continue;
+    const rec::Towar& t = masTow[static_cast<std::size_t>(m)];
+    masSort.emplace_back(printed(m));
+    indSort.push_back(static_cast<std::int32_t>(rows.size()));
+    rows.push_back({m, t.Limit, t.ZenOtp, d.Ostatok});
+  }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   core::SortVarUp(masSort, kolDef, indSort);
 
-  // The supplier lists of the items in deficit, in link order: the links of each item
-  // stand together (counted, then placed), with the fields the lines show.
+  // The supplier lists of the items in deficit that pass the supplier filter, in link
+  // order, placed by the item's position in the list: the links of each item stand
+  // together and the writing reads them straight through.
+  std::vector<std::int32_t> posOf(static_cast<std::size_t>(kolTowar) + 1, 0);
+  for (std::int32_t k = 1; k <= kolDef; ++k)
+    posOf[static_cast<std::size_t>(rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])].code)] = k;
   struct Uzel {
+    std::int32_t pos;
     std::int16_t Kontr;
     double DataPosl, DataZak;
     rec::Cy KolZak, ZenZak;
   };
-  std::vector<std::int32_t> perv(static_cast<std::size_t>(kolTowar) + 2, 0);
-  const auto deficitOf = [&](std::int32_t tow) {
-    return tow >= 1 && tow <= kolTowar && masDef[static_cast<std::size_t>(tow)].Deficit.ticks > 0;
-  };
-  for (std::size_t i = 1; i < masStatPost.size(); ++i) {
-    const std::int32_t tow = links[static_cast<std::size_t>(masStatPost[i])].Tow;
-    if (deficitOf(tow)) ++perv[static_cast<std::size_t>(tow) + 1];
+  std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
+  std::vector<Uzel> found;
+  found.reserve(links.size());
+  for (std::size_t i = 1; i < links.size(); ++i) {
+    const rec::StatTow& s = links[i];
+    if (f.kodPost != 0 && s.Kontr != f.kodPost) continue;
+    if (s.Tow < 1 || s.Tow > kolTowar) continue;
+    const std::int32_t pos = posOf[static_cast<std::size_t>(s.Tow)];
+    if (pos == 0) continue;
+    ++perv[static_cast<std::size_t>(pos) + 1];
+    found.push_back({pos, s.Kontr, s.DataPosl, s.DataZak, s.KolZak, s.ZenZak});
   }
-  for (std::size_t t = 1; t < perv.size(); ++t) perv[t] += perv[t - 1];
-  std::vector<Uzel> uzel(static_cast<std::size_t>(perv.back()));
+  for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
+  std::vector<Uzel> uzel(found.size());
   {
     std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
-    for (std::size_t i = 1; i < masStatPost.size(); ++i) {
-      const rec::StatTow& s = links[static_cast<std::size_t>(masStatPost[i])];
-      if (!deficitOf(s.Tow)) continue;
-      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(s.Tow)]++)] = {s.Kontr, s.DataPosl, s.DataZak, s.KolZak,
-                                                                                 s.ZenZak};
-    }
+    for (const Uzel& u : found) uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(u.pos)]++)] = u;
   }
 
   // Writing. The supplier column of each supplier is laid out once.
@@ -279,9 +287,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   std::string line, line1, line2;
   line.reserve(256);
   for (std::int32_t k = 1; k <= kolDef; ++k) {
-    const std::int32_t code = indSort[static_cast<std::size_t>(k)];
-    const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
-    const DeficitTow& d = masDef[static_cast<std::size_t>(code)];
+    const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
+    const std::int32_t code = row.code;
     // The sort key is the printed name of the item now at position k.
     std::string& name = std::get<std::string>(masSort[static_cast<std::size_t>(k)]);
     line.clear();
@@ -310,12 +317,12 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       }
     }
     Num num;
-    putInt(num, t.Limit);
+    putInt(num, row.limit);
     appendRight(line, num.view(), 5);
-    appendRight(line, moneyPlain(d.Ostatok, sep).view(), 5);
-    appendRight(line, money4(t.ZenOtp, sep).view(), 12);
+    appendRight(line, moneyPlain(row.ostatok, sep).view(), 5);
+    appendRight(line, money4(row.zenOtp, sep).view(), 12);
     out.push_back(line);
-    for (std::int32_t n = perv[static_cast<std::size_t>(code)]; n < perv[static_cast<std::size_t>(code) + 1]; ++n) {
+    for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
       line.assign(11, ' ');
       line += s.Kontr == 0                         ? prodCol
