@@ -229,6 +229,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   struct DefRow {
     std::int32_t code;
     std::int16_t limit;
+    std::int32_t chars;  // characters of the printed name
     rec::Cy zenOtp, ostatok;
   };
   std::vector<core::SortKey> masSort(1);
@@ -238,9 +239,11 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
     if (d.Deficit.ticks <= 0) continue;
     const rec::Towar& t = masTow[static_cast<std::size_t>(m)];
-    masSort.emplace_back(printed(m));
+    std::string name = printed(m);
+    const auto chars = static_cast<std::int32_t>(base::charCount(name));
+    masSort.emplace_back(std::move(name));
     indSort.push_back(static_cast<std::int32_t>(rows.size()));
-    rows.push_back({m, t.Limit, t.ZenOtp, d.Ostatok});
+    rows.push_back({m, t.Limit, chars, t.ZenOtp, d.Ostatok});
   }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   core::SortVarUp(masSort, kolDef, indSort);
@@ -289,6 +292,11 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
     const std::int32_t code = row.code;
+    if (k < kolDef) {
+      // The next item's figures and name lie elsewhere in memory: ask for them now.
+      __builtin_prefetch(&rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k) + 1])]);
+      __builtin_prefetch(std::get<std::string>(masSort[static_cast<std::size_t>(k) + 1]).data());
+    }
     // The sort key is the printed name of the item now at position k.
     std::string& name = std::get<std::string>(masSort[static_cast<std::size_t>(k)]);
     line.clear();
@@ -299,7 +307,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     no.putUint(static_cast<std::uint64_t>(code));
     appendLeft(line, no.view(), 5);
     line += ' ';
-    const std::size_t chars = base::charCount(name);
+    const auto chars = static_cast<std::size_t>(row.chars);
     bool twoLines = false;
     if (chars <= 45) {
       // The name fits: followed by dots up to the column's end.
