@@ -1,5 +1,7 @@
 #include "analysis/deficit.h"
 
+#include <array>
+#include <stdexcept>
 #include <string_view>
 #include <variant>
 
@@ -13,6 +15,7 @@
 #include "core/shared.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -106,6 +109,39 @@ void appendDate(std::string& out, double d) {
     t.putUint(static_cast<std::uint64_t>(v.y));
   appendRight(out, t.view(), 10);
 }
+
+// The date column of the last dates laid out, by day: the links of a list share few
+// dates, so most are copied instead of computed again.
+class DateColumns {
+ public:
+  void append(std::string& out, double d) {
+    if (!(d > 0) || d >= 1e9) {
+      appendDate(out, d);
+      return;
+    }
+    Slot& s = slots_[static_cast<std::size_t>(static_cast<std::int64_t>(d)) % slots_.size()];
+    if (s.day != d) {
+      std::string text;
+      appendDate(text, d);
+      if (text.size() > sizeof s.text) {
+        out += text;
+        return;
+      }
+      s.day = d;
+      s.len = text.size();
+      text.copy(s.text, s.len);
+    }
+    out.append(s.text, s.len);
+  }
+
+ private:
+  struct Slot {
+    double day = -1;
+    std::size_t len = 0;
+    char text[32];
+  };
+  std::array<Slot, 512> slots_;
+};
 
 std::uint64_t magnitude(rec::Cy v) {
   return v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
@@ -210,12 +246,15 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       if (f.nomSkl != 0 && p.Skl != f.nomSkl) continue;
       if (p.Tow < 1 || p.Tow > kolTowar) continue;
       DeficitTow& d = masDef[static_cast<std::size_t>(p.Tow)];
-      trySilently([&] {
+      // A sum beyond the money range leaves the item as it was (as trySilently).
+      try {
         const rec::Cy def = rec::subChecked(d.Deficit, p.Ostatok);
         const rec::Cy ost = rec::addChecked(d.Ostatok, p.Ostatok);
         d.Deficit = def;
         d.Ostatok = ost;
-      });
+      } catch (const base::VbError&) {
+      } catch (const std::out_of_range&) {
+      }
     }
   });
 
@@ -289,6 +328,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
   std::string line, line1, line2;
   line.reserve(256);
+  DateColumns dates;
   for (std::int32_t k = 1; k <= kolDef; ++k) {
     const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
     const std::int32_t code = row.code;
@@ -336,11 +376,11 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       line += s.Kontr == 0                         ? prodCol
               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
                                                    : blankCol;
-      appendDate(line, s.DataPosl);
+      dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
         appendRight(line, qty3(s.KolZak, sep).view(), 10);
         line += ' ';
-        appendDate(line, s.DataZak);
+        dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
