@@ -21,6 +21,7 @@ std::vector<T> readWhole(const std::string& path) {
   if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) {
     const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, T::kSize).readAll();
     out.reserve(bytes.size() / T::kSize + 1);
+    fs::detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
     out.emplace_back();
     for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
   } else {

@@ -1,5 +1,8 @@
 #include "analysis/deficit.h"
 
+#include <array>
+#include <stdexcept>
+#include <string_view>
 #include <variant>
 
 
@@ -12,6 +15,7 @@
 #include "core/shared.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -25,23 +29,66 @@ struct DeficitTow {
   rec::Cy Ostatok;
 };
 
-void appendUint(std::string& out, std::uint64_t v) {
-  char b[24];
-  int i = 24;
-  do {
-    b[--i] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  out.append(b + i, static_cast<std::size_t>(24 - i));
+// The numbers and dates of the lines are written into a small buffer and then placed in
+// their columns; every line is built in one reused buffer and copied out once.
+struct Num {
+  char b[48];
+  std::size_t n = 0;
+  void put(char c) { b[n++] = c; }
+  void putUint(std::uint64_t v) {
+    char t[24];
+    int i = 24;
+    do {
+      t[--i] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    for (; i < 24; ++i) b[n++] = t[i];
+  }
+  void putDigits(std::uint64_t v, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+      b[n + static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    n += static_cast<std::size_t>(digits);
+  }
+  std::string_view view() const { return {b, n}; }
+};
+
+bool ascii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-void appendDigits(std::string& out, std::uint64_t v, int digits) {
-  char b[8];
-  for (int i = digits - 1; i >= 0; --i) {
-    b[i] = static_cast<char>('0' + v % 10);
-    v /= 10;
+// `s` right-aligned in n characters, or its first n characters when longer (as
+// fieldRight).
+void appendRight(std::string& out, std::string_view s, std::size_t n) {
+  if (!ascii(s)) {
+    out += fieldRight(s, n);
+  } else if (s.size() >= n) {
+    out.append(s.data(), n);
+  } else {
+    out.append(n - s.size(), ' ');
+    out.append(s);
   }
-  out.append(b, static_cast<std::size_t>(digits));
+}
+
+// `s` left-aligned in n characters, or its first n characters when longer (as
+// fieldLeft).
+void appendLeft(std::string& out, std::string_view s, std::size_t n) {
+  if (!ascii(s)) {
+    out += fieldLeft(s, n);
+  } else if (s.size() >= n) {
+    out.append(s.data(), n);
+  } else {
+    out.append(s);
+    out.append(n - s.size(), ' ');
+  }
+}
+
+void putInt(Num& t, std::int64_t v) {
+  if (v < 0) t.put('-');
+  t.putUint(v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
 }
 
 // A date "dd-mm-yyyy" right-aligned in 10 characters; 10 blanks for no date.
@@ -51,37 +98,94 @@ void appendDate(std::string& out, double d) {
     return;
   }
   const base::Ymd v = base::toYmd(d);
-  std::string text;
-  appendDigits(text, static_cast<std::uint64_t>(v.d), 2);
-  text += '-';
-  appendDigits(text, static_cast<std::uint64_t>(v.m), 2);
-  text += '-';
+  Num t;
+  t.putDigits(static_cast<std::uint64_t>(v.d), 2);
+  t.put('-');
+  t.putDigits(static_cast<std::uint64_t>(v.m), 2);
+  t.put('-');
   if (v.y < 10000)
-    appendDigits(text, static_cast<std::uint64_t>(v.y), 4);
+    t.putDigits(static_cast<std::uint64_t>(v.y), 4);
   else
-    appendUint(text, static_cast<std::uint64_t>(v.y));
-  out += fieldRight(text, 10);
+    t.putUint(static_cast<std::uint64_t>(v.y));
+  appendRight(out, t.view(), 10);
+}
+
+// The date column of the last dates laid out, by day: the links of a list share few
+// dates, so most are copied instead of computed again.
+class DateColumns {
+ public:
+  void append(std::string& out, double d) {
+    if (!(d > 0) || d >= 1e9) {
+      appendDate(out, d);
+      return;
+    }
+    Slot& s = slots_[static_cast<std::size_t>(static_cast<std::int64_t>(d)) % slots_.size()];
+    if (s.day != d) {
+      std::string text;
+      appendDate(text, d);
+      if (text.size() > sizeof s.text) {
+        out += text;
+        return;
+      }
+      s.day = d;
+      s.len = text.size();
+      text.copy(s.text, s.len);
+    }
+    out.append(s.text, s.len);
+  }
+
+ private:
+  struct Slot {
+    double day = -1;
+    std::size_t len = 0;
+    char text[32];
+  };
+  std::array<Slot, 512> slots_;
+};
+
+std::uint64_t magnitude(rec::Cy v) {
+  return v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
 }
 
 // A money value with two to four decimals ("0.00##").
-std::string money4(rec::Cy v) {
-  const bool neg = v.ticks < 0;
-  const std::uint64_t a = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+Num money4(rec::Cy v, char sep) {
+  const std::uint64_t a = magnitude(v);
   std::uint64_t fr = a % 10000;
   int digits = 4;
   while (digits > 2 && fr % 10 == 0) {
     fr /= 10;
     --digits;
   }
-  std::string out = neg ? "-" : "";
-  appendUint(out, a / 10000);
-  out += base::decimalSeparator();
-  appendDigits(out, fr, digits);
-  return out;
+  Num t;
+  if (v.ticks < 0) t.put('-');
+  t.putUint(a / 10000);
+  t.put(sep);
+  t.putDigits(fr, digits);
+  return t;
+}
+
+// A money value as plain text: the whole part, then the separator and up to four
+// decimals without trailing zeros when there is a fraction (as moneyText).
+Num moneyPlain(rec::Cy v, char sep) {
+  const std::uint64_t a = magnitude(v);
+  std::uint64_t fr = a % 10000;
+  Num t;
+  if (v.ticks < 0) t.put('-');
+  t.putUint(a / 10000);
+  if (fr != 0) {
+    int digits = 4;
+    while (fr % 10 == 0) {
+      fr /= 10;
+      --digits;
+    }
+    t.put(sep);
+    t.putDigits(fr, digits);
+  }
+  return t;
 }
 
 // A positive quantity with at most three decimals, the separator always shown ("0.###").
-std::string qty3(rec::Cy v) {
+Num qty3(rec::Cy v, char sep) {
   const std::uint64_t a = (static_cast<std::uint64_t>(v.ticks) + 5) / 10;  // thousandths, halves up
   std::uint64_t fr = a % 1000;
   int digits = 3;
@@ -89,11 +193,11 @@ std::string qty3(rec::Cy v) {
     fr /= 10;
     --digits;
   }
-  std::string out;
-  appendUint(out, a / 1000);
-  out += base::decimalSeparator();
-  if (digits > 0) appendDigits(out, fr, digits);
-  return out;
+  Num t;
+  t.putUint(a / 1000);
+  t.put(sep);
+  if (digits > 0) t.putDigits(fr, digits);
+  return t;
 }
 
 }  // namespace
@@ -103,15 +207,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   const core::Globals& g = core::g();
   std::vector<std::string> out;
 
-  // The supplier links that pass the supplier filter, in file order (as record numbers).
+  // The supplier links, in file order.
   std::vector<rec::StatTow> links(1);
-  std::vector<std::int32_t> masStatPost(1);
-  trySilently([&] {
-    links = readWhole<rec::StatTow>(g.PathPosSta);
-    masStatPost.reserve(links.size());
-    for (std::size_t i = 1; i < links.size(); ++i)
-      if (f.kodPost == 0 || links[i].Kontr == f.kodPost) masStatPost.push_back(static_cast<std::int32_t>(i));
-  });
+  trySilently([&] { links = readWhole<rec::StatTow>(g.PathPosSta); });
   std::vector<rec::TowKat> masKat(1);
   trySilently([&] { masKat = readWhole<rec::TowKat>(g.PathKateg); });
   const auto katOf = [&](std::int32_t kat) -> const rec::TowKat* {
@@ -148,56 +246,76 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       if (f.nomSkl != 0 && p.Skl != f.nomSkl) continue;
       if (p.Tow < 1 || p.Tow > kolTowar) continue;
       DeficitTow& d = masDef[static_cast<std::size_t>(p.Tow)];
-      trySilently([&] {
+      // A sum beyond the money range leaves the item as it was (as trySilently).
+      try {
         const rec::Cy def = rec::subChecked(d.Deficit, p.Ostatok);
         const rec::Cy ost = rec::addChecked(d.Ostatok, p.Ostatok);
         d.Deficit = def;
         d.Ostatok = ost;
-      });
+      } catch (const base::VbError&) {
+      } catch (const std::out_of_range&) {
+      }
     }
   });
 
-  // Selection and sorting by printed name.
+  // Selection and sorting by printed name. The figures of each item's line are
+  // gathered beside its name, so that the writing reads them close together.
   const auto printed = [&](std::int32_t code) {
     const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
     const rec::TowKat* k = katOf(t.Kat);
     return goods::printedName(k ? k->Naz : std::string(), t.Naz);
   };
+  struct DefRow {
+    std::int32_t code;
+    std::int16_t limit;
+    std::int32_t chars;  // characters of the printed name
+    rec::Cy zenOtp, ostatok;
+  };
   std::vector<core::SortKey> masSort(1);
-  std::vector<std::int32_t> indSort(1);
-  for (std::int32_t m = 1; m <= kolTowar; ++m)
-    if (masDef[static_cast<std::size_t>(m)].Deficit.ticks > 0) {
-      masSort.emplace_back(printed(m));
-      indSort.push_back(m);
-    }
+  std::vector<std::int32_t> indSort(1);  // positions in rows
+  std::vector<DefRow> rows(1);
+  for (std::int32_t m = 1; m <= kolTowar; ++m) {
+    const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
+    if (d.Deficit.ticks <= 0) continue;
+    const rec::Towar& t = masTow[static_cast<std::size_t>(m)];
+    std::string name = printed(m);
+    const auto chars = static_cast<std::int32_t>(base::charCount(name));
+    masSort.emplace_back(std::move(name));
+    indSort.push_back(static_cast<std::int32_t>(rows.size()));
+    rows.push_back({m, t.Limit, chars, t.ZenOtp, d.Ostatok});
+  }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   core::SortVarUp(masSort, kolDef, indSort);
 
-  // The supplier lists of the items in deficit, in link order: the links of each item
-  // stand together (counted, then placed), with the fields the lines show.
+  // The supplier lists of the items in deficit that pass the supplier filter, in link
+  // order, placed by the item's position in the list: the links of each item stand
+  // together and the writing reads them straight through.
+  std::vector<std::int32_t> posOf(static_cast<std::size_t>(kolTowar) + 1, 0);
+  for (std::int32_t k = 1; k <= kolDef; ++k)
+    posOf[static_cast<std::size_t>(rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])].code)] = k;
   struct Uzel {
+    std::int32_t pos;
     std::int16_t Kontr;
     double DataPosl, DataZak;
     rec::Cy KolZak, ZenZak;
   };
-  std::vector<std::int32_t> perv(static_cast<std::size_t>(kolTowar) + 2, 0);
-  const auto deficitOf = [&](std::int32_t tow) {
-    return tow >= 1 && tow <= kolTowar && masDef[static_cast<std::size_t>(tow)].Deficit.ticks > 0;
-  };
-  for (std::size_t i = 1; i < masStatPost.size(); ++i) {
-    const std::int32_t tow = links[static_cast<std::size_t>(masStatPost[i])].Tow;
-    if (deficitOf(tow)) ++perv[static_cast<std::size_t>(tow) + 1];
+  std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
+  std::vector<Uzel> found;
+  found.reserve(links.size());
+  for (std::size_t i = 1; i < links.size(); ++i) {
+    const rec::StatTow& s = links[i];
+    if (f.kodPost != 0 && s.Kontr != f.kodPost) continue;
+    if (s.Tow < 1 || s.Tow > kolTowar) continue;
+    const std::int32_t pos = posOf[static_cast<std::size_t>(s.Tow)];
+    if (pos == 0) continue;
+    ++perv[static_cast<std::size_t>(pos) + 1];
+    found.push_back({pos, s.Kontr, s.DataPosl, s.DataZak, s.KolZak, s.ZenZak});
   }
-  for (std::size_t t = 1; t < perv.size(); ++t) perv[t] += perv[t - 1];
-  std::vector<Uzel> uzel(static_cast<std::size_t>(perv.back()));
+  for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
+  std::vector<Uzel> uzel(found.size());
   {
     std::vector<std::int32_t> next(perv.begin(), perv.end() - 1);
-    for (std::size_t i = 1; i < masStatPost.size(); ++i) {
-      const rec::StatTow& s = links[static_cast<std::size_t>(masStatPost[i])];
-      if (!deficitOf(s.Tow)) continue;
-      uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(s.Tow)]++)] = {s.Kontr, s.DataPosl, s.DataZak, s.KolZak,
-                                                                                 s.ZenZak};
-    }
+    for (const Uzel& u : found) uzel[static_cast<std::size_t>(next[static_cast<std::size_t>(u.pos)]++)] = u;
   }
 
   // Writing. The supplier column of each supplier is laid out once.
@@ -206,41 +324,68 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t p = 1; p <= kolPost; ++p)
     postCol[static_cast<std::size_t>(p)] = fieldLeft(masPost[static_cast<std::size_t>(p)].NazKr, 24);
   const std::string prodCol = fieldLeft("Производство", 24), blankCol(24, ' ');
+  const char sep = base::decimalSeparator();
   out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
+  std::string line, line1, line2;
+  line.reserve(256);
+  DateColumns dates;
   for (std::int32_t k = 1; k <= kolDef; ++k) {
-    const std::int32_t code = indSort[static_cast<std::size_t>(k)];
-    const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
-    const DeficitTow& d = masDef[static_cast<std::size_t>(code)];
-    // The sort key is the printed name of the item now at position k.
-    std::string name = std::move(std::get<std::string>(masSort[static_cast<std::size_t>(k)])), line1, line2(45, ' ');
-    printing::SplitName(name, line1, line2, 45);
-    const std::string nums = fieldRight(std::to_string(t.Limit), 5) +
-                             fieldRight(core::forms::moneyText(d.Ostatok), 5) + fieldRight(money4(t.ZenOtp), 12);
-    const std::string head = fieldLeft(std::to_string(k), 5) + fieldLeft(std::to_string(code), 5) + " ";
-    if (base::trim(line2).empty()) {
-      out.push_back(head + line1 + nums);
-    } else {
-      out.push_back(head + line1);
-      out.push_back(std::string(11, ' ') + line2 + nums);
+    const DefRow& row = rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k)])];
+    const std::int32_t code = row.code;
+    if (k < kolDef) {
+      // The next item's figures and name lie elsewhere in memory: ask for them now.
+      __builtin_prefetch(&rows[static_cast<std::size_t>(indSort[static_cast<std::size_t>(k) + 1])]);
+      __builtin_prefetch(std::get<std::string>(masSort[static_cast<std::size_t>(k) + 1]).data());
     }
-    for (std::int32_t n = perv[static_cast<std::size_t>(code)]; n < perv[static_cast<std::size_t>(code) + 1]; ++n) {
+    // The sort key is the printed name of the item now at position k.
+    std::string& name = std::get<std::string>(masSort[static_cast<std::size_t>(k)]);
+    line.clear();
+    Num no;
+    no.putUint(static_cast<std::uint64_t>(k));
+    appendLeft(line, no.view(), 5);
+    no.n = 0;
+    no.putUint(static_cast<std::uint64_t>(code));
+    appendLeft(line, no.view(), 5);
+    line += ' ';
+    const auto chars = static_cast<std::size_t>(row.chars);
+    bool twoLines = false;
+    if (chars <= 45) {
+      // The name fits: followed by dots up to the column's end.
+      line += name;
+      line.append(45 - chars, '.');
+    } else {
+      line2.assign(45, ' ');
+      printing::SplitName(name, line1, line2, 45);
+      line += line1;
+      twoLines = !base::trim(line2).empty();
+      if (twoLines) {
+        out.push_back(line);
+        line.assign(11, ' ');
+        line += line2;
+      }
+    }
+    Num num;
+    putInt(num, row.limit);
+    appendRight(line, num.view(), 5);
+    appendRight(line, moneyPlain(row.ostatok, sep).view(), 5);
+    appendRight(line, money4(row.zenOtp, sep).view(), 12);
+    out.push_back(line);
+    for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
-      std::string line;
-      line.reserve(128);
-      line.append(11, ' ');
+      line.assign(11, ' ');
       line += s.Kontr == 0                         ? prodCol
               : s.Kontr >= 1 && s.Kontr <= kolPost ? postCol[static_cast<std::size_t>(s.Kontr)]
                                                    : blankCol;
-      appendDate(line, s.DataPosl);
+      dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        line += fieldRight(qty3(s.KolZak), 10);
+        appendRight(line, qty3(s.KolZak, sep).view(), 10);
         line += ' ';
-        appendDate(line, s.DataZak);
+        dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      line += fieldRight(money4(s.ZenZak), 12);
-      out.push_back(std::move(line));
+      appendRight(line, money4(s.ZenZak, sep).view(), 12);
+      out.push_back(line);
     }
   }
   return out;

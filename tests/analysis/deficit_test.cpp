@@ -155,5 +155,26 @@ TEST_F(DeficitTest, MissingFilesGiveTheHeadingOrStockZero) {
   EXPECT_EQ(bazaFiles(), without);
 }
 
+// The figures in their columns: stock with decimals and below zero, a negative minimum,
+// quantities to three decimals (halves up), prices with two to four decimals, and
+// figures wider than their column cut to its width.
+TEST_F(DeficitTest, FiguresInTheirColumns) {
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "А", 5, 1.5), towar(2, 1, "Б", -2, 12.125),
+                                       towar(3, 1, "В", 2000, 123456789.0001)});
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 1, 2.75), batch(2, 2, 1, -3.5), batch(3, 3, 1, 1234.5678)});
+  const double posl = base::dateSerial(2005, 2, 1), zak = base::dateSerial(2005, 3, 10);
+  db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {link(1, 1, 1, 0, 1.0005, zak, 0.0001), link(2, 2, 2, posl, 3, zak, 5),
+                                                 link(3, 3, 1, posl, 123456789.25, zak, 5)});
+  std::vector<std::string> want = heading(kAll);
+  want.insert(want.end(),
+              {"1    1     " + dots("Крупа А") + "    5 2.75        1.50",
+               k11 + base::fitWidth("Ясень", 24) + std::string(10, ' ') + "     1.001" + " 10-03-2005" + "      0.0001",
+               "2    2     " + dots("Крупа Б") + "   -2 -3.5      12.125",
+               k11 + base::fitWidth("Альфа", 24) + "01-02-2005" + "        3." + " 10-03-2005" + "        5.00",
+               "3    3     " + dots("Крупа В") + " 20001234.123456789.00",
+               k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "123456789." + " 10-03-2005" + "        5.00"});
+  EXPECT_EQ(run(), want);
+}
+
 }  // namespace
 }  // namespace analysis::test
