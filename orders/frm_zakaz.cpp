@@ -27,7 +27,7 @@ namespace {
 // Commands of the order view that the forming, storing and sending of orders bring;
 // until then they are shown as the window shows them, but not offered.
 constexpr bool kFormingReady = false;
-constexpr bool kStoringReady = false;
+constexpr bool kStoringReady = true;
 
 constexpr std::int16_t kMemOkrug = 12;
 constexpr std::uint32_t kDarkRed = ui::rgb(128, 0, 0);
@@ -122,8 +122,6 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   chkOkrug.setCaption("Округлять до целых");
 
   mnuOper.setVisible(false);
-  // The line menu's commands come with the changing of stored orders.
-  for (ui::Menu* m : {&mnuOperKol, &mnuOperZen, &mnuOperDel}) m->setEnabled(false);
   mnuEditZak.setVisible(false);
   mnuEditZak.setEnabled(false);
   mnuZakaz.setEnabled(false);
@@ -174,6 +172,7 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   mnuPrintWord.Click = [this] { printWord(); };
   mnuOrder.Click = [this] { printDoplata(); };
   mnuAkt.Click = [this] { printAkt(); };
+  setupStoring();
 }
 
 // ---- opening ----

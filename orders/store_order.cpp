@@ -222,10 +222,9 @@ Cy AskPrepayment(Cy sum) {
     if (r == "..") return Cy{};
     r = base::trim(r);
     const std::optional<double> v = base::parseNumber(r);
-    // More than two decimals is no amount of money: asked again.
-    const std::size_t sep = r.find_first_of(".,");
-    const bool tooFine = sep != std::string::npos && r.size() - sep - 1 > 2;
     const std::optional<Cy> amount = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    // More than two decimals is no amount of money: asked again.
+    const bool tooFine = amount && amount->ticks % 100 != 0;
     if (!amount || tooFine || amount->ticks < 0) {
       ui::app().beep();
       continue;
