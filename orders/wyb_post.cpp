@@ -202,6 +202,7 @@ void FrmZakaz::OpenSupplierChoice() {
   trySilently([&] {
     grdTow_Post.setCols(6);
     grdTow_Post.setRows(FormingLineCount + 1);
+    grdTow_Post.setFixedCols(0);
     grdTow_Post.setCells(0, 0, {"               Наименование товара", "               Поставщик", "", "", "",
                                 "Есть на складе"});
     const int widths[] = {4500, 3800, 1, 1, 1, 800};
