@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "core/forms/common.h"
@@ -49,9 +51,27 @@ void refuse(const std::string& text) {
 }
 
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
-// it has none), each line seeing what the lines before it did.
+// it has none), each line seeing what the lines before it did. The preliminary orders and
+// their lines are looked up through indexes built in one pass over the files, and each
+// touched order's sum is recomputed from all its lines once at the end.
 void addToSupplierPreOrders(OrderFiles& sup, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
+  std::set<std::int16_t> wanted;
+  for (const rec::ZakSod& c : d.lines)
+    if (c.Post > 0) wanted.insert(c.Post);
+  if (wanted.empty()) return;
+  std::map<std::int16_t, std::int16_t> pre;  // supplier -> its preliminary order
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (sup.headers[h].Flag == 0 && wanted.count(sup.headers[h].Kontr) != 0)
+      pre.emplace(sup.headers[h].Kontr, sup.headers[h].Nom);
+  using Key = std::tuple<std::int16_t, std::int16_t, std::int32_t>;  // order, supplier, goods
+  std::map<Key, std::size_t> first;
+  for (std::size_t i = 0; i < sup.lines.size(); ++i) {
+    const rec::ZakSod& l = sup.lines[i];
+    if (const auto it = pre.find(l.Kontr); it != pre.end() && it->second == l.NomZak)
+      first.emplace(Key{l.NomZak, l.Kontr, l.Tow}, i);
+  }
+  std::set<std::pair<std::int16_t, std::int16_t>> touched;
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
     const rec::ZakSod& c = d.lines[i];
     const std::int16_t s = c.Post;
@@ -62,33 +82,38 @@ void addToSupplierPreOrders(OrderFiles& sup, const ClientOrderDraft& d) {
     l.Kol = c.Kol;
     l.Zen = agreed.ticks != 0 ? agreed : defaultSupplierPrice(c.Zen);
     l.Kontr = s;
-    std::optional<std::int16_t> m;
-    for (std::size_t h = 1; h < sup.headers.size(); ++h)
-      if (sup.headers[h].Kontr == s && sup.headers[h].Flag == 0) {
-        m = sup.headers[h].Nom;
-        break;
-      }
-    if (!m) {
+    const auto p = pre.find(s);
+    if (p == pre.end()) {
       rec::ZakSha hd;
       hd.Data = g.WorkDate;
       hd.Kontr = s;
       hd.Sum = lineSum(l);
-      sup.addOrder(hd, {l});
+      const std::int16_t m = sup.addOrder(hd, {l});
+      pre.emplace(s, m);
+      first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
       continue;
     }
-    bool found = false;
-    for (rec::ZakSod& st : sup.lines)
-      if (st.NomZak == *m && st.Tow == c.Tow && st.Kontr == s) {
-        st.Kol = rec::addChecked(st.Kol, c.Kol);
-        found = true;
-        break;
-      }
-    if (!found) {
-      l.NomZak = *m;
+    const std::int16_t m = p->second;
+    if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
+      rec::ZakSod& st = sup.lines[f->second];
+      st.Kol = rec::addChecked(st.Kol, c.Kol);
+    } else {
+      l.NomZak = m;
       sup.lines.push_back(l);
+      first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
     }
-    resumOrder(sup, *m, s);
+    touched.insert({m, s});
   }
+  if (touched.empty()) return;
+  std::map<std::pair<std::int16_t, std::int16_t>, Cy> sums;
+  for (const rec::ZakSod& l : sup.lines)
+    if (touched.count({l.NomZak, l.Kontr}) != 0) {
+      Cy& sum = sums[{l.NomZak, l.Kontr}];
+      sum = rec::addChecked(sum, lineSum(l));
+    }
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
+      sup.headers[h].Sum = it->second;
 }
 
 // The cash prepayment of a new order: takings from the client in cash (code 30).
@@ -293,8 +318,6 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
         l.Flag = head.Flag;
         l.Kontr = d.party;
       }
-      // The number is known before the question, so that a refusal comes first.
-      (void)OrderFiles(cli).addOrder(head, lines);
       if (d.cash && askPrepayment) prepayment = askPrepayment(d.sum);
       head.Opl = prepayment;
       head.Nom = cli.addOrder(head, lines);

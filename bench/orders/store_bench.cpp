@@ -1,5 +1,5 @@
 // Storing a cash client order of 100 lines with its prepayment, its goods routed to 20
-// suppliers' preliminary orders, beside 9 999 orders and 50 000 lines in each pair of order
+// suppliers' preliminary orders, beside 9 999 orders and 30 000 lines in each pair of order
 // files: the lock, the reads, the changes, the writes, the prepayment posting, the
 // statistics and the commit. Against it, the same files read and written under the lock by
 // plain record calls, so the difference is the store's own work beyond its file I/O.
@@ -30,7 +30,9 @@
 namespace {
 
 constexpr int kOrders = 9999;
-constexpr int kOrderLines = 50000;
+// A line file holds at most 32 767 records, so 50 000 lines cannot stand in one file: each
+// line file holds 30 000, which leaves room for the order's lines.
+constexpr int kOrderLines = 30000;
 constexpr int kLines = 100;
 constexpr int kSuppliers = 20;
 constexpr int kParties = 100;
