@@ -227,7 +227,8 @@ void FrmZakaz::OpenSupplierChoice() {
           if (hd.Kontr != o.Post || hd.Flag != 0) continue;
           for (const std::size_t j : sup->linesOf(hd.Nom, o.Post))
             if (sup->lines[j].Tow == l.Tow) {
-              name = partyCard(o.Post).NazKr;
+              if (o.Post < static_cast<std::int32_t>(Suppliers.size()))
+                name = Suppliers[static_cast<std::size_t>(o.Post)].NazKr;
               code = std::to_string(o.Post);
               price = base::format(sup->lines[j].Zen.toDouble(), "0.00##");
               break;

@@ -141,6 +141,7 @@ TEST_F(StoreTest, PrepaymentQuestion) {
       {"a kopeck more, then 40", 100, "50", {"100.01", "40"}, 40, true},
       {"three decimals, then 20", 200, "100", {"100.555", "20"}, 20, false},
       {"cancelled", 100, "50", {std::nullopt}, 0, false},
+      {"negative, then 30", 100, "50", {"-5", "30"}, 30, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -120,6 +120,42 @@ TEST_F(StoringWindowTest, SupplierChoiceAndStoringAClientOrder) {
   EXPECT_EQ(heads(false)[1].Sum, money(18));
 }
 
+TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsTheGoods) {
+  // Order 1 of client 1: goods 1 routed to supplier 1 (whose preliminary order still holds
+  // it), goods 2 to supplier 2 (whose preliminary order no longer does).
+  rec::ZakSod a = line(1, 1, 1, 2, 10, 0), b = line(1, 1, 2, 1, 10, 0);
+  a.Post = 1;
+  b.Post = 2;
+  putOrders(true, {header(1, 1, 30, 0, 0)}, {a, b});
+  putOrders(false, {header(5, 1, 14, 0, 0), header(6, 2, 7, 0, 0)}, {line(5, 1, 1, 2, 7, 0), line(6, 2, 3, 1, 7, 0)});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 1);
+    f.EditingOrder = -1;
+    form(f, {{1, 2, 10}, {2, 1, 10}, {3, 1, 5}});
+    f.FinishForming();
+    EXPECT_EQ(gridCol(f.grdTow_Post, 3), (std::vector<std::string>{"1", "-1", "-1"}));
+    EXPECT_EQ(gridCol(f.grdTow_Post, 1), (std::vector<std::string>{"Поставщик А", "", ""}));
+    EXPECT_EQ(f.grdTow_Post.cell(1, 4), "7.00");
+    // Stored again under its number: supplier 1's goods taken out (its emptied order
+    // goes) and put back at the same price; supplier 2's other goods untouched.
+    u.click(f.cmdEndFindPostZak);
+    EXPECT_EQ(f.EditingOrder, 0);
+  });
+  const auto cli = heads(true);
+  ASSERT_EQ(cli.size(), 2u);
+  EXPECT_EQ(cli[1].Nom, 1);
+  EXPECT_EQ(cli[1].Sum, money(35));
+  std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>> sup;
+  for (const rec::ZakSod& l : lines(false)) sup.emplace_back(l.Kontr, l.Tow, l.Kol, l.Zen);
+  EXPECT_EQ(sup, (std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>>{{2, 3, money(1), money(7)},
+                                                                              {1, 1, money(2), money(7)}}));
+  const auto sh = heads(false);
+  ASSERT_EQ(sh.size(), 3u);
+  EXPECT_EQ(sh[2].Kontr, 1);
+  EXPECT_EQ(sh[2].Sum, money(14));
+}
+
 TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
   putOrders(true, {}, {});
   std::string printed;
