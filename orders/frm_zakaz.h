@@ -91,6 +91,8 @@ class FrmZakaz : public ui::Form {
   ui::Button cmdHidePanWybFindPost{panWybFindPost, "cmdHidePanWybFindPost"};
   ui::Frame framAllPost{panWybFindPost, "framAllPost"};
   ui::ListBox listAllPost{framAllPost, "listAllPost"};  // sorted; item data = supplier code
+  ui::Button cmdNewPost{framAllPost, "cmdNewPost"};
+  ui::Button cmdEditPost{framAllPost, "cmdEditPost"};
   ui::Button cmdWybPost{framAllPost, "cmdWybPost"};
   ui::Button cmdCloseWybPost{framAllPost, "cmdCloseWybPost"};
 

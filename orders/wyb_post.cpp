@@ -7,6 +7,7 @@
 #include "orders/files/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/store_order.h"
+#include "parties/priem_post.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -92,10 +93,14 @@ void FrmZakaz::setupStoring() {
   framAllPost.setVisible(false);
   listAllPost.move(120, 300, 4700, 4800);
   listAllPost.setSorted(true);
-  cmdWybPost.move(120, 5300, 1500, 375);
+  cmdNewPost.move(120, 5300, 1500, 375);
+  cmdNewPost.setCaption("Ввод нового");
+  cmdEditPost.move(1700, 5300, 1500, 375);
+  cmdEditPost.setCaption("Редактировать");
+  cmdWybPost.move(120, 5700, 1500, 375);
   cmdWybPost.setCaption("Выбрать");
   cmdWybPost.setEnabled(false);
-  cmdCloseWybPost.move(3300, 5300, 1500, 375);
+  cmdCloseWybPost.move(3300, 5700, 1500, 375);
   cmdCloseWybPost.setCaption("Закрыть");
 
   grdTow_Post.DblClick = [this] {
@@ -130,6 +135,17 @@ void FrmZakaz::setupStoring() {
   listAllPost.DblClick = [this] { chooseFromAllSuppliers(); };
   cmdWybPost.Click = [this] { chooseFromAllSuppliers(); };
   cmdCloseWybPost.Click = [this] { framAllPost.setVisible(false); };
+  cmdNewPost.Click = [this] {
+    parties::ParamKartKliNew(parties::Party::Supplier);
+    FillSupplierList();
+  };
+  cmdEditPost.Click = [this] {
+    if (listAllPost.listIndex() < 0) return;
+    const std::int32_t code = listAllPost.itemData(listAllPost.listIndex());
+    if (code <= 0) return;
+    parties::ParamKartKliEdit(parties::Party::Supplier, static_cast<std::int16_t>(code));
+    FillSupplierList();
+  };
   cmdHidePanWybFindPost.Click = [this] {
     panWybFindPost.setVisible(false);
     panWybFindPost.zorder(1);
