@@ -228,7 +228,7 @@ void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec
   addLines(kind, kontr, l, kontrFile, true);
 }
 
-void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines) {
+void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines, bool delivery) {
   if (head == 0) return;
   const StatFile f = openStat(kind);
   std::vector<StatTow> rows = walk(f, f.count(), head, -1);
@@ -238,7 +238,7 @@ void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod
       row.KolZak = addCy(row.KolZak, -line.Kol);
       if (row.KolZak.ticks < kZakEpsilon) {
         row.KolZak = Cy{};
-        row.DataPosl = g().WorkDate;
+        if (delivery) row.DataPosl = g().WorkDate;
       }
       f.write(row.Nom, row);
     }

@@ -38,8 +38,11 @@ void StatAdd(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::Z
 // for the production pseudo-counterpart (code 0).
 void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec::NaklSod>& lines,
                 const std::string& kontrFile);
-// Takes order lines off the quantities on order of the chain starting at `head`.
-void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines);
+// Takes order lines off the quantities on order of the chain starting at `head`. A
+// quantity that falls below 0.001 becomes 0; for a delivery (a dispatch or a receipt by
+// order) the goods' date of last delivery then becomes the working date, while a
+// deletion or an edit of an order (`delivery` false) leaves that date alone.
+void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines, bool delivery = true);
 // Unlinks one row from the counterpart's chain, frees its record and clears the row
 // (left as it was when the procedure fails).
 void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row);

@@ -436,7 +436,7 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
   }
   rebuildListPrin();
   if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
-  cmdEndPriem.setEnabled(kFinishReady && FormingLineCount >= 1);
+  cmdEndPriem.setEnabled(FormingLineCount >= 1);
   showFormingSum();
 }
 
@@ -571,7 +571,7 @@ void FrmZakaz::openLine() {
   }
   PacksChanged = false;
   cmdUdal1.setVisible(true);
-  cmdUdal1.setEnabled(clientMode() || line.NomZak < 1 || kStoredLineRemovalReady);
+  cmdUdal1.setEnabled(true);
   LineEditMode = 1;
   refreshAccept();
   refreshLineSum();
@@ -650,7 +650,7 @@ void FrmZakaz::AddFormingLine() {
   ++FormingLineCount;
   FormingSum = *sum;
   showFormingSum();
-  cmdEndPriem.setEnabled(kFinishReady);
+  cmdEndPriem.setEnabled(true);
   panZen0Tow1.setVisible(false);
   ListPrin.addItem(formingLineText(FormingLineCount, 40));
   ListPrin.setItemData(ListPrin.newIndex(), FormingLineCount);
@@ -685,15 +685,16 @@ void FrmZakaz::UpdateFormingLine() {
 
 void FrmZakaz::deleteLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
-  const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
-  if (!clientMode() && l.NomZak >= 1) return;  // the stored supplier line: the storing removes it
+  const rec::ZakSod l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
   const ui::MsgResult a =
       ui::msgBox("Удалить данный товар из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление");
   if (a == ui::MsgResult::Yes) {
+    // A line of the stored supplier order leaves the list only once it left the file.
+    if (!clientMode() && l.NomZak >= 1 && !RemoveSupplierOrderLine(l.Tow)) return;
     RemoveFormingLine();
     closeLinePanel();
   }
-  cmdEndPriem.setEnabled(kFinishReady && FormingLineCount > 0);
+  cmdEndPriem.setEnabled(FormingLineCount > 0);
 }
 
 void FrmZakaz::RemoveFormingLine() {

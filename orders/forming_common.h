@@ -9,12 +9,6 @@
 
 namespace orders::forming {
 
-// "Закончить" of the forming screen belongs to the storing of orders, and so does
-// "Удалить" of a line loaded from a stored supplier order; both stay unoffered until
-// the storing is wired in.
-inline constexpr bool kFinishReady = false;
-inline constexpr bool kStoredLineRemovalReady = false;
-
 inline constexpr std::int16_t kMemOkrug = 12;  // Mem.dat: "Округлять до целых"
 
 // The element of `v` at `i`, nullptr outside it.

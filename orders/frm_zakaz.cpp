@@ -27,7 +27,7 @@ namespace {
 // Commands of the order view that the forming, storing and sending of orders bring;
 // until then they are shown as the window shows them, but not offered.
 constexpr bool kFormingReady = true;
-constexpr bool kStoringReady = false;
+constexpr bool kStoringReady = true;
 
 constexpr std::int16_t kMemOkrug = 12;
 constexpr std::uint32_t kDarkRed = ui::rgb(128, 0, 0);
@@ -118,8 +118,6 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   cmdHelp.setCaption("?");
 
   mnuOper.setVisible(false);
-  // The line menu's commands come with the changing of stored orders.
-  for (ui::Menu* m : {&mnuOperKol, &mnuOperZen, &mnuOperDel}) m->setEnabled(false);
   mnuEditZak.setVisible(false);
   mnuEditZak.setEnabled(kFormingReady);
   mnuZakaz.setEnabled(false);
@@ -171,6 +169,7 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   mnuOrder.Click = [this] { printDoplata(); };
   mnuAkt.Click = [this] { printAkt(); };
   setupForming();
+  setupStoring();
 }
 
 // ---- opening ----

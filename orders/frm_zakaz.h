@@ -10,6 +10,7 @@
 // The state below is shared by the order view and the forming screen: the forming,
 // storing and sending of orders work on the same members.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,22 @@ class FrmZakaz : public ui::Form {
   ui::Button cmdSaveKat{panRedKat, "cmdSaveKat"};            // "Записать"
   ui::Button cmdCloseEditKat{panRedKat, "cmdCloseEditKat"};  // "Отказаться"
 
+  // ---- the supplier-choice panel of a client order (behind the forming screen) ----
+  ui::PictureBox panWybFindPost{*this, "panWybFindPost"};
+  ui::Label labWybFindPost{panWybFindPost, "labWybFindPost"};  // the panel's title
+  ui::Grid grdTow_Post{panWybFindPost, "grdTow_Post"};
+  ui::Frame fraWybFindPost{panWybFindPost, "fraWybFindPost"};
+  ui::ListBox listWybFindPost{fraWybFindPost, "listWybFindPost"};  // item data = supplier code
+  ui::CheckBox chkAwtoFindPost{panWybFindPost, "chkAwtoFindPost"};
+  ui::Button cmdEndFindPostZak{panWybFindPost, "cmdEndFindPostZak"};
+  ui::Button cmdHidePanWybFindPost{panWybFindPost, "cmdHidePanWybFindPost"};
+  ui::Frame framAllPost{panWybFindPost, "framAllPost"};
+  ui::ListBox listAllPost{framAllPost, "listAllPost"};  // sorted; item data = supplier code
+  ui::Button cmdNewPost{framAllPost, "cmdNewPost"};
+  ui::Button cmdEditPost{framAllPost, "cmdEditPost"};
+  ui::Button cmdWybPost{framAllPost, "cmdWybPost"};
+  ui::Button cmdCloseWybPost{framAllPost, "cmdCloseWybPost"};
+
   // ---- state ----
   std::int16_t Oper = kClientOrders;  // TekOper when the window opened: 23 or 24
   std::int16_t PartyCode = 0;         // 0 = the all-parties entry
@@ -185,6 +202,27 @@ class FrmZakaz : public ui::Form {
   bool ReadOrderHeader();
   void ShowOrderContent();
   void SwitchOrderFilter(int index);
+
+  // ---- storing, changing, deleting and sending orders ----
+  // "Закончить" of the forming screen: a supplier's lines are stored at once, a client
+  // order goes on to the supplier-choice panel.
+  void FinishForming();
+  // The supplier-choice panel.
+  void OpenSupplierChoice();
+  void FillSupplierChoice();
+  void AutoFindSuppliers();
+  void FillSupplierList();
+  // "Закончить" of the panel: stores the client order.
+  void StoreClientOrderFromPanel();
+  // Takes a goods out of the stored preliminary order SelectedOrder of the supplier (the
+  // forming screen's removal of a loaded line, and the line menu); true once the goods
+  // left the file. The only goods of the order: offers to delete the whole order.
+  bool RemoveSupplierOrderLine(std::int32_t goods);
+  void DeleteSelectedOrder();
+  void SendSelectedOrder();
+  void ChangeLineQuantity();
+  void ChangeLinePrice();
+  void RemoveSelectedLine();
 
   // ---- reference tables ----
   void LoadOrderReferenceData();
@@ -279,6 +317,15 @@ class FrmZakaz : public ui::Form {
   void editGoods();
   void readGoods(std::int32_t kod);
   std::string goodsListLine(std::int32_t tow) const;
+  void setupStoring();
+  void closeFormingScreen();
+  void chooseFromStatistics(int line, bool keepPrice);
+  void chooseFromAllSuppliers();
+  // The grid's current row of the supplier-choice panel.
+  int choiceRow_ = 0;
+  // The supplier statistics, read once per opening of the panel: per goods, its rows in
+  // record order.
+  std::map<std::int32_t, std::vector<rec::StatTow>> supplierStat_;
 };
 
 // "Заказы клиентов" / "Заказы поставщикам": opens the window for core::g().TekOper

@@ -1,10 +1,12 @@
 // A workstation dispatching client order 7 from warehouse 2 in a process of its own, so
 // that the tests can race two of them and end one at any write.
 //
-//   orders_worker <db> <program folder> none|kill|fail <k> [<go file>]
-//       waits for <go file> when given, then dispatches; every question is answered Yes,
-//       every other box OK. The program folder receives messages.txt (title and text of
-//       each box) and result.txt (the outcome's number) once the dispatch has returned.
+//   orders_worker <db> <program folder> [<task>:]none|kill|fail <k> [<go file>]
+//       waits for <go file> when given, then runs the task (the dispatch of order 7 when
+//       none is named); every question is answered Yes, every other box OK. The program
+//       folder receives messages.txt (title and text of each box) and result.txt (the
+//       outcome's number) once the task has returned. Tasks of the order storing (see
+//       runTask): store, clientorder, supsave, edit, delete.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,9 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "orders/dispatch_order.h"
+#include "orders/order_changes.h"
+#include "orders/store_order.h"
+#include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
@@ -55,9 +60,65 @@ class Answers : public ui::Backend {
   std::string log_;
 };
 
+rec::ZakSod formed(std::int32_t tow, double kol, double zen, std::int16_t post) {
+  rec::ZakSod l;
+  l.Tow = tow;
+  l.Kol = rec::Cy::fromDouble(kol);
+  l.Zen = rec::Cy::fromDouble(zen);
+  l.Post = post;
+  return l;
+}
+
+// The order-storing tasks; their outcome's number.
+int runTask(const std::string& task) {
+  using rec::Cy;
+  if (task == "store" || task == "clientorder" || task == "edit") {
+    orders::ClientOrderDraft d;
+    if (task == "store") {
+      // A cash order of client 3 with a prepayment of 50, goods for suppliers 1 and 2.
+      d.party = 3;
+      d.cash = true;
+      d.lines = {formed(1, 2, 100, 1), formed(2, 3, 1, 2)};
+      d.sum = Cy::fromDouble(203);
+    } else if (task == "clientorder") {
+      // A non-cash order of client 1: 5 of goods 2 for supplier 1.
+      d.party = 1;
+      d.lines = {formed(2, 5, 10, 1)};
+      d.sum = Cy::fromDouble(50);
+    } else {
+      // Order 7 of client 3 (10 of goods 1 at 15, cash) edited to 4 of goods 2.
+      d.party = 3;
+      d.cash = true;
+      d.lines = {formed(2, 4, 5, 0)};
+      d.sum = Cy::fromDouble(20);
+      d.editNom = 7;
+      rec::ZakSod l = formed(1, 10, 15, 0);
+      l.NomZak = 7;
+      l.Kontr = 3;
+      l.Flag = 1;
+      d.editLines = {l};
+    }
+    return static_cast<int>(orders::StoreClientOrder(d, [](Cy) { return Cy::fromDouble(50); }).outcome);
+  }
+  if (task == "supsave") {
+    // Supplier 1's screen: 4 of goods 1 at 10.
+    orders::SupplierOrderDraft d;
+    d.party = 1;
+    d.lines = {formed(1, 4, 10, 0)};
+    return static_cast<int>(orders::StoreSupplierOrder(d).outcome);
+  }
+  if (task == "delete") return static_cast<int>(orders::DeleteClientOrder(7, 3, 1));
+  return -1;
+}
+
 int run(int argc, char** argv) {
   if (argc < 5) return 5;
-  const std::string db = argv[1], prog = argv[2], mode = argv[3];
+  const std::string db = argv[1], prog = argv[2];
+  std::string mode = argv[3], task;
+  if (const std::size_t colon = mode.find(':'); colon != std::string::npos) {
+    task = mode.substr(0, colon);
+    mode = mode.substr(colon + 1);
+  }
   Answers answers(prog + "/messages.txt");
   ui::app().setBackend(&answers);
   orders_test::connectWorker(db, prog);
@@ -66,9 +127,9 @@ int run(int argc, char** argv) {
   fs::fault::reset();
   if (mode == "kill") fs::fault::killAt(std::atol(argv[4]));
   if (mode == "fail") fs::fault::failAt(std::atol(argv[4]));
-  const orders::DispatchOutcome o = orders::NaklScet(7, 2);
+  const int o = task.empty() ? static_cast<int>(orders::NaklScet(7, 2)) : runTask(task);
   fs::fault::reset();
-  std::ofstream(prog + "/result.txt") << static_cast<int>(o) << "\n";
+  std::ofstream(prog + "/result.txt") << o << "\n";
   ui::app().setBackend(nullptr);
   return 0;
 }

@@ -94,7 +94,7 @@ TEST_F(OrdersWindowTest, OpeningByPartyAndFilter) {
       EXPECT_EQ(f.mnuAkt.visible(), c.chosen != 0);
       EXPECT_EQ(f.mnuEditZak.visible(), c.chosen != 0 && c.cashless);
       EXPECT_TRUE(f.mnuEditZak.enabled());
-      EXPECT_FALSE(f.cmdDelZak.enabled());
+      EXPECT_EQ(f.cmdDelZak.enabled(), !c.list.empty());
       if (c.list.empty()) {
         ASSERT_EQ(f.GridSodZak.rows(), 2);
         EXPECT_EQ(gridRow(f.GridSodZak, 0), (std::vector<std::string>{"", " №", "Наименование", " Цена", "Кол-во", "Есть"}));

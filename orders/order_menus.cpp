@@ -1,0 +1,139 @@
+// The order view's commands that change stored orders: "Удалить заказ", "Отправить
+// заказ" and the line menu of a preliminary supplier order.
+#include <optional>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "orders/files/order_files.h"
+#include "orders/frm_zakaz.h"
+#include "orders/order_changes.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace orders {
+namespace {
+
+using rec::Cy;
+
+bool yes(const std::string& text, const std::string& title) {
+  return ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, title) == ui::MsgResult::Yes;
+}
+
+// A reply of the input box as money; nullopt for "..", a text that is no number or one
+// outside the money range.
+std::optional<Cy> replyMoney(const std::string& reply) {
+  if (reply == "..") return std::nullopt;
+  const std::optional<double> v = base::parseNumber(base::trim(reply));
+  return v ? Cy::tryFromDouble(*v) : std::nullopt;
+}
+
+std::string plain(Cy v) { return base::trim(base::str(v.toDouble())); }
+
+}  // namespace
+
+void FrmZakaz::DeleteSelectedOrder() {
+  if (SelectedOrder <= 0) return;
+  const std::int16_t listed = firstFilter() ? 1 : 0;
+  ChangeOutcome o;
+  if (clientMode()) {
+    if (SelectedOrderHeader.Opl.ticks > 0) {
+      ui::msgBox(kPaidText, ui::Buttons::Ok, ui::Icon::Error, "Удаление заказа");
+      return;
+    }
+    if (!yes("Внимание! Эти товары будут удалены и из предварительных заказов поставщикам.\rУдалить данный заказ?",
+             "Удаление заказа"))
+      return;
+    o = DeleteClientOrder(SelectedOrder, PartyCode, listed);
+  } else {
+    if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return;
+    o = DeleteSupplierOrder(SelectedOrder, PartyCode, listed);
+  }
+  if (o == ChangeOutcome::LockDeclined || o == ChangeOutcome::Failed) return;
+  cboZakaz.clear();
+  core::forms::trySilently([&] {
+    GridSodZak.setRows(2);
+    for (int c = 0; c < GridSodZak.cols(); ++c) GridSodZak.setCell(1, c, "");
+  });
+  ChooseParty();
+}
+
+void FrmZakaz::SendSelectedOrder() {
+  if (SelectedOrder <= 0) return;
+  // The price check reads the stored lines without the lock; sending checks them again.
+  std::optional<OrderFiles> f;
+  core::forms::tryOrBeep([&] { f = OrderFiles::read(OrderKind::Supplier); });
+  if (f)
+    for (const std::size_t i : f->linesOf(SelectedOrder, PartyCode))
+      if (f->lines[i].Zen.ticks == 0) {
+        ui::msgBox(kZeroPriceText, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+        return;
+      }
+  if (!yes("Внимание!\rОтправленный заказ уже нельзя будет редактировать - можно только удалить.\r"
+           "Оформить данный заказ как отправленный поставщику " +
+               base::trim(partyCard(PartyCode).NazKr) + "?",
+           "Отправка заказа"))
+    return;
+  rec::Kontragent card = partyCard(PartyCode);
+  if (MarkOrderSent(SelectedOrder, PartyCode, card) == ChangeOutcome::Done) {
+    if (PartyCode > 0 && PartyCode < static_cast<std::int32_t>(Suppliers.size()))
+      Suppliers[static_cast<std::size_t>(PartyCode)] = card;
+    LoadPartyStatistics();
+  }
+  ChooseParty();
+}
+
+void FrmZakaz::ChangeLineQuantity() {
+  if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
+  const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
+  const std::string reply = core::WwodText("Изменение количества товара в заказе",
+                                           "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, 12);
+  if (reply == "..") return;
+  const std::optional<Cy> kol = replyMoney(reply);
+  if (!kol || *kol == l.Kol || kol->ticks < 10) {
+    ui::app().beep();
+    return;
+  }
+  UpdateOrderLine(SelectedOrder, PartyCode, l.Tow, *kol, l.Zen);
+  ChooseOrder();
+}
+
+void FrmZakaz::ChangeLinePrice() {
+  if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
+  const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
+  const std::string reply = core::WwodText("Изменение цены товара в заказе",
+                                           goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen), 1, 12);
+  if (reply == "..") return;
+  const std::optional<Cy> zen = replyMoney(reply);
+  if (!zen || *zen == l.Zen || zen->ticks <= 0) {
+    ui::app().beep();
+    return;
+  }
+  UpdateOrderLine(SelectedOrder, PartyCode, l.Tow, l.Kol, *zen);
+  ChooseOrder();
+}
+
+void FrmZakaz::RemoveSelectedLine() {
+  if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
+  if (!yes("Удалить товар из заказа?", goodsName(CurrentGoods))) return;
+  RemoveSupplierOrderLine(OrderLines[static_cast<std::size_t>(SelectedLine)].Tow);
+  if (SelectedOrder > 0 && cboZakaz.listIndex() >= 0)
+    ChooseOrder();
+  else
+    ChooseParty();
+}
+
+bool FrmZakaz::RemoveSupplierOrderLine(std::int32_t goods) {
+  const ChangeOutcome o = orders::RemoveSupplierOrderLine(SelectedOrder, PartyCode, goods);
+  if (o == ChangeOutcome::Done) return true;
+  if (o != ChangeOutcome::OnlyGoods) return false;
+  // The order's only goods: the whole order goes, or nothing does.
+  if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return false;
+  if (DeleteSupplierOrder(SelectedOrder, PartyCode, 0) != ChangeOutcome::Done) return false;
+  SelectedOrder = 0;
+  cboZakaz.clear();
+  return true;
+}
+
+}  // namespace orders

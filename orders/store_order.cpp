@@ -1,0 +1,437 @@
+#include "orders/store_order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/lock.h"
+#include "core/stat.h"
+#include "core/turnover.h"
+#include "operations/kasorder.h"
+#include "orders/files/order_files.h"
+#include "parties/kontr.h"
+#include "parties/vurn.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/ui/app.h"
+#include "platform/ui/msgbox.h"
+
+namespace orders {
+namespace {
+
+using rec::Cy;
+
+constexpr std::int16_t kClientKind = 1;
+constexpr std::int16_t kSupplierKind = 2;
+constexpr std::int16_t kTakings = 30;  // journal code of takings from a client
+
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
+
+bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].Tow != b[i].Tow || a[i].Kol != b[i].Kol || a[i].Zen != b[i].Zen || a[i].Post != b[i].Post) return false;
+  return true;
+}
+
+void refuse(const std::string& text) {
+  ui::app().beep();
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOrdersTitle);
+}
+
+// Adds the lines that name a supplier to that supplier's preliminary order (a new one when
+// it has none), each line seeing what the lines before it did. The preliminary orders and
+// their lines are looked up through indexes built in one pass over the files, and each
+// touched order's sum is recomputed from all its lines once at the end.
+void addToSupplierPreOrders(OrderFiles& sup, const ClientOrderDraft& d) {
+  const core::Globals& g = core::g();
+  std::set<std::int16_t> wanted;
+  for (const rec::ZakSod& c : d.lines)
+    if (c.Post > 0) wanted.insert(c.Post);
+  if (wanted.empty()) return;
+  std::map<std::int16_t, std::int16_t> pre;  // supplier -> its preliminary order
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (sup.headers[h].Flag == 0 && wanted.count(sup.headers[h].Kontr) != 0)
+      pre.emplace(sup.headers[h].Kontr, sup.headers[h].Nom);
+  using Key = std::tuple<std::int16_t, std::int16_t, std::int32_t>;  // order, supplier, goods
+  std::map<Key, std::size_t> first;
+  for (std::size_t i = 0; i < sup.lines.size(); ++i) {
+    const rec::ZakSod& l = sup.lines[i];
+    if (const auto it = pre.find(l.Kontr); it != pre.end() && it->second == l.NomZak)
+      first.emplace(Key{l.NomZak, l.Kontr, l.Tow}, i);
+  }
+  std::set<std::pair<std::int16_t, std::int16_t>> touched;
+  for (std::size_t i = 0; i < d.lines.size(); ++i) {
+    const rec::ZakSod& c = d.lines[i];
+    const std::int16_t s = c.Post;
+    if (s <= 0) continue;
+    const Cy agreed = i < d.supplierPrices.size() ? d.supplierPrices[i] : Cy{};
+    rec::ZakSod l;
+    l.Tow = c.Tow;
+    l.Kol = c.Kol;
+    l.Zen = agreed.ticks != 0 ? agreed : defaultSupplierPrice(c.Zen);
+    l.Kontr = s;
+    const auto p = pre.find(s);
+    if (p == pre.end()) {
+      rec::ZakSha hd;
+      hd.Data = g.WorkDate;
+      hd.Kontr = s;
+      hd.Sum = lineSum(l);
+      const std::int16_t m = sup.addOrder(hd, {l});
+      pre.emplace(s, m);
+      first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
+      continue;
+    }
+    const std::int16_t m = p->second;
+    if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
+      rec::ZakSod& st = sup.lines[f->second];
+      st.Kol = rec::addChecked(st.Kol, c.Kol);
+    } else {
+      l.NomZak = m;
+      sup.lines.push_back(l);
+      first.emplace(Key{m, s, l.Tow}, sup.lines.size() - 1);
+    }
+    touched.insert({m, s});
+  }
+  if (touched.empty()) return;
+  std::map<std::pair<std::int16_t, std::int16_t>, Cy> sums;
+  for (const rec::ZakSod& l : sup.lines)
+    if (touched.count({l.NomZak, l.Kontr}) != 0) {
+      Cy& sum = sums[{l.NomZak, l.Kontr}];
+      sum = rec::addChecked(sum, lineSum(l));
+    }
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
+      sup.headers[h].Sum = it->second;
+}
+
+// The cash prepayment of a new order: takings from the client in cash (code 30).
+rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
+  const core::Globals& g = core::g();
+  const float kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  const std::optional<rec::Kontragent> card = parties::readKontr(parties::Party::Client, party);
+  if (!card) throw base::VbError(63, fs::resolve(g.PathKli));
+  const std::string name = base::padRight(card->NazKr, 35);
+  rec::KasOrder ord;
+  ord.Vid = rec::VidOrder::Prixod;
+  ord.Data = g.WorkDate;
+  ord.Dt = 50;
+  ord.Kt = 62;
+  ord.Sum = amount;
+  ord.KasBank = 1;
+  ord.Kurs = kurs;
+  const operations::OrderSod sod = operations::OrderSod::prepayment(nom, name);
+  ord.Nom = operations::AppendKasOrder(ord, sod);
+  ord.Sod = sod.text();
+  parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
+    k.DataOper = g.WorkDate;
+    k.Saldo = rec::subChecked(k.Saldo, amount);
+  });
+  rec::KrtOper krt;
+  krt.Kontr = party;
+  krt.NomDok = ord.Nom;
+  krt.Data = g.WorkDate;
+  krt.Vid = 3;
+  krt.SumSeb = amount;
+  krt.Sum = amount;
+  krt.Kurs = kurs;
+  core::AppendKrt(kClientKind, krt);
+  rec::VurnOper v;
+  v.Oper = kTakings;
+  v.Data = g.WorkDate;
+  v.NomDok = ord.Nom;
+  v.Dt = 50;
+  v.Kt = 62;
+  v.Sum = amount;
+  v.Sod = base::left(std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) + " " + name,
+                     parties::kVurnSodLen);
+  parties::AppendVurn({v}, parties::VurnNom::Own);
+  core::PostTurnover(50, 62, amount);
+  return ord;
+}
+
+void addStatistics(std::int16_t party, const std::vector<rec::ZakSod>& lines) {
+  if (party <= 0 || lines.empty()) return;
+  std::optional<rec::Kontragent> card = parties::readKontr(parties::Party::Client, party);
+  if (!card) return;
+  card->Kod = party;
+  core::StatAdd(kClientKind, *card, lines, core::g().PathKli);
+}
+
+// The lock's end: commit, or tell why nothing was saved.
+StoreOutcome finishPosting(core::PostingLock& lock) {
+  if (!lock.release()) {
+    core::forms::reportSaveFailure(kOrdersTitle, lock.error());
+    return StoreOutcome::Failed;
+  }
+  return StoreOutcome::Stored;
+}
+
+}  // namespace
+
+std::string orderChangedText(std::int32_t nom) {
+  return "Заказ № " + std::to_string(nom) +
+         " изменен на другом рабочем месте. Изменения не сохранены: выберите заказ снова.";
+}
+
+rec::ZakSha* partyHeader(OrderFiles& f, std::int16_t nom, std::int16_t party) {
+  for (std::size_t i = 1; i < f.headers.size(); ++i)
+    if (f.headers[i].Nom == nom && f.headers[i].Kontr == party) return &f.headers[i];
+  return nullptr;
+}
+
+void resumOrder(OrderFiles& f, std::int16_t nom, std::int16_t party) {
+  const std::vector<std::size_t> own = f.linesOf(nom, party);
+  if (own.empty()) {
+    if (f.headers.size() > 1)
+      f.headers.erase(std::remove_if(f.headers.begin() + 1, f.headers.end(),
+                                     [&](const rec::ZakSha& h) { return h.Nom == nom && h.Kontr == party; }),
+                      f.headers.end());
+    return;
+  }
+  Cy sum;
+  for (const std::size_t i : own) sum = rec::addChecked(sum, lineSum(f.lines[i]));
+  if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
+}
+
+void takeFromSupplierOrders(OrderFiles& sup, std::vector<rec::ZakSod> clientLines) {
+  std::set<std::pair<std::int16_t, std::int16_t>> touched;
+  std::vector<rec::ZakSod> kept;
+  kept.reserve(sup.lines.size());
+  for (rec::ZakSod s : sup.lines) {
+    bool took = false;
+    if (s.Flag == 0)
+      for (rec::ZakSod& c : clientLines) {
+        if (c.Post <= 0 || c.Post != s.Kontr || c.Kol.ticks <= 0 || c.Tow != s.Tow || s.Kol.ticks <= 0) continue;
+        const Cy take = c.Kol < s.Kol ? c.Kol : s.Kol;
+        c.Kol -= take;
+        s.Kol -= take;
+        took = true;
+      }
+    if (took) touched.insert({s.NomZak, s.Kontr});
+    if (!took || s.Kol.ticks > 0) kept.push_back(s);
+  }
+  sup.lines = std::move(kept);
+  for (const auto& [nom, party] : touched) resumOrder(sup, nom, party);
+}
+
+std::string defaultPrepayment(Cy sum) {
+  const double whole = base::roundHalfEven(sum.toDouble(), 0);
+  return std::to_string(static_cast<long long>(std::trunc(whole / 2)));
+}
+
+Cy defaultSupplierPrice(Cy clientPrice) {
+  return clientPrice - round2(rec::divCy(rec::mulCy(clientPrice, Cy::fromDouble(30)), Cy::fromDouble(100)));
+}
+
+Cy AskPrepayment(Cy sum) {
+  const core::Globals& g = core::g();
+  const std::string wal = g.FirmRekw.size() > 1 ? base::padRight(g.FirmRekw[1].WalRub, 8) : std::string(8, ' ');
+  const std::string prompt = "Cумма заказа - " + base::str(sum.toDouble()) + wal + "\r" +
+                             "По умолчанию предлагается оплатить наличными 50% стоимости заказа." + "\r" +
+                             "Введите сумму предоплаты:";
+  const std::string deflt = defaultPrepayment(sum);
+  for (;;) {
+    std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, 12);
+    if (r == "..") return Cy{};
+    r = base::trim(r);
+    const std::optional<double> v = base::parseNumber(r);
+    const std::optional<Cy> amount = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    // More than two decimals is no amount of money: asked again.
+    const bool tooFine = amount && amount->ticks % 100 != 0;
+    if (!amount || tooFine || amount->ticks < 0) {
+      ui::app().beep();
+      continue;
+    }
+    if (*amount > sum) {
+      ui::msgBox("Ошибка! Сумма предоплаты превышает стоимость заказа.", ui::Buttons::Ok, ui::Icon::Warning,
+                 "Сообщение");
+      continue;
+    }
+    return *amount;
+  }
+}
+
+StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& askPrepayment) {
+  const core::Globals& g = core::g();
+  StoreResult r;
+  core::PostingLock lock;
+  if (!lock.take()) {
+    r.outcome = StoreOutcome::LockDeclined;
+    return r;
+  }
+  try {
+    OrderFiles cli = OrderFiles::read(OrderKind::Client);
+    OrderFiles sup = OrderFiles::read(OrderKind::Supplier);
+    std::vector<rec::ZakSod> lines = d.lines;
+    rec::ZakSha head;
+    Cy prepayment;
+    if (d.editNom > 0) {
+      // The order as it stands now: another workstation may have dispatched, cut down,
+      // deleted or paid it since it was chosen.
+      const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
+      if (stored == nullptr) {
+        lock.abandon();
+        refuse(orderNotFoundText(d.editNom));
+        r.outcome = StoreOutcome::Refused;
+        return r;
+      }
+      std::vector<rec::ZakSod> old;
+      for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
+      if (!sameLines(old, d.editLines)) {
+        lock.abandon();
+        refuse(orderChangedText(d.editNom));
+        r.outcome = StoreOutcome::Refused;
+        return r;
+      }
+      head = *stored;
+      // The old version leaves the statistics, the files and the suppliers' orders.
+      if (d.party > 0)
+        if (const auto card = parties::readKontr(parties::Party::Client, d.party))
+          core::StatSub(kClientKind, card->StatHead, old, false);
+      cli.removeOrder(d.editNom, d.party);
+      takeFromSupplierOrders(sup, old);
+      head.Sum = d.sum;
+      for (rec::ZakSod& l : lines) {
+        l.NomZak = head.Nom;
+        l.Flag = head.Flag;
+        l.Kontr = head.Kontr;
+      }
+      cli.append(head, lines);
+    } else {
+      head.Data = g.WorkDate;
+      head.Kontr = d.party;
+      head.Sum = d.sum;
+      head.Flag = d.cash ? 1 : 0;
+      for (rec::ZakSod& l : lines) {
+        l.Flag = head.Flag;
+        l.Kontr = d.party;
+      }
+      if (d.cash && askPrepayment) prepayment = askPrepayment(d.sum);
+      head.Opl = prepayment;
+      head.Nom = cli.addOrder(head, lines);
+    }
+    r.nom = head.Nom;
+    addToSupplierPreOrders(sup, d);
+    cli.checkLimits();
+    sup.checkLimits();
+    cli.write();
+    sup.write();
+    if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment);
+    addStatistics(d.party, lines);
+    if (lock.failed()) throw base::VbError(57, "Stat");
+  } catch (const OrderRefused& e) {
+    lock.abandon();
+    refuse(e.what());
+    r.outcome = StoreOutcome::Refused;
+    r.kas = {};
+    return r;
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure(kOrdersTitle, e.what());
+    r.outcome = StoreOutcome::Failed;
+    r.kas = {};
+    return r;
+  }
+  r.outcome = finishPosting(lock);
+  if (r.outcome != StoreOutcome::Stored) r.kas = {};
+  return r;
+}
+
+StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
+  const core::Globals& g = core::g();
+  StoreResult r;
+  core::PostingLock lock;
+  if (!lock.take()) {
+    r.outcome = StoreOutcome::LockDeclined;
+    return r;
+  }
+  try {
+    OrderFiles sup = OrderFiles::read(OrderKind::Supplier);
+    std::optional<std::int16_t> m;
+    for (std::size_t h = 1; h < sup.headers.size(); ++h)
+      if (sup.headers[h].Kontr == d.party && sup.headers[h].Flag == 0) {
+        m = sup.headers[h].Nom;
+        break;
+      }
+    if (!m) {
+      std::vector<rec::ZakSod> lines;
+      Cy sum;
+      for (const rec::ZakSod& f : d.lines) {
+        rec::ZakSod l;
+        l.Tow = f.Tow;
+        l.Kol = f.Kol;
+        l.Zen = f.Zen;
+        l.Kontr = d.party;
+        lines.push_back(l);
+        sum = rec::addChecked(sum, lineSum(l));
+      }
+      rec::ZakSha hd;
+      hd.Data = g.WorkDate;
+      hd.Kontr = d.party;
+      hd.Sum = sum;
+      r.nom = sup.addOrder(hd, lines);
+    } else {
+      r.nom = *m;
+      for (const rec::ZakSod& f : d.lines) {
+        const rec::ZakSod* base = nullptr;
+        if (d.baseNom == *m)
+          for (const rec::ZakSod& b : d.baseLines)
+            if (b.Tow == f.Tow) {
+              base = &b;
+              break;
+            }
+        rec::ZakSod* stored = nullptr;
+        for (rec::ZakSod& s : sup.lines)
+          if (s.NomZak == *m && s.Tow == f.Tow && s.Kontr == d.party) {
+            stored = &s;
+            break;
+          }
+        if (stored != nullptr) {
+          // What the user changed on the screen, on top of what the file holds now.
+          Cy kol = base ? rec::addChecked(stored->Kol, f.Kol - base->Kol) : f.Kol;
+          if (kol.ticks <= 0) kol = f.Kol;
+          stored->Kol = kol;
+          stored->Zen = f.Zen;
+          continue;
+        }
+        const Cy kol = base ? f.Kol - base->Kol : f.Kol;
+        if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
+        rec::ZakSod l;
+        l.NomZak = *m;
+        l.Tow = f.Tow;
+        l.Kol = kol;
+        l.Zen = f.Zen;
+        l.Kontr = d.party;
+        sup.lines.push_back(l);
+      }
+      resumOrder(sup, *m, d.party);
+    }
+    sup.write();
+  } catch (const OrderRefused& e) {
+    lock.abandon();
+    refuse(e.what());
+    r.outcome = StoreOutcome::Refused;
+    return r;
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure(kOrdersTitle, e.what());
+    r.outcome = StoreOutcome::Failed;
+    return r;
+  }
+  r.outcome = finishPosting(lock);
+  return r;
+}
+
+}  // namespace orders

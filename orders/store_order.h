@@ -1,0 +1,96 @@
+#pragma once
+// Storing orders from the forming screen of the orders window: a client order with its
+// cash prepayment and its goods added to the chosen suppliers' preliminary orders, and a
+// supplier's preliminary order. Each store is one posting: the lock is taken first, the
+// order files are read under it once, every change is made on that snapshot and the
+// files are written once, together with the prepayment posting and the statistics, all
+// or nothing. A refused lock, a refusal or a failed write leaves every file as it was;
+// the caller keeps its screen and lines.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/records/codec.h"
+#include "core/records/hub05.h"
+#include "core/records/orders14.h"
+
+namespace orders {
+
+struct OrderFiles;
+
+enum class StoreOutcome {
+  Stored,
+  LockDeclined,  // the user gave up waiting for the posting lock: nothing written
+  Refused,       // refused with a message (order gone or changed, a file full): nothing written
+  Failed,        // a write failed: everything undone, message shown
+};
+
+// A client order as the supplier-choice panel finishes it.
+struct ClientOrderDraft {
+  std::int16_t party = 0;  // the client (0 = production)
+  bool cash = false;       // "За наличный расчет"
+  // The formed lines in screen order: Tow, Kol, Zen and Post (the supplier chosen on the
+  // panel, 0 for none).
+  std::vector<rec::ZakSod> lines;
+  // Per line, the price agreed with its supplier (0: the client's price less 30 %).
+  std::vector<rec::Cy> supplierPrices;
+  rec::Cy sum;  // the forming sum
+  // Editing a stored order: its number (0 for a new order) and its lines as they were
+  // read when the order was chosen; the order is refused when they changed since.
+  std::int16_t editNom = 0;
+  std::vector<rec::ZakSod> editLines;
+};
+
+struct StoreResult {
+  StoreOutcome outcome = StoreOutcome::Failed;
+  std::int16_t nom = 0;  // the order's number
+  rec::KasOrder kas;     // the prepayment's cash order (Sum 0 when nothing was posted)
+};
+
+// Asked for a new cash order while the lock is held: the prepayment (0 for none).
+using PrepaymentAsk = std::function<rec::Cy(rec::Cy sum)>;
+
+// Stores a new client order (numbered, prepayment posted) or the edited version of a
+// stored one (same number, date, paid amount and flag; moved to the end of the files), and
+// adds its goods to the suppliers' preliminary orders.
+StoreResult StoreClientOrder(const ClientOrderDraft& draft, const PrepaymentAsk& askPrepayment);
+
+// The prepayment question of a new cash order ("Предоплата за заказ"): asks again on a
+// reply below 0, above the sum or with more than two decimals; 0 when cancelled.
+rec::Cy AskPrepayment(rec::Cy sum);
+// The default reply: the sum rounded to a whole number (halves to even), halved, the
+// fraction dropped.
+std::string defaultPrepayment(rec::Cy sum);
+// The price a supplier's preliminary order gets for a goods without an agreed price: the
+// client's price less 30 % of it rounded to kopecks.
+rec::Cy defaultSupplierPrice(rec::Cy clientPrice);
+
+// A supplier's formed lines: Tow, Kol and Zen in screen order. `baseNom` is the order whose
+// lines were loaded onto the screen when the forming began (0 for none) and `baseLines`
+// those lines as loaded; a formed goods that was loaded from the preliminary order it is
+// saved into changes the stored quantity by what the user changed on the screen, so that
+// quantities added meanwhile by other workstations stay.
+struct SupplierOrderDraft {
+  std::int16_t party = 0;
+  std::vector<rec::ZakSod> lines;
+  std::int16_t baseNom = 0;
+  std::vector<rec::ZakSod> baseLines;
+};
+StoreResult StoreSupplierOrder(const SupplierOrderDraft& draft);
+
+// Helpers shared with the changes and deletions of stored orders, working on a snapshot.
+// The header of order `nom` of `party` (from record 2 on); nullptr when gone.
+rec::ZakSha* partyHeader(OrderFiles& f, std::int16_t nom, std::int16_t party);
+// Recomputes the sum of order `nom` of `party` from all its lines; the header goes when
+// none of its lines is left.
+void resumOrder(OrderFiles& f, std::int16_t nom, std::int16_t party);
+// Takes a client order's lines out of the unsent preliminary orders of the suppliers
+// chosen for them (each client quantity taken once, in file order).
+void takeFromSupplierOrders(OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
+
+// Texts.
+inline constexpr char kOrdersTitle[] = "Заказы";
+std::string orderChangedText(std::int32_t nom);  // stored lines changed meanwhile
+
+}  // namespace orders

@@ -1,0 +1,197 @@
+// Changes of stored orders: a supplier line's quantity, price and removal, the deletion
+// of client and supplier orders, and the sending of a preliminary order.
+#include <gtest/gtest.h>
+
+#include "platform/fs/lock.h"
+#include "platform/fs/path.h"
+#include "tests/orders/store_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using orders::ChangeOutcome;
+using rec::Cy;
+using ui::test::textHas;
+
+using Goods = std::vector<std::pair<std::int32_t, Cy>>;
+
+rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
+  l.Post = post;
+  return l;
+}
+
+TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
+  supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
+  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(11), money(1.125)), ChangeOutcome::Done);
+  EXPECT_EQ(supHeads()[1].Sum, money(12.38));
+  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(10), money(1.125)), ChangeOutcome::Done);
+  EXPECT_EQ(supHeads()[1].Sum, money(11.25));
+  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 2, money(1), money(3)), ChangeOutcome::Done);
+  EXPECT_EQ(supHeads()[1].Sum, money(14.25));
+  EXPECT_EQ(supLines()[1].Zen, money(3));
+
+  // Removing one goods of two; then the only goods is refused with OnlyGoods and stays.
+  ASSERT_EQ(orders::RemoveSupplierOrderLine(21, 1, 2), ChangeOutcome::Done);
+  EXPECT_EQ(goods(supLines()), (Goods{{1, money(10)}}));
+  EXPECT_EQ(supHeads()[1].Sum, money(11.25));
+  const std::string before = orderBytes();
+  EXPECT_EQ(orders::RemoveSupplierOrderLine(21, 1, 1), ChangeOutcome::OnlyGoods);
+  EXPECT_EQ(orderBytes(), before);
+
+  // Sent or deleted meanwhile: refused, nothing written.
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSha> heads;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{{"sent", {header(21, 1, 11.25, 0, 1)}, "Заказ № 21 уже отправлен поставщику"},
+                                         {"deleted", {}, "Заказ № 21 не найден"},
+                                         {"another supplier's", {header(21, 2, 11.25, 0, 0)}, "Заказ № 21 не найден"}}) {
+    SCOPED_TRACE(c.name);
+    supplierOrders(c.heads, {line(21, 1, 1, 10, 1.125, 0)});
+    const std::string b = orderBytes();
+    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+    EXPECT_EQ(orders::UpdateOrderLine(21, 1, 1, money(11), money(1.125)), ChangeOutcome::Refused);
+    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+    EXPECT_EQ(orders::RemoveSupplierOrderLine(21, 1, 1), ChangeOutcome::Refused);
+    EXPECT_EQ(orderBytes(), b);
+  }
+}
+
+TEST_F(StoreTest, DeletingAClientOrder) {
+  // Client order 7 of client 3: 5 of A for supplier 1, 2 of B for supplier 2. Supplier 1
+  // has unsent lines of A with 3 (order 21) and 4 (order 22), a sent order 20 with A;
+  // supplier 2's order 23 holds B for order 7 and another client order.
+  const auto prepare = [&](double opl = 0, std::int16_t flag = 1) {
+    SetUp();
+    clientOrders({header(7, 3, 50, opl, flag)},
+                 {posted(line(7, 3, 1, 5, 8, flag), 1), posted(line(7, 3, 2, 2, 5, flag), 2)}, 7);
+    supplierOrders({header(20, 1, 50, 0, 1), header(21, 1, 18, 0, 0), header(22, 1, 24, 0, 0), header(23, 2, 30, 0, 0)},
+                   {line(20, 1, 1, 10, 5, 1), line(21, 1, 1, 3, 6, 0), line(22, 1, 1, 4, 6, 0), line(23, 2, 2, 6, 5, 0)});
+  };
+  prepare();
+  ASSERT_EQ(orders::DeleteClientOrder(7, 3, 1), ChangeOutcome::Done);
+  EXPECT_EQ(cliHeads().size(), 1u);
+  EXPECT_TRUE(cliLines().empty());
+  const auto lines = supLines();
+  EXPECT_EQ(goods(lines), (Goods{{1, money(10)}, {1, money(2)}, {2, money(4)}}));
+  std::vector<std::int16_t> heads;
+  for (const rec::ZakSha& h : supHeads()) heads.push_back(h.Nom);
+  EXPECT_EQ(heads, (std::vector<std::int16_t>{20, 20, 22, 23}));  // 21 went with its last line
+  EXPECT_EQ(supHeads()[1].Sum, money(50));                          // the sent order untouched
+  EXPECT_EQ(supHeads()[2].Sum, money(12));
+  EXPECT_EQ(supHeads()[3].Sum, money(20));
+  // Goods A left the client's statistics without a delivery date.
+  const rec::StatTow st = db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[0];
+  EXPECT_EQ(st.KolZak, money(5));
+  EXPECT_EQ(st.DataPosl, 0);
+
+  // Paid (also by a worker after the list was read), listed under the other flag, gone.
+  struct Case {
+    const char* name;
+    double opl;
+    std::int16_t listed;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{{"paid", 10, 1, "Внимание! Заказ оплачен."},
+                                         {"another flag", 0, 0, "изменен на другом рабочем месте"}}) {
+    SCOPED_TRACE(c.name);
+    prepare(c.opl);
+    const std::string b = orderBytes();
+    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+    EXPECT_EQ(orders::DeleteClientOrder(7, 3, c.listed), ChangeOutcome::Refused);
+    EXPECT_EQ(orderBytes(), b);
+  }
+
+  // A deleted number is not issued again in the year.
+  prepare();
+  ASSERT_EQ(orders::DeleteClientOrder(7, 3, 1), ChangeOutcome::Done);
+  orders::ClientOrderDraft d;
+  d.party = 1;
+  d.lines = {formed(1, 1, 1)};
+  d.sum = money(1);
+  EXPECT_EQ(orders::StoreClientOrder(d, {}).nom, 8);
+}
+
+TEST_F(StoreTest, DeletingASupplierOrder) {
+  // Supplier 1's chain: goods A with 6 on order (the sent order 20's 6), B with 10.
+  const auto prepare = [&](std::int16_t flag) {
+    SetUp();
+    supplierOrders({header(20, 1, 30, 0, flag), header(21, 1, 5, 0, 0)},
+                   {line(20, 1, 1, 6, 5, flag), line(21, 1, 2, 1, 5, 0)});
+    rec::StatTow a, b;
+    a.Nom = 1, a.Tow = 1, a.Kontr = 1, a.KolZak = money(6), a.Next = 2;
+    b.Nom = 2, b.Tow = 2, b.Kontr = 1, b.KolZak = money(10), b.Prev = 1;
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {a, b});
+    auto post = db.get<rec::Kontragent>("\\Post2.24");
+    post[0].StatHead = 1;
+    db.put<rec::Kontragent>("\\Post2.24", post);
+  };
+  for (const std::int16_t flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    prepare(flag);
+    ASSERT_EQ(orders::DeleteSupplierOrder(20, 1, flag), ChangeOutcome::Done);
+    EXPECT_EQ(goods(supLines()), (Goods{{2, money(1)}}));
+    ASSERT_EQ(supHeads().size(), 2u);
+    EXPECT_EQ(supHeads()[1].Nom, 21);
+    const rec::StatTow a = db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0];
+    // A sent order's quantities leave the quantity on order; a preliminary one never
+    // entered it. Neither deletion is a delivery.
+    EXPECT_EQ(a.KolZak, flag == 1 ? Cy{} : money(6));
+    EXPECT_EQ(a.DataPosl, 0);
+  }
+}
+
+TEST_F(StoreTest, SendingAPreliminaryOrder) {
+  const auto prepare = [&](double zen) {
+    SetUp();
+    supplierOrders({header(21, 1, 0, 0, 0), header(22, 2, 1, 0, 0)},
+                   {line(21, 1, 1, 2, zen, 0), line(22, 2, 1, 1, 1, 0), line(21, 1, 1, 3, 4, 0)});
+    // A worker posted on the supplier's card after the window read it.
+    auto post = db.get<rec::Kontragent>("\\Post2.24");
+    post[0].Saldo = money(77);
+    db.put<rec::Kontragent>("\\Post2.24", post);
+  };
+  rec::Kontragent card;
+  card.NazKr = "stale";
+  prepare(0);
+  const std::string before = orderBytes();
+  s.onMsgBox(textHas("В заказе не должно быть нулевых цен."), ui::MsgResult::Ok);
+  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Refused);
+  EXPECT_EQ(orderBytes(), before);
+  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(2), money(4)), ChangeOutcome::Done);
+  ASSERT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Done);
+  const rec::ZakSha h = supHeads()[1];
+  EXPECT_EQ(h.Flag, 1);
+  EXPECT_EQ(h.Data, core::g().WorkDate);
+  std::vector<std::int16_t> flags;
+  for (const rec::ZakSod& l : supLines()) flags.push_back(l.Flag);
+  EXPECT_EQ(flags, (std::vector<std::int16_t>{1, 0, 1}));
+  // Both lines of A in one new chain node; the card keeps the worker's saldo.
+  const auto stat = db.get<rec::StatTow>("\\Stat\\PosSta2.dat");
+  ASSERT_EQ(stat.size(), 1u);
+  EXPECT_EQ(stat[0].KolZak, money(5));
+  EXPECT_EQ(stat[0].DataZak, core::g().WorkDate);
+  const rec::Kontragent stored = db.get<rec::Kontragent>("\\Post2.24")[0];
+  EXPECT_EQ(stored.Saldo, money(77));
+  EXPECT_NE(stored.StatHead, 0);
+  EXPECT_EQ(card.StatHead, stored.StatHead);
+
+  // Sent meanwhile: refused, the quantity on order grown once.
+  s.onMsgBox(textHas("Заказ № 21 уже отправлен поставщику"), ui::MsgResult::Ok);
+  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Refused);
+  EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0].KolZak, money(5));
+
+  // The lock cancelled: still preliminary.
+  prepare(4);
+  const std::string b = orderBytes();
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
+  s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::LockDeclined);
+  other.unlock();
+  EXPECT_EQ(orderBytes(), b);
+}
+
+}  // namespace
+}  // namespace orders_test

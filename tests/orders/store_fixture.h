@@ -1,0 +1,68 @@
+#pragma once
+// Order storing and changes: the dispatch database (goods A 1 and B 2, suppliers 1 and 2,
+// clients 1 to 3, client 3 with saldo 100 and a statistics chain) with helpers for the
+// four order files.
+#include <string>
+#include <vector>
+
+#include "core/records/hub05.h"
+#include "orders/order_changes.h"
+#include "orders/store_order.h"
+#include "tests/orders/dispatch_fixture.h"
+
+namespace orders_test {
+
+class StoreTest : public DispatchTest {
+ public:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    for (const char* f : {"\\ZakazKli.Sha", "\\ZakKli3.Sod", "\\ZakazPos.Sha", "\\ZakPos3.Sod", "\\Stat\\PosSta2.dat"})
+      fixtures::Db::remove(db.path(f));
+  }
+
+  std::vector<rec::ZakSha> cliHeads() const { return db.get<rec::ZakSha>("\\ZakazKli.Sha"); }
+  std::vector<rec::ZakSod> cliLines() const { return db.get<rec::ZakSod>("\\ZakKli3.Sod"); }
+  std::vector<rec::ZakSha> supHeads() const { return db.get<rec::ZakSha>("\\ZakazPos.Sha"); }
+  std::vector<rec::ZakSod> supLines() const { return db.get<rec::ZakSod>("\\ZakPos3.Sod"); }
+  // The supplier files: a counter record with `counter`, then the headers given.
+  void supplierOrders(std::vector<rec::ZakSha> heads, const std::vector<rec::ZakSod>& lines, std::int16_t counter = 20) {
+    rec::ZakSha c;
+    c.Nom = counter;
+    heads.insert(heads.begin(), c);
+    db.put<rec::ZakSha>("\\ZakazPos.Sha", heads);
+    db.put<rec::ZakSod>("\\ZakPos3.Sod", lines);
+  }
+  void clientOrders(std::vector<rec::ZakSha> heads, const std::vector<rec::ZakSod>& lines, std::int16_t counter = 6) {
+    rec::ZakSha c;
+    c.Nom = counter;
+    heads.insert(heads.begin(), c);
+    db.put<rec::ZakSha>("\\ZakazKli.Sha", heads);
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", lines);
+  }
+  // A formed client line: goods, quantity, price and the supplier chosen.
+  static rec::ZakSod formed(std::int32_t tow, double kol, double zen, std::int16_t post = 0) {
+    rec::ZakSod l;
+    l.Tow = tow;
+    l.Kol = money(kol);
+    l.Zen = money(zen);
+    l.Post = post;
+    return l;
+  }
+  static std::vector<std::pair<std::int32_t, rec::Cy>> goods(const std::vector<rec::ZakSod>& lines,
+                                                             std::int16_t nom = 0) {
+    std::vector<std::pair<std::int32_t, rec::Cy>> out;
+    for (const rec::ZakSod& l : lines)
+      if (nom == 0 || l.NomZak == nom) out.emplace_back(l.Tow, l.Kol);
+    return out;
+  }
+  // The order files and statistics, for "nothing written" checks.
+  std::string orderBytes() const {
+    std::string out;
+    for (const char* f : {"\\ZakazKli.Sha", "\\ZakKli3.Sod", "\\ZakazPos.Sha", "\\ZakPos3.Sod", "\\Stat\\KliSta2.dat",
+                          "\\Stat\\PosSta2.dat", "\\Klient2.24", "\\Post2.24"})
+      out += bytes(f) + "|";
+    return out;
+  }
+};
+
+}  // namespace orders_test

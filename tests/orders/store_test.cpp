@@ -1,0 +1,376 @@
+// Storing client orders with their prepayment and their goods routed to the suppliers'
+// preliminary orders, and storing a supplier's preliminary order.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/forms/wwod.h"
+#include "platform/base/text.h"
+#include "platform/fs/lock.h"
+#include "platform/fs/path.h"
+#include "tests/orders/store_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using orders::StoreOutcome;
+using rec::Cy;
+using ui::test::textHas;
+using ui::test::User;
+
+rec::Cy noQuestion(rec::Cy) {
+  ADD_FAILURE() << "prepayment asked";
+  return {};
+}
+
+TEST_F(StoreTest, NewClientOrderWithAndWithoutPrepayment) {
+  struct Case {
+    const char* name;
+    bool cash;
+    double prepayment;
+  };
+  for (const Case& c : std::vector<Case>{{"non-cash", false, 0}, {"cash, none", true, 0}, {"cash, 15", true, 15}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    clientOrders({header(5, 1, 3, 0)}, {line(5, 1, 2, 1, 3)});
+    orders::ClientOrderDraft d;
+    d.party = 3;
+    d.cash = c.cash;
+    d.lines = {formed(1, 2, 10), formed(2, 1, 5.5)};
+    d.sum = money(25.5);
+    bool asked = false;
+    const orders::StoreResult r = orders::StoreClientOrder(d, [&](Cy sum) {
+      asked = true;
+      EXPECT_EQ(sum, money(25.5));
+      return money(c.prepayment);
+    });
+    ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+    EXPECT_EQ(asked, c.cash);
+    EXPECT_EQ(r.nom, 7);
+    const auto heads = cliHeads();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_EQ(heads[0].Nom, 7);
+    const rec::ZakSha& h = heads[2];
+    EXPECT_EQ(h.Nom, 7);
+    EXPECT_EQ(h.Kontr, 3);
+    EXPECT_EQ(h.Data, core::g().WorkDate);
+    EXPECT_EQ(h.Sum, money(25.5));
+    EXPECT_EQ(h.Opl, money(c.prepayment));
+    EXPECT_EQ(h.Flag, c.cash ? 1 : 0);
+    const auto lines = cliLines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+      EXPECT_EQ(lines[i].NomZak, 7);
+      EXPECT_EQ(lines[i].Kontr, 3);
+      EXPECT_EQ(lines[i].Flag, h.Flag);
+    }
+    EXPECT_EQ(goods(lines, 7), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(2)}, {2, money(1)}}));
+    // The quantities enter the client's statistics (goods A had 10 on order).
+    EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[0].KolZak, money(12));
+    EXPECT_EQ(r.kas.Sum, money(c.prepayment));
+    EXPECT_EQ(month<rec::KasOrder>("\\Ord.Dat").size(), c.prepayment > 0 ? 1u : 0u);
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[2].Saldo, money(100 - c.prepayment));
+  }
+}
+
+TEST_F(StoreTest, PrepaymentIsPostedAsCashTakings) {
+  clientOrders({}, {});
+  // A worker's posting changed the client's saldo after the window read the card.
+  auto kli = db.get<rec::Kontragent>("\\Klient2.24");
+  kli[2].Saldo = money(40);
+  db.put<rec::Kontragent>("\\Klient2.24", kli);
+  orders::ClientOrderDraft d;
+  d.party = 3;
+  d.cash = true;
+  d.lines = {formed(1, 3, 100)};
+  d.sum = money(300);
+  const orders::StoreResult r = orders::StoreClientOrder(d, [](Cy) { return money(120); });
+  ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+  const auto ord = month<rec::KasOrder>("\\Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  const rec::KasOrder& o = ord[0];
+  EXPECT_EQ(o.Nom, 1);
+  EXPECT_EQ(o.Vid, 1);
+  EXPECT_EQ(o.Data, core::g().WorkDate);
+  EXPECT_EQ(o.Dt, 50);
+  EXPECT_EQ(o.Kt, 62);
+  EXPECT_EQ(o.Sum, money(120));
+  EXPECT_EQ(o.KasBank, 1);
+  EXPECT_EQ(o.Kurs, 2.0f);
+  EXPECT_EQ(base::trim(o.Sod), "`7    Торговый дом Северное сияние");
+  EXPECT_EQ(r.kas.Nom, 1);
+  EXPECT_EQ(r.kas.Sod, o.Sod);
+  const rec::Kontragent card = db.get<rec::Kontragent>("\\Klient2.24")[2];
+  EXPECT_EQ(card.Saldo, money(-80));
+  EXPECT_EQ(card.DataOper, core::g().WorkDate);
+  const auto krt = month<rec::KrtOper>("\\Kli.Krt");
+  ASSERT_EQ(krt.size(), 1u);
+  EXPECT_EQ(krt[0].Kontr, 3);
+  EXPECT_EQ(krt[0].Vid, 3);
+  EXPECT_EQ(krt[0].NomDok, 1);
+  EXPECT_EQ(krt[0].Sum, money(120));
+  EXPECT_EQ(krt[0].SumSeb, money(120));
+  const auto vurn = month<rec::VurnOper>("\\Vurn.vur");
+  ASSERT_EQ(vurn.size(), 1u);
+  EXPECT_EQ(vurn[0].Oper, 30);
+  EXPECT_EQ(vurn[0].Dt, 50);
+  EXPECT_EQ(vurn[0].Kt, 62);
+  EXPECT_EQ(vurn[0].NomDok, 1);
+  EXPECT_EQ(vurn[0].Sum, money(120));
+  EXPECT_EQ(vurn[0].Sod, "3, заказ № 7 Торговый дом Се");
+  for (int row : {1, 6}) {
+    EXPECT_EQ(dwig(row).Sch50[1], money(120)) << row;
+    EXPECT_EQ(dwig(row).Sch62[2], money(120)) << row;
+  }
+}
+
+TEST_F(StoreTest, PrepaymentQuestion) {
+  struct Case {
+    const char* name;
+    double sum;
+    std::string shown;                        // the default reply
+    std::vector<std::optional<std::string>> replies;  // nullopt = cancel
+    double taken;
+    bool tooMuchMessage;
+  };
+  const std::vector<Case> cases = {
+      {"default 1234.50", 1234.5, "617", {"617"}, 617, false},
+      {"default 1235.50", 1235.5, "618", {"618"}, 618, false},
+      {"default 0.99", 0.99, "0", {"0"}, 0, false},
+      {"the sum itself", 100, "50", {"100"}, 100, false},
+      {"a kopeck more, then 40", 100, "50", {"100.01", "40"}, 40, true},
+      {"three decimals, then 20", 200, "100", {"100.555", "20"}, 20, false},
+      {"cancelled", 100, "50", {std::nullopt}, 0, false},
+      {"negative, then 30", 100, "50", {"-5", "30"}, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.clearJournal();
+    std::vector<std::string> defaults;
+    for (const auto& reply : c.replies)
+      s.onModal<core::FrmWwod1>([&defaults, reply](core::FrmWwod1& w, User& u) {
+        defaults.push_back(w.Text1.text());
+        if (!reply) {
+          u.click(w.Command2);
+          return;
+        }
+        w.Text1.setText("");
+        u.type(w.Text1, *reply);
+        u.click(w.Command1);
+      });
+    if (c.tooMuchMessage)
+      s.onMsgBox(textHas("Ошибка! Сумма предоплаты превышает стоимость заказа."), ui::MsgResult::Ok);
+    EXPECT_EQ(orders::AskPrepayment(money(c.sum)), money(c.taken));
+    s.forgetScripts();
+    ASSERT_EQ(defaults.size(), c.replies.size());
+    EXPECT_EQ(defaults[0], c.shown);
+  }
+}
+
+TEST_F(StoreTest, GoodsRoutedToSuppliersPreliminaryOrders) {
+  clientOrders({}, {});
+  // Supplier 2 has a preliminary order 21 holding goods B at 4.00 and a sent order 20.
+  supplierOrders({header(20, 2, 5, 0, 1), header(21, 2, 8, 0, 0)},
+                 {line(20, 2, 1, 1, 5, 1), line(21, 2, 2, 2, 4, 0)});
+  orders::ClientOrderDraft d;
+  d.party = 1;
+  d.lines = {formed(1, 2, 100, 1), formed(2, 3, 1, 1), formed(2, 5, 9, 2), formed(1, 1, 10, 2), formed(1, 4, 7, 0)};
+  d.supplierPrices = {Cy{}, Cy{}, Cy{}, money(6), Cy{}};
+  d.sum = money(200 + 3 + 45 + 10 + 28);
+  ASSERT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Stored);
+  const auto heads = supHeads();
+  ASSERT_EQ(heads.size(), 4u);
+  // Supplier 1 had none: one new order 22 holding both lines at 70 % of the client's price.
+  EXPECT_EQ(heads[3].Nom, 22);
+  EXPECT_EQ(heads[3].Kontr, 1);
+  EXPECT_EQ(heads[3].Flag, 0);
+  EXPECT_EQ(heads[3].Data, core::g().WorkDate);
+  EXPECT_EQ(heads[3].Sum, money(2 * 70 + 3 * 0.7));
+  const auto lines = supLines();
+  std::vector<std::pair<std::int32_t, Cy>> prices;
+  for (const rec::ZakSod& l : lines)
+    if (l.NomZak == 22) prices.emplace_back(l.Tow, l.Zen);
+  EXPECT_EQ(prices, (std::vector<std::pair<std::int32_t, Cy>>{{1, money(70)}, {2, money(0.7)}}));
+  // Supplier 2: B grows at its stored price, A appended at the agreed price; the sent order
+  // is untouched.
+  EXPECT_EQ(goods(lines, 21), (std::vector<std::pair<std::int32_t, Cy>>{{2, money(7)}, {1, money(1)}}));
+  EXPECT_EQ(lines[1].Zen, money(4));
+  EXPECT_EQ(heads[2].Sum, money(7 * 4 + 6));
+  EXPECT_EQ(heads[1].Sum, money(5));
+  EXPECT_EQ(goods(lines, 20), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}}));
+  // The supplier stored with each client line; the line of no supplier reached nobody.
+  std::vector<std::int16_t> post;
+  for (const rec::ZakSod& l : cliLines()) post.push_back(l.Post);
+  EXPECT_EQ(post, (std::vector<std::int16_t>{1, 1, 2, 2, 0}));
+}
+
+TEST_F(StoreTest, EditedClientOrder) {
+  // Order 7 of client 3: cash, 30 paid, goods A 2 at 10 routed to supplier 1, whose
+  // preliminary order 21 also holds 4 of A for another client order.
+  const rec::ZakSha h7 = header(7, 3, 20, 30, 1);
+  const std::vector<rec::ZakSod> l7 = {[] {
+    rec::ZakSod l = line(7, 3, 1, 2, 10);
+    l.Post = 1;
+    return l;
+  }()};
+  const auto prepare = [&] {
+    SetUp();
+    clientOrders({h7, header(8, 1, 4, 0)}, {l7[0], line(8, 1, 1, 1, 4)}, 8);
+    supplierOrders({header(21, 1, 42, 0, 0)}, {line(21, 1, 1, 6, 7, 0)});
+  };
+  orders::ClientOrderDraft d;
+  d.party = 3;
+  d.cash = true;
+  d.lines = {formed(2, 5, 3)};
+  d.sum = money(15);
+  d.editNom = 7;
+  d.editLines = l7;
+
+  prepare();
+  // A worker took a bank payment on the order after it was chosen.
+  auto heads = cliHeads();
+  heads[1].Opl = money(50);
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", heads);
+  ASSERT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Stored);
+  heads = cliHeads();
+  ASSERT_EQ(heads.size(), 3u);
+  EXPECT_EQ(heads[0].Nom, 8);  // the counter untouched
+  EXPECT_EQ(heads[1].Nom, 8);
+  const rec::ZakSha& e = heads[2];  // moved to the end
+  EXPECT_EQ(e.Nom, 7);
+  EXPECT_EQ(e.Data, h7.Data);
+  EXPECT_EQ(e.Opl, money(50));
+  EXPECT_EQ(e.Flag, 1);
+  EXPECT_EQ(e.Sum, money(15));
+  EXPECT_EQ(goods(cliLines()), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}, {2, money(5)}}));
+  // The old goods left supplier 1's order (the other order's 4 stay), the statistics too.
+  EXPECT_EQ(goods(supLines()), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(4)}}));
+  EXPECT_EQ(supHeads()[1].Sum, money(28));
+  EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[0].KolZak, money(8));
+  EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\KliSta2.dat")[0].DataPosl, 0);
+
+  // Changed elsewhere since it was chosen: refused, nothing written.
+  struct Refusal {
+    const char* name;
+    std::function<void()> meanwhile;
+    const char* message;
+  };
+  const std::vector<Refusal> refusals = {
+      {"dispatched", [&] { clientOrders({header(8, 1, 4, 0)}, {line(8, 1, 1, 1, 4)}, 8); }, "Заказ № 7 не найден"},
+      {"cut down",
+       [&] {
+         rec::ZakSod l = l7[0];
+         l.Kol = money(1);
+         clientOrders({header(8, 1, 4, 0), h7}, {line(8, 1, 1, 1, 4), l}, 8);
+       },
+       "Заказ № 7 изменен на другом рабочем месте"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.name);
+    prepare();
+    c.meanwhile();
+    const std::string before = orderBytes();
+    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+    EXPECT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Refused);
+    EXPECT_EQ(orderBytes(), before);
+  }
+
+  // The lock refused: the old version stays.
+  prepare();
+  const std::string before = orderBytes();
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
+  s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+  EXPECT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::LockDeclined);
+  other.unlock();
+  EXPECT_EQ(orderBytes(), before);
+}
+
+TEST_F(StoreTest, SupplierPreliminaryOrder) {
+  // None yet: a new number, the lines in screen order, the sum of the lines.
+  supplierOrders({header(20, 1, 5, 0, 1)}, {line(20, 1, 1, 1, 5, 1)});
+  orders::SupplierOrderDraft d;
+  d.party = 1;
+  d.lines = {formed(2, 3, 1.5), formed(1, 2, 4)};
+  orders::StoreResult r = orders::StoreSupplierOrder(d);
+  ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+  EXPECT_EQ(r.nom, 21);
+  auto heads = supHeads();
+  ASSERT_EQ(heads.size(), 3u);
+  EXPECT_EQ(heads[2].Nom, 21);
+  EXPECT_EQ(heads[2].Flag, 0);
+  EXPECT_EQ(heads[2].Opl, Cy{});
+  EXPECT_EQ(heads[2].Sum, money(12.5));
+  EXPECT_EQ(goods(supLines(), 21), (std::vector<std::pair<std::int32_t, Cy>>{{2, money(3)}, {1, money(2)}}));
+
+  // A (1) and B (2) stored; B and C (3) formed without the order chosen: A kept, B
+  // replaced, C appended, the sum of all three.
+  SetUp();
+  supplierOrders({header(21, 1, 0, 0, 0)}, {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)});
+  d.lines = {formed(2, 4, 2), formed(3, 1, 3)};
+  ASSERT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::Stored);
+  auto lines = supLines();
+  EXPECT_EQ(goods(lines), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}, {2, money(4)}, {3, money(1)}}));
+  EXPECT_EQ(lines[1].Zen, money(2));
+  EXPECT_EQ(supHeads()[1].Sum, money(10 + 8 + 3));
+
+  // Forming from the chosen preliminary order: a worker's client order added 5 of B
+  // meanwhile; the screen raised B from 1 to 2: both survive.
+  SetUp();
+  supplierOrders({header(21, 1, 0, 0, 0)}, {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 6, 10, 0)});
+  d.baseNom = 21;
+  d.baseLines = {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)};
+  d.lines = {formed(1, 1, 10), formed(2, 2, 9)};
+  ASSERT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::Stored);
+  lines = supLines();
+  EXPECT_EQ(goods(lines), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}, {2, money(7)}}));
+  EXPECT_EQ(supHeads()[1].Sum, money(10 + 63));
+
+  // The lock refused: nothing written.
+  const std::string before = orderBytes();
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
+  s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+  EXPECT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::LockDeclined);
+  other.unlock();
+  EXPECT_EQ(orderBytes(), before);
+}
+
+TEST_F(StoreTest, FailedWriteOfAPrepaidOrderWithTwoSuppliersLeavesNothing) {
+  const auto prepare = [&] {
+    SetUp();
+    clientOrders({}, {});
+    supplierOrders({header(21, 2, 8, 0, 0)}, {line(21, 2, 2, 2, 4, 0)});
+  };
+  orders::ClientOrderDraft d;
+  d.party = 3;
+  d.cash = true;
+  d.lines = {formed(1, 2, 100, 1), formed(2, 3, 1, 2)};
+  d.sum = money(203);
+  prepare();
+  const auto before = files();
+  fs::fault::reset();
+  ASSERT_EQ(orders::StoreClientOrder(d, [](Cy) { return money(50); }).outcome, StoreOutcome::Stored);
+  const long writes = fs::fault::writes();
+  const auto after = files();
+  ASSERT_GT(writes, 5);
+  for (long k = 1; k <= writes; ++k) {
+    SCOPED_TRACE("fail at write " + std::to_string(k));
+    prepare();
+    fs::fault::reset();
+    fs::fault::failAt(k);
+    s.onMsgBox(textHas(""), ui::MsgResult::Ok);
+    const StoreOutcome o = orders::StoreClientOrder(d, [](Cy) { return money(50); }).outcome;
+    s.forgetScripts();
+    fs::fault::reset();
+    if (o == StoreOutcome::Stored) {
+      EXPECT_EQ(files(), after);
+    } else {
+      EXPECT_EQ(o, StoreOutcome::Failed);
+      EXPECT_EQ(files(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orders_test

@@ -1,0 +1,271 @@
+// The orders window's storing commands driven as the user drives them: "Закончить" with
+// the forming lines the forming screen leaves, the supplier-choice panel, "Удалить
+// заказ", "Отправить заказ" and the line menu.
+#include <gtest/gtest.h>
+
+#include "core/forms/wwod.h"
+#include "core/records/hub05.h"
+#include "platform/fs/lock.h"
+#include "platform/fs/path.h"
+#include "printing/preview/frm_pr_nak.h"
+#include "tests/orders/window_fixture.h"
+
+namespace orders_test {
+namespace {
+
+using rec::Cy;
+using ui::MsgResult;
+using ui::test::textHas;
+
+class StoringWindowTest : public WindowTest {
+ public:
+  void SetUp() override {
+    WindowTest::SetUp();
+    fixtures::Db::makeDir(db.path("\\032024"));
+    core::g().TekKurs.Kurs = money(2);
+  }
+  // What the forming screen leaves: lines (goods, quantity, price) and their sum.
+  static void form(FrmZakaz& f, const std::vector<std::tuple<std::int32_t, double, double>>& lines) {
+    f.FormingLines.assign(1, rec::ZakSod{});
+    f.FormingSum = Cy{};
+    for (const auto& [tow, kol, zen] : lines) {
+      rec::ZakSod l;
+      l.Tow = tow;
+      l.Kol = money(kol);
+      l.Zen = money(zen);
+      f.FormingLines.push_back(l);
+      f.FormingSum = rec::addChecked(f.FormingSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+    }
+    f.FormingLineCount = static_cast<std::int16_t>(lines.size());
+    f.panelGrid.setVisible(true);
+  }
+  static rec::StatTow supStat(std::int32_t nom, std::int16_t kontr, std::int32_t tow, double posl, double zen) {
+    rec::StatTow r = statRow(nom, kontr, tow, 0, 0);
+    r.DataPosl = posl;
+    r.ZenZak = money(zen);
+    return r;
+  }
+  std::vector<rec::ZakSha> heads(bool client) const {
+    return db.get<rec::ZakSha>(client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha");
+  }
+  std::vector<rec::ZakSod> lines(bool client) const {
+    return db.get<rec::ZakSod>(client ? "\\ZakKli3.Sod" : "\\ZakPos3.Sod");
+  }
+};
+
+TEST_F(StoringWindowTest, SupplierChoiceAndStoringAClientOrder) {
+  // Goods 1: supplier 1 delivered 10 Jan, supplier 2 on 1 Feb, the deleted supplier 3 on
+  // 1 Mar. Goods 2: no dates, supplier 2 listed first. Goods 3: no statistics.
+  suppliers.push_back(party(3, "Поставщик В", base::dateSerial(2024, 3, 1)));
+  putParties();
+  db.put<rec::StatTow>("\\Stat\\PosSta2.dat",
+                       {supStat(1, 1, 1, base::dateSerial(2024, 1, 10), 7), supStat(2, 2, 2, 0, 3.5),
+                        supStat(3, 2, 1, base::dateSerial(2024, 2, 1), 8), supStat(4, 3, 1, base::dateSerial(2024, 3, 1), 9),
+                        supStat(5, 1, 2, 0, 4)});
+  putOrders(true, {}, {});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);  // a non-cash order
+    form(f, {{1, 2, 100}, {2, 1, 10}, {3, 1, 1}});
+    f.FinishForming();
+    ASSERT_TRUE(f.panWybFindPost.visible());
+    EXPECT_EQ(gridCol(f.grdTow_Post, 3), (std::vector<std::string>{"-1", "-1", "-1"}));
+    EXPECT_EQ(gridCol(f.grdTow_Post, 0), (std::vector<std::string>{"Чай Зеленый", "Чай Черный", "Чай Белый"}));
+    EXPECT_EQ(f.listWybFindPost.list(0).rfind("   Для каждого товара", 0), 0u);
+    // Automatic search: the latest delivery, the deleted supplier never; no dates → the
+    // first listed; no statistics → as it was.
+    u.click(f.chkAwtoFindPost);
+    EXPECT_EQ(gridCol(f.grdTow_Post, 3), (std::vector<std::string>{"2", "2", "-1"}));
+    EXPECT_EQ(gridCol(f.grdTow_Post, 4), (std::vector<std::string>{"8.00", "3.50", ""}));
+    // The last goods' suppliers are listed: none, only the closing line.
+    EXPECT_EQ(comboLines(f.listWybFindPost), std::vector<std::string>{"       Выбрать другого поставщика..."});
+    // Goods 1 by hand: its list, then supplier 1 from it.
+    u.gridDblClick(f.grdTow_Post, 1, 0);
+    ASSERT_EQ(f.listWybFindPost.listCount(), 3);
+    EXPECT_EQ(f.listWybFindPost.list(0),
+              "Поставщик А                         10-01-2024        7.00");
+    u.select(f.listWybFindPost, 0);
+    EXPECT_EQ(f.grdTow_Post.cell(1, 3), "1");
+    EXPECT_EQ(f.grdTow_Post.cell(1, 4), "7.00");
+    // Goods 2 from the list of all suppliers: supplier 1's own statistics price.
+    u.gridDblClick(f.grdTow_Post, 2, 0);
+    u.select(f.listWybFindPost, 2);  // "Выбрать другого поставщика..."
+    ASSERT_TRUE(f.framAllPost.visible());
+    EXPECT_EQ(comboLines(f.listAllPost),
+              (std::vector<std::string>{"   Нет (товар есть на складе)", "Поставщик А", "Поставщик Б"}));
+    u.select(f.listAllPost, 1);
+    u.click(f.cmdWybPost);
+    EXPECT_FALSE(f.framAllPost.visible());
+    EXPECT_EQ(f.grdTow_Post.cell(2, 1), "Поставщик А");
+    EXPECT_EQ(f.grdTow_Post.cell(2, 4), "4.00");
+    // Unticking keeps the choices.
+    u.click(f.chkAwtoFindPost);
+    EXPECT_EQ(f.listWybFindPost.listCount(), 0);
+    EXPECT_EQ(gridCol(f.grdTow_Post, 3), (std::vector<std::string>{"1", "1", "-1"}));
+    // Stored: no prepayment question, no print question; the panel and forming screen go.
+    u.click(f.cmdEndFindPostZak);
+    EXPECT_FALSE(f.panWybFindPost.visible());
+    EXPECT_FALSE(f.panelGrid.visible());
+    EXPECT_EQ(f.FormingLineCount, 0);
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 05-03-2024 Бета"});
+  });
+  EXPECT_TRUE(s.journal().messages.empty());
+  const auto cli = heads(true);
+  ASSERT_EQ(cli.size(), 2u);
+  EXPECT_EQ(cli[1].Flag, 0);
+  EXPECT_EQ(cli[1].Sum, money(211));
+  const auto sup = lines(false);
+  ASSERT_EQ(sup.size(), 2u);
+  EXPECT_EQ(sup[0].Zen, money(7));
+  EXPECT_EQ(sup[1].Zen, money(4));
+  EXPECT_EQ(heads(false)[1].Sum, money(18));
+}
+
+TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsTheGoods) {
+  // Order 1 of client 1: goods 1 routed to supplier 1 (whose preliminary order still holds
+  // it), goods 2 to supplier 2 (whose preliminary order no longer does).
+  rec::ZakSod a = line(1, 1, 1, 2, 10, 0), b = line(1, 1, 2, 1, 10, 0);
+  a.Post = 1;
+  b.Post = 2;
+  putOrders(true, {header(1, 1, 30, 0, 0)}, {a, b});
+  putOrders(false, {header(5, 1, 14, 0, 0), header(6, 2, 7, 0, 0)}, {line(5, 1, 1, 2, 7, 0), line(6, 2, 3, 1, 7, 0)});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 1);
+    f.EditingOrder = -1;
+    form(f, {{1, 2, 10}, {2, 1, 10}, {3, 1, 5}});
+    f.FinishForming();
+    EXPECT_EQ(gridCol(f.grdTow_Post, 3), (std::vector<std::string>{"1", "-1", "-1"}));
+    EXPECT_EQ(gridCol(f.grdTow_Post, 1), (std::vector<std::string>{"Поставщик А", "", ""}));
+    EXPECT_EQ(f.grdTow_Post.cell(1, 4), "7.00");
+    // Stored again under its number: supplier 1's goods taken out (its emptied order
+    // goes) and put back at the same price; supplier 2's other goods untouched.
+    u.click(f.cmdEndFindPostZak);
+    EXPECT_EQ(f.EditingOrder, 0);
+  });
+  const auto cli = heads(true);
+  ASSERT_EQ(cli.size(), 2u);
+  EXPECT_EQ(cli[1].Nom, 1);
+  EXPECT_EQ(cli[1].Sum, money(35));
+  std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>> sup;
+  for (const rec::ZakSod& l : lines(false)) sup.emplace_back(l.Kontr, l.Tow, l.Kol, l.Zen);
+  EXPECT_EQ(sup, (std::vector<std::tuple<std::int16_t, std::int32_t, Cy, Cy>>{{2, 3, money(1), money(7)},
+                                                                              {1, 1, money(2), money(7)}}));
+  const auto sh = heads(false);
+  ASSERT_EQ(sh.size(), 3u);
+  EXPECT_EQ(sh[2].Kontr, 1);
+  EXPECT_EQ(sh[2].Sum, money(14));
+}
+
+TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
+  putOrders(true, {}, {});
+  std::string printed;
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[0]);
+    form(f, {{1, 3, 100}});
+    f.FinishForming();
+    s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& uu) {
+      EXPECT_EQ(w.Text1.text(), "150");
+      w.Text1.setText("");
+      uu.type(w.Text1, "120");
+      uu.click(w.Command1);
+    });
+    s.onMsgBox(textHas("Печатать приходный кассовый ордер?"), MsgResult::Yes);
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& uu) {
+      printed = p.Text1.text();
+      uu.closeBox(p);
+    });
+    u.click(f.cmdEndFindPostZak);
+  });
+  EXPECT_NE(printed.find("предоплата"), std::string::npos);
+  EXPECT_EQ(heads(true)[1].Opl, money(120));
+  EXPECT_EQ(db.get<rec::KasOrder>("\\032024\\Ord.Dat").size(), 1u);
+}
+
+TEST_F(StoringWindowTest, FinishingASupplierOrder) {
+  putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0)});
+  open(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 1);
+    form(f, {{1, 3, 10}, {2, 1, 5}});
+    // The lock refused: the forming screen stays with its lines.
+    {
+      fs::ExclusiveLock other;
+      ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
+      s.onMsgBox(textHas("База данных занята"), MsgResult::Cancel);
+      f.FinishForming();
+      EXPECT_TRUE(f.panelGrid.visible());
+      EXPECT_EQ(f.FormingLineCount, 2);
+    }
+    f.FinishForming();
+    EXPECT_FALSE(f.panelGrid.visible());
+    EXPECT_EQ(f.FormingLineCount, 0);
+    EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 35.00");
+  });
+  const auto l = lines(false);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].Kol, money(3));
+  EXPECT_EQ(heads(false)[1].Sum, money(35));
+}
+
+TEST_F(StoringWindowTest, LineMenuSendingAndDeletion) {
+  putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 0, 0)});
+  open(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    // A zero price refuses the sending.
+    s.onMsgBox(textHas("В заказе не должно быть нулевых цен."), MsgResult::Ok);
+    u.click(f.cmdOtprav);
+    // The price of goods 2 through the line menu; a price of 0 only beeps.
+    for (const char* reply : {"0", "2.5"}) {
+      s.onPopup("Изменить цену в заказе");
+      s.onModal<core::FrmWwod1>([reply](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, reply);
+        uu.click(w.Command1);
+      });
+      u.gridDblClick(f.GridSodZak, 2, 2);
+    }
+    EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 22.50");
+    // Removing goods 1, then the only goods left: No keeps it.
+    s.onPopup("Удалить из заказа");
+    s.onMsgBox(textHas("Удалить товар из заказа?"), MsgResult::Yes);
+    u.gridDblClick(f.GridSodZak, 1, 2);
+    EXPECT_EQ(f.OrderLineCount, 1);
+    s.onPopup("Удалить из заказа");
+    s.onMsgBox(textHas("Удалить товар из заказа?"), MsgResult::Yes);
+    s.onMsgBox(textHas("Удалить заказ № 1 ?"), MsgResult::No);
+    u.gridDblClick(f.GridSodZak, 1, 2);
+    EXPECT_EQ(f.OrderLineCount, 1);
+    // Sending: it leaves the preliminary orders.
+    s.onMsgBox(textHas("Оформить данный заказ как отправленный поставщику Поставщик А?"), MsgResult::Yes);
+    u.click(f.cmdOtprav);
+    EXPECT_EQ(f.cboZakaz.listCount(), 0);
+    u.click(f.optOtpravNal[0]);
+    ASSERT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 05-03-2024 Поставщик А"});
+    EXPECT_NE(f.Suppliers[1].StatHead, 0);
+    // Deleting the sent order.
+    s.onMsgBox(textHas("Удалить заказ № 1 ?"), MsgResult::Yes);
+    u.click(f.cmdDelZak);
+    EXPECT_EQ(f.cboZakaz.listCount(), 0);
+  });
+  EXPECT_EQ(heads(false).size(), 1u);
+  EXPECT_TRUE(lines(false).empty());
+  EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0].KolZak, Cy{});
+}
+
+TEST_F(StoringWindowTest, DeletingAClientOrder) {
+  putOrders(true, {header(1, 1, 20, 5, 0), header(2, 1, 10, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(2, 1, 2, 1, 10, 0)});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 2);
+    s.onMsgBox(textHas("Удалить данный заказ?"), MsgResult::Yes);
+    u.click(f.cmdDelZak);
+    EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0001 20-02-2024 Бета"});
+    // Order 1 is paid: refused.
+    s.onMsgBox(textHas("Внимание! Заказ оплачен."), MsgResult::Ok);
+    u.click(f.cmdDelZak);
+  });
+  EXPECT_EQ(heads(true).size(), 2u);
+}
+
+}  // namespace
+}  // namespace orders_test
