@@ -5,7 +5,10 @@
 // months opened in turn.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/reports/generate.h"
@@ -199,6 +202,60 @@ void BM_TwelveMonths(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond);
+
+
+// The parts of a redraw: the entries loaded, their rows formatted, the grid filled.
+void BM_LoadEntries(benchmark::State& state) {
+  Year& y = year();
+  for (auto _ : state) benchmark::DoNotOptimize(loadVurn(y.month(12), [](const rec::VurnOper&) { return true; }));
+}
+BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
+
+void BM_RowTexts(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  const bool conventional = state.range(0) != 0;
+  VurnCells c;
+  for (auto _ : state) {
+    rec::Cy total;
+    for (std::size_t i = 0; i < j.MasVurn.size(); ++i) vurnRow(c, j.MasVurn[i], i + 1, j.MasUser, conventional, total);
+    benchmark::DoNotOptimize(c);
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_RowTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GridFill(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  const VurnList l = vurnList(j.MasVurn, j.MasUser, false);
+  std::array<std::string_view, 13> v;
+  for (auto _ : state) {
+    j.Grid1.setRows(2);
+    j.Grid1.setRows(static_cast<int>(l.rows.size()) + 1);
+    for (std::size_t i = 0; i < l.rows.size(); ++i) {
+      for (std::size_t k = 0; k < 13; ++k) v[k] = l.rows[i][k];
+      j.Grid1.setCells(static_cast<int>(i) + 1, 0, std::span<const std::string_view>(v.data(), v.size()));
+    }
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond);
+
+void BM_FormOnly(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  paramSchet() = ParamSchet{0, 200, 12, 2004};
+  for (auto _ : state) {
+    ui::form<FrmVurn1>();
+    ui::unload<FrmVurn1>();
+  }
+}
+BENCHMARK(BM_FormOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
