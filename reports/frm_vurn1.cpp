@@ -257,16 +257,18 @@ void FrmVurn1::formLoad() {
 void FrmVurn1::load(const Otbor* otbor) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    if (otbor)
-      MasVurn = loadVurn(PathMesVurn, [otbor](const rec::VurnOper& e) { return otborKeeps(*otbor, e); });
-    else
-      MasVurn = loadVurn(PathMesVurn, [this](const rec::VurnOper& e) {
-        if (!drillKeeps(SchetOtb, e)) return false;
-        Otbor days;
-        days.denS = DenS;
-        days.denPo = DenPo;
-        return otborKeeps(days, e);
+    if (otbor) {
+      OtborTest keeps(*otbor);
+      MasVurn = loadVurn(PathMesVurn, [&keeps](const rec::VurnOper& e) { return keeps(e); });
+    } else {
+      Otbor days;
+      days.denS = DenS;
+      days.denPo = DenPo;
+      OtborTest inDays(days);
+      MasVurn = loadVurn(PathMesVurn, [this, &inDays](const rec::VurnOper& e) {
+        return drillKeeps(SchetOtb, e) && inDays(e);
       });
+    }
   } catch (const ReadFailed& e) {
     // The list stays as it was: an unreadable journal is not shown as an empty one.
     ui::app().setMousePointer(ui::Pointer::Default);

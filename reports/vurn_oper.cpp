@@ -197,7 +197,7 @@ bool drillKeeps(int selector, const rec::VurnOper& e) {
       case 46: {
         // A sale's own entry (not its markup entry), or the markup of a client return:
         // the return's purchase-value entry never reaches the debit of 46.
-        const std::string t = base::trim(e.Sod);
+        const std::string_view t = base::trimView(e.Sod);
         return (dispatch(e.Oper) && !t.starts_with("Торг")) || e.Dt == 46 || (e.Oper == 3 && t == kReturnMarkup);
       }
       default:
@@ -207,7 +207,7 @@ bool drillKeeps(int selector, const rec::VurnOper& e) {
   if (selector > 300 && selector < 400) {
     const int schet = selector - 300;
     if (schet == 46) return dispatch(e.Oper);
-    return e.Kt == schet || (schet == 42 && base::trim(e.Sod) == kReturnMarkup);
+    return e.Kt == schet || (schet == 42 && base::trimView(e.Sod) == kReturnMarkup);
   }
   return false;
 }
@@ -217,16 +217,57 @@ bool operKept(std::int16_t oper, std::int16_t code) {
   return oper == 50 && code == 51;
 }
 
-bool otborKeeps(const Otbor& o, const rec::VurnOper& e) {
-  if (!operKept(o.oper, e.Oper)) return false;
-  const int d = entryDay(e.Data);
-  if (d < o.denS || d > o.denPo) return false;
-  if (o.kt != 0 && o.kt != e.Kt) return false;
-  if (o.dt != 0 && o.dt != e.Dt) return false;
-  if (!o.soder.empty() && base::lcase(e.Sod).find(base::lcase(o.soder)) == std::string::npos) return false;
-  if (o.polz != 0 && o.polz != e.Polz) return false;
+namespace {
+
+// base::lcase into `out`: the quick way for one- and two-byte characters (whose lower
+// case keeps their length), the general one for any other text.
+void lowerInto(std::string& out, std::string_view s) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c =
+          base::lower((static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+      if (c < 0x80 || c >= 0x800) {
+        out = base::lcase(s);
+        return;
+      }
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+      i += 2;
+    } else {
+      out = base::lcase(s);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+OtborTest::OtborTest(Otbor o) : o_(std::move(o)) { lowerInto(needle_, o_.soder); }
+
+bool OtborTest::operator()(const rec::VurnOper& e) {
+  if (!operKept(o_.oper, e.Oper)) return false;
+  if (!dateKnown_ || !(e.Data == date_)) {
+    day_ = entryDay(e.Data);
+    date_ = e.Data;
+    dateKnown_ = true;
+  }
+  if (day_ < o_.denS || day_ > o_.denPo) return false;
+  if (o_.kt != 0 && o_.kt != e.Kt) return false;
+  if (o_.dt != 0 && o_.dt != e.Dt) return false;
+  if (!o_.soder.empty()) {
+    lowerInto(lowered_, e.Sod);
+    if (lowered_.find(needle_) == std::string::npos) return false;
+  }
+  if (o_.polz != 0 && o_.polz != e.Polz) return false;
   return true;
 }
+
+bool otborKeeps(const Otbor& o, const rec::VurnOper& e) { return OtborTest(o)(e); }
 
 std::int16_t optionOper(int index) {
   if (index == 100) return -1;

@@ -48,6 +48,21 @@ struct Otbor {
   int polz = 0;
 };
 bool otborKeeps(const Otbor& o, const rec::VurnOper& e);
+// The same test made once for a whole load: the content text lowered once, the day of
+// a date that repeats taken once.
+class OtborTest {
+ public:
+  explicit OtborTest(Otbor o);
+  bool operator()(const rec::VurnOper& e);
+
+ private:
+  Otbor o_;
+  std::string needle_;  // the content text in lower case
+  std::string lowered_;
+  double date_ = 0;
+  int day_ = 0;
+  bool dateKnown_ = false;
+};
 // The operation code an option of the panel selects (-1 every operation).
 std::int16_t optionOper(int index);
 // Whether the chosen operation filter keeps the code: money movements between the

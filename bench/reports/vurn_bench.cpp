@@ -217,10 +217,14 @@ void BM_RowTexts(benchmark::State& state) {
   openDecember();
   FrmVurn1& j = ui::form<FrmVurn1>();
   const bool conventional = state.range(0) != 0;
-  VurnCells c;
+  CellTexts c;
   for (auto _ : state) {
     rec::Cy total;
-    for (std::size_t i = 0; i < j.MasVurn.size(); ++i) vurnRow(c, j.MasVurn[i], i + 1, j.MasUser, conventional, total);
+    VurnRowWriter w(j.MasUser, conventional);
+    for (std::size_t i = 0; i < j.MasVurn.size(); ++i) {
+      if (i % 512 == 0) c.clear();
+      w.row(c, j.MasVurn[i], i + 1, total);
+    }
     benchmark::DoNotOptimize(c);
   }
   ui::unload<FrmVurn1>();
@@ -232,15 +236,15 @@ void BM_GridFill(benchmark::State& state) {
   ui::test::Harness s;
   openDecember();
   FrmVurn1& j = ui::form<FrmVurn1>();
-  const VurnList l = vurnList(j.MasVurn, j.MasUser, false);
-  std::array<std::string_view, 13> v;
+  CellTexts c;
+  VurnRowWriter w(j.MasUser, false);
+  rec::Cy total;
+  for (std::size_t i = 0; i < j.MasVurn.size(); ++i) w.row(c, j.MasVurn[i], i + 1, total);
+  VurnRowWriter::totalRow(c, total);
   for (auto _ : state) {
     j.Grid1.setRows(2);
-    j.Grid1.setRows(static_cast<int>(l.rows.size()) + 1);
-    for (std::size_t i = 0; i < l.rows.size(); ++i) {
-      for (std::size_t k = 0; k < 13; ++k) v[k] = l.rows[i][k];
-      j.Grid1.setCells(static_cast<int>(i) + 1, 0, std::span<const std::string_view>(v.data(), v.size()));
-    }
+    j.Grid1.setRows(static_cast<int>(j.MasVurn.size()) + 2);
+    j.Grid1.setBlock(1, 0, 13, c.text, c.ends);
   }
   ui::unload<FrmVurn1>();
 }

@@ -103,7 +103,7 @@ TEST(Grid, Table) {
        [](ui::Grid& g) {
          g.setRows(4);
          g.setCell(2, 2, "старый текст");
-         const std::uint32_t ends[] = {1, 1, 4, 4, 10, 12};  // "a", "", "bcd", "", "ёжик", "f" and "g"
+         const std::uint32_t ends[] = {1, 1, 4, 4, 12, 14};  // "a", "", "bcd", "", "ёжик", "fg"
          g.setBlock(1, 1, 3, "abcdёжикfg", ends);
        },
        0,
