@@ -257,22 +257,25 @@ void FrmVurn1::formLoad() {
 void FrmVurn1::load(const Otbor* otbor) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    if (otbor)
-      MasVurn = loadVurn(PathMesVurn, [otbor](const rec::VurnOper& e) { return otborKeeps(*otbor, e); });
-    else
-      MasVurn = loadVurn(PathMesVurn, [this](const rec::VurnOper& e) {
-        if (!drillKeeps(SchetOtb, e)) return false;
-        Otbor days;
-        days.denS = DenS;
-        days.denPo = DenPo;
-        return otborKeeps(days, e);
+    if (otbor) {
+      OtborTest keeps(*otbor);
+      MasVurn = loadVurn(PathMesVurn, [&keeps](const rec::VurnOper& e) { return keeps(e); });
+    } else {
+      Otbor days;
+      days.denS = DenS;
+      days.denPo = DenPo;
+      OtborTest inDays(days);
+      MasVurn = loadVurn(PathMesVurn, [this, &inDays](const rec::VurnOper& e) {
+        return drillKeeps(SchetOtb, e) && inDays(e);
       });
+    }
   } catch (const ReadFailed& e) {
     // The list stays as it was: an unreadable journal is not shown as an empty one.
     ui::app().setMousePointer(ui::Pointer::Default);
     ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
+  shown_.valid = false;
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 
@@ -291,6 +294,7 @@ void FrmVurn1::OtborVurn() {
 void FrmVurn1::ZagrDrill() {
   if (!drillLoads(SchetOtb)) {
     MasVurn.clear();
+    shown_.valid = false;
     return;
   }
   load(nullptr);
@@ -302,18 +306,33 @@ void FrmVurn1::PokazVurn() {
   const int rows = static_cast<int>(MasVurn.size()) + 2;
   Grid1.setRows(2);
   Grid1.setRows(rows);
-  // Each row is built into the same cells and copied into the grid.
-  VurnCells c;
-  std::array<std::string_view, 13> v;
+  // The rows are written a few hundred at a time into one small buffer that the grid
+  // takes as a block; the amounts of the view are kept for the currency switch.
+  constexpr std::size_t kChunk = 512;
+  const bool conventional = WidWal != 1;
+  CellTexts& cells = shown_.cells;
+  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
+  am.clear();
+  am.ends.reserve(MasVurn.size() + 1);
+  shown_.amounts[conventional ? 0 : 1].clear();
+  VurnRowWriter w(MasUser, conventional);
   rec::Cy total;
-  for (std::size_t i = 0; i <= MasVurn.size(); ++i) {
-    if (i < MasVurn.size())
-      vurnRow(c, MasVurn[i], i + 1, MasUser, WidWal != 1, total);
-    else
-      vurnTotalRow(c, total);
-    for (std::size_t k = 0; k < 13; ++k) v[k] = c[k];
-    Grid1.setCells(static_cast<int>(i) + 1, 0, std::span<const std::string_view>(v.data(), v.size()));
+  for (std::size_t first = 0; first <= MasVurn.size(); first += kChunk) {
+    cells.clear();
+    const std::size_t last = std::min(first + kChunk, MasVurn.size() + 1);
+    for (std::size_t i = first; i < last; ++i) {
+      if (i < MasVurn.size())
+        w.row(cells, MasVurn[i], i + 1, total);
+      else
+        VurnRowWriter::totalRow(cells, total);
+      am.text += cells.cell(cells.ends.size() - 6);
+      am.endCell();
+    }
+    Grid1.setBlock(static_cast<int>(first) + 1, 0, 13, cells.text, cells.ends);
   }
+  shown_.entries = MasVurn.data();
+  shown_.count = MasVurn.size();
+  shown_.valid = true;
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
 }
@@ -322,7 +341,32 @@ void FrmVurn1::setWal(int w) {
   WidWal = w;
   mnuRub.setChecked(w == 1);
   mnuDol.setChecked(w != 1);
-  PokazVurn();
+  // The list shows these entries already: only the amounts and the total change. The
+  // amounts of a view are made once and kept until the entries are loaded again.
+  const int rows = static_cast<int>(MasVurn.size()) + 2;
+  if (!shown_.valid || shown_.entries != MasVurn.data() || shown_.count != MasVurn.size() || Grid1.rows() != rows) {
+    PokazVurn();
+    return;
+  }
+  ui::app().setMousePointer(ui::Pointer::Hourglass);
+  Grid1.setHighlight(false);
+  const bool conventional = w != 1;
+  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
+  if (am.ends.empty()) {
+    VurnRowWriter writer(MasUser, conventional);
+    rec::Cy total;
+    am.ends.reserve(MasVurn.size() + 1);
+    for (const VurnEntry& e : MasVurn) {
+      writer.amount(am.text, e.op, total);
+      am.endCell();
+    }
+    appendAmount(am.text, total);
+    am.endCell();
+  }
+  Grid1.setBlock(1, 7, 1, am.text, am.ends);
+  if (Grid1.topRow() != 1) Grid1.setTopRow(1);
+  Grid1.setRow(rows - 1);
+  ui::app().setMousePointer(ui::Pointer::Default);
 }
 
 void FrmVurn1::setMenus(bool on) {

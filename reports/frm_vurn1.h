@@ -72,6 +72,18 @@ class FrmVurn1 : public ui::Form {
   void PokazVurn();
 
  private:
+  // What Grid1 shows: the entries it was written from and the cells of its rows, and
+  // the amount column in each view (empty until made).
+  using ShownAmounts = CellTexts;
+  struct Shown {
+    const VurnEntry* entries = nullptr;
+    std::size_t count = 0;
+    bool valid = false;
+    CellTexts cells;
+    ShownAmounts amounts[2];
+  };
+  Shown shown_;
+
   void formLoad();
   void load(const Otbor* otbor);
   void gridDblClick();

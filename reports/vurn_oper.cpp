@@ -1,7 +1,9 @@
 #include "reports/vurn_oper.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -69,15 +71,15 @@ std::string floatText(float v) {
 
 }  // namespace
 
-std::string amountText(rec::Cy v) {
+void appendAmount(std::string& s, rec::Cy v) {
   const bool neg = v.ticks < 0;
   const std::uint64_t t = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  const std::string digits = std::to_string(t / 10000);
-  std::string s;
-  s.reserve(digits.size() + digits.size() / 3 + 7);
+  char digits[24];
+  const auto res = std::to_chars(digits, digits + sizeof digits, t / 10000);
+  const std::size_t n = static_cast<std::size_t>(res.ptr - digits);
   if (neg) s += '-';
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) s += ' ';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) s += ' ';
     s += digits[i];
   }
   s += base::decimalSeparator();
@@ -85,7 +87,87 @@ std::string amountText(rec::Cy v) {
   const char f[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
                      static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
   s.append(f, f[3] != '0' ? 4 : f[2] != '0' ? 3 : 2);
+}
+
+std::string amountText(rec::Cy v) {
+  std::string s;
+  appendAmount(s, v);
   return s;
+}
+
+void appendAmount(std::string& out, double v) {
+  // The steps of base::format with "#,##0.00##": the magnitude to 15 significant
+  // digits, rounded at the fourth decimal with halves away from zero, the integer
+  // digits grouped by blanks, trailing zeros of the decimals dropped down to two.
+  if (!std::isfinite(v)) v = 0;
+  const double a = std::fabs(v);
+  char digits[64];
+  long nd = 1, point = 1;
+  digits[0] = '0';
+  if (a != 0) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const char* p = buf;
+    nd = 0;
+    for (; p < res.ptr && *p != 'e'; ++p)
+      if (*p != '.') digits[nd++] = *p;
+    int exp = 0;
+    if (p < res.ptr) {
+      ++p;
+      if (p < res.ptr && *p == '+') ++p;
+      std::from_chars(p, res.ptr, exp);
+    }
+    point = exp + 1;
+  }
+  const long keep = point + 4;
+  if (keep > static_cast<long>(sizeof digits) - 2) {
+    out += base::format(v, kAmount);  // beyond any money: the general way
+    return;
+  }
+  if (keep < 0) {
+    nd = 0;
+  } else {
+    const char next = keep < nd ? digits[keep] : '0';
+    for (long i = nd; i < keep; ++i) digits[i] = '0';
+    nd = keep;
+    if (next >= '5') {
+      long i = keep - 1;
+      for (; i >= 0; --i) {
+        if (digits[i] == '9') {
+          digits[i] = '0';
+        } else {
+          ++digits[i];
+          break;
+        }
+      }
+      if (i < 0) {
+        for (long k = nd; k > 0; --k) digits[k] = digits[k - 1];
+        digits[0] = '1';
+        ++nd;
+        ++point;
+      }
+    }
+  }
+  auto at = [&](long i) { return i >= 0 && i < nd ? digits[i] : '0'; };
+  bool zero = true;
+  for (long i = 0; i < nd; ++i) zero = zero && digits[i] == '0';
+  if (v < 0 && !zero) out += '-';
+  long first = 0;
+  while (first < point && at(first) == '0') ++first;
+  if (first >= point) {
+    out += '0';
+  } else {
+    for (long i = first; i < point; ++i) {
+      if (i > first && (point - i) % 3 == 0) out += ' ';
+      out += at(i);
+    }
+  }
+  out += base::decimalSeparator();
+  char f[4];
+  std::size_t fn = 4;
+  for (long i = 0; i < 4; ++i) f[i] = at(point + i);
+  while (fn > 2 && f[fn - 1] == '0') --fn;
+  out.append(f, fn);
 }
 
 namespace {
@@ -115,7 +197,7 @@ bool drillKeeps(int selector, const rec::VurnOper& e) {
       case 46: {
         // A sale's own entry (not its markup entry), or the markup of a client return:
         // the return's purchase-value entry never reaches the debit of 46.
-        const std::string t = base::trim(e.Sod);
+        const std::string_view t = base::trimView(e.Sod);
         return (dispatch(e.Oper) && !t.starts_with("Торг")) || e.Dt == 46 || (e.Oper == 3 && t == kReturnMarkup);
       }
       default:
@@ -125,7 +207,7 @@ bool drillKeeps(int selector, const rec::VurnOper& e) {
   if (selector > 300 && selector < 400) {
     const int schet = selector - 300;
     if (schet == 46) return dispatch(e.Oper);
-    return e.Kt == schet || (schet == 42 && base::trim(e.Sod) == kReturnMarkup);
+    return e.Kt == schet || (schet == 42 && base::trimView(e.Sod) == kReturnMarkup);
   }
   return false;
 }
@@ -135,16 +217,57 @@ bool operKept(std::int16_t oper, std::int16_t code) {
   return oper == 50 && code == 51;
 }
 
-bool otborKeeps(const Otbor& o, const rec::VurnOper& e) {
-  if (!operKept(o.oper, e.Oper)) return false;
-  const int d = entryDay(e.Data);
-  if (d < o.denS || d > o.denPo) return false;
-  if (o.kt != 0 && o.kt != e.Kt) return false;
-  if (o.dt != 0 && o.dt != e.Dt) return false;
-  if (!o.soder.empty() && base::lcase(e.Sod).find(base::lcase(o.soder)) == std::string::npos) return false;
-  if (o.polz != 0 && o.polz != e.Polz) return false;
+namespace {
+
+// base::lcase into `out`: the quick way for one- and two-byte characters (whose lower
+// case keeps their length), the general one for any other text.
+void lowerInto(std::string& out, std::string_view s) {
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 0x20 : b);
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c =
+          base::lower((static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F));
+      if (c < 0x80 || c >= 0x800) {
+        out = base::lcase(s);
+        return;
+      }
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+      i += 2;
+    } else {
+      out = base::lcase(s);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+OtborTest::OtborTest(Otbor o) : o_(std::move(o)) { lowerInto(needle_, o_.soder); }
+
+bool OtborTest::operator()(const rec::VurnOper& e) {
+  if (!operKept(o_.oper, e.Oper)) return false;
+  if (!dateKnown_ || !(e.Data == date_)) {
+    day_ = entryDay(e.Data);
+    date_ = e.Data;
+    dateKnown_ = true;
+  }
+  if (day_ < o_.denS || day_ > o_.denPo) return false;
+  if (o_.kt != 0 && o_.kt != e.Kt) return false;
+  if (o_.dt != 0 && o_.dt != e.Dt) return false;
+  if (!o_.soder.empty()) {
+    lowerInto(lowered_, e.Sod);
+    if (lowered_.find(needle_) == std::string::npos) return false;
+  }
+  if (o_.polz != 0 && o_.polz != e.Polz) return false;
   return true;
 }
+
+bool otborKeeps(const Otbor& o, const rec::VurnOper& e) { return OtborTest(o)(e); }
 
 std::int16_t optionOper(int index) {
   if (index == 100) return -1;
@@ -163,7 +286,7 @@ int boxNumber(const std::string& text) {
   return base::clng(v);
 }
 
-std::string operName(std::int16_t code, std::int16_t kt) {
+std::string_view operNameView(std::int16_t code, std::int16_t kt) {
   switch (code) {
     case 0:
     case 4:
@@ -197,59 +320,163 @@ std::string operName(std::int16_t code, std::int16_t kt) {
   }
 }
 
+std::string operName(std::int16_t code, std::int16_t kt) { return std::string(operNameView(code, kt)); }
+
 std::string vurnPath(const std::string& folder) { return fs::join(folder, "\\Vurn.vur"); }
 
 std::vector<rec::VurnOper> readVurn(const std::string& folder) { return readRecords<rec::VurnOper>(vurnPath(folder)); }
 
-std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t pos,
-                               const std::vector<std::string>& users, bool conventional, rec::Cy& total) {
-  const rec::VurnOper& e = entry.op;
-  c[0] = std::to_string(pos);
-  c[1] = dateText(e.Data);
-  c[2] = floatText(e.NomDok);
-  c[3] = operName(e.Oper, e.Kt);
-  c[4] = fieldLeft(e.Sod, 28);
-  c[5] = std::to_string(e.Dt);
-  c[6] = std::to_string(e.Kt);
-  c[7].clear();
-  std::optional<rec::Cy> amount;
-  const double r = conventional ? static_cast<double>(e.Kurs) : 1.0;
-  // A rate of 0 (or none at all) cannot convert: the cell stays empty, nothing is added.
-  if (r != 0 && std::isfinite(r)) {
-    const double a = e.Sum.toDouble() / r;
-    if (std::optional<rec::Cy> cy = std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt) {
-      try {
-        total = rec::addChecked(total, *cy);
-        amount = *cy;
-        c[7] = conventional ? base::format(a, kAmount) : amountText(e.Sum);
-      } catch (const base::VbError&) {
-      }
-    }
-  }
-  c[8] = std::to_string(e.Oper);
-  c[9] = std::to_string(e.Nom);
-  c[10] = floatText(e.Kurs);
-  if (e.Polz >= 0 && static_cast<std::size_t>(e.Polz) < users.size())
-    c[11] = users[static_cast<std::size_t>(e.Polz)];
-  else
-    c[11].clear();
-  c[12] = std::to_string(entry.nomZap);
-  return amount;
+namespace {
+
+void appendNumber(std::string& out, std::int64_t v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
-void vurnTotalRow(VurnCells& t, rec::Cy total) {
-  t.fill("  ");
-  t[3] = "                   ИТОГО:";
-  t[7] = amountText(total);
+// fieldLeft appended: the quick way for one- and two-byte characters, the general one
+// for any other text.
+void appendLeft(std::string& out, std::string_view s, std::size_t width) {
+  std::size_t i = 0, c = 0;
+  for (; c < width && i < s.size(); ++c) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      i += 2;
+    } else {
+      out += fieldLeft(s, width);
+      return;
+    }
+  }
+  out.append(s.data(), i);
+  out.append(width - c, ' ');
+}
+
+// floatText appended.
+void appendFloat(std::string& out, float v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e7f)
+    appendNumber(out, static_cast<long>(v));
+  else
+    out += floatText(v);
+}
+
+}  // namespace
+
+std::optional<rec::Cy> VurnRowWriter::amount(std::string& out, const rec::VurnOper& e, rec::Cy& total) const {
+  const double r = conventional_ ? static_cast<double>(e.Kurs) : 1.0;
+  // A rate of 0 (or none at all) cannot convert: the cell stays empty, nothing is added.
+  if (r == 0 || !std::isfinite(r)) return std::nullopt;
+  const double a = e.Sum.toDouble() / r;
+  const std::optional<rec::Cy> cy = std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt;
+  if (!cy) return std::nullopt;
+  try {
+    total = rec::addChecked(total, *cy);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+  if (conventional_)
+    appendAmount(out, a);
+  else
+    appendAmount(out, e.Sum);
+  return cy;
+}
+
+std::optional<rec::Cy> VurnRowWriter::row(CellTexts& out, const VurnEntry& entry, std::size_t pos, rec::Cy& total) {
+  const rec::VurnOper& e = entry.op;
+  std::string& t = out.text;
+  appendNumber(t, static_cast<std::int64_t>(pos));
+  out.endCell();
+  if (!dateKnown_ || !(e.Data == date_)) {
+    const std::string d = dateText(e.Data);
+    dateLen_ = std::min(d.size(), sizeof dateText_);
+    std::memcpy(dateText_, d.data(), dateLen_);
+    date_ = e.Data;
+    dateKnown_ = true;
+  }
+  t.append(dateText_, dateLen_);
+  out.endCell();
+  appendFloat(t, e.NomDok);
+  out.endCell();
+  t += operNameView(e.Oper, e.Kt);
+  out.endCell();
+  appendLeft(t, e.Sod, 28);
+  out.endCell();
+  appendNumber(t, e.Dt);
+  out.endCell();
+  appendNumber(t, e.Kt);
+  out.endCell();
+  const std::optional<rec::Cy> a = amount(t, e, total);
+  out.endCell();
+  appendNumber(t, e.Oper);
+  out.endCell();
+  appendNumber(t, e.Nom);
+  out.endCell();
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &e.Kurs, sizeof bits);
+  if (!kursKnown_ || bits != kursBits_) {
+    kursText_ = floatText(e.Kurs);
+    kursBits_ = bits;
+    kursKnown_ = true;
+  }
+  t += kursText_;
+  out.endCell();
+  if (e.Polz >= 0 && static_cast<std::size_t>(e.Polz) < users_.size()) t += users_[static_cast<std::size_t>(e.Polz)];
+  out.endCell();
+  appendNumber(t, entry.nomZap);
+  out.endCell();
+  return a;
+}
+
+void VurnRowWriter::totalRow(CellTexts& out, rec::Cy total) {
+  for (int k = 0; k < 13; ++k) {
+    if (k == 3)
+      out.text += "                   ИТОГО:";
+    else if (k == 7)
+      appendAmount(out.text, total);
+    else
+      out.text += "  ";
+    out.endCell();
+  }
+}
+
+namespace {
+
+void split(VurnCells& c, const CellTexts& t, std::size_t first) {
+  for (std::size_t k = 0; k < 13; ++k) c[k] = t.cell(first + k);
+}
+
+}  // namespace
+
+std::optional<rec::Cy> vurnRow(VurnCells& c, const VurnEntry& entry, std::size_t pos,
+                               const std::vector<std::string>& users, bool conventional, rec::Cy& total) {
+  CellTexts t;
+  VurnRowWriter w(users, conventional);
+  const std::optional<rec::Cy> a = w.row(t, entry, pos, total);
+  split(c, t, 0);
+  return a;
+}
+
+void vurnTotalRow(VurnCells& c, rec::Cy total) {
+  CellTexts t;
+  VurnRowWriter::totalRow(t, total);
+  split(c, t, 0);
 }
 
 VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::string>& users, bool conventional) {
   VurnList l;
   l.rows.resize(entries.size() + 1);
   l.amounts.resize(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    l.amounts[i] = vurnRow(l.rows[i], entries[i], i + 1, users, conventional, l.total);
-  vurnTotalRow(l.rows.back(), l.total);
+  VurnRowWriter w(users, conventional);
+  CellTexts t;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    t.clear();
+    l.amounts[i] = w.row(t, entries[i], i + 1, l.total);
+    split(l.rows[i], t, 0);
+  }
+  t.clear();
+  VurnRowWriter::totalRow(t, l.total);
+  split(l.rows.back(), t, 0);
   return l;
 }
 

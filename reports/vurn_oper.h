@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/codec.h"
@@ -47,6 +48,21 @@ struct Otbor {
   int polz = 0;
 };
 bool otborKeeps(const Otbor& o, const rec::VurnOper& e);
+// The same test made once for a whole load: the content text lowered once, the day of
+// a date that repeats taken once.
+class OtborTest {
+ public:
+  explicit OtborTest(Otbor o);
+  bool operator()(const rec::VurnOper& e);
+
+ private:
+  Otbor o_;
+  std::string needle_;  // the content text in lower case
+  std::string lowered_;
+  double date_ = 0;
+  int day_ = 0;
+  bool dateKnown_ = false;
+};
 // The operation code an option of the panel selects (-1 every operation).
 std::int16_t optionOper(int index);
 // Whether the chosen operation filter keeps the code: money movements between the
@@ -59,6 +75,7 @@ int boxNumber(const std::string& text);
 
 // The name of an operation as the list shows it ("" where it has none).
 std::string operName(std::int16_t code, std::int16_t kt);
+std::string_view operNameView(std::int16_t code, std::int16_t kt);
 
 // One entry in memory: the record and its record number in Vurn.vur (from 1).
 struct VurnEntry {
@@ -77,6 +94,56 @@ std::string vurnPath(const std::string& folder);
 // A money amount as "#,##0.00##" shows it, from its exact value (the formatting of the
 // national amounts and the totals, done once per cell of a list of tens of thousands).
 std::string amountText(rec::Cy v);
+
+// Cell texts side by side, as a grid takes a block of them at once: cell k ends at
+// ends[k] and begins where cell k − 1 ends.
+struct CellTexts {
+  std::string text;
+  std::vector<std::uint32_t> ends;
+  void clear() {
+    text.clear();
+    ends.clear();
+  }
+  // Closes the cell written last.
+  void endCell() { ends.push_back(static_cast<std::uint32_t>(text.size())); }
+  std::string_view cell(std::size_t k) const {
+    const std::uint32_t b = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(text).substr(b, ends[k] - b);
+  }
+};
+
+// Writes the rows of the list in one view: the cells of every entry row and of the
+// totals row, the way vurnRow and vurnTotalRow give them. A month's dates and rates
+// repeat from entry to entry; their texts are made once.
+class VurnRowWriter {
+ public:
+  // users: element k is the name of user code k. `conventional`: amounts divided by
+  // each entry's own stored rate; a rate of 0 leaves the cell empty and adds nothing.
+  VurnRowWriter(const std::vector<std::string>& users, bool conventional) : users_(users), conventional_(conventional) {}
+  // The 13 cells of the entry at list position `pos` (from 1); its amount in the view
+  // added to `total`; the amount, none when it cannot be converted.
+  std::optional<rec::Cy> row(CellTexts& out, const VurnEntry& e, std::size_t pos, rec::Cy& total);
+  // The amount cell (column 7) of an entry alone, in the same way.
+  std::optional<rec::Cy> amount(std::string& out, const rec::VurnOper& e, rec::Cy& total) const;
+  // The 13 cells of the totals row.
+  static void totalRow(CellTexts& out, rec::Cy total);
+
+ private:
+  const std::vector<std::string>& users_;
+  bool conventional_;
+  double date_ = 0;
+  bool dateKnown_ = false;
+  char dateText_[5] = {};
+  std::size_t dateLen_ = 0;
+  std::uint32_t kursBits_ = 0;
+  bool kursKnown_ = false;
+  std::string kursText_;
+};
+
+// A money amount as "#,##0.00##" shows it, appended: from a money value exactly, or
+// from a double as base::format gives it (15 significant digits, halves away from zero).
+void appendAmount(std::string& out, rec::Cy v);
+void appendAmount(std::string& out, double v);
 
 // The list as shown: one row of 13 cells per entry and the totals row.
 struct VurnList {

@@ -5,7 +5,10 @@
 // months opened in turn.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/reports/generate.h"
@@ -199,6 +202,64 @@ void BM_TwelveMonths(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond);
+
+
+// The parts of a redraw: the entries loaded, their rows formatted, the grid filled.
+void BM_LoadEntries(benchmark::State& state) {
+  Year& y = year();
+  for (auto _ : state) benchmark::DoNotOptimize(loadVurn(y.month(12), [](const rec::VurnOper&) { return true; }));
+}
+BENCHMARK(BM_LoadEntries)->Unit(benchmark::kMillisecond);
+
+void BM_RowTexts(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  const bool conventional = state.range(0) != 0;
+  CellTexts c;
+  for (auto _ : state) {
+    rec::Cy total;
+    VurnRowWriter w(j.MasUser, conventional);
+    for (std::size_t i = 0; i < j.MasVurn.size(); ++i) {
+      if (i % 512 == 0) c.clear();
+      w.row(c, j.MasVurn[i], i + 1, total);
+    }
+    benchmark::DoNotOptimize(c);
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_RowTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GridFill(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  openDecember();
+  FrmVurn1& j = ui::form<FrmVurn1>();
+  CellTexts c;
+  VurnRowWriter w(j.MasUser, false);
+  rec::Cy total;
+  for (std::size_t i = 0; i < j.MasVurn.size(); ++i) w.row(c, j.MasVurn[i], i + 1, total);
+  VurnRowWriter::totalRow(c, total);
+  for (auto _ : state) {
+    j.Grid1.setRows(2);
+    j.Grid1.setRows(static_cast<int>(j.MasVurn.size()) + 2);
+    j.Grid1.setBlock(1, 0, 13, c.text, c.ends);
+  }
+  ui::unload<FrmVurn1>();
+}
+BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond);
+
+void BM_FormOnly(benchmark::State& state) {
+  year();
+  ui::test::Harness s;
+  paramSchet() = ParamSchet{0, 200, 12, 2004};
+  for (auto _ : state) {
+    ui::form<FrmVurn1>();
+    ui::unload<FrmVurn1>();
+  }
+}
+BENCHMARK(BM_FormOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

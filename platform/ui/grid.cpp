@@ -224,6 +224,51 @@ void Grid::setCells(int r, int firstCol, std::span<const std::string_view> texts
   changed(Prop::Cells);
 }
 
+void Grid::setBlock(int r, int firstCol, int cols, std::string_view texts, std::span<const std::uint32_t> ends) {
+  if (ends.empty()) return;
+  if (cols <= 0 || ends.size() % static_cast<std::size_t>(cols) != 0)
+    throw UiError(Err::InvalidCall, fullName() + ": a block of " + std::to_string(ends.size()) + " cells in rows of " +
+                                        std::to_string(cols));
+  const std::size_t n = ends.size() / static_cast<std::size_t>(cols);
+  checkCell(r, firstCol);
+  if (n > static_cast<std::size_t>(rows_ - r) || cols > cols_ - firstCol)
+    throw UiError(Err::InvalidIndex, fullName() + ": no cell (" + std::to_string(r + static_cast<long long>(n) - 1) +
+                                         ", " + std::to_string(firstCol + static_cast<long long>(cols) - 1) + ")");
+  std::uint32_t prev = 0;
+  for (std::uint32_t e : ends) {
+    if (e < prev || e > texts.size()) throw UiError(Err::InvalidCall, fullName() + ": cell texts out of order");
+    prev = e;
+  }
+  texts = texts.substr(0, prev);
+  // Texts taken from this grid's own cells are copied first: the buffer may move.
+  std::string copy;
+  if (!text_.empty() && texts.data() >= text_.data() && texts.data() < text_.data() + text_.size()) {
+    copy.assign(texts);
+    texts = copy;
+  }
+  if (text_.size() + texts.size() > kMaxText) compact();
+  if (text_.size() + texts.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  const std::size_t base = text_.size();
+  try {
+    text_.append(texts);
+  } catch (const std::bad_alloc&) {
+    throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  }
+  std::size_t k = 0;
+  std::uint32_t begin = 0;
+  for (std::size_t row = 0; row < n; ++row) {
+    CellRef* cell = &ref(r + static_cast<int>(row), firstCol);
+    for (int c = 0; c < cols; ++c, ++k) {
+      unused_ += cell[c].len;
+      cell[c].off = static_cast<std::uint32_t>(base + begin);
+      cell[c].len = ends[k] - begin;
+      begin = ends[k];
+    }
+  }
+  compactIfWasteful();
+  changed(Prop::Cells);
+}
+
 Twips Grid::colWidth(int c) const {
   checkCell(0, c);
   return colWidth_[static_cast<std::size_t>(c)];

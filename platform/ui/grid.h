@@ -74,6 +74,13 @@ class Grid : public Control {
     setCells(r, firstCol, std::span<const std::string_view>(texts.begin(), texts.size()));
   }
 
+  // Writes a block of cells in one step: `cols` cells of row r from firstCol, then the
+  // same cells of row r + 1, and so on, ends.size() cells in all (a whole number of
+  // rows). The texts lie side by side in `texts`; cell k ends at ends[k] and begins
+  // where cell k − 1 ends (the first at 0). Any cell out of range: UiError(381); ends
+  // that go back or past the texts: UiError(5); either way nothing is written.
+  void setBlock(int r, int firstCol, int cols, std::string_view texts, std::span<const std::uint32_t> ends);
+
   Twips colWidth(int c) const;
   void setColWidth(int c, Twips w);  // 1 or 2 twips hide the column; negative: UiError(380)
   bool colHidden(int c) const { return colWidth(c) <= 2; }

@@ -3,6 +3,8 @@
 // a document and the printout's text.
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include "platform/base/text.h"
 #include "tests/reports/vurn_fixture.h"
 
@@ -164,6 +166,31 @@ TEST(VurnList, AmountsShowAsTheWorkstationsPatternShowsThem) {
     for (std::int64_t t : {0LL, 1LL, -1LL, 5LL, 10LL, 100LL, 1000LL, 10000LL, -10000LL, 12345LL, 99999999LL, 100000000LL,
                            -123456789LL, 1234567890000LL, 12345678901234LL, -999999999999999LL, 10000000LL, 25000LL})
       EXPECT_EQ(amountText(rec::Cy::fromTicks(t)), base::format(rec::Cy::fromTicks(t).toDouble(), "#,##0.00##")) << t;
+  }
+  base::resetDecimalSeparator();
+}
+
+// The conventional view divides by the stored rate and shows the double the way the
+// general pattern does: 15 significant digits, halves away from zero at the fourth
+// decimal (2.675 shows as 2.675, 0.00005 as 0.0001), carries into a new digit, no minus
+// on a value that shows as zero, blank groups.
+TEST(VurnList, ConventionalAmountsShowAsTheGeneralPatternShowsThem) {
+  const double edges[] = {0.0,      -0.0,        0.00005,      -0.00005,         0.000049999,     2.675,
+                          1.00005,  9999.99995,  999999.99999, -999999.99995,    0.1 + 0.2,       1e-9,
+                          -1e-9,    123456789.123456, 922337203685477.5807, 1e20, -12345.67891, 28.5,
+                          100.0 / 3, 2800.0 / 28, 1.0 / 3,     -2.0 / 3,         5e-5 + 1e-20,   0.99995};
+  auto check = [](double v) {
+    std::string s;
+    appendAmount(s, v);
+    ASSERT_EQ(s, base::format(v, "#,##0.00##")) << std::setprecision(17) << v;
+  };
+  for (char sep : {'.', ','}) {
+    base::setDecimalSeparator(sep);
+    for (double v : edges) check(v);
+    // Stored amounts over stored rates, as the list divides them.
+    for (std::int64_t t = -3'000'001; t <= 3'000'001; t += 997)
+      for (float rate : {28.5f, 3.0f, 0.7f, 31.17f, 1e-3f, 7.0f})
+        check(rec::Cy::fromTicks(t * 37).toDouble() / static_cast<double>(rate));
   }
   base::resetDecimalSeparator();
 }

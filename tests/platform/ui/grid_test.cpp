@@ -2,8 +2,10 @@
 // the selection and the top row.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/headless/harness.h"
@@ -97,6 +99,56 @@ TEST(Grid, Table) {
       {"a row of cells past the last column writes nothing",
        [](ui::Grid& g) { g.setCells(1, 2, {"a", "b", "c"}); }, 381,
        [](const ui::Grid& g) { EXPECT_EQ(g.cell(1, 2), ""); }},
+      {"a block of rows written at once, empty cells among them",
+       [](ui::Grid& g) {
+         g.setRows(4);
+         g.setCell(2, 2, "старый текст");
+         const std::uint32_t ends[] = {1, 1, 4, 4, 12, 14};  // "a", "", "bcd", "", "ёжик", "fg"
+         g.setBlock(1, 1, 3, "abcdёжикfg", ends);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 1), "a");
+         EXPECT_EQ(g.cell(1, 2), "");
+         EXPECT_EQ(g.cell(1, 3), "bcd");
+         EXPECT_EQ(g.cell(2, 1), "");
+         EXPECT_EQ(g.cell(2, 2), "ёжик");
+         EXPECT_EQ(g.cell(2, 3), "fg");
+         EXPECT_EQ(g.cell(1, 0), "") << "cells beside the block stay";
+         EXPECT_EQ(g.cell(3, 1), "");
+       }},
+      {"a block past the last row writes nothing",
+       [](ui::Grid& g) {
+         g.setCell(1, 0, "x");
+         const std::uint32_t ends[] = {1, 2};
+         g.setBlock(1, 0, 1, "ab", ends);
+       },
+       381, [](const ui::Grid& g) { EXPECT_EQ(g.cell(1, 0), "x"); }},
+      {"a block past the last column writes nothing",
+       [](ui::Grid& g) {
+         const std::uint32_t ends[] = {1, 2};
+         g.setBlock(1, 3, 2, "ab", ends);
+       },
+       381, [](const ui::Grid& g) { EXPECT_EQ(g.cell(1, 3), ""); }},
+      {"a block whose cells end past its texts writes nothing",
+       [](ui::Grid& g) {
+         const std::uint32_t ends[] = {1, 5};
+         g.setBlock(1, 0, 2, "ab", ends);
+       },
+       5, [](const ui::Grid& g) { EXPECT_EQ(g.cell(1, 0), ""); }},
+      {"a block copied from the grid's own cells over them",
+       [](ui::Grid& g) {
+         g.setCells(1, 0, {"один", "два"});
+         const std::string_view own = g.cellView(1, 0);
+         const std::uint32_t ends[] = {static_cast<std::uint32_t>(own.size()), static_cast<std::uint32_t>(own.size())};
+         g.setBlock(1, 1, 2, own, ends);
+       },
+       0,
+       [](const ui::Grid& g) {
+         EXPECT_EQ(g.cell(1, 0), "один");
+         EXPECT_EQ(g.cell(1, 1), "один");
+         EXPECT_EQ(g.cell(1, 2), "");
+       }},
       {"a cell copied from another cell and onto itself",
        [](ui::Grid& g) {
          g.setCell(1, 0, "короткий");
@@ -282,6 +334,25 @@ TEST(Grid, HoldsTwoHundredThousandRowsOfThirteenColumns) {
   EXPECT_EQ(g.cell(1, 0), text(2, 0));
   EXPECT_EQ(g.cell(2, 0), "");
   EXPECT_EQ(g.cell(kRows - 1, 2), "");
+
+  // Every row written again in one block, twice over (the texts replaced grow the
+  // unused part past the compaction): the last texts stand in every cell.
+  for (const char* tail : {" первый", ""}) {
+    std::string texts;
+    std::vector<std::uint32_t> ends;
+    for (int r = 1; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        texts += text(r, c);
+        if (c == 2) texts += tail;
+        ends.push_back(static_cast<std::uint32_t>(texts.size()));
+      }
+    g.setBlock(1, 0, kCols, texts, ends);
+  }
+  g.setCell(7, 3, "между");
+  for (int r = 1; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      ASSERT_EQ(g.cellView(r, c), r == 7 && c == 3 ? "между" : text(r, c)) << r << "," << c;
+  EXPECT_EQ(g.cell(0, 0), text(0, 0));
 }
 
 // A window whose listing keeps to the classic limit refuses the row past it.
