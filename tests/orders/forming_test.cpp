@@ -209,7 +209,7 @@ TEST_F(FormingTest, SupplierOrderStartsAtTheFirmMarkupAndLoadsItsStoredLines) {
     EXPECT_EQ(base::left(last, 43), base::fitWidth("120 Чай Очень длинное наименование товара для обрезки", 43));
     EXPECT_EQ(base::charCount(last), 59u);
     EXPECT_EQ(base::mid(last, 44), "    1.      2.00");  // "0.###" keeps the mark
-    EXPECT_FALSE(f.cmdEndPriem.enabled());
+    EXPECT_TRUE(f.cmdEndPriem.enabled());  // stored lines to finish
   });
 }
 
