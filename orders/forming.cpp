@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "goods/findpost.h"
 #include "operations/mem.h"
 #include "orders/files/order_files.h"
 #include "orders/forming_common.h"
@@ -124,6 +125,9 @@ void FrmZakaz::setupForming() {
   labSumProdCap.setCaption("Сумма заказа");
   labSumProd_.move(7600, 7600, 2000, 255);
   labSumProd_.setCaption("0");
+  cmdFindPost.move(9700, 7550, 2180, 375);
+  cmdFindPost.setCaption("Поставщики товара");
+  cmdFindPost.setToolTipText("Показать поставщиков выбранного товара");
   cmdEndPriem.move(6000, 8800, 2000, 375);
   cmdEndPriem.setCaption("Закончить");
   cmdEndPriem.setEnabled(false);
@@ -206,6 +210,10 @@ void FrmZakaz::setupForming() {
   };
   chkTowPost.Click = [this] { switchStatistics(); };
   cmdSkl.Click = [this] { chooseWarehouse(); };
+  // The suppliers of the current goods, from the supplier statistics.
+  cmdFindPost.Click = [this] {
+    if (CurrentGoods > 0) goods::ParamPostTow(CurrentGoods, goodsName(CurrentGoods));
+  };
   panLitr.Click = [this] { countLitres(); };
 
   cmdNewGru.Click = [this] { newGroup(); };

@@ -100,6 +100,7 @@ class FrmZakaz : public ui::Form {
   ui::ListBox ListPrin{panelGrid, "ListPrin"};     // the order's lines; item data = line number
   ui::Label labSumProdCap{panelGrid, "labSumProdCap"};  // "Сумма заказа"
   ui::Label labSumProd_{panelGrid, "labSumProd_"};
+  ui::Button cmdFindPost{panelGrid, "cmdFindPost"};      // "Поставщики товара"
   ui::Button cmdEndPriem{panelGrid, "cmdEndPriem"};      // "Закончить"
   ui::Button cmdOtkazPriem{panelGrid, "cmdOtkazPriem"};  // "Отказаться"
   // -- the line panel (a sibling of the forming screen, brought in front of it) --

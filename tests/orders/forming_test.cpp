@@ -8,6 +8,7 @@
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
 #include "core/records/settings02.h"
+#include "goods/findpost.h"
 #include "goods/wwodtow.h"
 #include "operations/mem.h"
 #include "platform/base/text.h"
@@ -416,6 +417,41 @@ TEST_F(FormingTest, RemovingTheOnlyLineAndAnEmptyListAndAStoredClientLine) {
     EXPECT_EQ(f.FormingLineCount, 0);
   });
   EXPECT_EQ(bytes("\\ZakKli3.Sod") + bytes("\\ZakazKli.Sha"), before);
+}
+
+// A line of the stored preliminary order removed from the forming screen leaves the
+// list only once it left the order's file; "Поставщики товара" shows the suppliers of
+// the chosen goods.
+TEST_F(FormingTest, AStoredSupplierLineLeavesTheFileFirstAndTheGoodsSuppliersShow) {
+  putOrders(false, {header(2, 1, 29, 0, 0)}, {line(2, 1, 1, 2, 10, 0), line(2, 1, 2, 3, 3, 0)});
+  openW(24, 1, [&](FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    u.select(f.cboZakaz, 0);
+    ASSERT_EQ(f.SelectedOrder, 2);
+    u.menu(f.mnuZakaz);
+    ASSERT_EQ(f.FormingLineCount, 2);
+    openLine(f, u, 0);
+    ASSERT_TRUE(f.cmdUdal1.enabled());
+    s.onMsgBox(textIs("Удалить данный товар из списка?"), MsgResult::Yes);
+    u.click(f.cmdUdal1);
+    EXPECT_EQ(f.FormingLineCount, 1);
+    EXPECT_EQ(f.FormingLines[1].Tow, 2);
+
+    for (int i = 0; i < f.ListTow.listCount(); ++i)
+      if (f.ListTow.itemData(i) == 3) u.select(f.ListTow, i);
+    std::string label, tag;
+    s.onModal<goods::FindPostTowarow>([&](goods::FindPostTowarow& w, User& wu) {
+      label = w.labTow.caption();
+      tag = w.tag;
+      wu.click(w.cmdCloseFind);
+    });
+    u.click(f.cmdFindPost);
+    EXPECT_EQ(tag, "3");
+    EXPECT_EQ(label, f.goodsName(3));
+  });
+  const std::vector<rec::ZakSod> left = db.get<rec::ZakSod>("\\ZakPos3.Sod");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Tow, 2);
 }
 
 // ---- lists ----
