@@ -2,7 +2,6 @@
 // returning against one note, two loading one goods at once, and each ended at every
 // write, then the next start of the program.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -20,8 +19,7 @@
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/dispatch/support.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace dispatch_test {
 namespace {
@@ -33,16 +31,7 @@ struct Outcome {
   int signal = 0;
 };
 
-pid_t startWorker(const std::vector<std::string>& args) {
-  std::vector<std::string> all{DISPATCH_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, DISPATCH_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(DISPATCH_WORKER_PATH, args); }
 
 Outcome waitWorker(pid_t pid) {
   Outcome o;

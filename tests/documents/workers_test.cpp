@@ -1,7 +1,6 @@
 // Invoice numbers given by other workstations (worker processes) at the same time, and
 // a workstation that dies half-way through a numbering.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -11,24 +10,14 @@
 #include "documents/numbering.h"
 #include "platform/base/date.h"
 #include "tests/documents/doc_fixture.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace documents::test {
 namespace {
 
 double d(int m, int day) { return base::dateSerial(2005, m, day); }
 
-pid_t startWorker(const std::vector<std::string>& args) {
-  std::vector<std::string> all{NUMBERING_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, NUMBERING_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(NUMBERING_WORKER_PATH, args); }
 
 // The exit status, or 100 + the signal that ended the worker.
 int waitWorker(pid_t pid) {

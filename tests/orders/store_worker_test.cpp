@@ -2,7 +2,6 @@
 // of a prepaid order with two suppliers, and two workstations storing on one supplier or
 // one order at once.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -11,23 +10,14 @@
 #include <vector>
 
 #include "tests/orders/store_fixture.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace orders_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-pid_t startWorker(std::vector<std::string> args) {
-  args.insert(args.begin(), ORDERS_WORKER_PATH);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, ORDERS_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(ORDERS_WORKER_PATH, args); }
 
 int waitWorker(pid_t pid) {
   int status = 0;
@@ -35,10 +25,7 @@ int waitWorker(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-std::string readText(const std::string& file) {
-  std::ifstream in(file);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using fixtures::readText;
 
 std::string outcome(orders::StoreOutcome o) { return std::to_string(static_cast<int>(o)) + "\n"; }
 

@@ -1,7 +1,6 @@
 // The dispatch of a client order in processes of their own: two workstations racing for
 // one order, and one ended or failed at every write of its dispatch.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -10,23 +9,14 @@
 #include <vector>
 
 #include "tests/orders/dispatch_fixture.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace orders_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-pid_t startWorker(std::vector<std::string> args) {
-  args.insert(args.begin(), ORDERS_WORKER_PATH);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, ORDERS_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(ORDERS_WORKER_PATH, args); }
 
 // The exit code, or -signal when the worker was killed.
 int waitWorker(pid_t pid) {
@@ -35,10 +25,7 @@ int waitWorker(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-std::string readText(const std::string& file) {
-  std::ifstream in(file);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using fixtures::readText;
 
 class WorkerTest : public DispatchTest {
  public:

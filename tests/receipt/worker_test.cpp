@@ -1,7 +1,6 @@
 // The full posting in a process of its own, failed or killed at every one of its
 // writes, and two workstations posting into one month at once.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -18,8 +17,7 @@
 #include "core/journal.h"
 #include "platform/fs/fault.h"
 #include "tests/receipt/support.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace receipt_test {
 namespace {
@@ -31,16 +29,7 @@ struct Outcome {
   int signal = 0;
 };
 
-pid_t startWorker(const std::vector<std::string>& args) {
-  std::vector<std::string> all{RECEIPT_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, RECEIPT_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(RECEIPT_WORKER_PATH, args); }
 
 Outcome waitWorker(pid_t pid) {
   Outcome o;

@@ -1,6 +1,5 @@
 // The batch card of the stock window: its boxes, the save under the posting lock
 // against a second workstation, the storage place, the rounding and the countries.
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,7 @@
 #include "core/lock.h"
 #include "platform/fs/fault.h"
 #include "tests/stock/fixture.h"
-
-extern char** environ;
+#include "tests/fixtures/worker.h"
 
 namespace stock::test {
 namespace {
@@ -24,16 +22,7 @@ using ui::MsgResult;
 using ui::test::textHas;
 using ui::test::textIs;
 
-pid_t startWorker(const std::vector<std::string>& args) {
-  std::vector<std::string> all{STOCK_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, STOCK_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(STOCK_WORKER_PATH, args); }
 int waitWorker(pid_t pid) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;

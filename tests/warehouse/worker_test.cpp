@@ -1,6 +1,5 @@
 // The cancel and the postings in a process of their own, killed at every one of their
 // writes, and two workstations splitting one batch at once.
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -12,25 +11,15 @@
 #include "core/forms/wwod.h"
 #include "core/records/parties04.h"
 #include "tests/warehouse/fixture.h"
+#include "tests/fixtures/worker.h"
 #include "warehouse/wozw_post.h"
-
-extern char** environ;
 
 namespace warehouse_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-pid_t startWorker(std::vector<std::string> args) {
-  std::vector<std::string> all{WAREHOUSE_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, WAREHOUSE_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
+pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(WAREHOUSE_WORKER_PATH, args); }
 
 // True when the worker was killed, false when it ran to its end.
 bool killed(pid_t pid) {
