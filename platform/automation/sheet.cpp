@@ -2,11 +2,17 @@
 
 #include <stdio.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/automation/odt.h"
 #include "platform/automation/text_clean.h"
@@ -32,6 +38,207 @@ const std::string kEmpty;
 
 }  // namespace
 
+namespace {
+
+// ---- the workbook package, written directly ----
+// One sheet of SpreadsheetML in a zip package: the parts a spreadsheet program needs
+// and nothing more. The sheet is written in one pass over the cells (they are kept in
+// row order), texts through one shared-string table, and the package is deflated at the
+// fast level: the sheet part is most of the work and compresses well at any level.
+
+constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Appends `s` as XML character data: the five markup characters escaped and the
+// characters XML cannot carry (controls other than tab and line ends) left out.
+void appendEscaped(std::string& out, std::string_view s) {
+  for (char ch : s) {
+    const auto u = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
+        out += ch;
+    }
+  }
+}
+
+// "A", "B", … "Z", "AA", …: the letters of a column counted from 1.
+void appendColumn(std::string& out, int col) {
+  char buf[8];
+  int n = 0;
+  for (int c = col; c > 0; c = (c - 1) / 26) buf[n++] = static_cast<char>('A' + (c - 1) % 26);
+  while (n > 0) out += buf[--n];
+}
+
+void appendInt(std::string& out, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// The shortest text that reads back as the same double.
+void appendDouble(std::string& out, double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendRef(std::string& out, int row, int col) {
+  appendColumn(out, col);
+  appendInt(out, row);
+}
+
+std::string rangeRef(const Range& r) {
+  std::string s;
+  appendRef(s, r.firstRow, r.firstCol);
+  s += ':';
+  appendRef(s, r.lastRow, r.lastCol);
+  return s;
+}
+
+// The formats of the workbook: each distinct cell format once, with the fonts, fills,
+// borders and number formats it needs.
+class StyleTable {
+ public:
+  // The index of the cell format (0 = the default).
+  int index(const CellFormat& f) {
+    if (f == CellFormat{}) return 0;
+    for (std::size_t i = 0; i < xfs_.size(); ++i)
+      if (xfs_[i] == f) return static_cast<int>(i) + 1;
+    xfs_.push_back(f);
+    return static_cast<int>(xfs_.size());
+  }
+
+  std::string xml() const {
+    std::vector<std::pair<bool, double>> fonts = {{false, 11.0}};
+    std::vector<std::uint32_t> fills;  // solid fills after the two built-in ones
+    std::vector<std::string> numFmts;
+    auto find = [](auto& v, const auto& x) {
+      auto it = std::find(v.begin(), v.end(), x);
+      if (it != v.end()) return static_cast<int>(it - v.begin());
+      v.push_back(x);
+      return static_cast<int>(v.size()) - 1;
+    };
+    struct Xf {
+      int font, fill, border, numFmt;
+    };
+    std::vector<Xf> ids;
+    for (const CellFormat& f : xfs_) {
+      Xf x{};
+      x.font = find(fonts, std::pair{f.bold.value_or(false), f.fontSize.value_or(11.0)});
+      x.fill = f.fill ? 2 + find(fills, *f.fill) : 0;
+      x.border = f.thinBorder.value_or(false) ? 1 : 0;
+      x.numFmt = f.numberFormat ? 164 + find(numFmts, *f.numberFormat) : 0;
+      ids.push_back(x);
+    }
+
+    std::string s = kXmlHead;
+    s += "<styleSheet xmlns=\"";
+    s += kMainNs;
+    s += "\">";
+    if (!numFmts.empty()) {
+      s += "<numFmts count=\"" + std::to_string(numFmts.size()) + "\">";
+      for (std::size_t i = 0; i < numFmts.size(); ++i) {
+        s += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
+        appendEscaped(s, numFmts[i]);
+        s += "\"/>";
+      }
+      s += "</numFmts>";
+    }
+    s += "<fonts count=\"" + std::to_string(fonts.size()) + "\">";
+    for (const auto& [bold, size] : fonts) {
+      s += "<font>";
+      if (bold) s += "<b/>";
+      s += "<sz val=\"";
+      appendDouble(s, size);
+      s += "\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
+    }
+    s += "</fonts><fills count=\"" + std::to_string(2 + fills.size()) + "\">";
+    s += "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+    for (std::uint32_t rgb : fills) {
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "FF%06X", rgb & 0xFFFFFFu);
+      s += std::string("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"") + hex +
+           "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+    }
+    s += "</fills><borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border><border>";
+    for (const char* edge : {"left", "right", "top", "bottom"})
+      s += std::string("<") + edge + " style=\"thin\"><color auto=\"1\"/></" + edge + ">";
+    s += "<diagonal/></border></borders>";
+    s += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    s += "<cellXfs count=\"" + std::to_string(1 + xfs_.size()) + "\">";
+    s += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (std::size_t i = 0; i < xfs_.size(); ++i) {
+      const CellFormat& f = xfs_[i];
+      const Xf& x = ids[i];
+      s += "<xf numFmtId=\"" + std::to_string(x.numFmt) + "\" fontId=\"" + std::to_string(x.font) + "\" fillId=\"" +
+           std::to_string(x.fill) + "\" borderId=\"" + std::to_string(x.border) + "\" xfId=\"0\"";
+      if (x.numFmt) s += " applyNumberFormat=\"1\"";
+      if (x.font) s += " applyFont=\"1\"";
+      if (x.fill) s += " applyFill=\"1\"";
+      if (x.border) s += " applyBorder=\"1\"";
+      std::string align;
+      if (f.horizontal && *f.horizontal != HAlign::General) {
+        align += " horizontal=\"";
+        align += *f.horizontal == HAlign::Left ? "left" : *f.horizontal == HAlign::Center ? "center" : "right";
+        align += '"';
+      }
+      if (f.vertical && *f.vertical != VAlign::Bottom)
+        align += *f.vertical == VAlign::Center ? " vertical=\"center\"" : " vertical=\"top\"";
+      if (f.wrap.value_or(false)) align += " wrapText=\"1\"";
+      if (f.shrink.value_or(false)) align += " shrinkToFit=\"1\"";
+      if (align.empty()) {
+        s += "/>";
+      } else {
+        s += " applyAlignment=\"1\"><alignment" + align + "/></xf>";
+      }
+    }
+    s += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+    s += "</styleSheet>";
+    return s;
+  }
+
+ private:
+  std::vector<CellFormat> xfs_;
+};
+
+// The texts of the sheet, each once, in the order of first use.
+class SharedStrings {
+ public:
+  std::size_t index(const std::string& s) {
+    ++uses_;
+    auto [it, added] = ids_.try_emplace(s, order_.size());
+    if (added) order_.push_back(&it->first);
+    return it->second;
+  }
+  std::string xml() const {
+    std::string s = kXmlHead;
+    s += "<sst xmlns=\"";
+    s += kMainNs;
+    s += "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    for (const std::string* t : order_) {
+      const bool keepBlanks = !t->empty() && (t->front() == ' ' || t->back() == ' ' || t->find("  ") != std::string::npos);
+      s += keepBlanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+      appendEscaped(s, *t);
+      s += "</t></si>";
+    }
+    s += "</sst>";
+    return s;
+  }
+
+ private:
+  std::unordered_map<std::string, std::size_t> ids_;
+  std::vector<const std::string*> order_;
+  std::size_t uses_ = 0;
+};
+
+}  // namespace
+
 void CellFormat::apply(const CellFormat& over) {
   if (over.bold) bold = over.bold;
   if (over.fontSize) fontSize = over.fontSize;
@@ -54,10 +261,26 @@ Sheet::Cell& Sheet::cell(int row, int col) {
 
 void Sheet::setText(int row, int col, std::string_view text) {
   if (text.empty()) {
-    if (auto it = cells_.find({row, col}); it != cells_.end()) it->second.text.clear();
+    if (auto it = cells_.find({row, col}); it != cells_.end()) {
+      it->second.text.clear();
+      it->second.number.reset();
+    }
     return;
   }
-  cell(row, col).text = std::string(text);
+  Cell& c = cell(row, col);
+  c.text = std::string(text);
+  c.number.reset();
+}
+
+void Sheet::setNumber(int row, int col, double value, std::string_view text) {
+  Cell& c = cell(row, col);
+  c.text = std::string(text);
+  c.number = value;
+}
+
+std::optional<double> Sheet::number(int row, int col) const {
+  auto it = cells_.find({row, col});
+  return it == cells_.end() ? std::nullopt : it->second.number;
 }
 
 const std::string& Sheet::text(int row, int col) const {
@@ -161,107 +384,240 @@ std::optional<double> Sheet::columnWidth(int col) const {
 }
 
 void Sheet::save(std::string_view path) const {
-  std::string target(path);
+  const std::string target(path);
   std::string folder = ".";
   std::string base = target;
   if (auto slash = target.rfind('/'); slash != std::string::npos) {
     folder = slash == 0 ? "/" : target.substr(0, slash);
     base = target.substr(slash + 1);
   }
-  std::string tmp = folder + "/." + base + "." + std::to_string(getpid()) + ".tmp";
-  lxw_workbook* wb = workbook_new(tmp.c_str());
-  if (!wb) throw DocError("Не удается сохранить таблицу " + target);
-  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-
-  std::vector<std::pair<CellFormat, lxw_format*>> cache;
-  auto fmt = [&](const CellFormat& f) -> lxw_format* {
-    if (f == CellFormat{}) return nullptr;
-    for (const auto& [k, v] : cache)
-      if (k == f) return v;
-    lxw_format* x = workbook_add_format(wb);
-    if (f.bold.value_or(false)) format_set_bold(x);
-    if (f.fontSize) format_set_font_size(x, *f.fontSize);
-    if (f.horizontal) {
-      switch (*f.horizontal) {
-        case HAlign::Left: format_set_align(x, LXW_ALIGN_LEFT); break;
-        case HAlign::Center: format_set_align(x, LXW_ALIGN_CENTER); break;
-        case HAlign::Right: format_set_align(x, LXW_ALIGN_RIGHT); break;
-        case HAlign::General: break;
-      }
-    }
-    if (f.vertical) {
-      switch (*f.vertical) {
-        case VAlign::Bottom: format_set_align(x, LXW_ALIGN_VERTICAL_BOTTOM); break;
-        case VAlign::Center: format_set_align(x, LXW_ALIGN_VERTICAL_CENTER); break;
-        case VAlign::Top: format_set_align(x, LXW_ALIGN_VERTICAL_TOP); break;
-      }
-    }
-    if (f.wrap.value_or(false)) format_set_text_wrap(x);
-    if (f.shrink.value_or(false)) format_set_shrink(x);
-    if (f.thinBorder.value_or(false)) format_set_border(x, LXW_BORDER_THIN);
-    if (f.fill) {
-      format_set_pattern(x, LXW_PATTERN_SOLID);
-      format_set_bg_color(x, *f.fill);
-    }
-    if (f.numberFormat) format_set_num_format(x, f.numberFormat->c_str());
-    cache.emplace_back(f, x);
-    return x;
+  const std::string tmp = folder + "/." + base + "." + std::to_string(getpid()) + ".tmp";
+  auto fail = [&](const std::string& why) {
+    unlink(tmp.c_str());
+    throw DocError("Не удается сохранить таблицу " + target + (why.empty() ? "" : ": " + why));
   };
 
-  lxw_error err = LXW_NO_ERROR;
-  auto check = [&](lxw_error e) {
-    if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
-  };
-  for (const auto& [row, f] : rowFormats_)
-    if (lxw_format* x = fmt(f)) check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, x));
-  for (const auto& [col, w] : widths_)
-    check(worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), w, nullptr));
+  StyleTable styles;
+  SharedStrings strings;
+
+  // The sheet part.
+  int lastR = 0, lastC = 0;
   for (const auto& [pos, c] : cells_) {
-    auto [r, k] = pos;
-    if (mergeAt(r, k)) continue;
-    auto row = static_cast<lxw_row_t>(r - 1);
-    auto col = static_cast<lxw_col_t>(k - 1);
-    if (!c.text.empty())
-      check(worksheet_write_string(ws, row, col, c.text.c_str(), fmt(c.format)));
-    else if (lxw_format* x = fmt(c.format))
-      check(worksheet_write_blank(ws, row, col, x));
+    lastR = std::max(lastR, pos.first);
+    lastC = std::max(lastC, pos.second);
   }
-  for (const auto& m : merges_) {
-    CellFormat f = cellFormat(m.firstRow, m.firstCol);
-    check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.firstRow - 1), static_cast<lxw_col_t>(m.firstCol - 1),
-                                static_cast<lxw_row_t>(m.lastRow - 1), static_cast<lxw_col_t>(m.lastCol - 1),
-                                text(m.firstRow, m.firstCol).c_str(), fmt(f)));
+  std::string ws = kXmlHead;
+  ws.reserve(cells_.size() * 40 + 4096);
+  ws += "<worksheet xmlns=\"";
+  ws += kMainNs;
+  ws += "\" xmlns:r=\"";
+  ws += kRelNs;
+  ws += "\"><dimension ref=\"";
+  if (lastR > 0) {
+    ws += "A1:";
+    appendRef(ws, lastR, lastC);
+  } else {
+    ws += "A1";
   }
+  ws += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">";
+  if (selection_) {
+    ws += "<selection activeCell=\"";
+    appendRef(ws, selection_->firstRow, selection_->firstCol);
+    ws += "\" sqref=\"" + rangeRef(*selection_) + "\"/>";
+  }
+  ws += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  if (!widths_.empty()) {
+    ws += "<cols>";
+    for (const auto& [col, w] : widths_) {
+      ws += "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
+      // The width of the characters and the padding a spreadsheet program adds to it.
+      appendDouble(ws, w + 0.7109375);
+      ws += "\" customWidth=\"1\"/>";
+    }
+    ws += "</cols>";
+  }
+  ws += "<sheetData>";
+  // Rows in order: a row with a format of its own, or with cells, or both.
+  auto rowFormat = rowFormats_.begin();
+  auto cell = cells_.begin();
+  while (rowFormat != rowFormats_.end() || cell != cells_.end()) {
+    const int r = std::min(rowFormat != rowFormats_.end() ? rowFormat->first : INT_MAX,
+                           cell != cells_.end() ? cell->first.first : INT_MAX);
+    ws += "<row r=\"";
+    appendInt(ws, r);
+    ws += '"';
+    if (rowFormat != rowFormats_.end() && rowFormat->first == r) {
+      if (const int x = styles.index(rowFormat->second)) {
+        ws += " s=\"";
+        appendInt(ws, x);
+        ws += "\" customFormat=\"1\"";
+      }
+      ++rowFormat;
+    }
+    ws += '>';
+    for (; cell != cells_.end() && cell->first.first == r; ++cell) {
+      const int k = cell->first.second;
+      const Cell& c = cell->second;
+      // A merged range shows the text of its first cell; the others are blank.
+      const Range* m = mergeAt(r, k);
+      const bool first = m && m->firstRow == r && m->firstCol == k;
+      const CellFormat& f = m ? (first ? c.format : cellFormat(m->firstRow, m->firstCol)) : c.format;
+      const int x = styles.index(f);
+      const bool hasValue = (!m || first) && (c.number || !c.text.empty());
+      if (!hasValue && x == 0 && !m) continue;
+      ws += "<c r=\"";
+      appendRef(ws, r, k);
+      ws += '"';
+      if (x) {
+        ws += " s=\"";
+        appendInt(ws, x);
+        ws += '"';
+      }
+      if (!hasValue) {
+        ws += "/>";
+      } else if (c.number) {
+        ws += "><v>";
+        appendDouble(ws, *c.number);
+        ws += "</v></c>";
+      } else {
+        ws += " t=\"s\"><v>";
+        appendInt(ws, static_cast<long long>(strings.index(c.text)));
+        ws += "</v></c>";
+      }
+    }
+    ws += "</row>";
+  }
+  ws += "</sheetData>";
+  if (!merges_.empty()) {
+    ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
+    for (const Range& m : merges_) ws += "<mergeCell ref=\"" + rangeRef(m) + "\"/>";
+    ws += "</mergeCells>";
+  }
+  if (gridlines_ || centerH_) {
+    ws += "<printOptions";
+    if (centerH_) ws += " horizontalCentered=\"1\"";
+    if (gridlines_) ws += " gridLines=\"1\"";
+    ws += "/>";
+  }
+  ws += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+  if (!header_.empty()) {
+    ws += "<headerFooter><oddHeader>";
+    appendEscaped(ws, header_);
+    ws += "</oddHeader></headerFooter>";
+  }
+  ws += "</worksheet>";
+
+  // The workbook around it.
+  std::string workbook = kXmlHead;
+  workbook += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs +
+              "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+              "</sheets>";
   if (repeatRows_)
-    check(worksheet_repeat_rows(ws, static_cast<lxw_row_t>(repeatRows_->first - 1),
-                                static_cast<lxw_row_t>(repeatRows_->second - 1)));
-  if (gridlines_) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
-  if (!header_.empty()) check(worksheet_set_header(ws, header_.c_str()));
-  if (centerH_) worksheet_center_horizontally(ws);
-  if (selection_)
-    worksheet_set_selection(ws, static_cast<lxw_row_t>(selection_->firstRow - 1),
-                            static_cast<lxw_col_t>(selection_->firstCol - 1),
-                            static_cast<lxw_row_t>(selection_->lastRow - 1),
-                            static_cast<lxw_col_t>(selection_->lastCol - 1));
-  lxw_error closed = workbook_close(wb);
-  if (err == LXW_NO_ERROR) err = closed;
-  if (err != LXW_NO_ERROR) {
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить таблицу " + target + ": " + lxw_strerror(err));
+    workbook += "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$" +
+                std::to_string(repeatRows_->first) + ":$" + std::to_string(repeatRows_->second) +
+                "</definedName></definedNames>";
+  workbook += "</workbook>";
+  const std::string contentTypes =
+      std::string(kXmlHead) +
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+      "<Override PartName=\"/xl/styles.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+      "<Override PartName=\"/xl/sharedStrings.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+      "</Types>";
+  const std::string rootRels =
+      std::string(kXmlHead) +
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"xl/workbook.xml\"/></Relationships>";
+  const std::string workbookRels =
+      std::string(kXmlHead) +
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+      "Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+      "Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+      "Target=\"sharedStrings.xml\"/></Relationships>";
+  const std::string stylesXml = styles.xml();
+  const std::string stringsXml = strings.xml();
+
+  int err = 0;
+  zip_t* za = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!za) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, err);
+    const std::string why = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    fail(why);
   }
-  if (rename(tmp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить таблицу " + target + ": " + std::strerror(e));
+  auto add = [&](const char* name, const std::string& data) {
+    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+    if (!src) return false;
+    const zip_int64_t idx = zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (idx < 0) {
+      zip_source_free(src);
+      return false;
+    }
+    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
+  };
+  const bool ok = add("[Content_Types].xml", contentTypes) && add("_rels/.rels", rootRels) &&
+                  add("xl/workbook.xml", workbook) && add("xl/_rels/workbook.xml.rels", workbookRels) &&
+                  add("xl/styles.xml", stylesXml) && add("xl/sharedStrings.xml", stringsXml) &&
+                  add("xl/worksheets/sheet1.xml", ws);
+  if (!ok || zip_close(za) != 0) {
+    const std::string why = zip_strerror(za);
+    zip_discard(za);
+    fail(why);
   }
+  if (rename(tmp.c_str(), target.c_str()) != 0) fail(std::strerror(errno));
+}
+
+std::optional<double> plainNumber(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  std::string digits;
+  std::size_t i = b;
+  if (i < e && text[i] == '-') digits += text[i++];
+  std::size_t whole = 0, fraction = 0;
+  for (; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++whole) digits += text[i];
+  if (i < e && (text[i] == '.' || text[i] == ',')) {
+    digits += '.';
+    for (++i; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction) digits += text[i];
+    if (fraction == 0) return std::nullopt;
+  }
+  if (i != e || whole == 0) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
 }
 
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings) {
   Sheet sheet;
-  // Every field as text, in the columns the tabs give.
+  // Every field in the columns the tabs give: the figures of the goods rows (prices,
+  // quantities, sums) as numbers, so that they can be summed and sorted; the rest as text.
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      sheet.setText(static_cast<int>(r + 1), static_cast<int>(c + 1), rows[r][c]);
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
+      const std::string& field = rows[r][c];
+      if (row >= 4 && col >= 3)
+        if (const auto v = plainNumber(field)) {
+          sheet.setNumber(row, col, *v, field);
+          continue;
+        }
+      sheet.setText(row, col, field);
+    }
 
   // The column header in row 3.
   CellFormat header;

@@ -2,7 +2,7 @@
 // Spreadsheets: the stand-in for the spreadsheet program that the price-list companion
 // drives. A sheet is built in memory with the range operations the companion uses
 // (formats applied to the cells of a range, later settings over earlier ones), then
-// written once as an .xlsx workbook. Cells hold text only, as an import "as text" does.
+// written once as an .xlsx workbook. A cell holds a text or a number.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,6 +42,11 @@ class Sheet {
  public:
   // Text of a cell; an empty text leaves the cell empty.
   void setText(int row, int col, std::string_view text);
+  // A number cell: `value` is what the workbook stores, `text` what the fit of the column
+  // widths and the lookups of the sheet see (the text it was read from).
+  void setNumber(int row, int col, double value, std::string_view text);
+  // The number of a number cell, nothing for a text or empty cell.
+  std::optional<double> number(int row, int col) const;
   // The text of a cell ("" when empty).
   const std::string& text(int row, int col) const;
   bool isEmpty(int row, int col) const { return text(row, col).empty(); }
@@ -84,6 +89,7 @@ class Sheet {
   struct Cell {
     std::string text;
     CellFormat format;
+    std::optional<double> number;
   };
   Cell& cell(int row, int col);
   const Range* mergeAt(int row, int col) const;
@@ -99,8 +105,14 @@ class Sheet {
   std::optional<Range> selection_;
 };
 
+// The value of a figure as the main program writes it into Price.txt: blanks around an
+// optional minus, digits and at most one decimal separator ("." or ",") followed by
+// digits; nothing for any other text (codes with letters, dates, formulas, names).
+std::optional<double> plainNumber(std::string_view text);
+
 // The price or stock list of Price.txt as the price-list companion lays it out: rows in
-// file order, every non-empty field a text cell; row 3 formatted as the column header
+// file order, every non-empty field a cell: from row 4 on, a figure (plainNumber) in
+// column C or further right is a number cell, every other field a text cell; row 3 formatted as the column header
 // (centred, bordered, bold, wrapped, grey); row 1 bold at 12 points; rows 1 and 2
 // merged and centred over A to E (row 2 shrinking its text to fit); columns fitted to
 // the block around A3; the header row repeated on every page, gridlines printed, the
