@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -53,18 +54,23 @@ constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument
 // Appends `s` as XML character data: the five markup characters escaped and the
 // characters XML cannot carry (controls other than tab and line ends) left out.
 void appendEscaped(std::string& out, std::string_view s) {
-  for (char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+  std::size_t run = 0;  // start of the characters not yet appended
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    const char* entity = nullptr;
+    switch (s[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
       default:
-        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
-        out += ch;
+        if (u >= 0x20 || s[i] == '\t' || s[i] == '\n' || s[i] == '\r') continue;
     }
+    out.append(s.data() + run, i - run);
+    if (entity) out += entity;
+    run = i + 1;
   }
+  out.append(s.data() + run, s.size() - run);
 }
 
 // "A", "B", … "Z", "AA", …: the letters of a column counted from 1.
@@ -217,7 +223,10 @@ class SharedStrings {
     return it->second;
   }
   std::string xml() const {
+    std::size_t size = 256;
+    for (const std::string* t : order_) size += t->size() + 40;
     std::string s = kXmlHead;
+    s.reserve(size);
     s += "<sst xmlns=\"";
     s += kMainNs;
     s += "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
@@ -251,71 +260,116 @@ void CellFormat::apply(const CellFormat& over) {
   if (over.numberFormat) numberFormat = over.numberFormat;
 }
 
+std::uint32_t Sheet::intern(const CellFormat& f) {
+  for (std::size_t i = 0; i < formats_.size(); ++i)
+    if (formats_[i] == f) return static_cast<std::uint32_t>(i);
+  formats_.push_back(f);
+  return static_cast<std::uint32_t>(formats_.size() - 1);
+}
+
+std::uint32_t Sheet::applied(std::uint32_t old, const CellFormat& over, std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo) {
+  for (const auto& [from, to] : memo)
+    if (from == old) return to;
+  CellFormat f = formats_[old];
+  f.apply(over);
+  const std::uint32_t to = intern(f);
+  memo.emplace_back(old, to);
+  return to;
+}
+
+const Sheet::Cell* Sheet::find(int row, int col) const {
+  if (row < 1 || col < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+  const Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  if (static_cast<std::size_t>(col) > r.cells.size()) return nullptr;
+  const Cell& c = r.cells[static_cast<std::size_t>(col - 1)];
+  return c.exists ? &c : nullptr;
+}
+
 Sheet::Cell& Sheet::cell(int row, int col) {
-  auto [it, inserted] = cells_.try_emplace({row, col});
-  if (inserted) {
-    if (auto rf = rowFormats_.find(row); rf != rowFormats_.end()) it->second.format = rf->second;
+  if (row < 1 || col < 1) throw DocError("Неверная ячейка таблицы");
+  if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+  Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  if (static_cast<std::size_t>(col) > r.cells.size()) r.cells.resize(static_cast<std::size_t>(col));
+  Cell& c = r.cells[static_cast<std::size_t>(col - 1)];
+  if (!c.exists) {
+    // A new cell takes the format of its row.
+    c.exists = true;
+    c.format = r.format;
   }
-  return it->second;
+  return c;
 }
 
 void Sheet::setText(int row, int col, std::string_view text) {
   if (text.empty()) {
-    if (auto it = cells_.find({row, col}); it != cells_.end()) {
-      it->second.text.clear();
-      it->second.number.reset();
+    if (const Cell* found = find(row, col)) {
+      Cell& c = const_cast<Cell&>(*found);
+      c.text.clear();
+      c.number.reset();
     }
     return;
   }
   Cell& c = cell(row, col);
-  c.text = std::string(text);
+  c.text.assign(text);
   c.number.reset();
 }
 
 void Sheet::setNumber(int row, int col, double value, std::string_view text) {
   Cell& c = cell(row, col);
-  c.text = std::string(text);
+  c.text.assign(text);
   c.number = value;
 }
 
 std::optional<double> Sheet::number(int row, int col) const {
-  auto it = cells_.find({row, col});
-  return it == cells_.end() ? std::nullopt : it->second.number;
+  const Cell* c = find(row, col);
+  return c ? c->number : std::nullopt;
 }
 
 const std::string& Sheet::text(int row, int col) const {
-  auto it = cells_.find({row, col});
-  return it == cells_.end() ? kEmpty : it->second.text;
+  const Cell* c = find(row, col);
+  return c ? c->text : kEmpty;
 }
 
 int Sheet::lastRow() const {
-  int last = 0;
-  for (const auto& [pos, c] : cells_)
-    if (!c.text.empty()) last = std::max(last, pos.first);
-  return last;
+  for (std::size_t r = rows_.size(); r > 0; --r)
+    for (const Cell& c : rows_[r - 1].cells)
+      if (c.exists && !c.text.empty()) return static_cast<int>(r);
+  return 0;
 }
 
 int Sheet::lastCol() const {
   int last = 0;
-  for (const auto& [pos, c] : cells_)
-    if (!c.text.empty()) last = std::max(last, pos.second);
+  for (const Row& r : rows_)
+    for (std::size_t k = r.cells.size(); k > 0; --k)
+      if (r.cells[k - 1].exists && !r.cells[k - 1].text.empty()) {
+        last = std::max(last, static_cast<int>(k));
+        break;
+      }
   return last;
 }
 
 void Sheet::format(const Range& range, const CellFormat& f) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
   for (int r = range.firstRow; r <= range.lastRow; ++r)
-    for (int c = range.firstCol; c <= range.lastCol; ++c) cell(r, c).format.apply(f);
+    for (int c = range.firstCol; c <= range.lastCol; ++c) {
+      Cell& x = cell(r, c);
+      x.format = applied(x.format, f, memo);
+    }
 }
 
 void Sheet::formatRow(int row, const CellFormat& f) {
-  rowFormats_[row].apply(f);
-  for (auto it = cells_.lower_bound({row, 0}); it != cells_.end() && it->first.first == row; ++it)
-    it->second.format.apply(f);
+  if (row < 1) throw DocError("Неверная строка таблицы");
+  if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  r.format = applied(r.format, f, memo);
+  r.hasFormat = true;
+  for (Cell& c : r.cells)
+    if (c.exists) c.format = applied(c.format, f, memo);
 }
 
 CellFormat Sheet::cellFormat(int row, int col) const {
-  if (auto it = cells_.find({row, col}); it != cells_.end()) return it->second.format;
-  if (auto rf = rowFormats_.find(row); rf != rowFormats_.end()) return rf->second;
+  if (const Cell* c = find(row, col)) return formats_[c->format];
+  if (row >= 1 && static_cast<std::size_t>(row) <= rows_.size()) return formats_[rows_[static_cast<std::size_t>(row - 1)].format];
   return {};
 }
 
@@ -345,37 +399,47 @@ Range Sheet::currentRegion(int row, int col) const {
   bool grown = true;
   while (grown) {
     grown = false;
-    for (const auto& [pos, c] : cells_) {
-      if (c.text.empty()) continue;
-      auto [r, k] = pos;
-      bool near = r >= box.firstRow - 1 && r <= box.lastRow + 1 && k >= box.firstCol - 1 && k <= box.lastCol + 1;
-      if (!near || box.contains(r, k)) continue;
-      box.firstRow = std::min(box.firstRow, r);
-      box.lastRow = std::max(box.lastRow, r);
-      box.firstCol = std::min(box.firstCol, k);
-      box.lastCol = std::max(box.lastCol, k);
-      grown = true;
+    // Only the rows next to the box can add to it.
+    // Only the rows next to the box can add to it; the box grows while the pass goes down.
+    const int from = std::max(1, box.firstRow - 1);
+    for (int r = from; r <= std::min(static_cast<int>(rows_.size()), box.lastRow + 1); ++r) {
+      const Row& row_ = rows_[static_cast<std::size_t>(r - 1)];
+      const int kFrom = std::max(1, box.firstCol - 1);
+      const int kTo = std::min(static_cast<int>(row_.cells.size()), box.lastCol + 1);
+      for (int k = kFrom; k <= kTo; ++k) {
+        const Cell& c = row_.cells[static_cast<std::size_t>(k - 1)];
+        if (!c.exists || c.text.empty() || box.contains(r, k)) continue;
+        bool near = r >= box.firstRow - 1 && r <= box.lastRow + 1 && k >= box.firstCol - 1 && k <= box.lastCol + 1;
+        if (!near) continue;
+        box.firstRow = std::min(box.firstRow, r);
+        box.lastRow = std::max(box.lastRow, r);
+        box.firstCol = std::min(box.firstCol, k);
+        box.lastCol = std::max(box.lastCol, k);
+        grown = true;
+      }
     }
   }
   return box;
 }
 
 void Sheet::autofitColumns(const Range& range) {
-  for (int c = range.firstCol; c <= range.lastCol; ++c) {
-    double width = 0;
-    bool any = false;
-    for (auto it = cells_.lower_bound({range.firstRow, 0}); it != cells_.end() && it->first.first <= range.lastRow; ++it) {
-      auto [r, k] = it->first;
-      if (k != c || it->second.text.empty() || mergeAt(r, k)) continue;
-      const CellFormat& f = it->second.format;
-      double w = textWidth(it->second.text);
+  std::map<int, double> width;
+  const int last = std::min(range.lastRow, static_cast<int>(rows_.size()));
+  for (int r = std::max(1, range.firstRow); r <= last; ++r) {
+    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    const int kLast = std::min(range.lastCol, static_cast<int>(row.cells.size()));
+    for (int k = std::max(1, range.firstCol); k <= kLast; ++k) {
+      const Cell& c = row.cells[static_cast<std::size_t>(k - 1)];
+      if (!c.exists || c.text.empty() || mergeAt(r, k)) continue;
+      const CellFormat& f = formats_[c.format];
+      double w = textWidth(c.text);
       if (f.bold.value_or(false)) w *= 1.1;
       w *= f.fontSize.value_or(11.0) / 11.0;
-      width = std::max(width, w + 1.5);
-      any = true;
+      double& best = width.try_emplace(k, 0.0).first->second;
+      best = std::max(best, w + 1.5);
     }
-    if (any) widths_[c] = std::min(width, 255.0);
   }
+  for (const auto& [k, w] : width) widths_[k] = std::min(w, 255.0);
 }
 
 std::optional<double> Sheet::columnWidth(int col) const {
@@ -402,12 +466,16 @@ void Sheet::save(std::string_view path) const {
 
   // The sheet part.
   int lastR = 0, lastC = 0;
-  for (const auto& [pos, c] : cells_) {
-    lastR = std::max(lastR, pos.first);
-    lastC = std::max(lastC, pos.second);
-  }
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    for (std::size_t k = 0; k < rows_[r].cells.size(); ++k)
+      if (rows_[r].cells[k].exists) {
+        lastR = static_cast<int>(r + 1);
+        lastC = std::max(lastC, static_cast<int>(k + 1));
+      }
+  std::size_t cellCount = 0;
+  for (const Row& r : rows_) cellCount += r.cells.size();
   std::string ws = kXmlHead;
-  ws.reserve(cells_.size() * 40 + 4096);
+  ws.reserve(cellCount * 48 + 4096);
   ws += "<worksheet xmlns=\"";
   ws += kMainNs;
   ws += "\" xmlns:r=\"";
@@ -437,32 +505,36 @@ void Sheet::save(std::string_view path) const {
     ws += "</cols>";
   }
   ws += "<sheetData>";
-  // Rows in order: a row with a format of its own, or with cells, or both.
-  auto rowFormat = rowFormats_.begin();
-  auto cell = cells_.begin();
-  while (rowFormat != rowFormats_.end() || cell != cells_.end()) {
-    const int r = std::min(rowFormat != rowFormats_.end() ? rowFormat->first : INT_MAX,
-                           cell != cells_.end() ? cell->first.first : INT_MAX);
+  // The style index of each of the sheet's formats.
+  std::vector<int> style(formats_.size());
+  for (std::size_t i = 0; i < formats_.size(); ++i) style[i] = styles.index(formats_[i]);
+  for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+    const Row& row = rows_[ri];
+    bool any = row.hasFormat && style[row.format] != 0;
+    for (const Cell& c : row.cells) any = any || c.exists;
+    if (!any) continue;
+    const int r = static_cast<int>(ri + 1);
     ws += "<row r=\"";
     appendInt(ws, r);
     ws += '"';
-    if (rowFormat != rowFormats_.end() && rowFormat->first == r) {
-      if (const int x = styles.index(rowFormat->second)) {
-        ws += " s=\"";
-        appendInt(ws, x);
-        ws += "\" customFormat=\"1\"";
-      }
-      ++rowFormat;
+    if (row.hasFormat && style[row.format] != 0) {
+      ws += " s=\"";
+      appendInt(ws, style[row.format]);
+      ws += "\" customFormat=\"1\"";
     }
     ws += '>';
-    for (; cell != cells_.end() && cell->first.first == r; ++cell) {
-      const int k = cell->first.second;
-      const Cell& c = cell->second;
-      // A merged range shows the text of its first cell; the others are blank.
-      const Range* m = mergeAt(r, k);
+    for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
+      const Cell& c = row.cells[ki];
+      if (!c.exists) continue;
+      const int k = static_cast<int>(ki + 1);
+      // A merged range shows the text of its first cell; the others are blank in its format.
+      const Range* m = merges_.empty() ? nullptr : mergeAt(r, k);
       const bool first = m && m->firstRow == r && m->firstCol == k;
-      const CellFormat& f = m ? (first ? c.format : cellFormat(m->firstRow, m->firstCol)) : c.format;
-      const int x = styles.index(f);
+      int x = style[c.format];
+      if (m && !first) {
+        const Cell* head = find(m->firstRow, m->firstCol);
+        x = head ? style[head->format] : 0;
+      }
       const bool hasValue = (!m || first) && (c.number || !c.text.empty());
       if (!hasValue && x == 0 && !m) continue;
       ws += "<c r=\"";

@@ -86,16 +86,29 @@ class Sheet {
   void save(std::string_view path) const;
 
  private:
+  // Cells by row and column, both from 1; a format is an index into formats_ (0 = none),
+  // as a sheet holds many cells and few distinct formats.
   struct Cell {
     std::string text;
-    CellFormat format;
     std::optional<double> number;
+    std::uint32_t format = 0;
+    bool exists = false;  // written with its format even when it holds nothing
+  };
+  struct Row {
+    std::vector<Cell> cells;
+    std::uint32_t format = 0;
+    bool hasFormat = false;
   };
   Cell& cell(int row, int col);
+  const Cell* find(int row, int col) const;
   const Range* mergeAt(int row, int col) const;
+  std::uint32_t intern(const CellFormat& f);
+  // The format `old` with `over` applied; `memo` keeps the answers of one operation.
+  std::uint32_t applied(std::uint32_t old, const CellFormat& over,
+                        std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo);
 
-  std::map<std::pair<int, int>, Cell> cells_;
-  std::map<int, CellFormat> rowFormats_;
+  std::vector<Row> rows_;
+  std::vector<CellFormat> formats_{CellFormat{}};
   std::map<int, double> widths_;
   std::vector<Range> merges_;
   std::optional<std::pair<int, int>> repeatRows_;
