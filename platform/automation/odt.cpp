@@ -324,6 +324,7 @@ std::string errnoText(int err) { return std::strerror(err); }
 
 struct XmlWriter : pugi::xml_writer {
   std::string out;
+  XmlWriter() { out.reserve(1 << 20); }
   void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
@@ -763,8 +764,10 @@ void TextDocument::save(std::string_view path) const {
       zip_source_free(src);
       return false;
     }
-    if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    return true;
+    // Stored, or deflated at the fast level: a filled document's content is large and
+    // repetitive, and the fast level keeps most of the gain at a fraction of the time.
+    if (store) return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0) == 0;
+    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
   };
   static const std::string mimetype(kTextType);
   bool ok = add("mimetype", mimetype, true) && add("META-INF/manifest.xml", manifestXml, false) &&
