@@ -216,24 +216,25 @@ class StyleTable {
 // The texts of the sheet, each once, in the order of first use.
 class SharedStrings {
  public:
-  std::size_t index(const std::string& s) {
+  // `s` must outlive the table (the sheet's own cell texts do).
+  std::size_t index(std::string_view s) {
     ++uses_;
     auto [it, added] = ids_.try_emplace(s, order_.size());
-    if (added) order_.push_back(&it->first);
+    if (added) order_.push_back(s);
     return it->second;
   }
   std::string xml() const {
     std::size_t size = 256;
-    for (const std::string* t : order_) size += t->size() + 40;
+    for (std::string_view t : order_) size += t.size() + 40;
     std::string s = kXmlHead;
     s.reserve(size);
     s += "<sst xmlns=\"";
     s += kMainNs;
     s += "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
-    for (const std::string* t : order_) {
-      const bool keepBlanks = !t->empty() && (t->front() == ' ' || t->back() == ' ' || t->find("  ") != std::string::npos);
+    for (std::string_view t : order_) {
+      const bool keepBlanks = !t.empty() && (t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos);
       s += keepBlanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-      appendEscaped(s, *t);
+      appendEscaped(s, t);
       s += "</t></si>";
     }
     s += "</sst>";
@@ -241,8 +242,8 @@ class SharedStrings {
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> ids_;
-  std::vector<const std::string*> order_;
+  std::unordered_map<std::string_view, std::size_t> ids_;
+  std::vector<std::string_view> order_;
   std::size_t uses_ = 0;
 };
 
@@ -677,6 +678,7 @@ std::optional<double> plainNumber(std::string_view text) {
 
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings) {
   Sheet sheet;
+  sheet.reserveRows(static_cast<int>(rows.size()));
   // Every field in the columns the tabs give: the figures of the goods rows (prices,
   // quantities, sums) as numbers, so that they can be summed and sorted; the rest as text.
   for (std::size_t r = 0; r < rows.size(); ++r)

@@ -3,6 +3,7 @@
 // drives. A sheet is built in memory with the range operations the companion uses
 // (formats applied to the cells of a range, later settings over earlier ones), then
 // written once as an .xlsx workbook. A cell holds a text or a number.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -50,6 +51,8 @@ class Sheet {
   // The text of a cell ("" when empty).
   const std::string& text(int row, int col) const;
   bool isEmpty(int row, int col) const { return text(row, col).empty(); }
+  // Room for `rows` rows, so that filling them moves nothing.
+  void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(std::max(rows, 0))); }
   // The last row and column that hold text (0 when the sheet is empty).
   int lastRow() const;
   int lastCol() const;
