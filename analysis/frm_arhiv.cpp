@@ -10,6 +10,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -55,6 +56,25 @@ std::string dateText(double d) { return base::formatDate(d, "dd-mm-yyyy"); }
 
 std::string firstChar(std::string_view s) { return base::left(s, 1); }
 
+// A row's purchase value, price × quantity rounded half up to kopecks: OkrugCy of the
+// money product; a product beyond the money range is reckoned exactly in wider integers
+// (four decimals halves to even, then kopecks halves up) instead of being lost.
+__int128 purchaseValue(const rec::ArhProd& a) {
+  try {
+    return rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2).ticks;
+  } catch (const base::VbError&) {
+  }
+  const __int128 p = static_cast<__int128>(a.ZenPrix2.ticks) * a.KolPrix.ticks;
+  __int128 q = p / Cy::kScale;
+  const __int128 r = p % Cy::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Cy::kScale || (twice == Cy::kScale && q % 2 != 0)) q += p < 0 ? -1 : 1;
+  __int128 c = q / 100, rest = q % 100;
+  if (rest < 0) rest += 100, c -= 1;  // floor
+  if (rest >= 50) c += 1;
+  return c * 100;
+}
+
 }  // namespace
 
 const rec::Towar* ArhivData::tow(std::int32_t kod) const { return at(SpisTow, kod); }
@@ -87,19 +107,9 @@ ArhivData ArhivData::load(const std::string& pathBaza, const std::string& pathAr
     }
     if (f.kat != 0 && (!t || t->Kat != f.kat)) continue;
     d.SpisArh.push_back(a);
-    // A total that would leave the money range keeps what it had.
-    try {
-      d.ItogPrix = rec::addChecked(d.ItogPrix, rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2));
-    } catch (const std::exception&) {
-    }
-    try {
-      d.ItogOtp = rec::addChecked(d.ItogOtp, a.SumOtp);
-    } catch (const std::exception&) {
-    }
-    try {
-      d.ItogNacen = rec::addChecked(d.ItogNacen, a.NacenReal);
-    } catch (const std::exception&) {
-    }
+    d.ItogPrix.add(purchaseValue(a));
+    d.ItogOtp.add(a.SumOtp.ticks);
+    d.ItogNacen.add(a.NacenReal.ticks);
   }
   return d;
 }

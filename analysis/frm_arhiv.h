@@ -23,6 +23,14 @@ struct ArhivFilter {
   std::int16_t skl = 0, grup = 0, kat = 0, post = 0;
 };
 
+// A column total of the archive, kept in ticks of 1/10 000 beyond the money range, so that
+// every row listed is in the totals with all of its amounts.
+struct ArhivTotal {
+  __int128 ticks = 0;
+  void add(__int128 t) { ticks += t; }
+  double toDouble() const { return static_cast<double>(ticks) / static_cast<double>(rec::Cy::kScale); }
+};
+
 // The selection of one month: the dictionaries of the period's year, the kept rows in
 // archive order (element 0 empty) and their totals.
 struct ArhivData {
@@ -30,7 +38,7 @@ struct ArhivData {
   std::vector<rec::Towar> SpisTow{1};
   std::vector<rec::Kontragent> SpisPost{1};
   std::vector<rec::ArhProd> SpisArh{1};
-  rec::Cy ItogPrix, ItogOtp, ItogNacen;
+  ArhivTotal ItogPrix, ItogOtp, ItogNacen;
 
   // Reads the yearly files whose suffix ends `pathArh`, then selects the rows of
   // pathArh\Skl2.Arh. A row whose goods or category cannot be looked up fails any

@@ -255,8 +255,9 @@ void FrmPrixSr::zapisat() {
   d.statNaz = art->Naz;
   const PostResult r = MoneyPosting(d);
   if (r.outcome != Outcome::Posted) return;
-  // Other income prints its cash receipt order at once, for cash and bank alike.
-  printOrderJustWritten(r.orderNom);
+  // Cash income prints its cash receipt order at once; income paid into the bank
+  // has no cash order to print.
+  if (KasBank == 1) printOrderJustWritten(r.orderNom);
   hide();
 }
 

@@ -51,17 +51,16 @@ std::string column(std::string_view text, std::size_t width, bool right) {
   return right ? base::padLeft(cut, width) : base::padRight(cut, width);
 }
 
-// The next order number after `last` written as a plain number ("125" → "126").
+// The next order number after `last` written as a plain number ("125" → "126",
+// "12.5" → "13.5"): read and written with the point whatever the workstation's decimal
+// separator, as the number is stored.
 std::string nextNumber(std::string_view last) {
   double v = 0;
   try {
     v = base::val(base::trim(last));
   } catch (const base::VbError&) {
   }
-  std::string s = base::trim(base::str(v + 1));
-  for (char& c : s)
-    if (c == '.') c = base::decimalSeparator();
-  return s;
+  return base::trim(base::str(v + 1));
 }
 
 void saveFailed(const std::string& file, const base::VbError& e) {

@@ -1,6 +1,9 @@
 #include "reports/kniga_calc.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "core/records/goods03.h"
@@ -119,6 +122,23 @@ void addLine(Acc& acc, Cy s, int r) {
   }
 }
 
+// The third heading line with the upper VAT group named by the rates its lines were
+// reckoned at: "18%" when it holds none or only 18, "20%" when only 20, "18/20%" for both.
+std::string rateHeading(const char* line, const std::set<int>& rates) {
+  std::string label;
+  for (int r : rates) label += (label.empty() ? "" : "/") + std::to_string(r);
+  if (label.empty()) return line;
+  label += "%";
+  const std::size_t width = 19;  // "________18%________"
+  if (label.size() + 2 > width) return line;
+  const std::size_t left = (width - label.size()) / 2;
+  const std::string cell = std::string(left, '_') + label + std::string(width - left - label.size(), '_');
+  std::string s = line;
+  const std::size_t at = s.find("________18%________");
+  if (at != std::string::npos) s.replace(at, width, cell);
+  return s;
+}
+
 }  // namespace
 
 std::int16_t knigaPrintKind(KnigaBook book, KnigaLayout layout) {
@@ -201,23 +221,38 @@ KnigaListing buildKniga(const KnigaInput& in) {
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
   std::vector<Acc> acc;
+  std::set<int> upperRates;  // the rates of the lines in the "18 %" columns
   if (nds) {
     acc.assign(k + 1, Acc{});
-    std::unordered_map<std::int32_t, std::size_t> byNom;
+    // The notes taken under each number, in the order of the header file. Postings append
+    // a note's lines together, so the n-th stretch of lines of a number belongs to the n-th
+    // note of that number; stretches beyond the last such note stay with it.
+    struct Holders {
+      std::vector<std::size_t> notes;
+      std::size_t next = 0;  // the note the next stretch of lines goes to
+      std::size_t current = 0;
+    };
+    std::unordered_map<std::int32_t, Holders> byNom;
     byNom.reserve(k * 2);
-    for (std::size_t i = 1; i <= k; ++i) byNom.emplace(taken[i - 1]->Nom, i);
+    for (std::size_t i = 1; i <= k; ++i) byNom[taken[i - 1]->Nom].notes.push_back(i);
     const std::string sodPath = fs::join(in.pathMes, prod ? "\\Rasx5.Sod" : "\\Prix5.Sod");
+    std::optional<std::int32_t> prevNom;
     for (const rec::NaklSod& l : readAllOf<rec::NaklSod>(sodPath)) {
+      const bool newStretch = !prevNom || *prevNom != l.NomDok;
+      prevNom = l.NomDok;
       const auto it = byNom.find(l.NomDok);
       if (it == byNom.end()) continue;
+      Holders& h = it->second;
+      if (newStretch) h.current = h.notes[std::min(h.next++, h.notes.size() - 1)];
       int r = 0;
       if (!in.BezNds)
         if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
       try {
         const Cy s = okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix));
-        Acc next = acc[it->second];
+        Acc next = acc[h.current];
         addLine(next, s, r);
-        acc[it->second] = next;
+        acc[h.current] = next;
+        if (r >= 18) upperRates.insert(r);
       } catch (const base::VbError&) {
         // A product beyond the money range (a torn line): the line is passed over.
       }
@@ -229,7 +264,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
   out.lines.push_back(book + in.PeriodKnigi + " " + base::trim(in.firmNaz));
   out.lines.push_back(kRuleEq);
   if (nds) {
-    for (const char* l : prod ? kHeadProdNds : kHeadPokNds) out.lines.emplace_back(l);
+    const char* const* head = prod ? kHeadProdNds : kHeadPokNds;
+    for (std::size_t n = 0; n < 6; ++n) out.lines.push_back(n == 2 ? rateHeading(head[n], upperRates) : head[n]);
   } else {
     out.lines.emplace_back(kHeadNacenTop);
     out.lines.emplace_back(kHeadNacen2);

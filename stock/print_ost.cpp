@@ -226,10 +226,13 @@ std::string printedUnit(const StockState& s) {
   const rec::Rekvisit* r = at(g.FirmRekw, 1);
   return base::fitWidth(r ? clean(r->WalRub) : std::string(), 8);
 }
+// The unit after a total of the workbook, with its blank: " руб.", " у.е.", or nothing
+// when the firm names no unit.
 std::string fileUnit(const StockState& s) {
-  if (s.VidWal != 1) return "у.е.";
+  if (s.VidWal != 1) return " у.е.";
   const rec::Rekvisit* r = at(core::g().FirmRekw, 1);
-  return r ? base::trim(r->WalRub) : std::string();
+  const std::string unit = r ? base::trim(r->WalRub) : std::string();
+  return unit.empty() ? unit : " " + unit;
 }
 
 std::string warehouseName(std::int16_t skl) {

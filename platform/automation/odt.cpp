@@ -324,6 +324,7 @@ std::string errnoText(int err) { return std::strerror(err); }
 
 struct XmlWriter : pugi::xml_writer {
   std::string out;
+  XmlWriter() { out.reserve(1 << 20); }
   void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
@@ -646,10 +647,17 @@ void TextDocument::buildTagGrid(int tags, int columns, bool foldMargin) {
   pugi::xml_node last = firstRow;
   for (int r = 1; r < rows; ++r) last = firstRow.parent().insert_copy_after(firstRow, last);
 
-  // The cells of the last row after the last tag stay empty.
+  // The cells of the last row after the last tag are deleted, so the last row holds its
+  // tags alone (7 tags at 3 a row: rows of 3, 3 and 1 cells). A grid of no tags keeps its
+  // one row with every cell emptied, as a table row needs a cell.
   int used = tags - (rows - 1) * columns;
   auto lastCells = childrenNamed(last, "table:table-cell");
-  for (std::size_t c = static_cast<std::size_t>(std::max(0, used)); c < lastCells.size(); ++c) emptyCell(lastCells[c]);
+  for (std::size_t c = static_cast<std::size_t>(std::max(0, used)); c < lastCells.size(); ++c) {
+    if (used > 0)
+      last.remove_child(lastCells[c]);
+    else
+      emptyCell(lastCells[c]);
+  }
 
   // Rows as high as their content, never broken across pages; the table at the left margin.
   pugi::xml_node styles = impl_->content.child("office:document-content").child("office:automatic-styles");
@@ -756,8 +764,10 @@ void TextDocument::save(std::string_view path) const {
       zip_source_free(src);
       return false;
     }
-    if (store) zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
-    return true;
+    // Stored, or deflated at the fast level: a filled document's content is large and
+    // repetitive, and the fast level keeps most of the gain at a fraction of the time.
+    if (store) return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0) == 0;
+    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
   };
   static const std::string mimetype(kTextType);
   bool ok = add("mimetype", mimetype, true) && add("META-INF/manifest.xml", manifestXml, false) &&

@@ -2,11 +2,18 @@
 
 #include <stdio.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "platform/automation/odt.h"
 #include "platform/automation/text_clean.h"
@@ -32,6 +39,216 @@ const std::string kEmpty;
 
 }  // namespace
 
+namespace {
+
+// ---- the workbook package, written directly ----
+// One sheet of SpreadsheetML in a zip package: the parts a spreadsheet program needs
+// and nothing more. The sheet is written in one pass over the cells (they are kept in
+// row order), texts through one shared-string table, and the package is deflated at the
+// fast level: the sheet part is most of the work and compresses well at any level.
+
+constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Appends `s` as XML character data: the five markup characters escaped and the
+// characters XML cannot carry (controls other than tab and line ends) left out.
+void appendEscaped(std::string& out, std::string_view s) {
+  std::size_t run = 0;  // start of the characters not yet appended
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    const char* entity = nullptr;
+    switch (s[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      default:
+        if (u >= 0x20 || s[i] == '\t' || s[i] == '\n' || s[i] == '\r') continue;
+    }
+    out.append(s.data() + run, i - run);
+    if (entity) out += entity;
+    run = i + 1;
+  }
+  out.append(s.data() + run, s.size() - run);
+}
+
+// "A", "B", … "Z", "AA", …: the letters of a column counted from 1.
+void appendColumn(std::string& out, int col) {
+  char buf[8];
+  int n = 0;
+  for (int c = col; c > 0; c = (c - 1) / 26) buf[n++] = static_cast<char>('A' + (c - 1) % 26);
+  while (n > 0) out += buf[--n];
+}
+
+void appendInt(std::string& out, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+// The shortest text that reads back as the same double.
+void appendDouble(std::string& out, double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+void appendRef(std::string& out, int row, int col) {
+  appendColumn(out, col);
+  appendInt(out, row);
+}
+
+std::string rangeRef(const Range& r) {
+  std::string s;
+  appendRef(s, r.firstRow, r.firstCol);
+  s += ':';
+  appendRef(s, r.lastRow, r.lastCol);
+  return s;
+}
+
+// The formats of the workbook: each distinct cell format once, with the fonts, fills,
+// borders and number formats it needs.
+class StyleTable {
+ public:
+  // The index of the cell format (0 = the default).
+  int index(const CellFormat& f) {
+    if (f == CellFormat{}) return 0;
+    for (std::size_t i = 0; i < xfs_.size(); ++i)
+      if (xfs_[i] == f) return static_cast<int>(i) + 1;
+    xfs_.push_back(f);
+    return static_cast<int>(xfs_.size());
+  }
+
+  std::string xml() const {
+    std::vector<std::pair<bool, double>> fonts = {{false, 11.0}};
+    std::vector<std::uint32_t> fills;  // solid fills after the two built-in ones
+    std::vector<std::string> numFmts;
+    auto find = [](auto& v, const auto& x) {
+      auto it = std::find(v.begin(), v.end(), x);
+      if (it != v.end()) return static_cast<int>(it - v.begin());
+      v.push_back(x);
+      return static_cast<int>(v.size()) - 1;
+    };
+    struct Xf {
+      int font, fill, border, numFmt;
+    };
+    std::vector<Xf> ids;
+    for (const CellFormat& f : xfs_) {
+      Xf x{};
+      x.font = find(fonts, std::pair{f.bold.value_or(false), f.fontSize.value_or(11.0)});
+      x.fill = f.fill ? 2 + find(fills, *f.fill) : 0;
+      x.border = f.thinBorder.value_or(false) ? 1 : 0;
+      x.numFmt = f.numberFormat ? 164 + find(numFmts, *f.numberFormat) : 0;
+      ids.push_back(x);
+    }
+
+    std::string s = kXmlHead;
+    s += "<styleSheet xmlns=\"";
+    s += kMainNs;
+    s += "\">";
+    if (!numFmts.empty()) {
+      s += "<numFmts count=\"" + std::to_string(numFmts.size()) + "\">";
+      for (std::size_t i = 0; i < numFmts.size(); ++i) {
+        s += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
+        appendEscaped(s, numFmts[i]);
+        s += "\"/>";
+      }
+      s += "</numFmts>";
+    }
+    s += "<fonts count=\"" + std::to_string(fonts.size()) + "\">";
+    for (const auto& [bold, size] : fonts) {
+      s += "<font>";
+      if (bold) s += "<b/>";
+      s += "<sz val=\"";
+      appendDouble(s, size);
+      s += "\"/><color theme=\"1\"/><name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
+    }
+    s += "</fonts><fills count=\"" + std::to_string(2 + fills.size()) + "\">";
+    s += "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+    for (std::uint32_t rgb : fills) {
+      char hex[9];
+      std::snprintf(hex, sizeof hex, "FF%06X", rgb & 0xFFFFFFu);
+      s += std::string("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"") + hex +
+           "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+    }
+    s += "</fills><borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border><border>";
+    for (const char* edge : {"left", "right", "top", "bottom"})
+      s += std::string("<") + edge + " style=\"thin\"><color auto=\"1\"/></" + edge + ">";
+    s += "<diagonal/></border></borders>";
+    s += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+    s += "<cellXfs count=\"" + std::to_string(1 + xfs_.size()) + "\">";
+    s += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (std::size_t i = 0; i < xfs_.size(); ++i) {
+      const CellFormat& f = xfs_[i];
+      const Xf& x = ids[i];
+      s += "<xf numFmtId=\"" + std::to_string(x.numFmt) + "\" fontId=\"" + std::to_string(x.font) + "\" fillId=\"" +
+           std::to_string(x.fill) + "\" borderId=\"" + std::to_string(x.border) + "\" xfId=\"0\"";
+      if (x.numFmt) s += " applyNumberFormat=\"1\"";
+      if (x.font) s += " applyFont=\"1\"";
+      if (x.fill) s += " applyFill=\"1\"";
+      if (x.border) s += " applyBorder=\"1\"";
+      std::string align;
+      if (f.horizontal && *f.horizontal != HAlign::General) {
+        align += " horizontal=\"";
+        align += *f.horizontal == HAlign::Left ? "left" : *f.horizontal == HAlign::Center ? "center" : "right";
+        align += '"';
+      }
+      if (f.vertical && *f.vertical != VAlign::Bottom)
+        align += *f.vertical == VAlign::Center ? " vertical=\"center\"" : " vertical=\"top\"";
+      if (f.wrap.value_or(false)) align += " wrapText=\"1\"";
+      if (f.shrink.value_or(false)) align += " shrinkToFit=\"1\"";
+      if (align.empty()) {
+        s += "/>";
+      } else {
+        s += " applyAlignment=\"1\"><alignment" + align + "/></xf>";
+      }
+    }
+    s += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+    s += "</styleSheet>";
+    return s;
+  }
+
+ private:
+  std::vector<CellFormat> xfs_;
+};
+
+// The texts of the sheet, each once, in the order of first use.
+class SharedStrings {
+ public:
+  // `s` must outlive the table (the sheet's own cell texts do).
+  std::size_t index(std::string_view s) {
+    ++uses_;
+    auto [it, added] = ids_.try_emplace(s, order_.size());
+    if (added) order_.push_back(s);
+    return it->second;
+  }
+  std::string xml() const {
+    std::size_t size = 256;
+    for (std::string_view t : order_) size += t.size() + 40;
+    std::string s = kXmlHead;
+    s.reserve(size);
+    s += "<sst xmlns=\"";
+    s += kMainNs;
+    s += "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
+    for (std::string_view t : order_) {
+      const bool keepBlanks = !t.empty() && (t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos);
+      s += keepBlanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+      appendEscaped(s, t);
+      s += "</t></si>";
+    }
+    s += "</sst>";
+    return s;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> ids_;
+  std::vector<std::string_view> order_;
+  std::size_t uses_ = 0;
+};
+
+}  // namespace
+
 void CellFormat::apply(const CellFormat& over) {
   if (over.bold) bold = over.bold;
   if (over.fontSize) fontSize = over.fontSize;
@@ -44,55 +261,116 @@ void CellFormat::apply(const CellFormat& over) {
   if (over.numberFormat) numberFormat = over.numberFormat;
 }
 
+std::uint32_t Sheet::intern(const CellFormat& f) {
+  for (std::size_t i = 0; i < formats_.size(); ++i)
+    if (formats_[i] == f) return static_cast<std::uint32_t>(i);
+  formats_.push_back(f);
+  return static_cast<std::uint32_t>(formats_.size() - 1);
+}
+
+std::uint32_t Sheet::applied(std::uint32_t old, const CellFormat& over, std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo) {
+  for (const auto& [from, to] : memo)
+    if (from == old) return to;
+  CellFormat f = formats_[old];
+  f.apply(over);
+  const std::uint32_t to = intern(f);
+  memo.emplace_back(old, to);
+  return to;
+}
+
+const Sheet::Cell* Sheet::find(int row, int col) const {
+  if (row < 1 || col < 1 || static_cast<std::size_t>(row) > rows_.size()) return nullptr;
+  const Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  if (static_cast<std::size_t>(col) > r.cells.size()) return nullptr;
+  const Cell& c = r.cells[static_cast<std::size_t>(col - 1)];
+  return c.exists ? &c : nullptr;
+}
+
 Sheet::Cell& Sheet::cell(int row, int col) {
-  auto [it, inserted] = cells_.try_emplace({row, col});
-  if (inserted) {
-    if (auto rf = rowFormats_.find(row); rf != rowFormats_.end()) it->second.format = rf->second;
+  if (row < 1 || col < 1) throw DocError("Неверная ячейка таблицы");
+  if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+  Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  if (static_cast<std::size_t>(col) > r.cells.size()) r.cells.resize(static_cast<std::size_t>(col));
+  Cell& c = r.cells[static_cast<std::size_t>(col - 1)];
+  if (!c.exists) {
+    // A new cell takes the format of its row.
+    c.exists = true;
+    c.format = r.format;
   }
-  return it->second;
+  return c;
 }
 
 void Sheet::setText(int row, int col, std::string_view text) {
   if (text.empty()) {
-    if (auto it = cells_.find({row, col}); it != cells_.end()) it->second.text.clear();
+    if (const Cell* found = find(row, col)) {
+      Cell& c = const_cast<Cell&>(*found);
+      c.text.clear();
+      c.number.reset();
+    }
     return;
   }
-  cell(row, col).text = std::string(text);
+  Cell& c = cell(row, col);
+  c.text.assign(text);
+  c.number.reset();
+}
+
+void Sheet::setNumber(int row, int col, double value, std::string_view text) {
+  Cell& c = cell(row, col);
+  c.text.assign(text);
+  c.number = value;
+}
+
+std::optional<double> Sheet::number(int row, int col) const {
+  const Cell* c = find(row, col);
+  return c ? c->number : std::nullopt;
 }
 
 const std::string& Sheet::text(int row, int col) const {
-  auto it = cells_.find({row, col});
-  return it == cells_.end() ? kEmpty : it->second.text;
+  const Cell* c = find(row, col);
+  return c ? c->text : kEmpty;
 }
 
 int Sheet::lastRow() const {
-  int last = 0;
-  for (const auto& [pos, c] : cells_)
-    if (!c.text.empty()) last = std::max(last, pos.first);
-  return last;
+  for (std::size_t r = rows_.size(); r > 0; --r)
+    for (const Cell& c : rows_[r - 1].cells)
+      if (c.exists && !c.text.empty()) return static_cast<int>(r);
+  return 0;
 }
 
 int Sheet::lastCol() const {
   int last = 0;
-  for (const auto& [pos, c] : cells_)
-    if (!c.text.empty()) last = std::max(last, pos.second);
+  for (const Row& r : rows_)
+    for (std::size_t k = r.cells.size(); k > 0; --k)
+      if (r.cells[k - 1].exists && !r.cells[k - 1].text.empty()) {
+        last = std::max(last, static_cast<int>(k));
+        break;
+      }
   return last;
 }
 
 void Sheet::format(const Range& range, const CellFormat& f) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
   for (int r = range.firstRow; r <= range.lastRow; ++r)
-    for (int c = range.firstCol; c <= range.lastCol; ++c) cell(r, c).format.apply(f);
+    for (int c = range.firstCol; c <= range.lastCol; ++c) {
+      Cell& x = cell(r, c);
+      x.format = applied(x.format, f, memo);
+    }
 }
 
 void Sheet::formatRow(int row, const CellFormat& f) {
-  rowFormats_[row].apply(f);
-  for (auto it = cells_.lower_bound({row, 0}); it != cells_.end() && it->first.first == row; ++it)
-    it->second.format.apply(f);
+  if (row < 1) throw DocError("Неверная строка таблицы");
+  if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  Row& r = rows_[static_cast<std::size_t>(row - 1)];
+  r.format = applied(r.format, f, memo);
+  r.hasFormat = true;
+  for (Cell& c : r.cells)
+    if (c.exists) c.format = applied(c.format, f, memo);
 }
 
 CellFormat Sheet::cellFormat(int row, int col) const {
-  if (auto it = cells_.find({row, col}); it != cells_.end()) return it->second.format;
-  if (auto rf = rowFormats_.find(row); rf != rowFormats_.end()) return rf->second;
+  if (const Cell* c = find(row, col)) return formats_[c->format];
+  if (row >= 1 && static_cast<std::size_t>(row) <= rows_.size()) return formats_[rows_[static_cast<std::size_t>(row - 1)].format];
   return {};
 }
 
@@ -122,37 +400,47 @@ Range Sheet::currentRegion(int row, int col) const {
   bool grown = true;
   while (grown) {
     grown = false;
-    for (const auto& [pos, c] : cells_) {
-      if (c.text.empty()) continue;
-      auto [r, k] = pos;
-      bool near = r >= box.firstRow - 1 && r <= box.lastRow + 1 && k >= box.firstCol - 1 && k <= box.lastCol + 1;
-      if (!near || box.contains(r, k)) continue;
-      box.firstRow = std::min(box.firstRow, r);
-      box.lastRow = std::max(box.lastRow, r);
-      box.firstCol = std::min(box.firstCol, k);
-      box.lastCol = std::max(box.lastCol, k);
-      grown = true;
+    // Only the rows next to the box can add to it.
+    // Only the rows next to the box can add to it; the box grows while the pass goes down.
+    const int from = std::max(1, box.firstRow - 1);
+    for (int r = from; r <= std::min(static_cast<int>(rows_.size()), box.lastRow + 1); ++r) {
+      const Row& row_ = rows_[static_cast<std::size_t>(r - 1)];
+      const int kFrom = std::max(1, box.firstCol - 1);
+      const int kTo = std::min(static_cast<int>(row_.cells.size()), box.lastCol + 1);
+      for (int k = kFrom; k <= kTo; ++k) {
+        const Cell& c = row_.cells[static_cast<std::size_t>(k - 1)];
+        if (!c.exists || c.text.empty() || box.contains(r, k)) continue;
+        bool near = r >= box.firstRow - 1 && r <= box.lastRow + 1 && k >= box.firstCol - 1 && k <= box.lastCol + 1;
+        if (!near) continue;
+        box.firstRow = std::min(box.firstRow, r);
+        box.lastRow = std::max(box.lastRow, r);
+        box.firstCol = std::min(box.firstCol, k);
+        box.lastCol = std::max(box.lastCol, k);
+        grown = true;
+      }
     }
   }
   return box;
 }
 
 void Sheet::autofitColumns(const Range& range) {
-  for (int c = range.firstCol; c <= range.lastCol; ++c) {
-    double width = 0;
-    bool any = false;
-    for (auto it = cells_.lower_bound({range.firstRow, 0}); it != cells_.end() && it->first.first <= range.lastRow; ++it) {
-      auto [r, k] = it->first;
-      if (k != c || it->second.text.empty() || mergeAt(r, k)) continue;
-      const CellFormat& f = it->second.format;
-      double w = textWidth(it->second.text);
+  std::map<int, double> width;
+  const int last = std::min(range.lastRow, static_cast<int>(rows_.size()));
+  for (int r = std::max(1, range.firstRow); r <= last; ++r) {
+    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    const int kLast = std::min(range.lastCol, static_cast<int>(row.cells.size()));
+    for (int k = std::max(1, range.firstCol); k <= kLast; ++k) {
+      const Cell& c = row.cells[static_cast<std::size_t>(k - 1)];
+      if (!c.exists || c.text.empty() || mergeAt(r, k)) continue;
+      const CellFormat& f = formats_[c.format];
+      double w = textWidth(c.text);
       if (f.bold.value_or(false)) w *= 1.1;
       w *= f.fontSize.value_or(11.0) / 11.0;
-      width = std::max(width, w + 1.5);
-      any = true;
+      double& best = width.try_emplace(k, 0.0).first->second;
+      best = std::max(best, w + 1.5);
     }
-    if (any) widths_[c] = std::min(width, 255.0);
   }
+  for (const auto& [k, w] : width) widths_[k] = std::min(w, 255.0);
 }
 
 std::optional<double> Sheet::columnWidth(int col) const {
@@ -161,107 +449,249 @@ std::optional<double> Sheet::columnWidth(int col) const {
 }
 
 void Sheet::save(std::string_view path) const {
-  std::string target(path);
+  const std::string target(path);
   std::string folder = ".";
   std::string base = target;
   if (auto slash = target.rfind('/'); slash != std::string::npos) {
     folder = slash == 0 ? "/" : target.substr(0, slash);
     base = target.substr(slash + 1);
   }
-  std::string tmp = folder + "/." + base + "." + std::to_string(getpid()) + ".tmp";
-  lxw_workbook* wb = workbook_new(tmp.c_str());
-  if (!wb) throw DocError("Не удается сохранить таблицу " + target);
-  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-
-  std::vector<std::pair<CellFormat, lxw_format*>> cache;
-  auto fmt = [&](const CellFormat& f) -> lxw_format* {
-    if (f == CellFormat{}) return nullptr;
-    for (const auto& [k, v] : cache)
-      if (k == f) return v;
-    lxw_format* x = workbook_add_format(wb);
-    if (f.bold.value_or(false)) format_set_bold(x);
-    if (f.fontSize) format_set_font_size(x, *f.fontSize);
-    if (f.horizontal) {
-      switch (*f.horizontal) {
-        case HAlign::Left: format_set_align(x, LXW_ALIGN_LEFT); break;
-        case HAlign::Center: format_set_align(x, LXW_ALIGN_CENTER); break;
-        case HAlign::Right: format_set_align(x, LXW_ALIGN_RIGHT); break;
-        case HAlign::General: break;
-      }
-    }
-    if (f.vertical) {
-      switch (*f.vertical) {
-        case VAlign::Bottom: format_set_align(x, LXW_ALIGN_VERTICAL_BOTTOM); break;
-        case VAlign::Center: format_set_align(x, LXW_ALIGN_VERTICAL_CENTER); break;
-        case VAlign::Top: format_set_align(x, LXW_ALIGN_VERTICAL_TOP); break;
-      }
-    }
-    if (f.wrap.value_or(false)) format_set_text_wrap(x);
-    if (f.shrink.value_or(false)) format_set_shrink(x);
-    if (f.thinBorder.value_or(false)) format_set_border(x, LXW_BORDER_THIN);
-    if (f.fill) {
-      format_set_pattern(x, LXW_PATTERN_SOLID);
-      format_set_bg_color(x, *f.fill);
-    }
-    if (f.numberFormat) format_set_num_format(x, f.numberFormat->c_str());
-    cache.emplace_back(f, x);
-    return x;
+  const std::string tmp = folder + "/." + base + "." + std::to_string(getpid()) + ".tmp";
+  auto fail = [&](const std::string& why) {
+    unlink(tmp.c_str());
+    throw DocError("Не удается сохранить таблицу " + target + (why.empty() ? "" : ": " + why));
   };
 
-  lxw_error err = LXW_NO_ERROR;
-  auto check = [&](lxw_error e) {
-    if (e != LXW_NO_ERROR && err == LXW_NO_ERROR) err = e;
-  };
-  for (const auto& [row, f] : rowFormats_)
-    if (lxw_format* x = fmt(f)) check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, x));
-  for (const auto& [col, w] : widths_)
-    check(worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), w, nullptr));
-  for (const auto& [pos, c] : cells_) {
-    auto [r, k] = pos;
-    if (mergeAt(r, k)) continue;
-    auto row = static_cast<lxw_row_t>(r - 1);
-    auto col = static_cast<lxw_col_t>(k - 1);
-    if (!c.text.empty())
-      check(worksheet_write_string(ws, row, col, c.text.c_str(), fmt(c.format)));
-    else if (lxw_format* x = fmt(c.format))
-      check(worksheet_write_blank(ws, row, col, x));
+  StyleTable styles;
+  SharedStrings strings;
+
+  // The sheet part.
+  int lastR = 0, lastC = 0;
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    for (std::size_t k = 0; k < rows_[r].cells.size(); ++k)
+      if (rows_[r].cells[k].exists) {
+        lastR = static_cast<int>(r + 1);
+        lastC = std::max(lastC, static_cast<int>(k + 1));
+      }
+  std::size_t cellCount = 0;
+  for (const Row& r : rows_) cellCount += r.cells.size();
+  std::string ws = kXmlHead;
+  ws.reserve(cellCount * 48 + 4096);
+  ws += "<worksheet xmlns=\"";
+  ws += kMainNs;
+  ws += "\" xmlns:r=\"";
+  ws += kRelNs;
+  ws += "\"><dimension ref=\"";
+  if (lastR > 0) {
+    ws += "A1:";
+    appendRef(ws, lastR, lastC);
+  } else {
+    ws += "A1";
   }
-  for (const auto& m : merges_) {
-    CellFormat f = cellFormat(m.firstRow, m.firstCol);
-    check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.firstRow - 1), static_cast<lxw_col_t>(m.firstCol - 1),
-                                static_cast<lxw_row_t>(m.lastRow - 1), static_cast<lxw_col_t>(m.lastCol - 1),
-                                text(m.firstRow, m.firstCol).c_str(), fmt(f)));
+  ws += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">";
+  if (selection_) {
+    ws += "<selection activeCell=\"";
+    appendRef(ws, selection_->firstRow, selection_->firstCol);
+    ws += "\" sqref=\"" + rangeRef(*selection_) + "\"/>";
   }
+  ws += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  if (!widths_.empty()) {
+    ws += "<cols>";
+    for (const auto& [col, w] : widths_) {
+      ws += "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
+      // The width of the characters and the padding a spreadsheet program adds to it.
+      appendDouble(ws, w + 0.7109375);
+      ws += "\" customWidth=\"1\"/>";
+    }
+    ws += "</cols>";
+  }
+  ws += "<sheetData>";
+  // The style index of each of the sheet's formats.
+  std::vector<int> style(formats_.size());
+  for (std::size_t i = 0; i < formats_.size(); ++i) style[i] = styles.index(formats_[i]);
+  for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+    const Row& row = rows_[ri];
+    bool any = row.hasFormat && style[row.format] != 0;
+    for (const Cell& c : row.cells) any = any || c.exists;
+    if (!any) continue;
+    const int r = static_cast<int>(ri + 1);
+    ws += "<row r=\"";
+    appendInt(ws, r);
+    ws += '"';
+    if (row.hasFormat && style[row.format] != 0) {
+      ws += " s=\"";
+      appendInt(ws, style[row.format]);
+      ws += "\" customFormat=\"1\"";
+    }
+    ws += '>';
+    for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
+      const Cell& c = row.cells[ki];
+      if (!c.exists) continue;
+      const int k = static_cast<int>(ki + 1);
+      // A merged range shows the text of its first cell; the others are blank in its format.
+      const Range* m = merges_.empty() ? nullptr : mergeAt(r, k);
+      const bool first = m && m->firstRow == r && m->firstCol == k;
+      int x = style[c.format];
+      if (m && !first) {
+        const Cell* head = find(m->firstRow, m->firstCol);
+        x = head ? style[head->format] : 0;
+      }
+      const bool hasValue = (!m || first) && (c.number || !c.text.empty());
+      if (!hasValue && x == 0 && !m) continue;
+      ws += "<c r=\"";
+      appendRef(ws, r, k);
+      ws += '"';
+      if (x) {
+        ws += " s=\"";
+        appendInt(ws, x);
+        ws += '"';
+      }
+      if (!hasValue) {
+        ws += "/>";
+      } else if (c.number) {
+        ws += "><v>";
+        appendDouble(ws, *c.number);
+        ws += "</v></c>";
+      } else {
+        ws += " t=\"s\"><v>";
+        appendInt(ws, static_cast<long long>(strings.index(c.text)));
+        ws += "</v></c>";
+      }
+    }
+    ws += "</row>";
+  }
+  ws += "</sheetData>";
+  if (!merges_.empty()) {
+    ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
+    for (const Range& m : merges_) ws += "<mergeCell ref=\"" + rangeRef(m) + "\"/>";
+    ws += "</mergeCells>";
+  }
+  if (gridlines_ || centerH_) {
+    ws += "<printOptions";
+    if (centerH_) ws += " horizontalCentered=\"1\"";
+    if (gridlines_) ws += " gridLines=\"1\"";
+    ws += "/>";
+  }
+  ws += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+  if (!header_.empty()) {
+    ws += "<headerFooter><oddHeader>";
+    appendEscaped(ws, header_);
+    ws += "</oddHeader></headerFooter>";
+  }
+  ws += "</worksheet>";
+
+  // The workbook around it.
+  std::string workbook = kXmlHead;
+  workbook += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs +
+              "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+              "</sheets>";
   if (repeatRows_)
-    check(worksheet_repeat_rows(ws, static_cast<lxw_row_t>(repeatRows_->first - 1),
-                                static_cast<lxw_row_t>(repeatRows_->second - 1)));
-  if (gridlines_) worksheet_gridlines(ws, LXW_SHOW_ALL_GRIDLINES);
-  if (!header_.empty()) check(worksheet_set_header(ws, header_.c_str()));
-  if (centerH_) worksheet_center_horizontally(ws);
-  if (selection_)
-    worksheet_set_selection(ws, static_cast<lxw_row_t>(selection_->firstRow - 1),
-                            static_cast<lxw_col_t>(selection_->firstCol - 1),
-                            static_cast<lxw_row_t>(selection_->lastRow - 1),
-                            static_cast<lxw_col_t>(selection_->lastCol - 1));
-  lxw_error closed = workbook_close(wb);
-  if (err == LXW_NO_ERROR) err = closed;
-  if (err != LXW_NO_ERROR) {
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить таблицу " + target + ": " + lxw_strerror(err));
+    workbook += "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$" +
+                std::to_string(repeatRows_->first) + ":$" + std::to_string(repeatRows_->second) +
+                "</definedName></definedNames>";
+  workbook += "</workbook>";
+  const std::string contentTypes =
+      std::string(kXmlHead) +
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+      "<Override PartName=\"/xl/styles.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+      "<Override PartName=\"/xl/sharedStrings.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+      "</Types>";
+  const std::string rootRels =
+      std::string(kXmlHead) +
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"xl/workbook.xml\"/></Relationships>";
+  const std::string workbookRels =
+      std::string(kXmlHead) +
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+      "Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+      "Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+      "Target=\"sharedStrings.xml\"/></Relationships>";
+  const std::string stylesXml = styles.xml();
+  const std::string stringsXml = strings.xml();
+
+  int err = 0;
+  zip_t* za = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!za) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, err);
+    const std::string why = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    fail(why);
   }
-  if (rename(tmp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить таблицу " + target + ": " + std::strerror(e));
+  auto add = [&](const char* name, const std::string& data) {
+    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+    if (!src) return false;
+    const zip_int64_t idx = zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (idx < 0) {
+      zip_source_free(src);
+      return false;
+    }
+    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
+  };
+  const bool ok = add("[Content_Types].xml", contentTypes) && add("_rels/.rels", rootRels) &&
+                  add("xl/workbook.xml", workbook) && add("xl/_rels/workbook.xml.rels", workbookRels) &&
+                  add("xl/styles.xml", stylesXml) && add("xl/sharedStrings.xml", stringsXml) &&
+                  add("xl/worksheets/sheet1.xml", ws);
+  if (!ok || zip_close(za) != 0) {
+    const std::string why = zip_strerror(za);
+    zip_discard(za);
+    fail(why);
   }
+  if (rename(tmp.c_str(), target.c_str()) != 0) fail(std::strerror(errno));
+}
+
+std::optional<double> plainNumber(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  std::string digits;
+  std::size_t i = b;
+  if (i < e && text[i] == '-') digits += text[i++];
+  std::size_t whole = 0, fraction = 0;
+  for (; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++whole) digits += text[i];
+  if (i < e && (text[i] == '.' || text[i] == ',')) {
+    digits += '.';
+    for (++i; i < e && text[i] >= '0' && text[i] <= '9'; ++i, ++fraction) digits += text[i];
+    if (fraction == 0) return std::nullopt;
+  }
+  if (i != e || whole == 0) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
 }
 
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings) {
   Sheet sheet;
-  // Every field as text, in the columns the tabs give.
+  sheet.reserveRows(static_cast<int>(rows.size()));
+  // Every field in the columns the tabs give: the figures of the goods rows (prices,
+  // quantities, sums) as numbers, so that they can be summed and sorted; the rest as text.
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      sheet.setText(static_cast<int>(r + 1), static_cast<int>(c + 1), rows[r][c]);
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
+      const std::string& field = rows[r][c];
+      if (row >= 4 && col >= 3)
+        if (const auto v = plainNumber(field)) {
+          sheet.setNumber(row, col, *v, field);
+          continue;
+        }
+      sheet.setText(row, col, field);
+    }
 
   // The column header in row 3.
   CellFormat header;

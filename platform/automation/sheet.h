@@ -2,7 +2,8 @@
 // Spreadsheets: the stand-in for the spreadsheet program that the price-list companion
 // drives. A sheet is built in memory with the range operations the companion uses
 // (formats applied to the cells of a range, later settings over earlier ones), then
-// written once as an .xlsx workbook. Cells hold text only, as an import "as text" does.
+// written once as an .xlsx workbook. A cell holds a text or a number.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,9 +43,16 @@ class Sheet {
  public:
   // Text of a cell; an empty text leaves the cell empty.
   void setText(int row, int col, std::string_view text);
+  // A number cell: `value` is what the workbook stores, `text` what the fit of the column
+  // widths and the lookups of the sheet see (the text it was read from).
+  void setNumber(int row, int col, double value, std::string_view text);
+  // The number of a number cell, nothing for a text or empty cell.
+  std::optional<double> number(int row, int col) const;
   // The text of a cell ("" when empty).
   const std::string& text(int row, int col) const;
   bool isEmpty(int row, int col) const { return text(row, col).empty(); }
+  // Room for `rows` rows, so that filling them moves nothing.
+  void reserveRows(int rows) { rows_.reserve(static_cast<std::size_t>(std::max(rows, 0))); }
   // The last row and column that hold text (0 when the sheet is empty).
   int lastRow() const;
   int lastCol() const;
@@ -81,15 +89,29 @@ class Sheet {
   void save(std::string_view path) const;
 
  private:
+  // Cells by row and column, both from 1; a format is an index into formats_ (0 = none),
+  // as a sheet holds many cells and few distinct formats.
   struct Cell {
     std::string text;
-    CellFormat format;
+    std::optional<double> number;
+    std::uint32_t format = 0;
+    bool exists = false;  // written with its format even when it holds nothing
+  };
+  struct Row {
+    std::vector<Cell> cells;
+    std::uint32_t format = 0;
+    bool hasFormat = false;
   };
   Cell& cell(int row, int col);
+  const Cell* find(int row, int col) const;
   const Range* mergeAt(int row, int col) const;
+  std::uint32_t intern(const CellFormat& f);
+  // The format `old` with `over` applied; `memo` keeps the answers of one operation.
+  std::uint32_t applied(std::uint32_t old, const CellFormat& over,
+                        std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo);
 
-  std::map<std::pair<int, int>, Cell> cells_;
-  std::map<int, CellFormat> rowFormats_;
+  std::vector<Row> rows_;
+  std::vector<CellFormat> formats_{CellFormat{}};
   std::map<int, double> widths_;
   std::vector<Range> merges_;
   std::optional<std::pair<int, int>> repeatRows_;
@@ -99,8 +121,14 @@ class Sheet {
   std::optional<Range> selection_;
 };
 
+// The value of a figure as the main program writes it into Price.txt: blanks around an
+// optional minus, digits and at most one decimal separator ("." or ",") followed by
+// digits; nothing for any other text (codes with letters, dates, formulas, names).
+std::optional<double> plainNumber(std::string_view text);
+
 // The price or stock list of Price.txt as the price-list companion lays it out: rows in
-// file order, every non-empty field a text cell; row 3 formatted as the column header
+// file order, every non-empty field a cell: from row 4 on, a figure (plainNumber) in
+// column C or further right is a number cell, every other field a text cell; row 3 formatted as the column header
 // (centred, bordered, bold, wrapped, grey); row 1 bold at 12 points; rows 1 and 2
 // merged and centred over A to E (row 2 shrinking its text to fit); columns fitted to
 // the block around A3; the header row repeated on every page, gridlines printed, the

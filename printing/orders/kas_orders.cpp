@@ -20,8 +20,16 @@ std::string under(std::size_t n) { return std::string(n, '_'); }
 // The amount in words of a cash order: SumPropis at the rate 1, trimmed.
 std::string wordsOf(rec::Cy sum) { return base::trim(core::SumPropis(sum, 1)); }
 
-// The 18 % VAT held in an amount, "0.00".
-std::string vat18(rec::Cy sum) { return base::format(sum.toDouble() / (1 + 18.0 / 100) * 18 / 100, "0.00"); }
+// The general VAT rate in force on the order's day: 18 % up to the end of 2018, 20 % from
+// 1 January 2019. The order prints the rate it reckons its VAT at.
+int vatRateOn(double date) { return date < base::dateSerial(2019, 1, 1) ? 18 : 20; }
+
+// "В том числе 20% НДС: 20.00 руб.": the VAT held in an amount at the rate of its day.
+std::string vatText(const rec::KasOrder& k) {
+  const int r = vatRateOn(k.Data);
+  return "В том числе " + std::to_string(r) + "% НДС: " +
+         base::format(k.Sum.toDouble() / (1 + r / 100.0) * r / 100, "0.00") + " руб.";
+}
 
 // "Сумма: 1 234 руб. 50 коп." of the receipt.
 std::string receiptAmount(rec::Cy sum, const rec::Rekvisit& f) {
@@ -79,11 +87,11 @@ std::string prixOrderText(const rec::KasOrder& k) {
 
   // The order's body: a column of 71 characters, the cut mark, the receipt's side.
   auto col = [](const std::string& s) { return base::fitWidth(s, 71); };
-  const std::string vatBody = nds ? "   В том числе 18% НДС: " + vat18(k.Sum) + " руб." : "   НДС не облагается, используется УСН ";
+  const std::string vatBody = nds ? "   " + vatText(k) : "   НДС не облагается, используется УСН ";
   const std::string glBuh = base::fitWidth(f.GlBuh, 20), kassir = base::fitWidth(f.Kassir, 20);
   l.push_back(col("") + ". ");
   l.push_back(col("   Принято от " + payer) +
-              (nds ? ". В том числе 18% НДС: " + vat18(k.Sum) + " руб." : ". НДС не облагается, используется УСН "));
+              (nds ? ". " + vatText(k) : ". НДС не облагается, используется УСН "));
   l.push_back(col("   " + basis1 + " " + basis2) + ". " + line36);
   l.push_back(col("   Сумма: " + b1) + ". ");
   l.push_back(col("   " + b2) + ". ");

@@ -139,6 +139,23 @@ TEST_F(ArhivTest, CellsAndTotals) {
   EXPECT_EQ(bazaFiles(), before);
 }
 
+TEST_F(ArhivTest, TotalsBeyondTheMoneyRangeKeepEveryRowTheyCount) {
+  // Two rows whose sums together leave the money range (about 922 337 203 685 477): the
+  // totals hold both rows' amounts, as "ВСЕГО: 2" says.
+  rec::ArhProd big = arh(1, 1, 1, 1, d(1, 3), d(2, 3), 1, 1, 1, 0, 0);
+  big.SumOtp = rec::Cy::fromTicks(600'000'000'000'000LL * rec::Cy::kScale);
+  big.NacenReal = rec::Cy::fromTicks(500'000'000'000'000LL * rec::Cy::kScale);
+  big.ZenPrix2 = rec::Cy::fromTicks(100'000'000LL * rec::Cy::kScale);
+  big.KolPrix = rec::Cy::fromTicks(10'000'000LL * rec::Cy::kScale);  // 1e15: the product alone is beyond the range
+  db.put<rec::ArhProd>("\\032005\\Skl2.Arh", {big, big});
+  withArhiv([&](FrmArhiv& f, User&) {
+    ASSERT_EQ(f.Grid.rows(), 4);
+    const Row t = row(f, 3);
+    EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}),
+              (Row{" ВСЕГО: 2", "2 000 000 000 000 000.00", "1 200 000 000 000 000.00", "1 000 000 000 000 000.00", "50.00"}));
+  });
+}
+
 TEST_F(ArhivTest, NoSalesLeavesTheTotalPercentEmpty) {
   fiveRows();
   withArhiv(

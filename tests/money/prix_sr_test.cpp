@@ -74,13 +74,9 @@ TEST_F(PrixSrTest, ANewArticleStaysAfterCancelAndALongNameIsCut) {
     u.select(f.cboDoxod, 1);
     u.type(f.Text1, "250");
     s.onMsgBox(textIs("Сумма 250.00\rЗаписать приход?") && ui::test::titleIs(base::left(name31, 30)), MsgResult::Yes);
-    // The cash receipt order of the income is printed at once, for the bank too.
-    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
-      EXPECT_EQ(p.Text1.tag, "25");
-      EXPECT_NE(p.Text1.text().find("ордеру № 1"), std::string::npos);
-      pu.menu(p.mnuEnd);
-    });
+    // Income paid into the bank prints no cash receipt order (an unscripted preview fails).
     u.click(f.Command3D1);
+    EXPECT_FALSE(f.visible());
   });
   const auto o = orders();
   ASSERT_EQ(o.size(), 1u);
@@ -139,7 +135,12 @@ TEST_F(PrixSrTest, TypedDateAndAnAmountBeyondTheRange) {
     f.Text1.setText("");
     u.type(f.Text1, "75,5");
     s.onMsgBox(textHas("Записать приход?"), MsgResult::Yes);
-    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) { pu.menu(p.mnuEnd); });
+    // Cash income prints its cash receipt order at once.
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+      EXPECT_EQ(p.Text1.tag, "25");
+      EXPECT_NE(p.Text1.text().find("ордеру № 1"), std::string::npos);
+      pu.menu(p.mnuEnd);
+    });
     u.click(f.Command3D1);
   });
   const auto o = orders();

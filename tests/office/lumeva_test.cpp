@@ -77,15 +77,13 @@ TEST(Lumeva, TagsAreLaidOutRowByRowAndFilledInOrder) {
     ASSERT_EQ(static_cast<int>(grid.size()), c.rows);
     const std::size_t above = c.fold == -1 ? 5 : 0;  // empty paragraphs above a tag
     int tag = 0;
-    for (const auto& row : grid) {
-      ASSERT_EQ(static_cast<int>(row.size()), c.columns);
+    for (std::size_t r = 0; r < grid.size(); ++r) {
+      const auto& row = grid[r];
+      // The spare cells of the last row are deleted: it holds its tags alone.
+      const int inRow = r + 1 < grid.size() ? c.columns : c.tags - c.columns * static_cast<int>(r);
+      ASSERT_EQ(static_cast<int>(row.size()), inRow) << "row " << r + 1;
       for (const auto& cell : row) {
         ++tag;
-        if (tag > c.tags) {
-          // A spare cell of the last row: neither a tag nor a marker.
-          for (const auto& p : cell) EXPECT_EQ(p, "") << "spare cell " << tag;
-          continue;
-        }
         ASSERT_EQ(cell.size(), above + 9) << "tag " << tag;
         for (std::size_t i = 0; i < above; ++i) EXPECT_EQ(cell[i], "");
         for (std::size_t l = 0; l < 9; ++l)

@@ -39,6 +39,7 @@ struct Cell {
   std::string text;
   bool bold = false;
   bool formula = false;
+  bool number = false;
 };
 struct Book {
   std::map<std::string, Cell> cells;
@@ -81,6 +82,7 @@ Book readBook(const std::string& xlsx) {
         cell.text = office::test::nodeText(c.child("is").child("t"));
       } else {
         cell.text = c.child("v").text().get();
+        cell.number = (t.empty() || t == "n") && c.child("v");
       }
       book.cells[c.attribute("r").value()] = cell;
     }
@@ -90,7 +92,7 @@ Book readBook(const std::string& xlsx) {
 
 }  // namespace
 
-TEST(Price, AnswerDecidesTheBoldRowsAndCellsStayText) {
+TEST(Price, AnswerDecidesTheBoldRowsAndFiguresAreNumbers) {
   struct Case {
     ui::MsgResult answer;
     std::map<int, bool> bold;  // row → bold
@@ -123,7 +125,14 @@ TEST(Price, AnswerDecidesTheBoldRowsAndCellsStayText) {
     EXPECT_EQ(book.cells["B6"].text, "\"Ромашка\" ООО");
     EXPECT_EQ(book.cells["C6"].text, "=1+1");
     EXPECT_FALSE(book.cells["C6"].formula);
-    EXPECT_EQ(book.cells["E6"].text, "1500.00");
+    EXPECT_FALSE(book.cells["C6"].number);
+    // Prices, quantities and sums are numbers the user can sum and sort; codes stay text.
+    for (auto [ref, value] : {std::pair{"C5", "150"}, {"D6", "10"}, {"E6", "1500"}}) {
+      EXPECT_TRUE(book.cells[ref].number) << ref;
+      EXPECT_EQ(book.cells[ref].text, value) << ref;
+    }
+    EXPECT_FALSE(book.cells["A6"].number);
+    EXPECT_EQ(book.cells["A6"].text, "12");
     EXPECT_EQ(book.cells["B8"].text, "------КОФЕ------");
   }
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/journal.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "tests/payorders/support.h"
 
@@ -83,12 +84,16 @@ TEST_F(PayOrdersTest, PayersListedByCodeDeletedOnesLeftOut) {
 }
 
 TEST_F(PayOrdersTest, NextNumberFollowsTheLastOrderOfTheRegister) {
+  // A plain number is read and written with the point on every workstation.
   const struct {
     const char* last;
     const char* next;
-  } cases[] = {{"125", "126"}, {"   125", "126"}, {"12/3", "13"}, {"abc", "1"}, {"", "1"}};
+    char sep;
+  } cases[] = {{"125", "126", '.'}, {"   125", "126", '.'}, {"12/3", "13", '.'}, {"abc", "1", '.'},
+               {"", "1", '.'},      {"12.5", "13.5", '.'}, {"12.5", "13.5", ','}, {"12,5", "13", ','}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.last);
+    SCOPED_TRACE(std::string(c.last) + " " + c.sep);
+    base::setDecimalSeparator(c.sep);
     put(kReestrFile, std::vector{order("7", today, 0, 10), order(c.last, today, 0, 20)});
     // A torn tail after the last whole record is no order.
     fixtures::Db::writeBytes(at(kReestrFile), fixtures::Db::readBytes(at(kReestrFile)) + std::string(300, '9'));
@@ -98,6 +103,7 @@ TEST_F(PayOrdersTest, NextNumberFollowsTheLastOrderOfTheRegister) {
     ui::discardAllForms();
     program = Program();
   }
+  base::resetDecimalSeparator();
 }
 
 TEST_F(PayOrdersTest, OneCopyPerProgramFolder) {

@@ -128,21 +128,27 @@ TEST_F(DocsTest, ReceiptOrderMarksGiveBasisAndPayer) {
 }
 
 TEST_F(DocsTest, ReceiptOrderVatTaxationAndColumns) {
+  // The VAT is reckoned, and named, at the general rate of the order's day.
   struct Case {
     bool nds;
     double sum;
     char sep;
+    int year, month, day;
     std::string receiptVat, bodyVat;
   } cases[] = {
-      {true, 118, ',', ". В том числе 18% НДС: 18,00 руб.", "   В том числе 18% НДС: 18,00 руб."},
-      {true, 100, '.', ". В том числе 18% НДС: 15.25 руб.", "   В том числе 18% НДС: 15.25 руб."},
-      {false, 100, ',', ". НДС не облагается, используется УСН ", "   НДС не облагается, используется УСН "},
+      {true, 118, ',', 2018, 12, 31, ". В том числе 18% НДС: 18,00 руб.", "   В том числе 18% НДС: 18,00 руб."},
+      {true, 100, '.', 2018, 6, 1, ". В том числе 18% НДС: 15.25 руб.", "   В том числе 18% НДС: 15.25 руб."},
+      {true, 120, ',', 2019, 1, 1, ". В том числе 20% НДС: 20,00 руб.", "   В том числе 20% НДС: 20,00 руб."},
+      {true, 100, '.', 2024, 3, 5, ". В том числе 20% НДС: 16.67 руб.", "   В том числе 20% НДС: 16.67 руб."},
+      {false, 100, ',', 2024, 3, 5, ". НДС не облагается, используется УСН ", "   НДС не облагается, используется УСН "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.receiptVat);
     base::setDecimalSeparator(c.sep);
     firm().NdsPlat = c.nds;
-    const auto l = linesOf(prixOrderText(kasOrder(7, c.sum, "Клиент")));
+    rec::KasOrder k = kasOrder(7, c.sum, "Клиент");
+    k.Data = base::dateSerial(c.year, c.month, c.day);
+    const auto l = linesOf(prixOrderText(k));
     ASSERT_EQ(l.size(), 31u);
     EXPECT_EQ(base::mid(l[18], 72), c.receiptVat);
     EXPECT_EQ(base::rtrim(base::left(l[22], 71)), base::rtrim(c.bodyVat));

@@ -204,6 +204,81 @@ TEST_F(KnigaTest, EveryTotalIsTheSumOfItsColumnsCells) {
   EXPECT_EQ(l.SumNakl[2][0], money(7.77));
 }
 
+TEST_F(KnigaTest, TheUpperGroupIsHeadedWithTheRatesItsLinesWereReckonedAt) {
+  const std::string usual = "________18%________";
+  struct Case {
+    const char* what;
+    std::vector<std::int16_t> rates;  // one line of 120.00 per goods item
+    bool bezNds;
+    std::string label;
+  } cases[] = {
+      {"no lines in the group", {10, 0}, false, usual},
+      {"only 18", {18, 10}, false, usual},
+      {"only 20", {20, 20, 10}, false, "________20%________"},
+      {"18 and 20", {20, 18}, false, "______18/20%_______"},
+      {"without VAT", {20}, true, usual},
+  };
+  for (KnigaBook book : {KnigaBook::Prod, KnigaBook::Pok}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (book == KnigaBook::Prod ? " sales" : " purchase"));
+      std::vector<rec::Towar> towar;
+      std::vector<rec::NaklSod> lines;
+      for (std::int16_t r : c.rates) {
+        towar.push_back(goods(r));
+        lines.push_back(noteLine(1, static_cast<std::int32_t>(towar.size()), 120, 120, 1));
+      }
+      db.put<rec::Towar>("\\Towar6.04", towar);
+      const char* folder = book == KnigaBook::Prod ? "\\022004\\Rasx" : "\\022004\\Prix";
+      db.put<rec::NaklSha>(std::string(folder) + "3.Sha", {note(1, 1, feb(3), 1, "1", 0, 0, 1)});
+      db.put<rec::NaklSod>(std::string(folder) + "5.Sod", lines);
+      KnigaInput in = input(book, KnigaLayout::Nds);
+      in.BezNds = c.bezNds;
+      const KnigaListing l = buildKniga(in);
+      ASSERT_EQ(l.lines.size(), 13u);
+      const std::string head = std::string("п.п.| и номер |   Наименование    |    ИНН     |  ") +
+                               (book == KnigaBook::Prod ? "продаж,  |" : "покупок, |") + c.label +
+                               "|________10%________|       ";
+      EXPECT_EQ(l.lines[4], head);
+    }
+  }
+}
+
+TEST_F(KnigaTest, TwoNotesOfOneNumberEachKeepTheirOwnLines) {
+  db.put<rec::Towar>("\\Towar6.04", {goods(10), goods(20)});
+  // Two dispatch notes numbered 5 (a cash one and a consignment one), a note 6 between.
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(5, 5, feb(3), 1, "5", 0, 110, 1), note(6, 0, feb(3), 1, "6", 0, 120, 1),
+                                               note(5, 0, feb(4), 1, "5", 0, 240, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(5, 1, 0, 110, 1), noteLine(6, 2, 0, 120, 1),
+                                               noteLine(5, 2, 0, 120, 1), noteLine(5, 2, 0, 120, 1)});
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(l.lines.size(), 15u);
+  const std::vector<std::vector<std::string>> want = {
+      {"110.00", "", "", "100.00", "10.00", ""}, {"120.00", "100.00", "20.00", "", "", ""},
+      {"240.00", "200.00", "40.00", "", "", ""}};
+  for (std::size_t n = 0; n < 3; ++n) {
+    std::vector<std::string> got;
+    for (int c = 0; c < 6; ++c) got.push_back(cell(l.lines[9 + n], c));
+    EXPECT_EQ(got, want[n]) << "note line " << n + 1;
+  }
+  EXPECT_EQ(cell(l.lines[13], 2), "60.00");
+  EXPECT_EQ(cell(l.lines[13], 4), "10.00");
+}
+
+TEST_F(KnigaTest, AClientReturnOfTheMonthStaysOutOfBothBooks) {
+  // A client's dispatch and its return in the same month: the sales book lists the
+  // dispatch alone; the return is a receipt note of kind 2, which neither book takes.
+  db.put<rec::Towar>("\\Towar6.04", {goods(20)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 120, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, 1, 0, 120, 1)});
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 2, feb(4), 1, "1", 0, 60, 1)});
+  db.put<rec::NaklSod>("\\022004\\Prix5.Sod", {noteLine(1, 1, 60, 60, 0.5)});
+  const KnigaListing sales = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
+  ASSERT_EQ(sales.lines.size(), 13u);
+  EXPECT_EQ(cell(sales.lines[9], 0), "120.00");
+  EXPECT_EQ(cell(sales.lines[11], 2), "20.00");
+  EXPECT_EQ(buildKniga(input(KnigaBook::Pok, KnigaLayout::Nds)).lines.size(), 12u);
+}
+
 // ---- the month's lines file ----
 
 TEST_F(KnigaTest, ANoteWithoutLinesLacksOnlyItsOwnVatCells) {

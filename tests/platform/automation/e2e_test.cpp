@@ -95,5 +95,5 @@ TEST_F(OfficeSuite, PriceWorkbookOpensWithTitleHeaderAndRows) {
   office::priceSheet(rows, true).save(dir / "Price.xlsx");
   std::string text = pdfText(dir, dir / "Price.xlsx");
   expectInOrder(text, {"Страница 1 из 1", "ПРАЙС-ЛИСТ", "ООО \"Ромашка\" г. Тверь", "НАИМЕНОВАНИЕ ТОВАРА", "ЧАЙ",
-                       "Чай зеленый", "1500.00", "Кофе молотый", "250.50"});
+                       "Чай зеленый", "1,500.00", "Кофе молотый", "250.50"});
 }

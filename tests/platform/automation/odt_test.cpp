@@ -227,10 +227,12 @@ const std::string kTableStyle =
 
 }  // namespace
 
-TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsEmptied) {
+TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsDeleted) {
   struct Case {
-    int tags, columns, rows, spare;
-  } cases[] = {{7, 3, 3, 2}, {6, 3, 2, 0}, {1, 1, 1, 0}, {3, 1, 3, 0}, {5, 8, 1, 3}};
+    int tags, columns, rows;
+    std::vector<int> cellsOfRow;  // the last row holds its tags alone
+  } cases[] = {{7, 3, 3, {3, 3, 1}}, {6, 3, 2, {3, 3}}, {1, 1, 1, {1}}, {3, 1, 3, {1, 1, 1}}, {5, 8, 1, {5}},
+               {8, 3, 3, {3, 3, 2}}};
   TempDir dir;
   for (const auto& c : cases) {
     for (bool fold : {false, true}) {
@@ -250,9 +252,10 @@ TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsEmptied) {
       auto rows = xml.select_nodes("//table:table-row");
       ASSERT_EQ(static_cast<int>(rows.size()), c.rows) << c.tags << "/" << c.columns;
       int filled = 0, empty = 0;
+      std::vector<int> cellsOfRow;
       for (auto row : rows) {
         auto cells = row.node().select_nodes("table:table-cell");
-        EXPECT_EQ(static_cast<int>(cells.size()), c.columns);
+        cellsOfRow.push_back(static_cast<int>(cells.size()));
         EXPECT_STREQ(row.node().attribute("table:style-name").value(), "VantorelTagRow");
         for (auto cell : cells) {
           auto paras = cell.node().select_nodes("text:p");
@@ -270,8 +273,9 @@ TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsEmptied) {
           }
         }
       }
+      EXPECT_EQ(cellsOfRow, c.cellsOfRow) << c.tags << "/" << c.columns;
       EXPECT_EQ(filled, c.tags);
-      EXPECT_EQ(empty, c.spare);
+      EXPECT_EQ(empty, 0);
       EXPECT_TRUE(xml.select_node("//style:style[@style:name='VantorelTagRow']/style:table-row-properties"
                                   "[@style:use-optimal-row-height='true'][@fo:keep-together='always']"));
       EXPECT_TRUE(xml.select_node("//style:style[@style:name='Tags']/style:table-properties[@table:align='left']"));

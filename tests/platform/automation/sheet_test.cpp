@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "platform/automation/odt.h"
 #include "tests/platform/automation/fixture.h"
 
@@ -126,12 +129,43 @@ TEST(PriceSheet, WorkbookCarriesTheFormatsAndPageSetup) {
   for (auto si : shared.child("sst").children("si"))
     found = found || std::string(si.child("t").text().get()) == kPrice[1][0];
   EXPECT_TRUE(found);
-  // Every cell is text: no numeric cell values.
+  // The figures of the goods rows are number cells with the number format of their
+  // column; codes, names and headings stay text.
+  std::map<std::string, std::string> numbers;
   for (auto row : ws.child("sheetData").children("row"))
     for (auto c : row.children("c"))
-      if (c.child("v")) {
-        EXPECT_STREQ(c.attribute("t").value(), "s");
-      }
+      if (c.child("v") && std::string(c.attribute("t").value()) != "s")
+        numbers[c.attribute("r").value()] = c.child("v").text().get();
+  EXPECT_EQ(numbers, (std::map<std::string, std::string>{{"C6", "150"}, {"D6", "10"}, {"E6", "1500"}, {"C9", "250.5"}}));
+  for (const char* ref : {"A6", "B6", "A8", "C3"}) EXPECT_FALSE(numbers.count(ref)) << ref;
+}
+
+TEST(PriceSheet, FiguresAreNumbersAndEverythingElseText) {
+  struct Case {
+    const char* field;
+    std::optional<double> value;
+  } cases[] = {{"      150.00", 150.0}, {"   10", 10.0},     {"89,90", 89.9},     {"-1,5", -1.5},  {"0", 0.0},
+               {"12.", std::nullopt},  {",5", std::nullopt}, {"1 234,50", std::nullopt}, {"=1+1", std::nullopt},
+               {"02-05-06", std::nullopt}, {"1e5", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+               {"+5", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(office::plainNumber(c.field), c.value);
+    Rows rows = kPrice;
+    rows[5][2] = c.field;
+    Sheet s = office::priceSheet(rows, false);
+    EXPECT_EQ(s.number(6, 3), c.field[0] ? c.value : std::nullopt);
+    EXPECT_EQ(s.text(6, 3), c.field);
+    EXPECT_EQ(s.cellFormat(6, 3).numberFormat.value_or(""), "#,##0.00");
+  }
+  // Above the goods rows and in the code and name columns a figure stays text.
+  Rows rows = kPrice;
+  rows[5][1] = "100";
+  rows[2][2] = "5";
+  Sheet s = office::priceSheet(rows, false);
+  EXPECT_FALSE(s.number(6, 1));
+  EXPECT_FALSE(s.number(6, 2));
+  EXPECT_FALSE(s.number(3, 3));
 }
 
 TEST(PriceSheet, UnwritableTargetGivesAMessage) {
