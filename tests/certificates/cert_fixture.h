@@ -27,6 +27,7 @@
 #include "platform/fs/lock.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/paths.h"
 
 extern char** environ;
 

@@ -25,6 +25,7 @@
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
 #include "tests/dispatch/support.h"
+#include "tests/fixtures/paths.h"
 #include "tests/fixtures/worker.h"
 
 namespace dispatch_test {

@@ -19,6 +19,7 @@
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/dispatch/support.h"
+#include "tests/fixtures/paths.h"
 #include "tests/fixtures/worker.h"
 
 namespace dispatch_test {

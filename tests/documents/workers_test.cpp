@@ -10,6 +10,7 @@
 #include "documents/numbering.h"
 #include "platform/base/date.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/fixtures/paths.h"
 #include "tests/fixtures/worker.h"
 
 namespace documents::test {

@@ -19,6 +19,7 @@
 #include "office/common/companion.h"
 #include "platform/automation/odt.h"
 #include "platform/base/cp1251.h"
+#include "tests/fixtures/paths.h"
 #include "tests/platform/automation/fixture.h"
 
 namespace office::test {

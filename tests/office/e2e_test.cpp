@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/proc/proc.h"
+#include "tests/fixtures/paths.h"
 #include "tests/office/companion_fixture.h"
 
 extern char** environ;

@@ -14,6 +14,7 @@
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "printing/word/obmen_word.h"
+#include "tests/fixtures/paths.h"
 #include "tests/orders/window_fixture.h"
 
 namespace orders_test {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/paths.h"
 #include "tests/orders/store_fixture.h"
 #include "tests/fixtures/worker.h"
 

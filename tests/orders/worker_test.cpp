@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/paths.h"
 #include "tests/orders/dispatch_fixture.h"
 #include "tests/fixtures/worker.h"
 

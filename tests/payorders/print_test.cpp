@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/automation/odt.h"
+#include "tests/fixtures/paths.h"
 #include "tests/payorders/support.h"
 
 namespace payorders::test {

@@ -15,6 +15,7 @@
 #include "platform/ui/app.h"
 #include "printing/word/obmen_word.h"
 #include "printing/word/trade_word.h"
+#include "tests/fixtures/paths.h"
 #include "tests/printing/printing_fixture.h"
 
 namespace printing::test {

@@ -16,6 +16,7 @@
 
 #include "core/journal.h"
 #include "platform/fs/fault.h"
+#include "tests/fixtures/paths.h"
 #include "tests/receipt/support.h"
 #include "tests/fixtures/worker.h"
 

@@ -4,6 +4,7 @@
 #include "analysis/registry.h"
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
+#include "tests/fixtures/paths.h"
 #include "tests/reports/otcet_fixture.h"
 
 namespace reports::test {

@@ -12,6 +12,7 @@
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "platform/fs/fault.h"
+#include "tests/fixtures/paths.h"
 #include "tests/stock/fixture.h"
 #include "tests/fixtures/worker.h"
 

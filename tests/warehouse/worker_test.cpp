@@ -10,6 +10,7 @@
 #include "core/records/dispatch07.h"
 #include "core/forms/wwod.h"
 #include "core/records/parties04.h"
+#include "tests/fixtures/paths.h"
 #include "tests/warehouse/fixture.h"
 #include "tests/fixtures/worker.h"
 #include "warehouse/wozw_post.h"

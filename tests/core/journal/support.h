@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fs/fault.h"
+#include "tests/fixtures/paths.h"
 
 extern char** environ;
 

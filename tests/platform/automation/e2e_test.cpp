@@ -10,6 +10,7 @@
 #include "platform/automation/odt.h"
 #include "platform/automation/sheet.h"
 #include "platform/proc/proc.h"
+#include "tests/fixtures/paths.h"
 #include "tests/platform/automation/fixture.h"
 
 extern char** environ;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/automation/odt.h"
+#include "tests/fixtures/paths.h"
 #include "tests/platform/automation/fixture.h"
 
 using office::TextDocument;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/base/error.h"
+#include "tests/fixtures/paths.h"
 
 namespace stdfs = std::filesystem;
 
