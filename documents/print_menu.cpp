@@ -10,6 +10,7 @@
 #include "printing/orders/order_text.h"
 #include "printing/waybill/nastr_nakl.h"
 #include "printing/waybill/print_nas.h"
+#include "printing/word/obmen_word.h"
 
 namespace documents {
 
@@ -91,6 +92,17 @@ void printWaybill(FrmDoc5& f) {
     producers().PrintNakl(a);
 }
 
+// The invoice panel offers the word processor only where its companion is installed;
+// without it the internal editor is the one chosen.
+void showInvoicePanel(FrmDoc5& f) {
+  const bool word = printing::wordExportAvailable();
+  trySilently([&] {
+    f.optRed[1].setEnabled(word);
+    if (!word && !f.optRed[0].value()) f.optRed[0].setValue(true);
+  });
+  showPanel(f.panFaktur);
+}
+
 void printInvoice(FrmDoc5& f) {
   const NaklSpis* n = current(f);
   if (n) {
@@ -98,7 +110,7 @@ void printInvoice(FrmDoc5& f) {
     const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
     std::vector<rec::Towar> goods = f.MasTow;  // the producer may set units on its copy
     const std::int16_t vat = f.chkNDS.value() != 0 ? 2 : 1;
-    if (f.optRed[0].value()) {
+    if (f.optRed[0].value() || !printing::wordExportAvailable()) {
       printing::ScetFaktArgs a;
       a.vatMode = vat;
       a.direction = f.VidJurn;
@@ -131,7 +143,7 @@ void printInvoice(FrmDoc5& f) {
 
 void printScetZak(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || !printing::wordExportAvailable()) return;
   const NoteCards c = noteCards(f, *n, f.VidJurn);
   const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
   producers().PrintScetDocWord(noteHeader(*n), lines, f.MasTow, f.MasKat, c.KartKli);
@@ -276,15 +288,23 @@ void PrintTowNaklDoc(FrmDoc5& f) {
 
 void wirePrintMenu(FrmDoc5& f) {
   for (ui::Menu* m : {&f.mnuPrintDoc, &f.mnuNastrPrint, &f.mnuPrintScet, &f.mnuTowChek, &f.mnuPrintNaklKl,
-                      &f.mnuPrintTowNakl, &f.mnuPrintWozwr, &f.mnuPrintAkt, &f.mnuPrintScetZak})
+                      &f.mnuPrintWozwr, &f.mnuPrintAkt})
     f.built.insert(m);
+  // The goods waybill and the invoice for payment are made in the word processor by the
+  // office companion: offered only where it is installed.
+  const bool word = printing::wordExportAvailable();
+  if (word) {
+    f.built.insert(&f.mnuPrintTowNakl);
+    f.built.insert(&f.mnuPrintScetZak);
+  }
+  trySilently([&] { f.optRed[1].setEnabled(word); });
 
   f.mnuPrintDoc.Click = [&f] { printWaybill(f); };
   f.mnuNastrPrint.Click = [&f] {
     core::g().RasxDoc = f.VidJurn;
     producers().PrintNas();
   };
-  f.mnuPrintScet.Click = [&f] { showPanel(f.panFaktur); };
+  f.mnuPrintScet.Click = [&f] { showInvoicePanel(f); };
   f.cmdPrintF.Click = [&f] { printInvoice(f); };
   f.cmdCancelPrintF.Click = [&f] { trySilently([&] { f.panFaktur.setVisible(false); }); };
   f.mnuTowChek.Click = [&f] { PrintTowChek(f); };

@@ -694,11 +694,16 @@ void FrmZakaz::UpdateFormingLine() {
 void FrmZakaz::deleteLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
   const rec::ZakSod l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
+  // A line loaded from the stored supplier order is taken out of that order too: the
+  // question says so.
+  const bool stored = !clientMode() && l.NomZak >= 1;
   const ui::MsgResult a =
-      ui::msgBox("Удалить данный товар из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление");
+      stored ? ui::msgBox("Этот товар уже был в предварительном заказе. Удалить товар из заказа?", ui::Buttons::YesNo,
+                          ui::Icon::Question, "Удаление из заказа")
+             : ui::msgBox("Удалить данный товар из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление");
   if (a == ui::MsgResult::Yes) {
     // A line of the stored supplier order leaves the list only once it left the file.
-    if (!clientMode() && l.NomZak >= 1 && !RemoveSupplierOrderLine(l.Tow)) return;
+    if (stored && !RemoveSupplierOrderLine(l.Tow)) return;
     RemoveFormingLine();
     closeLinePanel();
   }

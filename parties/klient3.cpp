@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "printing/preview/param_pech.h"
 
 namespace parties {
 namespace {
@@ -205,9 +206,6 @@ Klient3::Klient3() : ui::Form("Klient3") {
                                                             &cmdVurn, &cmdHideSaldo})
     c->setTabIndex(tab++);
 
-  // The list's printout waits for the list preview.
-  cmdPrint.setEnabled(false);
-
   Load = [this] { formLoad(); };
   Activate = [this] { LoadPartyList(true); };
   chkShowDel.Click = [this] { LoadPartyList(true); };
@@ -217,6 +215,7 @@ Klient3::Klient3() : ui::Form("Klient3") {
   cmdEdit.Click = [this] { edit(); };
   cmdDelPost.Click = [this] { deleteOrRestore(); };
   cmdOper.Click = [this] { openSummary(); };
+  cmdPrint.Click = [this] { printList(); };
   cmdVurn.Click = [this] { openJournal(); };
   cmdSaldo.Click = [this] {
     if (party == Party::Client)
@@ -265,7 +264,9 @@ int Klient3::shownGod() const { return static_cast<int>(base::val(LabGod.caption
 
 bool Klient3::workingYearShown() const {
   const std::string work = godText(base::year(core::g().WorkDate));
-  return base::right(work, 2) == base::right(LabGod.caption(), 2);
+  // After a step to a month without data the period shows one year while the cards held
+  // may still be another's: the writes wait for the working year's cards.
+  return base::right(work, 2) == base::right(LabGod.caption(), 2) && cardsGod == base::year(core::g().WorkDate);
 }
 
 const rec::Kontragent* Klient3::card(std::int32_t kod) const {
@@ -294,6 +295,7 @@ bool Klient3::LoadPartyList(bool reload) {
     lstKli.clear();
     Kli.assign(1, rec::Kontragent{});
     core::forms::tryOrBeep([this] { Kli = loadCards(kontrPath); });
+    cardsGod = shownGod();
     KolKart = static_cast<std::int64_t>(Kli.size()) - 1;
     std::vector<std::pair<std::string, std::int32_t>> rows;
     rows.reserve(Kli.size());
@@ -405,11 +407,8 @@ void Klient3::showCard() {
 // The period
 
 void Klient3::changePeriod(int mes, int god, bool reload) {
-  if (!fs::isDirectory(monthFolderOf(mes, god))) {
-    // The window keeps the period and the list it shows.
-    ui::msgBox(kNoData, ui::Buttons::Ok, ui::Icon::None, "Внимание!");
-    return;
-  }
+  // The period moves even to a month without a folder: the load then says so and the
+  // list and the card keep what they showed, so the user can step on past that month.
   LabMes.setCaption(mesText(mes));
   LabGod.setCaption(godText(god));
   LoadPartyList(reload);
@@ -755,6 +754,14 @@ PrintList Klient3::PrintPartyList() const {
   const auto& firms = core::g().FirmRekw;
   const std::string walRub = firms.size() > 1 ? firms[1].WalRub : std::string();
   return PartyListPrint(party == Party::Client, rows, chkSaldo.checked(), walRub);
+}
+
+void Klient3::printList() {
+  core::forms::tryOrBeep([this] {
+    PrintList p = PrintPartyList();
+    ui::app().setMousePointer(ui::Pointer::Default);
+    printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize, p.fontUnderline);
+  });
 }
 
 }  // namespace parties

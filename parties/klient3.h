@@ -98,6 +98,7 @@ class Klient3 : public ui::Form {
   std::int16_t TekKod = 0;             // the chosen counterpart's code
   std::vector<rec::Kontragent> Kli;    // the cards of the shown year by code (element 0 unused)
   std::int64_t KolKart = 0;            // N, the number of cards
+  int cardsGod = 0;                    // the year whose cards Kli holds
   MonthSums Sums;                      // the month table and the totals
   std::string folder;                  // the month folder of the shown period
   std::string krtPath;                 // its account-card file
@@ -144,6 +145,7 @@ class Klient3 : public ui::Form {
   void deleteParty();
   void restoreParty();
   void openSummary();
+  void printList();
   void openJournal();
   void openSupplierPanel();
   void supplierCellDblClick(int index);

@@ -12,6 +12,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "printing/preview/param_pech.h"
 
 namespace parties {
 namespace {
@@ -53,9 +54,6 @@ FrmProsmKli::FrmProsmKli() : ui::Form("frmProsmKli") {
   setSize(12000, 8000);
   Grid.setHighlight(false);
 
-  // The print waits for the list preview.
-  mnuPrint.setEnabled(false);
-
   Load = [this] { formLoad(); };
   Resize = [this] { Grid.move(0, 0, scaleWidth(), scaleHeight()); };
   Grid.Click = [this] { gridClick(); };
@@ -63,6 +61,13 @@ FrmProsmKli::FrmProsmKli() : ui::Form("frmProsmKli") {
   mnuHelp.Click = [] {
     ui::msgBox("Для просмотра операций с конкретным клиентом сделайте двойной щелчок на нужной строке.\r",
                ui::Buttons::Ok, ui::Icon::Info, "Дополнительные возможности");
+  };
+  mnuPrint.Click = [this] {
+    core::forms::trySilently([this] {
+      PrintList p = PrintSummaryTable();
+      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize,
+                                p.fontUnderline);
+    });
   };
   mnuEnd.Click = [this] { unload(); };
 }

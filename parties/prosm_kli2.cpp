@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "printing/preview/param_pech.h"
 
 namespace parties {
 namespace {
@@ -92,15 +93,19 @@ FrmProsmKli2::FrmProsmKli2() : ui::Form("frmProsmKli2") {
   Grid2.move(60, 480, 9915, 6075);
   Grid2.setHighlight(false);
 
-  // The print waits for the list preview.
-  mnuPrint.setEnabled(false);
-
   Load = [this] { formLoad(); };
   Resize = [this] { Grid.move(0, 0, scaleWidth(), scaleHeight()); };
   Grid.Click = [this] { gridClick(); };
   Grid.DblClick = [this] { gridDblClick(); };
   Command1.Click = [this] { Panel3D2.setVisible(false); };
   mnuGod.Click = [this] { askPeriod(); };
+  mnuPrint.Click = [this] {
+    core::forms::trySilently([this] {
+      PrintList p = PrintPartyJournal();
+      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize,
+                                p.fontUnderline);
+    });
+  };
   mnuHelp.Click = [] {
     ui::msgBox("Для просмотра товарной накладной сделайте двойной щелчок в нужной ячейке.", ui::Buttons::Ok,
                ui::Icon::Info, "Полезный совет");

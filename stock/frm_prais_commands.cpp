@@ -214,8 +214,8 @@ void FrmPrais::startSelection() {
       OtborKat[static_cast<std::size_t>(k)] = -1;
   }
   o.PokazNul = PokazNul != 0;
-  const int beeps = OtborPart(*this, o);
-  for (int i = 0; i < beeps; ++i) ui::app().beep();
+  // Batches whose codes lie outside the tables are left out; one beep tells of them all.
+  if (OtborPart(*this, o) > 0) ui::app().beep();
   trySilently([&] {
     const int inner = scaleWidth();
     Grid.setWidth(KolPart <= 16 ? std::max(inner, 300) : std::max(inner - 300, 300));

@@ -1,11 +1,14 @@
 // The journal's menu "Печать": which producer each note goes to with which cards, the
 // two option panels, the entries without a note, and the act of completed work.
+#include <optional>
+
 #include "core/records/hub05.h"
 #include "platform/base/date.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/waybill/nastr_nakl.h"
 #include "printing/waybill/print_nas.h"
 #include "tests/documents/print_fixture.h"
+#include "tests/fixtures/companion.h"
 
 namespace documents::test {
 namespace {
@@ -22,8 +25,13 @@ std::vector<rec::NaklSod> linesOf(std::int32_t nom, int n) {
 
 class MenuTest : public PrintTest {
  protected:
+  // The office companion that makes the Word documents, installed unless a test takes it
+  // away.
+  std::optional<fixtures::CompanionStub> word;
+
   void SetUp() override {
     PrintTest::SetUp();
+    word.emplace("Dorvix8");
     db.put<rec::NaklSha>("\\012005\\Rasx3.Sha",
                          {head(1, 1, d(1, 2), 1, "S99", 99, 297), head(2, 1, d(1, 3), 2, "S100", 100, 300),
                           head(3, 3, d(1, 4), 30002, "WO", 150, 0), head(4, 2, d(1, 5), 2, "RET", 3, 3),
@@ -189,6 +197,50 @@ TEST_F(MenuTest, InvoicePanelTemplatesAndVatMode) {
     EXPECT_EQ(f.chkNDS.value(), 1);
     EXPECT_EQ(f.chkNDSTowNakl.value(), 1);
     EXPECT_EQ(f.chkWozwrat.value(), 1);
+  });
+}
+
+// Without the office companion the Word ways are not offered: the goods waybill and the
+// invoice for payment stay disabled, and the VAT invoice goes to the internal editor even
+// where the workstation remembers Word; installed, all of them are offered again.
+TEST_F(MenuTest, WordWaysOnlyWithTheCompanionInstalled) {
+  word.reset();
+  ScopedProducers rec(recorder());
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    uu.select(f.Combo1, 0);
+    EXPECT_TRUE(f.mnuPrintScet.enabled());
+    EXPECT_TRUE(f.mnuPrintDoc.enabled());
+    EXPECT_FALSE(f.mnuPrintTowNakl.enabled());
+    EXPECT_FALSE(f.mnuPrintScetZak.enabled());
+    EXPECT_TRUE(f.optRed[1].value());  // a fresh workstation remembers Word
+    uu.menu(f.mnuPrintScet);
+    EXPECT_FALSE(f.optRed[1].enabled());
+    EXPECT_TRUE(f.optRed[0].value());
+    EXPECT_FALSE(f.cboShabl.visible());
+    uu.click(f.cmdPrintF);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].producer, "PrintScetFakt");
+  });
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Sod.txt")));
+
+  word.emplace("Dorvix8");
+  calls.clear();
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    uu.select(f.Combo1, 0);
+    EXPECT_TRUE(f.mnuPrintTowNakl.enabled());
+    EXPECT_TRUE(f.mnuPrintScetZak.enabled());
+    uu.menu(f.mnuPrintScet);
+    EXPECT_TRUE(f.optRed[1].enabled());
+    uu.click(f.optRed[1]);
+    EXPECT_TRUE(f.cboShabl.visible());
+    uu.click(f.cmdPrintF);
+    uu.menu(f.mnuPrintTowNakl);
+    uu.click(f.cmdPrintTowNakl);
+    uu.menu(f.mnuPrintScetZak);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].producer, "PrintScetFaktWord");
+    EXPECT_EQ(calls[1].producer, "PrintTowNaklWord");
+    EXPECT_EQ(calls[2].producer, "PrintScetDocWord");
   });
 }
 

@@ -432,7 +432,16 @@ TEST_F(FormingTest, AStoredSupplierLineLeavesTheFileFirstAndTheGoodsSuppliersSho
     ASSERT_EQ(f.FormingLineCount, 2);
     openLine(f, u, 0);
     ASSERT_TRUE(f.cmdUdal1.enabled());
-    s.onMsgBox(textIs("Удалить данный товар из списка?"), MsgResult::Yes);
+    // The stored order's line: the question names the order, and No keeps the line in
+    // the list and in the file.
+    const std::string stored = bytes("\\ZakPos3.Sod") + bytes("\\ZakazPos.Sha");
+    const auto removal = textIs("Этот товар уже был в предварительном заказе. Удалить товар из заказа?") &&
+                         titleIs("Удаление из заказа") && ui::test::iconIs(ui::Icon::Question);
+    s.onMsgBox(removal, MsgResult::No);
+    u.click(f.cmdUdal1);
+    EXPECT_EQ(f.FormingLineCount, 2);
+    EXPECT_EQ(bytes("\\ZakPos3.Sod") + bytes("\\ZakazPos.Sha"), stored);
+    s.onMsgBox(removal, MsgResult::Yes);
     u.click(f.cmdUdal1);
     EXPECT_EQ(f.FormingLineCount, 1);
     EXPECT_EQ(f.FormingLines[1].Tow, 2);

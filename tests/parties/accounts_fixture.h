@@ -12,6 +12,7 @@
 #include "parties/prosm_kli.h"
 #include "parties/prosm_kli2.h"
 #include "platform/base/text.h"
+#include "printing/preview/f_prn_lst.h"
 #include "tests/parties/parties_fixture.h"
 
 namespace parties::test {
@@ -67,6 +68,27 @@ class AccountsTest : public PartiesTest {
   }
 
   // Opens the accounts window of month m.y; `script` drives it and closes it.
+  // What the list preview shows when `act` prints: its print kind, font and lines; the
+  // preview is closed by its "Выход".
+  struct Previewed {
+    std::string kind;
+    ui::Font font;
+    std::vector<std::string> lines;
+    bool shown = false;
+  };
+  Previewed previewed(const std::function<void()>& act) {
+    Previewed out;
+    s.onModal<printing::FPrnLst>([&out](printing::FPrnLst& p, User& pu) {
+      out.shown = true;
+      out.kind = p.List1.tag;
+      out.font = p.List1.font();
+      for (int i = 0; i < p.List1.listCount(); ++i) out.lines.push_back(p.List1.list(i));
+      pu.menu(p.mnuEnd);
+    });
+    act();
+    return out;
+  }
+
   void accounts(Party p, int m, int y, std::function<void(Klient3&, User&)> script) {
     s.onModal<Klient3>(std::move(script));
     OpenKlient3(p, m, y);

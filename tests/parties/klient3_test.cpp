@@ -47,7 +47,6 @@ TEST_F(Klient3Test, ListAndMonthTable) {
     EXPECT_EQ(lines(w.lstKli), (std::vector<std::string>{row("Альфа", "0.00", true), row("Бета", "100.00"),
                                                          row("Гамма", "0.01")}));
     EXPECT_EQ(w.labAllKol.caption(), "3");
-    EXPECT_FALSE(w.cmdPrint.enabled());
 
     u.select(w.lstKli, rowOf(w.lstKli, 1));
     EXPECT_EQ(w.panKli.caption(), "Бета");
@@ -229,8 +228,61 @@ INSTANTIATE_TEST_SUITE_P(
                       PeriodCase{"MonthUpAtTheWorkingMonthDoesNothing", 3, 2024, PeriodCase::MonthUp, 3, 2024, false},
                       PeriodCase{"MonthUpFromDecember", 12, 2023, PeriodCase::MonthUp, 1, 2024, true},
                       PeriodCase{"MonthUpInTheWorkingYear", 2, 2024, PeriodCase::MonthUp, 3, 2024, false},
-                      PeriodCase{"MissingMonthKeepsTheWindow", 3, 2024, PeriodCase::MonthDown, 3, 2024, false, true}),
+                      // A month without data: the period moves, the list keeps what it showed.
+                      PeriodCase{"MissingMonthMovesThePeriodAndKeepsTheList", 3, 2024, PeriodCase::MonthDown, 2, 2024,
+                                 false, true},
+                      PeriodCase{"MissingYearMovesThePeriodAndKeepsTheList", 1, 2024, PeriodCase::MonthDown, 12, 2023,
+                                 false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The spinner steps past a month without data to the month before it, which shows its
+// own month table.
+TEST_F(AccountsTest, MonthSpinnerStepsPastAMonthWithoutData) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 0)});
+  putKrt(Party::Client, 3, 2024, {krt(1, 1, 30)});
+  putKrt(Party::Client, 1, 2024, {krt(1, 1, 10)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.labP0[1].caption(), "30.00");
+    s.onMsgBox(textIs("За этот месяц данных нет!") && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "02");
+    EXPECT_EQ(w.labP0[1].caption(), "30.00") << "the card keeps what it showed";
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "01");
+    EXPECT_EQ(w.labP0[1].caption(), "10.00");
+    // And back up through the missing month to the working one.
+    s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    u.spinUp(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "02");
+    u.spinUp(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "03");
+    EXPECT_EQ(w.labP0[1].caption(), "30.00");
+    u.closeBox(w);
+  });
+}
+
+// Stepping from an earlier year into a working-year month without data leaves the
+// earlier year's cards in the window: they offer neither deletion nor a correction.
+TEST_F(AccountsTest, CardsOfAnEarlierYearUnderAWorkingYearPeriodAreNotWritten) {
+  folder(12, 2023);
+  putCards(Party::Client, 2023, {cardSaldo(1, "Старый", 0)});
+  putCards(Party::Client, 2024, {cardSaldo(1, "Новый", 0)});
+  const auto before = db.snapshot();
+  accounts(Party::Client, 12, 2023, [&](Klient3& w, User& u) {
+    EXPECT_FALSE(w.cmdDelPost.visible());
+    EXPECT_FALSE(w.cmdSaldo.enabled());
+    s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    u.spinUp(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "01");
+    EXPECT_EQ(w.LabGod.caption(), "2024");
+    EXPECT_EQ(w.panKli.caption(), "Старый");
+    u.select(w.lstKli, 0);
+    EXPECT_FALSE(w.cmdDelPost.visible());
+    EXPECT_FALSE(w.cmdSaldo.enabled());
+    u.closeBox(w);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
 
 // ---------------------------------------------------------------------------
 // Deletion and restoration
@@ -641,7 +693,16 @@ TEST_F(AccountsTest, ListPrintout) {
   a.Adres = "  г. Москва, ул. Ленина, 1  ";
   putCards(Party::Client, 2024, {a, cardSaldo(2, "Бета", 0), cardSaldo(3, "Вега", -15.5)});
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    // "Печать списка >>" hands the list to the list preview.
+    const Previewed shown = previewed([&] { u.click(w.cmdPrint); });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.kind, "34");
+    EXPECT_EQ(shown.font.name, "Courier New Cyr");
+    EXPECT_NEAR(shown.font.size, 10, 0.5);  // the nearest size the font has
+    EXPECT_FALSE(shown.font.bold);
+    EXPECT_FALSE(shown.font.underline);
     PrintList p = w.PrintPartyList();
+    EXPECT_EQ(shown.lines, p.lines);
     EXPECT_EQ(p.vidPech, 34);
     EXPECT_EQ(p.fontName, "Courier New Cyr");
     EXPECT_EQ(p.fontSize, 10);
@@ -657,6 +718,7 @@ TEST_F(AccountsTest, ListPrintout) {
     // "Сальдо<>0": only the printed counterparts are numbered and summed.
     u.click(w.chkSaldo);
     p = w.PrintPartyList();
+    EXPECT_EQ(previewed([&] { u.click(w.cmdPrint); }).lines, p.lines);
     ASSERT_EQ(p.lines.size(), 10u);
     EXPECT_EQ(p.lines[6], "2    " + base::padRight("Вега", 45) + base::padLeft("-15.50", 18));
     EXPECT_EQ(p.lines[9], std::string(20, ' ') + "Итого: " + base::padLeft("1 234 552.39", 18) + " руб.   ");

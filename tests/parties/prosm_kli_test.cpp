@@ -68,7 +68,6 @@ TEST_F(JournalTest, MonthAndPeriodJournals) {
   journal(Party::Client, 1, [&](FrmProsmKli2& j, User& u) {
     EXPECT_EQ(j.caption(), "Журнал операций с клиентом Клиент за 03-2024");
     EXPECT_EQ(j.windowState(), ui::WindowState::Maximized);
-    EXPECT_FALSE(j.mnuPrint.enabled());
     EXPECT_FALSE(j.Panel3D2.visible());
     const ui::Grid& g = j.Grid;
     EXPECT_EQ(gridRow(g, 0), (Row{"Дата", " № документа", "Отпущен товар", "Возвращен товар", "Расчет наличными",
@@ -280,7 +279,6 @@ TEST_F(SummaryTest, RowsTotalsAndTheJournalsItOpens) {
     EXPECT_EQ(g.rowHeight(4), 400);
     EXPECT_EQ(g.rowHeight(5), 500);
     EXPECT_TRUE(g.colHidden(11));
-    EXPECT_FALSE(t.mnuPrint.enabled());
 
     // A row opens its counterpart's journal; the totals row the production's.
     s.onModal<FrmProsmKli2>([](FrmProsmKli2& j, User& u) {
@@ -341,6 +339,16 @@ TEST_F(JournalTest, JournalPrintout) {
                   "05-03| 12|     250.00|        |         |         |         |         |         |         |      350.00|",
                   "ИТОГО|   |     250.00|    0.00|" + z + z + z + z + z + z + "      350.00|"}));
     for (std::size_t i = 1; i < p.lines.size(); ++i) EXPECT_EQ(base::charCount(p.lines[i]), 104u) << i;
+    // "Печать" hands the journal to the list preview.
+    const Previewed shown = previewed([&] { u.menu(j.mnuPrint); });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.kind, "36");
+    EXPECT_EQ(shown.font.name, "Courier New Cyr");
+    EXPECT_EQ(shown.font.size, 9);
+    EXPECT_FALSE(shown.font.bold);
+    EXPECT_TRUE(shown.font.underline);
+    EXPECT_EQ(shown.lines, p.lines);
+    EXPECT_FALSE(j.Panel3D2.visible());
     u.menu(j.mnuEnd);
   });
   // A number never loses digits: its column is widened for the whole printout.
@@ -373,6 +381,15 @@ TEST_F(SummaryTest, SummaryPrintout) {
                            "Очень длинное назван|          5.00|           |           |       2.50|           |          1.50",
                            "  ИТОГО:            |          5.00|       0.00|       0.00|       2.50|       0.00|          1.50"}));
     for (std::size_t i = 2; i < p.lines.size(); ++i) EXPECT_EQ(base::charCount(p.lines[i]), 98u) << i;
+    // "Печать" hands the table to the list preview.
+    const Previewed shown = previewed([&] { u.menu(t.mnuPrint); });
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ(shown.kind, "37");
+    EXPECT_EQ(shown.font.name, "Courier New Cyr");
+    EXPECT_NEAR(shown.font.size, 8, 0.5);  // the nearest size the font has
+    EXPECT_FALSE(shown.font.bold);
+    EXPECT_TRUE(shown.font.underline);
+    EXPECT_EQ(shown.lines, p.lines);
     u.menu(t.mnuEnd);
   });
   putKrt(Party::Client, 3, 2024, {krt(1, 1, 1234567.89)});

@@ -157,6 +157,25 @@ TEST_F(SelectionTest, RemaindersWarehousesAndCategories) {
   });
 }
 
+// Batches whose goods lie outside the tables are left out of a selection with one beep
+// for the whole fill, however many there are; a fill without them is silent.
+TEST_F(SelectionTest, BatchesOutsideTheTablesBeepOncePerFill) {
+  std::vector<rec::Partija> all = {batch(1, 1, 5)};
+  for (std::int16_t k = 2; k <= 40; ++k) all.push_back(batch(k, 50, 5));
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    int before = s.journal().beeps;
+    start(f, fu);
+    EXPECT_EQ(shownCodes(f), (std::vector<int>{1}));
+    EXPECT_EQ(s.journal().beeps, before + 1);
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 5), batch(2, 2, 5)});
+    before = s.journal().beeps;
+    start(f, fu);
+    EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 2}));
+    EXPECT_EQ(s.journal().beeps, before);
+  });
+}
+
 TEST_F(SelectionTest, ModesOneAndTwo) {
   struct Srok {
     int days;  // sell-by date − working date; 0 = none

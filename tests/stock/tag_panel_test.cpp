@@ -97,6 +97,40 @@ TEST_F(TagPanelTest, AddRemoveAndTheButtons) {
   });
 }
 
+// A double click on the totals cell under "Сумма остатка" of a full page explains the
+// cell and then belongs to the batch clicked before it: without the tag list that
+// batch's card comes to the front, ready to be edited; with the list the batch joins it.
+TEST_F(TagPanelTest, DoubleClickOnTheRemainderTotalsCellServesTheBatchClickedBefore) {
+  std::vector<rec::Partija> all;
+  for (std::int16_t k = 1; k <= 20; ++k) all.push_back(batch(k, k % 2 + 1));
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    ASSERT_EQ(f.Grid.rows(), 18);  // a full page of 16 batches under the captions, then the totals
+    const auto explain = textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).") &&
+                         ui::test::titleIs("Информация") && ui::test::iconIs(ui::Icon::Info);
+    fu.gridClick(f.Grid, rowOf(f, 3), 2);
+    const std::int32_t tek = f.TekPart;
+    ASSERT_NE(tek, 0);
+    EXPECT_FALSE(f.txtReserv.inSight());
+
+    s.onMsgBox(explain, ui::MsgResult::Ok);
+    fu.gridDblClick(f.Grid, 17, 12);
+    EXPECT_EQ(f.TekPart, tek);
+    EXPECT_TRUE(f.txtReserv.inSight()) << "the card of batch 3 is in front";
+    EXPECT_EQ(f.Label2[8].caption(), "3");
+    fu.click(f.cmdEndShowTow);
+    EXPECT_FALSE(f.txtReserv.inSight());
+
+    fu.menu(f.zen.mnuLumeva);
+    s.onMsgBox(explain, ui::MsgResult::Ok);
+    fu.gridDblClick(f.Grid, 17, 12);
+    ASSERT_EQ(f.zen.listTow.listCount(), 1);
+    EXPECT_EQ(f.zen.listTow.itemData(0), tek);
+    EXPECT_EQ(f.zen.labKolZ.caption(), "1");
+    ASSERT_EQ(core::g().SpisZen.size(), 2u);
+  });
+}
+
 TEST_F(TagPanelTest, TheTagsMade) {
   putBatches();
   for (const char sep : {',', '.'}) {
