@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "dispatch/amounts.h"
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/notes.h"
 #include "core/records/codec.h"
 #include "core/records/receipt06.h"
+#include "dispatch/amounts.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"

@@ -1,10 +1,10 @@
 #include "dispatch/wozw_kli.h"
-#include "dispatch/amounts.h"
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "dispatch/amounts.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"

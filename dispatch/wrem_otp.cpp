@@ -1,10 +1,10 @@
 #include "dispatch/wrem_otp.h"
-#include "dispatch/amounts.h"
 
 #include <exception>
 
 #include "core/connect.h"
 #include "core/globals.h"
+#include "dispatch/amounts.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"

@@ -420,7 +420,9 @@ TEST_F(WindowTest, LinePanelShowsACaptionOverEachField) {
     // The group and category head the panel, clear of every control in it.
     EXPECT_EQ(w.panZen0Tow1.caption(), "Продукты: Напитки");
     for (const ui::Control* c : w.panZen0Tow1.children()) {
-      if (c->effectiveVisible() && c != &w.SSFrame2) EXPECT_GE(c->top(), 300) << c->fullName() << " covers the heading";
+      if (c->effectiveVisible() && c != &w.SSFrame2) {
+        EXPECT_GE(c->top(), 300) << c->fullName() << " covers the heading";
+      }
     }
     u.click(w.cmdOtkazTowar1);
     leave(w, u);
