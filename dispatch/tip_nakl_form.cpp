@@ -36,11 +36,11 @@ void frmOtpuskTow::setupTipow() {
       {&labSodTipow,  nullptr,                          120,   780,  6900,  255},
       {&lstSodTipow,  nullptr,                          120,  1080,  6900, 3960},
       {&cmdAddTipow,  "Ввод новой",                     120,  5280,  1100,  435},
-      {&cmdEditTipow, "Редактировать",                 1270,  5280,  1100,  435},
-      {&cmdDelTipow,  "Удалить",                       2420,  5280,  1100,  435},
-      {&cmdZagrTipow, "Загрузить",                     3570,  5280,  1100,  435},
-      {&cmdSaveTipow, "Сохранить",                     4720,  5280,  1100,  435},
-      {&cmdCloseTipow, "Закрыть",                      5870,  5280,  1100,  435},
+      {&cmdEditTipow, "Редактировать",                 1270,  5280,  1300,  435},
+      {&cmdDelTipow,  "Удалить",                       2620,  5280,  1050,  435},
+      {&cmdZagrTipow, "Загрузить",                     3720,  5280,  1050,  435},
+      {&cmdSaveTipow, "Сохранить",                     4820,  5280,  1050,  435},
+      {&cmdCloseTipow, "Закрыть",                      5920,  5280,  1050,  435},
   });
   // The heading of the contents over the quantity and stock columns of the rows.
   labSodTipow.setCaption(std::string(52, ' ') + "Кол-во        Есть");

@@ -125,7 +125,7 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
   // 17.
   labSumPrix_.setVisible(true);
   labSumProd_.setVisible(true);
-  lstTow.setHeight(5100);
+  lstTow.setHeight(5020);
   ListPrin.setHeight(7710);
   ui::app().setMousePointer(ui::Pointer::Default);
 }

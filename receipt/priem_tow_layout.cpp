@@ -38,13 +38,13 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
       {&cmdRedKat,    "Редактировать",                        5300,   800,  1500,  315},
       {&cmdDelKat,    "Удалить категорию",                    3800,  1100,  3000,  300},
       {&Frame3D3,     "Справочник наименований товаров",        60,  1440,  6900, 7035},
-      {&labListCount, nullptr,                                 120,   240,   900,  255},
-      {&cmdSkl,       "На всех складах",                      1100,   200,  2200,  315},
-      {&cmdWwodTow,   "Ввод нового",                          3350,   200,  1050,  315},
-      {&cmdWyb,       "Принять",                              3400,   200,  1000,  315},
-      {&cmdRedTow,    "Редактировать",                        4450,   200,  1400,  315},
-      {&Label9,       "Остаток",                              5900,   240,   900,  255},
-      {&lstTow,       nullptr,                                 120,   560,  6660, 5100},
+      {&labListCount, nullptr,                                 120,   320,   900,  255},
+      {&cmdSkl,       "На всех складах",                      1100,   280,  2200,  315},
+      {&cmdWwodTow,   "Ввод нового",                          3350,   280,  1050,  315},
+      {&cmdWyb,       "Принять",                              3400,   280,  1000,  315},
+      {&cmdRedTow,    "Редактировать",                        4450,   280,  1400,  315},
+      {&Label9,       "Остаток",                              5900,   320,   900,  255},
+      {&lstTow,       nullptr,                                 120,   640,  6660, 5020},
       {&Frame3D4,     nullptr,                                  60,  5700,  6780, 1300},
       {&chkShowDel,   "Показывать удаленные товары",            60,   120,  3300,  255,
        "Показывать и удаленные из справочника товары"},
@@ -192,7 +192,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
       Frame3D1.setVisible(false);
       Frame3D3.move(Frame3D3.left(), 0, -1, 8475);
       Frame3D4.setTop(7140);
-      lstTow.setHeight(6540);
+      lstTow.setHeight(6460);
       cmdWwodTow.setEnabled(false);
       ui::app().doEvents();
       PokazTowPost();
@@ -200,7 +200,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
       Frame3D1.setVisible(true);
       Frame3D3.move(Frame3D3.left(), 1440, -1, 7035);
       Frame3D4.setTop(5700);
-      lstTow.setHeight(5100);
+      lstTow.setHeight(5020);
       ui::app().doEvents();
       PokazTow();
     }
