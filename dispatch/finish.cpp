@@ -1,10 +1,14 @@
 // The finishing of the dispatch window: the finish button with its posting and its
-// store for later, and the taking over of a stored note when the window opens.
+// store for later, abandoning the waybill with its reservations given back, and the
+// taking over of a stored note when the window opens.
 #include <algorithm>
+#include <map>
 
 #include "core/globals.h"
+#include "core/forms/common.h"
 #include "core/lock.h"
 #include "dispatch/otpusk.h"
+#include "dispatch/otpusk_util.h"
 #include "dispatch/post.h"
 #include "dispatch/wrem_otp.h"
 #include "goods/towar.h"
@@ -127,6 +131,44 @@ bool frmOtpuskTow::zagrWrem(int n) {
   }
   if (!Nakl.lines.empty()) cmdEndOtp.setEnabled(true);
   return true;
+}
+
+void frmOtpuskTow::cmdCancelOtp_Click() {
+  if (Nakl.KolStrok() > 0) {
+    const std::string text =
+        PrWrem ? "Временная накладная будет удалена! Чтобы ее сохранить - закончите отпуск с сохранением временной "
+                 "накладной!\rВыйти без сохранения?"
+               : "Вы хотите прекратить отпуск товаров и выйти без сохранения накладной?";
+    if (ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") != ui::MsgResult::Yes) return;
+  }
+  // Every line given back and the journal settled in one hold.
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  try {
+    std::map<std::int32_t, Cy> perBatch;
+    for (const OtpStr& s : Nakl.lines) perBatch[s.Part] += s.Kol;
+    const auto file = otp::stockFile();
+    for (const auto& [b, q] : perBatch) {
+      if (b <= 0) continue;
+      rec::Partija r = file.read(b);
+      r.Rezerv = r.Rezerv - q;
+      if (r.Rezerv < otp::kMin) r.Rezerv = Cy{};
+      file.write(b, r);
+    }
+    core::SettleWrem();
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    core::forms::reportSaveFailure("отказ от накладной", e.what());
+    return;
+  }
+  if (!lock.release()) {
+    core::forms::reportSaveFailure("отказ от накладной", lock.error());
+    return;
+  }
+  Nakl.lines.clear();
+  std::fill(KolOtlog.begin(), KolOtlog.end(), Cy{});
+  unload();
+  ui::app().doEvents();
 }
 
 }  // namespace dispatch

@@ -41,7 +41,7 @@ frmNastrOtp::frmNastrOtp() : ui::Form("frmNastrOtp") {
   optRealis.setCaption("На реализацию");
   place(optNal, 2600, 120, 2500, 285);
   optNal.setCaption("За наличный расчет");
-  place(Label1[1], 180, 1080, 1500, 255);
+  place(Label1[1], 120, 1050, 1600, 255);
   Label1[1].setCaption("Дата к расчету");
   place(txtDatRasc, 1800, 1020, 1300, 315);
   place(labNal, 120, 600, 5000, 1200);

@@ -20,7 +20,6 @@ namespace dispatch {
 
 class frmNastrOtp : public ui::Form {
  public:
-  ui::ControlArray<ui::Label> Label1{*this, "Label1", 2};  // "Кому:", "Дата к расчету"
   ui::Label labKto{*this, "labKto"};
   ui::Label Label21{*this, "Label21"};  // "Cо склада:"
   ui::Label labSkl{*this, "labSkl"};
@@ -31,6 +30,8 @@ class frmNastrOtp : public ui::Form {
   ui::OptionButton optNal{Frame3D2, "optNal"};
   ui::TextBox txtDatRasc{Frame3D2, "txtDatRasc"};
   ui::Label labNal{Frame3D2, "labNal"};
+  // "Кому:" on the window, "Дата к расчету" beside its box in the frame.
+  ui::ControlArray<ui::Label> Label1{"Label1", {{*this, {0}}, {Frame3D2, {1}}}};
   ui::Button Command3D1{*this, "Command3D1"};  // "Начать"
   ui::Button Command3D2{*this, "Command3D2"};  // "Отказаться"
   ui::Button cmdHelp{*this, "cmdHelp"};

@@ -92,7 +92,7 @@ class frmOtpuskTow : public ui::Form {
   ui::Label labMest{panTow, "labMest"};
   ui::CheckBox chkPoKursu{panTow, "chkPoKursu"};
   ui::Button cmdPanTow{panTow, "cmdPanTow"};
-  ui::ControlArray<ui::Label> Label1{panTow, "Label1", 14};  // captions of the fields
+  ui::ControlArray<ui::Label> Label1{panTow, "Label1", 17};  // captions of the fields
 
   // The waybill.
   ui::Label Label5{Panel3D4, "Label5"};

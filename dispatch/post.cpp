@@ -9,10 +9,12 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
+#include "dispatch/amounts.h"
 #include "goods/towar.h"
 #include "operations/kasorder.h"
 #include "operations/param_oper.h"
@@ -26,8 +28,6 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "receipt/numbering.h"
-#include "receipt/tranzit.h"
 
 namespace dispatch {
 
@@ -39,8 +39,6 @@ constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
 constexpr std::int16_t kClientKind = 1;
 const char kNotPosted[] = " Накладная не проведена.";
 
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
-Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
 bool cashSale(std::int16_t op) { return op == 111 || op == 11; }
 
 std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
@@ -74,7 +72,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + std::string(kNotPosted);
 
   // The rows: every batch read in one read of the stock file, before any write.
-  const fs::RecordFile<rec::Partija> sklad(receipt::skladFile());
+  const fs::RecordFile<rec::Partija> sklad(core::skladFile());
   const std::vector<std::uint8_t> bytes = sklad.raw().readAll();
   const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
   std::map<std::int16_t, Cy> perBatch;
@@ -103,27 +101,27 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   }
 
   // The numbers, each within 16 bits.
-  const std::int64_t n = receipt::nextNaklNom(receipt::rasx3File());
-  if (n > receipt::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
+  const std::int64_t n = core::nextNaklNom(core::rasx3File());
+  if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
-    const std::int64_t f = receipt::nextFaktur(fs::resolve(s.PathFakturR));
-    if (f > receipt::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
+    const std::int64_t f = core::nextFaktur(fs::resolve(s.PathFakturR));
+    if (f > core::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
     plan.F = static_cast<std::int16_t>(f);
   }
-  if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > receipt::kMaxNom)
+  if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile()).count() + 3 > receipt::kMaxNom)
+  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile()).count() + 3 > core::kMaxNom)
     return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
   if (cashSale(in.tekOper) &&
-      fs::RecordFile<rec::KasOrder>(operations::ordFile()).count() + 1 > receipt::kMaxNom)
+      fs::RecordFile<rec::KasOrder>(operations::ordFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
     const fs::RecordFile<rec::RascSrok> rasc(core::dbFile("\\RascKli.dat"));
-    plan.rascRow = receipt::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
-    if (plan.rascRow > receipt::kMaxNom)
+    plan.rascRow = core::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    if (plan.rascRow > core::kMaxNom)
       return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
   }
   // The suppliers as they are now, so that one added after the window opened counts.
@@ -169,7 +167,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
 
   // 1. The batches, in row order, and the sales archive of every batch emptied.
   {
-    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile());
+    const fs::RecordFile<rec::Partija> sklad(core::skladFile());
     for (const Row& r : plan.rows) {
       rec::Partija& b = plan.batches[r.b];
       b.Ostatok = b.Ostatok - r.q;
@@ -281,12 +279,12 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
   h.SumDok = itog[2];
   h.SumSkl = itog[3];
   h.Kurs = static_cast<float>(kurs.toDouble());
-  fs::RecordFile<rec::NaklSha>(receipt::rasx3File()).write(plan.N, h);
+  fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(plan.N, h);
 
   // 8. Lines, merged, after the month's last whole line.
   mergeLines(sod);
   {
-    const fs::RecordFile<rec::NaklSod> f(receipt::rasx5File());
+    const fs::RecordFile<rec::NaklSod> f(core::rasx5File());
     std::int64_t m = f.count();
     for (const rec::NaklSod& d : sod)
       if (d.Kol.ticks > 0) {

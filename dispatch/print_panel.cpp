@@ -1,5 +1,6 @@
 #include "dispatch/print_panel.h"
 
+#include "core/forms/layout.h"
 #include "core/globals.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/post.h"
@@ -27,25 +28,19 @@ PrintProducers& printProducers() {
 }
 
 void frmOtpuskTow::layoutPrintPanel() {
-  panPrint.move(7140, 1740, 7140, 5700);
-  panPrint.setCaption("Печать");
-  chcPrintDoc.move(360, 480, 3000, 315);
-  chcPrintDoc.setCaption("Расходный документ >");
+  // control              caption                      left   top  width height
+  core::forms::layOut({
+      {&panPrint,        "Печать",                   7140,  1740,  7140, 5700},
+      {&chcPrintDoc,     "Расходный документ >",      360,   480,  3000,  315},
+      {&cmdNastrPrint,   "Настройка",                3480,   450,  1700,  375},
+      {&chcPrintFaktura, "Счет-фактура",              360,  1080,  3000,  315},
+      {&chkNDS,          "Без НДС",                   840,  1500,  2800,  315},
+      {&chkWord,         "Внешний редактор (Word)",   840,  1860,  3200,  315},
+      {&chkKasOrder,     "Приходный ордер",           360,  2460,  3000,  315},
+      {&cmdPrint,        "Начать",                    360,  4800,  2000,  435},
+      {&cmdCancelPrint,  "Выход",                    2520,  4800,  2000,  435},
+  });
   chcPrintDoc.setValue(1);
-  cmdNastrPrint.move(3480, 450, 1700, 375);
-  cmdNastrPrint.setCaption("Настройка");
-  chcPrintFaktura.move(360, 1080, 3000, 315);
-  chcPrintFaktura.setCaption("Счет-фактура");
-  chkNDS.move(840, 1500, 2800, 315);
-  chkNDS.setCaption("Без НДС");
-  chkWord.move(840, 1860, 3200, 315);
-  chkWord.setCaption("Внешний редактор (Word)");
-  chkKasOrder.move(360, 2460, 3000, 315);
-  chkKasOrder.setCaption("Приходный ордер");
-  cmdPrint.move(360, 4800, 2000, 435);
-  cmdPrint.setCaption("Начать");
-  cmdCancelPrint.move(2520, 4800, 2000, 435);
-  cmdCancelPrint.setCaption("Выход");
   panPrint.setVisible(false);
   panPrint.zorder(1);
   cmdPrint.Click = [this] { cmdPrint_Click(); };

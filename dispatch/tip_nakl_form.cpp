@@ -2,9 +2,11 @@
 // warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
 // loading contents into the empty waybill (PokazTipow, OtpTipow).
 #include "core/forms/common.h"
+#include "core/forms/layout.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "dispatch/amounts.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/tip_nakl.h"
 #include "platform/base/error.h"
@@ -22,31 +24,29 @@ using rec::Cy;
 namespace {
 
 std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
 
 }  // namespace
 
 void frmOtpuskTow::setupTipow() {
-  frmTipow.move(7140, 1440, 7140, 6000);
-  frmTipow.setVisible(false);
-  cboTipow.move(120, 120, 6900, 315);
-  cboTipow.setStyle(ui::ComboBox::Style::DropDownList);
-  labSodTipow.move(120, 540, 6900, 255);
+  // control             caption                         left   top  width height
+  core::forms::layOut({
+      {&frmTipow,     "Типовые накладные",             7140,  1440,  7140, 6000},
+      {&cboTipow,     nullptr,                          120,   360,  6900,  315},
+      {&labSodTipow,  nullptr,                          120,   780,  6900,  255},
+      {&lstSodTipow,  nullptr,                          120,  1080,  6900, 3960},
+      {&cmdAddTipow,  "Ввод новой",                     120,  5280,  1100,  435},
+      {&cmdEditTipow, "Редактировать",                 1270,  5280,  1300,  435},
+      {&cmdDelTipow,  "Удалить",                       2620,  5280,  1050,  435},
+      {&cmdZagrTipow, "Загрузить",                     3720,  5280,  1050,  435},
+      {&cmdSaveTipow, "Сохранить",                     4820,  5280,  1050,  435},
+      {&cmdCloseTipow, "Закрыть",                      5920,  5280,  1050,  435},
+  });
+  // The heading of the contents over the quantity and stock columns of the rows.
   labSodTipow.setCaption(std::string(52, ' ') + "Кол-во        Есть");
-  lstSodTipow.move(120, 840, 6900, 4200);
+  frmTipow.setVisible(false);
+  cboTipow.setStyle(ui::ComboBox::Style::DropDownList);
   lstSodTipow.setFont({"Courier New Cyr", 8.25, true});
-  const struct {
-    ui::Button* b;
-    const char* caption;
-  } buttons[] = {{&cmdAddTipow, "Ввод новой"},  {&cmdEditTipow, "Редактировать"}, {&cmdDelTipow, "Удалить"},
-                 {&cmdZagrTipow, "Загрузить"},  {&cmdSaveTipow, "Сохранить"},     {&cmdCloseTipow, "Закрыть"}};
-  int x = 120;
-  for (const auto& b : buttons) {
-    b.b->move(x, 5160, 1100, 435);
-    b.b->setCaption(b.caption);
-    x += 1150;
-  }
   cmdTipow.Click = [this] { cmdTipow_Click(); };
   cboTipow.Click = [this] {
     const int i = cboTipow.listIndex();

@@ -4,6 +4,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "dispatch/amounts.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr std::int64_t kMinQ = 10;  // 0.001 in money ticks
 
-std::string plain(Cy v) {
-  std::string t = base::format(v.toDouble(), "0.####");
-  if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
-  return t;
-}
 std::string two(int v) {
   std::string t = std::to_string(v);
   if (t.size() < 2) t.insert(t.begin(), '0');
@@ -38,7 +34,6 @@ std::string four(int v) {
   return t;
 }
 std::string money(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
-Cy sum2(Cy q, Cy p) { return rec::OkrugCy(rec::mulCy(q, p), 2); }
 
 template <class T>
 std::vector<T> readAllOf(const std::string& path) {

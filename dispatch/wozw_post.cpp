@@ -5,9 +5,11 @@
 
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
+#include "dispatch/amounts.h"
 #include "dispatch/wozw_kli.h"
 #include "goods/towar.h"
 #include "operations/kasorder.h"
@@ -21,7 +23,6 @@
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "receipt/commit.h"
-#include "receipt/numbering.h"
 
 namespace dispatch {
 
@@ -32,15 +33,6 @@ namespace {
 constexpr std::int16_t kClientKind = 1;
 constexpr std::size_t kOstatok = 58;  // offset of Partija.Ostatok
 const char kNotPosted[] = " Возврат не проведен.";
-
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
-Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
-
-std::string plain(Cy v) {
-  std::string t = base::format(v.toDouble(), "0.####");
-  if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
-  return t;
-}
 
 std::string lineText(std::size_t i) { return "Строка " + std::to_string(i + 1) + " накладной: "; }
 
@@ -104,11 +96,11 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (plan.lines.empty()) return "Нет товаров для возврата." + std::string(kNotPosted);
 
   // The numbers, each within 16 bits.
-  const std::int64_t nom = receipt::nextNaklNom(receipt::prix3File());
-  if (nom > receipt::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
+  const std::int64_t nom = core::nextNaklNom(core::prix3File());
+  if (nom > core::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(nom);
   {
-    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
     if (sklad.exists()) plan.sklad = sklad.raw().readAll();
   }
   // New batches take the records whose remainder is exactly zero, each search from the
@@ -126,14 +118,14 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
       plan.slots.push_back(j);
       posl = j;
     }
-    if (plan.slots.back() > receipt::kMaxNom)
+    if (plan.slots.back() > core::kMaxNom)
       return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
   }
-  if (fs::RecordFile<rec::AktSha>(ocenShaFile(), fs::Count::Floor).count() + 1 > receipt::kMaxNom)
+  if (fs::RecordFile<rec::AktSha>(ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > receipt::kMaxNom)
+  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > core::kMaxNom)
     return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
-  if (n.sha.Vid != 4 && fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > receipt::kMaxNom)
+  if (n.sha.Vid != 4 && fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
   plan.naz = base::trim(n.nazKr);
   if (n.kli > 0) {
@@ -228,7 +220,7 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
   h.SumSkl = sum[3];
   h.Skl = n.sha.Skl;
   h.Kurs = kursF;
-  fs::RecordFile<rec::NaklSha>(receipt::prix3File(), fs::Count::Floor).write(plan.N, h);
+  fs::RecordFile<rec::NaklSha>(core::prix3File(), fs::Count::Floor).write(plan.N, h);
   out.NomPrix = plan.N;
 
   // 3. Its lines, a new batch for each and the suppliers' counters; the act lines.
@@ -238,8 +230,8 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
   };
   std::map<std::int16_t, Supplier> suppliers;
   {
-    const fs::RecordFile<rec::NaklSod> prix(receipt::prix5File(), fs::Count::Floor);
-    const fs::RecordFile<rec::Partija> sklad(receipt::skladFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::NaklSod> prix(core::prix5File(), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
     const std::int64_t total = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
     std::int64_t m = prix.count();
     for (std::size_t k = 0; k < plan.lines.size(); ++k) {

@@ -4,6 +4,7 @@
 
 #include "core/connect.h"
 #include "core/globals.h"
+#include "dispatch/amounts.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -17,8 +18,6 @@ using rec::Cy;
 namespace {
 
 constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
-Cy sum2(Cy q, Cy p) { return round2(rec::mulCy(q, p)); }
 
 std::string wremError(const std::string& err) {
   return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";

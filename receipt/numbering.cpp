@@ -15,14 +15,7 @@ std::string inFolder(const std::string& folder, const char* name) { return fs::r
 
 }  // namespace
 
-std::string prix3File() { return inFolder(core::g().PathMes, "\\Prix3.Sha"); }
-std::string prix5File() { return inFolder(core::g().PathMes, "\\Prix5.Sod"); }
-std::string skladFile() { return fs::resolve(fs::join(core::g().PathBaza, core::g().FileSklad)); }
 std::string rascPostFile() { return inFolder(core::g().PathBaza, "\\RascPost.dat"); }
-
-std::int64_t nextNaklNom(const std::string& headerFile) {
-  return fs::RecordFile<rec::NaklSha>(headerFile, fs::Count::Floor).count() + 1;
-}
 
 std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std::size_t lines) {
   const std::int64_t count = static_cast<std::int64_t>(sklad.size() / rec::Partija::kSize);
@@ -43,18 +36,6 @@ std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std
     s = j;
   }
   return slots;
-}
-
-std::int64_t nextFaktur(const std::string& counterFile) {
-  const fs::RecordFile<rec::FakturNom> f(counterFile, fs::Count::Floor);
-  if (!f.exists() || f.count() < 1) return 1;
-  return static_cast<std::int64_t>(f.read(1).Nom) + 1;
-}
-
-std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Nom == 0) return static_cast<std::int64_t>(i) + 1;
-  return static_cast<std::int64_t>(rows.size()) + 1;
 }
 
 std::string wremShaFile(int n) { return inFolder(core::g().PathBaza, ("\\PrixTemp.h" + std::to_string(n)).c_str()); }

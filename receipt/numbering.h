@@ -6,23 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "core/notes.h"
 #include "core/records/receipt06.h"
 
 namespace receipt {
 
-// Note, batch, invoice, cash-order and journal numbers are 16-bit in the records.
-inline constexpr std::int64_t kMaxNom = 32767;
+// The stock file, the month's note files and the note numbering are shared with the
+// other postings.
+using core::kMaxNom;
+using core::nextFaktur;
+using core::nextNaklNom;
+using core::prix3File;
+using core::prix5File;
+using core::rascSlot;
+using core::skladFile;
 
-// The files of the working month and of the database folder, resolved without regard
-// to letter case.
-std::string prix3File();    // PathMes\Prix3.Sha
-std::string prix5File();    // PathMes\Prix5.Sod
-std::string skladFile();    // PathBaza + FileSklad
 std::string rascPostFile();  // PathBaza\RascPost.dat
-
-// The number of the next note in a month's header file: its whole records + 1
-// (1 for an empty or missing file).
-std::int64_t nextNaklNom(const std::string& headerFile);
 
 // The batch codes for `lines` new batches, given the whole records of Sklad4.dat as
 // read: line 1 takes the first batch whose remainder is below 0.001, each later line
@@ -30,14 +29,6 @@ std::int64_t nextNaklNom(const std::string& headerFile);
 // stock, so the search moves past it); when none is left the batches are appended
 // after the last record. Reads only the remainders of the bytes.
 std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std::size_t lines);
-
-// The next invoice number of a yearly counter file: record 1 + 1, an empty or missing
-// file counting as 0. Reads nothing else and creates nothing.
-std::int64_t nextFaktur(const std::string& counterFile);
-
-// The row a new settlement-due row takes: the first whose Nom is 0, from row 1;
-// otherwise the one after the last.
-std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);
 
 // Unfinished receipts are numbered 1 to 99.
 inline constexpr int kMaxWrem = 99;

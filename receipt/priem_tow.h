@@ -95,6 +95,10 @@ class PriemTow : public ui::Form {
   ui::TextBox txtNGruzTam2{SSFrame2, "txtNGruzTam2"};
   ui::Label labStran{SSFrame2, "labStran"};
   ui::ControlArray<ui::Button> cmdWybStran{SSFrame2, "cmdWybStran", {1}};
+  // The captions over the panel's boxes and value labels: 0-10 on the panel, 11-15 in
+  // the extra fields.
+  ui::ControlArray<ui::Label> Label18{"Label18", {{panZen0Tow1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                                 {SSFrame2, {11, 12, 13, 14, 15}}}};
 
   // ---- the category panel: in front of panelGrid while a category is edited ----
   ui::Panel panRedKat{*this, "panRedKat"};  // "Редактирование категории "

@@ -27,8 +27,6 @@ using rec::Cy;
 constexpr std::int16_t kClientKind = 1;
 constexpr std::int16_t kVidKonsig = 4;
 
-std::string inMonth(const char* name) { return fs::resolve(fs::join(core::g().PathMes, name)); }
-
 // Adds `m` to NacenWal of record `kod` of `file` as stored now; a code outside the file
 // is passed over. Answers the record as written (or as read when nothing was written).
 template <class T>
@@ -43,9 +41,6 @@ std::optional<T> addNacen(const fs::RecordFile<T>& f, std::int64_t kod, Cy m) {
 }
 
 }  // namespace
-
-std::string rasx3File() { return inMonth("\\Rasx3.Sha"); }
-std::string rasx5File() { return inMonth("\\Rasx5.Sod"); }
 
 std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   const core::Globals& s = core::g();

@@ -22,12 +22,13 @@
 #include <string>
 
 #include "core/lock.h"
+#include "core/notes.h"
 #include "receipt/nakl.h"
 
 namespace receipt {
 
-std::string rasx3File();  // PathMes\Rasx3.Sha
-std::string rasx5File();  // PathMes\Rasx5.Sod
+using core::rasx3File;
+using core::rasx5File;
 
 // The numbers a transit sale takes, decided by the posting's pre-flight.
 struct TranzitPlan {

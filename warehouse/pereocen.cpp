@@ -9,6 +9,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 const char kOpTitle[] = "Операции на складах";
-const char kOperezili[] = "Вас опередили и товара в этой партии не осталось!";
 
 // A right-aligned field: padded on the left, a longer text keeps its leftmost characters.
 std::string rightIn(const std::string& s, std::size_t n) {
@@ -608,7 +608,7 @@ bool Pereocen::AddStr() {
   auto sameBatch = [&](const rec::Partija& p) { return p.Tow == listTow && p.Skl == TekSkl; };
   auto refused = [&] {
     refreshListRow(b);
-    ui::msgBox(kOperezili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    ui::msgBox(core::kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
   };
 
   // 1. A first look without the lock.

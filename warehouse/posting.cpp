@@ -8,6 +8,7 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/turnover.h"
 #include "parties/kontr.h"
@@ -114,7 +115,7 @@ std::optional<std::string> preflight(const Pereocen& w, const Sklad& sk) {
     if (b < 1 || b > sk.count()) return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
     const rec::Partija p = sk.get(b);
     if (p.Tow != s.tow() || p.Skl != w.TekSkl)
-      return lineName(w, i) + "Вас опередили и товара в этой партии не осталось!" + kNotPosted;
+      return lineName(w, i) + core::kOperedili + kNotPosted;
     if (s.kol() > p.Ostatok)
       return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
              base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;

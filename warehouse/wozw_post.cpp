@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/turnover.h"
 #include "operations/xoz_oper.h"
@@ -36,7 +37,6 @@ constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 constexpr std::int64_t kMaxNom = 32767;
 const char kTitle[] = "Возврат товаров";
 const char kOpTitle[] = "Операции на складах";
-const char kOperezili[] = "Вас опередили и товара в этой партии не осталось!";
 const char kSaveFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
 const char kNotPosted[] = " Возврат не проведен.";
 
@@ -370,7 +370,7 @@ bool WozwPost::AddStrWozw() {
   auto refused = [&](const rec::Partija& p) {
     MasPart[static_cast<std::size_t>(b)] = p;
     refreshListRow(b);
-    ui::msgBox(kOperezili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    ui::msgBox(core::kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
   };
 
   // A first look, without the lock: the dialog shows the batch as it stands now.
@@ -687,7 +687,7 @@ std::optional<std::string> preflight(const WozwPost& w) {
     if (b < 1 || b > f.count())
       return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
     const rec::Partija p = f.read(b);
-    if (p.Tow != l.Tow || p.Post != w.KodPost || p.Skl != w.TekSkl) return lineName(w, i) + kOperezili + kNotPosted;
+    if (p.Tow != l.Tow || p.Post != w.KodPost || p.Skl != w.TekSkl) return lineName(w, i) + core::kOperedili + kNotPosted;
     if (l.Kol > p.Ostatok)
       return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
              base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;

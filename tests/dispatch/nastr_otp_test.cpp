@@ -95,6 +95,11 @@ TEST_F(NastrOtpTest, SpinnerWrapsAndIsRememberedEvenWhenCancelled) {
 TEST_F(NastrOtpTest, AnswersOfBeginCancelAndTheFrame) {
   // Consignment with a date.
   EXPECT_TRUE(dialog([&](frmNastrOtp& f, User& u) {
+    // The date's caption is seen beside its box, not behind the frame that holds it.
+    EXPECT_EQ(f.Label1[1].caption(), "Дата к расчету");
+    EXPECT_TRUE(f.Label1[1].inSight());
+    EXPECT_EQ(f.Label1[1].parent(), f.txtDatRasc.parent());
+    EXPECT_LE(f.Label1[1].left() + f.Label1[1].width(), f.txtDatRasc.left());
     u.spinUp(f.SpinSkl);
     u.click(f.txtDatRasc);
     u.type(f.txtDatRasc, "20-01-2024");

@@ -530,6 +530,18 @@ TEST_F(DispatchTest, BatchPanelStateIsKeptForTheWorkstation) {
     u.click(f.cmdPanTow);
     EXPECT_EQ(f.panTow.height(), h + 2730);
     EXPECT_EQ(f.cmdPanTow.caption(), "><");
+    // The grown panel names every field it shows, the storage place included.
+    struct Row {
+      int caption;
+      const char* text;
+      const ui::Label& value;
+    } rows[] = {{14, "Стеллаж", f.labStel}, {15, "Полка", f.labPol}, {16, "Место", f.labMest}};
+    for (const Row& r : rows) {
+      EXPECT_EQ(f.Label1[r.caption].caption(), r.text);
+      EXPECT_TRUE(f.Label1[r.caption].inSight()) << r.text;
+      EXPECT_EQ(f.Label1[r.caption].top(), r.value.top()) << r.text;
+      EXPECT_LE(f.Label1[r.caption].left() + f.Label1[r.caption].width(), r.value.left()) << r.text;
+    }
   });
   EXPECT_EQ(operations::ReadMem(rec::NomMem::PanPart), -1);
   window([&](frmOtpuskTow& f, User&) { EXPECT_EQ(f.cmdPanTow.caption(), "><"); });

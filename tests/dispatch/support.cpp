@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -15,8 +14,6 @@
 namespace dispatch_test {
 
 namespace stdfs = std::filesystem;
-
-Cy money(double value) { return Cy::fromTicks(std::llround(value * 10000.0)); }
 
 double workDate() { return base::dateSerial(2024, 1, 15); }
 
@@ -60,38 +57,14 @@ rec::TowGrup grup(std::int16_t kod, const std::string& naz) {
   return g;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-  std::string n(name);
-  for (char& c : n)
-    if (c == '\\') c = '/';
-  while (!n.empty() && n.front() == '/') n.erase(0, 1);
-  return folder + "/" + n;
-}
-
-void writeBytes(const std::string& fullPath, const std::string& bytes) {
-  stdfs::create_directories(stdfs::path(fullPath).parent_path());
-  std::ofstream(fullPath, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string readBytes(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 template <class T>
 void put(const std::string& fullPath, const std::vector<T>& rows) {
-  std::string bytes(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * T::kSize);
-  writeBytes(fullPath, bytes);
+  fixtures::putRecords(fullPath, rows);
 }
 
 template <class T>
 std::vector<T> get(const std::string& fullPath) {
-  const std::string bytes = readBytes(fullPath);
-  std::vector<T> out;
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
-    out.push_back(T::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
-  return out;
+  return fixtures::getRecords<T>(fullPath);
 }
 
 template void put<rec::Partija>(const std::string&, const std::vector<rec::Partija>&);

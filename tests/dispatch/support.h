@@ -9,12 +9,14 @@
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "tests/fixtures/db.h"
+#include "tests/fixtures/records.h"
 
 namespace dispatch_test {
 
 using rec::Cy;
 
-Cy money(double value);
+using fixtures::money;
 double workDate();
 
 rec::Partija batch(std::int16_t kod, std::int16_t skl, std::int32_t tow, double ostatok, double rezerv = 0,
@@ -24,15 +26,15 @@ rec::TowKat kateg(std::int16_t kod, std::int16_t grup, const std::string& naz);
 rec::TowGrup grup(std::int16_t kod, const std::string& naz);
 
 // Full path of a name ("\Sklad4.dat") in a folder.
-std::string joined(const std::string& folder, const std::string& name);
+using fixtures::joined;
 
 // Writes records whole / reads them back (no code under test involved).
 template <class T>
 void put(const std::string& fullPath, const std::vector<T>& rows);
 template <class T>
 std::vector<T> get(const std::string& fullPath);
-void writeBytes(const std::string& fullPath, const std::string& bytes);
-std::string readBytes(const std::string& fullPath);
+inline void writeBytes(const std::string& fullPath, const std::string& bytes) { fixtures::Db::writeBytes(fullPath, bytes); }
+inline std::string readBytes(const std::string& fullPath) { return fixtures::Db::readBytes(fullPath); }
 
 // The database every case starts from: groups 1 "Продукты" and 2 "Напитки";
 // categories 1 "Крупы" (group 1), 2 "Соки" (group 2), 3 "*Старая" (group 1, deleted);

@@ -159,6 +159,9 @@ TEST_F(TipTest, UpkeepAddRenameDeleteSave) {
   core::g().TekSklad = 2;  // the stock column shows the warehouse of the last parameters dialog
   window([&](frmOtpuskTow& f, User&) {
     u.click(f.cmdTipow);
+    // The panel is headed by its name, clear of the controls in it.
+    EXPECT_EQ(f.frmTipow.caption(), "Типовые накладные");
+    for (const ui::Control* c : f.frmTipow.children()) EXPECT_GE(c->top(), 300) << c->fullName() << " covers the heading";
     reply("Молоко");
     u.click(f.cmdAddTipow);
     ASSERT_EQ(f.cboTipow.listCount(), 1);

@@ -27,27 +27,17 @@
 #include "tests/dispatch/support.h"
 #include "tests/fixtures/paths.h"
 #include "tests/fixtures/worker.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace dispatch_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  int signal = 0;
-};
+using fixtures::Outcome;
+using fixtures::waitWorker;
 
 pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(DISPATCH_WORKER_PATH, args); }
-
-Outcome waitWorker(pid_t pid) {
-  Outcome o;
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return o;
-  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-  return o;
-}
 
 Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "core/globals.h"
 #include "core/records/orders14.h"
@@ -15,27 +14,7 @@ namespace receipt_test {
 
 namespace stdfs = std::filesystem;
 
-Cy money(double value) { return Cy::fromTicks(std::llround(value * 10000.0)); }
-
 double workDate() { return base::dateSerial(2024, 3, 5); }
-
-std::string joined(const std::string& folder, std::string_view name) {
-  std::string n(name);
-  for (char& c : n)
-    if (c == '\\') c = '/';
-  while (!n.empty() && n.front() == '/') n.erase(0, 1);
-  return folder + "/" + n;
-}
-
-void writeBytes(const std::string& fullPath, const std::string& bytes) {
-  stdfs::create_directories(stdfs::path(fullPath).parent_path());
-  std::ofstream(fullPath, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string readBytes(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void connect(const std::string& baza, const std::string& app) {
   core::Globals& s = core::g();

@@ -16,12 +16,15 @@
 #include "core/records/receipt06.h"
 #include "receipt/nakl.h"
 #include "receipt/post.h"
+#include "tests/fixtures/db.h"
+#include "tests/fixtures/records.h"
 
 namespace receipt_test {
 
 using rec::Cy;
 
-Cy money(double value);
+using fixtures::joined;
+using fixtures::money;
 double workDate();  // 5 March 2024
 inline constexpr char kMonth[] = "032024";
 
@@ -77,25 +80,17 @@ Picture picture(const std::string& folder);
 // The names whose bytes differ between two pictures (added, removed or changed).
 std::vector<std::string> differences(const Picture& a, const Picture& b);
 
-// ---- templates ----
-void writeBytes(const std::string& fullPath, const std::string& bytes);
-std::string readBytes(const std::string& fullPath);
-std::string joined(const std::string& folder, std::string_view name);
+inline void writeBytes(const std::string& fullPath, const std::string& bytes) { fixtures::Db::writeBytes(fullPath, bytes); }
+inline std::string readBytes(const std::string& fullPath) { return fixtures::Db::readBytes(fullPath); }
 
 template <class T>
 void put(const std::string& folder, std::string_view name, const std::vector<T>& rows) {
-  std::string bytes(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * T::kSize);
-  writeBytes(joined(folder, name), bytes);
+  fixtures::putRecords(joined(folder, name), rows);
 }
 
 template <class T>
 std::vector<T> get(const std::string& folder, std::string_view name) {
-  const std::string bytes = readBytes(joined(folder, name));
-  std::vector<T> out;
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize)
-    out.push_back(T::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + off));
-  return out;
+  return fixtures::getRecords<T>(joined(folder, name));
 }
 
 }  // namespace receipt_test

@@ -372,6 +372,63 @@ TEST_F(WindowTest, ExtraFieldsOfALine) {
   });
 }
 
+// The label that reads `text` among the controls of `box`; null when none does.
+const ui::Label* captionLabel(const ui::Container& box, const std::string& text) {
+  for (const ui::Control* c : box.descendants())
+    if (c->kind() == ui::Kind::Label && static_cast<const ui::Label*>(c)->caption() == text)
+      return static_cast<const ui::Label*>(c);
+  return nullptr;
+}
+
+TEST_F(WindowTest, LinePanelShowsACaptionOverEachField) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0)});
+  open([&](PriemTow& w, User& u) {
+    pick(w, u, 1);
+    u.click(w.cmdVid);
+    ASSERT_TRUE(w.SSFrame2.visible());
+    // Each field with the caption the user reads over it.
+    struct Row {
+      const char* caption;
+      const ui::Control& field;
+    } rows[] = {
+        {"Единица измерения", w.labEdS1},
+        {"Кол-во в упаковке", w.labUp1},
+        {"Кол-во упаковок", w.txtKolUp1},
+        {"Кол-во всего", w.txtKol1P},
+        {" Цена прихода", w.txtZenPost},
+        {"Цена с НДС", w.txtZenPrix},
+        {"Нац. %", w.txtProcRasc},
+        {"Цена отпуска", w.txtZenOtp},
+        {"Сумма по цене прихода", w.labSum01},
+        {" Торговая  наценка %", w.labProcNacen},
+        {"Сумма по цене отпуска", w.labSumSkl1},
+        {"Стеллаж", w.txtStel1},
+        {"Полка", w.txtPol1},
+        {"Место", w.txtMest1},
+        {"Дата оконч. срока хранения (годности)", w.txtSrok1},
+        {"№ груз. тамож. декларации", w.txtNGruzTam2},
+    };
+    for (const Row& r : rows) {
+      const ui::Label* l = captionLabel(*r.field.parent(), r.caption);
+      ASSERT_NE(l, nullptr) << "no caption \"" << r.caption << "\"";
+      EXPECT_TRUE(l->inSight()) << r.caption;
+      // Right over its field: starting at its left edge, ending above its top.
+      EXPECT_EQ(l->left(), r.field.left()) << r.caption;
+      EXPECT_LE(l->top() + l->height(), r.field.top()) << r.caption;
+      EXPECT_GE(l->top() + l->height(), r.field.top() - 120) << r.caption;
+    }
+    // The group and category head the panel, clear of every control in it.
+    EXPECT_EQ(w.panZen0Tow1.caption(), "Продукты: Напитки");
+    for (const ui::Control* c : w.panZen0Tow1.children()) {
+      if (c->effectiveVisible() && c != &w.SSFrame2) {
+        EXPECT_GE(c->top(), 300) << c->fullName() << " covers the heading";
+      }
+    }
+    u.click(w.cmdOtkazTowar1);
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, ThirtyThousandGoodsHaveNoAllGroupsEntry) {
   std::vector<rec::Towar> many;
   for (std::int32_t k = 1; k <= 30000; ++k) many.push_back(tow(k, 2, "Т" + std::to_string(k)));

@@ -1,0 +1,36 @@
+#include "core/notes.h"
+
+#include "core/globals.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace core {
+namespace {
+
+std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
+
+}  // namespace
+
+std::string skladFile() { return fs::resolve(fs::join(g().PathBaza, g().FileSklad)); }
+std::string prix3File() { return inFolder(g().PathMes, "\\Prix3.Sha"); }
+std::string prix5File() { return inFolder(g().PathMes, "\\Prix5.Sod"); }
+std::string rasx3File() { return inFolder(g().PathMes, "\\Rasx3.Sha"); }
+std::string rasx5File() { return inFolder(g().PathMes, "\\Rasx5.Sod"); }
+
+std::int64_t nextNaklNom(const std::string& headerFile) {
+  return fs::RecordFile<rec::NaklSha>(headerFile, fs::Count::Floor).count() + 1;
+}
+
+std::int64_t nextFaktur(const std::string& counterFile) {
+  const fs::RecordFile<rec::FakturNom> f(counterFile, fs::Count::Floor);
+  if (!f.exists() || f.count() < 1) return 1;
+  return static_cast<std::int64_t>(f.read(1).Nom) + 1;
+}
+
+std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Nom == 0) return static_cast<std::int64_t>(i) + 1;
+  return static_cast<std::int64_t>(rows.size()) + 1;
+}
+
+}  // namespace core

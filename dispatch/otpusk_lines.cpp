@@ -1,0 +1,528 @@
+// The quantity panel of the dispatch window and the lines of the waybill: each line
+// reserved in its batch as it is accepted, changed or given back.
+#include "dispatch/otpusk.h"
+#include "dispatch/otpusk_util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+
+#include "core/connect.h"
+#include "core/forms/common.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/hub05.h"
+#include "goods/grkat.h"
+#include "goods/towar.h"
+#include "operations/mem.h"
+#include "parties/kontr.h"
+#include "parties/skidki.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/error.h"
+namespace dispatch {
+
+using namespace otp;
+
+// ---------------------------------------------------------------------------
+// The quantity panel
+
+void frmOtpuskTow::PokazPart() {
+  const std::int32_t b = TekPart;
+  if (b <= 0) return;
+  ensureBatch(b);
+  const OtpStr* line = nullptr;
+  if (PrRed) {
+    if (editRow_ < 1 || editRow_ > Nakl.KolStrok()) return;
+    line = &Nakl.lines[static_cast<std::size_t>(editRow_ - 1)];
+  }
+  // 1. The batch read afresh, without the lock; it must still be the batch of the row.
+  rec::Partija fresh = MasPartij[static_cast<std::size_t>(b)];
+  const std::int32_t expectedTow = line ? line->Tow : fresh.Tow;
+  bool read = step([&] { fresh = stockFile().read(b); });
+  if (read && !sameBatch(fresh, expectedTow)) return;
+  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  showDetails(b);
+  const Cy svob = freeOf(fresh);
+  // 2. A new line needs something free.
+  if (!PrRed) {
+    refreshSelectedRow(b);
+    cmdDelTowNakl.setVisible(false);
+    if (svob < kMin) {
+      beep();
+      return;
+    }
+  } else {
+    cmdDelTowNakl.setVisible(true);
+  }
+  const rec::Towar* t = tow(fresh.Tow);
+  const Cy upak = t ? t->KolUpak : Cy{};
+  // 3. The panel's labels.
+  step([&] {
+    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+    panOtpusk.setCaption(lineName(fresh));
+    Label2[14].setCaption(fmt(fresh.ZenOtp, "0.00##"));
+    Label2[15].setCaption(core::forms::moneyText(upak));
+  });
+  // 4. The client price.
+  step([&] {
+    if (PrRed) {
+      txtZen2.setText(core::forms::moneyText(round2(line->Zen)));
+      return;
+    }
+    const double pct = tagValue(txtProc);
+    if (chkPoKursu.checked()) {
+      const double zenKurs = rate() * static_cast<double>(fresh.ZenOtpWal);
+      const Cy zen = round2(Cy::fromDouble(zenKurs + zenKurs * pct / 100));
+      txtZen2.setText(fmt(zen, "0.00"));
+      return;
+    }
+    const Cy zen = round2(fresh.ZenOtp + Cy::fromDouble(fresh.ZenOtp.toDouble() * pct / 100));
+    txtZen2.setText(fmt(zen, "0.##"));
+    if (tagCy(txtZen2) < fresh.ZenOtp && procNac_ && *procNac_ < procMin()) {
+      if (!FlagNacen) {
+        FlagNacen = true;
+        ui::msgBox(nacenWarning(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      }
+      txtZen2.setText(core::forms::moneyText(fresh.ZenOtp));
+      PravoPereoc = false;
+    } else {
+      PravoPereoc = true;
+    }
+  });
+  // 5. The quantity.
+  step([&] {
+    if (PrRed) {
+      txtKol.setText(core::forms::moneyText(line->Kol));
+      labKol1.setCaption(fmt(svob + line->Kol, "0.###"));
+    } else {
+      labKol1.setCaption(fmt(svob, "0.###"));
+      txtKolUp.setText("");
+      txtKol.setText("");
+    }
+  });
+  updateOk();
+  // 6. In front.
+  panOtpusk.zorder(0);
+  Panel3D4.setEnabled(false);
+  // 7. The focus.
+  if (upak <= Cy{}) {
+    txtKolUp.setEnabled(false);
+    core::forms::tryFocus(txtKol);
+  } else {
+    txtKolUp.setEnabled(true);
+    const double d = base::roundHalfEven(upak.toDouble(), 0);
+    const double n = base::roundHalfEven(svob.toDouble(), 0);
+    if (d == 0 || std::floor(n / d) >= 1)
+      core::forms::tryFocus(txtKolUp);
+    else
+      core::forms::tryFocus(txtKol);
+  }
+}
+
+void frmOtpuskTow::updateOk() {
+  const Cy sum = round2(mul(tagCy(txtKol), tagCy(txtZen2)));
+  labSum1.setCaption(fmt(sum, "#,##0.00"));
+  cmdSavPrin.setEnabled(sum > Cy{});
+}
+
+void frmOtpuskTow::txtKolUp_Change() {
+  const std::string f = core::FiltrNum(txtKolUp, 0);
+  if (f != txtKolUp.text()) {
+    txtKolUp.setText(f);
+    return;
+  }
+  const rec::Partija* p = part(TekPart);
+  const rec::Towar* t = p ? tow(p->Tow) : nullptr;
+  const Cy upak = t ? t->KolUpak : Cy{};
+  const double packs = std::floor(tagValue(txtKolUp));
+  if (upak > Cy{}) {
+    const double d = base::roundHalfEven(upak.toDouble(), 0);
+    const double n = base::roundHalfEven(p ? freeOf(*p).toDouble() : 0.0, 0);
+    if (d == 0) {
+      beep();
+    } else {
+      const double most = std::floor(n / d);
+      if (packs > most) {
+        beep();
+        txtKolUp.setText(base::format(most, "0"));
+        return;
+      }
+    }
+  } else {
+    txtKolUp.setText("0");
+  }
+  const Cy q = upak > Cy{} ? mul(upak, Cy::tryFromDouble(packs).value_or(Cy{})) : Cy{};
+  txtKol.setText(core::forms::moneyText(q));
+}
+
+void frmOtpuskTow::txtKol_Change() {
+  const std::string f = core::FiltrNum(txtKol, 3);
+  if (f != txtKol.text()) {
+    txtKol.setText(f);
+    return;
+  }
+  const rec::Partija* p = part(TekPart);
+  Cy own;
+  if (PrRed && editRow_ >= 1 && editRow_ <= Nakl.KolStrok()) own = Nakl.lines[static_cast<std::size_t>(editRow_ - 1)].Kol;
+  const Cy most = (p ? freeOf(*p) : Cy{}) + own;
+  if (tagCy(txtKol) > most) {
+    beep();
+    txtKol.setText(core::forms::moneyText(most));
+    return;
+  }
+  updateOk();
+}
+
+void frmOtpuskTow::txtProc_Change() {
+  const std::string f = core::FiltrNum(txtProc, 1);
+  if (f != txtProc.text()) {
+    txtProc.setText(f);
+    return;
+  }
+  const double pct = tagValue(txtProc);
+  // A discount of 100 % or more would make the price nil or negative.
+  if (pct <= -100) {
+    beep();
+    txtProc.setText(base::format(-99.9, "0.0"));
+    return;
+  }
+  const rec::Partija* p = part(TekPart);
+  if (!p) return;
+  step([&] {
+    Cy zen;
+    if (chkPoKursu.checked()) {
+      const double zenKurs = rate() * static_cast<double>(p->ZenOtpWal);
+      zen = round2(Cy::fromDouble(zenKurs + pct * zenKurs / 100));
+    } else {
+      zen = round2(p->ZenOtp + Cy::fromDouble(p->ZenOtp.toDouble() * pct / 100));
+    }
+    txtZen2.setText(fmt(zen, "0.00"));
+  });
+}
+
+void frmOtpuskTow::txtZen2_Change() {
+  const std::string f = core::FiltrNum(txtZen2, 2);
+  if (f != txtZen2.text()) {
+    txtZen2.setText(f);
+    return;
+  }
+  updateOk();
+}
+
+void frmOtpuskTow::txtZen2_GotFocus() {
+  if (pravoOper()) {
+    if (PravoPereoc) {
+      txtZen2.selectAll();
+      updateOk();
+    } else {
+      beep();
+      core::forms::tryFocus(cmdSavPrin.enabled() ? static_cast<ui::Control&>(cmdSavPrin) : txtKol);
+    }
+    return;
+  }
+  if (cmdSavPrin.enabled()) {
+    core::forms::tryFocus(cmdSavPrin);
+  } else {
+    beep();
+    core::forms::tryFocus(txtKol);
+  }
+}
+
+void frmOtpuskTow::txtProc_GotFocus() {
+  if (pravoOper()) return;
+  beep();
+  core::forms::tryFocus(txtKol);
+}
+
+void frmOtpuskTow::txtProc_LostFocus() {
+  if (tagValue(txtProc) < 0) ui::msgBox(nacenWarning(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+void frmOtpuskTow::hidePanel() {
+  cmdSavPrin.setEnabled(false);
+  panOtpusk.zorder(1);
+  Panel3D4.setEnabled(true);
+}
+
+void frmOtpuskTow::cmdSavPrin_Click() {
+  if (PrRed)
+    EditLine(editRow_);
+  else
+    OtlogTow();
+  hidePanel();
+  ui::app().doEvents();
+  core::forms::tryFocus(List1);
+}
+
+void frmOtpuskTow::cmdCancelSav_Click() {
+  hidePanel();
+  core::forms::tryFocus(List1);
+}
+
+// ---------------------------------------------------------------------------
+// The waybill
+
+void frmOtpuskTow::renderGrid() {
+  step([&] {
+    const int n = Nakl.KolStrok();
+    Grid.setRows(std::max(2, n + 1));
+    if (n == 0) {
+      for (int c = 0; c < 7; ++c) Grid.setCell(1, c, "");
+      return;
+    }
+    for (int r = 1; r <= n; ++r) {
+      const OtpStr& s = Nakl.lines[static_cast<std::size_t>(r - 1)];
+      Grid.setCell(r, 0, std::to_string(r));
+      Grid.setCell(r, 1, std::to_string(s.Part));
+      Grid.setCell(r, 2, s.Naz);
+      Grid.setCell(r, 3, fmt(s.Kol, "0.###"));
+      // A line taken over from a stored note shows its price with four decimals and its
+      // sum unrounded.
+      Grid.setCell(r, 4, fmt(s.Zen, s.Wrem ? "0.####" : "0.##"));
+      Grid.setCell(r, 5, s.Wrem ? fmt(mul(s.Zen, s.Kol), "0.####") : fmt(s.Sum, "0.##"));
+      Grid.setCell(r, 6, std::to_string(s.Tow));
+      Grid.setRowHeight(r, kRowHeight);
+    }
+  });
+}
+
+void frmOtpuskTow::showItog() { labSumOtp.setCaption(fmt(Itog[2], "#,##0.00")); }
+
+namespace {
+
+bool badLine(Cy q, Cy p) {
+  if (q >= kMin && p >= Cy{}) return false;
+  ui::msgBox("Количество должно быть не меньше 0,001, а цена не может быть отрицательной!", ui::Buttons::Ok,
+             ui::Icon::Warning, "Внимание!");
+  return true;
+}
+
+// The price of a line after the minimum-markup rule: a discount on a batch whose markup
+// is below the minimum becomes the batch sale price.
+Cy priceAfterRule(Cy p, const rec::Partija& b, const std::optional<double>& procNac) {
+  if (p < b.ZenOtp && procNac && *procNac < procMin()) {
+    ui::msgBox(frmOtpuskTow::nacenWarning(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return b.ZenOtp;
+  }
+  return p;
+}
+
+void reportFailure(const std::string& reason) { core::forms::reportSaveFailure("резерв товара", reason); }
+
+}  // namespace
+
+bool frmOtpuskTow::OtlogTow() {
+  const std::int32_t b = TekPart;
+  if (b <= 0) return false;
+  ensureBatch(b);
+  Cy q = rec::OkrugCy(tagCy(txtKol), 3);
+  Cy p = tagCy(txtZen2);
+  if (badLine(q, p)) return false;
+  p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
+  const std::int32_t expectedTow = MasPartij[static_cast<std::size_t>(b)].Tow;
+
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  rec::Partija fresh;
+  try {
+    const auto file = stockFile();
+    fresh = file.read(b);
+    if (fresh.Tow != expectedTow || fresh.Skl != SklOtp) {
+      lock.abandon();
+      sameBatch(fresh, expectedTow);
+      return false;
+    }
+    if (fresh.Rezerv >= fresh.Ostatok) {
+      lock.abandon();
+      MasPartij[static_cast<std::size_t>(b)] = fresh;
+      refreshSelectedRow(b);
+      ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      return false;
+    }
+    if (q + fresh.Rezerv > fresh.Ostatok) {
+      const Cy svob = freeOf(fresh);
+      // Asked while the lock is held: the other workstations wait for the answer.
+      if (ui::msgBox("Отпустить под остаток?", ui::Buttons::YesNo, ui::Icon::Question,
+                     "Осталось только " + core::forms::moneyText(svob)) != ui::MsgResult::Yes) {
+        lock.abandon();
+        return false;
+      }
+      q = svob;
+    }
+    fresh.Rezerv = fresh.Rezerv + q;
+    file.write(b, fresh);
+    if (!core::ZapWrem(b, q)) {
+      lock.abandon();
+      reportFailure("");
+      return false;
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    reportFailure(e.what());
+    return false;
+  }
+  if (!lock.release()) {
+    reportFailure(lock.error());
+    return false;
+  }
+  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  KolOtlog[static_cast<std::size_t>(b)] += q;
+  auto it = std::find_if(Nakl.lines.begin(), Nakl.lines.end(),
+                         [&](const OtpStr& s) { return s.Part == b && s.Zen == p; });
+  if (it == Nakl.lines.end()) {
+    Nakl.lines.push_back({b, fresh.Tow, lineName(fresh), q, p, round2(mul(p, q))});
+  } else {
+    it->Kol += q;
+    it->Sum = round2(mul(p, it->Kol));
+  }
+  Itog[1] += round2(mul(q, fresh.ZenPrix));
+  Itog[2] += round2(mul(q, p));
+  Itog[3] += round2(mul(q, fresh.ZenOtp));
+  renderGrid();
+  showItog();
+  step([&] {
+    Label2[6].setCaption(fresh.DataOtp > 0 ? base::formatDate(fresh.DataOtp, "dd-mm-yyyy") : std::string());
+    Label2[7].setCaption(fmt(fresh.Ostatok, "0.###"));
+    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+  });
+  refreshSelectedRow(b);
+  cmdEndOtp.setEnabled(true);
+  return true;
+}
+
+bool frmOtpuskTow::EditLine(int row) {
+  if (row < 1 || row > Nakl.KolStrok()) return false;
+  OtpStr& line = Nakl.lines[static_cast<std::size_t>(row - 1)];
+  const std::int32_t b = line.Part;
+  ensureBatch(b);
+  Cy q = rec::OkrugCy(tagCy(txtKol), 3);
+  Cy p = tagCy(txtZen2);
+  if (badLine(q, p)) return false;
+  p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
+  const Cy qOld = line.Kol;
+
+  // One hold: the old quantity is given back and the new one taken in the same write.
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  rec::Partija fresh;
+  try {
+    const auto file = stockFile();
+    fresh = file.read(b);
+    if (fresh.Tow != line.Tow || fresh.Skl != SklOtp) {
+      lock.abandon();
+      sameBatch(fresh, line.Tow);
+      return false;
+    }
+    const Cy others = std::max(Cy{}, fresh.Rezerv - qOld);
+    const Cy avail = fresh.Ostatok - others;
+    if (q > avail) {
+      if (avail < kMin) {
+        lock.abandon();
+        ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+        return false;
+      }
+      if (ui::msgBox("Отпустить под остаток?", ui::Buttons::YesNo, ui::Icon::Question,
+                     "Осталось только " + core::forms::moneyText(avail)) != ui::MsgResult::Yes) {
+        lock.abandon();
+        return false;
+      }
+      q = avail;
+    }
+    fresh.Rezerv = others + q;
+    if (fresh.Rezerv < kMin) fresh.Rezerv = Cy{};
+    file.write(b, fresh);
+    if (!core::ZapWrem(b, -qOld) || !core::ZapWrem(b, q)) {
+      lock.abandon();
+      reportFailure("");
+      return false;
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    reportFailure(e.what());
+    return false;
+  }
+  if (!lock.release()) {
+    reportFailure(lock.error());
+    return false;
+  }
+  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
+  otl = otl - qOld + q;
+  if (otl < kMin) otl = Cy{};
+  Itog[1] += round2(mul(q, fresh.ZenPrix)) - round2(mul(qOld, fresh.ZenPrix));
+  Itog[2] += round2(mul(q, p)) - round2(mul(qOld, line.Zen));
+  Itog[3] += round2(mul(q, fresh.ZenOtp)) - round2(mul(qOld, fresh.ZenOtp));
+  line.Kol = q;
+  line.Zen = p;
+  line.Sum = round2(mul(p, q));
+  renderGrid();
+  showItog();
+  step([&] {
+    Label2[7].setCaption(fmt(fresh.Ostatok, "0.###"));
+    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+  });
+  refreshSelectedRow(b);
+  return true;
+}
+
+bool frmOtpuskTow::OtmOtlog(int row) {
+  if (row < 1 || row > Nakl.KolStrok()) return false;
+  const OtpStr line = Nakl.lines[static_cast<std::size_t>(row - 1)];
+  const std::int32_t b = line.Part;
+  ensureBatch(b);
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  rec::Partija fresh;
+  try {
+    const auto file = stockFile();
+    fresh = file.read(b);
+    fresh.Rezerv = fresh.Rezerv - line.Kol;
+    if (fresh.Rezerv < kMin) fresh.Rezerv = Cy{};
+    file.write(b, fresh);
+    if (!core::ZapWrem(b, -line.Kol)) {
+      lock.abandon();
+      reportFailure("");
+      return false;
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    reportFailure(e.what());
+    return false;
+  }
+  if (!lock.release()) {
+    reportFailure(lock.error());
+    return false;
+  }
+  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
+  otl -= line.Kol;
+  if (otl < kMin) otl = Cy{};
+  Itog[1] -= round2(mul(fresh.ZenPrix, line.Kol));
+  Itog[2] -= round2(mul(line.Kol, line.Zen));
+  Itog[3] -= round2(mul(fresh.ZenOtp, line.Kol));
+  showItog();
+  refreshSelectedRow(b);
+  return true;
+}
+
+void frmOtpuskTow::cmdDelTowNakl_Click() {
+  if (ui::msgBox("Удалить этот товар из накладной?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") !=
+      ui::MsgResult::Yes)
+    return;
+  // The row goes only once its release is written.
+  if (OtmOtlog(editRow_)) {
+    Nakl.lines.erase(Nakl.lines.begin() + (editRow_ - 1));
+    if (Nakl.KolStrok() == 0) cmdEndOtp.setEnabled(false);
+    renderGrid();
+  }
+  panOtpusk.zorder(1);
+  Panel3D4.setEnabled(true);
+}
+
+}  // namespace dispatch

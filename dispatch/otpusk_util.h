@@ -1,0 +1,88 @@
+#pragma once
+// Helpers of the dispatch window's source files: the window's texts and widths, amounts
+// as it shows and reads them, the stock file, the user's rights and the guard of a step.
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/notes.h"
+#include "core/records/codec.h"
+#include "core/records/receipt06.h"
+#include "dispatch/amounts.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/error.h"
+#include "platform/ui/ui.h"
+
+namespace dispatch::otp {
+
+using rec::Cy;
+
+inline constexpr Cy kMin = Cy::fromTicks(10);  // 0.001: the least quantity and reservation
+inline constexpr int kNameWidth = 46;
+inline constexpr int kQtyWidth = 11;
+inline constexpr int kPanTowGrow = 2730;
+inline constexpr int kRowHeight = 400;
+
+using core::kOperedili;
+inline constexpr char kVseGrup[] = "    Все товарные группы";
+inline constexpr char kVseKat[] = "    Все категории";
+inline constexpr char kNachatOtbor[] = "Начать отбор";
+inline constexpr char kVesSpisok[] = "Весь список";
+inline constexpr char kSortNaz[] = "Сортировать по наименованиям";
+inline constexpr char kSortKat[] = "Сортировать по категориям";
+
+inline std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+
+// The product of two amounts as an amount (four decimals, halves to even).
+inline Cy mul(Cy a, Cy b) {
+  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
+  __int128 q = p / Cy::kScale;
+  const __int128 r = p % Cy::kScale;
+  const __int128 twice = (r < 0 ? -r : r) * 2;
+  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
+  return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+// The number FiltrNum left in a box's Tag, read with either decimal mark; 0 when none.
+inline double tagValue(const ui::TextBox& box) {
+  std::string t = base::trim(box.tag);
+  for (char& c : t)
+    if (c == '.' || c == ',') c = base::decimalSeparator();
+  return base::parseNumber(t).value_or(0.0);
+}
+inline Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(tagValue(box)).value_or(Cy{}); }
+
+inline fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::dbFile(core::g().FileSklad)); }
+
+inline bool pravoOper() {
+  const auto& t = core::g().TekUser.TOper;
+  return static_cast<bool>(t[1]);
+}
+inline bool pravoPrDoc() { return static_cast<bool>(core::g().TekUser.PrDoc[0]); }
+
+inline std::int16_t procMin() {
+  const auto& f = core::g().FirmRekw;
+  return f.size() > 1 ? f[1].ProcMin : 0;
+}
+
+inline void beep() { ui::app().beep(); }
+
+// Runs a step of the window; a failing one is passed over (the caller may beep).
+template <class F>
+inline bool step(F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const ui::ProgramEnd&) {
+    throw;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace dispatch::otp

@@ -1,0 +1,59 @@
+#pragma once
+// Helpers of the receipt window's source files: number texts as the window writes and
+// reads them, and the keys its number boxes let through.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/forms/common.h"
+#include "core/records/codec.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/ui/ui.h"
+
+namespace receipt::priem {
+
+using rec::Cy;
+
+inline void setEnabledTo(ui::Button& b, bool on) { b.setEnabled(on); }
+
+// Right-aligned in `width`; a wider value keeps its leftmost characters.
+inline std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
+
+inline std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
+// The number's shortest decimal form with the workstation's separator.
+inline std::string plain(Cy v) { return core::forms::moneyText(v); }
+inline Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+
+// A text written by this window or by FiltrNum as a number (workstation separator).
+inline Cy numCy(const std::string& text) {
+  const std::optional<double> v = base::parseNumber(text);
+  if (!v) return Cy{};
+  return Cy::tryFromDouble(*v).value_or(Cy{});
+}
+
+inline Cy mulOr0(Cy a, Cy b) {
+  try {
+    return rec::mulCy(a, b);
+  } catch (const base::VbError&) {
+    return Cy{};
+  }
+}
+
+inline bool numberKey(int k, bool minus) {
+  return k == ui::Key::Back || (k >= '0' && k <= '9') || k == ',' || k == '.' || k == '/' || (minus && k == '-');
+}
+
+inline bool startsWithStar(const std::string& s) { return !s.empty() && s[0] == '*'; }
+
+// A whole number of a box, or nullopt when it does not fit a 16-bit field.
+inline std::optional<std::int16_t> whole16(const std::string& text) {
+  try {
+    return base::cint(base::val(text));
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace receipt::priem
