@@ -1,7 +1,9 @@
 #include "documents/goods_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
@@ -12,6 +14,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
 #include "platform/ui/msgbox.h"
@@ -213,16 +216,43 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
   return r;
 }
 
+namespace {
+
+// A copy of the lookup tables the view's texts name.
+std::shared_ptr<const JournalTables> namesOf(const JournalTables& t) {
+  auto n = std::make_shared<JournalTables>();
+  n->MasPost = t.MasPost;
+  n->MasKli = t.MasKli;
+  n->KolPost = t.KolPost;
+  n->KolKli = t.KolKli;
+  n->MasKat = t.MasKat;
+  n->KolKat = t.KolKat;
+  n->MasTow = t.MasTow;
+  n->KolTow = t.KolTow;
+  return n;
+}
+
+}  // namespace
+
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r) {
   FoundView v;
-  v.rows.reserve(static_cast<std::size_t>(r.KolOtbor) + 1);
+  v.vidJurn = vidJurn;
+  v.names = namesOf(t);
+  v.rows.reserve(static_cast<std::size_t>(std::max(r.KolOtbor, 0)) + 1);
+  // Up to 200 000 rows: large pages spare the page faults of filling them.
+  fs::detail::adviseLargePages(v.rows.data(), v.rows.capacity() * sizeof(FoundRow));
   Cy tKol, tSum1, tSum2, tNac;
   for (std::int32_t i = 1; i <= r.KolOtbor && i < static_cast<std::int32_t>(r.SpisOtbor.size()); ++i) {
     const NaklStr& s = r.SpisOtbor[static_cast<std::size_t>(i)];
     if (s.NomDok < 1) continue;
-    FoundRow row;
+    FoundRow& row = v.rows.emplace_back();
+    row.pos = i;
+    row.nomDokTxt = s.NomDokTxt;
     row.tow = s.Tow;
     row.data = s.Data;
+    row.vid = s.Vid;
+    row.kontr = s.Kontr;
+    row.post = s.Post;
     row.zen1 = s.Zen[1];
     row.zen2 = s.Zen[2];
     row.kol = s.Kol;
@@ -234,20 +264,6 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     tSum1 += row.sum1;
     tSum2 += row.sum2;
     tNac += row.nac;
-    row.cells = {std::to_string(i),
-                 std::to_string(s.Tow),
-                 s.NomDokTxt,
-                 base::formatDate(s.Data, "dd-mm-yyyy"),
-                 goodsText(t, s.Tow),
-                 operText(t, vidJurn, s),
-                 fmt(row.zen1, kMoney),
-                 fmt(row.kol, kQty),
-                 fmt(row.sum1, kMoney),
-                 fmt(row.zen2, kMoney),
-                 fmt(row.sum2, kMoney),
-                 row.nacShown ? fmt(row.nac, kMoney) : std::string(),
-                 supplierText(t, vidJurn, s)};
-    v.rows.push_back(std::move(row));
   }
   FoundRow tot;
   tot.total = true;
@@ -255,8 +271,6 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
   tot.sum1 = tSum1;
   tot.sum2 = tSum2;
   tot.nac = tNac;
-  tot.cells = {"", "", "", "", "", kItogo, "", fmt(tKol, kQty), fmt(tSum1, kMoney), "", fmt(tSum2, kMoney),
-               fmt(tNac, kMoney), ""};
   v.rows.push_back(std::move(tot));
   return v;
 }
@@ -264,11 +278,13 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
 FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
   FoundView v;
   v.summed = true;
+  v.names = namesOf(t);
   Cy tKol, tSum1, tSum2, tNac;
   for (std::int32_t g = 1; g <= t.KolTow && g < static_cast<std::int32_t>(r.SpisOtbor.size()); ++g) {
     const NaklStr& e = r.SpisOtbor[static_cast<std::size_t>(g)];
     if (!(e.Kol > Cy{})) continue;
-    FoundRow row;
+    FoundRow& row = v.rows.emplace_back();
+    row.pos = g;
     row.tow = g;
     row.kol = e.Kol;
     row.sum1 = e.Zen[1];
@@ -279,9 +295,6 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     tSum1 += row.sum1;
     tSum2 += row.sum2;
     tNac += row.nac;
-    row.cells = {std::to_string(g), goodsText(t, g), fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney),
-                 row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
-    v.rows.push_back(std::move(row));
   }
   FoundRow tot;
   tot.total = true;
@@ -289,9 +302,40 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
   tot.sum1 = tSum1;
   tot.sum2 = tSum2;
   tot.nac = tNac;
-  tot.cells = {"", kItogo, fmt(tKol, kQty), fmt(tSum1, kMoney), fmt(tSum2, kMoney), fmt(tNac, kMoney)};
   v.rows.push_back(std::move(tot));
   return v;
+}
+
+std::vector<std::string> foundCells(const FoundView& v, std::size_t i) {
+  const FoundRow& row = v.rows.at(i);
+  static const JournalTables kNoNames;
+  const JournalTables& t = v.names ? *v.names : kNoNames;
+  if (v.summed) {
+    if (row.total) return {"", kItogo, fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney), fmt(row.nac, kMoney)};
+    return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), fmt(row.sum1, kMoney),
+            fmt(row.sum2, kMoney), row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
+  }
+  if (row.total)
+    return {"", "", "", "", "", kItogo, "", fmt(row.kol, kQty), fmt(row.sum1, kMoney), "", fmt(row.sum2, kMoney),
+            fmt(row.nac, kMoney), ""};
+  // The texts that name the note's counterpart, from the line as the search found it.
+  NaklStr s;
+  s.Vid = row.vid;
+  s.Kontr = row.kontr;
+  s.Post = row.post;
+  return {std::to_string(row.pos),
+          std::to_string(row.tow),
+          row.nomDokTxt,
+          base::formatDate(row.data, "dd-mm-yyyy"),
+          goodsText(t, row.tow),
+          operText(t, v.vidJurn, s),
+          fmt(row.zen1, kMoney),
+          fmt(row.kol, kQty),
+          fmt(row.sum1, kMoney),
+          fmt(row.zen2, kMoney),
+          fmt(row.sum2, kMoney),
+          row.nacShown ? fmt(row.nac, kMoney) : std::string(),
+          supplierText(t, v.vidJurn, s)};
 }
 
 namespace {
@@ -324,15 +368,17 @@ std::vector<std::string> PrintFoundList(const FoundView& v, const std::string& t
   out.push_back(
       "  ДОКУМЕНТ|     НАИМЕНОВАНИЕ ТОВАРА     | НАИМЕНОВАНИЕ ОПЕРАЦИИ |ЦЕНА_ПРИХ.|КОЛ-ВО| СУММА_ПРИХ.|ЦЕНА_ОТП.|"
       " СУММА_ОТП.| СУММА_НАЦ.|  ПОСТАВЩИК    ");
-  for (const FoundRow& r : v.rows) {
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    const FoundRow& r = v.rows[i];
+    const std::vector<std::string> cells = foundCells(v, i);
     const bool d = !r.total;
-    const std::string doc = rightIn(r.cells[2], 4);
+    const std::string doc = rightIn(cells[2], 4);
     const std::string date = rightIn(d ? base::formatDate(r.data, "dd-mm") : std::string(), 5);
-    const NameRows n = split30(r.cells[4]);
-    const std::string figures = leftIn(r.cells[5], 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
+    const NameRows n = split30(cells[4]);
+    const std::string figures = leftIn(cells[5], 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
                                 num(r.sum1, true, "0.00##", 12) + num(r.zen2, d, "0.00##", 10) +
                                 num(r.sum2, true, "0.00##", 12) + num(r.nac, r.total || r.nacShown, "0.00##", 12) +
-                                " " + rightIn(r.cells[12], 15);
+                                " " + rightIn(cells[12], 15);
     if (base::trim(n.second).empty()) {
       out.push_back(doc + " " + date + " " + n.first + figures);
     } else {
@@ -349,9 +395,10 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
   out.push_back("  ПЕЧАТЬ РЕЗУЛЬТАТОВ ПОИСКА: " + txtFind);
   out.push_back("  Дата распечатки: " + base::formatDate(now, "dd-mm-yy hh:mm") + std::string(47, ' '));
   out.push_back(" КОД      НАИМЕНОВАНИЕ ТОВАРА        |КОЛ-ВО| СУММА_ПРИХ.| СУММА_ОТП.| СУММА_НАЦ.");
-  for (const FoundRow& r : v.rows) {
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    const FoundRow& r = v.rows[i];
     const std::string code = rightIn(r.total ? std::string() : std::to_string(r.tow), 5);
-    const NameRows n = split30(r.cells[1]);
+    const NameRows n = split30(foundCells(v, i)[1]);
     const std::string figures = num(r.kol, true, "0.###", 8) + num(r.sum1, true, "0.00##", 12) +
                                 num(r.sum2, true, "0.00##", 12) +
                                 num(r.total ? r.nac : r.sum2 - r.sum1, r.total || r.nacShown, "0.00##", 12);
@@ -372,7 +419,7 @@ namespace {
 // The view on screen, kept with the window for its printouts.
 struct Shown {
   const FrmDoc5* form = nullptr;
-  FoundView view;
+  std::shared_ptr<const FoundView> view = std::make_shared<FoundView>();
 };
 Shown& shown() {
   static Shown s;
@@ -474,7 +521,8 @@ void findInList(FrmDoc5& f) {
 
 }  // namespace
 
-void fillFoundGrid(ui::Grid& g, const FoundView& v) {
+void fillFoundGrid(ui::Grid& g, std::shared_ptr<const FoundView> view) {
+  const FoundView& v = *view;
   static const struct {
     const char* h;
     int w;
@@ -510,13 +558,11 @@ void fillFoundGrid(ui::Grid& g, const FoundView& v) {
   // The summed view keeps an empty row 1 when nothing was found.
   const int first = v.summed && v.rows.size() == 1 ? 2 : 1;
   g.setRows(first + static_cast<int>(v.rows.size()));
-  std::vector<std::string_view> cells(static_cast<std::size_t>(cols));
-  for (std::size_t i = 0; i < v.rows.size(); ++i) {
-    const int r = first + static_cast<int>(i);
-    for (int c = 0; c < cols; ++c) cells[static_cast<std::size_t>(c)] = v.rows[i].cells[static_cast<std::size_t>(c)];
-    g.setCells(r, 0, cells);
-    g.setRowHeight(r, 450);
-  }
+  for (std::size_t i = 0; i < v.rows.size(); ++i) g.setRowHeight(first + static_cast<int>(i), 450);
+  // The rows stay values; a row's texts are made when it is shown or read.
+  g.setRowSource(first, static_cast<int>(v.rows.size()), [view](std::size_t k, ui::Grid::RowTexts& out) {
+    for (const std::string& cell : foundCells(*view, k)) out.add(cell);
+  });
 }
 
 namespace {
@@ -537,7 +583,7 @@ void runSearch(FrmDoc5& f) {
   f.KolOtbor = r.KolOtbor;
   Shown& s = shown();
   s.form = &f;
-  s.view = c.sum ? ShowFoundSums(f, r) : ShowFoundLines(f, f.VidJurn, r);
+  s.view = std::make_shared<const FoundView>(c.sum ? ShowFoundSums(f, r) : ShowFoundLines(f, f.VidJurn, r));
   f.SpisOtbor = std::move(r.SpisOtbor);
   ui::app().doEvents();
   trySilently([&] { fillFoundGrid(f.Grid1, s.view); });
@@ -566,19 +612,19 @@ void printFound(FrmDoc5& f) {
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
   const double now = base::clock().now();
   std::vector<std::string> lines =
-      s.view.summed ? PrintFoundSums(s.view, f.txtFind.text(), now) : PrintFoundList(s.view, f.txtFind.text(), now);
+      s.view->summed ? PrintFoundSums(*s.view, f.txtFind.text(), now) : PrintFoundList(*s.view, f.txtFind.text(), now);
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   if (lines.size() > kListPrintCapacity) {
     ui::msgBox(kListTooLong, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
     return;
   }
-  if (!s.view.summed)
+  if (!s.view->summed)
     ui::msgBox(
         "Если у Вас узкий принтер - при выводе на печать установите в 'Настройке принтера' ориентацию страницы на "
         "'Альбомную' или уменьшите шрифт",
         ui::Buttons::Ok, ui::Icon::Info, "Рекомендация");
-  printing::showListPreview(s.view.summed ? rec::VidPech::FoundSums : rec::VidPech::FoundList, std::move(lines),
-                            s.view.summed ? 10 : 9);
+  printing::showListPreview(s.view->summed ? rec::VidPech::FoundSums : rec::VidPech::FoundList, std::move(lines),
+                            s.view->summed ? 10 : 9);
 }
 
 void attachGoodsSearch(FrmDoc5& f) {

@@ -3,6 +3,7 @@
 // its result view (Panel3D2, Grid1, by line or summed per goods item) and the two
 // printouts of that view. The search reads no file and writes nothing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,28 +45,37 @@ std::string formatQty(Cy v);
 // reading stops at the first character that cannot continue it.
 double readCode(const std::string& text);
 
-// One row of the result view with the values behind its cells (line view: 13 cells,
-// summed view: 6).
+// One row of the result view, kept as its values; its cell texts are made when the
+// row is shown or printed (foundCells).
 struct FoundRow {
-  std::vector<std::string> cells;
   bool total = false;
-  // The texts are those of the cells; the date and the figures are kept as values.
+  std::int32_t pos = 0;  // line view: the list number; summed view: the goods code
+  std::string nomDokTxt;
   rec::VbDate data = 0;
   std::int32_t tow = 0;
+  std::int16_t vid = 0, kontr = 0, post = 0;  // of the line's note
   Cy zen1, kol, sum1, zen2, sum2, nac;
   bool nacShown = true;  // the markup cell holds a value
 };
 
 struct FoundView {
   bool summed = false;
+  std::int16_t vidJurn = 0;
   std::vector<FoundRow> rows;  // data rows, then the total row
+  // The goods, categories, clients and suppliers the texts name, as they were at the
+  // search (a copy: the journal may load its tables again while the view is shown).
+  std::shared_ptr<const JournalTables> names;
 };
 
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r);
 FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r);
 
-// Lays out `g` as the line or summed view and writes the rows of `v` into it.
-void fillFoundGrid(ui::Grid& g, const FoundView& v);
+// The cell texts of row i of the view (line view: 13 cells, summed view: 6).
+std::vector<std::string> foundCells(const FoundView& v, std::size_t i);
+
+// Lays out `g` as the line or summed view and gives it the rows of `v`, whose texts are
+// made as the rows are shown.
+void fillFoundGrid(ui::Grid& g, std::shared_ptr<const FoundView> v);
 
 // The printouts of the view on screen: list lines for the list preview, the title
 // taking the search text and the present time `now`.

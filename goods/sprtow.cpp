@@ -327,11 +327,12 @@ void SprTow::cboKat_Click() {
 void SprTow::ZagrSpisTow() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   KolTow = 0;
-  const std::vector<rec::Towar> all = loadTowar();
-  SpisTow.assign(1, rec::Towar{});
+  // The goods read whole are filtered in place and become the list: no second copy of
+  // the table (element 0 stays the empty one).
+  std::vector<rec::Towar> all = loadTowar();
   NomTow.assign(1, 0);
-  SpisTow.reserve(all.size());
   NomTow.reserve(all.size());
+  std::size_t kept = 1;
   for (std::size_t r = 1; r < all.size(); ++r) {
     const rec::Towar& t = all[r];
     if (TekGrup != 0) {
@@ -340,9 +341,12 @@ void SprTow::ZagrSpisTow() {
       if (k && k->Grup != TekGrup) continue;
     }
     if (TekKat != 0 && t.Kat != TekKat) continue;
-    SpisTow.push_back(t);
+    if (kept != r) all[kept] = std::move(all[r]);
+    ++kept;
     NomTow.push_back(static_cast<std::int32_t>(r));
   }
+  all.resize(kept);
+  SpisTow = std::move(all);
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
   noPaint_ = true;
   trySilently([this] {

@@ -81,9 +81,11 @@ std::vector<rec::Kontragent> loadCards(const std::string& path) {
   std::vector<rec::Kontragent> cards(1);
   const fs::RecordFile<rec::Kontragent> f(path, fs::Count::Floor);
   if (!f.exists()) return cards;
-  std::vector<rec::Kontragent> all = f.readAll();
-  cards.reserve(all.size() + 1);
-  for (rec::Kontragent& k : all) cards.push_back(std::move(k));
+  // Decoded straight into place behind the empty element 0 (no second table).
+  const std::vector<std::uint8_t> bytes = f.raw().readAll();
+  cards.reserve(bytes.size() / rec::Kontragent::kSize + 1);
+  for (std::size_t off = 0; off + rec::Kontragent::kSize <= bytes.size(); off += rec::Kontragent::kSize)
+    cards.push_back(rec::Kontragent::decode(bytes.data() + off));
   return cards;
 }
 

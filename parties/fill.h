@@ -6,9 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/records/codec.h"
 #include "platform/ui/ui.h"
 
 namespace parties {
+
+// An amount as "#,##0.00##" shows it (grouped, two to four decimals), written from its
+// ticks: the same text as formatting its double, without parsing the pattern per cell.
+std::string amountText(rec::Cy v);
 
 // Replaces the lines of the sorted list `list` with `rows` (text, item data): sorted once
 // in the list's order (lines that compare equal keep their order) and added in that order.

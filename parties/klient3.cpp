@@ -25,11 +25,10 @@ constexpr int kFirstYear = 1997;
 constexpr std::size_t kNameWidth = 35;
 constexpr std::size_t kSaldoWidth = 13;
 
-const char kMoney[] = "#,##0.00##";
 const char kNoData[] = "За этот месяц данных нет!";
 const char kOrdersPath[] = "('Операции с товаром' -> 'Прочие' -> 'Заказы')";
 
-std::string money(rec::Cy v) { return base::format(v.toDouble(), kMoney); }
+std::string money(rec::Cy v) { return amountText(v); }
 
 // The card titles of the month's movements, by slot.
 constexpr const char* kSlotTitles[kSlots] = {

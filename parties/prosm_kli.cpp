@@ -35,7 +35,7 @@ constexpr Column kColumns[kCols] = {
     {"Конечное сальдо", 1400, ui::Align::Right},     {"Код", 2, ui::Align::Left},
 };
 
-std::string money(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+std::string money(rec::Cy v) { return amountText(v); }
 
 }  // namespace
 

@@ -45,7 +45,7 @@ constexpr Column kLineColumns[8] = {
     {"СуммаОтпуска", 1250, ui::Align::Right}, {"СуммаНаценки", 1000, ui::Align::Right},
 };
 
-std::string money(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+std::string money(rec::Cy v) { return amountText(v); }
 
 // A stored number as the workstation prints it plainly ("1234", "12.5").
 std::string plainNumber(double v) { return base::trim(base::str(v)); }

@@ -202,6 +202,8 @@ int ZagrPart(StockState& s) {
   });
   const std::size_t n = std::min(bytes.size() / rec::Partija::kSize, kMaxRows);
   s.MasPart.reserve(n + 1);
+  // A table of megabytes: large pages spare the page faults of its first filling.
+  fs::detail::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
   for (std::size_t i = 0; i < n; ++i) {
     rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);

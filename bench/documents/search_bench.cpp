@@ -3,6 +3,7 @@
 // numbering under the posting lock.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ void BM_SearchAllGoods(benchmark::State& st) {
 }
 BENCHMARK(BM_SearchAllGoods)->Unit(benchmark::kMillisecond);
 
-// The line view of the first `rows` found lines: rows built and written into the grid.
+// The line view of the first `rows` found lines: rows built, given to the grid and its
+// first screen of rows read.
 void BM_LineView(benchmark::State& st) {
   const auto& t = tables();
   documents::SearchResult r = documents::FindTow(t, 1, allGoods());
@@ -96,9 +98,9 @@ void BM_LineView(benchmark::State& st) {
   ui::Grid grid(form, "Grid1");
   grid.setMaxRows(documents::kMaxStr + 2);
   for (auto _ : st) {
-    const documents::FoundView v = documents::ShowFoundLines(t, 1, r);
-    documents::fillFoundGrid(grid, v);
-    benchmark::DoNotOptimize(grid.rows());
+    documents::fillFoundGrid(grid, std::make_shared<const documents::FoundView>(documents::ShowFoundLines(t, 1, r)));
+    for (int row = 1; row <= 40; ++row)
+      for (int c = 0; c < grid.cols(); ++c) benchmark::DoNotOptimize(grid.cellView(row, c).size());
   }
 }
 BENCHMARK(BM_LineView)->Arg(30000)->Arg(200000)->Unit(benchmark::kMillisecond);

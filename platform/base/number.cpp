@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -209,6 +210,33 @@ std::vector<std::string_view> sections(std::string_view p) {
   return out;
 }
 
+// A format pattern split into its sections (positive; negative; zero) and parsed. A list
+// formats the same few patterns for every row: the last ones parsed are kept per thread.
+struct ParsedFormat {
+  std::string text;
+  std::size_t sections = 0;
+  bool given[3] = {};
+  Pattern pat[3];
+};
+
+const ParsedFormat& parsedFormat(std::string_view p) {
+  thread_local std::array<ParsedFormat, 8> kept;
+  thread_local std::size_t next = 0;
+  for (const ParsedFormat& f : kept)
+    if (f.sections > 0 && f.text == p) return f;
+  ParsedFormat& f = kept[next];
+  next = (next + 1) % kept.size();
+  const auto parts = sections(p);
+  f = ParsedFormat{};
+  f.text = std::string(p);
+  f.sections = parts.size();
+  for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) {
+    f.given[i] = !parts[i].empty();
+    f.pat[i] = parsePattern(parts[i]);
+  }
+  return f;
+}
+
 std::string generalNumber(double value) {
   std::string s = str(value);
   if (!s.empty() && s[0] == ' ') s.erase(0, 1);
@@ -385,10 +413,10 @@ std::string format(double value, std::string_view pattern) {
   }
   if (p.empty()) return generalNumber(value);
 
-  const auto parts = sections(p);
-  if (parts.size() >= 3 && value == 0 && !parts[2].empty()) return formatSection(0, parsePattern(parts[2]), false);
-  if (parts.size() >= 2 && value < 0 && !parts[1].empty()) return formatSection(-value, parsePattern(parts[1]), false);
-  const Pattern pat = parsePattern(parts[0]);
+  const ParsedFormat& f = parsedFormat(p);
+  if (f.sections >= 3 && value == 0 && f.given[2]) return formatSection(0, f.pat[2], false);
+  if (f.sections >= 2 && value < 0 && f.given[1]) return formatSection(-value, f.pat[1], false);
+  const Pattern& pat = f.pat[0];
   if (!pat.hasDigits && !pat.point) return pat.prefix + pat.suffix;
   return formatSection(value, pat, true);
 }

@@ -52,6 +52,7 @@ void Grid::setRows(int n) {
     try {
       rowHeight_.resize(static_cast<std::size_t>(n), kDefaultRowHeight);
       cells_.resize(cellCount(n, cols_));
+      if (waiting_ > 0) item_.resize(static_cast<std::size_t>(n), -1);
     } catch (const std::bad_alloc&) {
       rowHeight_.resize(static_cast<std::size_t>(rows_));
       throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
@@ -60,6 +61,7 @@ void Grid::setRows(int n) {
       throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
     }
   } else {
+    dropWaiting(static_cast<std::size_t>(n), static_cast<std::size_t>(rows_ - n));
     release(cellCount(n, cols_), cellCount(rows_ - n, cols_));
     cells_.resize(cellCount(n, cols_));
     rowHeight_.resize(static_cast<std::size_t>(n));
@@ -191,6 +193,9 @@ std::string Grid::cell(int r, int c) const { return std::string(cellView(r, c));
 
 std::string_view Grid::cellView(int r, int c) const {
   checkCell(r, c);
+  // A row still waiting for its texts is written now; the grid is never a const object
+  // itself (a window's control), only seen through a const reference.
+  const_cast<Grid*>(this)->settle(r);
   const CellRef& cell = ref(r, c);
   if (cell.len == 0) return {};
   return std::string_view(text_.data() + cell.off, cell.len);
@@ -198,6 +203,16 @@ std::string_view Grid::cellView(int r, int c) const {
 
 void Grid::setCell(int r, int c, std::string_view t) {
   checkCell(r, c);
+  std::string copy;
+  if (waiting_ > 0) {
+    // The row's other cells keep their texts: the row is written first (a text taken
+    // from this grid is copied before, the buffer may move).
+    if (!text_.empty() && t.data() >= text_.data() && t.data() < text_.data() + text_.size()) {
+      copy.assign(t);
+      t = copy;
+    }
+    settle(r);
+  }
   store(ref(r, c), t);
   compactIfWasteful();
   changed(Prop::Cells);
@@ -219,6 +234,7 @@ void Grid::setCells(int r, int firstCol, std::span<const std::string_view> texts
       break;
     }
   }
+  settle(r);  // the row's other cells keep their texts
   for (std::size_t k = 0; k < in.size(); ++k) store(ref(r, firstCol + static_cast<int>(k)), in[k]);
   compactIfWasteful();
   changed(Prop::Cells);
@@ -246,6 +262,7 @@ void Grid::setBlock(int r, int firstCol, int cols, std::string_view texts, std::
     copy.assign(texts);
     texts = copy;
   }
+  for (std::size_t row = 0; waiting_ > 0 && row < n; ++row) settle(r + static_cast<int>(row));
   if (text_.size() + texts.size() > kMaxText) compact();
   if (text_.size() + texts.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
   const std::size_t base = text_.size();
@@ -267,6 +284,53 @@ void Grid::setBlock(int r, int firstCol, int cols, std::string_view texts, std::
   }
   compactIfWasteful();
   changed(Prop::Cells);
+}
+
+void Grid::setRowSource(int first, int count, RowSource source) {
+  if (count <= 0) return;
+  checkCell(first, 0);
+  checkCell(first + count - 1, 0);
+  // Rows still waiting for the source before are written by it first.
+  for (int r = 0; waiting_ > 0 && r < rows_; ++r) settle(r);
+  release(cellCount(first, cols_), cellCount(count, cols_));
+  std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(cellCount(first, cols_)),
+            cells_.begin() + static_cast<std::ptrdiff_t>(cellCount(first + count, cols_)), CellRef{});
+  item_.assign(static_cast<std::size_t>(rows_), -1);
+  for (int k = 0; k < count; ++k) item_[static_cast<std::size_t>(first + k)] = k;
+  waiting_ = count;
+  source_ = std::move(source);
+  compactIfWasteful();
+  changed(Prop::Cells);
+}
+
+void Grid::writeFromSource(int r) {
+  std::int32_t& item = item_[static_cast<std::size_t>(r)];
+  const std::size_t k = static_cast<std::size_t>(item);
+  item = -1;
+  sourced_.clear();
+  const RowSource source = source_;  // kept alive while it writes
+  if (--waiting_ == 0) {
+    item_.clear();
+    source_ = nullptr;
+  }
+  source(k, sourced_);
+  const std::size_t n = std::min(sourced_.size(), static_cast<std::size_t>(cols_));
+  for (std::size_t c = 0; c < n; ++c) store(ref(r, static_cast<int>(c)), sourced_.cell(c));
+}
+
+void Grid::dropWaiting(std::size_t fromRow, std::size_t count) {
+  if (waiting_ == 0) return;
+  for (std::size_t r = fromRow; r < fromRow + count && r < item_.size(); ++r)
+    if (item_[r] >= 0) {
+      item_[r] = -1;
+      --waiting_;
+    }
+  if (waiting_ == 0) {
+    item_.clear();
+    source_ = nullptr;
+  } else if (fromRow + count >= item_.size()) {
+    item_.resize(std::min(item_.size(), fromRow));
+  }
 }
 
 Twips Grid::colWidth(int c) const {
@@ -367,6 +431,10 @@ void Grid::removeRow(int r) {
   if (r < fixedRows_ || rows() <= fixedRows_ + 1)
     throw UiError(Err::InvalidCall, fullName() + ": cannot remove row " + std::to_string(r));
   const std::size_t first = cellCount(r, cols_);
+  if (waiting_ > 0) {
+    dropWaiting(static_cast<std::size_t>(r), 1);
+    if (static_cast<std::size_t>(r) < item_.size()) item_.erase(item_.begin() + r);
+  }
   release(first, static_cast<std::size_t>(cols_));
   cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(first),
                cells_.begin() + static_cast<std::ptrdiff_t>(first + static_cast<std::size_t>(cols_)));

@@ -10,6 +10,7 @@
 // empty cell costs 8 bytes, a written one 8 bytes and its text), so a grid of
 // 200 000 rows of a dozen columns stays a few tens of megabytes.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -81,6 +82,47 @@ class Grid : public Control {
   // that go back or past the texts: UiError(5); either way nothing is written.
   void setBlock(int r, int firstCol, int cols, std::string_view texts, std::span<const std::uint32_t> ends);
 
+  // The texts of one row's cells side by side, as a row source gives them.
+  class RowTexts {
+   public:
+    // Appends the next cell's text.
+    void add(std::string_view t) {
+      text_.append(t);
+      end();
+    }
+    // The text being written: append to it, then end() closes the cell.
+    std::string& text() { return text_; }
+    void end() { ends_.push_back(static_cast<std::uint32_t>(text_.size())); }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view cell(std::size_t k) const {
+      const std::uint32_t b = k == 0 ? 0 : ends_[k - 1];
+      return std::string_view(text_).substr(b, ends_[k] - b);
+    }
+    void clear() {
+      text_.clear();
+      ends_.clear();
+    }
+
+   private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+  };
+  // Gives the cells of item k of a row source, from column 0.
+  using RowSource = std::function<void(std::size_t k, RowTexts& out)>;
+
+  // Rows first .. first + count − 1 become rows written when first needed: their cells
+  // are emptied, and the first time a cell of row first + k is read (or one of its
+  // cells written) source(k, out) gives the texts of that row's cells from column 0
+  // (cells beyond the grid's columns are left out). A long listing thus formats only
+  // the rows shown or read, and its rows stay with the window as records. Rows dropped
+  // or removed are never asked for; rows that move up keep their item. Setting a source
+  // again first writes the rows still waiting for the one before. Reading a waiting
+  // row writes it: a cellView taken before may then be no longer valid. Rows out of
+  // range: UiError(381).
+  void setRowSource(int first, int count, RowSource source);
+  // Rows still waiting for their texts.
+  int waitingRows() const { return waiting_; }
+
   Twips colWidth(int c) const;
   void setColWidth(int c, Twips w);  // 1 or 2 twips hide the column; negative: UiError(380)
   bool colHidden(int c) const { return colWidth(c) <= 2; }
@@ -134,6 +176,13 @@ class Grid : public Control {
   void release(std::size_t firstCell, std::size_t count);  // texts of those cells become unused
   void compactIfWasteful();
   void compact();
+  // Writes row r from the row source when it still waits for it.
+  void settle(int r) {
+    if (waiting_ > 0 && static_cast<std::size_t>(r) < item_.size() && item_[static_cast<std::size_t>(r)] >= 0)
+      writeFromSource(r);
+  }
+  void writeFromSource(int r);
+  void dropWaiting(std::size_t fromRow, std::size_t count);
 
   // Storage of a large grid asks the system for large pages: filling 200 000 rows
   // then takes a few dozen page faults instead of tens of thousands.
@@ -151,6 +200,12 @@ class Grid : public Control {
   std::vector<CellRef, LargeAllocator<CellRef>> cells_;  // rows_ × cols_, row by row
   std::basic_string<char, std::char_traits<char>, LargeAllocator<char>> text_;  // every cell text side by side
   std::size_t unused_ = 0;      // bytes of text_ that no cell uses any more
+  // Rows waiting for the row source: item_[r] is row r's item, -1 for a written row
+  // (empty while no row waits).
+  std::vector<std::int32_t> item_;
+  int waiting_ = 0;
+  RowSource source_;
+  RowTexts sourced_;
   int rows_ = 2;
   int maxRows_ = kNoRowLimit;
   int cols_ = 2;

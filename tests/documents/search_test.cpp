@@ -292,7 +292,11 @@ TEST_F(SearchTest, LargeResultIsShownWholeAndRefusedForPrinting) {
   openJournal(1, [&](FrmDoc5& f, User& uu) {
     search(f, uu, 0, "  Все товары", "");
     ASSERT_EQ(f.Grid1.rows(), n + 2);
+    // The rows are kept as values and made into texts as they are read.
+    EXPECT_EQ(f.Grid1.waitingRows(), n + 1);
     EXPECT_EQ(f.Grid1.cell(n, 0), std::to_string(n));
+    EXPECT_EQ(f.Grid1.cell(n, 4), "Чай Зеленый");
+    EXPECT_EQ(f.Grid1.waitingRows(), n);
     EXPECT_EQ(f.Grid1.cell(n + 1, 7), base::format(n, "#,##0.###"));
     s.onMsgBox(ui::test::textIs(kListTooLong) && ui::test::titleIs("Сообщение"), ui::MsgResult::Ok);
     uu.click(f.cmdPrintOtbor);

@@ -2,8 +2,10 @@
 // the accounts window as their user opens them, and their printouts.
 #include "parties/prosm_kli.h"
 #include "parties/prosm_kli2.h"
+#include "parties/fill.h"
 
 #include "core/records/goods03.h"
+#include "platform/base/number.h"
 #include "core/records/receipt06.h"
 #include "tests/parties/accounts_fixture.h"
 
@@ -400,6 +402,27 @@ TEST_F(SummaryTest, SummaryPrintout) {
     for (std::size_t i = 2; i < p.lines.size(); ++i) EXPECT_EQ(base::charCount(p.lines[i]), 99u) << i;
     u.menu(t.mnuEnd);
   });
+}
+
+// The amounts of the accounts windows are written from their ticks: the same texts as the
+// "#,##0.00##" format of their value gives, on both separators.
+TEST(AmountText, SameAsTheFormatOfTheValue) {
+  const std::int64_t ticks[] = {0,           1,           -1,          50,           99,
+                                100,         12345,       -12345,      10000,        -10000,
+                                1234567890,  -1234567890, 9999999,     100000000000, 999999999999999,
+                                -999999999999999, 1000000000000000, -1000000000000000, 922337203685477580,
+                                INT64_MIN + 1};
+  for (const char sep : {',', '.'}) {
+    base::setDecimalSeparator(sep);
+    for (const std::int64_t t : ticks) {
+      const rec::Cy v = rec::Cy::fromTicks(t);
+      EXPECT_EQ(amountText(v), base::format(v.toDouble(), "#,##0.00##")) << t << " " << sep;
+    }
+  }
+  base::setDecimalSeparator(',');
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(-12345678950)), "-1 234 567,895");
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(5)), "0,0005");
+  base::resetDecimalSeparator();
 }
 
 }  // namespace

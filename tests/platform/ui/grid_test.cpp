@@ -373,4 +373,87 @@ TEST(Grid, AWindowsRowLimitRefusesTheRowPastIt) {
   EXPECT_EQ(g.cell(ui::Grid::kMaxRows - 1, 3), "last");
 }
 
+// Rows given by a source are written when first read, with the texts the source gives,
+// and only those rows are asked for.
+TEST(Grid, RowsFromASourceAreWrittenWhenRead) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  ui::Grid& g = f.Grid1;
+  std::vector<std::size_t> asked;
+  const auto source = [&asked](std::size_t k, ui::Grid::RowTexts& out) {
+    asked.push_back(k);
+    out.add("r" + std::to_string(k));
+    out.text() += "long text of item " + std::to_string(k);
+    out.end();
+    out.add("");
+    out.add("x");
+    out.add("beyond the columns");
+  };
+  g.setCols(4);
+  g.setRows(1001);
+  g.setCell(0, 0, "head");
+  g.setRowSource(1, 1000, source);
+  EXPECT_EQ(g.waitingRows(), 1000);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(g.cell(0, 0), "head");
+  EXPECT_EQ(g.cell(500, 1), "long text of item 499");
+  EXPECT_EQ(g.cell(500, 0), "r499");
+  EXPECT_EQ(g.cell(500, 2), "");
+  EXPECT_EQ(g.cell(500, 3), "x");
+  EXPECT_EQ(asked, (std::vector<std::size_t>{499}));
+  EXPECT_EQ(g.waitingRows(), 999);
+
+  // Writing one cell of a waiting row keeps the row's other texts.
+  g.setCell(10, 3, "own");
+  EXPECT_EQ(g.cell(10, 0), "r9");
+  EXPECT_EQ(g.cell(10, 3), "own");
+  const std::string_view block[] = {"a", "b"};
+  g.setCells(11, 1, block);
+  EXPECT_EQ(g.cell(11, 0), "r10");
+  EXPECT_EQ(g.cell(11, 2), "b");
+  const std::uint32_t ends[] = {1};
+  g.setBlock(12, 3, 1, "z", ends);
+  EXPECT_EQ(g.cell(12, 0), "r11");
+  EXPECT_EQ(g.cell(12, 3), "z");
+
+  // A removed row is never asked for; the rows below keep their items.
+  asked.clear();
+  g.removeRow(20);
+  EXPECT_EQ(g.cell(20, 0), "r20");
+  EXPECT_EQ(asked, (std::vector<std::size_t>{20}));
+  // Dropped rows are not asked for either; the grid grows with written (empty) rows.
+  g.setRows(31);
+  EXPECT_EQ(g.waitingRows(), 26);  // rows 1..30 less the four read
+  g.setRows(40);
+  EXPECT_EQ(g.cell(35, 0), "");
+  EXPECT_EQ(g.cell(30, 0), "r30");
+
+  // A new source: the rows still waiting for the old one are written by it first.
+  asked.clear();
+  g.setRowSource(35, 2, [](std::size_t k, ui::Grid::RowTexts& out) { out.add("new " + std::to_string(k)); });
+  EXPECT_EQ(asked.size(), 25u);
+  EXPECT_EQ(g.waitingRows(), 2);
+  EXPECT_EQ(g.cell(5, 0), "r4");
+  EXPECT_EQ(g.cell(36, 0), "new 1");
+  EXPECT_EQ(g.cell(36, 1), "");
+  EXPECT_EQ(g.cell(35, 0), "new 0");
+  EXPECT_EQ(g.waitingRows(), 0);
+}
+
+TEST(Grid, RowSourceOutOfRangeIsRefused) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  ui::Grid& g = f.Grid1;
+  g.setRows(5);
+  g.setCell(4, 0, "kept");
+  try {
+    g.setRowSource(3, 3, [](std::size_t, ui::Grid::RowTexts& out) { out.add("no"); });
+    ADD_FAILURE() << "no error";
+  } catch (const ui::UiError& e) {
+    EXPECT_EQ(e.number(), 381);
+  }
+  EXPECT_EQ(g.waitingRows(), 0);
+  EXPECT_EQ(g.cell(4, 0), "kept");
+}
+
 }  // namespace
