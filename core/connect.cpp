@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -362,6 +363,62 @@ void giveBack(const std::vector<const std::vector<rec::WremRezerv>*>& journals) 
   }
 }
 
+// A temporary copy that a replacement of the file `name` leaves beside it when the
+// program dies half-way: "." + name + ".tmp" + <process> + "_" + <number>.
+bool isLeftoverCopyOf(const std::string& entry, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".tmp";
+  if (entry.size() <= prefix.size() || !base::equalNoCase(entry.substr(0, prefix.size()), prefix)) return false;
+  const std::string tail = entry.substr(prefix.size());
+  const std::size_t bar = tail.find('_');
+  if (bar == std::string::npos || bar == 0 || bar + 1 == tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (i != bar && (tail[i] < '0' || tail[i] > '9')) return false;
+  return true;
+}
+
+// Removes what a run of this program that was killed left of its reservation journal
+// in the program folder: temporary copies of Wrem.dat and WremBaza.set (and of the
+// journals set aside), and a WremBaza.set whose Wrem.dat is gone (a journal deleted
+// half-way names nothing to give back). The program folder is this program's alone
+// while it runs (the program folder lock), so these are its own; nothing in the
+// database folder, where the other workstations keep their counts, is touched.
+// Whatever cannot be removed stays for the next start.
+void removeLeftovers() {
+  const auto removeCopies = [](const std::string& dir, const std::function<bool(const std::string&)>& isCopy) {
+    std::vector<std::string> names;
+    try {
+      names = fs::listDirectory(dir);
+    } catch (const base::VbError&) {
+      return;
+    }
+    for (const std::string& n : names) {
+      if (!isCopy(n)) continue;
+      try {
+        const std::string p = fs::join(dir, "\\" + n);
+        if (!fs::isDirectory(p)) fs::removeFile(p);
+      } catch (const base::VbError&) {
+      }
+    }
+  };
+  removeCopies(fs::resolve(g().PathApp), [](const std::string& n) {
+    return isLeftoverCopyOf(n, kWremFile + 1) || isLeftoverCopyOf(n, kWremOwnerFile + 1);
+  });
+  const std::string aside = asideFolder();
+  if (fs::isDirectory(aside))
+    removeCopies(fs::resolve(aside), [](const std::string& n) {
+      const std::size_t mark = n.rfind(".tmp");
+      if (n.empty() || n[0] != '.' || mark == std::string::npos || mark < 5) return false;
+      const std::string name = n.substr(1, mark - 1);  // "<identity>.set" or "<identity>.dat"
+      const std::string ext = name.substr(name.size() - 4);
+      return (base::equalNoCase(ext, ".set") || base::equalNoCase(ext, ".dat")) && isLeftoverCopyOf(n, name);
+    });
+  const std::string set = appFile(kWremOwnerFile);
+  try {
+    if (!fs::exists(appFile(kWremFile)) && fs::exists(set) && !fs::isDirectory(set)) fs::removeFile(set);
+  } catch (const base::VbError&) {
+  }
+}
+
 const char kRestored[] = "Предыдущий сеанс работы с программой был завершен аварийно!\rБаза данных восстановлена!";
 
 void warnOtherDatabase(const std::string& db) {
@@ -387,6 +444,7 @@ void warnNotRestored(const std::string& reason) {
 
 bool RecoverReservations() {
   Globals& s = g();
+  removeLeftovers();
 
   // A journal written while working in another database waits aside for that database,
   // so that it never blocks this one.

@@ -39,8 +39,6 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
   return out;
 }
 
-const char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
-
 PostingLock* gHolder = nullptr;
 
 }  // namespace
@@ -160,8 +158,18 @@ void PostingLock::abandon() {
 
 bool PostingLock::finish() {
   if (release()) return true;
-  ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+  reportNotSaved(error_);
   return false;
+}
+
+std::string notSavedText(const std::string& reason) {
+  std::string text = kNotSaved;
+  if (!reason.empty()) text += "\r" + reason;
+  return text;
+}
+
+void reportNotSaved(const std::string& reason, const std::string& title) {
+  ui::msgBox(notSavedText(reason), ui::Buttons::Ok, ui::Icon::Error, title);
 }
 
 void PostingLock::unlock() {

@@ -21,7 +21,7 @@
 //   ... only now change the window as after a save ...
 //
 // Or, where one generic message is enough: `if (!lock.finish()) return;` (finish shows
-// "Ошибка записи в базу данных! Изменения не сохранены." itself).
+// "Ошибка записи в базу данных! Изменения не сохранены." and the reason itself).
 //
 // A posting is never committed by accident: leaving the scope without release() or
 // finish() (an early return, an exception) undoes everything it wrote. A posting in
@@ -69,8 +69,7 @@ class PostingLock {
   // next taker of the lock.
   void abandon();
   // release() for callers content with the generic message: when the posting is not
-  // saved, "Ошибка записи в базу данных! Изменения не сохранены." is shown and the
-  // answer is false.
+  // saved, reportNotSaved(error()) is shown and the answer is false.
   bool finish();
   // Commits the posting so far and keeps the lock: what is written after it, until the
   // lock is given back, goes to the files directly, outside any posting (steps whose
@@ -105,6 +104,13 @@ class PostingLock {
   std::vector<std::function<void()>> afterCommit_;
   std::string error_;
 };
+
+// The message of a posting that was not saved: the system's sentence, then on a line
+// of its own the reason as the error names it, with its file ("Диск заполнен: …").
+inline constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+std::string notSavedText(const std::string& reason);
+// Shows notSavedText(reason) as an error under `title`.
+void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
 
 // Runs `writes` as one posting: takes the lock, runs them and commits. False when the
 // user gave up waiting for the lock (nothing written). A write that fails leaves by its

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -301,9 +303,19 @@ void closingStockCopy(Opening& o, const std::string& earlier, bool replace) {
   writeStep(o, copy, [&] { fs::writeFileAtomic(copy, *bytes); });
 }
 
+// The month key of a month folder "…/mmyyyy".
+int folderMonthKey(const std::string& folder) {
+  const std::string name = folder.substr(folder.size() >= 6 ? folder.size() - 6 : 0);
+  return std::stoi(name.substr(2)) * 12 + std::stoi(name.substr(0, 2)) - 1;
+}
+
 // Builds the month folder PathMes: turnover file, opening entries, day opening and the
-// month-end stock copy into the latest earlier month's folder.
-void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy) {
+// month-end stock copy into the latest earlier month's folder. That copy is replaced only
+// when `replaceClosingCopy` and the earlier month is no older than the month last worked
+// in (`lastWorkedKey`, a month key): the stock in the database is then that month's
+// closing stock. An earlier month older than that was closed by the opening of a later
+// month (whose folder may have been lost since): its copy is history and stays.
+void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, int lastWorkedKey) {
   const Globals& s = g();
   const std::string target = fs::resolve(s.PathMes);
   if (!writeStep(o, target, [&] { fs::makeDirectory(target); })) return;
@@ -344,7 +356,7 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy) {
   const std::string kliKrt = fs::resolve(fs::join(target, "\\Kli.Krt"));
   writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(fs::resolve(s.PathKli))); });
   writeStep(o, dwig, [&] { OpenDayIn(target, s.TekDen); });
-  if (earlier) closingStockCopy(o, *earlier, replaceClosingCopy);
+  if (earlier) closingStockCopy(o, *earlier, replaceClosingCopy && folderMonthKey(*earlier) >= lastWorkedKey);
 }
 
 // The warehouses of Otd.dat into Sklady; an empty (or missing) file gets warehouse 1
@@ -494,7 +506,7 @@ void openPeriod() {
   if (!fs::isDirectory(fs::resolve(s.PathMes))) {
     // The earlier month's copy is replaced only when this month is known to be opened
     // for the first time.
-    openMonth(o, newYear, storedRead && !monthInUse);
+    openMonth(o, newYear, storedRead && !monthInUse, storedRead ? monthKey(*storedRead) : 0);
     if (monthInUse) lostMonth = monthFolderName(s.WorkDate);
   }
 
@@ -596,7 +608,7 @@ YearOpened OpenYear(bool yearInUse) {
 
 void OpenMonth(std::int16_t newYearFlag) {
   Opening o;
-  openMonth(o, newYearFlag, true);
+  openMonth(o, newYearFlag, true, std::numeric_limits<int>::min());
 }
 
 bool WorkDateMatches() {

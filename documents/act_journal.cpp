@@ -151,7 +151,6 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
     try {
       if (!fs::isDirectory(folder)) continue;
       const std::string shaPath = fs::resolve(fs::join(folder, fileSha));
-      if (!fs::RecordFile<rec::AktSha>(shaPath).exists()) continue;  // no acts this month
       // The headers first, then the lines: a line appended after the headers were read
       // finds no header and is left out, so the journal sees a consistent snapshot.
       const std::vector<rec::AktSha> heads = readRecords<rec::AktSha>(shaPath);
@@ -170,9 +169,14 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         t.MasAkt.push_back(std::move(a));
       }
       // The lines are decoded straight from the file's bytes into MasStr.
-      const fs::RawRecordFile sod(fs::resolve(fs::join(folder, fileSod)), rec::AktSod::kSize);
-      if (!sod.exists()) continue;  // no lines this month
-      const std::vector<std::uint8_t> bytes = sod.readAll();
+      // A missing file holds no lines this month.
+      const std::string sodPath = fs::resolve(fs::join(folder, fileSod));
+      std::vector<std::uint8_t> bytes;
+      try {
+        bytes = fs::RawRecordFile(sodPath, rec::AktSod::kSize).readAll();
+      } catch (const base::VbError& e) {
+        if (e.number() != 53 && e.number() != 76) throw tables::Unreadable{readFailedText(sodPath, e.number())};
+      }
       const std::size_t count = bytes.size() / rec::AktSod::kSize;
       if (t.MasStr.capacity() < t.MasStr.size() + count) {
         t.MasStr.reserve(t.MasStr.size() + count);
@@ -198,8 +202,14 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
         s.Kontr = h.Kontr;
       }
-    } catch (const base::VbError&) {
-      ++out.failures;
+    } catch (const tables::Unreadable& e) {
+      // A month file that is there but cannot be read ends the loading: the journal is
+      // never shown without it.
+      out.noteUnreadable(e.message);
+      break;
+    } catch (const base::VbError& e) {
+      out.noteUnreadable(readFailedText(folder, e.number()));
+      break;
     }
   }
   t.KolAkt = static_cast<std::int32_t>(t.MasAkt.size() - 1);

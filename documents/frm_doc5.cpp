@@ -307,7 +307,15 @@ void FrmDoc5::openJournal() {
   });
 
   // The notes and lines of the period.
-  loadPeriod(*this, period, g.UserKlass, out);
+  if (out.unreadable.empty()) loadPeriod(*this, period, g.UserKlass, out);
+  if (!out.unreadable.empty()) {
+    // A file that is there but cannot be read: the journal would look complete without
+    // it, so it is named and the journal closes.
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+    ui::msgBox(out.unreadable, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    unload();
+    return;
+  }
   for (int i = 0; i < out.failures; ++i) ui::app().beep();
   if (out.full)
     trySilently([] {

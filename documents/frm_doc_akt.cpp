@@ -136,6 +136,13 @@ void FrmDocAkt::LoadAkts() {
   FiltrSkl = period.FiltrSkl;
   LoadOutcome out;
   loadActs(*this, period, out);
+  if (!out.unreadable.empty()) {
+    // A file that is there but cannot be read: the journal would look complete without
+    // it, so it is named and the journal does not open.
+    ui::msgBox(out.unreadable, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    unload();
+    return;
+  }
   trySilently([&] { setCaption(period.caption()); });
 
   ActList list = buildActList(*this, VidAkt, FiltrSkl);

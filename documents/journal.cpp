@@ -98,6 +98,10 @@ bool Period::passes(rec::VbDate data, std::int16_t skl, std::int16_t vid) const 
 
 // ---- Tables ----
 
+std::string readFailedText(const std::string& path, int error) {
+  return "Не удается прочитать файл " + path + ": " + base::errorText(error);
+}
+
 const rec::Kontragent* JournalTables::post(std::int32_t kod) const { return at(MasPost, kod); }
 const rec::Kontragent* JournalTables::kli(std::int32_t kod) const { return at(MasKli, kod); }
 const rec::Towar* JournalTables::tow(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasTow, kod); }
@@ -145,11 +149,12 @@ void loadReference(JournalTables& t, int god, LoadOutcome& out) {
   t.MasEdIzm = readTable<rec::SprNaz>(core::dbFile("\\EdIzm.dat"), out);
 
   t.KonfZen = rec::KonfigZen{};
+  const std::string konfig = core::dbFile("\\Konfig3.dat");
   try {
-    const fs::RecordFile<rec::KonfigZen> kz(core::dbFile("\\Konfig3.dat"));
+    const fs::RecordFile<rec::KonfigZen> kz(konfig);
     if (kz.exists()) t.KonfZen = kz.read(1);
-  } catch (const base::VbError&) {
-    ++out.failures;
+  } catch (const base::VbError& e) {
+    if (e.number() != 53 && e.number() != 76) out.noteUnreadable(readFailedText(konfig, e.number()));
   }
 
   t.MasPost = readTable<rec::Kontragent>(core::dbFile("\\Post2." + yy), out);
@@ -184,73 +189,71 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
     name += twoDigits(mes);
     name += std::to_string(p.god);
     const std::string folder = core::dbFile(name);
-    try {
-      if (!fs::isDirectory(folder)) continue;  // a missing month is skipped quietly
-      std::vector<rec::NaklSha> heads;
-      const fs::RecordFile<rec::NaklSha> sha(fs::resolve(fs::join(folder, fileSha)));
-      if (sha.exists()) heads = sha.readAll();
-      // Which headers passed, by record number (element 0 and the rest: no).
-      std::vector<char> passed(heads.size() + 1, 0);
-      for (std::size_t r = 1; r <= heads.size(); ++r) {
-        const rec::NaklSha& h = heads[r - 1];
-        if (h.Neprow.v < 0 && userKlass != 1) continue;
-        if (!p.passes(h.Data, h.Skl, h.Vid)) continue;
-        if (t.KolNakl >= kMaxNakl) {
-          out.full = true;
-          break;
-        }
-        passed[r] = 1;
-        NaklSpis n;
-        n.Nom = static_cast<std::int32_t>(r) + keyMes;
-        n.Vid = h.Vid;
-        n.Data = h.Data;
-        n.Kontr = h.Kontr;
-        n.NomDokTxt = h.NomDokTxt;
-        n.Neprow = h.Neprow.v;
-        n.NomFaktur = h.NomFaktur;
-        for (std::size_t k = 0; k < 4; ++k) n.Sum[k] = h.sum(k);
-        n.Skl = h.Skl;
-        n.Kurs = h.Kurs;
-        t.MasNakl.push_back(std::move(n));
-        ++t.KolNakl;
+    if (!fs::isDirectory(folder)) continue;  // a missing month is skipped quietly
+    // A month file that is there but cannot be read ends the loading: the journal
+    // is never shown without it.
+    const std::optional<std::vector<rec::NaklSha>> read = tables::readIn<rec::NaklSha>(folder, fileSha, out);
+    if (!read) break;
+    const std::vector<rec::NaklSha>& heads = *read;
+    // Which headers passed, by record number (element 0 and the rest: no).
+    std::vector<char> passed(heads.size() + 1, 0);
+    for (std::size_t r = 1; r <= heads.size(); ++r) {
+      const rec::NaklSha& h = heads[r - 1];
+      if (h.Neprow.v < 0 && userKlass != 1) continue;
+      if (!p.passes(h.Data, h.Skl, h.Vid)) continue;
+      if (t.KolNakl >= kMaxNakl) {
+        out.full = true;
+        break;
       }
-      if (out.full) break;
+      passed[r] = 1;
+      NaklSpis n;
+      n.Nom = static_cast<std::int32_t>(r) + keyMes;
+      n.Vid = h.Vid;
+      n.Data = h.Data;
+      n.Kontr = h.Kontr;
+      n.NomDokTxt = h.NomDokTxt;
+      n.Neprow = h.Neprow.v;
+      n.NomFaktur = h.NomFaktur;
+      for (std::size_t k = 0; k < 4; ++k) n.Sum[k] = h.sum(k);
+      n.Skl = h.Skl;
+      n.Kurs = h.Kurs;
+      t.MasNakl.push_back(std::move(n));
+      ++t.KolNakl;
+    }
+    if (out.full) break;
 
-      const fs::RecordFile<rec::NaklSod> sod(fs::resolve(fs::join(folder, fileSod)));
-      if (!sod.exists()) continue;
-      const std::vector<rec::NaklSod> lines = sod.readAll();
-      for (const rec::NaklSod& l : lines) {
-        // A line whose note lies beyond the headers read has no note: skipped.
-        if (l.NomDok < 1 || static_cast<std::size_t>(l.NomDok) > heads.size()) continue;
-        if (!passed[static_cast<std::size_t>(l.NomDok)]) continue;
-        if (t.KolStr >= kMaxStr) {
-          out.full = true;
-          break;
-        }
-        const rec::NaklSha& h = heads[static_cast<std::size_t>(l.NomDok) - 1];
-        NaklStr s;
-        s.NomDok = l.NomDok + keyMes;
-        s.Part = l.Part;
-        s.Post = l.Post;
-        s.Tow = l.Tow;
-        for (std::size_t k = 0; k < 4; ++k) s.Zen[k] = l.zen(k);
-        s.Kol = l.Kol;
-        s.KolWozw = l.KolWozw;
-        s.Stel = l.Stel;
-        s.Pol = l.Pol;
-        s.Mest = l.Mest;
-        s.Data = h.Data;
-        s.NomDokTxt = base::fitWidth(h.NomDokTxt, 8);
-        s.Vid = h.Vid;
-        s.Kontr = h.Kontr;
-        s.Stran = l.Stran;
-        s.TamDekl = l.TamDekl;
-        t.MasStr.push_back(std::move(s));
-        ++t.KolStr;
-        t.StrNakl[t.MasStr.back().NomDok].push_back(t.KolStr);
+    const std::optional<std::vector<rec::NaklSod>> sod = tables::readIn<rec::NaklSod>(folder, fileSod, out);
+    if (!sod) break;
+    const std::vector<rec::NaklSod>& lines = *sod;
+    for (const rec::NaklSod& l : lines) {
+      // A line whose note lies beyond the headers read has no note: skipped.
+      if (l.NomDok < 1 || static_cast<std::size_t>(l.NomDok) > heads.size()) continue;
+      if (!passed[static_cast<std::size_t>(l.NomDok)]) continue;
+      if (t.KolStr >= kMaxStr) {
+        out.full = true;
+        break;
       }
-    } catch (const base::VbError&) {
-      ++out.failures;
+      const rec::NaklSha& h = heads[static_cast<std::size_t>(l.NomDok) - 1];
+      NaklStr s;
+      s.NomDok = l.NomDok + keyMes;
+      s.Part = l.Part;
+      s.Post = l.Post;
+      s.Tow = l.Tow;
+      for (std::size_t k = 0; k < 4; ++k) s.Zen[k] = l.zen(k);
+      s.Kol = l.Kol;
+      s.KolWozw = l.KolWozw;
+      s.Stel = l.Stel;
+      s.Pol = l.Pol;
+      s.Mest = l.Mest;
+      s.Data = h.Data;
+      s.NomDokTxt = base::fitWidth(h.NomDokTxt, 8);
+      s.Vid = h.Vid;
+      s.Kontr = h.Kontr;
+      s.Stran = l.Stran;
+      s.TamDekl = l.TamDekl;
+      t.MasStr.push_back(std::move(s));
+      ++t.KolStr;
+      t.StrNakl[t.MasStr.back().NomDok].push_back(t.KolStr);
     }
   }
 }

@@ -5,7 +5,8 @@
 // note (its grid rows, totals, discount and price tags).
 //
 // Everything is read once, in bulk, when the journal opens; afterwards the window works
-// in memory. Readers create nothing: a missing month folder or file reads as empty.
+// in memory. Readers create nothing: a missing month folder or file reads as empty; a
+// file that is there but cannot be read is named (LoadOutcome::unreadable).
 // The only writes are record 1 "шт" of an empty EdIzm.dat (at loading) and the four
 // options in Mem.dat (the window, at closing).
 #include <array>
@@ -131,8 +132,18 @@ struct JournalTables {
 // What a loading met.
 struct LoadOutcome {
   bool full = false;    // a table reached its limit: the rest was not read
-  int failures = 0;     // steps that failed (each one a beep)
+  int failures = 0;     // steps other than reads that failed (each one a beep)
+  // The first file that is there but could not be read, as the message names it
+  // ("Не удается прочитать файл …: …"); empty when every file was read or missing.
+  // The tables are then incomplete: the journal is not shown.
+  std::string unreadable;
+  void noteUnreadable(const std::string& message) {
+    if (unreadable.empty()) unreadable = message;
+  }
 };
+
+// The message for a file that is there but cannot be read: the file and the reason.
+std::string readFailedText(const std::string& path, int error);
 
 // Reads the reference books of year `god` (yearly files, units, countries, certificate
 // dictionaries and links, price-tag settings) into `t`.

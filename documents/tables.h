@@ -1,15 +1,19 @@
 // Reading the journals' tables: record files read whole in one call, a missing file
-// read as empty and never created, codes looked up bounds-checked.
+// read as empty and never created, a file that cannot be read named with its reason,
+// codes looked up bounds-checked.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documents/journal.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
 namespace documents::tables {
@@ -23,19 +27,25 @@ inline std::string twoDigits(int v) {
   return b;
 }
 
-// Every whole record of an existing file at 1..n after `lead` empty elements; a
-// missing file reads as empty and is not created, and a torn last record is left out.
-// The table is filled in place in memory advised for large pages, as fs::RecordFile
-// does: a table of tens of thousands of records costs few page faults.
+// A file that is there but cannot be read: the message names the file and the reason.
+struct Unreadable {
+  std::string message;
+};
+
+// Every whole record of the file at 1..n after `lead` empty elements. A missing file
+// (or folder) reads as empty and is not created, and a torn last record is left out;
+// any other failure throws Unreadable. The table is filled in place in memory advised
+// for large pages, as fs::RecordFile does: a table of tens of thousands of records
+// costs few page faults.
 template <class T>
 std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
   std::vector<T> rows;
-  const fs::RawRecordFile f(path, T::kSize);
-  if (!f.exists()) {
-    rows.resize(lead);
-    return rows;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = fs::RawRecordFile(path, T::kSize).readAll();
+  } catch (const base::VbError& e) {
+    if (e.number() != 53 && e.number() != 76) throw Unreadable{readFailedText(path, e.number())};
   }
-  const std::vector<std::uint8_t> bytes = f.readAll();
   rows.reserve(lead + bytes.size() / T::kSize);
   fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(T));
   rows.resize(lead);
@@ -43,14 +53,30 @@ std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
   return rows;
 }
 
-// A reference table with element 0 empty (element k is record k); a failed read counts
-// as a failure and leaves the table empty.
+// The records of the file `name` in `folder` as readRecords reads them; nullopt when
+// it cannot be read, which is noted in `out`.
+template <class T>
+std::optional<std::vector<T>> readIn(const std::string& folder, std::string_view name, LoadOutcome& out) {
+  const std::string path = fs::join(folder, "\\" + std::string(name));
+  try {
+    return readRecords<T>(fs::resolve(path));
+  } catch (const Unreadable& e) {
+    out.noteUnreadable(e.message);
+  } catch (const base::VbError& e) {
+    if (e.number() == 53 || e.number() == 76) return std::vector<T>{};
+    out.noteUnreadable(readFailedText(path, e.number()));
+  }
+  return std::nullopt;
+}
+
+// A reference table with element 0 empty (element k is record k); a file that cannot
+// be read is noted in `out` and leaves the table empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
   try {
     return readRecords<T>(path, 1);
-  } catch (const base::VbError&) {
-    ++out.failures;
+  } catch (const Unreadable& e) {
+    out.noteUnreadable(e.message);
     return std::vector<T>(1);
   }
 }

@@ -206,8 +206,6 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& order
   }
 }
 
-constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
-
 }  // namespace
 
 double docDate(const MoneyDoc& d) { return rowOf(d.oper).typedDate ? d.data : core::g().WorkDate; }
@@ -260,6 +258,7 @@ PostResult MoneyPosting(const MoneyDoc& d) {
   Plan plan;
   std::optional<Refusal> refusal;
   bool failed = false;
+  std::string reason;  // why a write failed, with its file
   try {
     refusal = preflight(d, row, plan);
   } catch (const base::VbError& e) {
@@ -269,8 +268,9 @@ PostResult MoneyPosting(const MoneyDoc& d) {
   if (!refusal) {
     try {
       writeAll(d, row, plan, res.orderNom);
-    } catch (const base::VbError&) {
+    } catch (const base::VbError& e) {
       failed = true;
+      reason = e.what();
     }
   }
   if (refusal) {
@@ -287,7 +287,7 @@ PostResult MoneyPosting(const MoneyDoc& d) {
   }
   if (failed) {
     lock.abandon();
-    ui::msgBox(kNotSaved, ui::Buttons::Ok, ui::Icon::Error, "Сообщение");
+    core::reportNotSaved(reason);
     res.outcome = Outcome::Failed;
     res.orderNom = 0;
     return res;

@@ -31,7 +31,6 @@ constexpr std::int64_t kMilli = 10;
 constexpr std::int64_t kMaxNom = 32767;
 constexpr std::int16_t kSpisanieKontr = 30002;  // the counterpart marker of a write-off note
 const char kOpTitle[] = "Операции на складах";
-const char kSaveFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
 const char kNotPosted[] = " Операция не проведена.";
 
 Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
@@ -313,12 +312,15 @@ bool releaseAll(Pereocen& w) {
       stored.emplace_back(b, p);
     }
     core::SettleWrem();
-  } catch (const base::VbError&) {
+  } catch (const base::VbError& e) {
     lock.abandon();
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    core::reportNotSaved(e.what(), kOpTitle);
     return false;
   }
-  if (!lock.finish()) return false;
+  if (!lock.release()) {
+    core::reportNotSaved(lock.error(), kOpTitle);
+    return false;
+  }
   for (const auto& [b, p] : stored)
     if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = p;
   return true;
@@ -328,9 +330,16 @@ bool PostOperation(Pereocen& w) {
   core::PostingLock lock;
   if (!lock.take()) return false;
   // The window closes after a posting, so its copy of the stock is not refreshed; only
-  // the lines (which the write-off completes) are put back when nothing was stored.
+  // the lines (which the write-off completes), the document number and the sum are put
+  // back when nothing was stored.
   const std::vector<StrOper> str = w.Str;
-  auto undo = [&] { w.Str = str; };
+  const std::int16_t nomDok = w.TekNomDok;
+  const Cy sumOper = w.SumOper;
+  auto undo = [&] {
+    w.Str = str;
+    w.TekNomDok = nomDok;
+    w.SumOper = sumOper;
+  };
   try {
     Sklad sk;
     // The lines of the revaluation of all listed goods take the remainder their batch
@@ -374,19 +383,20 @@ bool PostOperation(Pereocen& w) {
       ZapAkt(w);
     }
     core::SettleWrem();
-  } catch (const base::VbError&) {
+  } catch (const base::VbError& e) {
     lock.abandon();
     undo();
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    core::reportNotSaved(e.what(), kOpTitle);
     return false;
   } catch (const std::invalid_argument&) {
     lock.abandon();
     undo();
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    core::reportNotSaved("", kOpTitle);
     return false;
   }
-  if (!lock.finish()) {
+  if (!lock.release()) {
     undo();
+    core::reportNotSaved(lock.error(), kOpTitle);
     return false;
   }
   return true;

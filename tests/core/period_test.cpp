@@ -60,7 +60,8 @@ class Period : public ::testing::Test {
     core::OpenPeriod();
   }
   void start(double today, std::int16_t regZakr = 0) { start(db, today, regZakr); }
-  std::string bazaDat() const { return fixtures::Db::readBytes(db.path("BazaDat.ini")); }
+  std::string bazaDat() const { return bazaDatOf(db); }
+  static std::string bazaDatOf(const fixtures::Db& d) { return fixtures::Db::readBytes(d.path("BazaDat.ini")); }
   static std::string serialLine(double d) { return " " + std::to_string(static_cast<long>(d)) + " \r\n"; }
 
   ui::test::Harness h;
@@ -632,6 +633,30 @@ TEST_F(Period, ALostMonthFolderNeverOverwritesTheClosingStock) {
   fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
   start(d, today);
   EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Sklad4.dat")), fixtures::Db::readBytes(d.path("Sklad4.dat")));
+}
+
+// The first start of a new year with last December's folder lost (deleted, or a file in
+// its place): November's closing stock was written when December opened and stays.
+TEST_F(Period, ALostDecemberNeverOverwritesNovembersClosingStock) {
+  for (bool fileInPlace : {false, true}) {
+    SCOPED_TRACE(fileInPlace ? "a file in place of the folder" : "the folder deleted");
+    fixtures::Db d;
+    d.put<rec::Towar>("Towar6.24", {rec::Towar{}});
+    d.put<Oborot>("112024/Dwig.dwg", {Oborot{}});
+    std::vector<rec::Partija> closing(293);
+    closing[0].Kod = 1;
+    d.put<rec::Partija>("112024/Sklad4.dat", closing);
+    d.put<rec::Partija>("Sklad4.dat", std::vector<rec::Partija>(578));
+    if (fileInPlace) fixtures::Db::writeBytes(d.path("122024"), "x");
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 12, 28)))});
+    const std::string november = fixtures::Db::readBytes(d.path("112024/Sklad4.dat"));
+
+    start(d, date(2025, 1, 9));
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("112024/Sklad4.dat")), november);
+    EXPECT_EQ(d.get<Oborot>("012025/Dwig.dwg").size(), 32u);
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("012025/Sklad4.dat")), fixtures::Db::readBytes(d.path("Sklad4.dat")));
+    EXPECT_EQ(bazaDatOf(d), serialLine(date(2025, 1, 9)));
+  }
 }
 
 // A stored date that is not a plain day number counts as unreadable: the start goes on

@@ -285,6 +285,36 @@ TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
   }
 }
 
+// What a killed run left of its journal in the program folder goes at the next start:
+// temporary copies of the journal's files and an owner file without its journal. What is
+// not its journal's stays, and nothing in the database folder is touched.
+TEST_F(Reservations, RecoveryRemovesWhatAKilledRunLeftOfItsJournal) {
+  stock({4});
+  owner(std::string("/elsewhere\n") + kId + "\n");  // its Wrem.dat was deleted before it
+  std::filesystem::create_directories(db.appPath("Wrem"));
+  const std::vector<std::string> leftovers = {db.appPath(".Wrem.dat.tmp4242_0"), db.appPath(".WremBaza.set.tmp4242_1"),
+                                              db.appPath(".WREM.DAT.tmp17_3"),
+                                              db.appPath("Wrem/." + std::string(kOtherId) + ".dat.tmp99_0")};
+  const std::vector<std::string> kept = {
+      db.appPath(".Baza.set.tmp4242_2"),     // not the journal's
+      db.appPath(".Wrem.dat.tmpx_1"),        // not a name the program gives
+      db.appPath("Wrem.dat.tmp5_0"),         // no temporary copy
+      db.path(".Wrem.dat.tmp5_0"),           // in the database folder
+      countFile(kOtherId),                   // another workstation's count
+      db.appPath("Wrem/0011223344556677.dat"),  // a journal set aside for another database
+      db.appPath("Wrem/0011223344556677.set")};
+  for (const std::string& f : leftovers) fixtures::Db::writeBytes(f, "x");
+  for (const std::string& f : kept) fixtures::Db::writeBytes(f, "x");
+  fixtures::Db::writeBytes(db.appPath("Wrem/0011223344556677.set"), "/elsewhere\n0011223344556677\n");
+  fixtures::Db::writeBytes(db.appPath("Wrem/0011223344556677.dat"), std::string(12, '\0'));
+
+  EXPECT_TRUE(core::RecoverReservations());
+  for (const std::string& f : leftovers) EXPECT_FALSE(fixtures::Db::exists(f)) << f;
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+  for (const std::string& f : kept) EXPECT_TRUE(fixtures::Db::exists(f)) << f;
+  EXPECT_EQ(rezerv(), (std::vector<double>{4}));
+}
+
 TEST_F(Reservations, CancelledLockKeepsTheJournal) {
   stock({7});
   rows({wrem(1, 7)});

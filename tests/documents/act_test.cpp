@@ -2,8 +2,10 @@
 // view of an act with its price tags, the act-line search and the printed acts; the
 // window driven from the control and analysis hub.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <unordered_set>
 
@@ -18,6 +20,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/msgbox.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/fixtures/unprivileged.h"
 
 namespace documents::test {
 namespace {
@@ -606,6 +609,69 @@ TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
       }
     });
     EXPECT_EQ(bazaFiles(), before);
+  }
+}
+
+// A month file that is there but cannot be read is named with the reason, and the act
+// journal does not open as if it were complete; a missing file reads as empty.
+TEST_F(ActWindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
+  enum class Damage { Refused, FolderInPlace, Missing };
+  struct Case {
+    const char* what;
+    const char* damaged;  // under the database folder
+    Damage damage;
+    const char* told;     // the file named and the reason; nullptr: the journal opens
+  };
+  const Case cases[] = {
+      {"headers refused", "022005/Akt2.Sha", Damage::Refused, "022005/Akt2.Sha: Отказано в доступе"},
+      {"lines refused", "022005/Akt3.Sod", Damage::Refused, "022005/Akt3.Sod: Отказано в доступе"},
+      {"month folder refused", "022005", Damage::Refused, "022005/Akt2.Sha: Отказано в доступе"},
+      {"a folder in place of the lines", "022005/Akt3.Sod", Damage::FolderInPlace,
+       "022005/Akt3.Sod: Ошибка доступа к пути или файлу"},
+      {"lines missing", "022005/Akt3.Sod", Damage::Missing, nullptr},
+  };
+  const std::string lines = fixtures::Db::readBytes(db.path("022005/Akt3.Sod"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string damaged = db.path(c.damaged);
+    fixtures::runUnprivileged(db.root(), [&] {
+      const mode_t mode = std::filesystem::is_directory(damaged) ? 0755 : 0644;
+      switch (c.damage) {
+        case Damage::Refused: ASSERT_EQ(::chmod(damaged.c_str(), 0), 0); break;
+        case Damage::FolderInPlace:
+          std::filesystem::remove(damaged);
+          std::filesystem::create_directory(damaged);
+          break;
+        case Damage::Missing: std::filesystem::remove(damaged); break;
+      }
+      std::string told;
+      if (c.told)
+        s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+          EXPECT_EQ(r.title, "Внимание!");
+          told = r.text;
+          return ui::MsgResult::Ok;
+        });
+      bool opened = false;
+      int acts = 0;
+      openActs(false, [&](FrmDocAkt& f, User&) {
+        opened = true;
+        acts = f.Combo1.listCount();
+      });
+      s.forgetScripts();
+      if (c.told) {
+        EXPECT_EQ(told, "Не удается прочитать файл " + db.path(c.told));
+        EXPECT_FALSE(opened);
+      } else {
+        EXPECT_EQ(told, "");
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(acts, 2);
+      }
+      ui::discardAllForms();
+      // The folder as it was, for the next case.
+      if (c.damage == Damage::Refused) ::chmod(damaged.c_str(), mode);
+      if (c.damage == Damage::FolderInPlace) std::filesystem::remove(damaged);
+      if (c.damage != Damage::Refused) fixtures::Db::writeBytes(damaged, lines);
+    });
   }
 }
 

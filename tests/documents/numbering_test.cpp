@@ -230,7 +230,7 @@ TEST_F(NumberingTest, AFailedWriteUndoesTheWholeNumbering) {
     onNote(1, [&](FrmDoc5& f, User& uu) {
       answerDefault();
       s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
-        told = r.text == "Ошибка записи в базу данных! Изменения не сохранены.";
+        told = r.text.starts_with("Ошибка записи в базу данных! Изменения не сохранены.\r");
         return ui::MsgResult::Ok;
       });
       fs::fault::reset();

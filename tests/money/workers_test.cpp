@@ -132,7 +132,7 @@ TEST_F(WorkersTest, AFailedWriteOfAnItemisedExpenseLeavesNoLineWithoutItsOrder) 
         fs::fault::failAt(k);
         return MsgResult::Yes;
       });
-      s.onMsgBox(textIs("Ошибка записи в базу данных! Изменения не сохранены."), MsgResult::Ok);
+      s.onMsgBox(textHas("Ошибка записи в базу данных! Изменения не сохранены.\rОшибка ввода-вывода устройства"), MsgResult::Ok);
       u.click(f.cmdEnd);
       fs::fault::reset();
       if (!f.visible()) {
@@ -232,7 +232,7 @@ TEST_F(WorkersTest, AFailedWriteLeavesEveryFileAndTheWindowAsTheyWere) {
         fs::fault::failAt(k);
         return MsgResult::Ok;
       });
-      s.onMsgBox(textIs("Ошибка записи в базу данных! Изменения не сохранены."), MsgResult::Ok);
+      s.onMsgBox(textHas("Ошибка записи в базу данных! Изменения не сохранены.\rОшибка ввода-вывода устройства"), MsgResult::Ok);
       u.click(f.Command3D1);
       fs::fault::reset();
       if (!f.visible()) {

@@ -1,5 +1,7 @@
 #include "core/records/dispatch07.h"
+#include "core/lock.h"
 #include "core/records/parties04.h"
+#include "platform/base/error.h"
 #include "tests/warehouse/fixture.h"
 
 namespace warehouse_test {
@@ -321,6 +323,50 @@ TEST_F(WarehousePostingTest, AFailureAtAnyWriteLeavesEverythingAsItWas) {
       }
     }
     EXPECT_TRUE(posted);
+  }
+}
+
+// A full disk at any write of a split transfer and of a write-off: one message that
+// names the reason and the file, and the window keeps its lines and no document number.
+TEST_F(WarehousePostingTest, AFullDiskNamesTheFileAndLeavesNoDocumentNumber) {
+  for (std::int16_t oper : {std::int16_t{20}, std::int16_t{22}}) {
+    bool posted = false;
+    int failures = 0;
+    for (long k = 1; !posted && k < 200; ++k) {
+      SCOPED_TRACE("operation " + std::to_string(oper) + ", write " + std::to_string(k));
+      fresh();
+      const std::string full = db.path("032024/Akt3.Sod");
+      open(oper, [&](Pereocen& f) {
+        line(f, 1, "4");
+        line(f, 2, "2");
+        const auto before = db.snapshot();
+        std::string told;
+        h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+        h.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+          told = r.text;
+          return ui::MsgResult::Ok;
+        });
+        fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+        fs::fault::killAt(k);
+        u.click(f.cmdEnd);
+        fs::fault::reset();
+        fs::fault::setStopHandler({});
+        h.forgetScripts();
+        if (!f.isShown()) {
+          posted = true;
+          EXPECT_EQ(told, "");
+          return;
+        }
+        ++failures;
+        EXPECT_EQ(told, core::notSavedText("Диск заполнен: " + full));
+        EXPECT_EQ(f.TekNomDok, 0);
+        EXPECT_EQ(f.KolStr(), 2);
+        EXPECT_EQ(db.snapshot(), before);
+        leave(f);
+      });
+    }
+    EXPECT_TRUE(posted);
+    EXPECT_GT(failures, 3);
   }
 }
 

@@ -475,7 +475,7 @@ TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
       }
       EXPECT_GE(h.journal().messages.size(), msgs + 2);
       EXPECT_LE(h.journal().messages.size(), msgs + 3);
-      EXPECT_TRUE(h.journal().messages.back().text == "Ошибка записи в базу данных! Изменения не сохранены.");
+      EXPECT_TRUE(h.journal().messages.back().text.starts_with("Ошибка записи в базу данных! Изменения не сохранены."));
       EXPECT_TRUE(f.isShown());
       EXPECT_EQ(f.KolStr(), 2);
       EXPECT_EQ(db.snapshot(), before);
