@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "goods/grkat.h"
 #include "goods/towar.h"
 #include "operations/mem.h"
@@ -57,13 +58,15 @@ Cy mul(Cy a, Cy b) {
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 // The number FiltrNum left in a box's Tag, read with either decimal mark; 0 when none.
-double tagValue(const ui::TextBox& box) {
+std::string tagText(const ui::TextBox& box) {
   std::string t = base::trim(box.tag);
   for (char& c : t)
     if (c == '.' || c == ',') c = base::decimalSeparator();
-  return base::parseNumber(t).value_or(0.0);
+  return t;
 }
-Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(tagValue(box)).value_or(Cy{}); }
+double tagValue(const ui::TextBox& box) { return base::parseNumber(tagText(box)).value_or(0.0); }
+// The same number as money, every digit kept; 0 when none or beyond the money range.
+Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(tagText(box)).value_or(Cy{}); }
 
 fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::dbFile(core::g().FileSklad)); }
 

@@ -9,6 +9,7 @@
 #include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/records/money_text.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
@@ -47,9 +48,7 @@ Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 // A text written by this window or by FiltrNum as a number (workstation separator).
 Cy numCy(const std::string& text) {
-  const std::optional<double> v = base::parseNumber(text);
-  if (!v) return Cy{};
-  return Cy::tryFromDouble(*v).value_or(Cy{});
+  return rec::tryCyFromText(text).value_or(Cy{});
 }
 
 Cy mulOr0(Cy a, Cy b) {
