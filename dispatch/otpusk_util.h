@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/notes.h"
 #include "core/records/codec.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "dispatch/amounts.h"
 #include "platform/base/number.h"
@@ -49,13 +50,15 @@ inline Cy mul(Cy a, Cy b) {
 }
 
 // The number FiltrNum left in a box's Tag, read with either decimal mark; 0 when none.
-inline double tagValue(const ui::TextBox& box) {
+inline std::string tagText(const ui::TextBox& box) {
   std::string t = base::trim(box.tag);
   for (char& c : t)
     if (c == '.' || c == ',') c = base::decimalSeparator();
-  return base::parseNumber(t).value_or(0.0);
+  return t;
 }
-inline Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(tagValue(box)).value_or(Cy{}); }
+inline double tagValue(const ui::TextBox& box) { return base::parseNumber(tagText(box)).value_or(0.0); }
+// The same number as money, every digit kept; 0 when none or beyond the money range.
+inline Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(tagText(box)).value_or(Cy{}); }
 
 inline fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::dbFile(core::g().FileSklad)); }
 

@@ -395,6 +395,15 @@ Cy skidPrice(Cy p0, Cy d) {
 }
 
 void mergeLines(std::vector<rec::NaklSod>& lines) {
+  // The header sums each line's amounts rounded to kopecks: two lines become one only
+  // when the merged line's rounded amounts are the sums of theirs at every price, so
+  // that the stored lines add up to the header to the kopeck.
+  const auto sumsAddUp = [](const rec::NaklSod& a, const rec::NaklSod& b) {
+    const Cy q = a.Kol + b.Kol;
+    for (const Cy p : {a.ZenPost, a.ZenPrix, a.ZenOtp, a.ZenSkl})
+      if (sum2(q, p) != sum2(a.Kol, p) + sum2(b.Kol, p)) return false;
+    return true;
+  };
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     rec::NaklSod& a = lines[i];
     if (a.Kol.ticks == 0) continue;
@@ -402,7 +411,7 @@ void mergeLines(std::vector<rec::NaklSod>& lines) {
       rec::NaklSod& b = lines[j];
       if (b.Kol.ticks == 0) continue;
       if (b.Tow == a.Tow && b.ZenOtp == a.ZenOtp && b.Post == a.Post && b.ZenPrix == a.ZenPrix &&
-          b.ZenPost == a.ZenPost && b.ZenSkl == a.ZenSkl) {
+          b.ZenPost == a.ZenPost && b.ZenSkl == a.ZenSkl && sumsAddUp(a, b)) {
         a.Kol += b.Kol;
         b.Kol = Cy{};
       }

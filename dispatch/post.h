@@ -83,7 +83,9 @@ EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out);
 
 // The lines merged as the documents store them: lines of one goods item at one client
 // price, from one supplier at one purchase and one warehouse price, become the first of
-// them with the summed quantity. The others keep quantity 0.
+// them with the summed quantity, as long as the merged line's amounts rounded to
+// kopecks equal the sums of the lines' rounded amounts (so the header's totals stay the
+// sums of the stored lines). The others keep quantity 0.
 void mergeLines(std::vector<rec::NaklSod>& lines);
 
 // Messages.

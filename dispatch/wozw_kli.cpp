@@ -4,6 +4,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "dispatch/amounts.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
@@ -368,8 +369,7 @@ void WozwKli::enterQty() {
                              "Введите количество возвращаемого товара: ";
   const std::string reply = core::WwodText("", prompt, "", 1, 0);
   if (reply == "..") return;
-  const auto v = base::parseNumber(reply);
-  const Cy q = v ? Cy::tryFromDouble(*v).value_or(Cy{}) : Cy{};
+  const Cy q = rec::tryCyFromText(reply).value_or(Cy{});
   if (q.ticks < kMinQ) return;
   if (q > r) {
     ui::msgBox("Можно вернуть только " + plain(r), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");

@@ -30,5 +30,8 @@ using core::forms::moneyText;
 // The number a text begins with, read with the workstation's decimal separator (the
 // other mark is taken too); nullopt when the text is not a number.
 std::optional<double> readNumber(std::string_view text);
+// The same number as money, every typed digit kept; nullopt when the text is not a
+// number or lies beyond the money range.
+std::optional<rec::Cy> readMoney(std::string_view text);
 
 }  // namespace goods

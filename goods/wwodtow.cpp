@@ -39,6 +39,12 @@ std::string quantityText(double v) {
 
 // The number in a field's Tag (left there by FiltrNum), 0 when there is none.
 double tagNumber(const ui::TextBox& box) { return readNumber(box.tag).value_or(0.0); }
+// The same number as money, every typed digit kept: 0 when the Tag holds no number,
+// `kept` when the number lies beyond the money range.
+rec::Cy tagMoney(const ui::TextBox& box, rec::Cy kept) {
+  if (!readNumber(box.tag)) return rec::Cy{};
+  return readMoney(box.tag).value_or(kept);
+}
 
 // A whole 16-bit number from a double, halves to even; nullopt outside the range.
 std::optional<std::int16_t> whole16(double v) {
@@ -466,8 +472,8 @@ void WwodTow::cmdZapTow_Click() {
     }
     // Without the right to revalue, the sale price on the card is only shown.
     if (!RegRed || revalueAllowed())
-      if (auto c = rec::Cy::tryFromDouble(tagNumber(txtZenTow))) r.ZenOtp = *c;
-    if (auto c = rec::Cy::tryFromDouble(tagNumber(txtUpKol))) r.KolUpak = *c;
+      r.ZenOtp = tagMoney(txtZenTow, r.ZenOtp);
+    r.KolUpak = tagMoney(txtUpKol, r.KolUpak);
     r.Price = chkPrice.checked();
     if (auto v = whole16(base::val(txtStel.text()))) r.Stel = *v;
     if (auto v = whole16(base::val(txtPol.text()))) r.Pol = *v;

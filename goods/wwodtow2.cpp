@@ -51,10 +51,6 @@ std::optional<double> leadingNumber(std::string_view text) {
 // The filtered value a numeric box keeps in its Tag.
 std::optional<double> filtered(const ui::TextBox& box) { return readNumber(box.tag); }
 
-std::optional<rec::Cy> money(std::optional<double> v) {
-  if (!v) return std::nullopt;
-  return rec::Cy::tryFromDouble(*v);
-}
 
 int quoteCount(std::string_view s) { return static_cast<int>(std::count(s.begin(), s.end(), '"')); }
 
@@ -340,8 +336,8 @@ void WwodTow2::cmdZapTow_Click() {
     const std::int32_t d = cboEdS.itemData(i);
     if (d >= 1 && d <= kMaxEdIzm) edIzm = static_cast<std::int16_t>(d);
   }
-  const std::optional<rec::Cy> zenOtp = money(filtered(txtZenTow));
-  const std::optional<rec::Cy> kolUpak = money(filtered(txtUpKol));
+  const std::optional<rec::Cy> zenOtp = readMoney(txtZenTow.tag);
+  const std::optional<rec::Cy> kolUpak = readMoney(txtUpKol.tag);
   const std::optional<std::int16_t> nds = whole16(filtered(textNds).value_or(NAN));
   const std::optional<std::int16_t> limit = whole16(filtered(txtLimit).value_or(NAN));
   const std::optional<std::int16_t> stel = whole16(leadingNumber(txtStel.text()).value_or(NAN));

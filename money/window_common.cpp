@@ -3,6 +3,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "money/posting.h"
 #include "operations/kasorder.h"
 #include "operations/xoz_oper.h"
@@ -44,8 +45,8 @@ std::optional<rec::Cy> tagAmount(const ui::TextBox& box) {
   std::string t = base::trim(box.tag);
   for (char& c : t)
     if (c == '.' || c == ',') c = base::decimalSeparator();
-  const double v = base::parseNumber(t).value_or(0.0);
-  return rec::Cy::tryFromDouble(v);
+  const rec::TypedCy v = rec::cyFromText(t);
+  return v.number ? v.value : rec::Cy{};
 }
 
 std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }

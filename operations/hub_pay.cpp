@@ -13,6 +13,7 @@
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/records/orders14.h"
 #include "core/turnover.h"
 #include "operations/kasorder.h"
@@ -30,17 +31,17 @@ namespace {
 
 constexpr char kZakazKli[] = "\\ZakazKli.Sha";
 
-// The record of order `nom` in the client order file (of client `kontr` when it is not
-// negative) and its header; nullopt when the file holds no such order.
+// The record of order `nom` of client `kontr` in the client order file and its header;
+// nullopt when the file holds no such order.
 struct FoundOrder {
   std::int64_t rec = 0;
   rec::ZakSha head;
 };
-std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr = -1) {
+std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr) {
   const fs::RecordFile<rec::ZakSha> f(core::dbFile(kZakazKli), fs::Count::Floor);
   const std::vector<rec::ZakSha> all = f.readAll();
   for (std::size_t r = 1; r < all.size(); ++r)
-    if (all[r].Nom == nom && (kontr < 0 || all[r].Kontr == kontr)) return FoundOrder{static_cast<std::int64_t>(r + 1), all[r]};
+    if (all[r].Nom == nom && all[r].Kontr == kontr) return FoundOrder{static_cast<std::int64_t>(r + 1), all[r]};
   return std::nullopt;
 }
 
@@ -65,14 +66,15 @@ void orderGone(std::int16_t nom, const char* title) {
 
 namespace {
 
-// Runs `writes` as one posting on the order re-read inside the lock.
+// Runs `writes` as one posting on the order re-read inside the lock by its number and
+// its client; the writes post to the client of the order as re-read.
 template <class Check, class Writes>
-ZakazPostResult postOrder(const ZakazPosting& p, std::int32_t byKontr, Check check, Writes writes) {
+ZakazPostResult postOrder(const ZakazPosting& p, Check check, Writes writes) {
   ZakazPostResult r;
   core::PostingLock lock;
   if (!lock.take()) return r;
   try {
-    std::optional<FoundOrder> o = findOrder(p.nom, byKontr);
+    std::optional<FoundOrder> o = findOrder(p.nom, p.kontr);
     if (!o) {
       lock.abandon();
       r.result = ZakazPost::Gone;
@@ -106,8 +108,10 @@ ZakazPostResult postOrder(const ZakazPosting& p, std::int32_t byKontr, Check che
 
 ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
   const core::Globals& g = core::g();
+  // The order is the one of this number and this client as it is now: an order deleted
+  // and its number given to another client's order meanwhile is not paid for it.
   return postOrder(
-      p, -1, [&](const rec::ZakSha& h) { return p.amount <= rec::subChecked(h.Sum, h.Opl); },
+      p, [&](const rec::ZakSha& h) { return p.amount <= rec::subChecked(h.Sum, h.Opl); },
       [&](FoundOrder& o, ZakazPostResult& r) {
         rec::KasOrder ord;
         ord.Vid = rec::VidOrder::Prixod;
@@ -128,10 +132,10 @@ ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
         v.Sum = p.amount;
         v.Sod = "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr;
         parties::AppendVurn({v}, parties::VurnNom::Own);
-        r.card = parties::UpdateKontr(parties::Party::Client, p.kontr,
+        r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;
-        krt.Kontr = p.kontr;
+        krt.Kontr = o.head.Kontr;
         krt.NomDok = n;
         krt.Data = g.WorkDate;
         krt.Vid = p.cash ? 3 : 4;
@@ -145,7 +149,7 @@ ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
 ZakazPostResult PostWozwOplZakaz(const ZakazPosting& p) {
   const core::Globals& g = core::g();
   return postOrder(
-      p, p.kontr, [&](const rec::ZakSha& h) { return h.Opl == p.amount; },
+      p, [&](const rec::ZakSha& h) { return h.Opl == p.amount; },
       [&](FoundOrder& o, ZakazPostResult& r) {
         rec::KasOrder ord;
         ord.Vid = rec::VidOrder::Rasxod;
@@ -166,10 +170,10 @@ ZakazPostResult PostWozwOplZakaz(const ZakazPosting& p) {
         v.Sum = p.amount;
         v.Sod = "Заказ " + std::to_string(p.nom) + " " + p.nazKr;
         parties::AppendVurn({v}, parties::VurnNom::Own);
-        r.card = parties::UpdateKontr(parties::Party::Client, p.kontr,
+        r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;
-        krt.Kontr = p.kontr;
+        krt.Kontr = o.head.Kontr;
         krt.NomDok = n;
         krt.Data = g.WorkDate;
         krt.Vid = p.cash ? 7 : 8;
@@ -219,9 +223,9 @@ void XozOper::OplZakaz() {
           (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number,
           base::trim(base::str(R.toDouble())), 1, 12);
       if (reply == "..") return;
-      if (const std::optional<double> v = base::parseNumber(reply)) {
-        if (const std::optional<rec::Cy> c = rec::Cy::tryFromDouble(*v)) {
-          S = *c;
+      if (const rec::TypedCy v = rec::cyFromText(reply); v.number) {
+        if (v.value) {
+          S = *v.value;
         } else {
           ui::msgBox("Недопустимая сумма!", ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
           continue;

@@ -36,8 +36,9 @@ struct ZakazPostResult {
   std::string error;
 };
 
-// Payment of `p.amount` on order `p.nom`: refused (Changed) when it exceeds the debt
-// the order has inside the lock.
+// Payment of `p.amount` on order `p.nom` of client `p.kontr`: refused (Changed) when it
+// exceeds the debt the order has inside the lock; Gone when the file no longer holds an
+// order of that number and client.
 ZakazPostResult PostOplZakaz(const ZakazPosting& p);
 // Refund of everything paid on order `p.nom` of client `p.kontr`: refused (Changed)
 // unless the order still holds `p.amount` as paid.

@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "goods/findpost.h"
 #include "operations/mem.h"
 #include "orders/files/order_files.h"
@@ -41,9 +42,7 @@ std::string plainNumber(Cy v) {
 }
 
 Cy tagValue(const std::string& tag) {
-  const std::optional<double> v = base::parseNumber(tag);
-  if (!v) return Cy{};
-  return Cy::tryFromDouble(*v).value_or(Cy{});
+  return rec::tryCyFromText(tag).value_or(Cy{});
 }
 
 std::optional<Cy> product(Cy a, Cy b) {

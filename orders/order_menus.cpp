@@ -4,6 +4,7 @@
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/records/money_text.h"
 #include "orders/files/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/order_changes.h"
@@ -25,8 +26,7 @@ bool yes(const std::string& text, const std::string& title) {
 // outside the money range.
 std::optional<Cy> replyMoney(const std::string& reply) {
   if (reply == "..") return std::nullopt;
-  const std::optional<double> v = base::parseNumber(base::trim(reply));
-  return v ? Cy::tryFromDouble(*v) : std::nullopt;
+  return rec::tryCyFromText(reply);
 }
 
 std::string plain(Cy v) { return base::trim(base::str(v.toDouble())); }

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "operations/kasorder.h"
@@ -246,8 +247,7 @@ Cy AskPrepayment(Cy sum) {
     std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, 12);
     if (r == "..") return Cy{};
     r = base::trim(r);
-    const std::optional<double> v = base::parseNumber(r);
-    const std::optional<Cy> amount = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    const std::optional<Cy> amount = rec::tryCyFromText(r);
     // More than two decimals is no amount of money: asked again.
     const bool tooFine = amount && amount->ticks % 100 != 0;
     if (!amount || tooFine || amount->ticks < 0) {

@@ -4,6 +4,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "orders/files/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/store_order.h"
@@ -42,9 +43,7 @@ std::string part(const std::string& s, std::size_t from, std::size_t len) {
 }
 
 Cy moneyOf(const std::string& text) {
-  const std::optional<double> v = base::parseNumber(base::trim(text));
-  const std::optional<Cy> c = v ? Cy::tryFromDouble(*v) : std::nullopt;
-  return c ? *c : Cy{};
+  return rec::tryCyFromText(text).value_or(Cy{});
 }
 
 std::string supplierLine(const rec::Kontragent& k, const rec::StatTow& st) {

@@ -50,9 +50,7 @@ std::optional<rec::Cy> difference(rec::Cy now, rec::Cy before) {
 
 // A typed number with the workstation's separator ("0" when the box was empty); a text
 // that is no number counts as 0.
-std::optional<rec::Cy> replyMoney(const std::string& reply) {
-  return typedMoney(base::parseNumber(reply).value_or(0.0));
-}
+std::optional<rec::Cy> replyMoney(const std::string& reply) { return typedMoney(std::string_view(reply)); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // wrap round.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/records/codec.h"
 
@@ -11,6 +12,9 @@ namespace parties {
 
 // Money from a typed number; a message and nullopt when it lies beyond the money range.
 std::optional<rec::Cy> typedMoney(double v);
+// Money from a typed text with the workstation's separator, every digit kept; a text that
+// is no number counts as 0; a message and nullopt when it lies beyond the money range.
+std::optional<rec::Cy> typedMoney(std::string_view text);
 
 // a + b, kept to the money range.
 inline rec::Cy addClamped(rec::Cy a, std::int64_t b) {

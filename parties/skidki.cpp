@@ -56,12 +56,12 @@ std::string procShort(double proc) {
   return s;
 }
 
-// The number FiltrNum left in a box's Tag (0 when none), read with either mark.
-double tagValue(const ui::TextBox& box) {
+// The number FiltrNum left in a box's Tag, with either mark made the workstation's.
+std::string tagText(const ui::TextBox& box) {
   std::string t = base::trim(box.tag);
   for (char& c : t)
     if (c == '.' || c == ',') c = base::decimalSeparator();
-  return base::parseNumber(t).value_or(0.0);
+  return t;
 }
 
 // The shortest text of a stored percent, with the workstation's separator.
@@ -311,11 +311,9 @@ void Skidki::saveRow() {
   std::vector<rec::SkidPorog>& r = rows(t);
   if (edit && (nom < 1 || static_cast<std::size_t>(nom) >= r.size())) return;
 
-  const double sumValue = tagValue(txtSum);
-  const double procValue = tagValue(txtProc);
-  const auto porog = typedMoney(sumValue);
+  const auto porog = typedMoney(std::string_view(tagText(txtSum)));
   if (!porog) return;
-  const auto proc = typedMoney(procValue);
+  const auto proc = typedMoney(std::string_view(tagText(txtProc)));
   if (!proc) return;
   rec::SkidPorog row;
   row.Porog = *porog;

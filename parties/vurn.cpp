@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
@@ -19,12 +20,16 @@ std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::st
     throw std::logic_error("journal entry appended outside the posting lock");
   const fs::RecordFile<rec::VurnOper> f(vurnFile(monthFolder), fs::Count::Floor);
   const std::int64_t first = f.count() + 1;
+  // An entry numbered by its record keeps the number in 16 bits: the posting is refused
+  // before its first entry is written rather than an entry stored with number 0.
+  if (nom == VurnNom::Own && first + static_cast<std::int64_t>(entries.size()) - 1 > kMaxVurnNom)
+    throw base::VbError(6, "a month's journal holds at most 32767 numbered entries");
   const float kurs = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
   std::int64_t n = first;
   for (rec::VurnOper& e : entries) {
     e.Kurs = kurs;
     e.Polz = core::g().TekUser.Kod;
-    if (nom == VurnNom::Own) e.Nom = n <= 32767 ? static_cast<std::int16_t>(n) : std::int16_t{0};
+    if (nom == VurnNom::Own) e.Nom = static_cast<std::int16_t>(n);
     f.write(n, e);
     ++n;
   }

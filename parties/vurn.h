@@ -10,6 +10,9 @@
 
 namespace parties {
 
+// The highest record number an entry numbered by its record can carry.
+inline constexpr std::int64_t kMaxVurnNom = 32767;
+
 // Characters of an entry's text; a longer text is cut, a shorter one padded.
 inline constexpr std::size_t kVurnSodLen = 28;
 
@@ -26,10 +29,11 @@ enum class VurnNom {
 // Appends the entries of one posting to the journal, one after another from the
 // file's whole records + 1 (a torn tail is overwritten), and returns the record number
 // of the first. Every entry gets Kurs = the current rate TekKurs as a 32-bit float and
-// Polz = the logged-in user's code; with VurnNom::Own its Nom is its record number (0
-// past 32 767, which a 16-bit number cannot hold). Runs inside the caller's posting
-// lock (std::logic_error when no lock is held); throws base::VbError when an entry
-// cannot be written, so the posting is undone whole.
+// Polz = the logged-in user's code; with VurnNom::Own its Nom is its record number,
+// and entries that would lie past record 32 767, which a 16-bit number cannot hold,
+// are refused with base::VbError(6) before anything is written. Runs inside the
+// caller's posting lock (std::logic_error when no lock is held); throws base::VbError
+// when an entry cannot be written, so the posting is undone whole.
 std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom = VurnNom::Given,
                         std::string_view monthFolder = {});
 

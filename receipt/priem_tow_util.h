@@ -7,6 +7,7 @@
 
 #include "core/forms/common.h"
 #include "core/records/codec.h"
+#include "core/records/money_text.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -27,11 +28,7 @@ inline std::string plain(Cy v) { return core::forms::moneyText(v); }
 inline Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 // A text written by this window or by FiltrNum as a number (workstation separator).
-inline Cy numCy(const std::string& text) {
-  const std::optional<double> v = base::parseNumber(text);
-  if (!v) return Cy{};
-  return Cy::tryFromDouble(*v).value_or(Cy{});
-}
+inline Cy numCy(const std::string& text) { return rec::tryCyFromText(text).value_or(Cy{}); }
 
 inline Cy mulOr0(Cy a, Cy b) {
   try {

@@ -7,6 +7,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
@@ -348,9 +349,7 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
   const std::string reply =
       base::trim(core::WwodText(title, "Введите новое значение:", core::forms::moneyText(shown), 1, 30, &empty));
   if (empty || reply.empty() || reply == "..") return;
-  const std::optional<double> typed = base::parseNumber(reply);
-  if (!typed) return;
-  const std::optional<rec::Cy> value = rec::Cy::tryFromDouble(*typed);
+  const std::optional<rec::Cy> value = rec::tryCyFromText(reply);
   if (!value || *value == shown) return;
   try {
     postCorrection(PathOtc, file, schet, kind, *value);

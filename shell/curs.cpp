@@ -2,6 +2,7 @@
 
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -100,8 +101,7 @@ void FrmVievCurs::NewRate() {
       if (s.TekKurs.Kurs.ticks > 0) return;
       continue;  // the first rate cannot be refused
     }
-    const auto number = base::parseNumber(reply);
-    const auto rate = number ? rec::Cy::tryFromDouble(*number) : std::nullopt;
+    const auto rate = rec::tryCyFromText(reply);
     if (!rate || rate->ticks <= 0) {
       ui::app().beep();
       continue;

@@ -168,6 +168,7 @@ class FrmPrais : public ui::Form, public StockState {
   void reloadCountries();
   rec::Partija filled_;         // the batch as the card was filled
   bool reservEdited_ = false;   // the reserve box was edited since the fill
+  bool zenWalEdited_ = false;   // the box of the price in conventional units was edited since the fill
   bool cardFilling_ = false;
   rec::Cy roundedOst_;
 };

@@ -1,12 +1,15 @@
 // The stock window's batch card: the fill from a grid click, the save of the batch's
 // own values under the posting lock, the storage place as the goods item's main one,
 // the administrator's rounding of the remainder and the country dictionary.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "goods/stran.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -37,7 +40,7 @@ std::optional<std::int16_t> placeValue(const std::string& text) {
 }
 
 // The number the numeric filter left in the box's tag (the workstation's separator).
-Cy tagCy(const ui::TextBox& box) { return Cy::tryFromDouble(base::parseNumber(box.tag).value_or(0)).value_or(Cy{}); }
+Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(box.tag).value_or(Cy{}); }
 
 }  // namespace
 
@@ -76,6 +79,7 @@ void FrmPrais::wireCard() {
   txtZenDoll.Change = [this, edited] {
     const std::string t = core::FiltrNum(txtZenDoll, 2);
     if (t != txtZenDoll.text()) txtZenDoll.setText(t);
+    if (!cardFilling_) zenWalEdited_ = true;
     edited();
   };
   txtReserv.Change = [this, edited] {
@@ -190,6 +194,7 @@ void FrmPrais::fillCard() {
   trySilently([&] { cmdSave.setEnabled(false); });
   FlagMest = 0;
   reservEdited_ = false;
+  zenWalEdited_ = false;
 }
 
 void FrmPrais::saveCard(bool rounding) {
@@ -233,6 +238,17 @@ void FrmPrais::saveCard(bool rounding) {
     sendCardBack();
     return;
   }
+  // The price in conventional units is the card's only when it was edited over the
+  // value the card showed; a revaluation saved elsewhere since the fill is kept.
+  if (zenWalEdited_ && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(filled_.ZenOtpWal)) {
+    lock.abandon();
+    ui::msgBox("Цена партии в у.е. изменена на другом рабочем месте. Ничего не записано; проверьте цену ещё раз.",
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    row = p;
+    fillCard();
+    refreshRow();
+    return;
+  }
   // The reserve is the card's only when it was edited over the value the card showed.
   if (reservEdited_) {
     if (p.Rezerv != filled_.Rezerv) {
@@ -251,7 +267,7 @@ void FrmPrais::saveCard(bool rounding) {
   const int sel = cboStran1.listIndex();
   if (sel >= 0) p.Stran = static_cast<std::int16_t>(sel);
   p.TamDekl = base::fitWidth(txtGTD.text(), 25);
-  p.ZenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
+  if (zenWalEdited_) p.ZenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
   if (auto v = placeValue(txtStel1.text())) p.Stel = *v;
   if (auto v = placeValue(txtPol1.text())) p.Pol = *v;
   if (auto v = placeValue(txtMest1.text())) p.Mest = *v;
@@ -272,6 +288,7 @@ void FrmPrais::saveCard(bool rounding) {
   row = p;
   filled_ = p;
   reservEdited_ = false;
+  zenWalEdited_ = false;
   trySilently([&] { cmdSave.setEnabled(false); });
   refreshRow();
   if (FlagMest == 1) {

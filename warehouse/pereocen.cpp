@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/records/money_text.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -639,8 +640,7 @@ bool Pereocen::AddStr() {
             "Введите новую цену отпуска: ",
         fmt(recommended, "0.00"), 1, 12);
     if (reply == "..") return false;
-    const auto v = base::parseNumber(reply);
-    const auto price = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    const auto price = rec::tryCyFromText(reply);
     if (!price || price->ticks <= 0) return false;
     if (*price == p1.ZenOtp) {
       ui::app().beep();
@@ -669,8 +669,7 @@ bool Pereocen::AddStr() {
   }
   const std::string reply = core::WwodText(title, prompt, deflt, 1, 12);
   if (reply == "..") return false;
-  const auto v = base::parseNumber(reply);
-  std::optional<Cy> qty = v ? Cy::tryFromDouble(*v) : std::nullopt;
+  std::optional<Cy> qty = rec::tryCyFromText(reply);
   if (!qty || (perem ? qty->ticks <= kMilli : qty->ticks < kMilli)) {
     ui::app().beep();
     return false;
@@ -860,8 +859,7 @@ void Pereocen::pereocAll(bool byRate) {
       return;
     }
   } else {
-    const auto v = base::parseNumber(txtProc.tag.empty() ? std::string("0") : txtProc.tag);
-    const auto c = v ? Cy::tryFromDouble(*v) : std::nullopt;
+    const auto c = rec::tryCyFromText(txtProc.tag.empty() ? std::string("0") : txtProc.tag);
     if (!c || *c <= Cy::fromTicks(-100 * Cy::kScale)) {
       ui::msgBox("Процент уценки должен быть больше -100.", ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
       return;

@@ -14,6 +14,7 @@
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "operations/xoz_oper.h"
 #include "parties/kontr.h"
@@ -393,8 +394,7 @@ bool WozwPost::AddStrWozw() {
           fmt(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
       base::trim(plain(free.ticks > 0 ? free : Cy{})), 1, 12);
   if (reply == "..") return false;
-  const auto v = base::parseNumber(reply);
-  const std::optional<Cy> typed = v ? Cy::tryFromDouble(*v) : std::nullopt;
+  const std::optional<Cy> typed = rec::tryCyFromText(reply);
   if (!typed || typed->ticks < kMilli) return false;
   Cy q = *typed;
   auto askFree = [&](Cy f) {

@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/shared.h"
+#include "platform/base/decimal.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -101,12 +102,10 @@ namespace {
 // decimals, no grouping and the workstation's separator; empty when the text does
 // not read as a number.
 std::string formatTag(const std::string& s, int n) {
-  const auto v = base::parseNumber(s);
-  if (!v) return {};
-  static const char* const kPatterns[] = {"0", "0.#", "0.##", "0.###", "0.####"};
-  std::string out = base::format(*v, kPatterns[n]);
-  if (!out.empty() && (out.back() == ',' || out.back() == '.')) out.pop_back();
-  return out;
+  // Worked on the digits as typed, so that a long amount keeps every digit.
+  const auto d = base::parseDecimal(s);
+  if (!d) return {};
+  return base::decimalText(*d, n);
 }
 
 }  // namespace

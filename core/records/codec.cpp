@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/records/money_text.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
+#include "platform/base/decimal.h"
 
 namespace rec {
 
@@ -34,6 +36,48 @@ std::optional<Cy> Cy::tryFromDouble(double value) {
   const double scaled = std::nearbyint(value * static_cast<double>(kScale));
   if (!(scaled >= -kTwo63 && scaled < kTwo63)) return std::nullopt;
   return Cy{static_cast<std::int64_t>(scaled)};
+}
+
+TypedCy cyFromText(std::string_view text) {
+  const std::optional<base::DecimalDigits> d = base::parseDecimal(text);
+  if (!d) return {};
+  TypedCy out{true, std::nullopt};
+  // The digits from the first significant one; ticks = digits × 10^shift.
+  const std::string_view all = d->digits;
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string_view::npos) {
+    out.value = Cy{};
+    return out;
+  }
+  const std::string_view digits = all.substr(first);
+  const std::int64_t shift = d->exponent + 4;  // four decimals in a tick
+  // Whole ticks and what is cut off below them.
+  std::string_view whole = digits, cut;
+  if (shift < 0) {
+    const std::int64_t n = static_cast<std::int64_t>(digits.size()) + shift;
+    whole = {};
+    // n < 0: the first digit lies below a tenth of a tick, the value rounds to 0.
+    if (n >= 0) {
+      whole = digits.substr(0, static_cast<std::size_t>(n));
+      cut = digits.substr(static_cast<std::size_t>(n));
+    }
+  }
+  // 2^63 ticks: the largest magnitude (a negative value may reach it exactly).
+  constexpr unsigned __int128 kLimit = static_cast<unsigned __int128>(1) << 63;
+  const std::int64_t zeros = shift > 0 ? shift : 0;
+  if (static_cast<std::int64_t>(whole.size()) + zeros > 20) return out;
+  unsigned __int128 m = 0;
+  for (char c : whole) m = m * 10 + static_cast<unsigned>(c - '0');
+  for (std::int64_t i = 0; i < zeros; ++i) m *= 10;
+  // Halves to even: above a half up, a half exactly up when the last kept digit is odd.
+  if (!cut.empty()) {
+    const bool moreThanHalf = cut[0] > '5' || (cut[0] == '5' && cut.find_first_not_of('0', 1) != std::string_view::npos);
+    const bool half = cut[0] == '5' && !moreThanHalf;
+    if (moreThanHalf || (half && (m & 1) != 0)) ++m;
+  }
+  if (m > kLimit || (m == kLimit && !d->negative)) return out;
+  out.value = Cy{d->negative ? static_cast<std::int64_t>(-static_cast<__int128>(m)) : static_cast<std::int64_t>(m)};
+  return out;
 }
 
 Cy Cy::fromDouble(double value) {

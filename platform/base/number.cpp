@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/decimal.h"
 #include "platform/base/error.h"
 
 namespace base {
@@ -392,6 +394,87 @@ std::optional<double> parseNumber(std::string_view text) {
   const auto res = std::from_chars(num.data(), num.data() + num.size(), v);
   if (res.ec != std::errc() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<DecimalDigits> parseDecimal(std::string_view text) {
+  constexpr std::int64_t kExpLimit = 1'000'000'000;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const char sep = decimalSeparator();
+  DecimalDigits d;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) d.negative = text[i++] == '-';
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i++]);
+  if (i < text.size() && text[i] == sep) {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      d.digits.push_back(text[i++]);
+      --d.exponent;
+    }
+  }
+  if (d.digits.empty()) return std::nullopt;
+  if (i < text.size() && (text[i] | 0x20) == 'e') {
+    ++i;
+    bool minus = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) minus = text[i++] == '-';
+    std::int64_t e = 0;
+    bool expDigits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      e = std::min<std::int64_t>(e * 10 + (text[i++] - '0'), kExpLimit);
+      expDigits = true;
+    }
+    if (!expDigits) return std::nullopt;
+    d.exponent += minus ? -e : e;
+  }
+  if (i != text.size()) return std::nullopt;
+  return d;
+}
+
+std::string decimalText(const DecimalDigits& d, int decimals) {
+  constexpr std::int64_t kMaxDigits = 64;
+  if (decimals < 0) decimals = 0;
+  // Digits with the decimal mark after `whole` of them.
+  std::string digits = d.digits;
+  std::int64_t whole = static_cast<std::int64_t>(digits.size()) + d.exponent;
+  if (whole > kMaxDigits || -whole > kMaxDigits) {
+    if (digits.find_first_not_of('0') == std::string::npos) return "0";
+    if (whole > kMaxDigits) return {};
+    return "0";  // far below the last decimal shown
+  }
+  if (whole < 0) {
+    digits.insert(0, static_cast<std::size_t>(-whole), '0');
+    whole = 0;
+  }
+  if (static_cast<std::int64_t>(digits.size()) < whole) digits.append(static_cast<std::size_t>(whole - static_cast<std::int64_t>(digits.size())), '0');
+  // Rounding: the first digit dropped decides, halves away from zero.
+  const std::size_t keep = static_cast<std::size_t>(whole + decimals);
+  if (digits.size() > keep) {
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+      std::size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(0, 1, '1');
+        ++whole;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  std::string intPart = digits.substr(0, static_cast<std::size_t>(whole));
+  std::string fracPart = digits.substr(static_cast<std::size_t>(whole));
+  while (!fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+  const std::size_t nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  std::string out;
+  if (d.negative && (intPart != "0" || !fracPart.empty())) out.push_back('-');
+  out += intPart;
+  if (!fracPart.empty()) {
+    out.push_back(decimalSeparator());
+    out += fracPart;
+  }
+  return out;
 }
 
 std::string format(double value, std::string_view pattern) {

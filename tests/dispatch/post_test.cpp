@@ -427,6 +427,65 @@ TEST_F(PostTest, LinesMergeOnlyWhenSupplierAndEveryPriceAgree) {
   }
 }
 
+// Lines of one goods item at one price merge only when the merged line's kopecks are
+// the sums of theirs: the stored lines always add up to the header's totals.
+TEST_F(PostTest, MergedLinesAddUpToTheHeaderToTheKopeck) {
+  struct Case {
+    const char* name;
+    const char *q1, *q2;
+    double zen, prix;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"thirds that would round up when merged", "0.333", "0.333", 1, 1, 2},
+      {"thirds at other prices", "0.333", "0.333", 1.5, 0.5, 2},
+      {"halves that add up", "0.5", "0.5", 1, 1, 1},
+      {"whole quantities", "2", "3", 10, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::remove_all(baza("012024"));
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5, 0, c.zen, c.prix), batch(2, 1, 1, 5, 0, c.zen, c.prix)});
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, c.q1);
+      take(f, 2, c.q2);
+      finish(f, ui::MsgResult::Yes);
+    });
+    const auto sod = get<rec::NaklSod>(mes("Rasx5.Sod"));
+    const auto h = get<rec::NaklSha>(mes("Rasx3.Sha")).at(0);
+    ASSERT_EQ(sod.size(), c.lines);
+    Cy post, seb, dok, skl;
+    for (const auto& l : sod) {
+      post += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenPost), 2);
+      seb += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenPrix), 2);
+      dok += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenOtp), 2);
+      skl += rec::OkrugCy(rec::mulCy(l.Kol, l.ZenSkl), 2);
+    }
+    EXPECT_EQ(h.SumPost, post);
+    EXPECT_EQ(h.SumSeb, seb);
+    EXPECT_EQ(h.SumDok, dok);
+    EXPECT_EQ(h.SumSkl, skl);
+  }
+}
+
+TEST(MergeLines, ThreeThirdsStayApartAndAFourthWholeLineJoinsTheFirst) {
+  auto line = [](double kol) {
+    rec::NaklSod d;
+    d.Tow = 1;
+    d.ZenPost = d.ZenPrix = money(1);
+    d.ZenOtp = d.ZenSkl = money(1);
+    d.Kol = money(kol);
+    return d;
+  };
+  std::vector<rec::NaklSod> lines{line(0.333), line(0.333), line(0.334), line(1)};
+  dispatch::mergeLines(lines);
+  EXPECT_EQ(lines[0].Kol, money(1.333));
+  EXPECT_EQ(lines[1].Kol, money(0.333));
+  EXPECT_EQ(lines[2].Kol, money(0.334));
+  EXPECT_EQ(lines[3].Kol, Cy{});
+}
+
 // ---------------------------------------------------------------------------
 // Every write failing: nothing changes, the waybill stays
 

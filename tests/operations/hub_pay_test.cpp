@@ -166,9 +166,14 @@ TEST_F(PayTest, AnAmountThatDoesNotFitIsAskedAgainAndNothingIsWritten) {
          amount("600", "600", [&] { putOrders({order(6, 1, 1000, 400, 1)}); });
          s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
        }},
+      {"its number given to another client's order meanwhile", [&] {
+         amount("600", "600", [&] { putOrders({order(5, 2, 1000, 400, 1)}); });
+         s.onMsgBox(textHas("Заказ № 5 не найден!"), ui::MsgResult::Ok);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    putKli({card(1, "Волков", 100), card(2, "Орлов", 100)});
     putOrders({order(5, 1, 1000, 400, 1)});
     XozOper& h = payment();
     c.script();
@@ -176,6 +181,8 @@ TEST_F(PayTest, AnAmountThatDoesNotFitIsAskedAgainAndNothingIsWritten) {
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Vurn.vur")));
     EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[1].Saldo, money(100));
+    EXPECT_EQ(stored().Opl, money(c.name == std::string("paid elsewhere meanwhile") ? 900 : 400));
     h.unload();
   }
 }

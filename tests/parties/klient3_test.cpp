@@ -591,6 +591,23 @@ TEST_F(AccountsTest, ClientSaldoChangedElsewhereIsShownAndAskedAgain) {
   EXPECT_EQ(money(900) - e[0].Sum, cards(Party::Client, 2024)[0].Saldo);
 }
 
+// A saldo typed with more digits than a double holds is stored as typed.
+TEST_F(AccountsTest, ATypedSaldoKeepsEveryDigit) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Клиент", 0)});
+  const std::string sep(1, base::decimalSeparator());
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+    answer("123456789012345" + sep + "67");
+    s.onMsgBox(textHas("Записать?"), ui::MsgResult::Ok);
+    u.click(w.cmdSaldo);
+    u.closeBox(w);
+  });
+  EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, rec::Cy::fromTicks(1234567890123456700));
+  const auto e = krtFile(Party::Client, 3, 2024);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Sum, rec::Cy::fromTicks(1234567890123456700));
+}
+
 TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
   rec::Kontragent k = cardSaldo(2, "Поставщик", 500);
   k.SumProd = money(100);

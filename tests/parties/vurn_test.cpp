@@ -130,5 +130,38 @@ TEST_F(AppendTest, AppendersRefuseToRunOutsideThePostingLock) {
   EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Kli.Krt")));
 }
 
+// Entries numbered by their record stop at 32 767: the append that would pass it is
+// refused before its first entry, and the journal stays as it was.
+TEST_F(AppendTest, AnEntryNumberPast32767IsRefusedBeforeAnyWrite) {
+  struct Case {
+    std::size_t stored, appended;
+    bool written;
+  };
+  for (const Case& c : {Case{32766, 1, true}, Case{32766, 2, false}, Case{32767, 1, false}}) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.appended));
+    db.put<rec::VurnOper>("\\012024\\Vurn.vur", std::vector<rec::VurnOper>(c.stored));
+    const std::string before = fixtures::Db::readBytes(db.path("012024/Vurn.vur"));
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    try {
+      AppendVurn(std::vector<rec::VurnOper>(c.appended, entry(rec::KodOper::SaldoKli, 1, "Клиент")), VurnNom::Own);
+      EXPECT_TRUE(c.written);
+      ASSERT_TRUE(lock.release());
+      EXPECT_EQ(journalFile().back().Nom, 32767);
+    } catch (const base::VbError& e) {
+      EXPECT_FALSE(c.written);
+      EXPECT_EQ(e.number(), 6);
+      lock.abandon();
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("012024/Vurn.vur")), before);
+    }
+  }
+  // Entries that carry their document's number are not numbered by their record.
+  db.put<rec::VurnOper>("\\012024\\Vurn.vur", std::vector<rec::VurnOper>(32767));
+  rec::VurnOper goods = entry(rec::KodOper::Otpusk, 5, "Клиент");
+  goods.Nom = 17;
+  posted([&] { EXPECT_EQ(AppendVurn({goods}), 32768); });
+  EXPECT_EQ(journalFile().back().Nom, 17);
+}
+
 }  // namespace
 }  // namespace parties::test

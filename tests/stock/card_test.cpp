@@ -121,6 +121,42 @@ TEST_F(CardTest, TheSaveKeepsWhatAnotherWorkstationPosted) {
   });
 }
 
+TEST_F(CardTest, ThePriceInConventionalUnitsIsWrittenOnlyWhenEdited) {
+  auto revalue = [&](float wal, double zen) {
+    std::vector<rec::Partija> all = db.get<rec::Partija>("\\Sklad4.dat");
+    all[4].ZenOtpWal = wal;
+    all[4].ZenOtp = money(zen);
+    db.put<rec::Partija>("\\Sklad4.dat", all);
+  };
+  revalue(5, 10);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    EXPECT_EQ(f.txtZenDoll.text(), "5,00");
+    // A revaluation saved elsewhere; A saves only a declaration: both prices stay.
+    revalue(8, 16);
+    retype(fu, f.txtGTD, "ДЕКЛ-5");
+    fu.click(f.cmdSave);
+    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 8.0f);
+    EXPECT_EQ(stored(5).ZenOtp, money(16));
+    EXPECT_EQ(base::trim(stored(5).TamDekl), "ДЕКЛ-5");
+    // Revalued again elsewhere; A's price typed over the one it shows is refused and the
+    // card shows the stored price.
+    fill(f, fu, 5);
+    revalue(9, 18);
+    retype(fu, f.txtZenDoll, "6");
+    s.onMsgBox(textHas("Цена партии в у.е. изменена на другом рабочем месте"), MsgResult::Ok);
+    fu.click(f.cmdSave);
+    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 9.0f);
+    EXPECT_EQ(f.txtZenDoll.text(), "9,00");
+    EXPECT_FALSE(f.cmdSave.enabled());
+    // Typed over the price the card now shows, it is written.
+    retype(fu, f.txtZenDoll, "6");
+    fu.click(f.cmdSave);
+    EXPECT_FLOAT_EQ(stored(5).ZenOtpWal, 6.0f);
+    EXPECT_EQ(stored(5).ZenOtp, money(18));
+  });
+}
+
 TEST_F(CardTest, ASelectionSendsTheCardBack) {
   openStock({}, [&](FrmPrais& f, User& fu) {
     fill(f, fu, 5);

@@ -56,6 +56,9 @@ TEST_F(InputDialog, TypedKeysGiveTextAndTagOnBothWorkstations) {
       {'.', 4, "12,5", "12.5", "12.5"},
       {'.', 4, "-,5", "-.5", "-0.5"},
       {'.', 2, "3.14159", "3.14", "3.14"},
+      // More digits than a double holds: the Tag keeps every one.
+      {',', 2, "123456789012345,67", "123456789012345,67", "123456789012345,67"},
+      {'.', 4, "-0099999999999999.9999", "-0099999999999999.9999", "-99999999999999.9999"},
   };
   for (const Case& c : cases) {
     base::setDecimalSeparator(c.sep);

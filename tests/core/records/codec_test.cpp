@@ -2,13 +2,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/records/money_text.h"
 #include "core/records/records.h"
 #include "platform/base/error.h"
+#include "platform/base/number.h"
 
 namespace rec {
 namespace {
@@ -75,6 +78,76 @@ TEST(Money, OutOfRangeOrNotANumberIsAnOverflow) {
       EXPECT_EQ(e.number(), 6);
     }
   }
+}
+
+// Typed money keeps every digit a double would lose; it rounds to four decimals halves to
+// even and refuses what the money type cannot hold, on either workstation.
+TEST(Money, TypedTextIsConvertedExactly) {
+  struct Case {
+    const char* text;  // with ',' as the decimal mark
+    bool number;
+    std::optional<std::int64_t> ticks;
+  };
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const Case cases[] = {
+      {"0", true, 0},
+      {" 12,5 ", true, 125000},
+      {"-3", true, -30000},
+      {"+7,", true, 70000},
+      {",25", true, 2500},
+      {"-0,00001", true, 0},
+      // Sixteen and more digits, where a double rounds.
+      {"123456789012345,67", true, 1234567890123456700},
+      {"922337203685477,5807", true, kMax},
+      {"-922337203685477,5808", true, kMin},
+      {"922337203685477,5808", true, std::nullopt},
+      {"-922337203685477,5809", true, std::nullopt},
+      {"99999999999999999999999", true, std::nullopt},
+      {"0,00000000000000000000000000001", true, 0},
+      // Halves to even at the fourth decimal.
+      {"1,00005", true, 10000},
+      {"1,00015", true, 10002},
+      {"1,000050000001", true, 10001},
+      {"-1,00015", true, -10002},
+      {"0,00005", true, 0},
+      {"0,000051", true, 1},
+      // Exponents.
+      {"1,5e3", true, 15000000},
+      {"25E-2", true, 2500},
+      {"1e15", true, std::nullopt},
+      {"1e999999999999999999999", true, std::nullopt},
+      {"1e-999999999999999999999", true, 0},
+      {"0e999999999", true, 0},
+      // Not numbers.
+      {"", false, std::nullopt},
+      {"-", false, std::nullopt},
+      {",", false, std::nullopt},
+      {"1 000", false, std::nullopt},
+      {"12abc", false, std::nullopt},
+      {"1e", false, std::nullopt},
+      {"1,2,3", false, std::nullopt},
+  };
+  for (const char sep : {',', '.'}) {
+    base::setDecimalSeparator(sep);
+    for (const Case& c : cases) {
+      std::string text = c.text;
+      for (char& ch : text)
+        if (ch == ',') ch = sep;
+      SCOPED_TRACE(text);
+      const rec::TypedCy t = rec::cyFromText(text);
+      EXPECT_EQ(t.number, c.number);
+      ASSERT_EQ(t.value.has_value(), c.ticks.has_value());
+      if (c.ticks) {
+        EXPECT_EQ(t.value->ticks, *c.ticks);
+      }
+      EXPECT_EQ(rec::tryCyFromText(text), t.value);
+    }
+  }
+  // The other workstation's mark is not a decimal mark.
+  base::setDecimalSeparator(',');
+  EXPECT_FALSE(rec::cyFromText("1.5").number);
+  base::resetDecimalSeparator();
 }
 
 TEST(Money, ToDoubleIsTheNearestDouble) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/base/decimal.h"
 #include "platform/base/error.h"
 
 namespace {
@@ -190,6 +191,58 @@ TEST(Number, StrWritesAPointAndALeadingBlank) {
   base::setDecimalSeparator(',');
   for (const Case& c : cases) EXPECT_EQ(base::str(c.v), c.want);
   base::resetDecimalSeparator();
+}
+
+}  // namespace
+
+namespace {
+
+// Typed numbers kept as their digits, and written back plainly with at most n decimals.
+TEST_F(Separator, DecimalsAreReadAndWrittenOnTheirDigits) {
+  struct Case {
+    const char* text;  // with ',' as the decimal mark
+    int decimals;
+    const char* plain;  // "" when the text is not a number
+  };
+  const Case cases[] = {
+      {"-007,250", 2, "-7,25"},
+      {"0,004", 2, "0"},
+      {"-0,004", 2, "0"},
+      {"-0,005", 2, "-0,01"},
+      {"1,995", 2, "2"},
+      {"999,96", 1, "1000"},
+      {",5", 0, "1"},
+      {"5,", 3, "5"},
+      {"123456789012345678,9", 0, "123456789012345679"},
+      {"123456789012345,67", 4, "123456789012345,67"},
+      {"1,5e3", 2, "1500"},
+      {"25e-4", 4, "0,0025"},
+      {"1e-80", 4, "0"},
+      {"", 2, ""},
+      {"1 2", 2, ""},
+      {"-", 2, ""},
+  };
+  for (const char sep : {',', '.'}) {
+    base::setDecimalSeparator(sep);
+    for (const Case& c : cases) {
+      std::string text = c.text, plain = c.plain;
+      for (std::string* s : {&text, &plain})
+        for (char& ch : *s)
+          if (ch == ',') ch = sep;
+      SCOPED_TRACE(text);
+      const auto d = base::parseDecimal(text);
+      ASSERT_EQ(d.has_value(), !plain.empty());
+      if (d) {
+        EXPECT_EQ(base::decimalText(*d, c.decimals), plain);
+      }
+    }
+  }
+  base::setDecimalSeparator(',');
+  const auto d = base::parseDecimal(" -12,50 ");
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->negative);
+  EXPECT_EQ(d->digits, "1250");
+  EXPECT_EQ(d->exponent, -2);
 }
 
 }  // namespace
