@@ -1,5 +1,7 @@
 #include "dispatch/wozw_kli.h"
 
+#include <algorithm>
+
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -72,9 +74,12 @@ WozwKli::WozwKli() : ui::Form("WozwKli") {
   Command3D2.setCancel(true);
 
   Load = [this] { formLoad(); };
+  // The list fills the window; the panel for choosing the note lies over it, covering
+  // it whole, so no part of the empty list shows beside the panel.
   Resize = [this] {
     core::forms::trySilently([&] {
       List1.move(0, 0, scaleWidth(), scaleHeight());
+      panWozwKli.move(0, 0, std::max<ui::Twips>(scaleWidth(), 11000), std::max<ui::Twips>(scaleHeight(), 7000));
     });
   };
   SpinMes.SpinUp = [this] { spinMes(1); };

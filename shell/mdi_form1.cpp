@@ -1,5 +1,6 @@
 #include "shell/mdi_form1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -146,27 +147,21 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   // The two hubs; only one of them is open at a time.
   cmdProdav.Click = [this] {
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
-    trySilently([this] {
-      if (windowState() != ui::WindowState::Normal) return;
-      setSize(12000, 9000);
-      move(0, 0);
-    });
+    trySilently([this] { sizeForHub(); });
     trySilently([] {
       if (analysisHub().unload) analysisHub().unload();
     });
     trySilently([] { ui::form<operations::XozOper>().show(); });
+    trySilently([this] { sizeForHub(); });
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   };
   cmdViev.Click = [this] {
     if (!analysisHub().show) return;
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
-    trySilently([this] {
-      if (windowState() != ui::WindowState::Normal) return;
-      setSize(12000, 9000);
-      move(0, 0);
-    });
+    trySilently([this] { sizeForHub(); });
     trySilently([] { ui::unload<operations::XozOper>(); });
     trySilently([] { analysisHub().show(); });
+    trySilently([this] { sizeForHub(); });
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   };
   cmdEnd.Click = [this] { exitQuestion(); };
@@ -188,6 +183,23 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   };
   mnuCopy.Click = [] { ui::form<FileCopyReserv>().showModal(); };
   mnuAbout.Click = [] { ui::form<About>().showModal(); };
+}
+
+void MDIForm1::sizeForHub() {
+  if (windowState() != ui::WindowState::Normal) return;
+  // The hub shown in the client area below the toolbar and the status line must fit
+  // whole; a size the user gave the window that is larger already stays.
+  const ui::Rect area = clientArea();
+  ui::Twips needW = 0, needH = 0;
+  for (const ui::Form* f : ui::app().loadedForms()) {
+    if (!f->mdiChild() || !f->isShown() || f->windowState() != ui::WindowState::Normal) continue;
+    needW = std::max(needW, std::max<ui::Twips>(0, f->left()) + f->width());
+    needH = std::max(needH, std::max<ui::Twips>(0, f->top()) + f->height());
+  }
+  const ui::Twips w = std::max({width(), kHubWidth, needW + (width() - area.width)});
+  const ui::Twips h = std::max({height(), kHubHeight, needH + (height() - area.height)});
+  if (w != width() || h != height()) setSize(w, h);
+  if (left() != 0 || top() != 0) move(0, 0);
 }
 
 void MDIForm1::hint(ui::Control& c, std::string text) {

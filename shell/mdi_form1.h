@@ -61,6 +61,10 @@ class MDIForm1 : public ui::MdiForm {
   void setAlarm();
   void exitQuestion();
   void hint(ui::Control& c, std::string text);
+  // Opening a hub in the normal window state: at the top left corner, at least
+  // 12000 × 9000 twips and large enough for the hub shown.
+  void sizeForHub();
+  static constexpr ui::Twips kHubWidth = 12000, kHubHeight = 9000;
 };
 
 // The author window.

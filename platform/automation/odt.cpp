@@ -810,8 +810,10 @@ bool openDocument(std::string_view path) {
   std::string opener = proc::findInPath("xdg-open");
   if (opener.empty()) return false;
   try {
-    proc::start(opener, {std::string(path)});
-    return true;
+    // The opener ends at once with an error when the desktop has no application for
+    // the file; one that still runs after the grace has handed the file on.
+    const int status = proc::startAndWatch(opener, {std::string(path)}, proc::kOpenerGrace);
+    return status == 0 || status == -1;
   } catch (const base::VbError&) {
     return false;
   }

@@ -87,7 +87,8 @@ class TextDocument {
 std::string freeOutputPath(std::string_view folder, std::string_view name = "Temp.odt");
 
 // Opens a document in the desktop's application for it (xdg-open). Returns false when
-// no opener could be started; nobody waits for it.
+// no opener could be started or it failed within proc::kOpenerGrace (no application for the
+// file); an opener still running then is not waited for.
 bool openDocument(std::string_view path);
 // Opens a template itself for editing in the office suite ("soffice -o"), falling back
 // to openDocument. Returns false when nothing could be started.

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/base/error.h"
@@ -124,7 +127,9 @@ std::string findInPath(std::string_view name) {
   return {};
 }
 
-int start(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+pid_t spawn(const std::string& program, const std::vector<std::string>& args) {
   if (program.empty() || program.find('/') == std::string::npos) throw base::VbError(53, program);
   struct stat st {};
   if (stat(program.c_str(), &st) != 0) throw base::VbError(base::errorFromErrno(errno), program);
@@ -140,8 +145,43 @@ int start(const std::string& program, const std::vector<std::string>& args) {
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   if (rc != 0) throw base::VbError(base::errorFromErrno(rc), program);
+  return pid;
+}
+
+// The end of a watched child, told by the thread that collects it.
+struct Watch {
+  std::mutex m;
+  std::condition_variable cv;
+  bool ended = false;
+  int status = 0;
+};
+
+}  // namespace
+
+int start(const std::string& program, const std::vector<std::string>& args) {
+  const pid_t pid = spawn(program, args);
   reapLater(pid);
   return static_cast<int>(pid);
+}
+
+int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace) {
+  const pid_t pid = spawn(program, args);
+  auto watch = std::make_shared<Watch>();
+  std::thread([pid, watch] {
+    int status = 0;
+    pid_t r = 0;
+    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    const std::lock_guard lock(watch->m);
+    watch->ended = true;
+    watch->status = r < 0 ? 0 : status;
+    watch->cv.notify_all();
+  }).detach();
+  std::unique_lock lock(watch->m);
+  if (!watch->cv.wait_for(lock, grace, [&] { return watch->ended; })) return -1;
+  if (WIFEXITED(watch->status)) return WEXITSTATUS(watch->status);
+  if (WIFSIGNALED(watch->status)) return 128 + WTERMSIG(watch->status);
+  return 0;
 }
 
 int startCompanion(std::string_view name, const std::vector<std::string>& args) {

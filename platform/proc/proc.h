@@ -3,6 +3,7 @@
 // so blanks, quotes and ";" in an argument reach the program unchanged. Nobody waits
 // for a started program; a reaper thread per child collects its exit status so no
 // zombie stays behind, without touching SIGCHLD or other children of the process.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,16 @@ std::string findInPath(std::string_view name);
 // (or `program` is empty or not a path), 70 when it exists but cannot be executed,
 // otherwise the number for the system's error.
 int start(const std::string& program, const std::vector<std::string>& args = {});
+
+// Starts `program` as start() does and waits at most `grace` for it to end: for an
+// opener that hands the file on and ends, or fails at once when nothing can take it.
+// Returns its exit status when it ended within `grace` (128 + the signal's number
+// when a signal ended it), or -1 when it still runs (it is then collected in the
+// background like any started program). Throws as start() does.
+int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace);
+// The grace given to the desktop's opener (xdg-open): long enough for it to find no
+// application for a file, short enough not to keep the window waiting long.
+inline constexpr std::chrono::milliseconds kOpenerGrace{2000};
 
 // Starts the companion `name` from beside the running executable (see companionPath).
 int startCompanion(std::string_view name, const std::vector<std::string>& args = {});

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -49,12 +50,48 @@ void EditText::replaceSelection(std::string_view s) {
   text = base::fromU32(u);
   selStart += static_cast<int>(ins.size());
   selLength = 0;
+  caretAtStart = false;
 }
 
 void EditText::clampSelection() {
   int len = length();
   selStart = std::clamp(selStart, 0, len);
   selLength = std::clamp(selLength, 0, len - selStart);
+}
+
+bool EditText::moveCaret(int keyCode, int shift) {
+  clampSelection();
+  const std::u32string u = base::toU32(text);
+  const int len = static_cast<int>(u.size());
+  // A line end ("\r\n") is stepped over as one.
+  auto left = [&](int at) { return at >= 2 && u[at - 1] == U'\n' && u[at - 2] == U'\r' ? at - 2 : std::max(0, at - 1); };
+  auto right = [&](int at) { return at + 1 < len && u[at] == U'\r' && u[at + 1] == U'\n' ? at + 2 : std::min(len, at + 1); };
+  const int lo = selStart, hi = selStart + selLength;
+  if (shift & ShiftMask::Shift) {
+    const int anchor = caretAtStart ? hi : lo;
+    int caret = caretAtStart ? lo : hi;
+    switch (keyCode) {
+      case Key::Left: caret = left(caret); break;
+      case Key::Right: caret = right(caret); break;
+      case Key::Home: caret = 0; break;
+      case Key::End: caret = len; break;
+      default: return false;
+    }
+    selStart = std::min(anchor, caret);
+    selLength = std::abs(caret - anchor);
+    caretAtStart = caret < anchor;
+    return true;
+  }
+  switch (keyCode) {
+    case Key::Left: selStart = selLength > 0 ? lo : left(lo); break;
+    case Key::Right: selStart = selLength > 0 ? hi : right(lo); break;
+    case Key::Home: selStart = 0; break;
+    case Key::End: selStart = len; break;
+    default: return false;
+  }
+  selLength = 0;
+  caretAtStart = false;
+  return true;
 }
 
 // ---- Label ----
@@ -168,12 +205,14 @@ void TextBox::setSelStart(int v) {
   EditText e = edit_;
   e.selStart = std::min(v, e.length());
   e.selLength = 0;
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 void TextBox::setSelLength(int v) {
   if (v < 0) throw UiError(Err::InvalidValue, "SelLength");
   EditText e = edit_;
   e.selLength = std::min(v, e.length() - e.selStart);
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 void TextBox::setSelText(std::string s) {
@@ -186,6 +225,7 @@ void TextBox::selectAll() {
   EditText e = edit_;
   e.selStart = 0;
   e.selLength = e.length();
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 
@@ -258,18 +298,9 @@ void TextBox::deleteForward() {
   commit(std::move(e));
 }
 
-void TextBox::moveCaret(int keyCode, int /*shift*/) {
+void TextBox::moveCaret(int keyCode, int shift) {
   EditText e = edit_;
-  int len = e.length();
-  switch (keyCode) {
-    case Key::Left: e.selStart = e.selLength > 0 ? e.selStart : std::max(0, e.selStart - 1); break;
-    case Key::Right: e.selStart = e.selLength > 0 ? e.selStart + e.selLength : std::min(len, e.selStart + 1); break;
-    case Key::Home: e.selStart = 0; break;
-    case Key::End: e.selStart = len; break;
-    default: return;
-  }
-  e.selLength = 0;
-  commit(std::move(e));
+  if (e.moveCaret(keyCode, shift)) commit(std::move(e));
 }
 
 // ---- Button ----
@@ -763,18 +794,21 @@ void ComboBox::setSelStart(int v) {
   EditText e = edit_;
   e.selStart = std::min(v, e.length());
   e.selLength = 0;
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 void ComboBox::setSelLength(int v) {
   if (v < 0) throw UiError(Err::InvalidValue, "SelLength");
   EditText e = edit_;
   e.selLength = std::min(v, e.length() - e.selStart);
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 void ComboBox::selectAll() {
   EditText e = edit_;
   e.selStart = 0;
   e.selLength = e.length();
+  e.caretAtStart = false;
   commit(std::move(e));
 }
 
@@ -816,6 +850,11 @@ void ComboBox::deleteForward() {
   EditText e = edit_;
   eraseForward(e);
   userEdit(std::move(e));
+}
+void ComboBox::moveCaret(int keyCode, int shift) {
+  if (!editable()) return;
+  EditText e = edit_;
+  if (e.moveCaret(keyCode, shift)) commit(std::move(e));
 }
 
 // ---- ScrollBar ----

@@ -32,11 +32,17 @@ struct EditText {
   std::string text;
   int selStart = 0;   // characters
   int selLength = 0;  // characters
+  // Where the caret stands in a selection made with Shift and the arrows: at its
+  // start (extended leftwards) or at its end; the other end is the anchor.
+  bool caretAtStart = false;
   int length() const;
   std::string selected() const;
   // Replaces the selection with `s`; the caret ends after it.
   void replaceSelection(std::string_view s);
   void clampSelection();
+  // The caret keys of a one-line edit: Left, Right, Home, End; with Shift they extend
+  // the selection from its anchor. False for another key.
+  bool moveCaret(int keyCode, int shift);
 };
 
 class Label : public Control {
@@ -102,6 +108,7 @@ class TextBox : public Control {
   void setSelLength(int v);  // cut to the text; negative: UiError(380)
   std::string selText() const { return edit_.selected(); }
   void setSelText(std::string s);  // replaces the selection (Change when different)
+  bool caretAtSelStart() const { return edit_.caretAtStart; }
   void selectAll();
 
   std::function<void()> Change;
@@ -113,7 +120,7 @@ class TextBox : public Control {
   bool typeChar(char32_t ch);
   void backspace();
   void deleteForward();
-  void moveCaret(int keyCode, int shift);  // Left, Right, Home, End
+  void moveCaret(int keyCode, int shift);  // Left, Right, Home, End (Shift extends the selection)
 
  private:
   void commit(EditText next);
@@ -400,6 +407,7 @@ class ComboBox : public ListLike {
   bool typeChar(char32_t ch);
   void backspace();
   void deleteForward();
+  void moveCaret(int keyCode, int shift);  // in an editable combo, as in a text box
 
  private:
   void onListIndexSet(int i) override;

@@ -72,6 +72,9 @@ void stepList(ListLike& l, int keyCode, int shift) {
     l.setListIndex(i);
 }
 
+// Ctrl+A selects the whole text of an edit, as on every desktop.
+bool selectsAll(int keyCode, int shift) { return keyCode == 'A' && (shift & ShiftMask::Ctrl) && !(shift & ShiftMask::Alt); }
+
 // The default action of a navigation key on the control.
 void defaultKey(Control& target, int keyCode, int shift) {
   Form& f = target.form();
@@ -84,6 +87,8 @@ void defaultKey(Control& target, int keyCode, int shift) {
       auto& t = static_cast<TextBox&>(target);
       if (keyCode == Key::Delete)
         t.deleteForward();
+      else if (selectsAll(keyCode, shift))
+        t.selectAll();
       else
         t.moveCaret(keyCode, shift);
       break;
@@ -94,6 +99,12 @@ void defaultKey(Control& target, int keyCode, int shift) {
         cb.deleteForward();
       else if (keyCode == Key::Up || keyCode == Key::Down)
         stepList(cb, keyCode, shift);
+      else if (!cb.editable())
+        break;
+      else if (selectsAll(keyCode, shift))
+        cb.selectAll();
+      else
+        cb.moveCaret(keyCode, shift);
       break;
     }
     case Kind::ListBox:

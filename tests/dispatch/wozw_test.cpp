@@ -22,6 +22,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
+#include "platform/ui/input.h"
 #include "tests/dispatch/support.h"
 #include "tests/fixtures/db.h"
 
@@ -542,6 +543,23 @@ TEST_F(WozwTest, PreflightRefusals) {
     core::g().TekKurs.Kurs = kurs;
     writeBytes(file("BazaDat.ini"), ini);
   }
+}
+
+// Maximised on the whole screen: the list fills the window and the note panel over it
+// covers it, also after the window is made smaller or larger.
+TEST_F(WozwTest, TheListAndTheNotePanelFillTheWindow) {
+  notes("012024", {note(1, 4, 1, workDate())}, {});
+  window([&](WozwKli& f, User&) {
+    EXPECT_EQ(f.windowState(), ui::WindowState::Maximized);
+    EXPECT_EQ(f.width(), ui::app().screenWidth());
+    for (const ui::Twips w : {f.width(), ui::Twips{15000}, ui::Twips{30000}}) {
+      if (w != f.width()) ui::input::resized(f, w, w * 3 / 4);
+      const ui::Rect inner{0, 0, f.scaleWidth(), f.scaleHeight()};
+      EXPECT_EQ(f.List1.rect(), inner) << w;
+      EXPECT_EQ(f.panWozwKli.rect(), inner) << w;
+      EXPECT_TRUE(f.panWozwKli.visible());
+    }
+  });
 }
 
 // The hub's operation 3 can be started once the return window is registered.

@@ -315,10 +315,20 @@ TEST_F(ShellTest, ToolbarOpensTheOperationsHubAtTheTopLeft) {
   w.move(600, 300, 9000, 7000);
   s.clearJournal();
   u.click(w.cmdProdav);
-  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 12000, 9000}));
   ASSERT_TRUE(ui::isLoaded<operations::XozOper>());
   operations::XozOper& hub = ui::form<operations::XozOper>();
   EXPECT_TRUE(hub.isShown());
+  // At the top left, at least 12000 × 9000 twips, and the hub fits whole below the
+  // toolbar and the status line.
+  EXPECT_EQ(w.left(), 0);
+  EXPECT_EQ(w.top(), 0);
+  EXPECT_GE(w.width(), 12000);
+  EXPECT_GE(w.height(), 9000);
+  EXPECT_GE(w.clientArea().width, hub.left() + hub.width());
+  EXPECT_GE(w.clientArea().height, hub.top() + hub.height());
+  // Not larger than that.
+  EXPECT_TRUE(w.width() == 12000 || w.clientArea().width == hub.left() + hub.width()) << w.width();
+  EXPECT_TRUE(w.height() == 9000 || w.clientArea().height == hub.top() + hub.height()) << w.height();
   EXPECT_FALSE(hub.isModal());
   EXPECT_EQ(core::g().TekOper, 13);
   EXPECT_EQ(s.journal().pointers.front(), ui::Pointer::Hourglass);
@@ -330,6 +340,45 @@ TEST_F(ShellTest, ToolbarOpensTheOperationsHubAtTheTopLeft) {
   u.click(w.cmdProdav);
   EXPECT_EQ(w.rect(), maximised);
   EXPECT_FALSE(hub.optVidRasxTow1[3].value());
+}
+
+// A hub of its own size in the MDI client area, standing in for the analysis hub.
+class TallHub : public ui::Form {
+ public:
+  TallHub() : ui::Form("TallHub") {
+    setMdiChild(true);
+    setSize(13000, 9500);
+  }
+};
+
+TEST_F(ShellTest, SwitchingHubsFitsEachAndKeepsASizeTheUserEnlarged) {
+  startedBefore();
+  core::g().TekUser.TRasx[3] = true;
+  core::g().TekUser.PrDoc[0] = true;
+  shell::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
+  struct Reset {
+    ~Reset() { shell::setAnalysisHub({}); }
+  } reset;
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  ASSERT_TRUE(w.cmdViev.enabled());
+  u.click(w.cmdViev);
+  ASSERT_TRUE(ui::isLoaded<TallHub>());
+  EXPECT_EQ(w.clientArea().width, 13000);
+  EXPECT_EQ(w.clientArea().height, 9500);
+  // Back to the operations hub: the window stays as large as it is.
+  const ui::Rect afterAnalysis = w.rect();
+  u.click(w.cmdProdav);
+  EXPECT_FALSE(ui::isLoaded<TallHub>());
+  EXPECT_EQ(w.rect(), afterAnalysis);
+  // The user makes it larger still, and moves it: a hub opened puts it at the top
+  // left corner with the size the user gave it.
+  ui::input::resized(w, 16000, 11000);
+  w.move(300, 200);
+  u.click(w.cmdViev);
+  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 16000, 11000}));
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 16000, 11000}));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/print/qt/qt_printer.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QPageLayout>
@@ -9,18 +7,20 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
+#include <map>
 
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/print/qt/qt_painting.h"
-
-extern char** environ;
+#include "platform/proc/proc.h"
+#include "platform/ui/msgbox.h"
 
 namespace print {
 
@@ -53,19 +53,50 @@ bool openWithDesktop(const std::string& path) {
                                          "/usr/local/bin/xdg-open"};
   for (const char* program : kOpeners) {
     if (::access(program, X_OK) != 0) continue;
-    std::string arg0 = "xdg-open", arg1 = path;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-    // Not waited for by the caller; reaped in the background so it leaves no zombie.
-    std::thread([pid] {
-      int status = 0;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-    return true;
+    try {
+      // The opener ends at once with an error when no application takes PDF files.
+      const int status = proc::startAndWatch(program, {path}, proc::kOpenerGrace);
+      return status == 0 || status == -1;
+    } catch (const base::VbError&) {
+      return false;
+    }
   }
   return false;
+}
+
+std::string unopenedText(const std::string& path) {
+  return "Документ записан в файл " + path + ", но открыть его не удалось: не найдена программа для его просмотра.";
+}
+
+std::string pdfStem(const std::string& documentName, const std::vector<DrawOp>& ops) {
+  if (!base::trim(documentName).empty()) return fileStem(documentName);
+  // The lines of the first page, top to bottom, each of its runs left to right.
+  std::map<ui::Twips, std::vector<const DrawOp*>> rows;
+  for (const DrawOp& op : ops)
+    if (op.kind == DrawOp::Kind::Text && op.page == 1) rows[op.y1].push_back(&op);
+  std::vector<std::string> lines;
+  for (auto& [y, runs] : rows) {
+    std::stable_sort(runs.begin(), runs.end(), [](const DrawOp* a, const DrawOp* b) { return a->x1 < b->x1; });
+    std::string line;
+    for (const DrawOp* r : runs) line += r->text + " ";
+    // Blanks run together: a centred heading is padded with them.
+    std::string squeezed;
+    for (char c : line) {
+      const bool blank = c == ' ' || c == '\t';
+      if (blank && (squeezed.empty() || squeezed.back() == ' ')) continue;
+      squeezed += blank ? ' ' : c;
+    }
+    squeezed = base::trim(squeezed);
+    if (!squeezed.empty()) lines.push_back(std::move(squeezed));
+  }
+  if (lines.empty()) return fileStem("");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find("№") == std::string::npos) continue;
+    std::string heading = lines[i];
+    if (i + 1 < lines.size() && lines[i + 1].rfind("от ", 0) == 0) heading += " " + lines[i + 1];
+    return fileStem(heading);
+  }
+  return fileStem(lines.front());
 }
 
 QtPrinter::QtPrinter(Destination destination)
@@ -197,7 +228,7 @@ std::string QtPrinter::writePdf() {
     if (!stdfs::exists(temp, ec) || stdfs::file_size(temp, ec) == 0 || ec) {
       throw PrinterError("the PDF file was not written");
     }
-    const std::string stem = fileStem(documentName());
+    const std::string stem = pdfStem(documentName(), ops_);
     for (int n = 1; n < 10000; ++n) {
       const stdfs::path target =
           dir / (n == 1 ? stem + ".pdf" : stem + " (" + std::to_string(n) + ").pdf");
@@ -222,6 +253,8 @@ std::string QtPrinter::writePdf() {
 }
 
 void QtPrinter::finishDocument() {
+  // The print queue shows the job under the name its file would take.
+  device().setDocName(QString::fromStdString(pdfStem(documentName(), ops_)));
   if (!pdf_) {
     render(device());
     ops_.clear();
@@ -230,13 +263,19 @@ void QtPrinter::finishDocument() {
   const std::string path = writePdf();
   ops_.clear();
   lastPdf_ = path;
-  if (opener_) {
-    try {
-      opener_(path);
-    } catch (...) {
-      // The document is printed; a viewer that does not start changes nothing.
-    }
+  if (!opener_) return;
+  bool opened = false;
+  try {
+    opened = opener_(path);
+  } catch (...) {
   }
+  // The document is printed either way; the user learns where it went.
+  if (opened) return;
+  if (unopened_) {
+    unopened_(path);
+    return;
+  }
+  ui::msgBox(unopenedText(path), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
 }  // namespace print

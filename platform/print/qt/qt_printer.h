@@ -10,6 +10,7 @@
 #include <vector>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/print/font_metrics.h"
 #include "platform/print/printer.h"
@@ -19,13 +20,24 @@ class QPrinter;
 
 namespace print {
 
-// Opens a finished PDF for the user.
-using DocumentOpener = std::function<void(const std::string& path)>;
+// Opens a finished PDF for the user; false when it could not be opened.
+using DocumentOpener = std::function<bool(const std::string& path)>;
+// Tells the user that the PDF at `path` was written but could not be opened.
+using UnopenedNotice = std::function<void(const std::string& path)>;
 
 // Starts the desktop's opener (xdg-open from the system folders) with the path as its
-// only argument, without a shell and without waiting for it. Returns false when it
-// could not be started.
+// only argument, without a shell. Returns false when it could not be started or when
+// it failed within a short grace (the desktop has no application for PDF files); an
+// opener still running then is not waited for.
 bool openWithDesktop(const std::string& path);
+
+// The message that a document was written to `path` but nothing could open it.
+std::string unopenedText(const std::string& path);
+
+// The stem of a PDF file named after the document it holds: the document name when
+// it has one, otherwise the heading of its first page (the first line that carries a
+// number sign, with the date line under it), otherwise its first line.
+std::string pdfStem(const std::string& documentName, const std::vector<DrawOp>& ops);
 
 class QtPrinter : public PrinterBase {
  public:
@@ -42,7 +54,19 @@ class QtPrinter : public PrinterBase {
   // The folder whose Print subfolder receives PDF files; without one a PDF cannot be
   // written (PrinterError when a document starts).
   void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
-  void setOpener(DocumentOpener opener) { opener_ = std::move(opener); }
+  // An opener that reports nothing (returns void) counts as having opened the file.
+  template <class F>
+  void setOpener(F opener) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::string&>>)
+      opener_ = [f = std::move(opener)](const std::string& path) mutable {
+        f(path);
+        return true;
+      };
+    else
+      opener_ = std::move(opener);
+  }
+  // What tells the user of a PDF nothing could open (by default a message box).
+  void setUnopenedNotice(UnopenedNotice notice) { unopened_ = std::move(notice); }
 
   // Whether documents go to a PDF file (decided again when each document starts).
   bool toPdf() const;
@@ -67,7 +91,8 @@ class QtPrinter : public PrinterBase {
 
   Destination destination_;
   std::string programFolder_;
-  DocumentOpener opener_ = [](const std::string& path) { openWithDesktop(path); };
+  DocumentOpener opener_ = [](const std::string& path) { return openWithDesktop(path); };
+  UnopenedNotice unopened_;
   mutable std::unique_ptr<QPrinter> printer_;
   mutable bool pdf_ = false;
   std::vector<DrawOp> ops_;  // the document under way

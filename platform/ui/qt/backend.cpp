@@ -1227,7 +1227,10 @@ void QtBackend::pushSelection(Node& n) {
     if (auto* e = qobject_cast<QLineEdit*>(n.w.data())) {
       const QString& s = e->text();
       const int start = toQtPos(s, t.selStart()), end = toQtPos(s, t.selStart() + t.selLength());
-      if (end > start)
+      // The caret stands where Shift and the arrows left it.
+      if (end > start && t.caretAtSelStart())
+        e->setSelection(end, start - end);
+      else if (end > start)
         e->setSelection(start, end - start);
       else {
         e->deselect();

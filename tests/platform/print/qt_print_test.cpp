@@ -171,4 +171,51 @@ TEST_F(PdfPrinter, AFolderThatCannotBeWrittenIsAPrinterError) {
   EXPECT_THROW(nowhere.print("текст"), print::PrinterError);
 }
 
+TEST_F(PdfPrinter, ADocumentWithoutANameIsNamedAfterItsHeading) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string file;
+  } cases[] = {
+      {"kind and number, the date under it",
+       {"ООО \"Ромашка\"", "", "         НАКЛАДНАЯ № 15         ", "        от 13-12-2026", "  № Товар   Кол-во"},
+       "НАКЛАДНАЯ № 15 от 13-12-2026.pdf"},
+      {"one line with the date", {"СЧЕТ-ФАКТУРА № 7/2 от 01-12-2026", "Продавец"}, "СЧЕТ-ФАКТУРА № 7_2 от 01-12-2026.pdf"},
+      {"no number: the first line", {"", "   Остатки   товаров  ", "на складе"}, "Остатки товаров.pdf"},
+      {"nothing printed but blanks", {"   "}, "Vantorel.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove_all(dir_ / "Print");
+    printer_.setDocumentName("");
+    for (const std::string& l : c.lines) printer_.print(l);
+    printer_.endDoc();
+    EXPECT_EQ(files(), std::vector<std::string>{c.file});
+  }
+  // A name given by the program wins over the heading.
+  stdfs::remove_all(dir_ / "Print");
+  printer_.setDocumentName("Баланс");
+  printer_.print("НАКЛАДНАЯ № 15");
+  printer_.endDoc();
+  EXPECT_EQ(files(), std::vector<std::string>{"Баланс.pdf"});
+}
+
+TEST_F(PdfPrinter, APdfNothingCouldOpenIsNamedToTheUser) {
+  std::vector<std::string> told;
+  printer_.setUnopenedNotice([&](const std::string& path) { told.push_back(path); });
+  printer_.setOpener([](const std::string&) { return false; });
+  printer_.print("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР № 3");
+  printer_.endDoc();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], printer_.lastPdf());
+  EXPECT_EQ(stdfs::path(told[0]).filename(), "ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР № 3.pdf");
+  EXPECT_TRUE(stdfs::exists(told[0]));
+  EXPECT_NE(print::unopenedText(told[0]).find(told[0]), std::string::npos);
+  // Opened: nothing to tell.
+  printer_.setOpener([](const std::string&) { return true; });
+  printer_.print("текст");
+  printer_.endDoc();
+  EXPECT_EQ(told.size(), 1u);
+}
+
 }  // namespace

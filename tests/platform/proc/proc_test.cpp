@@ -110,6 +110,27 @@ TEST(ProcStart, ProgramsThatCannotStartGiveTheWorkstationsErrorNumbers) {
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.program), c.error) << c.program;
 }
 
+TEST(ProcStart, AWatchedProgramReportsHowItEndedWithinTheGrace) {
+  TempDir dir;
+  auto script = [&](const std::string& name, const std::string& body) {
+    const std::string path = dir.path() + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), 0755);
+    return path;
+  };
+  const std::string ok = script("ok", "exit 0");
+  const std::string noApp = script("no-app", "echo 'no application' >&2; exit 3");
+  const std::string killed = script("killed", "kill -9 $$");
+  const std::string viewer = script("viewer", "sleep 30");
+  constexpr std::chrono::seconds kLong{20};
+  EXPECT_EQ(proc::startAndWatch(ok, {"file.pdf"}, kLong), 0);
+  EXPECT_EQ(proc::startAndWatch(noApp, {"file.pdf"}, kLong), 3);
+  EXPECT_EQ(proc::startAndWatch(killed, {}, kLong), 128 + 9);
+  // Still running when the grace ends: handed on, not waited for.
+  EXPECT_EQ(proc::startAndWatch(viewer, {}, std::chrono::milliseconds(50)), -1);
+  EXPECT_THROW(proc::startAndWatch(dir.path() + "/missing", {}, kLong), base::VbError);
+}
+
 TEST(ProcPaths, CompanionsLieBesideTheExecutable) {
   std::string folder = proc::executableFolder();
   ASSERT_FALSE(folder.empty());

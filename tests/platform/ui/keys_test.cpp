@@ -123,6 +123,105 @@ TEST(KeyRouting, Table) {
   }
 }
 
+// Keys that select text in an edit, as on every desktop, and what typing then does.
+TEST(TextSelection, KeysSelectAndTypingReplacesTheSelection) {
+  constexpr int S = ui::ShiftMask::Shift, C = ui::ShiftMask::Ctrl;
+  struct Stroke {
+    int key, shift;
+  };
+  struct Case {
+    const char* what;
+    int caret;  // where the caret stands first
+    std::vector<Stroke> keys;
+    int selStart, selLength;
+    const char* typed;  // then typed
+    const char* text;   // the text afterwards
+  } cases[] = {
+      {"Ctrl+A selects everything; typing replaces the default", 3, {{'A', C}}, 0, 12, "Альфа", "Альфа"},
+      {"Shift+Home from the end", 12, {{ui::Key::Home, S}}, 0, 12, "", "Ваша фирма 1"},
+      {"Shift+End from the middle", 5, {{ui::Key::End, S}}, 5, 7, "банк", "Ваша банк"},
+      {"Shift+Left twice", 12, {{ui::Key::Left, S}, {ui::Key::Left, S}}, 10, 2, "2", "Ваша фирма2"},
+      {"Shift+Right then Shift+Left shrinks back", 0,
+       {{ui::Key::Right, S}, {ui::Key::Right, S}, {ui::Key::Left, S}}, 0, 1, "Н", "Наша фирма 1"},
+      {"Shift+Left past the anchor turns the selection", 5,
+       {{ui::Key::Right, S}, {ui::Key::Left, S}, {ui::Key::Left, S}}, 4, 1, "", "Ваша фирма 1"},
+      {"Shift+Home after Shift+Right keeps the anchor", 5, {{ui::Key::Right, S}, {ui::Key::Home, S}}, 0, 5, "", ""},
+      {"Left without Shift drops the selection at its start", 12, {{ui::Key::Home, S}, {ui::Key::Left, 0}}, 0, 0,
+       "", ""},
+      {"Right without Shift drops it at its end", 0, {{'A', C}, {ui::Key::Right, 0}}, 12, 0, "!", "Ваша фирма 1!"},
+      {"Shift stops at the ends", 12, {{ui::Key::Right, S}}, 12, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<KeyForm>();
+    f.Text1.setText("Ваша фирма 1");
+    f.show();
+    ui::input::focus(f.Text1);
+    f.Text1.setSelStart(c.caret);
+    for (const Stroke& k : c.keys) s.user().key(f.Text1, k.key, k.shift);
+    EXPECT_EQ(f.Text1.selStart(), c.selStart);
+    EXPECT_EQ(f.Text1.selLength(), c.selLength);
+    EXPECT_EQ(f.Text1.text(), "Ваша фирма 1");  // selecting changes no text
+    if (*c.typed) {
+      s.user().type(f.Text1, c.typed);
+      EXPECT_EQ(f.Text1.text(), c.text);
+    }
+  }
+}
+
+TEST(TextSelection, ShiftExtendsASelectionMadeByCodeFromItsStart) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.Text1.setText("12345");
+  f.show();
+  ui::input::focus(f.Text1);
+  f.Text1.setSelStart(1);
+  f.Text1.setSelLength(2);  // "23", caret after it
+  s.user().key(f.Text1, ui::Key::Right, ui::ShiftMask::Shift);
+  EXPECT_EQ(f.Text1.selStart(), 1);
+  EXPECT_EQ(f.Text1.selLength(), 3);
+  EXPECT_EQ(f.Text1.selText(), "234");
+}
+
+TEST(TextSelection, ALineEndIsSteppedOverWhole) {
+  ui::test::Harness s;
+  auto& f = ui::form<KeyForm>();
+  f.Text1.setMultiLine(true);
+  f.Text1.setText("ab\r\ncd");
+  f.show();
+  ui::input::focus(f.Text1);
+  f.Text1.setSelStart(4);
+  s.user().key(f.Text1, ui::Key::Left, ui::ShiftMask::Shift);
+  EXPECT_EQ(f.Text1.selStart(), 2);
+  EXPECT_EQ(f.Text1.selText(), "\r\n");
+  s.user().key(f.Text1, ui::Key::Right);
+  EXPECT_EQ(f.Text1.selStart(), 4);
+  s.user().key(f.Text1, ui::Key::Left);
+  EXPECT_EQ(f.Text1.selStart(), 2);
+}
+
+TEST(TextSelection, AnEditableComboSelectsLikeATextBox) {
+  struct ComboForm : ui::Form {
+    ui::ComboBox Combo1{*this, "Combo1"};
+    ComboForm() : ui::Form("ComboForm") {
+      Combo1.move(100, 100, 2000, 315);
+      Combo1.setStyle(ui::ComboBox::Style::DropDownCombo);
+    }
+  };
+  ui::test::Harness s;
+  auto& f = ui::form<ComboForm>();
+  f.Combo1.setText("Ваша фирма 1");
+  f.show();
+  ui::input::focus(f.Combo1);
+  f.Combo1.setSelStart(12);
+  s.user().key(f.Combo1, ui::Key::Home, ui::ShiftMask::Shift);
+  EXPECT_EQ(f.Combo1.selLength(), 12);
+  s.user().key(f.Combo1, 'A', ui::ShiftMask::Ctrl);
+  s.user().type(f.Combo1, "ООО");
+  EXPECT_EQ(f.Combo1.text(), "ООО");
+}
+
 TEST(KeyRouting, EscIgnoresACancelButtonOnAHiddenPanel) {
   ui::test::Harness s;
   auto& f = ui::form<KeyForm>();

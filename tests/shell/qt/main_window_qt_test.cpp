@@ -2,7 +2,9 @@
 // its panels, and a screenshot that is not blank.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMdiArea>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QWidget>
@@ -12,6 +14,8 @@
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
+#include "operations/xoz_oper.h"
+#include "platform/ui/input.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/mdi_form1.h"
 #include "shell/rekvisit.h"
@@ -75,6 +79,49 @@ TEST(MainWindowQt, ShowsToolbarPanelsAndRendersAScreenshot) {
     const QRect d(date->mapTo(window, QPoint(0, 0)), date->size());
     EXPECT_GT(colours(shot, d), 1);
     if (std::getenv("VANTOREL_KEEP_SHOT")) shot.save(QString::fromUtf8(std::getenv("VANTOREL_KEEP_SHOT")));
+  }
+  ui::qt::uninstall();
+}
+
+// The operations hub opened from the toolbar fits whole in the main window: its
+// start button and the edit button of its list are not cut off.
+TEST(MainWindowQt, TheOperationsHubFitsUncut) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  const double today = base::clock().today();
+  db.connect(today);
+  db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
+  rec::Kurs k;
+  k.Data = today;
+  k.Kurs = fixtures::money(92.5);
+  db.put<rec::Kurs>("\\Curs.dat", {k});
+  core::g().TekUser.TRasx[3] = true;
+
+  int argc = 1;
+  static char name[] = "shell_qt_test";
+  static char* argv[] = {name, nullptr};
+  ui::qt::install(argc, argv);
+  {
+    shell::MDIForm1& w = ui::form<shell::MDIForm1>();
+    w.show();
+    ui::input::click(w.cmdProdav);
+    ui::qt::flush();
+    QApplication::processEvents();
+    ASSERT_TRUE(ui::isLoaded<operations::XozOper>());
+    operations::XozOper& hub = ui::form<operations::XozOper>();
+    QWidget* window = ui::qt::widgetOf(w);
+    auto* area = window->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    const QRect seen = area->viewport()->rect();
+    for (ui::Control* c : {static_cast<ui::Control*>(&hub), static_cast<ui::Control*>(&hub.cmdOper),
+                           static_cast<ui::Control*>(&hub.cmdKorrPost)}) {
+      QWidget* wid = c == &hub ? ui::qt::clientOf(hub) : ui::qt::widgetOf(*c);
+      ASSERT_NE(wid, nullptr) << c->name();
+      if (!wid->isVisible()) continue;  // a panel not shown now
+      const QRect at(wid->mapTo(area->viewport(), QPoint(0, 0)), wid->size());
+      EXPECT_TRUE(seen.contains(at)) << c->name() << " at " << at.x() << "," << at.y() << " " << at.width() << "x"
+                                     << at.height() << " in " << seen.width() << "x" << seen.height();
+    }
   }
   ui::qt::uninstall();
 }

@@ -1,0 +1,221 @@
+// Clicks and keys as the window system delivers them (through the window, not sent to
+// a widget): the first click after a message box, a drop-down list or a menu lands,
+// and the keys that select text in a box select it on the screen too.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/input.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/ui.h"
+
+namespace uiqt_test {
+namespace {
+
+class QtInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "uiqt_test";
+    static char* argv[] = {name, nullptr};
+    ui::qt::install(argc, argv);
+  }
+  void TearDown() override {
+    ui::qt::uninstall();
+    ui::app().reset();
+  }
+};
+
+// Runs `f` once the next loop (a modal window, a box, a menu) is running.
+void soon(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+
+// A click as the window system delivers it: to the top-level window under the
+// pointer, which hands it to the widget there.
+void clickWidget(QWidget* w, QPoint at = {}) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  if (at.isNull()) at = w->rect().center();
+  QWindow* win = w->window()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPoint inWindow = w->mapTo(w->window(), at);
+  QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+void clickControl(ui::Control& c) { clickWidget(ui::qt::widgetOf(c)); }
+
+class Clicks : public ui::Form {
+ public:
+  ui::Button cmdBox{*this, "cmdBox"};
+  ui::Button cmdGo{*this, "cmdGo"};
+  ui::Button cmdMenu{*this, "cmdMenu"};
+  ui::ComboBox cboNote{*this, "cboNote"};
+  ui::Grid Grid1{*this, "Grid1"};
+  ui::Menu mnuPop{*this, "mnuPop", std::string("Pop")};
+  ui::Menu mnuA{mnuPop, "mnuA", std::string("Первый")};
+  std::vector<std::string> log;
+
+  Clicks() : ui::Form("Clicks") {
+    setClientSize(9000, 6000);
+    cmdBox.move(120, 120, 1500, 450);
+    cmdBox.setCaption("Сообщение");
+    cmdGo.move(1800, 120, 1500, 450);
+    cmdGo.setCaption("Начать");
+    cmdMenu.move(3600, 120, 1500, 450);
+    cmdMenu.setCaption("Меню");
+    cboNote.move(120, 900, 3000, 315);
+    for (const char* s : {"первая", "вторая", "третья"}) cboNote.addItem(s);
+    Grid1.move(120, 1500, 6000, 3000);
+    Grid1.setCols(2);
+    Grid1.setRows(5);
+    mnuPop.setVisible(false);
+    cmdBox.Click = [this] {
+      ui::msgBox("Проверка");
+      log.push_back("box closed");
+    };
+    cmdGo.Click = [this] { log.push_back("Начать"); };
+    cmdMenu.Click = [this] { popupMenu(mnuPop); };
+    mnuA.Click = [this] { log.push_back("Первый"); };
+    cboNote.Click = [this] { log.push_back("note " + std::to_string(cboNote.listIndex())); };
+    Grid1.Click = [this] { log.push_back("row " + std::to_string(Grid1.row())); };
+  }
+};
+
+// A point of the grid widget inside the cell of data row `r`, column `c`.
+QPoint cellPoint(ui::Grid& g, int r, int c) {
+  ui::qt::flush();
+  auto* view = qobject_cast<QTableView*>(ui::qt::widgetOf(g));
+  if (!view) return {};
+  const QModelIndex idx = view->model()->index(r - g.fixedRows(), c);
+  const QPoint inViewport = view->visualRect(idx).center();
+  return view->viewport()->mapTo(view, inViewport);
+}
+
+TEST_F(QtInput, TheFirstClickAfterAMessageBoxLands) {
+  auto& f = ui::form<Clicks>();
+  f.show();
+  ui::qt::flush();
+  soon([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    clickWidget(box->buttons().front());
+  });
+  clickControl(f.cmdBox);
+  ASSERT_EQ(f.log, (std::vector<std::string>{"box closed"}));
+  clickControl(f.cmdGo);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"box closed", "Начать"}));
+  // A grid row right after a box.
+  soon([] { clickWidget(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->buttons().front()); });
+  clickControl(f.cmdBox);
+  clickWidget(ui::qt::widgetOf(f.Grid1), cellPoint(f.Grid1, 2, 0));
+  ASSERT_EQ(f.log.size(), 4u);
+  EXPECT_EQ(f.log.back().substr(0, 3), "row");
+}
+
+TEST_F(QtInput, TheFirstClickAfterAMenuLands) {
+  auto& f = ui::form<Clicks>();
+  f.show();
+  ui::qt::flush();
+  soon([] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().front()).center());
+  });
+  clickControl(f.cmdMenu);
+  ASSERT_EQ(f.log, (std::vector<std::string>{"Первый"}));
+  clickControl(f.cmdGo);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"Первый", "Начать"}));
+}
+
+TEST_F(QtInput, TheFirstClickAfterADropDownListLands) {
+  auto& f = ui::form<Clicks>();
+  f.show();
+  ui::qt::flush();
+  auto* combo = qobject_cast<QComboBox*>(ui::qt::widgetOf(f.cboNote));
+  ASSERT_NE(combo, nullptr);
+  ui::input::focus(f.cboNote);
+  combo->showPopup();  // F4 opens the list as a click does
+  QAbstractItemView* list = combo->view();
+  ASSERT_TRUE(list->isVisible());
+  const QRect line = list->visualRect(list->model()->index(1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+  ASSERT_FALSE(list->isVisible());
+  ASSERT_EQ(f.log, (std::vector<std::string>{"note 1"}));
+  clickControl(f.cmdGo);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"note 1", "Начать"}));
+}
+
+class Firm : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  ui::TextBox Text2{*this, "Text2"};
+  Firm() : ui::Form("Firm") {
+    setClientSize(5000, 2000);
+    Text1.move(120, 120, 3000, 315);
+    Text2.move(120, 600, 3000, 315);
+    Text1.setText("Ваша фирма 1");
+  }
+};
+
+TEST_F(QtInput, KeysSelectTextInABoxAndTypingReplacesIt) {
+  auto& f = ui::form<Firm>();
+  f.show();
+  ui::input::focus(f.Text1);
+  ui::qt::flush();
+  auto* edit = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.Text1));
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    const char* what;
+    int caret;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QString selected;
+    int cursor;  // where the widget's caret stands
+  } cases[] = {
+      {"Ctrl+A", 4, {{Qt::Key_A, Qt::ControlModifier}}, "Ваша фирма 1", 12},
+      {"Shift+Home", 12, {{Qt::Key_Home, Qt::ShiftModifier}}, "Ваша фирма 1", 0},
+      {"Shift+End", 5, {{Qt::Key_End, Qt::ShiftModifier}}, "фирма 1", 12},
+      {"Shift+Left twice", 12, {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}, " 1", 10},
+      {"Shift+Right", 0, {{Qt::Key_Right, Qt::ShiftModifier}}, "В", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.Text1.setSelStart(c.caret);
+    ui::qt::flush();
+    for (const auto& [key, mods] : c.keys) QTest::keyClick(edit, key, mods);
+    EXPECT_EQ(edit->selectedText(), c.selected);
+    EXPECT_EQ(edit->cursorPosition(), c.cursor);
+    EXPECT_EQ(QString::fromStdString(f.Text1.selText()), c.selected);
+  }
+  // Typing replaces what Ctrl+A selected.
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  for (const QChar ch : QStringLiteral("ООО")) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(edit, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(edit, &up);
+  }
+  EXPECT_EQ(f.Text1.text(), "ООО");
+  EXPECT_EQ(edit->text(), QStringLiteral("ООО"));
+  // A selection made by code still shows.
+  f.Text1.setSelStart(1);
+  f.Text1.setSelLength(2);
+  ui::qt::flush();
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("ОО"));
+}
+
+}  // namespace
+}  // namespace uiqt_test
