@@ -70,8 +70,12 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   fraZak.setCaption("Заказы");
   optOtpravNal[0].move(120, 300, 1750, 300);
   optOtpravNal[1].move(1900, 300, 1750, 300);
-  labSumAllZak.move(8100, 120, 1700, 255);
-  labKolZak.move(9900, 120, 900, 255);
+  labSumAllZakCap.move(8100, 0, 1700, 225);
+  labSumAllZakCap.setCaption("Сумма заказов");
+  labSumAllZak.move(8100, 225, 1700, 225);
+  labKolZakCap.move(9900, 0, 900, 225);
+  labKolZakCap.setCaption("Кол-во");
+  labKolZak.move(9900, 225, 900, 225);
   cmdDelZak.move(8100, 450, 1750, 375);
   cmdDelZak.setCaption("Удалить заказ");
   cmdOtprav.move(9950, 450, 1850, 375);
