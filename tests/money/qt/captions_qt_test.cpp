@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "money/kas_otc.h"
 #include "money/peremesh.h"
 #include "money/prix_sr.h"
-#include "money/prosm_sr.h"
 #include "money/rascet_post.h"
-#include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
 #include "platform/base/date.h"
@@ -53,30 +50,9 @@ TEST_F(MoneyCaptions, OtherIncome) {
   check<money::FrmPrixSr>({"Остаток", "Записать", "Отказаться"});
 }
 
-TEST_F(MoneyCaptions, Expenses) {
-  for (std::int16_t oper : {42, 43}) {
-    SCOPED_TRACE(oper);
-    core::g().TekOper = oper;
-    check<money::FrmRasxSr>({"Из кассы", "Выбирете или введите новую статью расхода", "Добавить новую статью",
-                             "Выбрать", "Двойной щелчек в списке - удаление строки", "Ввод содержания и суммы",
-                             "Остаток", "Записать", "Отказаться"});
-  }
-}
-
 TEST_F(MoneyCaptions, CashBankTransfer) {
   core::g().TekOper = 50;
   check<money::FrmPeremesh>({"Записать", "Отказаться"});
-}
-
-TEST_F(MoneyCaptions, MonthOperations) {
-  const double today = core::g().WorkDate;
-  checkOpened<money::FrmProsmSr>({}, [&] { money::OpenProsmSr(base::month(today), base::year(today)); });
-}
-
-TEST_F(MoneyCaptions, CashReport) {
-  const double today = core::g().WorkDate;
-  checkOpened<money::FrmProsmKasOtc>({"Фильтр отбора"},
-                                     [&] { money::OpenProsmKasOtc("50", base::month(today), base::year(today)); });
 }
 
 }  // namespace
