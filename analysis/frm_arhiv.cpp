@@ -395,8 +395,10 @@ void FrmArhiv::PrintArchive() {
     lines.push_back("Поставщик: " + (pk ? pk->NazKr : std::string()));
   }
   lines.push_back(rule);
-  // The labels end over the values: quantity at 48, purchase price at 56, sale price at 64.
-  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + "ЦЕНА_ПОК" + "ЦЕНА_ОТП");
+  // The labels end over the values, a blank between them: quantity at 48, purchase
+  // price at 58, sale price at 68 (prices have ten columns, so a blank parts them too).
+  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + fieldRight("ЦЕНА_ПОК.", 10) +
+                  fieldRight("ЦЕНА_ОТП.", 10));
   lines.push_back(rule);
   for (std::int32_t p = 1; p <= KolArh; ++p) {
     trySilently([&] {
@@ -405,8 +407,8 @@ void FrmArhiv::PrintArchive() {
       std::string name = base::trim(t ? t->Naz : std::string()), first, second;
       printing::SplitName(name, first, second, 35);
       const std::string values = fieldRight(base::format(a.KolPrix.toDouble(), "#,##0.00"), 12) +
-                                 fieldRight(base::format(a.ZenPrix.toDouble(), "#,##0.###"), 8) +
-                                 fieldRight(base::format(a.ZenOtp.toDouble(), "#,##0.###"), 8);
+                                 fieldRight(base::format(a.ZenPrix.toDouble(), "#,##0.###"), 10) +
+                                 fieldRight(base::format(a.ZenOtp.toDouble(), "#,##0.###"), 10);
       if (base::trim(second).empty()) {
         lines.push_back(fieldLeft(first, 35) + " " + values);
       } else {

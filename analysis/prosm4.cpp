@@ -211,51 +211,53 @@ void Prosm4::layout() {
   shpSrok.move(60, 3060, 2940, 555);
   cmdNacen.move(6600, 2520, 1935, 495);
   cmdNacen.setCaption("Отбор по наценке");
-  labInfl1.move(5760, 3120, 1800, 435);
+  // Clear of the filter frame's corner.
+  labInfl1.move(6180, 3120, 1800, 435);
   labInfl1.setCaption("Наценка из-за инфляции ниже");
   labInfl1.setWordWrap(true);
-  txtInfl.move(7560, 3180, 495, 285);
-  labInfl2.move(8100, 3210, 255, 255);
+  txtInfl.move(7980, 3180, 495, 285);
+  labInfl2.move(8520, 3210, 240, 255);
   labInfl2.setCaption("%");
-  shpInfl.move(5700, 3060, 2820, 555);
+  shpInfl.move(6120, 3060, 2660, 555);
 
   // Page 1.
   cmdArh.move(3420, 3420, 1935, 495);
   cmdArh.setCaption("Просмотр архива");
 
-  // Page 2.
-  framPeriod.move(2280, 0, 4155, 1215);
+  // Page 2: the journal period at the top, the warehouse frame under it, the three
+  // journals below them.
+  framPeriod.move(2280, 0, 4155, 1080);
   framPeriod.setCaption("");
-  labGod2Cap.move(120, 180, 600, 255);
+  labGod2Cap.move(120, 150, 600, 225);
   labGod2Cap.setCaption(" Год");
-  labGod2.move(120, 480, 735, 285);
-  spinGod2.move(855, 480, 255, 285);
-  labMesCap.move(1560, 180, 900, 255);
+  labGod2.move(120, 420, 735, 285);
+  spinGod2.move(855, 420, 255, 285);
+  labMesCap.move(1560, 150, 900, 225);
   labMesCap.setCaption("Месяц");
-  labDenCap.move(2520, 180, 900, 255);
+  labDenCap.move(2520, 150, 900, 225);
   labDenCap.setCaption("День");
-  labC.move(1260, 510, 255, 255);
+  labC.move(1260, 420, 255, 255);
   labC.setCaption("c");
-  cboMes1.move(1560, 480, 855, 315);
-  cboDen1.move(2520, 480, 615, 315);
-  labPo.move(1260, 840, 300, 255);
+  cboMes1.move(1560, 390, 855, 315);
+  cboDen1.move(2520, 390, 615, 315);
+  labPo.move(1260, 750, 300, 255);
   labPo.setCaption("по");
-  cboMes2.move(1560, 810, 855, 315);
-  cboDen2.move(2520, 810, 615, 315);
-  framPrix.move(120, 1680, 2700, 2400);
-  framRasx.move(3000, 1680, 2700, 2400);
-  framAkt.move(5880, 1680, 2700, 2400);
+  cboMes2.move(1560, 720, 855, 315);
+  cboDen2.move(2520, 720, 615, 315);
+  framPrix.move(120, 1900, 2700, 2250);
+  framRasx.move(3000, 1900, 2700, 2250);
+  framAkt.move(5880, 1900, 2700, 2250);
   const char* docs[3] = {"Приходные", "Расходные", "Акты"};
   for (int i = 0; i < 3; ++i) {
     cmdProsmDoc[i].move(120, 240, 2460, 495);
     cmdProsmDoc[i].setCaption(docs[i]);
   }
   const auto place = [](std::initializer_list<std::pair<ui::OptionButton*, const char*>> opts) {
-    ui::Twips top = 900;
+    ui::Twips top = 840;
     for (const auto& [o, caption] : opts) {
       o->move(240, top, 2340, 285);
       o->setCaption(caption);
-      top += 345;
+      top += 330;
     }
   };
   place({{&optPrixWse, "Все"}, {&optPrixPost, "От поставщиков"}, {&optPrixPok, "Возврат от покуп."}});

@@ -126,13 +126,13 @@ void FrmDoc5::layout() {
     labSum[slot].setAlignment(ui::Align::Right);
   }
   Label6[3].setVisible(false);
-  Label6[4].move(8040, 735, 3000, 225);
+  Label6[4].move(8040, 735, 3400, 225);
   Label6[4].setCaption("Печать накладных с учетом возвратов");
   chkWozwrat.move(7800, 735, 220, 225);
   cmdNomF.move(6600, 450, 1900, 285);
   cmdNomF.setCaption("№ счет-фактуры >");
   labNomF.move(8550, 450, 900, 285);
-  chkNeprow.move(9600, 450, 1400, 285);
+  chkNeprow.move(9600, 450, 1560, 285);
   chkNeprow.setCaption("Непроводная");
   Grid2.move(0, 1080, 12000, 6800);
 

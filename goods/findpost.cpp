@@ -21,16 +21,18 @@ namespace goods {
 namespace {
 
 constexpr ui::Twips kRowHeight = 450;
+// Two lines of a header caption.
+constexpr ui::Twips kHeaderHeight = 540;
 
 struct Column {
   const char* caption;
   ui::Twips width;
 };
 constexpr std::array<Column, 10> kColumns{{{"Код", 1},
-                                            {"Поставщик", 2300},
+                                            {"Поставщик", 2150},
                                             {"Общее кол-во", 900},
-                                            {"Пери- одичность", 800},
-                                            {"Дата посл. поставки", 1050},
+                                            {"Пери- одичность", 1200},
+                                            {"Дата посл. поставки", 1200},
                                             {"Дата заказа", 1050},
                                             {"Цена заказа", 1100},
                                             {"Кол-во в заказе", 900},
@@ -115,7 +117,7 @@ void FindPostTowarow::FillGoodsSuppliers() {
 
   Grid2.setCols(static_cast<int>(kColumns.size()));
   Grid2.setRows(2);
-  Grid2.setRowHeight(0, kRowHeight);
+  Grid2.setRowHeight(0, kHeaderHeight);
   Grid2.setRowHeight(1, kRowHeight);
   for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) {
     const ui::Align al = c >= 2 ? ui::Align::Right : ui::Align::Left;

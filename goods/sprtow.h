@@ -16,7 +16,8 @@ namespace goods {
 class SprTow : public ui::Form {
  public:
   static constexpr int kPage = 16;          // data rows of a page
-  static constexpr ui::Twips kHeaderHeight = 600;
+  // Three lines of a header caption.
+  static constexpr ui::Twips kHeaderHeight = 690;
   static constexpr ui::Twips kRowHeight = 410;
 
   // ---- groups ----

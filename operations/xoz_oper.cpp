@@ -210,7 +210,7 @@ XozOper::XozOper() : ui::Form("XozOper") {
   // The list panel.
   panPost.move(6420, 750, 5730, 6600);
   panPost.setCaption("Поставщики");
-  cboPost.move(60, 60, 5610, 3700);
+  cboPost.move(60, 300, 5610, 3300);  // under the panel's heading
   cboPost.setSorted(true);
   cboPost.setTabIndex(tab++);
   labListCount.move(60, 3840, 1500, 255);

@@ -63,18 +63,22 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   setClientSize(12000, 11000);
 
   panZakProsm.move(0, 0, 12000, 11000);
-  cboPost.move(120, 120, 4000, 315);
+  cboPost.move(120, 120, 3900, 315);
   cboPost.setSorted(true);
-  cboZakaz.move(120, 540, 4000, 315);
-  fraZak.move(4300, 0, 3700, 720);
+  cboZakaz.move(120, 540, 3900, 315);
+  fraZak.move(4100, 0, 4250, 900);
   fraZak.setCaption("Заказы");
-  optOtpravNal[0].move(120, 300, 1750, 300);
-  optOtpravNal[1].move(1900, 300, 1750, 300);
-  labSumAllZak.move(8100, 120, 1700, 255);
-  labKolZak.move(9900, 120, 900, 255);
-  cmdDelZak.move(8100, 450, 1750, 375);
+  optOtpravNal[0].move(120, 360, 2000, 300);
+  optOtpravNal[1].move(2150, 360, 2000, 300);
+  labSumAllZakCap.move(8450, 0, 1900, 225);
+  labSumAllZakCap.setCaption("Сумма заказов");
+  labSumAllZak.move(8450, 225, 1900, 225);
+  labKolZakCap.move(10450, 0, 1000, 225);
+  labKolZakCap.setCaption("Кол-во");
+  labKolZak.move(10450, 225, 1000, 225);
+  cmdDelZak.move(8450, 480, 1600, 375);
   cmdDelZak.setCaption("Удалить заказ");
-  cmdOtprav.move(9950, 450, 1850, 375);
+  cmdOtprav.move(10100, 480, 1780, 375);
   cmdOtprav.setCaption("Отправить заказ");
   GridSodZak.move(120, 960, 11700, 2500);
   GridStat.move(120, 3560, 11300, 6700);
@@ -216,10 +220,10 @@ void FrmZakaz::SetupOrderGrids() {
     GridStat.setRows(2);
     GridStat.setFixedCols(2);
     GridStat.setFixedRows(1);
-    GridStat.setRowHeight(0, 400);
+    GridStat.setRowHeight(0, 450);  // two lines of a header
     const char* heads[] = {"", " №", "Наименование", "Общее кол-во", "Перио- дичн.", "Дата поставки", "Дата заказа",
                            "Цена заказа", "Кол-во заказано"};
-    const ui::Twips widths[] = {1, 550, 2900, 800, 600, 800, 800, 1000, 700};
+    const ui::Twips widths[] = {1, 550, 2700, 800, 660, 800, 800, 1000, 800};
     for (int c = 0; c < 9; ++c) {
       GridStat.setCell(0, c, heads[c]);
       GridStat.setColWidth(c, widths[c]);

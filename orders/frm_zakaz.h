@@ -54,7 +54,9 @@ class FrmZakaz : public ui::Form {
   ui::ComboBox cboZakaz{panZakProsm, "cboZakaz"};  // orders, file order; item data = number
   ui::Frame fraZak{panZakProsm, "fraZak"};
   ui::ControlArray<ui::OptionButton> optOtpravNal{fraZak, "optOtpravNal", 2};
+  ui::Label labSumAllZakCap{panZakProsm, "labSumAllZakCap"};  // "Сумма заказов"
   ui::Label labSumAllZak{panZakProsm, "labSumAllZak"};
+  ui::Label labKolZakCap{panZakProsm, "labKolZakCap"};  // "Кол-во"
   ui::Label labKolZak{panZakProsm, "labKolZak"};
   ui::Grid GridSodZak{panZakProsm, "GridSodZak"};
   ui::Button cmdDelZak{panZakProsm, "cmdDelZak"};
@@ -106,6 +108,16 @@ class FrmZakaz : public ui::Form {
   // -- the line panel (a sibling of the forming screen, brought in front of it) --
   ui::Panel panZen0Tow1{*this, "panZen0Tow1"};
   ui::Label Label17_1{panZen0Tow1, "Label17_1"};
+  // The captions above the panel's fields.
+  ui::Label labCapZenProd{panZen0Tow1, "labCapZenProd"};  // "Цена отпуска со склада"
+  ui::Label labCapZenPrix{panZen0Tow1, "labCapZenPrix"};  // "Цена последнего прихода на склад"
+  ui::Label labCapNormPrib{panZen0Tow1, "labCapNormPrib"};  // "Наценка (+) /скидка (-)"
+  ui::Label labCapProc{panZen0Tow1, "labCapProc"};          // " %"
+  ui::Label labCapUp{panZen0Tow1, "labCapUp"};              // "Кол-во в упаковке"
+  ui::Label labCapKolUp{panZen0Tow1, "labCapKolUp"};        // "Кол-во упаковок"
+  ui::Label labCapKol{panZen0Tow1, "labCapKol"};            // "Кол-во всего "
+  ui::Label labCapZen0{panZen0Tow1, "labCapZen0"};          // "Цена  заказа"
+  ui::Label labCapSum{panZen0Tow1, "labCapSum"};            // "Сумма "
   ui::Label labZenProd{panZen0Tow1, "labZenProd"};
   ui::Label labZenPrix{panZen0Tow1, "labZenPrix"};
   ui::TextBox txtNormPrib1{panZen0Tow1, "txtNormPrib1"};
@@ -130,6 +142,10 @@ class FrmZakaz : public ui::Form {
   ui::Label labWybFindPost{panWybFindPost, "labWybFindPost"};  // the panel's title
   ui::Grid grdTow_Post{panWybFindPost, "grdTow_Post"};
   ui::Frame fraWybFindPost{panWybFindPost, "fraWybFindPost"};
+  // The headings of the supplier list's columns.
+  ui::Label labHeadPost{fraWybFindPost, "labHeadPost"};        // "Поставщик"
+  ui::Label labHeadPosl{fraWybFindPost, "labHeadPosl"};        // "Последняя поставка"
+  ui::Label labHeadZak{fraWybFindPost, "labHeadZak"};          // "Предварительно заказано"
   ui::ListBox listWybFindPost{fraWybFindPost, "listWybFindPost"};  // item data = supplier code
   ui::CheckBox chkAwtoFindPost{panWybFindPost, "chkAwtoFindPost"};
   ui::Button cmdEndFindPostZak{panWybFindPost, "cmdEndFindPostZak"};

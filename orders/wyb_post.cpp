@@ -79,7 +79,16 @@ void FrmZakaz::setupStoring() {
   grdTow_Post.move(120, 400, 11000, 4200);
   fraWybFindPost.move(120, 4700, 11000, 3600);
   fraWybFindPost.setCaption("Поставщики выбранного товара");
-  listWybFindPost.move(120, 300, 10700, 3150);
+  // The list is laid out by character positions: a fixed-pitch font, its columns
+  // headed by labels at the same positions.
+  labHeadPost.move(180, 260, 3000, 225);
+  labHeadPost.setCaption("Поставщик");
+  labHeadPosl.move(3560, 260, 2200, 225);
+  labHeadPosl.setCaption("Последняя поставка");
+  labHeadZak.move(5780, 260, 3000, 225);
+  labHeadZak.setCaption("Предварительно заказано");
+  listWybFindPost.move(120, 500, 10700, 2950);
+  listWybFindPost.setFontName("Courier New Cyr");
   chkAwtoFindPost.move(120, 8400, 3500, 285);
   chkAwtoFindPost.setCaption("Автопоиск поставщиков");
   chkAwtoFindPost.setToolTipText("Автопоиск поставщиков из файла статистики");
@@ -196,7 +205,7 @@ void FrmZakaz::closeFormingScreen() {
 
 void FrmZakaz::OpenSupplierChoice() {
   listWybFindPost.clear();
-  trySilently([&] { listWybFindPost.setHeight(3150); });
+  trySilently([&] { listWybFindPost.setHeight(2950); });
   for (const char* t : kGuidance) listWybFindPost.addItems(std::vector<ui::ListLike::Line>{{t, 0}});
   FillSupplierList();
   // The supplier statistics, indexed by goods once for this opening.

@@ -31,7 +31,7 @@ struct Column {
   ui::Align align;
 };
 constexpr Column kColumns[kCols] = {
-    {"Дата", 800, ui::Align::Left},           {" № документа", 800, ui::Align::Centre},
+    {"Дата", 800, ui::Align::Left},           {" № документа", 900, ui::Align::Centre},
     {"", 1400, ui::Align::Right},             {"Возвращен товар", 1400, ui::Align::Right},
     {"Расчет наличными", 1400, ui::Align::Right}, {"Расчет безналичными", 1400, ui::Align::Right},
     {"Увел.сальдо", 1400, ui::Align::Right},  {"Умен.сальдо", 1500, ui::Align::Right},

@@ -142,10 +142,11 @@ Form1::Form1() : ui::Form("Form1") {
   };
   // Caption places in the frame, in the order of reqCaptions.
   const Req reqLabels[] = {{120, 720, 600}, {2520, 720, 480}, {120, 1050, 660},
-                           {120, 1380, 660}, {120, 1950, 600}, {2040, 1950, 900}};
-  // Box places relative to the frame, in the order of reqCaptions.
+                           {120, 1380, 660}, {120, 1950, 600}, {1740, 1950, 800}};
+  // Box places relative to the frame, in the order of reqCaptions; the correspondent
+  // account box holds its 20 digits whole.
   const Req reqBoxes[] = {{780, 690, 1620}, {3000, 690, 1500}, {780, 1020, 3720},
-                          {780, 1350, 3720}, {780, 1920, 1140}, {2940, 1920, 1560}};
+                          {780, 1350, 3720}, {720, 1920, 960}, {2560, 1920, 1990}};
   for (Side* s : {&platel_, &poluc_}) {
     const bool payer = s == &platel_;
     ui::Frame& fr = payer ? framPlatel : framPoluc;

@@ -60,55 +60,57 @@ void FNastrZen::layout() {
   setControlBox(false);
   setMinButton(false);
   setMaxButton(false);
-  setClientSize(9600, 5400);
-  SSFrame1.move(120, 120, 5700, 4560);
+  setClientSize(10800, 5760);
+  // The items at the left, the country's source and the currency beside their items,
+  // the printer font of each line at the right of the frame; the sample tag beside it.
+  SSFrame1.move(120, 120, 7100, 4560);
   SSFrame1.setCaption("Печатать в ценнике:");
   for (int i = 0; i < 9; ++i) {
     Chk[i].move(120, 300 + i * 420, 2700, 300);
     Chk[i].setCaption(kItems[i]);
   }
-  optStrana[0].move(2900, 300 + 3 * 420 - 120, 1500, 240);
+  optStrana[0].move(2850, 300 + 3 * 420 - 120, 1950, 255);
   optStrana[0].setCaption("Из накладных");
   optStrana[0].setValue(true);
-  optStrana[1].move(2900, 300 + 3 * 420 + 130, 1500, 240);
+  optStrana[1].move(2850, 300 + 3 * 420 + 150, 1950, 255);
   optStrana[1].setCaption("Из сертификатов");
-  chkUE.move(2900, 300 + 4 * 420, 1000, 300);
+  chkUE.move(2850, 300 + 4 * 420, 1200, 300);
   chkUE.setCaption("В у.е.");
-  Label1.move(4000, 60, 1600, 240);
+  Label1.move(4900, 60, 2100, 240);
   Label1.setCaption("Шрифт для принтера");
   for (int l = 0; l < 7; ++l) {
     const int y = 300 + kLineRow[l] * 420;
-    Text1[l].move(4000, y, 420, 300);
+    Text1[l].move(4900, y, 420, 300);
     Text1[l].setText(kSizes[l]);
-    chkBold[l].move(4450, y, 600, 300);
+    chkBold[l].move(5380, y, 800, 300);
     chkBold[l].setCaption("Жирн");
-    chkUnd[l].move(5050, y, 620, 300);
+    chkUnd[l].move(6200, y, 840, 300);
     chkUnd[l].setCaption("Черта");
   }
-  Frame3D3.move(120, 4740, 5700, 600);
+  Frame3D3.move(120, 4740, 7100, 900);
   Frame3D3.setCaption("Количество ценников на стандартном листе");
-  chkOtst.move(120, 240, 1700, 300);
+  chkOtst.move(120, 420, 1700, 300);
   chkOtst.setCaption("Отступ для сгиба ");
-  Label2.move(1850, 60, 700, 200);
+  Label2.move(1850, 300, 800, 225);
   Label2.setCaption("Колонок");
-  labKol.move(1850, 280, 700, 260);
+  labKol.move(1850, 540, 700, 260);
   HScroll1.setOrientation(ui::ScrollBar::Orientation::Horizontal);
-  HScroll1.move(2600, 240, 1000, 260);
+  HScroll1.move(2700, 480, 1000, 260);
   HScroll1.setMin(1);
   HScroll1.setMax(8);
   HScroll1.setValue(2);
-  Label3.move(3650, 60, 800, 200);
+  Label3.move(3800, 300, 900, 225);
   Label3.setCaption("Ценников");
-  labZen.move(3650, 280, 800, 260);
-  cmdEdit.move(4500, 200, 1100, 340);
+  labZen.move(3800, 540, 800, 260);
+  cmdEdit.move(4900, 420, 1400, 375);
   cmdEdit.setCaption("Шаблон Word");
-  cmdObn.move(6000, 120, 3255, 375);
+  cmdObn.move(7400, 120, 3255, 375);
   cmdObn.setCaption("Обновить образец ценника");
-  Shape2.move(6060, 600, 3255, 2800);
+  Shape2.move(7460, 600, 3255, 2800);
   Shape2.setBackColor(0x808080);
-  Picture2.move(6000, 540, 3255, 2800);
+  Picture2.move(7400, 540, 3255, 2800);
   Picture2.setBackColor(0xFFFFFF);
-  cmdSave.move(6000, 4800, 3255, 420);
+  cmdSave.move(7400, 5160, 3255, 420);
   cmdSave.setCaption("Закрыть");
   // The template editor is offered only while it is installed.
   cmdEdit.setEnabled(printing::companionAvailable("Morvane"));

@@ -113,6 +113,29 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
   return out;
 }
 
+// The print button's picture, drawn on the button itself: a sheet going into a printer
+// and one coming out (twips, 15 a pixel; the button is 27 by 23 pixels).
+void Balans::drawPrinterPicture() {
+  auto& c = cmdPrint.canvas();
+  const auto fill = [&c](std::uint32_t bgr, int x1, int y1, int x2, int y2) {
+    c.setForeColor(bgr);
+    c.box(x1, y1, x2, y2, true);
+  };
+  const auto edge = [&c](int x1, int y1, int x2, int y2) {
+    c.setForeColor(0x000000);
+    c.box(x1, y1, x2, y2, false);
+  };
+  fill(0xFFFFFF, 105, 15, 270, 120);  // the sheet going in
+  edge(105, 15, 270, 120);
+  fill(0xA0A0A0, 30, 105, 345, 225);  // the printer
+  edge(30, 105, 345, 225);
+  fill(0x30A020, 285, 135, 315, 165);  // its lamp
+  fill(0xFFFFFF, 90, 195, 285, 285);   // the printed sheet
+  edge(90, 195, 285, 285);
+  c.setForeColor(0x000000);
+  c.line(120, 240, 255, 240);
+}
+
 Balans::Balans() : ui::Form("Balans") {
   setCaption("Баланс");
   setBorder(ui::Border::FixedDialog);
@@ -127,6 +150,7 @@ Balans::Balans() : ui::Form("Balans") {
 
   cmdPrint.move(120, 60, 405, 345);
   cmdPrint.setToolTipText("Печать");
+  drawPrinterPicture();
   Label1.move(4155, 15, 1305, 375);
   Label1.setCaption("БАЛАНС");
   Label1.setFontName("MS Sans Serif");

@@ -39,6 +39,7 @@ class Balans : public ui::Form {
   void PrintBalans();
 
  private:
+  void drawPrinterPicture();
   void formLoad();
   void changeYear(bool up);
 };

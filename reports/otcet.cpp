@@ -54,7 +54,7 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
   setControlBox(false);
   setMinButton(false);
   setMaxButton(false);
-  setSize(11955, 8325);
+  setSize(11955, 9100);
   setCaption(kCaption);
 
   cboDen.move(120, 60, 1500, 315);
@@ -85,26 +85,29 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
     L10[i].setCaption("");
   }
 
-  fraReg.move(6120, 6120, 5715, 1260);
+  // The calculator's long captions wrap over four lines beside their values.
+  fraReg.move(6120, 6120, 5715, 2370);
   fraReg.setCaption("Регуляция цен");
-  lblPrib.move(60, 240, 1700, 255);
+  lblPrib.move(60, 240, 1900, 255);
   lblPrib.setCaption("Предельная прибыль:");
-  txtPrib.move(1800, 240, 700, 255);
-  lblSniv.move(60, 570, 1900, 255);
+  txtPrib.move(2000, 240, 700, 255);
+  lblSniv.move(60, 570, 2320, 255);
   lblSniv.setCaption("Планируемое снижение цен");
-  txtZenSniv.move(1980, 570, 520, 255);
+  txtZenSniv.move(2400, 570, 520, 255);
   txtZenSniv.setForeColor(ui::rgb(0, 0, 255));
-  lblObUwel.move(2560, 570, 2500, 255);
+  lblObUwel.move(3000, 570, 2100, 840);
+  lblObUwel.setWordWrap(true);
   lblObUwel.setCaption("Необходимое увеличение объема продаж для получения прибыли на прежнем уровне, %");
-  labObUwel.move(5100, 570, 560, 255);
+  labObUwel.move(5130, 570, 540, 255);
   labObUwel.setForeColor(ui::rgb(0, 0, 255));
-  lblPow.move(60, 900, 1900, 255);
+  lblPow.move(60, 1470, 2320, 255);
   lblPow.setCaption("Планируемое повышение цен");
-  txtZenPow.move(1980, 900, 520, 255);
+  txtZenPow.move(2400, 1470, 520, 255);
   txtZenPow.setForeColor(ui::rgb(128, 0, 0));
-  lblObSniv.move(2560, 900, 2500, 255);
+  lblObSniv.move(3000, 1470, 2100, 840);
+  lblObSniv.setWordWrap(true);
   lblObSniv.setCaption("Снижение объема продаж, при котором ожидаемая прибыль от повышения цены будет потеряна, %");
-  labObSniv.move(5100, 900, 560, 255);
+  labObSniv.move(5130, 1470, 540, 255);
   labObSniv.setForeColor(ui::rgb(128, 0, 0));
 
   Load = [this] { formLoad(); };
@@ -175,9 +178,10 @@ void FrmOtcet::formLoad() {
   for (int d = 1; d <= n; ++d) cboDen.addItem(std::to_string(d));
 
   setCaption(kCaption + two(mes) + "-" + std::to_string(god));
+  // Every column fits beside the grid's scroll bar.
   Grid.setColWidth(0, 2000);
   for (int c = 1; c < kSheetCols; ++c) {
-    Grid.setColWidth(c, 1600);
+    Grid.setColWidth(c, 1560);
     Grid.setColAlignment(c, ui::Align::Right);
     Grid.setFixedAlignment(c, ui::Align::Right);
     Grid.setCell(0, c, c % 2 ? "     Дебет" : "     Кредит");

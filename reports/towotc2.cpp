@@ -284,7 +284,8 @@ void TowOtc2::ShapkaGrid() {
                            "76.7 Прочее",      "41.1 Возврат на склад", "Итого приход"};
   const char* heads2[6] = {"62 На_реализацию",      "50 За_наличные", "51 По_безналич.",
                            "60 Возврат поставщику", "84 Списание",    "Итого расход"};
-  const ui::Twips widths[13] = {400, 400, 600, 1600, 1100, 1100, 1100, 1100, 1100, 1100, 1400, 1, 1};
+  // The document column is wide enough for its heading and a six-character note number.
+  const ui::Twips widths[13] = {400, 900, 600, 1600, 1100, 1100, 1100, 1100, 1100, 1100, 1400, 1, 1};
   for (int k = 0; k < 2; ++k) {
     ui::Grid& g = k == 0 ? Grid1 : Grid2;
     g.setHighlight(false);

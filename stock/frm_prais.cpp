@@ -101,6 +101,8 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
 
 void FrmPrais::layoutPanels() {
   panFiltr.move(0, 0, 11000, 7000);
+  labFiltrHint.move(120, 30, 10700, 240);
+  labFiltrHint.setCaption("Для выбора нескольких пунктов в списке держите нажатой клавишу Ctrl или Shift");
   chkAllSkl.move(120, 300, 3000, 255);
   lstSklad.move(120, 600, 3000, 2400);
   chkAllPost.move(120, 3100, 3000, 255);
@@ -121,21 +123,74 @@ void FrmPrais::layoutPanels() {
   cmdSortNac.move(120, 4200, 1600, 375);
   cmdClosePanSort.move(1900, 4200, 1600, 375);
 
+  // The batch card: the goods and the batch at the top, the receipt and the sales in
+  // their frames, the storage place and the sell-by date below, each value beside its
+  // caption.
   panTow.move(0, 0, 11000, 7000);
-  for (int i = 0; i < 20; ++i) Label2[i].move(120 + (i % 4) * 2700, 300 + (i / 4) * 350, 2500, 300);
-  labEdIzm.move(120, 2100, 2500, 300);
-  txtZenDoll.move(120, 2500, 1500, 300);
-  txtReserv.move(1800, 2500, 1500, 300);
-  txtSrok1.move(3500, 2500, 1500, 300);
-  txtStel1.move(5200, 2500, 800, 300);
-  txtPol1.move(6100, 2500, 800, 300);
-  txtMest1.move(7000, 2500, 800, 300);
-  txtGTD.move(120, 3000, 3000, 300);
-  cboStran1.move(3300, 3000, 3000, 300);
-  cmdAddStran.move(6400, 3000, 300, 300);
-  cmdPrintZenNest.move(120, 3600, 2000, 375);
-  cmdSave.move(2300, 3600, 2000, 375);
-  cmdEndShowTow.move(4500, 3600, 2000, 375);
+  static const struct {
+    int index;
+    const char* caption;
+  } kCaptions[] = {
+      {11, "Код товара"},    {8, "Код партии"},          {9, "НДС"},
+      {20, "Ед. изм."},      {0, "Склад"},               {5, "Поставщик"},
+      {21, "Страна происхождения"},                      {22, "№ груз. тамож. декларации"},
+      {25, "Дата окончания срока хранения"},             {1, " Дата прихода"},
+      {2, "Цена прихода"},   {3, "Количество"},          {16, "Курс валюты"},
+      {10, "№ докум."},      {12, "Сумма прихода"},      {14, "Сумма наценки"},
+      {4, "Цена в у.е."},    {6, "Дата отпуска"},        {13, "Цена отпуска"},
+      {19, "В пересчете по тек.курсу"},                  {23, "В у.е."},
+      {7, " Остаток"},       {15, "Сумма продаж"},       {17, "Получена наценка"},
+      {18, "Остаток наценки"},                           {24, "Отложено"},
+      {26, "Стеллаж"},       {27, "Полка"},              {28, "Место"},
+  };
+  for (const auto& c : kCaptions) labCap[c.index].setCaption(c.caption);
+  // Top rows: caption above value.
+  const int topCols[5][2] = {{11, 120}, {8, 1600}, {9, 3080}, {20, 4200}, {0, 6300}};
+  for (const auto& [i, x] : topCols) labCap[i].move(x, 360, 1400, 225);
+  Label2[11].move(120, 600, 1400, 285);
+  Label2[8].move(1600, 600, 1400, 285);
+  Label2[9].move(3080, 600, 1000, 285);
+  labEdIzm.move(4200, 600, 2000, 285);
+  Label2[0].move(6300, 600, 1400, 285);
+  labCap[5].move(120, 1000, 4300, 225);
+  Label2[5].move(120, 1240, 4300, 285);
+  labCap[21].move(4500, 1000, 3000, 225);
+  cboStran1.move(4500, 1240, 2700, 315);
+  cmdAddStran.move(7250, 1240, 315, 315);
+  labCap[22].move(7700, 1000, 3200, 225);
+  txtGTD.move(7700, 1240, 3200, 315);
+  // The receipt: caption at the left, value at the right of its frame.
+  fraPrix.move(120, 1700, 5300, 3150);
+  fraPrix.setCaption("Сведения о приходе");
+  const int prix[] = {1, 2, 3, 16, 10, 12, 14, 4};
+  for (int r = 0; r < 8; ++r) {
+    labCap[prix[r]].move(120, 300 + r * 350, 2600, 285);
+    Label2[prix[r]].move(2800, 300 + r * 350, 2380, 285);
+  }
+  // The sales, with the conventional-unit price and the reserve boxes in their rows.
+  fraOtp.move(5550, 1700, 5330, 3500);
+  fraOtp.setCaption("Сведения о продажах");
+  const int otp[] = {6, 13, 19, 23, 7, 15, 17, 18, 24};
+  for (int r = 0; r < 9; ++r) labCap[otp[r]].move(120, 300 + r * 350, 2600, 285);
+  const int otpRow[] = {6, 13, 19, -1, 7, 15, 17, 18};
+  for (int r = 0; r < 8; ++r)
+    if (otpRow[r] >= 0) Label2[otpRow[r]].move(2800, 300 + r * 350, 2410, 285);
+  txtZenDoll.move(2800, 300 + 3 * 350 - 15, 1500, 315);
+  txtReserv.move(2800, 300 + 8 * 350 - 15, 1500, 315);
+  // The storage place and the sell-by date.
+  fraMest.move(120, 4950, 5300, 900);
+  fraMest.setCaption("Место хранения товара");
+  labCap[26].move(120, 360, 800, 285);
+  txtStel1.move(920, 330, 800, 315);
+  labCap[27].move(1850, 360, 700, 285);
+  txtPol1.move(2550, 330, 800, 315);
+  labCap[28].move(3500, 360, 700, 285);
+  txtMest1.move(4200, 330, 800, 315);
+  labCap[25].move(5670, 5300, 3000, 285);
+  txtSrok1.move(8700, 5270, 1500, 315);
+  cmdPrintZenNest.move(120, 6300, 2000, 375);
+  cmdSave.move(2300, 6300, 2000, 375);
+  cmdEndShowTow.move(4500, 6300, 2000, 375);
 }
 
 void FrmPrais::readParams(const analysis::ParamProsm& p) {

@@ -49,6 +49,7 @@ class FrmPrais : public ui::Form, public StockState {
 
   // ---- the selection panel ----
   ui::PictureBox panFiltr{*this, "panFiltr"};
+  ui::Label labFiltrHint{panFiltr, "labFiltrHint"};  // how to choose several rows
   ui::CheckBox chkAllSkl{panFiltr, "chkAllSkl"};
   ui::CheckBox chkAllPost{panFiltr, "chkAllPost"};
   ui::CheckBox chkAllGrup{panFiltr, "chkAllGrup"};
@@ -70,14 +71,25 @@ class FrmPrais : public ui::Form, public StockState {
 
   // ---- the batch card ----
   ui::Panel panTow{*this, "panTow"};
-  ui::ControlArray<ui::Label> Label2{panTow, "Label2", 20};
+  ui::Frame fraPrix{panTow, "fraPrix"};  // "Сведения о приходе"
+  ui::Frame fraOtp{panTow, "fraOtp"};    // "Сведения о продажах"
+  ui::Frame fraMest{panTow, "fraMest"};  // "Место хранения товара"
+  // The values: the goods and batch in the card, the receipt in its frame, the sales in theirs.
+  ui::ControlArray<ui::Label> Label2{
+      "Label2", {{panTow, {11, 8, 9, 5, 0}}, {fraPrix, {1, 2, 3, 16, 10, 12, 14, 4}}, {fraOtp, {6, 13, 19, 7, 15, 17, 18}}}};
+  // The caption beside each field: labCap(i) for Label2(i), 20 and on for the others.
+  ui::ControlArray<ui::Label> labCap{"labCap",
+                                     {{panTow, {11, 8, 9, 20, 0, 5, 21, 22, 25}},
+                                      {fraPrix, {1, 2, 3, 16, 10, 12, 14, 4}},
+                                      {fraOtp, {6, 13, 19, 23, 7, 15, 17, 18, 24}},
+                                      {fraMest, {26, 27, 28}}}};
   ui::Label labEdIzm{panTow, "labEdIzm"};
-  ui::TextBox txtZenDoll{panTow, "txtZenDoll"};
-  ui::TextBox txtReserv{panTow, "txtReserv"};
+  ui::TextBox txtZenDoll{fraOtp, "txtZenDoll"};
+  ui::TextBox txtReserv{fraOtp, "txtReserv"};
   ui::TextBox txtSrok1{panTow, "txtSrok1"};
-  ui::TextBox txtStel1{panTow, "txtStel1"};
-  ui::TextBox txtPol1{panTow, "txtPol1"};
-  ui::TextBox txtMest1{panTow, "txtMest1"};
+  ui::TextBox txtStel1{fraMest, "txtStel1"};
+  ui::TextBox txtPol1{fraMest, "txtPol1"};
+  ui::TextBox txtMest1{fraMest, "txtMest1"};
   ui::TextBox txtGTD{panTow, "txtGTD"};
   ui::ComboBox cboStran1{panTow, "cboStran1"};
   ui::Button cmdAddStran{panTow, "cmdAddStran"};

@@ -363,8 +363,9 @@ const char* const kHeaders[kCols] = {" № ",
                                      "Код тамож.декл."};
 
 int colWidth(int c, std::int16_t userKlass) {
-  static const int widths[kCols] = {450, 2500, 1000, 1500, 300, 350, 550, 800, 1000, 1000, 500, 800, 1500, 1000, 1000,
-                                    900, 550,  600,  800,  500, 1000, 1,  1000, 1000, 300, 300, 300, 1000, 1200};
+  // Each column as wide as its header's longest word (headers wrap onto two lines).
+  static const int widths[kCols] = {450, 2500, 1000, 1500, 660, 600, 800, 800, 1000, 1000, 540, 800, 1500, 1000, 1000,
+                                    900, 550,  600,  800,  500, 1000, 1,  1000, 1000, 700, 600, 600, 1000, 1200};
   if (c == 18) return userKlass == 1 ? 800 : 1;
   return c >= 0 && c < kCols ? widths[c] : 0;
 }

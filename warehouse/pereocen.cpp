@@ -133,8 +133,12 @@ Pereocen::Pereocen() : ui::Form("Pereocen") {
   }
   Label1[4].setVisible(false);
   Label1[10].setVisible(false);
-  Label2[4].move(3000, 300 + 7 * 240, 1200, 225);  // under Label2(18)
-  Label2[10].move(4320, 300 + 8 * 240, 1200, 225);  // under Label2(13)
+  // Two values share a row with another: the markup percent beside Label2(18), the price
+  // at the current rate beside Label2(13).
+  Label2[18].setWidth(1200);
+  Label2[13].setWidth(1200);
+  Label2[4].move(4320, 300 + 7 * 240, 1200, 225);
+  Label2[10].move(4320, 300 + 8 * 240, 1200, 225);
   for (int i : {8, 14, 15, 16}) {
     Label1[i].setVisible(false);
     Label2[i].setVisible(false);
@@ -167,9 +171,12 @@ Pereocen::Pereocen() : ui::Form("Pereocen") {
   panPereocAll.setCaption("Переоценка всех товаров в списке");
   chkZel.move(120, 240, 5400, 255);
   chkZel.setCaption("Округлять до целых");
-  optNac.move(120, 600, 4200, 255);
-  optNac.setCaption("Изменить отпускные цены на (+/-)            %");
-  txtProc.move(3480, 600, 720, 285);
+  // The percent box stands after the option's caption, its "%" after the box.
+  optNac.move(120, 600, 3300, 255);
+  optNac.setCaption("Изменить отпускные цены на (+/-)");
+  txtProc.move(3480, 585, 720, 285);
+  labProc.move(4260, 615, 300, 255);
+  labProc.setCaption("%");
   labNac.move(360, 900, 5400, 480);
   labNac.setWordWrap(true);
   labNac.setCaption("(изменение % торговой наценки, т.е. изменение и цены продажи в у.е.)");

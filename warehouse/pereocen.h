@@ -73,6 +73,7 @@ class Pereocen : public ui::Form {
   ui::CheckBox chkZel{panPereocAll, "chkZel"};
   ui::OptionButton optNac{panPereocAll, "optNac"};
   ui::TextBox txtProc{panPereocAll, "txtProc"};
+  ui::Label labProc{panPereocAll, "labProc"};  // "%" after the percent box
   ui::OptionButton optCurs{panPereocAll, "optCurs"};
   ui::Label labNac{panPereocAll, "labNac"};
   ui::Label labCurs{panPereocAll, "labCurs"};

@@ -180,7 +180,7 @@ FrmEditZak::FrmEditZak() : ui::Form("frmEditZak") {
   setBorder(ui::Border::FixedDialog);
   setMinButton(false);
   setMaxButton(false);
-  move(135, 1455, 11730, 5160);
+  move(135, 1455, 11730, 5700);  // tall enough for the buttons under the text boxes
   ui::Font own = font();
   own.name = "MS Sans Serif";
   own.size = 8.25;

@@ -220,7 +220,7 @@ TEST_F(ArhivTest, Paging) {
         EXPECT_EQ(print(f, fu), (std::vector<std::string>{std::string(32, ' ') + "АРХИВ ПРОДАЖ за 03-2005",
                                                           dashes(73),
                                                           base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) +
-                                                              "КОЛ-ВОЦЕНА_ПОКЦЕНА_ОТП",
+                                                              "КОЛ-ВО ЦЕНА_ПОК. ЦЕНА_ОТП.",
                                                           dashes(73), dashes(73)}));
       }
       if (c.n == 16) {
@@ -283,11 +283,11 @@ TEST_F(ArhivTest, Sorts) {
 TEST_F(ArhivTest, PrintKeepsArchiveOrder) {
   db.put<rec::ArhProd>("\\032005\\Skl2.Arh", {arh(1, 1, 2, 1, d(1, 3), d(1, 3), 1234.5, 2.5, 4, 40, 15),
                                               arh(2, 1, 4, 1, d(1, 3), d(2, 3), 2, 1.125, 2, 3, 1)});
-  const std::string head = base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВОЦЕНА_ПОКЦЕНА_ОТП";
-  const std::string l1 = dots("Сок") + " " + "    1 234.50" + "     2.5" + "      4.";
+  const std::string head = base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО ЦЕНА_ПОК. ЦЕНА_ОТП.";
+  const std::string l1 = dots("Сок") + " " + "    1 234.50" + "       2.5" + "        4.";
   // 40 letters without a blank: cut hard at 35.
   const std::string l2a = std::string(35, 'W');
-  const std::string l2b = dots(std::string(5, 'W')) + " " + "        2.00" + "   1.125" + "      2.";
+  const std::string l2b = dots(std::string(5, 'W')) + " " + "        2.00" + "     1.125" + "        2.";
   withArhiv(
       [&](FrmArhiv& f, User& fu) {
         fu.menu(f.mnuSort[9]);  // sales sum: row 2 first on the screen
@@ -298,13 +298,13 @@ TEST_F(ArhivTest, PrintKeepsArchiveOrder) {
       },
       [&](Prosm4& h) { u.select(h.cboPost, base::fitWidth("Ясень", 35)); });
   // Without a supplier filter there is no supplier line; the heading's labels end over
-  // the values (columns 48, 56, 64).
+  // the values (columns 48, 58, 68).
   withArhiv([&](FrmArhiv& f, User& fu) {
     const std::vector<std::string> lines = print(f, fu);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], dashes(73));
     EXPECT_EQ(base::charCount(lines[2]), base::charCount(l1));
-    EXPECT_EQ(lines[2].substr(lines[2].size() - std::string("ЦЕНА_ОТП").size()), "ЦЕНА_ОТП");
+    EXPECT_EQ(lines[2].substr(lines[2].size() - std::string(" ЦЕНА_ОТП.").size()), " ЦЕНА_ОТП.");
   });
 }
 

@@ -61,8 +61,8 @@ TEST_F(Suppliers, NoNodeOfTheItemShowsTheCaptionsAndOneEmptyRow) {
       ASSERT_EQ(f.Grid2.rows(), 2);
       EXPECT_EQ(row(f.Grid2, 0), kCaptions);
       EXPECT_EQ(row(f.Grid2, 1), Row{});
-      EXPECT_EQ(f.Grid2.rowHeight(0), 450);
-      const ui::Twips widths[] = {1, 2300, 900, 800, 1050, 1050, 1100, 900, 1, 1};
+      EXPECT_EQ(f.Grid2.rowHeight(0), 540);  // two lines of a header
+      const ui::Twips widths[] = {1, 2150, 900, 1200, 1200, 1050, 1100, 900, 1, 1};
       for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(f.Grid2.colWidth(c), widths[c]) << c;
         EXPECT_EQ(f.Grid2.colAlignment(c), c >= 2 ? ui::Align::Right : ui::Align::Left) << c;

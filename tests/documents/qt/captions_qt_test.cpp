@@ -1,0 +1,42 @@
+// The note journal and the act journal drawn by the Qt window system: every caption of
+// their tables is there, uncut and uncovered, the "по" row of the period included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/prosm4.h"
+#include "core/globals.h"
+#include "documents/frm_doc5.h"
+#include "documents/frm_doc_akt.h"
+#include "platform/base/date.h"
+#include "tests/fixtures/captions_qt.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+class DocumentsCaptions : public fixtures::qt::CaptionsQt {
+ protected:
+  void SetUp() override { fixtures::qt::smallFirm(db, base::clock().today()); }
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(DocumentsCaptions, NoteJournal) {
+  ui::form<analysis::Prosm4>();
+  check<documents::FrmDoc5>({"Кол-во", "По цене прихода",
+                             "Торговая наценка", "По цене продажи", "Непроводная", "Печать накладных с учетом возвратов",
+                             "Печать счет-фактуры", "Без НДС", "Печатать", "Отказаться", "Товарная накладная",
+                             "Поиск в списке", "Суммировать одинаковый товар", "Начать", "Печать", "Закрыть",
+                             "По товарной группе"},
+                            {},
+                            // The goods table's one-line headers stand as its table sizes them.
+                            {"frmDoc5.Grid2"});
+}
+
+TEST_F(DocumentsCaptions, ActJournal) {
+  ui::form<analysis::Prosm4>();
+  check<documents::FrmDocAkt>({"Закрыть"}, {}, {"frmDocAkt.Grid2"});
+}
+
+}  // namespace
