@@ -1,0 +1,79 @@
+// The dispatch parameters dialog, the dispatch window (its batch list, quantity panel,
+// typical waybills and print panels) and the client return window drawn by the Qt
+// window system: every caption of their tables is there, uncut and uncovered.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "dispatch/nastr_otp.h"
+#include "dispatch/otpusk.h"
+#include "dispatch/wozw_kli.h"
+#include "operations/param_oper.h"
+#include "tests/dispatch/support.h"
+#include "tests/fixtures/captions_qt.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+class DispatchCaptions : public fixtures::qt::CaptionsQt {
+ protected:
+  void SetUp() override {
+    dispatch_test::makeDatabase(db.baza());
+    dispatch_test::putBatches(db.baza(), {dispatch_test::batch(1, 1, 1, 5), dispatch_test::batch(2, 1, 2, 3, 1),
+                                          dispatch_test::batch(3, 1, 3, 20)});
+    dispatch_test::connect(db.baza(), db.app());
+    core::setSleepHook([](int) {});
+  }
+  void TearDown() override {
+    fixtures::qt::CaptionsQt::TearDown();
+    core::setSleepHook({});
+  }
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(DispatchCaptions, Parameters) {
+  operations::ParamOper par;
+  check<dispatch::frmNastrOtp>({"Кому:", "Cо склада:", "На реализацию", "За наличный расчет", "Дата к расчету",
+                                "Начать", "Отказаться", "?"},
+                               [&](dispatch::frmNastrOtp& d) { d.start(par, "Клиент"); });
+}
+
+TEST_F(DispatchCaptions, Window) {
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  check<dispatch::frmOtpuskTow>(
+      {"Группа", "Категория", "Отпустить", "Поиск товаров в списке", "По наименованию (F2)",
+       "По коду партии     (F3)", "По коду товара     (F4)", "Искать (F5)", "Отбор по цене",
+       "Сортировать по наименованиям", "Начать отбор",
+       "Для редактирования - двойной щелчок в строке", "Сумма", "Типовые", "Непроводная", "Закончить отпуск",
+       "Отказаться", "?", "<>",
+       // the batch card
+       "Код  товара", "Код  партии", "Отло- жено", "Поставщик", "Отпуск с пересчетом цены из у.е. по курсу",
+       "Цена прихода", "В у.е.", "Кол-во", "Дата приема", "Цена отпуска", "Остаток", "Дата отпуска", "% нац.",
+       "Цена по курсу", "Стеллаж", "Полка", "Место",
+       // the quantity panel
+       "Кол-во в упаковке", "Кол-во упаковок", "Можно отпустить", "Кол-во всего", "Цена отпуска на складе",
+       "Цена отпуска для клиента", "Cкидка/ накидка (-/+)                %", "Сумма отпуска", "Ok",
+       "Удалить из накладной",
+       // the typical waybills panel
+       "Типовые накладные", "Ввод новой", "Редактировать", "Удалить", "Загрузить", "Сохранить", "Закрыть",
+       "Кол-во        Есть",
+       // the print panel
+       "Печать", "Расходный документ >", "Настройка", "Счет-фактура", "Без НДС", "Внешний редактор (Word)",
+       "Приходный ордер", "Начать", "Выход"},
+      [](dispatch::frmOtpuskTow& f) { f.Nakl.lines.clear(); },
+      // The waybill's columns keep the widths of the window's table; " №" is a little wider.
+      {"frmOtpuskTow.Grid"});
+}
+
+TEST_F(DispatchCaptions, ClientReturn) {
+  check<dispatch::WozwKli>({"Месяц", "Год", "Загрузить накладные", "Начать", "Отказаться"}, {},
+                           // The note's columns keep the widths of the window's table, narrower
+                           // than most of their headings.
+                           {"WozwKli.Grid2"});
+}
+
+}  // namespace
