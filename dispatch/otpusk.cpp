@@ -100,7 +100,7 @@ void frmOtpuskTow::formLoad() {
     Grid.setFixedRows(1);
     Grid.setFixedCols(1);
     static const char* const kHead[7] = {" №", "", "Наименование", "Кол", "Цена", "Сумма", ""};
-    static const int kWidth[7] = {250, 1, 1800, 700, 700, 1000, 1};
+    static const int kWidth[7] = {300, 1, 1800, 700, 700, 1000, 1};  // " №" whole in the first
     for (int c = 0; c < 7; ++c) {
       Grid.setCell(0, c, kHead[c]);
       Grid.setColWidth(c, kWidth[c]);

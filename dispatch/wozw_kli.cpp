@@ -132,7 +132,8 @@ void WozwKli::formLoad() {
     static const char* const kHead[10] = {"Код_партии",    "Код_товара",    "Наименование товара", "Кол-во",
                                           "Цена_Прихода",  "Сумма_Прихода", "Цена_Продажи",        "Сумма_Продажи",
                                           "Цена_склада",   "Возвращено"};
-    static const int kWidth[10] = {600, 600, 2400, 700, 1000, 1000, 1000, 1000, 1000, 700};
+    // Each column at least as wide as its heading in the window's font.
+    static const int kWidth[10] = {1050, 1050, 2400, 700, 1300, 1400, 1300, 1400, 1150, 1100};
     for (int c = 0; c < 10; ++c) {
       Grid2.setCell(0, c, kHead[c]);
       Grid2.setColWidth(c, kWidth[c]);

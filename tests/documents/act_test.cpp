@@ -19,6 +19,7 @@
 #include "core/forms/wwod.h"
 #include "platform/base/text.h"
 #include "platform/ui/msgbox.h"
+#include "tests/documents/damage.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/fixtures/unprivileged.h"
 
@@ -615,14 +616,7 @@ TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
 // A month file that is there but cannot be read is named with the reason, and the act
 // journal does not open as if it were complete; a missing file reads as empty.
 TEST_F(ActWindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
-  enum class Damage { Refused, FolderInPlace, Missing };
-  struct Case {
-    const char* what;
-    const char* damaged;  // under the database folder
-    Damage damage;
-    const char* told;     // the file named and the reason; nullptr: the journal opens
-  };
-  const Case cases[] = {
+  const DamageCase cases[] = {
       {"headers refused", "022005/Akt2.Sha", Damage::Refused, "022005/Akt2.Sha: Отказано в доступе"},
       {"lines refused", "022005/Akt3.Sod", Damage::Refused, "022005/Akt3.Sod: Отказано в доступе"},
       {"month folder refused", "022005", Damage::Refused, "022005/Akt2.Sha: Отказано в доступе"},
@@ -631,19 +625,10 @@ TEST_F(ActWindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
       {"lines missing", "022005/Akt3.Sod", Damage::Missing, nullptr},
   };
   const std::string lines = fixtures::Db::readBytes(db.path("022005/Akt3.Sod"));
-  for (const Case& c : cases) {
+  for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string damaged = db.path(c.damaged);
     fixtures::runUnprivileged(db.root(), [&] {
-      const mode_t mode = std::filesystem::is_directory(damaged) ? 0755 : 0644;
-      switch (c.damage) {
-        case Damage::Refused: ASSERT_EQ(::chmod(damaged.c_str(), 0), 0); break;
-        case Damage::FolderInPlace:
-          std::filesystem::remove(damaged);
-          std::filesystem::create_directory(damaged);
-          break;
-        case Damage::Missing: std::filesystem::remove(damaged); break;
-      }
+      const Damaged damaged(db.path(c.damaged), c.damage, lines);
       std::string told;
       if (c.told)
         s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
@@ -667,10 +652,6 @@ TEST_F(ActWindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
         EXPECT_EQ(acts, 2);
       }
       ui::discardAllForms();
-      // The folder as it was, for the next case.
-      if (c.damage == Damage::Refused) ::chmod(damaged.c_str(), mode);
-      if (c.damage == Damage::FolderInPlace) std::filesystem::remove(damaged);
-      if (c.damage != Damage::Refused) fixtures::Db::writeBytes(damaged, lines);
     });
   }
 }

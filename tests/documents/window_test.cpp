@@ -8,6 +8,7 @@
 #include "core/records/hub05.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
+#include "tests/documents/damage.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/fixtures/unprivileged.h"
 
@@ -289,14 +290,7 @@ TEST_F(WindowTest, FullTableShowsTheMessageOnce) {
 // A month file that is there but cannot be read is named with the reason, and the
 // journal does not open as if it were complete; a missing file reads as empty.
 TEST_F(WindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
-  enum class Damage { Refused, FolderInPlace, Missing };
-  struct Case {
-    const char* what;
-    const char* damaged;  // under the database folder
-    Damage damage;
-    const char* told;     // the file named and the reason; nullptr: the journal opens
-  };
-  const Case cases[] = {
+  const DamageCase cases[] = {
       {"headers refused", "012005/Rasx3.Sha", Damage::Refused, "012005/Rasx3.Sha: Отказано в доступе"},
       {"lines refused", "012005/Rasx5.Sod", Damage::Refused, "012005/Rasx5.Sod: Отказано в доступе"},
       {"month folder refused", "012005", Damage::Refused, "012005/Rasx3.Sha: Отказано в доступе"},
@@ -305,19 +299,10 @@ TEST_F(WindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
       {"lines missing", "012005/Rasx5.Sod", Damage::Missing, nullptr},
   };
   const std::string lines = fixtures::Db::readBytes(db.path("012005/Rasx5.Sod"));
-  for (const Case& c : cases) {
+  for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string damaged = db.path(c.damaged);
     fixtures::runUnprivileged(db.root(), [&] {
-      const mode_t mode = std::filesystem::is_directory(damaged) ? 0755 : 0644;
-      switch (c.damage) {
-        case Damage::Refused: ASSERT_EQ(::chmod(damaged.c_str(), 0), 0); break;
-        case Damage::FolderInPlace:
-          std::filesystem::remove(damaged);
-          std::filesystem::create_directory(damaged);
-          break;
-        case Damage::Missing: std::filesystem::remove(damaged); break;
-      }
+      const Damaged damaged(db.path(c.damaged), c.damage, lines);
       std::string told;
       if (c.told)
         s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
@@ -341,10 +326,6 @@ TEST_F(WindowTest, AnUnreadableMonthFileIsNamedAndTheJournalDoesNotOpen) {
         EXPECT_EQ(notes, 4);
       }
       ui::discardAllForms();
-      // The folder as it was, for the next case.
-      if (c.damage == Damage::Refused) ::chmod(damaged.c_str(), mode);
-      if (c.damage == Damage::FolderInPlace) std::filesystem::remove(damaged);
-      if (c.damage != Damage::Refused) fixtures::Db::writeBytes(damaged, lines);
     });
   }
 }

@@ -64,16 +64,11 @@ TEST_F(DispatchCaptions, Window) {
        // the print panel
        "Печать", "Расходный документ >", "Настройка", "Счет-фактура", "Без НДС", "Внешний редактор (Word)",
        "Приходный ордер", "Начать", "Выход"},
-      [](dispatch::frmOtpuskTow& f) { f.Nakl.lines.clear(); },
-      // The waybill's columns keep the widths of the window's table; " №" is a little wider.
-      {"frmOtpuskTow.Grid"});
+      [](dispatch::frmOtpuskTow& f) { f.Nakl.lines.clear(); });
 }
 
 TEST_F(DispatchCaptions, ClientReturn) {
-  check<dispatch::WozwKli>({"Месяц", "Год", "Загрузить накладные", "Начать", "Отказаться"}, {},
-                           // The note's columns keep the widths of the window's table, narrower
-                           // than most of their headings.
-                           {"WozwKli.Grid2"});
+  check<dispatch::WozwKli>({"Месяц", "Год", "Загрузить накладные", "Начать", "Отказаться"});
 }
 
 }  // namespace
