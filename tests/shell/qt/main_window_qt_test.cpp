@@ -32,9 +32,9 @@ int colours(const QImage& img, const QRect& r) {
   return static_cast<int>(seen.size());
 }
 
-TEST(MainWindowQt, ShowsToolbarPanelsAndRendersAScreenshot) {
-  core::ScopedGlobals globals;
-  fixtures::Db db;
+// A connected database of today with the firm's requisites and the day's rate, and the
+// Qt window system installed.
+void connectWithQt(fixtures::Db& db) {
   const double today = base::clock().today();
   db.connect(today);
   db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
@@ -42,13 +42,18 @@ TEST(MainWindowQt, ShowsToolbarPanelsAndRendersAScreenshot) {
   k.Data = today;
   k.Kurs = fixtures::money(92.5);
   db.put<rec::Kurs>("\\Curs.dat", {k});
-  core::g().TekUser.DOper[1] = true;
-  core::g().TekUser.PrOtc[0] = true;
-
-  int argc = 1;
+  static int argc = 1;
   static char name[] = "shell_qt_test";
   static char* argv[] = {name, nullptr};
   ui::qt::install(argc, argv);
+}
+
+TEST(MainWindowQt, ShowsToolbarPanelsAndRendersAScreenshot) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  connectWithQt(db);
+  core::g().TekUser.DOper[1] = true;
+  core::g().TekUser.PrOtc[0] = true;
   {
     shell::MDIForm1& w = ui::form<shell::MDIForm1>();
     w.show();
@@ -88,19 +93,8 @@ TEST(MainWindowQt, ShowsToolbarPanelsAndRendersAScreenshot) {
 TEST(MainWindowQt, TheOperationsHubFitsUncut) {
   core::ScopedGlobals globals;
   fixtures::Db db;
-  const double today = base::clock().today();
-  db.connect(today);
-  db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
-  rec::Kurs k;
-  k.Data = today;
-  k.Kurs = fixtures::money(92.5);
-  db.put<rec::Kurs>("\\Curs.dat", {k});
+  connectWithQt(db);
   core::g().TekUser.TRasx[3] = true;
-
-  int argc = 1;
-  static char name[] = "shell_qt_test";
-  static char* argv[] = {name, nullptr};
-  ui::qt::install(argc, argv);
   {
     shell::MDIForm1& w = ui::form<shell::MDIForm1>();
     w.show();
