@@ -1,5 +1,7 @@
 #include "reports/kniga.h"
 
+#include <string_view>
+
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/forms/common.h"
@@ -293,8 +295,12 @@ void Kniga::PechatKnigi() {
   try {
     const std::int16_t copies = printing::copiesOf(txtCopy.text());
     printer = &print::programPrinter();
-    // Named as its title names it: the book and its month ("КНИГА ПРОДАЖ за март 2004 г.").
-    printer->setDocumentName(knigaName(book_) + PeriodKnigi);
+    // Named as its title names it, the book and its month: "КНИГА ПРОДАЖ за март 2004"
+    // (without the title's closing " г.", which would end the file name in two dots).
+    std::string name = knigaName(book_) + PeriodKnigi;
+    constexpr std::string_view kYear = " г.";
+    if (std::string_view(name).ends_with(kYear)) name.resize(name.size() - kYear.size());
+    printer->setDocumentName(name);
     ui::Font f = printer->font();
     f.name = List1.font().name;
     f.bold = List1.font().bold;

@@ -328,7 +328,7 @@ TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
   // Each printout is named after its book and month, not after the window.
   std::vector<std::string> printed;
   for (const print::PrintedDocument& d : printer.documents()) printed.push_back(d.name);
-  EXPECT_EQ(printed, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004 г.", "КНИГА ПОКУПОК за март 2004 г."}));
+  EXPECT_EQ(printed, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004", "КНИГА ПОКУПОК за март 2004"}));
   EXPECT_FALSE(ui::isLoaded<Kniga>());
   // "Баланс" opens the yearly balance of the working year.
   std::string year;
