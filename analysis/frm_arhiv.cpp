@@ -218,8 +218,13 @@ void FrmArhiv::formLoad() {
                                 "Дата_отпуска",  "Сумма_отпуска", "Наценка_отпуска",     "%_нац.",
                                 "Код_товара",    "Цена_отпуска"};
     const ui::FontMetrics& m = ui::app().metrics();
-    ui::Twips widths[kCols] = {m.textWidth(font(), heads[0]) + 50, 1, 2000, 1000, m.textWidth(font(), heads[4]),
-                               300, 300, 650, 850, 1000, 350, 350, 1000, 1000, 900, 350, 600, 1000};
+    // Each column at least as wide as its one-line heading in the window's font with the
+    // header cell's margins (150 twips); the grid scrolls sideways where the screen is
+    // narrower than the columns.
+    constexpr ui::Twips kMargins = 150;
+    ui::Twips widths[kCols] = {m.textWidth(font(), heads[0]) + kMargins, 1, 2000, 1250,
+                               m.textWidth(font(), heads[4]) + kMargins,
+                               500, 700, 700, 1250, 1400, 1600, 1000, 1250, 1400, 1550, 700, 1100, 1300};
     for (int c = 0; c < kCols; ++c) {
       Grid.setCell(0, c, heads[c]);
       Grid.setColWidth(c, widths[c]);

@@ -317,12 +317,20 @@ void Marketing::formLoad() {
                                 "Заказано поставщикам",
                                 "Дефи- цит",
                                 "Изли- шки"};
-    const ui::Twips widths[kCols] = {550, 550, 2600, 900, 800, 800, 900, 550, 700, 550, 550, 550, 550, 550};
+    // Each column at least as wide as the longest word of its heading in the window's
+    // font, the heading wrapping at its blanks in the tall header row.
+    const ui::Twips widths[kCols] = {550, 550, 2600, 900, 1050, 1050, 950, 750, 700, 600, 1000, 1250, 650, 600};
+    ui::Twips all = 0;
     for (int c = 0; c < kCols; ++c) {
       Grid1.setCell(0, c, heads[c]);
       Grid1.setColWidth(c, widths[c]);
       if (c >= 3) Grid1.setColAlignment(c, ui::Align::Right);
+      all += widths[c];
     }
+    // The window widens to show every column beside the scroll bar, as far as the
+    // screen allows; on a narrower screen the grid scrolls sideways.
+    const ui::Twips need = all + 60 + 300 + (width() - scaleWidth());  // 60: the grid's own border
+    if (need > width()) setWidth(std::min(need, std::max(width(), ui::app().screenWidth())));
   });
   LoadAnalysis();
   ui::app().setMousePointer(ui::Pointer::Default);

@@ -336,24 +336,25 @@ Cy sumSkid(const NaklSpis& n, std::int16_t vidJurn) {
 
 std::array<GridColumn, kGridCols> gridColumns(std::int16_t vidJurn) {
   const bool rasx = vidJurn == 1;
-  return {{{"№ п.п.", 550, false},
-           {"Код_товара", 600, false},
+  // Each column at least as wide as its one-line heading in the window's font.
+  return {{{"№ п.п.", 650, false},
+           {"Код_товара", 1100, false},
            {"Наименование товара", 3500, false},
-           {"Ед.изм.", 600, false},
+           {"Ед.изм.", 750, false},
            {"Кол-во", 1000, true},
-           {"Цена_Прихода", 1000, true},
-           {"Сумма_Прихода", 1200, true},
-           {"Цена_Отпуска", 1000, true},
-           {"Сумма_Отпуска", 1200, true},
-           {"Сумма_наценки", 1000, true},
+           {"Цена_Прихода", 1350, true},
+           {"Сумма_Прихода", 1500, true},
+           {"Цена_Отпуска", 1300, true},
+           {"Сумма_Отпуска", 1450, true},
+           {"Сумма_наценки", 1450, true},
            {"   Поставщик ", 2400, false},
-           {rasx ? "Цена_Склада" : "", rasx ? 1000 : 1, true},
-           {rasx ? "Сумма_Склада" : "", rasx ? 1200 : 1, true},
-           {rasx ? "Сумма_Скидки" : "", rasx ? 1000 : 1, true},
+           {rasx ? "Цена_Склада" : "", rasx ? 1250 : 1, true},
+           {rasx ? "Сумма_Склада" : "", rasx ? 1400 : 1, true},
+           {rasx ? "Сумма_Скидки" : "", rasx ? 1400 : 1, true},
            {"Сертификат", 1200, false},
-           {"Место хранения", 1200, false},
+           {"Место хранения", 1450, false},
            {"Страна", 1, false},
-           {"Возврат", 600, false}}};
+           {"Возврат", 800, false}}};
 }
 
 NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vidJurn, float tekWal, Cy skid,

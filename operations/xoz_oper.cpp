@@ -210,29 +210,30 @@ XozOper::XozOper() : ui::Form("XozOper") {
   // The list panel.
   panPost.move(6420, 750, 5730, 6600);
   panPost.setCaption("Поставщики");
-  cboPost.move(60, 300, 5610, 3300);  // under the panel's heading
+  // Under the panel's heading; the load makes it 3700 high, so what follows stands below that.
+  cboPost.move(60, 300, 5610, 3300);
   cboPost.setSorted(true);
   cboPost.setTabIndex(tab++);
-  labListCount.move(60, 3840, 1500, 255);
-  labSum.move(1800, 3840, 3870, 255);
+  labListCount.move(60, 4080, 1500, 255);
+  labSum.move(1800, 4080, 3870, 255);
   labSum.setAlignment(ui::Align::Right);
-  Label1.move(60, 4170, 2700, 255);
+  Label1.move(60, 4410, 2700, 255);
   Label1.setCaption("Конечное сальдо");
-  labPostSaldo.move(2760, 4140, 2910, 285);
+  labPostSaldo.move(2760, 4380, 2910, 285);
   labPostSaldo.setAlignment(ui::Align::Right);
   labPostSaldo.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
-  chkMem.move(60, 4530, 2700, 255);
+  chkMem.move(60, 4770, 2700, 255);
   chkMem.setCaption("Помнить выбранного");
   chkMem.setEncoding(ui::CheckBox::Encoding::ZeroMinusOne);
   chkMem.setTabIndex(tab++);
-  chkDatRasc.move(2880, 4530, 2790, 255);
+  chkDatRasc.move(2880, 4770, 2790, 255);
   chkDatRasc.setCaption("Список \"По дате к расчету\"");
   chkDatRasc.setTabIndex(tab++);
   const std::pair<ui::Button*, const char*> buttons[] = {
       {&cmdFind, "Поиск"},       {&cmdWwodPost, "Ввод нового"}, {&cmdKorrPost, "Редактировать"},
       {&cmdPrintScet, "Просмотр"}, {&cmdProsmScet, "Печать"},  {&cmdPrintSpis, "Печать списка"}};
   for (int b = 0; b < 6; ++b) {
-    buttons[b].first->move(60 + (b % 3) * 1875, 4920 + (b / 3) * 450, 1800, 375);
+    buttons[b].first->move(60 + (b % 3) * 1875, 5160 + (b / 3) * 450, 1800, 375);
     buttons[b].first->setCaption(buttons[b].second);
     buttons[b].first->setTabIndex(tab++);
   }

@@ -1,5 +1,7 @@
 #include "reports/kniga.h"
 
+#include <string_view>
+
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/forms/common.h"
@@ -71,18 +73,19 @@ Kniga::Kniga() : ui::Form("Kniga") {
   cmdCloseShrift.move(1200, 1260, 1200, 375);
   framFont.setVisible(false);
 
+  // The panel's caption heads it: the copies row stands below it.
   panPrint.setCaption("Настройка печати");
   panPrint.move(3600, 1200, 3900, 2400);
   Label1.setCaption("Число копий:");
-  Label1.move(120, 180, 1400, 255);
-  txtCopy.move(1560, 150, 600, 315);
+  Label1.move(120, 390, 1400, 255);
+  txtCopy.move(1560, 360, 600, 315);
   txtCopy.setAlignment(ui::Align::Centre);
   txtCopy.setText("1");
   optOrient[1].setCaption("Портрет");
-  optOrient[1].move(120, 600, 1500, 285);
+  optOrient[1].move(120, 780, 1500, 285);
   optOrient[2].setCaption("Ландшафт");
-  optOrient[2].move(120, 960, 1500, 285);
-  Picture1.move(2400, 600, 675, 485);
+  optOrient[2].move(120, 1140, 1500, 285);
+  Picture1.move(2400, 780, 675, 485);
   cmdPrint.setCaption("Печать");
   cmdPrint.move(240, 1800, 1500, 420);
   cmdCancel.setCaption("Закрыть");
@@ -109,9 +112,9 @@ Kniga::Kniga() : ui::Form("Kniga") {
   cmdCloseShrift.Click = [this] { framFont.setVisible(false); };
   optOrient.Click = [this](int i) {
     if (i == 1)
-      Picture1.move(Picture1.left(), 540, 495, 555);
+      Picture1.move(Picture1.left(), 720, 495, 555);
     else
-      Picture1.move(Picture1.left(), 600, 675, 485);
+      Picture1.move(Picture1.left(), 780, 675, 485);
   };
   cmdPrint.Click = [this] {
     PechatKnigi();
@@ -158,6 +161,7 @@ void Kniga::formLoad() {
   const std::string folder = base::format(p.mes, "00") + base::format(p.god, "0000");
   PathMes = fs::join(baza, "\\" + folder);
   PeriodKnigi = knigaPeriod(p.mes, p.god);
+  book_ = p.bookKind == "P" ? KnigaBook::Prod : KnigaBook::Pok;
   const std::string yy = folder.substr(folder.size() - 2);
   PathTowar = fs::join(baza, "\\Towar6." + yy);
   PathKlient = fs::join(baza, "\\Klient2." + yy);
@@ -199,6 +203,7 @@ void Kniga::start() {
   const analysis::ParamProsm p = knigaSlots().param ? knigaSlots().param() : analysis::ParamProsm{};
   KnigaInput in;
   in.book = p.bookKind == "P" ? KnigaBook::Prod : KnigaBook::Pok;
+  book_ = in.book;
   in.layout = VidOtc == 0 ? KnigaLayout::Nds : KnigaLayout::Nacen;
   in.pathMes = PathMes;
   in.pathTowar = PathTowar;
@@ -290,7 +295,12 @@ void Kniga::PechatKnigi() {
   try {
     const std::int16_t copies = printing::copiesOf(txtCopy.text());
     printer = &print::programPrinter();
-    printer->setDocumentName("Печать");
+    // Named as its title names it, the book and its month: "КНИГА ПРОДАЖ за март 2004"
+    // (without the title's closing " г.", which would end the file name in two dots).
+    std::string name = knigaName(book_) + PeriodKnigi;
+    constexpr std::string_view kYear = " г.";
+    if (std::string_view(name).ends_with(kYear)) name.resize(name.size() - kYear.size());
+    printer->setDocumentName(name);
     ui::Font f = printer->font();
     f.name = List1.font().name;
     f.bold = List1.font().bold;

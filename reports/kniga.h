@@ -86,6 +86,7 @@ class Kniga : public ui::Form {
   void removeRows();
   void recount(int index);
   std::vector<KnigaWidths> widths_;  // by SumNakl row
+  KnigaBook book_ = KnigaBook::Pok;  // the book the hub asked for
 };
 
 // Registers "Kniga" with the control and analysis hub.

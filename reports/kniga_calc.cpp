@@ -146,6 +146,8 @@ std::int16_t knigaPrintKind(KnigaBook book, KnigaLayout layout) {
   return layout == KnigaLayout::Nds ? rec::VidPech::KnigaProdNds : rec::VidPech::KnigaProdNacen;
 }
 
+std::string knigaName(KnigaBook book) { return book == KnigaBook::Prod ? "КНИГА ПРОДАЖ" : "КНИГА ПОКУПОК"; }
+
 std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
   if (kind == rec::VidPech::KnigaPokNds || kind == rec::VidPech::KnigaProdNds) return KnigaLayout::Nds;
   if (kind == rec::VidPech::KnigaPokNacen || kind == rec::VidPech::KnigaProdNacen) return KnigaLayout::Nacen;
@@ -260,8 +262,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
   }
 
   // Title, rules and headings.
-  const std::string book = prod ? "КНИГА ПРОДАЖ" : "КНИГА ПОКУПОК";
-  out.lines.push_back(book + in.PeriodKnigi + " " + base::trim(in.firmNaz));
+  out.lines.push_back(knigaName(in.book) + in.PeriodKnigi + " " + base::trim(in.firmNaz));
   out.lines.push_back(kRuleEq);
   if (nds) {
     const char* const* head = prod ? kHeadProdNds : kHeadPokNds;

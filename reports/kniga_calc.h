@@ -67,6 +67,8 @@ std::string knigaMoneyCell(rec::Cy v);
 
 // The period of the title: " за " + the month's name in lower case + " " + year + " г.".
 std::string knigaPeriod(int mes, int god);
+// The book's name as its title gives it: "КНИГА ПРОДАЖ" or "КНИГА ПОКУПОК".
+std::string knigaName(KnigaBook book);
 
 }  // namespace reports
 

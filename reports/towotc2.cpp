@@ -202,6 +202,7 @@ void TowOtc2::formLoad() {
   Text2.setText(std::to_string(MaxDen));
   PathOtcMes = fs::join(g.PathBaza, "\\" + monthTwo(mes) + std::to_string(god));
   ShapkaGrid();
+  fitColumns();
   if (!fs::isDirectory(PathOtcMes)) {
     setReportMenus(false);
     ui::msgBox("В данном месяце операций не проводилось!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
@@ -284,21 +285,40 @@ void TowOtc2::ShapkaGrid() {
                            "76.7 Прочее",      "41.1 Возврат на склад", "Итого приход"};
   const char* heads2[6] = {"62 На_реализацию",      "50 За_наличные", "51 По_безналич.",
                            "60 Возврат поставщику", "84 Списание",    "Итого расход"};
-  // The document column is wide enough for its heading and a six-character note number.
-  const ui::Twips widths[13] = {400, 900, 600, 1600, 1100, 1100, 1100, 1100, 1100, 1100, 1400, 1, 1};
+  // The document column is wide enough for its heading and a six-character note number;
+  // each account column for the longest word of its heading, which wraps at its blanks
+  // in the two-line header row.
+  const ui::Twips widths1[13] = {400, 900, 600, 1600, 1100, 1450, 1500, 1450, 1100, 1200, 1400, 1, 1};
+  const ui::Twips widths2[13] = {400, 900, 600, 1600, 1100, 1450, 1250, 1250, 1150, 1100, 1400, 1, 1};
   for (int k = 0; k < 2; ++k) {
     ui::Grid& g = k == 0 ? Grid1 : Grid2;
     g.setHighlight(false);
     g.setCols(13);
     g.setRows(2);
     g.setFixedRows(1);
+    g.setRowHeight(0, kHeaderHeight);
     g.setRow(0);
     for (int c = 0; c < 13; ++c) {
       g.setCell(0, c, c < 5 ? common[c] : c < 11 ? (k == 0 ? heads1 : heads2)[c - 5] : "");
-      g.setColWidth(c, widths[c]);
+      g.setColWidth(c, (k == 0 ? widths1 : widths2)[c]);
       if (c >= 4 && c <= 10) g.setColAlignment(c, ui::Align::Right);
     }
   }
+}
+
+void TowOtc2::fitColumns() {
+  // The window widens to show every column of the wider grid beside its scroll bar, as
+  // far as the screen allows (a narrower screen scrolls the grid sideways); the document
+  // view keeps covering the whole window.
+  ui::Twips all = 0;
+  for (const ui::Grid* g : {&Grid1, &Grid2}) {
+    ui::Twips sum = 0;
+    for (int c = 0; c < g->cols(); ++c) sum += g->colWidth(c);
+    all = std::max(all, sum);
+  }
+  const ui::Twips need = all + 255 + 60 + 250 + (width() - scaleWidth());  // scroll bar, border, margin
+  if (need > width()) setWidth(std::min(need, std::max(width(), ui::app().screenWidth())));
+  Panel3D2.setWidth(std::max(Panel3D2.width(), scaleWidth()));
 }
 
 void TowOtc2::fillGrid(ui::Grid& g, const std::vector<ReportRow>& rows, const ReportRow& total) {

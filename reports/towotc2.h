@@ -100,6 +100,8 @@ class TowOtc2 : public ui::Form {
   void PrintOtcSvern();
 
  private:
+  static constexpr ui::Twips kHeaderHeight = 450;  // two lines of the window's font
+  void fitColumns();
   void formLoad();
   void formResize();
   void start();

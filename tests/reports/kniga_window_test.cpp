@@ -310,9 +310,13 @@ TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
   ASSERT_TRUE(hub.cmdOtc[9].enabled());
   ASSERT_TRUE(hub.cmdOtc[6].enabled());
   std::vector<std::string> titles;
+  print::RecordingPrinter printer(11906, 16838);
+  print::ScopedProgramPrinter printScope(printer);
   auto script = [&](Kniga& f, ui::test::User& fu) {
     fu.click(f.cmdFiltrRasx);
     titles.push_back(f.List1.list(0));
+    fu.menu(f.mnuPrint);
+    fu.click(f.cmdPrint);
     fu.menu(f.mnuEnd);
   };
   h.onModal<Kniga>(script);
@@ -321,6 +325,10 @@ TEST_F(KnigaWindowTest, TheHubsButtonsOpenTheSalesAndThePurchaseBook) {
   u.click(hub.cmdOtc[8]);
   u.click(hub.cmdOtc[9]);
   EXPECT_EQ(titles, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004 г. ООО Ромашка", "КНИГА ПОКУПОК за март 2004 г. ООО Ромашка"}));
+  // Each printout is named after its book and month, not after the window.
+  std::vector<std::string> printed;
+  for (const print::PrintedDocument& d : printer.documents()) printed.push_back(d.name);
+  EXPECT_EQ(printed, (std::vector<std::string>{"КНИГА ПРОДАЖ за март 2004", "КНИГА ПОКУПОК за март 2004"}));
   EXPECT_FALSE(ui::isLoaded<Kniga>());
   // "Баланс" opens the yearly balance of the working year.
   std::string year;

@@ -40,12 +40,12 @@ TEST_F(AnalysisCaptions, SalesAnalysis) {
 
 TEST_F(AnalysisCaptions, Marketing) {
   ui::form<analysis::Prosm4>();
-  check<analysis::Marketing>({"Наименование товара"}, {}, {"Marketing.Grid1"});
+  check<analysis::Marketing>({"Наименование товара"});
 }
 
 TEST_F(AnalysisCaptions, SalesArchive) {
   ui::form<analysis::Prosm4>();
-  check<analysis::FrmArhiv>({}, {}, {"frmArhiv.Grid"});
+  check<analysis::FrmArhiv>({});
 }
 
 }  // namespace

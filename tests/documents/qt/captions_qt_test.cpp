@@ -28,15 +28,24 @@ TEST_F(DocumentsCaptions, NoteJournal) {
                              "Торговая наценка", "По цене продажи", "Непроводная", "Печать накладных с учетом возвратов",
                              "Печать счет-фактуры", "Без НДС", "Печатать", "Отказаться", "Товарная накладная",
                              "Поиск в списке", "Суммировать одинаковый товар", "Начать", "Печать", "Закрыть",
-                             "По товарной группе"},
-                            {},
-                            // The goods table's one-line headers stand as its table sizes them.
-                            {"frmDoc5.Grid2"});
+                             "По товарной группе"});
+}
+
+// The dispatch notes' goods table adds the warehouse price, sum and discount columns.
+TEST_F(DocumentsCaptions, DispatchNoteJournal) {
+  ui::form<analysis::Prosm4>().panProsm.tag = "1";
+  check<documents::FrmDoc5>({"Цена_Склада", "Сумма_Склада", "Сумма_Скидки"});
 }
 
 TEST_F(DocumentsCaptions, ActJournal) {
   ui::form<analysis::Prosm4>();
-  check<documents::FrmDocAkt>({"Закрыть"}, {}, {"frmDocAkt.Grid2"});
+  check<documents::FrmDocAkt>({"Закрыть", "Цена_до_переоц."});
+}
+
+// Transfer acts have a table of their own: the two warehouse columns among them.
+TEST_F(DocumentsCaptions, TransferActJournal) {
+  ui::form<analysis::Prosm4>().optPerem.setValue(true);
+  check<documents::FrmDocAkt>({"Закрыть", "Ск_Нач", "Ск_Кон"});
 }
 
 }  // namespace

@@ -35,10 +35,15 @@ class ReportsCaptions : public fixtures::qt::CaptionsQt {
 TEST_F(ReportsCaptions, GoodsReport) {
   reports::towOtc2Slots().param = param;
   check<reports::TowOtc2>({"Приход", "Расход", "Начальное сальдо", "В т.ч. торговая наценка", "Конечное сальдо:",
-                           "Начать", "Отказаться", "Закрыть"},
-                          {},
-                          // The one-line headers of the account columns stand as the table sizes them.
-                          {"TowOtc2.Grid1", "TowOtc2.Grid2"});
+                           "Начать", "Отказаться", "Закрыть"});
+  reports::towOtc2Slots().param = nullptr;
+}
+
+// The dispatches' grid, in front once "Расход" is chosen.
+TEST_F(ReportsCaptions, GoodsReportDispatches) {
+  reports::towOtc2Slots().param = param;
+  check<reports::TowOtc2>({"60 Возврат поставщику", "84 Списание", "Итого расход"},
+                          [](reports::TowOtc2& f) { f.optRasx.setValue(true); });
   reports::towOtc2Slots().param = nullptr;
 }
 
@@ -69,10 +74,7 @@ TEST_F(ReportsCaptions, PurchaseAndSalesBook) {
   check<reports::Kniga>({"Отбор накладных", "На реализацию", "По б/наличному расчету", "За наличный расчет",
                          "Отчет по торговой наценке", "Отчет по НДС", "Без расчета НДС", "Начать", "Отказаться",
                          "Размер шрифта", "Уменьшить", "Увеличить", "полужирный", "Закрыть", "Настройка печати",
-                         "Портрет", "Ландшафт", "Печать"},
-                        {},
-                        // The copies box stands in the print panel's heading.
-                        {"Kniga.panPrint"});
+                         "Портрет", "Ландшафт", "Печать"});
   reports::knigaSlots().param = nullptr;
 }
 
