@@ -275,6 +275,7 @@ void FrmVurn1::load(const Otbor* otbor) {
     ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
+  ++lists_;
   shown_.valid = false;
   ui::app().setMousePointer(ui::Pointer::Default);
 }
@@ -294,44 +295,42 @@ void FrmVurn1::OtborVurn() {
 void FrmVurn1::ZagrDrill() {
   if (!drillLoads(SchetOtb)) {
     MasVurn.clear();
+    ++lists_;
     shown_.valid = false;
     return;
   }
   load(nullptr);
 }
 
+const VurnTotal& FrmVurn1::totalOf(bool conventional) {
+  std::optional<VurnTotal>& t = shown_.totals[conventional ? 1 : 0];
+  if (!t) t = vurnTotal(MasVurn, conventional);
+  return *t;
+}
+
 void FrmVurn1::PokazVurn() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Grid1.setHighlight(false);
-  const int rows = static_cast<int>(MasVurn.size()) + 2;
+  const std::size_t n = MasVurn.size();
+  const int rows = static_cast<int>(n) + 2;
   Grid1.setRows(2);
   Grid1.setRows(rows);
-  // The rows are written a few hundred at a time into one small buffer that the grid
-  // takes as a block; the amounts of the view are kept for the currency switch.
-  constexpr std::size_t kChunk = 512;
-  const bool conventional = WidWal != 1;
-  CellTexts& cells = shown_.cells;
-  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
-  am.clear();
-  am.ends.reserve(MasVurn.size() + 1);
-  shown_.amounts[conventional ? 0 : 1].clear();
-  VurnRowWriter w(MasUser, conventional);
-  rec::Cy total;
-  for (std::size_t first = 0; first <= MasVurn.size(); first += kChunk) {
-    cells.clear();
-    const std::size_t last = std::min(first + kChunk, MasVurn.size() + 1);
-    for (std::size_t i = first; i < last; ++i) {
-      if (i < MasVurn.size())
-        w.row(cells, MasVurn[i], i + 1, total);
-      else
-        VurnRowWriter::totalRow(cells, total);
-      am.text += cells.cell(cells.ends.size() - 6);
-      am.endCell();
-    }
-    Grid1.setBlock(static_cast<int>(first) + 1, 0, 13, cells.text, cells.ends);
-  }
-  shown_.entries = MasVurn.data();
-  shown_.count = MasVurn.size();
+  shown_ = Shown{};
+  shown_.list = ++lists_;
+  shown_.conventional = WidWal != 1;
+  const VurnTotal& t = totalOf(shown_.conventional);
+  // The entry rows wait for their texts; each is made from its record when first needed.
+  Grid1.setRowSource(1, static_cast<int>(n), [this, list = shown_.list](std::size_t k, ui::Grid::RowTexts& out) {
+    if (list != lists_ || k >= MasVurn.size()) return;  // a list since replaced
+    const VurnTotal& total = totalOf(shown_.conventional);
+    CellTexts cells;
+    VurnRowWriter(MasUser, shown_.conventional).cells(cells, MasVurn[k], k + 1, total.summed(k));
+    for (std::size_t c = 0; c < cells.ends.size(); ++c) out.add(cells.cell(c));
+    shown_.made.push_back(static_cast<std::uint32_t>(k));
+  });
+  CellTexts cells;
+  VurnRowWriter::totalRow(cells, t.total);
+  Grid1.setBlock(rows - 1, 0, 13, cells.text, cells.ends);
   shown_.valid = true;
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
@@ -341,29 +340,27 @@ void FrmVurn1::setWal(int w) {
   WidWal = w;
   mnuRub.setChecked(w == 1);
   mnuDol.setChecked(w != 1);
-  // The list shows these entries already: only the amounts and the total change. The
-  // amounts of a view are made once and kept until the entries are loaded again.
+  // The list shows these entries already: only the amounts and the total change.
   const int rows = static_cast<int>(MasVurn.size()) + 2;
-  if (!shown_.valid || shown_.entries != MasVurn.data() || shown_.count != MasVurn.size() || Grid1.rows() != rows) {
+  if (!shown_.valid || shown_.list != lists_ || Grid1.rows() != rows) {
     PokazVurn();
     return;
   }
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Grid1.setHighlight(false);
   const bool conventional = w != 1;
-  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
-  if (am.ends.empty()) {
-    VurnRowWriter writer(MasUser, conventional);
-    rec::Cy total;
-    am.ends.reserve(MasVurn.size() + 1);
-    for (const VurnEntry& e : MasVurn) {
-      writer.amount(am.text, e.op, total);
-      am.endCell();
+  if (conventional != shown_.conventional) {
+    shown_.conventional = conventional;
+    const VurnTotal& t = totalOf(conventional);
+    const VurnRowWriter writer(MasUser, conventional);
+    std::string text;
+    for (std::uint32_t k : shown_.made) {
+      text.clear();
+      if (t.summed(k) && writer.value(MasVurn[k].op)) writer.amountCell(text, MasVurn[k].op);
+      Grid1.setCell(static_cast<int>(k) + 1, 7, text);
     }
-    appendAmount(am.text, total);
-    am.endCell();
+    Grid1.setCell(rows - 1, 7, amountText(t.total));
   }
-  Grid1.setBlock(1, 7, 1, am.text, am.ends);
   if (Grid1.topRow() != 1) Grid1.setTopRow(1);
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
