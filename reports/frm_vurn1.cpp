@@ -93,7 +93,9 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   setFontSize(8.25);
   setFontBold(true);
 
-  Grid1.move(0, 0, 11500, 7600);
+  // The list spans the window's inner width, so that every heading fits its column
+  // and all columns are in view at once.
+  Grid1.move(0, 0, scaleWidth(), 7600);
 
   framOtb.move(2160, 60, 7770, 7440);
   framOtb.setVisible(false);
@@ -104,18 +106,21 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
     b.move(120 + o.col * 3840, 240 + o.row * 300, 3700, 285);
   }
   optOtbor1[100].setValue(true);
-  const char* heads[14] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
-                           "Расход", "Прочие", "По дате:", "с          по", "По коду оператора", "По дебету счета",
-                           "По кредиту счета", "По содержанию"};
+  // Label1(9) and Label1(14) are the words "с" and "по" of the period, each beside its
+  // day box.
+  const char* heads[15] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
+                           "Расход", "Прочие", "По дате:", "с", "По коду оператора", "По дебету счета",
+                           "По кредиту счета", "По содержанию", "по"};
   // Rows of 300 twips: the headings of each column stand in the rows its options leave free.
   auto rowY = [](int row) { return ui::Twips(240 + row * 300); };
-  const ui::Twips headPos[14][2] = {{120, rowY(1)},   {3960, rowY(1)},  {120, rowY(2)},   {120, rowY(5)},
-                                    {120, rowY(10)},  {3960, rowY(2)},  {3960, rowY(6)},  {3960, rowY(11)},
-                                    {120, 5220},      {1260, 5220},     {120, 5580},      {120, 5940},
-                                    {120, 6300},      {120, 6660}};
-  for (int i = 0; i < 14; ++i) {
+  const ui::Twips headPos[15][3] = {{120, rowY(1), 3000},  {3960, rowY(1), 3000},  {120, rowY(2), 3000},
+                                    {120, rowY(5), 3000},  {120, rowY(10), 3000},  {3960, rowY(2), 3000},
+                                    {3960, rowY(6), 3000}, {3960, rowY(11), 3000}, {120, 5220, 1000},
+                                    {1140, 5220, 255},     {120, 5580, 1800},      {120, 5940, 1800},
+                                    {120, 6300, 1800},     {120, 6660, 1800},      {1920, 5220, 330}};
+  for (int i = 0; i < 15; ++i) {
     Label1[i].setCaption(heads[i]);
-    Label1[i].move(headPos[i][0], headPos[i][1], i < 8 ? 3000 : i == 9 ? 1400 : 1800, 255);
+    Label1[i].move(headPos[i][0], headPos[i][1], headPos[i][2], 255);
     if (i < 2) Label1[i].setForeColor(ui::rgb(255, 0, 0));
     if (i >= 2 && i < 8) Label1[i].setForeColor(ui::rgb(0, 0, 255));
   }
@@ -225,7 +230,9 @@ void FrmVurn1::formLoad() {
   Grid1.setFixedCols(0);
   const char* heads[13] = {" N", "Дата", "Документ", "             Операция", "             Содержание", "Д-т", "К-т",
                            "  Сумма", "", "", "", "Оператор", ""};
-  const ui::Twips widths[13] = {550, 550, 550, 2900, 3900, 300, 300, 1800, 1, 1, 1, 500, 2};
+  // Each heading is one line and fits its column whole; the content column gives up
+  // what its 28 characters do not need.
+  const ui::Twips widths[13] = {550, 550, 900, 2900, 3150, 375, 375, 1650, 1, 1, 1, 930, 2};
   for (int c = 0; c < 13; ++c) {
     Grid1.setCell(0, c, heads[c]);
     Grid1.setColWidth(c, widths[c]);

@@ -32,7 +32,7 @@ class FrmVurn1 : public ui::Form {
   ui::Frame framOtb{*this, "framOtb"};
   ui::ControlArray<ui::OptionButton> optOtbor1{
       framOtb, "optOtbor1", {100, 0, 3, 10, 11, 12, 13, 20, 21, 22, 30, 32, 33, 40, 41, 42, 43, 50, 118, 119, 190}};
-  ui::ControlArray<ui::Label> Label1{framOtb, "Label1", 14};
+  ui::ControlArray<ui::Label> Label1{framOtb, "Label1", 15};
   ui::ControlArray<ui::TextBox> txtDat{framOtb, "txtDat", {0, 1}};
   ui::TextBox Text1{framOtb, "Text1"};
   ui::TextBox txtDeb{framOtb, "txtDeb"};
