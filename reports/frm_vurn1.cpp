@@ -152,6 +152,15 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   mnuRub.setChecked(true);
 
   Load = [this] { formLoad(); };
+  // The window's lists go with it: nothing of them waits for the object to be collected.
+  Unload = [this](bool&) {
+    shown_ = Shown{};
+    ++lists_;
+    std::vector<VurnEntry>().swap(MasVurn);
+    std::vector<std::string>().swap(MasUser);
+    std::vector<rec::TowKat>().swap(MasKat);
+    std::vector<rec::Towar>().swap(MasTow);
+  };
   Resize = [this] {
     const ui::Twips h = scaleHeight() - 100;
     if (h > 0) Grid1.setHeight(h);

@@ -67,6 +67,27 @@ TEST_F(VurnTest, OpensOnTheSheetsDayAndStartsAfreshEachTime) {
   });
 }
 
+TEST_F(VurnTest, LeavingDiscardsTheWindowsLists) {
+  putVurn(month());
+  putUsers({{1, "Администратор"}, {2, "Петрова"}});
+  const FrmVurn1* left = nullptr;
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    EXPECT_EQ(j.MasVurn.size(), 7u);
+    EXPECT_FALSE(j.MasUser.empty());
+    left = &j;
+    ju.menu(j.mnuEnd);
+  });
+  // The unloaded window's object lives on until it is collected between events (which
+  // this test's window system never does); its lists are gone already.
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left->isLoaded());
+  EXPECT_TRUE(left->MasVurn.empty());
+  EXPECT_EQ(left->MasVurn.capacity(), 0u);
+  EXPECT_TRUE(left->MasUser.empty());
+  EXPECT_TRUE(left->MasKat.empty());
+  EXPECT_TRUE(left->MasTow.empty());
+}
+
 TEST_F(VurnTest, ADoubleClickedTurnoverListsItsEntriesForTheMonthOrTheDay) {
   putVurn(month());
   journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
