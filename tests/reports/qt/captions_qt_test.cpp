@@ -9,7 +9,6 @@
 
 #include "analysis/prosm4.h"
 #include "core/globals.h"
-#include "core/records/parties04.h"
 #include "platform/base/date.h"
 #include "reports/balans.h"
 #include "reports/frm_vurn1.h"
