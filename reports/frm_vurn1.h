@@ -74,7 +74,8 @@ class FrmVurn1 : public ui::Form {
 
  private:
   // What Grid1 shows. Its entry rows stay with MasVurn as records: a row's texts are
-  // made when it is first shown, read or printed, in the view then chosen. The totals
+  // made when it is first shown or read, in the view then chosen (the printout is made
+  // from the records, in the same way). The totals
   // are reckoned once per view; a switch of the view rewrites the amounts of the rows
   // already made and the totals row, and the rows still waiting take the new view.
   struct Shown {
