@@ -93,7 +93,9 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   setFontSize(8.25);
   setFontBold(true);
 
-  Grid1.move(0, 0, 11500, 7600);
+  // The list spans the window's inner width, so that every heading fits its column
+  // and all columns are in view at once.
+  Grid1.move(0, 0, scaleWidth(), 7600);
 
   framOtb.move(2160, 60, 7770, 7440);
   framOtb.setVisible(false);
@@ -104,18 +106,21 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
     b.move(120 + o.col * 3840, 240 + o.row * 300, 3700, 285);
   }
   optOtbor1[100].setValue(true);
-  const char* heads[14] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
-                           "Расход", "Прочие", "По дате:", "с          по", "По коду оператора", "По дебету счета",
-                           "По кредиту счета", "По содержанию"};
+  // Label1(9) and Label1(14) are the words "с" and "по" of the period, each beside its
+  // day box.
+  const char* heads[15] = {"Товарные операции", "Денежные операции", "Приход", "Расход", "Прочие", "Приход",
+                           "Расход", "Прочие", "По дате:", "с", "По коду оператора", "По дебету счета",
+                           "По кредиту счета", "По содержанию", "по"};
   // Rows of 300 twips: the headings of each column stand in the rows its options leave free.
   auto rowY = [](int row) { return ui::Twips(240 + row * 300); };
-  const ui::Twips headPos[14][2] = {{120, rowY(1)},   {3960, rowY(1)},  {120, rowY(2)},   {120, rowY(5)},
-                                    {120, rowY(10)},  {3960, rowY(2)},  {3960, rowY(6)},  {3960, rowY(11)},
-                                    {120, 5220},      {1260, 5220},     {120, 5580},      {120, 5940},
-                                    {120, 6300},      {120, 6660}};
-  for (int i = 0; i < 14; ++i) {
+  const ui::Twips headPos[15][3] = {{120, rowY(1), 3000},  {3960, rowY(1), 3000},  {120, rowY(2), 3000},
+                                    {120, rowY(5), 3000},  {120, rowY(10), 3000},  {3960, rowY(2), 3000},
+                                    {3960, rowY(6), 3000}, {3960, rowY(11), 3000}, {120, 5220, 1000},
+                                    {1140, 5220, 255},     {120, 5580, 1800},      {120, 5940, 1800},
+                                    {120, 6300, 1800},     {120, 6660, 1800},      {1920, 5220, 330}};
+  for (int i = 0; i < 15; ++i) {
     Label1[i].setCaption(heads[i]);
-    Label1[i].move(headPos[i][0], headPos[i][1], i < 8 ? 3000 : i == 9 ? 1400 : 1800, 255);
+    Label1[i].move(headPos[i][0], headPos[i][1], headPos[i][2], 255);
     if (i < 2) Label1[i].setForeColor(ui::rgb(255, 0, 0));
     if (i >= 2 && i < 8) Label1[i].setForeColor(ui::rgb(0, 0, 255));
   }
@@ -147,6 +152,15 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   mnuRub.setChecked(true);
 
   Load = [this] { formLoad(); };
+  // The window's lists go with it: nothing of them waits for the object to be collected.
+  Unload = [this](bool&) {
+    shown_ = Shown{};
+    ++lists_;
+    std::vector<VurnEntry>().swap(MasVurn);
+    std::vector<std::string>().swap(MasUser);
+    std::vector<rec::TowKat>().swap(MasKat);
+    std::vector<rec::Towar>().swap(MasTow);
+  };
   Resize = [this] {
     const ui::Twips h = scaleHeight() - 100;
     if (h > 0) Grid1.setHeight(h);
@@ -225,7 +239,9 @@ void FrmVurn1::formLoad() {
   Grid1.setFixedCols(0);
   const char* heads[13] = {" N", "Дата", "Документ", "             Операция", "             Содержание", "Д-т", "К-т",
                            "  Сумма", "", "", "", "Оператор", ""};
-  const ui::Twips widths[13] = {550, 550, 550, 2900, 3900, 300, 300, 1800, 1, 1, 1, 500, 2};
+  // Each heading is one line and fits its column whole; the content column gives up
+  // what its 28 characters do not need.
+  const ui::Twips widths[13] = {550, 550, 900, 2900, 3150, 375, 375, 1650, 1, 1, 1, 930, 2};
   for (int c = 0; c < 13; ++c) {
     Grid1.setCell(0, c, heads[c]);
     Grid1.setColWidth(c, widths[c]);
@@ -275,6 +291,7 @@ void FrmVurn1::load(const Otbor* otbor) {
     ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
+  ++lists_;
   shown_.valid = false;
   ui::app().setMousePointer(ui::Pointer::Default);
 }
@@ -294,44 +311,42 @@ void FrmVurn1::OtborVurn() {
 void FrmVurn1::ZagrDrill() {
   if (!drillLoads(SchetOtb)) {
     MasVurn.clear();
+    ++lists_;
     shown_.valid = false;
     return;
   }
   load(nullptr);
 }
 
+const VurnTotal& FrmVurn1::totalOf(bool conventional) {
+  std::optional<VurnTotal>& t = shown_.totals[conventional ? 1 : 0];
+  if (!t) t = vurnTotal(MasVurn, conventional);
+  return *t;
+}
+
 void FrmVurn1::PokazVurn() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Grid1.setHighlight(false);
-  const int rows = static_cast<int>(MasVurn.size()) + 2;
+  const std::size_t n = MasVurn.size();
+  const int rows = static_cast<int>(n) + 2;
   Grid1.setRows(2);
   Grid1.setRows(rows);
-  // The rows are written a few hundred at a time into one small buffer that the grid
-  // takes as a block; the amounts of the view are kept for the currency switch.
-  constexpr std::size_t kChunk = 512;
-  const bool conventional = WidWal != 1;
-  CellTexts& cells = shown_.cells;
-  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
-  am.clear();
-  am.ends.reserve(MasVurn.size() + 1);
-  shown_.amounts[conventional ? 0 : 1].clear();
-  VurnRowWriter w(MasUser, conventional);
-  rec::Cy total;
-  for (std::size_t first = 0; first <= MasVurn.size(); first += kChunk) {
-    cells.clear();
-    const std::size_t last = std::min(first + kChunk, MasVurn.size() + 1);
-    for (std::size_t i = first; i < last; ++i) {
-      if (i < MasVurn.size())
-        w.row(cells, MasVurn[i], i + 1, total);
-      else
-        VurnRowWriter::totalRow(cells, total);
-      am.text += cells.cell(cells.ends.size() - 6);
-      am.endCell();
-    }
-    Grid1.setBlock(static_cast<int>(first) + 1, 0, 13, cells.text, cells.ends);
-  }
-  shown_.entries = MasVurn.data();
-  shown_.count = MasVurn.size();
+  shown_ = Shown{};
+  shown_.list = ++lists_;
+  shown_.conventional = WidWal != 1;
+  const VurnTotal& t = totalOf(shown_.conventional);
+  // The entry rows wait for their texts; each is made from its record when first needed.
+  Grid1.setRowSource(1, static_cast<int>(n), [this, list = shown_.list](std::size_t k, ui::Grid::RowTexts& out) {
+    if (list != lists_ || k >= MasVurn.size()) return;  // a list since replaced
+    const VurnTotal& total = totalOf(shown_.conventional);
+    CellTexts cells;
+    VurnRowWriter(MasUser, shown_.conventional).cells(cells, MasVurn[k], k + 1, total.summed(k));
+    for (std::size_t c = 0; c < cells.ends.size(); ++c) out.add(cells.cell(c));
+    shown_.made.push_back(static_cast<std::uint32_t>(k));
+  });
+  CellTexts cells;
+  VurnRowWriter::totalRow(cells, t.total);
+  Grid1.setBlock(rows - 1, 0, 13, cells.text, cells.ends);
   shown_.valid = true;
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
@@ -341,29 +356,27 @@ void FrmVurn1::setWal(int w) {
   WidWal = w;
   mnuRub.setChecked(w == 1);
   mnuDol.setChecked(w != 1);
-  // The list shows these entries already: only the amounts and the total change. The
-  // amounts of a view are made once and kept until the entries are loaded again.
+  // The list shows these entries already: only the amounts and the total change.
   const int rows = static_cast<int>(MasVurn.size()) + 2;
-  if (!shown_.valid || shown_.entries != MasVurn.data() || shown_.count != MasVurn.size() || Grid1.rows() != rows) {
+  if (!shown_.valid || shown_.list != lists_ || Grid1.rows() != rows) {
     PokazVurn();
     return;
   }
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   Grid1.setHighlight(false);
   const bool conventional = w != 1;
-  ShownAmounts& am = shown_.amounts[conventional ? 1 : 0];
-  if (am.ends.empty()) {
-    VurnRowWriter writer(MasUser, conventional);
-    rec::Cy total;
-    am.ends.reserve(MasVurn.size() + 1);
-    for (const VurnEntry& e : MasVurn) {
-      writer.amount(am.text, e.op, total);
-      am.endCell();
+  if (conventional != shown_.conventional) {
+    shown_.conventional = conventional;
+    const VurnTotal& t = totalOf(conventional);
+    const VurnRowWriter writer(MasUser, conventional);
+    std::string text;
+    for (std::uint32_t k : shown_.made) {
+      text.clear();
+      if (t.summed(k) && writer.value(MasVurn[k].op)) writer.amountCell(text, MasVurn[k].op);
+      Grid1.setCell(static_cast<int>(k) + 1, 7, text);
     }
-    appendAmount(am.text, total);
-    am.endCell();
+    Grid1.setCell(rows - 1, 7, amountText(t.total));
   }
-  Grid1.setBlock(1, 7, 1, am.text, am.ends);
   if (Grid1.topRow() != 1) Grid1.setTopRow(1);
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);

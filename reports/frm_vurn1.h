@@ -6,6 +6,7 @@
 // printout through the list preview (print kind 35). The window changes no data and
 // creates no file.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class FrmVurn1 : public ui::Form {
   ui::Frame framOtb{*this, "framOtb"};
   ui::ControlArray<ui::OptionButton> optOtbor1{
       framOtb, "optOtbor1", {100, 0, 3, 10, 11, 12, 13, 20, 21, 22, 30, 32, 33, 40, 41, 42, 43, 50, 118, 119, 190}};
-  ui::ControlArray<ui::Label> Label1{framOtb, "Label1", 14};
+  ui::ControlArray<ui::Label> Label1{framOtb, "Label1", 15};
   ui::ControlArray<ui::TextBox> txtDat{framOtb, "txtDat", {0, 1}};
   ui::TextBox Text1{framOtb, "Text1"};
   ui::TextBox txtDeb{framOtb, "txtDeb"};
@@ -72,18 +73,22 @@ class FrmVurn1 : public ui::Form {
   void PokazVurn();
 
  private:
-  // What Grid1 shows: the entries it was written from and the cells of its rows, and
-  // the amount column in each view (empty until made).
-  using ShownAmounts = CellTexts;
+  // What Grid1 shows. Its entry rows stay with MasVurn as records: a row's texts are
+  // made when it is first shown or read, in the view then chosen (the printout is made
+  // from the records, in the same way). The totals
+  // are reckoned once per view; a switch of the view rewrites the amounts of the rows
+  // already made and the totals row, and the rows still waiting take the new view.
   struct Shown {
-    const VurnEntry* entries = nullptr;
-    std::size_t count = 0;
+    std::uint64_t list = 0;  // the redraw the rows come from
     bool valid = false;
-    CellTexts cells;
-    ShownAmounts amounts[2];
+    bool conventional = false;
+    std::optional<VurnTotal> totals[2];  // national, conventional
+    std::vector<std::uint32_t> made;     // entries whose rows were made
   };
   Shown shown_;
+  std::uint64_t lists_ = 0;  // counts the loads and redraws: a row source of an earlier one writes nothing
 
+  const VurnTotal& totalOf(bool conventional);
   void formLoad();
   void load(const Otbor* otbor);
   void gridDblClick();

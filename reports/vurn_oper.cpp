@@ -363,26 +363,35 @@ void appendFloat(std::string& out, float v) {
 
 }  // namespace
 
-std::optional<rec::Cy> VurnRowWriter::amount(std::string& out, const rec::VurnOper& e, rec::Cy& total) const {
+std::optional<rec::Cy> VurnRowWriter::value(const rec::VurnOper& e) const {
   const double r = conventional_ ? static_cast<double>(e.Kurs) : 1.0;
-  // A rate of 0 (or none at all) cannot convert: the cell stays empty, nothing is added.
+  // A rate of 0 (or none at all) cannot convert.
   if (r == 0 || !std::isfinite(r)) return std::nullopt;
   const double a = e.Sum.toDouble() / r;
-  const std::optional<rec::Cy> cy = std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt;
-  if (!cy) return std::nullopt;
-  try {
-    total = rec::addChecked(total, *cy);
-  } catch (const base::VbError&) {
-    return std::nullopt;
-  }
+  return std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt;
+}
+
+void VurnRowWriter::amountCell(std::string& out, const rec::VurnOper& e) const {
   if (conventional_)
-    appendAmount(out, a);
+    appendAmount(out, e.Sum.toDouble() / static_cast<double>(e.Kurs));
   else
     appendAmount(out, e.Sum);
-  return cy;
 }
 
 std::optional<rec::Cy> VurnRowWriter::row(CellTexts& out, const VurnEntry& entry, std::size_t pos, rec::Cy& total) {
+  std::optional<rec::Cy> a = value(entry.op);
+  if (a) {
+    try {
+      total = rec::addChecked(total, *a);
+    } catch (const base::VbError&) {
+      a.reset();
+    }
+  }
+  cells(out, entry, pos, a.has_value());
+  return a;
+}
+
+void VurnRowWriter::cells(CellTexts& out, const VurnEntry& entry, std::size_t pos, bool summed) {
   const rec::VurnOper& e = entry.op;
   std::string& t = out.text;
   appendNumber(t, static_cast<std::int64_t>(pos));
@@ -406,7 +415,7 @@ std::optional<rec::Cy> VurnRowWriter::row(CellTexts& out, const VurnEntry& entry
   out.endCell();
   appendNumber(t, e.Kt);
   out.endCell();
-  const std::optional<rec::Cy> a = amount(t, e, total);
+  if (summed && value(e)) amountCell(t, e);
   out.endCell();
   appendNumber(t, e.Oper);
   out.endCell();
@@ -425,7 +434,26 @@ std::optional<rec::Cy> VurnRowWriter::row(CellTexts& out, const VurnEntry& entry
   out.endCell();
   appendNumber(t, entry.nomZap);
   out.endCell();
-  return a;
+}
+
+bool VurnTotal::summed(std::size_t k) const {
+  return !std::binary_search(unsummed.begin(), unsummed.end(), static_cast<std::uint32_t>(k));
+}
+
+VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
+  static const std::vector<std::string> noUsers;
+  const VurnRowWriter w(noUsers, conventional);
+  VurnTotal t;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::optional<rec::Cy> a = w.value(entries[i].op);
+    if (!a) continue;
+    try {
+      t.total = rec::addChecked(t.total, *a);
+    } catch (const base::VbError&) {
+      t.unsummed.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  return t;
 }
 
 void VurnRowWriter::totalRow(CellTexts& out, rec::Cy total) {

@@ -123,8 +123,13 @@ class VurnRowWriter {
   // The 13 cells of the entry at list position `pos` (from 1); its amount in the view
   // added to `total`; the amount, none when it cannot be converted.
   std::optional<rec::Cy> row(CellTexts& out, const VurnEntry& e, std::size_t pos, rec::Cy& total);
-  // The amount cell (column 7) of an entry alone, in the same way.
-  std::optional<rec::Cy> amount(std::string& out, const rec::VurnOper& e, rec::Cy& total) const;
+  // The same 13 cells with the total kept elsewhere: the amount cell holds the amount
+  // when `summed` (it was added to the list's total), else it stays empty.
+  void cells(CellTexts& out, const VurnEntry& e, std::size_t pos, bool summed);
+  // The amount of an entry in the view; none when it cannot be converted.
+  std::optional<rec::Cy> value(const rec::VurnOper& e) const;
+  // The text of the amount cell of an entry whose amount was added to the total.
+  void amountCell(std::string& out, const rec::VurnOper& e) const;
   // The 13 cells of the totals row.
   static void totalRow(CellTexts& out, rec::Cy total);
 
@@ -139,6 +144,17 @@ class VurnRowWriter {
   bool kursKnown_ = false;
   std::string kursText_;
 };
+
+// The total of a list in one view, as the rows add up one after another, and the
+// positions (from 0) of the entries with an amount that could not be added because the
+// sum would leave the money range: their amount cells stay empty.
+struct VurnTotal {
+  rec::Cy total;
+  std::vector<std::uint32_t> unsummed;  // ascending
+  // Whether the amount of entry k shows (given that it converts).
+  bool summed(std::size_t k) const;
+};
+VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional);
 
 // A money amount as "#,##0.00##" shows it, appended: from a money value exactly, or
 // from a double as base::format gives it (15 significant digits, halves away from zero).

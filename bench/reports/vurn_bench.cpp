@@ -101,6 +101,7 @@ void BM_OpenJournal(benchmark::State& state) {
     FrmVurn1& j = ui::form<FrmVurn1>();
     if (j.Grid1.rows() != kEntries + 2) state.SkipWithError("not every entry listed");
     ui::unload<FrmVurn1>();
+    ui::collectUnloadedForms();  // as the program does between events
   }
 }
 BENCHMARK(BM_OpenJournal)->Unit(benchmark::kMillisecond);
@@ -199,6 +200,7 @@ void BM_TwelveMonths(benchmark::State& state) {
       paramSchet() = ParamSchet{0, 0, m, 2004};
       ui::form<FrmVurn1>();
       ui::unload<FrmVurn1>();
+      ui::collectUnloadedForms();
     }
 }
 BENCHMARK(BM_TwelveMonths)->Unit(benchmark::kMillisecond);
@@ -257,6 +259,7 @@ void BM_FormOnly(benchmark::State& state) {
   for (auto _ : state) {
     ui::form<FrmVurn1>();
     ui::unload<FrmVurn1>();
+    ui::collectUnloadedForms();
   }
 }
 BENCHMARK(BM_FormOnly)->Unit(benchmark::kMillisecond);

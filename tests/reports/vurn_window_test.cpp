@@ -67,6 +67,27 @@ TEST_F(VurnTest, OpensOnTheSheetsDayAndStartsAfreshEachTime) {
   });
 }
 
+TEST_F(VurnTest, LeavingDiscardsTheWindowsLists) {
+  putVurn(month());
+  putUsers({{1, "Администратор"}, {2, "Петрова"}});
+  const FrmVurn1* left = nullptr;
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    EXPECT_EQ(j.MasVurn.size(), 7u);
+    EXPECT_FALSE(j.MasUser.empty());
+    left = &j;
+    ju.menu(j.mnuEnd);
+  });
+  // The unloaded window's object lives on until it is collected between events (which
+  // this test's window system never does); its lists are gone already.
+  ASSERT_NE(left, nullptr);
+  EXPECT_FALSE(left->isLoaded());
+  EXPECT_TRUE(left->MasVurn.empty());
+  EXPECT_EQ(left->MasVurn.capacity(), 0u);
+  EXPECT_TRUE(left->MasUser.empty());
+  EXPECT_TRUE(left->MasKat.empty());
+  EXPECT_TRUE(left->MasTow.empty());
+}
+
 TEST_F(VurnTest, ADoubleClickedTurnoverListsItsEntriesForTheMonthOrTheDay) {
   putVurn(month());
   journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
@@ -228,6 +249,62 @@ TEST_F(VurnTest, TheCurrencySwitchRedrawsFromMemory) {
     ju.menu(j.mnuRub);
     EXPECT_EQ(h.dump(j), first);
     EXPECT_EQ(j.Grid1.cell(6, 7), "2 810.00");
+    ju.menu(j.mnuEnd);
+  });
+}
+
+// Rows are made from their records when first shown or read: whatever was read before,
+// the grid holds exactly the list the formatter gives in the view chosen, totals row
+// included, and the printout is that list.
+TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
+  std::vector<rec::VurnOper> rows = month();
+  rows.push_back(op(30, 10, 50, 62, 7, "Курс не задан", 0, 0, 2));       // no rate: empty in у.е.
+  rows.push_back(op(62, 11, 50, 62, 12.3456, "Без имени", 0, 3, 9));     // no name, no user
+  rows.push_back(op(30, 12, 50, 62, -500, "Сторно", 0, 28, 1));
+  rows.push_back(op(30, 13, 50, 62, 600e12, "Крупная", 0, 1, 1));
+  rows.push_back(op(30, 14, 50, 62, 600e12, "Сверх суммы", 0, 1, 1));  // the total cannot take it
+  for (int i = 0; i < 40; ++i) rows.push_back(op(11, 15 + i % 10, 50, 46, 1.1 * i, "Продажа", i, 3, 2));
+  putVurn(rows);
+  putUsers({{1, "Администратор"}, {2, "Петрова"}});
+  h.setNow(mar(9) + 0.5);
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    const auto expectList = [&j](bool conventional, const char* when) {
+      const VurnList want = vurnList(j.MasVurn, j.MasUser, conventional);
+      ASSERT_EQ(j.Grid1.rows(), static_cast<int>(want.rows.size()) + 1) << when;
+      for (int r = 1; r < j.Grid1.rows(); ++r)
+        for (int c = 0; c < 13; ++c)
+          EXPECT_EQ(j.Grid1.cell(r, c), want.rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)])
+              << when << ": row " << r << ", column " << c;
+    };
+    const int n = static_cast<int>(rows.size());
+    // Only the rows read are made; the others wait.
+    EXPECT_EQ(j.Grid1.cell(n + 1, 7), "600 000 000 005 177.3456");
+    EXPECT_EQ(j.Grid1.cell(12, 7), "");  // past the money range of the total
+    EXPECT_EQ(j.Grid1.cell(2, 3), " Торговая наценка");
+    EXPECT_GT(j.Grid1.waitingRows(), n - 5);
+    // The view switched with some rows made: those made and those still waiting alike.
+    ju.menu(j.mnuDol);
+    EXPECT_EQ(j.Grid1.cell(1, 7), "35.7143");
+    EXPECT_EQ(j.Grid1.cell(8, 7), "");
+    expectList(true, "у.е. after a few rows");
+    ju.menu(j.mnuRub);
+    expectList(false, "roubles again");
+    ju.menu(j.mnuDol);
+    expectList(true, "у.е. again");
+    // A selection is listed in the view chosen, from its first row.
+    ju.menu(j.mnuScet);
+    retype(ju, j.txtDat[0], "12");
+    ju.click(j.cmdRun);
+    EXPECT_EQ(j.Grid1.cell(1, 0), "1");
+    EXPECT_EQ(j.Grid1.cell(1, 7), "-17.8571");
+    expectList(true, "selection in у.е.");
+    std::vector<std::string> printed;
+    h.onModal<printing::FPrnLst>([&](printing::FPrnLst& p, ui::test::User& pu) {
+      for (int i = 0; i < p.List1.listCount(); ++i) printed.push_back(p.List1.list(i));
+      pu.menu(p.mnuEnd);
+    });
+    ju.menu(j.mnuPrint1);
+    EXPECT_EQ(printed, vurnPrintout(j.caption(), mar(9) + 0.5, vurnList(j.MasVurn, j.MasUser, true)));
     ju.menu(j.mnuEnd);
   });
 }

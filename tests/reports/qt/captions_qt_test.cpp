@@ -61,12 +61,21 @@ TEST_F(ReportsCaptions, TurnoverSheet) {
 TEST_F(ReportsCaptions, OperationsJournal) {
   const double today = core::g().WorkDate;
   reports::paramSchet() = {0, 0, base::month(today), base::year(today)};
-  check<reports::FrmVurn1>({"По дате:", "По коду оператора", "По дебету счета", "По кредиту счета",
-                            "По содержанию", "Отбор", "Валюта", "Национальная", "Печать", "Выход"},
-                           {},
-                           // The period's caption holds the date boxes between its words; the
-                           // journal's one-line headers stand as its table sizes them.
-                           {"frmVurn1.Label1(9)", "frmVurn1.Grid1"});
+  // A month long enough for the list to scroll: every column still in view.
+  std::vector<rec::VurnOper> entries(60);
+  for (rec::VurnOper& e : entries) {
+    e.Oper = 42;
+    e.Data = today;
+    e.Sum = rec::Cy::fromTicks(123456789);
+    e.Sod = "Расходы на издержки";
+  }
+  const int mes = base::month(today);
+  db.put<rec::VurnOper>("\\" + std::string(mes < 10 ? "0" : "") + std::to_string(mes) +
+                            std::to_string(base::year(today)) + "\\Vurn.vur",
+                        entries);
+  check<reports::FrmVurn1>({"По дате:", "с", "по", "По коду оператора", "По дебету счета", "По кредиту счета",
+                            "По содержанию", "Отбор", "Валюта", "Национальная", "Печать", "Выход", "N", "Дата",
+                            "Документ", "Операция", "Содержание", "Д-т", "К-т", "Сумма", "Оператор"});
 }
 
 TEST_F(ReportsCaptions, PurchaseAndSalesBook) {
