@@ -53,7 +53,7 @@ std::string dashes(double base, std::string_view name) {
   return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, '-');
 }
 std::string money4(double v) { return std::isfinite(v) ? base::format(v, "0.00##") : std::string(); }
-std::string money4(Cy v) { return base::format(v.toDouble(), "0.00##"); }
+std::string money4(Cy v) { return moneyText4(v); }
 std::string grouped(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 
 const char kMargin[] = "   ";
@@ -317,6 +317,28 @@ const char kSaleTotal[] = "         Всего товаров по цене пр
 const char kPurchaseTotal[] = "         Всего товаров по цене прихода на сумму ";
 
 }  // namespace
+
+std::string moneyText4(Cy v) {
+  // Made from the digits of the amount; beyond the amounts a double holds to four
+  // decimals the general formatter decides, as it always did.
+  constexpr std::int64_t kExact = 1'000'000'000'000'000;  // 10^11 in units of the currency
+  if (v.ticks <= -kExact || v.ticks >= kExact) return base::format(v.toDouble(), "0.00##");
+  const bool negative = v.ticks < 0;
+  const auto magnitude = static_cast<std::uint64_t>(negative ? -v.ticks : v.ticks);
+  const std::uint64_t whole = magnitude / 10000;
+  std::uint64_t frac = magnitude % 10000;
+  std::string out;
+  out.reserve(24);
+  if (negative) out += '-';
+  out += std::to_string(whole);
+  out += base::decimalSeparator();
+  const char digits[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
+                          static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+  std::size_t n = 4;
+  while (n > 2 && digits[n - 1] == '0') --n;
+  out.append(digits, n);
+  return out;
+}
 
 std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   std::vector<std::string> out;
