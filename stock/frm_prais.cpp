@@ -24,6 +24,9 @@ using core::forms::trySilently;
 namespace {
 
 constexpr std::int32_t kPage = 16;  // batch rows a page shows
+// The grid holds a whole page: the header row (450), 16 batch rows (440 each) and the
+// totals row (450), with room below for the grid's horizontal scroll bar and frame.
+constexpr int kGridHeight = 450 + kPage * 440 + 450 + 360;
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38, kKeyDown = 40;
 
 // A hub text read as a whole number (the number it begins with, halves to even); a
@@ -51,9 +54,9 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
   setSize(12000, 8000);
   setKeyPreview(false);
 
-  Grid.move(0, 0, 11700, 7600);
+  Grid.move(0, 0, 11700, kGridHeight);
   Grid.setHighlight(false);
-  VScroll1.move(11700, 0, 255, 7600);
+  VScroll1.move(11700, 0, 255, kGridHeight);
   VScroll1.setVisible(false);
   panKurs.move(10000, 0, 1700, 300);
   panKurs.setVisible(false);

@@ -40,6 +40,9 @@ class FrmPrais : public ui::Form, public StockState {
   ui::Grid Grid{*this, "Grid"};
   ui::ScrollBar VScroll1{*this, "VScroll1"};
   ui::Panel panKurs{*this, "panKurs"};  // the row shown while the thumb is dragged
+  // Holds back the explanation of the totals cell under "Сумма остатка" for one
+  // double-click interval, so that the second click of a double click reaches the grid.
+  ui::Timer tmrSumInfo{*this, "tmrSumInfo"};
 
   // ---- the menus' commands ----
   ui::Menu mnuFindName{mnuPoisk, "mnuFindName", "По наименованию"};
@@ -170,6 +173,8 @@ class FrmPrais : public ui::Form, public StockState {
   // The batch card.
   void wireCard();
   void gridClick();
+  void gridDblClick();
+  void explainTotals();
   void fillCard();
   void saveCard(bool rounding);
   void roundRemainder();

@@ -1,6 +1,7 @@
 // The stock window's batch card: the fill from a grid click, the save of the batch's
 // own values under the posting lock, the storage place as the goods item's main one,
 // the administrator's rounding of the remainder and the country dictionary.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,14 @@ std::optional<std::int16_t> placeValue(const std::string& text) {
 // The number the numeric filter left in the box's tag (the workstation's separator).
 Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(box.tag).value_or(Cy{}); }
 
+// Starts the timer's interval afresh.
+void restartTimer(ui::Timer& t) {
+  trySilently([&] {
+    t.setEnabled(false);
+    t.setEnabled(true);
+  });
+}
+
 }  // namespace
 
 void FrmPrais::wireCard() {
@@ -55,12 +64,11 @@ void FrmPrais::wireCard() {
   txtZenDoll.tag = "0";
   txtReserv.tag = "0";
 
+  tmrSumInfo.setEnabled(false);
+  trySilently([&] { tmrSumInfo.setInterval(std::max(1, ui::app().backend().doubleClickInterval())); });
+  tmrSumInfo.Tick = [this] { explainTotals(); };
   Grid.Click = [this] { gridClick(); };
-  Grid.DblClick = [this] {
-    // While the price-tag list is being made a double click adds the batch to it.
-    if (zen.RegimZen == 1) return zen.addBatch(TekPart);
-    if (TekPart != 0) trySilently([&] { panTow.zorder(0); });
-  };
+  Grid.DblClick = [this] { gridDblClick(); };
   cmdPrintZenNest.Click = [this] { zen.printNest(TekPart); };
   cmdEndShowTow.Click = [this] { trySilently([&] { panTow.zorder(1); }); };
   cmdSave.Click = [this] { saveCard(false); };
@@ -129,16 +137,40 @@ void FrmPrais::gridClick() {
     c = Grid.col();
   });
   if (c == 12 && r == 17) {
-    ui::msgBox("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).", ui::Buttons::Ok,
-               ui::Icon::Info, "Информация");
+    // The explanation waits out the double-click interval: a message box shown now
+    // would take the second click of a double click away from the grid.
+    restartTimer(tmrSumInfo);
     return;
   }
+  // A click elsewhere may be the first of a double click there: a pending explanation
+  // waits one more interval rather than come up between the two clicks.
+  if (tmrSumInfo.enabled()) restartTimer(tmrSumInfo);
   std::int32_t row = 0;
   if (r >= 1 && static_cast<std::size_t>(r) < PageRows.size()) row = PageRows[static_cast<std::size_t>(r)];
   if (row < 1 || row > KolPart) row = 0;
   TekPart = row;
   if (TekPart == 0) return;
   fillCard();
+}
+
+void FrmPrais::gridDblClick() {
+  // A double click on the totals cell under "Сумма остатка" explains the cell at once,
+  // then serves the batch clicked before it, as a double click on a batch row does.
+  int r = 0, c = 0;
+  trySilently([&] {
+    r = Grid.row();
+    c = Grid.col();
+  });
+  if (c == 12 && r == 17 && tmrSumInfo.enabled()) explainTotals();
+  // While the price-tag list is being made a double click adds the batch to it.
+  if (zen.RegimZen == 1) return zen.addBatch(TekPart);
+  if (TekPart != 0) trySilently([&] { panTow.zorder(0); });
+}
+
+void FrmPrais::explainTotals() {
+  trySilently([&] { tmrSumInfo.setEnabled(false); });
+  ui::msgBox("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).", ui::Buttons::Ok,
+             ui::Icon::Info, "Информация");
 }
 
 void FrmPrais::fillCard() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numeric>
+#include <string_view>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -51,7 +53,7 @@ std::string dashes(double base, std::string_view name) {
   return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, '-');
 }
 std::string money4(double v) { return std::isfinite(v) ? base::format(v, "0.00##") : std::string(); }
-std::string money4(Cy v) { return base::format(v.toDouble(), "0.00##"); }
+std::string money4(Cy v) { return moneyText4(v); }
 std::string grouped(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 
 const char kMargin[] = "   ";
@@ -72,22 +74,53 @@ std::string clean(std::string_view name) {
   return needsCleaning(name) ? office::cleanPriceCell(name) : std::string(name);
 }
 
+// The names of the goods, categories and groups made fit for printing, once per
+// printout: a view of the stored name, or of its cleaned copy when it needs cleaning.
+class NameBook {
+ public:
+  explicit NameBook(const StockState& s) {
+    fill(tow_, s.MasTow);
+    fill(kat_, s.MasKat);
+    fill(grp_, s.MasGrup);
+  }
+  std::string_view tow(std::size_t i) const { return tow_[i]; }
+  std::string_view kat(std::size_t i) const { return kat_[i]; }
+  std::string_view grp(std::size_t i) const { return grp_[i]; }
+
+ private:
+  template <class T>
+  void fill(std::vector<std::string_view>& out, const std::vector<T>& v) {
+    out.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const std::string& n = v[i].Naz;
+      if (needsCleaning(n)) {
+        own_.push_back(office::cleanPriceCell(n));
+        out[i] = own_.back();
+      } else {
+        out[i] = n;
+      }
+    }
+  }
+  std::vector<std::string_view> tow_, kat_, grp_;
+  std::deque<std::string> own_;  // the cleaned copies (a deque keeps them in place)
+};
+
 // The goods, category and group of a batch row; missing ones give empty names.
 struct Names {
   std::int64_t kat = 0, grp = 0;
   const rec::Towar* tow = nullptr;
-  std::string grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks)
+  std::string_view grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks), cleaned
 };
-Names namesOf(const StockState& s, const rec::Partija& p) {
+Names namesOf(const StockState& s, const NameBook& book, const rec::Partija& p) {
   Names n;
   n.tow = at(s.MasTow, p.Tow);
   if (!n.tow) return n;
-  n.towNaz = clean(n.tow->Naz);
+  n.towNaz = book.tow(static_cast<std::size_t>(p.Tow));
   n.kat = n.tow->Kat;
   if (const rec::TowKat* k = entry(s.MasKat, n.kat)) {
-    n.katNaz = clean(k->Naz);
+    n.katNaz = book.kat(static_cast<std::size_t>(n.kat));
     n.grp = k->Grup;
-    if (const rec::TowGrup* g = entry(s.MasGrup, n.grp)) n.grpNaz = clean(g->Naz);
+    if (entry(s.MasGrup, n.grp)) n.grpNaz = book.grp(static_cast<std::size_t>(n.grp));
   }
   return n;
 }
@@ -101,14 +134,17 @@ const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
 // price as plain text, compared by code point; equal keys keep the row order.
-std::vector<std::int32_t> alfOrder(const StockState& s) {
+std::vector<std::int32_t> alfOrder(const StockState& s, const NameBook& book) {
   const std::int32_t n = s.KolPart;
   std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
   for (std::int32_t r = 1; r <= n; ++r) {
     const rec::Partija& p = rowAt(s, r);
-    const Names nm = namesOf(s, p);
-    keys[static_cast<std::size_t>(r)] =
-        base::trim(nm.grpNaz) + base::trim(nm.katNaz) + base::trim(nm.towNaz) + core::forms::moneyText(p.ZenOtp);
+    const Names nm = namesOf(s, book, p);
+    const std::string_view g = base::trimView(nm.grpNaz), k = base::trimView(nm.katNaz), t = base::trimView(nm.towNaz);
+    const std::string price = core::forms::moneyText(p.ZenOtp);
+    std::string& key = keys[static_cast<std::size_t>(r)];
+    key.reserve(g.size() + k.size() + t.size() + price.size());
+    key.append(g).append(k).append(t).append(price);
   }
   std::vector<std::int32_t> ind(static_cast<std::size_t>(n) + 2, 0);
   std::iota(ind.begin() + 1, ind.end() - 1, 1);
@@ -156,41 +192,31 @@ std::string packsOf(Cy ost, Cy kolUpak) {
   return base::format(q, "0");
 }
 
-// The body of the alphabetical list: headings and lines, and the purchase total.
-struct Entry {
-  enum Kind { Group, Category, Line } kind;
-  std::string heading;  // group: the trimmed name; category: the name as stored (18)
-  Fields f;
-};
-struct Body {
-  std::vector<Entry> entries;
+// Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
+// name in capitals, `category(heading)` with the name as stored (18) in capitals, and
+// `line(fields)` for each printed batch line. Returns the purchase total.
+template <class Group, class Category, class Line>
+Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
+  const NameBook book(s);
+  const std::vector<std::int32_t> ind = alfOrder(s, book);
   Cy purchaseTotal;
-};
-
-Body alfBody(const StockState& s, const OstOptions& o) {
-  Body b;
-  const std::vector<std::int32_t> ind = alfOrder(s);
-  b.entries.reserve(static_cast<std::size_t>(s.KolPart) + 64);
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
   Cy running;
+  Fields f;  // reused from line to line
   for (std::int32_t j = 1; j <= s.KolPart; ++j) {
     const std::int32_t r = ind[static_cast<std::size_t>(j)];
     const rec::Partija& p = rowAt(s, r);
-    const Names nm = namesOf(s, p);
-    if (nm.grp != prevGrp) b.entries.push_back({Entry::Group, base::ucase(base::trim(nm.grpNaz)), {}});
-    if (nm.kat != prevKat) b.entries.push_back({Entry::Category, base::ucase(base::fitWidth(nm.katNaz, 18)), {}});
+    const Names nm = namesOf(s, book, p);
+    if (nm.grp != prevGrp) group(base::ucase(base::trimView(nm.grpNaz)));
+    if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
-    Fields f;
-    f.price = salePrice(s, p);
     running = rec::addChecked(running, p.Ostatok);
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
-    f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
-    f.name = base::trim(nm.towNaz);
     if (const std::optional<Cy> pr = purchaseOf(s, p, f.purchase)) {
       try {
-        b.purchaseTotal = rec::addChecked(b.purchaseTotal, rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2));
+        purchaseTotal = rec::addChecked(purchaseTotal, rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2));
       } catch (const base::VbError&) {
         // A product beyond the money range adds nothing.
       }
@@ -199,23 +225,54 @@ Body alfBody(const StockState& s, const OstOptions& o) {
       const rec::Partija& next = rowAt(s, ind[static_cast<std::size_t>(j + 1)]);
       if (j < s.KolPart && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
     }
+    f.price = salePrice(s, p);
+    f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
+    f.name.assign(base::trimView(nm.towNaz));
     f.pack = core::forms::moneyText(kolUpak);
     f.packs = packsOf(running, kolUpak);
     f.ost = core::forms::moneyText(running);
     f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
-    b.entries.push_back({Entry::Line, {}, std::move(f)});
+    line(static_cast<const Fields&>(f));
     running = Cy{};
   }
-  return b;
+  return purchaseTotal;
 }
 
-std::string printedLine(const Fields& f, std::int16_t vidOst, bool dat) {
-  std::string l = kMargin + rightField(f.code, 5) + " " + dotLeader(f.name, 40) + rightField(f.price, 12);
+// Appends a right-aligned field: blanks on the left, or the first characters of a
+// longer value (rightField in place).
+void appendRight(std::string& out, std::string_view v, std::size_t w) {
+  const std::size_t n = base::charCount(v);
+  if (n >= w) {
+    out += base::left(v, w);
+  } else {
+    out.append(w - n, ' ');
+    out += v;
+  }
+}
+
+void appendPrintedLine(std::string& l, const Fields& f, std::int16_t vidOst, bool dat) {
+  l += kMargin;
+  appendRight(l, f.code, 5);
+  l += ' ';
+  const std::size_t n = base::charCount(f.name);
+  if (n >= 40) {
+    l += base::left(f.name, 40);
+  } else {
+    l += f.name;
+    l.append(40 - n, '.');
+  }
+  appendRight(l, f.price, 12);
   const bool qty = vidOst == 1 || vidOst == 3, pur = vidOst == 2 || vidOst == 3;
-  if (qty) l += rightField(f.pack, 5) + rightField(f.packs, 5) + rightField(f.ost, 10);
-  if (pur) l += rightField(f.purchase, 12);
-  if (vidOst == 3 && dat) l += " " + base::fitWidth(f.date, 8);
-  return l;
+  if (qty) {
+    appendRight(l, f.pack, 5);
+    appendRight(l, f.packs, 5);
+    appendRight(l, f.ost, 10);
+  }
+  if (pur) appendRight(l, f.purchase, 12);
+  if (vidOst == 3 && dat) {
+    l += ' ';
+    l += base::fitWidth(f.date, 8);
+  }
 }
 
 // The unit after a printed total: the national unit as stored (8 characters), or
@@ -261,6 +318,28 @@ const char kPurchaseTotal[] = "         Всего товаров по цене 
 
 }  // namespace
 
+std::string moneyText4(Cy v) {
+  // Made from the digits of the amount; beyond the amounts a double holds to four
+  // decimals the general formatter decides, as it always did.
+  constexpr std::int64_t kExact = 1'000'000'000'000'000;  // 10^11 in units of the currency
+  if (v.ticks <= -kExact || v.ticks >= kExact) return base::format(v.toDouble(), "0.00##");
+  const bool negative = v.ticks < 0;
+  const auto magnitude = static_cast<std::uint64_t>(negative ? -v.ticks : v.ticks);
+  const std::uint64_t whole = magnitude / 10000;
+  std::uint64_t frac = magnitude % 10000;
+  std::string out;
+  out.reserve(24);
+  if (negative) out += '-';
+  out += std::to_string(whole);
+  out += base::decimalSeparator();
+  const char digits[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
+                          static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+  std::size_t n = 4;
+  while (n > 2 && digits[n - 1] == '0') --n;
+  out.append(digits, n);
+  return out;
+}
+
 std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   std::vector<std::string> out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
@@ -275,23 +354,24 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
   if (o.VidOst == 3) head += o.dat ? "  В упак. Упак. Остаток Цена покуп. Дата прих." : "  В упак. Упак. Остаток Цена покуп.";
   out.push_back(kMargin + head);
   out.push_back(rule);
-  const Body b = alfBody(s, o);
-  for (const Entry& e : b.entries) {
-    switch (e.kind) {
-      case Entry::Group:
-        out.push_back(kMargin + std::string(16, ' ') + dashes(20, e.heading) + e.heading + dashes(20, e.heading));
-        break;
-      case Entry::Category:
-        out.push_back(kMargin + std::string(10, ' ') + e.heading);
-        break;
-      case Entry::Line:
-        out.push_back(printedLine(e.f, o.VidOst, o.dat));
-        break;
-    }
-  }
+  out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64);
+  // A line's width: the margin and the fields, names of Cyrillic letters taking two bytes.
+  const std::size_t lineBytes = 3 + 6 + 80 + 12 + 20 + 12 + 9 + 16;
+  const Cy purchaseTotal = alfWalk(
+      s, o,
+      [&](const std::string& heading) {
+        out.push_back(kMargin + std::string(16, ' ') + dashes(20, heading) + heading + dashes(20, heading));
+      },
+      [&](const std::string& heading) { out.push_back(kMargin + std::string(10, ' ') + heading); },
+      [&](const Fields& f) {
+        std::string l;
+        l.reserve(lineBytes);
+        appendPrintedLine(l, f, o.VidOst, o.dat);
+        out.push_back(std::move(l));
+      });
   out.push_back(rule);
   if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
-  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + grouped(b.purchaseTotal)) + printedUnit(s));
+  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + grouped(purchaseTotal)) + printedUnit(s));
   return out;
 }
 
@@ -303,13 +383,14 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
   out.push_back(std::string(kMargin) + " Код тов.        " +
                 "НАИМЕНОВАНИЕ ТОВАРА                ЦЕНА  В упак. Упак. Остаток Место хр.");
   out.push_back(rule);
+  const NameBook book(s);
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const std::int32_t* r = at(s.IndPart, i);
     const rec::Partija& p = rowAt(s, r ? *r : 0);
-    const Names nm = namesOf(s, p);
+    const Names nm = namesOf(s, book, p);
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
     const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
-    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(base::trim(nm.towNaz), 40) +
+    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(base::trimView(nm.towNaz), 40) +
                   rightField(salePrice(s, p), 12) + rightField(core::forms::moneyText(kolUpak), 5) +
                   rightField(packsOf(p.Ostatok, kolUpak), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
                   rightField(place, 8));
@@ -336,28 +417,18 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
   if (o.VidOst == 3) head.push_back("Цена покуп.");
   if (dat) head.push_back("Дата прих.");
   t.row(head);
-  const Body b = alfBody(s, o);
-  for (const Entry& e : b.entries) {
-    switch (e.kind) {
-      case Entry::Group:
-        t.heading(dashes(20, e.heading) + e.heading + dashes(20, e.heading));
-        break;
-      case Entry::Category:
-        t.heading(e.heading);
-        break;
-      case Entry::Line: {
-        std::vector<std::string> cells = {rightField(e.f.code, 5), base::fitWidth(e.f.name, 40),
-                                          rightField(e.f.price, 12)};
-        if (qty) cells.insert(cells.end(), {rightField(e.f.pack, 5), rightField(e.f.packs, 5), rightField(e.f.ost, 10)});
-        if (pur) cells.push_back(rightField(e.f.purchase, 12));
-        if (dat) cells.push_back(base::fitWidth(e.f.date, 8));
+  const Cy purchaseTotal = alfWalk(
+      s, o, [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
+      [&](const std::string& heading) { t.heading(heading); },
+      [&](const Fields& f) {
+        std::vector<std::string> cells = {rightField(f.code, 5), base::fitWidth(f.name, 40), rightField(f.price, 12)};
+        if (qty) cells.insert(cells.end(), {rightField(f.pack, 5), rightField(f.packs, 5), rightField(f.ost, 10)});
+        if (pur) cells.push_back(rightField(f.purchase, 12));
+        if (dat) cells.push_back(base::fitWidth(f.date, 8));
         t.row(cells);
-        break;
-      }
-    }
-  }
+      });
   if (qty) t.heading("Всего по цене продажи на сумму " + grouped(s.ItogSumOst) + fileUnit(s));
-  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + grouped(b.purchaseTotal) + fileUnit(s));
+  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + grouped(purchaseTotal) + fileUnit(s));
   return t;
 }
 

@@ -38,6 +38,10 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
 std::optional<std::vector<std::string>> priceListLines(const StockState& s);
 std::optional<office::PriceText> priceExcelText(const StockState& s);
 
+// An amount as the stock list prints its prices: two to four decimals, the
+// workstation's separator, no grouping ("1234.5" → "1234.50", "0.1235" → "0.1235").
+std::string moneyText4(rec::Cy v);
+
 // The font size of the list preview for the stock list.
 inline double ostAlfSize(std::int16_t vidOst) { return vidOst == 3 ? 10 : 11; }
 

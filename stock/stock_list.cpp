@@ -253,7 +253,9 @@ Key keyOf(const StockState& s, const rec::Partija& p, std::int16_t key) {
       const rec::Towar* t = at(s.MasTow, p.Tow);
       const rec::TowKat* c = t ? at(s.MasKat, t->Kat) : nullptr;
       if (!c) return Key{};
-      k.str = base::trim(c->Naz) + base::trim(t->Naz);
+      const std::string_view kat = base::trimView(c->Naz), naz = base::trimView(t->Naz);
+      k.str.reserve(kat.size() + naz.size());
+      k.str.append(kat).append(naz);
       break;
     }
     case 2: number(p.DataPrix); break;

@@ -77,6 +77,8 @@ class Backend {
   virtual void setPointer(Pointer p) = 0;
   virtual Size screenSize() const = 0;
   virtual const FontMetrics& metrics() const = 0;
+  // The longest time in milliseconds between the two clicks of a double click.
+  virtual int doubleClickInterval() const { return 500; }
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 // The selection panel of the stock window as its user works it, the selection it
 // starts, and the commands of the menus: sort, finds, currency view, tip.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -351,8 +352,9 @@ TEST_F(CommandTest, CurrencyViewSumsTheTotalsAgainAndTip) {
     fu.gridClick(f.Grid, 3, 3);
     const std::int32_t tek = f.TekPart;
     ASSERT_NE(tek, 0);
-    s.onMsgBox(textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках)."), MsgResult::Ok);
     fu.gridClick(f.Grid, 17, 12);
+    s.onMsgBox(textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках)."), MsgResult::Ok);
+    s.advance(std::chrono::milliseconds(ui::app().backend().doubleClickInterval()));
     EXPECT_EQ(f.TekPart, tek);
   });
 }

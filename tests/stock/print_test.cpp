@@ -175,6 +175,33 @@ const std::vector<std::string> kBody3 = {
 const std::string kSale = "            Всего товаров по цене продажи на сумму 5 071,59 руб.   ";
 const std::string kPurchase = "            Всего товаров по цене прихода на сумму 4 083,38 руб.   ";
 
+// The prices of the stock list are written from the amount's digits: the same texts as
+// the general formatter gives, on both separators, down to the last ten-thousandth.
+TEST(StockListPrices, TheSameTextsAsTheGeneralFormatter) {
+  std::vector<std::int64_t> ticks = {0,        1,         5,          10,          99,           100,
+                                     1000,     9999,      10000,      10001,       12345,        15000,
+                                     123456,   1234500,   99990000,   123456789,   -1,           -10,
+                                     -12345,   -10000,    -99999,     -1234567890, 999999999999, 99999999999999,
+                                     999999999999999, -999999999999999, 1000000000000000, -1000000000000000};
+  std::uint64_t x = 88172645463325252u;  // a fixed sequence of amounts of every size
+  for (int i = 0; i < 3000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const std::int64_t v = static_cast<std::int64_t>(x % 2000000000000000u) - 1000000000000000;
+    ticks.push_back(v >> (i % 40));
+  }
+  for (const char sep : {',', '.'}) {
+    base::setDecimalSeparator(sep);
+    for (const std::int64_t t : ticks) {
+      const rec::Cy v = rec::Cy::fromTicks(t);
+      ASSERT_EQ(moneyText4(v), base::format(v.toDouble(), "0.00##")) << t << " with '" << sep << "'";
+    }
+  }
+  base::resetDecimalSeparator();
+  EXPECT_EQ(moneyText4(rec::Cy::fromTicks(12345000)), base::format(1234.5, "0.00##"));
+}
+
 TEST_F(PrintTest, AlphabeticalStockListByVariant) {
   struct Case {
     const char* name;

@@ -1,6 +1,8 @@
 // The stock window's price-tag list: batches added by a double click on the grid,
 // removed from the list, kept through a new selection, the tags they make, and the
 // batch card's non-standard tag.
+#include <chrono>
+
 #include "platform/print/program_printer.h"
 #include "platform/print/recording.h"
 #include "pricetags/frm_zen2.h"
@@ -100,10 +102,12 @@ TEST_F(TagPanelTest, AddRemoveAndTheButtons) {
 // A double click on the totals cell under "Сумма остатка" of a full page explains the
 // cell and then belongs to the batch clicked before it: without the tag list that
 // batch's card comes to the front, ready to be edited; with the list the batch joins it.
+// The explanation comes at the double click, before the batch is served, and only once.
 TEST_F(TagPanelTest, DoubleClickOnTheRemainderTotalsCellServesTheBatchClickedBefore) {
   std::vector<rec::Partija> all;
   for (std::int16_t k = 1; k <= 20; ++k) all.push_back(batch(k, k % 2 + 1));
   db.put<rec::Partija>("\\Sklad4.dat", all);
+  const std::chrono::milliseconds interval{ui::app().backend().doubleClickInterval()};
   openStock({}, [&](FrmPrais& f, User& fu) {
     ASSERT_EQ(f.Grid.rows(), 18);  // a full page of 16 batches under the captions, then the totals
     const auto explain = textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).") &&
@@ -113,21 +117,71 @@ TEST_F(TagPanelTest, DoubleClickOnTheRemainderTotalsCellServesTheBatchClickedBef
     ASSERT_NE(tek, 0);
     EXPECT_FALSE(f.txtReserv.inSight());
 
-    s.onMsgBox(explain, ui::MsgResult::Ok);
+    bool cardInFront = true;
+    s.onMsgBox(explain, [&](const ui::MsgBoxRequest&) {
+      cardInFront = f.txtReserv.inSight();
+      return ui::MsgResult::Ok;
+    });
     fu.gridDblClick(f.Grid, 17, 12);
+    EXPECT_FALSE(cardInFront) << "the explanation comes before the card";
     EXPECT_EQ(f.TekPart, tek);
     EXPECT_TRUE(f.txtReserv.inSight()) << "the card of batch 3 is in front";
     EXPECT_EQ(f.Label2[8].caption(), "3");
+    s.advance(interval * 4);  // no second explanation (an unexpected box fails the test)
+    EXPECT_EQ(s.journal().messages.size(), 1u);
     fu.click(f.cmdEndShowTow);
     EXPECT_FALSE(f.txtReserv.inSight());
 
     fu.menu(f.zen.mnuLumeva);
-    s.onMsgBox(explain, ui::MsgResult::Ok);
+    int listed = -1;
+    s.onMsgBox(explain, [&](const ui::MsgBoxRequest&) {
+      listed = f.zen.listTow.listCount();
+      return ui::MsgResult::Ok;
+    });
     fu.gridDblClick(f.Grid, 17, 12);
+    EXPECT_EQ(listed, 0) << "the explanation comes before the batch joins the list";
     ASSERT_EQ(f.zen.listTow.listCount(), 1);
     EXPECT_EQ(f.zen.listTow.itemData(0), tek);
     EXPECT_EQ(f.zen.labKolZ.caption(), "1");
     ASSERT_EQ(core::g().SpisZen.size(), 2u);
+    s.advance(interval * 4);
+    EXPECT_EQ(s.journal().messages.size(), 2u);
+  });
+}
+
+// A single click on that cell explains it once the double-click interval is over, and
+// only then, so that a box never stands between the two clicks of a double click; a
+// click on a batch meanwhile holds the explanation back one more interval.
+TEST_F(TagPanelTest, SingleClickOnTheRemainderTotalsCellExplainsItAfterTheDoubleClickInterval) {
+  std::vector<rec::Partija> all;
+  for (std::int16_t k = 1; k <= 20; ++k) all.push_back(batch(k, k % 2 + 1));
+  db.put<rec::Partija>("\\Sklad4.dat", all);
+  const std::chrono::milliseconds interval{ui::app().backend().doubleClickInterval()};
+  const std::chrono::milliseconds ms1{1};
+  ASSERT_GT(interval, ms1);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    const auto explain = textIs("Сумма остатков товаров по цене продажи и по цене покупки (в скобках).");
+    fu.gridClick(f.Grid, rowOf(f, 3), 2);
+    const std::int32_t tek = f.TekPart;
+    fu.gridClick(f.Grid, 17, 12);
+    s.advance(interval - ms1);
+    EXPECT_TRUE(s.journal().messages.empty());
+    s.onMsgBox(explain, ui::MsgResult::Ok);
+    s.advance(ms1);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(f.TekPart, tek);
+    EXPECT_FALSE(f.txtReserv.inSight()) << "a single click brings no card";
+    s.advance(interval * 4);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+
+    fu.gridClick(f.Grid, 17, 12);
+    s.advance(interval / 2);
+    fu.gridClick(f.Grid, rowOf(f, 4), 2);
+    s.advance(interval - ms1);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.onMsgBox(explain, ui::MsgResult::Ok);
+    s.advance(ms1);
+    EXPECT_EQ(s.journal().messages.size(), 2u);
   });
 }
 

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTimer>
@@ -179,6 +180,7 @@ class QtBackend final : public QObject, public Backend {
   void setPointer(Pointer p) override;
   Size screenSize() const override;
   const FontMetrics& metrics() const override { return print::StandardMetrics::screen(); }
+  int doubleClickInterval() const override { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
   int exec();
   void flush();
