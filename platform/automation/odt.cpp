@@ -210,12 +210,33 @@ void splitRun(std::string_view text, Sink& sink) {
   };
   bool afterChar = false;  // the previous output was a literal non-blank character
   for (std::size_t pos = 0; pos < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte > 0x20 && byte < 0x7F) {  // the common case: a printable ASCII character
-      buf += text[pos++];
+    // A run of characters taken as they are: printable ASCII and well-formed UTF-8
+    // beyond it, other than the C1 controls and the two non-characters.
+    const std::size_t start = pos;
+    while (pos < text.size()) {
+      const auto b = static_cast<unsigned char>(text[pos]);
+      if (b > 0x20 && b < 0x7F) {
+        ++pos;
+      } else if (b >= 0xC2 && b <= 0xDF && pos + 1 < text.size() &&
+                 (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80 &&
+                 !(b == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0)) {
+        pos += 2;  // two bytes: Cyrillic, most of the text of a document
+      } else if (b >= 0xE0) {
+        std::size_t next = pos;
+        const char32_t cp = nextCodePoint(text, next);
+        const bool wellFormed = cp != 0xFFFD || text.substr(pos, next - pos) == "\xEF\xBF\xBD";
+        if (!wellFormed || cp == 0xFFFE || cp == 0xFFFF) break;
+        pos = next;
+      } else {
+        break;
+      }
+    }
+    if (pos > start) {
+      buf.append(text.data() + start, pos - start);
       afterChar = true;
       continue;
     }
+    const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte == ' ') {
       std::size_t n = 0;
       while (pos + n < text.size() && text[pos + n] == ' ') ++n;
@@ -247,7 +268,7 @@ void splitRun(std::string_view text, Sink& sink) {
     } else if (isControl(cp) || cp == 0xFFFE || cp == 0xFFFF) {
       // not representable in the document; dropped
     } else {
-      appendUtf8(buf, cp);
+      appendUtf8(buf, cp);  // a malformed sequence, as U+FFFD
       afterChar = true;
     }
   }
@@ -466,9 +487,9 @@ struct TagRows {
   };
   std::vector<Child> children;
   std::size_t slotCount = 0;  // markers of all rows after the first
+  bool filled = false;         // until then, every marker stays a marker
   std::string values;         // the markup of each marker's value, one after another
   std::vector<std::size_t> ends;  // where each of them ends in `values`
-  bool filled = false;
 
   // From the first row as laid out: its markers are cut from a copy of it.
   TagRows(pugi::xml_node row, int copies_, std::size_t lastCells_) : first(row), copies(copies_), lastCells(lastCells_) {
@@ -497,20 +518,16 @@ struct TagRows {
       children.push_back(std::move(child));
     }
     slotCount = static_cast<std::size_t>(copies - 1) * inRow + inLast;
-    // Until filled, every marker stays a marker.
-    std::string marker;
-    appendRun(marker, kMarker);
-    values.reserve(slotCount * marker.size());
-    for (std::size_t k = 0; k < slotCount; ++k) {
-      values += marker;
-      ends.push_back(values.size());
-    }
   }
 
   // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
   void fill(const std::vector<std::string>& all, std::size_t firstValue) {
     values.clear();
     ends.clear();
+    ends.reserve(slotCount);
+    std::size_t size = 0;
+    for (std::size_t v = firstValue; v < firstValue + slotCount && v < all.size(); ++v) size += all[v].size();
+    values.reserve(size + size / 8 + slotCount * kMarker.size());
     for (std::size_t k = 0; k < slotCount; ++k) {
       const std::size_t v = firstValue + k;
       appendRun(values, v < all.size() ? std::string_view(all[v]) : kMarker);
@@ -520,6 +537,9 @@ struct TagRows {
   }
 
   void write(std::string& out, detail::PackageWriter* package) const {
+    // Until filled, every marker stays a marker.
+    std::string marker;
+    appendRun(marker, kMarker);
     std::size_t slot = 0;
     for (int i = 0; i < copies; ++i) {
       const bool last = i == copies - 1;
@@ -529,8 +549,12 @@ struct TagRows {
         std::size_t from = 0;
         for (std::size_t at : child.slots) {
           out.append(child.text, from, at - from);
-          const std::size_t begin = slot == 0 ? 0 : ends[slot - 1];
-          out.append(values, begin, ends[slot] - begin);
+          if (filled) {
+            const std::size_t begin = slot == 0 ? 0 : ends[slot - 1];
+            out.append(values, begin, ends[slot] - begin);
+          } else {
+            out += marker;
+          }
           ++slot;
           from = at;
         }

@@ -75,8 +75,8 @@ bool writeAll(int fd, std::string_view data) {
 
 struct PackageWriter::Task {
   std::string input, dictionary;
-  std::string packed;  // its first `packedSize` bytes are the block; the rest is room kept
-  std::size_t packedSize = 0;
+  std::unique_ptr<unsigned char[]> packed;  // the block deflated, in its first packedSize bytes
+  std::size_t packedRoom = 0, packedSize = 0;
   std::uint32_t crc = 0;
   bool last = false;
   bool done = false;
@@ -117,28 +117,35 @@ struct PackageWriter::Deflater {
       t.error = kNotPacked;
       return;
     }
-    // Room for everything the block can become; kept for the next block.
+    // Room for everything the block can become (left uninitialised: deflate writes it);
+    // kept for the next block.
     const std::size_t bound = deflateBound(&z, static_cast<uLong>(t.input.size())) + 64;
-    if (t.packed.size() < bound) t.packed.resize(bound);
+    if (t.packedRoom < bound) {
+      t.packed.reset(new unsigned char[bound]);
+      t.packedRoom = bound;
+    }
     z.next_in = reinterpret_cast<Bytef*>(t.input.data());
     z.avail_in = static_cast<uInt>(t.input.size());
-    z.next_out = reinterpret_cast<Bytef*>(t.packed.data());
-    z.avail_out = static_cast<uInt>(t.packed.size());
+    z.next_out = t.packed.get();
+    z.avail_out = static_cast<uInt>(t.packedRoom);
     const int flush = t.last ? Z_FINISH : Z_SYNC_FLUSH;
     int rc = deflate(&z, flush);
     // The bound leaves room for everything; should a flush still want more, it gets it.
     while (rc == Z_OK && z.avail_out == 0) {
-      const std::size_t done = t.packed.size();
-      t.packed.resize(done * 2);
-      z.next_out = reinterpret_cast<Bytef*>(t.packed.data() + done);
-      z.avail_out = static_cast<uInt>(t.packed.size() - done);
+      const std::size_t done = t.packedRoom;
+      std::unique_ptr<unsigned char[]> more(new unsigned char[done * 2]);
+      std::memcpy(more.get(), t.packed.get(), done);
+      t.packed = std::move(more);
+      t.packedRoom = done * 2;
+      z.next_out = t.packed.get() + done;
+      z.avail_out = static_cast<uInt>(t.packedRoom - done);
       rc = deflate(&z, flush);
     }
     if (t.last ? rc != Z_STREAM_END : (rc != Z_OK && rc != Z_BUF_ERROR)) {
       t.error = kNotPacked;
       return;
     }
-    t.packedSize = t.packed.size() - z.avail_out;
+    t.packedSize = t.packedRoom - z.avail_out;
   }
 };
 
@@ -181,9 +188,10 @@ void PackageWriter::flushOut() {
 
 void PackageWriter::startWorkers() {
   started_ = true;
-  // The thread that writes the text is busy too; a few workers beside it are enough.
+  // The thread that writes the text is busy too; a few workers beside it are enough
+  // (each more costs its own deflate state and buffers).
   const unsigned cpus = std::thread::hardware_concurrency();
-  const unsigned count = cpus > 1 ? std::min(cpus - 1, 6u) : 0;
+  const unsigned count = cpus > 1 ? std::min(cpus - 1, 4u) : 0;
   for (unsigned i = 0; i < count; ++i) {
     try {
       workers_.emplace_back([this] { work(); });
@@ -304,7 +312,7 @@ void PackageWriter::begin(std::string_view name) {
 
 void PackageWriter::append(Task& t) {
   if (t.error) fail(t.error);
-  out_.append(t.packed, 0, t.packedSize);
+  out_.append(reinterpret_cast<const char*>(t.packed.get()), t.packedSize);
   if (out_.size() >= kFlushAt) flushOut();
   crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, t.crc, static_cast<z_off_t>(t.input.size())));
   size_ += t.input.size();
@@ -323,6 +331,18 @@ void PackageWriter::collect(std::size_t keep) {
   }
 }
 
+void PackageWriter::collectDone() {
+  while (!inFlight_.empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!inFlight_.front()->done) return;
+    }
+    append(*inFlight_.front());
+    spare_.push_back(std::move(inFlight_.front()));
+    inFlight_.pop_front();
+  }
+}
+
 void PackageWriter::takeBlocks(bool last) {
   // Every full block goes; at the end the rest goes as the last block (even when empty:
   // the part's stream needs its final block).
@@ -332,7 +352,10 @@ void PackageWriter::takeBlocks(bool last) {
     const bool large = n >= kWindow;
     if (large && !started_) startWorkers();
     const bool parallel = large && !workers_.empty();
-    // Room for another block: the oldest one done goes into the package first.
+    // Room for another block: the blocks done go into the package first (their buffers
+    // are taken again, rather than fresh memory), waiting for the oldest when too many
+    // are under way.
+    collectDone();
     collect(parallel ? workers_.size() + 1 : 0);
 
     std::unique_ptr<Task> t;

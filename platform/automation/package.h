@@ -64,6 +64,7 @@ class PackageWriter {
   void takeBlocks(bool last);
   void append(Task& t);
   void collect(std::size_t keep);
+  void collectDone();
   void startWorkers();
   void work();
   void stopWorkers();

@@ -654,8 +654,9 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   sheet.reserveRows(static_cast<int>(rows.size()));
   // Every field in the columns the tabs give: the figures of the goods rows (prices,
   // quantities, sums) as numbers, so that they can be summed and sorted; the rest as text.
+  // Right to left: a row's cells are made room for at once.
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+    for (std::size_t c = rows[r].size(); c-- > 0;) {
       const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
       const std::string& field = rows[r][c];
       if (row >= 4 && col >= 3)

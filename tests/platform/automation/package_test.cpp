@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
 
@@ -81,7 +82,6 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
     }
     p.commit();
   }
-  // libzip checks each part's checksum and sizes as it reads it.
   const auto entries = office::test::zipEntries(dir / "out.odt");
   ASSERT_EQ(entries.size(), parts.size() + 1);
   EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"mimetype", std::string(kType)}));
@@ -97,6 +97,12 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   zip_t* za = zip_open((dir / "out.odt").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
   ASSERT_TRUE(za) << err;
   zip_stat_t st;
+  // Each part's checksum is the one of its text (readers refuse a part whose text does not match).
+  for (const auto& [name, data] : entries) {
+    ASSERT_EQ(zip_stat(za, name.c_str(), 0, &st), 0) << name;
+    EXPECT_EQ(st.crc, crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())))
+        << name;
+  }
   ASSERT_EQ(zip_stat(za, "mimetype", 0, &st), 0);
   EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
   ASSERT_EQ(zip_stat(za, "big.xml", 0, &st), 0);
