@@ -55,6 +55,12 @@ std::uint32_t crcOf(std::string_view data) {
   return static_cast<std::uint32_t>(crc);
 }
 
+// The general-purpose flags of a part: its name in UTF-8 when not plain ASCII, and a
+// deflated part marked as deflated at the fast level.
+unsigned flagsFor(bool asciiName, std::uint16_t method) {
+  return (asciiName ? 0u : 0x0800u) | (method == 8 ? 0x0004u : 0u);
+}
+
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
@@ -246,7 +252,7 @@ void PackageWriter::header(std::string_view name, std::uint16_t method) {
   const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   put32(out_, 0x04034b50);
   put16(out_, 20);                  // version needed: deflate
-  put16(out_, ascii ? 0 : 0x0800);  // the name in UTF-8
+  put16(out_, flagsFor(ascii, method));
   put16(out_, method);
   put16(out_, dosTime_);
   put16(out_, dosDate_);
@@ -419,7 +425,7 @@ void PackageWriter::commit() {
     put32(out_, 0x02014b50);
     put16(out_, (3 << 8) | 20);  // made on a Unix system, zip 2.0
     put16(out_, 20);
-    put16(out_, ascii ? 0 : 0x0800);
+    put16(out_, flagsFor(ascii, e.method));
     put16(out_, e.method);
     put16(out_, dosTime_);
     put16(out_, dosDate_);
