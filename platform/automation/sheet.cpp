@@ -1,6 +1,7 @@
 #include "platform/automation/sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -23,23 +24,31 @@ namespace {
 // default font): capital letters are wider than a digit, narrow punctuation narrower.
 // Counted in fifths of a digit, so that long texts add up exactly.
 double textWidth(std::string_view s) {
+  // Fifths of a digit for each ASCII character.
+  static constexpr auto kAscii = [] {
+    std::array<unsigned char, 128> w{};
+    for (int c = 0; c < 128; ++c) {
+      const bool capital = c >= 'A' && c <= 'Z';
+      const bool narrow = c == ' ' || c == '.' || c == ',' || c == '-' || c == 'i' || c == 'l' || c == '1';
+      w[static_cast<std::size_t>(c)] = capital ? 6 : narrow ? 3 : 5;
+    }
+    return w;
+  }();
   long fifths = 0;
   for (std::size_t pos = 0; pos < s.size();) {
     const auto b = static_cast<unsigned char>(s[pos]);
-    char32_t cp;
     if (b < 0x80) {
-      cp = b;
+      fifths += kAscii[b];
       ++pos;
     } else if ((b == 0xD0 || b == 0xD1) && pos + 1 < s.size() && (static_cast<unsigned char>(s[pos + 1]) & 0xC0) == 0x80) {
-      // Cyrillic, most of the text of a price list.
-      cp = static_cast<char32_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(s[pos + 1]) & 0x3F));
+      // Cyrillic, most of the text of a price list: А to Я and Ё are capitals.
+      const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+      fifths += b == 0xD0 && ((b1 >= 0x90 && b1 <= 0xAF) || b1 == 0x81) ? 6 : 5;
       pos += 2;
     } else {
-      cp = detail::nextCodePoint(s, pos);
+      const char32_t cp = detail::nextCodePoint(s, pos);
+      fifths += (cp >= 0x410 && cp <= 0x42F) || cp == 0x401 ? 6 : 5;
     }
-    const bool capital = (cp >= U'A' && cp <= U'Z') || (cp >= 0x410 && cp <= 0x42F) || cp == 0x401;
-    const bool narrow = cp == U' ' || cp == U'.' || cp == U',' || cp == U'-' || cp == U'i' || cp == U'l' || cp == U'1';
-    fifths += capital ? 6 : narrow ? 3 : 5;
   }
   return static_cast<double>(fifths) / 5.0;
 }
@@ -124,31 +133,56 @@ void appendInt(std::string& out, long long v) {
   out.append(buf, r.ptr);
 }
 
-// A text that reads back as the same double: most figures are whole or in hundredths,
-// written from their count of hundredths when that is exact (the division is rounded
-// just as reading the text is); any other value as the shortest text for it.
-void appendDouble(std::string& out, double v) {
+// Writes at `p` a text that reads back as the same double: most figures are whole or in
+// hundredths, written from their count of hundredths when that is exact (the division is
+// rounded just as reading the text is); any other value as the shortest text for it.
+// `p` has room for 32 characters; returns the end of the text.
+char* putDouble(char* p, double v) {
   if (std::abs(v) < 1e13 && !(v == 0 && std::signbit(v))) {
     const double hundredths = std::nearbyint(v * 100.0);
     if (hundredths / 100.0 == v) {
       auto n = static_cast<long long>(hundredths);
       if (n < 0) {
-        out += '-';
+        *p++ = '-';
         n = -n;
       }
-      appendInt(out, n / 100);
+      p = std::to_chars(p, p + 24, n / 100).ptr;
       if (const long long fraction = n % 100) {
-        out += '.';
-        out += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10) out += static_cast<char>('0' + fraction % 10);
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10) *p++ = static_cast<char>('0' + fraction % 10);
       }
-      return;
+      return p;
     }
   }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  return std::to_chars(p, p + 32, v).ptr;
 }
+
+void appendDouble(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, putDouble(buf, v));
+}
+
+// The markup of one cell up to its text, built in place and appended at once: a sheet
+// has many cells, and each append to the sheet's text has its own cost.
+class CellMarkup {
+ public:
+  void put(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void put(char c) { *p_++ = c; }
+  void putInt(long long v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
+  void putDouble(double v) { p_ = office::putDouble(p_, v); }
+  void appendTo(std::string& out) {
+    out.append(buf_, p_);
+    p_ = buf_;
+  }
+
+ private:
+  char buf_[160];  // a reference, a style, a number and the tags around them
+  char* p_ = buf_;
+};
 
 void appendRef(std::string& out, int row, int col) {
   appendColumn(out, col);
@@ -458,11 +492,15 @@ void Sheet::autofitColumns(const Range& range) {
       const Cell& c = row.cells[static_cast<std::size_t>(k - 1)];
       if (!c.exists || c.text.empty() || (merged && mergeAt(r, k))) continue;
       const CellFormat& f = formats_[c.format];
+      const double scale = (f.bold.value_or(false) ? 1.1 : 1.0) * f.fontSize.value_or(11.0) / 11.0;
+      const auto at = static_cast<std::size_t>(k - firstCol);
+      if (at >= width.size()) width.resize(at + 1, 0.0);
+      // No character is wider than 1.2 digits nor shorter than a byte: a text that cannot
+      // be the widest of its column is not measured.
+      if (1.2 * static_cast<double>(c.text.size()) * scale + 1.5 + 1e-9 < width[at]) continue;
       double w = textWidth(c.text);
       if (f.bold.value_or(false)) w *= 1.1;
       w *= f.fontSize.value_or(11.0) / 11.0;
-      const auto at = static_cast<std::size_t>(k - firstCol);
-      if (at >= width.size()) width.resize(at + 1, 0.0);
       width[at] = std::max(width[at], w + 1.5);
     }
   }
@@ -578,26 +616,31 @@ void Sheet::save(std::string_view path) const {
       }
       const bool hasValue = (!m || first) && (c.number || !c.text.empty());
       if (!hasValue && x == 0 && !m) continue;
-      ws += "<c r=\"";
-      ws += letters[ki + 1];
-      ws += rowNumber;
-      ws += '"';
+      CellMarkup tag;
+      tag.put("<c r=\"");
+      tag.put(letters[ki + 1]);
+      tag.put(rowNumber);
+      tag.put('"');
       if (x) {
-        ws += " s=\"";
-        appendInt(ws, x);
-        ws += '"';
+        tag.put(" s=\"");
+        tag.putInt(x);
+        tag.put('"');
       }
       if (!hasValue) {
-        ws += "/>";
+        tag.put("/>");
+        tag.appendTo(ws);
       } else if (c.number) {
-        ws += "><v>";
-        appendDouble(ws, *c.number);
-        ws += "</v></c>";
+        tag.put("><v>");
+        tag.putDouble(*c.number);
+        tag.put("</v></c>");
+        tag.appendTo(ws);
       } else {
         // The text in the cell itself: written in one pass, with nothing to look up.
         const std::string_view t = c.text;
         const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos;
-        ws += keepBlanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+        tag.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                         : std::string_view(" t=\"inlineStr\"><is><t>"));
+        tag.appendTo(ws);
         appendEscaped(ws, t);
         ws += "</t></is></c>";
       }
