@@ -208,3 +208,25 @@ TEST(PriceSheet, ALargeWorkbookIsWrittenWhole) {
   // Compressed for real: the package is a fraction of its sheet's text.
   EXPECT_LT(std::filesystem::file_size(dir / "Price.xlsx") * 4, sheetXml.size());
 }
+
+TEST(SheetWidths, AColumnIsAsWideAsItsWidestText) {
+  // A digit is 1, a capital 1.2, narrow punctuation 0.6, plus 1.5 of padding.
+  struct Case {
+    std::vector<std::string> texts;  // down one column
+    double width;
+  } cases[] = {
+      {{"Ab 1"}, 1.2 + 1.0 + 0.6 + 0.6 + 1.5},
+      {{"Ёж", "я"}, 1.2 + 1.0 + 1.5},
+      {{"ЖЖЖЖЖ", "ab"}, 6.0 + 1.5},        // a short text after a wide one
+      {{"iiiii", "WWW", "WW"}, 3.6 + 1.5},  // as wide as the narrow one before it
+      {{"iiiii", "WWWW"}, 4.8 + 1.5},       // wider than everything before it
+      {{"\xFF" "x"}, 2.0 + 1.5},            // a stray byte counts as a character
+  };
+  for (const Case& c : cases) {
+    Sheet s;
+    for (std::size_t r = 0; r < c.texts.size(); ++r) s.setText(static_cast<int>(r + 1), 1, c.texts[r]);
+    s.autofitColumns({1, 1, static_cast<int>(c.texts.size()), 1});
+    ASSERT_TRUE(s.columnWidth(1)) << c.texts[0];
+    EXPECT_NEAR(*s.columnWidth(1), c.width, 1e-9) << c.texts[0];
+  }
+}
