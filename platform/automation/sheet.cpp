@@ -404,8 +404,18 @@ int Sheet::lastCol() const {
   return last;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>>& Sheet::memoFor(const CellFormat& over) {
+  // Formats are only ever added, so what a format became stays true for later operations
+  // with the same properties (the bold of the group rows, one row at a time).
+  if (!(over == lastOver_)) {
+    lastOver_ = over;
+    lastMemo_.clear();
+  }
+  return lastMemo_;
+}
+
 void Sheet::format(const Range& range, const CellFormat& f) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  auto& memo = memoFor(f);
   for (int r = range.firstRow; r <= range.lastRow; ++r)
     for (int c = range.firstCol; c <= range.lastCol; ++c) {
       Cell& x = cell(r, c);
@@ -416,7 +426,7 @@ void Sheet::format(const Range& range, const CellFormat& f) {
 void Sheet::formatRow(int row, const CellFormat& f) {
   if (row < 1) throw DocError("Неверная строка таблицы");
   if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  auto& memo = memoFor(f);
   Row& r = rows_[static_cast<std::size_t>(row - 1)];
   r.format = applied(r.format, f, memo);
   r.hasFormat = true;
