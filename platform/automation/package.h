@@ -43,7 +43,7 @@ class PackageWriter {
 
   // The input of one deflate block. Blocks are cut at fixed sizes, so the package does
   // not depend on how many processors compressed it.
-  static constexpr std::size_t kBlock = 256 * 1024;
+  static constexpr std::size_t kBlock = 128 * 1024;
 
   struct Task;      // one block to deflate
   struct Deflater;  // a deflate state, kept from block to block
