@@ -13,6 +13,7 @@
 #include <system_error>
 #include <pugixml.hpp>
 
+#include "platform/automation/package.h"
 #include "platform/automation/text_clean.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -31,6 +32,7 @@ constexpr std::string_view kTextType = "application/vnd.oasis.opendocument.text"
 constexpr std::string_view kTemplateType = "application/vnd.oasis.opendocument.text-template";
 constexpr const char* kPlaceholder = "vantorel-placeholder";
 constexpr std::size_t kMaxPartSize = 256u << 20;  // a part above this is not a template of ours
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 
 // ---------------------------------------------------------------------------------
 // The text of a paragraph as a run of characters mapped onto its XML nodes.
@@ -194,55 +196,154 @@ pugi::xml_node cutRange(ParaText& t, std::size_t from, std::size_t to) {
   return placeholder;
 }
 
-// Inserts `text` before `anchor` as paragraph content: blanks at the ends of the text
-// and runs of several blanks as text:s (a word processor collapses literal runs),
-// tabs as text:tab, line ends as text:line-break, other control characters dropped.
-void insertRun(pugi::xml_node anchor, std::string_view text) {
-  pugi::xml_node parent = anchor.parent();
+// Splits `text` into paragraph content: blanks at the ends of the text and runs of
+// several blanks become space elements (a word processor collapses literal runs), tabs
+// and line ends their elements, other control characters are dropped, and the rest is
+// literal text (invalid UTF-8 as U+FFFD). `sink` gets text(), spaces(n), tab(), lineBreak().
+template <class Sink>
+void splitRun(std::string_view text, Sink& sink) {
   std::string buf;
   auto flush = [&] {
     if (buf.empty()) return;
-    parent.insert_child_before(pugi::node_pcdata, anchor).set_value(buf.c_str());
+    sink.text(buf);
     buf.clear();
   };
-  std::u32string cps;
-  for (std::size_t pos = 0; pos < text.size();) cps += nextCodePoint(text, pos);
   bool afterChar = false;  // the previous output was a literal non-blank character
-  for (std::size_t i = 0; i < cps.size();) {
-    char32_t cp = cps[i];
-    if (cp == ' ') {
+  for (std::size_t pos = 0; pos < text.size();) {
+    // A run of characters taken as they are: printable ASCII and well-formed UTF-8
+    // beyond it, other than the C1 controls and the two non-characters.
+    const std::size_t start = pos;
+    while (pos < text.size()) {
+      const auto b = static_cast<unsigned char>(text[pos]);
+      if (b > 0x20 && b < 0x7F) {
+        ++pos;
+      } else if (b >= 0xC2 && b <= 0xDF && pos + 1 < text.size() &&
+                 (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80 &&
+                 !(b == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0)) {
+        pos += 2;  // two bytes: Cyrillic, most of the text of a document
+      } else if (b >= 0xE0) {
+        std::size_t next = pos;
+        const char32_t cp = nextCodePoint(text, next);
+        const bool wellFormed = cp != 0xFFFD || text.substr(pos, next - pos) == "\xEF\xBF\xBD";
+        if (!wellFormed || cp == 0xFFFE || cp == 0xFFFF) break;
+        pos = next;
+      } else {
+        break;
+      }
+    }
+    if (pos > start) {
+      buf.append(text.data() + start, pos - start);
+      afterChar = true;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte == ' ') {
       std::size_t n = 0;
-      while (i + n < cps.size() && cps[i + n] == ' ') ++n;
-      bool beforeChar = i + n < cps.size() && !isControl(cps[i + n]);
+      while (pos + n < text.size() && text[pos + n] == ' ') ++n;
+      pos += n;
+      bool beforeChar = false;
+      if (pos < text.size()) {
+        std::size_t peek = pos;
+        beforeChar = !isControl(nextCodePoint(text, peek));
+      }
       if (n == 1 && afterChar && beforeChar) {
         buf += ' ';
       } else {
         flush();
-        auto s = parent.insert_child_before("text:s", anchor);
-        if (n > 1) s.append_attribute("text:c").set_value(static_cast<unsigned>(n));
+        sink.spaces(n);
       }
-      i += n;
       afterChar = false;
       continue;
     }
+    const char32_t cp = nextCodePoint(text, pos);
     if (cp == '\t') {
       flush();
-      parent.insert_child_before("text:tab", anchor);
+      sink.tab();
       afterChar = false;
     } else if (cp == '\r' || cp == '\n') {
       flush();
-      parent.insert_child_before("text:line-break", anchor);
-      if (cp == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n') ++i;
+      sink.lineBreak();
+      if (cp == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
       afterChar = false;
     } else if (isControl(cp) || cp == 0xFFFE || cp == 0xFFFF) {
       // not representable in the document; dropped
     } else {
-      appendUtf8(buf, cp);
+      appendUtf8(buf, cp);  // a malformed sequence, as U+FFFD
       afterChar = true;
     }
-    ++i;
   }
   flush();
+}
+
+// Inserts `text` before `anchor` as paragraph content (see splitRun).
+void insertRun(pugi::xml_node anchor, std::string_view text) {
+  struct Sink {
+    pugi::xml_node parent, anchor;
+    void text(const std::string& s) { parent.insert_child_before(pugi::node_pcdata, anchor).set_value(s.c_str()); }
+    void spaces(std::size_t n) {
+      auto s = parent.insert_child_before("text:s", anchor);
+      if (n > 1) s.append_attribute("text:c").set_value(static_cast<unsigned>(n));
+    }
+    void tab() { parent.insert_child_before("text:tab", anchor); }
+    void lineBreak() { parent.insert_child_before("text:line-break", anchor); }
+  } sink{anchor.parent(), anchor};
+  splitRun(text, sink);
+}
+
+// Appends `s` as XML character data (in an attribute value when `attribute`): the
+// markup characters escaped, the characters XML cannot carry left out.
+void appendEscaped(std::string& out, std::string_view s, bool attribute) {
+  std::size_t run = 0;  // start of the characters not yet appended
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    if (u > '>') continue;
+    const char* entity = nullptr;
+    switch (s[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"':
+        if (!attribute) continue;
+        entity = "&quot;";
+        break;
+      // In an attribute these would be read back as blanks.
+      case '\t':
+        if (!attribute) continue;
+        entity = "&#9;";
+        break;
+      case '\n':
+        if (!attribute) continue;
+        entity = "&#10;";
+        break;
+      case '\r': entity = "&#13;"; break;
+      default:
+        if (u >= 0x20) continue;
+    }
+    out.append(s.data() + run, i - run);
+    if (entity) out += entity;
+    run = i + 1;
+  }
+  out.append(s.data() + run, s.size() - run);
+}
+
+// The markup of a value put into a paragraph, as insertRun would make it.
+void appendRun(std::string& out, std::string_view text) {
+  struct Sink {
+    std::string& out;
+    void text(const std::string& s) { appendEscaped(out, s, false); }
+    void spaces(std::size_t n) {
+      if (n == 1) {
+        out += "<text:s/>";
+      } else {
+        out += "<text:s text:c=\"";
+        out += std::to_string(n);
+        out += "\"/>";
+      }
+    }
+    void tab() { out += "<text:tab/>"; }
+    void lineBreak() { out += "<text:line-break/>"; }
+  } sink{out};
+  splitRun(text, sink);
 }
 
 pugi::xml_node enclosingParagraph(pugi::xml_node n) {
@@ -320,8 +421,6 @@ std::string visibleText(const ParaText& t) {
   return s;
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
-
 struct XmlWriter : pugi::xml_writer {
   std::string out;
   XmlWriter() { out.reserve(1 << 20); }
@@ -332,6 +431,208 @@ std::string serialize(const pugi::xml_document& doc) {
   XmlWriter w;
   doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
   return w.out;
+}
+
+// Cuts every marker of a paragraph out and puts a placeholder where it was; returns the
+// placeholders in document order.
+std::vector<pugi::xml_node> cutMarkers(const pugi::xml_node& para) {
+  ParaText t = paraText(para);
+  std::vector<std::size_t> found;
+  for (auto pos = t.text.find(kMarker); pos != std::string::npos; pos = t.text.find(kMarker, pos + kMarker.size()))
+    found.push_back(pos);
+  std::vector<pugi::xml_node> mine;
+  // From the last to the first, so that the offsets of the earlier ones stay right.
+  for (auto it = found.rbegin(); it != found.rend(); ++it) mine.push_back(cutRange(t, *it, *it + kMarker.size()));
+  std::reverse(mine.begin(), mine.end());
+  return mine;
+}
+
+struct TagRows;
+
+// Writes a tree as XML text: elements and attributes as they are, text escaped. A tag
+// grid's repeated rows are written after its first row.
+struct XmlText {
+  std::string& out;
+  detail::PackageWriter* package = nullptr;  // handed each full block while writing
+  const TagRows* rows = nullptr;
+  std::vector<std::size_t>* slots = nullptr;  // where placeholders stood, when collected
+
+  void openTag(const pugi::xml_node& n) {
+    out += '<';
+    out += n.name();
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      out += ' ';
+      out += a.name();
+      out += "=\"";
+      appendEscaped(out, a.value(), true);
+      out += '"';
+    }
+  }
+
+  void node(const pugi::xml_node& n);
+};
+
+// The rows of a tag grid after its first one: all alike, so kept as the text of the
+// first row (cut where its markers were) and the value of each marker of each row.
+struct TagRows {
+  pugi::xml_node first;  // the first row, in the document
+  int copies = 0;        // rows after it
+  std::size_t lastCells = 0;  // table cells kept in the last row
+  std::string open, close;    // the row's own tags
+  struct Child {
+    std::string text;
+    std::vector<std::size_t> slots;  // offsets in `text` where a marker's value goes
+    bool cell = false;
+    std::size_t cellIndex = 0;
+  };
+  std::vector<Child> children;
+  std::size_t slotCount = 0;  // markers of all rows after the first
+  bool filled = false;         // until then, every marker stays a marker
+  std::string values;         // the markup of each marker's value, one after another
+  std::vector<std::size_t> ends;  // where each of them ends in `values`
+
+  // From the first row as laid out: its markers are cut from a copy of it.
+  TagRows(pugi::xml_node row, int copies_, std::size_t lastCells_) : first(row), copies(copies_), lastCells(lastCells_) {
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_copy(row);
+    XmlText head{open};
+    head.openTag(copy);
+    open += '>';
+    close = std::string("</") + copy.name() + ">";
+    std::size_t cells = 0, inRow = 0, inLast = 0;
+    for (pugi::xml_node c = copy.first_child(); c; c = c.next_sibling()) {
+      Child child;
+      child.cell = c.type() == pugi::node_element && nameIs(c, "table:table-cell");
+      if (child.cell) child.cellIndex = cells++;
+      std::vector<pugi::xml_node> paras;
+      if (c.type() == pugi::node_element) {
+        if (isParagraph(c)) paras.push_back(c);
+        collectParagraphs(c, paras);
+      }
+      for (const auto& p : paras) cutMarkers(p);
+      XmlText text{child.text};
+      text.slots = &child.slots;
+      text.node(c);
+      inRow += child.slots.size();
+      if (!child.cell || child.cellIndex < lastCells) inLast += child.slots.size();
+      children.push_back(std::move(child));
+    }
+    slotCount = static_cast<std::size_t>(copies - 1) * inRow + inLast;
+  }
+
+  // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
+  void fill(const std::vector<std::string>& all, std::size_t firstValue) {
+    values.clear();
+    ends.clear();
+    ends.reserve(slotCount);
+    std::size_t size = 0;
+    for (std::size_t v = firstValue; v < firstValue + slotCount && v < all.size(); ++v) size += all[v].size();
+    values.reserve(size + size / 8 + slotCount * kMarker.size());
+    for (std::size_t k = 0; k < slotCount; ++k) {
+      const std::size_t v = firstValue + k;
+      appendRun(values, v < all.size() ? std::string_view(all[v]) : kMarker);
+      ends.push_back(values.size());
+    }
+    filled = true;
+  }
+
+  void write(std::string& out, detail::PackageWriter* package) const {
+    // Until filled, every marker stays a marker.
+    std::string marker;
+    appendRun(marker, kMarker);
+    std::size_t slot = 0;
+    for (int i = 0; i < copies; ++i) {
+      const bool last = i == copies - 1;
+      out += open;
+      for (const Child& child : children) {
+        if (last && child.cell && child.cellIndex >= lastCells) continue;
+        std::size_t from = 0;
+        for (std::size_t at : child.slots) {
+          out.append(child.text, from, at - from);
+          if (filled) {
+            const std::size_t begin = slot == 0 ? 0 : ends[slot - 1];
+            out.append(values, begin, ends[slot] - begin);
+          } else {
+            out += marker;
+          }
+          ++slot;
+          from = at;
+        }
+        out.append(child.text, from);
+      }
+      out += close;
+      if (package) package->flushIfFull();
+    }
+  }
+};
+
+void XmlText::node(const pugi::xml_node& n) {
+  switch (n.type()) {
+    case pugi::node_document:
+      for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) node(c);
+      break;
+    case pugi::node_element:
+      if (slots && nameIs(n, kPlaceholder)) {
+        slots->push_back(out.size());
+        break;
+      }
+      openTag(n);
+      if (!n.first_child()) {
+        out += "/>";
+      } else {
+        out += '>';
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) node(c);
+        out += "</";
+        out += n.name();
+        out += '>';
+      }
+      if (rows && n == rows->first) rows->write(out, package);
+      if (package) package->flushIfFull();
+      break;
+    case pugi::node_pcdata:
+      appendEscaped(out, n.value(), false);
+      break;
+    case pugi::node_cdata: {
+      std::string_view v = n.value();
+      out += "<![CDATA[";
+      for (std::size_t at; (at = v.find("]]>")) != std::string_view::npos; v.remove_prefix(at + 2)) {
+        out.append(v.data(), at + 2);
+        out += "]]><![CDATA[";
+      }
+      out += v;
+      out += "]]>";
+      break;
+    }
+    case pugi::node_comment:
+      out += "<!--";
+      out += n.value();
+      out += "-->";
+      break;
+    case pugi::node_pi:
+    case pugi::node_declaration:
+      out += "<?";
+      out += n.name();
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        appendEscaped(out, a.value(), true);
+        out += '"';
+      }
+      if (*n.value()) {
+        out += ' ';
+        out += n.value();
+      }
+      out += "?>";
+      break;
+    case pugi::node_doctype:
+      out += "<!DOCTYPE ";
+      out += n.value();
+      out += '>';
+      break;
+    default:
+      break;
+  }
 }
 
 // The parts of a package that a text document needs; anything else (macros, scripts,
@@ -366,13 +667,15 @@ struct TextDocument::Impl {
     return content.child("office:document-content").child("office:body").child("office:text");
   }
 
-  std::vector<pugi::xml_node> paragraphs() const {
+  std::vector<pugi::xml_node> paragraphs() {
+    materialize();
     std::vector<pugi::xml_node> out;
     collectParagraphs(body(), out);
     return out;
   }
 
-  pugi::xml_node findFrame(std::string_view name) const {
+  pugi::xml_node findFrame(std::string_view name) {
+    materialize();
     // Depth-first in document order.
     struct Walker : pugi::xml_tree_walker {
       std::string name;
@@ -389,6 +692,37 @@ struct TextDocument::Impl {
     walker.name = std::string(name);
     body().traverse(walker);
     return walker.found;
+  }
+
+  // The rows of a tag grid after its first, until something needs them in the tree.
+  std::unique_ptr<TagRows> grid;
+
+  // Puts the rows of the tag grid into the tree, as the document shows them.
+  void materialize() {
+    if (!grid) return;
+    std::string text;
+    grid->write(text, nullptr);
+    pugi::xml_node row = grid->first;
+    pugi::xml_node parent = row.parent();
+    pugi::xml_node before = parent.last_child();
+    const auto r = parent.append_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!r) throw DocError(std::string("Ошибка в строках ценников: ") + r.description());
+    pugi::xml_node at = row;
+    for (pugi::xml_node n = before.next_sibling(); n;) {
+      pugi::xml_node next = n.next_sibling();
+      at = parent.insert_move_after(n, at);
+      n = next;
+    }
+    grid.reset();
+  }
+
+  // Writes content.xml into the package as it is produced.
+  void writeContent(detail::PackageWriter& package) const {
+    std::string& out = package.buffer();
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    XmlText text{out, &package, grid.get()};
+    for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
+      if (n.type() != pugi::node_declaration) text.node(n);
   }
 
   // The element whose paragraphs are the text of a frame or shape.
@@ -456,12 +790,11 @@ TextDocument TextDocument::open(std::string_view templatePath) {
   if (mimetype != kTextType && mimetype != kTemplateType)
     throw DocError("Шаблон " + path + " не является текстовым документом OpenDocument");
   if (!hasContent) throw DocError("Шаблон " + path + " поврежден: нет содержимого");
-  const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
-  auto r = impl->content.load_buffer(content.data(), content.size(), options, pugi::encoding_utf8);
+  auto r = impl->content.load_buffer(content.data(), content.size(), kParseOptions, pugi::encoding_utf8);
   if (!r || !impl->body())
     throw DocError("Шаблон " + path + " поврежден: " + (r ? std::string("нет текста документа") : r.description()));
   if (impl->hasSettings) {
-    auto rs = impl->settings.load_buffer(settings.data(), settings.size(), options, pugi::encoding_utf8);
+    auto rs = impl->settings.load_buffer(settings.data(), settings.size(), kParseOptions, pugi::encoding_utf8);
     if (!rs) impl->hasSettings = false;  // view settings only; the document is sound without them
   }
   return TextDocument(std::move(impl));
@@ -477,27 +810,41 @@ std::size_t TextDocument::markerCount() const {
 }
 
 std::size_t TextDocument::fillMarkers(const std::vector<std::string>& values, bool graveBreaksParagraph) {
+  // The repeated rows of a tag grid take their values as text; a value that would split
+  // a paragraph, or a second filling, needs them in the tree.
+  if (impl_->grid && (graveBreaksParagraph || impl_->grid->filled)) impl_->materialize();
+  TagRows* rows = impl_->grid.get();
+
   // Every marker becomes a placeholder element first; the values then go into the
   // placeholders, so nothing a value brings in can be taken for a marker.
+  std::vector<pugi::xml_node> paragraphs;
+  collectParagraphs(impl_->body(), paragraphs);
   std::vector<pugi::xml_node> placeholders;
-  for (const auto& p : impl_->paragraphs()) {
-    ParaText t = paraText(p);
-    std::vector<std::size_t> found;
-    for (auto pos = t.text.find(kMarker); pos != std::string::npos; pos = t.text.find(kMarker, pos + kMarker.size()))
-      found.push_back(pos);
-    std::vector<pugi::xml_node> mine;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) mine.push_back(cutRange(t, *it, *it + kMarker.size()));
-    placeholders.insert(placeholders.end(), mine.rbegin(), mine.rend());
+  // The markers up to the end of the grid's first row; the repeated rows come next.
+  std::size_t beforeRows = 0;
+  for (const auto& p : paragraphs) {
+    const auto mine = cutMarkers(p);
+    placeholders.insert(placeholders.end(), mine.begin(), mine.end());
+    if (rows)
+      for (pugi::xml_node up = p; up; up = up.parent())
+        if (up == rows->first) {
+          beforeRows = placeholders.size();
+          break;
+        }
   }
+  const std::size_t inRows = rows ? rows->slotCount : 0;
+  if (rows) rows->fill(values, beforeRows);
   std::size_t filled = 0;
   for (std::size_t k = 0; k < placeholders.size(); ++k) {
-    if (k < values.size()) {
-      fillPlaceholder(placeholders[k], values[k], graveBreaksParagraph);
+    const std::size_t v = rows && k >= beforeRows ? k + inRows : k;
+    if (v < values.size()) {
+      fillPlaceholder(placeholders[k], values[v], graveBreaksParagraph);
       ++filled;
     } else {
       fillPlaceholder(placeholders[k], kMarker, false);
     }
   }
+  filled += std::min(inRows, values.size() > beforeRows ? values.size() - beforeRows : 0);
   return filled;
 }
 
@@ -608,6 +955,7 @@ void setAttr(pugi::xml_node n, const char* name, const char* value) {
 
 void TextDocument::buildTagGrid(int tags, int columns, bool foldMargin) {
   if (columns < 1) throw DocError("Неверное число ценников в ряду: " + std::to_string(columns));
+  impl_->materialize();
   if (tags < 0) tags = 0;
   pugi::xml_node table = firstDescendant(impl_->body(), "table:table");
   if (!table) throw DocError("В шаблоне ценников нет таблицы");
@@ -643,20 +991,19 @@ void TextDocument::buildTagGrid(int tags, int columns, bool foldMargin) {
     }
   }
 
-  int rows = std::max(1, (tags + columns - 1) / columns);
-  pugi::xml_node last = firstRow;
-  for (int r = 1; r < rows; ++r) last = firstRow.parent().insert_copy_after(firstRow, last);
-
   // The cells of the last row after the last tag are deleted, so the last row holds its
   // tags alone (7 tags at 3 a row: rows of 3, 3 and 1 cells). A grid of no tags keeps its
   // one row with every cell emptied, as a table row needs a cell.
-  int used = tags - (rows - 1) * columns;
-  auto lastCells = childrenNamed(last, "table:table-cell");
-  for (std::size_t c = static_cast<std::size_t>(std::max(0, used)); c < lastCells.size(); ++c) {
-    if (used > 0)
-      last.remove_child(lastCells[c]);
-    else
-      emptyCell(lastCells[c]);
+  const int rows = std::max(1, (tags + columns - 1) / columns);
+  const int used = tags - (rows - 1) * columns;
+  if (rows == 1) {
+    auto lastCells = childrenNamed(firstRow, "table:table-cell");
+    for (std::size_t c = static_cast<std::size_t>(std::max(0, used)); c < lastCells.size(); ++c) {
+      if (used > 0)
+        firstRow.remove_child(lastCells[c]);
+      else
+        emptyCell(lastCells[c]);
+    }
   }
 
   // Rows as high as their content, never broken across pages; the table at the left margin.
@@ -676,6 +1023,11 @@ void TextDocument::buildTagGrid(int tags, int columns, bool foldMargin) {
     props.append_attribute("fo:keep-together").set_value("always");
   }
   for (pugi::xml_node row = firstRow; row; row = row.next_sibling("table:table-row")) setAttr(row, "table:style-name", rowStyle);
+
+  // The rows after the first repeat it: they are written out as text from it when the
+  // document is saved (thousands of tags make hundreds of thousands of nodes otherwise),
+  // and put into the tree only if something looks into them before.
+  if (rows > 1) impl_->grid = std::make_unique<TagRows>(firstRow, rows - 1, static_cast<std::size_t>(used));
 
   std::string tableStyle = table.attribute("table:style-name").value();
   for (auto s : styles.children("style:style")) {
@@ -714,21 +1066,7 @@ std::string TextDocument::plainText() const {
 }
 
 void TextDocument::save(std::string_view path) const {
-  std::string target(path);
-  std::string folder = ".";
-  std::string base = target;
-  if (auto slash = target.rfind('/'); slash != std::string::npos) {
-    folder = slash == 0 ? "/" : target.substr(0, slash);
-    base = target.substr(slash + 1);
-  }
-  std::string tmp = folder + "/." + base + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) throw DocError("Не удается сохранить документ " + target + ": " + errnoText(errno));
-  fchmod(fd, 0644);
-  close(fd);
-
-  std::string content = serialize(impl_->content);
-  std::string settings = impl_->hasSettings ? serialize(impl_->settings) : std::string();
+  detail::PackageWriter package(std::string(path), "Не удается сохранить документ");
 
   // A fresh manifest listing exactly the parts written.
   pugi::xml_document manifest;
@@ -747,43 +1085,16 @@ void TextDocument::save(std::string_view path) const {
   entry("content.xml", "text/xml");
   if (impl_->hasSettings) entry("settings.xml", "text/xml");
   for (const auto& [name, data] : impl_->parts) entry(name, mediaTypeFor(name));
-  std::string manifestXml = serialize(manifest);
 
-  auto fail = [&](const std::string& why) {
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить документ " + target + (why.empty() ? "" : ": " + why));
-  };
-  int err = 0;
-  zip_t* za = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) fail("");
-  auto add = [&](const std::string& name, const std::string& data, bool store) {
-    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-    if (!src) return false;
-    zip_int64_t idx = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (idx < 0) {
-      zip_source_free(src);
-      return false;
-    }
-    // Stored, or deflated at the fast level: a filled document's content is large and
-    // repetitive, and the fast level keeps most of the gain at a fraction of the time.
-    if (store) return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0) == 0;
-    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
-  };
-  static const std::string mimetype(kTextType);
-  bool ok = add("mimetype", mimetype, true) && add("META-INF/manifest.xml", manifestXml, false) &&
-            add("content.xml", content, false) && (!impl_->hasSettings || add("settings.xml", settings, false));
-  for (const auto& [name, data] : impl_->parts) ok = ok && add(name, data, false);
-  if (!ok) {
-    std::string why = zip_strerror(za);
-    zip_discard(za);
-    fail(why);
-  }
-  if (zip_close(za) != 0) {
-    std::string why = zip_strerror(za);
-    zip_discard(za);
-    fail(why);
-  }
-  if (rename(tmp.c_str(), target.c_str()) != 0) fail(errnoText(errno));
+  // The media type first and stored, as OpenDocument asks; the rest deflated.
+  package.addStored("mimetype", kTextType);
+  package.addDeflated("META-INF/manifest.xml", serialize(manifest));
+  package.begin("content.xml");
+  impl_->writeContent(package);
+  package.end();
+  if (impl_->hasSettings) package.addDeflated("settings.xml", serialize(impl_->settings));
+  for (const auto& [name, data] : impl_->parts) package.addDeflated(name, data);
+  package.commit();
 }
 
 // ---------------------------------------------------------------------------------

@@ -1,21 +1,19 @@
 #include "platform/automation/sheet.h"
 
-#include <stdio.h>
-#include <unistd.h>
-#include <zip.h>
-
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_map>
 
 #include "platform/automation/odt.h"
+#include "platform/automation/package.h"
 #include "platform/automation/text_clean.h"
 
 namespace office {
@@ -24,15 +22,35 @@ namespace {
 
 // The width of a text in the sheet's character units (the width of a digit of the
 // default font): capital letters are wider than a digit, narrow punctuation narrower.
+// Counted in fifths of a digit, so that long texts add up exactly.
 double textWidth(std::string_view s) {
-  double w = 0;
+  // Fifths of a digit for each ASCII character.
+  static constexpr auto kAscii = [] {
+    std::array<unsigned char, 128> w{};
+    for (int c = 0; c < 128; ++c) {
+      const bool capital = c >= 'A' && c <= 'Z';
+      const bool narrow = c == ' ' || c == '.' || c == ',' || c == '-' || c == 'i' || c == 'l' || c == '1';
+      w[static_cast<std::size_t>(c)] = capital ? 6 : narrow ? 3 : 5;
+    }
+    return w;
+  }();
+  long fifths = 0;
   for (std::size_t pos = 0; pos < s.size();) {
-    char32_t cp = detail::nextCodePoint(s, pos);
-    bool capital = (cp >= U'A' && cp <= U'Z') || (cp >= 0x410 && cp <= 0x42F) || cp == 0x401;
-    bool narrow = cp == U' ' || cp == U'.' || cp == U',' || cp == U'-' || cp == U'i' || cp == U'l' || cp == U'1';
-    w += capital ? 1.2 : narrow ? 0.6 : 1.0;
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+      fifths += kAscii[b];
+      ++pos;
+    } else if ((b == 0xD0 || b == 0xD1) && pos + 1 < s.size() && (static_cast<unsigned char>(s[pos + 1]) & 0xC0) == 0x80) {
+      // Cyrillic, most of the text of a price list: А to Я and Ё are capitals.
+      const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+      fifths += b == 0xD0 && ((b1 >= 0x90 && b1 <= 0xAF) || b1 == 0x81) ? 6 : 5;
+      pos += 2;
+    } else {
+      const char32_t cp = detail::nextCodePoint(s, pos);
+      fifths += (cp >= 0x410 && cp <= 0x42F) || cp == 0x401 ? 6 : 5;
+    }
   }
-  return w;
+  return static_cast<double>(fifths) / 5.0;
 }
 
 const std::string kEmpty;
@@ -44,12 +62,39 @@ namespace {
 // ---- the workbook package, written directly ----
 // One sheet of SpreadsheetML in a zip package: the parts a spreadsheet program needs
 // and nothing more. The sheet is written in one pass over the cells (they are kept in
-// row order), texts through one shared-string table, and the package is deflated at the
-// fast level: the sheet part is most of the work and compresses well at any level.
+// row order) straight into the package, which deflates it block by block while the
+// rest is written; texts are written in their cells.
 
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+constexpr const char* kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+constexpr const char* kRootRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+constexpr const char* kWorkbookRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
 
 // Appends `s` as XML character data: the five markup characters escaped and the
 // characters XML cannot carry (controls other than tab and line ends) left out.
@@ -57,6 +102,7 @@ void appendEscaped(std::string& out, std::string_view s) {
   std::size_t run = 0;  // start of the characters not yet appended
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto u = static_cast<unsigned char>(s[i]);
+    if (u > '>') continue;  // letters, most digits and all of UTF-8 beyond ASCII
     const char* entity = nullptr;
     switch (s[i]) {
       case '&': entity = "&amp;"; break;
@@ -87,12 +133,56 @@ void appendInt(std::string& out, long long v) {
   out.append(buf, r.ptr);
 }
 
-// The shortest text that reads back as the same double.
+// Writes at `p` a text that reads back as the same double: most figures are whole or in
+// hundredths, written from their count of hundredths when that is exact (the division is
+// rounded just as reading the text is); any other value as the shortest text for it.
+// `p` has room for 32 characters; returns the end of the text.
+char* putDouble(char* p, double v) {
+  if (std::abs(v) < 1e13 && !(v == 0 && std::signbit(v))) {
+    const double hundredths = std::nearbyint(v * 100.0);
+    if (hundredths / 100.0 == v) {
+      auto n = static_cast<long long>(hundredths);
+      if (n < 0) {
+        *p++ = '-';
+        n = -n;
+      }
+      p = std::to_chars(p, p + 24, n / 100).ptr;
+      if (const long long fraction = n % 100) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10) *p++ = static_cast<char>('0' + fraction % 10);
+      }
+      return p;
+    }
+  }
+  return std::to_chars(p, p + 32, v).ptr;
+}
+
 void appendDouble(std::string& out, double v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  out.append(buf, putDouble(buf, v));
 }
+
+// The markup of one cell up to its text, built in place and appended at once: a sheet
+// has many cells, and each append to the sheet's text has its own cost.
+class CellMarkup {
+ public:
+  void put(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void put(char c) { *p_++ = c; }
+  void putInt(long long v) { p_ = std::to_chars(p_, p_ + 24, v).ptr; }
+  void putDouble(double v) { p_ = office::putDouble(p_, v); }
+  void appendTo(std::string& out) {
+    out.append(buf_, p_);
+    p_ = buf_;
+  }
+
+ private:
+  char buf_[160];  // a reference, a style, a number and the tags around them
+  char* p_ = buf_;
+};
 
 void appendRef(std::string& out, int row, int col) {
   appendColumn(out, col);
@@ -213,40 +303,6 @@ class StyleTable {
   std::vector<CellFormat> xfs_;
 };
 
-// The texts of the sheet, each once, in the order of first use.
-class SharedStrings {
- public:
-  // `s` must outlive the table (the sheet's own cell texts do).
-  std::size_t index(std::string_view s) {
-    ++uses_;
-    auto [it, added] = ids_.try_emplace(s, order_.size());
-    if (added) order_.push_back(s);
-    return it->second;
-  }
-  std::string xml() const {
-    std::size_t size = 256;
-    for (std::string_view t : order_) size += t.size() + 40;
-    std::string s = kXmlHead;
-    s.reserve(size);
-    s += "<sst xmlns=\"";
-    s += kMainNs;
-    s += "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
-    for (std::string_view t : order_) {
-      const bool keepBlanks = !t.empty() && (t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos);
-      s += keepBlanks ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-      appendEscaped(s, t);
-      s += "</t></si>";
-    }
-    s += "</sst>";
-    return s;
-  }
-
- private:
-  std::unordered_map<std::string_view, std::size_t> ids_;
-  std::vector<std::string_view> order_;
-  std::size_t uses_ = 0;
-};
-
 }  // namespace
 
 void CellFormat::apply(const CellFormat& over) {
@@ -348,8 +404,18 @@ int Sheet::lastCol() const {
   return last;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>>& Sheet::memoFor(const CellFormat& over) {
+  // Formats are only ever added, so what a format became stays true for later operations
+  // with the same properties (the bold of the group rows, one row at a time).
+  if (!(over == lastOver_)) {
+    lastOver_ = over;
+    lastMemo_.clear();
+  }
+  return lastMemo_;
+}
+
 void Sheet::format(const Range& range, const CellFormat& f) {
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  auto& memo = memoFor(f);
   for (int r = range.firstRow; r <= range.lastRow; ++r)
     for (int c = range.firstCol; c <= range.lastCol; ++c) {
       Cell& x = cell(r, c);
@@ -360,7 +426,7 @@ void Sheet::format(const Range& range, const CellFormat& f) {
 void Sheet::formatRow(int row, const CellFormat& f) {
   if (row < 1) throw DocError("Неверная строка таблицы");
   if (static_cast<std::size_t>(row) > rows_.size()) rows_.resize(static_cast<std::size_t>(row));
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> memo;
+  auto& memo = memoFor(f);
   Row& r = rows_[static_cast<std::size_t>(row - 1)];
   r.format = applied(r.format, f, memo);
   r.hasFormat = true;
@@ -424,23 +490,32 @@ Range Sheet::currentRegion(int row, int col) const {
 }
 
 void Sheet::autofitColumns(const Range& range) {
-  std::map<int, double> width;
+  const int firstCol = std::max(1, range.firstCol);
+  std::vector<double> width;  // by column from firstCol; 0 = nothing seen
   const int last = std::min(range.lastRow, static_cast<int>(rows_.size()));
   for (int r = std::max(1, range.firstRow); r <= last; ++r) {
     const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    bool merged = false;  // merged cells do not count; few rows have any
+    for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
     const int kLast = std::min(range.lastCol, static_cast<int>(row.cells.size()));
-    for (int k = std::max(1, range.firstCol); k <= kLast; ++k) {
+    for (int k = firstCol; k <= kLast; ++k) {
       const Cell& c = row.cells[static_cast<std::size_t>(k - 1)];
-      if (!c.exists || c.text.empty() || mergeAt(r, k)) continue;
+      if (!c.exists || c.text.empty() || (merged && mergeAt(r, k))) continue;
       const CellFormat& f = formats_[c.format];
+      const double scale = (f.bold.value_or(false) ? 1.1 : 1.0) * f.fontSize.value_or(11.0) / 11.0;
+      const auto at = static_cast<std::size_t>(k - firstCol);
+      if (at >= width.size()) width.resize(at + 1, 0.0);
+      // No character is wider than 1.2 digits nor shorter than a byte: a text that cannot
+      // be the widest of its column is not measured.
+      if (1.2 * static_cast<double>(c.text.size()) * scale + 1.5 + 1e-9 < width[at]) continue;
       double w = textWidth(c.text);
       if (f.bold.value_or(false)) w *= 1.1;
       w *= f.fontSize.value_or(11.0) / 11.0;
-      double& best = width.try_emplace(k, 0.0).first->second;
-      best = std::max(best, w + 1.5);
+      width[at] = std::max(width[at], w + 1.5);
     }
   }
-  for (const auto& [k, w] : width) widths_[k] = std::min(w, 255.0);
+  for (std::size_t at = 0; at < width.size(); ++at)
+    if (width[at] > 0) widths_[firstCol + static_cast<int>(at)] = std::min(width[at], 255.0);
 }
 
 std::optional<double> Sheet::columnWidth(int col) const {
@@ -449,23 +524,31 @@ std::optional<double> Sheet::columnWidth(int col) const {
 }
 
 void Sheet::save(std::string_view path) const {
-  const std::string target(path);
-  std::string folder = ".";
-  std::string base = target;
-  if (auto slash = target.rfind('/'); slash != std::string::npos) {
-    folder = slash == 0 ? "/" : target.substr(0, slash);
-    base = target.substr(slash + 1);
-  }
-  const std::string tmp = folder + "/." + base + "." + std::to_string(getpid()) + ".tmp";
-  auto fail = [&](const std::string& why) {
-    unlink(tmp.c_str());
-    throw DocError("Не удается сохранить таблицу " + target + (why.empty() ? "" : ": " + why));
-  };
+  detail::PackageWriter package(std::string(path), "Не удается сохранить таблицу");
 
   StyleTable styles;
-  SharedStrings strings;
+  // The style index of each of the sheet's formats.
+  std::vector<int> style(formats_.size());
+  for (std::size_t i = 0; i < formats_.size(); ++i) style[i] = styles.index(formats_[i]);
 
-  // The sheet part.
+  package.addDeflated("[Content_Types].xml", kContentTypes);
+  package.addDeflated("_rels/.rels", kRootRels);
+
+  // The workbook around the sheet.
+  std::string workbook = kXmlHead;
+  workbook += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs +
+              "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+              "</sheets>";
+  if (repeatRows_)
+    workbook += "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$" +
+                std::to_string(repeatRows_->first) + ":$" + std::to_string(repeatRows_->second) +
+                "</definedName></definedNames>";
+  workbook += "</workbook>";
+  package.addDeflated("xl/workbook.xml", workbook);
+  package.addDeflated("xl/_rels/workbook.xml.rels", kWorkbookRels);
+  package.addDeflated("xl/styles.xml", styles.xml());
+
+  // The sheet part, written into the package as it is produced.
   int lastR = 0, lastC = 0;
   for (std::size_t r = 0; r < rows_.size(); ++r)
     for (std::size_t k = 0; k < rows_[r].cells.size(); ++k)
@@ -473,10 +556,9 @@ void Sheet::save(std::string_view path) const {
         lastR = static_cast<int>(r + 1);
         lastC = std::max(lastC, static_cast<int>(k + 1));
       }
-  std::size_t cellCount = 0;
-  for (const Row& r : rows_) cellCount += r.cells.size();
-  std::string ws = kXmlHead;
-  ws.reserve(cellCount * 48 + 4096);
+  package.begin("xl/worksheets/sheet1.xml");
+  std::string& ws = package.buffer();
+  ws += kXmlHead;
   ws += "<worksheet xmlns=\"";
   ws += kMainNs;
   ws += "\" xmlns:r=\"";
@@ -506,17 +588,23 @@ void Sheet::save(std::string_view path) const {
     ws += "</cols>";
   }
   ws += "<sheetData>";
-  // The style index of each of the sheet's formats.
-  std::vector<int> style(formats_.size());
-  for (std::size_t i = 0; i < formats_.size(); ++i) style[i] = styles.index(formats_[i]);
+  // The letters of the columns in use, worked out once.
+  std::vector<std::string> letters(static_cast<std::size_t>(lastC) + 1);
+  for (int k = 1; k <= lastC; ++k) appendColumn(letters[static_cast<std::size_t>(k)], k);
+  char number[16];
   for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
     const Row& row = rows_[ri];
     bool any = row.hasFormat && style[row.format] != 0;
     for (const Cell& c : row.cells) any = any || c.exists;
     if (!any) continue;
     const int r = static_cast<int>(ri + 1);
+    const auto digits = std::to_chars(number, number + sizeof number, r);
+    const std::string_view rowNumber(number, static_cast<std::size_t>(digits.ptr - number));
+    // Merged ranges that touch the row: few, so looked through per cell.
+    bool merged = false;
+    for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
     ws += "<row r=\"";
-    appendInt(ws, r);
+    ws += rowNumber;
     ws += '"';
     if (row.hasFormat && style[row.format] != 0) {
       ws += " s=\"";
@@ -529,7 +617,7 @@ void Sheet::save(std::string_view path) const {
       if (!c.exists) continue;
       const int k = static_cast<int>(ki + 1);
       // A merged range shows the text of its first cell; the others are blank in its format.
-      const Range* m = merges_.empty() ? nullptr : mergeAt(r, k);
+      const Range* m = merged ? mergeAt(r, k) : nullptr;
       const bool first = m && m->firstRow == r && m->firstCol == k;
       int x = style[c.format];
       if (m && !first) {
@@ -538,27 +626,37 @@ void Sheet::save(std::string_view path) const {
       }
       const bool hasValue = (!m || first) && (c.number || !c.text.empty());
       if (!hasValue && x == 0 && !m) continue;
-      ws += "<c r=\"";
-      appendRef(ws, r, k);
-      ws += '"';
+      CellMarkup tag;
+      tag.put("<c r=\"");
+      tag.put(letters[ki + 1]);
+      tag.put(rowNumber);
+      tag.put('"');
       if (x) {
-        ws += " s=\"";
-        appendInt(ws, x);
-        ws += '"';
+        tag.put(" s=\"");
+        tag.putInt(x);
+        tag.put('"');
       }
       if (!hasValue) {
-        ws += "/>";
+        tag.put("/>");
+        tag.appendTo(ws);
       } else if (c.number) {
-        ws += "><v>";
-        appendDouble(ws, *c.number);
-        ws += "</v></c>";
+        tag.put("><v>");
+        tag.putDouble(*c.number);
+        tag.put("</v></c>");
+        tag.appendTo(ws);
       } else {
-        ws += " t=\"s\"><v>";
-        appendInt(ws, static_cast<long long>(strings.index(c.text)));
-        ws += "</v></c>";
+        // The text in the cell itself: written in one pass, with nothing to look up.
+        const std::string_view t = c.text;
+        const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos;
+        tag.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                         : std::string_view(" t=\"inlineStr\"><is><t>"));
+        tag.appendTo(ws);
+        appendEscaped(ws, t);
+        ws += "</t></is></c>";
       }
     }
     ws += "</row>";
+    package.flushIfFull();
   }
   ws += "</sheetData>";
   if (!merges_.empty()) {
@@ -579,80 +677,8 @@ void Sheet::save(std::string_view path) const {
     ws += "</oddHeader></headerFooter>";
   }
   ws += "</worksheet>";
-
-  // The workbook around it.
-  std::string workbook = kXmlHead;
-  workbook += std::string("<workbook xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs +
-              "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
-              "</sheets>";
-  if (repeatRows_)
-    workbook += "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$" +
-                std::to_string(repeatRows_->first) + ":$" + std::to_string(repeatRows_->second) +
-                "</definedName></definedNames>";
-  workbook += "</workbook>";
-  const std::string contentTypes =
-      std::string(kXmlHead) +
-      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-      "<Override PartName=\"/xl/workbook.xml\" "
-      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-      "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-      "<Override PartName=\"/xl/styles.xml\" "
-      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-      "<Override PartName=\"/xl/sharedStrings.xml\" "
-      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-      "</Types>";
-  const std::string rootRels =
-      std::string(kXmlHead) +
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-      "Target=\"xl/workbook.xml\"/></Relationships>";
-  const std::string workbookRels =
-      std::string(kXmlHead) +
-      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-      "Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-      "Target=\"styles.xml\"/>"
-      "<Relationship Id=\"rId3\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-      "Target=\"sharedStrings.xml\"/></Relationships>";
-  const std::string stylesXml = styles.xml();
-  const std::string stringsXml = strings.xml();
-
-  int err = 0;
-  zip_t* za = zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, err);
-    const std::string why = zip_error_strerror(&ze);
-    zip_error_fini(&ze);
-    fail(why);
-  }
-  auto add = [&](const char* name, const std::string& data) {
-    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
-    if (!src) return false;
-    const zip_int64_t idx = zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (idx < 0) {
-      zip_source_free(src);
-      return false;
-    }
-    return zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 1) == 0;
-  };
-  const bool ok = add("[Content_Types].xml", contentTypes) && add("_rels/.rels", rootRels) &&
-                  add("xl/workbook.xml", workbook) && add("xl/_rels/workbook.xml.rels", workbookRels) &&
-                  add("xl/styles.xml", stylesXml) && add("xl/sharedStrings.xml", stringsXml) &&
-                  add("xl/worksheets/sheet1.xml", ws);
-  if (!ok || zip_close(za) != 0) {
-    const std::string why = zip_strerror(za);
-    zip_discard(za);
-    fail(why);
-  }
-  if (rename(tmp.c_str(), target.c_str()) != 0) fail(std::strerror(errno));
+  package.end();
+  package.commit();
 }
 
 std::optional<double> plainNumber(std::string_view text) {
@@ -681,8 +707,9 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   sheet.reserveRows(static_cast<int>(rows.size()));
   // Every field in the columns the tabs give: the figures of the goods rows (prices,
   // quantities, sums) as numbers, so that they can be summed and sorted; the rest as text.
+  // Right to left: a row's cells are made room for at once.
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+    for (std::size_t c = rows[r].size(); c-- > 0;) {
       const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
       const std::string& field = rows[r][c];
       if (row >= 4 && col >= 3)

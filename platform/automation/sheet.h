@@ -110,8 +110,13 @@ class Sheet {
   std::uint32_t applied(std::uint32_t old, const CellFormat& over,
                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& memo);
 
+  // The answers of `applied` for the last properties applied.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>& memoFor(const CellFormat& over);
+
   std::vector<Row> rows_;
   std::vector<CellFormat> formats_{CellFormat{}};
+  CellFormat lastOver_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> lastMemo_;
   std::map<int, double> widths_;
   std::vector<Range> merges_;
   std::optional<std::pair<int, int>> repeatRows_;

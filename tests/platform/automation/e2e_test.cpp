@@ -98,3 +98,37 @@ TEST_F(OfficeSuite, PriceWorkbookOpensWithTitleHeaderAndRows) {
   expectInOrder(text, {"Страница 1 из 1", "ПРАЙС-ЛИСТ", "ООО \"Ромашка\" г. Тверь", "НАИМЕНОВАНИЕ ТОВАРА", "ЧАЙ",
                        "Чай зеленый", "1,500.00", "Кофе молотый", "250.50"});
 }
+
+TEST_F(OfficeSuite, TagGridOpensWithEveryTagInOrder) {
+  // Rows after the first are written out as text: the office suite must read them as rows.
+  TempDir dir;
+  auto doc = office::TextDocument::open(std::string(VANTOREL_TEMPLATE_DIR) + "/Zennik3.odt");
+  const int tags = 7;
+  doc.buildTagGrid(tags, 3, true);
+  std::vector<std::string> values;
+  for (int t = 1; t <= tags; ++t)
+    for (const std::string& line : std::vector<std::string>{"ООО Ромашка", "Чай", "Товар-" + std::to_string(t), "Китай", "шт",
+                                    std::to_string(100 + t) + "-50", "П" + std::to_string(t), "К" + std::to_string(t), "Накл. 17"})
+      values.push_back(line);
+  EXPECT_EQ(doc.fillMarkers(values, false), values.size());
+  std::string out = office::freeOutputPath(dir.path());
+  doc.save(out);
+  std::string text = pdfText(dir, out);
+  std::vector<std::string> names;
+  for (int t = 1; t <= tags; ++t) names.push_back("Товар-" + std::to_string(t));
+  expectInOrder(text, names);
+  EXPECT_NE(text.find("107-50"), std::string::npos) << text;
+  EXPECT_EQ(text.find("<Z>"), std::string::npos);
+}
+
+TEST_F(OfficeSuite, WorkbookOfManyBlocksOpensWhole) {
+  TempDir dir;
+  std::vector<std::vector<std::string>> rows = {{"ПРАЙС-ЛИСТ"}, {"ООО \"Ромашка\""}, {"Код", "НАИМЕНОВАНИЕ ТОВАРА", "Цена за ед."}};
+  const int goods = 3000;  // the sheet's text is several deflate blocks
+  for (int i = 1; i <= goods; ++i)
+    rows.push_back({std::to_string(i), "Товар номер " + std::to_string(i) + " упаковка 100 г", std::to_string(i) + ".50"});
+  office::priceSheet(rows, false).save(dir / "Price.xlsx");
+  std::string text = pdfText(dir, dir / "Price.xlsx");
+  expectInOrder(text, {"ПРАЙС-ЛИСТ", "Товар номер 1 упаковка", "1.50", "Товар номер 1500 упаковка", "1,500.50",
+                       "Товар номер 3000 упаковка", "3,000.50"});
+}

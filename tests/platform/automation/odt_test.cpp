@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "tests/platform/automation/fixture.h"
 
 using office::DocError;
@@ -235,11 +238,14 @@ TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsDeleted) {
                {8, 3, 3, {3, 3, 2}}};
   TempDir dir;
   for (const auto& c : cases) {
-    for (bool fold : {false, true}) {
+    // Counted before filling, the rows are looked into first; otherwise filled straight away.
+    for (auto [fold, count] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
       office::test::writeOdt(dir / "t.odt", tagTable(c.columns), kTableStyle);
       auto doc = TextDocument::open(dir / "t.odt");
       doc.buildTagGrid(c.tags, c.columns, fold);
-      EXPECT_EQ(doc.markerCount(), static_cast<std::size_t>(9 * c.tags)) << c.tags << "/" << c.columns;
+      if (count) {
+        EXPECT_EQ(doc.markerCount(), static_cast<std::size_t>(9 * c.tags)) << c.tags << "/" << c.columns;
+      }
       std::vector<std::string> values;
       for (int t = 1; t <= c.tags; ++t)
         for (int line = 1; line <= 9; ++line) values.push_back(std::to_string(t) + "." + std::to_string(line));
@@ -279,6 +285,82 @@ TEST(OdtTagGrid, TagsAreLaidOutInRowsWithSpareCellsDeleted) {
       EXPECT_TRUE(xml.select_node("//style:style[@style:name='VantorelTagRow']/style:table-row-properties"
                                   "[@style:use-optimal-row-height='true'][@fo:keep-together='always']"));
       EXPECT_TRUE(xml.select_node("//style:style[@style:name='Tags']/style:table-properties[@table:align='left']"));
+    }
+  }
+}
+
+namespace {
+
+// The document's content as a canonical text: parsed and written again.
+std::string canonicalContent(const std::string& odt) {
+  pugi::xml_document xml;
+  if (!office::test::loadContent(odt, xml)) return "unreadable";
+  std::ostringstream out;
+  xml.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+}  // namespace
+
+TEST(OdtTagGrid, RowsFilledStraightAwayComeOutAsRowsLookedIntoFirst) {
+  // A tag whose markers sit in text, in spans and split over spans; markers before the
+  // table, in a second row of the template and after the table.
+  std::string tag =
+      "<text:p text:style-name=\"Tag\">&lt;Z&gt;</text:p>"
+      "<text:p text:style-name=\"Tag\">Цена: <text:span text:style-name=\"T1\">&lt;Z&gt;</text:span> руб.</text:p>"
+      "<text:p text:style-name=\"Tag\"><text:span text:style-name=\"T1\">&lt;</text:span>"
+      "<text:span text:style-name=\"T2\">Z&gt;</text:span>!</text:p>"
+      "<text:p text:style-name=\"Tag\">&lt;Z&gt;<text:tab/>&lt;Z&gt;<text:s text:c=\"2\"/>end</text:p>";
+  auto body = [&](int cells) {
+    std::string b = "<text:p>Head &lt;Z&gt;</text:p><table:table table:name=\"Tags\" table:style-name=\"Tags\">"
+                    "<table:table-column table:number-columns-repeated=\"" + std::to_string(cells) + "\"/>"
+                    "<table:table-row><table:table-cell table:style-name=\"C\">" + tag + "</table:table-cell>";
+    for (int i = 1; i < cells; ++i) b += "<table:table-cell><text:p/></table:table-cell>";
+    b += "<table:covered-table-cell/></table:table-row>"
+         "<table:table-row><table:table-cell><text:p>Foot &lt;Z&gt;</text:p></table:table-cell></table:table-row>"
+         "</table:table><text:p>&lt;Z&gt; after</text:p>";
+    return b;
+  };
+  const std::vector<std::string> kinds = {"a<b", "x & y", "  lead", "two  blanks", "tab\there", "line\r\nbreak",
+                                          "<Z>", "", "Чай «Тест» \"100 г\"", "trail ", "\x01" "ctl", " "};
+  struct Case {
+    int tags, columns;
+    bool fold;
+    int values;  // how many values: fewer than the markers leaves markers
+  } cases[] = {{7, 3, false, 1000}, {8, 3, true, 1000}, {7, 3, false, 20}, {2, 1, true, 1000}, {5, 2, false, 3},
+               {4, 4, false, 1000}};
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tags) + "/" + std::to_string(c.columns));
+    office::test::writeOdt(dir / "t.odt", body(c.columns), kTableStyle);
+    std::vector<std::string> values;
+    for (int i = 0; i < c.values; ++i) values.push_back(std::to_string(i) + kinds[static_cast<std::size_t>(i) % kinds.size()]);
+    std::size_t filled[2];
+    std::string text[2];
+    for (int looked : {0, 1}) {
+      auto doc = TextDocument::open(dir / "t.odt");
+      doc.buildTagGrid(c.tags, c.columns, c.fold);
+      if (looked) {
+        EXPECT_EQ(doc.markerCount(), static_cast<std::size_t>(3 + 5 * c.tags));
+      }
+      filled[looked] = doc.fillMarkers(values, false);
+      text[looked] = doc.plainText();
+      doc.save(dir / (std::to_string(looked) + ".odt"));
+      EXPECT_EQ(TextDocument::open(dir / (std::to_string(looked) + ".odt")).plainText(), text[looked]);
+    }
+    EXPECT_EQ(filled[0], filled[1]);
+    EXPECT_EQ(filled[0], std::min<std::size_t>(values.size(), 3 + 5 * c.tags));
+    EXPECT_EQ(text[0], text[1]);
+    EXPECT_EQ(canonicalContent(dir / "0.odt"), canonicalContent(dir / "1.odt"));
+    // Values land in document order: the head first, the foot and the last paragraph last.
+    if (c.values == 1000) {
+      EXPECT_EQ(text[0].rfind("Head 0a<b", 0), 0u) << text[0];
+      const std::string foot = "Foot " + std::to_string(1 + 5 * c.tags);
+      const auto at = text[0].find(foot);
+      ASSERT_NE(at, std::string::npos) << text[0];
+      EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(text[0][at + foot.size()])));
+    } else {
+      EXPECT_NE(text[0].find("<Z> after"), std::string::npos);
     }
   }
 }

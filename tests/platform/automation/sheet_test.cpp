@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -122,20 +123,22 @@ TEST(PriceSheet, WorkbookCarriesTheFormatsAndPageSetup) {
   EXPECT_NE(styles.find("C0C0C0"), std::string::npos);
   EXPECT_NE(styles.find("shrinkToFit=\"1\""), std::string::npos);
 
-  std::string strings = office::test::zipEntry(dir / "Price.xlsx", "xl/sharedStrings.xml");
-  pugi::xml_document shared;
-  ASSERT_TRUE(shared.load_string(strings.c_str()));
-  bool found = false;
-  for (auto si : shared.child("sst").children("si"))
-    found = found || std::string(si.child("t").text().get()) == kPrice[1][0];
-  EXPECT_TRUE(found);
-  // The figures of the goods rows are number cells with the number format of their
-  // column; codes, names and headings stay text.
-  std::map<std::string, std::string> numbers;
+  // Texts are in their cells, blanks kept; the figures of the goods rows are number
+  // cells with the number format of their column; codes, names and headings stay text.
+  std::map<std::string, std::string> numbers, texts;
   for (auto row : ws.child("sheetData").children("row"))
-    for (auto c : row.children("c"))
-      if (c.child("v") && std::string(c.attribute("t").value()) != "s")
-        numbers[c.attribute("r").value()] = c.child("v").text().get();
+    for (auto c : row.children("c")) {
+      const std::string type = c.attribute("t").value();
+      if (type == "inlineStr") texts[c.attribute("r").value()] = c.child("is").child("t").text().get();
+      else if (c.child("v")) numbers[c.attribute("r").value()] = c.child("v").text().get();
+      EXPECT_TRUE(type.empty() || type == "inlineStr") << type;
+    }
+  EXPECT_EQ(texts["A2"], kPrice[1][0]);
+  EXPECT_EQ(texts["A6"], "   12");
+  EXPECT_EQ(texts["B6"], "Чай \"Тест\" 100 г                        ");
+  EXPECT_EQ(texts["B4"], "      ------ЧАЙ------");
+  EXPECT_EQ(texts["C3"], "Цена за ед.");
+  EXPECT_EQ(texts.count("B2"), 0u);  // inside the merged title
   EXPECT_EQ(numbers, (std::map<std::string, std::string>{{"C6", "150"}, {"D6", "10"}, {"E6", "1500"}, {"C9", "250.5"}}));
   for (const char* ref : {"A6", "B6", "A8", "C3"}) EXPECT_FALSE(numbers.count(ref)) << ref;
 }
@@ -171,4 +174,59 @@ TEST(PriceSheet, FiguresAreNumbersAndEverythingElseText) {
 TEST(PriceSheet, UnwritableTargetGivesAMessage) {
   TempDir dir;
   EXPECT_THROW(office::priceSheet(kPrice, false).save(dir / "no-such-folder/Price.xlsx"), office::DocError);
+}
+
+TEST(PriceSheet, ALargeWorkbookIsWrittenWhole) {
+  // Many blocks of the sheet part, deflated while the rows are written.
+  Rows rows(kPrice.begin(), kPrice.begin() + 3);
+  const int goods = 20000;
+  for (int i = 1; i <= goods; ++i)
+    rows.push_back({std::to_string(i), "Товар <" + std::to_string(i) + "> & Co", std::to_string(i % 1000) + ".25", "10"});
+  TempDir dir;
+  office::priceSheet(rows, false).save(dir / "Price.xlsx");
+
+  const std::string sheetXml = office::test::zipEntry(dir / "Price.xlsx", "xl/worksheets/sheet1.xml");
+  pugi::xml_document sheet;
+  ASSERT_TRUE(sheet.load_buffer(sheetXml.data(), sheetXml.size()));
+
+  int count = 0;
+  for (auto row : sheet.child("worksheet").child("sheetData").children("row")) {
+    const int r = row.attribute("r").as_int();
+    ASSERT_EQ(r, ++count);
+    if (r < 4) continue;
+    const auto cells = row.children("c");
+    std::vector<pugi::xml_node> c(cells.begin(), cells.end());
+    ASSERT_GE(c.size(), 4u) << r;  // column E is formatted down to row 5912
+    const int i = r - 3;
+    EXPECT_EQ(std::string(c[0].attribute("r").value()), "A" + std::to_string(r));
+    ASSERT_STREQ(c[1].attribute("t").value(), "inlineStr");
+    EXPECT_EQ(std::string(c[1].child("is").child("t").text().get()), "Товар <" + std::to_string(i) + "> & Co");
+    EXPECT_STREQ(c[2].attribute("t").value(), "");  // a number cell
+    EXPECT_DOUBLE_EQ(c[2].child("v").text().as_double(), i % 1000 + 0.25);
+  }
+  EXPECT_EQ(count, goods + 3);
+  // Compressed for real: the package is a fraction of its sheet's text.
+  EXPECT_LT(std::filesystem::file_size(dir / "Price.xlsx") * 4, sheetXml.size());
+}
+
+TEST(SheetWidths, AColumnIsAsWideAsItsWidestText) {
+  // A digit is 1, a capital 1.2, narrow punctuation 0.6, plus 1.5 of padding.
+  struct Case {
+    std::vector<std::string> texts;  // down one column
+    double width;
+  } cases[] = {
+      {{"Ab 1"}, 1.2 + 1.0 + 0.6 + 0.6 + 1.5},
+      {{"Ёж", "я"}, 1.2 + 1.0 + 1.5},
+      {{"ЖЖЖЖЖ", "ab"}, 6.0 + 1.5},        // a short text after a wide one
+      {{"iiiii", "WWW", "WW"}, 3.6 + 1.5},  // as wide as the narrow one before it
+      {{"iiiii", "WWWW"}, 4.8 + 1.5},       // wider than everything before it
+      {{"\xFF" "x"}, 2.0 + 1.5},            // a stray byte counts as a character
+  };
+  for (const Case& c : cases) {
+    Sheet s;
+    for (std::size_t r = 0; r < c.texts.size(); ++r) s.setText(static_cast<int>(r + 1), 1, c.texts[r]);
+    s.autofitColumns({1, 1, static_cast<int>(c.texts.size()), 1});
+    ASSERT_TRUE(s.columnWidth(1)) << c.texts[0];
+    EXPECT_NEAR(*s.columnWidth(1), c.width, 1e-9) << c.texts[0];
+  }
 }

@@ -1,0 +1,185 @@
+#include "platform/automation/package.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <filesystem>
+
+#include "platform/automation/odt.h"
+#include "tests/fixtures/unprivileged.h"
+#include "tests/platform/automation/fixture.h"
+
+using office::DocError;
+using office::detail::PackageWriter;
+using office::test::TempDir;
+
+namespace {
+
+constexpr std::string_view kType = "application/vnd.oasis.opendocument.text";
+
+// Text like a document's XML: repetitive, with numbers that change.
+std::string xmlLike(std::size_t size) {
+  std::string s;
+  for (int i = 0; s.size() < size; ++i)
+    s += "<row r=\"" + std::to_string(i) + "\"><c r=\"A" + std::to_string(i) + "\" t=\"s\"><v>" +
+         std::to_string(i * 7 % 1013) + "</v></c></row>";
+  s.resize(size);
+  return s;
+}
+
+// Bytes that do not compress, all 256 values.
+std::string noise(std::size_t size) {
+  std::string s(size, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(Package, PartsOfManyBlocksReadBackWhole) {
+  TempDir dir;
+  const std::size_t block = PackageWriter::kBlock;
+  struct Part {
+    std::string name, data;
+    bool streamed;
+  };
+  const std::vector<Part> parts = {
+      {"big.xml", xmlLike(3 * block + 12345), true},       // several blocks, written a piece at a time
+      {"exact.xml", xmlLike(2 * block), true},             // ends on a block's end
+      {"small.xml", "<a>Чай &amp; кофе</a>", false},
+      {"empty.xml", "", true},
+      {"nothing.xml", "", false},
+      {"Pictures/noise.bin", noise(block + 777), false},   // deflate cannot shrink it
+      {"Pictures/tiny.bin", noise(100), true},
+  };
+  {
+    PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
+    p.addStored("mimetype", kType);
+    for (const Part& part : parts) {
+      if (!part.streamed) {
+        p.addDeflated(part.name, part.data);
+        continue;
+      }
+      p.begin(part.name);
+      // Pieces of uneven sizes, as a writer of XML hands them over.
+      for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
+        p.buffer().append(part.data, at, piece);
+        p.flushIfFull();
+      }
+      p.end();
+    }
+    p.commit();
+  }
+  const auto entries = office::test::zipEntries(dir / "out.odt");
+  ASSERT_EQ(entries.size(), parts.size() + 1);
+  EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"mimetype", std::string(kType)}));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(entries[i + 1].first, parts[i].name);
+    EXPECT_TRUE(entries[i + 1].second == parts[i].data) << parts[i].name;
+  }
+  // The media type stored uncompressed right after its header, where readers look for it.
+  const std::string bytes = office::test::readBytes(dir / "out.odt");
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes.substr(38, kType.size()), kType);
+  int err = 0;
+  zip_t* za = zip_open((dir / "out.odt").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  ASSERT_TRUE(za) << err;
+  zip_stat_t st;
+  // Each part's checksum is the one of its text (readers refuse a part whose text does not match).
+  for (const auto& [name, data] : entries) {
+    ASSERT_EQ(zip_stat(za, name.c_str(), 0, &st), 0) << name;
+    EXPECT_EQ(st.crc, crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())))
+        << name;
+  }
+  ASSERT_EQ(zip_stat(za, "mimetype", 0, &st), 0);
+  EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
+  ASSERT_EQ(zip_stat(za, "big.xml", 0, &st), 0);
+  EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  // A real compression: the XML shrinks to well under a third.
+  EXPECT_LT(st.comp_size * 3, st.size);
+  zip_discard(za);
+}
+
+TEST(Package, TheSameTextMakesTheSamePart) {
+  // Blocks are cut at fixed sizes: however the text is handed over, the deflated part
+  // is the same.
+  TempDir dir;
+  const std::string text = xmlLike(5 * PackageWriter::kBlock / 2);
+  for (const char* name : {"a.zip", "b.zip"}) {
+    PackageWriter p(dir / name, "Не удается сохранить документ");
+    if (name[0] == 'a') {
+      p.addDeflated("x.xml", text);
+    } else {
+      p.begin("x.xml");
+      for (std::size_t at = 0; at < text.size(); at += 1000) {
+        p.buffer().append(text, at, 1000);
+        p.flushIfFull();
+      }
+      p.end();
+    }
+    p.commit();
+  }
+  // Past the local header (whose time may differ by a tick) up to the directory.
+  const std::string a = office::test::readBytes(dir / "a.zip"), b = office::test::readBytes(dir / "b.zip");
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_TRUE(a.compare(14, 16, b, 14, 16) == 0);  // checksum and sizes
+  const std::size_t body = 30 + 5;
+  EXPECT_TRUE(a.compare(body, a.size() - body - 100, b, body, a.size() - body - 100) == 0);
+}
+
+TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
+  TempDir dir;
+  // The target is a folder: everything is written, the rename refuses.
+  std::filesystem::create_directory(dir / "Temp.odt");
+  try {
+    PackageWriter p(dir / "Temp.odt", "Не удается сохранить документ");
+    p.addStored("mimetype", kType);
+    p.addDeflated("content.xml", xmlLike(PackageWriter::kBlock * 2));
+    p.commit();
+    ADD_FAILURE() << "saved over a folder";
+  } catch (const DocError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Не удается сохранить документ " + dir / "Temp.odt: ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Temp.odt"});
+
+  // Given up half-way (an error of the caller): the old document stays as it was.
+  office::test::writeOdt(dir / "Old.odt", "<text:p>old</text:p>");
+  const std::string old = office::test::readBytes(dir / "Old.odt");
+  {
+    PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
+    p.begin("content.xml");
+    p.buffer() = xmlLike(PackageWriter::kBlock * 3);
+    p.flushIfFull();
+  }
+  EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
+  EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
+
+  EXPECT_THROW(PackageWriter(dir / "no-such-folder/x.odt", "Не удается сохранить документ"), DocError);
+}
+
+TEST(Package, AFolderThatRefusesWritingGivesAMessage) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "shut");
+  fixtures::runUnprivileged(dir.path(), [&] {
+    ::chmod((dir / "shut").c_str(), 0555);
+    try {
+      PackageWriter p(dir / "shut/Price.xlsx", "Не удается сохранить таблицу");
+      ADD_FAILURE() << "wrote into a folder that refuses it";
+    } catch (const DocError& e) {
+      EXPECT_NE(std::string(e.what()).find("shut/Price.xlsx: "), std::string::npos) << e.what();
+    }
+  });
+  EXPECT_TRUE(folderNames(dir / "shut").empty());
+}
