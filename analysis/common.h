@@ -19,11 +19,9 @@ template <class T>
 std::vector<T> readWhole(const std::string& path) {
   std::vector<T> out;
   if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) {
-    const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, T::kSize).readAll();
-    out.reserve(bytes.size() / T::kSize + 1);
-    fs::detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
+    const fs::RecordFile<T> file(path);
     out.emplace_back();
-    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+    file.appendAll(out);
   } else {
     out.emplace_back();
   }

@@ -193,25 +193,34 @@ int ZagrPart(StockState& s) {
   s.IndPart.assign(1, 0);
   s.KolPart = 0;
   int beeps = 0;
-  // One read of the whole file; each record is decoded straight into the table when
+  // The file read piece by piece; each record is decoded straight into the table when
   // it is kept. A missing folder or file reads as empty and is not created.
-  std::vector<std::uint8_t> bytes;
   const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
-  core::forms::trySilently([&] {
-    if (fs::exists(path) && !fs::isDirectory(path)) bytes = fs::RawRecordFile(path, rec::Partija::kSize).readAll();
-  });
-  const std::size_t n = std::min(bytes.size() / rec::Partija::kSize, kMaxRows);
-  s.MasPart.reserve(n + 1);
-  // A table of megabytes: large pages spare the page faults of its first filling.
-  fs::detail::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
-    if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
-    bool beep = false;
-    const bool keep = keepBatch(s, p, beep);
-    if (beep) ++beeps;
-    if (keep) s.MasPart.push_back(std::move(p));
+  std::size_t seen = 0;
+  const bool read = core::forms::trySilently([&] {
+    if (!fs::exists(path) || fs::isDirectory(path)) return;
+    fs::RawRecordFile(path, rec::Partija::kSize)
+        .readEach(
+            [&](const std::uint8_t* records, std::size_t count) {
+              for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
+                rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
+                if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
+                bool beep = false;
+                const bool keep = keepBatch(s, p, beep);
+                if (beep) ++beeps;
+                if (keep) s.MasPart.push_back(std::move(p));
+              }
+            },
+            [&](std::size_t records) {
+              // A table of megabytes: large pages spare the page faults of its first filling.
+              s.MasPart.reserve(std::min(records, kMaxRows) + 1);
+              fs::detail::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
+            });
+  });
+  if (!read) {  // a file that fails part way reads as empty, as one that cannot be read
+    s.MasPart.resize(1);
+    beeps = 0;
   }
   s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
   s.IndPart.resize(s.MasPart.size());

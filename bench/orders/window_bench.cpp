@@ -132,6 +132,7 @@ void BM_OpenFromMarketing(benchmark::State& state) {
     orders = f.cboZakaz.listCount();
     shown = f.SelectedOrder;
     ui::unload<orders::FrmZakaz>();
+    ui::collectUnloadedForms();  // as the program does between events
   }
   state.counters["orders"] = orders;
   state.counters["shown"] = shown;

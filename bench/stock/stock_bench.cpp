@@ -120,6 +120,7 @@ void BM_OpenStockWindow(benchmark::State& state) {
     stock::FrmPrais& f = ui::form<stock::FrmPrais>();
     rows = f.KolPart;
     ui::unload<stock::FrmPrais>();
+    ui::collectUnloadedForms();  // as the program does between events
   }
   state.counters["rows"] = rows;
 }

@@ -100,6 +100,7 @@ void BM_LoadWindow(benchmark::State& state) {
     benchmark::DoNotOptimize(f.lstTow.listCount());
     if (f.lstTow.listCount() != kListed) state.SkipWithError("list not whole");
     ui::unload<warehouse::Pereocen>();
+    ui::collectUnloadedForms();  // as the program does between events
   }
 }
 BENCHMARK(BM_LoadWindow)->Unit(benchmark::kMillisecond);
@@ -133,6 +134,7 @@ void BM_PostSplitTransfer(benchmark::State& state) {
     if (!warehouse::PostOperation(f)) state.SkipWithError("not posted");
     state.PauseTiming();
     ui::unload<warehouse::Pereocen>();
+    ui::collectUnloadedForms();  // as the program does between events
     state.ResumeTiming();
   }
 }

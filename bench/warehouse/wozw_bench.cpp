@@ -124,6 +124,7 @@ void BM_LoadReturnWindow(benchmark::State& state) {
     benchmark::DoNotOptimize(f.List1.listCount());
     if (f.List1.listCount() != kListed) state.SkipWithError("list not whole");
     ui::unload<warehouse::WozwPost>();
+    ui::collectUnloadedForms();  // as the program does between events
   }
 }
 BENCHMARK(BM_LoadReturnWindow)->Unit(benchmark::kMillisecond);
@@ -156,6 +157,7 @@ void BM_PostReturn(benchmark::State& state) {
     if (!warehouse::PostWozw(f)) state.SkipWithError("not posted");
     state.PauseTiming();
     ui::unload<warehouse::WozwPost>();
+    ui::collectUnloadedForms();  // as the program does between events
     state.ResumeTiming();
   }
 }

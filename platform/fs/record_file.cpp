@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
@@ -163,6 +165,39 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
   const std::int64_t records = countOf(static_cast<std::int64_t>(got), size_);
   bytes.resize(static_cast<std::size_t>(records) * size_);
   return bytes;
+}
+
+void RawRecordFile::readEach(const Piece& piece, const std::function<void(std::size_t)>& sized) const {
+  const std::string p = resolve(path_);
+  if (auto held = detail::frameReadAll(p)) {
+    const std::size_t records = held->size() / size_;
+    if (sized) sized(records);
+    if (records > 0) piece(held->data(), records);
+    return;
+  }
+  detail::Fd fd = openForRead(p);
+  if (!fd.ok()) {
+    if (sized) sized(0);
+    return;
+  }
+  if (sized) sized(static_cast<std::size_t>(lengthOf(fd.get(), p)) / size_);
+  // A buffer of whole records, about 256 KiB (at least one record); a record split by
+  // the end of a read is completed by the next one.
+  const std::size_t capacity = std::max<std::size_t>(1, (std::size_t{256} << 10) / size_) * size_;
+  std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[capacity]);
+  std::size_t held = 0;
+  std::int64_t offset = 0;
+  for (;;) {
+    const std::size_t got = detail::preadAll(fd.get(), buf.get() + held, capacity - held, offset, p);
+    offset += static_cast<std::int64_t>(got);
+    held += got;
+    const std::size_t whole = held / size_;
+    if (whole > 0) piece(buf.get(), whole);
+    const std::size_t rest = held - whole * size_;
+    if (rest > 0 && whole > 0) std::memmove(buf.get(), buf.get() + whole * size_, rest);
+    held = rest;
+    if (got == 0) break;  // the end: a torn trailing record is dropped
+  }
 }
 
 void RawRecordFile::sync() const {

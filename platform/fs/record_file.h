@@ -15,6 +15,7 @@
 // (write, append, rewrite, create) create a file.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,13 @@ class RawRecordFile {
   // The whole file in one read, whole records only (a torn trailing record is dropped);
   // empty for a missing file (nothing is created).
   std::vector<std::uint8_t> readAll() const;
+  // The records readAll gives, handed over in order in pieces of whole records
+  // (`records` points at `count` records) from one small buffer: a reader that keeps
+  // only what it decodes never holds the file's bytes whole. `sized`, when given, is
+  // called once first with the number of records the file holds as it is opened (for
+  // reserving; 0 for a missing file; the file may still grow while it is read).
+  using Piece = std::function<void(const std::uint8_t* records, std::size_t count)>;
+  void readEach(const Piece& piece, const std::function<void(std::size_t records)>& sized = {}) const;
   // Makes the records written so far durable (fsync). Inside a posting frame's folder
   // the frame's commit does that, and this does nothing.
   void sync() const;
@@ -95,12 +103,20 @@ class RecordFile {
     return raw_.append(b);
   }
   std::vector<T> readAll() const {
-    const std::vector<std::uint8_t> bytes = raw_.readAll();
     std::vector<T> out;
-    out.reserve(bytes.size() / T::kSize);
-    detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
-    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
+    appendAll(out);
     return out;
+  }
+  // Appends the file's records to `out`, decoded piece by piece as they are read.
+  void appendAll(std::vector<T>& out) const {
+    raw_.readEach(
+        [&](const std::uint8_t* records, std::size_t count) {
+          for (std::size_t i = 0; i < count; ++i) out.push_back(T::decode(records + i * T::kSize));
+        },
+        [&](std::size_t records) {
+          out.reserve(out.size() + records);
+          detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
+        });
   }
   void sync() const { raw_.sync(); }
   void rewrite(const std::vector<T>& records) const {

@@ -88,6 +88,62 @@ TEST_F(RecordFileTest, ReadingAMissingFileCreatesNothing) {
   EXPECT_EQ(entries(), 0u);
 }
 
+// Read piece by piece, a file gives the records of the whole read, in order, whatever
+// the pieces: records that do not divide the buffer, a record larger than it, a torn
+// tail, a missing file.
+TEST_F(RecordFileTest, ReadEachGivesTheRecordsOfTheWholeRead) {
+  struct Case {
+    std::size_t size, records, torn;
+  } cases[] = {{8, 0, 0},       {8, 3, 5},     {8, 100000, 0}, {1000, 700, 999},
+               {296, 32767, 100}, {300000, 3, 7}, {7, 1, 0}};
+  std::mt19937 gen(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records of " + std::to_string(c.size) + " + " + std::to_string(c.torn));
+    std::string bytes(c.size * c.records + c.torn, '\0');
+    for (char& b : bytes) b = static_cast<char>(gen());
+    put("f.dat", bytes);
+    const fs::RawRecordFile f(at("f.dat"), c.size);
+    std::string pieces;
+    std::size_t sized = 99, calls = 0;
+    f.readEach(
+        [&](const std::uint8_t* r, std::size_t n) {
+          EXPECT_GT(n, 0u);
+          pieces.append(reinterpret_cast<const char*>(r), n * c.size);
+          ++calls;
+        },
+        [&](std::size_t n) { sized = n; });
+    EXPECT_EQ(sized, c.records);
+    EXPECT_EQ(pieces, bytes.substr(0, c.size * c.records));
+    const std::vector<std::uint8_t> whole = f.readAll();
+    EXPECT_EQ(pieces, std::string(whole.begin(), whole.end()));
+    if (c.size * c.records > (std::size_t{1} << 20)) {
+      EXPECT_GT(calls, 1u);  // read in pieces indeed
+    }
+  }
+  // Decoded records equal those read one by one.
+  put("r.dat", std::string(8 * 40000, '\0'));
+  const fs::RecordFile<Rec> r(at("r.dat"));
+  for (std::int32_t i = 1; i <= 40000; i += 3999) r.write(i, withA(i));
+  const std::vector<Rec> all = r.readAll();
+  ASSERT_EQ(all.size(), 40000u);
+  for (std::int32_t i = 1; i <= 40000; i += 3999) EXPECT_EQ(all[static_cast<std::size_t>(i - 1)].a, i);
+  EXPECT_EQ(all[1].a, 0);
+  // A missing file: no piece, zero records, nothing created; a missing folder throws.
+  bool piece = false;
+  std::size_t sized = 99;
+  fs::RawRecordFile(at("none.dat"), 8).readEach([&](const std::uint8_t*, std::size_t) { piece = true; },
+                                               [&](std::size_t n) { sized = n; });
+  EXPECT_FALSE(piece);
+  EXPECT_EQ(sized, 0u);
+  EXPECT_FALSE(fs::RawRecordFile(at("none.dat"), 8).exists());
+  try {
+    fs::RawRecordFile(at("no/x.dat"), 8).readEach([](const std::uint8_t*, std::size_t) {});
+    FAIL();
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 76);
+  }
+}
+
 TEST_F(RecordFileTest, WritersCreateWhatTheyWrite) {
   struct Case {
     const char* name;
