@@ -44,6 +44,32 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
   return base::clng(v);
 }
 
+// The sale price as the list shows it ("0.00": two decimals, halves away from zero, no
+// minus sign on a price that shows as zero), written into `buf`.
+std::string_view priceText(rec::Cy v, char (&buf)[32]) {
+  const std::uint64_t a = v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  // Beyond 15 digits the workstation's formatting of the double is kept as it is.
+  if (a >= 1'000'000'000'000'000ULL) {
+    const std::string s = base::format(v.toDouble(), "0.00");
+    const std::size_t n = std::min(s.size(), sizeof buf);
+    s.copy(buf, n);
+    return {buf, n};
+  }
+  const std::uint64_t cents = (a + 50) / 100;
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  *--p = static_cast<char>('0' + cents % 10);
+  *--p = static_cast<char>('0' + cents / 10 % 10);
+  *--p = base::decimalSeparator();
+  std::uint64_t whole = cents / 100;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (v.ticks < 0 && cents != 0) *--p = '-';
+  return {p, static_cast<std::size_t>(end - p)};
+}
+
 std::int16_t code16(std::int32_t v) {
   return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
 }
@@ -286,13 +312,22 @@ void WybTowar::cboKat_Click() {
 
 std::string WybTowar::lineOf(const rec::Towar& t) const {
   const rec::TowKat* k = grKat.kat(t.Kat);
-  std::string naz;
-  naz.reserve((k ? k->Naz.size() : 0) + 1 + t.Naz.size());
-  if (k) naz.append(base::trimView(k->Naz));
-  naz.push_back(' ');
-  naz.append(base::trimView(t.Naz));
-  std::string line = base::fitWidth(naz, kNazWidth);
-  line.append(base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth));
+  const std::string_view kat = k ? base::trimView(k->Naz) : std::string_view();
+  const std::string_view naz = base::trimView(t.Naz);
+  // Category and name cut or padded to the name column, in one string.
+  std::string line;
+  line.reserve(kat.size() + 1 + naz.size() + kNazWidth + kZenWidth);
+  line.append(kat);
+  line.push_back(' ');
+  line.append(naz);
+  if (const std::size_t chars = base::charCount(line); chars <= kNazWidth)
+    line.append(kNazWidth - chars, ' ');
+  else
+    line = base::fitWidth(line, kNazWidth);
+  char buf[32];
+  const std::string_view zen = priceText(t.ZenOtp, buf);
+  if (zen.size() < kZenWidth) line.append(kZenWidth - zen.size(), ' ');
+  line.append(zen);
   return line;
 }
 

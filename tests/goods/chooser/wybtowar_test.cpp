@@ -9,6 +9,7 @@
 
 #include "core/forms/wwod.h"
 #include "goods/grkat.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "tests/goods/chooser/support.h"
 
@@ -380,3 +381,46 @@ TEST_F(Chooser, AGroupChosenWhileTheListFillsListsOnlyThatGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line the workstation's own formatting gives an item: category and name in 46
+// characters, the sale price by the "0.00" pattern right-aligned in 12.
+std::string formattedLine(const std::string& kat, const std::string& naz, rec::Cy zen) {
+  return base::fitWidth(kat + " " + naz, 46) + base::padLeft(base::format(zen.toDouble(), "0.00"), 12);
+}
+
+}  // namespace
+
+TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
+  // Prices in ten-thousandths: halves, amounts that round to zero either side, long and
+  // negative ones, and one beyond 15 digits.
+  const std::int64_t ticks[] = {0,        1,          49,          50,           -49,        -50,
+                                12345,    12350,      -12350,      999950,       1005000,    -1,
+                                99999999, 1234567890, 12345678901, 999999999999999, 1234567890123456789};
+  const std::string names[] = {"Гречка", "Очень длинное наименование товара для проверки обрезки",
+                               "Mixed Латиница", ""};
+  putCatalogue();
+  std::vector<rec::Towar> goods;
+  for (std::size_t i = 0; i < std::size(ticks); ++i) {
+    rec::Towar t = tow(static_cast<std::int32_t>(i + 1), i % 2 ? 1 : 999, names[i % std::size(names)]);
+    t.ZenOtp = rec::Cy::fromTicks(ticks[i]);
+    goods.push_back(t);
+  }
+  putTow(goods);
+  goods = this->goods();  // the names as stored (cut to their field)
+  for (const char sep : {',', '.'}) {
+    SCOPED_TRACE(sep);
+    base::setDecimalSeparator(sep);
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(goods.size()));
+      for (const rec::Towar& t : goods) {
+        const int i = indexOfData(f.ListTow, t.Kod);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(f.ListTow.list(i), formattedLine(t.Kat == 1 ? "Вино" : "", t.Naz, t.ZenOtp)) << t.ZenOtp.ticks;
+      }
+      u.click(f.cmdCancelIngr);
+    });
+    EXPECT_EQ(ParamWybTow(0), 0);
+  }
+}
