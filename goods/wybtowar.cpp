@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -68,6 +69,33 @@ std::string_view priceText(rec::Cy v, char (&buf)[32]) {
   } while (whole != 0);
   if (v.ticks < 0 && cents != 0) *--p = '-';
   return {p, static_cast<std::size_t>(end - p)};
+}
+
+// `s` in capitals as base::ucase writes it, into `out` (kept for the next line): letters
+// of one and two bytes are changed in place, any other text goes through base::ucase.
+void upperInto(std::string_view s, std::string& out) {
+  out.assign(s);
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (b < 0x80) {
+      if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - 0x20);
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
+      // U+0080..U+07FF: the capitals of those letters lie in the same range, two bytes again.
+      const char32_t c = base::upper(static_cast<char32_t>(((b & 0x1Fu) << 6) | (static_cast<unsigned char>(out[i + 1]) & 0x3Fu)));
+      out[i] = static_cast<char>(0xC0 | (c >> 6));
+      out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
+      i += 2;
+    } else if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && i + 2 < n &&
+               (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80 &&
+               (static_cast<unsigned char>(out[i + 2]) & 0xC0) == 0x80) {
+      i += 3;  // U+1000..U+CFFF, U+E000..U+FFFF ("№" among them): no letter of theirs changes
+    } else {
+      out = base::ucase(s);
+      return;
+    }
+  }
 }
 
 std::int16_t code16(std::int32_t v) {
@@ -423,7 +451,14 @@ void WybTowar::Find(std::int32_t& start) {
   if (start > n) start = 0;
   if (start < 0) start = 0;
   const std::string what = base::ucase(txtFind.text());
-  auto matches = [&](std::int32_t i) { return base::ucase(ListTow.list(i)).find(what) != std::string::npos; };
+  std::string upper;
+  // The text sought is mostly Cyrillic, whose first byte nearly every letter shares: a
+  // search that skips by the text's last characters instead.
+  const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+  auto matches = [&](std::int32_t i) {
+    upperInto(ListTow.list(i), upper);
+    return what.empty() || std::search(upper.begin(), upper.end(), searcher) != upper.end();
+  };
   for (std::int32_t i = start; i < n; ++i)
     if (matches(i)) {
       ListTow.setListIndex(i);

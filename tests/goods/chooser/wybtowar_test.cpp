@@ -187,6 +187,32 @@ TEST_F(Chooser, NameSearchGoesOnFromTheSelectedLineAndWraps) {
   ParamWybTow(0);
 }
 
+TEST_F(Chooser, NameSearchIgnoresTheCaseOfEveryLetterOfTheList) {
+  putCatalogue();
+  putTow({tow(1, 1, "Ёлка №5 abc"), tow(2, 1, "ґрунт"), tow(3, 2, "Чай Ў-тип"), tow(4, 2, "Прочее")});
+  // Lines: 0 "Вино Ёлка №5 abc", 1 "Вино ґрунт", 2 "Крупа Прочее", 3 "Крупа Чай Ў-тип".
+  struct Case {
+    std::string text;
+    int found;  // -1: a beep
+  };
+  const Case cases[] = {{"ёлка", 0}, {"ЁЛКА", 0}, {"№5 ABC", 0}, {"Ґрунт", 1}, {"ЧАЙ ў-ТИП", 3},
+                        {"прочее", 2}, {"№6", -1},  {"елка", -1}};
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    ASSERT_EQ(f.ListTow.listCount(), 4);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const int beeps = h.journal().beeps;
+      f.ListTow.setListIndex(-1);
+      f.txtFind.setText(c.text);
+      u.click(f.cmdFindTow);
+      EXPECT_EQ(f.ListTow.listIndex(), c.found);
+      EXPECT_EQ(h.journal().beeps - beeps, c.found < 0 ? 1 : 0);
+    }
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+}
+
 TEST_F(Chooser, CodeSearchLooksOnlyInTheListShown) {
   putCatalogue();
   putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50), tow(3, 1, "Белое", 60)});
