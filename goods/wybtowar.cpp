@@ -11,6 +11,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow2.h"
@@ -97,6 +98,11 @@ void upperInto(std::string_view s, std::string& out) {
     }
   }
 }
+
+constexpr std::size_t kTowKat = rec::fieldOf<rec::Towar>("Kat").offset;
+constexpr std::size_t kTowZenOtp = rec::fieldOf<rec::Towar>("ZenOtp").offset;
+constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("ZenOtp").kind == "cy");
 
 std::int16_t code16(std::int32_t v) {
   return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
@@ -250,8 +256,22 @@ WybTowar::WybTowar() : ui::Form("WybTowar") {
 // Loading
 
 const rec::Towar* WybTowar::towar(std::int32_t kod) const {
-  if (kod < 1 || kod > KolVseTow || static_cast<std::size_t>(kod) >= VseTow.size()) return nullptr;
-  return &VseTow[static_cast<std::size_t>(kod)];
+  if (kod < 1 || kod > KolVseTow) return nullptr;
+  std::unique_ptr<rec::Towar>& t = towCache_[static_cast<std::size_t>(kod)];
+  if (!t)
+    t = std::make_unique<rec::Towar>(
+        rec::Towar::decode(towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize));
+  return t.get();
+}
+
+void WybTowar::putTowar(std::int32_t kod, rec::Towar t) {
+  if (kod < 1 || kod > KolVseTow) return;
+  // In place when decoded before: a record handed out stays where it is.
+  std::unique_ptr<rec::Towar>& c = towCache_[static_cast<std::size_t>(kod)];
+  if (c)
+    *c = std::move(t);
+  else
+    c = std::make_unique<rec::Towar>(std::move(t));
 }
 
 void WybTowar::ZagrGrKatTow() {
@@ -260,17 +280,13 @@ void WybTowar::ZagrGrKatTow() {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (file.count() == KolVseTow) return;
-    // Decoded straight into place behind the unused element 0 (no second copy).
-    const std::vector<std::uint8_t> bytes = file.raw().readAll();
+    std::vector<std::uint8_t> bytes = file.raw().readAll();
     const std::size_t n = bytes.size() / rec::Towar::kSize;
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
-    std::vector<rec::Towar> all;
-    all.reserve(n + 1);
-    fs::detail::adviseLargePages(all.data(), all.capacity() * sizeof(rec::Towar));
-    all.emplace_back();
-    for (std::size_t off = 0; off + rec::Towar::kSize <= bytes.size(); off += rec::Towar::kSize)
-      all.push_back(rec::Towar::decode(bytes.data() + off));
-    VseTow = std::move(all);
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) return;
+    bytes.resize(n * rec::Towar::kSize);
+    towBytes_ = std::move(bytes);
+    towCache_.clear();
+    towCache_.resize(n + 1);
     KolVseTow = static_cast<std::int32_t>(n);
     read = true;
   });
@@ -338,10 +354,12 @@ void WybTowar::cboKat_Click() {
   ZagrListTow();
 }
 
-std::string WybTowar::lineOf(const rec::Towar& t) const {
-  const rec::TowKat* k = grKat.kat(t.Kat);
+std::string WybTowar::lineOf(const rec::Towar& t) const { return lineOf(t.Kat, t.Naz, t.ZenOtp); }
+
+std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, rec::Cy zenOtp) const {
+  const rec::TowKat* k = grKat.kat(katKod);
   const std::string_view kat = k ? base::trimView(k->Naz) : std::string_view();
-  const std::string_view naz = base::trimView(t.Naz);
+  const std::string_view naz = base::trimView(towNaz);
   // Category and name cut or padded to the name column, in one string.
   std::string line;
   line.reserve(kat.size() + 1 + naz.size() + kNazWidth + kZenWidth);
@@ -353,7 +371,7 @@ std::string WybTowar::lineOf(const rec::Towar& t) const {
   else
     line = base::fitWidth(line, kNazWidth);
   char buf[32];
-  const std::string_view zen = priceText(t.ZenOtp, buf);
+  const std::string_view zen = priceText(zenOtp, buf);
   if (zen.size() < kZenWidth) line.append(kZenWidth - zen.size(), ' ');
   line.append(zen);
   return line;
@@ -385,16 +403,27 @@ void WybTowar::fillListTow() {
   // All lines at once: the sorted list sorts them in one go (lines that compare
   // equal in record order).
   std::vector<ui::ListLike::Line> lines;
+  const auto listed = [&](std::int16_t kat) {
+    if (TekGrup != 0) {
+      const rec::TowKat* k = grKat.kat(kat);
+      if (!k || k->Grup != TekGrup) return false;
+    }
+    return TekKat == 0 || kat == TekKat;
+  };
   for (std::int32_t i = 1; i <= KolVseTow; ++i) {
     if (i % 1000 == 0) a.doEvents();
-    const rec::Towar& t = VseTow[static_cast<std::size_t>(i)];
-    if (towDeleted(t)) continue;
-    if (TekGrup != 0) {
-      const rec::TowKat* k = grKat.kat(t.Kat);
-      if (!k || k->Grup != TekGrup) continue;
+    if (const rec::Towar* t = towCache_[static_cast<std::size_t>(i)].get()) {
+      // A record read again or decoded for the window: its fields as held.
+      if (towDeleted(*t) || !listed(t->Kat)) continue;
+      lines.push_back({lineOf(*t), i});
+      continue;
     }
-    if (TekKat != 0 && t.Kat != TekKat) continue;
-    lines.push_back({lineOf(t), i});
+    // The others straight from the file's bytes: a name beginning with "*" is deleted.
+    const std::uint8_t* r = towBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Towar::kSize;
+    if (r[kTowNaz.offset] == '*') continue;
+    const std::int16_t kat = rec::getI16(r + kTowKat);
+    if (!listed(kat)) continue;
+    lines.push_back({lineOf(kat, rec::getStr(r + kTowNaz.offset, kTowNaz.width), rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
   }
   ListTow.addItems(std::move(lines));
 
@@ -512,14 +541,15 @@ void WybTowar::refreshTowar(std::int32_t kod) {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     const std::int64_t n = file.count();
-    if (n > KolVseTow && n <= std::numeric_limits<std::int32_t>::max()) {
+    if (n > KolVseTow && n < std::numeric_limits<std::int32_t>::max()) {
       // Also brings in the items other workstations added meanwhile.
-      std::vector<rec::Towar> all = file.readAll();
-      VseTow.resize(all.size() + 1);
-      for (std::size_t i = static_cast<std::size_t>(KolVseTow); i < all.size(); ++i) VseTow[i + 1] = std::move(all[i]);
-      KolVseTow = static_cast<std::int32_t>(all.size());
+      const std::vector<std::uint8_t> all = file.raw().readAll();
+      const std::size_t held = towBytes_.size(), whole = all.size() / rec::Towar::kSize * rec::Towar::kSize;
+      if (whole > held) towBytes_.insert(towBytes_.end(), all.begin() + static_cast<std::ptrdiff_t>(held), all.begin() + static_cast<std::ptrdiff_t>(whole));
+      KolVseTow = static_cast<std::int32_t>(towBytes_.size() / rec::Towar::kSize);
+      towCache_.resize(static_cast<std::size_t>(KolVseTow) + 1);
     } else if (kod >= 1 && kod <= KolVseTow) {
-      VseTow[static_cast<std::size_t>(kod)] = file.read(kod);
+      putTowar(kod, file.read(kod));
     }
   });
 }
