@@ -50,7 +50,8 @@ constexpr std::size_t kStatTow = at<rec::StatTow>("Tow"), kStatKontr = at<rec::S
                       kStatDataPosl = at<rec::StatTow>("DataPosl"), kStatDataZak = at<rec::StatTow>("DataZak"),
                       kStatKolZak = at<rec::StatTow>("KolZak"), kStatZenZak = at<rec::StatTow>("ZenZak");
 static_assert(rec::fieldOf<rec::StatTow>("Tow").kind == "i32" && rec::fieldOf<rec::StatTow>("Kontr").kind == "i16");
-static_assert(rec::fieldOf<rec::StatTow>("DataPosl").kind == "f64" && rec::fieldOf<rec::StatTow>("DataZak").kind == "f64");
+static_assert(rec::fieldOf<rec::StatTow>("DataPosl").kind == "f64" &&
+              rec::fieldOf<rec::StatTow>("DataZak").kind == "f64");
 
 rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p)); }
 

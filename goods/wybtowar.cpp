@@ -84,7 +84,8 @@ void upperInto(std::string_view s, std::string& out) {
       ++i;
     } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
       // U+0080..U+07FF: the capitals of those letters lie in the same range, two bytes again.
-      const char32_t c = base::upper(static_cast<char32_t>(((b & 0x1Fu) << 6) | (static_cast<unsigned char>(out[i + 1]) & 0x3Fu)));
+      const auto next = static_cast<unsigned char>(out[i + 1]);
+      const char32_t c = base::upper(static_cast<char32_t>(((b & 0x1Fu) << 6) | (next & 0x3Fu)));
       out[i] = static_cast<char>(0xC0 | (c >> 6));
       out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
       i += 2;
@@ -423,7 +424,8 @@ void WybTowar::fillListTow() {
     if (r[kTowNaz.offset] == '*') continue;
     const std::int16_t kat = rec::getI16(r + kTowKat);
     if (!listed(kat)) continue;
-    lines.push_back({lineOf(kat, rec::getStr(r + kTowNaz.offset, kTowNaz.width), rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
+    const rec::Cy zen = rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp));
+    lines.push_back({lineOf(kat, rec::getStr(r + kTowNaz.offset, kTowNaz.width), zen), i});
   }
   ListTow.addItems(std::move(lines));
 
@@ -545,7 +547,9 @@ void WybTowar::refreshTowar(std::int32_t kod) {
       // Also brings in the items other workstations added meanwhile.
       const std::vector<std::uint8_t> all = file.raw().readAll();
       const std::size_t held = towBytes_.size(), whole = all.size() / rec::Towar::kSize * rec::Towar::kSize;
-      if (whole > held) towBytes_.insert(towBytes_.end(), all.begin() + static_cast<std::ptrdiff_t>(held), all.begin() + static_cast<std::ptrdiff_t>(whole));
+      if (whole > held)
+        towBytes_.insert(towBytes_.end(), all.begin() + static_cast<std::ptrdiff_t>(held),
+                         all.begin() + static_cast<std::ptrdiff_t>(whole));
       KolVseTow = static_cast<std::int32_t>(towBytes_.size() / rec::Towar::kSize);
       towCache_.resize(static_cast<std::size_t>(KolVseTow) + 1);
     } else if (kod >= 1 && kod <= KolVseTow) {

@@ -36,7 +36,8 @@ constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
 constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
 constexpr std::size_t kCardDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
 constexpr std::size_t kCardSaldo = rec::fieldOf<rec::Kontragent>("Saldo").offset;
-static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" && rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
+static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" &&
+              rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
 static_assert(rec::fieldOf<rec::Kontragent>("Saldo").kind == "cy");
 
 // The whole records of a counterpart file in one read; a missing file gives none (and
