@@ -15,6 +15,7 @@
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow2.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -104,6 +105,28 @@ constexpr std::size_t kTowKat = rec::fieldOf<rec::Towar>("Kat").offset;
 constexpr std::size_t kTowZenOtp = rec::fieldOf<rec::Towar>("ZenOtp").offset;
 constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
 static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("ZenOtp").kind == "cy");
+
+// A stored name (n bytes of Windows-1251) in UTF-8 into `out` (kept for the next
+// name), as rec::getStr gives it: trailing blanks and NULs left out.
+void storedName(const std::uint8_t* p, std::size_t n, std::string& out) {
+  struct Table {
+    char text[256][4];
+    unsigned char len[256];
+  };
+  static const Table table = [] {
+    Table t{};
+    for (int b = 0; b < 256; ++b) {
+      const std::string s = base::cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+      t.len[b] = static_cast<unsigned char>(std::min<std::size_t>(s.size(), 4));
+      s.copy(t.text[b], t.len[b]);
+    }
+    return t;
+  }();
+  std::size_t end = n;
+  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
+  out.clear();
+  for (std::size_t i = 0; i < end; ++i) out.append(table.text[p[i]], table.len[p[i]]);
+}
 
 std::int16_t code16(std::int32_t v) {
   return v < 0 || v > kMaxKod ? std::int16_t{0} : static_cast<std::int16_t>(v);
@@ -404,6 +427,7 @@ void WybTowar::fillListTow() {
   // All lines at once: the sorted list sorts them in one go (lines that compare
   // equal in record order).
   std::vector<ui::ListLike::Line> lines;
+  std::string naz;  // the name of the item being listed
   const auto listed = [&](std::int16_t kat) {
     if (TekGrup != 0) {
       const rec::TowKat* k = grKat.kat(kat);
@@ -424,8 +448,8 @@ void WybTowar::fillListTow() {
     if (r[kTowNaz.offset] == '*') continue;
     const std::int16_t kat = rec::getI16(r + kTowKat);
     if (!listed(kat)) continue;
-    const rec::Cy zen = rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp));
-    lines.push_back({lineOf(kat, rec::getStr(r + kTowNaz.offset, kTowNaz.width), zen), i});
+    storedName(r + kTowNaz.offset, kTowNaz.width, naz);
+    lines.push_back({lineOf(kat, naz, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
   }
   ListTow.addItems(std::move(lines));
 

@@ -413,7 +413,8 @@ namespace {
 // The line the workstation's own formatting gives an item: category and name in 46
 // characters, the sale price by the "0.00" pattern right-aligned in 12.
 std::string formattedLine(const std::string& kat, const std::string& naz, rec::Cy zen) {
-  return base::fitWidth(kat + " " + naz, 46) + base::padLeft(base::format(zen.toDouble(), "0.00"), 12);
+  return base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46) +
+         base::padLeft(base::format(zen.toDouble(), "0.00"), 12);
 }
 
 }  // namespace
@@ -425,7 +426,7 @@ TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
                                 12345,    12350,      -12350,      999950,       1005000,    -1,
                                 99999999, 1234567890, 12345678901, 999999999999999, 1234567890123456789};
   const std::string names[] = {"Гречка", "Очень длинное наименование товара для проверки обрезки",
-                               "Mixed Латиница", ""};
+                               "Mixed Латиница", "", "  Ёлка №1 «ёж»  "};
   putCatalogue();
   std::vector<rec::Towar> goods;
   for (std::size_t i = 0; i < std::size(ticks); ++i) {
