@@ -1,6 +1,8 @@
 #include "analysis/deficit.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -11,6 +13,7 @@
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
+#include "core/records/layout.h"
 #include "core/records/receipt06.h"
 #include "core/shared.h"
 #include "goods/towar.h"
@@ -28,6 +31,45 @@ struct DeficitTow {
   rec::Cy Deficit;
   rec::Cy Ostatok;
 };
+
+// The fields the list reads, taken straight from the records: the list needs a few
+// numbers of every goods item, batch and supplier link and the names of the items in
+// deficit only.
+template <class T>
+constexpr std::size_t at(std::string_view name) {
+  return rec::fieldOf<T>(name).offset;
+}
+constexpr std::size_t kTowKat = at<rec::Towar>("Kat"), kTowLimit = at<rec::Towar>("Limit"),
+                      kTowZenOtp = at<rec::Towar>("ZenOtp");
+constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("Limit").kind == "i16");
+constexpr std::size_t kPartSkl = at<rec::Partija>("Skl"), kPartTow = at<rec::Partija>("Tow"),
+                      kPartOstatok = at<rec::Partija>("Ostatok");
+static_assert(rec::fieldOf<rec::Partija>("Skl").kind == "i16" && rec::fieldOf<rec::Partija>("Tow").kind == "i32");
+constexpr std::size_t kStatTow = at<rec::StatTow>("Tow"), kStatKontr = at<rec::StatTow>("Kontr"),
+                      kStatDataPosl = at<rec::StatTow>("DataPosl"), kStatDataZak = at<rec::StatTow>("DataZak"),
+                      kStatKolZak = at<rec::StatTow>("KolZak"), kStatZenZak = at<rec::StatTow>("ZenZak");
+static_assert(rec::fieldOf<rec::StatTow>("Tow").kind == "i32" && rec::fieldOf<rec::StatTow>("Kontr").kind == "i16");
+static_assert(rec::fieldOf<rec::StatTow>("DataPosl").kind == "f64" &&
+              rec::fieldOf<rec::StatTow>("DataZak").kind == "f64");
+
+rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p)); }
+
+// The whole records of the file at `path` as bytes, as readWhole reads them: a missing
+// file (or folder) gives none and creates nothing, a torn last record is left out.
+struct RawRecords {
+  std::vector<std::uint8_t> bytes;
+  std::size_t size = 1;
+  std::size_t count() const { return bytes.size() / size; }
+  // Record k, 1-based.
+  const std::uint8_t* operator[](std::size_t k) const { return bytes.data() + (k - 1) * size; }
+};
+RawRecords rawRecords(const std::string& path, std::size_t size) {
+  RawRecords r;
+  r.size = size;
+  if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) r.bytes = fs::RawRecordFile(path, size).readAll();
+  return r;
+}
 
 // The numbers and dates of the lines are written into a small buffer and then placed in
 // their columns; every line is built in one reused buffer and copied out once.
@@ -208,8 +250,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   std::vector<std::string> out;
 
   // The supplier links, in file order.
-  std::vector<rec::StatTow> links(1);
-  trySilently([&] { links = readWhole<rec::StatTow>(g.PathPosSta); });
+  RawRecords links;
+  trySilently([&] { links = rawRecords(g.PathPosSta, rec::StatTow::kSize); });
   std::vector<rec::TowKat> masKat(1);
   trySilently([&] { masKat = readWhole<rec::TowKat>(g.PathKateg); });
   const auto katOf = [&](std::int32_t kat) -> const rec::TowKat* {
@@ -224,32 +266,37 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   out.push_back("п.п  товара       (ПОСТАВЩИК      Дата покуп.|Кол-во и дата заказа| Цена_покуп.)");
   out.push_back(std::string(80, '-'));
 
-  std::vector<rec::Towar> masTow(1);
-  trySilently([&] { masTow = readWhole<rec::Towar>(g.PathTowar); });
-  const std::int32_t kolTowar = static_cast<std::int32_t>(masTow.size()) - 1;
-  std::vector<DeficitTow> masDef(masTow.size());
+  RawRecords masTow;
+  trySilently([&] { masTow = rawRecords(g.PathTowar, rec::Towar::kSize); });
+  const std::int32_t kolTowar = static_cast<std::int32_t>(
+      std::min<std::size_t>(masTow.count(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)));
+  std::vector<DeficitTow> masDef(static_cast<std::size_t>(kolTowar) + 1);
   for (std::int32_t m = 1; m <= kolTowar; ++m) {
-    const rec::Towar& t = masTow[static_cast<std::size_t>(m)];
+    const std::uint8_t* t = masTow[static_cast<std::size_t>(m)];
+    const std::int16_t kat = rec::getI16(t + kTowKat);
     if (f.kodGrup != 0) {
-      const rec::TowKat* k = katOf(t.Kat);
+      const rec::TowKat* k = katOf(kat);
       if (!k || k->Grup != f.kodGrup) continue;
     }
-    if (f.kodKat != 0 && t.Kat != f.kodKat) continue;
-    masDef[static_cast<std::size_t>(m)].Deficit = rec::Cy::fromTicks(static_cast<std::int64_t>(t.Limit) * rec::Cy::kScale);
+    if (f.kodKat != 0 && kat != f.kodKat) continue;
+    masDef[static_cast<std::size_t>(m)].Deficit =
+        rec::Cy::fromTicks(static_cast<std::int64_t>(rec::getI16(t + kTowLimit)) * rec::Cy::kScale);
   }
 
   // Counting the stock of the batches of the warehouse (a step that fails beeps).
   core::forms::tryOrBeep([&] {
-    const std::vector<rec::Partija> masPart = readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad));
-    for (std::size_t i = 1; i < masPart.size(); ++i) {
-      const rec::Partija& p = masPart[i];
-      if (f.nomSkl != 0 && p.Skl != f.nomSkl) continue;
-      if (p.Tow < 1 || p.Tow > kolTowar) continue;
-      DeficitTow& d = masDef[static_cast<std::size_t>(p.Tow)];
+    const RawRecords masPart = rawRecords(fs::join(g.PathBaza, g.FileSklad), rec::Partija::kSize);
+    for (std::size_t i = 1; i <= masPart.count(); ++i) {
+      const std::uint8_t* p = masPart[i];
+      if (f.nomSkl != 0 && rec::getI16(p + kPartSkl) != f.nomSkl) continue;
+      const std::int32_t tow = rec::getI32(p + kPartTow);
+      if (tow < 1 || tow > kolTowar) continue;
+      DeficitTow& d = masDef[static_cast<std::size_t>(tow)];
+      const rec::Cy ostatok = cyAt(p + kPartOstatok);
       // A sum beyond the money range leaves the item as it was (as trySilently).
       try {
-        const rec::Cy def = rec::subChecked(d.Deficit, p.Ostatok);
-        const rec::Cy ost = rec::addChecked(d.Ostatok, p.Ostatok);
+        const rec::Cy def = rec::subChecked(d.Deficit, ostatok);
+        const rec::Cy ost = rec::addChecked(d.Ostatok, ostatok);
         d.Deficit = def;
         d.Ostatok = ost;
       } catch (const base::VbError&) {
@@ -260,10 +307,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
 
   // Selection and sorting by printed name. The figures of each item's line are
   // gathered beside its name, so that the writing reads them close together.
-  const auto printed = [&](std::int32_t code) {
-    const rec::Towar& t = masTow[static_cast<std::size_t>(code)];
-    const rec::TowKat* k = katOf(t.Kat);
-    return goods::printedName(k ? k->Naz : std::string(), t.Naz);
+  const auto printed = [&](const std::uint8_t* t) {
+    const rec::TowKat* k = katOf(rec::getI16(t + kTowKat));
+    return goods::printedName(k ? k->Naz : std::string(), rec::getStr(t + kTowNaz.offset, kTowNaz.width));
   };
   struct DefRow {
     std::int32_t code;
@@ -277,12 +323,12 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t m = 1; m <= kolTowar; ++m) {
     const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
     if (d.Deficit.ticks <= 0) continue;
-    const rec::Towar& t = masTow[static_cast<std::size_t>(m)];
-    std::string name = printed(m);
+    const std::uint8_t* t = masTow[static_cast<std::size_t>(m)];
+    std::string name = printed(t);
     const auto chars = static_cast<std::int32_t>(base::charCount(name));
     masSort.emplace_back(std::move(name));
     indSort.push_back(static_cast<std::int32_t>(rows.size()));
-    rows.push_back({m, t.Limit, chars, t.ZenOtp, d.Ostatok});
+    rows.push_back({m, rec::getI16(t + kTowLimit), chars, cyAt(t + kTowZenOtp), d.Ostatok});
   }
   const std::int32_t kolDef = static_cast<std::int32_t>(indSort.size()) - 1;
   core::SortVarUp(masSort, kolDef, indSort);
@@ -301,15 +347,18 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   };
   std::vector<std::int32_t> perv(static_cast<std::size_t>(kolDef) + 2, 0);
   std::vector<Uzel> found;
-  found.reserve(links.size());
-  for (std::size_t i = 1; i < links.size(); ++i) {
-    const rec::StatTow& s = links[i];
-    if (f.kodPost != 0 && s.Kontr != f.kodPost) continue;
-    if (s.Tow < 1 || s.Tow > kolTowar) continue;
-    const std::int32_t pos = posOf[static_cast<std::size_t>(s.Tow)];
+  found.reserve(links.count());
+  for (std::size_t i = 1; i <= links.count(); ++i) {
+    const std::uint8_t* s = links[i];
+    const std::int16_t kontr = rec::getI16(s + kStatKontr);
+    if (f.kodPost != 0 && kontr != f.kodPost) continue;
+    const std::int32_t tow = rec::getI32(s + kStatTow);
+    if (tow < 1 || tow > kolTowar) continue;
+    const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
     if (pos == 0) continue;
     ++perv[static_cast<std::size_t>(pos) + 1];
-    found.push_back({pos, s.Kontr, s.DataPosl, s.DataZak, s.KolZak, s.ZenZak});
+    found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak), cyAt(s + kStatKolZak),
+                     cyAt(s + kStatZenZak)});
   }
   for (std::size_t k = 1; k < perv.size(); ++k) perv[k] += perv[k - 1];
   std::vector<Uzel> uzel(found.size());

@@ -150,6 +150,23 @@ void shellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<std::int3
   // then) and at the end.
   std::vector<std::int32_t> perm(static_cast<std::size_t>(n) + 1), at(static_cast<std::size_t>(n) + 1);
   for (std::int32_t j = 0; j <= n; ++j) perm[j] = at[j] = j;
+  if constexpr (std::is_same_v<Before, NoEvents>) {
+    // Keys all different: the passes can only end in the one order of the ranks, which
+    // is then taken at once (equal keys need the passes, which decide their order).
+    std::vector<std::int32_t> byRank(static_cast<std::size_t>(n), 0);
+    bool distinct = true;
+    for (std::int32_t j = 1; j <= n && distinct; ++j) {
+      const std::uint32_t r = rank[static_cast<std::size_t>(j)];
+      distinct = r < static_cast<std::uint32_t>(n) && byRank[r] == 0;
+      if (distinct) byRank[r] = j;
+    }
+    if (distinct) {
+      for (std::int32_t k = 0; k < n; ++k)
+        perm[static_cast<std::size_t>(descending ? n - k : k + 1)] = byRank[static_cast<std::size_t>(k)];
+      arrange(keys, index, at, perm, n);
+      return;
+    }
+  }
   while (gap > 0) {
     if constexpr (!std::is_same_v<Before, NoEvents>) {
       arrange(keys, index, at, perm, n);

@@ -70,13 +70,63 @@ std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   return goods::printedName(k ? k->Naz : std::string(), t ? t->Naz : std::string());
 }
 
+namespace {
+
+// A quantity as the batch list shows it ("0.###": up to three decimals, halves away from
+// zero, the decimal mark always written, no minus sign on what shows as zero), written
+// into `buf`.
+std::string_view qtyText(Cy v, char (&buf)[40]) {
+  const std::uint64_t a = v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  // Beyond 15 digits the formatting of the double is kept as it is.
+  if (a >= 1'000'000'000'000'000ULL) {
+    const std::string s = fmt(v, "0.###");
+    const std::size_t n = std::min(s.size(), sizeof buf);
+    s.copy(buf, n);
+    return {buf, n};
+  }
+  const std::uint64_t th = (a + 5) / 10;  // thousandths
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  std::uint64_t frac = th % 1000;
+  int digits = 3;
+  while (digits > 0 && frac % 10 == 0) {
+    frac /= 10;
+    --digits;
+  }
+  for (int i = 0; i < digits; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+  *--p = base::decimalSeparator();
+  std::uint64_t whole = th / 1000;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (v.ticks < 0 && th != 0) *--p = '-';
+  return {p, static_cast<std::size_t>(end - p)};
+}
+
+}  // namespace
+
 std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
   const rec::Towar* t = tow(p.Tow);
   const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
-  const std::string towNaz = base::trim(t ? t->Naz : std::string());
-  const std::string katNaz = base::trim(k ? k->Naz : std::string());
-  const std::string name = VidSort == 1 ? towNaz + " " + katNaz : katNaz + " " + towNaz;
-  return base::fitWidth(name, kNameWidth) + base::left(base::padLeft(fmt(freeOf(p), "0.###"), kQtyWidth), kQtyWidth);
+  const std::string_view towNaz = t ? base::trimView(t->Naz) : std::string_view();
+  const std::string_view katNaz = k ? base::trimView(k->Naz) : std::string_view();
+  // The name cut or padded to its column, then the free quantity right-aligned in its own.
+  std::string line;
+  line.reserve(towNaz.size() + katNaz.size() + 1 + kNameWidth + kQtyWidth);
+  line.append(VidSort == 1 ? towNaz : katNaz);
+  line.push_back(' ');
+  line.append(VidSort == 1 ? katNaz : towNaz);
+  if (const std::size_t chars = base::charCount(line); chars <= static_cast<std::size_t>(kNameWidth))
+    line.append(static_cast<std::size_t>(kNameWidth) - chars, ' ');
+  else
+    line = base::fitWidth(line, kNameWidth);
+  char buf[40];
+  const std::string_view qty = qtyText(freeOf(p), buf);
+  const auto width = static_cast<std::size_t>(kQtyWidth);
+  if (qty.size() < width) line.append(width - qty.size(), ' ');
+  line.append(qty.substr(0, width));
+  return line;
 }
 
 // ---------------------------------------------------------------------------

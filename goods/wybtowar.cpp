@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -10,9 +11,11 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow2.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -42,6 +45,87 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
       v > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
   return base::clng(v);
+}
+
+// The sale price as the list shows it ("0.00": two decimals, halves away from zero, no
+// minus sign on a price that shows as zero), written into `buf`.
+std::string_view priceText(rec::Cy v, char (&buf)[32]) {
+  const std::uint64_t a = v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  // Beyond 15 digits the workstation's formatting of the double is kept as it is.
+  if (a >= 1'000'000'000'000'000ULL) {
+    const std::string s = base::format(v.toDouble(), "0.00");
+    const std::size_t n = std::min(s.size(), sizeof buf);
+    s.copy(buf, n);
+    return {buf, n};
+  }
+  const std::uint64_t cents = (a + 50) / 100;
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  *--p = static_cast<char>('0' + cents % 10);
+  *--p = static_cast<char>('0' + cents / 10 % 10);
+  *--p = base::decimalSeparator();
+  std::uint64_t whole = cents / 100;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (v.ticks < 0 && cents != 0) *--p = '-';
+  return {p, static_cast<std::size_t>(end - p)};
+}
+
+// `s` in capitals as base::ucase writes it, into `out` (kept for the next line): letters
+// of one and two bytes are changed in place, any other text goes through base::ucase.
+void upperInto(std::string_view s, std::string& out) {
+  out.assign(s);
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (b < 0x80) {
+      if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - 0x20);
+      ++i;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80) {
+      // U+0080..U+07FF: the capitals of those letters lie in the same range, two bytes again.
+      const auto next = static_cast<unsigned char>(out[i + 1]);
+      const char32_t c = base::upper(static_cast<char32_t>(((b & 0x1Fu) << 6) | (next & 0x3Fu)));
+      out[i] = static_cast<char>(0xC0 | (c >> 6));
+      out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
+      i += 2;
+    } else if (((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) && i + 2 < n &&
+               (static_cast<unsigned char>(out[i + 1]) & 0xC0) == 0x80 &&
+               (static_cast<unsigned char>(out[i + 2]) & 0xC0) == 0x80) {
+      i += 3;  // U+1000..U+CFFF, U+E000..U+FFFF ("№" among them): no letter of theirs changes
+    } else {
+      out = base::ucase(s);
+      return;
+    }
+  }
+}
+
+constexpr std::size_t kTowKat = rec::fieldOf<rec::Towar>("Kat").offset;
+constexpr std::size_t kTowZenOtp = rec::fieldOf<rec::Towar>("ZenOtp").offset;
+constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
+static_assert(rec::fieldOf<rec::Towar>("Kat").kind == "i16" && rec::fieldOf<rec::Towar>("ZenOtp").kind == "cy");
+
+// A stored name (n bytes of Windows-1251) in UTF-8 into `out` (kept for the next
+// name), as rec::getStr gives it: trailing blanks and NULs left out.
+void storedName(const std::uint8_t* p, std::size_t n, std::string& out) {
+  struct Table {
+    char text[256][4];
+    unsigned char len[256];
+  };
+  static const Table table = [] {
+    Table t{};
+    for (int b = 0; b < 256; ++b) {
+      const std::string s = base::cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+      t.len[b] = static_cast<unsigned char>(std::min<std::size_t>(s.size(), 4));
+      s.copy(t.text[b], t.len[b]);
+    }
+    return t;
+  }();
+  std::size_t end = n;
+  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
+  out.clear();
+  for (std::size_t i = 0; i < end; ++i) out.append(table.text[p[i]], table.len[p[i]]);
 }
 
 std::int16_t code16(std::int32_t v) {
@@ -196,8 +280,22 @@ WybTowar::WybTowar() : ui::Form("WybTowar") {
 // Loading
 
 const rec::Towar* WybTowar::towar(std::int32_t kod) const {
-  if (kod < 1 || kod > KolVseTow || static_cast<std::size_t>(kod) >= VseTow.size()) return nullptr;
-  return &VseTow[static_cast<std::size_t>(kod)];
+  if (kod < 1 || kod > KolVseTow) return nullptr;
+  std::unique_ptr<rec::Towar>& t = towCache_[static_cast<std::size_t>(kod)];
+  if (!t)
+    t = std::make_unique<rec::Towar>(
+        rec::Towar::decode(towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize));
+  return t.get();
+}
+
+void WybTowar::putTowar(std::int32_t kod, rec::Towar t) {
+  if (kod < 1 || kod > KolVseTow) return;
+  // In place when decoded before: a record handed out stays where it is.
+  std::unique_ptr<rec::Towar>& c = towCache_[static_cast<std::size_t>(kod)];
+  if (c)
+    *c = std::move(t);
+  else
+    c = std::make_unique<rec::Towar>(std::move(t));
 }
 
 void WybTowar::ZagrGrKatTow() {
@@ -206,17 +304,13 @@ void WybTowar::ZagrGrKatTow() {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (file.count() == KolVseTow) return;
-    // Decoded straight into place behind the unused element 0 (no second copy).
-    const std::vector<std::uint8_t> bytes = file.raw().readAll();
+    std::vector<std::uint8_t> bytes = file.raw().readAll();
     const std::size_t n = bytes.size() / rec::Towar::kSize;
-    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return;
-    std::vector<rec::Towar> all;
-    all.reserve(n + 1);
-    fs::detail::adviseLargePages(all.data(), all.capacity() * sizeof(rec::Towar));
-    all.emplace_back();
-    for (std::size_t off = 0; off + rec::Towar::kSize <= bytes.size(); off += rec::Towar::kSize)
-      all.push_back(rec::Towar::decode(bytes.data() + off));
-    VseTow = std::move(all);
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) return;
+    bytes.resize(n * rec::Towar::kSize);
+    towBytes_ = std::move(bytes);
+    towCache_.clear();
+    towCache_.resize(n + 1);
     KolVseTow = static_cast<std::int32_t>(n);
     read = true;
   });
@@ -284,15 +378,26 @@ void WybTowar::cboKat_Click() {
   ZagrListTow();
 }
 
-std::string WybTowar::lineOf(const rec::Towar& t) const {
-  const rec::TowKat* k = grKat.kat(t.Kat);
-  std::string naz;
-  naz.reserve((k ? k->Naz.size() : 0) + 1 + t.Naz.size());
-  if (k) naz.append(base::trimView(k->Naz));
-  naz.push_back(' ');
-  naz.append(base::trimView(t.Naz));
-  std::string line = base::fitWidth(naz, kNazWidth);
-  line.append(base::padLeft(base::format(t.ZenOtp.toDouble(), "0.00"), kZenWidth));
+std::string WybTowar::lineOf(const rec::Towar& t) const { return lineOf(t.Kat, t.Naz, t.ZenOtp); }
+
+std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, rec::Cy zenOtp) const {
+  const rec::TowKat* k = grKat.kat(katKod);
+  const std::string_view kat = k ? base::trimView(k->Naz) : std::string_view();
+  const std::string_view naz = base::trimView(towNaz);
+  // Category and name cut or padded to the name column, in one string.
+  std::string line;
+  line.reserve(kat.size() + 1 + naz.size() + kNazWidth + kZenWidth);
+  line.append(kat);
+  line.push_back(' ');
+  line.append(naz);
+  if (const std::size_t chars = base::charCount(line); chars <= kNazWidth)
+    line.append(kNazWidth - chars, ' ');
+  else
+    line = base::fitWidth(line, kNazWidth);
+  char buf[32];
+  const std::string_view zen = priceText(zenOtp, buf);
+  if (zen.size() < kZenWidth) line.append(kZenWidth - zen.size(), ' ');
+  line.append(zen);
   return line;
 }
 
@@ -322,16 +427,29 @@ void WybTowar::fillListTow() {
   // All lines at once: the sorted list sorts them in one go (lines that compare
   // equal in record order).
   std::vector<ui::ListLike::Line> lines;
+  std::string naz;  // the name of the item being listed
+  const auto listed = [&](std::int16_t kat) {
+    if (TekGrup != 0) {
+      const rec::TowKat* k = grKat.kat(kat);
+      if (!k || k->Grup != TekGrup) return false;
+    }
+    return TekKat == 0 || kat == TekKat;
+  };
   for (std::int32_t i = 1; i <= KolVseTow; ++i) {
     if (i % 1000 == 0) a.doEvents();
-    const rec::Towar& t = VseTow[static_cast<std::size_t>(i)];
-    if (towDeleted(t)) continue;
-    if (TekGrup != 0) {
-      const rec::TowKat* k = grKat.kat(t.Kat);
-      if (!k || k->Grup != TekGrup) continue;
+    if (const rec::Towar* t = towCache_[static_cast<std::size_t>(i)].get()) {
+      // A record read again or decoded for the window: its fields as held.
+      if (towDeleted(*t) || !listed(t->Kat)) continue;
+      lines.push_back({lineOf(*t), i});
+      continue;
     }
-    if (TekKat != 0 && t.Kat != TekKat) continue;
-    lines.push_back({lineOf(t), i});
+    // The others straight from the file's bytes: a name beginning with "*" is deleted.
+    const std::uint8_t* r = towBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Towar::kSize;
+    if (r[kTowNaz.offset] == '*') continue;
+    const std::int16_t kat = rec::getI16(r + kTowKat);
+    if (!listed(kat)) continue;
+    storedName(r + kTowNaz.offset, kTowNaz.width, naz);
+    lines.push_back({lineOf(kat, naz, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
   }
   ListTow.addItems(std::move(lines));
 
@@ -388,7 +506,14 @@ void WybTowar::Find(std::int32_t& start) {
   if (start > n) start = 0;
   if (start < 0) start = 0;
   const std::string what = base::ucase(txtFind.text());
-  auto matches = [&](std::int32_t i) { return base::ucase(ListTow.list(i)).find(what) != std::string::npos; };
+  std::string upper;
+  // The text sought is mostly Cyrillic, whose first byte nearly every letter shares: a
+  // search that skips by the text's last characters instead.
+  const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+  auto matches = [&](std::int32_t i) {
+    upperInto(ListTow.list(i), upper);
+    return what.empty() || std::search(upper.begin(), upper.end(), searcher) != upper.end();
+  };
   for (std::int32_t i = start; i < n; ++i)
     if (matches(i)) {
       ListTow.setListIndex(i);
@@ -442,14 +567,17 @@ void WybTowar::refreshTowar(std::int32_t kod) {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     const std::int64_t n = file.count();
-    if (n > KolVseTow && n <= std::numeric_limits<std::int32_t>::max()) {
+    if (n > KolVseTow && n < std::numeric_limits<std::int32_t>::max()) {
       // Also brings in the items other workstations added meanwhile.
-      std::vector<rec::Towar> all = file.readAll();
-      VseTow.resize(all.size() + 1);
-      for (std::size_t i = static_cast<std::size_t>(KolVseTow); i < all.size(); ++i) VseTow[i + 1] = std::move(all[i]);
-      KolVseTow = static_cast<std::int32_t>(all.size());
+      const std::vector<std::uint8_t> all = file.raw().readAll();
+      const std::size_t held = towBytes_.size(), whole = all.size() / rec::Towar::kSize * rec::Towar::kSize;
+      if (whole > held)
+        towBytes_.insert(towBytes_.end(), all.begin() + static_cast<std::ptrdiff_t>(held),
+                         all.begin() + static_cast<std::ptrdiff_t>(whole));
+      KolVseTow = static_cast<std::int32_t>(towBytes_.size() / rec::Towar::kSize);
+      towCache_.resize(static_cast<std::size_t>(KolVseTow) + 1);
     } else if (kod >= 1 && kod <= KolVseTow) {
-      VseTow[static_cast<std::size_t>(kod)] = file.read(kod);
+      putTowar(kod, file.read(kod));
     }
   });
 }

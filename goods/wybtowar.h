@@ -9,7 +9,9 @@
 // the Tag of cmdWyb (the chosen code, empty when cancelled); then it unloads the
 // window. ParamWybTow() below does all of that.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/goods03.h"
@@ -58,8 +60,7 @@ class WybTowar : public ui::Form {
   ui::Label labOk{*this, "labOk"};
 
   // ---- window state (one load of the window) ----
-  std::vector<rec::Towar> VseTow{1};  // by goods code; element 0 unused
-  std::int32_t KolVseTow = 0;
+  std::int32_t KolVseTow = 0;         // goods records held
   GrKat grKat;                        // SpisGrup/KolGrup, SpisKat/KolKat
   std::int16_t TekGrup = 0;
   std::int16_t TekKat = 0;
@@ -89,7 +90,9 @@ class WybTowar : public ui::Form {
   // The goods list line of an item: category and name in 46 characters, the sale
   // price right-aligned in 12.
   std::string lineOf(const rec::Towar& t) const;
-  // The record of goods code `kod`, nullptr when the code names none.
+  // The record of goods code `kod`, nullptr when the code names none. The goods file is
+  // read whole and a record decoded when first asked for: the list needs three fields
+  // of every item, the window the whole record of a few.
   const rec::Towar* towar(std::int32_t kod) const;
 
  private:
@@ -108,11 +111,17 @@ class WybTowar : public ui::Form {
   void cmdDelKat_Click();
   // Selects the entry of `list` whose item data is `kod`; false when none is.
   static bool selectByData(ui::ListLike& list, std::int32_t kod);
-  // Re-reads record `kod` of the goods file into VseTow (growing the copy to the file
-  // when the file holds more records now).
+  // Re-reads record `kod` of the goods file (or, when the file holds more records now,
+  // takes in the records added).
   void refreshTowar(std::int32_t kod);
   void fillListTow();
 
+  std::string lineOf(std::int16_t kat, std::string_view naz, rec::Cy zenOtp) const;
+  // Holds `t` as the record of goods code `kod` (1 .. KolVseTow).
+  void putTowar(std::int32_t kod, rec::Towar t);
+
+  std::vector<std::uint8_t> towBytes_;                          // the goods file, whole records
+  mutable std::vector<std::unique_ptr<rec::Towar>> towCache_;  // by goods code, once decoded
   bool filling_ = false;
   bool refillAsked_ = false;
 };

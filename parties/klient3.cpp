@@ -15,7 +15,9 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "core/records/layout.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 #include "printing/preview/param_pech.h"
 
 namespace parties {
@@ -29,6 +31,24 @@ const char kNoData[] = "За этот месяц данных нет!";
 const char kOrdersPath[] = "('Операции с товаром' -> 'Прочие' -> 'Заказы')";
 
 std::string money(rec::Cy v) { return amountText(v); }
+
+constexpr std::size_t kCardKod = rec::fieldOf<rec::Kontragent>("Kod").offset;
+constexpr auto kCardNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
+constexpr std::size_t kCardDataUdal = rec::fieldOf<rec::Kontragent>("DataUdal").offset;
+constexpr std::size_t kCardSaldo = rec::fieldOf<rec::Kontragent>("Saldo").offset;
+static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" &&
+              rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
+static_assert(rec::fieldOf<rec::Kontragent>("Saldo").kind == "cy");
+
+// The whole records of a counterpart file in one read; a missing file gives none (and
+// reading creates none).
+std::vector<std::uint8_t> cardFileBytes(const std::string& path) {
+  const fs::RecordFile<rec::Kontragent> f(path, fs::Count::Floor);
+  if (!f.exists()) return {};
+  std::vector<std::uint8_t> bytes = f.raw().readAll();
+  bytes.resize(bytes.size() / rec::Kontragent::kSize * rec::Kontragent::kSize);
+  return bytes;
+}
 
 // The card titles of the month's movements, by slot.
 constexpr const char* kSlotTitles[kSlots] = {
@@ -268,7 +288,26 @@ bool Klient3::workingYearShown() const {
 
 const rec::Kontragent* Klient3::card(std::int32_t kod) const {
   if (kod < 1 || kod > KolKart) return nullptr;
-  return &Kli[static_cast<std::size_t>(kod)];
+  std::unique_ptr<rec::Kontragent>& c = cards_[static_cast<std::size_t>(kod)];
+  if (!c)
+    c = std::make_unique<rec::Kontragent>(
+        rec::Kontragent::decode(cardBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Kontragent::kSize));
+  return c.get();
+}
+
+std::string Klient3::cardName(std::int32_t kod) const {
+  const rec::Kontragent* k = card(kod);
+  return k ? base::trim(k->NazKr) : std::string();
+}
+
+void Klient3::putCard(std::int32_t kod, const rec::Kontragent& k) {
+  if (kod < 1 || kod > KolKart) return;
+  // In place when decoded before: a card handed out stays where it is.
+  std::unique_ptr<rec::Kontragent>& c = cards_[static_cast<std::size_t>(kod)];
+  if (c)
+    *c = k;
+  else
+    c = std::make_unique<rec::Kontragent>(k);
 }
 
 void Klient3::focusList() { core::forms::tryFocus(lstKli); }
@@ -290,20 +329,25 @@ bool Klient3::LoadPartyList(bool reload) {
   if (reload) {
     a.setMousePointer(ui::Pointer::Hourglass);
     lstKli.clear();
-    Kli.assign(1, rec::Kontragent{});
-    core::forms::tryOrBeep([this] { Kli = loadCards(kontrPath); });
+    cardBytes_.clear();
+    core::forms::tryOrBeep([this] { cardBytes_ = cardFileBytes(kontrPath); });
     cardsGod = shownGod();
-    KolKart = static_cast<std::int64_t>(Kli.size()) - 1;
+    KolKart = static_cast<std::int64_t>(cardBytes_.size() / rec::Kontragent::kSize);
+    cards_.clear();
+    cards_.resize(static_cast<std::size_t>(KolKart) + 1);
     std::vector<std::pair<std::string, std::int32_t>> rows;
-    rows.reserve(Kli.size());
+    rows.reserve(static_cast<std::size_t>(KolKart));
     const bool hideDeleted = chkShowDel.checked();
+    // The list needs the code, the name, the deletion date and the saldo of each card.
     for (std::int64_t i = 1; i <= KolKart; ++i) {
-      const rec::Kontragent& k = Kli[static_cast<std::size_t>(i)];
-      if (k.Kod != i) a.beep();
-      if (hideDeleted && k.DataUdal != 0) continue;
-      rows.emplace_back((k.DataUdal != 0 ? "***" : "") + base::fitWidth(k.NazKr, kNameWidth) +
-                            base::padLeft(money(k.Saldo), kSaldoWidth),
-                        static_cast<std::int32_t>(i));
+      const std::uint8_t* r = cardBytes_.data() + static_cast<std::size_t>(i - 1) * rec::Kontragent::kSize;
+      if (rec::getI16(r + kCardKod) != i) a.beep();
+      const double dataUdal = rec::getF64(r + kCardDataUdal);
+      if (hideDeleted && dataUdal != 0) continue;
+      std::string text = dataUdal != 0 ? "***" : "";
+      text += base::fitWidth(rec::getStr(r + kCardNazKr.offset, kCardNazKr.width), kNameWidth);
+      text += base::padLeft(money(rec::Cy::fromTicks(rec::getI64(r + kCardSaldo))), kSaldoWidth);
+      rows.emplace_back(std::move(text), static_cast<std::int32_t>(i));
     }
     const std::size_t listed = rows.size();
     fillSortedList(lstKli, std::move(rows));
@@ -512,7 +556,7 @@ void Klient3::deleteParty() {
   }
   if (ui::msgBox(std::string("Внимание! Восстановить статистику покупок после удаления будет невозможно!\r") +
                      (clients ? "Удалить клиента?" : "Удалить поставщика?"),
-                 ui::Buttons::OkCancel, ui::Icon::Question, base::trim(Kli[static_cast<std::size_t>(kod)].NazKr)) !=
+                 ui::Buttons::OkCancel, ui::Icon::Question, cardName(kod)) !=
       ui::MsgResult::Ok)
     return;
 
@@ -545,7 +589,7 @@ void Klient3::deleteParty() {
     core::forms::reportSaveFailure("удаление", base::errorText(e.number()));
     return;
   }
-  Kli[static_cast<std::size_t>(kod)] = now;
+  putCard(kod, now);
   switch (outcome) {
     case Outcome::HasOrder:
       orderRefused();
@@ -573,7 +617,7 @@ void Klient3::deleteParty() {
 
 void Klient3::restoreParty() {
   const std::int16_t kod = TekKod;
-  const std::string name = base::trim(Kli[static_cast<std::size_t>(kod)].NazKr);
+  const std::string name = cardName(kod);
   if (ui::msgBox(name +
                      "\rДатой ввода будет установлена текущая дата для предоставления возможности замены его "
                      "новым. Восстановить?",
@@ -600,7 +644,7 @@ void Klient3::restoreParty() {
     core::forms::reportSaveFailure("карточку", base::errorText(e.number()));
     return;
   }
-  if (kod <= KolKart) Kli[static_cast<std::size_t>(kod)] = now;
+  putCard(kod, now);
   showCard();
 }
 
@@ -653,7 +697,7 @@ void Klient3::ChangeClientSaldo() {
       core::forms::reportSaveFailure("изменение сальдо", base::errorText(e.number()));
       return;
     }
-    if (kod <= KolKart) Kli[static_cast<std::size_t>(kod)] = now;
+    putCard(kod, now);
     if (!moved) break;
     shown = now.Saldo;
     showCard();
@@ -705,7 +749,7 @@ bool Klient3::ChangeSupplierSaldo(int index) {
   const std::int16_t kod = SaldoKod;
   const auto fresh = readKontr(party, kod);
   if (!fresh) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
-  if (kod <= KolKart) Kli[static_cast<std::size_t>(kod)] = *fresh;
+  putCard(kod, *fresh);
   const std::string name = base::trim(fresh->NazKr);
   std::optional<rec::Cy> value, diff;
   if (index == 0) {
@@ -736,7 +780,7 @@ bool Klient3::ChangeSupplierSaldo(int index) {
       c.SumProd = *value;
   });
   if (index == 0) PostSaldoCorrection(party, now, *diff);
-  if (kod <= KolKart) Kli[static_cast<std::size_t>(kod)] = now;
+  putCard(kod, now);
   return true;
 }
 

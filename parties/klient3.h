@@ -9,6 +9,7 @@
 // cmdOper's Tag the kind for the summary table, lstKli's Tag the kind and cmdVurn's Tag
 // the code for the journal.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,7 +97,6 @@ class Klient3 : public ui::Form {
   std::string Vid;  // the kind: "K" clients, any other text suppliers
   Party party = Party::Supplier;
   std::int16_t TekKod = 0;             // the chosen counterpart's code
-  std::vector<rec::Kontragent> Kli;    // the cards of the shown year by code (element 0 unused)
   std::int64_t KolKart = 0;            // N, the number of cards
   int cardsGod = 0;                    // the year whose cards Kli holds
   MonthSums Sums;                      // the month table and the totals
@@ -124,10 +124,20 @@ class Klient3 : public ui::Form {
   // The printout of the list as it is handed to the list preview.
   PrintList PrintPartyList() const;
 
-  // The card of code `kod` held in the window, nullptr for a code without one.
+  // The card of code `kod` held in the window, nullptr for a code without one. The cards
+  // of the shown year are read whole and each is decoded when first asked for: the list
+  // needs four fields of every card, the window the whole card of one.
   const rec::Kontragent* card(std::int32_t kod) const;
 
  private:
+  // Holds `k` as the card of code `kod` (1 .. KolKart), as just written.
+  void putCard(std::int32_t kod, const rec::Kontragent& k);
+  // The name of card `kod` without its trailing blanks ("" for a code without a card).
+  std::string cardName(std::int32_t kod) const;
+
+  std::vector<std::uint8_t> cardBytes_;  // the counterpart file of the shown year, whole records
+  mutable std::vector<std::unique_ptr<rec::Kontragent>> cards_;  // by code, once decoded
+
   void formLoad();
   void showCard();
   void clearCard();

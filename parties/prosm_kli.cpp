@@ -1,6 +1,7 @@
 #include "parties/prosm_kli.h"
 
 #include <climits>
+#include <memory>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -117,30 +118,42 @@ void FrmProsmKli::BuildSummaryTable() {
   core::forms::trySilently([&] { sums = SumKrt(krtPath, n, INT32_MIN); });
 
   // Listed: every card not deleted before the month ("yyyymm" of the deletion compared
-  // with the period as text); production first; in code order.
+  // with the period as text); production first; in code order. The rows stay codes
+  // beside the month's sums: a row's texts are made when it is shown, read or printed.
+  struct Table {
+    std::vector<std::int32_t> codes;
+    std::vector<std::string> names;
+    MonthSums sums;
+  };
+  auto table = std::make_shared<Table>();
   const std::string key = God + Mes;
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(Kli.size());
+  table->codes.reserve(Kli.size());
+  table->names.reserve(Kli.size());
   for (std::int64_t i = 0; i <= n; ++i) {
     const CardName& k = Kli[static_cast<std::size_t>(i)];
     if (k.DataUdal != 0 && base::formatDate(k.DataUdal, "yyyymm") < key) continue;
-    const Slots& s = sums.of(i);
-    std::vector<std::string> row(kCols);
-    row[0] = base::fitWidth(k.NazKr, 35);
-    row[1] = money(s[0]);
-    for (int v = 1; v <= 8; ++v) row[static_cast<std::size_t>(v + 1)] = s[static_cast<std::size_t>(v)].ticks != 0 ? money(s[static_cast<std::size_t>(v)]) : " ";
-    row[10] = money(s[9]);
-    row[kKodCol] = std::to_string(i);
-    rows.push_back(std::move(row));
+    table->codes.push_back(static_cast<std::int32_t>(i));
+    table->names.push_back(k.NazKr);
   }
-  const int listed = static_cast<int>(rows.size());
+  const int listed = static_cast<int>(table->codes.size());
   std::vector<std::string> total(kCols);
   total[0] = "  ИТОГО:";
   for (int v = 0; v < kSlots; ++v) total[static_cast<std::size_t>(v + 1)] = money(sums.total[static_cast<std::size_t>(v)]);
+  table->sums = std::move(sums);
 
   core::forms::tryOrBeep([&] {
     Grid.setRows(listed + 2);
-    putGridRows(Grid, 1, std::move(rows), kRowHeight);
+    for (int r = 1; r <= listed; ++r) Grid.setRowHeight(r, kRowHeight);
+    Grid.setRowSource(1, listed, [table = std::shared_ptr<const Table>(table)](std::size_t k, ui::Grid::RowTexts& out) {
+      const std::int32_t code = table->codes[k];
+      const Slots& s = table->sums.of(code);
+      out.add(base::fitWidth(table->names[k], 35));
+      out.add(money(s[0]));
+      for (int v = 1; v <= 8; ++v)
+        out.add(s[static_cast<std::size_t>(v)].ticks != 0 ? money(s[static_cast<std::size_t>(v)]) : " ");
+      out.add(money(s[9]));
+      out.add(std::to_string(code));
+    });
     putGridRows(Grid, listed + 1, {std::move(total)}, kTotalHeight);
     // The current cell rests in the code column: a click on the captions leaves it there.
     Grid.setRow(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +96,34 @@ void referenceShellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<
         std::swap(keys[j], keys[j + gap]);
         std::swap(index[j], index[j + gap]);
       }
+}
+
+TEST(Sorts, DistinctKeysEndWhereTheShellSortPutsThem) {
+  std::mt19937 rng(7);
+  for (const std::int32_t n : {2, 3, 17, 1000}) {
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (down ? " down" : " up"));
+      // Numbers and texts, no two alike, in a shuffled order.
+      std::vector<SortKey> keys(static_cast<std::size_t>(n) + 1, SortKey{0.0});
+      for (std::int32_t i = 1; i <= n; ++i) {
+        if (i % 3 == 0)
+          keys[i] = "Товар " + std::to_string(i);
+        else
+          keys[i] = static_cast<double>(i) - 0.5;
+      }
+      std::shuffle(keys.begin() + 1, keys.end(), rng);
+      std::vector<SortKey> want = keys;
+      std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
+      referenceShellSort(want, n, wantIndex, down);
+      std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
+      if (down)
+        core::SortVarDown(keys, n, index);
+      else
+        core::SortVarUp(keys, n, index);
+      ASSERT_EQ(index, wantIndex);
+      ASSERT_EQ(keys, want);
+    }
+  }
 }
 
 TEST(Sorts, LeaveEqualKeysWhereTheShellSortLeavesThem) {

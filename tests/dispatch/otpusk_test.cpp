@@ -51,6 +51,42 @@ TEST_F(DispatchTest, BatchListShowsTheWarehousesBatchesThatHoldGoods) {
   });
 }
 
+TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
+  // Free quantities (remainder less reserve) in ten-thousandths: halves of the third
+  // decimal, amounts that show as zero either side, long ones and one beyond 15 digits.
+  const std::int64_t free[] = {1, 4, 5, 10, 15, 12345, 12344, 10000, 99995, -4, -5, -12345,
+                               123456789012345, 999999999999999, 1234567890123456789};
+  std::string longName;
+  for (int i = 0; i < 40; ++i) longName += "Ж";
+  put<rec::TowKat>(joined(db.baza(), "Kateg.24"), {kateg(1, 1, "Крупы"), kateg(2, 2, "Очень длинная кат.")});
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка"), towar(2, 2, longName)});
+  std::vector<rec::Partija> batches;
+  for (std::size_t i = 0; i < std::size(free); ++i) {
+    rec::Partija p = batch(static_cast<std::int16_t>(i + 1), 1, i % 2 ? 2 : 1, 1);
+    p.Rezerv = rec::Cy::fromTicks(p.Ostatok.ticks - free[i]);
+    batches.push_back(p);
+  }
+  putBatches(db.baza(), batches);
+  for (const char sep : {',', '.'}) {
+    SCOPED_TRACE(sep);
+    base::setDecimalSeparator(sep);
+    window([&](frmOtpuskTow& f, User& u) {
+      for (const bool byName : {false, true}) {
+        if (byName) u.click(f.cmdSort);
+        for (const rec::Partija& p : batches) {
+          const int r = rowOf(f, p.Kod);
+          ASSERT_GE(r, 0);
+          const std::string kat = p.Tow == 1 ? "Крупы" : "Очень длинная кат.", naz = p.Tow == 1 ? "Гречка" : longName;
+          const std::string qty = base::format((p.Ostatok - p.Rezerv).toDouble(), "0.###");
+          EXPECT_EQ(f.List1.list(r), base::fitWidth(byName ? naz + " " + kat : kat + " " + naz, 46) +
+                                         base::left(base::padLeft(qty, 11), 11))
+              << p.Kod;
+        }
+      }
+    });
+  }
+}
+
 TEST_F(DispatchTest, NameFirstOrderAndTheGroupAndCategoryFilters) {
   putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 3), batch(3, 1, 3, 2)});
   window([&](frmOtpuskTow& f, User& u) {

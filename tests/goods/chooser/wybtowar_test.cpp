@@ -9,6 +9,7 @@
 
 #include "core/forms/wwod.h"
 #include "goods/grkat.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "tests/goods/chooser/support.h"
 
@@ -180,6 +181,32 @@ TEST_F(Chooser, NameSearchGoesOnFromTheSelectedLineAndWraps) {
       u.click(f.cmdFindTow);
       EXPECT_EQ(f.ListTow.listIndex(), c.after);
       EXPECT_EQ(h.journal().beeps - beeps, c.beeps);
+    }
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(0);
+}
+
+TEST_F(Chooser, NameSearchIgnoresTheCaseOfEveryLetterOfTheList) {
+  putCatalogue();
+  putTow({tow(1, 1, "Ёлка №5 abc"), tow(2, 1, "ґрунт"), tow(3, 2, "Чай Ў-тип"), tow(4, 2, "Прочее")});
+  // Lines: 0 "Вино Ёлка №5 abc", 1 "Вино ґрунт", 2 "Крупа Прочее", 3 "Крупа Чай Ў-тип".
+  struct Case {
+    std::string text;
+    int found;  // -1: a beep
+  };
+  const Case cases[] = {{"ёлка", 0}, {"ЁЛКА", 0}, {"№5 ABC", 0}, {"Ґрунт", 1}, {"ЧАЙ ў-ТИП", 3},
+                        {"прочее", 2}, {"№6", -1},  {"елка", -1}};
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+    ASSERT_EQ(f.ListTow.listCount(), 4);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      const int beeps = h.journal().beeps;
+      f.ListTow.setListIndex(-1);
+      f.txtFind.setText(c.text);
+      u.click(f.cmdFindTow);
+      EXPECT_EQ(f.ListTow.listIndex(), c.found);
+      EXPECT_EQ(h.journal().beeps - beeps, c.found < 0 ? 1 : 0);
     }
     u.click(f.cmdCancelIngr);
   });
@@ -380,3 +407,47 @@ TEST_F(Chooser, AGroupChosenWhileTheListFillsListsOnlyThatGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line the workstation's own formatting gives an item: category and name in 46
+// characters, the sale price by the "0.00" pattern right-aligned in 12.
+std::string formattedLine(const std::string& kat, const std::string& naz, rec::Cy zen) {
+  return base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46) +
+         base::padLeft(base::format(zen.toDouble(), "0.00"), 12);
+}
+
+}  // namespace
+
+TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
+  // Prices in ten-thousandths: halves, amounts that round to zero either side, long and
+  // negative ones, and one beyond 15 digits.
+  const std::int64_t ticks[] = {0,        1,          49,          50,           -49,        -50,
+                                12345,    12350,      -12350,      999950,       1005000,    -1,
+                                99999999, 1234567890, 12345678901, 999999999999999, 1234567890123456789};
+  const std::string names[] = {"Гречка", "Очень длинное наименование товара для проверки обрезки",
+                               "Mixed Латиница", "", "  Ёлка №1 «ёж»  "};
+  putCatalogue();
+  std::vector<rec::Towar> goods;
+  for (std::size_t i = 0; i < std::size(ticks); ++i) {
+    rec::Towar t = tow(static_cast<std::int32_t>(i + 1), i % 2 ? 1 : 999, names[i % std::size(names)]);
+    t.ZenOtp = rec::Cy::fromTicks(ticks[i]);
+    goods.push_back(t);
+  }
+  putTow(goods);
+  goods = this->goods();  // the names as stored (cut to their field)
+  for (const char sep : {',', '.'}) {
+    SCOPED_TRACE(sep);
+    base::setDecimalSeparator(sep);
+    h.onModal<WybTowar>([&](WybTowar& f, User& u) {
+      ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(goods.size()));
+      for (const rec::Towar& t : goods) {
+        const int i = indexOfData(f.ListTow, t.Kod);
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(f.ListTow.list(i), formattedLine(t.Kat == 1 ? "Вино" : "", t.Naz, t.ZenOtp)) << t.ZenOtp.ticks;
+      }
+      u.click(f.cmdCancelIngr);
+    });
+    EXPECT_EQ(ParamWybTow(0), 0);
+  }
+}
