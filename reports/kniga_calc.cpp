@@ -345,7 +345,11 @@ KnigaListing buildKniga(const KnigaInput& in) {
       dataNom = noteDay(h.Data) + " " + std::to_string(h.Nom);
       dataNom = base::charCount(dataNom) > 10 ? dataNom : base::padRight(dataNom, 10);
     } else {
-      dataNom = base::fitWidth(noteDay(h.Data) + " " + base::padRight(h.NomDokTxt, 6), 10);
+      // Ten characters: the day, a blank and the first four characters of the number
+      // (the day is always five characters wide).
+      dataNom = noteDay(h.Data);
+      dataNom += ' ';
+      dataNom += base::fitWidth(h.NomDokTxt, 4);
     }
     w.dataNom = base::charCount(dataNom);
     line += dataNom;
