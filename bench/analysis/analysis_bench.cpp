@@ -286,6 +286,7 @@ void BM_ArchiveWindow(benchmark::State& state) {
     f.show();
     benchmark::DoNotOptimize(f.Grid.cell(1, 2));
     ui::unload<analysis::FrmArhiv>();
+    ui::collectUnloadedForms();
   }
   state.SetLabel("32767 archive rows to the first page");
 }
