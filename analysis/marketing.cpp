@@ -60,6 +60,33 @@ std::string rule(int n) {
 
 void addInto(Cy& into, Cy v) { into = rec::addChecked(into, v); }
 
+// Hands each whole record of a file to `f` in turn, decoded from blocks of the file read
+// one after another into one buffer: the analysis only sums the links and batches into
+// its rows, so neither the file's bytes nor a table of its records is held whole. The
+// records counted when the file is opened are read; a missing or unreadable file hands
+// none.
+template <class T, class F>
+void eachRecord(const std::string& path, F&& f) {
+  constexpr std::size_t kBlock = 2048;  // records per read
+  std::int64_t n = 0;
+  trySilently([&] {
+    if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) n = fs::RawRecordFile(path, T::kSize).count();
+  });
+  if (n <= 0) return;
+  const fs::RawRecordFile blocks(path, T::kSize * kBlock);
+  std::vector<std::uint8_t> buf(T::kSize * kBlock);
+  for (std::int64_t b = 1, left = n; left > 0; ++b, left -= static_cast<std::int64_t>(kBlock)) {
+    bool read = false;
+    trySilently([&] {
+      blocks.read(b, buf.data());
+      read = true;
+    });
+    if (!read) return;
+    const auto m = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlock));
+    for (std::size_t i = 0; i < m; ++i) f(T::decode(buf.data() + i * T::kSize));
+  }
+}
+
 }  // namespace
 
 void setOrdersWindow(OrdersWindow open) { ordersSlot() = std::move(open); }
@@ -107,63 +134,48 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     ++failed;
     ui::app().beep();
   };
-  {
-    std::vector<rec::StatTow> kli;
-    trySilently([&] { kli = readWhole<rec::StatTow>(g.PathKliSta); });
-    for (std::size_t i = 1; i < kli.size(); ++i) {
-      const rec::StatTow& s = kli[i];
-      StrAnaliz* r = rowOf(s.Tow);
-      if (!r) {
-        fail();
-        continue;
-      }
-      try {
-        const Cy zak = rec::addChecked(r->ZakKli, s.KolZak);
-        const Cy prod = s.KolObsh.ticks > 0 ? rec::addChecked(r->KolProd, s.KolObsh) : r->KolProd;
-        r->ZakKli = zak;
-        r->KolProd = prod;
-      } catch (const std::exception&) {
-        fail();
-      }
+  eachRecord<rec::StatTow>(g.PathKliSta, [&](const rec::StatTow& s) {
+    StrAnaliz* r = rowOf(s.Tow);
+    if (!r) {
+      fail();
+      return;
     }
-  }
-  {
-    std::vector<rec::StatTow> post;
-    trySilently([&] { post = readWhole<rec::StatTow>(g.PathPosSta); });
-    for (std::size_t i = 1; i < post.size(); ++i) {
-      const rec::StatTow& s = post[i];
-      StrAnaliz* r = rowOf(s.Tow);
-      if (!r) {
-        fail();
-        continue;
-      }
-      try {
-        addInto(r->ZakPost, s.KolZak);
-      } catch (const std::exception&) {
-        fail();
-      }
+    try {
+      const Cy zak = rec::addChecked(r->ZakKli, s.KolZak);
+      const Cy prod = s.KolObsh.ticks > 0 ? rec::addChecked(r->KolProd, s.KolObsh) : r->KolProd;
+      r->ZakKli = zak;
+      r->KolProd = prod;
+    } catch (const std::exception&) {
+      fail();
     }
-  }
-  {
-    std::vector<rec::Partija> parts;
-    trySilently([&] { parts = readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)); });
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-      const rec::Partija& p = parts[i];
-      StrAnaliz* r = rowOf(p.Tow);
-      if (!r) {
-        fail();
-        continue;
-      }
-      try {
-        const Cy ost = rec::addChecked(r->Ostatok, p.Ostatok);
-        const Cy rez = rec::addChecked(r->Rezerv, p.Rezerv);
-        r->Ostatok = ost;
-        r->Rezerv = rez;
-      } catch (const std::exception&) {
-        fail();
-      }
+  });
+  eachRecord<rec::StatTow>(g.PathPosSta, [&](const rec::StatTow& s) {
+    StrAnaliz* r = rowOf(s.Tow);
+    if (!r) {
+      fail();
+      return;
     }
-  }
+    try {
+      addInto(r->ZakPost, s.KolZak);
+    } catch (const std::exception&) {
+      fail();
+    }
+  });
+  eachRecord<rec::Partija>(fs::join(g.PathBaza, g.FileSklad), [&](const rec::Partija& p) {
+    StrAnaliz* r = rowOf(p.Tow);
+    if (!r) {
+      fail();
+      return;
+    }
+    try {
+      const Cy ost = rec::addChecked(r->Ostatok, p.Ostatok);
+      const Cy rez = rec::addChecked(r->Rezerv, p.Rezerv);
+      r->Ostatok = ost;
+      r->Rezerv = rez;
+    } catch (const std::exception&) {
+      fail();
+    }
+  });
   if (beeps) *beeps = failed;
   if (grup > 0 || kat > 0) {
     // Filtr: the kept rows packed in goods-code order; a category without a record (0

@@ -132,7 +132,14 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
 
 std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr) {
   std::vector<rec::KrtOper> out;
-  const std::vector<std::uint8_t> bytes = wholeRecords(krtPath, rec::KrtOper::kSize);
+  // One read, without a look beforehand: a missing file reads as no entries, and a
+  // missing month folder as well.
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = fs::RawRecordFile(krtPath, rec::KrtOper::kSize, fs::Count::Floor).readAll();
+  } catch (const base::VbError& e) {
+    if (e.number() != 53 && e.number() != 76) throw;
+  }
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
     if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) out.push_back(rec::KrtOper::decode(bytes.data() + off));
   return out;

@@ -1,5 +1,7 @@
 #include "parties/kontr.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/layout.h"
@@ -35,13 +37,22 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod) {
   return f.read(kod);
 }
 
+// The file is scanned in blocks read one after another into one buffer: a file of tens
+// of thousands of cards is megabytes, of which only two dates a card are looked at.
 std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate) {
-  const std::vector<std::uint8_t> bytes = f.exists() ? f.raw().readAll() : std::vector<std::uint8_t>{};
-  const std::int64_t n = static_cast<std::int64_t>(bytes.size() / rec::Kontragent::kSize);
+  constexpr std::size_t kSize = rec::Kontragent::kSize;
+  constexpr std::int64_t kBlock = 2048;  // cards per read
+  const std::int64_t n = f.exists() ? f.count() : 0;
   const int workYear = base::year(workDate);
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::uint8_t* r = bytes.data() + static_cast<std::size_t>(i) * rec::Kontragent::kSize;
-    if (rec::getF64(r + kDataUdal) > 0 && base::year(rec::getF64(r + kDataOper)) < workYear) return i + 1;
+  const fs::RawRecordFile blocks(f.path(), kSize * kBlock);
+  std::vector<std::uint8_t> buf(n > 0 ? kSize * kBlock : 0);
+  for (std::int64_t first = 0; first < n; first += kBlock) {
+    blocks.read(first / kBlock + 1, buf.data());
+    const std::int64_t m = std::min(kBlock, n - first);
+    for (std::int64_t i = 0; i < m; ++i) {
+      const std::uint8_t* r = buf.data() + static_cast<std::size_t>(i) * kSize;
+      if (rec::getF64(r + kDataUdal) > 0 && base::year(rec::getF64(r + kDataOper)) < workYear) return first + i + 1;
+    }
   }
   return n + 1;
 }

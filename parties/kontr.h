@@ -36,8 +36,8 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 
 // The number a new card takes in `f`: the first card, in record order, that is deleted
 // (DataUdal > 0) and whose DataOper lies in a calendar year before the year of
-// `workDate`; when none is, the number after the last whole record. Reads the file in
-// one read and looks only at the two dates.
+// `workDate`; when none is, the number after the last whole record. Reads the file
+// block by block and looks only at the two dates.
 std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate);
 
 // The result of a store that takes the posting lock itself.

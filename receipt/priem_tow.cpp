@@ -533,9 +533,16 @@ void PriemTow::ZagrOstatki() {
   PartMas.clear();
   tryOrBeep([&] {
     const fs::RecordFile<rec::Partija> f(skladFile());
-    if (f.exists()) PartMas = f.readAll();
+    if (!f.exists()) return;
+    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    const std::size_t n = bytes.size() / rec::Partija::kSize;
+    PartMas.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
+      PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+    }
   });
-  for (const rec::Partija& p : PartMas) {
+  for (const PartOst& p : PartMas) {
     // A batch of a goods code the catalogue does not hold is passed over.
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(p.Tow) - 1];
@@ -628,7 +635,7 @@ void PriemTow::lstTow_Click() {
                       ? &Sp.TowMas[static_cast<std::size_t>(TekTow) - 1]
                       : nullptr;
   bool inStock = false;
-  for (const rec::Partija& p : PartMas) {
+  for (const PartOst& p : PartMas) {
     if (p.Tow != TekTow) continue;
     if (t && t->ZenPrix == Cy{}) t->ZenPrix = p.ZenPrix;
     if (p.Ostatok > Cy{}) {

@@ -115,7 +115,15 @@ class PriemTow : public ui::Form {
   std::vector<rec::TowGrup> GrupMas;   // by code, element 0 unused
   std::vector<rec::SprNaz> EdIzmMas;   // by code, element 0 unused
   std::vector<rec::SprNaz> StranMas;   // by code, element 0 = no country
-  std::vector<rec::Partija> PartMas;   // the batches as read, code k at element k - 1
+  // A batch as the goods list needs it: its goods, warehouse, prices and stock. The
+  // whole records are not kept: the window needs only these, and a stock file of tens
+  // of thousands of batches would otherwise be held twice (bytes and records).
+  struct PartOst {
+    std::int32_t Tow = 0;
+    std::int16_t Skl = 0;
+    Cy ZenPrix, ZenOtp, Ostatok;
+  };
+  std::vector<PartOst> PartMas;        // the batches as read, code k at element k - 1
   std::vector<Cy> OstTow;              // stock by goods code, element 0 unused
   std::int16_t FiltrSkl = 0;
   std::int16_t TekGrup = 0;

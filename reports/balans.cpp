@@ -1,5 +1,6 @@
 #include "reports/balans.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 #include "platform/print/program_printer.h"
 #include "reports/balans_closings.h"
 #include "reports/rows.h"
@@ -59,6 +61,13 @@ long firstMonth(const std::string& pathBaza) {
   return first;
 }
 
+// The month's record (record 1) of a Dwig.dwg from the file's whole records, or an
+// empty record when it holds none (a missing file reads as none).
+rec::Oborot monthRecord(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, rec::Oborot::kSize).readAll();
+  return bytes.size() >= rec::Oborot::kSize ? rec::Oborot::decode(bytes.data()) : rec::Oborot{};
+}
+
 void appendBlock(std::string& out, const BalansClosings& c) {
   const std::string gap(3, ' ');
   const std::pair<const char*, Cy> left[] = {
@@ -89,20 +98,33 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     heading += base::format(god, "0000");
     heading += " г.\r\n";
     const std::string folder = fs::join(pathBaza, monthFolder(mes, god));
-    if (!fs::isDirectory(folder)) {
+    const std::string path = fs::join(folder, "\\Dwig.dwg");
+    // The file is read first: a folder that yields it needs no look of its own, and the
+    // folder is looked at only when the read fails.
+    std::optional<rec::Oborot> month;
+    int failure = 0;
+    try {
+      month = monthRecord(path);
+    } catch (const base::VbError& e) {
+      failure = e.number();
+    }
+    if (!month && !fs::isDirectory(folder)) {
       if (!first) first = firstMonth(pathBaza);
       if (*first < 0 || key < *first) break;  // before the database began
       out.text += heading + "   Месяц не открывался\r\n";
       continue;
     }
-    const std::string path = fs::join(folder, "\\Dwig.dwg");
+    if (!month) {
+      // A missing file (or folder) reads as no records; any other failure is told.
+      if (failure != 53 && failure != 76) {
+        out.error = readFailedText(path, failure);
+        return out;
+      }
+      month = rec::Oborot{};
+    }
     BalansClosings c;
     try {
-      const std::vector<rec::Oborot> rows = readRecords<rec::Oborot>(path);
-      c = balansClosings(rows.empty() ? rec::Oborot{} : rows.front());
-    } catch (const ReadFailed& e) {
-      out.error = e.message;
-      return out;
+      c = balansClosings(*month);
     } catch (const base::VbError& e) {
       out.error = readFailedText(path, e.number());
       return out;

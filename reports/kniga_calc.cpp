@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/records/goods03.h"
+#include "core/records/layout.h"
 #include "core/records/parties04.h"
 #include "core/records/printing09.h"
 #include "core/records/receipt06.h"
@@ -73,6 +74,39 @@ template <class T>
 const T* recordOf(const std::vector<T>& records, std::int64_t k) {
   return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
 }
+
+// The buyer's or seller's name and INN columns of the book lines, made once per card:
+// the card file is read as bytes and of a card only those two texts are decoded, when
+// a note first names it (a month's notes name the same cards again and again).
+class CardColumns {
+ public:
+  explicit CardColumns(const std::string& path) {
+    try {
+      bytes_ = fs::RecordFile<rec::Kontragent>(path).raw().readAll();
+    } catch (const base::VbError& e) {
+      if (e.number() != 53 && e.number() != 76) throw ReadFailed{readFailedText(path, e.number())};
+    }
+    made_.resize(bytes_.size() / rec::Kontragent::kSize + 1);
+    made_[0] = columns("Производство", " ");  // code 0
+  }
+  const std::string& of(std::int64_t kod) {
+    if (kod < 0 || kod >= static_cast<std::int64_t>(made_.size())) return none_;
+    std::optional<std::string>& c = made_[static_cast<std::size_t>(kod)];
+    if (!c) {
+      const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Kontragent::kSize;
+      c = columns(rec::getStr(r + kNazKr.offset, kNazKr.width), rec::getStr(r + kInn.offset, kInn.width));
+    }
+    return *c;
+  }
+
+ private:
+  static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
+  static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
+  static std::string columns(std::string_view naz, std::string_view inn) { return fieldLeft(naz, 19) + fieldLeft(inn, 15); }
+  std::vector<std::uint8_t> bytes_;
+  std::vector<std::optional<std::string>> made_;
+  const std::string none_ = columns("", "");
+};
 
 // "dd-mm" of a note date; five blanks for a date no calendar holds.
 std::string noteDay(double date) {
@@ -154,19 +188,38 @@ std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
   return std::nullopt;
 }
 
-std::string knigaMoneyCell(Cy v) {
+namespace {
+// Appends the money cell of `v` to a book line (see knigaMoneyCell).
+void appendMoneyCell(std::string& line, Cy v) {
   // Whole cents (every amount the postings store) are written straight from the value;
   // any other amount is rounded by the workstation's number formatting.
-  if (v.ticks % 100 != 0 || v.ticks == std::numeric_limits<std::int64_t>::min())
-    return fieldNumber(base::format(v.toDouble(), "0.00"), 10);
+  if (v.ticks % 100 != 0 || v.ticks == std::numeric_limits<std::int64_t>::min()) {
+    line += fieldNumber(base::format(v.toDouble(), "0.00"), 10);
+    return;
+  }
   const std::int64_t cents = v.ticks / 100;
-  const std::uint64_t a = cents < 0 ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
-  std::string s = cents < 0 ? "-" : "";
-  s += std::to_string(a / 100);
-  s += base::decimalSeparator();
-  s += static_cast<char>('0' + a % 100 / 10);
-  s += static_cast<char>('0' + a % 10);
-  if (s.size() < 10) s.insert(0, 10 - s.size(), ' ');
+  std::uint64_t a = cents < 0 ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
+  // Written from the right: two decimals, the separator, the whole part, the sign.
+  char buf[40];
+  char* p = buf + sizeof buf;
+  *--p = static_cast<char>('0' + a % 10);
+  *--p = static_cast<char>('0' + a % 100 / 10);
+  a /= 100;
+  *--p = base::decimalSeparator();
+  do {
+    *--p = static_cast<char>('0' + a % 10);
+    a /= 10;
+  } while (a != 0);
+  if (cents < 0) *--p = '-';
+  const auto n = static_cast<std::size_t>(buf + sizeof buf - p);
+  if (n < 10) line.append(10 - n, ' ');
+  line.append(p, n);
+}
+}  // namespace
+
+std::string knigaMoneyCell(Cy v) {
+  std::string s;
+  appendMoneyCell(s, v);
   return s;
 }
 
@@ -198,10 +251,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
     rates.reserve(towar.size());
     for (const rec::Towar& t : towar) rates.push_back(t.Nds);
   }
-  const std::vector<rec::Kontragent> kontr = readAllOf<rec::Kontragent>(in.pathKontr);
-  rec::Kontragent production;  // code 0
-  production.NazKr = "Производство";
-  production.Inn = " ";
+  CardColumns kontr(in.pathKontr);
 
   // The notes taken, in the order of the header file.
   const std::string shaPath = fs::join(in.pathMes, prod ? "\\Rasx3.Sha" : "\\Prix3.Sha");
@@ -296,23 +346,30 @@ KnigaListing buildKniga(const KnigaInput& in) {
       dataNom = noteDay(h.Data) + " " + std::to_string(h.Nom);
       dataNom = base::charCount(dataNom) > 10 ? dataNom : base::padRight(dataNom, 10);
     } else {
-      dataNom = base::fitWidth(noteDay(h.Data) + " " + base::padRight(h.NomDokTxt, 6), 10);
+      // Ten characters: the day, a blank and the first four characters of the number
+      // (the day is always five characters wide).
+      dataNom = noteDay(h.Data);
+      dataNom += ' ';
+      dataNom += base::fitWidth(h.NomDokTxt, 4);
     }
     w.dataNom = base::charCount(dataNom);
     line += dataNom;
-    const rec::Kontragent* kr = h.Kontr == 0 ? &production : recordOf(kontr, h.Kontr);
-    line += fieldLeft(kr ? kr->NazKr : std::string{}, 19);
-    line += fieldLeft(kr ? kr->Inn : std::string{}, 15);
+    line += kontr.of(h.Kontr);
     if (nds) {
       const Acc& a = acc[i];
       row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
-      line += knigaMoneyCell(row[0]);
-      for (std::size_t c = 1; c < 6; ++c) line += row[c] == Cy{} ? std::string(10, ' ') : knigaMoneyCell(row[c]);
+      appendMoneyCell(line, row[0]);
+      for (std::size_t c = 1; c < 6; ++c) {
+        if (row[c] == Cy{})
+          line.append(10, ' ');
+        else
+          appendMoneyCell(line, row[c]);
+      }
     } else {
       std::int64_t nacen = 0;
       if (__builtin_sub_overflow(h.SumDok.ticks, h.SumSeb.ticks, &nacen)) nacen = 0;
       row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
-      for (std::size_t c = 0; c < 3; ++c) line += knigaMoneyCell(row[c]);
+      for (std::size_t c = 0; c < 3; ++c) appendMoneyCell(line, row[c]);
       line += "  ";
     }
     totals = knigaAdd(totals, row);

@@ -225,7 +225,9 @@ void BM_MarketingFirstPage(benchmark::State& state) {
     analysis::Marketing& m = ui::form<analysis::Marketing>();
     m.show();
     benchmark::DoNotOptimize(m.Grid1.cell(1, 2));
+    // The window system deletes an unloaded window between events; here, at once.
     ui::unload<analysis::Marketing>();
+    ui::collectUnloadedForms();
   }
   state.SetLabel("30000 goods, 150000 client links, 40000 supplier links, 32767 batches");
 }
@@ -256,13 +258,24 @@ void BM_MarketingClientsPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_MarketingClientsPanel)->Unit(benchmark::kMillisecond);
 
-void BM_ClientChainRead(benchmark::State& state) {
+// Everything the marketing window reads as it opens: the supplier and client cards,
+// the categories and goods, both chains of links and the batches.
+void BM_MarketingFilesRead(benchmark::State& state) {
   core::ScopedGlobals globals;
   MarketingBase b;
-  for (auto _ : state) benchmark::DoNotOptimize(readAll<rec::StatTow>(core::g().PathKliSta));
-  state.SetLabel("bulk read of the client chain");
+  const core::Globals& g = core::g();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathPost));
+    benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathKli));
+    benchmark::DoNotOptimize(readAll<rec::TowKat>(g.PathKateg));
+    benchmark::DoNotOptimize(readAll<rec::Towar>(g.PathTowar));
+    benchmark::DoNotOptimize(readAll<rec::StatTow>(g.PathKliSta));
+    benchmark::DoNotOptimize(readAll<rec::StatTow>(g.PathPosSta));
+    benchmark::DoNotOptimize(readAll<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)));
+  }
+  state.SetLabel("bulk read of the same seven files");
 }
-BENCHMARK(BM_ClientChainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarketingFilesRead)->Unit(benchmark::kMillisecond);
 
 void BM_ArchiveWindow(benchmark::State& state) {
   core::ScopedGlobals globals;
@@ -273,6 +286,7 @@ void BM_ArchiveWindow(benchmark::State& state) {
     f.show();
     benchmark::DoNotOptimize(f.Grid.cell(1, 2));
     ui::unload<analysis::FrmArhiv>();
+    ui::collectUnloadedForms();
   }
   state.SetLabel("32767 archive rows to the first page");
 }

@@ -117,6 +117,34 @@ TEST_F(MarketingTest, BuildSumsEveryFileIntoTheRows) {
   EXPECT_EQ(bazaFiles(), before);
 }
 
+TEST_F(MarketingTest, LongFilesAreSummedToTheirLastRecord) {
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка", 0), towar(2, 1, "Рис", 0), towar(3, 2, "Сок", 0)});
+  // 4 102 client links of one sale each over goods 1, 2, 3 in turn, then one of goods
+  // 99 as the very last record and a torn tail; 2 048 and 2 049 supplier links; 6 001
+  // batches of one unit each, the last of them of goods 2.
+  std::vector<rec::StatTow> kli;
+  for (int i = 0; i < 4102; ++i) kli.push_back(link(i % 3 + 1, 1, 1, 0));
+  kli.push_back(link(99, 1, 1, 0));
+  db.put<rec::StatTow>("\\Stat\\KliSta2.dat", kli);
+  fixtures::Db::writeBytes(db.path("Stat/KliSta2.dat"),
+                           fixtures::Db::readBytes(db.path("Stat/KliSta2.dat")) + std::string(59, '\x01'));
+  std::vector<rec::StatTow> post(2048, link(1, 1, 0, 1));
+  post.insert(post.end(), 2049, link(3, 1, 0, 1));
+  db.put<rec::StatTow>("\\Stat\\PosSta2.dat", post);
+  std::vector<rec::Partija> batches;
+  for (int i = 0; i < 6000; ++i) batches.push_back(batch(static_cast<std::int16_t>(i + 1), 1, 1, 1));
+  batches.push_back(batch(6001, 2, 1, 1));
+  db.put<rec::Partija>("\\Sklad4.dat", batches);
+  withMarketing([&](Marketing& f, User&) {
+    ASSERT_EQ(f.Grid1.rows(), 4);
+    const auto sums = [&](int r) { return Row{row(f, r)[3], row(f, r)[8], row(f, r)[11]}; };
+    EXPECT_EQ(sums(1), (Row{"1368.", "6000", "2048"}));
+    EXPECT_EQ(sums(2), (Row{"1367.", "1", "0"}));
+    EXPECT_EQ(sums(3), (Row{"1367.", "0", "2049"}));
+  });
+  EXPECT_EQ(s.journal().beeps, 1);  // the link of goods 99
+}
+
 TEST_F(MarketingTest, MissingFilesGiveNoFiguresAndCreateNothing) {
   db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка", 2)});
   const auto before = bazaFiles();

@@ -58,6 +58,25 @@ TEST_F(KontrTest, NewCardNumbering) {
   }
 }
 
+TEST_F(KontrTest, ACardFreeForReuseIsFoundAnywhereInALongFile) {
+  struct Case {
+    int cards;  // in use this year
+    int free;   // the one free for reuse, 0 for none
+    std::int16_t expected;
+  };
+  for (const Case& c : std::vector<Case>{{4100, 2048, 2048}, {4100, 2049, 2049}, {4100, 4097, 4097},
+                                          {4100, 4100, 4100}, {4096, 0, 4097}, {4097, 0, 4098}}) {
+    SCOPED_TRACE(std::to_string(c.cards) + " cards, free " + std::to_string(c.free));
+    std::vector<rec::Kontragent> cards;
+    for (int i = 1; i <= c.cards; ++i)
+      cards.push_back(i == c.free ? card(static_cast<std::int16_t>(i), "К", kLastYear, kLastYear)
+                                  : card(static_cast<std::int16_t>(i), "К", kThisYear));
+    putKli(cards);
+    EXPECT_EQ(AddKontr(Party::Client, card(0, "Новый", today)).kod, c.expected);
+    EXPECT_EQ(kliFile()[static_cast<std::size_t>(c.expected) - 1].NazKr, "Новый");
+  }
+}
+
 TEST_F(KontrTest, AReusedCardIsOverwrittenWhole) {
   rec::Kontragent old = card(1, "Старый", kLastYear, kLastYear);
   old.Saldo = money(150);

@@ -181,6 +181,24 @@ TEST_F(BalansTest, AFolderWithoutItsTurnoverFileShowsZerosAndAnUnreadableOneIsTo
   EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
 }
 
+TEST_F(BalansTest, ABlockTakesTheFilesFirstWholeRecordAlone) {
+  rec::Oborot first, second;
+  first.Sch41 = {money(120), money(3), money(0)};
+  second.Sch41 = {money(999), money(999), money(0)};
+  db.put<rec::Oborot>("\\032004\\Dwig.dwg", {first, second});
+  // February's file holds no whole record; January's "folder" is a plain file.
+  fixtures::Db::makeDir(db.path("022004"));
+  fixtures::Db::writeBytes(db.path("022004\\Dwig.dwg"), std::string(rec::Oborot::kSize - 1, '\x7f'));
+  fixtures::Db::writeBytes(db.path("012004"), "не папка");
+  const BalansText r = balansText(core::g().PathBaza, base::dateSerial(2004, 3, 12), 2004);
+  EXPECT_FALSE(r.error);
+  EXPECT_EQ(headings(r.text), (std::vector<std::string>{"Март 2004 г.", "Февраль 2004 г."}));
+  const std::vector<std::string> l = linesOf(r.text);
+  ASSERT_GE(l.size(), 11u);
+  EXPECT_EQ(base::trim(base::mid(l[1], 21, 17)), "123.00");
+  EXPECT_EQ(base::trim(base::mid(l[10], 21, 17)), "0.00");
+}
+
 TEST_F(BalansTest, PrintingSendsTheWholeTextInTheBoxsFont) {
   for (int m = 1; m <= 3; ++m) month(m, 2004);
   print::RecordingPrinter printer(11906, 16838);

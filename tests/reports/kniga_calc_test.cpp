@@ -2,6 +2,8 @@
 // VAT split of the note lines and the totals, and the month's files as they may stand.
 #include <sys/stat.h>
 
+#include <limits>
+
 #include "platform/base/text.h"
 #include "tests/reports/kniga_fixture.h"
 
@@ -83,6 +85,64 @@ TEST_F(KnigaTest, TheCounterpartComesFromItsTableAndCodeZeroIsProduction) {
   EXPECT_EQ(base::mid(l.lines[12], 16, 34), std::string(34, ' '));
   // Markup cells: purchase sum, sale sum, markup with its sign.
   EXPECT_EQ(base::mid(l.lines[9], 50, 32), "     10.00     20.00     10.00  ");
+}
+
+TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndFourCharactersOfTheNumber) {
+  struct Case {
+    double date;
+    const char* nomTxt;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {{feb(3), "77", "03-02 77  "},       {feb(14), "123456", "14-02 1234"},
+                                   {feb(29), "АБВГДЕ", "29-02 АБВГ"},   {feb(1), "", "01-02     "},
+                                   {-1e9, "5", "      5   "},           {feb(2), "1 2", "02-02 1 2 "}};
+  std::vector<rec::NaklSha> notes;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    notes.push_back(note(static_cast<std::int16_t>(i + 1), 0, cases[i].date, 1, cases[i].nomTxt, 1, 2, 1));
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
+  ASSERT_EQ(l.lines.size(), 12 + cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].nomTxt);
+    EXPECT_EQ(base::mid(l.lines[9 + i], 6, 10), cases[i].shown);
+    EXPECT_EQ(l.widths[i + 1].dataNom, 10u);
+    EXPECT_EQ(base::charCount(l.lines[9 + i]), 81u);
+  }
+}
+
+TEST_F(KnigaTest, ACardFileThatCannotBeReadEndsTheBuildWithItsName) {
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 10, 20, 1)});
+  fixtures::Db::remove(db.path("Klient2.04"));
+  fixtures::Db::makeDir(db.path("Klient2.04"));
+  try {
+    buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
+    FAIL() << "no failure";
+  } catch (const ReadFailed& e) {
+    EXPECT_NE(e.message.find("Klient2.04"), std::string::npos) << e.message;
+  }
+}
+
+TEST_F(KnigaTest, MoneyCellsAreTenWideWithTwoDecimals) {
+  struct Case {
+    std::int64_t ticks;
+    const char* cell;
+  };
+  const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  for (const Case& c : std::vector<Case>{{0, "      0.00"},
+                                         {700, "      0.07"},
+                                         {-700, "     -0.07"},
+                                         {12345000, "   1234.50"},
+                                         {-123000, "    -12.30"},
+                                         {9999999900, " 999999.99"},
+                                         {-99999999900, "-9999999.99"},
+                                         {1234567891200, "123456789.12"},
+                                         {kMax / 100 * 100, "922337203685477.58"},
+                                         {-(kMax / 100 * 100), "-922337203685477.58"},
+                                         {12345, "      1.23"},
+                                         {-12360, "     -1.24"}}) {
+    SCOPED_TRACE(c.ticks);
+    EXPECT_EQ(knigaMoneyCell(rec::Cy::fromTicks(c.ticks)), c.cell);
+  }
 }
 
 // ---- which notes a book takes ----
