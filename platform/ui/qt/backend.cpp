@@ -1010,12 +1010,16 @@ void QtBackend::pushFont(Node& n) {
   if (n.caption) placeCaption(n);
 }
 
-// A colour the program gives a control's text applies while the control can be used:
-// the colour group of disabled controls keeps the style's own colours, so a disabled
-// control looks disabled. Back colours apply in every group.
-void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c) {
+// A colour the program gives a control's text applies while the control can be used.
+// A disabled control draws its text half way between that colour and its back colour,
+// as the desktop's grey text: dimmed, yet readable on any back colour (the style's own
+// disabled grey all but vanishes on the program's grey faces). Back colours apply in
+// every group.
+void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c, const QColor& back) {
   pal.setColor(QPalette::Active, role, c);
   pal.setColor(QPalette::Inactive, role, c);
+  pal.setColor(QPalette::Disabled, role,
+               QColor((c.red() + back.red()) / 2, (c.green() + back.green()) / 2, (c.blue() + back.blue()) / 2));
 }
 
 void QtBackend::pushColors(Node& n) {
@@ -1028,7 +1032,7 @@ void QtBackend::pushColors(Node& n) {
       if (n.inner) n.inner->update();
       return;
     case Kind::Label: {
-      setTextColor(pal, QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore, back);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(static_cast<Label&>(c).backStyle() == Label::BackStyle::Opaque);
       break;
@@ -1038,18 +1042,18 @@ void QtBackend::pushColors(Node& n) {
     case Kind::ComboBox:
     case Kind::DriveList:
     case Kind::Grid:
-      setTextColor(pal, QPalette::Text, fore);
+      setTextColor(pal, QPalette::Text, fore, back);
       pal.setColor(QPalette::Base, back);
       break;
     case Kind::Button:
-      setTextColor(pal, QPalette::ButtonText, fore);
+      setTextColor(pal, QPalette::ButtonText, fore, back);
       pal.setColor(QPalette::Button, back);
       break;
     case Kind::CheckBox:
     case Kind::OptionButton:
     case Kind::Frame:
     case Kind::Panel:
-      setTextColor(pal, QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore, back);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(true);
       break;
