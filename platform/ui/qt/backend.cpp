@@ -1243,8 +1243,11 @@ void QtBackend::pushSelection(Node& n) {
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(n.w.data())) {
       QTextCursor cur = pe->textCursor();
       const int last = pe->document()->characterCount() - 1;
-      cur.setPosition(std::min(last, modelToDocPos(t.text(), t.selStart())));
-      cur.setPosition(std::min(last, modelToDocPos(t.text(), t.selStart() + t.selLength())), QTextCursor::KeepAnchor);
+      const int start = std::min(last, modelToDocPos(t.text(), t.selStart()));
+      const int end = std::min(last, modelToDocPos(t.text(), t.selStart() + t.selLength()));
+      const bool caretAtStart = t.selLength() > 0 && t.caretAtSelStart();
+      cur.setPosition(caretAtStart ? end : start);
+      cur.setPosition(caretAtStart ? start : end, QTextCursor::KeepAnchor);
       pe->setTextCursor(cur);
     }
   } else if (c.kind() == Kind::ComboBox) {
@@ -1254,7 +1257,9 @@ void QtBackend::pushSelection(Node& n) {
       const QSignalBlocker block(q->lineEdit());
       const QString& s = q->lineEdit()->text();
       const int start = toQtPos(s, cb.selStart()), end = toQtPos(s, cb.selStart() + cb.selLength());
-      if (end > start)
+      if (end > start && cb.caretAtSelStart())
+        q->lineEdit()->setSelection(end, start - end);
+      else if (end > start)
         q->lineEdit()->setSelection(start, end - start);
       else
         q->lineEdit()->setCursorPosition(start);
@@ -1796,40 +1801,40 @@ bool QtBackend::onKey(Control& c, QKeyEvent* e) {
 void QtBackend::syncTextSelection(Control& c) {
   Node* n = find(&c);
   if (!n || !n->w) return;
-  int start = 0, length = 0;
+  // The widget's anchor and caret, in characters: a drag to the left leaves the caret
+  // before the anchor, and Shift and the arrows go on from the caret.
+  int anchor = 0, caret = 0;
+  auto fromLine = [&anchor, &caret](const QLineEdit* e) {
+    const QString& s = e->text();
+    caret = toChars(s, e->cursorPosition());
+    anchor = caret;
+    if (e->hasSelectedText()) {
+      const int start = toChars(s, e->selectionStart()), end = toChars(s, e->selectionEnd());
+      anchor = caret == start ? end : start;
+    }
+  };
+  auto same = [&anchor, &caret](int selStart, int selLength, bool caretAtStart) {
+    const int start = std::min(anchor, caret), length = std::abs(caret - anchor);
+    return start == selStart && length == selLength && (length == 0 || caretAtStart == (caret < anchor));
+  };
   if (c.kind() == Kind::TextBox) {
     auto& t = static_cast<TextBox&>(c);
     if (auto* e = qobject_cast<QLineEdit*>(n->w.data())) {
-      const QString& s = e->text();
-      if (e->hasSelectedText()) {
-        start = toChars(s, e->selectionStart());
-        length = toChars(s, e->selectionEnd()) - start;
-      } else {
-        start = toChars(s, e->cursorPosition());
-      }
+      fromLine(e);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(n->w.data())) {
       const QTextCursor cur = pe->textCursor();
-      start = docToModelPos(t.text(), cur.selectionStart());
-      length = docToModelPos(t.text(), cur.selectionEnd()) - start;
+      anchor = docToModelPos(t.text(), cur.anchor());
+      caret = docToModelPos(t.text(), cur.position());
     }
-    if (start == t.selStart() && length == t.selLength()) return;
-    guarded([&t, start, length] {
-      t.setSelStart(start);
-      t.setSelLength(length);
-    });
+    if (same(t.selStart(), t.selLength(), t.caretAtSelStart())) return;
+    guarded([&t, anchor, caret] { t.setSelection(anchor, caret); });
   } else if (c.kind() == Kind::ComboBox) {
     auto& cb = static_cast<ComboBox&>(c);
     auto* q = static_cast<QComboBox*>(n->w.data());
     if (!cb.editable() || !q->lineEdit()) return;
-    QLineEdit* e = q->lineEdit();
-    const QString& s = e->text();
-    start = toChars(s, e->hasSelectedText() ? e->selectionStart() : e->cursorPosition());
-    length = e->hasSelectedText() ? toChars(s, e->selectionEnd()) - start : 0;
-    if (start == cb.selStart() && length == cb.selLength()) return;
-    guarded([&cb, start, length] {
-      cb.setSelStart(start);
-      cb.setSelLength(length);
-    });
+    fromLine(q->lineEdit());
+    if (same(cb.selStart(), cb.selLength(), cb.caretAtSelStart())) return;
+    guarded([&cb, anchor, caret] { cb.setSelection(anchor, caret); });
   }
 }
 
