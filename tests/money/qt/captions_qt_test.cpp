@@ -3,9 +3,16 @@
 // bank report; every caption of their tables is there, uncut and uncovered.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QString>
+
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/core01.h"
@@ -20,7 +27,7 @@
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
 #include "platform/base/date.h"
-#include "platform/ui/input.h"
+#include "platform/ui/qt/qt_ui.h"
 #include "tests/fixtures/captions_qt.h"
 #include "tests/fixtures/db.h"
 
@@ -146,6 +153,45 @@ TEST_F(MoneyCaptions, Expenses) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
   }
+}
+
+// With no article yet the window asks for one at once through the program's input
+// dialog (its own modal window, which waits for the user); the article typed there is
+// the one the article panel then offers.
+TEST_F(MoneyCaptions, ExpensesFirstArticle) {
+  monthOfMoney();
+  core::g().TekOper = 42;
+  fixtures::qt::BoxWatch watch;
+  bool asked = false, seen = false;
+  std::function<void()> check;
+  check = [&] {
+    if (ui::isLoaded<core::FrmWwod1>()) return whenIdle(check);  // the prompt is still closing
+    if (!ui::isLoaded<money::FrmRasxSr>()) return;
+    auto& f = ui::form<money::FrmRasxSr>();
+    EXPECT_EQ(f.cboRasx.text(), "Аренда");
+    checkShown(f, {"Статья расхода", "Выбирете или введите новую статью расхода", "Добавить новую статью", "Выбрать"},
+               {"frmRasxSr.Label1(0)"});
+    seen = true;
+    f.hide();
+  };
+  whenIdle([&] {
+    if (!ui::isLoaded<core::FrmWwod1>()) return;
+    auto& w = ui::form<core::FrmWwod1>();
+    asked = w.caption() == "Статья расхода";
+    fixtures::qt::userClick(w.Text1);
+    for (const QChar ch : QStringLiteral("Аренда")) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(ui::qt::widgetOf(w.Text1), &down);
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(ui::qt::widgetOf(w.Text1), &up);
+    }
+    whenIdle(check);
+    fixtures::qt::userClick(w.Command1);
+  });
+  money::OpenRasxSr();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
 }
 
 TEST_F(MoneyCaptions, MonthOperations) {
