@@ -74,11 +74,14 @@ FrmProsmKasOtc::FrmProsmKasOtc() : ui::Form("frmProsmKasOtc") {
   framOtb.move(2400, 1200, 5400, 4200);
   framOtb.setCaption("Фильтр отбора");
   framOtb.setVisible(false);
-  Label1.move(120, 360, 2400, 255);
+  // "По дате:  с [1]  по [31]": the words stand before their day boxes.
+  Label1.move(120, 360, 2040, 255);
   Label1.setCaption("По дате:");
-  Label2.move(2880, 360, 1200, 255);
-  Label2.setCaption("с          по");
+  Label2.move(2280, 360, 200, 255);
+  Label2.setCaption("с");
   txtDat[0].move(2520, 300, 480, 315);
+  Label8.move(3780, 360, 360, 255);
+  Label8.setCaption("по");
   txtDat[1].move(4200, 300, 480, 315);
   txtDat[0].setText("1");
   txtDat[1].setText("31");
@@ -175,7 +178,8 @@ void FrmProsmKasOtc::formLoad() {
   static const char* const heads[kCols] = {" N",          "Дата", "Документ", "          Наименование статьи",
                                            "Д-т",         "К-т",  "     Приход", "     Расход",
                                            "     Сальдо"};
-  static const ui::Twips widths[kCols] = {500, 1100, 600, 4000, 300, 300, 1500, 1500, 1500};
+  // The number and account columns are wide enough for their heads on one line.
+  static const ui::Twips widths[kCols] = {500, 1100, 900, 4000, 400, 400, 1500, 1500, 1500};
   for (int c = 0; c < kCols; ++c) {
     Grid1.setCell(0, c, heads[c]);
     Grid1.setColWidth(c, widths[c]);

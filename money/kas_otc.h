@@ -24,7 +24,8 @@ class FrmProsmKasOtc : public ui::Form {
   ui::Frame framOtb{*this, "framOtb"};
   ui::Label Label1{framOtb, "Label1"};  // "По дате:"
   ui::ControlArray<ui::TextBox> txtDat{framOtb, "txtDat", 2};
-  ui::Label Label2{framOtb, "Label2"};  // "с          по"
+  ui::Label Label2{framOtb, "Label2"};  // "с", before the first day
+  ui::Label Label8{framOtb, "Label8"};  // "по", before the last day
   ui::Label Label3{framOtb, "Label3"};  // "По № документа"
   ui::TextBox txtNDok{framOtb, "txtNDok"};
   ui::Label Label4{framOtb, "Label4"};  // "По наименванию статьи"

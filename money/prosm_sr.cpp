@@ -127,7 +127,8 @@ void FrmProsmSr::formLoad() {
   Grid1.setRows(2);
   Grid1.setFixedCols(0);
   static const char* const heads[7] = {" N", "Дата", "    Вид операции", "    Содержание", "Д-т", "К-т", "  Сумма"};
-  static const ui::Twips widths[7] = {300, 1100, 3500, 4000, 300, 300, 1500};
+  // The account columns are wide enough for their heads "Д-т" and "К-т" on one line.
+  static const ui::Twips widths[7] = {300, 1100, 3500, 4000, 400, 400, 1500};
   for (int c = 0; c < 7; ++c) {
     Grid1.setCell(0, c, heads[c]);
     Grid1.setColWidth(c, widths[c]);

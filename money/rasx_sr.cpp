@@ -70,8 +70,9 @@ FrmRasxSr::FrmRasxSr() : ui::Form("frmRasxSr") {
   cmdKoltrin.move(4200, 3900, 1800, 435);
   cmdKoltrin.setCaption("Платежки");
 
-  // Over the list and the line button; the balance and the three buttons stay usable.
-  panStat.move(120, 120, 6600, 2880);
+  // Over the list and the line button, under the frame's caption; the balance and the
+  // three buttons stay usable.
+  panStat.move(120, 360, 6600, 2700);
   Label3.move(120, 120, 6360, 255);
   Label3.setCaption("Выбирете или введите новую статью расхода");
   cboRasx.setStyle(ui::ComboBox::Style::DropDownCombo);
@@ -82,20 +83,21 @@ FrmRasxSr::FrmRasxSr() : ui::Form("frmRasxSr") {
   cmdNext.move(3480, 1200, 3000, 435);
   cmdNext.setCaption("Выбрать");
 
-  panSoder.move(480, 720, 5880, 2640);
+  // Its caption heads it, the fields lie below; the balance under it stays in sight.
+  panSoder.move(480, 600, 5880, 2400);
   panSoder.setCaption("Ввод описания");
   panSoder.setVisible(false);
-  Label2.move(120, 120, 5640, 255);
+  Label2.move(120, 360, 5640, 255);
   Label2.setCaption("Содержание операции");
-  txtSod.move(120, 420, 5640, 315);
-  Label4.move(120, 900, 2400, 255);
+  txtSod.move(120, 630, 5640, 315);
+  Label4.move(120, 1050, 2400, 255);
   Label4.setCaption("Сумма");
-  txtSum.move(120, 1200, 2400, 315);
+  txtSum.move(120, 1320, 2400, 315);
   txtSum.tag = std::string(1, '0');
-  Label6.move(120, 1560, 2400, 255);
-  cmdSaveOp.move(2880, 2040, 1320, 435);
+  Label6.move(120, 1680, 2400, 255);
+  cmdSaveOp.move(2880, 1860, 1320, 435);
   cmdSaveOp.setCaption("Записать");
-  cmdCancOp.move(4320, 2040, 1440, 435);
+  cmdCancOp.move(4320, 1860, 1440, 435);
   cmdCancOp.setCaption("Отказаться");
 
   Load = [this] { formLoad(); };

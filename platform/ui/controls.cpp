@@ -94,6 +94,15 @@ bool EditText::moveCaret(int keyCode, int shift) {
   return true;
 }
 
+void EditText::select(int anchor, int caret) {
+  const int len = length();
+  anchor = std::clamp(anchor, 0, len);
+  caret = std::clamp(caret, 0, len);
+  selStart = std::min(anchor, caret);
+  selLength = std::abs(caret - anchor);
+  caretAtStart = caret < anchor;
+}
+
 // ---- Label ----
 
 Label::Label(Container& parent, std::string name, int index)
@@ -213,6 +222,12 @@ void TextBox::setSelLength(int v) {
   EditText e = edit_;
   e.selLength = std::min(v, e.length() - e.selStart);
   e.caretAtStart = false;
+  commit(std::move(e));
+}
+void TextBox::setSelection(int anchor, int caret) {
+  if (anchor < 0 || caret < 0) throw UiError(Err::InvalidValue, "SelStart");
+  EditText e = edit_;
+  e.select(anchor, caret);
   commit(std::move(e));
 }
 void TextBox::setSelText(std::string s) {
@@ -802,6 +817,12 @@ void ComboBox::setSelLength(int v) {
   EditText e = edit_;
   e.selLength = std::min(v, e.length() - e.selStart);
   e.caretAtStart = false;
+  commit(std::move(e));
+}
+void ComboBox::setSelection(int anchor, int caret) {
+  if (anchor < 0 || caret < 0) throw UiError(Err::InvalidValue, "SelStart");
+  EditText e = edit_;
+  e.select(anchor, caret);
   commit(std::move(e));
 }
 void ComboBox::selectAll() {

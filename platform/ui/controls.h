@@ -43,6 +43,9 @@ struct EditText {
   // The caret keys of a one-line edit: Left, Right, Home, End; with Shift they extend
   // the selection from its anchor. False for another key.
   bool moveCaret(int keyCode, int shift);
+  // Selects from `anchor` to `caret` (each kept inside the text), as a mouse drag
+  // leaves it: Shift and the arrows then move the caret end.
+  void select(int anchor, int caret);
 };
 
 class Label : public Control {
@@ -109,6 +112,9 @@ class TextBox : public Control {
   std::string selText() const { return edit_.selected(); }
   void setSelText(std::string s);  // replaces the selection (Change when different)
   bool caretAtSelStart() const { return edit_.caretAtStart; }
+  // Selects from `anchor` to `caret`, the caret at the end the user moved it to (a
+  // mouse drag to the left leaves it at the start); negative: UiError(380).
+  void setSelection(int anchor, int caret);
   void selectAll();
 
   std::function<void()> Change;
@@ -398,6 +404,8 @@ class ComboBox : public ListLike {
   void setSelStart(int v);
   int selLength() const { return edit_.selLength; }
   void setSelLength(int v);
+  bool caretAtSelStart() const { return edit_.caretAtStart; }
+  void setSelection(int anchor, int caret);  // as TextBox::setSelection
   void selectAll();
 
   std::function<void()> Change;

@@ -322,6 +322,18 @@ void User::rightClick(Control& c, Twips x, Twips y) {
   input::mouseUp(c, Mouse::Right, 0, x, y);
 }
 
+void User::dragSelect(Control& c, int from, int to) {
+  reach(c);
+  const bool combo = c.kind() == Kind::ComboBox && static_cast<ComboBox&>(c).editable();
+  if (c.kind() != Kind::TextBox && !combo) h_.fail("the user cannot drag across the text of " + c.fullName());
+  input::click(c);
+  if (!c.form().isLoaded()) return;
+  if (c.kind() == Kind::TextBox)
+    static_cast<TextBox&>(c).setSelection(from, to);
+  else
+    static_cast<ComboBox&>(c).setSelection(from, to);
+}
+
 void User::hover(Control& c) {
   reach(c);
   input::mouseMove(c, Mouse::None, 0, c.width() / 2, c.height() / 2);

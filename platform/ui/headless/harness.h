@@ -94,6 +94,10 @@ class User {
   void click(Control& c);
   void dblClick(Control& c);
   void rightClick(Control& c, Twips x, Twips y);  // MouseDown/MouseUp, right button
+  // Drags the mouse across the text of a text box or an editable combo from character
+  // `from` to character `to` (either way): the box gets the focus and its Click, and
+  // the selection is left as the window system leaves it, the caret at `to`.
+  void dragSelect(Control& c, int from, int to);
   void hover(Control& c);                         // MouseMove
   // Types each character as a key stroke ("\r" is Enter, "\b" Backspace, "\t" Tab).
   void type(Control& c, std::string_view text);

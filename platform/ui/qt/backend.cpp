@@ -1012,12 +1012,16 @@ void QtBackend::pushFont(Node& n) {
   if (n.caption) placeCaption(n);
 }
 
-// A colour the program gives a control's text applies while the control can be used:
-// the colour group of disabled controls keeps the style's own colours, so a disabled
-// control looks disabled. Back colours apply in every group.
-void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c) {
+// A colour the program gives a control's text applies while the control can be used.
+// A disabled control draws its text half way between that colour and its back colour,
+// as the desktop's grey text: dimmed, yet readable on any back colour (the style's own
+// disabled grey all but vanishes on the program's grey faces). Back colours apply in
+// every group.
+void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c, const QColor& back) {
   pal.setColor(QPalette::Active, role, c);
   pal.setColor(QPalette::Inactive, role, c);
+  pal.setColor(QPalette::Disabled, role,
+               QColor((c.red() + back.red()) / 2, (c.green() + back.green()) / 2, (c.blue() + back.blue()) / 2));
 }
 
 void QtBackend::pushColors(Node& n) {
@@ -1030,7 +1034,7 @@ void QtBackend::pushColors(Node& n) {
       if (n.inner) n.inner->update();
       return;
     case Kind::Label: {
-      setTextColor(pal, QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore, back);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(static_cast<Label&>(c).backStyle() == Label::BackStyle::Opaque);
       break;
@@ -1040,18 +1044,18 @@ void QtBackend::pushColors(Node& n) {
     case Kind::ComboBox:
     case Kind::DriveList:
     case Kind::Grid:
-      setTextColor(pal, QPalette::Text, fore);
+      setTextColor(pal, QPalette::Text, fore, back);
       pal.setColor(QPalette::Base, back);
       break;
     case Kind::Button:
-      setTextColor(pal, QPalette::ButtonText, fore);
+      setTextColor(pal, QPalette::ButtonText, fore, back);
       pal.setColor(QPalette::Button, back);
       break;
     case Kind::CheckBox:
     case Kind::OptionButton:
     case Kind::Frame:
     case Kind::Panel:
-      setTextColor(pal, QPalette::WindowText, fore);
+      setTextColor(pal, QPalette::WindowText, fore, back);
       pal.setColor(QPalette::Window, back);
       n.w->setAutoFillBackground(true);
       break;
@@ -1241,8 +1245,11 @@ void QtBackend::pushSelection(Node& n) {
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(n.w.data())) {
       QTextCursor cur = pe->textCursor();
       const int last = pe->document()->characterCount() - 1;
-      cur.setPosition(std::min(last, modelToDocPos(t.text(), t.selStart())));
-      cur.setPosition(std::min(last, modelToDocPos(t.text(), t.selStart() + t.selLength())), QTextCursor::KeepAnchor);
+      const int start = std::min(last, modelToDocPos(t.text(), t.selStart()));
+      const int end = std::min(last, modelToDocPos(t.text(), t.selStart() + t.selLength()));
+      const bool caretAtStart = t.selLength() > 0 && t.caretAtSelStart();
+      cur.setPosition(caretAtStart ? end : start);
+      cur.setPosition(caretAtStart ? start : end, QTextCursor::KeepAnchor);
       pe->setTextCursor(cur);
     }
   } else if (c.kind() == Kind::ComboBox) {
@@ -1252,7 +1259,9 @@ void QtBackend::pushSelection(Node& n) {
       const QSignalBlocker block(q->lineEdit());
       const QString& s = q->lineEdit()->text();
       const int start = toQtPos(s, cb.selStart()), end = toQtPos(s, cb.selStart() + cb.selLength());
-      if (end > start)
+      if (end > start && cb.caretAtSelStart())
+        q->lineEdit()->setSelection(end, start - end);
+      else if (end > start)
         q->lineEdit()->setSelection(start, end - start);
       else
         q->lineEdit()->setCursorPosition(start);
@@ -1794,40 +1803,40 @@ bool QtBackend::onKey(Control& c, QKeyEvent* e) {
 void QtBackend::syncTextSelection(Control& c) {
   Node* n = find(&c);
   if (!n || !n->w) return;
-  int start = 0, length = 0;
+  // The widget's anchor and caret, in characters: a drag to the left leaves the caret
+  // before the anchor, and Shift and the arrows go on from the caret.
+  int anchor = 0, caret = 0;
+  auto fromLine = [&anchor, &caret](const QLineEdit* e) {
+    const QString& s = e->text();
+    caret = toChars(s, e->cursorPosition());
+    anchor = caret;
+    if (e->hasSelectedText()) {
+      const int start = toChars(s, e->selectionStart()), end = toChars(s, e->selectionEnd());
+      anchor = caret == start ? end : start;
+    }
+  };
+  auto same = [&anchor, &caret](int selStart, int selLength, bool caretAtStart) {
+    const int start = std::min(anchor, caret), length = std::abs(caret - anchor);
+    return start == selStart && length == selLength && (length == 0 || caretAtStart == (caret < anchor));
+  };
   if (c.kind() == Kind::TextBox) {
     auto& t = static_cast<TextBox&>(c);
     if (auto* e = qobject_cast<QLineEdit*>(n->w.data())) {
-      const QString& s = e->text();
-      if (e->hasSelectedText()) {
-        start = toChars(s, e->selectionStart());
-        length = toChars(s, e->selectionEnd()) - start;
-      } else {
-        start = toChars(s, e->cursorPosition());
-      }
+      fromLine(e);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(n->w.data())) {
       const QTextCursor cur = pe->textCursor();
-      start = docToModelPos(t.text(), cur.selectionStart());
-      length = docToModelPos(t.text(), cur.selectionEnd()) - start;
+      anchor = docToModelPos(t.text(), cur.anchor());
+      caret = docToModelPos(t.text(), cur.position());
     }
-    if (start == t.selStart() && length == t.selLength()) return;
-    guarded([&t, start, length] {
-      t.setSelStart(start);
-      t.setSelLength(length);
-    });
+    if (same(t.selStart(), t.selLength(), t.caretAtSelStart())) return;
+    guarded([&t, anchor, caret] { t.setSelection(anchor, caret); });
   } else if (c.kind() == Kind::ComboBox) {
     auto& cb = static_cast<ComboBox&>(c);
     auto* q = static_cast<QComboBox*>(n->w.data());
     if (!cb.editable() || !q->lineEdit()) return;
-    QLineEdit* e = q->lineEdit();
-    const QString& s = e->text();
-    start = toChars(s, e->hasSelectedText() ? e->selectionStart() : e->cursorPosition());
-    length = e->hasSelectedText() ? toChars(s, e->selectionEnd()) - start : 0;
-    if (start == cb.selStart() && length == cb.selLength()) return;
-    guarded([&cb, start, length] {
-      cb.setSelStart(start);
-      cb.setSelLength(length);
-    });
+    fromLine(q->lineEdit());
+    if (same(cb.selStart(), cb.selLength(), cb.caretAtSelStart())) return;
+    guarded([&cb, anchor, caret] { cb.setSelection(anchor, caret); });
   }
 }
 

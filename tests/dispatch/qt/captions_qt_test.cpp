@@ -3,6 +3,8 @@
 // window system: every caption of their tables is there, uncut and uncovered.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "dispatch/otpusk.h"
 #include "dispatch/wozw_kli.h"
 #include "operations/param_oper.h"
+#include "platform/ui/qt/qt_ui.h"
 #include "tests/dispatch/support.h"
 #include "tests/fixtures/captions_qt.h"
 #include "tests/fixtures/db.h"
@@ -65,6 +68,25 @@ TEST_F(DispatchCaptions, Window) {
        "Печать", "Расходный документ >", "Настройка", "Счет-фактура", "Без НДС", "Внешний редактор (Word)",
        "Приходный ордер", "Начать", "Выход"},
       [](dispatch::frmOtpuskTow& f) { f.Nakl.lines.clear(); });
+}
+
+// The captions that change as the window is used: the price filter in force offers
+// "Весь список", and the batch card opened wide "><".
+TEST_F(DispatchCaptions, WindowFilteredByPriceWithTheCardOpenedWide) {
+  fixtures::qt::BoxWatch watch;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  auto& f = ui::form<dispatch::frmOtpuskTow>();
+  f.Nakl.lines.clear();
+  f.show();
+  fixtures::qt::userClick(f.txtOtborZen);
+  QTest::keyClicks(ui::qt::widgetOf(f.txtOtborZen), "10");
+  fixtures::qt::userClick(f.cmdZen);
+  ASSERT_EQ(f.cmdZen.caption(), "Весь список");
+  if (f.cmdPanTow.caption() == "<>") fixtures::qt::userClick(f.cmdPanTow);
+  ASSERT_EQ(f.cmdPanTow.caption(), "><");
+  checkShown(f, {"Весь список", "><", "Отбор по цене"});
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
+  ui::unload<dispatch::frmOtpuskTow>();
 }
 
 TEST_F(DispatchCaptions, ClientReturn) {

@@ -170,6 +170,63 @@ TEST(TextSelection, KeysSelectAndTypingReplacesTheSelection) {
   }
 }
 
+// A selection made with the mouse keeps its anchor where the drag started: Shift and
+// the arrows move the end the drag left the caret at, whichever way it went.
+TEST(TextSelection, ShiftMovesTheCaretEndOfADraggedSelection) {
+  constexpr int S = ui::ShiftMask::Shift;
+  struct Case {
+    const char* what;
+    int from, to;  // the drag, in characters of "Ваша фирма 1"
+    int key, shift;
+    int selStart, selLength;
+    bool caretAtStart;
+  } cases[] = {
+      {"leftward, Shift+Left grows it to the left", 10, 5, ui::Key::Left, S, 4, 6, true},
+      {"leftward, Shift+Right shrinks it from the left", 10, 5, ui::Key::Right, S, 6, 4, true},
+      {"leftward, Shift+Home reaches the start", 10, 5, ui::Key::Home, S, 0, 10, true},
+      {"leftward, Shift+End turns it past the anchor", 10, 5, ui::Key::End, S, 10, 2, false},
+      {"leftward over one character, Shift+Right empties it", 6, 5, ui::Key::Right, S, 6, 0, false},
+      {"rightward, Shift+Left shrinks it from the right", 5, 10, ui::Key::Left, S, 5, 4, false},
+      {"rightward, Shift+Home turns it past the anchor", 5, 10, ui::Key::Home, S, 0, 5, true},
+      {"leftward, Left drops it at its start", 10, 5, ui::Key::Left, 0, 5, 0, false},
+      {"leftward, Right drops it at its end", 10, 5, ui::Key::Right, 0, 10, 0, false},
+  };
+  struct ComboForm : ui::Form {
+    ui::ComboBox Combo1{*this, "Combo1"};
+    ComboForm() : ui::Form("ComboForm") {
+      Combo1.move(100, 100, 2000, 315);
+      Combo1.setStyle(ui::ComboBox::Style::DropDownCombo);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      ui::test::Harness s;
+      auto& f = ui::form<KeyForm>();
+      f.Text1.setText("Ваша фирма 1");
+      f.show();
+      s.user().dragSelect(f.Text1, c.from, c.to);
+      EXPECT_EQ(f.Text1.caretAtSelStart(), c.to < c.from);
+      s.user().key(f.Text1, c.key, c.shift);
+      EXPECT_EQ(f.Text1.selStart(), c.selStart);
+      EXPECT_EQ(f.Text1.selLength(), c.selLength);
+      EXPECT_EQ(f.Text1.caretAtSelStart(), c.caretAtStart);
+    }
+    {
+      SCOPED_TRACE("editable combo");
+      ui::test::Harness s;
+      auto& f = ui::form<ComboForm>();
+      f.Combo1.setText("Ваша фирма 1");
+      f.show();
+      s.user().dragSelect(f.Combo1, c.from, c.to);
+      s.user().key(f.Combo1, c.key, c.shift);
+      EXPECT_EQ(f.Combo1.selStart(), c.selStart);
+      EXPECT_EQ(f.Combo1.selLength(), c.selLength);
+      EXPECT_EQ(f.Combo1.caretAtSelStart(), c.caretAtStart);
+    }
+  }
+}
+
 TEST(TextSelection, ShiftExtendsASelectionMadeByCodeFromItsStart) {
   ui::test::Harness s;
   auto& f = ui::form<KeyForm>();

@@ -35,6 +35,27 @@ TEST_F(ReceiptCaptions, Parameters) {
                            [&](receipt::NastrPri& d) { d.start(par, "Поставщик", 1); });
 }
 
+// The dialog's captions that change with the user's choices: the bank payment way asks
+// "Провести по банку", and a transit client turns "На склад" into "Через склад".
+TEST_F(ReceiptCaptions, ParametersByBankInTransit) {
+  fixtures::qt::BoxWatch watch;
+  core::g().TekOper = rec::KodOper::PriemPost;
+  core::g().TekPost = 1;
+  auto& d = ui::form<receipt::NastrPri>();
+  d.start(par, "Поставщик", 1);
+  d.show();
+  fixtures::qt::userClick(d.optVidRasc[2]);
+  ASSERT_TRUE(d.fram.visible());
+  // From a supplier the production heading lies under the document frame, as its table has it.
+  const fixtures::qt::NeverShown production = {"NastrPri.Label7"};
+  checkShown(d, {"Провести по банку"}, production);
+  fixtures::qt::userClick(d.ChecTranz);
+  ASSERT_TRUE(d.ChecTranz.checked());
+  checkShown(d, {"Через склад", "Провести по банку", "Транзит клиенту"}, production);
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
+  ui::unload<receipt::NastrPri>();
+}
+
 // How the hub opens the receipt window: from a supplier, as a transit sale to a client,
 // or against a supplier's order.
 struct Opening {
@@ -71,6 +92,34 @@ TEST_P(ReceiptWindow, Window) {
     w.start(par, 0);
     EXPECT_NE(w.caption().find(GetParam().title), std::string::npos) << w.caption();
   });
+}
+
+// The window's captions that change as it is used: the stock column of the receipt
+// warehouse alone ("На складе №1"), and a line opened with its extra fields shown ("><").
+TEST_F(ReceiptCaptions, WindowWithOneWarehouseAndTheExtraFields) {
+  fixtures::qt::BoxWatch watch;
+  core::g().TekOper = rec::KodOper::PriemPost;
+  core::g().TekPost = 1;
+  par.frmDatDok = base::formatDate(base::clock().today(), "dd-mm-yyyy");
+  auto& w = ui::form<receipt::PriemTow>();
+  w.start(par, 0);
+  w.show();
+  fixtures::qt::userClick(w.cmdSkl);
+  ASSERT_EQ(w.cmdSkl.caption(), "На складе №1");
+  ASSERT_GT(w.lstTow.listCount(), 0);
+  fixtures::qt::userClick(w.lstTow, 0);
+  // "Принять" lies on no other button: the click opens the line panel.
+  fixtures::qt::userClick(w.cmdWyb);
+  ASSERT_FALSE(w.panelGrid.enabled());
+  ASSERT_EQ(w.Label17_1.caption(), "Белое полусладкое");
+  fixtures::qt::userClick(w.cmdVid);
+  ASSERT_EQ(w.cmdVid.caption(), "><");
+  ASSERT_TRUE(w.SSFrame2.visible());
+  checkShown(w, {"На складе №1", "><", "Место хранения", "Стеллаж", "Полка", "Место",
+                 "Дата оконч. срока хранения (годности)", "№ груз. тамож. декларации", "<-Страна происхождения",
+                 "Записать", "Отказаться", "Удалить"});
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
+  ui::unload<receipt::PriemTow>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings, ReceiptWindow,

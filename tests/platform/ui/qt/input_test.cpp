@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,6 +216,66 @@ TEST_F(QtInput, KeysSelectTextInABoxAndTypingReplacesIt) {
   f.Text1.setSelLength(2);
   ui::qt::flush();
   EXPECT_EQ(edit->selectedText(), QStringLiteral("ОО"));
+}
+
+// A point of `edit` where a click puts the caret before character `pos`.
+QPoint caretPoint(QLineEdit* edit, int pos) {
+  const int y = edit->height() / 2;
+  int first = -1, last = -1;
+  for (int x = 0; x < edit->width(); ++x)
+    if (edit->cursorPositionAt(QPoint(x, y)) == pos) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return first < 0 ? QPoint() : QPoint((first + last) / 2, y);
+}
+
+// A drag with the mouse across the text of a box, as the window system delivers it.
+void dragAcross(QLineEdit* edit, int from, int to) {
+  const QPoint a = caretPoint(edit, from), b = caretPoint(edit, to);
+  ASSERT_FALSE(a.isNull());
+  ASSERT_FALSE(b.isNull());
+  QWindow* win = edit->window()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, edit->mapTo(edit->window(), a));
+  const QPoint mid((a.x() + b.x()) / 2, a.y());
+  QTest::mouseMove(win, edit->mapTo(edit->window(), mid));
+  QTest::mouseMove(win, edit->mapTo(edit->window(), b));
+  QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, edit->mapTo(edit->window(), b));
+  QApplication::processEvents();
+}
+
+TEST_F(QtInput, ShiftAndAnArrowMoveTheCaretEndOfADraggedSelection) {
+  auto& f = ui::form<Firm>();
+  f.show();
+  ui::qt::flush();
+  auto* edit = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.Text1));
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    const char* what;
+    int from, to;
+    Qt::Key key;
+    QString selected;
+    int cursor;
+  } cases[] = {
+      {"leftward, Shift+Left", 10, 5, Qt::Key_Left, " фирма", 4},
+      {"leftward, Shift+Right", 10, 5, Qt::Key_Right, "ирма", 6},
+      {"rightward, Shift+Left", 5, 10, Qt::Key_Left, "фирм", 9},
+      {"leftward, Shift+End", 10, 5, Qt::Key_End, " 1", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.Text1.setSelStart(0);
+    ui::qt::flush();
+    dragAcross(edit, c.from, c.to);
+    ASSERT_EQ(edit->cursorPosition(), c.to);
+    ASSERT_EQ(f.Text1.selStart(), std::min(c.from, c.to));
+    ASSERT_EQ(f.Text1.selLength(), 5);
+    QTest::keyClick(edit, c.key, Qt::ShiftModifier);
+    EXPECT_EQ(edit->selectedText(), c.selected);
+    EXPECT_EQ(edit->cursorPosition(), c.cursor);
+    EXPECT_EQ(QString::fromStdString(f.Text1.selText()), c.selected);
+  }
 }
 
 }  // namespace

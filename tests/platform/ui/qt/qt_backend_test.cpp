@@ -2,6 +2,9 @@
 // back into the model (offscreen platform).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,6 +197,41 @@ TEST_F(QtUi, DisabledControlsLookDisabled) {
     EXPECT_LT(disabled, enabled / 2) << c->fullName();
     c->setEnabled(true);
     EXPECT_EQ(ink(*c), enabled) << c->fullName();
+  }
+}
+
+// Pixels of a widget that stand out from its face (the colour most of it has) by more
+// than a third of the scale: text a person can read.
+int readablePixels(const ui::Control& c) {
+  const QImage img = look(c);
+  std::map<QRgb, int> count;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) ++count[img.pixel(x, y)];
+  QRgb face = 0;
+  int most = 0;
+  for (const auto& [rgb, n] : count)
+    if (n > most) most = n, face = rgb;
+  const int faceLightness = QColor(face).lightness();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (std::abs(QColor(img.pixel(x, y)).lightness() - faceLightness) > 48) ++n;
+  return n;
+}
+
+// A disabled label stays readable on the program's grey face, whatever its text colour.
+TEST_F(QtUi, DisabledCaptionsStayReadable) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  for (const std::uint32_t fore : {ui::rgb(0, 0, 0), ui::rgb(0, 0, 128), ui::rgb(128, 0, 0)}) {
+    SCOPED_TRACE(fore);
+    f.Label1.setForeColor(fore);
+    f.Label1.setEnabled(true);
+    const int enabled = readablePixels(f.Label1);
+    f.Label1.setEnabled(false);
+    const int disabled = readablePixels(f.Label1);
+    EXPECT_GT(enabled, 20);
+    EXPECT_GT(disabled, enabled / 3);
   }
 }
 
