@@ -567,6 +567,7 @@ void WybTowar::refreshTowar(std::int32_t kod) {
   trySilently([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     const std::int64_t n = file.count();
+    const std::int32_t before = KolVseTow;
     if (n > KolVseTow && n < std::numeric_limits<std::int32_t>::max()) {
       // Also brings in the items other workstations added meanwhile.
       const std::vector<std::uint8_t> all = file.raw().readAll();
@@ -576,9 +577,9 @@ void WybTowar::refreshTowar(std::int32_t kod) {
                          all.begin() + static_cast<std::ptrdiff_t>(whole));
       KolVseTow = static_cast<std::int32_t>(towBytes_.size() / rec::Towar::kSize);
       towCache_.resize(static_cast<std::size_t>(KolVseTow) + 1);
-    } else if (kod >= 1 && kod <= KolVseTow) {
-      putTowar(kod, file.read(kod));
     }
+    // An item held before is read again: the card may have changed it.
+    if (kod >= 1 && kod <= before) putTowar(kod, file.read(kod));
   });
 }
 

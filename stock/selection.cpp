@@ -29,35 +29,40 @@ int OtborPart(StockState& s, const Otbor& o) {
   s.IndPart.assign(1, 0);
   s.KolPart = 0;
   int beeps = 0;
-  std::vector<std::uint8_t> bytes;
   const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
-  if (!core::forms::trySilently([&] {
-        if (fs::exists(path) && !fs::isDirectory(path)) bytes = fs::RawRecordFile(path, rec::Partija::kSize).readAll();
-      }))
-    ++beeps;
-  const std::size_t n = std::min(bytes.size() / rec::Partija::kSize, kMaxRows);
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
-    if (!taken(o.OtbSkl, p.Skl, beeps)) continue;
-    if (!taken(o.OtbPost, p.Post, beeps)) continue;
-    if (p.Tow < 0 || static_cast<std::size_t>(p.Tow) >= s.MasTow.size()) {
-      ++beeps;
-      continue;
+  std::size_t seen = 0;
+  // The file read piece by piece, each batch tested as it comes; one that fails part way
+  // leaves no rows, as one that cannot be read at all, and is told by a beep.
+  const auto take = [&](const std::uint8_t* records, std::size_t count) {
+    for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
+      rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
+      if (!taken(o.OtbSkl, p.Skl, beeps)) continue;
+      if (!taken(o.OtbPost, p.Post, beeps)) continue;
+      if (p.Tow < 0 || static_cast<std::size_t>(p.Tow) >= s.MasTow.size()) {
+        ++beeps;
+        continue;
+      }
+      const std::int16_t kat = s.MasTow[static_cast<std::size_t>(p.Tow)].Kat;
+      if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) {
+        ++beeps;
+        continue;
+      }
+      if (s.OtborKat[static_cast<std::size_t>(kat)] != -1) continue;
+      if (!(p.Ostatok.ticks > 0) && !o.PokazNul) continue;
+      bool beep = false;
+      const bool keep = modeTest(s, p, beep);
+      if (beep) ++beeps;
+      if (!keep) continue;
+      if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
+      s.MasPart.push_back(std::move(p));
     }
-    const std::int16_t kat = s.MasTow[static_cast<std::size_t>(p.Tow)].Kat;
-    if (kat < 0 || static_cast<std::size_t>(kat) >= s.OtborKat.size()) {
-      ++beeps;
-      continue;
-    }
-    if (s.OtborKat[static_cast<std::size_t>(kat)] != -1) continue;
-    if (!(p.Ostatok.ticks > 0) && !o.PokazNul) continue;
-    bool beep = false;
-    const bool keep = modeTest(s, p, beep);
-    if (beep) ++beeps;
-    if (!keep) continue;
-    if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
-    s.MasPart.push_back(std::move(p));
+  };
+  if (!core::forms::trySilently([&] {
+        if (fs::exists(path) && !fs::isDirectory(path)) fs::RawRecordFile(path, rec::Partija::kSize).readEach(take);
+      })) {
+    s.MasPart.resize(1);
+    beeps = 1;
   }
   s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
   s.IndPart.resize(s.MasPart.size());

@@ -33,7 +33,7 @@ TEST_F(DocumentsCaptions, NoteJournal) {
 
 // The dispatch notes' goods table adds the warehouse price, sum and discount columns.
 TEST_F(DocumentsCaptions, DispatchNoteJournal) {
-  ui::form<analysis::Prosm4>().panProsm.tag = "1";
+  ui::form<analysis::Prosm4>().panProsm.tag = std::string("1");
   check<documents::FrmDoc5>({"Цена_Склада", "Сумма_Склада", "Сумма_Скидки"});
 }
 

@@ -161,6 +161,30 @@ TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(g[0].raw[64 + static_cast<std::size_t>(i)], 0x11 * (i + 1));
 }
 
+// Goods another workstation added while the card was open come into the chooser, and
+// the edited item's line shows what was saved, not what the chooser read before.
+TEST_F(ShortCard, AnEditedItemShowsWhatWasSavedWhenGoodsWereAddedMeanwhile) {
+  putCatalogue();
+  putTow({tow(1, 1, "Красное", 100.5), tow(2, 2, "Гречка", 50)});
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    u.type(c.txtZenTow, "120");
+    auto now = goods();
+    now.push_back(tow(3, 1, "Белое", 70));
+    putTow(now);
+    u.click(c.cmdZapTow);
+  });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    ASSERT_EQ(f.TekKodTow, 1);
+    const int at = f.ListTow.listIndex();
+    u.click(f.cmdRedTow);
+    EXPECT_EQ(f.ListTow.listIndex(), at);
+    EXPECT_EQ(f.ListTow.text(), line("Вино Красное", "120,00"));
+    EXPECT_EQ(f.KolVseTow, 3);
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(1);
+}
+
 TEST_F(ShortCard, MovingAnItemToAnotherCategory) {
   struct Case {
     std::int16_t chosen;  // category chosen in the chooser (0 = all)
