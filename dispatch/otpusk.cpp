@@ -167,15 +167,13 @@ void frmOtpuskTow::formLoad() {
     beep();
   if (!step([&] { MasTow = goods::loadTowar(); })) beep();
   if (!step([&] {
-        // Decoded in place behind the unused element 0, in one read.
-        const std::vector<std::uint8_t> bytes = stockFile().raw().readAll();
-        const std::size_t n = bytes.size() / rec::Partija::kSize;
-        MasPartij.clear();
-        MasPartij.reserve(n + 1);
-        MasPartij.emplace_back();
-        for (std::size_t i = 0; i < n; ++i) MasPartij.push_back(rec::Partija::decode(bytes.data() + i * rec::Partija::kSize));
-      }))
+        // Decoded in place behind the unused element 0 as the file is read.
+        MasPartij.assign(1, rec::Partija{});
+        stockFile().appendAll(MasPartij);
+      })) {
+    MasPartij.assign(1, rec::Partija{});  // a file that fails part way lists no batch
     beep();
+  }
   if (MasPartij.empty()) MasPartij.resize(1);
   KolOtlog.assign(MasPartij.size(), Cy{});
   // A stored note is taken over: its warehouse, client and lines; it always continues

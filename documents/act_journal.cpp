@@ -168,39 +168,41 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         a.Txt = base::padRight(h.Txt, 10);
         t.MasAkt.push_back(std::move(a));
       }
-      // The lines are decoded straight from the file's bytes into MasStr.
+      // The lines are decoded straight from the file, piece by piece, into MasStr.
       // A missing file holds no lines this month.
       const std::string sodPath = fs::resolve(fs::join(folder, fileSod));
-      std::vector<std::uint8_t> bytes;
+      const auto take = [&](const std::uint8_t* records, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+          const rec::AktSod l = rec::AktSod::decode(records + i * rec::AktSod::kSize);
+          // A line whose act has no header belongs to no act: left out.
+          if (l.NomAkt < 1 || static_cast<std::size_t>(l.NomAkt) > heads.size()) continue;
+          const rec::AktSha& h = heads[static_cast<std::size_t>(l.NomAkt) - 1];
+          if (!inPeriod(h.Data)) continue;
+          AktStr& s = t.MasStr.emplace_back();
+          s.NomAkt = l.NomAkt + keyMes;
+          s.Post = l.Post;
+          s.Tow = l.Tow;
+          s.ZenNowWal = l.ZenNowWal;
+          s.ZenStar = l.ZenStar;
+          s.ZenNow = l.ZenNow;
+          s.Kol = l.Kol;
+          s.Skl2 = l.Skl2;
+          s.Skl = l.Skl;
+          s.Data = h.Data;
+          s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
+          s.Kontr = h.Kontr;
+        }
+      };
+      const auto sized = [&](std::size_t count) {
+        if (t.MasStr.capacity() < t.MasStr.size() + count) {
+          t.MasStr.reserve(t.MasStr.size() + count);
+          fs::detail::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
+        }
+      };
       try {
-        bytes = fs::RawRecordFile(sodPath, rec::AktSod::kSize).readAll();
+        fs::RawRecordFile(sodPath, rec::AktSod::kSize).readEach(take, sized);
       } catch (const base::VbError& e) {
         if (e.number() != 53 && e.number() != 76) throw tables::Unreadable{readFailedText(sodPath, e.number())};
-      }
-      const std::size_t count = bytes.size() / rec::AktSod::kSize;
-      if (t.MasStr.capacity() < t.MasStr.size() + count) {
-        t.MasStr.reserve(t.MasStr.size() + count);
-        fs::detail::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
-      }
-      for (std::size_t off = 0; off + rec::AktSod::kSize <= bytes.size(); off += rec::AktSod::kSize) {
-        const rec::AktSod l = rec::AktSod::decode(bytes.data() + off);
-        // A line whose act has no header belongs to no act: left out.
-        if (l.NomAkt < 1 || static_cast<std::size_t>(l.NomAkt) > heads.size()) continue;
-        const rec::AktSha& h = heads[static_cast<std::size_t>(l.NomAkt) - 1];
-        if (!inPeriod(h.Data)) continue;
-        AktStr& s = t.MasStr.emplace_back();
-        s.NomAkt = l.NomAkt + keyMes;
-        s.Post = l.Post;
-        s.Tow = l.Tow;
-        s.ZenNowWal = l.ZenNowWal;
-        s.ZenStar = l.ZenStar;
-        s.ZenNow = l.ZenNow;
-        s.Kol = l.Kol;
-        s.Skl2 = l.Skl2;
-        s.Skl = l.Skl;
-        s.Data = h.Data;
-        s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
-        s.Kontr = h.Kontr;
       }
     } catch (const tables::Unreadable& e) {
       // A month file that is there but cannot be read ends the loading: the journal is

@@ -39,17 +39,13 @@ struct Unreadable {
 // costs few page faults.
 template <class T>
 std::vector<T> readRecords(const std::string& path, std::size_t lead = 0) {
-  std::vector<T> rows;
-  std::vector<std::uint8_t> bytes;
+  std::vector<T> rows(lead);
   try {
-    bytes = fs::RawRecordFile(path, T::kSize).readAll();
+    fs::RecordFile<T>(path).appendAll(rows);
   } catch (const base::VbError& e) {
     if (e.number() != 53 && e.number() != 76) throw Unreadable{readFailedText(path, e.number())};
+    rows.resize(lead);
   }
-  rows.reserve(lead + bytes.size() / T::kSize);
-  fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(T));
-  rows.resize(lead);
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
   return rows;
 }
 

@@ -36,12 +36,7 @@ std::vector<rec::Towar> loadTowar() {
   // Decoded behind the empty element 0 in place, so the table is never moved.
   std::vector<rec::Towar> rows(1);
   try {
-    const std::vector<std::uint8_t> bytes = towarFile().raw().readAll();  // a missing file lists nothing
-    const std::size_t n = bytes.size() / rec::Towar::kSize;
-    rows.reserve(n + 1);
-    // A table of megabytes: large pages spare the page faults of its first filling.
-    fs::detail::adviseLargePages(rows.data(), rows.capacity() * sizeof(rec::Towar));
-    for (std::size_t i = 0; i < n; ++i) rows.push_back(rec::Towar::decode(bytes.data() + i * rec::Towar::kSize));
+    towarFile().appendAll(rows);  // a missing file lists nothing
   } catch (const base::VbError&) {
     rows.resize(1);
   }

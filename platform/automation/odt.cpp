@@ -457,9 +457,7 @@ struct XmlText {
   const TagRows* rows = nullptr;
   std::vector<std::size_t>* slots = nullptr;  // where placeholders stood, when collected
 
-  void openTag(const pugi::xml_node& n) {
-    out += '<';
-    out += n.name();
+  void attributes(const pugi::xml_node& n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       out += ' ';
       out += a.name();
@@ -467,6 +465,12 @@ struct XmlText {
       appendEscaped(out, a.value(), true);
       out += '"';
     }
+  }
+
+  void openTag(const pugi::xml_node& n) {
+    out += '<';
+    out += n.name();
+    attributes(n);
   }
 
   void node(const pugi::xml_node& n);
@@ -612,13 +616,7 @@ void XmlText::node(const pugi::xml_node& n) {
     case pugi::node_declaration:
       out += "<?";
       out += n.name();
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        out += ' ';
-        out += a.name();
-        out += "=\"";
-        appendEscaped(out, a.value(), true);
-        out += '"';
-      }
+      attributes(n);
       if (*n.value()) {
         out += ' ';
         out += n.value();

@@ -98,6 +98,21 @@ void referenceShellSort(std::vector<SortKey>& keys, std::int32_t n, std::vector<
       }
 }
 
+// Sorts `keys` (1..n) with the system's sort and a copy with the reference shell sort;
+// the order of the row numbers must agree. Returns the reference's keys.
+std::vector<SortKey> sortBoth(std::vector<SortKey>& keys, std::int32_t n, bool down) {
+  std::vector<SortKey> want = keys;
+  std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
+  referenceShellSort(want, n, wantIndex, down);
+  std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
+  if (down)
+    core::SortVarDown(keys, n, index);
+  else
+    core::SortVarUp(keys, n, index);
+  EXPECT_EQ(index, wantIndex);
+  return want;
+}
+
 TEST(Sorts, DistinctKeysEndWhereTheShellSortPutsThem) {
   std::mt19937 rng(7);
   for (const std::int32_t n : {2, 3, 17, 1000}) {
@@ -112,15 +127,7 @@ TEST(Sorts, DistinctKeysEndWhereTheShellSortPutsThem) {
           keys[i] = static_cast<double>(i) - 0.5;
       }
       std::shuffle(keys.begin() + 1, keys.end(), rng);
-      std::vector<SortKey> want = keys;
-      std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
-      referenceShellSort(want, n, wantIndex, down);
-      std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
-      if (down)
-        core::SortVarDown(keys, n, index);
-      else
-        core::SortVarUp(keys, n, index);
-      ASSERT_EQ(index, wantIndex);
+      const std::vector<SortKey> want = sortBoth(keys, n, down);
       ASSERT_EQ(keys, want);
     }
   }
@@ -143,15 +150,7 @@ TEST(Sorts, LeaveEqualKeysWhereTheShellSortLeavesThem) {
             keys[i] = static_cast<double>(r % 7) - (r % 3 == 0 ? 0.0 : 2.5);
         }
         if (withNaN) keys[static_cast<std::size_t>(n) / 2 + 1] = std::nan("");
-        std::vector<SortKey> want = keys;
-        std::vector<std::int32_t> wantIndex = identity(static_cast<std::size_t>(n));
-        referenceShellSort(want, n, wantIndex, down);
-        std::vector<std::int32_t> index = identity(static_cast<std::size_t>(n));
-        if (down)
-          core::SortVarDown(keys, n, index);
-        else
-          core::SortVarUp(keys, n, index);
-        ASSERT_EQ(index, wantIndex);
+        const std::vector<SortKey> want = sortBoth(keys, n, down);
         for (std::int32_t i = 1; i <= n; ++i) {
           if (const double* d = std::get_if<double>(&keys[i]); d && std::isnan(*d)) {
             EXPECT_TRUE(std::isnan(std::get<double>(want[i])));
