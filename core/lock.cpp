@@ -156,6 +156,10 @@ void PostingLock::abandon() {
   unlock();
 }
 
+void PostingLock::commit() {
+  if (!release()) throw base::VbError(57, error_);
+}
+
 bool PostingLock::finish() {
   if (release()) return true;
   reportNotSaved(error_);
@@ -231,7 +235,7 @@ bool underPostingLock(const std::function<void()>& writes) {
   PostingLock lock;
   if (!lock.take()) return false;
   writes();
-  if (!lock.release()) throw base::VbError(57, lock.error());
+  lock.commit();
   return true;
 }
 

@@ -71,6 +71,10 @@ class PostingLock {
   // release() for callers content with the generic message: when the posting is not
   // saved, reportNotSaved(error()) is shown and the answer is false.
   bool finish();
+  // release() for postings that report by exception: throws base::VbError(57) with
+  // error() as its reason when the posting is not saved (everything is then undone and
+  // the lock given back).
+  void commit();
   // Commits the posting so far and keeps the lock: what is written after it, until the
   // lock is given back, goes to the files directly, outside any posting (steps whose
   // failure is passed over and must not undo what was committed). Throws

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
 #include "core/turnover.h"
@@ -22,7 +23,6 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "receipt/commit.h"
 
 namespace dispatch {
 
@@ -423,7 +423,7 @@ WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) 
     refusal = preflight(n, plan);
     if (!refusal) {
       writeAll(n, plan, work);
-      receipt::commitHold(lock);
+      lock.commit();
     }
   } catch (const base::VbError& e) {
     error = e.what();
@@ -431,12 +431,12 @@ WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) 
     error = e.what();
   }
   if (refusal) {
-    receipt::abandonHold(lock);
+    lock.abandon();
     ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return WozwResult::Refused;
   }
   if (!error.empty()) {
-    receipt::abandonHold(lock);
+    lock.abandon();
     ui::app().beep();
     ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + error, ui::Buttons::Ok, ui::Icon::Error,
                "Ошибка!");

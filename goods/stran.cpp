@@ -42,7 +42,7 @@ StranOtvet underLock(const std::string& naz, F write) {
     return o;
   }
   try {
-    if (!lock.release()) throw base::VbError(57, lock.error());  // undone and given back
+    lock.commit();  // undone and given back when it fails
   } catch (const base::VbError& e) {
     o.itog = StranItog::Failed;
     o.message = e.what();

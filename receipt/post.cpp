@@ -20,7 +20,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "receipt/commit.h"
+#include "core/lock.h"
 #include "receipt/numbering.h"
 #include "receipt/tranzit.h"
 #include "receipt/wrem.h"
@@ -378,19 +378,19 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
     refusal = preflight(work, par, plan);
     if (!refusal) {
       writeAll(work, par, plan, lock);
-      commitHold(lock);
+      lock.commit();
     }
   } catch (const base::VbError& e) {
     error = e.what();
   }
   if (refusal) {
-    abandonHold(lock);
+    lock.abandon();
     if (refusal->detachWrem) nakl.Wrem = WremIstok{};
     refuse(*refusal);
     return false;
   }
   if (!error.empty()) {
-    abandonHold(lock);
+    lock.abandon();
     ui::app().beep();
     ui::msgBox(endPriemError(error), ui::Buttons::Ok);
     return false;

@@ -12,7 +12,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "receipt/commit.h"
+#include "core/lock.h"
 #include "receipt/numbering.h"
 
 namespace receipt {
@@ -113,25 +113,25 @@ bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& pa
     }
     if (!changed && n != 0) {
       store(nakl, par, n, h);
-      commitHold(lock);
+      lock.commit();
     }
   } catch (const base::VbError& e) {
     error = e.what();
   }
   if (changed) {
-    abandonHold(lock);
+    lock.abandon();
     nakl.Wrem = WremIstok{};
     ui::msgBox(wremChangedText(static_cast<std::int16_t>(n)), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return false;
   }
   if (n == 0) {
-    abandonHold(lock);
+    lock.abandon();
     ui::msgBox(kFull, ui::Buttons::Ok, ui::Icon::None, "Сохранение накладной");
     reply = 1;
     return false;
   }
   if (!error.empty()) {
-    abandonHold(lock);
+    lock.abandon();
     ui::app().beep();
     ui::msgBox(wremError(error), ui::Buttons::Ok);
     return false;

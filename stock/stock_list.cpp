@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "platform/base/memory.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -215,7 +216,7 @@ int ZagrPart(StockState& s) {
             [&](std::size_t records) {
               // A table of megabytes: large pages spare the page faults of its first filling.
               s.MasPart.reserve(std::min(records, kMaxRows) + 1);
-              fs::detail::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
+              base::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
             });
   });
   if (!read) {  // a file that fails part way reads as empty, as one that cannot be read

@@ -1,7 +1,6 @@
 #include "platform/fs/record_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "platform/base/error.h"
+#include "platform/base/memory.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
@@ -46,20 +46,6 @@ std::int64_t lengthOf(int fd, const std::string& path) {
 }
 
 }  // namespace
-
-namespace detail {
-
-void adviseLargePages(const void* data, std::size_t bytes) noexcept {
-  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-  if (data == nullptr || bytes < 2 * kLarge) return;
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (begin + page - 1) / page * page;
-  const std::uintptr_t end = (begin + bytes) / page * page;
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
-}  // namespace detail
 
 RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
     : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize) {}
@@ -151,7 +137,7 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
   const std::int64_t len = lengthOf(fd.get(), p);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(len));
-  detail::adviseLargePages(bytes.data(), bytes.capacity());
+  base::adviseLargePages(bytes.data(), bytes.capacity());
   bytes.resize(static_cast<std::size_t>(len));
   std::size_t got = detail::preadAll(fd.get(), bytes.data(), bytes.size(), 0, p);
   // The file may have grown since it was measured: take the rest too.

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/memory.h"
+
 namespace fs {
 
 // How the number of records of a file is counted from its length: the floor of
@@ -70,14 +72,6 @@ class RawRecordFile {
   std::size_t size_;
 };
 
-namespace detail {
-// Asks the system to back a large buffer about to be filled with large pages: a
-// first fill of hundreds of megabytes (a report over a year's batches) then costs a
-// few hundred page faults instead of tens of thousands. A hint only; small buffers
-// and systems without large pages are left as they are.
-void adviseLargePages(const void* data, std::size_t bytes) noexcept;
-}  // namespace detail
-
 template <class T>
 class RecordFile {
  public:
@@ -115,7 +109,7 @@ class RecordFile {
         },
         [&](std::size_t records) {
           out.reserve(out.size() + records);
-          detail::adviseLargePages(out.data(), out.capacity() * sizeof(T));
+          base::adviseLargePages(out.data(), out.capacity() * sizeof(T));
         });
   }
   void sync() const { raw_.sync(); }

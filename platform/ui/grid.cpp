@@ -5,7 +5,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/fs/record_file.h"
+#include "platform/base/memory.h"
 #include "platform/ui/error.h"
 
 namespace ui {
@@ -22,7 +22,7 @@ std::size_t cellCount(int rows, int cols) { return static_cast<std::size_t>(rows
 template <class T>
 T* Grid::LargeAllocator<T>::allocate(std::size_t n) {
   T* p = std::allocator<T>().allocate(n);
-  fs::detail::adviseLargePages(p, n * sizeof(T));
+  base::adviseLargePages(p, n * sizeof(T));
   return p;
 }
 template struct Grid::LargeAllocator<Grid::CellRef>;
