@@ -520,13 +520,11 @@ bool RecoverReservations() {
   plans.reserve(journals.size());
   for (const Journal& j : journals) plans.push_back(planFor(j));
 
-  bool anyRows = false;
   try {
     std::vector<const std::vector<rec::WremRezerv>*> replay;
     for (const Plan& p : plans) {
       if (p.kind != Plan::Kind::Replay) continue;
       replay.push_back(&p.rows);
-      anyRows = anyRows || !p.rows.empty();
     }
     giveBack(replay);
     for (std::size_t i = 0; i < journals.size(); ++i)
@@ -552,7 +550,11 @@ bool RecoverReservations() {
     }
     warnUntrusted(kept);
   }
-  if (anyRows) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
+  // A journal found means the previous run ended without finishing its documents: that
+  // is told whenever one was taken back, with rows to give back or none.
+  bool taken = false;
+  for (const Plan& p : plans) taken = taken || p.kind != Plan::Kind::Untrusted;
+  if (taken) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
   return true;
 }
 

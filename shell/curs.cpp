@@ -113,8 +113,17 @@ void FrmVievCurs::NewRate() {
     try {
       cursFile().append(k);
     } catch (const base::VbError& e) {
-      reportSaveFailure("новый курс", base::errorText(e.number()));
-      return;
+      if (s.TekKurs.Kurs.ticks > 0) {
+        reportSaveFailure("новый курс", base::errorText(e.number()));
+        return;
+      }
+      // Without a first rate no goods can be received, dispatched or revalued: the
+      // rate is asked again, or the start ends.
+      if (ui::msgBox("Не удается записать курс валюты в файл " + dbFile(kCursFile) + ": " +
+                         base::errorText(e.number()) + "\rБез курса валюты работа с программой невозможна.",
+                     ui::Buttons::RetryCancel, ui::Icon::Error, "Внимание!") != ui::MsgResult::Retry)
+        ui::app().end();
+      continue;
     }
     s.TekKurs = k;
     if (ui::isLoaded<MDIForm1>()) ui::form<MDIForm1>().panKurs.setCaption(moneyText(k.Kurs));

@@ -177,9 +177,10 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
     ui::form<core::User1>().showModal();
     ui::unload<core::User1>();
   };
-  mnuPath.Click = [] {
-    // A database chosen in the list ends the program, so the next start opens it.
-    if (core::showDatabaseList()) ui::app().end();
+  mnuPath.Click = [this] {
+    // The database of this run stays while it runs: a database chosen in the list is
+    // the next start's, and the program ends as at the exit.
+    if (core::showDatabaseList(core::DatabaseListUse::NextStart)) endProgram();
   };
   mnuCopy.Click = [] { ui::form<FileCopyReserv>().showModal(); };
   mnuAbout.Click = [] { ui::form<About>().showModal(); };
@@ -198,8 +199,12 @@ void MDIForm1::sizeForHub() {
   }
   const ui::Twips w = std::max({width(), kHubWidth, needW + (width() - area.width)});
   const ui::Twips h = std::max({height(), kHubHeight, needH + (height() - area.height)});
-  if (w != width() || h != height()) setSize(w, h);
-  if (left() != 0 || top() != 0) move(0, 0);
+  if (w == width() && h == height()) return;  // the window stays where the user put it
+  // A window that grows stays where it is, drawn back only as far as it must to keep
+  // on the screen.
+  const ui::Twips x = std::max<ui::Twips>(0, std::min(left(), ui::app().screenWidth() - w));
+  const ui::Twips y = std::max<ui::Twips>(0, std::min(top(), ui::app().screenHeight() - h));
+  move(x, y, w, h);
 }
 
 void MDIForm1::hint(ui::Control& c, std::string text) {
@@ -341,6 +346,10 @@ void MDIForm1::exitQuestion() {
   if (ui::msgBox("Закончить работу с программой?", ui::Buttons::OkCancel, ui::Icon::Question, "ТРЕМО ''Ванторел''") !=
       ui::MsgResult::Ok)
     return;
+  endProgram();
+}
+
+void MDIForm1::endProgram() {
   // Period.dat keeps the other workstations out while this run works in an earlier
   // period; only the run that made it takes it away.
   if (core::g().PeriodCreated) {

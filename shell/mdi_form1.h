@@ -60,9 +60,12 @@ class MDIForm1 : public ui::MdiForm {
   void tick();
   void setAlarm();
   void exitQuestion();
+  // Ends the program after the run's clean-up (the period marker this run made goes).
+  void endProgram();
   void hint(ui::Control& c, std::string text);
-  // Opening a hub in the normal window state: at the top left corner, at least
-  // 12000 × 9000 twips and large enough for the hub shown.
+  // Opening a hub in the normal window state: at least 12000 × 9000 twips and large
+  // enough for the hub shown, where the user put the window (a window that grows is
+  // kept on the screen).
   void sizeForHub();
   static constexpr ui::Twips kHubWidth = 12000, kHubHeight = 9000;
 };

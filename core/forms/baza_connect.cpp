@@ -20,6 +20,9 @@ namespace {
 
 const char kAdminWarning[] = "Внимание! Данную операцию должен выполнять сетевой администратор!";
 
+// The use of the list window loaded next (showDatabaseList sets it for its showing).
+DatabaseListUse gNextUse = DatabaseListUse::Connect;
+
 std::string pathDire() { return fs::resolve(fs::join(g().PathApp, "\\PathDire.dat")); }
 
 // A folder path the user typed: refused (with a message) when it is not a full path.
@@ -47,7 +50,7 @@ std::optional<std::string> storedPathOrWarn(const std::string& path) {
 
 }  // namespace
 
-BazaConnect::BazaConnect() : ui::Form("BazaConnect") {
+BazaConnect::BazaConnect() : ui::Form("BazaConnect"), use_(gNextUse) {
   setBorder(ui::Border::FixedDialog);
   setControlBox(false);
   setMinButton(false);
@@ -106,7 +109,10 @@ void BazaConnect::loadWindow() {
   // The program folder is the default database only when the files can store its name
   // (Windows-1251): otherwise that is said, and the user adds a database of another folder.
   const bool appStorable = base::encodableCp1251(s.PathApp);
-  if (!fs::exists(setFile)) {
+  if (use_ == DatabaseListUse::NextStart) {
+    // The running program's database is the one shown; nothing is read into PathBaza
+    // or written to Baza.set until "Ок".
+  } else if (!fs::exists(setFile)) {
     s.PathBaza = s.PathApp;
     if (appStorable) {
       forms::writeBazaSet(s.PathBaza);
@@ -343,17 +349,21 @@ void BazaConnect::ProwBaza() {
   // The choice holds only once Baza.set names it: otherwise the next start would not
   // find it, and the start-up would ask again and again.
   if (!forms::writeBazaSet(TekPath)) {
-    ui::msgBox("Не удается записать файл " + fs::resolve(fs::join(g().PathApp, "\\Baza.set")) +
-                   " с расположением базы данных. Проверьте доступ к папке программы " + g().PathApp + ".",
-               ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    forms::warnBazaSetNotWritten();
     return;
   }
-  g().PathBaza = TekPath;
+  if (use_ == DatabaseListUse::Connect) g().PathBaza = TekPath;
   cmdOk.tag = "True";
   hide();
 }
 
-bool showDatabaseList() {
+bool showDatabaseList(DatabaseListUse use) {
+  // A window loaded for another use is not shown again for this one.
+  if (ui::isLoaded<BazaConnect>() && ui::form<BazaConnect>().use() != use) ui::unload<BazaConnect>();
+  struct Use {
+    explicit Use(DatabaseListUse u) { gNextUse = u; }
+    ~Use() { gNextUse = DatabaseListUse::Connect; }
+  } loading(use);
   BazaConnect& f = ui::form<BazaConnect>();
   f.showModal();
   const bool confirmed = f.isLoaded() && f.cmdOk.tag == "True";

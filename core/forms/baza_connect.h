@@ -11,6 +11,12 @@
 
 namespace core {
 
+// Who opens the database list. The start-up and the login choose the database folder
+// of this run with it (PathBaza). The main window's menu only names the database of the
+// next start: the folder of the running program stays as it is, and only "Ок" changes
+// anything (Baza.set).
+enum class DatabaseListUse { Connect, NextStart };
+
 class BazaConnect : public ui::Form {
  public:
   ui::Label Label1{*this, "Label1"};
@@ -25,6 +31,9 @@ class BazaConnect : public ui::Form {
   ui::Button cmdCancel{*this, "cmdCancel"};
 
   BazaConnect();
+
+  // How this showing of the list is used (fixed as the window loads).
+  DatabaseListUse use() const { return use_; }
 
   // Window state.
   std::vector<rec::BazaPath> entries;  // by record number (element 0 unused)
@@ -44,10 +53,12 @@ class BazaConnect : public ui::Form {
   bool ZapBazaPath();
   // The number of the chosen line's entry, 0 when no line is chosen.
   int chosenEntry() const;
+
+  DatabaseListUse use_;
 };
 
 // Shows the database list modally and closes it. True when the user confirmed a
 // folder with "Ок".
-bool showDatabaseList();
+bool showDatabaseList(DatabaseListUse use = DatabaseListUse::Connect);
 
 }  // namespace core

@@ -49,6 +49,12 @@ bool writeBazaSet(const std::string& folder) {
   }
 }
 
+void warnBazaSetNotWritten() {
+  ui::msgBox("Не удается записать файл " + fs::resolve(fs::join(g().PathApp, "\\Baza.set")) +
+                 " с расположением базы данных. Проверьте доступ к папке программы " + g().PathApp + ".",
+             ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+}
+
 bool isFullPath(std::string_view path) { return !path.empty() && (path.front() == '/' || path.front() == '\\'); }
 
 bool trySilently(const std::function<void()>& step) {

@@ -21,6 +21,8 @@ void tryFocus(ui::Control& c);
 // write clears the file's read-only state and is tried once more; a second failure is
 // passed over (false).
 bool writeBazaSet(const std::string& folder);
+// Tells that Baza.set could not be written, naming it and the program folder.
+void warnBazaSetNotWritten();
 
 // True for a full path of a folder ("/…", or a "\…" name of the data files).
 bool isFullPath(std::string_view path);

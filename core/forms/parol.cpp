@@ -181,7 +181,9 @@ void Parol::ZagrBaza() {
     Label3.setCaption(s.PathBaza);
     if (TestPath(s.PathBaza) == 0) {
       ui::app().doEvents();
-      forms::writeBazaSet(s.PathBaza);
+      // The next start opens the database last chosen here; when Baza.set cannot say so,
+      // the user is told (this run works on the chosen one all the same).
+      if (!forms::writeBazaSet(s.PathBaza)) forms::warnBazaSetNotWritten();
     } else {
       ui::msgBox("Не удется найти компьютер или сетевое имя. Проверьте правильность набора и повторите попытку.",
                  ui::Buttons::Ok, ui::Icon::Error, "Ошибка при подключении к " + s.PathBaza);

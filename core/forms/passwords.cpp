@@ -164,7 +164,8 @@ void resetPasswordCost() {
   gMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 }
 
-void storePassword(const std::string& folder, std::int16_t kod, std::string_view password, rec::Polzovatel& u) {
+std::optional<std::string> storePassword(const std::string& folder, std::int16_t kod, std::string_view password,
+                                         rec::Polzovatel& u) {
   initSodium();
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(hash, password.data(), password.size(), gOps, gMem, crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -172,9 +173,22 @@ void storePassword(const std::string& folder, std::int16_t kod, std::string_view
   // A file that cannot be read is not written over: the other users' passwords are in it.
   auto hashes = readHashes(folder);
   if (!hashes) throw base::VbError(70, filePath(folder, kPasswordFile));
+  std::optional<std::string> replaced;
+  if (const auto it = hashes->find(kod); it != hashes->end()) replaced = it->second;
   (*hashes)[kod] = hash;
   writeHashes(folder, *hashes);
   u.Parol = kHashedMark;
+  return replaced;
+}
+
+void putBackPassword(const std::string& folder, std::int16_t kod, const std::optional<std::string>& replaced) {
+  auto hashes = readHashes(folder);
+  if (!hashes) throw base::VbError(70, filePath(folder, kPasswordFile));
+  if (replaced)
+    (*hashes)[kod] = *replaced;
+  else
+    hashes->erase(kod);
+  writeHashes(folder, *hashes);
 }
 
 bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel& u, std::string_view typed) {

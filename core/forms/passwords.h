@@ -10,6 +10,7 @@
 // read-modify-write, so two workstations never lose each other's changes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,10 +66,16 @@ void resetPasswordCost();
 
 // Stores a new password for user `kod` of `folder`: its hash replaces the user's line
 // of the password file, and `u`'s password field gets the mark. The caller holds the
-// user-file lock and writes `u` afterwards. Throws base::VbError when the password
-// file cannot be read (the other users' passwords would be lost) or written (u is then
-// unchanged).
-void storePassword(const std::string& folder, std::int16_t kod, std::string_view password, rec::Polzovatel& u);
+// user-file lock and writes `u` afterwards. Answers the line replaced (nullopt when the
+// user had none), for putBackPassword when `u` cannot be written. Throws base::VbError
+// when the password file cannot be read (the other users' passwords would be lost) or
+// written (u is then unchanged).
+std::optional<std::string> storePassword(const std::string& folder, std::int16_t kod, std::string_view password,
+                                         rec::Polzovatel& u);
+// Puts back the user's line of the password file that storePassword replaced (none:
+// the user's line goes). The caller holds the user-file lock. Throws base::VbError when
+// the password file cannot be read or written.
+void putBackPassword(const std::string& folder, std::int16_t kod, const std::optional<std::string>& replaced);
 
 // The password file of `folder` when it cannot check the password of user `kod` (record
 // `u`, stored with the mark of a hashed password): the file is missing, cannot be read,

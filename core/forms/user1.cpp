@@ -381,6 +381,7 @@ bool User1::saveUser() {
 
   const std::string folder = g().PathBaza;
   std::string failure;
+  bool passwordChanged = false;  // the new password stays although the save failed
   try {
     UserFileLock lock(folder);
     if (!lock.take()) throw base::VbError(70, "the user file is busy");
@@ -402,15 +403,33 @@ bool User1::saveUser() {
       }
     }
     u.Kod = static_cast<std::int16_t>(kod);
-    if (!password.empty()) storePassword(folder, static_cast<std::int16_t>(kod), password, u);
-    file.write(kod, u);
+    // An empty name or password is stored as blanks, as every typed text is.
+    rec::blankEmptyTexts(u);
+    std::optional<std::optional<std::string>> replaced;  // set once the password file holds the new one
+    if (!password.empty()) replaced = storePassword(folder, static_cast<std::int16_t>(kod), password, u);
+    try {
+      file.write(kod, u);
+    } catch (const base::VbError&) {
+      // A save that fails changes nothing: the password replaced holds again.
+      if (replaced) {
+        try {
+          putBackPassword(folder, static_cast<std::int16_t>(kod), *replaced);
+        } catch (const base::VbError&) {
+          passwordChanged = true;
+        }
+      }
+      throw;
+    }
   } catch (const base::VbError& e) {
     failure = base::errorText(e.number());
   }
   if (!failure.empty()) {
     cmdSave.setEnabled(true);
-    ui::msgBox("Не удается записать пользователя в " + userFile() + ": " + failure, ui::Buttons::Ok,
-               ui::Icon::Error, "Внимание!");
+    std::string text = "Не удается записать пользователя в " + userFile() + ": " + failure;
+    if (passwordChanged)
+      text += "\rНовый пароль пользователя уже записан в " + fs::resolve(fs::join(folder, kPasswordFile)) +
+              ": войти можно только с ним.";
+    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return false;
   }
   if (kod != TekKod) {

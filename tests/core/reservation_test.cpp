@@ -250,11 +250,12 @@ TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
     std::string owner;                 // WremBaza.set ("-" for none)
     std::string count;                 // Rezerv\<kId>.cnt ("-" for none)
     std::vector<double> before, after;
-    bool told;                         // "База данных восстановлена!"
+    bool told;                         // "База данных восстановлена!": whenever a journal was found
   };
   const std::string base = core::g().PathBaza;
   const std::vector<Case> cases = {
-      {"identity without a count: nothing", {wrem(1, 3), wrem(2, 2)}, base + "\n" + kId + "\n", "-", {10, 10}, {10, 10}, false},
+      {"identity without a count: nothing", {wrem(1, 3), wrem(2, 2)}, base + "\n" + kId + "\n", "-", {10, 10}, {10, 10}, true},
+      {"a journal without rows", {}, base + "\n" + kId + "\n", countBytes(0), {10}, {10}, true},
       {"rows beyond the count ignored", {wrem(1, 3), wrem(2, 2), wrem(1, 4), wrem(2, 5)}, base + "\n" + kId + "\n",
        countBytes(2), {10, 10}, {7, 8}, true},
       {"count of every row", {wrem(1, 3), wrem(1, -1)}, base + "\n" + kId + "\n", countBytes(2), {10}, {8}, true},

@@ -681,8 +681,11 @@ TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
       return;
     }
     ASSERT_EQ(differences(snapshot(db.baza()), stored), std::vector<std::string>{}) << "write " << k;
-    // Whatever the failed resume left in the journal is never given back.
+    // Whatever the failed resume left in the journal is never given back (a journal
+    // found is told of).
+    s.onMsgBox(textHas("завершен аварийно"), ui::MsgResult::Ok);
     core::RecoverReservations();
+    s.forgetScripts();
     ASSERT_EQ(rezerv(1), money(2));
     ASSERT_EQ(rezerv(2), money(1));
   }

@@ -2,13 +2,18 @@
 // and the exit.
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
+#include "core/forms/baza_connect.h"
 #include "core/forms/wwod.h"
 #include "core/period.h"
 #include "goods/sprtow.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
+#include "platform/fs/text_file.h"
 #include "platform/ui/input.h"
 #include "shell/curs.h"
 #include "shell/mdi_form1.h"
@@ -185,6 +190,40 @@ TEST_F(ShellTest, ZeroRateIsAskedEvenWithoutTheRateRight) {
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(12));
 }
 
+// The first rate of a new database that cannot be written: the message names the file;
+// "Повтор" asks for the rate again, "Отмена" ends the start. The program never runs on
+// with no rate.
+TEST_F(ShellTest, AFirstRateThatCannotBeWrittenIsAskedAgainOrEndsTheStart) {
+  for (const ui::MsgResult choice : {ui::MsgResult::Retry, ui::MsgResult::Cancel}) {
+    SCOPED_TRACE(choice == ui::MsgResult::Retry ? "retry" : "cancel");
+    core::g().TekKurs = rec::Kurs{};
+    fixtures::Db::remove(db.path("Curs.dat"));
+    db.put<rec::Rekvisit>("\\Rekw2.dat", {defaultRekvisit(1), defaultRekvisit(2)});
+    s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, ui::test::User& user) {
+      user.type(f.Text1, "30");
+      fs::fault::failAt(1);
+      user.click(f.Command1);
+    });
+    s.onMsgBox(textHas("Не удается записать курс валюты в файл " + db.path("Curs.dat")) && titleIs("Внимание!"),
+               choice);
+    if (choice == ui::MsgResult::Cancel) {
+      EXPECT_THROW(ui::form<MDIForm1>().show(), ui::ProgramEnd);
+      EXPECT_TRUE(db.get<rec::Kurs>("\\Curs.dat").empty());
+      ui::unload<MDIForm1>();
+      continue;
+    }
+    answer(s, "31");
+    MDIForm1& w = ui::form<MDIForm1>();
+    w.show();
+    const auto rates = db.get<rec::Kurs>("\\Curs.dat");
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].Kurs, fixtures::money(31));
+    EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(31));
+    EXPECT_EQ(w.panKurs.caption(), "31");
+    ui::unload<MDIForm1>();
+  }
+}
+
 TEST_F(ShellTest, AlarmRingsOnceRearmsForALaterTimeAndRingsOverADialog) {
   startedBefore();
   MDIForm1& w = ui::form<MDIForm1>();
@@ -286,6 +325,90 @@ TEST_F(ShellTest, ExitDeletesThePeriodMarkerThisRunMade) {
   EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
 }
 
+rec::BazaPath baseEntry(std::int16_t kod, const std::string& name, const std::string& path) {
+  rec::BazaPath b;
+  b.Kod = kod;
+  b.Naz = name;
+  b.Path = path;
+  return b;
+}
+
+// "Расположение базы данных...": the database of this run stays while it runs. The list
+// shows it whatever Baza.set names (a login whose rewrite of Baza.set failed leaves it
+// naming another database) and when Baza.set is missing; "Закрыть" changes nothing and
+// work goes on.
+TEST_F(ShellTest, DatabaseListFromTheMenuKeepsThisRunsDatabase) {
+  startedBefore();
+  const std::string other = db.root() + "/other";
+  fixtures::Db::makeDir(other);
+  const std::vector<rec::BazaPath> entries = {baseEntry(1, "Наша", db.baza()), baseEntry(2, "Другая", other)};
+  std::string bytes(entries.size() * rec::BazaPath::kSize, '\0');
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * rec::BazaPath::kSize);
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  const std::string yearFile = core::g().PathTowar;
+  struct Case {
+    const char* name;
+    std::optional<std::string> bazaSet;  // nullopt: missing
+  };
+  for (const Case& c : std::vector<Case>{{"Baza.set names another database", other}, {"no Baza.set", std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    if (c.bazaSet)
+      fixtures::Db::writeText(db.appPath("Baza.set"), {*c.bazaSet});
+    else
+      fixtures::Db::remove(db.appPath("Baza.set"));
+    const std::string before = fixtures::Db::readBytes(db.appPath("Baza.set"));
+    std::string shown;
+    s.onModal<core::BazaConnect>([&](core::BazaConnect& f, ui::test::User& user) {
+      shown = f.cboPath.text();
+      EXPECT_EQ(f.labName.caption(), "Наша");
+      user.click(f.cmdCancel);
+    });
+    s.onPopup("Расположение базы данных...");
+    u.click(w.cmdRekv);
+    EXPECT_EQ(shown, db.baza());
+    EXPECT_EQ(core::g().PathBaza, db.baza());
+    EXPECT_EQ(core::g().PathTowar, yearFile);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(fixtures::Db::exists(db.appPath("Baza.set")), c.bazaSet.has_value());
+    EXPECT_EQ(fixtures::Db::readBytes(db.appPath("Baza.set")), before);
+    // The main window becomes active again and finds its own database.
+    ui::input::activate(w);
+    EXPECT_TRUE(w.isLoaded());
+  }
+}
+
+// A database chosen from the menu ends the program as the exit does: Baza.set names the
+// new database for the next start, and the period marker this run made in its own
+// database goes, so that the next start there is not refused.
+TEST_F(ShellTest, DatabaseChosenFromTheMenuEndsWithTheExitsCleanUp) {
+  startedBefore();
+  const std::string other = db.root() + "/other";
+  fixtures::Db::makeDir(other);
+  const std::vector<rec::BazaPath> entries = {baseEntry(1, "Наша", db.baza()), baseEntry(2, "Другая", other)};
+  std::string bytes(entries.size() * rec::BazaPath::kSize, '\0');
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i].encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + i * rec::BazaPath::kSize);
+  fixtures::Db::writeBytes(db.appPath("PathDire.dat"), bytes);
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  fixtures::Db::writeBytes(db.path("Period.dat"), "");
+  core::g().PeriodCreated = true;
+  fixtures::Db::writeBytes(other + "/Period.dat", "");
+  s.onModal<core::BazaConnect>([&](core::BazaConnect& f, ui::test::User& user) {
+    user.select(f.cboPath, other);
+    user.click(f.cmdOk);
+  });
+  s.onPopup("Расположение базы данных...");
+  EXPECT_THROW(u.click(w.cmdRekv), ui::ProgramEnd);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+  EXPECT_TRUE(fixtures::Db::exists(other + "/Period.dat"));  // another database's marker is not this run's
+  EXPECT_EQ(fs::readTextLines(db.appPath("Baza.set")).value_or(std::vector<std::string>{}),
+            std::vector<std::string>{other});
+}
+
 TEST_F(ShellTest, LaterHubsStayUnavailableAndExitKeepsToTheRightEdge) {
   startedBefore();
   core::g().TekUser.PrDoc[0] = true;
@@ -318,8 +441,9 @@ TEST_F(ShellTest, ToolbarOpensTheOperationsHubAtTheTopLeft) {
   ASSERT_TRUE(ui::isLoaded<operations::XozOper>());
   operations::XozOper& hub = ui::form<operations::XozOper>();
   EXPECT_TRUE(hub.isShown());
-  // At the top left, at least 12000 × 9000 twips, and the hub fits whole below the
-  // toolbar and the status line.
+  // At least 12000 × 9000 twips, and the hub fits whole below the toolbar and the
+  // status line; on a screen of 12000 × 9000 the window that grew is drawn back to the
+  // top left corner to stay on it.
   EXPECT_EQ(w.left(), 0);
   EXPECT_EQ(w.top(), 0);
   EXPECT_GE(w.width(), 12000);
@@ -371,14 +495,51 @@ TEST_F(ShellTest, SwitchingHubsFitsEachAndKeepsASizeTheUserEnlarged) {
   u.click(w.cmdProdav);
   EXPECT_FALSE(ui::isLoaded<TallHub>());
   EXPECT_EQ(w.rect(), afterAnalysis);
-  // The user makes it larger still, and moves it: a hub opened puts it at the top
-  // left corner with the size the user gave it.
+  // The user makes it larger still, and moves it: a hub opened keeps the size and the
+  // place the user gave it.
   ui::input::resized(w, 16000, 11000);
   w.move(300, 200);
   u.click(w.cmdViev);
-  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 16000, 11000}));
+  EXPECT_EQ(w.rect(), (ui::Rect{300, 200, 16000, 11000}));
   u.click(w.cmdProdav);
-  EXPECT_EQ(w.rect(), (ui::Rect{0, 0, 16000, 11000}));
+  EXPECT_EQ(w.rect(), (ui::Rect{300, 200, 16000, 11000}));
+}
+
+// The main window stays where the user put it on every hub switch. Only a window that
+// grows for a hub is drawn back as far as it must to stay on the screen.
+TEST_F(ShellTest, HubSwitchesKeepTheMainWindowWhereTheUserPutIt) {
+  startedBefore();
+  core::g().TekUser.TRasx[3] = true;
+  core::g().TekUser.PrDoc[0] = true;
+  shell::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
+  struct Reset {
+    ~Reset() { shell::setAnalysisHub({}); }
+  } reset;
+  s.setScreen(30000, 20000);
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  // The first hub: the strip grows where it stands.
+  w.move(1500, 900);
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.left(), 1500);
+  EXPECT_EQ(w.top(), 900);
+  EXPECT_GE(w.width(), 12000);
+  // Moved again by the user, and the hubs switched back and forth.
+  for (const auto& [x, y] : std::vector<std::pair<ui::Twips, ui::Twips>>{{4500, 2400}, {60, 3000}, {0, 0}}) {
+    w.move(x, y);
+    for (ui::Button* b : {&w.cmdViev, &w.cmdProdav, &w.cmdProdav}) {
+      u.click(*b);
+      EXPECT_EQ(w.left(), x) << b->name();
+      EXPECT_EQ(w.top(), y) << b->name();
+    }
+  }
+  // A strip near the bottom right corner that grows is drawn back onto the screen.
+  ui::unload<operations::XozOper>();
+  ui::input::resized(w, 12060, 1200);
+  w.move(25000, 18000);
+  u.click(w.cmdProdav);
+  EXPECT_EQ(w.left() + w.width(), 30000);
+  EXPECT_EQ(w.top() + w.height(), 20000);
 }
 
 }  // namespace

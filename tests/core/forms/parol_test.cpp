@@ -382,4 +382,20 @@ TEST_F(Login, DamagedDatabaseListOpensTheDatabaseList) {
   EXPECT_EQ(core::g().UserKlass, 1);
 }
 
+// A choice of a database whose folder answers rewrites Baza.set; when that cannot be
+// done (here a folder stands where the file should be), the user is told, naming the
+// file, and logs in all the same.
+TEST_F(Login, AFailedRewriteOfBazaSetIsTold) {
+  putUsers({hashedUser(db.baza(), 1, "Петров", "п")});
+  putEntries({entry(1, "База", db.baza())});
+  fixtures::Db::makeDir(db.appPath("Baza.set"));
+  h.onMsgBox(textHas("Не удается записать файл " + db.appPath("Baza.set")) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    EXPECT_EQ(f.Combo1.text(), "Петров");
+    logIn(f, u, "п");
+  });
+  EXPECT_EQ(core::g().UserKlass, 2);
+  EXPECT_EQ(core::g().PathBaza, db.baza());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
+#include "platform/fs/fault.h"
 #include "tests/core/forms/support.h"
 
 namespace {
@@ -329,6 +330,66 @@ TEST_F(UsersWindow, DamagedUserFileGetsNoNewAdministrator) {
     u.click(f.cmdClose);
   });
   EXPECT_EQ(db.snapshot(), before);
+}
+
+// A save that fails leaves the user as it was: the old password still logs in, the new
+// one does not, the record is not touched. Every write of the save is made to fail in
+// turn (the password file, the record), until the save goes through.
+TEST_F(UsersWindow, AFailedSaveKeepsTheOldPassword) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "старый")});
+  const std::string recordBefore = fixtures::Db::readBytes(db.path("User2.dat"));
+  int failures = 0;
+  for (long k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    bool told = false;
+    h.showModal<core::User1>([&](core::User1& f, User& u) {
+      u.select(f.cboUser, "Петров");
+      u.type(f.Text2, "новый");
+      u.click(f.PrOtc[0]);
+      h.onMsgBox(textHas("Не удается записать пользователя в " + db.path("User2.dat")) && titleIs("Внимание!"),
+                 [&](const ui::MsgBoxRequest&) {
+                   told = true;
+                   return ui::MsgResult::Ok;
+                 });
+      fs::fault::failAt(k);
+      u.click(f.cmdSave);
+      fs::fault::reset();
+      h.forgetScripts();
+      u.click(f.cmdClose);
+    });
+    ui::unload<core::User1>();
+    if (!told) {
+      EXPECT_TRUE(passwordIs(2, "новый"));
+      EXPECT_FALSE(passwordIs(2, "старый"));
+      EXPECT_TRUE(static_cast<bool>(users().at(1).PrOtc[0]));
+      break;
+    }
+    ++failures;
+    EXPECT_TRUE(passwordIs(2, "старый"));
+    EXPECT_FALSE(passwordIs(2, "новый"));
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), recordBefore);
+  }
+  // Both the password file and the record were made to fail.
+  EXPECT_GE(failures, 2);
+}
+
+// An empty user name (accepted for a new user) is stored as blanks, not as NUL bytes.
+TEST_F(UsersWindow, AnEmptyNameIsStoredAsBlanks) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a")});
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    answerInput(h, "");
+    u.click(f.cmdNew);
+    EXPECT_EQ(f.labUser.caption(), "2");
+    u.type(f.Text2, "п");
+    u.click(f.cmdSave);
+    u.click(f.cmdClose);
+  });
+  const std::string bytes = fixtures::Db::readBytes(db.path("User2.dat"));
+  ASSERT_EQ(bytes.size(), 2u * rec::Polzovatel::kSize);
+  const std::string name = bytes.substr(rec::Polzovatel::kSize + 2, 15);
+  EXPECT_EQ(name, std::string(15, ' '));
+  EXPECT_EQ(core::userName(users().at(1)), "");
+  EXPECT_TRUE(passwordIs(2, "п"));
 }
 
 }  // namespace

@@ -120,6 +120,38 @@ TEST(MainWindowQt, TheOperationsHubFitsUncut) {
   ui::qt::uninstall();
 }
 
+// The main window stays where the user put it on every hub switch: moved on the screen
+// after the first hub grew it, it keeps its place while the hubs are switched.
+TEST(MainWindowQt, HubSwitchesKeepTheWindowWhereTheUserPutIt) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  connectWithQt(db);
+  core::g().TekUser.TRasx[3] = true;
+  {
+    shell::MDIForm1& w = ui::form<shell::MDIForm1>();
+    w.show();
+    ui::input::click(w.cmdProdav);
+    ui::qt::flush();
+    QApplication::processEvents();
+    QWidget* window = ui::qt::widgetOf(w);
+    ASSERT_NE(window, nullptr);
+    // The user drags the window elsewhere.
+    const QPoint put(window->x() + 40, window->y() + 30);
+    window->move(put);
+    QApplication::processEvents();
+    ASSERT_EQ(window->pos(), put);
+    for (int i = 0; i < 3; ++i) {
+      ui::input::click(w.cmdProdav);
+      ui::qt::flush();
+      QApplication::processEvents();
+      EXPECT_EQ(window->pos(), put) << "switch " << i << " at " << window->x() << "," << window->y();
+    }
+    EXPECT_EQ(w.left(), ui::qt::toTwips(put.x()));
+    EXPECT_EQ(w.top(), ui::qt::toTwips(put.y()));
+  }
+  ui::qt::uninstall();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
