@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/goods03.h"
+#include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "tests/fixtures/db.h"
 
@@ -38,6 +39,22 @@ inline void generateGoodsDatabase(fixtures::Db& db, int goods, int groups, int c
   db.put("Kateg.24", kat);
   db.put("Towar6.24", towar);
   db.connect(base::dateSerial(2024, 3, 15));
+}
+
+// A stock file Sklad4.dat of `batches` batches over the goods of generateGoodsDatabase,
+// in three warehouses.
+inline void generateBatches(fixtures::Db& db, int batches, int goods) {
+  std::vector<rec::Partija> sklad(static_cast<std::size_t>(batches));
+  for (int i = 0; i < batches; ++i) {
+    rec::Partija& p = sklad[static_cast<std::size_t>(i)];
+    p.Kod = static_cast<std::int16_t>(i + 1);
+    p.Skl = static_cast<std::int16_t>(i % 3 + 1);
+    p.Tow = (i * 7) % goods + 1;
+    p.ZenPrix = fixtures::money(5 + i % 100);
+    p.ZenOtp = fixtures::money(7 + i % 100);
+    p.Ostatok = fixtures::money(i % 5);
+  }
+  db.put("Sklad4.dat", sklad);
 }
 
 }  // namespace bench_goods

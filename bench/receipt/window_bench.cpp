@@ -27,17 +27,7 @@ struct Database {
   fixtures::Db db;
   Database() {
     bench_goods::generateGoodsDatabase(db, kGoods, kGroups, kCategories);
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int i = 0; i < kBatches; ++i) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(i)];
-      p.Kod = static_cast<std::int16_t>(i + 1);
-      p.Skl = static_cast<std::int16_t>(i % 3 + 1);
-      p.Tow = (i * 7) % kGoods + 1;
-      p.ZenPrix = fixtures::money(5 + i % 100);
-      p.ZenOtp = fixtures::money(7 + i % 100);
-      p.Ostatok = fixtures::money(i % 5);
-    }
-    db.put("Sklad4.dat", sklad);
+    bench_goods::generateBatches(db, kBatches, kGoods);
   }
 };
 

@@ -1306,20 +1306,53 @@ void QtBackend::pushItems(Node& n) {
   if (!n.w) return;
   auto* l = dynamic_cast<ListLike*>(&c);
   if (!l) return;
-  QStringList lines;
-  lines.reserve(l->listCount());
-  for (int i = 0; i < l->listCount(); ++i) lines.push_back(qs(l->list(i)));
+  auto* list = qobject_cast<QListWidget*>(n.w.data());
+  auto* combo = qobject_cast<QComboBox*>(n.w.data());
+  if (!list && !combo) return;
   const QSignalBlocker block(n.w.data());
-  if (auto* q = qobject_cast<QListWidget*>(n.w.data())) {
-    const QSignalBlocker blockSel(q->selectionModel());
-    q->clear();
-    q->addItems(lines);
-  } else if (auto* q = qobject_cast<QComboBox*>(n.w.data())) {
-    const QString edit = q->isEditable() && q->lineEdit() ? q->lineEdit()->text() : QString();
-    q->clear();
-    q->addItems(lines);
-    if (q->isEditable() && q->lineEdit()) q->lineEdit()->setText(edit);
+  const QSignalBlocker blockSel(list ? static_cast<QObject*>(list->selectionModel()) : nullptr);
+  const QString edit = combo && combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : QString();
+  // The widget showed the lines as they were before this one change of the model (every
+  // change is pushed as it is made): a line added, lines appended, a line removed or
+  // lines rewritten in place change only those widget lines, so filling a long list
+  // line by line does not rebuild it each time.
+  const int have = list ? list->count() : combo->count();
+  const int want = l->listCount();
+  const auto textAt = [&](int i) { return list ? list->item(i)->text() : combo->itemText(i); };
+  const auto insertAt = [&](int i, const QString& t) { list ? list->insertItem(i, t) : combo->insertItem(i, t); };
+  const auto setAt = [&](int i, const QString& t) {
+    if (list) list->item(i)->setText(t);
+    else combo->setItemText(i, t);
+  };
+  if (want == have + 1 && l->newIndex() >= 0 && l->newIndex() < want) {
+    insertAt(l->newIndex(), qs(l->list(l->newIndex())));
+  } else if (want > have && have > 0 && !l->sorted()) {
+    QStringList tail;
+    tail.reserve(want - have);
+    for (int i = have; i < want; ++i) tail.push_back(qs(l->list(i)));
+    list ? list->addItems(tail) : combo->addItems(tail);
+  } else if (want == have - 1 && want > 0) {
+    int gone = want;
+    for (int i = 0; i < want; ++i)
+      if (textAt(i) != qs(l->list(i))) {
+        gone = i;
+        break;
+      }
+    if (list) delete list->takeItem(gone);
+    else combo->removeItem(gone);
+    for (int i = gone; i < want; ++i)
+      if (QString t = qs(l->list(i)); textAt(i) != t) setAt(i, t);
+  } else if (want == have && want > 0) {
+    for (int i = 0; i < want; ++i)
+      if (QString t = qs(l->list(i)); textAt(i) != t) setAt(i, t);
+  } else {
+    QStringList lines;
+    lines.reserve(want);
+    for (int i = 0; i < want; ++i) lines.push_back(qs(l->list(i)));
+    list ? list->clear() : combo->clear();
+    list ? list->addItems(lines) : combo->addItems(lines);
   }
+  if (combo && combo->isEditable() && combo->lineEdit()) combo->lineEdit()->setText(edit);
   pushListIndex(n);
 }
 

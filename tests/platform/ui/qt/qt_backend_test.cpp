@@ -134,6 +134,64 @@ TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
   EXPECT_EQ(ui::qt::clientOf(f)->y(), bar->height());
 }
 
+// Lists and combo boxes show the model's lines, in its order, after every kind of change
+// a window makes to them one at a time, with the selected line kept.
+TEST_F(QtUi, ListLinesFollowEveryChange) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  const auto lines = [](const ui::ListLike& l) {
+    QStringList s;
+    for (int i = 0; i < l.listCount(); ++i) s << QString::fromStdString(l.list(i));
+    return s;
+  };
+  const auto shownList = [](QListWidget* w) {
+    QStringList s;
+    for (int i = 0; i < w->count(); ++i) s << w->item(i)->text();
+    return s;
+  };
+  const auto shownCombo = [](QComboBox* w) {
+    QStringList s;
+    for (int i = 0; i < w->count(); ++i) s << w->itemText(i);
+    return s;
+  };
+  struct Step {
+    const char* what;
+    std::function<void(ui::ListLike&)> change;
+  };
+  const Step steps[] = {
+      {"cleared", [](ui::ListLike& l) { l.clear(); }},
+      {"one line added", [](ui::ListLike& l) { l.addItem("Берёза"); }},
+      {"lines appended", [](ui::ListLike& l) { l.addItems(std::vector<std::string>{"Вяз", "Дуб", "Ель"}); }},
+      {"a line added at the top", [](ui::ListLike& l) { l.addItem("Акация", 0); }},
+      {"a line added in the middle", [](ui::ListLike& l) { l.addItem("Бук", 2); }},
+      {"a line selected", [](ui::ListLike& l) { l.setListIndex(3); }},
+      {"a line rewritten", [](ui::ListLike& l) { l.setList(1, "Берёза пушистая"); }},
+      {"a line removed in the middle", [](ui::ListLike& l) { l.removeItem(2); }},
+      {"a line removed at the end", [](ui::ListLike& l) { l.removeItem(l.listCount() - 1); }},
+      {"the same text twice, then the first removed",
+       [](ui::ListLike& l) {
+         l.addItem("Вяз", 1);
+         l.removeItem(1);
+       }},
+      {"a line removed at the top", [](ui::ListLike& l) { l.removeItem(0); }},
+      {"lines added sorted", [](ui::ListLike& l) {
+         l.setSorted(true);
+         l.addItems(std::vector<std::string>{"Ясень", "Граб", "Ива"});
+         l.addItem("Клён");
+       }},
+  };
+  for (ui::ListLike* l : {static_cast<ui::ListLike*>(&f.List1), static_cast<ui::ListLike*>(&f.Combo1)}) {
+    for (const Step& s : steps) {
+      s.change(*l);
+      auto* list = widget<QListWidget>(*l);
+      auto* combo = widget<QComboBox>(*l);
+      ASSERT_TRUE(list || combo);
+      EXPECT_EQ(list ? shownList(list) : shownCombo(combo), lines(*l)) << l->name() << ": " << s.what;
+      EXPECT_EQ(list ? list->currentRow() : combo->currentIndex(), l->listIndex()) << l->name() << ": " << s.what;
+    }
+  }
+}
+
 TEST_F(QtUi, ScreenshotShowsCyrillicCaptions) {
   auto& f = ui::form<DemoForm>();
   f.show();
