@@ -76,7 +76,9 @@ Result underHold(Body body) {
 ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask) {
   return underHold<ReserveResult>([&](ReserveResult& r) {
     ReserveRows rows;
-    rec::Partija p = readBatch(rows.stock(), ref.batch);
+    // A record beyond the file reads as zeros: no goods, nothing free, never written.
+    if (ref.batch < 1) throw base::VbError(63, rows.stock().path());
+    rec::Partija p = rows.stock().read(ref.batch);
     r.batch = p;
     if (!sameBatch(p, ref)) {
       r.what = Reserved::Changed;
