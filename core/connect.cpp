@@ -558,53 +558,48 @@ bool RecoverReservations() {
   return true;
 }
 
-bool ZapWrem(std::int32_t batch, rec::Cy quantity) { return ZapWrem(std::vector<WremRow>{{batch, quantity}}); }
+void ZapWrem(std::int32_t batch, rec::Cy quantity) { ZapWrem(std::vector<WremRow>{{batch, quantity}}); }
 
-bool ZapWrem(const std::vector<WremRow>& changes) {
+void ZapWrem(const std::vector<WremRow>& changes) {
   if (!PostingLock::heldByThisProgram()) throw std::logic_error("ZapWrem outside a posting");
-  if (changes.empty()) return true;
+  if (changes.empty()) return;
   const Globals& s = g();
-  try {
-    const std::string rowsPath = appFile(kWremFile), setPath = appFile(kWremOwnerFile);
-    std::optional<Owner> owner = readOwner(setPath);
-    const std::int64_t rows = fs::RecordFile<rec::WremRezerv>(rowsPath).count();
-    std::optional<std::int32_t> count;
-    bool settled = rows == 0;  // nothing to keep of the journal in place
-    if (owner && sameFolder(owner->db, s.PathBaza) && owner->id == Owner::Id::Valid) {
-      const Count c = readCount(owner->identity);
-      if (c.state == Count::State::Valid && c.value <= rows) count = c.value;
-      // Settled, or none of its rows ever committed.
-      if (c.state == Count::State::Missing) settled = true;
-    }
-    std::string identity;
-    if (count) {
-      identity = owner->identity;
-    } else {
-      // A new journal. One that may still hold reservations to give back (another
-      // database's, one without an identity, one that cannot be trusted) waits aside.
-      if (!settled) setAside();
-      identity = newIdentity();
-      fs::writeFileAtomic(rowsPath, "");
-      fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity));
-      count = 0;
-    }
-    if (static_cast<std::int64_t>(*count) + static_cast<std::int64_t>(changes.size()) >
-        std::numeric_limits<std::int32_t>::max())
-      return false;
-    const fs::RecordFile<rec::WremRezerv> journal(rowsPath);
-    std::int32_t n = *count;
-    for (const WremRow& c : changes) {
-      rec::WremRezerv row;
-      row.Part = c.batch;
-      row.Kol = c.quantity;
-      journal.write(++n, row);
-    }
-    journal.sync();  // the rows are on disk before their count can commit
-    writeCount(identity, n);
-    return true;
-  } catch (const base::VbError&) {
-    return false;
+  const std::string rowsPath = appFile(kWremFile), setPath = appFile(kWremOwnerFile);
+  std::optional<Owner> owner = readOwner(setPath);
+  const std::int64_t rows = fs::RecordFile<rec::WremRezerv>(rowsPath).count();
+  std::optional<std::int32_t> count;
+  bool settled = rows == 0;  // nothing to keep of the journal in place
+  if (owner && sameFolder(owner->db, s.PathBaza) && owner->id == Owner::Id::Valid) {
+    const Count c = readCount(owner->identity);
+    if (c.state == Count::State::Valid && c.value <= rows) count = c.value;
+    // Settled, or none of its rows ever committed.
+    if (c.state == Count::State::Missing) settled = true;
   }
+  std::string identity;
+  if (count) {
+    identity = owner->identity;
+  } else {
+    // A new journal. One that may still hold reservations to give back (another
+    // database's, one without an identity, one that cannot be trusted) waits aside.
+    if (!settled) setAside();
+    identity = newIdentity();
+    fs::writeFileAtomic(rowsPath, "");
+    fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity));
+    count = 0;
+  }
+  if (static_cast<std::int64_t>(*count) + static_cast<std::int64_t>(changes.size()) >
+      std::numeric_limits<std::int32_t>::max())
+    throw base::VbError(6, rowsPath);  // no row number left for them
+  const fs::RecordFile<rec::WremRezerv> journal(rowsPath);
+  std::int32_t n = *count;
+  for (const WremRow& c : changes) {
+    rec::WremRezerv row;
+    row.Part = c.batch;
+    row.Kol = c.quantity;
+    journal.write(++n, row);
+  }
+  journal.sync();  // the rows are on disk before their count can commit
+  writeCount(identity, n);
 }
 
 void SettleWrem() {

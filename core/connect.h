@@ -47,8 +47,11 @@ bool ConnectBaza();
 //   core::PostingLock lock;
 //   if (!lock.take()) return;
 //   ... batch re-read; Rezerv += q (or -= q); batch written ...
-//   if (!core::ZapWrem(batch, q)) { lock.abandon(); /* tell the user */ return; }
+//   core::ZapWrem(batch, q);          // throws base::VbError like any write of the hold
 //   if (!lock.release()) { /* tell the user: nothing was reserved */ return; }
+//
+// The windows do this through core/reserve.h, which also checks the batch and asks
+// about a remainder.
 //
 // A hold that settles the journal (a posting, storing a note for later, leaving a
 // window without saving): its write-off, note files or releases, then
@@ -83,10 +86,11 @@ std::int16_t TestPath(const std::string& folder);
 // it) and is flushed, and the count is raised inside the hold's frame. A journal whose
 // count is gone (settled, or never committed) is replaced by a new one; a journal that
 // may still have reservations to give back (another database's, or one that cannot be
-// trusted) is set aside first, never dropped. Returns false when the row was not
-// journalled: the caller then abandons the hold. Throws std::logic_error when the posting
-// lock is not held.
-bool ZapWrem(std::int32_t batch, rec::Cy quantity);
+// trusted) is set aside first, never dropped. Throws base::VbError with the reason and
+// the file when the row was not journalled (a write failed, or the journal has no row
+// number left): the caller then abandons the hold. Throws std::logic_error when the
+// posting lock is not held.
+void ZapWrem(std::int32_t batch, rec::Cy quantity);
 
 // As ZapWrem for several changes of one hold at once, in their order: the rows go to
 // Wrem.dat at count + 1 … count + n, flushed together, and the count is raised once.
@@ -95,7 +99,7 @@ struct WremRow {
   std::int32_t batch = 0;
   rec::Cy quantity;
 };
-bool ZapWrem(const std::vector<WremRow>& changes);
+void ZapWrem(const std::vector<WremRow>& changes);
 
 // Settles this workstation's reservation journal in the hold that settles its documents:
 // removes the journal's count inside the hold's frame, and once the hold has committed

@@ -27,6 +27,10 @@
 #include "core/records/receipt06.h"
 #include "platform/ui/ui.h"
 
+namespace core {
+struct ReserveResult;
+}
+
 namespace dispatch {
 
 // One waybill line. The price is kept as taken (the batch sale price taken after the
@@ -267,6 +271,11 @@ class frmOtpuskTow : public ui::Form {
   bool OtlogTow();
   bool EditLine(int row);
   bool OtmOtlog(int row);
+  // Shows why a reservation of batch b did not go through; always false.
+  bool notReserved(const core::ReserveResult& r, std::int32_t b, std::int32_t expectedTow);
+  // True when the totals can take a line of q more at price p (and qOld less at pOld)
+  // of batch `part`; otherwise tells the user and nothing is reserved.
+  bool totalsFit(const rec::Partija& part, rec::Cy q, rec::Cy p, rec::Cy qOld = {}, rec::Cy pOld = {}) const;
   rec::Cy freeOf(const rec::Partija& p) const;
   double rate() const;
 

@@ -13,6 +13,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
 #include "goods/towar.h"
@@ -55,6 +56,9 @@ void frmOtpuskTow::PokazPart() {
     cmdDelTowNakl.setVisible(false);
     if (svob < kMin) {
       beep();
+      // Reserved by another workstation's documents, not only by this waybill: told.
+      if (fresh.Rezerv > KolOtlog[static_cast<std::size_t>(b)])
+        ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       return;
     }
   } else {
@@ -126,9 +130,14 @@ void frmOtpuskTow::PokazPart() {
 }
 
 void frmOtpuskTow::updateOk() {
-  const Cy sum = round2(mul(tagCy(txtKol), tagCy(txtZen2)));
-  labSum1.setCaption(fmt(sum, "#,##0.00"));
-  cmdSavPrin.setEnabled(sum > Cy{});
+  // A sum beyond the money range cannot be a line: nothing shown, nothing to save.
+  std::optional<Cy> sum;
+  try {
+    sum = round2(mulCy(tagCy(txtKol), tagCy(txtZen2)));
+  } catch (const base::VbError&) {
+  }
+  labSum1.setCaption(sum ? fmt(*sum, "#,##0.00") : std::string());
+  cmdSavPrin.setEnabled(sum && *sum > Cy{});
 }
 
 void frmOtpuskTow::txtKolUp_Change() {
@@ -157,7 +166,11 @@ void frmOtpuskTow::txtKolUp_Change() {
   } else {
     txtKolUp.setText("0");
   }
-  const Cy q = upak > Cy{} ? mul(upak, Cy::tryFromDouble(packs).value_or(Cy{})) : Cy{};
+  Cy q;
+  if (upak > Cy{} && !step([&] { q = mulCy(upak, Cy::tryFromDouble(packs).value_or(Cy{})); })) {
+    beep();
+    return;
+  }
   txtKol.setText(core::forms::moneyText(q));
 }
 
@@ -173,7 +186,10 @@ void frmOtpuskTow::txtKol_Change() {
   const Cy most = (p ? freeOf(*p) : Cy{}) + own;
   if (tagCy(txtKol) > most) {
     beep();
-    txtKol.setText(core::forms::moneyText(most));
+    const std::string kol = core::forms::moneyText(most);
+    txtKol.setText(kol);
+    ui::msgBox("Можно отпустить не больше " + kol + ": количество уменьшено до " + kol + ".", ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
     return;
   }
   updateOk();
@@ -285,7 +301,7 @@ void frmOtpuskTow::renderGrid() {
       // A line taken over from a stored note shows its price with four decimals and its
       // sum unrounded.
       Grid.setCell(r, 4, fmt(s.Zen, s.Wrem ? "0.####" : "0.##"));
-      Grid.setCell(r, 5, s.Wrem ? fmt(mul(s.Zen, s.Kol), "0.####") : fmt(s.Sum, "0.##"));
+      Grid.setCell(r, 5, s.Wrem ? fmt(mulCy(s.Zen, s.Kol), "0.####") : fmt(s.Sum, "0.##"));
       Grid.setCell(r, 6, std::to_string(s.Tow));
       Grid.setRowHeight(r, kRowHeight);
     }
@@ -313,77 +329,77 @@ Cy priceAfterRule(Cy p, const rec::Partija& b, const std::optional<double>& proc
   return p;
 }
 
-void reportFailure(const std::string& reason) { core::forms::reportSaveFailure("резерв товара", reason); }
+void reportFailure(const std::string& reason) { core::reportNotSaved(reason, "Внимание!"); }
+
+// The question of the dispatch window when less is free than the line asks.
+bool underRemainder(Cy free) {
+  return ui::msgBox("Отпустить под остаток?", ui::Buttons::YesNo, ui::Icon::Question,
+                    "Осталось только " + core::forms::moneyText(free)) == ui::MsgResult::Yes;
+}
 
 }  // namespace
+
+// What the window does when a change of a line's reservation did not go through: the
+// batch as read under the lock is shown, and the user told why. False in every such case.
+bool frmOtpuskTow::notReserved(const core::ReserveResult& r, std::int32_t b, std::int32_t expectedTow) {
+  switch (r.what) {
+    case core::Reserved::Changed:
+      sameBatch(*r.batch, expectedTow);
+      break;
+    case core::Reserved::NothingFree:
+      MasPartij[static_cast<std::size_t>(b)] = *r.batch;
+      refreshSelectedRow(b);
+      ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+      break;
+    case core::Reserved::Failed:
+      reportFailure(r.reason);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+bool frmOtpuskTow::totalsFit(const rec::Partija& part, Cy q, Cy p, Cy qOld, Cy pOld) const {
+  try {
+    (void)rec::addChecked(Itog[1], rec::subChecked(round2(mulCy(q, part.ZenPrix)), round2(mulCy(qOld, part.ZenPrix))));
+    (void)rec::addChecked(Itog[2], rec::subChecked(round2(mulCy(q, p)), round2(mulCy(qOld, pOld))));
+    (void)rec::addChecked(Itog[3], rec::subChecked(round2(mulCy(q, part.ZenOtp)), round2(mulCy(qOld, part.ZenOtp))));
+    return true;
+  } catch (const base::VbError&) {
+    reportFailure(base::VbError(6, "сумма накладной").what());
+    return false;
+  }
+}
 
 bool frmOtpuskTow::OtlogTow() {
   const std::int32_t b = TekPart;
   if (b <= 0) return false;
   ensureBatch(b);
-  Cy q = rec::OkrugCy(tagCy(txtKol), 3);
+  const Cy asked = rec::OkrugCy(tagCy(txtKol), 3);
   Cy p = tagCy(txtZen2);
-  if (badLine(q, p)) return false;
+  if (badLine(asked, p)) return false;
   p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
   const std::int32_t expectedTow = MasPartij[static_cast<std::size_t>(b)].Tow;
+  if (!totalsFit(MasPartij[static_cast<std::size_t>(b)], asked, p)) return false;
 
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  rec::Partija fresh;
-  try {
-    const auto file = stockFile();
-    fresh = file.read(b);
-    if (fresh.Tow != expectedTow || fresh.Skl != SklOtp) {
-      lock.abandon();
-      sameBatch(fresh, expectedTow);
-      return false;
-    }
-    if (fresh.Rezerv >= fresh.Ostatok) {
-      lock.abandon();
-      MasPartij[static_cast<std::size_t>(b)] = fresh;
-      refreshSelectedRow(b);
-      ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-      return false;
-    }
-    if (q + fresh.Rezerv > fresh.Ostatok) {
-      const Cy svob = freeOf(fresh);
-      // Asked while the lock is held: the other workstations wait for the answer.
-      if (ui::msgBox("Отпустить под остаток?", ui::Buttons::YesNo, ui::Icon::Question,
-                     "Осталось только " + core::forms::moneyText(svob)) != ui::MsgResult::Yes) {
-        lock.abandon();
-        return false;
-      }
-      q = svob;
-    }
-    fresh.Rezerv = fresh.Rezerv + q;
-    file.write(b, fresh);
-    if (!core::ZapWrem(b, q)) {
-      lock.abandon();
-      reportFailure("");
-      return false;
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportFailure(e.what());
-    return false;
-  }
-  if (!lock.release()) {
-    reportFailure(lock.error());
-    return false;
-  }
+  const core::ReserveResult r = core::reserveBatch({b, expectedTow, SklOtp, std::nullopt}, asked, underRemainder);
+  if (!r.ok()) return notReserved(r, b, expectedTow);
+  const rec::Partija& fresh = *r.batch;
+  const Cy q = r.quantity;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   KolOtlog[static_cast<std::size_t>(b)] += q;
   auto it = std::find_if(Nakl.lines.begin(), Nakl.lines.end(),
                          [&](const OtpStr& s) { return s.Part == b && s.Zen == p; });
   if (it == Nakl.lines.end()) {
-    Nakl.lines.push_back({b, fresh.Tow, lineName(fresh), q, p, round2(mul(p, q))});
+    Nakl.lines.push_back({b, fresh.Tow, lineName(fresh), q, p, round2(mulCy(p, q))});
   } else {
     it->Kol += q;
-    it->Sum = round2(mul(p, it->Kol));
+    it->Sum = round2(mulCy(p, it->Kol));
   }
-  Itog[1] += round2(mul(q, fresh.ZenPrix));
-  Itog[2] += round2(mul(q, p));
-  Itog[3] += round2(mul(q, fresh.ZenOtp));
+  Itog[1] += round2(mulCy(q, fresh.ZenPrix));
+  Itog[2] += round2(mulCy(q, p));
+  Itog[3] += round2(mulCy(q, fresh.ZenOtp));
   renderGrid();
   showItog();
   step([&] {
@@ -401,66 +417,29 @@ bool frmOtpuskTow::EditLine(int row) {
   OtpStr& line = Nakl.lines[static_cast<std::size_t>(row - 1)];
   const std::int32_t b = line.Part;
   ensureBatch(b);
-  Cy q = rec::OkrugCy(tagCy(txtKol), 3);
+  const Cy asked = rec::OkrugCy(tagCy(txtKol), 3);
   Cy p = tagCy(txtZen2);
-  if (badLine(q, p)) return false;
+  if (badLine(asked, p)) return false;
   p = priceAfterRule(p, MasPartij[static_cast<std::size_t>(b)], procNac_);
   const Cy qOld = line.Kol;
+  if (!totalsFit(MasPartij[static_cast<std::size_t>(b)], asked, p, qOld, line.Zen)) return false;
 
   // One hold: the old quantity is given back and the new one taken in the same write.
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  rec::Partija fresh;
-  try {
-    const auto file = stockFile();
-    fresh = file.read(b);
-    if (fresh.Tow != line.Tow || fresh.Skl != SklOtp) {
-      lock.abandon();
-      sameBatch(fresh, line.Tow);
-      return false;
-    }
-    const Cy others = std::max(Cy{}, fresh.Rezerv - qOld);
-    const Cy avail = fresh.Ostatok - others;
-    if (q > avail) {
-      if (avail < kMin) {
-        lock.abandon();
-        ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-        return false;
-      }
-      if (ui::msgBox("Отпустить под остаток?", ui::Buttons::YesNo, ui::Icon::Question,
-                     "Осталось только " + core::forms::moneyText(avail)) != ui::MsgResult::Yes) {
-        lock.abandon();
-        return false;
-      }
-      q = avail;
-    }
-    fresh.Rezerv = others + q;
-    if (fresh.Rezerv < kMin) fresh.Rezerv = Cy{};
-    file.write(b, fresh);
-    if (!core::ZapWrem(b, -qOld) || !core::ZapWrem(b, q)) {
-      lock.abandon();
-      reportFailure("");
-      return false;
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportFailure(e.what());
-    return false;
-  }
-  if (!lock.release()) {
-    reportFailure(lock.error());
-    return false;
-  }
+  const core::ReserveResult r =
+      core::changeReserve({b, line.Tow, SklOtp, std::nullopt}, qOld, asked, underRemainder);
+  if (!r.ok()) return notReserved(r, b, line.Tow);
+  const rec::Partija& fresh = *r.batch;
+  const Cy q = r.quantity;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl = otl - qOld + q;
   if (otl < kMin) otl = Cy{};
-  Itog[1] += round2(mul(q, fresh.ZenPrix)) - round2(mul(qOld, fresh.ZenPrix));
-  Itog[2] += round2(mul(q, p)) - round2(mul(qOld, line.Zen));
-  Itog[3] += round2(mul(q, fresh.ZenOtp)) - round2(mul(qOld, fresh.ZenOtp));
+  Itog[1] += round2(mulCy(q, fresh.ZenPrix)) - round2(mulCy(qOld, fresh.ZenPrix));
+  Itog[2] += round2(mulCy(q, p)) - round2(mulCy(qOld, line.Zen));
+  Itog[3] += round2(mulCy(q, fresh.ZenOtp)) - round2(mulCy(qOld, fresh.ZenOtp));
   line.Kol = q;
   line.Zen = p;
-  line.Sum = round2(mul(p, q));
+  line.Sum = round2(mulCy(p, q));
   renderGrid();
   showItog();
   step([&] {
@@ -476,36 +455,16 @@ bool frmOtpuskTow::OtmOtlog(int row) {
   const OtpStr line = Nakl.lines[static_cast<std::size_t>(row - 1)];
   const std::int32_t b = line.Part;
   ensureBatch(b);
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  rec::Partija fresh;
-  try {
-    const auto file = stockFile();
-    fresh = file.read(b);
-    fresh.Rezerv = fresh.Rezerv - line.Kol;
-    if (fresh.Rezerv < kMin) fresh.Rezerv = Cy{};
-    file.write(b, fresh);
-    if (!core::ZapWrem(b, -line.Kol)) {
-      lock.abandon();
-      reportFailure("");
-      return false;
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportFailure(e.what());
-    return false;
-  }
-  if (!lock.release()) {
-    reportFailure(lock.error());
-    return false;
-  }
-  MasPartij[static_cast<std::size_t>(b)] = fresh;
+  const core::ReserveResult r = core::releaseBatch(b, line.Kol);
+  if (!r.ok()) return notReserved(r, b, line.Tow);
+  if (r.batch) MasPartij[static_cast<std::size_t>(b)] = *r.batch;
+  const rec::Partija& fresh = MasPartij[static_cast<std::size_t>(b)];
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl -= line.Kol;
   if (otl < kMin) otl = Cy{};
-  Itog[1] -= round2(mul(fresh.ZenPrix, line.Kol));
-  Itog[2] -= round2(mul(line.Kol, line.Zen));
-  Itog[3] -= round2(mul(fresh.ZenOtp, line.Kol));
+  Itog[1] -= round2(mulCy(fresh.ZenPrix, line.Kol));
+  Itog[2] -= round2(mulCy(line.Kol, line.Zen));
+  Itog[3] -= round2(mulCy(fresh.ZenOtp, line.Kol));
   showItog();
   refreshSelectedRow(b);
   return true;

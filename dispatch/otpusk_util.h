@@ -39,15 +39,9 @@ inline constexpr char kSortKat[] = "Сортировать по категори
 
 inline std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 
-// The product of two amounts as an amount (four decimals, halves to even).
-inline Cy mul(Cy a, Cy b) {
-  const __int128 p = static_cast<__int128>(a.ticks) * b.ticks;
-  __int128 q = p / Cy::kScale;
-  const __int128 r = p % Cy::kScale;
-  const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
-  return Cy::fromTicks(static_cast<std::int64_t>(q));
-}
+// The product of two amounts as an amount (four decimals, halves to even); throws
+// base::VbError(6) when it leaves the money range.
+using rec::mulCy;
 
 // The number FiltrNum left in a box's Tag, read with either decimal mark; 0 when none.
 inline std::string tagText(const ui::TextBox& box) {

@@ -6,6 +6,7 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -65,8 +66,7 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
                .first;
     return it->second;
   };
-  const fs::RecordFile<rec::Partija> sklad(fs::resolve(core::dbFile(core::g().FileSklad)), fs::Count::Floor);
-  std::vector<core::WremRow> journal;
+  core::ReserveRows rows;
   for (const rec::TipNaklSod& l : lines) {
     Cy need = l.Kol;
     struct Cand {
@@ -91,15 +91,13 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
         need = Cy{};
       }
       rec::Partija& b = batchOf(c.code);
-      b.Rezerv += q;
-      sklad.write(c.code, b);
-      journal.push_back({static_cast<std::int32_t>(c.code), q});
+      rows.take(static_cast<std::int32_t>(c.code), b, q);
       out.taken.push_back({b, q});
     }
     if (need.ticks > 0) out.shortLine = true;
   }
   // Every reservation of the load journalled in one go, in the hold that made them.
-  if (!core::ZapWrem(journal)) out.journalled = false;
+  rows.journal();
   return out;
 }
 

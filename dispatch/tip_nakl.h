@@ -7,8 +7,9 @@
 // Loading is one hold of the posting lock: Sklad4.dat is read once, its batches indexed
 // by goods, and for every record of the contents the batches of the dispatch warehouse
 // with free stock are taken smallest free quantity first; each batch taken is written
-// back with its new reservation, and all the reservations are journalled in Wrem.dat
-// together (core::ZapWrem) in the same hold. A write that fails undoes the whole load.
+// back with its new reservation (checked against the money range), and all the
+// reservations are journalled in Wrem.dat together (core::ReserveRows) in the same hold.
+// A write that fails undoes the whole load.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,12 +36,11 @@ struct TipTaken {
 struct TipLoad {
   std::vector<TipTaken> taken;  // in the order of the contents, smallest free first
   bool shortLine = false;       // some goods could not be taken whole
-  bool journalled = true;       // false: the reservation journal refused the rows
 };
 
 // Reserves the contents `lines` from the batches of warehouse `skl` inside the caller's
-// hold of the posting lock. Throws base::VbError when a write fails; when the journal
-// refuses the rows it returns journalled = false (the caller abandons the hold).
+// hold of the posting lock. Throws base::VbError with the reason and the file when a
+// write of the batches or of the journal fails (the caller abandons the hold).
 TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl);
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken

@@ -117,18 +117,13 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
   TipLoad load;
   try {
     load = reserveTipow(lines, SklOtp);
-    if (!load.journalled) {
-      lock.abandon();
-      core::forms::reportSaveFailure("резерв товара", "");
-      return;
-    }
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure("резерв товара", e.what());
+    core::reportNotSaved(e.what(), "Внимание!");
     return;
   }
   if (!lock.release()) {
-    core::forms::reportSaveFailure("резерв товара", lock.error());
+    core::reportNotSaved(lock.error(), "Внимание!");
     return;
   }
   for (const TipTaken& t : load.taken) {

@@ -4,6 +4,7 @@
 
 #include "core/connect.h"
 #include "core/globals.h"
+#include "core/reserve.h"
 #include "dispatch/amounts.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -151,8 +152,10 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
       }
     }
     if (damaged.empty()) {
-      for (const rec::NaklSod& d : out.lines)
-        if (!core::ZapWrem(d.Part, d.Kol)) throw base::VbError(57, "Wrem.dat");
+      // The lines are reserved already: they become this workstation's rows again.
+      core::ReserveRows rows;
+      for (const rec::NaklSod& d : out.lines) rows.keep(d.Part, d.Kol);
+      rows.journal();
       fs::removeFile(wremOtpShaFile(n));
       if (sod.exists()) fs::removeFile(wremOtpSodFile(n));
       if (!lock.release()) error = lock.error();
@@ -173,7 +176,7 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
     lock.abandon();
     out = WremOtp{};
     ui::app().beep();
-    ui::msgBox(std::string(kWriteError) + " " + error, ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
+    ui::msgBox(core::notSavedText(error), ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
     return ZagrWremResult::Failed;
   }
   return ZagrWremResult::Resumed;

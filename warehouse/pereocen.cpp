@@ -9,6 +9,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/notes.h"
 #include "core/records/money_text.h"
 #include "operations/xoz_oper.h"
@@ -55,8 +56,6 @@ std::vector<T> loadAll(const std::string& path) {
   if (!ok) out.resize(1);
   return out;
 }
-
-Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 
 std::string sklName(std::int16_t skl) {
   const auto& s = core::g().Sklady;
@@ -696,52 +695,32 @@ bool Pereocen::AddStr() {
       return false;
   }
 
-  // 6-12. Under the lock: re-read, check, reserve, journal.
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  std::optional<rec::Partija> p = readBatch();
-  if (!p) {
-    lock.abandon();
-    ui::msgBox("Не удалось прочитать партию " + std::to_string(b) + " из файла склада. Ничего не зарезервировано.",
-               ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
-    return false;
-  }
-  MasPart[static_cast<std::size_t>(b)] = *p;
-  if (!sameBatch(*p) || p->Rezerv >= p->Ostatok) {
-    lock.abandon();
-    refused();
-    return true;
-  }
-  const Cy free = p->Ostatok - p->Rezerv;
-  if (q > free) {
-    const char* ask = perem ? "Отпустить под остаток?" : pereoc ? "Переоценить остаток?" : "Списать остаток?";
-    if (ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, "Осталось только " + plain(free)) !=
-        ui::MsgResult::Yes) {
-      lock.abandon();
+  // 6-12. Under the lock: re-read, check, reserve, journal; the remainder question is
+  // asked while the lock is held.
+  const char* ask = perem ? "Отпустить под остаток?" : pereoc ? "Переоценить остаток?" : "Списать остаток?";
+  const core::ReserveResult r = core::reserveBatch({b, listTow, TekSkl, std::nullopt}, q, [&](Cy free) {
+    return ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, "Осталось только " + plain(free)) ==
+           ui::MsgResult::Yes;
+  });
+  if (r.batch) MasPart[static_cast<std::size_t>(b)] = *r.batch;
+  switch (r.what) {
+    case core::Reserved::Done:
+    case core::Reserved::Partial:
+      break;
+    case core::Reserved::Changed:
+    case core::Reserved::NothingFree:
+      refused();
+      return true;
+    case core::Reserved::Failed:
+      MasPart[static_cast<std::size_t>(b)] = *first;
+      core::reportNotSaved(r.reason, kOpTitle);
       return false;
-    }
-    q = free;
+    default:
+      MasPart[static_cast<std::size_t>(b)] = r.batch ? *r.batch : *first;
+      return false;
   }
-  rec::Partija w = *p;
-  try {
-    w.Rezerv = rec::addChecked(w.Rezerv, q);
-    fs::RecordFile<rec::Partija>(fs::resolve(skladPath), fs::Count::Floor).write(b, w);
-  } catch (const base::VbError&) {
-    lock.abandon();
-    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.", ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
-    return false;
-  }
-  if (!core::ZapWrem(b, q)) {
-    lock.abandon();
-    ui::msgBox("Резерв не записан в журнал рабочего места. Ничего не зарезервировано.", ui::Buttons::Ok,
-               ui::Icon::Error, kOpTitle);
-    return false;
-  }
-  if (!lock.finish()) {
-    MasPart[static_cast<std::size_t>(b)] = *first;
-    return false;
-  }
-  MasPart[static_cast<std::size_t>(b)] = w;
+  const rec::Partija& w = *r.batch;
+  q = r.quantity;
 
   // 13-15. The line.
   int i = 0;
@@ -800,33 +779,11 @@ void Pereocen::deleteLine() {
   if (ui::msgBox(katNaz(s.tow()) + " " + towNaz(s.tow()) + "\rУдалить строку из списка?", ui::Buttons::YesNo,
                  ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
-  const core::Globals& g = core::g();
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  rec::Partija w;
-  if (s.reserved.ticks > 0) {
-    try {
-      // The batch first; the journal row and the line's removal only once it is stored.
-      const fs::RecordFile<rec::Partija> f(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
-      if (b > f.count()) throw base::VbError(63, "batch beyond the stock file");
-      w = f.read(b);
-      w.Rezerv = cutBelowMilli(w.Rezerv - s.reserved);
-      f.write(b, w);
-    } catch (const base::VbError&) {
-      lock.abandon();
-      ui::msgBox("Ошибка записи в базу данных! Строка не удалена, резерв сохранен.", ui::Buttons::Ok,
-                 ui::Icon::Error, "Удаление");
-      return;
-    }
-    if (!core::ZapWrem(b, -s.reserved)) {
-      lock.abandon();
-      ui::msgBox("Снятие резерва не записано в журнал рабочего места. Строка не удалена.", ui::Buttons::Ok,
-                 ui::Icon::Error, "Удаление");
-      return;
-    }
-  }
-  if (!lock.finish()) return;
-  if (s.reserved.ticks > 0 && b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = w;
+  // The batch and the journal row first; the line goes only once they are stored.
+  const core::ReserveResult r = core::releaseBatch(b, s.reserved);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, "Удаление");
+  if (!r.ok()) return;
+  if (r.batch && b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = *r.batch;
   SumOper -= lineSum(s);
   Str.erase(Str.begin() + i);
   if (KolStr() == 0) cmdEnd.setEnabled(false);
@@ -880,30 +837,14 @@ void Pereocen::pereocAll(bool byRate) {
 
   // The lines entered one by one reserved their quantities: those are given back, each
   // journalled as (batch, -q), in one hold before the new lines replace them.
-  std::vector<std::pair<std::int32_t, rec::Partija>> released;
-  if (std::any_of(Str.begin(), Str.end(), [](const StrOper& s) { return s.reserved.ticks > 0; })) {
-    const core::Globals& g = core::g();
-    core::PostingLock lock;
-    if (!lock.take()) return;
-    try {
-      const fs::RecordFile<rec::Partija> f(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
-      for (const StrOper& s : Str) {
-        if (s.reserved.ticks <= 0) continue;
-        const std::int32_t b = s.batch();
-        if (b < 1 || b > f.count()) continue;
-        rec::Partija p = f.read(b);
-        p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
-        f.write(b, p);
-        if (!core::ZapWrem(b, -s.reserved)) throw base::VbError(75, "reservation journal");
-        released.emplace_back(b, p);
-      }
-    } catch (const base::VbError&) {
-      lock.abandon();
-      ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.", ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
-      return;
-    }
-    if (!lock.finish()) return;
-    for (const auto& [b, p] : released)
+  std::vector<core::WremRow> held;
+  for (const StrOper& s : Str)
+    if (s.reserved.ticks > 0) held.push_back({s.batch(), s.reserved});
+  if (!held.empty()) {
+    const core::ReleaseResult r = core::releaseBatches(held);
+    if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
+    if (r.what != core::Reserved::Done) return;
+    for (const auto& [b, p] : r.written)
       if (b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = p;
   }
 

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/notes.h"
 #include "core/period.h"
 #include "core/records/money_text.h"
@@ -38,7 +39,6 @@ constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 constexpr std::int64_t kMaxNom = 32767;
 const char kTitle[] = "Возврат товаров";
 const char kOpTitle[] = "Операции на складах";
-const char kSaveFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
 const char kNotPosted[] = " Возврат не проведен.";
 
 std::string rightIn(const std::string& s, std::size_t n) {
@@ -411,54 +411,34 @@ bool WozwPost::AddStrWozw() {
     q = free;
   }
 
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  const std::optional<rec::Partija> p = readBatch(b);
-  if (!p) {
-    lock.abandon();
-    ui::msgBox("Не удалось прочитать партию " + std::to_string(b) + " из файла склада. Ничего не зарезервировано.",
-               ui::Buttons::Ok, ui::Icon::Error, kTitle);
-    return false;
-  }
-  if (!sameBatch(*p)) {
-    lock.abandon();
-    refused(*p);
-    return false;
-  }
-  MasPart[static_cast<std::size_t>(b)] = *p;
-  free = p->Ostatok - p->Rezerv;
-  if (q > free) {
-    // Another workstation reserved or took some of it meanwhile.
-    if (free.ticks < kMilli) {
-      lock.abandon();
+  // Under the lock: the batch re-read and checked, and when another workstation took
+  // some of it meanwhile the question asked again while the lock is held.
+  const core::ReserveResult r = core::reserveBatch({b, listTow, TekSkl, KodPost}, q, askFree);
+  switch (r.what) {
+    case core::Reserved::Done:
+    case core::Reserved::Partial:
+      break;
+    case core::Reserved::Changed:
+      refused(*r.batch);
+      return false;
+    case core::Reserved::NothingFree:
+      MasPart[static_cast<std::size_t>(b)] = *r.batch;
       refreshListRow(b);
       ui::app().beep();
       return true;
-    }
-    if (!askFree(free)) {
-      lock.abandon();
+    case core::Reserved::Declined:
+      MasPart[static_cast<std::size_t>(b)] = *r.batch;
       refreshListRow(b);
       return true;
-    }
-    q = free;
+    case core::Reserved::Failed:
+      core::reportNotSaved(r.reason, kTitle);
+      return false;
+    case core::Reserved::NoLock:
+      return false;
   }
-  rec::Partija w = *p;
-  try {
-    w.Rezerv = rec::addChecked(w.Rezerv, q);
-    fs::RecordFile<rec::Partija>(skladPath(), fs::Count::Floor).write(b, w);
-  } catch (const base::VbError&) {
-    lock.abandon();
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kTitle);
-    return false;
-  }
-  if (!core::ZapWrem(b, q)) {
-    lock.abandon();
-    ui::msgBox("Резерв не записан в журнал рабочего места. Ничего не зарезервировано.", ui::Buttons::Ok,
-               ui::Icon::Error, kTitle);
-    return false;
-  }
-  if (!lock.finish()) return false;
+  const rec::Partija& w = *r.batch;
   MasPart[static_cast<std::size_t>(b)] = w;
+  q = r.quantity;
 
   int i = 0;
   while (i < KolStr() && MasStrWozw[static_cast<std::size_t>(i)].NomDok != b) ++i;
@@ -510,31 +490,12 @@ void WozwPost::deleteLine() {
   if (ui::msgBox(katNaz(l.Tow) + " " + towNaz(l.Tow) + "\rУдалить строку из списка?", ui::Buttons::YesNo,
                  ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  // The line's own reserved quantity is released; the batch is stored first, the journal
-  // row and the line's removal only after it.
-  rec::Partija w;
-  try {
-    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
-    if (b > f.count()) throw base::VbError(63, "batch beyond the stock file");
-    w = f.read(b);
-    w.Rezerv = cutBelowMilli(w.Rezerv - l.Kol);
-    f.write(b, w);
-  } catch (const base::VbError&) {
-    lock.abandon();
-    ui::msgBox("Ошибка записи в базу данных! Строка не удалена, резерв сохранен.", ui::Buttons::Ok, ui::Icon::Error,
-               "Удаление");
-    return;
-  }
-  if (!core::ZapWrem(b, -l.Kol)) {
-    lock.abandon();
-    ui::msgBox("Снятие резерва не записано в журнал рабочего места. Строка не удалена.", ui::Buttons::Ok,
-               ui::Icon::Error, "Удаление");
-    return;
-  }
-  if (!lock.finish()) return;
-  if (b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = w;
+  // The line's own reserved quantity is released; the batch and the journal row are
+  // stored first, the line goes only after them.
+  const core::ReserveResult r = core::releaseBatch(b, l.Kol);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, "Удаление");
+  if (!r.ok()) return;
+  if (r.batch && b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = *r.batch;
   addProducts(l, -1);
   MasStrWozw.erase(MasStrWozw.begin() + i);
   if (KolStr() == 0) cmdEnd.setEnabled(false);
@@ -554,24 +515,11 @@ void WozwPost::cancel() {
   }
   if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
     return;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  try {
-    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
-    for (const rec::NaklSod& l : MasStrWozw) {
-      const std::int32_t b = l.NomDok;
-      if (b < 1 || b > f.count()) continue;
-      rec::Partija p = f.read(b);
-      p.Rezerv = cutBelowMilli(p.Rezerv - l.Kol);
-      f.write(b, p);
-    }
-    core::SettleWrem();
-  } catch (const base::VbError&) {
-    lock.abandon();
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
-    return;
-  }
-  if (!lock.finish()) return;
+  std::vector<core::WremRow> held;
+  for (const rec::NaklSod& l : MasStrWozw) held.push_back({l.NomDok, l.Kol});
+  const core::ReleaseResult r = core::leaveBatches(held);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
+  if (r.what != core::Reserved::Done) return;
   MasStrWozw.clear();
   hide();
 }
@@ -728,9 +676,9 @@ void EndWozw(WozwPost& w) {
   // The sums as the lines give them now, each product in kopecks.
   Cy sPost, sPrix, sOtp;
   for (const rec::NaklSod& l : w.MasStrWozw) {
-    sPost += round2(rec::mulCy(l.Kol, l.ZenPost));
-    sPrix += round2(rec::mulCy(l.Kol, l.ZenPrix));
-    sOtp += round2(rec::mulCy(l.Kol, l.ZenOtp));
+    sPost = rec::addChecked(sPost, round2(rec::mulCy(l.Kol, l.ZenPost)));
+    sPrix = rec::addChecked(sPrix, round2(rec::mulCy(l.Kol, l.ZenPrix)));
+    sOtp = rec::addChecked(sOtp, round2(rec::mulCy(l.Kol, l.ZenOtp)));
   }
   // 1. Batches.
   std::vector<PrixStr> mas;
@@ -738,8 +686,8 @@ void EndWozw(WozwPost& w) {
     const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
     for (const rec::NaklSod& l : w.MasStrWozw) {
       rec::Partija p = f.read(l.NomDok);
-      p.Ostatok = cutBelowMilli(p.Ostatok - l.Kol);
-      p.Rezerv = cutBelowMilli(p.Rezerv - l.Kol);
+      p.Ostatok = cutBelowMilli(rec::subChecked(p.Ostatok, l.Kol));
+      p.Rezerv = cutBelowMilli(rec::subChecked(p.Rezerv, l.Kol));
       p.DataOtp = g.WorkDate;
       f.write(l.NomDok, p);
       mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
@@ -750,7 +698,7 @@ void EndWozw(WozwPost& w) {
   // to the supplier (60) or to production (20).
   const std::int16_t dt = w.KodPost > 0 ? 60 : 20;
   core::PostTurnover(dt, 41, sPrix);
-  core::PostTurnover(42, 41, sOtp - sPrix);
+  core::PostTurnover(42, 41, rec::subChecked(sOtp, sPrix));
   // 3. Note header.
   const fs::RecordFile<rec::NaklSha> sha(monthFile("\\Rasx3.Sha"), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
@@ -816,19 +764,20 @@ bool PostWozw(WozwPost& w) {
     }
     EndWozw(w);
     core::SettleWrem();
-  } catch (const base::VbError&) {
+  } catch (const base::VbError& e) {
     lock.abandon();
     w.TekNomDok = 0;
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    core::reportNotSaved(e.what(), kOpTitle);
     return false;
   } catch (const std::invalid_argument&) {
     lock.abandon();
     w.TekNomDok = 0;
-    ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Error, kOpTitle);
+    core::reportNotSaved("", kOpTitle);
     return false;
   }
-  if (!lock.finish()) {
+  if (!lock.release()) {
     w.TekNomDok = 0;
+    core::reportNotSaved(lock.error(), kOpTitle);
     return false;
   }
   return true;

@@ -90,7 +90,7 @@ class Workstation {
     rec::Partija p = sklad.read(b);
     p.Rezerv = rec::Cy::fromTicks(p.Rezerv.ticks + q * 10000);
     sklad.write(b, p);
-    if (!core::ZapWrem(b, rec::Cy::fromTicks(q * 10000))) throw std::runtime_error("not journalled");
+    core::ZapWrem(b, rec::Cy::fromTicks(q * 10000));
     if (!lock.release()) throw std::runtime_error(lock.error());
   }
   // One hold that gives back what the window held and settles the journal.

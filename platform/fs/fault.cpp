@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/base/error.h"
+#include "platform/fs/frame_hooks.h"
 
 namespace fs::fault {
 namespace {
@@ -67,8 +68,19 @@ void beforeWrite() {
     }
     rearm();
   }
-  if (stop) stop();
-  if (fail) throw base::VbError(57, "injected write failure");
+  if (stop) {
+    try {
+      stop();
+    } catch (const base::VbError& e) {
+      detail::noteRaised(e);
+      throw;
+    }
+  }
+  if (fail) {
+    const base::VbError e(57, "injected write failure");
+    detail::noteRaised(e);
+    throw e;
+  }
 }
 
 }  // namespace fs::fault

@@ -159,7 +159,14 @@ struct FrameState {
   std::vector<Fd> retired;                // written files since replaced, removed or renamed
   std::set<std::string> dirtyDirs;        // folders whose entries changed
   bool failed = false;
+  // The error of the first failed write: the later writes and the commit of the failed
+  // posting give it again, so that the user is told the reason and the file.
+  std::optional<base::VbError> firstError;
   bool held = false;                      // the frame holds writes in memory
+
+  // Marks the frame failed; called in a handler, keeps the error being handled when it
+  // is the first.
+  void noteFailure();
 
   std::optional<Loc> locate(const std::string& p) const;
   void checkUsable() const;
@@ -247,7 +254,20 @@ std::optional<Loc> FrameState::locate(const std::string& p) const {
 }
 
 void FrameState::checkUsable() const {
-  if (failed) throw base::VbError(57, "запись уже не удалась, она отменяется");
+  if (!failed) return;
+  if (firstError) throw *firstError;
+  throw base::VbError(57, "запись уже не удалась, она отменяется");
+}
+
+void FrameState::noteFailure() {
+  failed = true;
+  if (firstError) return;
+  try {
+    throw;
+  } catch (const base::VbError& e) {
+    firstError = e;
+  } catch (...) {
+  }
 }
 
 void FrameState::append(const std::vector<journal::Entry>& entries) {
@@ -267,7 +287,7 @@ void FrameState::append(const std::vector<journal::Entry>& entries) {
     fdatasyncOrThrow(journal.get(), journalPath);
     if (created) fsyncDirectory(root);
   } catch (...) {
-    failed = true;
+    noteFailure();
     throw;
   }
 }
@@ -338,7 +358,7 @@ void FrameState::flush() {
       t.diskLen = t.len;
     }
   } catch (...) {
-    failed = true;
+    noteFailure();
     throw;
   }
   held = false;
@@ -622,12 +642,22 @@ void frameFlushImpl() { gFrame->flush(); }
 
 bool frameCoversImpl(const std::string& p) { return gFrame->locate(p).has_value(); }
 
+namespace {
+thread_local std::optional<base::VbError> gLastRaised;
+}
+
+void noteRaised(const base::VbError& e) { gLastRaised = e; }
+void forgetRaised() { gLastRaised.reset(); }
+
 void frameFailedImpl(const std::string& p) {
+  bool mark = true;
   try {
-    if (gFrame->locate(p)) gFrame->failed = true;
+    mark = gFrame->locate(p).has_value();
   } catch (...) {
-    gFrame->failed = true;
   }
+  if (!mark) return;
+  gFrame->failed = true;
+  if (!gFrame->firstError && gLastRaised) gFrame->firstError = gLastRaised;
 }
 
 // ---- replaying a journal -----------------------------------------------------------
@@ -834,7 +864,9 @@ void Frame::commit() {
   if (!active()) throw std::logic_error("commit of a posting frame that is not active");
   detail::FrameState& s = *state_;
   if (s.failed) {
+    const std::optional<base::VbError> first = s.firstError;
     rollback();
+    if (first) throw *first;
     throw base::VbError(57, "запись не удалась и отменена");
   }
   try {

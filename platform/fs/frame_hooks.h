@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace base {
+class VbError;
+}
+
 namespace fs::detail {
 
 struct FrameState;
@@ -25,6 +29,12 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to);
 void frameBeforeMakeDirectoryImpl(const std::string& p);
 void frameFlushImpl();
 void frameFailedImpl(const std::string& p);
+// The file layer's error about to be thrown: a frame that an operation leaving by it
+// marks failed keeps it as its first error, to give it again to the later writes and
+// the commit.
+void noteRaised(const base::VbError& e);
+// Forgets the error noted last (an operation guarded by FrameFailureMark begins).
+void forgetRaised();
 bool frameCoversImpl(const std::string& p);
 
 // A record file inside the frame's folder, about to be written: creates it (journalled)
@@ -78,7 +88,9 @@ inline void frameFlush() {
 class FrameFailureMark {
  public:
   explicit FrameFailureMark(const std::string& p)
-      : path_(gFrame ? &p : nullptr), exceptions_(gFrame ? std::uncaught_exceptions() : 0) {}
+      : path_(gFrame ? &p : nullptr), exceptions_(gFrame ? std::uncaught_exceptions() : 0) {
+    if (gFrame) forgetRaised();
+  }
   ~FrameFailureMark() {
     if (path_ != nullptr && gFrame != nullptr && std::uncaught_exceptions() > exceptions_) frameFailedImpl(*path_);
   }

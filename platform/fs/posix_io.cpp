@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/base/error.h"
+#include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 
 namespace fs::detail {
@@ -35,7 +36,9 @@ void Fd::close() {
 void throwErrno(int err, std::string_view path, bool creating) {
   int number = base::errorFromErrno(err);
   if (creating && err == ENOENT) number = 76;
-  throw base::VbError(number, std::string(path));
+  const base::VbError e(number, std::string(path));
+  noteRaised(e);
+  throw e;
 }
 
 Fd openOrThrow(const std::string& path, int flags, bool creating) {

@@ -122,7 +122,9 @@ class Reservations : public ::testing::Test {
     rec::Partija p = sklad.read(b);
     p.Rezerv = money(std::max(0.0, p.Rezerv.toDouble() + q));
     sklad.write(b, p);
-    if (!core::ZapWrem(b, money(q))) {
+    try {
+      core::ZapWrem(b, money(q));
+    } catch (const base::VbError&) {
       lock.abandon();
       return false;
     }
@@ -170,7 +172,7 @@ TEST_F(Reservations, AHoldJournalsItsRowsAndCountsThemInTheDatabase) {
   {
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    for (std::int32_t b : {1, 2, 3}) ASSERT_TRUE(core::ZapWrem(b, money(b)));
+    for (std::int32_t b : {1, 2, 3}) ASSERT_NO_THROW(core::ZapWrem(b, money(b)));
     ASSERT_TRUE(lock.release());
   }
   EXPECT_EQ(fixtures::Db::readBytes(countFile(first[1])), countBytes(4));
@@ -189,7 +191,7 @@ TEST_F(Reservations, AnAbandonedHoldLeavesItsRowUncounted) {
   {
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    ASSERT_TRUE(core::ZapWrem(2, money(6)));
+    ASSERT_NO_THROW(core::ZapWrem(2, money(6)));
     lock.abandon();
   }
   EXPECT_EQ(fixtures::Db::readBytes(countFile(id)), countBytes(1));

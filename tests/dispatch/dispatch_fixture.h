@@ -23,6 +23,7 @@ namespace dispatch_test {
 
 using dispatch::frmOtpuskTow;
 using ui::test::textHas;
+using ui::test::textIs;
 using ui::test::titleIs;
 using ui::test::User;
 

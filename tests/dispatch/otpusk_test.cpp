@@ -184,9 +184,11 @@ TEST_F(DispatchTest, PanelOpeningAppliesTheMinimumMarkupOncePerWindow) {
 TEST_F(DispatchTest, PanelReadsTheBatchAgainBeforeOpening) {
   putBatches(db.baza(), {batch(1, 1, 1, 10), batch(2, 1, 1, 10), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
   window([&](frmOtpuskTow& f, User& u) {
-    // Reserved elsewhere since the list was filled: the row shows 0, a beep, no panel.
+    // Reserved elsewhere since the list was filled: the row shows 0, a beep, the user
+    // told why, no panel.
     putBatches(db.baza(), {batch(1, 1, 1, 10, 10), batch(2, 1, 1, 10), batch(3, 1, 3, 9.6), batch(4, 1, 3, 9.4)});
     const int beeps = s.journal().beeps;
+    s.onMsgBox(textIs("Вас опередили и товара в этой партии не осталось!") && titleIs("Внимание!"), ui::MsgResult::Ok);
     open(f, 1);
     EXPECT_EQ(s.journal().beeps, beeps + 1);
     EXPECT_FALSE(panelOpen(f));
@@ -218,8 +220,10 @@ TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
   putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 100), batch(2, 1, 2, 30), batch(3, 1, 2, 23.5), batch(4, 1, 2, 22.5),
                          batch(5, 1, 1, 8), wal});
   window([&](frmOtpuskTow& f, User& u) {
-    // Above "Можно отпустить": beep and the maximum.
+    // Above "Можно отпустить": beep, the maximum, and the user told why.
     open(f, 1);
+    s.onMsgBox(textIs("Можно отпустить не больше 5: количество уменьшено до 5.") && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
     retype(f.txtKol, "7");
     EXPECT_EQ(f.txtKol.text(), "5");
     // -10 % on 100.00 and +5 %.
@@ -248,6 +252,8 @@ TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
              {2, "2", "24"}, {3, "2", "23.5"}, {4, "1", "12"}}) {
       SCOPED_TRACE(b);
       open(f, b);
+      // 2 packs of 12 are more than 23.5: the quantity is held to it, with a word.
+      if (b == 3) s.onMsgBox(textHas("количество уменьшено до 23.5"), ui::MsgResult::Ok);
       retype(f.txtKolUp, "5");
       EXPECT_EQ(f.txtKolUp.text(), most);
       EXPECT_EQ(f.txtKol.text(), qty);
@@ -271,6 +277,7 @@ TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
     EXPECT_EQ(f.txtKol.text(), "5");
     EXPECT_EQ(f.labKol1.caption(), "8.");
     EXPECT_TRUE(f.cmdDelTowNakl.visible());
+    s.onMsgBox(textIs("Можно отпустить не больше 8: количество уменьшено до 8."), ui::MsgResult::Ok);
     retype(f.txtKol, "9");
     EXPECT_EQ(f.txtKol.text(), "8");
     u.click(f.cmdCancelSav);

@@ -138,8 +138,7 @@ TEST_F(TipTest, FailedWriteLeavesEveryReservationAsBefore) {
     fs::fault::failAt(k);
     try {
       const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1);
-      loaded = r.journalled && lock.release();
-      if (!r.journalled) lock.abandon();
+      loaded = !r.taken.empty() && lock.release();
     } catch (const base::VbError&) {
       lock.abandon();
     }

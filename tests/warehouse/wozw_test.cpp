@@ -5,6 +5,7 @@
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/parties04.h"
+#include "platform/base/error.h"
 #include "operations/registry.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
@@ -232,11 +233,16 @@ TEST_F(WozwTest, AFailedReleaseKeepsTheLine) {
   openW(1, 1, [&](WozwPost& f) {
     enterW(f, 1, "3");
     h.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
-    h.onMsgBox(textHas("Строка не удалена"), ui::MsgResult::Ok);
+    // The one failure message of a reservation: the sentence and the reason with its file.
+    const std::string full = db.path("Sklad4.dat");
+    h.onMsgBox(textIs(core::notSavedText("Диск заполнен: " + full)) && ui::test::titleIs("Удаление"),
+               ui::MsgResult::Ok);
     fs::fault::reset();
-    fs::fault::failAt(1);
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    fs::fault::killAt(1);
     u.gridDblClick(f.Grid, 1, 1);
     fs::fault::reset();
+    fs::fault::setStopHandler({});
     EXPECT_EQ(f.KolStr(), 1);
     EXPECT_EQ(stock(1).Rezerv, money(3));
     EXPECT_EQ(wrem().size(), 1u);
@@ -464,9 +470,13 @@ TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
           failed = true;
           return ui::MsgResult::Ok;
         });
-      fs::fault::failAt(k);
+      // A full disk at write k, as the file system tells it: the message names it.
+      const std::string full = db.path("032024/Rasx5.Sod");
+      fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+      fs::fault::killAt(k);
       u.click(f.cmdEnd);
       fs::fault::reset();
+      fs::fault::setStopHandler({});
       h.forgetScripts();
       if (!failed) {
         posted = true;
@@ -475,7 +485,7 @@ TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
       }
       EXPECT_GE(h.journal().messages.size(), msgs + 2);
       EXPECT_LE(h.journal().messages.size(), msgs + 3);
-      EXPECT_TRUE(h.journal().messages.back().text.starts_with("Ошибка записи в базу данных! Изменения не сохранены."));
+      EXPECT_EQ(h.journal().messages.back().text, core::notSavedText("Диск заполнен: " + full));
       EXPECT_TRUE(f.isShown());
       EXPECT_EQ(f.KolStr(), 2);
       EXPECT_EQ(db.snapshot(), before);

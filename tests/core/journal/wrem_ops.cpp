@@ -11,6 +11,9 @@
 //                       the journal settled (the note keeps its reservations)
 //   resume              the stored note taken back into the window: a journal row per
 //                       line, Note.dat removed
+//   take:B=Q[,B=Q…]     Q of batch B reserved through core::reserveBatch, a hold per batch
+//   alter:B=Q>R         the document's Q of batch B changed to R (core::changeReserve)
+//   give:B=Q[,B=Q…]     Q of batch B released through core::releaseBatch
 //   recover             the start-up recovery
 //   random:<ms>:<seed>  random reservations, releases, leaves and postings for <ms>
 //                       milliseconds (without end when <ms> is 0)
@@ -34,6 +37,7 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/records/core01.h"
 #include "core/records/receipt06.h"
 #include "platform/base/error.h"
@@ -121,7 +125,7 @@ void changeRezerv(std::int32_t b, std::int64_t q, std::int64_t ostatok = 0) {
 }
 
 void journalled(std::int32_t b, std::int64_t q) {
-  if (!core::ZapWrem(b, units(q))) throw base::VbError(57, "the journal row was not written");
+  core::ZapWrem(b, units(q));
 }
 
 void reserve(const Lines& lines) {
@@ -189,9 +193,27 @@ void resume() {
   hold([&] {
     const auto note = lineFile("\\Note.dat");
     for (const rec::WremRezerv& l : note.readAll())
-      if (!core::ZapWrem(l.Part, l.Kol)) throw base::VbError(57, "the journal row was not written");
+      core::ZapWrem(l.Part, l.Kol);
     fs::removeFile(note.path());
   });
+}
+
+// Through the reservation service, as the windows reserve.
+core::BatchRef ref(std::int32_t b) { return {b, 99 + b, 0, std::nullopt}; }
+void served(const core::ReserveResult& r) {
+  if (!r.ok()) throw NotSaved{};
+}
+void take(const Lines& lines) {
+  for (const auto& [b, q] : lines) served(core::reserveBatch(ref(b), units(q), [](rec::Cy) { return true; }));
+}
+void give(const Lines& lines) {
+  for (const auto& [b, q] : lines) served(core::releaseBatch(b, units(q)));
+}
+void alter(const std::string& arg) {
+  const auto eq = arg.find('='), gt = arg.find('>');
+  const std::int32_t b = std::stoi(arg.substr(0, eq));
+  const std::int64_t held = std::stoll(arg.substr(eq + 1, gt - eq - 1)), q = std::stoll(arg.substr(gt + 1));
+  served(core::changeReserve(ref(b), units(held), units(q), [](rec::Cy) { return true; }));
 }
 
 // Random work of one window: reservations and releases, now and then a leave or a
@@ -237,6 +259,7 @@ int runWorkstation(const std::string& db, const std::string& prog, long killAt, 
   core::Globals& g = core::g();
   g.PathBaza = db;
   g.PathApp = prog;
+  g.FileSklad = "\\Sklad4.dat";
   core::setSleepHook([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
   fs::fault::reset();
   if (killAt > 0) fs::fault::killAt(killAt);
@@ -252,6 +275,9 @@ int runWorkstation(const std::string& db, const std::string& prog, long killAt, 
       else if (name == "store") store(parseLines(arg));
       else if (name == "resume") resume();
       else if (name == "legacy") legacy(parseLines(arg));
+      else if (name == "take") take(parseLines(arg));
+      else if (name == "give") give(parseLines(arg));
+      else if (name == "alter") alter(arg);
       else if (name == "recover") core::RecoverReservations();
       else if (name == "random") {
         const auto second = arg.find(':');

@@ -15,6 +15,10 @@
 //                       line, Note.dat removed
 //   legacy:B=Q[,B=Q…]   Rezerv += Q journalled as before journals had an identity: rows
 //                       appended at once, WremBaza.set naming the database alone
+//   take:B=Q[,B=Q…]     Q of batch B reserved through core::reserveBatch, a hold per batch
+//                       (batch B holds goods 99 + B in warehouse 0)
+//   alter:B=Q>R         the document's Q of batch B changed to R (core::changeReserve)
+//   give:B=Q[,B=Q…]     Q of batch B released through core::releaseBatch
 //   recover             the start-up recovery
 //   random:<ms>:<seed>  random reservations, releases, leaves and postings for <ms>
 //                       milliseconds (without end when <ms> is 0)

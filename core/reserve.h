@@ -1,0 +1,115 @@
+#pragma once
+// Reservations of stock batches (Sklad4.dat `Rezerv`), the one place that changes them
+// for an open document: the dispatch window's lines, the typical waybill's load, the
+// warehouse operations and the supplier return.
+//
+// Each change is one hold of the posting lock: the batch re-read under the lock, checked
+// against what the window showed (goods, warehouse, for a supplier return the supplier),
+// its reservation changed with the overflow check and written, and the change journalled
+// in the workstation's reservation journal (ZapWrem, core/connect.h) in the same hold.
+// When less is free than was asked, the window's question is asked through a callback
+// while the lock is held: the other workstations wait for the answer. A release clears a
+// reservation left below 0.001. Nothing is shown here: the caller reports what happened,
+// a failure with notSavedText(reason) (core/lock.h).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/connect.h"
+#include "core/records/receipt06.h"
+#include "platform/fs/record_file.h"
+
+namespace core {
+
+// The least quantity of a line and of a reservation: 0.001.
+inline constexpr rec::Cy kLeastReserve = rec::Cy::fromTicks(10);
+
+// A reservation below the least one is none.
+rec::Cy cutBelowLeast(rec::Cy v);
+
+// The batch a change is for: its record number in the stock file and what the window
+// showed of it, which the batch must still hold.
+struct BatchRef {
+  std::int32_t batch = 0;
+  std::int32_t tow = 0;
+  std::int16_t skl = 0;
+  std::optional<std::int32_t> post;  // checked when given (a supplier return)
+};
+
+enum class Reserved {
+  Done,         // the quantity asked for
+  Partial,      // less was free; the callback took what was
+  Declined,     // less was free; the callback declined: nothing changed
+  NothingFree,  // nothing (less than 0.001) was free: kOperedili
+  Changed,      // the batch holds other goods, another warehouse or another supplier now
+  Failed,       // a read or write failed or the hold could not be committed: nothing changed
+  NoLock,       // the user gave up waiting for the posting lock: nothing changed
+};
+
+struct ReserveResult {
+  Reserved what = Reserved::Failed;
+  // The batch as read under the lock; for Done and Partial as written. Empty when it
+  // could not be read (Failed, NoLock).
+  std::optional<rec::Partija> batch;
+  // Done and Partial: the quantity the document holds of the batch now.
+  rec::Cy quantity;
+  // Failed: why, as the error names it, with its file.
+  std::string reason;
+  bool ok() const { return what == Reserved::Done || what == Reserved::Partial; }
+};
+
+// Asked under the lock when less than wanted is free: `free` is what can be had; true
+// takes it.
+using AskRemainder = std::function<bool(rec::Cy free)>;
+
+// Reserves q of the batch (journal row (b, +q)).
+ReserveResult reserveBatch(const BatchRef& ref, rec::Cy q, const AskRemainder& ask);
+
+// Changes the document's `held` of the batch to q in one hold: the old quantity given
+// back and the new one taken (journal rows (b, -held) and (b, +q)). What other documents
+// hold stays theirs; a reservation left below 0.001 is cleared.
+ReserveResult changeReserve(const BatchRef& ref, rec::Cy held, rec::Cy q, const AskRemainder& ask);
+
+// Gives back the document's `held` of batch b (journal row (b, -held)), whatever the
+// batch holds now; a reservation left below 0.001 is cleared. Nothing to do (Done, no
+// hold taken) for a quantity of none.
+ReserveResult releaseBatch(std::int32_t b, rec::Cy held);
+
+// Several releases of one document in one hold, with their journal rows; rows of batches
+// the stock file does not hold are passed over. `written` gets the batches as written,
+// with their record numbers.
+struct ReleaseResult {
+  Reserved what = Reserved::Failed;  // Done, Failed or NoLock
+  std::vector<std::pair<std::int32_t, rec::Partija>> written;
+  std::string reason;
+};
+ReleaseResult releaseBatches(const std::vector<WremRow>& held);
+
+// A document left without saving: its releases and the settling of the journal
+// (SettleWrem) in one hold, no journal rows.
+ReleaseResult leaveBatches(const std::vector<WremRow>& held);
+
+// The changes of a hold the caller holds itself (the typical waybill's load, a resumed
+// note): each batch written at once, their journal rows kept until journal() writes them
+// together. Every call throws base::VbError with the reason and the file when a read or
+// write fails or a sum leaves the money range; the caller then abandons the hold.
+class ReserveRows {
+ public:
+  ReserveRows();
+  const fs::RecordFile<rec::Partija>& stock() const { return stock_; }
+  // Raises the batch's reservation by q and writes it.
+  void take(std::int32_t b, rec::Partija& batch, rec::Cy q);
+  // A row for a reservation the stock file already holds (a resumed note's line).
+  void keep(std::int32_t b, rec::Cy q);
+  // Journals the rows kept so far (ZapWrem) and forgets them.
+  void journal();
+
+ private:
+  fs::RecordFile<rec::Partija> stock_;
+  std::vector<WremRow> rows_;
+};
+
+}  // namespace core

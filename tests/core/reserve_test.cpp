@@ -1,0 +1,234 @@
+// The reservation service: a batch's reservation taken, changed and given back in one
+// hold with its journal row, the remainder question asked under the lock, a batch that
+// changed meanwhile refused, and a failed write that leaves nothing changed and names
+// its reason and file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/connect.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "core/records/receipt06.h"
+#include "core/reserve.h"
+#include "platform/base/error.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/lock.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using core::Reserved;
+using fixtures::money;
+using rec::Cy;
+
+constexpr std::int64_t kMaxTicks = std::numeric_limits<std::int64_t>::max();
+
+rec::Partija batch(double rezerv) {
+  rec::Partija p;
+  p.Kod = 1;
+  p.Tow = 101;
+  p.Skl = 1;
+  p.Post = 5;
+  p.Ostatok = money(10);
+  p.Rezerv = money(rezerv);
+  return p;
+}
+
+class ReserveService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(45366);
+    core::setSleepHook([](int) {});
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    core::setSleepHook({});
+  }
+  void put(const rec::Partija& p) const { db.put<rec::Partija>("Sklad4.dat", {p}); }
+  rec::Partija stock() const { return db.get<rec::Partija>("Sklad4.dat").at(0); }
+  // A workstation without a journal.
+  void noJournal() const {
+    std::filesystem::remove(db.appPath("Wrem.dat"));
+    std::filesystem::remove(db.appPath("WremBaza.set"));
+    std::filesystem::remove_all(db.path("Rezerv"));
+  }
+  // The files of the database folder with their bytes (the program folder's journal may
+  // keep rows no count covers).
+  std::map<std::string, std::string> database() const {
+    const std::string folder = db.baza().substr(db.root().size() + 1);
+    std::map<std::string, std::string> out;
+    for (const auto& [name, bytes] : db.snapshot())
+      if (name.starts_with(folder)) out.emplace(name, bytes);
+    return out;
+  }
+  // The journal's rows that a recovery would give back (rows 1..count).
+  std::vector<std::pair<std::int32_t, Cy>> committedRows() const {
+    std::vector<std::pair<std::int32_t, Cy>> out;
+    if (!std::filesystem::exists(db.appPath("WremBaza.set"))) return out;
+    const std::string set = fixtures::Db::readBytes(db.appPath("WremBaza.set"));
+    const std::string id = set.substr(set.find('\n') + 1, 16);
+    const std::string cnt = db.path("Rezerv/" + id + ".cnt");
+    if (!std::filesystem::exists(cnt)) return out;
+    const std::string c = fixtures::Db::readBytes(cnt);
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(c[static_cast<std::size_t>(i)])) << (8 * i);
+    const std::string bytes = fixtures::Db::readBytes(db.appPath("Wrem.dat"));
+    for (std::size_t i = 0; i < n && (i + 1) * 12 <= bytes.size(); ++i) {
+      const auto r = rec::WremRezerv::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * 12);
+      out.emplace_back(r.Part, r.Kol);
+    }
+    return out;
+  }
+
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+enum class Op { Reserve, Change, Release };
+
+TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
+  struct Case {
+    const char* what;
+    Op op;
+    std::function<void(rec::Partija&)> before;  // the batch as another workstation left it
+    double held, q;
+    std::optional<bool> answer;  // to the remainder question; none: it must not be asked
+    double askedFree;
+    Reserved outcome;
+    double quantity, rezervAfter;
+    std::vector<std::pair<std::int32_t, Cy>> rows;
+    bool supplier = false;  // the batch must still be supplier 5's
+  };
+  const auto rez = [](double r) { return [r](rec::Partija& p) { p.Rezerv = money(r); }; };
+  const std::vector<Case> cases = {
+      {"free", Op::Reserve, rez(2), 0, 4, std::nullopt, 0, Reserved::Done, 4, 6, {{1, money(4)}}},
+      {"less free, Yes takes it", Op::Reserve, rez(7), 0, 5, true, 3, Reserved::Partial, 3, 10, {{1, money(3)}}},
+      {"less free, No changes nothing", Op::Reserve, rez(7), 0, 5, false, 3, Reserved::Declined, 0, 7, {}},
+      {"taken meanwhile", Op::Reserve, rez(10), 0, 1, std::nullopt, 0, Reserved::NothingFree, 0, 10, {}},
+      {"less than the least free", Op::Reserve, rez(9.9995), 0, 1, std::nullopt, 0, Reserved::NothingFree, 0,
+       9.9995, {}},
+      {"other goods", Op::Reserve, [](rec::Partija& p) { p.Tow = 102; }, 0, 1, std::nullopt, 0, Reserved::Changed, 0,
+       0, {}},
+      {"another warehouse", Op::Reserve, [](rec::Partija& p) { p.Skl = 2; }, 0, 1, std::nullopt, 0,
+       Reserved::Changed, 0, 0, {}},
+      {"another supplier", Op::Reserve, [](rec::Partija& p) { p.Post = 6; }, 0, 1, std::nullopt, 0,
+       Reserved::Changed, 0, 0, {}, true},
+      {"the same supplier", Op::Reserve, rez(0), 0, 1, std::nullopt, 0, Reserved::Done, 1, 1, {{1, money(1)}}, true},
+      {"change within what is free", Op::Change, rez(6), 4, 8, std::nullopt, 0, Reserved::Done, 8, 10,
+       {{1, money(-4)}, {1, money(8)}}},
+      {"change beyond, Yes", Op::Change, rez(9), 4, 8, true, 5, Reserved::Partial, 5, 10,
+       {{1, money(-4)}, {1, money(5)}}},
+      {"change beyond, No", Op::Change, rez(9), 4, 8, false, 5, Reserved::Declined, 0, 9, {}},
+      {"change with nothing free", Op::Change, [](rec::Partija& p) { p.Ostatok = money(5); p.Rezerv = money(9); },
+       4, 8, std::nullopt, 0, Reserved::NothingFree, 0, 9, {}},
+      {"release", Op::Release, rez(6), 4, 0, std::nullopt, 0, Reserved::Done, 0, 2, {{1, money(-4)}}},
+      {"release leaves less than the least", Op::Release, rez(4.0005), 4, 0, std::nullopt, 0, Reserved::Done, 0, 0,
+       {{1, money(-4)}}},
+      {"release of more than is reserved", Op::Release, rez(3), 5, 0, std::nullopt, 0, Reserved::Done, 0, 0,
+       {{1, money(-5)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    noJournal();
+    rec::Partija p = batch(0);
+    c.before(p);
+    put(p);
+    const auto before = stock();
+    int asked = 0;
+    const core::AskRemainder ask = [&](Cy free) {
+      ++asked;
+      EXPECT_EQ(free, money(c.askedFree));
+      // Asked while the hold lasts: another workstation cannot take the lock.
+      fs::ExclusiveLock other;
+      EXPECT_NE(other.tryLock(db.path("basa.out")), 0);
+      return c.answer.value_or(true);
+    };
+    const core::BatchRef ref{1, 101, 1, c.supplier ? std::optional<std::int32_t>(5) : std::nullopt};
+    core::ReserveResult r;
+    if (c.op == Op::Reserve) r = core::reserveBatch(ref, money(c.q), ask);
+    if (c.op == Op::Change) r = core::changeReserve(ref, money(c.held), money(c.q), ask);
+    if (c.op == Op::Release) r = core::releaseBatch(1, money(c.held));
+    EXPECT_EQ(r.what, c.outcome);
+    EXPECT_EQ(asked, c.answer ? 1 : 0);
+    EXPECT_EQ(r.reason, "");
+    ASSERT_TRUE(r.batch.has_value());
+    EXPECT_EQ(stock().Rezerv, money(c.rezervAfter));
+    EXPECT_EQ(r.batch->Rezerv, stock().Rezerv);  // the batch as stored, or as read when refused
+    if (r.ok()) {
+      EXPECT_EQ(r.quantity, money(c.quantity));
+    } else {
+      EXPECT_EQ(stock().Rezerv, before.Rezerv);
+    }
+    EXPECT_EQ(committedRows(), c.rows);
+  }
+}
+
+// A reservation that would leave the money range is refused, naming the stock file.
+TEST_F(ReserveService, AnOverflowIsToldWithTheStockFile) {
+  rec::Partija p = batch(0);
+  p.Ostatok = Cy::fromTicks(kMaxTicks);
+  p.Rezerv = Cy::fromTicks(-10000);  // a damaged record: more than the whole range free
+  put(p);
+  const auto before = db.snapshot();
+  const core::ReserveResult r = core::reserveBatch({1, 101, 1, std::nullopt}, money(1), {});
+  EXPECT_EQ(r.what, Reserved::Failed);
+  EXPECT_EQ(r.reason, base::VbError(6, db.path("Sklad4.dat")).what());
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_TRUE(committedRows().empty());
+}
+
+// Every write of a reservation, a change and a release made to fail in turn: the stock
+// file and the committed journal stay as they were, and the reason names the file.
+TEST_F(ReserveService, AFailedWriteChangesNothingAndNamesItsFile) {
+  struct Case {
+    const char* what;
+    std::function<core::ReserveResult()> run;
+    double rezervAfter;
+  };
+  const core::BatchRef ref{1, 101, 1, std::nullopt};
+  const std::vector<Case> cases = {
+      {"reserve", [&] { return core::reserveBatch(ref, money(4), {}); }, 6},
+      {"change", [&] { return core::changeReserve(ref, money(2), money(3), {}); }, 3},
+      {"release", [&] { return core::releaseBatch(1, money(2)); }, 0},
+  };
+  for (const Case& c : cases) {
+    int failures = 0;
+    for (long k = 1;; ++k) {
+      SCOPED_TRACE(std::string(c.what) + ", write " + std::to_string(k));
+      ASSERT_LE(k, 40);
+      noJournal();
+      put(batch(2));
+      const auto before = database();
+      const std::string full = db.path("some.file");
+      fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+      fs::fault::killAt(k);
+      const core::ReserveResult r = c.run();
+      fs::fault::reset();
+      fs::fault::setStopHandler({});
+      if (r.ok()) {
+        EXPECT_EQ(stock().Rezerv, money(c.rezervAfter));
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(r.what, Reserved::Failed);
+      EXPECT_EQ(r.reason, "Диск заполнен: " + full);
+      EXPECT_EQ(database(), before);
+      EXPECT_TRUE(committedRows().empty());
+    }
+    EXPECT_GE(failures, 3) << c.what;  // the journal row, its count and the commit
+  }
+}
+
+}  // namespace
