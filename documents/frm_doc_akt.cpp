@@ -35,7 +35,8 @@ ui::Align alignOf(char a) { return a == 'R' ? ui::Align::Right : a == 'C' ? ui::
 FrmDocAkt::FrmDocAkt() : ui::Form("frmDocAkt") {
   core::forms::applyDialogFont(*this);
   trySilently([&] { setControlBox(false); });
-  move(60, 630, 11970, 8370);
+  // Wide enough for the eleven columns of the search results side by side.
+  move(60, 630, 14700, 8370);
   setBackColor(0x00E0E0E0);
   layout();
 
@@ -103,10 +104,10 @@ void FrmDocAkt::layout() {
   Label6.move(8685, 360, 1695, 255);
   Label6.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
   Label6.setAlignment(ui::Align::Right);
-  Grid2.move(0, 720, 11895, 7635);
-  Panel3D2.move(0, 0, 11925, 8385);
+  Grid2.move(0, 720, 14625, 7635);
+  Panel3D2.move(0, 0, 14655, 8385);
   Panel3D2.setVisible(false);
-  Grid1.move(60, 420, 11715, 7875);
+  Grid1.move(60, 420, 14445, 7875);
   Command2.move(120, 120, 1215, 255);
   Command2.setCaption("Закрыть");
   Command2.setCancel(true);
@@ -231,6 +232,7 @@ void FrmDocAkt::showFound(const FoundLines& found) {
     };
     for (int r = 1; r <= n; ++r) put(r, found.rows[static_cast<std::size_t>(r - 1)]);
     put(n + 1, found.total);
+    Grid1.widenFor(n + 1);
   });
 }
 

@@ -21,6 +21,9 @@ namespace reports {
 namespace {
 
 constexpr char kAmount[] = "#,##0.00##";
+// The contents grid's columns at opening: "Кол-во" as wide as a quantity of thousands of
+// pieces with its three decimals ("1 234.567").
+constexpr ui::Twips kGrid3Widths[8] = {1000, 2400, 1000, 1000, 1250, 1000, 1250, 1300};
 
 const char* const kMonths[13] = {"",         " января",  " февраля", " марта",    " апреля",  " мая",     " июня",
                                  " июля",    " августа", " сентября", " октября", " ноября", " декабря"};
@@ -236,10 +239,9 @@ void TowOtc2::formLoad() {
   Grid3.setFixedRows(1);
   const char* heads[8] = {"Код_товара", "Наименование товара", "  Цена1",   "Кол-во",
                           "  Сумма1",   "  Цена2",             "  Сумма2", "Сумма_наценки"};
-  const ui::Twips widths[8] = {1000, 2400, 1000, 600, 1250, 1000, 1250, 1300};
   for (int c = 0; c < 8; ++c) {
     Grid3.setCell(0, c, heads[c]);
-    Grid3.setColWidth(c, widths[c]);
+    Grid3.setColWidth(c, kGrid3Widths[c]);
     if (c >= 2) Grid3.setColAlignment(c, ui::Align::Right);
   }
   RaschetOtc();
@@ -454,6 +456,9 @@ void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const
   Grid3.setHighlight(false);
   Grid3.setRows(2);
   Grid3.setRow(0);
+  // Each document starts from the widths of the opening; its own lines and totals widen
+  // a column they would not be seen whole in.
+  for (int c = 0; c < 8; ++c) Grid3.setColWidth(c, kGrid3Widths[c]);
   const int n = static_cast<int>(values.size());
   Grid3.setRows(n + 2);
   rec::Cy T1, T2, T3;
@@ -476,6 +481,7 @@ void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const
                                   moneyText(D, kAmount)};
     for (int c = 0; c < 8; ++c) Grid3.setCell(r, c, cells[c]);
     Grid3.setRowHeight(r, 450);
+    Grid3.widenFor(r);
   }
   const int t = n + 1;
   for (int c = 0; c < 8; ++c) Grid3.setCell(t, c, "");
@@ -484,6 +490,7 @@ void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const
   Grid3.setCell(t, 6, moneyText(T2, kAmount));
   Grid3.setCell(t, 7, moneyText(T3, kAmount));
   Grid3.setRowHeight(t, 450);
+  Grid3.widenFor(t);
   Grid3.setRow(t);
 }
 

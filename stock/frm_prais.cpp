@@ -397,6 +397,17 @@ void FrmPrais::ZagrStr(std::int32_t first) {
     const RowCells cells = totalsCells(*this);
     for (int c = 0; c < kCols; ++c) views[static_cast<std::size_t>(c)] = cells[static_cast<std::size_t>(c)];
     Grid.setCells(t, 0, views);
+    // Each total is seen whole: a column its total outgrows is widened, and narrows back
+    // to its own width when a later selection's total fits again.
+    const std::int16_t klass = core::g().UserKlass;
+    for (int c = 0; c < kCols; ++c) {
+      const ui::Twips own = colWidth(c, klass);
+      if (Grid.colHidden(c) || own <= 2) continue;
+      const std::string& total = cells[static_cast<std::size_t>(c)];
+      const bool blank = total.find_first_not_of(' ') == std::string::npos;
+      const ui::Twips want = blank ? own : std::max(own, Grid.widthFor(total));
+      if (Grid.colWidth(c) != want) Grid.setColWidth(c, want);
+    }
   });
   if (beeps > 0) ui::app().beep();  // one beep for the whole page
   ui::app().setMousePointer(ui::Pointer::Default);

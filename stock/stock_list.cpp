@@ -375,10 +375,12 @@ const char* const kHeaders[kCols] = {" № ",
                                      "Код тамож.декл."};
 
 int colWidth(int c, std::int16_t userKlass) {
-  // Each column as wide as its header's longest word (headers wrap onto two lines).
-  static const int widths[kCols] = {450, 2500, 1000, 1500, 660, 600, 800, 800, 1000, 1000, 540, 800, 1500, 1000, 1000,
-                                    900, 550,  600,  800,  500, 1000, 1,  1000, 1000, 700, 600, 600, 1000, 1200};
-  if (c == 18) return userKlass == 1 ? 800 : 1;
+  // Each column as wide as its header's longest word (headers wrap onto two lines), the
+  // price columns as wide as a price of thousands with four decimals ("1209.8731"). The
+  // totals row widens a column its total outgrows (FrmPrais::ZagrStr).
+  static const int widths[kCols] = {450, 2500, 1000, 1500, 660, 600, 800, 900, 1000, 1000, 540, 900, 1500, 1000, 1000,
+                                    900, 550,  700,  900,  700, 1000, 1,  1000, 1000, 800, 600, 600, 1300, 1200};
+  if (c == 18) return userKlass == 1 ? 900 : 1;
   return c >= 0 && c < kCols ? widths[c] : 0;
 }
 

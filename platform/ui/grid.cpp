@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "platform/base/memory.h"
+#include "platform/base/text.h"
+#include "platform/ui/app.h"
 #include "platform/ui/error.h"
 
 namespace ui {
@@ -343,6 +345,30 @@ void Grid::setColWidth(int c, Twips w) {
   if (w < -1) throw UiError(Err::InvalidValue, fullName() + ": ColWidth " + std::to_string(w));
   colWidth_[static_cast<std::size_t>(c)] = w == -1 ? kDefaultColWidth : w;
   changed(Prop::GridLayout);
+}
+
+Twips Grid::widthFor(std::string_view text) const {
+  // The metrics measure a text of several lines by its widest line, each letter at its
+  // exact advance; the screen may round each letter up to a whole pixel, so half a pixel
+  // a letter is allowed beside the cell's padding.
+  std::size_t letters = 0;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", from), text.size());
+    letters = std::max(letters, base::charCount(text.substr(from, end - from)));
+    from = end + 1;
+  }
+  return app().metrics().textWidth(font(), text) + kCellPadding + static_cast<Twips>(letters) * 8;
+}
+
+void Grid::widenFor(int r) {
+  checkCell(r, 0);
+  for (int c = 0; c < cols_; ++c) {
+    if (colHidden(c)) continue;
+    const std::string_view t = cellView(r, c);
+    if (t.find_first_not_of(' ') == std::string_view::npos) continue;
+    const Twips need = widthFor(t);
+    if (need > colWidth(c)) setColWidth(c, need);
+  }
 }
 
 Twips Grid::rowHeight(int r) const {

@@ -125,6 +125,16 @@ class Grid : public Control {
 
   Twips colWidth(int c) const;
   void setColWidth(int c, Twips w);  // 1 or 2 twips hide the column; negative: UiError(380)
+  // The room a cell keeps beside its text on the screen: the grid line and a margin at
+  // either side.
+  static constexpr Twips kCellPadding = 120;
+  // The column width that shows `text` whole in the grid's font, each of its lines on
+  // one line (with room for the screen's rounding of each letter to whole pixels).
+  Twips widthFor(std::string_view text) const;
+  // Widens each shown column that is too narrow for its cell in row r (a total that
+  // outgrows the column's width is still seen whole); hidden columns stay hidden.
+  // Row out of range: UiError(381).
+  void widenFor(int r);
   bool colHidden(int c) const { return colWidth(c) <= 2; }
   Twips rowHeight(int r) const;
   void setRowHeight(int r, Twips h);

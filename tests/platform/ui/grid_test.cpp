@@ -249,6 +249,44 @@ TEST(Grid, Table) {
   }
 }
 
+// A row's texts widen the columns they would not be seen whole in, and only those: a
+// narrow column grows to its text, a wide one stays, a hidden or blank one is left alone.
+TEST(Grid, WidensTheColumnsARowOutgrows) {
+  ui::test::Harness s;
+  auto& f = ui::form<GridForm>();
+  ui::Grid& g = f.Grid1;
+  const std::string longTotal = "57662115.1234\r(40000000.1234)";
+  struct Col {
+    ui::Twips width;
+    std::string text;
+    bool grows;
+  };
+  const std::vector<Col> cols = {{600, "1 234.567", true}, {3000, "1 234.567", false}, {1, "57662115.1234", false},
+                                 {600, "      ", false}};
+  for (int c = 0; c < 4; ++c) {
+    g.setColWidth(c, cols[static_cast<std::size_t>(c)].width);
+    g.setCell(1, c, cols[static_cast<std::size_t>(c)].text);
+  }
+  g.widenFor(1);
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(c);
+    const Col& col = cols[static_cast<std::size_t>(c)];
+    if (col.grows) {
+      EXPECT_EQ(g.colWidth(c), g.widthFor(col.text));
+      EXPECT_GT(g.colWidth(c), col.width);
+    } else {
+      EXPECT_EQ(g.colWidth(c), col.width);
+    }
+  }
+  // A total of two lines is measured by its wider line.
+  g.setCell(1, 0, longTotal);
+  g.widenFor(1);
+  EXPECT_EQ(g.colWidth(0), g.widthFor(longTotal));
+  EXPECT_GE(g.widthFor(longTotal), g.widthFor("(40000000.1234)"));
+  EXPECT_LT(g.widthFor(longTotal), g.widthFor("57662115.1234(40000000.1234)"));
+  EXPECT_THROW(g.widenFor(2), ui::UiError);
+}
+
 TEST(Grid, ClickMakesTheCellCurrentAndDoubleClickFollowsAClick) {
   ui::test::Harness s;
   auto& f = ui::form<GridForm>();

@@ -4,12 +4,19 @@
 // and uncovered.
 #include <gtest/gtest.h>
 
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+
 #include <string>
 #include <vector>
 
 #include "analysis/prosm4.h"
 #include "core/globals.h"
+#include "core/period.h"
+#include "core/records/receipt06.h"
 #include "platform/base/date.h"
+#include "platform/ui/qt/qt_ui.h"
 #include "reports/balans.h"
 #include "reports/frm_vurn1.h"
 #include "reports/kniga.h"
@@ -36,6 +43,47 @@ TEST_F(ReportsCaptions, GoodsReport) {
   reports::towOtc2Slots().param = param;
   check<reports::TowOtc2>({"Приход", "Расход", "Начальное сальдо", "В т.ч. торговая наценка", "Конечное сальдо:",
                            "Начать", "Отказаться", "Закрыть"});
+  reports::towOtc2Slots().param = nullptr;
+}
+
+// A receipt of a busy firm (thousands of pieces, prices in the thousands, sums in the
+// millions) opened by a double click on its row: each line and the
+// totals of the contents grid are seen whole, the quantity under "Кол-во" included.
+TEST_F(ReportsCaptions, GoodsReportDocumentContents) {
+  const double today = base::clock().today();
+  const std::string month = core::monthFolderName(today);
+  rec::NaklSha n;
+  n.Nom = 1;
+  n.Data = today;
+  n.NomDokTxt = "12345";
+  n.SumSeb = fixtures::money(6096484.70);
+  n.SumDok = fixtures::money(11583414.43);
+  n.Skl = 1;
+  db.put<rec::NaklSha>(month + "\\Prix3.Sha", {n});
+  std::vector<rec::NaklSod> lines;
+  for (int i = 0; i < 4; ++i) {
+    rec::NaklSod l;
+    l.NomDok = 1;
+    l.Tow = i % 2 + 1;
+    l.ZenPrix = fixtures::money(1234.56);
+    l.ZenOtp = fixtures::money(2345.67);
+    l.Kol = fixtures::money(1234.567);
+    lines.push_back(l);
+  }
+  db.put<rec::NaklSod>(month + "\\Prix5.Sod", lines);
+  reports::towOtc2Slots().param = param;
+  check<reports::TowOtc2>({"Закрыть"}, {}, {}, [](reports::TowOtc2& f) {
+    ASSERT_GE(f.Grid1.rows(), 3);
+    ui::qt::flush();
+    auto* view = qobject_cast<QTableView*>(ui::qt::widgetOf(f.Grid1));
+    ASSERT_NE(view, nullptr);
+    const QModelIndex receipt = view->model()->index(2 - f.Grid1.fixedRows(), 3);
+    view->scrollTo(receipt);
+    const QPoint at = view->viewport()->mapTo(view->window(), view->visualRect(receipt).center());
+    QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(f.Panel3D2.visible());
+    ASSERT_EQ(f.Grid3.rows(), 6) << "the header, four lines and the totals";
+  });
   reports::towOtc2Slots().param = nullptr;
 }
 
