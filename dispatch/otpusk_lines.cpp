@@ -15,6 +15,7 @@
 #include "core/lock.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
+#include "goods/packs.h"
 #include "goods/towar.h"
 #include "operations/mem.h"
 #include "parties/kontr.h"
@@ -25,6 +26,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
+#include "platform/ui/input.h"
 namespace dispatch {
 
 using namespace otp;
@@ -157,6 +159,7 @@ void frmOtpuskTow::txtKolUp_Change() {
   } else {
     txtKolUp.setText("0");
   }
+  if (packsFromTotal_) return;  // the total was typed: it stays as typed
   const Cy q = upak > Cy{} ? mul(upak, Cy::tryFromDouble(packs).value_or(Cy{})) : Cy{};
   txtKol.setText(core::forms::moneyText(q));
 }
@@ -175,6 +178,14 @@ void frmOtpuskTow::txtKol_Change() {
     beep();
     txtKol.setText(core::forms::moneyText(most));
     return;
+  }
+  // The packs follow a total the user edits: the whole packs it holds.
+  if (txtKolUp.enabled() && ui::input::typing(txtKol) && !packsFromTotal_) {
+    const rec::Towar* t = p ? tow(p->Tow) : nullptr;
+    const std::int64_t packs = t && t->KolUpak > Cy{} ? goods::wholePacks(tagCy(txtKol), t->KolUpak) : -1;
+    packsFromTotal_ = true;
+    step([&] { txtKolUp.setText(base::trim(txtKol.text()).empty() || packs < 0 ? "" : std::to_string(packs)); });
+    packsFromTotal_ = false;
   }
   updateOk();
 }

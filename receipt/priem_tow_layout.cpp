@@ -385,9 +385,14 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   ListPrin.DblClick = [this] { openEdit(); };
   cmdEndPriem.Click = [this] { cmdEndPriem_Click(); };
   cmdOtkazPriem.Click = [this] { cmdOtkazPriem_Click(); };
-  // A note with lines is finished or abandoned by its buttons, never by the frame.
+  // A note with lines is finished or abandoned by its buttons, never by the frame; the
+  // user is told why the window stays.
   QueryUnload = [this](bool& cancel, ui::CloseReason reason) {
-    if (reason != ui::CloseReason::Code && Nakl.KolStr() > 0) cancel = true;
+    if (reason == ui::CloseReason::Code || Nakl.KolStr() == 0) return;
+    cancel = true;
+    ui::msgBox("В накладной есть строки, окно не закрыто. Закончите прием кнопкой \"Закончить прием\" или "
+               "откажитесь от него кнопкой \"Отказаться\".",
+               ui::Buttons::Ok, ui::Icon::Info, "Прием товаров");
   };
 }
 

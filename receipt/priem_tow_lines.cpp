@@ -19,6 +19,7 @@
 #include "core/stat.h"
 #include "goods/grkat.h"
 #include "goods/findpost.h"
+#include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "operations/mem.h"
@@ -268,9 +269,8 @@ void PriemTow::openEdit() {
   // 3. Whole packs: both amounts rounded to whole numbers (halves to even) first.
   step([&] {
     if (s.KolUpak > Cy{}) {
-      const long kol = static_cast<long>(base::roundHalfEven(s.Kol.toDouble(), 0));
-      const long up = static_cast<long>(base::roundHalfEven(s.KolUpak.toDouble(), 0));
-      txtKolUp1.setText(up > 0 ? std::to_string(kol / up) : std::string());
+      const std::int64_t packs = goods::wholePacks(s.Kol, s.KolUpak);
+      txtKolUp1.setText(packs >= 0 ? std::to_string(packs) : std::string());
     } else {
       txtKolUp1.setText("");
     }

@@ -18,6 +18,18 @@ namespace {
 // a control in front nor out of view.
 bool usable(const Control& c) { return c.reachable(); }
 
+// The box whose text the user's key is changing now (see typing()).
+const Control* gTyping = nullptr;
+
+// Marks `c` as typed into for the scope's life.
+struct TypingScope {
+  explicit TypingScope(const Control& c) : saved(gTyping) { gTyping = &c; }
+  ~TypingScope() { gTyping = saved; }
+  TypingScope(const TypingScope&) = delete;
+  TypingScope& operator=(const TypingScope&) = delete;
+  const Control* saved;
+};
+
 // True for a box the user types text into: a text box or an editable combo.
 bool isEdit(const Control& c) {
   return c.kind() == Kind::TextBox || (c.kind() == Kind::ComboBox && static_cast<const ComboBox&>(c).editable());
@@ -206,15 +218,23 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
     if (f.keyPreview()) f.raiseKeyPress(ka);
     if (ka != 0 && f.isLoaded()) target.raiseKeyPress(ka);
     bool taken = true;
-    if (ka != 0 && f.isLoaded() && usable(target)) taken = defaultChar(target, ka);
+    if (ka != 0 && f.isLoaded() && usable(target)) {
+      const TypingScope typingScope(target);
+      taken = defaultChar(target, ka);
+    }
     // A character typed into a box and refused there (dropped by the box's key filter,
     // or not taken by a full, locked box) is never refused in silence: the program
     // beeps. A key the handlers used otherwise (the focus moved on) is not a refusal.
     const bool dropped = ka == 0 || !taken;
     if (dropped && printable(ch) && isEdit(target) && f.isLoaded() && target.hasFocus()) app().beep();
   }
-  if (navigation && f.isLoaded() && usable(target)) defaultKey(target, keyCode, shift);
+  if (navigation && f.isLoaded() && usable(target)) {
+    const TypingScope typingScope(target);
+    defaultKey(target, keyCode, shift);
+  }
 }
+
+bool typing(const Control& c) { return gTyping == &c; }
 
 void keyUp(Control& target, int keyCode, int shift) {
   Form& f = target.form();

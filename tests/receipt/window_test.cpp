@@ -322,8 +322,9 @@ TEST_F(WindowTest, OpeningAndTheGoodsList) {
     s.onMsgBox(textHas("помечено на удаление"), ui::MsgResult::Ok);
     u.type(w.lstTow, "\r");
     EXPECT_TRUE(w.panelGrid.enabled());
-    // The frame's close box is refused while the note has a line.
+    // The frame's close box is refused while the note has a line, with a word why.
     enterLine(w, u, 1, "1", "1", "2");
+    s.onMsgBox(textHas("В накладной есть строки, окно не закрыто"), ui::MsgResult::Ok);
     u.closeBox(w);
     EXPECT_TRUE(w.isLoaded());
     leave(w, u);
