@@ -1,6 +1,7 @@
 // The requisites, warehouse names and currency rate windows.
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 #include "platform/fs/fault.h"
 #include "shell/curs.h"
 #include "shell/sklad_nam.h"
@@ -295,11 +296,11 @@ TEST_F(ShellTest, TheRateBoxRefusesLettersAndTooLargeNumbersAloud) {
     const char* typed;
     bool tooLarge;
     int beeps;
-    double stored;
+    const char* stored;
   } cases[] = {
-      {"3a1,b5", false, 2, 31.5},
-      {"12345678901234567890", true, 5, 123456789012345},
-      {"31", false, 0, 31},
+      {"3a1,b5", false, 2, "31,5"},
+      {"12345678901234567890", true, 5, "123456789012345"},
+      {"31", false, 0, "31"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -320,7 +321,7 @@ TEST_F(ShellTest, TheRateBoxRefusesLettersAndTooLargeNumbersAloud) {
     });
     const auto rows = db.get<rec::Kurs>("\\Curs.dat");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].Kurs, fixtures::money(c.stored));
+    EXPECT_EQ(rows[1].Kurs, rec::tryCyFromText(c.stored));
     EXPECT_EQ(s.journal().beeps, c.beeps);
     if (c.tooLarge) {
       EXPECT_EQ(messages, 5);

@@ -200,7 +200,7 @@ TEST_F(WozwTest, ARefusedQuantityIsNeverRefusedInSilence) {
     int beeps;
   } cases[] = {
       {"-5", "Количество -5 не принято: возвращаемое количество должно быть не меньше 0,001", 0},
-      {"0.0005", "Количество 0.0005 не принято", 0},
+      {"0.0005", "Количество 0,0005 не принято", 0},
       {"x", nullptr, 1},
   };
   for (const auto& c : cases) {
