@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "goods/grkat.h"
 #include "goods/findpost.h"
@@ -23,6 +24,7 @@
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "operations/mem.h"
+#include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -41,6 +43,17 @@ using core::forms::tryOrBeep;
 // The line panel
 
 Cy PriemTow::tagCy(const ui::TextBox& b) { return numCy(b.tag); }
+
+// A number typed beyond what the data files hold (it was taken as 0) is refused aloud
+// when the box is left: the message of the clients' and suppliers' windows, and the box
+// emptied.
+bool PriemTow::refusedTooLarge(ui::TextBox& b) {
+  const rec::TypedCy typed = rec::cyFromText(b.tag);
+  if (!typed.number || typed.value) return false;
+  (void)parties::typedMoney(b.tag);  // tells the user
+  b.setText("");
+  return true;
+}
 
 bool PriemTow::cleaned(ui::TextBox& b, int decimals) {
   const std::string c = core::FiltrNum(b, static_cast<std::int16_t>(decimals));

@@ -5,7 +5,6 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/decimal.h"
 #include "platform/base/number.h"
@@ -171,23 +170,6 @@ std::string FiltrNum(ui::TextBox& box, std::int16_t n) {
   if ((after > n || separators > 1) && !s.empty()) {
     s.pop_back();
     refused();
-  }
-  // 6a. A number too large for the data files (more than the money type holds): the
-  // character just typed is refused with a word why. Only while the user types in the
-  // box; a text the program sets is left to its reader.
-  if (ui::input::typing(box) && !s.empty()) {
-    const rec::TypedCy typed = rec::cyFromText(base::fromU32(s));
-    if (typed.number && !typed.value) {
-      const std::string tooLarge = base::fromU32(s);
-      s.pop_back();
-      ui::app().beep();
-      ui::msgBox("Число " + tooLarge +
-                     " слишком велико и не принято: наибольшее число, которое можно записать, — "
-                     "922 337 203 685 477.",
-                 ui::Buttons::Ok, ui::Icon::Warning, "Ввод числа");
-      caretToEnd();
-      return base::fromU32(s);
-    }
   }
   // 7. The number, formatted, into the Tag.
   const std::string result = base::fromU32(s);

@@ -220,13 +220,12 @@ TEST_F(RasxSrTest, TheLineAmountIsCheckedAgainstTheRemainingBalance) {
     const char* name;
     std::string amount;
     bool accepted;
-    int tooLarge = 0;  // digits refused as typed because the number could not be stored
   };
   const Case cases[] = {
       {"the whole balance", "1000", true},
       {"a cent more", "1000.01", false},
       {"empty", "", false},
-      {"beyond the money range", "99999999999999999", false, 3},
+      {"beyond the money range", "99999999999999999", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,8 +234,6 @@ TEST_F(RasxSrTest, TheLineAmountIsCheckedAgainstTheRemainingBalance) {
       u.click(f.cmdAddSod);
       u.type(f.txtSod, "x");
       u.key(f.txtSod, 13);
-      for (int i = 0; i < c.tooLarge; ++i)
-        s.onMsgBox(textHas("слишком велико и не принято"), MsgResult::Ok);
       if (!c.amount.empty()) u.type(f.txtSum, c.amount);
       if (!c.accepted)
         s.onMsgBox(textIs("Сумма превышает остаток!") && ui::test::titleIs("Внимание!") &&

@@ -289,31 +289,23 @@ TEST_F(ShellTest, SameRateAddsNoRowAndANewOneCarriesTheWorkingDate) {
   EXPECT_EQ(s.journal().beeps, 1);
 }
 
-// What the rate box refuses it refuses aloud: a letter beeps as it is typed, a digit that
-// makes the number too large to store is refused with a message; the rest is kept.
-TEST_F(ShellTest, TheRateBoxRefusesLettersAndTooLargeNumbersAloud) {
+// What the rate box refuses it refuses aloud: a letter beeps as it is typed, and so does
+// a second separator the number filter takes out; the rest is kept.
+TEST_F(ShellTest, TheRateBoxRefusesLettersAloud) {
   const struct {
     const char* typed;
-    bool tooLarge;
     int beeps;
     const char* stored;
   } cases[] = {
-      {"3a1,b5", false, 2, "31,5"},
-      {"12345678901234567890", true, 5, "123456789012345"},
-      {"31", false, 0, "31"},
+      {"3a1,b5", 2, "31,5"},
+      {"31,5,", 1, "31,5"},
+      {"31", 0, "31"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
     core::g().TekKurs = {};
     s.clearJournal();
-    int messages = 0;
-    if (c.tooLarge)
-      for (int i = 0; i < 5; ++i)
-        s.onMsgBox(textHas("слишком велико и не принято"), [&](const ui::MsgBoxRequest&) {
-          ++messages;
-          return ui::MsgResult::Ok;
-        });
     answer(s, c.typed);
     s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
       user.click(f.Command3D1);
@@ -323,9 +315,6 @@ TEST_F(ShellTest, TheRateBoxRefusesLettersAndTooLargeNumbersAloud) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].Kurs, rec::tryCyFromText(c.stored));
     EXPECT_EQ(s.journal().beeps, c.beeps);
-    if (c.tooLarge) {
-      EXPECT_EQ(messages, 5);
-    }
   }
 }
 
