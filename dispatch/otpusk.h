@@ -282,6 +282,7 @@ class frmOtpuskTow : public ui::Form {
   std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
   std::optional<double> procNac_;     // the markup shown in labProc
   int editRow_ = 0;                   // the grid row the panel edits
+  bool packsFromTotal_ = false;       // the packs box is being set to follow the total
 };
 
 }  // namespace dispatch

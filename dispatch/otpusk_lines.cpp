@@ -16,6 +16,7 @@
 #include "core/reserve.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
+#include "goods/packs.h"
 #include "goods/towar.h"
 #include "operations/mem.h"
 #include "parties/kontr.h"
@@ -26,6 +27,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
+#include "platform/ui/input.h"
 namespace dispatch {
 
 using namespace otp;
@@ -166,6 +168,7 @@ void frmOtpuskTow::txtKolUp_Change() {
   } else {
     txtKolUp.setText("0");
   }
+  if (packsFromTotal_) return;  // the total was typed: it stays as typed
   Cy q;
   if (upak > Cy{} && !step([&] { q = mulCy(upak, Cy::tryFromDouble(packs).value_or(Cy{})); })) {
     beep();
@@ -191,6 +194,14 @@ void frmOtpuskTow::txtKol_Change() {
     ui::msgBox("Можно отпустить не больше " + kol + ": количество уменьшено до " + kol + ".", ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");
     return;
+  }
+  // The packs follow a total the user edits: the whole packs it holds.
+  if (txtKolUp.enabled() && ui::input::typing(txtKol) && !packsFromTotal_) {
+    const rec::Towar* t = p ? tow(p->Tow) : nullptr;
+    const std::int64_t packs = t && t->KolUpak > Cy{} ? goods::wholePacks(tagCy(txtKol), t->KolUpak) : -1;
+    packsFromTotal_ = true;
+    step([&] { txtKolUp.setText(base::trim(txtKol.text()).empty() || packs < 0 ? "" : std::to_string(packs)); });
+    packsFromTotal_ = false;
   }
   updateOk();
 }

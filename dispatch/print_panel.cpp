@@ -1,5 +1,6 @@
 #include "dispatch/print_panel.h"
 
+#include "core/forms/common.h"
 #include "core/forms/layout.h"
 #include "core/globals.h"
 #include "dispatch/otpusk.h"
@@ -53,6 +54,9 @@ void frmOtpuskTow::showPrintPanel() {
   panPrint.zorder(0);
   chkKasOrder.setVisible(Provod && Provod->NomKasOrder != 0);
   Panel3D4.setEnabled(false);
+  // The panel is worked from the keyboard too: the focus on "Начать", Esc is "Выход".
+  cmdCancelPrint.setCancel(true);
+  core::forms::tryFocus(cmdPrint);
 }
 
 void frmOtpuskTow::cmdPrint_Click() {

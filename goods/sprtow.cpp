@@ -1,6 +1,7 @@
 #include "goods/sprtow.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -226,6 +227,26 @@ SprTow::SprTow() : ui::Form("sprTow") {
   listTowZenn.KeyDown = [this](int& key, int) { listTowZenn_KeyDown(key); };
   listTowZenn.KeyUp = [this](int&, int) { labKolZ.setCaption(std::to_string(listTowZenn.listCount())); };
   cmdOtkazPrintZen.Click = [this] { cmdOtkazPrintZen_Click(); };
+  // Esc closes the panel in front as its "Отказаться" does, and with no panel open the
+  // window itself.
+  setKeyPreview(true);
+  KeyDown = [this](int& key, int shift) {
+    if (key != ui::Key::Escape || shift != 0) return;
+    key = 0;
+    escape();
+  };
+}
+
+void SprTow::escape() {
+  if (busy()) return;
+  const std::pair<ui::Panel*, ui::Button*> panels[] = {
+      {&panSort, &cmdClosePanSort}, {&panRedKat, &Command2}, {&panSpisok, &cmdOtkazPrintZen}};
+  for (const auto& [panel, cancel] : panels) {
+    if (!panel->visible()) continue;
+    if (cancel->reachable()) cancel->press();
+    return;
+  }
+  unload();
 }
 
 bool SprTow::busy() const { return core::sortRunning(); }

@@ -118,6 +118,7 @@ class SprTow : public ui::Form {
   void cmdOtkazPrintZen_Click();
   void showPanel(ui::Panel& p);
   void hidePanel(ui::Panel& p);
+  void escape();
   void firstPage();
   void fillRow(int row, std::int32_t p, int fromCol);
   static bool selectByData(ui::ListLike& list, std::int32_t data);

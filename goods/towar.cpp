@@ -1,8 +1,11 @@
 #include "goods/towar.h"
 
+#include "goods/packs.h"
+
 #include "core/globals.h"
 #include "goods/spr_common.h"
 #include "platform/base/error.h"
+#include "platform/base/number.h"
 #include "platform/base/text.h"
 
 namespace goods {
@@ -27,6 +30,12 @@ void markDeleted(rec::Towar& t) {
 }
 
 std::int16_t edIzmOf(const rec::Towar& t) { return t.EdIzm == 0 ? std::int16_t{1} : t.EdIzm; }
+
+std::int64_t wholePacks(rec::Cy quantity, rec::Cy packSize) {
+  const auto kol = static_cast<std::int64_t>(base::roundHalfEven(quantity.toDouble(), 0));
+  const auto up = static_cast<std::int64_t>(base::roundHalfEven(packSize.toDouble(), 0));
+  return up == 0 ? -1 : kol / up;
+}
 
 bool weightUnit(const std::string& unitName) { return unitName.find("кг") != std::string::npos; }
 

@@ -272,11 +272,16 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   txtProcRasc.Change = [this] { txtProcRasc_Change(); };
   chkRasc.Click = [this] { chkRasc_Click(); };
   chkNDS.Click = [this] { chkNDS_Click(); };
+  txtKol1P.LostFocus = [this] { refusedTooLarge(txtKol1P); };
+  txtZenPrix.LostFocus = [this] { refusedTooLarge(txtZenPrix); };
+  txtZenOtp.LostFocus = [this] { refusedTooLarge(txtZenOtp); };
   txtKolUp1.LostFocus = [this] {
+    if (refusedTooLarge(txtKolUp1)) return;
     const Cy packs = tagCy(txtKolUp1);
     if (packs > Cy{}) txtKol1P.setText(plain(mulOr0(numCy(labUp1.caption()), packs)));
   };
   txtZenPost.LostFocus = [this] {
+    refusedTooLarge(txtZenPost);
     txtZenPost.setText(fmt(TekZenPost, "0.00"));
     if (Nakl.BezNacen) {
       TekZenPrix = TekZenPost;
@@ -385,9 +390,14 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   ListPrin.DblClick = [this] { openEdit(); };
   cmdEndPriem.Click = [this] { cmdEndPriem_Click(); };
   cmdOtkazPriem.Click = [this] { cmdOtkazPriem_Click(); };
-  // A note with lines is finished or abandoned by its buttons, never by the frame.
+  // A note with lines is finished or abandoned by its buttons, never by the frame; the
+  // user is told why the window stays.
   QueryUnload = [this](bool& cancel, ui::CloseReason reason) {
-    if (reason != ui::CloseReason::Code && Nakl.KolStr() > 0) cancel = true;
+    if (reason == ui::CloseReason::Code || Nakl.KolStr() == 0) return;
+    cancel = true;
+    ui::msgBox("В накладной есть строки, окно не закрыто. Закончите прием кнопкой \"Закончить прием\" или "
+               "откажитесь от него кнопкой \"Отказаться\".",
+               ui::Buttons::Ok, ui::Icon::Info, "Прием товаров");
   };
 }
 

@@ -16,12 +16,15 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "goods/grkat.h"
 #include "goods/findpost.h"
+#include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "operations/mem.h"
+#include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -40,6 +43,17 @@ using core::forms::tryOrBeep;
 // The line panel
 
 Cy PriemTow::tagCy(const ui::TextBox& b) { return numCy(b.tag); }
+
+// A number typed beyond what the data files hold (it was taken as 0) is refused aloud
+// when the box is left: the message of the clients' and suppliers' windows, and the box
+// emptied.
+bool PriemTow::refusedTooLarge(ui::TextBox& b) {
+  const rec::TypedCy typed = rec::cyFromText(b.tag);
+  if (!typed.number || typed.value) return false;
+  (void)parties::typedMoney(b.tag);  // tells the user
+  b.setText("");
+  return true;
+}
 
 bool PriemTow::cleaned(ui::TextBox& b, int decimals) {
   const std::string c = core::FiltrNum(b, static_cast<std::int16_t>(decimals));
@@ -268,9 +282,8 @@ void PriemTow::openEdit() {
   // 3. Whole packs: both amounts rounded to whole numbers (halves to even) first.
   step([&] {
     if (s.KolUpak > Cy{}) {
-      const long kol = static_cast<long>(base::roundHalfEven(s.Kol.toDouble(), 0));
-      const long up = static_cast<long>(base::roundHalfEven(s.KolUpak.toDouble(), 0));
-      txtKolUp1.setText(up > 0 ? std::to_string(kol / up) : std::string());
+      const std::int64_t packs = goods::wholePacks(s.Kol, s.KolUpak);
+      txtKolUp1.setText(packs >= 0 ? std::to_string(packs) : std::string());
     } else {
       txtKolUp1.setText("");
     }

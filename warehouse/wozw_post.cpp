@@ -395,7 +395,15 @@ bool WozwPost::AddStrWozw() {
       base::trim(plain(free.ticks > 0 ? free : Cy{})), 1, 12);
   if (reply == "..") return false;
   const std::optional<Cy> typed = rec::tryCyFromText(reply);
-  if (!typed || typed->ticks < kMilli) return false;
+  if (!typed || typed->ticks < kMilli) {
+    // A quantity typed below 0.001 (a negative one) is refused with a word why; an empty
+    // answer ends as a cancel.
+    if (typed && typed->ticks != 0)
+      ui::msgBox("Количество " + base::trim(reply) +
+                     " не принято: возвращаемое количество должно быть не меньше 0,001. Ничего не зарезервировано.",
+                 ui::Buttons::Ok, ui::Icon::Warning, kTitle);
+    return false;
+  }
   Cy q = *typed;
   auto askFree = [&](Cy f) {
     return ui::msgBox("Остаток на складе - " + plain(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,

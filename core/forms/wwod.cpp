@@ -9,6 +9,7 @@
 #include "platform/base/decimal.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/ui/input.h"
 
 namespace core {
 
@@ -118,6 +119,11 @@ std::string FiltrNum(ui::TextBox& box, std::int16_t n) {
   const std::u32string boxText = base::toU32(box.text());
   std::u32string s = boxText;
   auto trimmedLength = [](const std::u32string& t) { return base::charCount(base::trim(base::fromU32(t))); };
+  // A character the user typed and the filter takes out again is not dropped in
+  // silence: the box beeps (a text the program sets is cleaned quietly).
+  auto refused = [&box] {
+    if (ui::input::typing(box)) ui::app().beep();
+  };
 
   // 1. The first character that may not stand in a number goes, one per pass.
   std::size_t len = trimmedLength(s);
@@ -126,6 +132,7 @@ std::string FiltrNum(ui::TextBox& box, std::int16_t n) {
     const bool allowed = c >= 44 && c <= 57 && c != 47 && (c != 45 || k == 1);
     if (!allowed) {
       s.erase(k - 1, 1);
+      refused();
       caretToEnd();
       return base::fromU32(s);
     }
@@ -144,7 +151,10 @@ std::string FiltrNum(ui::TextBox& box, std::int16_t n) {
     return base::fromU32(s);
   }
   // 4. A trailing blank (or anything but a digit or a separator) goes.
-  if (last < 44 || last > 57 || last == 45 || last == 47) s.pop_back();
+  if (last < 44 || last > 57 || last == 45 || last == 47) {
+    s.pop_back();
+    refused();
+  }
   // 5. Separators: the wrong one becomes the workstation's; count them and the
   //    characters after the first one.
   len = trimmedLength(s);
@@ -157,7 +167,10 @@ std::string FiltrNum(ui::TextBox& box, std::int16_t n) {
     if (separators > 0) ++after;
   }
   // 6. One decimal too many, or a second separator: the last character goes.
-  if ((after > n || separators > 1) && !s.empty()) s.pop_back();
+  if ((after > n || separators > 1) && !s.empty()) {
+    s.pop_back();
+    refused();
+  }
   // 7. The number, formatted, into the Tag.
   const std::string result = base::fromU32(s);
   if (s.empty()) {

@@ -18,15 +18,36 @@ namespace {
 // a control in front nor out of view.
 bool usable(const Control& c) { return c.reachable(); }
 
-// The default action of a typed character on the control.
-void defaultChar(Control& target, int ka) {
+// The box whose text the user's key is changing now (see typing()).
+const Control* gTyping = nullptr;
+
+// Marks `c` as typed into for the scope's life.
+struct TypingScope {
+  explicit TypingScope(const Control& c) : saved(gTyping) { gTyping = &c; }
+  ~TypingScope() { gTyping = saved; }
+  TypingScope(const TypingScope&) = delete;
+  TypingScope& operator=(const TypingScope&) = delete;
+  const Control* saved;
+};
+
+// True for a box the user types text into: a text box or an editable combo.
+bool isEdit(const Control& c) {
+  return c.kind() == Kind::TextBox || (c.kind() == Kind::ComboBox && static_cast<const ComboBox&>(c).editable());
+}
+
+// A character that stands for itself in a text (not a control key).
+bool printable(char32_t ch) { return ch >= 32 && ch != 127; }
+
+// The default action of a typed character on the control. False when a box refused
+// the character (locked, full, or not storable).
+bool defaultChar(Control& target, int ka) {
   switch (target.kind()) {
     case Kind::TextBox: {
       auto& t = static_cast<TextBox&>(target);
       if (ka == 8)
         t.backspace();
       else if (ka != 27 && ka != 9)
-        t.typeChar(static_cast<char32_t>(ka));
+        return t.typeChar(static_cast<char32_t>(ka));
       break;
     }
     case Kind::ComboBox: {
@@ -34,7 +55,7 @@ void defaultChar(Control& target, int ka) {
       if (ka == 8)
         cb.backspace();
       else if (ka != 27 && ka != 9 && ka != 13)
-        cb.typeChar(static_cast<char32_t>(ka));
+        return cb.typeChar(static_cast<char32_t>(ka));
       break;
     }
     case Kind::Button:
@@ -49,6 +70,7 @@ void defaultChar(Control& target, int ka) {
     default:
       break;
   }
+  return true;
 }
 
 void stepList(ListLike& l, int keyCode, int shift) {
@@ -195,10 +217,24 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
     int ka = static_cast<int>(ch);
     if (f.keyPreview()) f.raiseKeyPress(ka);
     if (ka != 0 && f.isLoaded()) target.raiseKeyPress(ka);
-    if (ka != 0 && f.isLoaded() && usable(target)) defaultChar(target, ka);
+    bool taken = true;
+    if (ka != 0 && f.isLoaded() && usable(target)) {
+      const TypingScope typingScope(target);
+      taken = defaultChar(target, ka);
+    }
+    // A character typed into a box and refused there (dropped by the box's key filter,
+    // or not taken by a full, locked box) is never refused in silence: the program
+    // beeps. A key the handlers used otherwise (the focus moved on) is not a refusal.
+    const bool dropped = ka == 0 || !taken;
+    if (dropped && printable(ch) && isEdit(target) && f.isLoaded() && target.hasFocus()) app().beep();
   }
-  if (navigation && f.isLoaded() && usable(target)) defaultKey(target, keyCode, shift);
+  if (navigation && f.isLoaded() && usable(target)) {
+    const TypingScope typingScope(target);
+    defaultKey(target, keyCode, shift);
+  }
 }
+
+bool typing(const Control& c) { return gTyping == &c; }
 
 void keyUp(Control& target, int keyCode, int shift) {
   Form& f = target.form();

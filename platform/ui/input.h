@@ -40,6 +40,9 @@ int keyOfChar(char32_t ch);
 
 // A key pressed on `target` (steps 1–5). `ch` is the character it types (0 = none).
 void keyDown(Control& target, int keyCode, int shift, char32_t ch);
+// True while a key of the user is changing the text of box `c` (typed, erased),
+// including the Change handlers that run meanwhile; false for a text the program sets.
+bool typing(const Control& c);
 // The key released (the form's and the focused control's KeyUp).
 void keyUp(Control& target, int keyCode, int shift);
 // keyDown then keyUp.

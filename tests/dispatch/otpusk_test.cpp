@@ -287,6 +287,39 @@ TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
   EXPECT_EQ(rezerv(5), money(0));
 }
 
+// The packs box follows a total the user edits: the whole packs it holds (both rounded
+// to whole numbers first), empty with an empty total.
+TEST_F(DispatchTest, ThePacksFollowTheEditedTotal) {
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка"), towar(2, 1, "Упаковки", 12)});
+  putBatches(db.baza(), {batch(1, 1, 2, 30)});
+  window([&](frmOtpuskTow& f, User& u) {
+    open(f, 1);
+    // Two whole packs are free: the focus opens in the packs box.
+    EXPECT_TRUE(f.txtKolUp.hasFocus());
+    u.type(f.txtKolUp, "1");
+    EXPECT_EQ(f.txtKol.text(), "12");
+    const struct {
+      const char* total;
+      const char* packs;
+    } cases[] = {{"24", "2"}, {"30", "2"}, {"11.5", "1"}, {"5", "0"}, {"36", "2"}, {"", ""}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.total);
+      u.click(f.txtKol);
+      f.txtKol.selectAll();
+      u.key(f.txtKol, ui::Key::Delete);
+      u.type(f.txtKol, c.total);
+      EXPECT_EQ(f.txtKolUp.text(), c.packs);
+    }
+    // The total typed stays as typed (held to what is free only).
+    u.click(f.txtKol);
+    f.txtKol.selectAll();
+    u.type(f.txtKol, "25");
+    EXPECT_EQ(f.txtKol.text(), "25");
+    EXPECT_EQ(f.txtKolUp.text(), "2");
+    u.click(f.cmdCancelSav);
+  });
+}
+
 TEST_F(DispatchTest, WithoutTheRepricingRightOnlyTheQuantityIsEntered) {
   core::g().TekUser.TOper[1] = false;
   putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 100)});

@@ -161,6 +161,20 @@ TEST_F(PostTest, ADeclinedDiscountPostsTheGridPrices) {
   EXPECT_FALSE(stdfs::exists(mes("Ocen2.Sha")) && !readBytes(mes("Ocen2.Sha")).empty());
 }
 
+// The print panel after a posting is worked from the keyboard: the focus stands on
+// "Начать" and Esc is "Выход", which closes the window.
+TEST_F(PostTest, EscOnThePrintPanelClosesTheWindow) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 0, 10, 8)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    finish(f, ui::MsgResult::Yes);
+    ASSERT_TRUE(f.panPrint.visible());
+    EXPECT_TRUE(f.cmdPrint.hasFocus());
+    u.key(f.cmdPrint, ui::Key::Escape);
+    EXPECT_FALSE(f.isLoaded());
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Write-off
 

@@ -149,6 +149,28 @@ TEST_F(WindowTest, AcceptButtonNeedsAQuantityAndNoNegativePrice) {
   });
 }
 
+// A number too large to store, typed into a box of the line panel, is refused aloud when
+// the box is left: a message, the box emptied; "Записать" stays disabled.
+TEST_F(WindowTest, ANumberTooLargeToStoreIsRefusedAloud) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 18)});
+  open([&](PriemTow& w, User& u) {
+    pick(w, u, 1);
+    retype(u, w.txtKol1P, "2");
+    retype(u, w.txtZenPost, "12345678901234567890");
+    s.onMsgBox(textIs("Слишком большое число! Значение не записано.") && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(w.txtZenOtp);
+    EXPECT_EQ(w.TekZenPost, Cy{});
+    EXPECT_FALSE(w.cmdPrinjatTow1.enabled());
+    retype(u, w.txtZenOtp, "99999999999999999999");
+    s.onMsgBox(textIs("Слишком большое число! Значение не записано."), ui::MsgResult::Ok);
+    u.click(w.txtKol1P);
+    EXPECT_EQ(w.txtZenOtp.text(), "");
+    u.click(w.cmdOtkazTowar1);
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, LinesAndTotals) {
   putGoods({tow(1, 1, "Вода", 0, 0, 0), tow(2, 1, "Сок", 0, 0, 0, 12)});
   open([&](PriemTow& w, User& u) {
@@ -322,8 +344,9 @@ TEST_F(WindowTest, OpeningAndTheGoodsList) {
     s.onMsgBox(textHas("помечено на удаление"), ui::MsgResult::Ok);
     u.type(w.lstTow, "\r");
     EXPECT_TRUE(w.panelGrid.enabled());
-    // The frame's close box is refused while the note has a line.
+    // The frame's close box is refused while the note has a line, with a word why.
     enterLine(w, u, 1, "1", "1", "2");
+    s.onMsgBox(textHas("В накладной есть строки, окно не закрыто"), ui::MsgResult::Ok);
     u.closeBox(w);
     EXPECT_TRUE(w.isLoaded());
     leave(w, u);

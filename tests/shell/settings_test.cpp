@@ -1,6 +1,7 @@
 // The requisites, warehouse names and currency rate windows.
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 #include "platform/fs/fault.h"
 #include "shell/curs.h"
 #include "shell/sklad_nam.h"
@@ -286,6 +287,35 @@ TEST_F(ShellTest, SameRateAddsNoRowAndANewOneCarriesTheWorkingDate) {
   EXPECT_EQ(rows[1].Kurs, fixtures::money(31.25));
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(31.25));
   EXPECT_EQ(s.journal().beeps, 1);
+}
+
+// What the rate box refuses it refuses aloud: a letter beeps as it is typed, and so does
+// a second separator the number filter takes out; the rest is kept.
+TEST_F(ShellTest, TheRateBoxRefusesLettersAloud) {
+  const struct {
+    const char* typed;
+    int beeps;
+    const char* stored;
+  } cases[] = {
+      {"3a1,b5", 2, "31,5"},
+      {"31,5,", 1, "31,5"},
+      {"31", 0, "31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    db.put<rec::Kurs>("\\Curs.dat", {kurs(today, 30)});
+    core::g().TekKurs = {};
+    s.clearJournal();
+    answer(s, c.typed);
+    s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+      user.click(f.Command3D1);
+      user.click(f.Command3D2);
+    });
+    const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Kurs, rec::tryCyFromText(c.stored));
+    EXPECT_EQ(s.journal().beeps, c.beeps);
+  }
 }
 
 TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {

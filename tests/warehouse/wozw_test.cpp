@@ -192,6 +192,34 @@ TEST_F(WozwTest, EnteredQuantitiesAreReservedAndJournalled) {
   }
 }
 
+// A quantity the dialog cannot take is refused aloud: letters beep as typed, a negative
+// or too small quantity gets a message; nothing is reserved either way.
+TEST_F(WozwTest, ARefusedQuantityIsNeverRefusedInSilence) {
+  const struct {
+    const char* typed;
+    const char* message;  // nullptr = none
+    int beeps;
+  } cases[] = {
+      {"-5", "Количество -5 не принято: возвращаемое количество должно быть не меньше 0,001", 0},
+      {"0.0005", "Количество 0,0005 не принято", 0},
+      {"x", nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("typed ") + c.typed);
+    fresh();
+    openW(2, 1, [&](WozwPost& f) {
+      if (c.message) h.onMsgBox(textHas(c.message) && ui::test::titleIs("Возврат товаров"), ui::MsgResult::Ok);
+      const int beeps0 = beeps();
+      enterW(f, 2, c.typed);
+      EXPECT_EQ(beeps() - beeps0, c.beeps);
+      EXPECT_EQ(stock(2).Rezerv, Cy{});
+      EXPECT_EQ(f.KolStr(), 0);
+      EXPECT_TRUE(wrem().empty());
+      leaveW(f);
+    });
+  }
+}
+
 TEST_F(WozwTest, OneBatchTwiceMakesOneLineAndRemovalReleasesTheLinesQuantity) {
   auto b = stock();
   b[0].Rezerv = money(1);  // held by another document

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -176,7 +177,7 @@ class QtBackend final : public QObject, public Backend {
   std::optional<std::string> inputBox(const InputBoxRequest& r) override;
   Menu* popupMenu(Form& f, Menu& menu, Twips x, Twips y) override;
   void doEvents() override;
-  void beep() override { QApplication::beep(); }
+  void beep() override;
   void setPointer(Pointer p) override;
   Size screenSize() const override;
   const FontMetrics& metrics() const override { return print::StandardMetrics::screen(); }
@@ -278,6 +279,7 @@ class QtBackend final : public QObject, public Backend {
   std::vector<const Control*> dirtyGrids_;
   bool flushQueued_ = false;
   Control* pressed_ = nullptr;      // the control the left button went down on
+  Control* selectingPress_ = nullptr;  // the box whose press kept the selection it took with the focus
   bool pressedDouble_ = false;      // the press was the second of a double click
   int pressedRow_ = -1, pressedCol_ = -1;
   bool waitCursor_ = false, arrowCursor_ = false;
@@ -1403,9 +1405,10 @@ void QtBackend::pushFocus(Form& f) {
   Node* tn = target ? find(target) : nullptr;
   QWidget* w = tn && tn->w ? tn->w.data() : fn->inner.data();
   if (!w) return;
-  // The focus is drawn (a button's focus frame) while the user works with the keys, as
-  // the desktop does: from a window's opening and after any key, not after a click.
-  w->window()->setAttribute(Qt::WA_KeyboardFocusChange, keyboardFocus_);
+  // The focus is drawn (a focus frame) while the user works with the keys, as the
+  // desktop does: from a window's opening and after any key, not after a click. A
+  // button shows its focus always: Enter and Space act on it, so the user must see it.
+  w->window()->setAttribute(Qt::WA_KeyboardFocusChange, keyboardFocus_ || (target && target->kind() == Kind::Button));
   w->setFocus(keyboardFocus_ ? Qt::TabFocusReason : Qt::MouseFocusReason);
   w->update();
   // A line edit drops its selection when it loses the focus: show the model's again.
@@ -1555,6 +1558,7 @@ void QtBackend::detach(Control& c) {
     o->removeEventFilter(this);
   }
   if (pressed_ == &c) pressed_ = nullptr;
+  if (selectingPress_ == &c) selectingPress_ = nullptr;
   if (n->timer) n->timer->stop();
   // The connections and the timer go with their context, once the event in hand is done.
   n->ctx->deleteLater();
@@ -1623,9 +1627,76 @@ void QtBackend::runModal(Form& f) {
   rethrowPending();
 }
 
+// The message box of the program: as wide as its longest line (up to the screen's
+// width), so no line is wrapped inside or cut at the edge of a box narrower than it, and
+// its focused button always shows its focus.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox() {
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (!now || now->window() != this) return;
+      setAttribute(Qt::WA_KeyboardFocusChange);
+      now->update();
+    });
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // sizes the box by the toolkit's own limits
+    fitText();
+  }
+
+ private:
+  void fitText() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !layout()) return;
+    layout()->activate();
+    const QFontMetrics fm(label->font());
+    int longest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+      longest = std::max(longest, fm.horizontalAdvance(line) + 2 * label->margin() + 2);
+    const int room = label->contentsRect().width();
+    if (longest <= room) return;
+    int want = width() + (longest - room);
+    if (QScreen* s = screen()) want = std::min(want, s->availableGeometry().width() - 40);
+    if (want <= width()) return;
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(want)
+                                                      : layout()->totalMinimumSize().height();
+    setFixedSize(want, height);
+    layout()->activate();
+  }
+};
+
+// The desktop's bell, and the same refusal seen: the control with the focus (or the
+// active window) flashes briefly, so a beep is noticed where the bell is off or muted.
+void QtBackend::beep() {
+  QApplication::beep();
+  QWidget* w = QApplication::focusWidget();
+  if (!w) w = QApplication::activeWindow();
+  if (!w || !w->isVisible()) return;
+  // A box's inner line edit flashes with its combo.
+  if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget())) w = combo;
+  QWidget* host = w->isWindow() ? w : w->parentWidget();
+  auto* flash = new detail::PaintedWidget(host);
+  flash->setObjectName(QStringLiteral("beepFlash"));
+  flash->setAttribute(Qt::WA_TransparentForMouseEvents);
+  flash->setFocusPolicy(Qt::NoFocus);
+  flash->setGeometry(w->isWindow() ? w->rect() : w->geometry());
+  flash->paint = [flash](QPainter& p) {
+    QColor fill = flash->palette().color(QPalette::Highlight);
+    fill.setAlpha(90);
+    p.fillRect(flash->rect(), fill);
+    p.setPen(QPen(flash->palette().color(QPalette::Highlight), 2));
+    p.drawRect(flash->rect().adjusted(1, 1, -1, -1));
+  };
+  flash->show();
+  flash->raise();
+  QTimer::singleShot(180, flash, [flash] { flash->deleteLater(); });
+}
+
 MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
   flush();
-  QMessageBox box;
+  MessageBox box;
   box.setWindowTitle(qs(r.title));
   box.setTextFormat(Qt::PlainText);
   box.setText(displayText(r.text));
@@ -1873,6 +1944,13 @@ void QtBackend::syncTextSelection(Control& c) {
   }
 }
 
+// The length of the selected text of a text box or an editable combo (0 for others).
+int selectionLength(const Control& c) {
+  if (c.kind() == Kind::TextBox) return static_cast<const TextBox&>(c).selLength();
+  if (c.kind() == Kind::ComboBox) return static_cast<const ComboBox&>(c).selLength();
+  return 0;
+}
+
 bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
   Node* n = find(&c);
   if (!n || !n->w) return true;
@@ -1897,13 +1975,16 @@ bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
   const bool native = editable || kind == Kind::ComboBox || kind == Kind::DriveList || kind == Kind::ScrollBar ||
                       kind == Kind::SpinButton;
 
+  // A press that gave a box the focus and left its text selected keeps the selection:
+  // neither the press nor a drag of it places the caret (see below).
+  const bool keptSelection = selectingPress_ == cp && (e->buttons() & Qt::LeftButton);
   if (e->type() == QEvent::MouseMove) {
     int buttons = 0;
     if (e->buttons() & Qt::LeftButton) buttons |= Mouse::Left;
     if (e->buttons() & Qt::RightButton) buttons |= Mouse::Right;
     if (e->buttons() & Qt::MiddleButton) buttons |= Mouse::Middle;
     guarded([cp, buttons, shift, x, y] { input::mouseMove(*cp, buttons, shift, x, y); });
-    return !native;
+    return !native || keptSelection;
   }
 
   // Other buttons than the left one: MouseDown and MouseUp only.
@@ -1925,9 +2006,20 @@ bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
     case Kind::ComboBox:
     case Kind::DriveList:
       if (press || dbl) {
+        const bool hadFocus = cp->hasFocus();
         guarded([cp] { input::focus(*cp); });
         pressed_ = cp;
+        selectingPress_ = nullptr;
+        // A box that selects its text when it takes the focus does so for a click as
+        // for Tab: the press that brought the focus is not handed to the widget, which
+        // would place the caret at the pointer and drop the selection, so typing
+        // replaces the text as after Tab.
+        if (press && editable && !hadFocus && alive(cp) && cp->hasFocus() && selectionLength(*cp) > 0) {
+          selectingPress_ = cp;
+          return true;
+        }
       }
+      if (release) selectingPress_ = nullptr;
       if (dbl && editable) guarded([cp] {
           if (cp->effectiveEnabled() && cp->effectiveVisible()) cp->raiseDblClick();
         });
@@ -2009,7 +2101,14 @@ bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
         const bool inside = n->w->rect().contains(e->position().toPoint());
         if (pressed_ == cp && inside) guarded([cp] { input::click(*cp); });
         pressed_ = nullptr;
-        if (Node* nn = find(cp)) pushValue(*nn);  // the box shows the model's state
+        if (Node* nn = find(cp)) {
+          pushValue(*nn);  // the box shows the model's state
+          // A clicked button that keeps the focus shows it (the press hid the frame).
+          if (kind == Kind::Button && cp->hasFocus() && nn->w) {
+            nn->w->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+            nn->w->update();
+          }
+        }
       }
       return true;
     }

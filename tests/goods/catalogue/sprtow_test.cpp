@@ -260,6 +260,43 @@ TEST_F(SprTowTest, CategoryPanelWritesTheCategoryItWasOpenedFor) {
   EXPECT_EQ(cats[1].Naz, "Сок");
 }
 
+// Esc closes the panel in front as its "Отказаться" does, and with no panel open the
+// window.
+TEST_F(SprTowTest, EscClosesThePanelInFrontThenTheWindow) {
+  catalogue(5);
+  putKat({kat(1, 1, "Вино")});
+  bool closedByEsc = false;
+  open([&](SprTow& f, User& u) {
+    // The sort panel: closed without sorting.
+    u.click(f.cmdSort);
+    ASSERT_TRUE(f.panSort.visible());
+    u.key(f.optSort[2], ui::Key::Escape);
+    EXPECT_FALSE(f.panSort.visible());
+    EXPECT_EQ(f.VidSort, 0);
+    // The category panel: closed without saving.
+    u.select(f.cboGrup, base::padRight("Напитки", 22));
+    u.select(f.cboKat, base::padRight("Вино", 18));
+    u.click(f.cmdRedKat);
+    ASSERT_TRUE(f.panRedKat.visible());
+    u.type(f.txtRedKat, "x");
+    u.key(f.txtRedKat, ui::Key::Escape);
+    EXPECT_FALSE(f.panRedKat.visible());
+    // The price-tag list: the mode ends, the list is dropped.
+    u.click(f.cmdZen);
+    u.gridDblClick(f.Grid, 1, 1);
+    ASSERT_EQ(f.labKolZ.caption(), "1");
+    u.key(f.listTowZenn, ui::Key::Escape);
+    EXPECT_FALSE(f.panSpisok.visible());
+    EXPECT_EQ(f.RegZen, 0);
+    EXPECT_TRUE(f.isLoaded());
+    // No panel open: the window closes.
+    u.key(f.Grid, ui::Key::Escape);
+    closedByEsc = !f.isLoaded();
+  });
+  EXPECT_TRUE(closedByEsc);
+  EXPECT_EQ(katFile()[0].Naz, "Вино");
+}
+
 TEST_F(SprTowTest, MovingACategoryToAnotherGroupTakesItOffTheList) {
   putGrup({grup(1, "Напитки"), grup(2, "Еда")});
   putKat({kat(1, 1, "Вино"), kat(2, 1, "Сок")});

@@ -55,6 +55,25 @@ TEST_F(WwodTowTest, NewItemGetsFileLengthCodeAndAnswersSaved) {
   EXPECT_EQ(db.get<rec::SprNaz>("\\EdIzm.dat")[0].Naz, "шт");
 }
 
+// A name past 40 characters is not cut in silence: each character the box refuses
+// beeps; the price box beeps at a letter.
+TEST_F(WwodTowTest, TheCardRefusesAloudWhatItCannotTake) {
+  putTow({tow(1, 1, "Т1")});
+  const std::string name40 = "Вода минеральная газированная лечебная 1";  // 40 characters
+  ASSERT_EQ(base::charCount(name40), 40u);
+  card([&](WwodTow& c, User& u) {
+    u.type(c.txtWwodNaz, name40 + "ЛЛ");
+    EXPECT_EQ(c.txtWwodNaz.text(), name40);
+    EXPECT_EQ(s.journal().beeps, 2);
+    u.type(c.txtZenTow, "1x2");
+    EXPECT_EQ(c.txtZenTow.text(), "12");
+    EXPECT_EQ(s.journal().beeps, 3);
+    u.click(c.cmdZapTow);
+  });
+  EXPECT_EQ(ParamKartTowNew(1).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[1].Naz, name40);
+}
+
 TEST_F(WwodTowTest, EditKeepsTheCodeAndWhatPostingsWroteMeanwhile) {
   rec::Towar t = tow(1, 2, "Старое", 10);
   t.EdIzm = 0;  // read as unit 1

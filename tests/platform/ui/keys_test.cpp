@@ -123,6 +123,46 @@ TEST(KeyRouting, Table) {
   }
 }
 
+// A character typed into a box and refused there beeps once; a key taken, or used by
+// a handler for something else, does not.
+TEST(KeyRouting, ACharacterRefusedByABoxBeeps) {
+  struct Case {
+    const char* what;
+    bool zeroInPreview, digitsOnly, enterMovesFocus, locked;
+    int maxLength;
+    bool inList;  // typed into the list instead of the box
+    const char* text;
+    int beeps;
+    const char* text1;
+  } cases[] = {
+      {"a digit the filter lets pass", false, true, false, false, 0, false, "12", 0, "12"},
+      {"letters the box's filter drops", false, true, false, false, 0, false, "1a2b", 2, "12"},
+      {"a character the form's preview drops", true, false, false, false, 0, false, "x", 1, ""},
+      {"past the box's longest text", false, false, false, false, 3, false, "abcd", 1, "abc"},
+      {"into a locked box", false, false, false, true, 0, false, "a", 1, ""},
+      {"Enter swallowed to move the focus", false, false, true, false, 0, false, "\r", 0, ""},
+      {"a letter a list takes for its search", false, false, false, false, 0, true, "b", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<KeyForm>();
+    f.setKeyPreview(c.zeroInPreview);
+    f.zeroInPreview = c.zeroInPreview;
+    f.digitsOnly = c.digitsOnly;
+    f.enterMovesFocus = c.enterMovesFocus;
+    f.Text1.setLocked(c.locked);
+    f.Text1.setMaxLength(c.maxLength);
+    f.List1.KeyPress = [](int& k) { k = 0; };
+    f.show();
+    ui::Control& target = c.inList ? static_cast<ui::Control&>(f.List1) : f.Text1;
+    ui::input::focus(target);
+    s.user().type(target, c.text);
+    EXPECT_EQ(s.journal().beeps, c.beeps);
+    EXPECT_EQ(f.Text1.text(), c.text1);
+  }
+}
+
 // Keys that select text in an edit, as on every desktop, and what typing then does.
 TEST(TextSelection, KeysSelectAndTypingReplacesTheSelection) {
   constexpr int S = ui::ShiftMask::Shift, C = ui::ShiftMask::Ctrl;

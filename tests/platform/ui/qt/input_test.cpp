@@ -278,5 +278,83 @@ TEST_F(QtInput, ShiftAndAnArrowMoveTheCaretEndOfADraggedSelection) {
   }
 }
 
+// A price box that selects its text when it takes the focus and lets only digits and
+// separators in, beside a box that does neither.
+class Price : public ui::Form {
+ public:
+  ui::TextBox txtName{*this, "txtName"};
+  ui::TextBox txtZen{*this, "txtZen"};
+  ui::TextBox txtNote{*this, "txtNote"};
+  Price() : ui::Form("Price") {
+    setClientSize(5000, 2000);
+    txtName.move(120, 120, 3000, 315);
+    txtZen.move(120, 600, 3000, 315);
+    txtNote.move(120, 1080, 3000, 315);
+    txtZen.setText("60.00");
+    txtNote.setText("за штуку");
+    txtZen.GotFocus = [this] { txtZen.selectAll(); };
+    txtZen.KeyPress = [](int& k) {
+      if (k != 8 && (k < 44 || k > 57)) k = 0;
+    };
+  }
+};
+
+TEST_F(QtInput, AClickIntoABoxThatSelectsOnFocusSelectsItsText) {
+  auto& f = ui::form<Price>();
+  f.show();
+  ui::input::focus(f.txtName);
+  ui::qt::flush();
+  auto* edit = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.txtZen));
+  ASSERT_NE(edit, nullptr);
+  // The click lands between "60" and ".00": the text is selected all the same.
+  clickWidget(edit, caretPoint(edit, 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(f.txtZen.hasFocus());
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("60.00"));
+  EXPECT_EQ(f.txtZen.selText(), "60.00");
+  // Typing replaces the old price.
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_6);
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_2);
+  EXPECT_EQ(f.txtZen.text(), "62");
+  EXPECT_EQ(edit->text(), QStringLiteral("62"));
+  // A second click into the box that has the focus puts the caret where it lands.
+  clickWidget(edit, caretPoint(edit, 1));
+  QApplication::processEvents();
+  EXPECT_FALSE(edit->hasSelectedText());
+  EXPECT_EQ(f.txtZen.selStart(), 1);
+  EXPECT_EQ(f.txtZen.selLength(), 0);
+  // A box that does not select on focus takes the caret where the click lands.
+  auto* note = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.txtNote));
+  clickWidget(note, caretPoint(note, 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(f.txtNote.hasFocus());
+  EXPECT_FALSE(note->hasSelectedText());
+  EXPECT_EQ(f.txtNote.selStart(), 2);
+}
+
+TEST_F(QtInput, ARefusedKeyFlashesTheBox) {
+  auto& f = ui::form<Price>();
+  f.show();
+  ui::input::focus(f.txtZen);
+  ui::qt::flush();
+  auto* edit = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.txtZen));
+  ASSERT_NE(edit, nullptr);
+  auto flash = [edit] { return edit->parentWidget()->findChild<QWidget*>(QStringLiteral("beepFlash")); };
+  // A digit is taken: nothing flashes.
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_1);
+  EXPECT_EQ(f.txtZen.text(), "1");
+  EXPECT_EQ(flash(), nullptr);
+  // A letter is refused: the box flashes over its whole face, the click passes through.
+  QTest::keyClick(edit->window()->windowHandle(), Qt::Key_X);
+  EXPECT_EQ(f.txtZen.text(), "1");
+  QWidget* w = flash();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->geometry(), edit->geometry());
+  EXPECT_TRUE(w->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // It goes by itself.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return flash() == nullptr; }, 5000));
+}
+
 }  // namespace
 }  // namespace uiqt_test

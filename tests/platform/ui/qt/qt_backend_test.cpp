@@ -306,10 +306,16 @@ TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   ASSERT_EQ(f.activeControl(), &f.Command2);
   EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Command2));
   EXPECT_NE(look(f.Command2), plain);
-  // After a click the desktop draws no focus frame until a key is used again.
+  // A button shows its focus after a click too: put there by the program, or clicked.
   qt.click(f.Text1);
-  f.Command2.setFocus();
   EXPECT_EQ(look(f.Command2), plain);
+  f.Command2.setFocus();
+  EXPECT_NE(look(f.Command2), plain);
+  qt.click(f.Text1);
+  EXPECT_EQ(look(f.Command2), plain);
+  qt.click(f.Command2);
+  ASSERT_EQ(f.activeControl(), &f.Command2);
+  EXPECT_NE(look(f.Command2), plain);
   qt.key(f.Command2, ui::Key::Tab);
   qt.key(f.Check1, ui::Key::Tab, ui::ShiftMask::Shift);
   ASSERT_EQ(f.activeControl(), &f.Command2);
@@ -498,6 +504,59 @@ TEST_F(QtUi, MessageBoxesHaveRussianButtonsAndReturnTheChosenOne) {
     EXPECT_EQ(text, QStringLiteral("Строка 1\nСтрока 2"));
     EXPECT_EQ(title, QStringLiteral("Ванторел"));  // no title of its own: the program's
     EXPECT_EQ(icon, c.qtIcon);
+  }
+}
+
+// A message box is as wide as its longest line: no line is cut at the box's edge, and
+// its focused button shows its focus.
+TEST_F(QtUi, AMessageBoxIsAsWideAsItsLongestLine) {
+  const std::string question =
+      "         Закончить прием?\rДа - принять товар на склад\rНет - сохранить накладую для окончания в другой "
+      "раз\rОтмена - продолжить прием";
+  struct Case {
+    const char* what;
+    std::string text;
+    ui::Icon icon;
+  } cases[] = {
+      {"the receipt's question", question, ui::Icon::Question},
+      {"one long sentence", "Ошибка записи в базу данных! Изменения не сохранены. Не удается записать файл "
+                            "Sklad4.dat: на диске нет места.", ui::Icon::Error},
+      {"a short line", "Готово", ui::Icon::Info},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool checked = false;
+    soon([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      QApplication::processEvents();
+      const QFontMetrics fm(label->font());
+      const QRect room = label->contentsRect();
+      const QRect inBox(label->mapTo(box, room.topLeft()), room.size());
+      EXPECT_TRUE(box->rect().contains(inBox)) << "label outside the box";
+      const QStringList lines = box->text().split(QLatin1Char('\n'));
+      // Each line is shown whole on one line of the label (a long sentence may wrap at
+      // its blanks, but no word is cut).
+      int rows = 0;
+      for (const QString& line : lines) {
+        const int need = fm.horizontalAdvance(line);
+        rows += need <= room.width() ? 1 : (need + room.width() - 1) / room.width();
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          EXPECT_LE(fm.horizontalAdvance(word), room.width()) << word.toStdString();
+      }
+      EXPECT_GE(room.height(), rows * fm.lineSpacing() - fm.leading()) << "lines cut at the bottom";
+      if (c.text == question) {
+        for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), room.width()) << line.toStdString();
+      }
+      // The focused button shows its focus.
+      EXPECT_TRUE(box->testAttribute(Qt::WA_KeyboardFocusChange));
+      checked = true;
+      box->buttons().front()->click();
+    });
+    ui::msgBox(c.text, ui::Buttons::YesNoCancel, c.icon, "Прием товаров");
+    EXPECT_TRUE(checked);
   }
 }
 
