@@ -18,9 +18,14 @@ constexpr const char* kMargin = "   ";
 std::string dateCol(double d) { return d > 0 ? base::padLeft(base::shortDate(d), 10) : std::string(10, ' '); }
 
 // The two lines of a 15-character column cut from a 30-character name: characters 1 to
-// 15, then the rest trimmed followed by `tail`, the whole cut or padded to 15.
+// 15, then the rest trimmed followed by `tail`, the whole cut or padded to 15. The rest
+// of the name gives way to what `tail` holds, so that a tail of up to 15 characters is
+// never cut away.
 std::pair<std::string, std::string> split15(const std::string& name30, const std::string& tail = {}) {
-  return {base::left(name30, 15), base::fitWidth(base::trim(base::mid(name30, 16)) + tail, 15)};
+  std::string rest = base::trim(base::mid(name30, 16));
+  const std::size_t kept = base::charCount(base::rtrim(tail));
+  if (base::charCount(rest) + kept > 15) rest = base::left(rest, kept < 15 ? 15 - kept : 0);
+  return {base::left(name30, 15), base::fitWidth(rest + tail, 15)};
 }
 
 }  // namespace
@@ -51,7 +56,12 @@ std::vector<std::string> SprSert::prosrLines() {
     };
     std::pair<std::string, std::string> zawod{blank15, blank15}, post{blank15, blank15}, organ{blank15, blank15};
     if (auto z = name30(1, s.Zawod)) zawod = split15(*z);
-    if (auto p = name30(0, s.Post)) post = split15(*p, base::fitWidth(s.NomList, kNomListLen));
+    // The registration sheet number shows whole, with or without a supplier.
+    const std::string nomList = base::fitWidth(s.NomList, kNomListLen);
+    if (auto p = name30(0, s.Post))
+      post = split15(*p, nomList);
+    else
+      post.second = base::fitWidth(nomList, 15);
     if (auto o = name30(2, s.Organ)) organ = split15(*o);
     const std::string nom = base::fitWidth(s.Nom, kNomLen);
     out.push_back(m + "|" + base::fitWidth(base::padLeft(std::to_string(s.Kod), 6), 6) + "|" + zawod.first + "|" +

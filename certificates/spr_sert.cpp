@@ -28,7 +28,8 @@ constexpr Column kColumns[SprSert::kCols] = {
     {"№ п.п.", 450, ui::Align::Centre, ui::Align::Left},
     {"Код", 450, ui::Align::Centre, ui::Align::Left},
     {"№ сертификата", 2000, ui::Align::Left, ui::Align::Left},
-    {"", 120, ui::Align::Centre, ui::Align::Left},
+    // The expiry mark: wide enough to show "!" whole under a heading of its own.
+    {"!", 300, ui::Align::Centre, ui::Align::Centre},
     {"Срок действия", 1100, ui::Align::Centre, ui::Align::Centre},
     {"№ листа", 1000, ui::Align::Centre, ui::Align::Centre},
     {"Поставщик", 1800, ui::Align::Centre, ui::Align::Centre},

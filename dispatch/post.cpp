@@ -111,11 +111,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   }
   if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile()).count() + 3 > core::kMaxNom)
-    return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
-  if (cashSale(in.tekOper) &&
-      fs::RecordFile<rec::KasOrder>(operations::ordFile()).count() + 1 > core::kMaxNom)
-    return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
+  if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (cashSale(in.tekOper) && !operations::KasOrderHasRoom())
+    return operations::kKasOrderFullText + std::string(kNotPosted);
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
@@ -136,21 +134,6 @@ template <class T>
 std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
   if (kod < 1 || kod > f.count()) return std::nullopt;
   return f.read(kod);
-}
-
-rec::VurnOper vurn(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
-                   const std::string& sod) {
-  const core::Globals& s = core::g();
-  rec::VurnOper v;
-  v.Nom = nom;
-  v.Oper = oper;
-  v.Data = s.WorkDate;
-  v.NomDok = static_cast<float>(nom);
-  v.Dt = dt;
-  v.Kt = kt;
-  v.Sum = sum;
-  v.Sod = base::left(sod, parties::kVurnSodLen);
-  return v;
 }
 
 void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::PostingLock& lock) {
@@ -346,8 +329,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
   {
     const std::int16_t oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
     const std::int16_t dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
-    parties::AppendVurn({vurn(plan.N, oper, dt, rec::Schet::Sch41, itog[1], naz),
-                         vurn(plan.N, oper, dt, rec::Schet::Sch41, nacen, std::string(operations::kNacenkaText))});
+    parties::AppendVurn({parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, itog[1], naz),
+                         parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, nacen, operations::kNacenkaText)});
   }
 
   // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.

@@ -123,10 +123,8 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   }
   if (fs::RecordFile<rec::AktSha>(ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > core::kMaxNom)
-    return "В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted);
-  if (n.sha.Vid != 4 && fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
-    return "В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted);
+  if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (n.sha.Vid != 4 && !operations::KasOrderHasRoom()) return operations::kKasOrderFullText + std::string(kNotPosted);
   plan.naz = base::trim(n.nazKr);
   if (n.kli > 0) {
     const auto card = parties::readKontr(parties::Party::Client, n.kli);
@@ -140,21 +138,6 @@ template <class T>
 std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
   if (kod < 1 || kod > f.count()) return std::nullopt;
   return f.read(kod);
-}
-
-rec::VurnOper vurn(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
-                   const std::string& sod, std::int16_t schDop) {
-  rec::VurnOper v;
-  v.Nom = nom;
-  v.Oper = oper;
-  v.Data = core::g().WorkDate;
-  v.NomDok = static_cast<float>(nom);
-  v.Dt = dt;
-  v.Kt = kt;
-  v.Sum = sum;
-  v.Sod = base::left(sod, parties::kVurnSodLen);
-  v.WidRasc = schDop;
-  return v;
 }
 
 // ZapOcenWozw: the revaluation act of the lines sold at a price other than their
@@ -182,7 +165,8 @@ std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std:
   const Cy abs = up ? sumOcen : -sumOcen;
   const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
   const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
-  parties::AppendVurn({vurn(n, kOperPereocen, dt, kt, abs, up ? "Дооценка при возврате" : "Уценка при возврате", 0)});
+  parties::AppendVurn(
+      {parties::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? "Дооценка при возврате" : "Уценка при возврате")});
   core::PostTurnover(dt, kt, abs);
   return n;
 }
@@ -329,9 +313,9 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
   core::PostTurnover(sameMonth ? rec::Schet::Sch46 : rec::Schet::Sch80, rec::Schet::Sch42, M);
 
   // 8. Journal: the goods at purchase prices and the markup.
-  parties::AppendVurn({vurn(plan.N, rec::KodOper::WozwKli, rec::Schet::Sch41, K, sum[1],
-                            base::left("Возврат: " + plan.naz, 9 + 28), K),
-                       vurn(plan.N, rec::KodOper::WozwKli, rec::Schet::Sch41, K, M, "Возврат наценки", 0)});
+  parties::AppendVurn(
+      {parties::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, sum[1], "Возврат: " + plan.naz, K),
+       parties::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, M, "Возврат наценки")});
 
   // 9. Markup in conventional units of each line's group, goods item and category, the
   // codes taken from the records as stored now; each record is read and written once

@@ -34,4 +34,10 @@ std::optional<double> readNumber(std::string_view text);
 // number or lies beyond the money range.
 std::optional<rec::Cy> readMoney(std::string_view text);
 
+// The VAT rate a goods card offers a new item: the general rate of the working date.
+int newItemNds();
+// A goods card takes a VAT rate of 0 to 99 percent. Returns true when `rate` (as the
+// card filtered it) fits; otherwise tells so and returns false.
+bool ndsOrWarn(double rate);
+
 }  // namespace goods

@@ -318,6 +318,7 @@ void WwodTow::formLoad() {
     cmdAddIngr.setEnabled(false);
     trySilently([this] { cboEdS.setListIndex(0); });
     panelRedTow.setCaption("Ввод нового товара");
+    textNds.setText(std::to_string(newItemNds()));
   } else {
     RegRed = true;
     if (!trySilently([this] { TekTow = towarFile().read(KodTow); })) ui::app().beep();
@@ -440,6 +441,10 @@ void WwodTow::cmdZapTow_Click() {
   }
   if (!core::forms::storableOrWarn(naz)) {
     core::forms::tryFocus(txtWwodNaz);
+    return;
+  }
+  if (!ndsOrWarn(tagNumber(textNds))) {
+    core::forms::tryFocus(textNds);
     return;
   }
   core::PostingLock lock;

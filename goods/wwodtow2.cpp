@@ -257,7 +257,7 @@ void WwodTow2::load() {
   if (Tow.EdIzm == 0) Tow.EdIzm = 1;
   // 7, 8. Heading and fields.
   panelRedTow.setCaption(Novyj ? "Ввод нового товара" : "Редактирование товара");
-  if (!Novyj) textNds.setText(std::to_string(Tow.Nds));
+  textNds.setText(std::to_string(Novyj ? newItemNds() : Tow.Nds));
   labKodTow.setCaption(std::to_string(KodTow));
   txtWwodNaz.setText(base::trim(Tow.Naz));
   labZen1.setCaption(moneyText(Tow.ZenPrix));
@@ -323,6 +323,10 @@ void WwodTow2::txtWwodNaz_LostFocus() {
 void WwodTow2::cmdZapTow_Click() {
   const std::string naz = base::trim(txtWwodNaz.text());
   if (!core::forms::storableOrWarn(naz)) return;
+  if (const std::optional<double> rate = filtered(textNds); rate && !ndsOrWarn(*rate)) {
+    core::forms::tryFocus(textNds);
+    return;
+  }
 
   // The card's fields, worked out before the lock; a value that does not fit its
   // field leaves the stored value.

@@ -98,10 +98,8 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) 
     return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
                    std::string(kNotPosted) + " Запустите программу заново."};
   if (d.sum.ticks <= 0) return Refusal{"Сумма должна быть больше нуля." + std::string(kNotPosted)};
-  if (fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > kMaxNom)
-    return Refusal{"В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted)};
-  if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 1 > kMaxNom)
-    return Refusal{"В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted)};
+  if (!operations::KasOrderHasRoom()) return Refusal{operations::kKasOrderFullText + std::string(kNotPosted)};
+  if (!parties::VurnHasRoom(1)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
   if (!d.lines.empty()) {
     std::int64_t n = 0;
     for (const auto& l : d.lines)

@@ -86,6 +86,19 @@ ZakazPostResult postOrder(const ZakazPosting& p, Check check, Writes writes) {
       r.result = ZakazPost::Changed;
       return r;
     }
+    // One cash order and one journal entry, each numbered within 16 bits: a full month
+    // refuses the posting before anything is written.
+    const char* full = nullptr;
+    if (!KasOrderHasRoom())
+      full = kKasOrderFullText;
+    else if (!parties::VurnHasRoom(1))
+      full = parties::kVurnFullText;
+    if (full) {
+      lock.abandon();
+      r.result = ZakazPost::Refused;
+      r.error = std::string(full) + " Операция не проведена.";
+      return r;
+    }
     writes(*o, r);
     writeOrder(*o);
     r.order = o->head;
@@ -251,6 +264,9 @@ void XozOper::OplZakaz() {
       case ZakazPost::Changed:
         TekZakaz = r.order;  // paid elsewhere meanwhile: ask again for what is left
         continue;
+      case ZakazPost::Refused:
+        ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Warning, title);
+        return;
       case ZakazPost::Failed:
         core::forms::reportSaveFailure("оплату заказа", r.error);
         return;
@@ -313,6 +329,9 @@ void XozOper::WozwOplZakaz() {
       TekZakaz = r.order;
       ui::msgBox("Оплата заказа № " + number + " изменена на другом рабочем месте. Возврат не записан.",
                  ui::Buttons::Ok, ui::Icon::Error, title);
+      return;
+    case ZakazPost::Refused:
+      ui::msgBox(r.error, ui::Buttons::Ok, ui::Icon::Warning, title);
       return;
     case ZakazPost::Failed:
       core::forms::reportSaveFailure("возврат оплаты заказа", r.error);

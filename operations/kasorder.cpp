@@ -12,6 +12,7 @@
 namespace operations {
 namespace {
 
+constexpr std::int64_t kMaxKasOrder = 32767;  // the number is 16-bit
 constexpr char kGrave = '`';
 constexpr char kTilde = '~';
 
@@ -49,11 +50,15 @@ std::string ordFile(std::string_view monthFolder) {
   return fs::resolve(fs::join(folder, "\\Ord.Dat"));
 }
 
+bool KasOrderHasRoom(std::int64_t n) {
+  return fs::RecordFile<rec::KasOrder>(ordFile(), fs::Count::Floor).count() + n <= kMaxKasOrder;
+}
+
 std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
   if (!core::PostingLock::heldByThisProgram()) throw std::logic_error("cash order appended outside the posting lock");
   const fs::RecordFile<rec::KasOrder> f(ordFile(), fs::Count::Floor);
   const std::int64_t n = f.count() + 1;
-  if (n > 32767) throw base::VbError(6, "a month holds at most 32767 cash orders");
+  if (n > kMaxKasOrder) throw base::VbError(6, kKasOrderFullText);
   order.Nom = static_cast<std::int16_t>(n);
   order.Sod = sod.text();
   f.write(n, order);

@@ -42,13 +42,21 @@ class OrderSod {
 // The orders file of a month folder (the working month PathMes when empty).
 std::string ordFile(std::string_view monthFolder = {});
 
+// The refusal of a posting whose cash or bank order would lie past record 32 767.
+inline constexpr char kKasOrderFullText[] = "В этом месяце уже 32767 кассовых ордеров.";
+
+// Whether `n` more orders fit in the working month's Ord.Dat within record 32 767.
+// Every posting that writes an order asks it in its pre-flight and refuses with
+// kKasOrderFullText, so nothing is written.
+bool KasOrderHasRoom(std::int64_t n = 1);
+
 // Appends an order to the working month's Ord.Dat: its number (Nom) is the file's
 // whole records + 1 (a torn tail is overwritten), its text `sod`; the other fields are
 // written as given. Returns the number, which the account-card entry and the journal
 // entry of the same movement carry as their document number. Runs inside the caller's
-// posting lock (std::logic_error when no lock is held); throws base::VbError(6) when
-// the month already holds 32 767 orders and base::VbError when the order cannot be
-// written, so the posting is undone whole.
+// posting lock (std::logic_error when no lock is held); throws
+// base::VbError(6, kKasOrderFullText) when the month already holds 32 767 orders and
+// base::VbError when the order cannot be written, so the posting is undone whole.
 std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod);
 
 }  // namespace operations

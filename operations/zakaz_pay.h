@@ -26,6 +26,7 @@ enum class ZakazPost {
   Cancelled,  // the user gave up waiting for the lock: nothing written
   Gone,       // the order is no longer in the file: nothing written
   Changed,    // the order's paid sum changed elsewhere and the amount no longer fits
+  Refused,    // the month's cash orders or journal are full: nothing written; `error` says which
   Failed,     // a write failed: nothing written; `error` tells why
 };
 
@@ -38,7 +39,8 @@ struct ZakazPostResult {
 
 // Payment of `p.amount` on order `p.nom` of client `p.kontr`: refused (Changed) when it
 // exceeds the debt the order has inside the lock; Gone when the file no longer holds an
-// order of that number and client.
+// order of that number and client; Refused when the month holds 32 767 cash orders or
+// journal entries already.
 ZakazPostResult PostOplZakaz(const ZakazPosting& p);
 // Refund of everything paid on order `p.nom` of client `p.kontr`: refused (Changed)
 // unless the order still holds `p.amount` as paid.

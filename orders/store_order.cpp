@@ -35,6 +35,7 @@ using rec::Cy;
 constexpr std::int16_t kClientKind = 1;
 constexpr std::int16_t kSupplierKind = 2;
 constexpr std::int16_t kTakings = 30;  // journal code of takings from a client
+constexpr char kNotStored[] = " Заказ не сохранен.";
 
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
@@ -321,6 +322,13 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
       if (d.cash && askPrepayment) prepayment = askPrepayment(d.sum);
       head.Opl = prepayment;
       head.Nom = cli.addOrder(head, lines);
+    }
+    if (prepayment.ticks > 0) {
+      // The prepayment's cash order and journal entry are numbered within 16 bits: a
+      // full month refuses the order before anything is written.
+      if (!operations::KasOrderHasRoom())
+        throw OrderRefused(std::string(operations::kKasOrderFullText) + kNotStored);
+      if (!parties::VurnHasRoom(1)) throw OrderRefused(std::string(parties::kVurnFullText) + kNotStored);
     }
     r.nom = head.Nom;
     addToSupplierPreOrders(sup, d);

@@ -326,7 +326,9 @@ bool Klient3::LoadPartyList(bool reload) {
   cmdSaldo.setEnabled(workingYearShown());
   kontrPath = kontrFileOfYear(party, LabGod.caption());
 
-  if (reload) {
+  // The cards held are read again whenever they are of another year than the one shown:
+  // a step through a month without data into another year left the cards as they were.
+  if (reload || cardsGod != shownGod()) {
     a.setMousePointer(ui::Pointer::Hourglass);
     lstKli.clear();
     cardBytes_.clear();

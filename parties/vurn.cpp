@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
@@ -15,6 +16,25 @@ std::string vurnFile(std::string_view monthFolder) {
   return fs::resolve(fs::join(folder, "\\Vurn.vur"));
 }
 
+rec::VurnOper VurnEntry(std::int16_t oper, std::int16_t nom, std::int16_t dt, std::int16_t kt, rec::Cy sum,
+                        std::string_view sod, std::int16_t widRasc, std::optional<rec::VbDate> data) {
+  rec::VurnOper e;
+  e.Nom = nom;
+  e.Oper = oper;
+  e.Data = data ? *data : core::g().WorkDate;
+  e.NomDok = static_cast<float>(nom);
+  e.Dt = dt;
+  e.Kt = kt;
+  e.Sum = sum;
+  e.Sod = base::left(sod, kVurnSodLen);
+  e.WidRasc = widRasc;
+  return e;
+}
+
+bool VurnHasRoom(std::int64_t n, std::string_view monthFolder) {
+  return fs::RecordFile<rec::VurnOper>(vurnFile(monthFolder), fs::Count::Floor).count() + n <= kMaxVurnNom;
+}
+
 std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::string_view monthFolder) {
   if (!core::PostingLock::heldByThisProgram())
     throw std::logic_error("journal entry appended outside the posting lock");
@@ -23,7 +43,7 @@ std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::st
   // An entry numbered by its record keeps the number in 16 bits: the posting is refused
   // before its first entry is written rather than an entry stored with number 0.
   if (nom == VurnNom::Own && first + static_cast<std::int64_t>(entries.size()) - 1 > kMaxVurnNom)
-    throw base::VbError(6, "a month's journal holds at most 32767 numbered entries");
+    throw base::VbError(6, kVurnFullText);
   const float kurs = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
   std::int64_t n = first;
   for (rec::VurnOper& e : entries) {

@@ -125,11 +125,9 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
   }
   if (plan.pay) {
-    if (fs::RecordFile<rec::KasOrder>(operations::ordFile(), fs::Count::Floor).count() + 1 > kMaxNom)
-      return Refusal{"В этом месяце уже 32767 кассовых ордеров." + std::string(kNotPosted)};
+    if (!operations::KasOrderHasRoom()) return Refusal{operations::kKasOrderFullText + std::string(kNotPosted)};
     // The payment's journal entry is numbered by its own record, after the two of the goods.
-    if (fs::RecordFile<rec::VurnOper>(parties::vurnFile(), fs::Count::Floor).count() + 3 > kMaxNom)
-      return Refusal{"В журнале операций этого месяца уже 32767 записей." + std::string(kNotPosted)};
+    if (!parties::VurnHasRoom(3)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
     std::string sod = plan.naz + "; " + par.linePrimecOpl;
     if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
     plan.paySod = sod;
@@ -182,20 +180,6 @@ std::array<std::uint8_t, T::kSize> encoded(const T& r) {
   std::array<std::uint8_t, T::kSize> b{};
   r.encode(b.data());
   return b;
-}
-
-rec::VurnOper vurn(std::int16_t nom, rec::VbDate data, float nomDok, std::int16_t dt, std::int16_t kt, Cy sum,
-                   const std::string& sod, std::int16_t p) {
-  rec::VurnOper e;
-  e.Nom = nom;
-  e.Data = data;
-  e.NomDok = nomDok;
-  e.Dt = dt;
-  e.Kt = kt;
-  e.Sum = sum;
-  e.Sod = base::left(sod, parties::kVurnSodLen);
-  e.WidRasc = p;
-  return e;
 }
 
 // The writes of the posting, in their order. The first that fails throws.
@@ -284,10 +268,11 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
   core::PostTurnover(rec::Schet::Sch41, rec::Schet::Sch42, nacen);
 
   // Journal: the goods at purchase prices and the markup.
-  const float nomDok = static_cast<float>(plan.N);
-  parties::AppendVurn({vurn(plan.N, w.DataDok, nomDok, rec::Schet::Sch41,
-                            w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20, sumPrix, plan.naz, P),
-                       vurn(plan.N, w.DataDok, nomDok, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P)});
+  const std::int16_t kt = w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20;
+  parties::AppendVurn(
+      {parties::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, kt, sumPrix, plan.naz, P, w.DataDok),
+       parties::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P,
+                          w.DataDok)});
 
   // The transit sale to the client.
   if (w.Tranzit == 1) Tranzit(w, par.chkNeprow, plan.tranzit, lock);
@@ -346,10 +331,9 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
     e.Sum = sumPrix;
     core::AppendKrt(kSupplierKind, e);
     core::PostTurnover(rec::Schet::Sch60, o.Kt, sumPrix);
-    rec::VurnOper v = vurn(0, s.WorkDate, static_cast<float>(O), rec::Schet::Sch60, static_cast<std::int16_t>(P + 49),
-                           sumPrix, plan.paySod, P);
-    v.Oper = rec::KodOper::RascetPost;
-    parties::AppendVurn({v}, parties::VurnNom::Own);
+    parties::AppendVurn({parties::VurnEntry(rec::KodOper::RascetPost, O, rec::Schet::Sch60,
+                                            static_cast<std::int16_t>(P + 49), sumPrix, plan.paySod, P)},
+                        parties::VurnNom::Own);
   }
 
   // A continued unfinished receipt is posted: its files go.

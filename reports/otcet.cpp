@@ -348,6 +348,13 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
                ui::Icon::Warning, kTitleOne);
     return;
   }
+  // The correction's journal entry is numbered within 16 bits: a full month refuses it
+  // before the new value is asked.
+  if (!parties::VurnHasRoom(1, PathOtc)) {
+    lock.abandon();
+    ui::msgBox(parties::kVurnFullText + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+    return;
+  }
 
   bool empty = false;
   const std::string reply =

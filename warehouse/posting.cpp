@@ -137,23 +137,8 @@ std::optional<std::string> preflight(const Pereocen& w, const Sklad& sk) {
     return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
   if (countOf(monthFile(sod), sodSize) + k > kMaxNom)
     return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
-  if (countOf(parties::vurnFile(), rec::VurnOper::kSize) + (w.TekOper == 22 ? 2 : 1) > kMaxNom)
-    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
+  if (!parties::VurnHasRoom(w.TekOper == 22 ? 2 : 1)) return parties::kVurnFullText + std::string(kNotPosted);
   return std::nullopt;
-}
-
-rec::VurnOper entry(std::int16_t nom, std::int16_t oper, std::int16_t dt, std::int16_t kt, Cy sum,
-                    const std::string& sod) {
-  rec::VurnOper e;
-  e.Nom = nom;
-  e.Oper = oper;
-  e.Data = core::g().WorkDate;
-  e.NomDok = static_cast<float>(nom);
-  e.Dt = dt;
-  e.Kt = kt;
-  e.Sum = sum;
-  e.Sod = base::left(sod, parties::kVurnSodLen);
-  return e;
 }
 
 // The batch changes of a transfer or revaluation line: in place when it takes the whole
@@ -228,13 +213,15 @@ void ZapAkt(Pereocen& w) {
     sod.write(base0 + i + 1, l);
   }
   if (perem) {
-    parties::AppendVurn({entry(w.TekNomDok, 20, 0, 0, w.SumOper,
-                               "С " + std::to_string(w.TekSkl) + " на " + std::to_string(w.SklNazn) + " склад")});
+    parties::AppendVurn({parties::VurnEntry(20, w.TekNomDok, 0, 0, w.SumOper,
+                                            "С " + std::to_string(w.TekSkl) + " на " + std::to_string(w.SklNazn) +
+                                                " склад")});
     return;
   }
   const bool up = w.SumOper.ticks > 0;
   const Cy abs = up ? w.SumOper : -w.SumOper;
-  parties::AppendVurn({entry(w.TekNomDok, 21, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
+  parties::AppendVurn(
+      {parties::VurnEntry(21, w.TekNomDok, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
   core::PostTurnover(up ? 41 : 42, up ? 42 : 41, abs);
 }
 
@@ -284,8 +271,8 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
     l.NomDok = w.TekNomDok;
     sod.write(base0 + i + 1, l);
   }
-  parties::AppendVurn({entry(w.TekNomDok, 22, 80, 41, S[1], "Списание товаров"),
-                       entry(w.TekNomDok, 22, 42, 41, S[2] - S[1], "Списание наценки")});
+  parties::AppendVurn({parties::VurnEntry(22, w.TekNomDok, 80, 41, S[1], "Списание товаров"),
+                       parties::VurnEntry(22, w.TekNomDok, 42, 41, S[2] - S[1], "Списание наценки")});
   core::PostTurnover(80, 41, S[1]);
   core::PostTurnover(42, 41, S[2] - S[1]);
 }

@@ -664,19 +664,6 @@ std::optional<std::string> preflight(const WozwPost& w) {
   return std::nullopt;
 }
 
-rec::VurnOper vurn(std::int16_t nom, std::int16_t dt, Cy sum, const std::string& sod) {
-  rec::VurnOper e;
-  e.Nom = nom;
-  e.Oper = 13;
-  e.Data = core::g().WorkDate;
-  e.NomDok = static_cast<float>(nom);
-  e.Dt = dt;
-  e.Kt = 41;
-  e.Sum = sum;
-  e.Sod = base::left(sod, parties::kVurnSodLen);
-  return e;
-}
-
 // The posting proper, inside the caller's hold: every failing write throws and the
 // hold is rolled back whole.
 void EndWozw(WozwPost& w) {
@@ -735,8 +722,9 @@ void EndWozw(WozwPost& w) {
     sod.write(m + i + 1, l);
   }
   // 5. Journal: the purchase value against the supplier (production: 20), the markup.
-  parties::AppendVurn({vurn(w.TekNomDok, dt, sPrix, base::trim(w.KartPost.NazKr)),
-                       vurn(w.TekNomDok, 42, sOtp - sPrix, "Списание наценки")});
+  parties::AppendVurn(
+      {parties::VurnEntry(13, w.TekNomDok, dt, 41, sPrix, base::trim(w.KartPost.NazKr)),
+       parties::VurnEntry(13, w.TekNomDok, 42, 41, sOtp - sPrix, "Списание наценки")});
   // 6. Supplier card.
   if (w.KodPost > 0) {
     parties::UpdateKontr(parties::Party::Supplier, w.KodPost, [&](rec::Kontragent& c) {

@@ -6,6 +6,7 @@
 
 #include "core/propis.h"
 #include "core/records/printing09.h"
+#include "core/vat.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -20,13 +21,10 @@ std::string under(std::size_t n) { return std::string(n, '_'); }
 // The amount in words of a cash order: SumPropis at the rate 1, trimmed.
 std::string wordsOf(rec::Cy sum) { return base::trim(core::SumPropis(sum, 1)); }
 
-// The general VAT rate in force on the order's day: 18 % up to the end of 2018, 20 % from
-// 1 January 2019. The order prints the rate it reckons its VAT at.
-int vatRateOn(double date) { return date < base::dateSerial(2019, 1, 1) ? 18 : 20; }
-
-// "В том числе 20% НДС: 20.00 руб.": the VAT held in an amount at the rate of its day.
+// "В том числе 20% НДС: 20.00 руб.": the VAT held in an amount at the general rate of
+// the order's day; the order prints the rate it reckons its VAT at.
 std::string vatText(const rec::KasOrder& k) {
-  const int r = vatRateOn(k.Data);
+  const int r = core::VatRateOn(k.Data);
   return "В том числе " + std::to_string(r) + "% НДС: " +
          base::format(k.Sum.toDouble() / (1 + r / 100.0) * r / 100, "0.00") + " руб.";
 }

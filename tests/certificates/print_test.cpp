@@ -55,7 +55,7 @@ TEST_F(Print, EmptyTableGivesTheFrameAlone) {
 }
 
 TEST_F(Print, ExpiredCertificatesInRecordOrder) {
-  putSpr(0, {naz(1, "Postavshik"), naz(2, "ABCDEFGHIJKLMNOPQRSTUVWXY")});
+  putSpr(0, {naz(1, "Postavshik"), naz(2, "ABCDEFGHIJKLMNOPQRSTUVWXY"), naz(3, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234")});
   putSpr(1, {naz(1, "Zavod-izgotovitel 1234")});
   putSpr(2, {naz(1, "Organ")});
   putSert({
@@ -66,6 +66,7 @@ TEST_F(Print, ExpiredCertificatesInRecordOrder) {
       sert(5, "", "", 0, 0, 0, 0, 0),                        // a free record
       sert(6, "N-6", "1234567890", 2, 0, 0, date(1, 3, 2004), date(10, 3, 2004)),
       sert(7, "N-7", "L-7", 0, 9, 1, 0, date(1, 3, 2004)),  // a manufacturer without an entry
+      sert(8, "N-8", "L-8", 3, 0, 0, 0, date(1, 3, 2004)),  // a supplier's name of 30 characters
   });
   SprSert& w = open();
   // The table sorted by number, descending: the printout keeps the record order.
@@ -73,7 +74,7 @@ TEST_F(Print, ExpiredCertificatesInRecordOrder) {
   u.click(w.optSort[1]);
   u.click(w.chkSort);
   u.click(w.cmdSortNac);
-  ASSERT_EQ(w.Grid.cell(1, 1), "7");
+  ASSERT_EQ(w.Grid.cell(1, 1), "8");
   const Printed p = printOut(*this, s, u, w);
   std::vector<std::string> expect = kHead;
   for (const std::string& l : {
@@ -84,10 +85,15 @@ TEST_F(Print, ExpiredCertificatesInRecordOrder) {
            "   |      |el 1234        |L-77           |               |67890          |01.01.2004|"s,
            kRule,
            "   |     6|               |ABCDEFGHIJKLMNO|               |N-6            |01.03.2004|"s,
-           "   |      |               |PQRSTUVWXY12345|               |               |10.03.2004|"s,
+           // The rest of a long supplier's name gives way to the whole sheet number.
+           "   |      |               |PQRST1234567890|               |               |10.03.2004|"s,
            kRule,
            "   |     7|               |               |Organ          |N-7            |          |"s,
-           "   |      |               |               |               |               |01.03.2004|"s,
+           // No supplier: the sheet number entered is printed all the same.
+           "   |      |               |L-7            |               |               |01.03.2004|"s,
+           kRule,
+           "   |     8|               |ABCDEFGHIJKLMNO|               |N-8            |          |"s,
+           "   |      |               |PQRSTUVWXYZ1L-8|               |               |01.03.2004|"s,
            kRule,
        })
     expect.push_back(l);

@@ -158,6 +158,8 @@ TEST_F(Table, ExpiryMarksAgainstTheWorkingDate) {
            sert(4, "D", "", 1, 1, 1, date(1, 1, 2003), 0), sert(5, "E", "", 1, 1, 1, 0, date(24, 3, 2004))});
   SprSert& w = open();
   EXPECT_EQ(column(w, 3), (std::vector<std::string>{"!", "", "!", "", "!"}));
+  // The marks stand under a heading of their own, in a column that shows them whole.
+  EXPECT_EQ(w.Grid.cell(0, 3), "!");
   EXPECT_EQ(w.Grid.cell(4, 4), "01-01-2003\r ---");
   EXPECT_EQ(w.Grid.cell(5, 4), "---\r 24-03-2004");
 }

@@ -269,6 +269,49 @@ TEST_F(PayTest, ARefundNotConfirmedOrChangedElsewhereWritesNothing) {
   }
 }
 
+// A month whose cash orders or journal already hold 32 767 records refuses the payment
+// and the refund with its sentence before anything is written.
+TEST_F(PayTest, AFullMonthRefusesThePaymentAndTheRefund) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"journal", "\\012024\\Vurn.vur",
+       "В журнале операций этого месяца уже 32767 записей. Операция не проведена."},
+      {"cash orders", "\\012024\\Ord.Dat", "В этом месяце уже 32767 кассовых ордеров. Операция не проведена."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"012024/Ord.Dat", "012024/Dwig.dwg", "012024/Vurn.vur", "012024/Kli.Krt"})
+      fixtures::Db::remove(db.path(f));
+    if (std::string(c.file).ends_with("Vurn.vur"))
+      db.put<rec::VurnOper>(c.file, std::vector<rec::VurnOper>(32767));
+    else
+      db.put<rec::KasOrder>(c.file, std::vector<rec::KasOrder>(32767));
+    putOrders({order(5, 1, 1000, 400, 1)});
+    const auto before = files();
+    {
+      XozOper& h = payment();
+      amount("600", "600");
+      s.onMsgBox(textIs(c.text) && titleIs("Оплата заказа") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.click(h.cmdOper);
+      EXPECT_EQ(files(), before);
+      h.unload();
+    }
+    {
+      XozOper& h = refund();
+      s.onMsgBox(textHas("Записать расход"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs(c.text) && titleIs("Возврат оплаты заказа"), ui::MsgResult::Ok);
+      u.click(h.cmdOper);
+      EXPECT_EQ(files(), before);
+      h.unload();
+    }
+  }
+}
+
 // A write that fails undoes the whole payment.
 TEST_F(PayTest, AFailedWriteUndoesThePayment) {
   bool failed = false;

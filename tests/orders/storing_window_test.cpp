@@ -181,6 +181,47 @@ TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
   EXPECT_EQ(db.get<rec::KasOrder>("\\032024\\Ord.Dat").size(), 1u);
 }
 
+// A month whose journal or cash orders already hold 32 767 records refuses a cash
+// order with a prepayment before anything is written, with the month's sentence.
+TEST_F(StoringWindowTest, AFullMonthRefusesTheOrderWithAPrepayment) {
+  const struct {
+    const char* name;
+    bool journal;
+    const char* text;
+  } cases[] = {
+      {"journal", true, "В журнале операций этого месяца уже 32767 записей. Заказ не сохранен."},
+      {"cash orders", false, "В этом месяце уже 32767 кассовых ордеров. Заказ не сохранен."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("\\032024\\Vurn.vur"));
+    fixtures::Db::remove(db.path("\\032024\\Ord.Dat"));
+    if (c.journal)
+      db.put<rec::VurnOper>("\\032024\\Vurn.vur", std::vector<rec::VurnOper>(32767));
+    else
+      db.put<rec::KasOrder>("\\032024\\Ord.Dat", std::vector<rec::KasOrder>(32767));
+    putOrders(true, {}, {});
+    const auto before = db.snapshot();
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[0]);
+      form(f, {{1, 3, 100}});
+      f.FinishForming();
+      s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, "120");
+        uu.click(w.Command1);
+      });
+      s.onMsgBox(ui::test::textIs(c.text) && ui::test::iconIs(ui::Icon::Warning), MsgResult::Ok);
+      u.click(f.cmdEndFindPostZak);
+    });
+    auto after = db.snapshot();
+    std::erase_if(after, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    auto was = before;
+    std::erase_if(was, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    EXPECT_EQ(after, was);
+  }
+}
+
 TEST_F(StoringWindowTest, FinishingASupplierOrder) {
   putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0)});
   open(24, 1, [&](FrmZakaz& f, User& u) {

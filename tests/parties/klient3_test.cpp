@@ -284,6 +284,47 @@ TEST_F(AccountsTest, CardsOfAnEarlierYearUnderAWorkingYearPeriodAreNotWritten) {
   EXPECT_EQ(db.snapshot(), before);
 }
 
+// A step into another year through a month without data keeps the cards shown; the
+// next month of that year, with data, shows that year's cards and saldo beside its own
+// month table, whichever way the period went.
+TEST_F(AccountsTest, TheNextMonthAfterAMissingOneShowsTheCardsOfItsOwnYear) {
+  putCards(Party::Client, 2024, {cardSaldo(1, "Новый", 2)});
+  putCards(Party::Client, 2023, {cardSaldo(1, "Старый", 1)});
+  putKrt(Party::Client, 1, 2024, {krt(1, 1, 10)});
+  putKrt(Party::Client, 11, 2023, {krt(1, 1, 20)});
+  accounts(Party::Client, 1, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.lstKli.list(0), row("Новый", "2.00"));
+    s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.LabGod.caption(), "2023");
+    EXPECT_EQ(w.lstKli.list(0), row("Новый", "2.00")) << "a month without data leaves the window as it was";
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.LabMes.caption(), "11");
+    EXPECT_EQ(w.lstKli.list(0), row("Старый", "1.00"));
+    EXPECT_EQ(w.panKli.caption(), "Старый");
+    EXPECT_EQ(w.labSaldo.caption(), "1.00");
+    EXPECT_EQ(w.labP0[1].caption(), "20.00");
+    // Up again: into the year shown through December without data, and on to January.
+    s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    u.spinUp(w.spnMes);
+    u.spinUp(w.spnMes);
+    EXPECT_EQ(w.LabGod.caption(), "2024");
+    EXPECT_EQ(w.lstKli.list(0), row("Новый", "2.00"));
+    u.closeBox(w);
+  });
+  // Down a year into December without data, then a month down to November.
+  accounts(Party::Client, 1, 2024, [&](Klient3& w, User& u) {
+    s.onMsgBox(textIs("За этот месяц данных нет!"), ui::MsgResult::Ok);
+    u.spinDown(w.spnGod);
+    EXPECT_EQ(w.LabMes.caption(), "12");
+    EXPECT_EQ(w.lstKli.list(0), row("Новый", "2.00"));
+    u.spinDown(w.spnMes);
+    EXPECT_EQ(w.lstKli.list(0), row("Старый", "1.00"));
+    EXPECT_EQ(w.labP0[1].caption(), "20.00");
+    u.closeBox(w);
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Deletion and restoration
 

@@ -151,6 +151,8 @@ TEST_F(AppendTest, AnEntryNumberPast32767IsRefusedBeforeAnyWrite) {
     } catch (const base::VbError& e) {
       EXPECT_FALSE(c.written);
       EXPECT_EQ(e.number(), 6);
+      EXPECT_NE(std::string(e.what()).find("В журнале операций этого месяца уже 32767 записей."), std::string::npos)
+          << e.what();
       lock.abandon();
       EXPECT_EQ(fixtures::Db::readBytes(db.path("012024/Vurn.vur")), before);
     }

@@ -435,6 +435,25 @@ TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
   EXPECT_FALSE(core::PostingLock::heldByThisProgram());
 }
 
+// A month whose journal already holds 32 767 entries refuses the correction before its
+// value is asked, with the journal's sentence.
+TEST_F(OtcetWindowTest, AFullJournalRefusesTheCorrection) {
+  writeMarch();
+  db.put<rec::VurnOper>("\\032004\\Vurn.vur", std::vector<rec::VurnOper>(32767));
+  const auto before = db.snapshot();
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+    h.onMsgBox(textIs("В журнале операций этого месяца уже 32767 записей. Корректировка не проведена.") &&
+                   titleIs("Корректировка счета") && ui::test::iconIs(ui::Icon::Warning),
+               MsgResult::Ok);
+    user.key(f.Grid, ui::Key::Enter);
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
 TEST_F(OtcetWindowTest, FailedWriteLeavesEveryFileAsItWas) {
   bool done = false;
   for (long k = 1; k < 40 && !done; ++k) {

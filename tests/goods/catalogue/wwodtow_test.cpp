@@ -7,6 +7,10 @@
 namespace goods::test {
 namespace {
 
+using ui::test::iconIs;
+using ui::test::textIs;
+using ui::test::titleIs;
+
 class WwodTowTest : public CatalogueTest {
  protected:
   void SetUp() override {
@@ -28,7 +32,7 @@ TEST_F(WwodTowTest, NewItemGetsFileLengthCodeAndAnswersSaved) {
     EXPECT_EQ(c.panelRedTow.caption(), "Ввод нового товара");
     EXPECT_FALSE(c.Combo1.enabled());
     EXPECT_EQ(c.labGrup.caption(), "Напитки");
-    EXPECT_EQ(c.textNds.text(), "18");
+    EXPECT_EQ(c.textNds.text(), "20");  // the general rate of the working date
     EXPECT_TRUE(c.chkPrice.checked());
     EXPECT_EQ(c.cboEdS.text(), "шт");  // the unit file was empty
     EXPECT_FALSE(c.cmdDelTow.visible());
@@ -49,7 +53,7 @@ TEST_F(WwodTowTest, NewItemGetsFileLengthCodeAndAnswersSaved) {
   EXPECT_EQ(file[4].Kat, 7);
   EXPECT_EQ(file[4].Naz, "Советское");
   EXPECT_EQ(file[4].ZenOtp, money(12.5));
-  EXPECT_EQ(file[4].Nds, 18);
+  EXPECT_EQ(file[4].Nds, 20);
   EXPECT_EQ(file[4].EdIzm, 1);
   EXPECT_TRUE(file[4].Price.isTrue());
   EXPECT_EQ(db.get<rec::SprNaz>("\\EdIzm.dat")[0].Naz, "шт");
@@ -72,6 +76,71 @@ TEST_F(WwodTowTest, TheCardRefusesAloudWhatItCannotTake) {
   });
   EXPECT_EQ(ParamKartTowNew(1).otvet, KartOtvet::Saved);
   EXPECT_EQ(towFile()[1].Naz, name40);
+}
+
+// A new item is offered the general VAT rate of the working date, and saved with it.
+TEST_F(WwodTowTest, NewItemIsOfferedTheVatRateOfTheWorkingDate) {
+  const struct {
+    int y, m, d;
+    const char* nds;
+  } cases[] = {{2003, 12, 31, "20"}, {2004, 1, 1, "18"}, {2018, 12, 31, "18"}, {2019, 1, 1, "20"}, {2024, 1, 15, "20"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nds + std::string(" on ") + std::to_string(c.y));
+    putTow({tow(1, 1, "Т1")});
+    core::g().WorkDate = base::dateSerial(c.y, c.m, c.d);
+    card([&](WwodTow& w, User& u) {
+      EXPECT_EQ(w.textNds.text(), c.nds);
+      u.type(w.txtWwodNaz, "Новый");
+      u.click(w.cmdZapTow);
+    });
+    ASSERT_EQ(ParamKartTowNew(7).otvet, KartOtvet::Saved);
+    ASSERT_EQ(towFile().size(), 2u);
+    EXPECT_EQ(std::to_string(towFile()[1].Nds), c.nds);
+  }
+}
+
+// A VAT rate outside 0–99 is refused with a message; the card stays open with the
+// rate to correct, and nothing is written until it fits.
+TEST_F(WwodTowTest, AVatRateOutsideZeroToNinetyNineIsRefused) {
+  putTow({tow(1, 1, "Т1")});
+  card([&](WwodTow& w, User& u) {
+    const auto before = db.snapshot();  // the opening gave the empty unit file its "шт"
+    u.type(w.txtWwodNaz, "Новый");
+    for (const char* typed : {"1820", "100"}) {
+      SCOPED_TRACE(typed);
+      u.dragSelect(w.textNds, 0, static_cast<int>(w.textNds.text().size()));
+      u.type(w.textNds, typed);
+      ASSERT_EQ(w.textNds.text(), typed);
+      s.onMsgBox(textIs("Недопустимая ставка НДС! Введите целое число от 0 до 99.") && titleIs("Внимание!") &&
+                     iconIs(ui::Icon::Error),
+                 ui::MsgResult::Ok);
+      u.click(w.cmdZapTow);
+      EXPECT_TRUE(w.visible());
+      EXPECT_TRUE(w.textNds.hasFocus());
+      EXPECT_EQ(db.snapshot(), before);
+    }
+    u.dragSelect(w.textNds, 0, static_cast<int>(w.textNds.text().size()));
+    u.type(w.textNds, "99");
+    u.click(w.cmdZapTow);
+  });
+  ASSERT_EQ(ParamKartTowNew(7).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[1].Nds, 99);
+
+  // An existing item, and 0 (no VAT) is a rate.
+  card([&](WwodTow& w, User& u) {
+    u.type(w.textNds, "0");
+    u.click(w.cmdZapTow);
+  });
+  ASSERT_EQ(ParamKartTowEdit(2).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[1].Nds, 0);
+  card([&](WwodTow& w, User& u) {
+    u.type(w.textNds, "555");
+    s.onMsgBox(textIs("Недопустимая ставка НДС! Введите целое число от 0 до 99."), ui::MsgResult::Ok);
+    u.click(w.cmdZapTow);
+    u.click(w.cmdOtkazNewTow);
+  });
+  EXPECT_EQ(ParamKartTowEdit(2).otvet, KartOtvet::Cancelled);
+  EXPECT_EQ(towFile()[1].Nds, 0);
 }
 
 TEST_F(WwodTowTest, EditKeepsTheCodeAndWhatPostingsWroteMeanwhile) {

@@ -61,7 +61,7 @@ TEST_F(ShortCard, NewItemTakesTheNextCodeAndTheDefaults) {
     EXPECT_EQ(c.labGrup.caption(), "Напитки");
     EXPECT_EQ(c.cboEdS.text(), "шт");
     EXPECT_TRUE(c.chkPrice.checked());
-    EXPECT_EQ(c.textNds.text(), "18");
+    EXPECT_EQ(c.textNds.text(), "20");  // the general rate of the working date
     EXPECT_FALSE(c.panEdIzm.visible());
     EXPECT_EQ(c.activeControl(), &c.txtWwodNaz);
     EXPECT_TRUE(c.cmdZapTow.enabled());
@@ -92,7 +92,7 @@ TEST_F(ShortCard, NewItemTakesTheNextCodeAndTheDefaults) {
   EXPECT_EQ(t.Naz, "Мускат");
   EXPECT_EQ(t.EdIzm, 1);
   EXPECT_EQ(t.ZenOtp, money(12.5));
-  EXPECT_EQ(t.Nds, 18);
+  EXPECT_EQ(t.Nds, 20);
   EXPECT_TRUE(t.Price.isTrue());
   EXPECT_FALSE(static_cast<bool>(t.Sost));
   EXPECT_EQ(t.NacenWal, money(0));
@@ -265,6 +265,33 @@ TEST_F(ShortCard, FailedWriteSaysSoAndKeepsTheCardOpen) {
     u.click(f.cmdCancelIngr);
   });
   ParamWybTow(0);
+}
+
+// A VAT rate outside 0–99 is refused with a message and the card stays open; a new
+// item made before 2004 is offered the 20 % of its working date.
+TEST_F(ShortCard, AVatRateOutsideZeroToNinetyNineIsRefused) {
+  putCatalogue();
+  core::g().WorkDate = base::dateSerial(2003, 6, 2);
+  h.onMsgBox(ui::test::textIs("Недопустимая ставка НДС! Введите целое число от 0 до 99.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([this](WwodTow2& c, User& u) {
+    EXPECT_EQ(c.textNds.text(), "20");
+    u.type(c.txtWwodNaz, "Мускат");
+    u.dragSelect(c.textNds, 2, 2);  // the caret after the rate shown
+    u.type(c.textNds, "18");
+    ASSERT_EQ(c.textNds.text(), "2018");
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    EXPECT_EQ(c.activeControl(), &c.textNds);
+    EXPECT_TRUE(goods().empty());
+    u.dragSelect(c.textNds, 0, 4);
+    u.type(c.textNds, "10");
+    u.click(c.cmdZapTow);
+  });
+  enterNewIn(1);
+  ASSERT_EQ(goods().size(), 1u);
+  EXPECT_EQ(goods()[0].Nds, 10);
 }
 
 TEST_F(ShortCard, NameOutsideTheFileCodePageIsRefused) {

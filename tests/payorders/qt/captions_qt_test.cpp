@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -70,6 +71,26 @@ TEST_F(PayOrderCaptions, PaymentOrder) {
     ++checked;
   }
   EXPECT_GE(checked, 6);
+}
+
+// The sum typed key by key up to one trillion: the message, and then the amount in
+// words is that of what the box holds, also once a digit is taken back.
+TEST_F(PayOrderCaptions, TheAmountInWordsFollowsTheSumAfterTheTrillionMessage) {
+  fixtures::qt::BoxWatch watch;
+  payorders::Program program;
+  ASSERT_TRUE(program.start());
+  payorders::Form1& f = ui::form<payorders::Form1>();
+  fixtures::qt::userClick(f.Text1[13]);
+  QWidget* sum = ui::qt::widgetOf(f.Text1[13]);
+  QTest::keyClicks(sum, "100000000000");
+  EXPECT_EQ(f.Label3.text(), "Сто миллиардов рублей");
+  QTest::keyClicks(sum, "0");
+  EXPECT_EQ(watch.seen().size(), 1u) << fixtures::qt::joined(watch.seen());
+  EXPECT_EQ(f.Text1[13].text(), "1000000000000");
+  EXPECT_EQ(f.Label3.text(), "Слишком большая сумма");
+  QTest::keyClick(sum, Qt::Key_Backspace);
+  EXPECT_EQ(f.Text1[13].text(), "100000000000");
+  EXPECT_EQ(f.Label3.text(), "Сто миллиардов рублей");
 }
 
 }  // namespace
