@@ -454,7 +454,12 @@ void QtBackend::makeMenu(Node& n, Menu& m) {
   Node* pn = find(m.parent());
   if (!pn) return;
   const bool hasItems = !m.items().empty();
-  if (m.parent()->kind() == Kind::Form) {
+  if (m.parent()->kind() == Kind::Form && !hasItems && pn->menuBar) {
+    // A title without items drops nothing down: choosing it is its Click. As a menu it
+    // would open an empty list that takes the next click, wherever it lands, to close.
+    n.action = new QAction(pn->menuBar);
+    pn->menuBar->addAction(n.action);
+  } else if (m.parent()->kind() == Kind::Form) {
     auto* qm = new QMenu(pn->menuBar);
     if (pn->menuBar) pn->menuBar->addMenu(qm);
     n.menu = qm;
