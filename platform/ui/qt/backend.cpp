@@ -2168,12 +2168,18 @@ void install(int& argc, char** argv) {
   if (!s.backend) s.backend = std::make_unique<QtBackend>();
   s.previous = app().hasBackend() ? &app().backend() : nullptr;
   app().setBackend(s.backend.get());
+  // What another thread hands over runs in the window system's loop.
+  setLater([](std::function<void()> f) {
+    if (QCoreApplication* qa = QCoreApplication::instance())
+      QMetaObject::invokeMethod(qa, std::move(f), Qt::QueuedConnection);
+  });
   s.installed = true;
 }
 
 void uninstall() {
   State& s = state();
   if (!s.installed) return;
+  setLater({});
   discardAllForms();
   s.backend->flush();
   app().setBackend(s.previous);
