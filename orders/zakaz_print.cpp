@@ -92,8 +92,8 @@ void FrmZakaz::PrintStatistics() {
                     cols.right(i, 3));
   lines.push_back(dashes);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(18, print::documentTitle("Статистика " + base::trim(card.NazKr), {}, core::g().WorkDate), std::move(lines),
-                            11);
+  printing::showListPreview(18, print::documentTitle("Статистика " + base::trim(card.NazKr), {}, core::g().WorkDate),
+                            std::move(lines), 11);
 }
 
 void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
