@@ -424,7 +424,7 @@ void FrmArhiv::PrintArchive() {
   }
   lines.push_back(rule);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(40, std::move(lines), 9);
+  printing::showListPreview(40, print::documentTitle("Архив продаж", {}, core::g().WorkDate), std::move(lines), 9);
 }
 
 }  // namespace analysis

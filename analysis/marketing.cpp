@@ -696,7 +696,7 @@ void Marketing::PrintAnalysis() {
   }
   lines.push_back(line);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(38, std::move(lines), 9);
+  printing::showListPreview(38, print::documentTitle("Анализ товаров", {}, core::g().WorkDate), std::move(lines), 9);
 }
 
 }  // namespace analysis

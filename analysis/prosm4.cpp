@@ -634,7 +634,7 @@ void Prosm4::cmdDeficit_Click() {
   NomSkl = f.nomSkl;
   std::vector<std::string> lines = deficitLines(f, MasPost);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(9, std::move(lines), 10);
+  printing::showListPreview(9, print::documentTitle("Дефицит товаров", {}, core::g().WorkDate), std::move(lines), 10);
 }
 
 }  // namespace analysis

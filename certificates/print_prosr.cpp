@@ -78,7 +78,8 @@ void SprSert::PrintProsrSert() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   std::vector<std::string> lines = prosrLines();
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(kVidPech, std::move(lines), 9);
+  printing::showListPreview(kVidPech, print::documentTitle("Просроченные сертификаты", {}, core::g().WorkDate),
+                            std::move(lines), 9);
 }
 
 }  // namespace certificates

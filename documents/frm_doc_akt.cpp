@@ -236,10 +236,21 @@ void FrmDocAkt::showFound(const FoundLines& found) {
   });
 }
 
+namespace {
+
+// The printout's name of act `i` of the journal: `what`, its number and date.
+std::string actName(const ActTables& t, std::int32_t i, std::string_view what) {
+  if (i < 1 || i > t.KolAkt || static_cast<std::size_t>(i) >= t.MasAkt.size()) return std::string(what);
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+  return print::documentTitle(what, a.NomDok, a.Data);
+}
+
+}  // namespace
+
 void FrmDocAkt::PrintAktPerem() {
   if (TekAkt < 1) return;
   const std::string text = aktPeremText(*this, TekAkt, core::g());
-  if (!printing::showTextPreview(rec::VidPech::AktPerem, text, 10))
+  if (!printing::showTextPreview(rec::VidPech::AktPerem, actName(*this, TekAkt, "Акт перемещения"), text, 10))
     ui::msgBox("Акт не помещается в окно печати (более 65000 знаков).", ui::Buttons::Ok, ui::Icon::Warning,
                "Внимание!");
 }
@@ -247,7 +258,8 @@ void FrmDocAkt::PrintAktPerem() {
 void FrmDocAkt::PrintAktPereoc() {
   if (TekAkt < 1) return;
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
-  printing::showListPreview(rec::VidPech::AktPereoc, aktPereocLines(*this, TekAkt, core::g()), 10);
+  printing::showListPreview(rec::VidPech::AktPereoc, actName(*this, TekAkt, "Акт переоценки"),
+                            aktPereocLines(*this, TekAkt, core::g()), 10);
 }
 
 void registerActJournal() {

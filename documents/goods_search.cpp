@@ -7,6 +7,7 @@
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/globals.h"
 #include "core/records/printing09.h"
 #include "core/shared.h"
 #include "documents/frm_doc5.h"
@@ -624,7 +625,8 @@ void printFound(FrmDoc5& f) {
         "Если у Вас узкий принтер - при выводе на печать установите в 'Настройке принтера' ориентацию страницы на "
         "'Альбомную' или уменьшите шрифт",
         ui::Buttons::Ok, ui::Icon::Info, "Рекомендация");
-  printing::showListPreview(s.view->summed ? rec::VidPech::FoundSums : rec::VidPech::FoundList, std::move(lines),
+  printing::showListPreview(s.view->summed ? rec::VidPech::FoundSums : rec::VidPech::FoundList,
+                            print::documentTitle("Поиск товаров", {}, core::g().WorkDate), std::move(lines),
                             s.view->summed ? 10 : 9);
 }
 

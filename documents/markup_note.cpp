@@ -155,7 +155,11 @@ void PrintNaklNacen(FrmDoc5& f) {
   const auto& firms = core::g().FirmRekw;
   const rec::Rekvisit firm = firms.size() > 1 ? firms[1] : rec::Rekvisit{};
   const std::string text = naklNacenText(f, f.TekNakl, f.VidJurn, f.NazOper, firm);
-  if (!printing::showTextPreview(rec::VidPech::NaklNacen, text, 10))
+  const NaklSpis& z = f.MasNakl[static_cast<std::size_t>(f.TekNakl)];
+  const char* what = f.VidJurn == 0                 ? "Приходная накладная с наценкой"
+                     : f.VidJurn == 1 && z.Vid == 3 ? "Акт списания с наценкой"
+                                                    : "Расходная накладная с наценкой";
+  if (!printing::showTextPreview(rec::VidPech::NaklNacen, print::documentTitle(what, z.NomDokTxt, z.Data), text, 10))
     ui::msgBox(kNaklNacenTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 

@@ -58,7 +58,10 @@ void showPanel(ui::Panel& p) {
 }
 
 // Shows a form of the chosen note in the text preview, or says that it is too long.
-void showForm(std::int16_t kind, const std::string& text, double size) { printing::showDocument(kind, text, size); }
+// `what` names the form; the note gives its number and date.
+void showForm(std::int16_t kind, std::string_view what, const NaklSpis& n, const std::string& text, double size) {
+  printing::showDocument(kind, print::documentTitle(what, n.NomDokTxt, n.Data), text, size);
+}
 
 void printWaybill(FrmDoc5& f) {
   const NaklSpis* n = current(f);
@@ -239,25 +242,26 @@ std::vector<rec::NaklSod> noteLines(const std::vector<NaklStr>& lines) {
 void PrintTowChek(FrmDoc5& f) {
   const NaklSpis* n = current(f);
   if (!n) return;
-  showForm(rec::VidPech::TowChek, towChekText(f, *n, f.MasStrNakl, core::g()), 11);
+  showForm(rec::VidPech::TowChek, "Товарный чек", *n, towChekText(f, *n, f.MasStrNakl, core::g()), 11);
 }
 
 void PrintSpisAkt(FrmDoc5& f) {
   const NaklSpis* n = current(f);
   if (!n) return;
-  showForm(rec::VidPech::SpisAkt, spisAktText(f, *n, core::g()), 10);
+  showForm(rec::VidPech::SpisAkt, "Акт списания", *n, spisAktText(f, *n, core::g()), 10);
 }
 
 void PrintNaklKlient(FrmDoc5& f) {
   const NaklSpis* n = current(f);
   if (!n) return;
-  showForm(rec::VidPech::NaklKlient, naklKlientText(f, *n, f.VidJurn, f.NazOper, core::g()), 11);
+  showForm(rec::VidPech::NaklKlient, f.VidJurn == 0 ? "Приходная накладная" : "Расходная накладная", *n,
+           naklKlientText(f, *n, f.VidJurn, f.NazOper, core::g()), 11);
 }
 
 void PrintNaklWozwr(FrmDoc5& f) {
   const NaklSpis* n = current(f);
   if (!n) return;
-  showForm(rec::VidPech::NaklWozwr, naklWozwrText(f, *n, core::g()), 10);
+  showForm(rec::VidPech::NaklWozwr, "Накладная на возврат", *n, naklWozwrText(f, *n, core::g()), 10);
 }
 
 void PrintTowNaklDoc(FrmDoc5& f) {

@@ -211,7 +211,7 @@ bool PrintSertList(JournalTables& t, std::int16_t vidJurn, const std::vector<Nak
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   std::vector<std::string> text = sertListLines(title, postSert, t, lines, sert, links, firm);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(rec::VidPech::SertList, std::move(text), 9);
+  printing::showListPreview(rec::VidPech::SertList, print::documentTitle(title), std::move(text), 9);
   return true;
 }
 

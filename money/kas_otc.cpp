@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/forms/common.h"
+#include "core/globals.h"
 #include "core/records/printing09.h"
 #include "money/listing_files.h"
 #include "money/rascet_post.h"
@@ -385,7 +386,8 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
 void FrmProsmKasOtc::print() {
   std::vector<std::string> lines;
   if (!core::forms::trySilently([&] { lines = PrintLines(); })) return;
-  printing::showListPreview(rec::VidPech::KasOtc, std::move(lines), 10);
+  printing::showListPreview(rec::VidPech::KasOtc, print::documentTitle(caption(), {}, core::g().WorkDate),
+                            std::move(lines), 10);
 }
 
 }  // namespace money

@@ -238,7 +238,8 @@ std::vector<std::string> FrmProsmSr::PrintLines() const {
 void FrmProsmSr::print() {
   std::vector<std::string> lines;
   if (!core::forms::trySilently([&] { lines = PrintLines(); })) return;
-  printing::showListPreview(rec::VidPech::ProsmSr, std::move(lines), 9);
+  printing::showListPreview(rec::VidPech::ProsmSr, print::documentTitle(caption(), {}, core::g().WorkDate),
+                            std::move(lines), 9);
 }
 
 }  // namespace money

@@ -101,13 +101,14 @@ void XozOper::cmdPrintSpis_Click() {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) lines.push_back(spisLine(i + 1, cboPost.list(i)));
+    const std::string name = print::documentTitle("Список контрагентов", {}, core::g().WorkDate);
     if (n >= kListPreviewRows) {
-      printing::showListPreview(rec::VidPech::SpisKontrList, std::move(lines), 11);
+      printing::showListPreview(rec::VidPech::SpisKontrList, name, std::move(lines), 11);
       return;
     }
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
-    if (!printing::showTextPreview(rec::VidPech::SpisKontr, text, 11.25))
+    if (!printing::showTextPreview(rec::VidPech::SpisKontr, name, text, 11.25))
       ui::msgBox("Список не помещается в окно печати (более 65000 знаков).", ui::Buttons::Ok, ui::Icon::Warning,
                  "Внимание!");
   } catch (const base::VbError&) {
@@ -139,7 +140,10 @@ void XozOper::PrintVremNakl() {
   });
   if (g.FirmRekw.size() > 1) n.walRub = base::trim(g.FirmRekw[1].WalRub);
   const std::string text = vremNaklText(n);
-  if (!printing::showTextPreview(rec::VidPech::NaklWremen, text, 11.25))
+  const std::string name = print::documentTitle(n.receipt ? "Неоконченная приходная накладная"
+                                                          : "Неоконченная расходная накладная",
+                                                std::to_string(n.nom), n.head.Data);
+  if (!printing::showTextPreview(rec::VidPech::NaklWremen, name, text, 11.25))
     ui::msgBox(printing::kNaklTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 

@@ -92,7 +92,8 @@ void FrmZakaz::PrintStatistics() {
                     cols.right(i, 3));
   lines.push_back(dashes);
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(18, std::move(lines), 11);
+  printing::showListPreview(18, print::documentTitle("Статистика " + base::trim(card.NazKr), {}, core::g().WorkDate),
+                            std::move(lines), 11);
 }
 
 void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
@@ -170,7 +171,7 @@ void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
   out.push_back(repeat("—", 73));
   std::string text;
   for (const std::string& line : out) text += indent + line + "\r\n";
-  printing::showDocument(17, text, 11);
+  printing::showDocument(17, print::documentTitle("Заказ", std::to_string(number), h.Data), text, 11);
 }
 
 // ---- the menus ----

@@ -7,6 +7,7 @@
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/print/printer.h"
 #include "platform/ui/grid.h"
 
 namespace parties {
@@ -75,6 +76,7 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
   constexpr std::size_t kNumWidth = 5, kNameWidth = 45, kSaldoWidth = 18, kRuleWidth = 70;
   PrintList p;
   p.vidPech = 34;
+  p.name = print::documentTitle(clients ? "Список клиентов" : "Список поставщиков", {}, base::clock().today());
   p.fontName = "Courier New Cyr";
   p.fontSize = 10;
 
@@ -116,6 +118,7 @@ PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid) {
   std::array<std::size_t, kFields> widths{5, 3, 11, 8, 9, 9, 9, 9, 9, 9, 12};
   PrintList p;
   p.vidPech = 36;
+  p.name = print::documentTitle(caption, {}, base::clock().today());
   p.fontName = "Courier New Cyr";
   p.fontSize = 9;
   p.fontUnderline = true;
@@ -146,6 +149,7 @@ PrintList SummaryTablePrint(bool clients, const std::string& caption, const ui::
   std::array<std::size_t, kFields> widths = kWidths;
   PrintList p;
   p.vidPech = 37;
+  p.name = print::documentTitle(caption, {}, now);
   p.fontName = "Courier New Cyr";
   p.fontSize = 8;
   p.fontUnderline = true;

@@ -18,10 +18,11 @@ class Grid;
 
 namespace parties {
 
-// What a printout hands to the list preview: the print kind (VidPech), the font of the
-// list and its lines.
+// What a printout hands to the list preview: the print kind (VidPech), its name (what
+// it is and its date), the font of the list and its lines.
 struct PrintList {
   int vidPech = 0;
+  std::string name;
   std::string fontName;
   double fontSize = 0;
   bool fontBold = false;

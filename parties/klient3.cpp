@@ -803,7 +803,8 @@ void Klient3::printList() {
   core::forms::tryOrBeep([this] {
     PrintList p = PrintPartyList();
     ui::app().setMousePointer(ui::Pointer::Default);
-    printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize, p.fontUnderline);
+    printing::showListPreview(static_cast<std::int16_t>(p.vidPech), p.name, std::move(p.lines), p.fontSize,
+                              p.fontUnderline);
   });
 }
 

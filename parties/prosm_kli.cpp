@@ -66,7 +66,7 @@ FrmProsmKli::FrmProsmKli() : ui::Form("frmProsmKli") {
   mnuPrint.Click = [this] {
     core::forms::trySilently([this] {
       PrintList p = PrintSummaryTable();
-      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize,
+      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), p.name, std::move(p.lines), p.fontSize,
                                 p.fontUnderline);
     });
   };

@@ -102,7 +102,7 @@ FrmProsmKli2::FrmProsmKli2() : ui::Form("frmProsmKli2") {
   mnuPrint.Click = [this] {
     core::forms::trySilently([this] {
       PrintList p = PrintPartyJournal();
-      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), std::move(p.lines), p.fontSize,
+      printing::showListPreview(static_cast<std::int16_t>(p.vidPech), p.name, std::move(p.lines), p.fontSize,
                                 p.fontUnderline);
     });
   };

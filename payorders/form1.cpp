@@ -869,8 +869,7 @@ void Form1::PrintPl() {
     ui::msgBox("В шаблоне " + tpl + " нет рамок " + missing + ": их значения в документ не вошли.", ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");
   if (!opened)
-    ui::msgBox("Не удалось открыть документ " + out + ": не найдена программа для его просмотра.", ui::Buttons::Ok,
-               ui::Icon::Error, "Внимание!");
+    ui::msgBox(unopenedText(out), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
 
 }  // namespace payorders

@@ -13,10 +13,18 @@ namespace payorders {
 namespace {
 
 Setup defaults() {
-  return Setup{core::programFolder(), [](const std::string& path) { return office::openDocument(path); }};
+  return Setup{core::programFolder(), [](const std::string& path) {
+                 return office::openDocument(path, [path] {
+                   ui::later([path] { ui::msgBox(unopenedText(path), ui::Buttons::Ok, ui::Icon::Error, "Внимание!"); });
+                 });
+               }};
 }
 
 }  // namespace
+
+std::string unopenedText(const std::string& path) {
+  return "Не удалось открыть документ " + path + ": не найдена программа для его просмотра.";
+}
 
 Setup& setup() {
   static Setup s = defaults();

@@ -12,6 +12,9 @@ namespace payorders {
 // The file a running payment-order program holds in its program folder.
 inline constexpr char kLockName[] = "Koltrin7.lck";
 
+// The message that nothing could open the filled document at `path`.
+std::string unopenedText(const std::string& path);
+
 // Opens a filled document for the user; false when nothing could open it.
 using Opener = std::function<bool(const std::string& path)>;
 
@@ -20,7 +23,8 @@ struct Setup {
   Opener open;         // the desktop's opener unless a test puts its own
 };
 // The setup of this run: by default the workstation's program folder and the
-// desktop's opener.
+// desktop's opener (an opener that fails after the window went on is told in a
+// message box then).
 Setup& setup();
 // Back to the defaults.
 void resetSetup();

@@ -176,6 +176,7 @@ void FrmZen2::printWindow() {
   print::Printer* p = nullptr;
   try {
     p = &print::programPrinter();
+    p->setDocumentName(print::documentTitle("Ценник", {}, core::g().WorkDate));
     print::replayCanvas(canvas().ops(), *p);
     p->endDoc();
   } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <numeric>
 
+#include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -152,6 +153,7 @@ bool askPrinterReady() {
 bool ZennikPrinter(print::Printer& printer, const std::vector<core::ZennikDan>& list) {
   ScopedHourglass wait;
   const rec::KonfigZen k = readKonfigZen();
+  printer.setDocumentName(print::documentTitle("Ценники", {}, core::g().WorkDate));
   try {
     Run r{printer, k};
     r.kol = clampKolonok(k.Kolonok);

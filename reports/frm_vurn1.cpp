@@ -1,6 +1,7 @@
 #include "reports/frm_vurn1.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -427,9 +428,9 @@ void FrmVurn1::showContents(std::size_t row) {
 
 void FrmVurn1::print() {
   // The list as shown: the same entries in the same view.
-  const std::vector<std::string> lines =
-      vurnPrintout(caption(), base::clock().now(), vurnList(MasVurn, MasUser, WidWal != 1));
-  printing::showListPreview(rec::VidPech::Vurn, lines, 10);
+  const double now = base::clock().now();
+  const std::vector<std::string> lines = vurnPrintout(caption(), now, vurnList(MasVurn, MasUser, WidWal != 1));
+  printing::showListPreview(rec::VidPech::Vurn, print::documentTitle(caption(), {}, std::floor(now)), lines, 10);
 }
 
 void registerJournalWindow() {

@@ -1,6 +1,7 @@
 #include "reports/otcet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
@@ -272,8 +273,10 @@ void FrmOtcet::openJournal(const std::string& selector) {
 }
 
 void FrmOtcet::print() {
-  const std::vector<std::string> lines = sheetPrintout(sheet, caption(), base::clock().now());
-  printing::showListPreview(rec::VidPech::OborotSchet, lines, 10, true);
+  const double now = base::clock().now();
+  const std::vector<std::string> lines = sheetPrintout(sheet, caption(), now);
+  printing::showListPreview(rec::VidPech::OborotSchet, print::documentTitle(caption(), {}, std::floor(now)), lines, 10,
+                            true);
   Grid.setRow(kTotalsRow);
   Grid.setCol(kSheetCols - 1);
 }

@@ -534,7 +534,7 @@ void TowOtc2::print(bool expanded) {
   const std::string text = towOtcText(in, expanded);
   ui::app().setMousePointer(ui::Pointer::Default);
   const std::int16_t kind = expanded ? rec::VidPech::TowOtcRazw : rec::VidPech::TowOtcSvern;
-  if (!printing::showTextPreview(kind, text, 8, true))
+  if (!printing::showTextPreview(kind, print::documentTitle(caption(), {}, core::g().WorkDate), text, 8, true))
     ui::msgBox("Не хватает памяти для печати отчета за весь месяц! Печатайте отчет по дням.", ui::Buttons::Ok,
                ui::Icon::Warning, "Сообщение");
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/forms/common.h"
+#include "core/globals.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -142,7 +143,8 @@ void memoryFailure() {
 
 void showStockList(std::vector<std::string> lines, double size) {
   ui::app().setMousePointer(ui::Pointer::Default);
-  printing::showListPreview(rec::VidPech::Ostatki, std::move(lines), size);
+  printing::showListPreview(rec::VidPech::Ostatki, print::documentTitle("Остатки товаров", {}, core::g().WorkDate),
+                            std::move(lines), size);
 }
 
 }  // namespace
@@ -180,7 +182,8 @@ void PrintPriceList(FrmPrais& f) {
     std::optional<std::vector<std::string>> lines = priceListLines(f);
     ui::app().setMousePointer(ui::Pointer::Default);
     if (!lines) return;  // nothing qualifies: nothing shown, no message
-    printing::showListPreview(rec::VidPech::Prais, std::move(*lines), 11);
+    printing::showListPreview(rec::VidPech::Prais, print::documentTitle("Прайс-лист", {}, core::g().WorkDate),
+                              std::move(*lines), 11);
   } catch (const std::bad_alloc&) {
     memoryFailure();
   }

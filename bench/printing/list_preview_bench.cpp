@@ -30,7 +30,7 @@ void BM_ListPreviewFillAndShow(benchmark::State& state) {
       f.hide();
     });
     state.ResumeTiming();
-    printing::showListPreview(rec::VidPech::Analiz, std::move(copy), 9);
+    printing::showListPreview(rec::VidPech::Analiz, "Документ", std::move(copy), 9);
   }
   if (shown != bench_printing::kItems) state.SkipWithError("the list was not filled");
   state.counters["items"] = bench_printing::kItems;

@@ -41,7 +41,7 @@ void BM_ListPreviewFillAndShowQt(benchmark::State& state) {
       shown = f.List1.listCount();
       f.hide();
     });
-    printing::showListPreview(rec::VidPech::Analiz, std::move(copy), 9);
+    printing::showListPreview(rec::VidPech::Analiz, "Документ", std::move(copy), 9);
   }
   if (shown != bench_printing::kItems) state.SkipWithError("the list was not filled");
   state.counters["items"] = bench_printing::kItems;

@@ -83,7 +83,7 @@ void BM_PrintOstAlfToPreview(benchmark::State& state) {
       f.hide();
     });
     state.ResumeTiming();
-    printing::showListPreview(rec::VidPech::Ostatki, stock::ostAlfLines(st, everyColumn(), 38850.5),
+    printing::showListPreview(rec::VidPech::Ostatki, "Документ", stock::ostAlfLines(st, everyColumn(), 38850.5),
                               stock::ostAlfSize(3));
   }
   if (shown < kBatches) state.SkipWithError("the list was not filled");

@@ -3,4 +3,6 @@
 #include "office/dorvix8/dorvix8.h"
 #include "platform/automation/odt.h"
 
-int main(int argc, char** argv) { return office::companionMain(argc, argv, "Dorvix8", office::dorvix8, office::openDocument); }
+int main(int argc, char** argv) {
+  return office::companionMain(argc, argv, "Dorvix8", office::dorvix8, office::openDocumentAndWait);
+}

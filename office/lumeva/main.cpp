@@ -3,4 +3,6 @@
 #include "office/lumeva/lumeva.h"
 #include "platform/automation/odt.h"
 
-int main(int argc, char** argv) { return office::companionMain(argc, argv, "Lumeva", office::lumeva, office::openDocument); }
+int main(int argc, char** argv) {
+  return office::companionMain(argc, argv, "Lumeva", office::lumeva, office::openDocumentAndWait);
+}

@@ -3,4 +3,6 @@
 #include "office/price/price.h"
 #include "platform/automation/odt.h"
 
-int main(int argc, char** argv) { return office::companionMain(argc, argv, "Price", office::price, office::openDocument); }
+int main(int argc, char** argv) {
+  return office::companionMain(argc, argv, "Price", office::price, office::openDocumentAndWait);
+}

@@ -3,4 +3,6 @@
 #include "office/vessbo/vessbo.h"
 #include "platform/automation/odt.h"
 
-int main(int argc, char** argv) { return office::companionMain(argc, argv, "Vessbo", office::vessbo, office::openDocument); }
+int main(int argc, char** argv) {
+  return office::companionMain(argc, argv, "Vessbo", office::vessbo, office::openDocumentAndWait);
+}

@@ -1115,17 +1115,12 @@ std::string freeOutputPath(std::string_view folder, std::string_view name) {
   }
 }
 
-bool openDocument(std::string_view path) {
-  std::string opener = proc::findInPath("xdg-open");
-  if (opener.empty()) return false;
-  try {
-    // The opener ends at once with an error when the desktop has no application for
-    // the file; one that still runs after the grace has handed the file on.
-    const int status = proc::startAndWatch(opener, {std::string(path)}, proc::kOpenerGrace);
-    return status == 0 || status == -1;
-  } catch (const base::VbError&) {
-    return false;
-  }
+bool openDocument(std::string_view path, std::function<void()> lateFailure) {
+  return proc::openWithDesktop(std::string(path), proc::kOpenerGrace, std::move(lateFailure));
+}
+
+bool openDocumentAndWait(std::string_view path) {
+  return proc::openWithDesktop(std::string(path), proc::kOpenerVerdict);
 }
 
 bool editTemplate(std::string_view path) {
@@ -1137,7 +1132,7 @@ bool editTemplate(std::string_view path) {
     } catch (const base::VbError&) {
     }
   }
-  return openDocument(path);
+  return openDocumentAndWait(path);
 }
 
 const std::vector<std::string>& templateNames() {

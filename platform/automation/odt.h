@@ -5,6 +5,7 @@
 //
 // All text goes into the document through the XML library's text nodes, never by
 // joining markup, so "<", "&" or a "<Z>" inside a value stay literal text.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,12 +87,16 @@ class TextDocument {
 // "<stem>1<ext>", "<stem>2<ext>", … that is not locked.
 std::string freeOutputPath(std::string_view folder, std::string_view name = "Temp.odt");
 
-// Opens a document in the desktop's application for it (xdg-open). Returns false when
-// no opener could be started or it failed within proc::kOpenerGrace (no application for the
-// file); an opener still running then is not waited for.
-bool openDocument(std::string_view path);
+// Opens a document in the desktop's application for it (proc::openWithDesktop).
+// Returns false when no opener could be started or it failed within proc::kOpenerGrace
+// (no application for the file); should an opener still running then fail later,
+// `lateFailure` is called (on another thread).
+bool openDocument(std::string_view path, std::function<void()> lateFailure = {});
+// The same for a program that has nothing else to do: waits for the opener's answer
+// up to proc::kOpenerVerdict, so a desktop slow to find no application is told too.
+bool openDocumentAndWait(std::string_view path);
 // Opens a template itself for editing in the office suite ("soffice -o"), falling back
-// to openDocument. Returns false when nothing could be started.
+// to openDocumentAndWait. Returns false when nothing could be started.
 bool editTemplate(std::string_view path);
 
 // The templates the programs fill, installed with the program.

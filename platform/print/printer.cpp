@@ -1,6 +1,17 @@
 #include "platform/print/printer.h"
 
+#include "platform/base/date.h"
+#include "platform/base/text.h"
+
 namespace print {
+
+std::string documentTitle(std::string_view kind, std::string_view number, double date) {
+  std::string title = base::trim(std::string(kind));
+  const std::string n = base::trim(std::string(number));
+  if (!n.empty()) title += " № " + n;
+  if (date != 0) title += " от " + base::shortDate(date);
+  return title;
+}
 
 PrinterBase::PrinterBase(const ui::FontMetrics& metrics) : CanvasBase(metrics) {}
 

@@ -6,6 +6,7 @@
 // document has been aborted so that no half document is left in the queue.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/print/canvas_base.h"
 #include "platform/ui/canvas.h"
@@ -18,6 +19,11 @@ class PrinterError : public std::runtime_error {
 };
 
 enum class Orientation { Portrait, Landscape };
+
+// The name a printout is queued and filed under: its kind, then " № <number>" when it
+// has a number, then " от <dd.mm.yyyy>" when it has a date (0: none). Each printout
+// names itself; the printer never reads the name from the lines.
+std::string documentTitle(std::string_view kind, std::string_view number = {}, double date = 0);
 
 class Printer : public virtual ui::Canvas {
  public:

@@ -153,8 +153,16 @@ struct Watch {
   std::mutex m;
   std::condition_variable cv;
   bool ended = false;
+  bool abandoned = false;  // the starter stopped waiting: `late` takes the end
   int status = 0;
+  std::function<void(int)> late;
 };
+
+int exitStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 0;
+}
 
 }  // namespace
 
@@ -164,24 +172,58 @@ int start(const std::string& program, const std::vector<std::string>& args) {
   return static_cast<int>(pid);
 }
 
-int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace) {
+int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace,
+                  std::function<void(int status)> late) {
   const pid_t pid = spawn(program, args);
   auto watch = std::make_shared<Watch>();
+  watch->late = std::move(late);
   std::thread([pid, watch] {
     int status = 0;
     pid_t r = 0;
     while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    const std::lock_guard lock(watch->m);
-    watch->ended = true;
-    watch->status = r < 0 ? 0 : status;
-    watch->cv.notify_all();
+    bool told = false;
+    {
+      const std::lock_guard lock(watch->m);
+      watch->ended = true;
+      watch->status = r < 0 ? 0 : status;
+      told = watch->abandoned;
+      watch->cv.notify_all();
+    }
+    if (told && watch->late) {
+      try {
+        watch->late(exitStatus(watch->status));
+      } catch (...) {
+        // Nobody waits on this thread: a failing notice is dropped.
+      }
+    }
   }).detach();
   std::unique_lock lock(watch->m);
-  if (!watch->cv.wait_for(lock, grace, [&] { return watch->ended; })) return -1;
-  if (WIFEXITED(watch->status)) return WEXITSTATUS(watch->status);
-  if (WIFSIGNALED(watch->status)) return 128 + WTERMSIG(watch->status);
-  return 0;
+  if (!watch->cv.wait_for(lock, grace, [&] { return watch->ended; })) {
+    watch->abandoned = true;
+    return -1;
+  }
+  return exitStatus(watch->status);
+}
+
+bool openWithDesktop(const std::string& path, std::chrono::milliseconds wait, std::function<void()> lateFailure) {
+  const std::string opener = findInPath("xdg-open");
+  if (opener.empty()) return false;
+  std::function<void(int)> late;
+  if (lateFailure) {
+    const auto started = std::chrono::steady_clock::now();
+    late = [started, lateFailure = std::move(lateFailure)](int status) {
+      if (status != 0 && std::chrono::steady_clock::now() - started <= kOpenerVerdict) lateFailure();
+    };
+  }
+  try {
+    // The opener ends with an error when the desktop has no application for the file;
+    // one that still runs has handed it on or is still looking.
+    const int status = startAndWatch(opener, {path}, wait, std::move(late));
+    return status == 0 || status == -1;
+  } catch (const base::VbError&) {
+    return false;
+  }
 }
 
 int startCompanion(std::string_view name, const std::vector<std::string>& args) {

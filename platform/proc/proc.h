@@ -4,6 +4,7 @@
 // for a started program; a reaper thread per child collects its exit status so no
 // zombie stays behind, without touching SIGCHLD or other children of the process.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,25 @@ int start(const std::string& program, const std::vector<std::string>& args = {})
 // opener that hands the file on and ends, or fails at once when nothing can take it.
 // Returns its exit status when it ended within `grace` (128 + the signal's number
 // when a signal ended it), or -1 when it still runs (it is then collected in the
-// background like any started program). Throws as start() does.
-int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace);
-// The grace given to the desktop's opener (xdg-open): long enough for it to find no
-// application for a file, short enough not to keep the window waiting long.
+// background like any started program, and `late`, when given, is called with its
+// status once it ends, on the thread that collected it). Throws as start() does.
+int startAndWatch(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds grace,
+                  std::function<void(int status)> late = {});
+// The grace given to the desktop's opener (xdg-open) before a window goes on: an
+// opener that fails at once is told at once.
 inline constexpr std::chrono::milliseconds kOpenerGrace{2000};
+// How long the desktop's opener may take to find that nothing opens a file: without
+// a desktop environment xdg-open tries one browser after another and can take many
+// seconds to give up. An opener still running after this has handed the file on.
+inline constexpr std::chrono::milliseconds kOpenerVerdict{60000};
+
+// Hands `path` to the desktop's opener (xdg-open, found in $PATH) as its only
+// argument, without a shell, and waits at most `wait` for its answer. False when no
+// opener could be started or it failed within `wait`. An opener still running then
+// has not answered yet: `lateFailure`, when given, is called (on another thread) if it
+// fails within kOpenerVerdict after all.
+bool openWithDesktop(const std::string& path, std::chrono::milliseconds wait = kOpenerGrace,
+                     std::function<void()> lateFailure = {});
 
 // Starts the companion `name` from beside the running executable (see companionPath).
 int startCompanion(std::string_view name, const std::vector<std::string>& args = {});

@@ -1,6 +1,7 @@
 #include "platform/ui/app.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/ui/error.h"
@@ -51,6 +52,38 @@ Application::~Application() = default;
 Application& app() {
   static Application a;
   return a;
+}
+
+namespace {
+
+struct Poster {
+  std::mutex m;
+  std::function<void(std::function<void()>)> post;
+};
+
+Poster& poster() {
+  static Poster p;
+  return p;
+}
+
+}  // namespace
+
+void later(std::function<void()> f) {
+  Poster& p = poster();
+  const std::lock_guard lock(p.m);
+  if (!p.post || !f) return;
+  p.post([f = std::move(f)] {
+    try {
+      f();
+    } catch (...) {
+    }
+  });
+}
+
+void setLater(std::function<void(std::function<void()>)> post) {
+  Poster& p = poster();
+  const std::lock_guard lock(p.m);
+  p.post = std::move(post);
 }
 
 void Application::end() { throw ProgramEnd{}; }

@@ -2,6 +2,7 @@
 // The program object: title, program end, beep, DoEvents, the screen's mouse
 // pointer and size, the text metrics, and the backend in use. Forms register
 // themselves here while loaded; this header does not need forms.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,5 +94,12 @@ class Application {
 };
 
 Application& app();
+
+// Hands `f` from any thread to the thread of the windows, where it runs once the
+// windows wait for input: for what another thread learns later (an opener that failed
+// after the window went on). The window system installs how (setLater; an empty one
+// removes it); without one `f` is dropped. An exception from `f` is dropped.
+void later(std::function<void()> f);
+void setLater(std::function<void(std::function<void()>)> poster);
 
 }  // namespace ui

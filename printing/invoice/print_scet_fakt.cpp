@@ -63,6 +63,11 @@ struct Group {
   std::string sums() const { return cellR(money2(without), 15) + std::string(7, ' ') + cellR(money2(tax), 15) + cellR(money2(with), 15); }
 };
 
+// The invoice's own number when it has one, otherwise the note's.
+std::string scetFaktNumber(const ScetFaktArgs& a) {
+  return a.header.NomFaktur >= 1 ? std::to_string(a.header.NomFaktur) : trim(a.header.NomDokTxt);
+}
+
 }  // namespace
 
 std::vector<rec::SprNaz> loadStran() {
@@ -83,7 +88,7 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   const rec::Kontragent& card = receipt ? (kind2 ? a.clientCard : a.supplierCard) : (kind2 ? a.supplierCard : a.clientCard);
   const bool kppBlank = trim(f.Kpp).empty();
 
-  const std::string number = a.header.NomFaktur >= 1 ? std::to_string(a.header.NomFaktur) : trim(a.header.NomDokTxt);
+  const std::string number = scetFaktNumber(a);
   auto line = [&](const std::string& t) { out.push_back("  " + t); };
 
   line("СЧЕТ-ФАКТУРА № " + number + " от " + base::formatDate(a.header.Data, "dd-mm-yyyy"));
@@ -212,7 +217,8 @@ void PrintScetFakt(const ScetFaktArgs& a) {
   }
   if (!doc.missingGoods.empty())
     ui::msgBox(missingGoodsMessage(doc.missingGoods), ui::Buttons::Ok, ui::Icon::Warning, "Проверьте!");
-  showTextPreview(rec::VidPech::ScetFakt, text, 7);
+  showTextPreview(rec::VidPech::ScetFakt, print::documentTitle("Счет-фактура", scetFaktNumber(a), a.header.Data), text,
+                  7);
 }
 
 }  // namespace printing

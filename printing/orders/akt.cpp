@@ -57,12 +57,12 @@ AktDoc layout(const std::string& heading, std::span<const TableLine> rows, std::
   return doc;
 }
 
-void show(const AktDoc& doc, std::int16_t kind) {
+void show(const AktDoc& doc, std::int16_t kind, const std::string& name) {
   if (doc.refused) {
     ui::msgBox(*doc.refused, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
-  showDocument(kind, doc.text, 9);
+  showDocument(kind, name, doc.text, 9);
 }
 
 }  // namespace
@@ -88,7 +88,8 @@ AktDoc buildAktZakaz(std::int16_t nom, const rec::Kontragent& client) {
 }
 
 void PrintAktZakaz(std::int16_t nom, const rec::Kontragent& client) {
-  show(buildAktZakaz(nom, client), rec::VidPech::AktZakaz);
+  show(buildAktZakaz(nom, client), rec::VidPech::AktZakaz,
+       print::documentTitle("Акт выполненных работ по заказу", std::to_string(nom)));
 }
 
 AktDoc buildAktDoc(const rec::NaklSha& note, std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods,
@@ -103,7 +104,8 @@ AktDoc buildAktDoc(const rec::NaklSha& note, std::span<const rec::NaklSod> lines
 
 void PrintAktDoc(const rec::NaklSha& note, std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods,
                  std::span<const rec::TowKat> categories, const rec::Kontragent& client) {
-  show(buildAktDoc(note, lines, goods, categories, client), rec::VidPech::AktDoc);
+  show(buildAktDoc(note, lines, goods, categories, client), rec::VidPech::AktDoc,
+       print::documentTitle("Акт выполненных работ", note.NomDokTxt, note.Data));
 }
 
 }  // namespace printing

@@ -77,6 +77,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     doc.client = base::trim(card.NazPoln);
     doc.fontSize = 10;
     l.push_back("");
+    doc.name = print::documentTitle("Договор", std::to_string(nom), h.Data);
     l.push_back(m + std::string(32, ' ') + "ДОГОВОР №" + number);
     l.push_back("");
     l.push_back(m + base::trim(f.NazPodr) + ", " + texts.dog1 + " " + base::trim(card.NazPoln) + ",");
@@ -94,6 +95,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     l.push_back(m + "            Кор.счет: " + base::trim(f.KorSchet) + " ИНН: " + inn);
     l.push_back(m + "            Код по ОКОНХ: " + base::trim(f.Okonh) + "  Код по ОКПО: " + base::fitWidth(f.Okpo, 12));
     l.push_back("");
+    doc.name = print::documentTitle("Счет", std::to_string(nom), h.Data);
     l.push_back(m + std::string(24, ' ') + "СЧЕТ №" + number);
     l.push_back("");
     l.push_back(m + "ПЛАТЕЛЬЩИК: " + base::trim(card.NazPoln));
@@ -102,6 +104,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     l.push_back(m + "ПОСТАВЩИК:  " + base::trim(card.NazPoln));
     l.push_back(m + std::string(12, ' ') + base::trim(card.Adres));
     l.push_back("");
+    doc.name = print::documentTitle("Заказ", std::to_string(nom), h.Data);
     l.push_back(m + std::string(25, ' ') + "ЗАКАЗ №" + number);
     l.push_back("");
     l.push_back(m + "ЗАКАЗЧИК:   " + base::fitWidth(f.Naz, 100));
@@ -172,7 +175,7 @@ void PrintDogovor(std::int16_t nom, const rec::Kontragent& card, std::int16_t ki
   for (const auto& name : doc.missingTexts)
     ui::msgBox("Не найден файл шаблона " + name, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   registerContractEditor();
-  showDocument(rec::VidPech::Dogovor, doc.text, doc.fontSize, doc.client);
+  showDocument(rec::VidPech::Dogovor, doc.name, doc.text, doc.fontSize, doc.client);
 }
 
 FrmEditZak::FrmEditZak() : ui::Form("frmEditZak") {

@@ -30,6 +30,7 @@ struct DogovorDoc {
   std::string text;                       // lines ended by CR LF
   double fontSize = 9;
   std::string client;  // the contract's client (the preview offers the editor then)
+  std::string name;    // what it is, its number and date: "Договор № 5 от 01.12.2026"
 };
 
 // Builds the document of order `nom`. `card` is the order's party as the caller holds

@@ -105,7 +105,10 @@ std::string prixOrderText(const rec::KasOrder& k) {
   return joinLines(l);
 }
 
-void PrintPrixOrder(const rec::KasOrder& k) { showDocument(rec::VidPech::PrixOrder, prixOrderText(k), 8.25); }
+void PrintPrixOrder(const rec::KasOrder& k) {
+  showDocument(rec::VidPech::PrixOrder, print::documentTitle("Приходный кассовый ордер", std::to_string(k.Nom), k.Data),
+               prixOrderText(k), 8.25);
+}
 
 std::string rasxOrderText(const rec::KasOrder& k) {
   const rec::Rekvisit& f = printingFirm();
@@ -159,6 +162,9 @@ std::string rasxOrderText(const rec::KasOrder& k) {
   return joinLines(l);
 }
 
-void PrintRasxOrder(const rec::KasOrder& k) { showDocument(rec::VidPech::RasxOrder, rasxOrderText(k), 9); }
+void PrintRasxOrder(const rec::KasOrder& k) {
+  showDocument(rec::VidPech::RasxOrder, print::documentTitle("Расходный кассовый ордер", std::to_string(k.Nom), k.Data),
+               rasxOrderText(k), 9);
+}
 
 }  // namespace printing

@@ -189,8 +189,9 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-void showDocument(std::int16_t kind, const std::string& text, double size, const std::string& contractClient) {
-  if (!showTextPreview(kind, text, size, false, contractClient))
+void showDocument(std::int16_t kind, const std::string& name, const std::string& text, double size,
+                  const std::string& contractClient) {
+  if (!showTextPreview(kind, name, text, size, false, contractClient))
     ui::msgBox(kDocTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 

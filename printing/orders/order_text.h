@@ -14,6 +14,7 @@
 #include "core/records/goods03.h"
 #include "core/records/orders14.h"
 #include "core/records/settings02.h"
+#include "platform/print/printer.h"
 
 namespace printing {
 
@@ -102,8 +103,8 @@ std::string joinLines(const std::vector<std::string>& lines);
 // The messages of a document too long for the text preview.
 inline constexpr char kDocTooLong[] = "Документ не помещается в окно печати (более 65000 знаков).";
 
-// Shows `text` in the text preview (kind, size; `contractClient` for the contract);
-// a text longer than the preview holds gets kDocTooLong instead.
-void showDocument(std::int16_t kind, const std::string& text, double size, const std::string& contractClient = {});
+// Shows `text` in the text preview (kind, its name, size; `contractClient` for the
+// contract); a text longer than the preview holds gets kDocTooLong instead.
+void showDocument(std::int16_t kind, const std::string& name, const std::string& text, double size, const std::string& contractClient = {});
 
 }  // namespace printing

@@ -27,7 +27,7 @@ ui::Font documentFont(double size, bool underline) {
 void setContractEditor(ContractEditor editor) { editorSlot() = std::move(editor); }
 const ContractEditor& contractEditor() { return editorSlot(); }
 
-bool showTextPreview(std::int16_t kind, const std::string& text, double size, bool underline,
+bool showTextPreview(std::int16_t kind, const std::string& name, const std::string& text, double size, bool underline,
                      const std::string& contractClient) {
   if (base::charCount(text) > kTextPreviewCapacity) return false;
   // Every showing is a fresh window.
@@ -37,6 +37,7 @@ bool showTextPreview(std::int16_t kind, const std::string& text, double size, bo
   w.Text1.tag = std::to_string(kind);
   w.Text1.setFont(documentFont(size, underline));
   w.tag = contractClient;
+  w.printName = name;
   try {
     w.Text1.setText(text);
   } catch (const ui::UiError&) {
@@ -48,11 +49,12 @@ bool showTextPreview(std::int16_t kind, const std::string& text, double size, bo
   return true;
 }
 
-void showListPreview(std::int16_t kind, std::vector<std::string> lines, double size, bool underline) {
+void showListPreview(std::int16_t kind, const std::string& name, std::vector<std::string> lines, double size, bool underline) {
   ui::unload<FPrnLst>();
   FPrnLst& w = ui::form<FPrnLst>();
   w.List1.clear();
   w.List1.tag = std::to_string(kind);
+  w.printName = name;
   w.List1.setFont(documentFont(size, underline));
   w.List1.addItems(std::move(lines));
   w.showModal();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/printer.h"
+
 namespace printing {
 
 // The font of every printed document.
@@ -16,17 +18,18 @@ inline constexpr char kPrintFont[] = "Courier New Cyr";
 inline constexpr std::size_t kTextPreviewCapacity = 65000;
 
 // Shows `text` (lines separated by CR LF) in the text preview as a document of print
-// kind `kind`, at `size` points unless Font.dat holds a size for the kind, underlined
+// kind `kind` named `name` (its kind, number and date: print::documentTitle; the name it
+// is queued and filed under), at `size` points unless Font.dat holds a size for the kind, underlined
 // when asked. `contractClient` (the client's full name, trimmed) is given by the
 // contract printout only: it makes "Редактировать" available. Returns false, showing
 // nothing, when the text is longer than the preview holds (kTextPreviewCapacity
 // characters): the producer then tells the user, never printing a cut document.
-bool showTextPreview(std::int16_t kind, const std::string& text, double size, bool underline = false,
+bool showTextPreview(std::int16_t kind, const std::string& name, const std::string& text, double size, bool underline = false,
                      const std::string& contractClient = {});
 
 // Shows `lines` (one printed line each, without line breaks) in the list preview as a
-// document of print kind `kind`, as showTextPreview does.
-void showListPreview(std::int16_t kind, std::vector<std::string> lines, double size, bool underline = false);
+// document of print kind `kind` named `name`, as showTextPreview does.
+void showListPreview(std::int16_t kind, const std::string& name, std::vector<std::string> lines, double size, bool underline = false);
 
 // The contract-text editor that "Редактировать" of the text preview opens: it shows
 // the editor modally with its two labels set to `firmLabel` (the printing firm's

@@ -111,7 +111,7 @@ void PreviewForm::printDocument() {
   try {
     const std::int16_t copies = copiesOf(txtCopy.text());
     printer = &print::programPrinter();
-    printer->setDocumentName("");  // named after its heading (kind, number, date)
+    printer->setDocumentName(printName);
     printer->setFont(printerFont());
     printer->setOrientation(optOrient[1].value() ? print::Orientation::Portrait : print::Orientation::Landscape);
     for (int k = 1; k <= copies; ++k) {

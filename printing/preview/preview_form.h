@@ -30,6 +30,9 @@ class PreviewForm : public ui::Form {
   ui::Button cmdPrint{panPrint, "cmdPrint"};
   ui::Button cmdCancel{panPrint, "cmdCancel"};
 
+  // The name the printout is queued and filed under (its kind, number and date).
+  std::string printName;
+
   // Applies the size stored in Font.dat for the print kind of the document control.
   void LoadShrift();
   // Stores the size the document control reports under its print kind.

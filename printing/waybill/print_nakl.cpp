@@ -10,6 +10,7 @@
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/print/printer.h"
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
@@ -432,10 +433,13 @@ void printNakl(const NaklArgs& a, NaklForm form) {
   if (doc.returnsSeen)
     ui::msgBox("Вы печатаете документ с учетом возвратов!\r(по этой накладной были возвраты товаров)", ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");
+  // Named as its title reads: the document's name from the settings, its number, its date.
+  const std::string kindName = base::trim(s->NamDoc).empty() ? "Накладная" : base::trim(s->NamDoc);
+  const std::string name = print::documentTitle(kindName, a.header.NomDokTxt, a.header.Data);
   if (form == NaklForm::Text)
-    showTextPreview(rec::VidPech::Nakl, text, doc.fontSize);
+    showTextPreview(rec::VidPech::Nakl, name, text, doc.fontSize);
   else
-    showListPreview(rec::VidPech::NaklList, std::move(doc.lines), doc.fontSize);
+    showListPreview(rec::VidPech::NaklList, name, std::move(doc.lines), doc.fontSize);
 }
 
 }  // namespace

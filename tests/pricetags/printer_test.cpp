@@ -66,6 +66,8 @@ TEST_F(PrinterTest, PagesRowsRulesAndColumns) {
     SCOPED_TRACE(std::to_string(c.kol) + " a row, " + std::to_string(c.tags) + " tags");
     const print::PrintedDocument& d = printed(allItems(c.kol, c.fold), tags(c.tags));
     EXPECT_EQ(d.state, print::PrintedDocument::State::Ended);
+    // Filed as the price tags of the working day, not after a line of a tag.
+    EXPECT_EQ(d.name, "Ценники от 15.05.2006");
     ASSERT_EQ(d.pages, static_cast<int>(c.perPage.size()));
     for (std::size_t p = 0; p < c.perPage.size(); ++p) {
       EXPECT_EQ(count(d.ops, static_cast<int>(p) + 1, isTag), c.perPage[p]) << "page " << p + 1;

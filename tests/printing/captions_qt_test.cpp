@@ -30,13 +30,13 @@ TEST_F(PrintingCaptions, TextPreview) {
   checkOpened<printing::FrmPrNak>(
       {"Настройка печати", "Число копий:", "Портрет", "Печать", "Размер шрифта", "Уменьшить", "Полужирный",
        "Закрыть"},
-      [] { printing::showTextPreview(rec::VidPech::Nakl, "НАКЛАДНАЯ № 12\r\nот 15-01-2024", 10); });
+      [] { printing::showTextPreview(rec::VidPech::Nakl, "Документ", "НАКЛАДНАЯ № 12\r\nот 15-01-2024", 10); });
 }
 
 TEST_F(PrintingCaptions, ListPreview) {
   checkOpened<printing::FPrnLst>(
       {"Настройка печати", "Печать", "Закрыть", "Размер шрифта", "Уменьшить", "Увеличить", "Полужирный"},
-      [] { printing::showListPreview(rec::VidPech::NaklList, {"Строка 1", "Строка 2"}, 10); });
+      [] { printing::showListPreview(rec::VidPech::NaklList, "Документ", {"Строка 1", "Строка 2"}, 10); });
 }
 
 TEST_F(PrintingCaptions, WaybillPrintSettings) {

@@ -24,7 +24,7 @@ TEST_F(PrintingTest, FirstShowingOfAKindCreatesFontDatAndStoresTheReportedSizeAt
     EXPECT_EQ(fontDat(), "");  // created empty when the size was first looked up
     u.menu(f.mnuEnd);
   });
-  showTextPreview(rec::VidPech::ScetFakt, "СЧЕТ-ФАКТУРА", 7);
+  showTextPreview(rec::VidPech::ScetFakt, "Документ", "СЧЕТ-ФАКТУРА", 7);
   const std::string bytes = fontDat();
   ASSERT_EQ(bytes.size(), 88u);
   EXPECT_EQ(bytes.substr(0, 84), std::string(84, '\0'));
@@ -55,7 +55,7 @@ TEST_F(PrintingTest, AStoredSizeWinsOnlyWhenItIsAUsableSizeAndEachKindKeepsItsOw
       u.click(f.Command1);
       u.closeBox(f);
     });
-    showTextPreview(rec::VidPech::Nakl, "НАКЛАДНАЯ", 10);
+    showTextPreview(rec::VidPech::Nakl, "Документ", "НАКЛАДНАЯ", 10);
     EXPECT_EQ(storedSize(rec::VidPech::Nakl), static_cast<float>(c.shown + 0.75));
     EXPECT_EQ(storedSize(rec::VidPech::ScetFakt), 8.25f);
   }
@@ -64,7 +64,7 @@ TEST_F(PrintingTest, AStoredSizeWinsOnlyWhenItIsAUsableSizeAndEachKindKeepsItsOw
     EXPECT_EQ(f.Text1.font().size, 8.25);
     u.menu(f.mnuEnd);
   });
-  showTextPreview(rec::VidPech::ScetFakt, "СЧЕТ-ФАКТУРА", 7);
+  showTextPreview(rec::VidPech::ScetFakt, "Документ", "СЧЕТ-ФАКТУРА", 7);
 }
 
 TEST_F(PrintingTest, AfterALineEditTheListGoesBackToTheStoredSizeWhenOneIsStored) {
@@ -87,7 +87,7 @@ TEST_F(PrintingTest, AfterALineEditTheListGoesBackToTheStoredSizeWhenOneIsStored
       EXPECT_EQ(f.List1.height(), f.scaleHeight());
       u.menu(f.mnuEnd);
     });
-    showListPreview(rec::VidPech::NaklList, kLines, 10);
+    showListPreview(rec::VidPech::NaklList, "Документ", kLines, 10);
   }
 }
 
@@ -125,10 +125,10 @@ TEST_F(PrintingTest, SizeButtonsMoveToTheNextSizeTheFontOffersWithinTheBounds) {
     };
     if (c.list) {
       s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User&) { press(f, f.List1, f.mnuShrift, f.mnuEnd); });
-      showListPreview(rec::VidPech::Prais, kLines, c.from);
+      showListPreview(rec::VidPech::Prais, "Документ", kLines, c.from);
     } else {
       s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User&) { press(f, f.Text1, f.mnuSrift, f.mnuEnd); });
-      showTextPreview(rec::VidPech::PrixOrder, "ОРДЕР", c.from);
+      showTextPreview(rec::VidPech::PrixOrder, "Документ", "ОРДЕР", c.from);
     }
   }
 }

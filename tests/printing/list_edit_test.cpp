@@ -68,7 +68,7 @@ TEST_F(PrintingTest, EditingALineThroughTheInputDialog) {
       EXPECT_EQ(linesOf(f.List1), c.after);
       u.menu(f.mnuEnd);
     });
-    showListPreview(rec::VidPech::SertList, kLines, 9);
+    showListPreview(rec::VidPech::SertList, "Документ", kLines, 9);
   }
 }
 
@@ -88,7 +88,7 @@ TEST_F(PrintingTest, DeleteRemovesTheSelectedLinesWithoutAQuestion) {
     u.click(f.cmdPrint);
     u.menu(f.mnuEnd);
   });
-  showListPreview(rec::VidPech::SertList, kLines, 9);
+  showListPreview(rec::VidPech::SertList, "Документ", kLines, 9);
   ASSERT_EQ(printer.documents().size(), 1u);
   EXPECT_EQ(print::joinedText(printer.documents()[0].ops), "Бета\nДельта  ");
 }
@@ -99,7 +99,7 @@ TEST_F(PrintingTest, AListWithoutLinesPrintsOnlyThePageBreaksBetweenCopies) {
     u.type(f.txtCopy, "3\r");
     u.menu(f.mnuEnd);
   });
-  showListPreview(rec::VidPech::SertList, {}, 9);
+  showListPreview(rec::VidPech::SertList, "Документ", {}, 9);
   ASSERT_EQ(printer.documents().size(), 1u);
   const auto& d = printer.documents()[0];
   EXPECT_EQ(d.state, print::PrintedDocument::State::Ended);

@@ -62,7 +62,7 @@ TEST_F(PrintingTest, CopiesOfBothPreviewsAndWhereTheLinesGo) {
           EXPECT_EQ(f.Text1.text(), kText);
           u.menu(f.mnuEnd);
         });
-        EXPECT_TRUE(showTextPreview(rec::VidPech::Nakl, kText, 11.25, true));
+        EXPECT_TRUE(showTextPreview(rec::VidPech::Nakl, "Документ", kText, 11.25, true));
       } else {
         s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User& u) {
           shown = true;
@@ -75,7 +75,7 @@ TEST_F(PrintingTest, CopiesOfBothPreviewsAndWhereTheLinesGo) {
           EXPECT_EQ(f.List1.listCount(), 3);
           u.menu(f.mnuEnd);
         });
-        showListPreview(rec::VidPech::NaklList, kLines, 10);
+        showListPreview(rec::VidPech::NaklList, "Документ", kLines, 10);
       }
       EXPECT_TRUE(shown);
       EXPECT_FALSE(printer.inDocument());
@@ -120,10 +120,10 @@ TEST_F(PrintingTest, APageTurnFailingBetweenCopiesAbortsTheDocumentAndTheWindowS
     };
     if (w == Window::Text) {
       s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User&) { script(f, f.mnuPrint, f.mnuEnd); });
-      showTextPreview(rec::VidPech::ScetFakt, kText, 7);
+      showTextPreview(rec::VidPech::ScetFakt, "Документ", kText, 7);
     } else {
       s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User&) { script(f, f.mnuPrint, f.mnuEnd); });
-      showListPreview(rec::VidPech::Ostatki, kLines, 7);
+      showListPreview(rec::VidPech::Ostatki, "Документ", kLines, 7);
     }
     const auto& docs = printer.documents();
     ASSERT_GE(docs.size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(PrintingTest, NoPrinterInstalledIsThePrinterError) {
     EXPECT_TRUE(f.isShown());
     u.closeBox(f);
   });
-  showTextPreview(rec::VidPech::Nakl, kText, 10);
+  showTextPreview(rec::VidPech::Nakl, "Документ", kText, 10);
   print::setProgramPrinter(&printer);
 }
 
@@ -171,7 +171,7 @@ TEST_F(PrintingTest, LandscapeAndBoldReachThePrinterAndTheEditedTextIsPrinted) {
     EXPECT_FALSE(f.panPrint.visible());
     u.menu(f.mnuEnd);
   });
-  showTextPreview(rec::VidPech::Nakl, "Итого", 10);
+  showTextPreview(rec::VidPech::Nakl, "Документ", "Итого", 10);
   ASSERT_EQ(printer.documents().size(), 1u);
   const Doc& d = printer.documents()[0];
   EXPECT_EQ(d.orientation, print::Orientation::Landscape);
@@ -191,7 +191,7 @@ TEST_F(PrintingTest, TheFontFrameLiesBehindTheTextUntilShrift) {
     EXPECT_EQ(f.labSize.caption(), "9,75");
     u.menu(f.mnuEnd);
   });
-  showTextPreview(rec::VidPech::TowChek, "Чек", 10);
+  showTextPreview(rec::VidPech::TowChek, "Документ", "Чек", 10);
 }
 
 TEST_F(PrintingTest, ATextLongerThanThePreviewHoldsIsRefusedAndNothingShows) {
@@ -200,9 +200,9 @@ TEST_F(PrintingTest, ATextLongerThanThePreviewHoldsIsRefusedAndNothingShows) {
     EXPECT_EQ(f.Text1.text().size(), kTextPreviewCapacity);
     u.menu(f.mnuEnd);
   });
-  EXPECT_TRUE(showTextPreview(rec::VidPech::TowOtcRazw, longest, 8, true));
+  EXPECT_TRUE(showTextPreview(rec::VidPech::TowOtcRazw, "Документ", longest, 8, true));
   // One character more (a Cyrillic one: characters are counted, not bytes).
-  EXPECT_FALSE(showTextPreview(rec::VidPech::TowOtcRazw, longest + "я", 8, true));
+  EXPECT_FALSE(showTextPreview(rec::VidPech::TowOtcRazw, "Документ", longest + "я", 8, true));
   EXPECT_FALSE(ui::isLoaded<FrmPrNak>());
   EXPECT_EQ(storedSize(rec::VidPech::TowOtcRazw), 8.25f);  // the refused showing stored nothing new
 }
@@ -219,7 +219,7 @@ TEST_F(PrintingTest, EditOffersTheContractEditorAndClosesThePreviewAfterIt) {
     EXPECT_TRUE(f.mnuEdit.visible());
     u.menu(f.mnuEdit);
   });
-  showTextPreview(rec::VidPech::Dogovor, "ДОГОВОР", 10, false, "ООО Ромашка");
+  showTextPreview(rec::VidPech::Dogovor, "Документ", "ДОГОВОР", 10, false, "ООО Ромашка");
   EXPECT_EQ(firmLabel, "Магазин на Садовой,");
   EXPECT_EQ(clientLabel, "ООО Ромашка,");
   EXPECT_FALSE(ui::isLoaded<FrmPrNak>());
@@ -230,7 +230,7 @@ TEST_F(PrintingTest, EditOffersTheContractEditorAndClosesThePreviewAfterIt) {
     EXPECT_FALSE(f.mnuEdit.visible());
     u.menu(f.mnuEnd);
   });
-  showTextPreview(rec::VidPech::Dogovor, "СЧЕТ", 9);
+  showTextPreview(rec::VidPech::Dogovor, "Документ", "СЧЕТ", 9);
 }
 
 TEST_F(PrintingTest, ListHelpShowsTheFourLines) {
@@ -245,7 +245,7 @@ TEST_F(PrintingTest, ListHelpShowsTheFourLines) {
     u.closeBox(f);
   });
   ui::app().setMousePointer(ui::Pointer::Hourglass);  // the producer's hourglass
-  showListPreview(rec::VidPech::Deficit, kLines, 10);
+  showListPreview(rec::VidPech::Deficit, "Документ", kLines, 10);
   EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
 }
 

@@ -1,13 +1,22 @@
 // The two previews and the waybill print settings built by the Qt window system
-// (offscreen): each shows with its document and renders a screenshot.
+// (offscreen): each shows with its document and renders a screenshot. A printout
+// written to a PDF that nothing opens is named on the screen, also when the desktop
+// takes long to say so.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +24,8 @@
 #include "core/globals.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
+#include "platform/print/program_printer.h"
+#include "platform/print/qt/qt_printer.h"
 #include "platform/ui/input.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "printing/preview/f_prn_lst.h"
@@ -80,7 +91,7 @@ TEST(PrintingQt, BothPreviewsAndTheSettingsWindowShow) {
       seen = true;
       ui::input::menuClick(f.mnuEnd);
     });
-    EXPECT_TRUE(printing::showTextPreview(rec::VidPech::Nakl, "НАКЛАДНАЯ № 12\r\nот 15-01-2024", 10));
+    EXPECT_TRUE(printing::showTextPreview(rec::VidPech::Nakl, "Документ", "НАКЛАДНАЯ № 12\r\nот 15-01-2024", 10));
     EXPECT_TRUE(seen);
 
     seen = false;
@@ -93,7 +104,7 @@ TEST(PrintingQt, BothPreviewsAndTheSettingsWindowShow) {
       seen = true;
       ui::input::menuClick(f.mnuEnd);
     });
-    printing::showListPreview(rec::VidPech::NaklList, lines, 10);
+    printing::showListPreview(rec::VidPech::NaklList, "Документ", lines, 10);
     EXPECT_TRUE(seen);
 
     seen = false;
@@ -109,6 +120,68 @@ TEST(PrintingQt, BothPreviewsAndTheSettingsWindowShow) {
     EXPECT_TRUE(fixtures::Db::exists(db.appPath("PrintPri.con")));
   }
   ui::qt::uninstall();
+}
+
+TEST(PrintingQt, APdfNothingOpensIsNamedOnTheScreenWhenTheDesktopAnswersLate) {
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+  db.connect(base::clock().today());
+  // A desktop without an application for PDF files that takes its time to say so: the
+  // stand-in opener answers "no method available" once the test lets it.
+  const std::string bin = db.root() + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string go = db.root() + "/go";
+  std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.02; done\n"
+                                   << "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+  ::chmod((bin + "/xdg-open").c_str(), 0755);
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  ::setenv("PATH", bin.c_str(), 1);
+
+  int argc = 1;
+  static char name[] = "printing_qt_test";
+  static char* argv[] = {name, nullptr};
+  ui::qt::install(argc, argv);
+  {
+    print::QtPrinter printer(print::QtPrinter::Destination::Pdf);
+    printer.setProgramFolder(db.root());
+    print::ScopedProgramPrinter installed(printer);
+    std::string told;
+    bool printed = false;
+    int ticks = 0;  // the box is looked for during 30 seconds at most
+    whenShown([&] {
+      auto& f = ui::form<printing::FrmPrNak>();
+      ui::input::menuClick(f.mnuPrint);
+      ui::input::click(f.cmdPrint);
+      printed = true;
+      // The opener gives up only now, after the preview went on.
+      std::ofstream(go) << "";
+      auto* poll = new QTimer(qApp);
+      QObject::connect(poll, &QTimer::timeout, [&told, &ticks, poll, fp = &f] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+          told = box->text().toStdString();
+          box->buttons().front()->click();
+        }
+        if (box || ++ticks > 1500) {
+          poll->stop();
+          poll->deleteLater();
+          ui::input::menuClick(fp->mnuEnd);
+        }
+      });
+      poll->start(20);
+    });
+    EXPECT_TRUE(printing::showTextPreview(rec::VidPech::Nakl, "НАКЛАДНАЯ № 12 от 15.01.2024",
+                                          "НАКЛАДНАЯ № 12\r\nот 15-01-2024\r\n  № Наименование товара Кол-во", 10));
+    EXPECT_TRUE(printed);
+    // Filed under the printout's own name, and that file named on the screen.
+    const std::string pdf = db.root() + "/Print/НАКЛАДНАЯ № 12 от 15.01.2024.pdf";
+    EXPECT_EQ(printer.lastPdf(), pdf);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(told, print::unopenedText(pdf));
+  }
+  ui::qt::uninstall();
+  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace

@@ -466,5 +466,45 @@ TEST_F(WaybillTest, UnknownCodesWarnAndTooLongIsRefused) {
   EXPECT_GT(items, 1200u);
 }
 
+// The printout is filed under its own name (the title of the settings, the number and
+// the date), never under a line of its table.
+TEST_F(WaybillTest, PrintedUnderItsTitleNumberAndDate) {
+  t.line(7, 1, 2, 3, 5);
+  struct Case {
+    const char* what;
+    bool withNumber;
+    bool list;
+    std::string name;
+  } cases[] = {
+      {"text, numbered", true, false, "НАКЛАДНАЯ № 15 от 15.01.2024"},
+      {"list, numbered", true, true, "НАКЛАДНАЯ № 15 от 15.01.2024"},
+      {"text, the number left out of the title", false, false, "НАКЛАДНАЯ № 15 от 15.01.2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::NastrNakl st = settings();
+    st.DocN = c.withNumber;
+    writeNastrNakl(db.appPath("PrintRas.con"), st);
+    const std::size_t before = printer.documents().size();
+    if (c.list) {
+      s.onModal<FPrnLst>([&](FPrnLst& f, ui::test::User& u) {
+        u.menu(f.mnuPrint);
+        u.click(f.cmdPrint);
+        u.menu(f.mnuEnd);
+      });
+      PrintNaklList(args());
+    } else {
+      s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User& u) {
+        u.menu(f.mnuPrint);
+        u.click(f.cmdPrint);
+        u.menu(f.mnuEnd);
+      });
+      PrintNakl(args());
+    }
+    ASSERT_EQ(printer.documents().size(), before + 1);
+    EXPECT_EQ(printer.documents().back().name, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace printing::test

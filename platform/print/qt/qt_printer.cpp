@@ -20,6 +20,7 @@
 #include "platform/base/text.h"
 #include "platform/print/qt/qt_painting.h"
 #include "platform/proc/proc.h"
+#include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 
 namespace print {
@@ -46,22 +47,14 @@ QPageLayout::Orientation toQt(Orientation o) {
   return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+void tellUnopened(const std::string& path) {
+  ui::msgBox(unopenedText(path), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
 }  // namespace
 
-bool openWithDesktop(const std::string& path) {
-  static const char* const kOpeners[] = {"/usr/bin/xdg-open", "/bin/xdg-open",
-                                         "/usr/local/bin/xdg-open"};
-  for (const char* program : kOpeners) {
-    if (::access(program, X_OK) != 0) continue;
-    try {
-      // The opener ends at once with an error when no application takes PDF files.
-      const int status = proc::startAndWatch(program, {path}, proc::kOpenerGrace);
-      return status == 0 || status == -1;
-    } catch (const base::VbError&) {
-      return false;
-    }
-  }
-  return false;
+bool openPdf(const std::string& path) {
+  return proc::openWithDesktop(path, proc::kOpenerGrace, [path] { ui::later([path] { tellUnopened(path); }); });
 }
 
 std::string unopenedText(const std::string& path) {
@@ -275,7 +268,7 @@ void QtPrinter::finishDocument() {
     unopened_(path);
     return;
   }
-  ui::msgBox(unopenedText(path), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  tellUnopened(path);
 }
 
 }  // namespace print

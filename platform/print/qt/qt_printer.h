@@ -25,11 +25,10 @@ using DocumentOpener = std::function<bool(const std::string& path)>;
 // Tells the user that the PDF at `path` was written but could not be opened.
 using UnopenedNotice = std::function<void(const std::string& path)>;
 
-// Starts the desktop's opener (xdg-open from the system folders) with the path as its
-// only argument, without a shell. Returns false when it could not be started or when
-// it failed within a short grace (the desktop has no application for PDF files); an
-// opener still running then is not waited for.
-bool openWithDesktop(const std::string& path);
+// Hands the PDF at `path` to the desktop's opener (proc::openWithDesktop). False when
+// it failed within the grace; should it fail later, the user is told then
+// (unopenedText in a message box).
+bool openPdf(const std::string& path);
 
 // The message that a document was written to `path` but nothing could open it.
 std::string unopenedText(const std::string& path);
@@ -91,7 +90,7 @@ class QtPrinter : public PrinterBase {
 
   Destination destination_;
   std::string programFolder_;
-  DocumentOpener opener_ = [](const std::string& path) { return openWithDesktop(path); };
+  DocumentOpener opener_ = [](const std::string& path) { return openPdf(path); };
   UnopenedNotice unopened_;
   mutable std::unique_ptr<QPrinter> printer_;
   mutable bool pdf_ = false;

@@ -456,7 +456,12 @@ void QtBackend::makeMenu(Node& n, Menu& m) {
   Node* pn = find(m.parent());
   if (!pn) return;
   const bool hasItems = !m.items().empty();
-  if (m.parent()->kind() == Kind::Form) {
+  if (m.parent()->kind() == Kind::Form && !hasItems && pn->menuBar) {
+    // A title without items drops nothing down: choosing it is its Click. As a menu it
+    // would open an empty list that takes the next click, wherever it lands, to close.
+    n.action = new QAction(pn->menuBar);
+    pn->menuBar->addAction(n.action);
+  } else if (m.parent()->kind() == Kind::Form) {
     auto* qm = new QMenu(pn->menuBar);
     if (pn->menuBar) pn->menuBar->addMenu(qm);
     n.menu = qm;
@@ -2295,12 +2300,18 @@ void install(int& argc, char** argv) {
   if (!s.backend) s.backend = std::make_unique<QtBackend>();
   s.previous = app().hasBackend() ? &app().backend() : nullptr;
   app().setBackend(s.backend.get());
+  // What another thread hands over runs in the window system's loop.
+  setLater([](std::function<void()> f) {
+    if (QCoreApplication* qa = QCoreApplication::instance())
+      QMetaObject::invokeMethod(qa, std::move(f), Qt::QueuedConnection);
+  });
   s.installed = true;
 }
 
 void uninstall() {
   State& s = state();
   if (!s.installed) return;
+  setLater({});
   discardAllForms();
   s.backend->flush();
   app().setBackend(s.previous);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/date.h"
 #include "platform/print/recording.h"
 
 namespace {
@@ -106,6 +107,26 @@ TEST(Printer, UnderlineFontAndSizeReachThePageWithTrailingBlanks) {
   EXPECT_FALSE(runs[1].font.underline);
   EXPECT_EQ(runs[1].color, 0x0000FFu);
   EXPECT_GT(runs[1].y2 - runs[1].y1, runs[0].y2 - runs[0].y1);
+}
+
+TEST(Printer, APrintoutIsNamedByItsKindNumberAndDate) {
+  const double day = base::dateSerial(2026, 12, 13);
+  struct Case {
+    const char* what;
+    std::string kind, number;
+    double date;
+    std::string name;
+  } cases[] = {
+      {"all three", "НАКЛАДНАЯ", "15", day, "НАКЛАДНАЯ № 15 от 13.12.2026"},
+      {"blanks of the stored fields dropped", " НАКЛАДНАЯ  ", "15    ", day, "НАКЛАДНАЯ № 15 от 13.12.2026"},
+      {"no number", "Ценники", "", day, "Ценники от 13.12.2026"},
+      {"a number of blanks only", "Ценники", "   ", day, "Ценники от 13.12.2026"},
+      {"no date", "Акт выполненных работ по заказу", "7", 0, "Акт выполненных работ по заказу № 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(print::documentTitle(c.kind, c.number, c.date), c.name);
+  }
 }
 
 TEST(Printer, DocumentsPagesAndOrientation) {

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -129,6 +131,55 @@ TEST(ProcStart, AWatchedProgramReportsHowItEndedWithinTheGrace) {
   // Still running when the grace ends: handed on, not waited for.
   EXPECT_EQ(proc::startAndWatch(viewer, {}, std::chrono::milliseconds(50)), -1);
   EXPECT_THROW(proc::startAndWatch(dir.path() + "/missing", {}, kLong), base::VbError);
+}
+
+// A desktop opener slow to find no application for a file (xdg-open without a desktop
+// environment tries one browser after another): its failure after the wait is still told.
+TEST(ProcStart, AnOpenerThatFailsAfterTheWaitIsToldLate) {
+  TempDir dir;
+  const std::string go = dir.path() + "/go";
+  {
+    // The stand-in opener answers once the test lets it: 3 ("no method available")
+    // when the file it was given names "none", otherwise 0.
+    const std::string path = dir.path() + "/xdg-open";
+    std::ofstream(path) << "#!/bin/sh\nwhile [ ! -e '" << go << "' ]; do sleep 0.02; done\n"
+                        << "case \"$1\" in *none*) exit 3;; esac\nexit 0\n";
+    chmod(path.c_str(), 0755);
+  }
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  setenv("PATH", dir.path().c_str(), 1);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool toldLate;
+  } cases[] = {
+      {"nothing opens it", dir.path() + "/none.pdf", true},
+      {"a viewer took it", dir.path() + "/Накладная № 5.pdf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stdfs::remove(go);
+    auto told = std::make_shared<std::atomic<int>>(0);
+    // Not answered within the wait: counted as opened for now.
+    EXPECT_TRUE(proc::openWithDesktop(c.file, std::chrono::milliseconds(20), [told] { ++*told; }));
+    EXPECT_EQ(*told, 0);
+    std::ofstream(go) << "";
+    // The opener ends now; a failure is told once, a success never.
+    if (c.toldLate) {
+      EXPECT_TRUE(waitFor([&] { return *told > 0; }));
+    } else {
+      // Another opener run to its end gives the first one time to be collected.
+      EXPECT_TRUE(proc::openWithDesktop(dir.path() + "/check.pdf", std::chrono::seconds(20)));
+    }
+    EXPECT_EQ(*told, c.toldLate ? 1 : 0);
+  }
+  // Waiting long enough, the answer comes in the call itself.
+  EXPECT_FALSE(proc::openWithDesktop(dir.path() + "/none.pdf", std::chrono::seconds(20)));
+  // No opener at all.
+  setenv("PATH", (dir.path() + "/nothing-here").c_str(), 1);
+  EXPECT_FALSE(proc::openWithDesktop(dir.path() + "/none.pdf"));
+  setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(ProcPaths, CompanionsLieBesideTheExecutable) {

@@ -1,5 +1,6 @@
 // Clicks and keys as the window system delivers them (through the window, not sent to
-// a widget): the first click after a message box, a drop-down list or a menu lands,
+// a widget): the first click after a message box, a drop-down list, a menu or a
+// menu-bar title without items lands,
 // and the keys that select text in a box select it on the screen too.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -158,6 +160,78 @@ TEST_F(QtInput, TheFirstClickAfterADropDownListLands) {
   ASSERT_EQ(f.log, (std::vector<std::string>{"note 1"}));
   clickControl(f.cmdGo);
   EXPECT_EQ(f.log, (std::vector<std::string>{"note 1", "Начать"}));
+}
+
+// A window whose menu-bar titles have no items: choosing one brings a panel forward
+// (or shows it with the focus in its box), as the revaluation and the print previews do.
+class Titles : public ui::Form {
+ public:
+  ui::ListBox lstTow{*this, "lstTow"};
+  ui::Panel panAll{*this, "panAll"};
+  ui::TextBox txtCopy{panAll, "txtCopy"};
+  ui::Button cmdStart{panAll, "cmdStart"};
+  ui::Menu mnuAll{*this, "mnuAll", std::string("Переоценка всех товаров в списке")};
+  ui::Menu mnuPrint{*this, "mnuPrint", std::string("Печать")};
+  std::vector<std::string> log;
+
+  Titles() : ui::Form("Titles") {
+    setClientSize(9000, 6000);
+    lstTow.move(120, 120, 6000, 4000);
+    panAll.move(120, 120, 5000, 3000);
+    txtCopy.move(240, 300, 1200, 285);
+    cmdStart.move(240, 2000, 1500, 435);
+    cmdStart.setCaption("Начать");
+    panAll.zorder(1);
+    lstTow.zorder(0);
+    mnuAll.Click = [this] { panAll.zorder(0); };
+    mnuPrint.Click = [this] {
+      panAll.setVisible(true);
+      panAll.zorder(0);
+      ui::input::focus(txtCopy);
+    };
+    cmdStart.Click = [this] {
+      log.push_back("Начать");
+      panAll.zorder(1);
+    };
+  }
+};
+
+// A click on the menu-bar title `title` of `f`, through the window.
+void clickTitle(ui::Form& f, const QString& title) {
+  ui::qt::flush();
+  QWidget* top = ui::qt::widgetOf(f)->window();
+  auto* bar = top->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* hit = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == title) hit = a;
+  ASSERT_NE(hit, nullptr);
+  const QPoint at = bar->mapTo(top, bar->actionGeometry(hit).center());
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+TEST_F(QtInput, TheFirstClickAfterAMenuBarTitleWithoutItemsLands) {
+  struct Case {
+    const char* title;
+    bool hideFirst;
+  } cases[] = {{"Переоценка всех товаров в списке", false}, {"Печать", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto& f = ui::form<Titles>();
+    if (c.hideFirst) f.panAll.setVisible(false);
+    f.show();
+    clickTitle(f, QString::fromUtf8(c.title));
+    // Nothing drops down from a title without items: no menu waits for a click.
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    clickControl(f.cmdStart);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Начать"}));
+    // Chosen again, it works again.
+    clickTitle(f, QString::fromUtf8(c.title));
+    clickControl(f.cmdStart);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"Начать", "Начать"}));
+    ui::unload<Titles>();
+  }
 }
 
 class Firm : public ui::Form {
