@@ -40,7 +40,7 @@ inline constexpr char kVesSpisok[] = "Весь список";
 inline constexpr char kSortNaz[] = "Сортировать по наименованиям";
 inline constexpr char kSortKat[] = "Сортировать по категориям";
 
-inline std::string fmt(Cy v, std::string_view pattern) { return rec::moneyText(v, pattern); }
+inline std::string fmt(Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
 
 // The product of two amounts as an amount (four decimals, halves to even).
 inline Cy mul(Cy a, Cy b) {

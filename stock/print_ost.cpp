@@ -71,7 +71,7 @@ void money4Into(std::string& out, Cy v) {
   out.clear();
   money4Writer().append(out, v);
 }
-std::string grouped(Cy v) { return rec::moneyText(v, "#,##0.00##"); }
+std::string grouped(Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
 
 const char kMargin[] = "   ";
 

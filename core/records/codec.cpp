@@ -39,7 +39,7 @@ std::optional<Cy> Cy::tryFromDouble(double value) {
   return Cy{static_cast<std::int64_t>(scaled)};
 }
 
-std::string moneyText(Cy v, std::string_view pattern) {
+std::string amountInPattern(Cy v, std::string_view pattern) {
   // The last few patterns taken apart are kept per thread.
   struct Kept {
     std::string pattern;

@@ -49,6 +49,6 @@ class MoneyFormat {
 };
 
 // An amount in a pattern used now and then; lists keep a MoneyFormat instead.
-std::string moneyText(Cy v, std::string_view pattern);
+std::string amountInPattern(Cy v, std::string_view pattern);
 
 }  // namespace rec

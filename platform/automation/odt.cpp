@@ -696,7 +696,7 @@ struct TextDocument::Impl {
   void materialize() {
     if (!grid) return;
     std::string text;
-    grid->write(text, nullptr);
+    grid->write(text);
     pugi::xml_node row = grid->first;
     pugi::xml_node parent = row.parent();
     pugi::xml_node before = parent.last_child();

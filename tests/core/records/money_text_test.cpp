@@ -59,7 +59,7 @@ TEST(MoneyText, EveryPatternInUseWritesWhatTheGeneralFormatterWrites) {
         const Cy v = Cy::fromTicks(t);
         const std::string expected = base::format(v.toDouble(), pattern);
         EXPECT_EQ(writer(v), expected) << "pattern " << pattern << ", ticks " << t << ", separator " << sep;
-        EXPECT_EQ(rec::moneyText(v, pattern), expected) << "pattern " << pattern << ", ticks " << t;
+        EXPECT_EQ(rec::amountInPattern(v, pattern), expected) << "pattern " << pattern << ", ticks " << t;
         std::string line = "x";
         writer.append(line, v);
         EXPECT_EQ(line, "x" + expected);
