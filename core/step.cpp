@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/base/error.h"
 #include "platform/ui/app.h"
@@ -10,8 +11,16 @@ namespace core {
 
 namespace {
 
+// The source file of a step as the source tree names it ("core/stat.cpp"): without the
+// "../" of a build folder.
+std::string_view sourceName(std::string_view file) {
+  while (file.starts_with("../") || file.starts_with("./")) file.remove_prefix(file[1] == '/' ? 2 : 3);
+  return file;
+}
+
 void skipped(const std::source_location& at, const char* what, OnSkip onSkip) {
-  base::logLine(std::string("step skipped at ") + at.file_name() + ":" + std::to_string(at.line()) + ": " + what);
+  base::logLine("step skipped at " + std::string(sourceName(at.file_name())) + ":" + std::to_string(at.line()) + ": " +
+                what);
   if (onSkip == OnSkip::Beep) ui::app().beep();
 }
 
