@@ -29,8 +29,8 @@ inline std::optional<Cy> tryCyFromText(std::string_view text) { return cyFromTex
 // the workstation's number patterns (base::format: "0.00", "#,##0.00##", "0.###", ...),
 // the pattern taken apart once: keep one per pattern for a list. The text is the one
 // base::format gives for the amount, with its rounding (halves away from zero), worked
-// from the amount's own digits; amounts beyond 15 significant digits are written from
-// their double, as base::format always wrote them. The general pattern ("") writes every
+// from the amount's own digits; beyond 15 significant digits, where the amount's double
+// would lose digits, every digit of the amount is kept. The general pattern ("") writes every
 // digit of the amount, without trailing zero decimals ("12", "0,5", "-3,0001").
 class MoneyFormat {
  public:

@@ -530,8 +530,6 @@ constexpr std::uint64_t kPow10[] = {1ULL,
                                     10000000000000000ULL,
                                     100000000000000000ULL,
                                     1000000000000000000ULL};
-// Values of up to 15 significant digits: their double gives back those digits.
-constexpr std::uint64_t kExactLimit = kPow10[15];
 
 // Writes n digits of v (zeros in front) ending just before `end`; returns the first.
 char* digitsBefore(char* end, std::uint64_t v, int n) {
@@ -598,7 +596,6 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
     return true;
   }
 
-  if (m >= kExactLimit) return false;
   const ParsedFormat& f = parsed_->f;
   const Pattern* pat = &f.pat[0];
   bool withSign = true;
@@ -619,6 +616,7 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   // The value in units of the last decimal shown, halves away from zero.
   std::uint64_t q;
   if (shown >= decimals) {
+    if (m > UINT64_MAX / kPow10[shown - decimals]) return false;
     q = m * kPow10[shown - decimals];
   } else {
     const std::uint64_t div = kPow10[decimals - shown];

@@ -44,11 +44,12 @@ class NumberPattern {
   std::string operator()(double value) const;
   void append(std::string& out, double value) const;
   // A decimal held as a whole number of units of 10^-decimals (money: its ten-thousandths
-  // with 4), written from its own digits: the same text as format() of its value when it
-  // has at most 15 significant digits, the digits format() works on. The general pattern
-  // ("" or "General Number") writes every digit of any such value, without trailing
-  // zero decimals. False, with nothing written, when the value has more digits (or a
-  // pattern scales it): the caller writes its double then.
+  // with 4), written from its own digits with the rounding of format(): the same text as
+  // format() of its value up to 15 significant digits (the digits format() works on);
+  // beyond them every digit of the value, where its double would lose some. The general
+  // pattern ("" or "General Number") writes every digit, without trailing zero decimals.
+  // False, with nothing written, when a pattern scales the value (percent, thousands):
+  // the caller writes its double then.
   bool appendExact(std::string& out, std::int64_t units, int decimals) const;
 
   struct Parsed;

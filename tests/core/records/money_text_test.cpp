@@ -57,6 +57,8 @@ TEST(MoneyText, EveryPatternInUseWritesWhatTheGeneralFormatterWrites) {
       const rec::MoneyFormat writer(pattern);
       for (std::int64_t t : ticks) {
         const Cy v = Cy::fromTicks(t);
+        // Past 15 significant digits the double of the amount has lost digits.
+        if (t >= 1'000'000'000'000'000 || t <= -1'000'000'000'000'000) continue;
         const std::string expected = base::format(v.toDouble(), pattern);
         EXPECT_EQ(writer(v), expected) << "pattern " << pattern << ", ticks " << t << ", separator " << sep;
         EXPECT_EQ(rec::amountInPattern(v, pattern), expected) << "pattern " << pattern << ", ticks " << t;
@@ -88,6 +90,11 @@ TEST(MoneyText, RoundsHalvesAwayFromZeroAndCarriesIntoTheWholePart) {
       {"0.###", 4, "0,"},
       {"0.00##", -10000, "-1,00"},
       {"#,##0", 9'999'999'5000, "10 000 000"},
+      // Past 15 significant digits every digit of the amount counts.
+      {"0.00", 10'000'000'000'000'0050, "10000000000000,01"},
+      {"0.00", 10'000'000'000'000'0049, "10000000000000,00"},
+      {"#,##0.00##", 9'223'372'036'854'775'807, "922 337 203 685 477,5807"},
+      {"0.00", -9'223'372'036'854'775'807 - 1, "-922337203685477,58"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rec::MoneyFormat(c.pattern)(Cy::fromTicks(c.ticks)), c.text) << c.pattern << " " << c.ticks;
