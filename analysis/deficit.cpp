@@ -14,6 +14,7 @@
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/layout.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "core/shared.h"
 #include "goods/towar.h"
@@ -185,63 +186,6 @@ class DateColumns {
   std::array<Slot, 512> slots_;
 };
 
-std::uint64_t magnitude(rec::Cy v) {
-  return v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-}
-
-// A money value with two to four decimals ("0.00##").
-Num money4(rec::Cy v, char sep) {
-  const std::uint64_t a = magnitude(v);
-  std::uint64_t fr = a % 10000;
-  int digits = 4;
-  while (digits > 2 && fr % 10 == 0) {
-    fr /= 10;
-    --digits;
-  }
-  Num t;
-  if (v.ticks < 0) t.put('-');
-  t.putUint(a / 10000);
-  t.put(sep);
-  t.putDigits(fr, digits);
-  return t;
-}
-
-// A money value as plain text: the whole part, then the separator and up to four
-// decimals without trailing zeros when there is a fraction (as moneyText).
-Num moneyPlain(rec::Cy v, char sep) {
-  const std::uint64_t a = magnitude(v);
-  std::uint64_t fr = a % 10000;
-  Num t;
-  if (v.ticks < 0) t.put('-');
-  t.putUint(a / 10000);
-  if (fr != 0) {
-    int digits = 4;
-    while (fr % 10 == 0) {
-      fr /= 10;
-      --digits;
-    }
-    t.put(sep);
-    t.putDigits(fr, digits);
-  }
-  return t;
-}
-
-// A positive quantity with at most three decimals, the separator always shown ("0.###").
-Num qty3(rec::Cy v, char sep) {
-  const std::uint64_t a = (static_cast<std::uint64_t>(v.ticks) + 5) / 10;  // thousandths, halves up
-  std::uint64_t fr = a % 1000;
-  int digits = 3;
-  while (digits > 0 && fr % 10 == 0) {
-    fr /= 10;
-    --digits;
-  }
-  Num t;
-  t.putUint(a / 1000);
-  t.put(sep);
-  if (digits > 0) t.putDigits(fr, digits);
-  return t;
-}
-
 }  // namespace
 
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost) {
@@ -373,7 +317,15 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   for (std::int32_t p = 1; p <= kolPost; ++p)
     postCol[static_cast<std::size_t>(p)] = fieldLeft(masPost[static_cast<std::size_t>(p)].NazKr, 24);
   const std::string prodCol = fieldLeft("Производство", 24), blankCol(24, ' ');
-  const char sep = base::decimalSeparator();
+  // Stock left as plain text, prices with two to four decimals, quantities ordered with
+  // up to three.
+  static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");
+  std::string cell;
+  const auto cellOf = [&cell](const rec::MoneyFormat& f, rec::Cy v) -> std::string_view {
+    cell.clear();
+    f.append(cell, v);
+    return cell;
+  };
   out.reserve(out.size() + static_cast<std::size_t>(kolDef) * 2 + uzel.size());
   std::string line, line1, line2;
   line.reserve(256);
@@ -416,8 +368,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     Num num;
     putInt(num, row.limit);
     appendRight(line, num.view(), 5);
-    appendRight(line, moneyPlain(row.ostatok, sep).view(), 5);
-    appendRight(line, money4(row.zenOtp, sep).view(), 12);
+    appendRight(line, cellOf(kLeft, row.ostatok), 5);
+    appendRight(line, cellOf(kPrice, row.zenOtp), 12);
     out.push_back(line);
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
@@ -427,13 +379,13 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
                                                    : blankCol;
       dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        appendRight(line, qty3(s.KolZak, sep).view(), 10);
+        appendRight(line, cellOf(kQty, s.KolZak), 10);
         line += ' ';
         dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      appendRight(line, money4(s.ZenZak, sep).view(), 12);
+      appendRight(line, cellOf(kPrice, s.ZenZak), 12);
       out.push_back(line);
     }
   }

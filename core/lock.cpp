@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/step.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "platform/base/error.h"
@@ -123,12 +124,7 @@ bool PostingLock::release() {
 void PostingLock::runAfterCommit() {
   std::vector<std::function<void()>> actions;
   actions.swap(afterCommit_);
-  for (auto& action : actions) {
-    try {
-      action();
-    } catch (const base::VbError&) {
-    }
-  }
+  for (auto& action : actions) skipFailing(action, Skippable::Workstation, OnSkip::Nothing);
 }
 
 void PostingLock::commitKeepingLock() {

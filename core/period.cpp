@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/step.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/orders14.h"
@@ -117,12 +118,8 @@ bool writeStep(Opening& o, const std::string& file, F f) {
 
 // Runs a step the opening passes over when it fails (outside the posting): a beep.
 template <class F>
-void passOver(F f) {
-  try {
-    f();
-  } catch (const base::VbError&) {
-    ui::app().beep();
-  }
+void passOver(F f, std::source_location at = std::source_location::current()) {
+  skipFailing(f, Skippable::Workstation, OnSkip::Beep, at);
 }
 
 std::string lastName(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/step.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/fs/path.h"
@@ -38,12 +39,8 @@ Cy addCy(Cy a, Cy b) {
 }
 
 template <class F>
-void step(F f) {
-  try {
-    f();
-  } catch (const base::VbError&) {
-    ui::app().beep();
-  }
+void step(F f, std::source_location at = std::source_location::current()) {
+  skipFailing(f, Skippable::Workstation, OnSkip::Beep, at);
 }
 
 bool inFile(std::int64_t n, std::int64_t count) { return n >= 1 && n <= count; }

@@ -70,42 +70,6 @@ std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   return goods::printedName(k ? k->Naz : std::string(), t ? t->Naz : std::string());
 }
 
-namespace {
-
-// A quantity as the batch list shows it ("0.###": up to three decimals, halves away from
-// zero, the decimal mark always written, no minus sign on what shows as zero), written
-// into `buf`.
-std::string_view qtyText(Cy v, char (&buf)[40]) {
-  const std::uint64_t a = v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  // Beyond 15 digits the formatting of the double is kept as it is.
-  if (a >= 1'000'000'000'000'000ULL) {
-    const std::string s = fmt(v, "0.###");
-    const std::size_t n = std::min(s.size(), sizeof buf);
-    s.copy(buf, n);
-    return {buf, n};
-  }
-  const std::uint64_t th = (a + 5) / 10;  // thousandths
-  char* const end = buf + sizeof buf;
-  char* p = end;
-  std::uint64_t frac = th % 1000;
-  int digits = 3;
-  while (digits > 0 && frac % 10 == 0) {
-    frac /= 10;
-    --digits;
-  }
-  for (int i = 0; i < digits; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
-  *--p = base::decimalSeparator();
-  std::uint64_t whole = th / 1000;
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (v.ticks < 0 && th != 0) *--p = '-';
-  return {p, static_cast<std::size_t>(end - p)};
-}
-
-}  // namespace
-
 std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
   const rec::Towar* t = tow(p.Tow);
   const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
@@ -121,11 +85,13 @@ std::string frmOtpuskTow::rowText(const rec::Partija& p) const {
     line.append(static_cast<std::size_t>(kNameWidth) - chars, ' ');
   else
     line = base::fitWidth(line, kNameWidth);
-  char buf[40];
-  const std::string_view qty = qtyText(freeOf(p), buf);
-  const auto width = static_cast<std::size_t>(kQtyWidth);
-  if (qty.size() < width) line.append(width - qty.size(), ' ');
-  line.append(qty.substr(0, width));
+  // The free quantity as "0.###" shows it, right-aligned in its column.
+  static const rec::MoneyFormat kQty("0.###");
+  const std::size_t at = line.size();
+  kQty.append(line, freeOf(p));
+  const std::size_t n = line.size() - at, width = static_cast<std::size_t>(kQtyWidth);
+  if (n < width) line.insert(at, width - n, ' ');
+  else line.resize(at + width);
   return line;
 }
 

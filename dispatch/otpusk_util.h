@@ -3,12 +3,15 @@
 // as it shows and reads them, the stock file, the user's rights and the guard of a step.
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/notes.h"
+#include "core/step.h"
 #include "core/records/codec.h"
 #include "core/records/money_text.h"
 #include "core/records/receipt06.h"
@@ -37,7 +40,7 @@ inline constexpr char kVesSpisok[] = "Весь список";
 inline constexpr char kSortNaz[] = "Сортировать по наименованиям";
 inline constexpr char kSortKat[] = "Сортировать по категориям";
 
-inline std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+inline std::string fmt(Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
 
 // The product of two amounts as an amount (four decimals, halves to even); throws
 // base::VbError(6) when it leaves the money range.
@@ -70,16 +73,8 @@ inline std::int16_t procMin() {
 inline void beep() { ui::app().beep(); }
 
 // Runs a step of the window; a failing one is passed over (the caller may beep).
-template <class F>
-inline bool step(F&& f) {
-  try {
-    f();
-    return true;
-  } catch (const ui::ProgramEnd&) {
-    throw;
-  } catch (const std::exception&) {
-    return false;
-  }
+inline bool step(const std::function<void()>& f, std::source_location at = std::source_location::current()) {
+  return core::skipFailing(f, core::Skippable::Any, core::OnSkip::Nothing, at);
 }
 
 }  // namespace dispatch::otp

@@ -3,6 +3,7 @@
 #include "core/forms/common.h"
 #include "core/forms/layout.h"
 #include "core/globals.h"
+#include "core/step.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/post.h"
 #include "printing/orders/kas_orders.h"
@@ -65,14 +66,8 @@ void frmOtpuskTow::cmdPrint_Click() {
   PrintProducers& pr = printProducers();
   core::Globals& g = core::g();
   // Each document is printed on its own: one that fails does not keep the others.
-  const auto run = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ui::ProgramEnd&) {
-      throw;
-    } catch (const std::exception&) {
-      ui::app().beep();
-    }
+  const auto run = [](const std::function<void()>& f, std::source_location at = std::source_location::current()) {
+    core::skipFailing(f, core::Skippable::Any, core::OnSkip::Beep, at);
   };
   if (chcPrintDoc.checked() && pr.nakl)
     run([&] {

@@ -8,6 +8,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "core/shared.h"
 #include "documents/frm_doc5.h"
@@ -37,31 +38,6 @@ constexpr char kQty[] = "#,##0.###";
 
 std::string fmt(Cy v, const char* pattern) {
   return pattern == std::string_view(kMoney) ? formatMoney(v) : formatQty(v);
-}
-
-// `scaled` = |value| × 10^dec, written with digit grouping and dec decimals of which
-// those beyond minDec are left out when they are zeros.
-std::string grouped(bool neg, std::uint64_t scaled, int dec, int minDec) {
-  std::uint64_t pow = 1;
-  for (int i = 0; i < dec; ++i) pow *= 10;
-  const std::string ip = std::to_string(scaled / pow);
-  std::string out;
-  out.reserve(ip.size() + ip.size() / 3 + dec + 2);
-  if (neg && scaled != 0) out.push_back('-');
-  for (std::size_t i = 0; i < ip.size(); ++i) {
-    if (i > 0 && (ip.size() - i) % 3 == 0) out.push_back(' ');
-    out.push_back(ip[i]);
-  }
-  out.push_back(base::decimalSeparator());
-  std::string frac = std::to_string(scaled % pow);
-  frac.insert(0, static_cast<std::size_t>(dec) - frac.size(), '0');
-  while (static_cast<int>(frac.size()) > minDec && frac.back() == '0') frac.pop_back();
-  return out + frac;
-}
-
-std::uint64_t magnitude(Cy v) {
-  return v.ticks < 0 ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(v.ticks)
-                     : static_cast<std::uint64_t>(v.ticks);
 }
 
 // A short name cut to 31 as stored (blank-padded to 35, trailing blanks kept).
@@ -117,11 +93,14 @@ bool clientNote(std::int16_t vidJurn, const NaklStr& s) {
 
 }  // namespace
 
-std::string formatMoney(Cy v) { return grouped(v.ticks < 0, magnitude(v), 4, 2); }
+std::string formatMoney(Cy v) {
+  static const rec::MoneyFormat kWriter(kMoney);
+  return kWriter(v);
+}
 
 std::string formatQty(Cy v) {
-  const std::uint64_t a = magnitude(v);
-  return grouped(v.ticks < 0, a / 10 + (a % 10 >= 5 ? 1 : 0), 3, 0);  // halves away from zero
+  static const rec::MoneyFormat kWriter(kQty);
+  return kWriter(v);
 }
 
 double readCode(const std::string& text) {

@@ -5,6 +5,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/propis.h"
 #include "core/records/printing09.h"
 #include "documents/frm_doc5.h"
@@ -35,17 +36,12 @@ std::string closingRule() {
 }  // namespace
 
 std::string amountText(Cy amount, const rec::Rekvisit& firm) {
-  if (amount < Cy{}) {
-    std::string neg(1, '-');
-    neg += amountText(-amount, firm);
-    return neg;
-  }
-  const std::int64_t whole = amount.ticks / Cy::kScale;
-  const std::int64_t cents = (amount.ticks % Cy::kScale + 50) / 100;  // kopeks, half up
-  const std::string r = base::trim(rightIn(base::format(static_cast<double>(whole), "#,##0"), 12));
-  char k[3] = {static_cast<char>('0' + std::min<std::int64_t>(cents, 99) / 10),
-               static_cast<char>('0' + std::min<std::int64_t>(cents, 99) % 10), 0};
-  return r + base::rtrim(firm.WalRub) + k + " " + base::padRight(firm.WalKop, 8);
+  // Rounded to kopecks first, so that 0.996 carries into the roubles (1 rouble 00).
+  static const rec::MoneyFormat kAmount("#,##0.00");
+  const std::string text = kAmount(amount);
+  const std::size_t sep = text.size() - 3;  // the decimal separator before the two kopeck digits
+  const std::string r = base::trim(rightIn(text.substr(0, sep), 12));
+  return r + base::rtrim(firm.WalRub) + text.substr(sep + 1) + " " + base::padRight(firm.WalKop, 8);
 }
 
 std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t tipJur, const std::string& nazKontr,

@@ -12,6 +12,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
+#include "core/records/money_text.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow2.h"
@@ -45,32 +46,6 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
       v > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
   return base::clng(v);
-}
-
-// The sale price as the list shows it ("0.00": two decimals, halves away from zero, no
-// minus sign on a price that shows as zero), written into `buf`.
-std::string_view priceText(rec::Cy v, char (&buf)[32]) {
-  const std::uint64_t a = v.ticks < 0 ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  // Beyond 15 digits the workstation's formatting of the double is kept as it is.
-  if (a >= 1'000'000'000'000'000ULL) {
-    const std::string s = base::format(v.toDouble(), "0.00");
-    const std::size_t n = std::min(s.size(), sizeof buf);
-    s.copy(buf, n);
-    return {buf, n};
-  }
-  const std::uint64_t cents = (a + 50) / 100;
-  char* const end = buf + sizeof buf;
-  char* p = end;
-  *--p = static_cast<char>('0' + cents % 10);
-  *--p = static_cast<char>('0' + cents / 10 % 10);
-  *--p = base::decimalSeparator();
-  std::uint64_t whole = cents / 100;
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (v.ticks < 0 && cents != 0) *--p = '-';
-  return {p, static_cast<std::size_t>(end - p)};
 }
 
 // `s` in capitals as base::ucase writes it, into `out` (kept for the next line): letters
@@ -394,10 +369,11 @@ std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, rec::
     line.append(kNazWidth - chars, ' ');
   else
     line = base::fitWidth(line, kNazWidth);
-  char buf[32];
-  const std::string_view zen = priceText(zenOtp, buf);
-  if (zen.size() < kZenWidth) line.append(kZenWidth - zen.size(), ' ');
-  line.append(zen);
+  // The sale price right-aligned in its column.
+  static const rec::MoneyFormat kPrice("0.00");
+  const std::size_t at = line.size();
+  kPrice.append(line, zenOtp);
+  if (const std::size_t n = line.size() - at; n < kZenWidth) line.insert(at, kZenWidth - n, ' ');
   return line;
 }
 

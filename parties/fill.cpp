@@ -4,33 +4,14 @@
 #include <span>
 #include <string_view>
 
-#include "platform/base/number.h"
+#include "core/records/money_text.h"
 #include "platform/base/text.h"
 
 namespace parties {
 
 std::string amountText(rec::Cy v) {
-  const bool negative = v.ticks < 0;
-  const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  // Up to 15 digits the double of an amount gives back every digit, so both ways agree;
-  // larger amounts are formatted from the double as before.
-  if (m >= 1'000'000'000'000'000ULL) return base::format(v.toDouble(), "#,##0.00##");
-  const std::string whole = std::to_string(m / 10000);
-  std::string out;
-  out.reserve(whole.size() + whole.size() / 3 + 7);
-  if (negative) out.push_back('-');
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out.push_back(' ');
-    out.push_back(whole[i]);
-  }
-  out.push_back(base::decimalSeparator());
-  std::uint64_t frac = m % 10000;
-  char digits[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                    static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-  std::size_t n = 4;
-  while (n > 2 && digits[n - 1] == '0') --n;
-  out.append(digits, n);
-  return out;
+  static const rec::MoneyFormat kAmount("#,##0.00##");
+  return kAmount(v);
 }
 
 void fillSortedList(ui::ListBox& list, std::vector<std::pair<std::string, std::int32_t>> rows) {

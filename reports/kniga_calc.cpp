@@ -8,6 +8,7 @@
 
 #include "core/records/goods03.h"
 #include "core/records/layout.h"
+#include "core/records/money_text.h"
 #include "core/records/parties04.h"
 #include "core/records/printing09.h"
 #include "core/records/receipt06.h"
@@ -191,29 +192,11 @@ std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
 namespace {
 // Appends the money cell of `v` to a book line (see knigaMoneyCell).
 void appendMoneyCell(std::string& line, Cy v) {
-  // Whole cents (every amount the postings store) are written straight from the value;
-  // any other amount is rounded by the workstation's number formatting.
-  if (v.ticks % 100 != 0 || v.ticks == std::numeric_limits<std::int64_t>::min()) {
-    line += fieldNumber(base::format(v.toDouble(), "0.00"), 10);
-    return;
-  }
-  const std::int64_t cents = v.ticks / 100;
-  std::uint64_t a = cents < 0 ? static_cast<std::uint64_t>(-cents) : static_cast<std::uint64_t>(cents);
-  // Written from the right: two decimals, the separator, the whole part, the sign.
-  char buf[40];
-  char* p = buf + sizeof buf;
-  *--p = static_cast<char>('0' + a % 10);
-  *--p = static_cast<char>('0' + a % 100 / 10);
-  a /= 100;
-  *--p = base::decimalSeparator();
-  do {
-    *--p = static_cast<char>('0' + a % 10);
-    a /= 10;
-  } while (a != 0);
-  if (cents < 0) *--p = '-';
-  const auto n = static_cast<std::size_t>(buf + sizeof buf - p);
-  if (n < 10) line.append(10 - n, ' ');
-  line.append(p, n);
+  static const rec::MoneyFormat kCell("0.00");
+  const std::size_t at = line.size();
+  kCell.append(line, v);
+  const std::size_t n = line.size() - at;
+  if (n < 10) line.insert(at, 10 - n, ' ');
 }
 }  // namespace
 

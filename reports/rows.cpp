@@ -1,5 +1,6 @@
 #include "reports/rows.h"
 
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -15,7 +16,7 @@ std::string fieldRight(std::string_view s, std::size_t width) {
 
 std::string fieldNumber(std::string_view s, std::size_t width) { return base::padLeft(s, width); }
 
-std::string moneyText(rec::Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
+std::string moneyText(rec::Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
 
 std::string docNumberText(std::string_view stored) {
   const std::string t = base::trim(stored);

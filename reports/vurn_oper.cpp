@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -71,22 +72,9 @@ std::string floatText(float v) {
 
 }  // namespace
 
-void appendAmount(std::string& s, rec::Cy v) {
-  const bool neg = v.ticks < 0;
-  const std::uint64_t t = neg ? 0 - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
-  char digits[24];
-  const auto res = std::to_chars(digits, digits + sizeof digits, t / 10000);
-  const std::size_t n = static_cast<std::size_t>(res.ptr - digits);
-  if (neg) s += '-';
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) s += ' ';
-    s += digits[i];
-  }
-  s += base::decimalSeparator();
-  const unsigned frac = static_cast<unsigned>(t % 10000);
-  const char f[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                     static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-  s.append(f, f[3] != '0' ? 4 : f[2] != '0' ? 3 : 2);
+void appendAmount(std::string& out, rec::Cy v) {
+  static const rec::MoneyFormat kWriter(kAmount);
+  kWriter.append(out, v);
 }
 
 std::string amountText(rec::Cy v) {
@@ -96,78 +84,8 @@ std::string amountText(rec::Cy v) {
 }
 
 void appendAmount(std::string& out, double v) {
-  // The steps of base::format with "#,##0.00##": the magnitude to 15 significant
-  // digits, rounded at the fourth decimal with halves away from zero, the integer
-  // digits grouped by blanks, trailing zeros of the decimals dropped down to two.
-  if (!std::isfinite(v)) v = 0;
-  const double a = std::fabs(v);
-  char digits[64];
-  long nd = 1, point = 1;
-  digits[0] = '0';
-  if (a != 0) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
-    const char* p = buf;
-    nd = 0;
-    for (; p < res.ptr && *p != 'e'; ++p)
-      if (*p != '.') digits[nd++] = *p;
-    int exp = 0;
-    if (p < res.ptr) {
-      ++p;
-      if (p < res.ptr && *p == '+') ++p;
-      std::from_chars(p, res.ptr, exp);
-    }
-    point = exp + 1;
-  }
-  const long keep = point + 4;
-  if (keep > static_cast<long>(sizeof digits) - 2) {
-    out += base::format(v, kAmount);  // beyond any money: the general way
-    return;
-  }
-  if (keep < 0) {
-    nd = 0;
-  } else {
-    const char next = keep < nd ? digits[keep] : '0';
-    for (long i = nd; i < keep; ++i) digits[i] = '0';
-    nd = keep;
-    if (next >= '5') {
-      long i = keep - 1;
-      for (; i >= 0; --i) {
-        if (digits[i] == '9') {
-          digits[i] = '0';
-        } else {
-          ++digits[i];
-          break;
-        }
-      }
-      if (i < 0) {
-        for (long k = nd; k > 0; --k) digits[k] = digits[k - 1];
-        digits[0] = '1';
-        ++nd;
-        ++point;
-      }
-    }
-  }
-  auto at = [&](long i) { return i >= 0 && i < nd ? digits[i] : '0'; };
-  bool zero = true;
-  for (long i = 0; i < nd; ++i) zero = zero && digits[i] == '0';
-  if (v < 0 && !zero) out += '-';
-  long first = 0;
-  while (first < point && at(first) == '0') ++first;
-  if (first >= point) {
-    out += '0';
-  } else {
-    for (long i = first; i < point; ++i) {
-      if (i > first && (point - i) % 3 == 0) out += ' ';
-      out += at(i);
-    }
-  }
-  out += base::decimalSeparator();
-  char f[4];
-  std::size_t fn = 4;
-  for (long i = 0; i < 4; ++i) f[i] = at(point + i);
-  while (fn > 2 && f[fn - 1] == '0') --fn;
-  out.append(f, fn);
+  static const base::NumberPattern kWriter(kAmount);
+  kWriter.append(out, v);
 }
 
 namespace {

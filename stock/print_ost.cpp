@@ -8,6 +8,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -52,9 +53,25 @@ std::string dashes(double base, std::string_view name) {
   const double n = std::nearbyint(base - static_cast<double>(base::charCount(name)) / 2);
   return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, '-');
 }
-std::string money4(double v) { return std::isfinite(v) ? base::format(v, "0.00##") : std::string(); }
-std::string money4(Cy v) { return moneyText4(v); }
-std::string grouped(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+const rec::MoneyFormat& plainWriter() {
+  static const rec::MoneyFormat w("");
+  return w;
+}
+const rec::MoneyFormat& money4Writer() {
+  static const rec::MoneyFormat w("0.00##");
+  return w;
+}
+std::string money4(double v) {
+  static const base::NumberPattern w("0.00##");
+  return std::isfinite(v) ? w(v) : std::string();
+}
+std::string money4(Cy v) { return money4Writer()(v); }
+// `v` as "0.00##" into `out`, in place of what it held.
+void money4Into(std::string& out, Cy v) {
+  out.clear();
+  money4Writer().append(out, v);
+}
+std::string grouped(Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
 
 const char kMargin[] = "   ";
 
@@ -160,16 +177,21 @@ struct Fields {
 };
 
 // Sale price in the view: divided by the current rate in conventional units.
+void salePrice(const StockState& s, const rec::Partija& p, std::string& text) {
+  if (s.VidWal == 1) return money4Into(text, p.ZenOtp);
+  text = usable(s.Kurs) ? money4(p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
+}
 std::string salePrice(const StockState& s, const rec::Partija& p) {
-  if (s.VidWal == 1) return money4(p.ZenOtp);
-  return usable(s.Kurs) ? money4(p.ZenOtp.toDouble() / static_cast<double>(s.Kurs)) : std::string();
+  std::string text;
+  salePrice(s, p, text);
+  return text;
 }
 
 // Purchase price in the view (divided by the batch's own rate in conventional units)
 // with the amount its text reads back as; nullopt with an empty text when the rate is 0.
 std::optional<Cy> purchaseOf(const StockState& s, const rec::Partija& p, std::string& text) {
   if (s.VidWal == 1) {
-    text = money4(p.ZenPrix);
+    money4Into(text, p.ZenPrix);
     return p.ZenPrix;
   }
   const double r = static_cast<double>(p.KursPrix);
@@ -225,12 +247,14 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
       const rec::Partija& next = rowAt(s, ind[static_cast<std::size_t>(j + 1)]);
       if (j < s.KolPart && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
     }
-    f.price = salePrice(s, p);
+    salePrice(s, p, f.price);
     f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
     f.name.assign(base::trimView(nm.towNaz));
-    f.pack = core::forms::moneyText(kolUpak);
+    f.pack.clear();
+    plainWriter().append(f.pack, kolUpak);
     f.packs = packsOf(running, kolUpak);
-    f.ost = core::forms::moneyText(running);
+    f.ost.clear();
+    plainWriter().append(f.ost, running);
     f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
     line(static_cast<const Fields&>(f));
     running = Cy{};
@@ -318,27 +342,7 @@ const char kPurchaseTotal[] = "         Всего товаров по цене 
 
 }  // namespace
 
-std::string moneyText4(Cy v) {
-  // Made from the digits of the amount; beyond the amounts a double holds to four
-  // decimals the general formatter decides, as it always did.
-  constexpr std::int64_t kExact = 1'000'000'000'000'000;  // 10^11 in units of the currency
-  if (v.ticks <= -kExact || v.ticks >= kExact) return base::format(v.toDouble(), "0.00##");
-  const bool negative = v.ticks < 0;
-  const auto magnitude = static_cast<std::uint64_t>(negative ? -v.ticks : v.ticks);
-  const std::uint64_t whole = magnitude / 10000;
-  std::uint64_t frac = magnitude % 10000;
-  std::string out;
-  out.reserve(24);
-  if (negative) out += '-';
-  out += std::to_string(whole);
-  out += base::decimalSeparator();
-  const char digits[4] = {static_cast<char>('0' + frac / 1000), static_cast<char>('0' + frac / 100 % 10),
-                          static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
-  std::size_t n = 4;
-  while (n > 2 && digits[n - 1] == '0') --n;
-  out.append(digits, n);
-  return out;
-}
+std::string moneyText4(Cy v) { return money4Writer()(v); }
 
 std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   std::vector<std::string> out;

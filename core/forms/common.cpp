@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -57,22 +58,6 @@ void warnBazaSetNotWritten() {
 
 bool isFullPath(std::string_view path) { return !path.empty() && (path.front() == '/' || path.front() == '\\'); }
 
-bool trySilently(const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const base::VbError&) {  // window-system refusals (ui::UiError) included
-  } catch (const std::out_of_range&) {
-  }
-  return false;
-}
-
-bool tryOrBeep(const std::function<void()>& step) {
-  if (trySilently(step)) return true;
-  ui::app().beep();
-  return false;
-}
-
 void reportSaveFailure(std::string_view what, const std::string& reason) {
   std::string text = "Не удалось записать " + std::string(what) + ".";
   if (!reason.empty()) text += "\r" + reason;
@@ -96,21 +81,8 @@ bool storableOrWarn(std::string_view text, std::string_view field) {
 }
 
 std::string moneyText(rec::Cy value) {
-  const bool negative = value.ticks < 0;
-  // Work on the magnitude as unsigned so the most negative value cannot overflow.
-  const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(value.ticks) : static_cast<std::uint64_t>(value.ticks);
-  const std::uint64_t whole = magnitude / static_cast<std::uint64_t>(rec::Cy::kScale);
-  std::uint64_t frac = magnitude % static_cast<std::uint64_t>(rec::Cy::kScale);
-  std::string out = negative ? "-" : "";
-  out += std::to_string(whole);
-  if (frac != 0) {
-    std::string digits = std::to_string(frac);
-    digits.insert(0, 4 - digits.size(), '0');
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    out += base::decimalSeparator();
-    out += digits;
-  }
-  return out;
+  static const rec::MoneyFormat kPlain("");
+  return kPlain(value);
 }
 
 std::string mainCaption(int firm) {

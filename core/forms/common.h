@@ -2,10 +2,12 @@
 // Small helpers shared by the windows of the system: the dialog font, guards of steps
 // that may fail, the message of a failed save and the check of storable text.
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "core/records/codec.h"
+#include "core/step.h"
 #include "platform/ui/form.h"
 
 namespace core::forms {
@@ -27,11 +29,16 @@ void warnBazaSetNotWritten();
 // True for a full path of a folder ("/…", or a "\…" name of the data files).
 bool isFullPath(std::string_view path);
 
-// Runs a step; a window-system or file error (or an index out of range) is swallowed
-// and reported as false.
-bool trySilently(const std::function<void()>& step);
+// Runs a step; a window-system or file error (or an index out of range) passes it over
+// and is reported as false, the step and its error written to the program's log
+// (core::skipFailing).
+inline bool trySilently(const std::function<void()>& step, std::source_location at = std::source_location::current()) {
+  return skipFailing(step, Skippable::WorkstationOrIndex, OnSkip::Nothing, at);
+}
 // As trySilently, with a beep when the step fails.
-bool tryOrBeep(const std::function<void()>& step);
+inline bool tryOrBeep(const std::function<void()>& step, std::source_location at = std::source_location::current()) {
+  return skipFailing(step, Skippable::WorkstationOrIndex, OnSkip::Beep, at);
+}
 
 // Tells the user that `what` could not be written, with the system's reason (left out
 // when empty), and that the changes were not saved.

@@ -1,6 +1,7 @@
 #include "core/records/codec.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "core/records/money_text.h"
@@ -36,6 +37,23 @@ std::optional<Cy> Cy::tryFromDouble(double value) {
   const double scaled = std::nearbyint(value * static_cast<double>(kScale));
   if (!(scaled >= -kTwo63 && scaled < kTwo63)) return std::nullopt;
   return Cy{static_cast<std::int64_t>(scaled)};
+}
+
+std::string amountInPattern(Cy v, std::string_view pattern) {
+  // The last few patterns taken apart are kept per thread.
+  struct Kept {
+    std::string pattern;
+    std::optional<MoneyFormat> format;
+  };
+  thread_local Kept kept[8];
+  thread_local std::size_t next = 0;
+  for (const Kept& k : kept)
+    if (k.format && k.pattern == pattern) return (*k.format)(v);
+  Kept& k = kept[next];
+  next = (next + 1) % std::size(kept);
+  k.pattern.assign(pattern);
+  k.format.emplace(pattern);
+  return (*k.format)(v);
 }
 
 TypedCy cyFromText(std::string_view text) {

@@ -1,10 +1,13 @@
 #pragma once
 // Money typed by the user: the text of a box or an input dialog converted to the money
-// type digit by digit, never through a double.
+// type digit by digit, never through a double. Money written as text: one writer for
+// every window, list and printout.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/records/codec.h"
+#include "platform/base/number.h"
 
 namespace rec {
 
@@ -21,5 +24,31 @@ struct TypedCy {
 TypedCy cyFromText(std::string_view text);
 // As cyFromText, nullopt for a text that is no number as for one out of range.
 inline std::optional<Cy> tryCyFromText(std::string_view text) { return cyFromText(text).value; }
+
+// Amounts (and the other values kept as money: quantities, rates) written with one of
+// the workstation's number patterns (base::format: "0.00", "#,##0.00##", "0.###", ...),
+// the pattern taken apart once: keep one per pattern for a list. The text is the one
+// base::format gives for the amount, with its rounding (halves away from zero), worked
+// from the amount's own digits; beyond 15 significant digits, where the amount's double
+// would lose digits, every digit of the amount is kept. The general pattern ("") writes every
+// digit of the amount, without trailing zero decimals ("12", "0,5", "-3,0001").
+class MoneyFormat {
+ public:
+  explicit MoneyFormat(std::string_view pattern) : pattern_(pattern) {}
+  void append(std::string& out, Cy v) const {
+    if (!pattern_.appendExact(out, v.ticks, 4)) pattern_.append(out, v.toDouble());
+  }
+  std::string operator()(Cy v) const {
+    std::string s;
+    append(s, v);
+    return s;
+  }
+
+ private:
+  base::NumberPattern pattern_;
+};
+
+// An amount in a pattern used now and then; lists keep a MoneyFormat instead.
+std::string amountInPattern(Cy v, std::string_view pattern);
 
 }  // namespace rec

@@ -453,7 +453,6 @@ struct TagRows;
 // grid's repeated rows are written after its first row.
 struct XmlText {
   std::string& out;
-  detail::PackageWriter* package = nullptr;  // handed each full block while writing
   const TagRows* rows = nullptr;
   std::vector<std::size_t>* slots = nullptr;  // where placeholders stood, when collected
 
@@ -540,7 +539,7 @@ struct TagRows {
     filled = true;
   }
 
-  void write(std::string& out, detail::PackageWriter* package) const {
+  void write(std::string& out) const {
     // Until filled, every marker stays a marker.
     std::string marker;
     appendRun(marker, kMarker);
@@ -565,7 +564,6 @@ struct TagRows {
         out.append(child.text, from);
       }
       out += close;
-      if (package) package->flushIfFull();
     }
   }
 };
@@ -590,8 +588,7 @@ void XmlText::node(const pugi::xml_node& n) {
         out += n.name();
         out += '>';
       }
-      if (rows && n == rows->first) rows->write(out, package);
-      if (package) package->flushIfFull();
+      if (rows && n == rows->first) rows->write(out);
       break;
     case pugi::node_pcdata:
       appendEscaped(out, n.value(), false);
@@ -699,7 +696,7 @@ struct TextDocument::Impl {
   void materialize() {
     if (!grid) return;
     std::string text;
-    grid->write(text, nullptr);
+    grid->write(text);
     pugi::xml_node row = grid->first;
     pugi::xml_node parent = row.parent();
     pugi::xml_node before = parent.last_child();
@@ -718,7 +715,7 @@ struct TextDocument::Impl {
   void writeContent(detail::PackageWriter& package) const {
     std::string& out = package.buffer();
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    XmlText text{out, &package, grid.get()};
+    XmlText text{out, grid.get()};
     for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
       if (n.type() != pugi::node_declaration) text.node(n);
   }

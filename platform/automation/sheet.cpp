@@ -656,7 +656,6 @@ void Sheet::save(std::string_view path) const {
       }
     }
     ws += "</row>";
-    package.flushIfFull();
   }
   ws += "</sheetData>";
   if (!merges_.empty()) {

@@ -1,5 +1,7 @@
 #include "platform/base/error.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace base {
@@ -85,6 +87,23 @@ std::string errorText(int number) {
     case 380: return "Недопустимое значение свойства";
     case 381: return "Недопустимый индекс массива свойств";
     default: return "Ошибка, определяемая приложением или объектом";
+  }
+}
+
+void logLine(std::string_view text) noexcept {
+  try {
+    std::string line = "vantorel: ";
+    line.reserve(line.size() + text.size() + 1);
+    for (char c : text) line.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    line.push_back('\n');
+    for (std::size_t at = 0; at < line.size();) {
+      const ssize_t n = ::write(STDERR_FILENO, line.data() + at, line.size() - at);
+      if (n > 0) at += static_cast<std::size_t>(n);
+      else if (n < 0 && errno == EINTR) continue;
+      else break;
+    }
+  } catch (...) {
+    // No memory for the line: nothing is written.
   }
 }
 

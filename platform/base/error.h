@@ -6,6 +6,7 @@
 // error, 76 path not found, 380 invalid property value, 381 invalid index.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -24,5 +25,10 @@ int errorFromErrno(int err);
 // ("Отказано в доступе", "Файл не найден", …). Messages built on it may name a file,
 // never add a text of the operating system (which may be English).
 std::string errorText(int number);
+
+// Writes one line to the program's log, its standard error: "vantorel: ", the text (line
+// breaks in it become blanks) and a line feed, in one write so that the lines of several
+// threads do not mix. Never throws; a log that cannot be written is passed over.
+void logLine(std::string_view text) noexcept;
 
 }  // namespace base

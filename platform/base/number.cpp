@@ -221,6 +221,18 @@ struct ParsedFormat {
   Pattern pat[3];
 };
 
+ParsedFormat parseFormat(std::string_view p) {
+  ParsedFormat f;
+  const auto parts = sections(p);
+  f.text = std::string(p);
+  f.sections = parts.size();
+  for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) {
+    f.given[i] = !parts[i].empty();
+    f.pat[i] = parsePattern(parts[i]);
+  }
+  return f;
+}
+
 const ParsedFormat& parsedFormat(std::string_view p) {
   thread_local std::array<ParsedFormat, 8> kept;
   thread_local std::size_t next = 0;
@@ -228,14 +240,7 @@ const ParsedFormat& parsedFormat(std::string_view p) {
     if (f.sections > 0 && f.text == p) return f;
   ParsedFormat& f = kept[next];
   next = (next + 1) % kept.size();
-  const auto parts = sections(p);
-  f = ParsedFormat{};
-  f.text = std::string(p);
-  f.sections = parts.size();
-  for (std::size_t i = 0; i < 3 && i < parts.size(); ++i) {
-    f.given[i] = !parts[i].empty();
-    f.pat[i] = parsePattern(parts[i]);
-  }
+  f = parseFormat(p);
   return f;
 }
 
@@ -477,10 +482,10 @@ std::string decimalText(const DecimalDigits& d, int decimals) {
   return out;
 }
 
-std::string format(double value, std::string_view pattern) {
-  if (!std::isfinite(value)) value = 0;
-  std::string_view p = pattern;
-  // The named formats the workstation knows.
+namespace {
+
+// The pattern a named format stands for ("Fixed" → "0.00"); any other pattern as it is.
+std::string_view resolveNamed(std::string_view p) {
   struct Named {
     const char* name;
     const char* pattern;
@@ -491,17 +496,177 @@ std::string format(double value, std::string_view pattern) {
     if (p.size() == std::strlen(n.name)) {
       bool same = true;
       for (std::size_t i = 0; i < p.size(); ++i) same = same && (p[i] | 0x20) == n.name[i];
-      if (same) p = n.pattern;
+      if (same) return n.pattern;
     }
   }
-  if (p.empty()) return generalNumber(value);
+  return p;
+}
 
-  const ParsedFormat& f = parsedFormat(p);
+std::string formatParsed(double value, const ParsedFormat& f) {
+  if (!std::isfinite(value)) value = 0;
   if (f.sections >= 3 && value == 0 && f.given[2]) return formatSection(0, f.pat[2], false);
   if (f.sections >= 2 && value < 0 && f.given[1]) return formatSection(-value, f.pat[1], false);
   const Pattern& pat = f.pat[0];
   if (!pat.hasDigits && !pat.point) return pat.prefix + pat.suffix;
   return formatSection(value, pat, true);
+}
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL};
+
+// Writes n digits of v (zeros in front) ending just before `end`; returns the first.
+char* digitsBefore(char* end, std::uint64_t v, int n) {
+  for (int i = 0; i < n; ++i, v /= 10) *--end = static_cast<char>('0' + v % 10);
+  return end;
+}
+
+// Writes v without leading zeros ending before `end` (nothing for 0); returns the first.
+char* wholeBefore(char* end, std::uint64_t v) {
+  while (v != 0) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return end;
+}
+
+}  // namespace
+
+struct NumberPattern::Parsed {
+  bool general = false;
+  ParsedFormat f;
+};
+
+NumberPattern::NumberPattern(std::string_view pattern) {
+  auto p = std::make_shared<Parsed>();
+  const std::string_view resolved = resolveNamed(pattern);
+  p->general = resolved.empty();
+  if (!p->general) p->f = parseFormat(resolved);
+  parsed_ = std::move(p);
+}
+
+std::string NumberPattern::operator()(double value) const {
+  if (parsed_->general) return generalNumber(std::isfinite(value) ? value : 0);
+  return formatParsed(value, parsed_->f);
+}
+
+void NumberPattern::append(std::string& out, double value) const { out += (*this)(value); }
+
+bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decimals) const {
+  if (decimals < 0 || decimals > 15) return false;
+  const bool negative = units < 0;
+  const std::uint64_t m = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  char buf[96];
+  char* const end = buf + sizeof buf;
+  const char sep = decimalSeparator();
+
+  if (parsed_->general) {
+    // Every digit: the whole part, then the decimals without trailing zeros.
+    std::uint64_t frac = m % kPow10[decimals];
+    int n = decimals;
+    while (n > 0 && frac % 10 == 0) {
+      frac /= 10;
+      --n;
+    }
+    char* p = end;
+    if (n > 0) {
+      p = digitsBefore(p, frac, n);
+      *--p = sep;
+    }
+    const std::uint64_t whole = m / kPow10[decimals];
+    p = whole == 0 ? digitsBefore(p, 0, 1) : wholeBefore(p, whole);
+    if (negative) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return true;
+  }
+
+  const ParsedFormat& f = parsed_->f;
+  const Pattern* pat = &f.pat[0];
+  bool withSign = true;
+  if (f.sections >= 3 && m == 0 && f.given[2]) {
+    pat = &f.pat[2];
+    withSign = false;
+  } else if (f.sections >= 2 && negative && f.given[1]) {
+    pat = &f.pat[1];
+    withSign = false;
+  } else if (!pat->hasDigits && !pat->point) {
+    out += pat->prefix;
+    out += pat->suffix;
+    return true;
+  }
+  if (pat->percent || pat->scale != 0) return false;
+  const int shown = pat->fracMax;
+  if (shown - decimals > 3 || shown > 18) return false;
+  // The value in units of the last decimal shown, halves away from zero.
+  std::uint64_t q;
+  if (shown >= decimals) {
+    if (m > UINT64_MAX / kPow10[shown - decimals]) return false;
+    q = m * kPow10[shown - decimals];
+  } else {
+    const std::uint64_t div = kPow10[decimals - shown];
+    q = m / div;
+    if (m % div * 2 >= div) ++q;
+  }
+  const std::uint64_t whole = q / kPow10[shown];
+  std::uint64_t frac = q % kPow10[shown];
+
+  char* p = end;
+  // Decimals: those shown, trailing zeros dropped down to the forced ones.
+  int n = shown;
+  while (n > pat->fracZeros && frac % 10 == 0) {
+    frac /= 10;
+    --n;
+  }
+  p = digitsBefore(p, frac, n);
+  char* const intEnd = p;
+  // The whole part without leading zeros, padded to the forced digits, then grouped.
+  char* const intStart = wholeBefore(p, whole);
+  int intLen = static_cast<int>(intEnd - intStart);
+  const int width = std::max(intLen, pat->intZeros);
+  if (width > 60) return false;
+  char digits[64];
+  std::memset(digits, '0', static_cast<std::size_t>(width - intLen));
+  std::memcpy(digits + (width - intLen), intStart, static_cast<std::size_t>(intLen));
+
+  if (withSign && negative && q != 0) out.push_back('-');
+  out += pat->prefix;
+  if (pat->group && width > 3) {
+    for (int i = 0; i < width; ++i) {
+      if (i > 0 && (width - i) % 3 == 0) out.push_back(' ');
+      out.push_back(digits[i]);
+    }
+  } else {
+    out.append(digits, static_cast<std::size_t>(width));
+  }
+  if (pat->point) {
+    out.push_back(sep);
+    out.append(intEnd, static_cast<std::size_t>(end - intEnd));
+  }
+  out += pat->suffix;
+  return true;
+}
+
+std::string format(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) value = 0;
+  const std::string_view p = resolveNamed(pattern);
+  if (p.empty()) return generalNumber(value);
+  return formatParsed(value, parsedFormat(p));
 }
 
 std::string singleText(float value) {

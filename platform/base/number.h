@@ -3,6 +3,7 @@
 // from the desktop's locale (LC_NUMERIC) and can be set by tests to run a "comma"
 // and a "point" workstation.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,28 @@ std::optional<double> parseNumber(std::string_view text);
 // "positive;negative;zero" and the named "Fixed", "Standard", "Percent" and
 // "General Number" are understood. A value that shows as zero has no minus sign.
 std::string format(double value, std::string_view pattern);
+
+// A pattern of format() taken apart once, for the lists and printouts that write the
+// same pattern on every line. Writes what format() writes.
+class NumberPattern {
+ public:
+  explicit NumberPattern(std::string_view pattern);
+  std::string operator()(double value) const;
+  void append(std::string& out, double value) const;
+  // A decimal held as a whole number of units of 10^-decimals (money: its ten-thousandths
+  // with 4), written from its own digits with the rounding of format(): the same text as
+  // format() of its value up to 15 significant digits (the digits format() works on);
+  // beyond them every digit of the value, where its double would lose some. The general
+  // pattern ("" or "General Number") writes every digit, without trailing zero decimals.
+  // False, with nothing written, when a pattern scales the value (percent, thousands):
+  // the caller writes its double then.
+  bool appendExact(std::string& out, std::int64_t units, int decimals) const;
+
+  struct Parsed;
+
+ private:
+  std::shared_ptr<const Parsed> parsed_;
+};
 
 // The workstation's Str: a leading blank for non-negative numbers, point as decimal mark,
 // up to 15 significant digits.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/propis.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
@@ -153,15 +154,17 @@ std::string centred(const std::string& text, double width) {
 }
 
 std::string amountText(rec::Cy x, double rate) {
-  if (x.ticks < 0) return "-" + amountText(-x, rate);
-  const std::int64_t whole = x.ticks / rec::Cy::kScale;
-  const std::int64_t frac = (x.ticks % rec::Cy::kScale) / 100;
-  const std::string f = (frac < 10 ? "0" : "") + std::to_string(frac);
+  // The amount in roubles and kopecks (or conventional units and hundredths), rounded to
+  // the kopeck.
+  static const rec::MoneyFormat kAmount("0.00");
+  const std::string text = kAmount(x);
+  const std::size_t sep = text.size() - 3;  // the decimal separator before the two kopeck digits
+  const std::string whole = text.substr(0, sep), kop = text.substr(sep + 1);
   if (rate == 1) {
     const rec::Rekvisit& r = firm();
-    return std::to_string(whole) + base::rtrim(r.WalRub) + " " + f + base::rtrim(r.WalKop);
+    return whole + base::rtrim(r.WalRub) + " " + kop + base::rtrim(r.WalKop);
   }
-  return std::to_string(whole) + "." + f + " у.е.";
+  return whole + "." + kop + " у.е.";
 }
 
 std::string missingGoodsMessage(const std::vector<std::int32_t>& codes) {

@@ -145,6 +145,11 @@ TEST(MarkupAmount, CurrencyWords) {
   EXPECT_EQ(amountText(Cy::fromDouble(1234567.891), r), "1 234 567 руб.89 коп.    ");
   EXPECT_EQ(amountText(Cy::fromDouble(-0.5), r), "-0 руб.50 коп.    ");
   EXPECT_EQ(amountText(Cy{}, r), "0 руб.00 коп.    ");
+  // Rounded to the kopeck as a whole: the kopecks carry into the roubles.
+  EXPECT_EQ(amountText(Cy::fromTicks(9960), r), "1 руб.00 коп.    ");
+  EXPECT_EQ(amountText(Cy::fromTicks(9'999'9950), r), "10 000 руб.00 коп.    ");
+  EXPECT_EQ(amountText(Cy::fromTicks(-9950), r), "-1 руб.00 коп.    ");
+  EXPECT_EQ(amountText(Cy::fromTicks(12'3449), r), "12 руб.34 коп.    ");
 }
 
 }  // namespace

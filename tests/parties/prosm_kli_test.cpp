@@ -416,6 +416,8 @@ TEST(AmountText, SameAsTheFormatOfTheValue) {
     base::setDecimalSeparator(sep);
     for (const std::int64_t t : ticks) {
       const rec::Cy v = rec::Cy::fromTicks(t);
+      // Past 15 significant digits the amount's own digits, which its double has lost.
+      if (t >= 1'000'000'000'000'000 || t <= -1'000'000'000'000'000) continue;
       EXPECT_EQ(amountText(v), base::format(v.toDouble(), "#,##0.00##")) << t << " " << sep;
     }
   }

@@ -294,6 +294,11 @@ TEST_F(WaybillTest, AmountsDiscountsMarkupAndRates) {
   }
   EXPECT_EQ(amountText(cy(-0.5), 1), "-0руб. 50коп.");
   EXPECT_EQ(amountText(cy(7), 3), "7.00 у.е.");
+  // Amounts not yet rounded to the kopeck round, the kopecks carrying into the whole part.
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(9960), 1), "1руб. 00коп.");
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(12'3449), 1), "12руб. 34коп.");
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(12'3450), 2), "12.35 у.е.");
+  EXPECT_EQ(amountText(rec::Cy::fromTicks(-49), 1), "0руб. 00коп.");
   EXPECT_EQ(centred(std::string(10, 'x'), 6), std::string(10, 'x'));
   EXPECT_EQ(centred("ab", 7), "  ab");  // (7 - 2) / 2 = 2.5 → 2
   EXPECT_EQ(centred("ab", 9), "    ab");  // 3.5 → 4

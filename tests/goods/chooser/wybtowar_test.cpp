@@ -412,9 +412,18 @@ namespace {
 
 // The line the workstation's own formatting gives an item: category and name in 46
 // characters, the sale price by the "0.00" pattern right-aligned in 12.
+// The price as the workstation writes "0.00": the general formatter up to 15 significant
+// digits; past them the amount's own digits, which its double has lost.
+std::string priceText(rec::Cy zen) {
+  const std::int64_t t = zen.ticks;
+  if (t > -1'000'000'000'000'000 && t < 1'000'000'000'000'000) return base::format(zen.toDouble(), "0.00");
+  const std::uint64_t kop = ((t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t)) + 50) / 100;
+  const std::string frac = std::to_string(kop % 100);
+  return (t < 0 ? "-" : "") + std::to_string(kop / 100) + base::decimalSeparator() + (frac.size() < 2 ? "0" : "") + frac;
+}
+
 std::string formattedLine(const std::string& kat, const std::string& naz, rec::Cy zen) {
-  return base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46) +
-         base::padLeft(base::format(zen.toDouble(), "0.00"), 12);
+  return base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46) + base::padLeft(priceText(zen), 12);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/automation/odt.h"
+#include "platform/fs/fault.h"
 #include "tests/fixtures/unprivileged.h"
 #include "tests/platform/automation/fixture.h"
 
@@ -17,6 +18,8 @@ using office::test::TempDir;
 namespace {
 
 constexpr std::string_view kType = "application/vnd.oasis.opendocument.text";
+// The size of the pieces a writer of XML hands over, in round numbers.
+constexpr std::size_t kBlock = 128 * 1024;
 
 // Text like a document's XML: repetitive, with numbers that change.
 std::string xmlLike(std::size_t size) {
@@ -50,7 +53,7 @@ std::vector<std::string> folderNames(const std::string& folder) {
 
 TEST(Package, PartsOfManyBlocksReadBackWhole) {
   TempDir dir;
-  const std::size_t block = PackageWriter::kBlock;
+  const std::size_t block = kBlock;
   struct Part {
     std::string name, data;
     bool streamed;
@@ -76,7 +79,6 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
       // Pieces of uneven sizes, as a writer of XML hands them over.
       for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
         p.buffer().append(part.data, at, piece);
-        p.flushIfFull();
       }
       p.end();
     }
@@ -116,7 +118,7 @@ TEST(Package, TheSameTextMakesTheSamePart) {
   // Blocks are cut at fixed sizes: however the text is handed over, the deflated part
   // is the same.
   TempDir dir;
-  const std::string text = xmlLike(5 * PackageWriter::kBlock / 2);
+  const std::string text = xmlLike(5 * kBlock / 2);
   for (const char* name : {"a.zip", "b.zip"}) {
     PackageWriter p(dir / name, "Не удается сохранить документ");
     if (name[0] == 'a') {
@@ -125,7 +127,6 @@ TEST(Package, TheSameTextMakesTheSamePart) {
       p.begin("x.xml");
       for (std::size_t at = 0; at < text.size(); at += 1000) {
         p.buffer().append(text, at, 1000);
-        p.flushIfFull();
       }
       p.end();
     }
@@ -146,7 +147,7 @@ TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
   try {
     PackageWriter p(dir / "Temp.odt", "Не удается сохранить документ");
     p.addStored("mimetype", kType);
-    p.addDeflated("content.xml", xmlLike(PackageWriter::kBlock * 2));
+    p.addDeflated("content.xml", xmlLike(kBlock * 2));
     p.commit();
     ADD_FAILURE() << "saved over a folder";
   } catch (const DocError& e) {
@@ -160,13 +161,43 @@ TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
   {
     PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
     p.begin("content.xml");
-    p.buffer() = xmlLike(PackageWriter::kBlock * 3);
-    p.flushIfFull();
+    p.buffer() = xmlLike(kBlock * 3);
   }
   EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
   EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
 
   EXPECT_THROW(PackageWriter(dir / "no-such-folder/x.odt", "Не удается сохранить документ"), DocError);
+}
+
+TEST(Package, AWriteRefusedAtTheCommitKeepsTheOldDocument) {
+  // The package goes into the document through the file layer's atomic replace: a
+  // refused write leaves the old document whole and no temporary file beside it.
+  TempDir dir;
+  office::test::writeOdt(dir / "Old.odt", "<text:p>old</text:p>");
+  const std::string old = office::test::readBytes(dir / "Old.odt");
+  {
+    PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
+    p.addStored("mimetype", kType);
+    p.addDeflated("content.xml", xmlLike(kBlock));
+    fs::fault::failAt(1);
+    try {
+      p.commit();
+      ADD_FAILURE() << "a refused write was reported as saved";
+    } catch (const DocError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Не удается сохранить документ " + dir / "Old.odt: ", 0), 0u) << e.what();
+    }
+    fs::fault::reset();
+  }
+  EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
+  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Old.odt"});
+  // The same package written again replaces it.
+  PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
+  p.addStored("mimetype", kType);
+  p.addDeflated("content.xml", "<new/>");
+  p.commit();
+  const auto entries = office::test::zipEntries(dir / "Old.odt");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].second, "<new/>");
 }
 
 TEST(Package, AFolderThatRefusesWritingGivesAMessage) {
