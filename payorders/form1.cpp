@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/input.h"
 
 namespace payorders {
 namespace {
@@ -657,12 +658,16 @@ std::string Form1::CurrencyToString(const ui::TextBox& sum) {
   if (s.tooLarge) {
     // One refusal, one message: the "=" written when the box is left, a click on
     // "Копейки числом" or a second look at the same amount does not tell it again; an
-    // amount changed by another digit does. The amount is taken as told before the
-    // message is shown, so whatever runs while it is up does not tell it a second time.
+    // amount changed by another typed digit does. A paste is one refusal however many
+    // of its characters the box gets past the limit. The amount is taken as told before
+    // the message is shown, so whatever runs while it is up does not tell it again.
     std::string amount = sum.text();
     std::erase(amount, '=');
-    if (amount != refusedSum_) {
-      refusedSum_ = std::move(amount);
+    const unsigned long long paste = ui::input::pasteOf(sum);
+    const bool told = amount == refusedSum_ || (paste != 0 && paste == refusedPaste_);
+    refusedSum_ = std::move(amount);
+    if (!told) {
+      refusedPaste_ = paste;
       ui::msgBox("Сумма должна быть меньше одного триллиона рублей!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     }
     return "Слишком большая сумма";

@@ -182,6 +182,7 @@ class Form1 : public ui::Form {
   // The too large amount the user was last told of (the sum's text without the "=" of
   // the bank's form); empty once the box holds an amount that is not too large.
   std::string refusedSum_;
+  unsigned long long refusedPaste_ = 0;  // the paste whose amount was refused (0: typed)
 };
 
 }  // namespace payorders

@@ -113,6 +113,44 @@ TEST_F(PayOrdersTest, TheTrillionMessageIsToldOncePerRefusal) {
   }
 }
 
+// A paste is typed into the box key by key: one pasted amount over the limit is one
+// refusal, told once, whatever the number of its characters past the limit.
+TEST_F(PayOrdersTest, APastedTooLargeSumIsToldOnce) {
+  const struct {
+    const char* pasted;
+    const char* text;
+    const char* words;
+    std::size_t told;
+  } cases[] = {
+      {"100000000000055", "100000000000055", "Слишком большая сумма", 1},
+      {"1000000000000,50", "1000000000000.50", "Слишком большая сумма", 1},  // typed: "," is "."
+      {"999999999999.99", "999999999999.99",
+       "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот девяносто девять "
+       "тысяч девятьсот девяносто девять рублей  99 копеек",
+       0},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    retype(f.Text1[13], "");
+    s.clearJournal();
+    if (c.told) s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+    u.paste(f.Text1[13], c.pasted);
+    EXPECT_EQ(f.Text1[13].text(), c.text);
+    EXPECT_EQ(f.Label3.text(), c.words);
+    u.key(f.Text1[13], ui::Key::Tab);  // its "=" tells nothing more
+    EXPECT_EQ(s.journal().messages.size(), c.told);
+  }
+  // A second paste of the same amount: no new message; a digit typed after it: a new
+  // amount, told.
+  retype(f.Text1[13], "");
+  s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+  u.paste(f.Text1[13], "2000000000000");
+  s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+  u.type(f.Text1[13], "1");
+  EXPECT_EQ(f.Text1[13].text(), "20000000000001");
+}
+
 // The box changes while the too-large message is up (keys reaching it before the
 // message is closed): once it is closed the words are those of the amount the box
 // holds, not "Слишком большая сумма" of the amount refused.
