@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/input.h"
 
 namespace payorders {
 namespace {
@@ -655,15 +656,39 @@ void Form1::text1LostFocus(int index) {
 std::string Form1::CurrencyToString(const ui::TextBox& sum) {
   const SumText s = readSum(sum.text());
   if (s.tooLarge) {
-    ui::msgBox("Сумма должна быть меньше одного триллиона рублей!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    // One refusal, one message: the "=" written when the box is left, a click on
+    // "Копейки числом" or a second look at the same amount does not tell it again; an
+    // amount changed by another typed digit does. A paste is one refusal however many
+    // of its characters the box gets past the limit. The amount is taken as told before
+    // the message is shown, so whatever runs while it is up does not tell it again.
+    std::string amount = sum.text();
+    std::erase(amount, '=');
+    const unsigned long long paste = ui::input::pasteOf(sum);
+    const bool told = amount == refusedSum_ || (paste != 0 && paste == refusedPaste_);
+    refusedSum_ = std::move(amount);
+    if (!told) {
+      refusedPaste_ = paste;
+      ui::msgBox("Сумма должна быть меньше одного триллиона рублей!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    }
     return "Слишком большая сумма";
   }
+  refusedSum_.clear();
   if (!s.number || s.negative) return "";
   return sumInWords(s.kopecks, Check1.checked());
 }
 
 void Form1::showWords() {
-  const std::string words = CurrencyToString(Text1[13]);
+  // The box may change while the too-large message is up (keys that reach it, the "="
+  // of its leaving): the words are those of the amount it holds once the message is
+  // closed, never those of the amount the message refused.
+  std::string text;
+  bool kopecksInDigits = false;
+  std::string words;
+  do {
+    text = Text1[13].text();
+    kopecksInDigits = Check1.checked();
+    words = CurrencyToString(Text1[13]);
+  } while (Text1[13].text() != text || Check1.checked() != kopecksInDigits);
   trySilently([&] { Label3.setText(words); });
 }
 

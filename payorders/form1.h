@@ -122,7 +122,8 @@ class Form1 : public ui::Form {
   void ZagrOrg();
   // Rebuilds the register list and its total from Reestr6.dat through the filters.
   void ZagrReestr();
-  // The amount in words of the sum box (with the too-large message).
+  // The amount in words of the sum box (with the too-large message, once for each
+  // amount refused).
   std::string CurrencyToString(const ui::TextBox& sum);
   // Fills the order into a copy of its template and opens that copy.
   void PrintPl();
@@ -178,6 +179,10 @@ class Form1 : public ui::Form {
   int editKod_ = 0;      // the payer or payee the entry panel was opened on
   int editBankKod_ = 0;  // the bank the bank frame was opened on
   bool reloadingOrder_ = false;
+  // The too large amount the user was last told of (the sum's text without the "=" of
+  // the bank's form); empty once the box holds an amount that is not too large.
+  std::string refusedSum_;
+  unsigned long long refusedPaste_ = 0;  // the paste whose amount was refused (0: typed)
 };
 
 }  // namespace payorders

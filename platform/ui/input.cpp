@@ -236,6 +236,23 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
 
 bool typing(const Control& c) { return gTyping == &c; }
 
+namespace {
+const Control* gPasteBox = nullptr;    // the box a paste is being typed into
+unsigned long long gPasteNumber = 0;   // that paste's number
+unsigned long long gPastes = 0;        // the pastes begun so far
+}  // namespace
+
+PasteScope::PasteScope(const Control& c) : savedBox_(gPasteBox), savedNumber_(gPasteNumber) {
+  gPasteBox = &c;
+  gPasteNumber = ++gPastes;
+}
+PasteScope::~PasteScope() {
+  gPasteBox = savedBox_;
+  gPasteNumber = savedNumber_;
+}
+
+unsigned long long pasteOf(const Control& c) { return gPasteBox == &c ? gPasteNumber : 0; }
+
 void keyUp(Control& target, int keyCode, int shift) {
   Form& f = target.form();
   if (!f.isLoaded()) return;

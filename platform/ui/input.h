@@ -43,6 +43,22 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch);
 // True while a key of the user is changing the text of box `c` (typed, erased),
 // including the Change handlers that run meanwhile; false for a text the program sets.
 bool typing(const Control& c);
+// A paste into box `c`: the window system types the pasted text key by key inside the
+// scope, so the box's key rules apply to each character.
+class PasteScope {
+ public:
+  explicit PasteScope(const Control& c);
+  ~PasteScope();
+  PasteScope(const PasteScope&) = delete;
+  PasteScope& operator=(const PasteScope&) = delete;
+
+ private:
+  const Control* savedBox_;
+  unsigned long long savedNumber_;
+};
+// The number of the paste being typed into box `c` (each paste its own, counted from
+// 1), including the handlers that run meanwhile; 0 when none is.
+unsigned long long pasteOf(const Control& c);
 // The key released (the form's and the focused control's KeyUp).
 void keyUp(Control& target, int keyCode, int shift);
 // keyDown then keyUp.

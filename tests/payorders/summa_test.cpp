@@ -1,5 +1,8 @@
 // The sum box: the amount in words with kopecks in digits or in words, the bank's
 // written form when the box is left, and the other boxes of the order.
+#include <functional>
+#include <string_view>
+
 #include "payorders/summa.h"
 #include "tests/payorders/support.h"
 
@@ -57,8 +60,9 @@ TEST_F(PayOrdersTest, OneTrillionIsTooLarge) {
   s.onMsgBox(tooLarge, ui::MsgResult::Ok);
   u.type(f.Text1[13], "0");
   EXPECT_EQ(f.Label3.text(), "Слишком большая сумма");
+  // Another digit is another amount refused; the "=" appended when the box is left is
+  // not.
   s.onMsgBox(tooLarge, ui::MsgResult::Ok);
-  s.onMsgBox(tooLarge, ui::MsgResult::Ok);  // "=" appended when the box is left
   u.type(f.Text1[13], "5");
   u.click(f.Text1[14]);
   EXPECT_EQ(f.Text1[13].text(), "10000000000005=");
@@ -66,6 +70,123 @@ TEST_F(PayOrdersTest, OneTrillionIsTooLarge) {
   s.onMsgBox(tooLarge, ui::MsgResult::Ok);
   u.click(f.cmdSaveReestr);
   EXPECT_FALSE(exists(kReestrFile));
+}
+
+// What the user does after the sum was refused: the message was told once, and none of
+// these tells it again; the words stay those of the too large amount the box holds.
+TEST_F(PayOrdersTest, TheTrillionMessageIsToldOncePerRefusal) {
+  const struct {
+    const char* what;
+    std::function<void(Form1&, ui::test::User&)> act;
+    const char* left;  // the box's text after it
+  } cases[] = {
+      {"Tab", [](Form1& f, ui::test::User& u) { u.key(f.Text1[13], ui::Key::Tab); }, "1000000000000="},
+      {"Enter", [](Form1& f, ui::test::User& u) { u.key(f.Text1[13], ui::Key::Enter); }, "1000000000000="},
+      {"a click on the purpose", [](Form1& f, ui::test::User& u) { u.click(f.Text1[14]); }, "1000000000000="},
+      {"two clicks on \"Копейки числом\"",
+       [](Form1& f, ui::test::User& u) {
+         u.click(f.Check1);
+         u.click(f.Check1);
+       },
+       "1000000000000="},
+      {"left and come back to", [](Form1& f, ui::test::User& u) {
+         u.click(f.Text1[14]);
+         u.click(f.Text1[13]);
+         u.key(f.Text1[13], ui::Key::Tab);
+       },
+       "1000000000000="},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    retype(f.Text1[13], "100000000000");
+    s.clearJournal();
+    s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+    u.type(f.Text1[13], "0");
+    c.act(f, u);
+    EXPECT_EQ(f.Text1[13].text(), c.left);
+    EXPECT_EQ(f.Label3.text(), "Слишком большая сумма");
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    // The amount put right: its words.
+    retype(f.Text1[13], "5");
+    EXPECT_EQ(f.Label3.text(), "Пять рублей");
+  }
+}
+
+// A paste is typed into the box key by key: one pasted amount over the limit is one
+// refusal, told once, whatever the number of its characters past the limit.
+TEST_F(PayOrdersTest, APastedTooLargeSumIsToldOnce) {
+  const struct {
+    const char* pasted;
+    const char* text;
+    const char* words;
+    std::size_t told;
+  } cases[] = {
+      {"100000000000055", "100000000000055", "Слишком большая сумма", 1},
+      {"1000000000000,50", "1000000000000.50", "Слишком большая сумма", 1},  // typed: "," is "."
+      {"999999999999.99", "999999999999.99",
+       "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот девяносто девять "
+       "тысяч девятьсот девяносто девять рублей  99 копеек",
+       0},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    retype(f.Text1[13], "");
+    s.clearJournal();
+    if (c.told) s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+    u.paste(f.Text1[13], c.pasted);
+    EXPECT_EQ(f.Text1[13].text(), c.text);
+    EXPECT_EQ(f.Label3.text(), c.words);
+    u.key(f.Text1[13], ui::Key::Tab);  // its "=" tells nothing more
+    EXPECT_EQ(s.journal().messages.size(), c.told);
+  }
+  // A second paste of the same amount: no new message; a digit typed after it: a new
+  // amount, told.
+  retype(f.Text1[13], "");
+  s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+  u.paste(f.Text1[13], "2000000000000");
+  s.onMsgBox(textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+  u.type(f.Text1[13], "1");
+  EXPECT_EQ(f.Text1[13].text(), "20000000000001");
+}
+
+// The box changes while the too-large message is up (keys reaching it before the
+// message is closed): once it is closed the words are those of the amount the box
+// holds, not "Слишком большая сумма" of the amount refused.
+TEST_F(PayOrdersTest, TheWordsFollowTheBoxChangedWhileTheTrillionMessageIsUp) {
+  const struct {
+    const char* what;
+    std::function<void(Form1&, ui::test::User&)> act;
+    const char* text;
+    const char* words;
+  } cases[] = {
+      {"Backspace", [](Form1& f, ui::test::User& u) { u.type(f.Text1[13], "\b"); }, "100000000000",
+       "Сто миллиардов рублей"},
+      {"typed over", [](Form1& f, ui::test::User& u) {
+         f.Text1[13].selectAll();
+         u.type(f.Text1[13], "25");
+       },
+       "25", "Двадцать пять рублей"},
+      {"a digit more", [](Form1& f, ui::test::User& u) { u.type(f.Text1[13], "1"); }, "10000000000001",
+       "Слишком большая сумма"},
+  };
+  Form1& f = start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    retype(f.Text1[13], "100000000000");
+    s.clearJournal();
+    const auto tooLarge = textIs("Сумма должна быть меньше одного триллиона рублей!");
+    s.onMsgBox(tooLarge, [&](const ui::MsgBoxRequest&) {
+      c.act(f, u);
+      return ui::MsgResult::Ok;
+    });
+    // Another amount refused while the first message is up is told in its turn.
+    if (std::string_view(c.words) == "Слишком большая сумма") s.onMsgBox(tooLarge, ui::MsgResult::Ok);
+    u.type(f.Text1[13], "0");
+    EXPECT_EQ(f.Text1[13].text(), c.text);
+    EXPECT_EQ(f.Label3.text(), c.words);
+  }
 }
 
 TEST_F(PayOrdersTest, LeavingTheSumBoxWritesTheBankForm) {

@@ -360,6 +360,22 @@ void User::type(Control& c, std::string_view text) {
   }
 }
 
+void User::paste(Control& c, std::string_view text) {
+  reach(c);
+  Control& target = focusedAfter(h_, c);
+  if (target.kind() != Kind::TextBox) h_.fail("a paste into " + target.fullName() + ", which is no text box");
+  auto& t = static_cast<TextBox&>(target);
+  const input::PasteScope pasting(t);
+  for (char32_t ch : base::toU32(text)) {
+    if (ch == U'\n' || ch == U'\r') {
+      if (!t.multiLine()) break;
+      ch = U'\r';
+    }
+    if (!t.form().isLoaded() || !t.hasFocus()) break;
+    input::keyStroke(t, input::keyOfChar(ch), 0, ch);
+  }
+}
+
 void User::key(Control& c, int keyCode, int shift) {
   reach(c);
   Control& target = focusedAfter(h_, c);

@@ -101,6 +101,9 @@ class User {
   void hover(Control& c);                         // MouseMove
   // Types each character as a key stroke ("\r" is Enter, "\b" Backspace, "\t" Tab).
   void type(Control& c, std::string_view text);
+  // Pastes `text` into a text box with Ctrl+V, as the window system does: typed key by
+  // key in one paste while the box keeps the focus; a line break ends a one-line paste.
+  void paste(Control& c, std::string_view text);
   void key(Control& c, int keyCode, int shift = 0);
   void select(ListLike& list, int index, int shift = 0);
   void select(ListLike& list, std::string_view line);

@@ -1879,6 +1879,7 @@ bool QtBackend::onKey(Control& c, QKeyEvent* e) {
       QGuiApplication::clipboard()->setText(qs(t->selText()));
     } else if (k.keyCode == 'V') {
       const std::u32string paste = base::toU32(ss(QGuiApplication::clipboard()->text()));
+      const input::PasteScope pasting(*t);
       for (char32_t ch : paste) {
         if (ch == U'\n' || ch == U'\r') {
           if (!t->multiLine()) break;

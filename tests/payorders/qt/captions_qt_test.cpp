@@ -3,7 +3,9 @@
 // and the boxes of the bank details hold their full numbers.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -91,6 +93,24 @@ TEST_F(PayOrderCaptions, TheAmountInWordsFollowsTheSumAfterTheTrillionMessage) {
   QTest::keyClick(sum, Qt::Key_Backspace);
   EXPECT_EQ(f.Text1[13].text(), "100000000000");
   EXPECT_EQ(f.Label3.text(), "Сто миллиардов рублей");
+}
+
+// A too large sum pasted with Ctrl+V is typed into the box key by key: one message for
+// the paste, none when the box is left, and the words are those of what it holds.
+TEST_F(PayOrderCaptions, APastedTooLargeSumIsToldOnce) {
+  fixtures::qt::BoxWatch watch;
+  payorders::Program program;
+  ASSERT_TRUE(program.start());
+  payorders::Form1& f = ui::form<payorders::Form1>();
+  fixtures::qt::userClick(f.Text1[13]);
+  QWidget* sum = ui::qt::widgetOf(f.Text1[13]);
+  QGuiApplication::clipboard()->setText(QStringLiteral("100000000000055"));
+  QTest::keyClick(sum, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.Text1[13].text(), "100000000000055");
+  EXPECT_EQ(f.Label3.text(), "Слишком большая сумма");
+  QTest::keyClick(sum, Qt::Key_Tab);
+  EXPECT_EQ(f.Text1[13].text(), "100000000000055=");
+  EXPECT_EQ(watch.seen().size(), 1u) << fixtures::qt::joined(watch.seen());
 }
 
 }  // namespace
