@@ -1003,11 +1003,18 @@ void QtBackend::pushZOrder(Node& n) {
 void QtBackend::pushFont(Node& n) {
   if (!n.w) return;
   const QFont f = print::toQFontPoints(n.c->font());
-  if (n.c->kind() == Kind::Form) {
-    if (n.inner) n.inner->setFont(f);
-    return;
+  QWidget* target = n.c->kind() == Kind::Form ? n.inner.data() : n.w.data();
+  if (!target) return;
+  // A control whose font is the one its container gives it is left to inherit it:
+  // setting it again costs a relayout, and a combo box builds its drop-down list for it.
+  if (target->font() != f) {
+    target->setFont(f);
+    // The controls inside that took their font from this one keep their own.
+    if (n.inner)
+      for (auto& [c, cn] : nodes_)
+        if (cn.get() != &n && cn->w && n.inner->isAncestorOf(cn->w)) pushFont(*cn);
   }
-  n.w->setFont(f);
+  if (n.c->kind() == Kind::Form) return;
   if (n.table) n.table->horizontalHeader()->setFont(f);
   if (n.caption) placeCaption(n);
 }
