@@ -225,6 +225,7 @@ class QtBackend final : public QObject, public Backend {
   QWidget* parentWidget(const Control& c) const;
   void makeForm(Node& n, Form& f);
   void makeMenu(Node& n, Menu& m);
+  QMenuBar* menuBarOf(Node& n);
   void makeTimer(Node& n, Timer& t);
   void makeControl(Node& n);
   void pushAll(Node& n);
@@ -406,13 +407,9 @@ void QtBackend::makeForm(Node& n, Form& f) {
     detail::paintCanvas(p, f.canvas().ops(), gPxPerTwip);
   };
   n.inner = client;
-  auto* bar = new QMenuBar;
-  bar->setNativeMenuBar(false);
-  n.menuBar = bar;
   QWidget* window = nullptr;
   if (dynamic_cast<MdiForm*>(&f)) {
     auto* mw = new QMainWindow;
-    mw->setMenuBar(bar);
     mw->setCentralWidget(client);
     auto* area = new QMdiArea(client);
     area->lower();
@@ -430,7 +427,6 @@ void QtBackend::makeForm(Node& n, Form& f) {
   } else {
     window = new QWidget;
     client->setParent(window);
-    bar->setParent(window);
   }
   n.w = window;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -450,13 +446,29 @@ void QtBackend::makeForm(Node& n, Form& f) {
   }
 }
 
+// A form's menu bar is made with its first menu: most windows have none, and a bar
+// costs the making of its icons.
+QMenuBar* QtBackend::menuBarOf(Node& n) {
+  if (n.menuBar || !n.w) return n.menuBar;
+  auto* bar = new QMenuBar;
+  bar->setNativeMenuBar(false);
+  n.menuBar = bar;
+  if (auto* mw = qobject_cast<QMainWindow*>(n.w.data()))
+    mw->setMenuBar(bar);
+  else
+    bar->setParent(n.w);
+  pushFormGeometry(n, static_cast<Form&>(*n.c));
+  return bar;
+}
+
 void QtBackend::makeMenu(Node& n, Menu& m) {
   Node* pn = find(m.parent());
   if (!pn) return;
   const bool hasItems = !m.items().empty();
   if (m.parent()->kind() == Kind::Form) {
-    auto* qm = new QMenu(pn->menuBar);
-    if (pn->menuBar) pn->menuBar->addMenu(qm);
+    QMenuBar* bar = menuBarOf(*pn);
+    auto* qm = new QMenu(bar);
+    if (bar) bar->addMenu(qm);
     n.menu = qm;
     n.action = qm->menuAction();
   } else {
