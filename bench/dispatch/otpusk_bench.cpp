@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/goods/generate.h"
+#include "bench/dispatch/generate.h"
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -19,39 +19,7 @@
 
 namespace {
 
-constexpr int kGoods = 30000;
-constexpr int kBatches = 30000;
-
-struct Database {
-  fixtures::Db db;
-  Database() {
-    bench_goods::generateGoodsDatabase(db, kGoods, 50, 500);
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int i = 0; i < kBatches; ++i) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(i)];
-      p.Kod = static_cast<std::int16_t>(i + 1);
-      p.Skl = static_cast<std::int16_t>(i % 3 == 2 ? 2 : 1);  // two thirds in warehouse 1
-      p.Tow = (i * 7) % kGoods + 1;
-      p.Ostatok = fixtures::money(1000000);
-      p.ZenPrix = fixtures::money(8);
-      p.ZenOtp = fixtures::money(10 + i % 50);
-    }
-    db.put("Sklad4.dat", sklad);
-    rec::Kontragent kli;
-    kli.Kod = 1;
-    kli.NazKr = "Клиент";
-    kli.BezSkidG = true;
-    kli.BezSkidR = true;
-    db.put<rec::Kontragent>("Klient2.24", {kli});
-    fixtures::Db::writeBytes(db.path("basa.out"), "");
-    core::Globals& g = core::g();
-    g.TekKli = 1;
-    g.TekUser.TOper[1] = true;
-    g.TekKurs.Kurs = fixtures::money(30);
-    core::setSleepHook([](int) {});
-    dispatch::otpuskVhod() = {1, false, "", 0};
-  }
-};
+using bench_dispatch::Database;
 
 void BM_OpenWindow(benchmark::State& state) {
   core::ScopedGlobals globals;

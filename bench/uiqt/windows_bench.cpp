@@ -19,11 +19,13 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "bench/dispatch/generate.h"
 #include "bench/goods/generate.h"
 #include "bench/operations/generate.h"
 #include "bench/stock/generate.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "dispatch/otpusk.h"
 #include "goods/sprtow.h"
 #include "goods/wybtowar.h"
 #include "operations/param_oper.h"
@@ -170,6 +172,17 @@ void BM_QtReceiptWindow(benchmark::State& state) {
       [] { return windowOf<receipt::PriemTow>(); }, [] { ui::discardAllForms(); });
 }
 BENCHMARK(BM_QtReceiptWindow)->Unit(benchmark::kMillisecond);
+
+// ---- the dispatch window (the dispatch window benchmark's database) ----
+
+void BM_QtDispatchWindow(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  bench_dispatch::Database data;
+  measureOpening(
+      state, [] { ui::form<dispatch::frmOtpuskTow>().show(); },
+      [] { return windowOf<dispatch::frmOtpuskTow>(); }, [] { ui::discardAllForms(); });
+}
+BENCHMARK(BM_QtDispatchWindow)->Unit(benchmark::kMillisecond);
 
 // ---- the main window and its hubs ----
 

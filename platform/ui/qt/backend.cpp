@@ -226,6 +226,7 @@ class QtBackend final : public QObject, public Backend {
   QWidget* parentWidget(const Control& c) const;
   void makeForm(Node& n, Form& f);
   void makeMenu(Node& n, Menu& m);
+  QMenuBar* menuBarOf(Node& n);
   void makeTimer(Node& n, Timer& t);
   void makeControl(Node& n);
   void pushAll(Node& n);
@@ -408,13 +409,9 @@ void QtBackend::makeForm(Node& n, Form& f) {
     detail::paintCanvas(p, f.canvas().ops(), gPxPerTwip);
   };
   n.inner = client;
-  auto* bar = new QMenuBar;
-  bar->setNativeMenuBar(false);
-  n.menuBar = bar;
   QWidget* window = nullptr;
   if (dynamic_cast<MdiForm*>(&f)) {
     auto* mw = new QMainWindow;
-    mw->setMenuBar(bar);
     mw->setCentralWidget(client);
     auto* area = new QMdiArea(client);
     area->lower();
@@ -432,7 +429,6 @@ void QtBackend::makeForm(Node& n, Form& f) {
   } else {
     window = new QWidget;
     client->setParent(window);
-    bar->setParent(window);
   }
   n.w = window;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -452,18 +448,34 @@ void QtBackend::makeForm(Node& n, Form& f) {
   }
 }
 
+// A form's menu bar is made with its first menu: most windows have none, and a bar
+// costs the making of its icons.
+QMenuBar* QtBackend::menuBarOf(Node& n) {
+  if (n.menuBar || !n.w) return n.menuBar;
+  auto* bar = new QMenuBar;
+  bar->setNativeMenuBar(false);
+  n.menuBar = bar;
+  if (auto* mw = qobject_cast<QMainWindow*>(n.w.data()))
+    mw->setMenuBar(bar);
+  else
+    bar->setParent(n.w);
+  pushFormGeometry(n, static_cast<Form&>(*n.c));
+  return bar;
+}
+
 void QtBackend::makeMenu(Node& n, Menu& m) {
   Node* pn = find(m.parent());
   if (!pn) return;
   const bool hasItems = !m.items().empty();
-  if (m.parent()->kind() == Kind::Form && !hasItems && pn->menuBar) {
+  QMenuBar* bar = m.parent()->kind() == Kind::Form ? menuBarOf(*pn) : nullptr;
+  if (m.parent()->kind() == Kind::Form && !hasItems && bar) {
     // A title without items drops nothing down: choosing it is its Click. As a menu it
     // would open an empty list that takes the next click, wherever it lands, to close.
-    n.action = new QAction(pn->menuBar);
-    pn->menuBar->addAction(n.action);
+    n.action = new QAction(bar);
+    bar->addAction(n.action);
   } else if (m.parent()->kind() == Kind::Form) {
-    auto* qm = new QMenu(pn->menuBar);
-    if (pn->menuBar) pn->menuBar->addMenu(qm);
+    auto* qm = new QMenu(bar);
+    if (bar) bar->addMenu(qm);
     n.menu = qm;
     n.action = qm->menuAction();
   } else {
@@ -1010,11 +1022,18 @@ void QtBackend::pushZOrder(Node& n) {
 void QtBackend::pushFont(Node& n) {
   if (!n.w) return;
   const QFont f = print::toQFontPoints(n.c->font());
-  if (n.c->kind() == Kind::Form) {
-    if (n.inner) n.inner->setFont(f);
-    return;
+  QWidget* target = n.c->kind() == Kind::Form ? n.inner.data() : n.w.data();
+  if (!target) return;
+  // A control whose font is the one its container gives it is left to inherit it:
+  // setting it again costs a relayout, and a combo box builds its drop-down list for it.
+  if (target->font() != f) {
+    target->setFont(f);
+    // The controls inside that took their font from this one keep their own.
+    if (n.inner)
+      for (auto& [c, cn] : nodes_)
+        if (cn.get() != &n && cn->w && n.inner->isAncestorOf(cn->w)) pushFont(*cn);
   }
-  n.w->setFont(f);
+  if (n.c->kind() == Kind::Form) return;
   if (n.table) n.table->horizontalHeader()->setFont(f);
   if (n.caption) placeCaption(n);
 }

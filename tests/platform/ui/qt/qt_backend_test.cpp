@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/print/qt/qt_painting.h"
 #include "platform/ui/qt/keys.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/drivers.h"
@@ -388,6 +389,30 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
 
 // The goods search of the document journal fills up to 200 002 rows of 13 columns;
 // the view scrolls to the last of them and follows rows removed.
+// Controls whose font is their container's take it from the container on screen; a
+// later change of the container's font must leave theirs as the program set it.
+TEST_F(QtUi, EachControlKeepsItsFontWhenItsContainersFontChanges) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  ui::qt::flush();
+  const auto expectModelFonts = [&f](const char* step) {
+    EXPECT_EQ(ui::qt::clientOf(f)->font(), print::toQFontPoints(f.font())) << step;
+    for (ui::Control* c : f.descendants()) {
+      if (c->kind() == ui::Kind::Menu || c->kind() == ui::Kind::Timer) continue;
+      EXPECT_EQ(ui::qt::widgetOf(*c)->font(), print::toQFontPoints(c->font())) << step << ": " << c->fullName();
+    }
+  };
+  expectModelFonts("shown");
+  f.setFontSize(14);
+  f.setFontItalic(true);
+  expectModelFonts("form's font changed");
+  f.Frame1.setFontBold(true);
+  expectModelFonts("frame's font changed");
+  f.Option1.setFont(f.Frame1.font());
+  f.Frame1.setFontBold(false);
+  expectModelFonts("frame's font changed back");
+}
+
 TEST_F(QtUi, AGridOfTwoHundredThousandRowsScrollsToItsLastRow) {
   auto& f = ui::form<ProbeForm>();
   f.show();
