@@ -307,6 +307,9 @@ TEST_F(DispatchTest, ThePacksFollowTheEditedTotal) {
       u.click(f.txtKol);
       f.txtKol.selectAll();
       u.key(f.txtKol, ui::Key::Delete);
+      // More than is free is cut to what is free, and said so.
+      if (std::string(c.total) == "36")
+        s.onMsgBox(textIs("Можно отпустить не больше 30: количество уменьшено до 30."), ui::MsgResult::Ok);
       u.type(f.txtKol, c.total);
       EXPECT_EQ(f.txtKolUp.text(), c.packs);
     }
