@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/uiqt/qt_main.h"
 #include "bench/printing/list_lines.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
@@ -50,11 +51,4 @@ BENCHMARK(BM_ListPreviewFillAndShowQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::qt::Session session(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_qt::run(argc, argv); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/uiqt/qt_main.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -81,11 +82,4 @@ BENCHMARK(BM_GridFirstPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::qt::Session session(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_qt::run(argc, argv); }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/uiqt/qt_main.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "bench/dispatch/generate.h"
@@ -240,11 +241,4 @@ BENCHMARK(BM_QtHubSwitchToAnalysis)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ui::qt::Session session(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench_qt::run(argc, argv); }
