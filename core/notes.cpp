@@ -5,17 +5,6 @@
 #include "platform/fs/record_file.h"
 
 namespace core {
-namespace {
-
-std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
-
-}  // namespace
-
-std::string skladFile() { return fs::resolve(fs::join(g().PathBaza, g().FileSklad)); }
-std::string prix3File() { return inFolder(g().PathMes, "\\Prix3.Sha"); }
-std::string prix5File() { return inFolder(g().PathMes, "\\Prix5.Sod"); }
-std::string rasx3File() { return inFolder(g().PathMes, "\\Rasx3.Sha"); }
-std::string rasx5File() { return inFolder(g().PathMes, "\\Rasx5.Sod"); }
 
 std::int64_t nextNaklNom(const std::string& headerFile) {
   return fs::RecordFile<rec::NaklSha>(headerFile, fs::Count::Floor).count() + 1;
