@@ -15,19 +15,9 @@ namespace {
 
 using rec::Cy;
 
-std::string inMonth(std::string_view monthFolder, const char* name) {
-  const std::string folder = monthFolder.empty() ? core::g().PathMes : std::string(monthFolder);
-  return fs::resolve(fs::join(folder, name));
-}
-
 constexpr std::int64_t kMaxNom = 32767;
 
 }  // namespace
-
-std::string ocenShaFile(std::string_view m) { return inMonth(m, "\\Ocen2.Sha"); }
-std::string ocenSodFile(std::string_view m) { return inMonth(m, "\\Ocen3.Sod"); }
-std::string aktShaFile(std::string_view m) { return inMonth(m, "\\Akt2.Sha"); }
-std::string aktSodFile(std::string_view m) { return inMonth(m, "\\Akt3.Sod"); }
 
 rec::AktSod pereocLine(std::int16_t post, std::int16_t skl, std::int32_t tow, Cy zenStar, Cy zenNow, Cy kol) {
   rec::AktSod a;
@@ -62,7 +52,7 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
   if (aktPereoc.empty()) throw std::invalid_argument("ZapPereocen: no act lines");
   const core::Globals& g = core::g();
   // 1. Header.
-  const std::string sha = ocenShaFile();
+  const std::string sha = core::ocenShaFile();
   const std::int16_t n = nextAktNom(sha);
   rec::AktSha h;
   h.Nom = n;
@@ -73,7 +63,7 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
   h.Txt = sumPereoc.ticks < 0 ? "Скидка " : "Накидка";
   fs::RecordFile<rec::AktSha>(sha).write(n, h);
   // 2. Lines, after the file's whole records.
-  const fs::RecordFile<rec::AktSod> sod(ocenSodFile());
+  const fs::RecordFile<rec::AktSod> sod(core::ocenSodFile());
   const std::int64_t base = sod.count();
   for (std::size_t i = 0; i < aktPereoc.size(); ++i) {
     rec::AktSod a = aktPereoc[i];

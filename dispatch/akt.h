@@ -30,15 +30,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "core/records/dispatch07.h"
 
 namespace dispatch {
 
-// The act files of a month folder (the working month PathMes when empty).
-std::string ocenShaFile(std::string_view monthFolder = {});
-std::string ocenSodFile(std::string_view monthFolder = {});
-std::string aktShaFile(std::string_view monthFolder = {});
-std::string aktSodFile(std::string_view monthFolder = {});
+// The act files of a month folder are named in core/files.h; these names stay for the
+// callers that spell them dispatch::.
+using core::aktShaFile;
+using core::aktSodFile;
+using core::ocenShaFile;
+using core::ocenSodFile;
 
 inline constexpr std::int16_t kVidAktPereocen = 2;
 inline constexpr std::int16_t kVidAktPeremes = 3;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/notes.h"
 #include "core/step.h"
@@ -57,7 +58,7 @@ inline double tagValue(const ui::TextBox& box) { return base::parseNumber(tagTex
 // The same number as money, every digit kept; 0 when none or beyond the money range.
 inline Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(tagText(box)).value_or(Cy{}); }
 
-inline fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::dbFile(core::g().FileSklad)); }
+inline fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::skladFile()); }
 
 inline bool pravoOper() {
   const auto& t = core::g().TekUser.TOper;

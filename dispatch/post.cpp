@@ -7,6 +7,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/notes.h"
@@ -109,7 +110,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (f > core::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
     plan.F = static_cast<std::int16_t>(f);
   }
-  if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > core::kMaxNom)
+  if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
   if (cashSale(in.tekOper) && !operations::KasOrderHasRoom())
@@ -117,7 +118,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
-    const fs::RecordFile<rec::RascSrok> rasc(core::dbFile("\\RascKli.dat"));
+    const fs::RecordFile<rec::RascSrok> rasc(core::rascKliFile());
     plan.rascRow = core::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
     if (plan.rascRow > core::kMaxNom)
       return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
@@ -348,7 +349,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     r.Kontr = in.kli;
     r.Data = *plan.rascDate;
     r.Sum = itog[2];
-    fs::RecordFile<rec::RascSrok>(core::dbFile("\\RascKli.dat")).write(plan.rascRow, r);
+    fs::RecordFile<rec::RascSrok>(core::rascKliFile()).write(plan.rascRow, r);
   }
 }
 

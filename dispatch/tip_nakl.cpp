@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/reserve.h"
@@ -24,7 +25,7 @@ constexpr std::size_t kOstatok = 58;
 constexpr std::size_t kRezerv = 96;
 
 std::vector<std::uint8_t> readSklad() {
-  const fs::RecordFile<rec::Partija> f(fs::resolve(core::dbFile(core::g().FileSklad)), fs::Count::Floor);
+  const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
   if (!f.exists()) return {};
   std::vector<std::uint8_t> bytes = f.raw().readAll();
   bytes.resize(bytes.size() / rec::Partija::kSize * rec::Partija::kSize);
@@ -33,8 +34,7 @@ std::vector<std::uint8_t> readSklad() {
 
 }  // namespace
 
-std::string tipNaklFile() { return fs::resolve(core::dbFile("\\TipNakl.dat")); }
-std::string tipSodFile(std::int32_t code) { return fs::resolve(core::dbFile("\\TipNakl." + std::to_string(code))); }
+std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_string(code)); }
 
 std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
   const fs::RecordFile<rec::TipNaklSod> f(path, fs::Count::Floor);
@@ -118,7 +118,7 @@ std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize) {
 std::int16_t addTipNakl(const std::string& naz) {
   std::int16_t code = 0;
   const bool done = core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(tipNaklFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
     const std::vector<rec::SprNaz> all = f.exists() ? f.readAll() : std::vector<rec::SprNaz>{};
     std::int64_t k = static_cast<std::int64_t>(all.size()) + 1;
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -126,7 +126,7 @@ std::int16_t addTipNakl(const std::string& naz) {
         k = static_cast<std::int64_t>(i) + 1;
         break;
       }
-    if (k > 32767) throw base::VbError(6, tipNaklFile());
+    if (k > 32767) throw base::VbError(6, core::tipNaklFile());
     rec::SprNaz r;
     r.Kod = static_cast<std::int16_t>(k);
     r.Naz = naz;
@@ -142,7 +142,7 @@ void renameTipNakl(std::int16_t code, const std::string& naz) {
   rec::SprNaz r;
   r.Kod = code;
   r.Naz = naz;
-  fs::RecordFile<rec::SprNaz>(tipNaklFile(), fs::Count::Floor).write(code, r);
+  fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(code, r);
 }
 
 void deleteTipNakl(std::int16_t code) {
@@ -150,7 +150,7 @@ void deleteTipNakl(std::int16_t code) {
   rec::SprNaz r;
   r.Kod = 0;
   r.Naz = " ";
-  fs::RecordFile<rec::SprNaz>(tipNaklFile(), fs::Count::Floor).write(code, r);
+  fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(code, r);
 }
 
 void saveTipSod(std::int16_t code, const std::vector<rec::TipNaklSod>& items) {

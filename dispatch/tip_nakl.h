@@ -19,8 +19,7 @@
 
 namespace dispatch {
 
-// PathBaza\TipNakl.dat and PathBaza\TipNakl.<c>.
-std::string tipNaklFile();
+// The contents file of typical waybill `code` (core::tipNaklSodFile).
 std::string tipSodFile(std::int32_t code);
 
 // The contents of a typical waybill as stored, records with a quantity below 0.001

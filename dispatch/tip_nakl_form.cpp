@@ -2,6 +2,7 @@
 // warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
 // loading contents into the empty waybill (PokazTipow, OtpTipow).
 #include "core/forms/common.h"
+#include "core/files.h"
 #include "core/forms/layout.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -62,7 +63,7 @@ void frmOtpuskTow::setupTipow() {
 
 void frmOtpuskTow::loadTipowList() {
   if (!core::forms::trySilently([&] {
-        const fs::RecordFile<rec::SprNaz> f(tipNaklFile(), fs::Count::Floor);
+        const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
         if (!f.exists()) return;
         for (const rec::SprNaz& s : f.readAll()) {
           if (s.Kod <= 0) continue;

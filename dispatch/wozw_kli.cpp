@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -204,8 +205,8 @@ void WozwKli::clearList() {
 
 void WozwKli::ZagrSpisNakl() {
   clearList();
-  const std::string papka = wozwMonthFolder(mes_, god_);
-  const std::string sha = fs::join(papka, "\\Rasx3.Sha");
+  const std::string papka = core::monthFolderOf(mes_, god_);
+  const std::string sha = core::rasx3File(papka);
   if (!fs::exists(sha)) {
     ui::msgBox(kNoOper, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
@@ -228,7 +229,7 @@ void WozwKli::ZagrSpisNakl() {
                       base::padLeft(base::format(h.SumDok.toDouble(), "0.00##"), 9) + (h.Neprow ? "   Н" : "    ");
     rows.push_back({row, h.Nom});
   }
-  core::forms::trySilently([&] { MasSodMes = readAllOf<rec::NaklSod>(fs::join(papka, "\\Rasx5.Sod")); });
+  core::forms::trySilently([&] { MasSodMes = readAllOf<rec::NaklSod>(core::rasx5File(papka)); });
   cboNakl.addItems(std::move(rows));
   if (cboNakl.listCount() > 0) cboNakl.setListIndex(cboNakl.listCount() - 1);
 }
@@ -318,10 +319,10 @@ void WozwKli::ZagrNakl() {
     return;
   }
   const std::int32_t nom = cboNakl.itemData(i);
-  const std::string papka = wozwMonthFolder(listMes_, listGod_);
+  const std::string papka = core::monthFolderOf(listMes_, listGod_);
   const std::int16_t kli = core::g().TekKli;
   if (!core::forms::tryOrBeep([&] {
-        const auto shas = readAllOf<rec::NaklSha>(fs::join(papka, "\\Rasx3.Sha"));
+        const auto shas = readAllOf<rec::NaklSha>(core::rasx3File(papka));
         for (std::size_t k = 0; k < shas.size(); ++k) {
           const rec::NaklSha& h = shas[k];
           if (h.Nom != nom || h.Kontr != kli) continue;
@@ -343,7 +344,7 @@ void WozwKli::ZagrNakl() {
     return;
   }
   core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::NaklSod> f(fs::resolve(fs::join(papka, "\\Rasx5.Sod")), fs::Count::Floor);
+    const fs::RecordFile<rec::NaklSod> f(core::rasx5File(papka), fs::Count::Floor);
     if (!f.exists()) return;
     const auto all = f.readAll();
     for (std::size_t k = 0; k < all.size(); ++k) {
@@ -404,7 +405,7 @@ void WozwKli::mnuEnd_Click() {
   WozwNakl n;
   n.kli = core::g().TekKli;
   n.nazKr = KartKli.NazKr;
-  n.papkaMes = wozwMonthFolder(listMes_, listGod_);
+  n.papkaMes = core::monthFolderOf(listMes_, listGod_);
   if (TekSha >= 1 && static_cast<std::size_t>(TekSha) <= MasShaMes.size())
     n.sha = MasShaMes[static_cast<std::size_t>(TekSha - 1)];
   n.sha.Vid = VidNaklOtp;

@@ -71,9 +71,6 @@ std::string wozwQuestion(std::int16_t vid, rec::Cy sum, const std::string& walRu
 // every case (committed or undone). A refusal or a failure is shown to the user.
 WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out);
 
-// The month folder PathBaza\MMYYYY of month `mes` of year `god`.
-std::string wozwMonthFolder(int mes, int god);
-
 // ---- the window ----
 
 class WozwKli : public ui::Form {

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
@@ -50,8 +51,6 @@ std::int16_t creditSchet(std::int16_t vid, std::int16_t kli) {
   }
 }
 
-std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
-
 // What the pre-flight read and decided.
 struct Plan {
   std::vector<std::size_t> lines;          // the returned lines (indexes into sod)
@@ -75,7 +74,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     throw std::invalid_argument("ZapWozw: lines and quantities differ");
 
   // The returned lines, read again as they are stored now.
-  const fs::RecordFile<rec::NaklSod> rasx(inFolder(n.papkaMes, "\\Rasx5.Sod"), fs::Count::Floor);
+  const fs::RecordFile<rec::NaklSod> rasx(core::rasx5File(n.papkaMes), fs::Count::Floor);
   const std::int64_t count = rasx.exists() ? rasx.count() : 0;
   for (std::size_t i = 0; i < n.sod.size(); ++i) {
     const Cy q = n.wozw[i];
@@ -121,7 +120,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     if (plan.slots.back() > core::kMaxNom)
       return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
   }
-  if (fs::RecordFile<rec::AktSha>(ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
+  if (fs::RecordFile<rec::AktSha>(core::ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
   if (n.sha.Vid != 4 && !operations::KasOrderHasRoom()) return operations::kKasOrderFullText + std::string(kNotPosted);
@@ -144,7 +143,7 @@ std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
 // warehouse price; its sum is taken over the whole return.
 std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std::int16_t nomPrix, std::int16_t kli) {
   const core::Globals& g = core::g();
-  const std::string sha = ocenShaFile();
+  const std::string sha = core::ocenShaFile();
   const std::int16_t n = nextAktNom(sha);
   rec::AktSha h;
   h.Nom = n;
@@ -154,7 +153,7 @@ std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std:
   h.Sum = sumOcen;
   h.Txt = "Возврат";
   fs::RecordFile<rec::AktSha>(sha, fs::Count::Floor).write(n, h);
-  const fs::RecordFile<rec::AktSod> sod(ocenSodFile(), fs::Count::Floor);
+  const fs::RecordFile<rec::AktSod> sod(core::ocenSodFile(), fs::Count::Floor);
   const std::int64_t m = sod.count();
   for (std::size_t j = 0; j < lines.size(); ++j) {
     rec::AktSod a = lines[j];
@@ -181,7 +180,7 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
 
   // 1. The returned quantities into the dispatch note's lines, in its own month folder.
   {
-    const fs::RecordFile<rec::NaklSod> rasx(inFolder(n.papkaMes, "\\Rasx5.Sod"), fs::Count::Floor);
+    const fs::RecordFile<rec::NaklSod> rasx(core::rasx5File(n.papkaMes), fs::Count::Floor);
     for (std::size_t k = 0; k < plan.lines.size(); ++k) {
       rec::NaklSod f = plan.fresh[k];
       f.KolWozw += n.wozw[plan.lines[k]];
@@ -387,14 +386,6 @@ std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
       return {};
   }
   return pre + plain(sum) + base::rtrim(walRub) + suf;
-}
-
-std::string wozwMonthFolder(int mes, int god) {
-  std::string name = std::to_string(mes);
-  if (name.size() < 2) name.insert(name.begin(), '0');
-  name.insert(name.begin(), '\\');
-  name += std::to_string(god);
-  return fs::join(core::g().PathBaza, name);
 }
 
 WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {

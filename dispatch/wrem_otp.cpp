@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/reserve.h"
 #include "dispatch/amounts.h"
@@ -26,14 +27,11 @@ std::string wremError(const std::string& err) {
 
 }  // namespace
 
-std::string wremOtpShaFile(int n) { return core::dbFile("\\RasxTemp.h" + std::to_string(n)); }
-std::string wremOtpSodFile(int n) { return core::dbFile("\\RasxTmp2.S" + std::to_string(n)); }
-
 int freeWremOtpNom() {
   for (int n = 1; n <= kMaxWremOtp; ++n) {
     bool used = true;
     try {
-      used = fs::exists(wremOtpShaFile(n));
+      used = fs::exists(core::rasxTempFile(n));
     } catch (const std::exception&) {
       used = true;  // a number whose file cannot be looked at is not taken
     }
@@ -86,7 +84,7 @@ WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::
     }
     // The lines file whole (a file left behind without its header loses its old
     // records), then the header that makes the note exist.
-    fs::RawRecordFile(wremOtpSodFile(nom), rec::NaklSod::kSize).rewrite(bytes);
+    fs::RawRecordFile(core::rasxTmpSodFile(nom), rec::NaklSod::kSize).rewrite(bytes);
     rec::NaklSha h;
     h.Nom = 1;
     h.Vid = (in.tekOper == 111 || in.tekOper == 11) ? 5 : 4;
@@ -103,7 +101,7 @@ WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::
     h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
     std::vector<std::uint8_t> head(rec::NaklSha::kSize);
     h.encode(head.data());
-    fs::RawRecordFile(wremOtpShaFile(nom), rec::NaklSha::kSize).rewrite(head);
+    fs::RawRecordFile(core::rasxTempFile(nom), rec::NaklSha::kSize).rewrite(head);
     // The reservations now belong to the note.
     core::SettleWrem();
     if (!lock.release()) error = lock.error();
@@ -128,8 +126,8 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
   std::string damaged;
   std::string error;
   try {
-    const fs::RawRecordFile sha(wremOtpShaFile(n), rec::NaklSha::kSize);
-    const fs::RawRecordFile sod(wremOtpSodFile(n), rec::NaklSod::kSize);
+    const fs::RawRecordFile sha(core::rasxTempFile(n), rec::NaklSha::kSize);
+    const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
     if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
       lock.abandon();
       return ZagrWremResult::Gone;
@@ -156,8 +154,8 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
       core::ReserveRows rows;
       for (const rec::NaklSod& d : out.lines) rows.keep(d.Part, d.Kol);
       rows.journal();
-      fs::removeFile(wremOtpShaFile(n));
-      if (sod.exists()) fs::removeFile(wremOtpSodFile(n));
+      fs::removeFile(core::rasxTempFile(n));
+      if (sod.exists()) fs::removeFile(core::rasxTmpSodFile(n));
       if (!lock.release()) error = lock.error();
     }
   } catch (const base::VbError& e) {

@@ -20,10 +20,7 @@
 namespace dispatch {
 
 inline constexpr int kMaxWremOtp = 99;
-// PathBaza\RasxTemp.h<n> and PathBaza\RasxTmp2.S<n>.
-std::string wremOtpShaFile(int n);
-std::string wremOtpSodFile(int n);
-// The first number from 1 to 99 whose header file does not exist; 0 when none is free.
+// The first number from 1 to 99 whose header file (core::rasxTempFile) does not exist; 0 when none is free.
 int freeWremOtpNom();
 
 enum class WremOtpResult { Stored, NoNumber, Failed };

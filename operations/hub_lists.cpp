@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -34,7 +35,7 @@ constexpr rec::Cy kRezervMin = rec::Cy::fromTicks(10);
 const char* const kStaleRow = "Запись изменена на другом рабочем месте. Список обновлен.";
 const char* const kStaleNakl = "Накладная изменена на другом рабочем месте. Список обновлен.";
 
-std::string rascFile(bool clients) { return core::dbFile(clients ? "\\RascKli.dat" : "\\RascPost.dat"); }
+std::string rascFile(bool clients) { return clients ? core::rascKliFile() : core::rascPostFile(); }
 
 // A date as a list shows it; a value no calendar holds shows nothing.
 std::string dateText(double d, std::string_view pattern) {
@@ -52,9 +53,17 @@ bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
          a.SumDok == b.SumDok;
 }
 
-std::string otlStem(bool receipt, bool lines) {
-  if (receipt) return lines ? "\\PrixTmp2.S" : "\\PrixTemp.h";
-  return lines ? "\\RasxTmp2.S" : "\\RasxTemp.h";
+// The header and lines files of unfinished note n.
+std::string otlHeadFile(bool receipt, int n) { return receipt ? core::prixTempFile(n) : core::rasxTempFile(n); }
+std::string otlLinesFile(bool receipt, int n) { return receipt ? core::prixTmpSodFile(n) : core::rasxTmpSodFile(n); }
+
+// The name of the header file of unfinished note n without its number, as the database
+// folder is listed for them.
+std::string otlHeadStem(bool receipt) {
+  std::string name = otlHeadFile(receipt, 0);
+  name.erase(0, name.find_last_of('/') + 1);
+  name.pop_back();
+  return name;
 }
 
 }  // namespace
@@ -204,7 +213,7 @@ void XozOper::ZagrOtlNakl() {
   // The notes present, found by one listing of the database folder.
   std::vector<bool> present(kMaxOtlNakl + 1, false);
   trySilently([&] {
-    const std::string stem = otlStem(receipt, false).substr(1);
+    const std::string stem = otlHeadStem(receipt);
     for (const std::string& name : fs::listDirectory(core::g().PathBaza)) {
       if (name.size() <= stem.size() || !base::equalNoCase(name.substr(0, stem.size()), stem)) continue;
       const std::string num = name.substr(stem.size());
@@ -217,8 +226,7 @@ void XozOper::ZagrOtlNakl() {
   for (int n = 1; n <= kMaxOtlNakl; ++n) {
     if (!present[static_cast<std::size_t>(n)]) continue;
     trySilently([&] {
-      const fs::RecordFile<rec::NaklSha> f(core::dbFile(otlStem(receipt, false) + std::to_string(n)),
-                                           fs::Count::Floor);
+      const fs::RecordFile<rec::NaklSha> f(otlHeadFile(receipt, n), fs::Count::Floor);
       const rec::NaklSha h = f.read(1);
       otlNakl_[static_cast<std::size_t>(n)] = h;
       std::string naz;
@@ -267,8 +275,8 @@ void XozOper::DelOtlNakl() {
     return;
   }
   const rec::NaklSha shown = otlNakl_[static_cast<std::size_t>(n)];
-  const std::string head = core::dbFile(otlStem(receipt, false) + std::to_string(n));
-  const std::string lines = core::dbFile(otlStem(receipt, true) + std::to_string(n));
+  const std::string head = otlHeadFile(receipt, n);
+  const std::string lines = otlLinesFile(receipt, n);
   core::PostingLock lock;
   if (!lock.take()) return;
   bool stale = false;
@@ -279,7 +287,7 @@ void XozOper::DelOtlNakl() {
     } else {
       if (!receipt) {
         const fs::RecordFile<rec::NaklSod> sod(lines, fs::Count::Floor);
-        const fs::RecordFile<rec::Partija> sklad(core::dbFile(core::g().FileSklad), fs::Count::Floor);
+        const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
         std::vector<rec::Partija> batches = sklad.readAll();
         std::vector<bool> changed(batches.size(), false);
         for (const rec::NaklSod& l : sod.readAll()) {
@@ -326,7 +334,7 @@ std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool client
 std::vector<rec::ZakSha> readOrders(bool clients) {
   std::vector<rec::ZakSha> all;
   trySilently([&] {
-    all = fs::RecordFile<rec::ZakSha>(core::dbFile(clients ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"), fs::Count::Floor)
+    all = fs::RecordFile<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile(), fs::Count::Floor)
               .readAll();
   });
   return all;
@@ -419,7 +427,7 @@ void XozOper::orderChosen(std::int32_t item, bool clients) {
   if (clients) trySilently([&] { labPostSaldo.setCaption(""); });
   NomZakaz = static_cast<std::int16_t>(item);
   bool found = false;
-  trySilently([&] { found = FindZakaz(clients ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"); });
+  trySilently([&] { found = FindZakaz(clients ? core::zakazKliFile() : core::zakazPosFile()); });
   if (!found) return;
   if (!clients) {
     trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Sum)); });

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -29,8 +30,6 @@
 namespace operations {
 namespace {
 
-constexpr char kZakazKli[] = "\\ZakazKli.Sha";
-
 // The record of order `nom` of client `kontr` in the client order file and its header;
 // nullopt when the file holds no such order.
 struct FoundOrder {
@@ -38,7 +37,7 @@ struct FoundOrder {
   rec::ZakSha head;
 };
 std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr) {
-  const fs::RecordFile<rec::ZakSha> f(core::dbFile(kZakazKli), fs::Count::Floor);
+  const fs::RecordFile<rec::ZakSha> f(core::zakazKliFile(), fs::Count::Floor);
   const std::vector<rec::ZakSha> all = f.readAll();
   for (std::size_t r = 1; r < all.size(); ++r)
     if (all[r].Nom == nom && all[r].Kontr == kontr) return FoundOrder{static_cast<std::int64_t>(r + 1), all[r]};
@@ -46,7 +45,7 @@ std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr) {
 }
 
 void writeOrder(const FoundOrder& o) {
-  fs::RecordFile<rec::ZakSha>(core::dbFile(kZakazKli), fs::Count::Floor).write(o.rec, o.head);
+  fs::RecordFile<rec::ZakSha>(core::zakazKliFile(), fs::Count::Floor).write(o.rec, o.head);
 }
 
 std::string walRub() {

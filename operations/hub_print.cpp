@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
@@ -127,14 +128,13 @@ void XozOper::PrintVremNakl() {
   using core::forms::trySilently;
   trySilently([&] { n.kateg = fs::RecordFile<rec::TowKat>(g.PathKateg, fs::Count::Floor).readAll(); });
   trySilently([&] { n.towar = fs::RecordFile<rec::Towar>(g.PathTowar, fs::Count::Floor).readAll(); });
-  const std::string num = std::to_string(n.nom);
   trySilently([&] {
-    n.head = fs::RecordFile<rec::NaklSha>(core::dbFile((n.receipt ? "\\PrixTemp.h" : "\\RasxTemp.h") + num),
+    n.head = fs::RecordFile<rec::NaklSha>(n.receipt ? core::prixTempFile(n.nom) : core::rasxTempFile(n.nom),
                                           fs::Count::Floor)
                  .read(1);
   });
   trySilently([&] {
-    n.lines = fs::RecordFile<rec::NaklSod>(core::dbFile((n.receipt ? "\\PrixTmp2.S" : "\\RasxTmp2.S") + num),
+    n.lines = fs::RecordFile<rec::NaklSod>(n.receipt ? core::prixTmpSodFile(n.nom) : core::rasxTmpSodFile(n.nom),
                                            fs::Count::Floor)
                   .readAll();
   });

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files.h"
 #include "core/records/hub05.h"
 
 namespace operations {
@@ -39,8 +40,9 @@ class OrderSod {
   std::string text_;
 };
 
-// The orders file of a month folder (the working month PathMes when empty).
-std::string ordFile(std::string_view monthFolder = {});
+// The orders file of a month folder is named in core/files.h; this name stays for the
+// callers that spell it operations::.
+using core::ordFile;
 
 // The refusal of a posting whose cash or bank order would lie past record 32 767.
 inline constexpr char kKasOrderFullText[] = "В этом месяце уже 32767 кассовых ордеров.";

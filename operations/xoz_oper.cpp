@@ -697,12 +697,12 @@ void XozOper::ZagrPostFiltr() {
 // ---------------------------------------------------------------------------
 // Order header lookup
 
-bool XozOper::FindZakaz(const std::string& file) {
+bool XozOper::FindZakaz(const std::string& path) {
   const std::int16_t nom = NomZakaz;
   NomZakaz = 0;
   TekZakaz = rec::ZakSha{};
   if (nom < 1) return false;
-  const fs::RecordFile<rec::ZakSha> f(core::dbFile(file), fs::Count::Floor);
+  const fs::RecordFile<rec::ZakSha> f(path, fs::Count::Floor);
   if (!f.exists()) return false;
   // Record 1 numbers the orders; the headers follow it.
   const std::vector<rec::ZakSha> headers = f.readAll();

@@ -108,10 +108,10 @@ class XozOper : public ui::Form {
   void SmenaVkladki(int i);
   // Fills the supplier filter of the "Прочие" tab.
   void ZagrPostFiltr();
-  // Finds the header of order NomZakaz in `file` ("\ZakazKli.Sha" or "\ZakazPos.Sha")
-  // and puts it into TekZakaz. When the file holds no such order, no order is chosen:
-  // NomZakaz becomes 0, TekZakaz empty, and the answer is false.
-  bool FindZakaz(const std::string& file);
+  // Finds the header of order NomZakaz in the order file `path` (core::zakazKliFile or
+  // core::zakazPosFile) and puts it into TekZakaz. When the file holds no such order, no
+  // order is chosen: NomZakaz becomes 0, TekZakaz empty, and the answer is false.
+  bool FindZakaz(const std::string& path);
 
   // The list panel for clients and for suppliers (the caller empties cboPost first).
   void ZagrKli();

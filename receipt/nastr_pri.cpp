@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/forms/common.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "core/records/parties04.h"
@@ -177,7 +178,7 @@ void NastrPri::start(operations::ParamOper& par, const std::string& rowText, std
     case rec::KodOper::PriemOtlozh: {
       Label2.setCaption(base::trim(rowText));
       core::forms::tryOrBeep([&] {
-        const fs::RecordFile<rec::NaklSha> f(wremShaFile(rowData));
+        const fs::RecordFile<rec::NaklSha> f(core::prixTempFile(rowData));
         if (f.count() < 1) return;
         const rec::NaklSha h = f.read(1);
         skl = h.Skl;

@@ -1,5 +1,6 @@
 #include "receipt/numbering.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
 #include "platform/fs/path.h"
@@ -11,11 +12,7 @@ namespace {
 constexpr std::size_t kOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
 static_assert(rec::fieldOf<rec::Partija>("Ostatok").kind == "cy");
 
-std::string inFolder(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
-
 }  // namespace
-
-std::string rascPostFile() { return inFolder(core::g().PathBaza, "\\RascPost.dat"); }
 
 std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std::size_t lines) {
   const std::int64_t count = static_cast<std::int64_t>(sklad.size() / rec::Partija::kSize);
@@ -38,12 +35,9 @@ std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std
   return slots;
 }
 
-std::string wremShaFile(int n) { return inFolder(core::g().PathBaza, ("\\PrixTemp.h" + std::to_string(n)).c_str()); }
-std::string wremSodFile(int n) { return inFolder(core::g().PathBaza, ("\\PrixTmp2.S" + std::to_string(n)).c_str()); }
-
 int freeWremNom() {
   for (int n = 1; n <= kMaxWrem; ++n)
-    if (!fs::exists(wremShaFile(n))) return n;
+    if (!fs::exists(core::prixTempFile(n))) return n;
   return 0;
 }
 

@@ -18,10 +18,9 @@ using core::nextFaktur;
 using core::nextNaklNom;
 using core::prix3File;
 using core::prix5File;
+using core::rascPostFile;
 using core::rascSlot;
 using core::skladFile;
-
-std::string rascPostFile();  // PathBaza\RascPost.dat
 
 // The batch codes for `lines` new batches, given the whole records of Sklad4.dat as
 // read: line 1 takes the first batch whose remainder is below 0.001, each later line
@@ -32,10 +31,8 @@ std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std
 
 // Unfinished receipts are numbered 1 to 99.
 inline constexpr int kMaxWrem = 99;
-// PathBaza\PrixTemp.h<n> and PathBaza\PrixTmp2.S<n>, n written without blanks.
-std::string wremShaFile(int n);
-std::string wremSodFile(int n);
-// The first number from 1 to 99 whose header file does not exist; 0 when all are taken.
+// The first number from 1 to 99 whose header file (core::prixTempFile) does not exist;
+// 0 when all are taken.
 int freeWremNom();
 
 }  // namespace receipt

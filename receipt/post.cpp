@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/period.h"
@@ -338,7 +339,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
 
   // A continued unfinished receipt is posted: its files go.
   if (w.Wrem.Nom > 0) {
-    for (const std::string& file : {wremShaFile(w.Wrem.Nom), wremSodFile(w.Wrem.Nom)})
+    for (const std::string& file : {core::prixTempFile(w.Wrem.Nom), core::prixTmpSodFile(w.Wrem.Nom)})
       if (fs::exists(file)) fs::removeFile(file);
     w.Wrem = WremIstok{};
   }

@@ -10,6 +10,7 @@
 #include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
@@ -267,7 +268,7 @@ void PriemTow::ZagrSprav() {
   cboStran.clear();
   std::vector<ui::ListLike::Line> stran{{"", 0}};
   trySilently([&] {
-    const fs::RecordFile<rec::SprNaz> f(core::g().PathBaza + "\\Stran.dat");
+    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
     if (!f.exists()) return;
     for (const rec::SprNaz& r : f.readAll()) {
       StranMas.push_back(r);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -28,14 +29,14 @@ std::string wremError(const std::string& err) {
 
 // The stored header's 62 bytes; nullopt when the file is missing or holds no record.
 std::optional<std::string> storedSha(int n) {
-  const fs::RawRecordFile f(wremShaFile(n), rec::NaklSha::kSize, fs::Count::Floor);
+  const fs::RawRecordFile f(core::prixTempFile(n), rec::NaklSha::kSize, fs::Count::Floor);
   if (!f.exists() || f.count() < 1) return std::nullopt;
   std::string bytes(rec::NaklSha::kSize, '\0');
   f.read(1, reinterpret_cast<std::uint8_t*>(bytes.data()));
   return bytes;
 }
 
-std::int64_t linesLength(int n) { return fs::fileLength(wremSodFile(n)); }
+std::int64_t linesLength(int n) { return fs::fileLength(core::prixTmpSodFile(n)); }
 
 // Writes receipt n; `h` receives the header as stored (its bytes in h.raw).
 void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h) {
@@ -77,8 +78,8 @@ void store(const PriemNakl& nakl, const PriemParam& par, int n, rec::NaklSha& h)
   h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
   // The lines whole first (a longer old file leaves no tail), then the header, whose
   // presence lists the receipt.
-  fs::RecordFile<rec::NaklSod>(wremSodFile(n), fs::Count::Floor).rewrite(lines);
-  fs::RecordFile<rec::NaklSha>(wremShaFile(n), fs::Count::Floor).rewrite({h});
+  fs::RecordFile<rec::NaklSod>(core::prixTmpSodFile(n), fs::Count::Floor).rewrite(lines);
+  fs::RecordFile<rec::NaklSha>(core::prixTempFile(n), fs::Count::Floor).rewrite({h});
   std::array<std::uint8_t, rec::NaklSha::kSize> bytes{};
   h.encode(bytes.data());
   h.raw = bytes;
@@ -161,7 +162,7 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
   }
   std::vector<rec::NaklSod> lines;
   try {
-    const fs::RecordFile<rec::NaklSod> f(wremSodFile(n), fs::Count::Floor);
+    const fs::RecordFile<rec::NaklSod> f(core::prixTmpSodFile(n), fs::Count::Floor);
     nakl.Wrem.LinesLength = linesLength(n);
     if (f.exists()) lines = f.readAll();
   } catch (const base::VbError&) {

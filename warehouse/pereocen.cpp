@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -602,7 +603,7 @@ bool Pereocen::AddStr() {
   }
   // The goods and warehouse the list showed for this batch: the batch must still hold them.
   const std::int32_t listTow = MasPart[static_cast<std::size_t>(b)].Tow;
-  const std::string skladPath = g.PathBaza + g.FileSklad;
+  const std::string skladPath = core::skladFile();
   auto readBatch = [&]() -> std::optional<rec::Partija> {
     try {
       const fs::RecordFile<rec::Partija> f(fs::resolve(skladPath), fs::Count::Floor);

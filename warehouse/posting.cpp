@@ -6,6 +6,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
@@ -35,8 +36,7 @@ const char kNotPosted[] = " Операция не проведена.";
 
 Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 
-std::string monthFile(const char* name) { return fs::resolve(core::g().PathMes + name); }
-std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().FileSklad); }
+std::string skladPath() { return core::skladFile(); }
 
 // The stock file as one block of bytes as read, the batches this posting appends kept
 // beside it, and the exactly-zero slots kept up to date as this posting writes
@@ -129,13 +129,13 @@ std::optional<std::string> preflight(const Pereocen& w, const Sklad& sk) {
   auto countOf = [](const std::string& path, std::size_t size) {
     return fs::RawRecordFile(path, size, fs::Count::Floor).count();
   };
-  const char* sha = w.TekOper == 20 ? "\\Akt2.Sha" : w.TekOper == 21 ? "\\Ocen2.Sha" : "\\Rasx3.Sha";
-  const char* sod = w.TekOper == 20 ? "\\Akt3.Sod" : w.TekOper == 21 ? "\\Ocen3.Sod" : "\\Rasx5.Sod";
+  const std::string sha = w.TekOper == 20 ? core::aktShaFile() : w.TekOper == 21 ? core::ocenShaFile() : core::rasx3File();
+  const std::string sod = w.TekOper == 20 ? core::aktSodFile() : w.TekOper == 21 ? core::ocenSodFile() : core::rasx5File();
   const std::size_t shaSize = w.TekOper == 22 ? rec::NaklSha::kSize : rec::AktSha::kSize;
   const std::size_t sodSize = w.TekOper == 22 ? rec::NaklSod::kSize : rec::AktSod::kSize;
-  if (countOf(monthFile(sha), shaSize) + 1 > kMaxNom)
+  if (countOf(sha, shaSize) + 1 > kMaxNom)
     return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
-  if (countOf(monthFile(sod), sodSize) + k > kMaxNom)
+  if (countOf(sod, sodSize) + k > kMaxNom)
     return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
   if (!parties::VurnHasRoom(w.TekOper == 22 ? 2 : 1)) return parties::kVurnFullText + std::string(kNotPosted);
   return std::nullopt;
@@ -193,7 +193,7 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
 void ZapAkt(Pereocen& w) {
   const core::Globals& g = core::g();
   const bool perem = w.TekOper == 20;
-  const fs::RecordFile<rec::AktSha> sha(monthFile(perem ? "\\Akt2.Sha" : "\\Ocen2.Sha"), fs::Count::Floor);
+  const fs::RecordFile<rec::AktSha> sha(perem ? core::aktShaFile() : core::ocenShaFile(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
   w.TekNomDok = static_cast<std::int16_t>(n);
   rec::AktSha h;
@@ -205,7 +205,7 @@ void ZapAkt(Pereocen& w) {
   const std::string txt = perem ? peremTxt(w.TekSkl, w.SklNazn) : w.SumOper.ticks > 0 ? "Дооценка" : "Уценка";
   h.Txt = base::left(txt, 10);
   sha.write(n, h);
-  const fs::RecordFile<rec::AktSod> sod(monthFile(perem ? "\\Akt3.Sod" : "\\Ocen3.Sod"), fs::Count::Floor);
+  const fs::RecordFile<rec::AktSod> sod(perem ? core::aktSodFile() : core::ocenSodFile(), fs::Count::Floor);
   const std::int64_t base0 = sod.count();
   for (int i = 0; i < w.KolStr(); ++i) {
     rec::AktSod l = w.Str[static_cast<std::size_t>(i)].akt;
@@ -249,7 +249,7 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
     }
     if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
   }
-  const fs::RecordFile<rec::NaklSha> sha(monthFile("\\Rasx3.Sha"), fs::Count::Floor);
+  const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
   w.TekNomDok = static_cast<std::int16_t>(n);
   rec::NaklSha h;
@@ -264,7 +264,7 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
   h.Skl = w.TekSkl;
   h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   sha.write(n, h);
-  const fs::RecordFile<rec::NaklSod> sod(monthFile("\\Rasx5.Sod"), fs::Count::Floor);
+  const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
   const std::int64_t base0 = sod.count();
   for (int i = 0; i < w.KolStr(); ++i) {
     rec::NaklSod l = w.Str[static_cast<std::size_t>(i)].spis;

@@ -7,6 +7,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -63,8 +64,7 @@ std::vector<T> loadAll(const std::string& path) {
   return out;
 }
 
-std::string skladPath() { return fs::resolve(core::g().PathBaza + core::g().FileSklad); }
-std::string monthFile(const char* name) { return fs::resolve(core::g().PathMes + name); }
+std::string skladPath() { return core::skladFile(); }
 
 std::optional<rec::Partija> readBatch(std::int32_t b) {
   try {
@@ -580,12 +580,12 @@ void WozwPost::find() {
 // Posting
 
 void ZapKolWozw(const std::vector<PrixStr>& mas) {
-  const core::Globals& g = core::g();
   // Each receipt month once: its lines read in one read, the changed ones written back.
-  std::map<std::string, std::vector<const PrixStr*>> byMonth;
-  for (const PrixStr& e : mas) byMonth[core::monthFolderName(e.DataPrix)].push_back(&e);
+  std::map<std::pair<int, int>, std::vector<const PrixStr*>> byMonth;  // (year, month)
+  for (const PrixStr& e : mas) byMonth[{base::year(e.DataPrix), base::month(e.DataPrix)}].push_back(&e);
   for (const auto& [month, elems] : byMonth) {
-    const fs::RecordFile<rec::NaklSod> f(fs::resolve(g.PathBaza + "\\" + month + "\\Prix5.Sod"), fs::Count::Floor);
+    const fs::RecordFile<rec::NaklSod> f(core::prix5File(core::monthFolderOf(month.second, month.first)),
+                                         fs::Count::Floor);
     if (!f.exists()) continue;
     const std::vector<std::uint8_t> bytes = f.raw().readAll();
     const std::size_t count = bytes.size() / rec::NaklSod::kSize;
@@ -655,9 +655,9 @@ std::optional<std::string> preflight(const WozwPost& w) {
   auto countOf = [](const std::string& path, std::size_t size) {
     return fs::RawRecordFile(path, size, fs::Count::Floor).count();
   };
-  if (countOf(monthFile("\\Rasx3.Sha"), rec::NaklSha::kSize) + 1 > kMaxNom)
+  if (countOf(core::rasx3File(), rec::NaklSha::kSize) + 1 > kMaxNom)
     return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
-  if (countOf(monthFile("\\Rasx5.Sod"), rec::NaklSod::kSize) + w.KolStr() > kMaxNom)
+  if (countOf(core::rasx5File(), rec::NaklSod::kSize) + w.KolStr() > kMaxNom)
     return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
   if (countOf(parties::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
     return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
@@ -695,7 +695,7 @@ void EndWozw(WozwPost& w) {
   core::PostTurnover(dt, 41, sPrix);
   core::PostTurnover(42, 41, rec::subChecked(sOtp, sPrix));
   // 3. Note header.
-  const fs::RecordFile<rec::NaklSha> sha(monthFile("\\Rasx3.Sha"), fs::Count::Floor);
+  const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
   w.TekNomDok = static_cast<std::int16_t>(n);
   rec::NaklSha h;
@@ -714,7 +714,7 @@ void EndWozw(WozwPost& w) {
   h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   sha.write(n, h);
   // 4. Note lines.
-  const fs::RecordFile<rec::NaklSod> sod(monthFile("\\Rasx5.Sod"), fs::Count::Floor);
+  const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
   const std::int64_t m = sod.count();
   for (int i = 0; i < w.KolStr(); ++i) {
     rec::NaklSod l = w.MasStrWozw[static_cast<std::size_t>(i)];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -476,7 +477,7 @@ TEST_F(WozwTest, FailedWriteUndoesTheWholeReturn) {
   dispatch::WozwNakl n;
   n.kli = 1;
   n.nazKr = "Клиент";
-  n.papkaMes = dispatch::wozwMonthFolder(1, 2024);
+  n.papkaMes = core::monthFolderOf(1, 2024);
   n.sha = note(1, 5, 1, workDate());
   n.sod = get<rec::NaklSod>(file("012024/Rasx5.Sod"));
   n.recNo = {1, 2};
@@ -511,7 +512,7 @@ TEST_F(WozwTest, PreflightRefusals) {
   notes("012024", {note(1, 4, 1, workDate())}, {line(1, 0, 1, 8, 10, 10, 5)});
   dispatch::WozwNakl n;
   n.kli = 1;
-  n.papkaMes = dispatch::wozwMonthFolder(1, 2024);
+  n.papkaMes = core::monthFolderOf(1, 2024);
   n.sha = note(1, 4, 1, workDate());
   n.sod = get<rec::NaklSod>(file("012024/Rasx5.Sod"));
   n.recNo = {1};

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/files.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "operations/mem.h"
@@ -289,14 +290,14 @@ TEST_F(HubTest, FindZakazChoosesNoOrderThatIsNotThere) {
   for (const Case& c : {Case{5, false, 0}, Case{7, true, 2}, Case{3, true, 1}, Case{0, false, 0}}) {
     SCOPED_TRACE(c.nom);
     h.NomZakaz = c.nom;
-    EXPECT_EQ(h.FindZakaz("\\ZakazKli.Sha"), c.found);
+    EXPECT_EQ(h.FindZakaz(core::zakazKliFile()), c.found);
     EXPECT_EQ(h.NomZakaz, c.found ? c.nom : 0);
     EXPECT_EQ(h.TekZakaz.Nom, c.found ? c.nom : 0);
     EXPECT_EQ(h.TekZakaz.Kontr, c.kontr);
   }
   // No file: no order, and no file made.
   h.NomZakaz = 3;
-  EXPECT_FALSE(h.FindZakaz("\\ZakazPos.Sha"));
+  EXPECT_FALSE(h.FindZakaz(core::zakazPosFile()));
   EXPECT_EQ(h.NomZakaz, 0);
   EXPECT_FALSE(fixtures::Db::exists(db.path("ZakazPos.Sha")));
 }

@@ -2,6 +2,7 @@
 // stored note, driven through the test driver.
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "operations/registry.h"
@@ -262,7 +263,7 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
     u.click(w.cmdEndPriem);
     EXPECT_FALSE(w.isLoaded());
   });
-  ASSERT_TRUE(fixtures::Db::exists(receipt::wremShaFile(1)));
+  ASSERT_TRUE(fixtures::Db::exists(core::prixTempFile(1)));
   EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 0u);
 
   // Continued (code 4): the lines come back with "+НДС" off; posted, its files go.
