@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/propis.h"
 #include "goods/towar.h"
@@ -9,6 +10,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
@@ -70,13 +72,7 @@ std::string scetFaktNumber(const ScetFaktArgs& a) {
 
 }  // namespace
 
-std::vector<rec::SprNaz> loadStran() {
-  std::vector<rec::SprNaz> t(1);
-  const fs::RecordFile<rec::SprNaz> f(fs::resolve(fs::join(core::g().PathBaza, "\\Stran.dat")));
-  if (!f.exists()) return t;
-  for (auto& r : f.readAll()) t.push_back(std::move(r));
-  return t;
-}
+std::vector<rec::SprNaz> loadStran() { return fs::readList<rec::SprNaz>(core::stranFile(), 1); }
 
 ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>& units,
                           const std::vector<rec::SprNaz>& countries) {
@@ -208,7 +204,14 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
 }
 
 void PrintScetFakt(const ScetFaktArgs& a) {
-  const ScetFaktDoc doc = buildScetFakt(a, goods::loadEdIzm(), loadStran());
+  std::vector<rec::SprNaz> countries;
+  try {
+    countries = loadStran();
+  } catch (const fs::Unreadable& e) {
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    return;
+  }
+  const ScetFaktDoc doc = buildScetFakt(a, goods::loadEdIzm(), countries);
   std::string text;
   for (const auto& l : doc.lines) text += l + "\r\n";
   if (base::charCount(text) > kTextPreviewCapacity) {

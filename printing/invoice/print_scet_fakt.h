@@ -47,7 +47,8 @@ inline constexpr char kScetFaktTooLong[] =
 void PrintScetFakt(const ScetFaktArgs& a);
 
 // Stran.dat of the database folder indexed by code (element 0 empty); a missing file
-// reads as no country and is not created.
+// reads as no country and is not created; a file that cannot be read throws
+// fs::Unreadable.
 std::vector<rec::SprNaz> loadStran();
 
 }  // namespace printing

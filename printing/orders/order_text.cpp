@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
@@ -16,25 +18,14 @@
 namespace printing {
 namespace {
 
+// The file's records by the one whole-file read (`lead` empty elements first); a file
+// that cannot be read is refused with its message.
 template <class T>
-std::vector<T> readIndexed(const std::string& path) {
-  std::vector<T> t(1);
-  const fs::RecordFile<T> f(path);
+std::vector<T> readRefusing(const std::string& path, std::size_t lead = 0) {
   try {
-    for (auto& r : f.readAll()) t.push_back(std::move(r));
-  } catch (const base::VbError& e) {
-    throw ReadRefused{"Не удается прочитать файл " + path + ": " + base::errorText(e.number())};
-  }
-  return t;
-}
-
-template <class T>
-std::vector<T> readPlain(const std::string& path) {
-  const fs::RecordFile<T> f(path);
-  try {
-    return f.readAll();
-  } catch (const base::VbError& e) {
-    throw ReadRefused{"Не удается прочитать файл " + path + ": " + base::errorText(e.number())};
+    return fs::readList<T>(path, lead);
+  } catch (const fs::Unreadable& e) {
+    throw ReadRefused{e.message()};
   }
 }
 
@@ -85,21 +76,20 @@ std::pair<std::string, std::string> divideWords(const std::string& words, std::s
 
 std::string pic(rec::Cy v, const char* picture) { return base::format(v.toDouble(), picture); }
 
-std::vector<rec::TowKat> readCategories() { return readIndexed<rec::TowKat>(fs::resolve(core::g().PathKateg)); }
-std::vector<rec::Towar> readGoods() { return readIndexed<rec::Towar>(fs::resolve(core::g().PathTowar)); }
+std::vector<rec::TowKat> readCategories() { return readRefusing<rec::TowKat>(fs::resolve(core::g().PathKateg), 1); }
+std::vector<rec::Towar> readGoods() { return readRefusing<rec::Towar>(fs::resolve(core::g().PathTowar), 1); }
 
 std::optional<StoredOrder> readOrder(std::int16_t nom, bool supplierOrder) {
-  const std::string base = core::g().PathBaza;
-  const std::string sha = fs::resolve(fs::join(base, supplierOrder ? "\\ZakazPos.Sha" : "\\ZakazKli.Sha"));
-  const std::string sod = fs::resolve(fs::join(base, supplierOrder ? "\\ZakPos3.Sod" : "\\ZakKli3.Sod"));
-  const std::vector<rec::ZakSha> heads = readPlain<rec::ZakSha>(sha);
+  const std::string sha = supplierOrder ? core::zakazPosFile() : core::zakazKliFile();
+  const std::string sod = supplierOrder ? core::zakPosSodFile() : core::zakKliSodFile();
+  const std::vector<rec::ZakSha> heads = readRefusing<rec::ZakSha>(sha);
   // Record 1 holds the numbering counter and is never compared.
   auto it = heads.size() > 1 ? std::find_if(heads.begin() + 1, heads.end(), [&](const rec::ZakSha& h) { return h.Nom == nom; })
                              : heads.end();
   if (it == heads.end()) return std::nullopt;
   StoredOrder o;
   o.header = *it;
-  for (auto& l : readPlain<rec::ZakSod>(sod))
+  for (auto& l : readRefusing<rec::ZakSod>(sod))
     if (l.NomZak == nom) o.lines.push_back(std::move(l));
   return o;
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/propis.h"
 #include "goods/towar.h"
@@ -10,7 +11,9 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
 #include "printing/invoice/print_scet_fakt.h"
 #include "printing/word/obmen_word.h"
 
@@ -100,7 +103,7 @@ bool neverFilled(const rec::NaklSod& l) {
   return l.raw[68] == 0;
 }
 
-// The tables the note documents read; a file that cannot be read gives no rows (its
+// The units the note documents read; a file that cannot be read gives no rows (its
 // cells then come out as for unknown codes).
 std::vector<rec::SprNaz> unitsOrEmpty() {
   try {
@@ -109,13 +112,8 @@ std::vector<rec::SprNaz> unitsOrEmpty() {
     return std::vector<rec::SprNaz>(1);
   }
 }
-std::vector<rec::SprNaz> countriesOrEmpty() {
-  try {
-    return loadStran();
-  } catch (const base::VbError&) {
-    return std::vector<rec::SprNaz>(1);
-  }
-}
+// Tells a file that cannot be read; the document is then not made.
+void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!"); }
 
 }  // namespace
 
@@ -204,8 +202,14 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
 }
 
 bool PrintScetFaktWord(const ScetFaktWordArgs& a) {
+  std::vector<rec::SprNaz> countries;
+  try {
+    countries = loadStran();
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);
+    return false;
+  }
   return runWordExport(scetFakExport(a.templateName), [&](office::SodText& out) {
-    const auto countries = countriesOrEmpty();
     const auto units = unitsOrEmpty();
     composeScetFaktWord(a, units, countries, out);
   });
@@ -367,25 +371,26 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
 
 std::vector<ScetLine> loadOrderLines(std::int16_t nom) {
   std::vector<ScetLine> out;
-  const fs::RecordFile<rec::ZakSod> file(fs::resolve(fs::join(core::g().PathBaza, "\\ZakKli3.Sod")));
-  if (!file.exists()) return out;
-  for (const rec::ZakSod& z : file.readAll())
+  for (const rec::ZakSod& z : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
     if (z.NomZak == nom) out.push_back({z.Tow, z.Kol, z.Zen});
   return out;
 }
 
 bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKat> categories,
                         std::span<const rec::Towar> goods, const rec::ZakSha& order) {
+  std::vector<ScetLine> lines;
+  try {
+    lines = loadOrderLines(order.Nom);
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);
+    return false;
+  }
   return runWordExport(scetExport(), [&](office::SodText& out) {
     ScetWordArgs a;
     a.order = true;
     a.number = std::to_string(order.Nom);
     a.date = order.Data;
-    try {
-      a.lines = loadOrderLines(order.Nom);
-    } catch (const base::VbError&) {
-      // An order line file that cannot be read: the invoice without lines.
-    }
+    a.lines = std::move(lines);
     a.goods = goods;
     a.categories = categories;
     a.buyer = buyer;

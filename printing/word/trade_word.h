@@ -101,7 +101,8 @@ struct ScetWordArgs {
 void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& units, office::SodText& out);
 
 // The lines of client order `nom` in ZakKli3.Sod of the database folder, in file order.
-// A missing file has no lines and is not created.
+// A missing file has no lines and is not created; a file that cannot be read throws
+// fs::Unreadable.
 std::vector<ScetLine> loadOrderLines(std::int16_t nom);
 
 // The invoice for payment of a client order; its lines are read from ZakKli3.Sod.
