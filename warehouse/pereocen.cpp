@@ -19,6 +19,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -42,20 +43,15 @@ std::string plain(Cy v) { return core::forms::moneyText(v); }
 std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 
 // Reads every whole record of a file into elements 1..n (element 0 unused); a missing
-// or unreadable file gives none, after a beep.
+// file gives none, after a beep. A file that cannot be read throws fs::Unreadable.
 template <class T>
 std::vector<T> loadAll(const std::string& path) {
-  std::vector<T> out(1);
-  const bool ok = core::forms::tryOrBeep([&] {
-    const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
-    if (!f.exists()) throw base::VbError(53, path);
-    // One bulk read, decoded straight into elements 1..n.
-    const std::vector<std::uint8_t> bytes = f.raw().readAll();
-    out.reserve(bytes.size() / T::kSize + 1);
-    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
-  });
-  if (!ok) out.resize(1);
-  return out;
+  const std::string resolved = fs::resolve(path);
+  if (!fs::exists(resolved)) {
+    ui::app().beep();
+    return std::vector<T>(1);
+  }
+  return fs::readList<T>(resolved, 1);
 }
 
 std::string sklName(std::int16_t skl) {
@@ -272,12 +268,19 @@ void Pereocen::formLoad() {
   core::forms::trySilently([&] { Label2[17].setCaption(fmt(g.TekKurs.Kurs, "0.00")); });
 
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  MasPost = loadAll<rec::Kontragent>(g.PathPost);
-  MasPart = loadAll<rec::Partija>(g.PathBaza + g.FileSklad);
-  if (MasPart.size() > 32768) MasPart.resize(32768);  // batch codes are 16-bit
-  MasKat = loadAll<rec::TowKat>(g.PathKateg);
-  MasTow = loadAll<rec::Towar>(g.PathTowar);
-  MasGrup = loadAll<rec::TowGrup>(g.PathGrup);
+  // A table that is there and cannot be read would show the warehouse wrong: the
+  // window tells it and does not open.
+  try {
+    MasPost = loadAll<rec::Kontragent>(g.PathPost);
+    MasPart = loadAll<rec::Partija>(core::skladFile());
+    if (MasPart.size() > 32768) MasPart.resize(32768);  // batch codes are 16-bit
+    MasKat = loadAll<rec::TowKat>(g.PathKateg);
+    MasTow = loadAll<rec::Towar>(g.PathTowar);
+    MasGrup = loadAll<rec::TowGrup>(g.PathGrup);
+  } catch (const fs::Unreadable& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    return closeRefused(e.message());
+  }
   ui::app().setMousePointer(ui::Pointer::Default);
   std::vector<ui::ListLike::Line> groups;
   for (std::size_t n = 1; n < MasGrup.size(); ++n)

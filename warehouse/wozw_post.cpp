@@ -26,6 +26,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -50,18 +51,11 @@ std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), p
 Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
+// Every whole record of a file into elements 1..n (element 0 unused); a missing file
+// gives none; a file that cannot be read throws fs::Unreadable.
 template <class T>
 std::vector<T> loadAll(const std::string& path) {
-  std::vector<T> out(1);
-  const bool ok = core::forms::trySilently([&] {
-    const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
-    if (!f.exists()) return;
-    const std::vector<std::uint8_t> bytes = f.raw().readAll();
-    out.reserve(bytes.size() / T::kSize + 1);
-    for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
-  });
-  if (!ok) out.resize(1);
-  return out;
+  return fs::readList<T>(fs::resolve(path), 1);
 }
 
 std::string skladPath() { return core::skladFile(); }
@@ -220,10 +214,20 @@ void WozwPost::formLoad() {
     });
   }
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  MasKat = loadAll<rec::TowKat>(g.PathKateg);
-  MasTow = loadAll<rec::Towar>(g.PathTowar);
-  const std::vector<rec::TowGrup> grup = loadAll<rec::TowGrup>(g.PathGrup);
-  MasPart = loadAll<rec::Partija>(g.PathBaza + g.FileSklad);
+  // A table that is there and cannot be read would show the supplier's batches wrong:
+  // the window tells it and does not open.
+  std::vector<rec::TowGrup> grup;
+  try {
+    MasKat = loadAll<rec::TowKat>(g.PathKateg);
+    MasTow = loadAll<rec::Towar>(g.PathTowar);
+    grup = loadAll<rec::TowGrup>(g.PathGrup);
+    MasPart = loadAll<rec::Partija>(core::skladFile());
+  } catch (const fs::Unreadable& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, kTitle);
+    unload();
+    return;
+  }
   if (MasPart.size() > 32768) MasPart.resize(32768);  // batch codes are 16-bit
   std::vector<ui::ListLike::Line> groups;
   for (std::size_t n = 1; n < grup.size(); ++n)

@@ -95,6 +95,29 @@ TEST_F(WarehouseTest, TransferTargetsThatCannotBeStoredCloseTheWindowAtLoad) {
   open(20, [&](Pereocen& f) { leave(f); }, 99, 0, 10);
 }
 
+TEST_F(WarehouseTest, ATableThatCannotBeReadIsToldAndTheWindowDoesNotOpen) {
+  // A folder in place of the file: there, and no account can read it.
+  for (const char* name : {"Sklad4.dat", "Towar6.24", "Kateg.24", "Grup.24", "Post2.24"}) {
+    SCOPED_TRACE(name);
+    fresh();
+    fixtures::Db::remove(db.path(name));
+    fixtures::Db::makeDir(db.path(name));
+    h.onMsgBox(textHas("Не удается прочитать файл " + db.path(name) + ": ") &&
+                   ui::test::titleIs("Операции на складах"),
+               ui::MsgResult::Ok);
+    warehouse::showPereocen({22, 1, 2, 0});
+    EXPECT_FALSE(ui::isLoaded<Pereocen>());
+    EXPECT_FALSE(wremExists());
+  }
+  // A missing stock file is an empty warehouse: the window opens with no batches.
+  fresh();
+  fixtures::Db::remove(db.path("Sklad4.dat"));
+  open(22, [&](Pereocen& f) {
+    EXPECT_EQ(f.lstTow.listCount(), 0);
+    leave(f);
+  });
+}
+
 TEST_F(WarehouseTest, ARateOfZeroRefusesTheRevaluationEntry) {
   core::g().TekKurs.Kurs = Cy{};
   open(21, [&](Pereocen& f) {

@@ -531,6 +531,30 @@ TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
   EXPECT_EQ(prix[1].KolWozw, money(2));
 }
 
+TEST_F(WozwTest, ATableThatCannotBeReadIsToldAndTheWindowDoesNotOpen) {
+  // A folder in place of the file: there, and no account can read it.
+  for (const char* name : {"Sklad4.dat", "Towar6.24", "Kateg.24", "Grup.24"}) {
+    SCOPED_TRACE(name);
+    fresh();
+    fixtures::Db::remove(db.path(name));
+    fixtures::Db::makeDir(db.path(name));
+    core::g().TekOper = 13;
+    h.onMsgBox(textHas("Не удается прочитать файл " + db.path(name) + ": ") &&
+                   ui::test::titleIs("Возврат товаров"),
+               ui::MsgResult::Ok);
+    warehouse::showWozwPost({1, 1});
+    EXPECT_FALSE(ui::isLoaded<WozwPost>());
+    EXPECT_FALSE(wremExists());
+  }
+  // A missing stock file has no batches to return: the window opens empty.
+  fresh();
+  fixtures::Db::remove(db.path("Sklad4.dat"));
+  openW(1, 1, [&](WozwPost& f) {
+    EXPECT_EQ(f.List1.listCount(), 0);
+    u.click(f.cmdClose);
+  });
+}
+
 TEST_F(WozwTest, TheHubStartsTheReturnOnceRegistered) {
   operations::ScopedOperWindows scoped;
   EXPECT_FALSE(operations::operationAvailable(13));
