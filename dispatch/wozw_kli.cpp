@@ -15,6 +15,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -39,11 +40,20 @@ std::string four(int v) {
 }
 std::string money(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 
+// Tells a file that is there and cannot be read; the window goes on with what it has.
+void tellUnreadable(const fs::Unreadable& e) {
+  ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+// A yearly table, element i = record i; told and left empty when it cannot be read.
 template <class T>
-std::vector<T> readAllOf(const std::string& path) {
-  const fs::RecordFile<T> f(fs::resolve(path), fs::Count::Floor);
-  if (!f.exists()) return {};
-  return f.readAll();
+void readTable(std::vector<T>& t, const std::string& path) {
+  try {
+    t = fs::readList<T>(fs::resolve(path), 1);
+  } catch (const fs::Unreadable& e) {
+    t.assign(1, T{});
+    tellUnreadable(e);
+  }
 }
 
 }  // namespace
@@ -111,7 +121,7 @@ void WozwKli::formLoad() {
   god_ = base::year(g.WorkDate);
   LabMes.setCaption(two(mes_));
   LabGod.setCaption(four(god_));
-  // A file that cannot be read ends the opening: the window shows what it has.
+  // A file that cannot be read is told: the window shows what it has.
   core::forms::trySilently([&] {
     KartKli = rec::Kontragent{};
     if (g.TekKli <= 0) {
@@ -121,11 +131,9 @@ void WozwKli::formLoad() {
       KartKli = *k;
     }
     setCaption("Возврат от клиента " + base::trim(KartKli.NazKr));
-    MasKat = readAllOf<rec::TowKat>(g.PathKateg);
-    MasKat.insert(MasKat.begin(), rec::TowKat{});
-    MasTow = readAllOf<rec::Towar>(g.PathTowar);
-    MasTow.insert(MasTow.begin(), rec::Towar{});
   });
+  readTable(MasKat, g.PathKateg);
+  readTable(MasTow, g.PathTowar);
   core::forms::trySilently([&] {
     Grid2.setCols(10);
     Grid2.setRows(2);
@@ -214,7 +222,12 @@ void WozwKli::ZagrSpisNakl() {
   listMes_ = mes_;
   listGod_ = god_;
   const std::int16_t kli = core::g().TekKli;
-  core::forms::trySilently([&] { MasShaMes = readAllOf<rec::NaklSha>(sha); });
+  try {
+    MasShaMes = fs::readList<rec::NaklSha>(sha);
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);
+    return;
+  }
   std::vector<ui::ListLike::Line> rows;
   for (const rec::NaklSha& h : MasShaMes) {
     if (h.Kontr != kli || h.Vid == 2) continue;
@@ -229,7 +242,11 @@ void WozwKli::ZagrSpisNakl() {
                       base::padLeft(base::format(h.SumDok.toDouble(), "0.00##"), 9) + (h.Neprow ? "   Н" : "    ");
     rows.push_back({row, h.Nom});
   }
-  core::forms::trySilently([&] { MasSodMes = readAllOf<rec::NaklSod>(core::rasx5File(papka)); });
+  try {
+    MasSodMes = fs::readList<rec::NaklSod>(core::rasx5File(papka));
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);  // the notes are listed; their contents cannot be shown
+  }
   cboNakl.addItems(std::move(rows));
   if (cboNakl.listCount() > 0) cboNakl.setListIndex(cboNakl.listCount() - 1);
 }
@@ -321,8 +338,17 @@ void WozwKli::ZagrNakl() {
   const std::int32_t nom = cboNakl.itemData(i);
   const std::string papka = core::monthFolderOf(listMes_, listGod_);
   const std::int16_t kli = core::g().TekKli;
+  std::vector<rec::NaklSha> shas;
+  std::vector<rec::NaklSod> all;
+  try {
+    shas = fs::readList<rec::NaklSha>(core::rasx3File(papka));
+    all = fs::readList<rec::NaklSod>(core::rasx5File(papka));
+  } catch (const fs::Unreadable& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    tellUnreadable(e);
+    return;
+  }
   if (!core::forms::tryOrBeep([&] {
-        const auto shas = readAllOf<rec::NaklSha>(core::rasx3File(papka));
         for (std::size_t k = 0; k < shas.size(); ++k) {
           const rec::NaklSha& h = shas[k];
           if (h.Nom != nom || h.Kontr != kli) continue;
@@ -343,16 +369,11 @@ void WozwKli::ZagrNakl() {
     ui::app().setMousePointer(ui::Pointer::Default);
     return;
   }
-  core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::NaklSod> f(core::rasx5File(papka), fs::Count::Floor);
-    if (!f.exists()) return;
-    const auto all = f.readAll();
-    for (std::size_t k = 0; k < all.size(); ++k) {
-      if (all[k].NomDok != NomNakl) continue;
-      SodNakl.push_back(all[k]);
-      recNo_.push_back(static_cast<std::int64_t>(k) + 1);
-    }
-  });
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (all[k].NomDok != NomNakl) continue;
+    SodNakl.push_back(all[k]);
+    recNo_.push_back(static_cast<std::int64_t>(k) + 1);
+  }
   MasWozw.assign(SodNakl.size(), Cy{});
   for (int r = 0; r < KolStr(); ++r) {
     const int at = List1.addItem(listRow(r));

@@ -211,6 +211,51 @@ TEST_F(WozwTest, SpinnerAfterLoadingClearsTheListAndKind1IsRefused) {
   });
 }
 
+TEST_F(WozwTest, AFileThatCannotBeReadIsToldAndTheWindowShowsWhatItHas) {
+  const double d = workDate();
+  auto unreadable = [&](const std::string& name) {
+    fixtures::Db::remove(file(name));
+    fixtures::Db::makeDir(file(name));  // a folder in place of the file: there, and unreadable
+    return textHas("Не удается прочитать файл " + file(name) + ": ");
+  };
+  // The categories: told at the opening; the notes are still listed, the goods unnamed.
+  notes("012024", {note(2, 4, 1, d)}, {line(2, 1, 2, 10, 12, 12, 1)});
+  s.onMsgBox(unreadable("Kateg.24"), ui::MsgResult::Ok);
+  window([&](WozwKli& f, User&) {
+    EXPECT_EQ(f.caption(), "Возврат от клиента Клиент");
+    u.click(f.cmdZagrNakl);
+    EXPECT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(f.Grid2.cell(1, 2), "");
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+
+  // The month's note headers: told, no note listed.
+  fixtures::Db::remove(file("Kateg.24"));
+  makeDatabase(db.baza());
+  notes("012024", {note(2, 4, 1, d)}, {line(2, 1, 2, 10, 12, 12, 1)});
+  window([&](WozwKli& f, User&) {
+    s.onMsgBox(unreadable("012024/Rasx3.Sha"), ui::MsgResult::Ok);
+    u.click(f.cmdZagrNakl);
+    EXPECT_EQ(f.cboNakl.listCount(), 0);
+  });
+
+  // The month's note lines: told when the list is loaded (the notes listed, no contents)
+  // and again when the note is started, which then holds no line to return.
+  fixtures::Db::remove(file("012024/Rasx3.Sha"));
+  notes("012024", {note(2, 4, 1, d)}, {line(2, 1, 2, 10, 12, 12, 1)});
+  window([&](WozwKli& f, User&) {
+    const auto told = unreadable("012024/Rasx5.Sod");
+    s.onMsgBox(told, ui::MsgResult::Ok);
+    u.click(f.cmdZagrNakl);
+    EXPECT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(f.Grid2.rows(), 2);  // the heading and the totals of no line
+    s.onMsgBox(told, ui::MsgResult::Ok);
+    u.click(f.cmdRun);
+    EXPECT_EQ(f.KolStr(), 0);
+    EXPECT_EQ(f.List1.listCount(), 0);
+  });
+}
+
 // ---- quantities ----
 
 TEST_F(WozwTest, QuantityEntry) {
