@@ -15,6 +15,7 @@ namespace printing::test {
 namespace {
 
 using ui::test::iconIs;
+using ui::test::textHas;
 using ui::test::textIs;
 using ui::test::titleIs;
 
@@ -198,6 +199,15 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   lines.assign(500, lines[0]);
   s.onMsgBox(textIs(kScetFaktTooLong) && titleIs("Внимание!"), ui::MsgResult::Ok);
   PrintScetFakt(args());
+}
+
+TEST_F(ScetFaktTest, ACountryFileThatCannotBeReadIsToldAndNothingShown) {
+  line(1, 1, 5);
+  fixtures::Db::remove(db.path("Stran.dat"));
+  fixtures::Db::makeDir(db.path("Stran.dat"));  // a folder in place of the file: there, and unreadable
+  s.onMsgBox(textHas("Не удается прочитать файл " + db.path("Stran.dat") + ": ") && titleIs("Ошибка!"),
+             ui::MsgResult::Ok);
+  PrintScetFakt(args());  // no preview: the harness fails on a window nobody expects
 }
 
 // ---- the hand-over to the companion ----

@@ -22,6 +22,7 @@ namespace printing::test {
 namespace {
 
 using ui::test::iconIs;
+using ui::test::textHas;
 using ui::test::textIs;
 using ui::test::titleIs;
 
@@ -473,6 +474,32 @@ TEST_F(WordDocsTest, InvoiceForPaymentOrderAndNote) {
   ASSERT_TRUE(PrintScetZakazWord(buyer, kats, goods, order));
   EXPECT_EQ(sod().size(), 26u);
   EXPECT_FALSE(fixtures::Db::exists(db.path("ZakKli3.Sod")));
+}
+
+TEST_F(WordDocsTest, AFileThatCannotBeReadIsToldAndNoDocumentIsMade) {
+  threeLines();
+  rec::ZakSha order;
+  order.Nom = 7;
+  db.put<rec::ZakSod>("ZakKli3.Sod", {orderLine(7, 1, 1, 1)});
+  struct Case {
+    const char* file;
+    std::function<bool()> run;
+  } cases[] = {
+      {"Stran.dat", [&] { return PrintScetFaktWord(invoice()); }},
+      {"ZakKli3.Sod", [&] { return PrintScetZakazWord(buyer, kats, goods, order); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    started.clear();
+    const std::string before = sodBytes();
+    fixtures::Db::remove(db.path(c.file));
+    fixtures::Db::makeDir(db.path(c.file));  // a folder in place of the file: there, and unreadable
+    s.onMsgBox(textHas("Не удается прочитать файл " + db.path(c.file) + ": ") && titleIs("Ошибка!"),
+               ui::MsgResult::Ok);
+    EXPECT_FALSE(c.run());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(sodBytes(), before);
+  }
 }
 
 // ---- failures over the three exports ----
