@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -21,8 +22,10 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
+#include "platform/ui/msgbox.h"
 namespace dispatch {
 
 using namespace otp;
@@ -132,15 +135,16 @@ void frmOtpuskTow::formLoad() {
       }))
     beep();
   if (!step([&] { MasTow = goods::loadTowar(); })) beep();
-  if (!step([&] {
-        // Decoded in place behind the unused element 0 as the file is read.
-        MasPartij.assign(1, rec::Partija{});
-        stockFile().appendAll(MasPartij);
-      })) {
-    MasPartij.assign(1, rec::Partija{});  // a file that fails part way lists no batch
-    beep();
+  // The stock, element b = batch b. A stock file that is there and cannot be read would
+  // show the warehouse empty: the window tells it and does not open.
+  try {
+    MasPartij = fs::readList<rec::Partija>(core::skladFile(), 1);
+  } catch (const fs::Unreadable& e) {
+    MasPartij.assign(1, rec::Partija{});
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    unload();
+    return;
   }
-  if (MasPartij.empty()) MasPartij.resize(1);
   KolOtlog.assign(MasPartij.size(), Cy{});
   // A stored note is taken over: its warehouse, client and lines; it always continues
   // as a dispatch on consignment.
@@ -173,13 +177,15 @@ void frmOtpuskTow::formLoad() {
     beep();
   }
   // 9. The one-time discount steps, for the posting.
-  if (!KartKli.BezSkidR.isTrue())
-    if (!step([&] {
-          for (const rec::SkidPorog& s :
-               fs::RecordFile<rec::SkidPorog>(parties::skidFile(parties::SkidTable::R)).readAll())
-            if (s.Nom > 0) TabSkidR.push_back(s);
-        }))
-      beep();
+  // A table that cannot be read is told: the posting then offers no step.
+  if (!KartKli.BezSkidR.isTrue()) {
+    try {
+      for (const rec::SkidPorog& s : fs::readList<rec::SkidPorog>(parties::skidFile(parties::SkidTable::R)))
+        if (s.Nom > 0) TabSkidR.push_back(s);
+    } catch (const fs::Unreadable& e) {
+      ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    }
+  }
   // 10. The cumulative discount offer.
   if (skidka > 0) {
     const std::string pct = base::format(skidka, "0.0");

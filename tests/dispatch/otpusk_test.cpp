@@ -671,6 +671,28 @@ TEST_F(DispatchTest, TornFilesAndCodesBeyondTheTablesNeverStopTheWindow) {
   EXPECT_EQ(rezerv(2), money(0));
 }
 
+TEST_F(DispatchTest, AStockOrDiscountFileThatCannotBeReadIsTold) {
+  const auto unreadable = [&](const std::string& name) {
+    const std::string path = joined(db.baza(), name);
+    fixtures::Db::remove(path);
+    fixtures::Db::makeDir(path);  // a folder in place of the file: there, and unreadable
+    return textHas("Не удается прочитать файл " + path + ": ") && titleIs("Внимание!");
+  };
+  // The one-time discount steps: told; the window opens with its batches.
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  s.onMsgBox(unreadable("SkidR.dat"), ui::MsgResult::Ok);
+  window([&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    EXPECT_TRUE(f.TabSkidR.empty());
+  });
+  // The stock: told, and the window does not open on an empty warehouse.
+  s.onMsgBox(unreadable("Sklad4.dat"), ui::MsgResult::Ok);
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  ui::form<frmOtpuskTow>().showModal();
+  EXPECT_FALSE(ui::isLoaded<frmOtpuskTow>());
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+}
+
 TEST_F(DispatchTest, ListKeysAndTheGridShowTheirBatch) {
   putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 3), batch(3, 1, 3, 2)});
   window([&](frmOtpuskTow& f, User& u) {
