@@ -10,6 +10,7 @@
 #include "core/reserve.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace dispatch {
@@ -37,9 +38,7 @@ std::vector<std::uint8_t> readSklad() {
 std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_string(code)); }
 
 std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
-  const fs::RecordFile<rec::TipNaklSod> f(path, fs::Count::Floor);
-  if (!f.exists()) return {};
-  std::vector<rec::TipNaklSod> out = f.readAll();
+  std::vector<rec::TipNaklSod> out = fs::readList<rec::TipNaklSod>(path);
   std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol.ticks < kMinQ; });
   return out;
 }
@@ -118,8 +117,7 @@ std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize) {
 std::int16_t addTipNakl(const std::string& naz) {
   std::int16_t code = 0;
   const bool done = core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
-    const std::vector<rec::SprNaz> all = f.exists() ? f.readAll() : std::vector<rec::SprNaz>{};
+    const std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(core::tipNaklFile());
     std::int64_t k = static_cast<std::int64_t>(all.size()) + 1;
     for (std::size_t i = 0; i < all.size(); ++i)
       if (all[i].Kod == 0) {
@@ -130,7 +128,7 @@ std::int16_t addTipNakl(const std::string& naz) {
     rec::SprNaz r;
     r.Kod = static_cast<std::int16_t>(k);
     r.Naz = naz;
-    f.write(k, r);
+    fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(k, r);
     // A freed code starts without contents.
     if (fs::exists(tipSodFile(r.Kod))) fs::removeFile(tipSodFile(r.Kod));
     code = r.Kod;

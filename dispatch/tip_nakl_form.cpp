@@ -1,8 +1,8 @@
 // The typical waybills panel of the dispatch window: the list, its contents with the
 // warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
 // loading contents into the empty waybill (PokazTipow, OtpTipow).
-#include "core/forms/common.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/layout.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -14,6 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -26,6 +27,8 @@ namespace {
 
 std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
+// A typical waybill file that is there and cannot be read.
+void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
 
 }  // namespace
 
@@ -62,10 +65,15 @@ void frmOtpuskTow::setupTipow() {
 }
 
 void frmOtpuskTow::loadTipowList() {
+  std::vector<rec::SprNaz> all;
+  try {
+    all = fs::readList<rec::SprNaz>(core::tipNaklFile());
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);
+    return;
+  }
   if (!core::forms::trySilently([&] {
-        const fs::RecordFile<rec::SprNaz> f(core::tipNaklFile(), fs::Count::Floor);
-        if (!f.exists()) return;
-        for (const rec::SprNaz& s : f.readAll()) {
+        for (const rec::SprNaz& s : all) {
           if (s.Kod <= 0) continue;
           const int i = cboTipow.addItem(base::trim(s.Naz));
           cboTipow.setItemData(i, s.Kod);
@@ -95,8 +103,15 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     // included: a snapshot for display, read without the lock.
     const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size());
     lstSodTipow.clear();
+    std::vector<rec::TipNaklSod> lines;
+    try {
+      lines = readTipSod(path);
+    } catch (const fs::Unreadable& e) {
+      tellUnreadable(e);
+      return;
+    }
     std::vector<ui::ListLike::Line> rows;
-    for (const rec::TipNaklSod& r : readTipSod(path)) {
+    for (const rec::TipNaklSod& r : lines) {
       const rec::Towar* t = tow(r.Tow);
       const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
       const std::string naz = base::trim(k ? k->Naz : std::string()) + " " + base::trim(t ? t->Naz : std::string());
@@ -112,7 +127,12 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
 
 void frmOtpuskTow::OtpTipow(const std::string& path) {
   std::vector<rec::TipNaklSod> lines;
-  if (!core::forms::tryOrBeep([&] { lines = readTipSod(path); })) return;
+  try {
+    lines = readTipSod(path);
+  } catch (const fs::Unreadable& e) {
+    tellUnreadable(e);
+    return;
+  }
   core::PostingLock lock;
   if (!lock.take()) return;
   TipLoad load;

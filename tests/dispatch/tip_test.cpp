@@ -110,6 +110,35 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
   }
 }
 
+TEST_F(TipTest, ATypicalWaybillFileThatCannotBeReadIsTold) {
+  putBatches(db.baza(), {batch(1, 1, 1, 8)});
+  const auto unreadable = [&](const std::string& name) {
+    fixtures::Db::remove(db.path(name));
+    fixtures::Db::makeDir(db.path(name));  // a folder in place of the file: there, and unreadable
+    return textHas("Не удается прочитать файл " + db.path(name) + ": ");
+  };
+  // The contents: told when shown and when loaded; nothing is taken.
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  const auto contents = unreadable("TipNakl.1");
+  window([&](frmOtpuskTow& f, User&) {
+    s.onMsgBox(contents, ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    EXPECT_EQ(f.cboTipow.listCount(), 1);
+    EXPECT_EQ(f.lstSodTipow.listCount(), 0);
+    s.onMsgBox(contents, ui::MsgResult::Ok);
+    u.click(f.cmdZagrTipow);
+    EXPECT_TRUE(lines(f).empty());
+    EXPECT_EQ(rezerv(1), money(0));
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  // The list of typical waybills: told at the opening, none offered.
+  s.onMsgBox(unreadable("TipNakl.dat"), ui::MsgResult::Ok);
+  window([&](frmOtpuskTow& f, User&) {
+    u.click(f.cmdTipow);
+    EXPECT_EQ(f.cboTipow.listCount(), 0);
+  });
+}
+
 TEST_F(TipTest, BatchAddedAfterOpeningIsUsableAndEditable) {
   putBatches(db.baza(), {batch(1, 1, 1, 2)});
   putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
