@@ -12,7 +12,10 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
 #include "receipt/numbering.h"
 
 namespace receipt {
@@ -241,12 +244,11 @@ void NastrPri::chkOpl_Click() {
 void NastrPri::ChecTranz_Click() {
   if (ChecTranz.checked()) {
     cboKli.setEnabled(true);
-    ZagrSpisKli();
+    // A client file that cannot be read has been told: no transit without its clients.
+    const bool read = ZagrSpisKli();
     if (cboKli.listCount() == 0) {
-      if (noClientRecords_) {
-        ui::msgBox("Нет клиентов!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-        ChecTranz.setChecked(false);
-      }
+      if (read && noClientRecords_) ui::msgBox("Нет клиентов!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      if (!read || noClientRecords_) ChecTranz.setChecked(false);
       return;
     }
     cboKli.setListIndex(0);
@@ -258,13 +260,19 @@ void NastrPri::ChecTranz_Click() {
   }
 }
 
-void NastrPri::ZagrSpisKli() {
+bool NastrPri::ZagrSpisKli() {
   cboKli.clear();
   noClientRecords_ = false;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
+  std::vector<rec::Kontragent> all;
+  try {
+    all = fs::readList<rec::Kontragent>(fs::resolve(core::g().PathKli));
+  } catch (const fs::Unreadable& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return false;
+  }
   core::forms::trySilently([&] {
-    const fs::RecordFile<rec::Kontragent> f(core::g().PathKli);
-    const std::vector<rec::Kontragent> all = f.exists() ? f.readAll() : std::vector<rec::Kontragent>{};
     noClientRecords_ = all.empty();
     std::vector<ui::ListLike::Line> rows;
     for (const rec::Kontragent& k : all)
@@ -272,6 +280,7 @@ void NastrPri::ZagrSpisKli() {
     cboKli.addItems(std::move(rows));
   });
   ui::app().setMousePointer(ui::Pointer::Default);
+  return true;
 }
 
 bool NastrPri::checkDataDok() {

@@ -71,7 +71,8 @@ class NastrPri : public ui::Form {
   void optVidRasc_Click(int i);
   void chkOpl_Click();
   void ChecTranz_Click();
-  void ZagrSpisKli();
+  // Lists the clients for a transit; false after telling a client file that cannot be read.
+  bool ZagrSpisKli();
   // The checks of the three date boxes; each refusal tells the user and answers false.
   bool checkDataDok();
   static bool checkFreeDate(ui::TextBox& box);

@@ -24,7 +24,9 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/msgbox.h"
 #include "receipt/numbering.h"
 #include "receipt/wrem.h"
 
@@ -267,14 +269,14 @@ void PriemTow::ZagrSprav() {
   StranMas.assign(1, rec::SprNaz{});
   cboStran.clear();
   std::vector<ui::ListLike::Line> stran{{"", 0}};
-  trySilently([&] {
-    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
-    if (!f.exists()) return;
-    for (const rec::SprNaz& r : f.readAll()) {
+  try {
+    for (const rec::SprNaz& r : fs::readList<rec::SprNaz>(core::stranFile())) {
       StranMas.push_back(r);
       stran.push_back({base::trim(r.Naz), r.Kod});
     }
-  });
+  } catch (const fs::Unreadable& e) {
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
   cboStran.addItems(std::move(stran));
   StranMas[0].Naz.clear();
   if (cboStran.listCount() > 0) cboStran.setListIndex(0);

@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -162,9 +163,10 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
   }
   std::vector<rec::NaklSod> lines;
   try {
-    const fs::RecordFile<rec::NaklSod> f(core::prixTmpSodFile(n), fs::Count::Floor);
     nakl.Wrem.LinesLength = linesLength(n);
-    if (f.exists()) lines = f.readAll();
+    lines = fs::readList<rec::NaklSod>(core::prixTmpSodFile(n));
+  } catch (const fs::Unreadable& e) {
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   } catch (const base::VbError&) {
     ui::app().beep();
   }

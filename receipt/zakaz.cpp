@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/globals.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace receipt {
@@ -17,7 +18,7 @@ std::string zakazSodFile() { return orders::lineFile(orders::OrderKind::Supplier
 
 std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
   std::vector<PriemStr> out;
-  const std::vector<ZakSod> sod = fs::RecordFile<ZakSod>(zakazSodFile()).readAll();
+  const std::vector<ZakSod> sod = fs::readList<ZakSod>(zakazSodFile());
   for (const ZakSod& z : sod) {
     if (z.NomZak != zakaz) continue;
     PriemStr s;

@@ -164,6 +164,21 @@ TEST_F(DialogTest, NoClientsForATransit) {
   });
 }
 
+TEST_F(DialogTest, AClientFileThatCannotBeReadIsToldAndNoTransitIsOffered) {
+  const std::string kli = joined(baza(), "Klient2.24");
+  fixtures::Db::remove(kli);
+  fixtures::Db::makeDir(kli);  // a folder in place of the file: there, and unreadable
+  dialog([&](NastrPri& f, User& u) {
+    f.ChecTranz.setEnabled(true);
+    s.onMsgBox(textHas("Не удается прочитать файл " + kli + ": ") && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.ChecTranz);
+    EXPECT_FALSE(f.ChecTranz.checked());
+    EXPECT_EQ(f.Label4.caption(), "На склад");
+    u.closeBox(f);
+  });
+}
+
 // ---------------------------------------------------------------------------
 // A whole receipt through the hub's registered windows.
 

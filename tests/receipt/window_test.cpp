@@ -467,6 +467,20 @@ TEST_F(WindowTest, ThirtyThousandGoodsHaveNoAllGroupsEntry) {
   });
 }
 
+TEST_F(WindowTest, ACountryFileThatCannotBeReadIsTold) {
+  putGoods({tow(1, 1, "Вода", 0, 1)});
+  const std::string stran = joined(baza(), "Stran.dat");
+  fixtures::Db::remove(stran);
+  fixtures::Db::makeDir(stran);  // a folder in place of the file: there, and unreadable
+  s.onMsgBox(textHas("Не удается прочитать файл " + stran + ": ") && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  open([&](PriemTow& w, User& u) {
+    EXPECT_EQ(w.cboStran.listCount(), 1);  // the empty entry only
+    EXPECT_EQ(w.KolTow(), 1);
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
   // A torn goods file, a category code beyond the table, an empty unit file and a
   // stock file with a torn tail.
