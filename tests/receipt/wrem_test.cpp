@@ -190,6 +190,19 @@ TEST_F(WremTest, ALoadOfMissingFilesBeepsAndAddsNothing) {
   EXPECT_FALSE(fixtures::Db::exists(joined(baza(), "PrixTmp2.S7")));
 }
 
+TEST_F(WremTest, StoredLinesThatCannotBeReadAreTold) {
+  putWrem(5, 2);
+  const std::string lines = joined(baza(), "PrixTmp2.S5");
+  fixtures::Db::remove(lines);
+  fixtures::Db::makeDir(lines);  // a folder in place of the file: there, and unreadable
+  s.onMsgBox(ui::test::textHas("Не удается прочитать файл " + lines + ": "), ui::MsgResult::Ok);
+  PriemNakl n;
+  const receipt::WremLoad w = receipt::ZagrPriemWrem(n, 5, spravka());
+  EXPECT_EQ(n.KolStr(), 0);
+  EXPECT_TRUE(w.ListPrin.empty());
+  EXPECT_EQ(s.journal().beeps, 0);
+}
+
 TEST_F(WremTest, AContinuedReceiptKeepsItsNumberAndLosesItsStaleTail) {
   putWrem(5, 6);
   PriemNakl n;
