@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "printing/word/obmen_word.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace operations {
@@ -110,7 +111,11 @@ void XozOper::ZagrRasc(bool clients) {
     labPostSaldo.setCaption("");
   });
   SpisRasc.clear();
-  trySilently([&] { SpisRasc = fs::RecordFile<rec::RascSrok>(rascFile(clients), fs::Count::Floor).readAll(); });
+  try {
+    SpisRasc = fs::readList<rec::RascSrok>(rascFile(clients));
+  } catch (const fs::Unreadable& e) {
+    detail::tellUnreadable(e);
+  }
   rec::Cy total;
   std::vector<detail::Row> rows;
   rows.reserve(SpisRasc.size());
@@ -286,11 +291,10 @@ void XozOper::DelOtlNakl() {
       stale = true;
     } else {
       if (!receipt) {
-        const fs::RecordFile<rec::NaklSod> sod(lines, fs::Count::Floor);
         const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
-        std::vector<rec::Partija> batches = sklad.readAll();
+        std::vector<rec::Partija> batches = fs::readList<rec::Partija>(core::skladFile());
         std::vector<bool> changed(batches.size(), false);
-        for (const rec::NaklSod& l : sod.readAll()) {
+        for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
           if (l.Part < 1 || static_cast<std::size_t>(l.Part) > batches.size()) continue;
           rec::Partija& b = batches[static_cast<std::size_t>(l.Part - 1)];
           if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
@@ -332,12 +336,12 @@ std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool client
 }
 
 std::vector<rec::ZakSha> readOrders(bool clients) {
-  std::vector<rec::ZakSha> all;
-  trySilently([&] {
-    all = fs::RecordFile<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile(), fs::Count::Floor)
-              .readAll();
-  });
-  return all;
+  try {
+    return fs::readList<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile());
+  } catch (const fs::Unreadable& e) {
+    detail::tellUnreadable(e);
+    return {};
+  }
 }
 
 }  // namespace
@@ -427,7 +431,13 @@ void XozOper::orderChosen(std::int32_t item, bool clients) {
   if (clients) trySilently([&] { labPostSaldo.setCaption(""); });
   NomZakaz = static_cast<std::int16_t>(item);
   bool found = false;
-  trySilently([&] { found = FindZakaz(clients ? core::zakazKliFile() : core::zakazPosFile()); });
+  trySilently([&] {
+    try {
+      found = FindZakaz(clients ? core::zakazKliFile() : core::zakazPosFile());
+    } catch (const fs::Unreadable& e) {
+      detail::tellUnreadable(e);
+    }
+  });
   if (!found) return;
   if (!clients) {
     trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Sum)); });

@@ -25,6 +25,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace operations {
@@ -37,8 +38,7 @@ struct FoundOrder {
   rec::ZakSha head;
 };
 std::optional<FoundOrder> findOrder(std::int16_t nom, std::int32_t kontr) {
-  const fs::RecordFile<rec::ZakSha> f(core::zakazKliFile(), fs::Count::Floor);
-  const std::vector<rec::ZakSha> all = f.readAll();
+  const std::vector<rec::ZakSha> all = fs::readList<rec::ZakSha>(core::zakazKliFile());
   for (std::size_t r = 1; r < all.size(); ++r)
     if (all[r].Nom == nom && all[r].Kontr == kontr) return FoundOrder{static_cast<std::int64_t>(r + 1), all[r]};
   return std::nullopt;

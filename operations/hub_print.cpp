@@ -14,6 +14,8 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "printing/orders/dogovor.h"
 #include "printing/orders/order_text.h"
@@ -126,17 +128,19 @@ void XozOper::PrintVremNakl() {
   n.nom = cboPost.itemData(sel);
   n.rowText = cboPost.list(sel);
   using core::forms::trySilently;
-  trySilently([&] { n.kateg = fs::RecordFile<rec::TowKat>(g.PathKateg, fs::Count::Floor).readAll(); });
-  trySilently([&] { n.towar = fs::RecordFile<rec::Towar>(g.PathTowar, fs::Count::Floor).readAll(); });
+  // A table or the note's lines that cannot be read are told; nothing is printed.
+  try {
+    n.kateg = fs::readList<rec::TowKat>(fs::resolve(g.PathKateg));
+    n.towar = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
+    n.lines = fs::readList<rec::NaklSod>(n.receipt ? core::prixTmpSodFile(n.nom) : core::rasxTmpSodFile(n.nom));
+  } catch (const fs::Unreadable& e) {
+    detail::tellUnreadable(e);
+    return;
+  }
   trySilently([&] {
     n.head = fs::RecordFile<rec::NaklSha>(n.receipt ? core::prixTempFile(n.nom) : core::rasxTempFile(n.nom),
                                           fs::Count::Floor)
                  .read(1);
-  });
-  trySilently([&] {
-    n.lines = fs::RecordFile<rec::NaklSod>(n.receipt ? core::prixTmpSodFile(n.nom) : core::rasxTmpSodFile(n.nom),
-                                           fs::Count::Floor)
-                  .readAll();
   });
   if (g.FirmRekw.size() > 1) n.walRub = base::trim(g.FirmRekw[1].WalRub);
   const std::string text = vremNaklText(n);

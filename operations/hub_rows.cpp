@@ -7,6 +7,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/msgbox.h"
 
 namespace operations::detail {
 
@@ -24,11 +25,9 @@ void fillSorted(ui::ListLike& list, std::vector<Row> rows) {
   list.addItems(std::move(lines));
 }
 
-std::vector<rec::Kontragent> readCards(parties::Party p) {
-  const auto f = parties::kontrFile(p);
-  if (!fs::exists(f.path())) return {};
-  return f.readAll();
-}
+std::vector<rec::Kontragent> readCards(parties::Party p) { return fs::readList<rec::Kontragent>(parties::kontrFile(p).path()); }
+
+void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
 
 std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "0.00##"); }
 std::string saldoText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }

@@ -9,6 +9,7 @@
 #include "core/records/codec.h"
 #include "core/records/parties04.h"
 #include "parties/kontr.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/controls.h"
 
 namespace operations::detail {
@@ -19,9 +20,12 @@ using Row = std::pair<std::string, std::int32_t>;  // text and item value
 // that compare equal keep the order given) and appended in that order.
 void fillSorted(ui::ListLike& list, std::vector<Row> rows);
 
-// Every card of the kind, read whole; a missing file gives none, while anything else
-// that cannot be read (a folder in its place) throws base::VbError.
+// Every card of the kind, read whole; a missing file gives none, while a file that is
+// there and cannot be read (a folder in its place) throws fs::Unreadable.
 std::vector<rec::Kontragent> readCards(parties::Party p);
+
+// Tells a file that is there and cannot be read: its name and the reason.
+void tellUnreadable(const fs::Unreadable& e);
 
 // Money with the patterns of the panel: "0.00##" and "#,##0.00##".
 std::string sumText(rec::Cy v);

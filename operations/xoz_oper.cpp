@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace operations {
@@ -355,7 +356,8 @@ void XozOper::formLoad() {
     // Nothing of the hub may be used after a failed load, whatever the user's rights.
     failClosed();
     ui::app().beep();
-    ui::msgBox("Error = " + base::errorText(e.number()), ui::Buttons::Ok);
+    if (const auto* u = dynamic_cast<const fs::Unreadable*>(&e)) detail::tellUnreadable(*u);
+    else ui::msgBox("Error = " + base::errorText(e.number()), ui::Buttons::Ok);
   }
 }
 
@@ -702,10 +704,8 @@ bool XozOper::FindZakaz(const std::string& path) {
   NomZakaz = 0;
   TekZakaz = rec::ZakSha{};
   if (nom < 1) return false;
-  const fs::RecordFile<rec::ZakSha> f(path, fs::Count::Floor);
-  if (!f.exists()) return false;
   // Record 1 numbers the orders; the headers follow it.
-  const std::vector<rec::ZakSha> headers = f.readAll();
+  const std::vector<rec::ZakSha> headers = fs::readList<rec::ZakSha>(path);
   for (std::size_t r = 1; r < headers.size(); ++r)
     if (headers[r].Nom == nom) {
       NomZakaz = nom;

@@ -28,11 +28,15 @@ using detail::supplierOper;
 // counts as a supplier list there.
 bool supplierCardOper(std::int16_t op) { return op == rec::KodOper::PriemZakaz || supplierOper(op); }
 
-// The cards of a kind as a table, read whole; a file that cannot be read gives none.
+// The cards of a kind as a table, read whole; a file that cannot be read is told and
+// gives none.
 std::vector<rec::Kontragent> cardTable(Party p) {
-  std::vector<rec::Kontragent> t;
-  trySilently([&] { t = detail::readCards(p); });
-  return t;
+  try {
+    return detail::readCards(p);
+  } catch (const fs::Unreadable& e) {
+    detail::tellUnreadable(e);
+    return {};
+  }
 }
 
 std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {

@@ -454,5 +454,38 @@ TEST_F(ListsTest, OrderLists) {
   EXPECT_EQ(h.NomZakaz, 0);
 }
 
+// A list file that is there and cannot be read is told, never listed as empty.
+TEST_F(ListsTest, AListFileThatCannotBeReadIsTold) {
+  putKli({card(1, "Волков")});
+  struct Case {
+    const char* file;
+    std::function<void(XozOper&)> show;
+  } cases[] = {
+      {"RascKli.dat", [&](XozOper& h) { u.click(h.chkDatRasc); }},
+      {"ZakazKli.Sha", [&](XozOper& h) { u.click(h.optVidPrixSr[2]); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fixtures::Db::remove(db.path(c.file));
+    fixtures::Db::makeDir(db.path(c.file));  // a folder in place of the file: there, and unreadable
+    XozOper& h = takings();
+    s.onMsgBox(ui::test::textIs("Не удается прочитать файл " + db.path(c.file) + ": " + base::errorText(75)) &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    c.show(h);
+    EXPECT_TRUE(rows(h).empty());
+    ui::unload<XozOper>();
+    fixtures::Db::remove(db.path(c.file));
+  }
+  // The lines of an unfinished note: told, nothing printed.
+  db.put<rec::NaklSha>("\\RasxTemp.h1", {head(feb10, 1, 0, 10)});
+  fixtures::Db::makeDir(db.path("RasxTmp2.S1"));
+  XozOper& h = dispatchNotes();
+  ASSERT_EQ(rows(h).size(), 1u);
+  s.onMsgBox(ui::test::textIs("Не удается прочитать файл " + db.path("RasxTmp2.S1") + ": " + base::errorText(75)),
+             ui::MsgResult::Ok);
+  u.click(h.cmdPrintScet);  // no preview: the harness fails on a window nobody expects
+}
+
 }  // namespace
 }  // namespace operations::test

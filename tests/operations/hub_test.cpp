@@ -132,7 +132,9 @@ TEST_F(HubTest, RightsOfTheOptionsOutsideTheUsersWindow) {
 TEST_F(HubTest, AFailedLoadLeavesNothingOpenWhateverTheRights) {
   putPost({card(1, "Поставщик")});
   fixtures::Db::makeDir(db.path("Klient2.24"));  // a folder where the client cards belong
-  s.onMsgBox(ui::test::textIs("Error = " + base::errorText(75)), [&](const ui::MsgBoxRequest&) {
+  // The message names the file and the reason.
+  s.onMsgBox(ui::test::textIs("Не удается прочитать файл " + db.path("Klient2.24") + ": " + base::errorText(75)),
+             [&](const ui::MsgBoxRequest&) {
     // Everything is shut before the message shows.
     const XozOper& h = ui::form<XozOper>();
     for (int t = 0; t < 5; ++t) EXPECT_FALSE(h.Label4[t].enabled());
