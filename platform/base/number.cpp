@@ -637,28 +637,39 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char* const intEnd = p;
   // The whole part without leading zeros, padded to the forced digits, then grouped.
   char* const intStart = wholeBefore(p, whole);
-  int intLen = static_cast<int>(intEnd - intStart);
+  const int intLen = static_cast<int>(intEnd - intStart);
   const int width = std::max(intLen, pat->intZeros);
   if (width > 60) return false;
-  char digits[64];
-  std::memset(digits, '0', static_cast<std::size_t>(width - intLen));
-  std::memcpy(digits + (width - intLen), intStart, static_cast<std::size_t>(intLen));
+  const auto pad = static_cast<std::size_t>(width - intLen);
+  const auto fracLen = static_cast<std::size_t>(end - intEnd);
 
-  if (withSign && negative && q != 0) out.push_back('-');
-  out += pat->prefix;
+  // The text put together here and appended at once: lists write it on every line.
+  char text[256];
+  std::string long_;  // a pattern with long literals
+  const std::size_t size = pat->prefix.size() + pat->suffix.size() + fracLen + 2 * static_cast<std::size_t>(width) + 2;
+  if (size > sizeof text) long_.resize(size);
+  char* const start = size > sizeof text ? long_.data() : text;
+  char* t = start;
+  if (withSign && negative && q != 0) *t++ = '-';
+  t = std::copy(pat->prefix.begin(), pat->prefix.end(), t);
   if (pat->group && width > 3) {
     for (int i = 0; i < width; ++i) {
-      if (i > 0 && (width - i) % 3 == 0) out.push_back(' ');
-      out.push_back(digits[i]);
+      if (i > 0 && (width - i) % 3 == 0) *t++ = ' ';
+      *t++ = i < static_cast<int>(pad) ? '0' : intStart[static_cast<std::size_t>(i) - pad];
     }
   } else {
-    out.append(digits, static_cast<std::size_t>(width));
+    std::memset(t, '0', pad);
+    t += pad;
+    std::memcpy(t, intStart, static_cast<std::size_t>(intLen));
+    t += intLen;
   }
   if (pat->point) {
-    out.push_back(sep);
-    out.append(intEnd, static_cast<std::size_t>(end - intEnd));
+    *t++ = sep;
+    std::memcpy(t, intEnd, fracLen);
+    t += fracLen;
   }
-  out += pat->suffix;
+  t = std::copy(pat->suffix.begin(), pat->suffix.end(), t);
+  out.append(start, static_cast<std::size_t>(t - start));
   return true;
 }
 
