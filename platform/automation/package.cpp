@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "platform/automation/odt.h"
 #include "platform/base/error.h"
@@ -26,6 +28,9 @@ constexpr const char* kNoMemory = "недостаточно памяти";
 // The text of a streamed part goes over in blocks of this size: a few of them, used
 // again and again, instead of the whole text in fresh memory.
 constexpr std::size_t kBlock = 128 * 1024;
+// Blocks the writer may be ahead of libzip's reading: the writer goes on while the
+// packing thread waits to be run, and the other way round.
+constexpr std::size_t kQueued = 4;
 // What libzip writes is gathered up to this size before it goes to the file.
 constexpr std::size_t kWriteBlock = 256 * 1024;
 
@@ -134,16 +139,16 @@ struct PackageWriter::Output {
 struct PackageWriter::Stream::Pipe {
   std::mutex m;
   std::condition_variable cv;
-  std::string text;           // the writer's
-  std::string slot;           // a block handed over and not yet taken (under m)
-  bool full = false;          // slot holds a block
-  bool ended = false;         // the writer is done: no block follows
-  bool abandoned = false;     // the writer failed
-  bool readerGone = false;    // the packing ended
-  std::string reading;        // the block being read
+  std::string text;                // the writer's
+  std::deque<std::string> queued;  // blocks handed over and not yet taken (under m)
+  std::vector<std::string> spare;  // emptied blocks for the writer to fill again (under m)
+  bool ended = false;              // the writer is done: no block follows
+  bool abandoned = false;          // the writer failed
+  bool readerGone = false;         // the packing ended
+  std::string reading;             // the block being read
   std::size_t at = 0;
-  std::uint64_t total = 0;    // bytes read
-  bool done = false;          // read to the end
+  std::uint64_t total = 0;  // bytes read
+  bool done = false;        // read to the end
   zip_error_t error;
 
   Pipe() {
@@ -152,14 +157,20 @@ struct PackageWriter::Stream::Pipe {
   }
   ~Pipe() { zip_error_fini(&error); }
 
-  // The writer's text goes over (waiting until the block before was taken); the writer
-  // gets back an empty text.
+  // The writer's text goes over (waiting while kQueued blocks wait to be read); the
+  // writer gets back an empty text.
   void handOver(bool last) {
     std::unique_lock lock(m);
-    cv.wait(lock, [&] { return !full || readerGone; });
+    cv.wait(lock, [&] { return queued.size() < kQueued || readerGone; });
     if (readerGone) throw Stopped{};
-    slot.swap(text);
-    full = !slot.empty();
+    if (!text.empty()) {
+      queued.push_back(std::move(text));
+      text = std::string();
+      if (!spare.empty()) {
+        text.swap(spare.back());
+        spare.pop_back();
+      }
+    }
     ended = last;
     cv.notify_all();
   }
@@ -177,18 +188,19 @@ struct PackageWriter::Stream::Pipe {
   zip_int64_t read(void* data, zip_uint64_t len) {
     if (at == reading.size()) {
       std::unique_lock lock(m);
-      cv.wait(lock, [&] { return full || ended || abandoned; });
+      cv.wait(lock, [&] { return !queued.empty() || ended || abandoned; });
       if (abandoned) {
         zip_error_set(&error, ZIP_ER_CANCELLED, 0);
         return -1;
       }
-      if (!full) {
+      if (queued.empty()) {
         done = true;
         return 0;
       }
-      reading.swap(slot);
-      slot.clear();  // the writer gets it back empty
-      full = false;
+      reading.clear();  // back to the writer, empty
+      spare.push_back(std::move(reading));
+      reading = std::move(queued.front());
+      queued.pop_front();
       at = 0;
       cv.notify_all();
     }
