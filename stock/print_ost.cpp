@@ -369,7 +369,9 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
   out.push_back(rule);
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64);
   // A line's width: the margin and the fields, names of Cyrillic letters taking two bytes.
-  const std::size_t lineBytes = 3 + 6 + 80 + 12 + 20 + 12 + 9 + 16;
+  // Each line is put together in `line` and kept in a string of its own length.
+  std::string line;
+  line.reserve(3 + 6 + 80 + 12 + 20 + 12 + 9 + 16);
   const Cy purchaseTotal = alfWalk(
       s, o,
       [&](const std::string& heading) {
@@ -377,10 +379,9 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
       },
       [&](const std::string& heading) { out.push_back(kMargin + std::string(10, ' ') + heading); },
       [&](const Fields& f) {
-        std::string l;
-        l.reserve(lineBytes);
-        appendPrintedLine(l, f, o.VidOst, o.dat);
-        out.push_back(std::move(l));
+        line.clear();
+        appendPrintedLine(line, f, o.VidOst, o.dat);
+        out.emplace_back(line);
       });
   out.push_back(rule);
   if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
