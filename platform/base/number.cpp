@@ -551,13 +551,22 @@ char* wholeBefore(char* end, std::uint64_t v) {
 struct NumberPattern::Parsed {
   bool general = false;
   ParsedFormat f;
+  // One section of forced digits only ("0", "0.00", "0.000"): one whole digit at
+  // least, the decimals all shown, nothing around them. Most list columns.
+  bool fixed = false;
 };
 
 NumberPattern::NumberPattern(std::string_view pattern) {
   auto p = std::make_shared<Parsed>();
   const std::string_view resolved = resolveNamed(pattern);
   p->general = resolved.empty();
-  if (!p->general) p->f = parseFormat(resolved);
+  if (!p->general) {
+    p->f = parseFormat(resolved);
+    const Pattern& pat = p->f.pat[0];
+    p->fixed = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
+               pat.scale == 0 && !pat.percent && pat.intZeros == 1 && pat.fracZeros == pat.fracMax &&
+               pat.point == (pat.fracMax > 0);
+  }
   parsed_ = std::move(p);
 }
 
@@ -575,6 +584,26 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char buf[96];
   char* const end = buf + sizeof buf;
   const char sep = decimalSeparator();
+
+  if (parsed_->fixed && parsed_->f.pat[0].fracMax <= decimals) {
+    // The value in units of the last decimal shown, halves away from zero; the
+    // decimals, the point and the whole part written from the right.
+    const int shown = parsed_->f.pat[0].fracMax;
+    const std::uint64_t div = kPow10[decimals - shown];
+    std::uint64_t q = m / div;
+    if (m % div * 2 >= div) ++q;
+    const bool minus = negative && q != 0;
+    char* p = end;
+    for (int i = 0; i < shown; ++i, q /= 10) *--p = static_cast<char>('0' + q % 10);
+    if (shown > 0) *--p = sep;
+    do {
+      *--p = static_cast<char>('0' + q % 10);
+      q /= 10;
+    } while (q != 0);
+    if (minus) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return true;
+  }
 
   if (parsed_->general) {
     // Every digit: the whole part, then the decimals without trailing zeros.
