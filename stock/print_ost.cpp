@@ -92,33 +92,38 @@ std::string clean(std::string_view name) {
 }
 
 // The names of the goods, categories and groups made fit for printing, once per
-// printout: a view of the stored name, or of its cleaned copy when it needs cleaning.
+// printout: a view of the stored name, or of its cleaned copy when it needs cleaning,
+// and the same trimmed of blanks.
 class NameBook {
  public:
+  struct Name {
+    std::string_view whole, trimmed;
+  };
   explicit NameBook(const StockState& s) {
     fill(tow_, s.MasTow);
     fill(kat_, s.MasKat);
     fill(grp_, s.MasGrup);
   }
-  std::string_view tow(std::size_t i) const { return tow_[i]; }
-  std::string_view kat(std::size_t i) const { return kat_[i]; }
-  std::string_view grp(std::size_t i) const { return grp_[i]; }
+  const Name& tow(std::size_t i) const { return tow_[i]; }
+  const Name& kat(std::size_t i) const { return kat_[i]; }
+  const Name& grp(std::size_t i) const { return grp_[i]; }
 
  private:
   template <class T>
-  void fill(std::vector<std::string_view>& out, const std::vector<T>& v) {
+  void fill(std::vector<Name>& out, const std::vector<T>& v) {
     out.resize(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       const std::string& n = v[i].Naz;
       if (needsCleaning(n)) {
         own_.push_back(office::cleanPriceCell(n));
-        out[i] = own_.back();
+        out[i].whole = own_.back();
       } else {
-        out[i] = n;
+        out[i].whole = n;
       }
+      out[i].trimmed = base::trimView(out[i].whole);
     }
   }
-  std::vector<std::string_view> tow_, kat_, grp_;
+  std::vector<Name> tow_, kat_, grp_;
   std::deque<std::string> own_;  // the cleaned copies (a deque keeps them in place)
 };
 
@@ -126,7 +131,7 @@ class NameBook {
 struct Names {
   std::int64_t kat = 0, grp = 0;
   const rec::Towar* tow = nullptr;
-  std::string_view grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks), cleaned
+  NameBook::Name grpNaz, katNaz, towNaz;  // as decoded (no trailing blanks), cleaned
 };
 Names namesOf(const StockState& s, const NameBook& book, const rec::Partija& p) {
   Names n;
@@ -157,11 +162,11 @@ std::vector<std::int32_t> alfOrder(const StockState& s, const NameBook& book) {
   for (std::int32_t r = 1; r <= n; ++r) {
     const rec::Partija& p = rowAt(s, r);
     const Names nm = namesOf(s, book, p);
-    const std::string_view g = base::trimView(nm.grpNaz), k = base::trimView(nm.katNaz), t = base::trimView(nm.towNaz);
-    const std::string price = core::forms::moneyText(p.ZenOtp);
+    const std::string_view g = nm.grpNaz.trimmed, k = nm.katNaz.trimmed, t = nm.towNaz.trimmed;
     std::string& key = keys[static_cast<std::size_t>(r)];
-    key.reserve(g.size() + k.size() + t.size() + price.size());
-    key.append(g).append(k).append(t).append(price);
+    key.reserve(g.size() + k.size() + t.size() + 24);  // and the price
+    key.append(g).append(k).append(t);
+    plainWriter().append(key, p.ZenOtp);
   }
   std::vector<std::int32_t> ind(static_cast<std::size_t>(n) + 2, 0);
   std::iota(ind.begin() + 1, ind.end() - 1, 1);
@@ -211,7 +216,11 @@ std::string packsOf(Cy ost, Cy kolUpak) {
   const double k = std::nearbyint(kolUpak.toDouble());
   if (k == 0) return {};
   const double q = std::trunc(std::nearbyint(ost.toDouble()) / k);
-  return base::format(q, "0");
+  static const base::NumberPattern whole("0");
+  // A whole number: written from its digits, as the pattern writes it.
+  std::string text;
+  if (std::abs(q) < 1e15 && whole.appendExact(text, static_cast<std::int64_t>(q), 0)) return text;
+  return whole(q);
 }
 
 // Walks the body of the alphabetical list in order: `group(heading)` with the trimmed
@@ -230,8 +239,8 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     const std::int32_t r = ind[static_cast<std::size_t>(j)];
     const rec::Partija& p = rowAt(s, r);
     const Names nm = namesOf(s, book, p);
-    if (nm.grp != prevGrp) group(base::ucase(base::trimView(nm.grpNaz)));
-    if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz, 18)));
+    if (nm.grp != prevGrp) group(base::ucase(nm.grpNaz.trimmed));
+    if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
     running = rec::addChecked(running, p.Ostatok);
@@ -249,13 +258,13 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     }
     salePrice(s, p, f.price);
     f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
-    f.name.assign(base::trimView(nm.towNaz));
+    f.name.assign(nm.towNaz.trimmed);
     f.pack.clear();
     plainWriter().append(f.pack, kolUpak);
     f.packs = packsOf(running, kolUpak);
     f.ost.clear();
     plainWriter().append(f.ost, running);
-    f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
+    if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
     line(static_cast<const Fields&>(f));
     running = Cy{};
   }
@@ -360,7 +369,9 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
   out.push_back(rule);
   out.reserve(out.size() + static_cast<std::size_t>(s.KolPart) + 64);
   // A line's width: the margin and the fields, names of Cyrillic letters taking two bytes.
-  const std::size_t lineBytes = 3 + 6 + 80 + 12 + 20 + 12 + 9 + 16;
+  // Each line is put together in `line` and kept in a string of its own length.
+  std::string line;
+  line.reserve(3 + 6 + 80 + 12 + 20 + 12 + 9 + 16);
   const Cy purchaseTotal = alfWalk(
       s, o,
       [&](const std::string& heading) {
@@ -368,10 +379,9 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
       },
       [&](const std::string& heading) { out.push_back(kMargin + std::string(10, ' ') + heading); },
       [&](const Fields& f) {
-        std::string l;
-        l.reserve(lineBytes);
-        appendPrintedLine(l, f, o.VidOst, o.dat);
-        out.push_back(std::move(l));
+        line.clear();
+        appendPrintedLine(line, f, o.VidOst, o.dat);
+        out.emplace_back(line);
       });
   out.push_back(rule);
   if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
@@ -394,7 +404,7 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
     const Names nm = namesOf(s, book, p);
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
     const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
-    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(base::trimView(nm.towNaz), 40) +
+    out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz.trimmed, 40) +
                   rightField(salePrice(s, p), 12) + rightField(core::forms::moneyText(kolUpak), 5) +
                   rightField(packsOf(p.Ostatok, kolUpak), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
                   rightField(place, 8));

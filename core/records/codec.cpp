@@ -162,7 +162,9 @@ Cy divCy(Cy a, Cy b) {
 
 Cy OkrugCy(Cy value, std::int16_t n) {
   const double x = value.toDouble();
-  const double p = std::pow(10.0, static_cast<double>(n));
+  // The powers of ten a rounding asks for, exact as doubles (std::pow gives the same).
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double p = n >= 0 && n <= 15 ? kPow10[n] : std::pow(10.0, static_cast<double>(n));
   const double y = std::floor(x * p + 0.5);
   return Cy::tryFromDouble(y / p).value_or(Cy{});
 }

@@ -455,6 +455,7 @@ struct XmlText {
   std::string& out;
   const TagRows* rows = nullptr;
   std::vector<std::size_t>* slots = nullptr;  // where placeholders stood, when collected
+  detail::PackageWriter::Stream* stream = nullptr;  // whose text() is `out`, when streamed
 
   void attributes(const pugi::xml_node& n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
@@ -539,7 +540,7 @@ struct TagRows {
     filled = true;
   }
 
-  void write(std::string& out) const {
+  void write(std::string& out, detail::PackageWriter::Stream* stream) const {
     // Until filled, every marker stays a marker.
     std::string marker;
     appendRun(marker, kMarker);
@@ -564,6 +565,7 @@ struct TagRows {
         out.append(child.text, from);
       }
       out += close;
+      if (stream) stream->spill();
     }
   }
 };
@@ -588,7 +590,8 @@ void XmlText::node(const pugi::xml_node& n) {
         out += n.name();
         out += '>';
       }
-      if (rows && n == rows->first) rows->write(out);
+      if (rows && n == rows->first) rows->write(out, stream);
+      if (stream) stream->spill();
       break;
     case pugi::node_pcdata:
       appendEscaped(out, n.value(), false);
@@ -696,7 +699,7 @@ struct TextDocument::Impl {
   void materialize() {
     if (!grid) return;
     std::string text;
-    grid->write(text);
+    grid->write(text, nullptr);
     pugi::xml_node row = grid->first;
     pugi::xml_node parent = row.parent();
     pugi::xml_node before = parent.last_child();
@@ -711,11 +714,12 @@ struct TextDocument::Impl {
     grid.reset();
   }
 
-  // Writes content.xml into the package as it is produced.
-  void writeContent(detail::PackageWriter& package) const {
-    std::string& out = package.buffer();
+  // Writes content.xml, handed over to the package as it is produced.
+  void writeContent(detail::PackageWriter::Stream& stream) const {
+    std::string& out = stream.text();
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     XmlText text{out, grid.get()};
+    text.stream = &stream;
     for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
       if (n.type() != pugi::node_declaration) text.node(n);
   }
@@ -1084,9 +1088,7 @@ void TextDocument::save(std::string_view path) const {
   // The media type first and stored, as OpenDocument asks; the rest deflated.
   package.addStored("mimetype", kTextType);
   package.addDeflated("META-INF/manifest.xml", serialize(manifest));
-  package.begin("content.xml");
-  impl_->writeContent(package);
-  package.end();
+  package.addStreamed("content.xml", [&](detail::PackageWriter::Stream& s) { impl_->writeContent(s); });
   if (impl_->hasSettings) package.addDeflated("settings.xml", serialize(impl_->settings));
   for (const auto& [name, data] : impl_->parts) package.addDeflated(name, data);
   package.commit();

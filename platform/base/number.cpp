@@ -551,13 +551,22 @@ char* wholeBefore(char* end, std::uint64_t v) {
 struct NumberPattern::Parsed {
   bool general = false;
   ParsedFormat f;
+  // One section of forced digits only ("0", "0.00", "0.000"): one whole digit at
+  // least, the decimals all shown, nothing around them. Most list columns.
+  bool fixed = false;
 };
 
 NumberPattern::NumberPattern(std::string_view pattern) {
   auto p = std::make_shared<Parsed>();
   const std::string_view resolved = resolveNamed(pattern);
   p->general = resolved.empty();
-  if (!p->general) p->f = parseFormat(resolved);
+  if (!p->general) {
+    p->f = parseFormat(resolved);
+    const Pattern& pat = p->f.pat[0];
+    p->fixed = p->f.sections == 1 && pat.hasDigits && pat.prefix.empty() && pat.suffix.empty() && !pat.group &&
+               pat.scale == 0 && !pat.percent && pat.intZeros == 1 && pat.fracZeros == pat.fracMax &&
+               pat.point == (pat.fracMax > 0);
+  }
   parsed_ = std::move(p);
 }
 
@@ -575,6 +584,26 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char buf[96];
   char* const end = buf + sizeof buf;
   const char sep = decimalSeparator();
+
+  if (parsed_->fixed && parsed_->f.pat[0].fracMax <= decimals) {
+    // The value in units of the last decimal shown, halves away from zero; the
+    // decimals, the point and the whole part written from the right.
+    const int shown = parsed_->f.pat[0].fracMax;
+    const std::uint64_t div = kPow10[decimals - shown];
+    std::uint64_t q = m / div;
+    if (m % div * 2 >= div) ++q;
+    const bool minus = negative && q != 0;
+    char* p = end;
+    for (int i = 0; i < shown; ++i, q /= 10) *--p = static_cast<char>('0' + q % 10);
+    if (shown > 0) *--p = sep;
+    do {
+      *--p = static_cast<char>('0' + q % 10);
+      q /= 10;
+    } while (q != 0);
+    if (minus) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
+    return true;
+  }
 
   if (parsed_->general) {
     // Every digit: the whole part, then the decimals without trailing zeros.
@@ -637,28 +666,39 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
   char* const intEnd = p;
   // The whole part without leading zeros, padded to the forced digits, then grouped.
   char* const intStart = wholeBefore(p, whole);
-  int intLen = static_cast<int>(intEnd - intStart);
+  const int intLen = static_cast<int>(intEnd - intStart);
   const int width = std::max(intLen, pat->intZeros);
   if (width > 60) return false;
-  char digits[64];
-  std::memset(digits, '0', static_cast<std::size_t>(width - intLen));
-  std::memcpy(digits + (width - intLen), intStart, static_cast<std::size_t>(intLen));
+  const auto pad = static_cast<std::size_t>(width - intLen);
+  const auto fracLen = static_cast<std::size_t>(end - intEnd);
 
-  if (withSign && negative && q != 0) out.push_back('-');
-  out += pat->prefix;
+  // The text put together here and appended at once: lists write it on every line.
+  char text[256];
+  std::string long_;  // a pattern with long literals
+  const std::size_t size = pat->prefix.size() + pat->suffix.size() + fracLen + 2 * static_cast<std::size_t>(width) + 2;
+  if (size > sizeof text) long_.resize(size);
+  char* const start = size > sizeof text ? long_.data() : text;
+  char* t = start;
+  if (withSign && negative && q != 0) *t++ = '-';
+  t = std::copy(pat->prefix.begin(), pat->prefix.end(), t);
   if (pat->group && width > 3) {
     for (int i = 0; i < width; ++i) {
-      if (i > 0 && (width - i) % 3 == 0) out.push_back(' ');
-      out.push_back(digits[i]);
+      if (i > 0 && (width - i) % 3 == 0) *t++ = ' ';
+      *t++ = i < static_cast<int>(pad) ? '0' : intStart[static_cast<std::size_t>(i) - pad];
     }
   } else {
-    out.append(digits, static_cast<std::size_t>(width));
+    std::memset(t, '0', pad);
+    t += pad;
+    std::memcpy(t, intStart, static_cast<std::size_t>(intLen));
+    t += intLen;
   }
   if (pat->point) {
-    out.push_back(sep);
-    out.append(intEnd, static_cast<std::size_t>(end - intEnd));
+    *t++ = sep;
+    std::memcpy(t, intEnd, fracLen);
+    t += fracLen;
   }
-  out += pat->suffix;
+  t = std::copy(pat->suffix.begin(), pat->suffix.end(), t);
+  out.append(start, static_cast<std::size_t>(t - start));
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/automation/package.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/automation/odt.h"
@@ -75,12 +77,13 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
         p.addDeflated(part.name, part.data);
         continue;
       }
-      p.begin(part.name);
-      // Pieces of uneven sizes, as a writer of XML hands them over.
-      for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
-        p.buffer().append(part.data, at, piece);
-      }
-      p.end();
+      p.addStreamed(part.name, [&part](PackageWriter::Stream& s) {
+        // Pieces of uneven sizes, as a writer of XML hands them over.
+        for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
+          s.text().append(part.data, at, piece);
+          s.spill();
+        }
+      });
     }
     p.commit();
   }
@@ -95,6 +98,20 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   const std::string bytes = office::test::readBytes(dir / "out.odt");
   EXPECT_EQ(bytes.substr(30, 8), "mimetype");
   EXPECT_EQ(bytes.substr(38, kType.size()), kType);
+  // Every part, the streamed ones too, in plain headers: no Zip64 field, which older
+  // office programs refuse in a small document.
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ASSERT_EQ(bytes.compare(at, 4, "PK\x03\x04"), 0) << i;
+    EXPECT_LT(u16(at + 4), 45u) << entries[i].first;  // the version needed: Zip64 asks 4.5
+    EXPECT_EQ(u16(at + 28), 0u) << entries[i].first;  // no extra field
+    at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
+  }
   int err = 0;
   zip_t* za = zip_open((dir / "out.odt").c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
   ASSERT_TRUE(za) << err;
@@ -115,8 +132,8 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
 }
 
 TEST(Package, TheSameTextMakesTheSamePart) {
-  // Blocks are cut at fixed sizes: however the text is handed over, the deflated part
-  // is the same.
+  // However the text is handed over, whole or streamed in pieces, the deflated part is
+  // the same.
   TempDir dir;
   const std::string text = xmlLike(5 * kBlock / 2);
   for (const char* name : {"a.zip", "b.zip"}) {
@@ -124,11 +141,12 @@ TEST(Package, TheSameTextMakesTheSamePart) {
     if (name[0] == 'a') {
       p.addDeflated("x.xml", text);
     } else {
-      p.begin("x.xml");
-      for (std::size_t at = 0; at < text.size(); at += 1000) {
-        p.buffer().append(text, at, 1000);
-      }
-      p.end();
+      p.addStreamed("x.xml", [&](PackageWriter::Stream& s) {
+        for (std::size_t at = 0; at < text.size(); at += 1000) {
+          s.text().append(text, at, 1000);
+          s.spill();
+        }
+      });
     }
     p.commit();
   }
@@ -160,11 +178,34 @@ TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
   const std::string old = office::test::readBytes(dir / "Old.odt");
   {
     PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
-    p.begin("content.xml");
-    p.buffer() = xmlLike(kBlock * 3);
+    p.addDeflated("content.xml", xmlLike(kBlock * 3));
   }
   EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
   EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
+
+  // A writer of a streamed part that fails half-way, after blocks of its text were
+  // packed, or before its first: its error comes out of the commit, and the old
+  // document stays as it was.
+  for (const std::size_t written : {kBlock * 5, std::size_t{10}}) {
+    {
+      PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
+      p.addStored("mimetype", kType);
+      p.addStreamed("content.xml", [&](PackageWriter::Stream& s) {
+        s.text() = xmlLike(written);
+        s.spill();
+        throw DocError("Ошибка в строках ценников");
+      });
+      p.addStreamed("styles.xml", [](PackageWriter::Stream& s) { s.text() = "<never/>"; });
+      try {
+        p.commit();
+        ADD_FAILURE() << "a failed writer was reported as saved";
+      } catch (const DocError& e) {
+        EXPECT_STREQ(e.what(), "Ошибка в строках ценников");
+      }
+    }
+    EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
+  }
 
   EXPECT_THROW(PackageWriter(dir / "no-such-folder/x.odt", "Не удается сохранить документ"), DocError);
 }
@@ -198,6 +239,45 @@ TEST(Package, AWriteRefusedAtTheCommitKeepsTheOldDocument) {
   const auto entries = office::test::zipEntries(dir / "Old.odt");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].second, "<new/>");
+}
+
+TEST(Package, ADiskThatFillsWhilePackingKeepsTheOldDocument) {
+  // The file refuses to grow past a limit while a streamed part is being packed: the
+  // part's writer stops, the message names the document and the reason, the old
+  // document stays whole and no temporary file is left.
+  TempDir dir;
+  office::test::writeOdt(dir / "Old.odt", "<text:p>old</text:p>");
+  const std::string old = office::test::readBytes(dir / "Old.odt");
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit was{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  bool wroteAll = false;
+  {
+    PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
+    p.addStored("mimetype", kType);
+    p.addStreamed("content.xml", [&](PackageWriter::Stream& s) {
+      // Text that does not shrink, many blocks of it: far past the limit.
+      for (int i = 0; i < 64; ++i) {
+        s.text() += noise(kBlock);
+        s.spill();
+      }
+      wroteAll = true;
+    });
+    rlimit small = was;
+    small.rlim_cur = 2 * kBlock;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+      p.commit();
+      ADD_FAILURE() << "a refused write was reported as saved";
+    } catch (const DocError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Не удается сохранить документ " + dir / "Old.odt: ", 0), 0u) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &was);
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(wroteAll);  // the writer was stopped, not left waiting or run to its end
+  EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
+  EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Old.odt"});
 }
 
 TEST(Package, AFolderThatRefusesWritingGivesAMessage) {
