@@ -25,7 +25,6 @@
 // 1 in ten-thousandths>" once the scenario has run to its end.
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -43,6 +42,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/dispatch/support.h"
+#include "tests/fixtures/worker_main.h"
 
 namespace {
 
@@ -190,11 +190,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dispatch_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

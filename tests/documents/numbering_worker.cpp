@@ -10,7 +10,6 @@
 // The program folder receives result.txt: the numbers given, one a line, then the
 // writes of the last numbering. Every box is answered Retry or OK.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
 
 namespace {
 
@@ -85,11 +85,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "numbering_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

@@ -8,7 +8,6 @@
 //       outcome's number) once the task has returned. Tasks of the order storing (see
 //       runTask): store, clientorder, supsave, edit, delete.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
 #include "tests/orders/worker_connect.h"
 
 namespace {
@@ -136,11 +136,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "orders_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

@@ -31,6 +31,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
 #include "receipt/post.h"
+#include "tests/fixtures/worker_main.h"
 #include "tests/receipt/support.h"
 
 namespace {
@@ -128,11 +129,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "receipt_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

@@ -12,7 +12,6 @@
 //       writes ready, waits for <go file>, then adds country <name>; result.txt gets
 //       the code it took.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
 
 namespace {
 
@@ -102,11 +102,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "stock_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }
