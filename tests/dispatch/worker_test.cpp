@@ -62,7 +62,6 @@ class WorkerTest : public WorkerFolders {
     EXPECT_TRUE(core::RecoverReservations());
     h.forgetScripts();
   }
-
 };
 
 TEST_F(WorkerTest, TwoWorkstationsRaceForOneBatch) {
