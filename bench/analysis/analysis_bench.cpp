@@ -10,9 +10,9 @@
 #include "analysis/frm_arhiv.h"
 #include "analysis/frm_stat.h"
 #include "analysis/marketing.h"
-#include "platform/ui/headless/harness.h"
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
-#include "core/period.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
@@ -20,6 +20,7 @@
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr int kGroups = 40;
 constexpr int kNotes = 15000;
 constexpr int kLines = 150000;
 
-unsigned mix(int i) { return static_cast<unsigned>(i) * 2654435761u; }
+using bench_firm::mix;
 
 struct Base {
   fixtures::Db db;
@@ -44,41 +45,21 @@ struct Base {
     const double today = base::clock().today();
     db.connect(today);
     core::g().TekKurs.Kurs = rec::Cy::fromTicks(300000);
-    std::vector<rec::TowGrup> groups(kGroups);
-    for (int i = 0; i < kGroups; ++i) {
-      groups[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      groups[static_cast<std::size_t>(i)].Naz = "Группа " + std::to_string(i + 1);
-    }
-    std::vector<rec::TowKat> kats(kCategories);
-    for (int i = 0; i < kCategories; ++i) {
-      rec::TowKat& k = kats[static_cast<std::size_t>(i)];
-      k.Kod = static_cast<std::int16_t>(i + 1);
-      k.Grup = static_cast<std::int16_t>(mix(i) % kGroups + 1);
-      k.Naz = "Категория " + std::to_string(mix(i) % 10000);
-    }
-    std::vector<rec::Towar> goods(kGoods);
+    using bench_firm::Spread;
+    const std::vector<rec::TowGrup> groups = bench_firm::groups(kGroups, bench_firm::numbered("Группа"));
+    const std::vector<rec::TowKat> kats = bench_firm::categories(
+        kCategories, kGroups, Spread::Scattered, [](int i) { return "Категория " + std::to_string(mix(i) % 10000); });
+    std::vector<rec::Towar> goods = bench_firm::goods(kGoods, kCategories, Spread::Scattered, bench_firm::scatteredGoodsName());
     for (int i = 0; i < kGoods; ++i) {
       rec::Towar& t = goods[static_cast<std::size_t>(i)];
-      t.Kod = i + 1;
-      t.Kat = static_cast<std::int16_t>(mix(i) % kCategories + 1);
-      t.Naz = "Товар " + std::to_string(mix(i + 7) % 1000000) + " упаковка";
       t.Limit = static_cast<std::int16_t>(mix(i) % 50);
       t.ZenOtp = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 10000000));
     }
-    std::vector<rec::Kontragent> cards(kSuppliers);
-    for (int i = 0; i < kSuppliers; ++i) {
-      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      cards[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
-    }
+    const std::vector<rec::Kontragent> cards = bench_firm::cards(kSuppliers, bench_firm::numbered("Поставщик"));
     post.insert(post.end(), cards.begin(), cards.end());
-    std::vector<rec::Partija> batches(kBatches);
-    for (int i = 0; i < kBatches; ++i) {
-      rec::Partija& p = batches[static_cast<std::size_t>(i)];
-      p.Kod = static_cast<std::int16_t>(i + 1);
-      p.Tow = static_cast<std::int32_t>(mix(i) % kGoods + 1);
-      p.Skl = static_cast<std::int16_t>(mix(i) % 3 + 1);
+    const std::vector<rec::Partija> batches = bench_firm::scatteredBatches(kBatches, kGoods, 3, [](int i, rec::Partija& p) {
       p.Ostatok = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 3) % 30) * 10000);
-    }
+    });
     std::vector<rec::StatTow> links(kLinks);
     for (int i = 0; i < kLinks; ++i) {
       rec::StatTow& s = links[static_cast<std::size_t>(i)];
@@ -88,7 +69,7 @@ struct Base {
       s.DataPosl = today - mix(i) % 300;
       s.ZenZak = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 1000000));
     }
-    month = fs::join(db.baza(), "\\" + core::monthFolderName(today));
+    month = core::monthFolderOf(base::month(today), base::year(today));
     std::vector<rec::NaklSha> notes(kNotes);
     for (int i = 0; i < kNotes; ++i) {
       rec::NaklSha& h = notes[static_cast<std::size_t>(i)];
@@ -116,8 +97,8 @@ struct Base {
     db.put<rec::Kontragent>(g.PathKli.substr(db.baza().size()), cards);
     db.put<rec::Partija>("\\Sklad4.dat", batches);
     db.put<rec::StatTow>("\\Stat\\PosSta2.dat", links);
-    db.put<rec::NaklSha>(month.substr(db.baza().size()) + "\\Rasx3.Sha", notes);
-    db.put<rec::NaklSod>(month.substr(db.baza().size()) + "\\Rasx5.Sod", lines);
+    fixtures::Db::writeBytes(core::rasx3File(month), bench_firm::bytesOf(notes));
+    fixtures::Db::writeBytes(core::rasx5File(month), bench_firm::bytesOf(lines));
   }
 };
 

@@ -3,7 +3,7 @@
 // 100 000 links), and a click on a goods line that lists the item's certificates.
 #include <benchmark/benchmark.h>
 
-#include "bench/goods/generate.h"
+#include "bench/fixtures/firm.h"
 #include "certificates/spr_sert.h"
 #include "core/globals.h"
 #include "core/records/certs20.h"
@@ -18,7 +18,7 @@ constexpr int kSert = 2000;
 struct Database {
   fixtures::Db db;
   Database() {
-    bench_goods::generateGoodsDatabase(db, kGoods, 50, 500);
+    bench_firm::goodsDatabase(db, kGoods, 50, 500);
     std::vector<rec::Sertif> s(kSert);
     for (int i = 0; i < kSert; ++i) {
       s[i].Kod = i + 1;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/dispatch/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -19,7 +19,10 @@
 
 namespace {
 
-using bench_dispatch::Database;
+// The dispatch window's database, the window opened for client 1 from warehouse 1.
+struct Database : bench_firm::DispatchDatabase {
+  Database() { dispatch::otpuskVhod() = {1, false, "", 0}; }
+};
 
 void BM_OpenWindow(benchmark::State& state) {
   core::ScopedGlobals globals;

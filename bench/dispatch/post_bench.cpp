@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -39,84 +41,34 @@ constexpr int kLinesPerNote = 10;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+class Database : public bench_firm::PostingDb {
  public:
   Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
     core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
     s.TekKli = 1;
     s.TekOper = 10;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
-      p.Skl = 1;
-      p.Tow = k % kGoods + 1;
+    using bench_firm::Spread;
+    keep(core::skladFile(), bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Post = static_cast<std::int16_t>(k % kSuppliers + 1);
-      p.ZenPrix = money(10);
-      p.ZenOtp = money(12);
-      p.KolPrix = money(5);
-      p.Ostatok = money(3);
       p.Rezerv = money(k % kEvery == 0 ? 1 : 0);
-    }
-    std::vector<rec::Towar> goods(kGoods);
-    for (int i = 0; i < kGoods; ++i) {
-      goods[static_cast<std::size_t>(i)].Kod = i + 1;
-      goods[static_cast<std::size_t>(i)].Kat = static_cast<std::int16_t>(i % kKat + 1);
-      goods[static_cast<std::size_t>(i)].Naz = "Товар " + std::to_string(i + 1);
-    }
-    std::vector<rec::TowKat> kat(kKat);
-    for (int i = 0; i < kKat; ++i) {
-      kat[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      kat[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % kGrup + 1);
-    }
-    std::vector<rec::TowGrup> grup(kGrup);
-    for (int i = 0; i < kGrup; ++i) grup[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-    std::vector<rec::Kontragent> post(kSuppliers), kli(1);
-    for (int i = 0; i < kSuppliers; ++i) {
-      post[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      post[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
-    }
-    kli[0].Kod = 1;
-    kli[0].NazKr = "Клиент";
-    std::vector<rec::NaklSha> headers(kNotes);
-    std::vector<rec::NaklSod> lines(static_cast<std::size_t>(kNotes) * kLinesPerNote);
-    for (int i = 0; i < kNotes; ++i) {
-      headers[static_cast<std::size_t>(i)].Nom = static_cast<std::int16_t>(i + 1);
-      for (int j = 0; j < kLinesPerNote; ++j) lines[static_cast<std::size_t>(i * kLinesPerNote + j)].NomDok = i + 1;
-    }
+    }));
+    keep(s.PathTowar, bench_firm::goods(kGoods, kKat, Spread::InTurn, bench_firm::numbered("Товар")));
+    keep(s.PathKateg, bench_firm::categories(kKat, kGrup, Spread::InTurn));
+    keep(s.PathGrup, bench_firm::groups(kGrup));
+    keep(s.PathPost, bench_firm::cards(kSuppliers, bench_firm::numbered("Поставщик")));
+    keep(s.PathKli, bench_firm::cards(1, [](int) { return std::string("Клиент"); }));
     rec::FakturNom f;
     f.Nom = kNotes;
-    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
-    files_[s.PathTowar] = bytesOf(goods);
-    files_[s.PathKateg] = bytesOf(kat);
-    files_[s.PathGrup] = bytesOf(grup);
-    files_[s.PathPost] = bytesOf(post);
-    files_[s.PathKli] = bytesOf(kli);
-    files_[s.PathFakturR] = bytesOf(std::vector<rec::FakturNom>{f});
-    files_[fs::join(s.PathMes, "\\Rasx3.Sha")] = bytesOf(headers);
-    files_[fs::join(s.PathMes, "\\Rasx5.Sod")] = bytesOf(lines);
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(2 * kNotes));
-    files_[fs::join(s.PathMes, "\\Kli.Krt")] = bytesOf(std::vector<rec::KrtOper>(kNotes));
-    files_[fs::join(s.PathMes, "\\Ocen2.Sha")] = bytesOf(std::vector<rec::AktSha>(100));
-    files_[fs::join(s.PathMes, "\\Ocen3.Sod")] = bytesOf(std::vector<rec::AktSod>(1000));
-    files_[fs::join(s.PathBaza, "\\RascKli.dat")] = bytesOf(std::vector<rec::RascSrok>(300));
+    keep(s.PathFakturR, std::vector<rec::FakturNom>{f});
+    const bench_firm::Notes notes = bench_firm::numberedNotes(kNotes, kLinesPerNote);
+    keep(core::rasx3File(), notes.headers);
+    keep(core::rasx5File(), notes.lines);
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * kNotes));
+    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(kNotes));
+    keep(core::ocenShaFile(), std::vector<rec::AktSha>(100));
+    keep(core::ocenSodFile(), std::vector<rec::AktSod>(1000));
+    keep(core::rascKliFile(), std::vector<rec::RascSrok>(300));
     reset();
     in_.tekOper = 10;
     in_.kli = 1;
@@ -127,19 +79,15 @@ class Database {
       in_.lines.push_back({b, b % kGoods + 1, "", money(1), money(13), money(13), false});
     }
   }
-  ~Database() { core::setSleepHook({}); }
-
   void reset() const {
-    fixtures::Db::remove(db_.path("Stat"));
-    fixtures::Db::makeDir(db_.path("Stat"));
-    fixtures::Db::remove(db_.path("Rezerv"));
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+    fixtures::Db::remove(db().path("Stat"));
+    fixtures::Db::makeDir(db().path("Stat"));
+    fixtures::Db::remove(db().path("Rezerv"));
+    PostingDb::reset();
   }
   const dispatch::OtpVhod& in() const { return in_; }
 
  private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
   dispatch::OtpVhod in_;
 };
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -40,54 +42,22 @@ constexpr int kSuppliers = 100;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+class Database : public bench_firm::PostingDb {
  public:
   Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
+    const double work = bench_firm::postingDay();
     core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
     s.TekKli = 1;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
-      p.Skl = 1;
-      p.Tow = k % kGoods + 1;
-      p.ZenPrix = money(10);
-      p.ZenOtp = money(12);
-      p.KolPrix = money(5);
+    using bench_firm::Spread;
+    keep(core::skladFile(), bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Ostatok = money(k % kFreeEvery == 0 ? 0 : 3);
       p.Rezerv = money(k % 7 == 0 ? 1 : 0);
-    }
-    std::vector<rec::Towar> goods(kGoods);
-    for (int i = 0; i < kGoods; ++i) {
-      goods[static_cast<std::size_t>(i)].Kod = i + 1;
-      goods[static_cast<std::size_t>(i)].Kat = static_cast<std::int16_t>(i % kKat + 1);
-    }
-    std::vector<rec::TowKat> kat(kKat);
-    for (int i = 0; i < kKat; ++i) {
-      kat[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      kat[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % kGrup + 1);
-    }
-    std::vector<rec::TowGrup> grup(kGrup);
-    std::vector<rec::Kontragent> post(kSuppliers), kli(1);
-    for (int i = 0; i < kSuppliers; ++i) post[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-    kli[0].Kod = 1;
-    kli[0].NazKr = "Клиент";
+    }));
+    keep(s.PathTowar, bench_firm::goods(kGoods, kKat, Spread::InTurn));
+    keep(s.PathKateg, bench_firm::categories(kKat, kGrup, Spread::InTurn));
+    keep(s.PathGrup, bench_firm::groups(kGrup));
+    keep(s.PathPost, bench_firm::cards(kSuppliers));
+    keep(s.PathKli, bench_firm::cards(1, [](int) { return std::string("Клиент"); }));
     // The note returned against: note 1 of the working month, 200 lines sold below the
     // warehouse price (so an act of 200 lines).
     rec::NaklSha sha;
@@ -114,16 +84,10 @@ class Database {
       t.Kol = money(10);  // more than one batch each
       tip.push_back(t);
     }
-    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
-    files_[s.PathTowar] = bytesOf(goods);
-    files_[s.PathKateg] = bytesOf(kat);
-    files_[s.PathGrup] = bytesOf(grup);
-    files_[s.PathPost] = bytesOf(post);
-    files_[s.PathKli] = bytesOf(kli);
-    files_[fs::join(s.PathMes, "\\Rasx3.Sha")] = bytesOf(std::vector<rec::NaklSha>{sha});
-    files_[fs::join(s.PathMes, "\\Rasx5.Sod")] = bytesOf(lines);
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathBaza, "\\TipNakl.1")] = bytesOf(tip);
+    keep(core::rasx3File(), std::vector<rec::NaklSha>{sha});
+    keep(core::rasx5File(), lines);
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::tipNaklSodFile("1"), tip);
     reset();
     n_.kli = 1;
     n_.nazKr = "Клиент";
@@ -135,22 +99,17 @@ class Database {
       n_.wozw.push_back(money(2));
     }
   }
-  ~Database() { core::setSleepHook({}); }
-
   void reset() const {
-    const core::Globals& s = core::g();
-    for (const char* f : {"\\Prix3.Sha", "\\Prix5.Sod", "\\Ocen2.Sha", "\\Ocen3.Sod", "\\Kli.Krt", "\\Ord.Dat",
-                          "\\Vurn.vur"})
-      fixtures::Db::remove(fs::join(s.PathMes, f));
-    fixtures::Db::remove(db_.path("Rezerv"));
-    fixtures::Db::remove(db_.appPath("Wrem.dat"));
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+    for (const std::string& f : {core::prix3File(), core::prix5File(), core::ocenShaFile(), core::ocenSodFile(),
+                                 core::kliKrtFile(), core::ordFile(), core::vurnFile()})
+      fixtures::Db::remove(f);
+    fixtures::Db::remove(db().path("Rezerv"));
+    fixtures::Db::remove(db().appPath("Wrem.dat"));
+    PostingDb::reset();
   }
   const dispatch::WozwNakl& nakl() const { return n_; }
 
  private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
   dispatch::WozwNakl n_;
 };
 

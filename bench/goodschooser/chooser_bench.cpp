@@ -4,7 +4,7 @@
 // against is the bulk read of the same three files.
 #include <benchmark/benchmark.h>
 
-#include "bench/goods/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/goods03.h"
 #include "goods/wybtowar.h"
@@ -20,7 +20,7 @@ constexpr int kCategories = 500;
 struct Catalogue {
   fixtures::Db db;
   Catalogue() {
-    bench_goods::generateGoodsDatabase(db, kGoods, kGroups, kCategories);
+    bench_firm::goodsDatabase(db, kGoods, kGroups, kCategories);
   }
 };
 

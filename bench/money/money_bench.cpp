@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -28,50 +30,23 @@ constexpr int kEntries = 30000;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+// The month of a busy cash desk: 100 suppliers, 30 000 orders, account-card entries and
+// journal entries, and the settlement-due row 7 of supplier 7.
+class Database : public bench_firm::PostingDb {
  public:
   Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-    std::vector<rec::Kontragent> cards(100);
-    for (int i = 0; i < 100; ++i) {
-      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      cards[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
-    }
     std::vector<rec::RascSrok> rows(300);
     rows[6].Nom = 7;
     rows[6].Kontr = 7;
     rows[6].Sum = money(1000000);
-    files_[s.PathPost] = bytesOf(cards);
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(kEntries));
-    files_[fs::join(s.PathMes, "\\Post.Krt")] = bytesOf(std::vector<rec::KrtOper>(kOrders));
-    files_[fs::join(s.PathMes, "\\Ord.Dat")] = bytesOf(std::vector<rec::KasOrder>(kOrders));
-    files_[fs::join(s.PathBaza, "\\RascPost.dat")] = bytesOf(rows);
+    keep(core::g().PathPost, bench_firm::cards(100, bench_firm::numbered("Поставщик")));
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(kEntries));
+    keep(core::postKrtFile(), std::vector<rec::KrtOper>(kOrders));
+    keep(core::ordFile(), std::vector<rec::KasOrder>(kOrders));
+    keep(core::rascPostFile(), rows);
     reset();
   }
-  ~Database() { core::setSleepHook({}); }
-  void reset() const {
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
-  }
-
- private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
 };
 
 void BM_SupplierPayment(benchmark::State& state) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/operations/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/hub05.h"
@@ -34,7 +34,7 @@ struct Hub {
     const double today = base::clock().today();
     db.connect(today);
     fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(today)) + " "});
-    bench_operations::writeCardFiles(kClients, kSuppliers, today);
+    bench_firm::writeHubCardFiles(kClients, kSuppliers, today);
     // A user who dispatches goods: the hub opens on the dispatch with the client list.
     core::g().TekUser.TRasx[0] = true;
   }

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
 #include "core/archive.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -42,57 +44,24 @@ constexpr std::int16_t kKlient = 3;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+class Database : public bench_firm::PostingDb {
  public:
-  Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::makeDir(db_.path("Stat"));
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
+  Database() : PostingDb({.statFolder = true}) {
+    const double work = bench_firm::postingDay();
+    const core::Globals& s = core::g();
+    using bench_firm::Spread;
+    keep(core::skladFile(), bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Skl = static_cast<std::int16_t>(k % 2 + 1);
-      p.Tow = k % kGoods + 1;
       p.Post = static_cast<std::int16_t>(k % 100 + 1);
-      p.ZenPrix = money(10);
       p.ZenOtp = money(p.Tow % 5 == 0 ? 13 : 12);
-      p.KolPrix = money(5);
       p.Ostatok = money(5);
-    }
-    std::vector<rec::TowGrup> grup(5);
-    std::vector<rec::TowKat> kat(50);
-    std::vector<rec::Towar> tow(kGoods);
-    for (int i = 0; i < 5; ++i) grup[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-    for (int i = 0; i < 50; ++i) {
-      kat[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      kat[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % 5 + 1);
-    }
-    for (int i = 0; i < kGoods; ++i) {
-      tow[static_cast<std::size_t>(i)].Kod = i + 1;
-      tow[static_cast<std::size_t>(i)].Kat = static_cast<std::int16_t>(i % 50 + 1);
-      tow[static_cast<std::size_t>(i)].Naz = "Товар " + std::to_string(i + 1);
-    }
-    std::vector<rec::Kontragent> cards(100);
-    for (int i = 0; i < 100; ++i) {
-      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      cards[static_cast<std::size_t>(i)].NazKr = "Контрагент " + std::to_string(i + 1);
-    }
+    }));
+    keep(s.PathGrup, bench_firm::groups(5));
+    keep(s.PathKateg, bench_firm::categories(50, 5, Spread::InTurn));
+    keep(s.PathTowar, bench_firm::goods(kGoods, 50, Spread::InTurn, bench_firm::numbered("Товар")));
+    const std::vector<rec::Kontragent> cards = bench_firm::cards(100, bench_firm::numbered("Контрагент"));
+    keep(s.PathPost, cards);
+    keep(s.PathKli, cards);
     std::vector<rec::ZakSha> orders(kOrders + 1);
     orders[0].Nom = kOrders;
     for (int i = 1; i <= kOrders; ++i) {
@@ -127,33 +96,21 @@ class Database {
           lines.push_back(o);
         }
     }
-    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
-    files_[s.PathGrup] = bytesOf(grup);
-    files_[s.PathKateg] = bytesOf(kat);
-    files_[s.PathTowar] = bytesOf(tow);
-    files_[s.PathPost] = bytesOf(cards);
-    files_[s.PathKli] = bytesOf(cards);
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathMes, "\\Rasx3.Sha")] = bytesOf(std::vector<rec::NaklSha>(2000));
-    files_[fs::join(s.PathMes, "\\Rasx5.Sod")] = bytesOf(std::vector<rec::NaklSod>(20000));
-    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(4000));
-    files_[fs::join(s.PathMes, "\\Kli.Krt")] = bytesOf(std::vector<rec::KrtOper>(2000));
-    files_[fs::join(s.PathBaza, "\\ZakazKli.Sha")] = bytesOf(orders);
-    files_[fs::join(s.PathBaza, "\\ZakKli3.Sod")] = bytesOf(lines);
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::rasx3File(), std::vector<rec::NaklSha>(2000));
+    keep(core::rasx5File(), std::vector<rec::NaklSod>(20000));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(4000));
+    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(2000));
+    keep(core::zakazKliFile(), orders);
+    keep(core::zakKliSodFile(), lines);
     reset();
   }
-  ~Database() { core::setSleepHook({}); }
   void reset() const {
-    fixtures::Db::remove(db_.path("Stat"));
-    fixtures::Db::makeDir(db_.path("Stat"));
-    for (const std::string name : {"\\Ocen2.Sha", "\\Ocen3.Sod", "\\Skl2.Arh"})
-      fixtures::Db::remove(fs::join(core::g().PathMes, name));
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+    fixtures::Db::remove(db().path("Stat"));
+    fixtures::Db::makeDir(db().path("Stat"));
+    for (const std::string& f : {core::ocenShaFile(), core::ocenSodFile(), core::arhFile()}) fixtures::Db::remove(f);
+    PostingDb::reset();
   }
-
- private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
 };
 
 void BM_OrderDispatch50Lines(benchmark::State& state) {
@@ -235,23 +192,14 @@ BENCHMARK(BM_OrderDispatchFileIo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 // A header file of record 1 (counter 0) and `range(0)` headers numbered from range(0)
 // down to 1: the number is range(0) + 1 (32 765 headers), or refused for 32 766 headers
 // (no record left for a new header); the scan is the same.
-class Numbering {
+class Numbering : public bench_firm::PostingDb {
  public:
-  explicit Numbering(int headers) {
-    db_.connect(base::dateSerial(2024, 3, 5));
-    core::setSleepHook([](int) {});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
+  explicit Numbering(int headers) : PostingDb({.bazaDat = false}) {
     std::vector<rec::ZakSha> sha(static_cast<std::size_t>(headers) + 1);
     for (int i = 1; i <= headers; ++i) sha[static_cast<std::size_t>(i)].Nom = static_cast<std::int16_t>(headers - i + 1);
-    bytes_ = bytesOf(sha);
+    keep(core::zakazKliFile(), sha);
     reset();
   }
-  ~Numbering() { core::setSleepHook({}); }
-  void reset() const { fixtures::Db::writeBytes(db_.path("ZakazKli.Sha"), bytes_); }
-
- private:
-  fixtures::Db db_;
-  std::string bytes_;
 };
 
 void BM_TakeOrderNumber(benchmark::State& state) {

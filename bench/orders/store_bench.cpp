@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -42,30 +44,12 @@ constexpr std::int16_t kKlient = 3;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+class Database : public bench_firm::PostingDb {
  public:
-  Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::makeDir(db_.path("Stat"));
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-    std::vector<rec::Kontragent> cards(kParties);
-    for (int i = 0; i < kParties; ++i) {
-      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      cards[static_cast<std::size_t>(i)].NazKr = "Контрагент " + std::to_string(i + 1);
-    }
+  Database() : PostingDb({.statFolder = true, .bazaDat = false}) {
+    const double work = bench_firm::postingDay();
+    const core::Globals& s = core::g();
+    const std::vector<rec::Kontragent> cards = bench_firm::cards(kParties, bench_firm::numbered("Контрагент"));
     for (const bool client : {true, false}) {
       std::vector<rec::ZakSha> heads(kOrders + 1);
       heads[0].Nom = kOrders;
@@ -88,8 +72,8 @@ class Database {
         z.Kontr = static_cast<std::int16_t>(z.NomZak % kParties + 1);
         z.Flag = heads[static_cast<std::size_t>(z.NomZak)].Flag;
       }
-      files_[fs::join(s.PathBaza, client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha")] = bytesOf(heads);
-      files_[fs::join(s.PathBaza, client ? "\\ZakKli3.Sod" : "\\ZakPos3.Sod")] = bytesOf(lines);
+      keep(client ? core::zakazKliFile() : core::zakazPosFile(), heads);
+      keep(client ? core::zakKliSodFile() : core::zakPosSodFile(), lines);
     }
     std::vector<rec::StatTow> stat(kStatRows);
     for (int i = 0; i < kStatRows; ++i) {
@@ -100,24 +84,19 @@ class Database {
       r.DataPosl = work - (i % 97);
       r.ZenZak = money(10);
     }
-    files_[s.PathPosSta] = bytesOf(stat);
-    files_[s.PathPost] = bytesOf(cards);
-    files_[s.PathKli] = bytesOf(cards);
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathMes, "\\Ord.Dat")] = bytesOf(std::vector<rec::KasOrder>(2000));
-    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(4000));
-    files_[fs::join(s.PathMes, "\\Kli.Krt")] = bytesOf(std::vector<rec::KrtOper>(2000));
+    keep(s.PathPosSta, stat);
+    keep(s.PathPost, cards);
+    keep(s.PathKli, cards);
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::ordFile(), std::vector<rec::KasOrder>(2000));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(4000));
+    keep(core::kliKrtFile(), std::vector<rec::KrtOper>(2000));
     reset();
   }
-  ~Database() { core::setSleepHook({}); }
   void reset() const {
     fixtures::Db::remove(fs::resolve(core::g().PathKliSta));
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(fs::resolve(path), bytes);
+    PostingDb::reset();
   }
-
- private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
 };
 
 orders::ClientOrderDraft draft() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -27,7 +28,7 @@ constexpr int kOrders = 9999;
 constexpr int kCategories = 400;
 constexpr int kStatRows = 200;
 
-unsigned mix(int i) { return static_cast<unsigned>(i) * 2654435761u; }
+using bench_firm::mix;
 rec::Cy units(int n) { return rec::Cy::fromTicks(static_cast<std::int64_t>(n) * 10000); }
 
 struct Data {
@@ -37,40 +38,19 @@ struct Data {
     db.connect(today);
     core::Globals& g = core::g();
     g.TekUser.TOper[3] = true;
-    std::vector<rec::TowKat> kats(kCategories);
-    for (int i = 0; i < kCategories; ++i) {
-      kats[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      kats[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % 40 + 1);
-      kats[static_cast<std::size_t>(i)].Naz = "Категория " + std::to_string(i + 1);
-    }
-    std::vector<rec::TowGrup> groups(40);
-    for (int i = 0; i < 40; ++i) {
-      groups[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      groups[static_cast<std::size_t>(i)].Naz = "Группа " + std::to_string(i + 1);
-    }
-    std::vector<rec::Towar> goods(kGoods);
-    for (int i = 0; i < kGoods; ++i) {
-      rec::Towar& t = goods[static_cast<std::size_t>(i)];
-      t.Kod = i + 1;
-      t.Kat = static_cast<std::int16_t>(mix(i) % kCategories + 1);
-      t.Naz = "Товар " + std::to_string(mix(i + 7) % 1000000);
-    }
-    std::vector<rec::Partija> batches(kBatches);
-    for (int i = 0; i < kBatches; ++i) {
-      rec::Partija& p = batches[static_cast<std::size_t>(i)];
-      p.Kod = static_cast<std::int16_t>(i + 1);
-      p.Tow = static_cast<std::int32_t>(mix(i) % kGoods + 1);
-      p.Skl = static_cast<std::int16_t>(mix(i) % 3 + 1);
+    using bench_firm::Spread;
+    const std::vector<rec::TowKat> kats =
+        bench_firm::categories(kCategories, 40, Spread::InTurn, bench_firm::numbered("Категория"));
+    const std::vector<rec::TowGrup> groups = bench_firm::groups(40, bench_firm::numbered("Группа"));
+    const std::vector<rec::Towar> goods =
+        bench_firm::goods(kGoods, kCategories, Spread::Scattered, bench_firm::scatteredGoodsName(false));
+    const std::vector<rec::Partija> batches = bench_firm::scatteredBatches(kBatches, kGoods, 3, [](int i, rec::Partija& p) {
       p.Ostatok = units(static_cast<int>(mix(i + 3) % 30));
       p.Rezerv = units(static_cast<int>(mix(i + 5) % 3));
       p.ZenPrix = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 1000000 + 1));
-    }
-    std::vector<rec::Kontragent> clients(kClients);
-    for (int i = 0; i < kClients; ++i) {
-      rec::Kontragent& k = clients[static_cast<std::size_t>(i)];
-      k.Kod = static_cast<std::int16_t>(i + 1);
-      k.NazKr = "Клиент " + std::to_string(mix(i) % 100000);
-    }
+    });
+    std::vector<rec::Kontragent> clients =
+        bench_firm::cards(kClients, [](int i) { return "Клиент " + std::to_string(mix(i) % 100000); });
     clients[0].StatHead = 1;
     std::vector<rec::StatTow> stat(kStatRows);
     for (int i = 1; i <= kStatRows; ++i) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -40,65 +42,30 @@ constexpr std::int16_t kZakaz = 2500;
 
 using fixtures::money;
 
-template <class T>
-std::string bytesOf(const std::vector<T>& rows) {
-  std::string b(rows.size() * T::kSize, '\0');
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].encode(reinterpret_cast<std::uint8_t*>(b.data()) + i * T::kSize);
-  return b;
-}
-
-class Database {
+class Database : public bench_firm::PostingDb {
  public:
   // knownGoods: the supplier's statistics already hold every goods of the note (a
   // second delivery of the same goods), so the statistics step updates rows in place
   // instead of starting 200 new ones.
-  explicit Database(bool knownGoods = false) {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::makeDir(db_.path("Stat"));
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
-      p.Skl = 1;
-      p.Tow = k % 5000 + 1;
+  explicit Database(bool knownGoods = false) : PostingDb({.statFolder = true}) {
+    const double work = bench_firm::postingDay();
+    const core::Globals& s = core::g();
+    keep(core::skladFile(), bench_firm::postingBatches(kBatches, 5000, [](int k, rec::Partija& p) {
       p.Post = static_cast<std::int16_t>(k % 100 + 1);
-      p.ZenPrix = money(10);
-      p.ZenOtp = money(12);
-      p.KolPrix = money(5);
       p.Ostatok = money(k % kFreeEvery == 0 ? 0 : 3);
-    }
-    std::vector<rec::NaklSha> headers(kNotes);
-    std::vector<rec::NaklSod> lines(static_cast<std::size_t>(kNotes) * kLinesPerNote);
-    for (int i = 0; i < kNotes; ++i) {
-      headers[static_cast<std::size_t>(i)].Nom = static_cast<std::int16_t>(i + 1);
-      for (int j = 0; j < kLinesPerNote; ++j) lines[static_cast<std::size_t>(i * kLinesPerNote + j)].NomDok = i + 1;
-    }
-    std::vector<rec::Kontragent> cards(100);
-    for (int i = 0; i < 100; ++i) {
-      cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      cards[static_cast<std::size_t>(i)].NazKr = "Поставщик " + std::to_string(i + 1);
-    }
+    }));
+    const bench_firm::Notes notes = bench_firm::numberedNotes(kNotes, kLinesPerNote);
+    keep(core::prix3File(), notes.headers);
+    keep(core::prix5File(), notes.lines);
+    keep(s.PathPost, bench_firm::cards(100, bench_firm::numbered("Поставщик")));
     rec::FakturNom f;
     f.Nom = kNotes;
-    files_[fs::resolve(fs::join(s.PathBaza, s.FileSklad))] = bytesOf(sklad);
-    files_[fs::join(s.PathMes, "\\Prix3.Sha")] = bytesOf(headers);
-    files_[fs::join(s.PathMes, "\\Prix5.Sod")] = bytesOf(lines);
-    files_[s.PathPost] = bytesOf(cards);
-    files_[s.PathFakturP] = bytesOf(std::vector<rec::FakturNom>{f});
-    files_[fs::join(s.PathMes, "\\Dwig.dwg")] = bytesOf(std::vector<rec::Oborot>(32));
-    files_[fs::join(s.PathMes, "\\Vurn.vur")] = bytesOf(std::vector<rec::VurnOper>(2 * kNotes));
-    files_[fs::join(s.PathMes, "\\Post.Krt")] = bytesOf(std::vector<rec::KrtOper>(kNotes));
-    files_[fs::join(s.PathMes, "\\Ord.Dat")] = bytesOf(std::vector<rec::KasOrder>(500));
-    files_[fs::join(s.PathBaza, "\\RascPost.dat")] = bytesOf(std::vector<rec::RascSrok>(300));
+    keep(s.PathFakturP, std::vector<rec::FakturNom>{f});
+    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * kNotes));
+    keep(core::postKrtFile(), std::vector<rec::KrtOper>(kNotes));
+    keep(core::ordFile(), std::vector<rec::KasOrder>(500));
+    keep(core::rascPostFile(), std::vector<rec::RascSrok>(300));
     std::vector<rec::ZakSha> orders(kOrders + 1);  // record 1: the last order number
     orders[0].Nom = kOrders;
     for (int i = 1; i <= kOrders; ++i) {
@@ -129,8 +96,8 @@ class Database {
       z.Kontr = static_cast<std::int16_t>(k % 100 + 1);
       orderLines.push_back(z);
     }
-    files_[fs::join(s.PathBaza, "\\ZakazPos.Sha")] = bytesOf(orders);
-    files_[fs::join(s.PathBaza, "\\ZakPos3.Sod")] = bytesOf(orderLines);
+    keep(core::zakazPosFile(), orders);
+    keep(core::zakPosSodFile(), orderLines);
     reset();
 
     note_.Post = 7;
@@ -156,19 +123,16 @@ class Database {
       core::PostingLock lock;
       receipt::PriemNakl n = note_;
       if (!lock.take() || !receipt::EndPriem(lock, n, par_)) std::fprintf(stderr, "first posting failed\n");
-      const std::string stat = core::g().PathPosSta;
-      files_[stat] = fixtures::Db::readBytes(stat);
-      files_[s.PathPost] = fixtures::Db::readBytes(s.PathPost);
+      keepAsIs(s.PathPosSta);
+      keepAsIs(s.PathPost);
       reset();
     }
   }
-  ~Database() { core::setSleepHook({}); }
-
   // Every file the posting changes back as generated; no statistics yet.
   void reset() const {
-    fixtures::Db::remove(db_.path("Stat"));
-    fixtures::Db::makeDir(db_.path("Stat"));
-    for (const auto& [path, bytes] : files_) fixtures::Db::writeBytes(path, bytes);
+    fixtures::Db::remove(db().path("Stat"));
+    fixtures::Db::makeDir(db().path("Stat"));
+    PostingDb::reset();
   }
   const receipt::PriemNakl& note() const { return note_; }
   // The same note as the receipt against order kZakaz (the operation set by the caller).
@@ -180,8 +144,6 @@ class Database {
   const receipt::PriemParam& par() const { return par_; }
 
  private:
-  fixtures::Db db_;
-  std::map<std::string, std::string> files_;
   receipt::PriemNakl note_;
   receipt::PriemParam par_;
 };
@@ -290,7 +252,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
       stat.write(i, b);
       if (i > 1) stat.write(i - 1, b);
     }
-    lock.release();
+    if (!lock.release()) state.SkipWithError("commit");
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "bench/goods/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
@@ -26,8 +26,8 @@ constexpr int kBatches = 30000;
 struct Database {
   fixtures::Db db;
   Database() {
-    bench_goods::generateGoodsDatabase(db, kGoods, kGroups, kCategories);
-    bench_goods::generateBatches(db, kBatches, kGoods);
+    bench_firm::goodsDatabase(db, kGoods, kGroups, kCategories);
+    bench_firm::catalogueBatches(db, kBatches, kGoods);
   }
 };
 

@@ -1,5 +1,5 @@
 // The purchase and sales books and the yearly balance over a generated busy firm
-// (generate.h, goods with VAT rates 0, 10, 18 and 20): both books in both layouts of one
+// (bench/fixtures/firm.h, goods with VAT rates 0, 10, 18 and 20): both books in both layouts of one
 // month, the recount of a whole sales listing in the window, the books of the twelve
 // months of a year in turn and the yearly balance, each beside the bulk read of the
 // same files.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/reports/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "platform/base/number.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using namespace reports;
-using namespace reports::bench;
+using namespace bench_firm::report;
 
 struct Base {
   fixtures::Db db;

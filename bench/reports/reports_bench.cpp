@@ -1,4 +1,4 @@
-// The goods report over a generated busy firm (generate.h): one month for all
+// The goods report over a generated busy firm (bench/fixtures/firm.h): one month for all
 // warehouses and for one, the twelve months of a year in turn, one note's contents in a
 // 60 000-line Rasx5.Sod and both printouts, each beside the bulk read of the same files.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/reports/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace reports;
-using namespace reports::bench;
+using namespace bench_firm::report;
 
 struct Base {
   fixtures::Db db;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/reports/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/forms/passwords.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
@@ -24,7 +24,7 @@
 namespace {
 
 using namespace reports;
-using reports::bench::mix;
+using bench_firm::mix;
 
 constexpr int kEntries = 32767, kUsers = 50, kNoteLines = 60000;
 
@@ -32,7 +32,7 @@ struct Year {
   fixtures::Db db;
   Year() {
     db.connect(base::dateSerial(2004, 12, 31));
-    reports::bench::generateYearFiles(db, 2004);
+    bench_firm::report::generateYearFiles(db, 2004);
     std::vector<rec::Polzovatel> users(kUsers);
     for (int i = 0; i < kUsers; ++i) {
       users[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
@@ -65,8 +65,8 @@ struct Year {
     for (int i = 0; i < kNoteLines; ++i) {
       rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
       l.NomDok = i / 6 + 1;
-      l.Tow = static_cast<std::int32_t>(mix(i) % reports::bench::kGoods + 1);
-      l.ZenPrix = reports::bench::price(i);
+      l.Tow = static_cast<std::int32_t>(mix(i) % bench_firm::report::kGoods + 1);
+      l.ZenPrix = bench_firm::report::price(i);
       l.ZenOtp = l.ZenPrix + rec::Cy::fromTicks(50000);
       l.Kol = rec::Cy::fromTicks(30000);
     }

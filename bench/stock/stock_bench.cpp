@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/common.h"
-#include "bench/stock/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -22,7 +22,7 @@
 namespace {
 
 
-struct Data : bench_stock::StockDatabase {};
+struct Data : bench_firm::StockDatabase {};
 
 Data& data() {
   static Data d;

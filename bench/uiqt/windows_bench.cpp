@@ -20,10 +20,7 @@
 #include "bench/uiqt/qt_main.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
-#include "bench/dispatch/generate.h"
-#include "bench/goods/generate.h"
-#include "bench/operations/generate.h"
-#include "bench/stock/generate.h"
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "dispatch/otpusk.h"
@@ -127,7 +124,7 @@ BENCHMARK(BM_QtBareWindow)->Unit(benchmark::kMillisecond);
 
 void BM_QtStockWindow(benchmark::State& state) {
   core::ScopedGlobals globals;
-  bench_stock::StockDatabase data;
+  bench_firm::StockDatabase data;
   openForm<stock::FrmPrais>(state);
 }
 BENCHMARK(BM_QtStockWindow)->Unit(benchmark::kMillisecond);
@@ -137,7 +134,7 @@ BENCHMARK(BM_QtStockWindow)->Unit(benchmark::kMillisecond);
 void BM_QtCatalogue(benchmark::State& state) {
   core::ScopedGlobals globals;
   fixtures::Db db;
-  bench_goods::generateGoodsDatabase(db, 30000, 30, 300);
+  bench_firm::goodsDatabase(db, 30000, 30, 300);
   core::g().TekKurs.Kurs = fixtures::money(90);
   openForm<goods::SprTow>(state);
 }
@@ -146,7 +143,7 @@ BENCHMARK(BM_QtCatalogue)->Unit(benchmark::kMillisecond);
 void BM_QtGoodsChooser(benchmark::State& state) {
   core::ScopedGlobals globals;
   fixtures::Db db;
-  bench_goods::generateGoodsDatabase(db, 30000, 50, 500);
+  bench_firm::goodsDatabase(db, 30000, 50, 500);
   openForm<goods::WybTowar>(state);
 }
 BENCHMARK(BM_QtGoodsChooser)->Unit(benchmark::kMillisecond);
@@ -158,8 +155,8 @@ BENCHMARK(BM_QtGoodsChooser)->Unit(benchmark::kMillisecond);
 void BM_QtReceiptWindow(benchmark::State& state) {
   core::ScopedGlobals globals;
   fixtures::Db db;
-  bench_goods::generateGoodsDatabase(db, 30000, 50, 500);
-  bench_goods::generateBatches(db, 30000, 30000);
+  bench_firm::goodsDatabase(db, 30000, 50, 500);
+  bench_firm::catalogueBatches(db, 30000, 30000);
   measureOpening(
       state,
       [] {
@@ -178,7 +175,8 @@ BENCHMARK(BM_QtReceiptWindow)->Unit(benchmark::kMillisecond);
 
 void BM_QtDispatchWindow(benchmark::State& state) {
   core::ScopedGlobals globals;
-  bench_dispatch::Database data;
+  bench_firm::DispatchDatabase data;
+  dispatch::otpuskVhod() = {1, false, "", 0};
   measureOpening(
       state, [] { ui::form<dispatch::frmOtpuskTow>().show(); },
       [] { return windowOf<dispatch::frmOtpuskTow>(); }, [] { ui::discardAllForms(); });
@@ -189,7 +187,7 @@ BENCHMARK(BM_QtDispatchWindow)->Unit(benchmark::kMillisecond);
 
 // The stock firm's database with the firm's requisites, the day's rate and the card
 // files of the operations hub's benchmark, for a user of every right.
-struct Firm : bench_stock::StockDatabase {
+struct Firm : bench_firm::StockDatabase {
   Firm() {
     const double today = base::clock().today();
     db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
@@ -197,7 +195,7 @@ struct Firm : bench_stock::StockDatabase {
     k.Data = today;
     k.Kurs = fixtures::money(92.5);
     db.put<rec::Kurs>("\\Curs.dat", {k});
-    bench_operations::writeCardFiles(30000, 500, today);
+    bench_firm::writeHubCardFiles(30000, 500, today);
     core::Globals& g = core::g();
     g.TekUser.TRasx[0] = true;
     g.TekUser.DOper[1] = true;

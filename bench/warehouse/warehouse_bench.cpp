@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -32,61 +34,27 @@ constexpr int kLines = 200;
 
 using fixtures::money;
 
-class Database {
+class Database : public bench_firm::WarehouseDb {
  public:
-  Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    s.KolSklad = 3;
-    s.Sklady.assign(4, rec::SprNaz{});
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-    db_.put("032024\\Dwig.dwg", std::vector<rec::Oborot>(32));
-    std::vector<rec::TowGrup> grup(20);
-    for (int i = 0; i < 20; ++i) grup[i].Kod = static_cast<std::int16_t>(i + 1), grup[i].Naz = "Группа " + std::to_string(i);
-    db_.put("Grup.24", grup);
-    std::vector<rec::TowKat> kat(300);
-    for (int i = 0; i < 300; ++i)
-      kat[i].Kod = static_cast<std::int16_t>(i + 1), kat[i].Grup = static_cast<std::int16_t>(i % 20 + 1),
-      kat[i].Naz = "Категория " + std::to_string(i);
-    db_.put("Kateg.24", kat);
-    std::vector<rec::Towar> tow(kGoods);
-    for (int i = 0; i < kGoods; ++i)
-      tow[i].Kod = i + 1, tow[i].Kat = static_cast<std::int16_t>(i % 300 + 1),
-      tow[i].Naz = "Товар номер " + std::to_string(i * 7919 % kGoods);
-    db_.put("Towar6.24", tow);
-    db_.put("Post2.24", std::vector<rec::Kontragent>(100));
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
+  Database() : WarehouseDb(kGoods) {
+    fixtures::Db::writeBytes(core::g().PathPost, bench_firm::bytesOf(std::vector<rec::Kontragent>(100)));
+    fixtures::Db::writeBytes(core::skladFile(), bench_firm::bytesOf(bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Skl = k <= kListed ? 1 : 2;
-      p.Tow = k % kGoods + 1;
       p.Post = static_cast<std::int16_t>(k % 100 + 1);
-      p.ZenPrix = money(10);
       p.ZenOtp = money(12 + k % 7);
-      p.KolPrix = money(5);
       p.Ostatok = money(k > kListed && k % 20 == 0 ? 0 : 3);  // 100 exactly empty records at the end
       p.KursPrix = 2;
       p.ZenOtpWal = 6;
-    }
-    db_.put("Sklad4.dat", sklad);
-    sklad_ = fixtures::Db::readBytes(db_.path("Sklad4.dat"));
+    })));
+    sklad_ = fixtures::Db::readBytes(core::skladFile());
   }
   // Every file of the month and the stock as they were generated.
   void restore() const {
-    fixtures::Db::writeBytes(db_.path("Sklad4.dat"), sklad_);
-    for (const char* f : {"032024/Akt2.Sha", "032024/Akt3.Sod", "032024/Vurn.vur"}) fixtures::Db::remove(db_.path(f));
+    fixtures::Db::writeBytes(core::skladFile(), sklad_);
+    for (const std::string& f : {core::aktShaFile(), core::aktSodFile(), core::vurnFile()}) fixtures::Db::remove(f);
   }
-  const fixtures::Db& db() const { return db_; }
 
  private:
-  fixtures::Db db_;
   std::string sklad_;
 };
 

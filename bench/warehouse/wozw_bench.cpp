@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/period.h"
@@ -38,57 +40,23 @@ using fixtures::money;
 
 double receiptDate(int month) { return base::dateSerial(2023, 3 + month, 10); }  // March 2023 .. February 2024
 
-class Database {
+class Database : public bench_firm::WarehouseDb {
  public:
-  Database() {
-    const double work = base::dateSerial(2024, 3, 5);
-    db_.connect(work);
-    core::Globals& s = core::g();
-    s.TekKurs.Kurs = money(2);
-    s.TekUser.Kod = 3;
-    s.KolSklad = 3;
-    s.Sklady.assign(4, rec::SprNaz{});
-    core::setSleepHook([](int) {});
-    fixtures::Db::makeDir(s.PathMes);
-    fixtures::Db::writeText(db_.path("BazaDat.ini"), {std::to_string(static_cast<long>(work))});
-    fixtures::Db::writeBytes(db_.path("basa.out"), "");
-    db_.put("032024\\Dwig.dwg", std::vector<rec::Oborot>(32));
-    std::vector<rec::TowGrup> grup(20);
-    for (int i = 0; i < 20; ++i) grup[i].Kod = static_cast<std::int16_t>(i + 1), grup[i].Naz = "Группа " + std::to_string(i);
-    db_.put("Grup.24", grup);
-    std::vector<rec::TowKat> kat(300);
-    for (int i = 0; i < 300; ++i)
-      kat[i].Kod = static_cast<std::int16_t>(i + 1), kat[i].Grup = static_cast<std::int16_t>(i % 20 + 1),
-      kat[i].Naz = "Категория " + std::to_string(i);
-    db_.put("Kateg.24", kat);
-    std::vector<rec::Towar> tow(kGoods);
-    for (int i = 0; i < kGoods; ++i)
-      tow[i].Kod = i + 1, tow[i].Kat = static_cast<std::int16_t>(i % 300 + 1),
-      tow[i].Naz = "Товар номер " + std::to_string(i * 7919 % kGoods);
-    db_.put("Towar6.24", tow);
-    std::vector<rec::Kontragent> post(100);
-    for (int i = 0; i < 100; ++i) post[i].Kod = static_cast<std::int16_t>(i + 1), post[i].NazKr = "Поставщик";
-    db_.put("Post2.24", post);
-    std::vector<rec::Partija> sklad(kBatches);
-    for (int k = 1; k <= kBatches; ++k) {
-      rec::Partija& p = sklad[static_cast<std::size_t>(k - 1)];
-      p.Kod = static_cast<std::int16_t>(k);
+  Database() : WarehouseDb(kGoods) {
+    fixtures::Db::writeBytes(core::g().PathPost,
+                             bench_firm::bytesOf(bench_firm::cards(100, [](int) { return std::string("Поставщик"); })));
+    fixtures::Db::writeBytes(core::skladFile(), bench_firm::bytesOf(bench_firm::postingBatches(kBatches, kGoods, [](int k, rec::Partija& p) {
       p.Skl = k <= kListed ? 1 : 2;
-      p.Tow = k % kGoods + 1;
       p.Post = 1;
-      p.ZenPrix = money(10);
       p.ZenOtp = money(12 + k % 7);
-      p.KolPrix = money(5);
-      p.Ostatok = money(3);
       p.Rezerv = money(1);  // the return's own reservation
       p.DataPrix = receiptDate(k % kMonths);
       p.NomDok = static_cast<float>(k % 500 + 1);
-    }
-    db_.put("Sklad4.dat", sklad);
+    })));
     // Each month's receipt lines: the returned batches' lines lie towards the end.
     for (int m = 0; m < kMonths; ++m) {
       const std::string folder = core::monthFolderName(receiptDate(m));
-      fixtures::Db::makeDir(db_.path(folder));
+      fixtures::Db::makeDir(db().path(folder));
       std::vector<rec::NaklSod> lines(kPrixLines);
       for (int i = 0; i < kPrixLines; ++i) {
         rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
@@ -98,20 +66,19 @@ class Database {
         l.ZenPrix = money(10);
         l.Kol = money(5);
       }
-      db_.put(folder + "\\Prix5.Sod", lines);
+      db().put(folder + "\\Prix5.Sod", lines);
     }
-    snapshot_ = db_.snapshot();
+    snapshot_ = db().snapshot();
   }
   void restore() const {
     for (const auto& [name, bytes] : snapshot_)
-      if (bytes != "<dir>") fixtures::Db::writeBytes(db_.root() + "/" + name, bytes);
-    for (const char* f : {"032024/Rasx3.Sha", "032024/Rasx5.Sod", "032024/Vurn.vur", "032024/Post.Krt", "032024/Skl2.Arh"})
-      fixtures::Db::remove(db_.path(f));
+      if (bytes != "<dir>") fixtures::Db::writeBytes(db().root() + "/" + name, bytes);
+    for (const std::string& f :
+         {core::rasx3File(), core::rasx5File(), core::vurnFile(), core::postKrtFile(), core::arhFile()})
+      fixtures::Db::remove(f);
   }
-  const fixtures::Db& db() const { return db_; }
 
  private:
-  fixtures::Db db_;
   std::map<std::string, std::string> snapshot_;
 };
 

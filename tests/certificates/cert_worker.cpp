@@ -23,6 +23,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/path.h"
+#include "tests/fixtures/worker_main.h"
 
 namespace {
 
@@ -106,14 +107,11 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int workerRun(int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (const base::VbError& e) {
+  } catch (const base::VbError& e) {  // a refusal of the system: its message, code 3
     std::fprintf(stderr, "%s\n", e.what());
     return 3;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 5;
   }
 }

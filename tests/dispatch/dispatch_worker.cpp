@@ -25,7 +25,6 @@
 // 1 in ten-thousandths>" once the scenario has run to its end.
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -40,46 +39,12 @@
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/dispatch/support.h"
+#include "tests/fixtures/worker_main.h"
+#include "tests/fixtures/worker_screen.h"
 
 namespace {
-
-class Answers : public ui::Backend {
- public:
-  Answers(std::string log, ui::MsgResult remainder, ui::MsgResult finish = ui::MsgResult::Yes)
-      : log_(std::move(log)), remainder_(remainder), finish_(finish) {}
-  void attach(ui::Control&) override {}
-  void update(ui::Control&, ui::Prop) override {}
-  void detach(ui::Control&) override {}
-  void runModal(ui::Form&) override {}
-  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
-    std::string text = r.title + "|" + r.text;
-    for (char& c : text)
-      if (c == '\r' || c == '\n') c = ' ';
-    std::ofstream(log_, std::ios::app) << text << "\n";
-    switch (r.buttons) {
-      case ui::Buttons::YesNo:
-        return r.text.find("Отпустить под остаток?") != std::string::npos ? remainder_ : ui::MsgResult::Yes;
-      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
-      case ui::Buttons::YesNoCancel: return finish_;
-      default: return ui::MsgResult::Ok;
-    }
-  }
-  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
-  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
-  void doEvents() override {}
-  void beep() override {}
-  void setPointer(ui::Pointer) override {}
-  ui::Size screenSize() const override { return {15360, 11520}; }
-  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
-
- private:
-  std::string log_;
-  ui::MsgResult remainder_;
-  ui::MsgResult finish_;
-};
 
 using dispatch::frmOtpuskTow;
 
@@ -105,8 +70,20 @@ int run(int argc, char** argv) {
   if (argc < 4) return 5;
   const std::string scenario = argv[1], db = argv[2], prog = argv[3];
   const bool no = scenario == "race" && argc > 6 && std::string(argv[6]) == "No";
-  Answers answers(prog + "/messages.txt", no ? ui::MsgResult::No : ui::MsgResult::Yes,
-                  scenario == "store" ? ui::MsgResult::No : ui::MsgResult::Yes);
+  // The question of a remainder answered No in a race so told, the closing question No
+  // when the note is stored; the messages are written down.
+  const ui::MsgResult remainder = no ? ui::MsgResult::No : ui::MsgResult::Yes;
+  const ui::MsgResult finish = scenario == "store" ? ui::MsgResult::No : ui::MsgResult::Yes;
+  fixtures::WorkerScreen answers([log = prog + "/messages.txt", remainder, finish](const ui::MsgBoxRequest& r) {
+    fixtures::writeBox(log, r.title + "|" + r.text);
+    switch (r.buttons) {
+      case ui::Buttons::YesNo:
+        return r.text.find("Отпустить под остаток?") != std::string::npos ? remainder : ui::MsgResult::Yes;
+      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      case ui::Buttons::YesNoCancel: return finish;
+      default: return ui::MsgResult::Ok;
+    }
+  });
   ui::app().setBackend(&answers);
   dispatch_test::connect(db, prog);
   int lines = -1;
@@ -190,11 +167,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dispatch_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

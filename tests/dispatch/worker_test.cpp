@@ -3,8 +3,6 @@
 // recovery that follows. After any end, the next start leaves every batch reserved
 // exactly as the committed documents hold it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,21 +23,12 @@
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
 #include "tests/dispatch/support.h"
-#include "tests/fixtures/paths.h"
-#include "tests/fixtures/worker.h"
-#include "tests/fixtures/worker_wait.h"
+#include "tests/dispatch/worker_fixture.h"
 
 namespace dispatch_test {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-using fixtures::Outcome;
-using fixtures::waitWorker;
-
-pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(DISPATCH_WORKER_PATH, args); }
-
-Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
 
 void waitFor(const std::string& file) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -57,28 +46,8 @@ std::vector<std::pair<std::int32_t, Cy>> journalOf(const std::string& prog) {
   return out;
 }
 
-class WorkerTest : public ::testing::Test {
+class WorkerTest : public WorkerFolders {
  protected:
-  void SetUp() override {
-    std::string tmpl = (stdfs::temp_directory_path() / "vantorel-otpusk-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    top = tmpl;
-    baza = top + "/baza";
-    core::setSleepHook([](int) {});
-    fs::fault::reset();
-  }
-  void TearDown() override {
-    core::setSleepHook({});
-    base::resetDecimalSeparator();
-    std::error_code ec;
-    stdfs::remove_all(top, ec);
-  }
-  std::string program(const std::string& name) const {
-    const std::string p = top + "/" + name;
-    stdfs::remove_all(p);
-    stdfs::create_directories(p);
-    return p;
-  }
   std::string result(const std::string& prog) const { return readBytes(prog + "/result.txt"); }
   std::string messages(const std::string& prog) const { return readBytes(prog + "/messages.txt"); }
   Cy rezerv(std::int32_t b) const { return batches(baza).at(static_cast<std::size_t>(b - 1)).Rezerv; }
@@ -93,8 +62,6 @@ class WorkerTest : public ::testing::Test {
     EXPECT_TRUE(core::RecoverReservations());
     h.forgetScripts();
   }
-
-  std::string top, baza;
 };
 
 TEST_F(WorkerTest, TwoWorkstationsRaceForOneBatch) {

@@ -2,8 +2,6 @@
 // returning against one note, two loading one goods at once, and each ended at every
 // write, then the next start of the program.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -19,46 +17,17 @@
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/dispatch/support.h"
-#include "tests/fixtures/paths.h"
-#include "tests/fixtures/worker.h"
-#include "tests/fixtures/worker_wait.h"
+#include "tests/dispatch/worker_fixture.h"
 
 namespace dispatch_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-using fixtures::Outcome;
-using fixtures::waitWorker;
-
-pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(DISPATCH_WORKER_PATH, args); }
-
-Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
-
 std::size_t records(const std::string& path, std::size_t size) { return readBytes(path).size() / size; }
 
-class WozwWorkerTest : public ::testing::Test {
+class WozwWorkerTest : public WorkerFolders {
  protected:
-  void SetUp() override {
-    std::string tmpl = (stdfs::temp_directory_path() / "vantorel-wozw-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    top = tmpl;
-    baza = top + "/baza";
-    core::setSleepHook([](int) {});
-    fs::fault::reset();
-  }
-  void TearDown() override {
-    core::setSleepHook({});
-    base::resetDecimalSeparator();
-    std::error_code ec;
-    stdfs::remove_all(top, ec);
-  }
-  std::string program(const std::string& name) const {
-    const std::string p = top + "/" + name;
-    stdfs::remove_all(p);
-    stdfs::create_directories(p);
-    return p;
-  }
   // A cash note of the working month: one line of 5 of goods 1 (purchase 8, sold at 10).
   void returnDatabase() {
     stdfs::remove_all(baza);
@@ -116,7 +85,6 @@ class WozwWorkerTest : public ::testing::Test {
   }
   Cy kolWozw() const { return get<rec::NaklSod>(joined(baza, "012024/Rasx5.Sod")).at(0).KolWozw; }
 
-  std::string top, baza;
 };
 
 TEST_F(WozwWorkerTest, TwoWorkstationsReturnAgainstOneNote) {

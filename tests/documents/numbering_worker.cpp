@@ -10,7 +10,6 @@
 // The program folder receives result.txt: the numbers given, one a line, then the
 // writes of the last numbering. Every box is answered Retry or OK.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -22,28 +21,11 @@
 #include "documents/numbering.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
+#include "tests/fixtures/worker_screen.h"
 
 namespace {
-
-class Answers : public ui::Backend {
- public:
-  void attach(ui::Control&) override {}
-  void update(ui::Control&, ui::Prop) override {}
-  void detach(ui::Control&) override {}
-  void runModal(ui::Form&) override {}
-  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
-    return r.buttons == ui::Buttons::RetryCancel ? ui::MsgResult::Retry : ui::MsgResult::Ok;
-  }
-  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
-  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
-  void doEvents() override {}
-  void beep() override {}
-  void setPointer(ui::Pointer) override {}
-  ui::Size screenSize() const override { return {15360, 11520}; }
-  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
-};
 
 // Numbers the note once with the proposal; the number given, or 0.
 std::int16_t numberOnce(const documents::NoteRef& ref) {
@@ -59,7 +41,9 @@ std::int16_t numberOnce(const documents::NoteRef& ref) {
 int run(int argc, char** argv) {
   if (argc < 6) return 5;
   const std::string mode = argv[1], prog = argv[3];
-  Answers answers;
+  fixtures::WorkerScreen answers([](const ui::MsgBoxRequest& r) {
+    return r.buttons == ui::Buttons::RetryCancel ? ui::MsgResult::Retry : ui::MsgResult::Ok;  // a patient user
+  });
   ui::app().setBackend(&answers);
   core::g().PathBaza = argv[2];
   core::g().PathApp = prog;
@@ -85,11 +69,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "numbering_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

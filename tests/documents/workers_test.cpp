@@ -1,7 +1,6 @@
 // Invoice numbers given by other workstations (worker processes) at the same time, and
 // a workstation that dies half-way through a numbering.
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <set>
@@ -11,7 +10,7 @@
 #include "platform/base/date.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/fixtures/paths.h"
-#include "tests/fixtures/worker.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace documents::test {
 namespace {
@@ -19,14 +18,6 @@ namespace {
 double d(int m, int day) { return base::dateSerial(2005, m, day); }
 
 pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(NUMBERING_WORKER_PATH, args); }
-
-// The exit status, or 100 + the signal that ended the worker.
-int waitWorker(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  if (WIFSIGNALED(status)) return 100 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<long> results(const std::string& folder) {
   std::vector<long> out;
@@ -63,7 +54,7 @@ TEST_F(WorkersTest, NumberGivenElsewhereMeanwhileIsNotGivenTwice) {
     s.onModal<core::FrmWwod1>([&](core::FrmWwod1& q, User& u2) {
       EXPECT_EQ(q.Text1.text(), "42");
       // Another workstation numbers note 1 while the question is open.
-      ASSERT_EQ(waitWorker(startWorker({"one", db.baza(), w, "100001", "none"})), 0);
+      ASSERT_EQ(fixtures::waitWorker(startWorker({"one", db.baza(), w, "100001", "none"})).exitCode, 0);
       u2.click(q.Command1);
     });
     s.onModal<core::FrmWwod1>([&](core::FrmWwod1& q, User& u2) {
@@ -85,8 +76,8 @@ TEST_F(WorkersTest, TwoWorkstationsAtOnceGiveDistinctNumbers) {
   const pid_t pa = startWorker({"many", db.baza(), a, "100001", "15", go});
   const pid_t pb = startWorker({"many", db.baza(), b, "100002", "15", go});
   fixtures::Db::writeBytes(go, "1");
-  ASSERT_EQ(waitWorker(pa), 0);
-  ASSERT_EQ(waitWorker(pb), 0);
+  ASSERT_EQ(fixtures::waitWorker(pa).exitCode, 0);
+  ASSERT_EQ(fixtures::waitWorker(pb).exitCode, 0);
   std::set<long> given;
   for (const auto& f : {a, b})
     for (long v : results(f)) {
@@ -99,7 +90,7 @@ TEST_F(WorkersTest, TwoWorkstationsAtOnceGiveDistinctNumbers) {
 
 TEST_F(WorkersTest, KilledNumberingIsUndoneByTheNextLockHolder) {
   const std::string w = folder("k");
-  ASSERT_EQ(waitWorker(startWorker({"one", db.baza(), w, "100002", "none"})), 0);
+  ASSERT_EQ(fixtures::waitWorker(startWorker({"one", db.baza(), w, "100002", "none"})).exitCode, 0);
   const long total = results(w).at(1);
   ASSERT_GT(total, 1);
   const std::string doneSha = bytes("012005/Rasx3.Sha"), doneCnt = bytes("FakturR.05");
@@ -108,7 +99,8 @@ TEST_F(WorkersTest, KilledNumberingIsUndoneByTheNextLockHolder) {
     SCOPED_TRACE(k);
     reset();
     const std::string sha = bytes("012005/Rasx3.Sha"), cnt = bytes("FakturR.05");
-    ASSERT_EQ(waitWorker(startWorker({"one", db.baza(), w, "100002", "kill", std::to_string(k)})), 100 + SIGKILL);
+    const pid_t pid = startWorker({"one", db.baza(), w, "100002", "kill", std::to_string(k)});
+    ASSERT_EQ(fixtures::waitWorker(pid).signal, SIGKILL);
     {
       core::PostingLock lock;
       ASSERT_TRUE(lock.take());

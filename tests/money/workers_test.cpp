@@ -1,6 +1,5 @@
 // Postings in processes of their own: two workstations at once, and a posting failed or
 // killed at every one of its writes.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "money/prix_sr.h"
 #include "money/rascet_post.h"
 #include "money/rasx_sr.h"
+#include "tests/fixtures/worker_wait.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -25,19 +25,15 @@ class WorkersTest : public MoneyTest {
   // Runs `work` in a child process once the go file exists; the child's exit code is
   // what `work` answers (0 success), or it dies.
   pid_t spawn(std::function<int()> work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return fixtures::forkWorker([this, work] {
       core::setSleepHook({});
       while (!std::filesystem::exists(go())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      int rc = 3;
       try {
-        rc = work();
+        return work();
       } catch (...) {
-        rc = 4;
+        return 4;
       }
-      ::_exit(rc);
-    }
-    return pid;
+    });
   }
   // Outside the folders the snapshots compare.
   const std::string& go() const { return go_; }
@@ -50,13 +46,12 @@ class WorkersTest : public MoneyTest {
   }
   void start() const { std::ofstream(go()) << "1"; }
   static int wait(pid_t pid, int* signal = nullptr) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    if (WIFSIGNALED(status)) {
-      if (signal) *signal = WTERMSIG(status);
+    const fixtures::Outcome o = fixtures::waitWorker(pid);
+    if (o.signal != 0) {
+      if (signal) *signal = o.signal;
       return -2;
     }
-    return WEXITSTATUS(status);
+    return o.exitCode;
   }
 
   static MoneyDoc takings(double sum) {

@@ -8,7 +8,6 @@
 //       outcome's number) once the task has returned. Tasks of the order storing (see
 //       runTask): store, clientorder, supsave, edit, delete.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -24,41 +23,12 @@
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
+#include "tests/fixtures/worker_screen.h"
 #include "tests/orders/worker_connect.h"
 
 namespace {
-
-class Answers : public ui::Backend {
- public:
-  explicit Answers(std::string log) : log_(std::move(log)) {}
-  void attach(ui::Control&) override {}
-  void update(ui::Control&, ui::Prop) override {}
-  void detach(ui::Control&) override {}
-  void runModal(ui::Form&) override {}
-  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
-    std::string text = r.title + "|" + r.text;
-    for (char& c : text)
-      if (c == '\r' || c == '\n') c = ' ';
-    std::ofstream(log_, std::ios::app) << text << "\n";
-    switch (r.buttons) {
-      case ui::Buttons::YesNo: return ui::MsgResult::Yes;
-      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
-      default: return ui::MsgResult::Ok;
-    }
-  }
-  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
-  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
-  void doEvents() override {}
-  void beep() override {}
-  void setPointer(ui::Pointer) override {}
-  ui::Size screenSize() const override { return {15360, 11520}; }
-  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
-
- private:
-  std::string log_;
-};
 
 rec::ZakSod formed(std::int32_t tow, double kol, double zen, std::int16_t post) {
   rec::ZakSod l;
@@ -119,7 +89,14 @@ int run(int argc, char** argv) {
     task = mode.substr(0, colon);
     mode = mode.substr(colon + 1);
   }
-  Answers answers(prog + "/messages.txt");
+  fixtures::WorkerScreen answers([log = prog + "/messages.txt"](const ui::MsgBoxRequest& r) {
+    fixtures::writeBox(log, r.title + "|" + r.text);
+    switch (r.buttons) {
+      case ui::Buttons::YesNo: return ui::MsgResult::Yes;
+      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      default: return ui::MsgResult::Ok;
+    }
+  });
   ui::app().setBackend(&answers);
   orders_test::connectWorker(db, prog);
   if (argc > 5)
@@ -136,11 +113,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "orders_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

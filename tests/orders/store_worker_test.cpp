@@ -2,54 +2,26 @@
 // of a prepaid order with two suppliers, and two workstations storing on one supplier or
 // one order at once.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/paths.h"
 #include "tests/orders/store_fixture.h"
-#include "tests/fixtures/worker.h"
+#include "tests/orders/worker_fixture.h"
 
 namespace orders_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(ORDERS_WORKER_PATH, args); }
-
-int waitWorker(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1000;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 using fixtures::readText;
 
 std::string outcome(orders::StoreOutcome o) { return std::to_string(static_cast<int>(o)) + "\n"; }
 
-class StoreWorkerTest : public StoreTest {
+class StoreWorkerTest : public WorkerFixture<StoreTest> {
  public:
-  std::string prog(const char* name) const {
-    const std::string p = db.app() + "/" + name;
-    stdfs::create_directories(p);
-    stdfs::remove(p + "/messages.txt");
-    stdfs::remove(p + "/result.txt");
-    return p;
-  }
-  void recover() {
-    core::PostingLock lock;
-    ASSERT_TRUE(lock.take());
-    ASSERT_TRUE(lock.finish());
-  }
-  std::map<std::string, std::string> baza() const {
-    std::map<std::string, std::string> out;
-    for (const auto& [name, bytes] : files())
-      if (name.rfind("baza/", 0) == 0) out[name] = bytes;
-    return out;
-  }
   // Supplier 2's preliminary order 21 holds goods 2; client 3's cash order 7, 10 of goods 1.
   void prepare() {
     SetUp();
@@ -62,7 +34,7 @@ TEST_F(StoreWorkerTest, EndedOrFailedAtEveryWriteOfAPrepaidOrderLeavesAllOrNothi
   prepare();
   const auto before = baza();
   const std::string w = prog("w");
-  ASSERT_EQ(waitWorker(startWorker({db.baza(), w, "store:none", "0"})), 0);
+  ASSERT_EQ(fixtures::waitWorker(startWorker({db.baza(), w, "store:none", "0"})).exitCode, 0);
   ASSERT_EQ(readText(w + "/result.txt"), outcome(orders::StoreOutcome::Stored));
   const auto after = baza();
   ASSERT_EQ(month<rec::KasOrder>("\\Ord.Dat").size(), 1u);  // the prepayment is among the writes
@@ -73,7 +45,7 @@ TEST_F(StoreWorkerTest, EndedOrFailedAtEveryWriteOfAPrepaidOrderLeavesAllOrNothi
       SCOPED_TRACE(std::string(mode) + " at write " + std::to_string(k));
       prepare();
       const std::string p = prog("w");
-      const int code = waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)}));
+      const int code = fixtures::waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)})).exitCode;
       const bool finished = code == 0 && readText(p + "/result.txt") == outcome(orders::StoreOutcome::Stored);
       recover();
       const auto now = baza();
@@ -103,8 +75,8 @@ TEST_F(StoreWorkerTest, TwoWorkstationsAtOnce) {
     const pid_t a = startWorker({db.baza(), w1, "supsave:none", "0", go});
     const pid_t b = startWorker({db.baza(), w2, "clientorder:none", "0", go});
     std::ofstream(go) << "1";
-    ASSERT_EQ(waitWorker(a), 0);
-    ASSERT_EQ(waitWorker(b), 0);
+    ASSERT_EQ(fixtures::waitWorker(a).exitCode, 0);
+    ASSERT_EQ(fixtures::waitWorker(b).exitCode, 0);
     EXPECT_EQ(readText(w1 + "/result.txt"), outcome(orders::StoreOutcome::Stored));
     EXPECT_EQ(readText(w2 + "/result.txt"), outcome(orders::StoreOutcome::Stored));
     EXPECT_EQ(goods(supLines()), (std::vector<std::pair<std::int32_t, rec::Cy>>{{2, money(7)}, {1, money(4)}}));
@@ -120,8 +92,8 @@ TEST_F(StoreWorkerTest, TwoWorkstationsAtOnce) {
   const pid_t a = startWorker({db.baza(), w1, "edit:none", "0", go});
   const pid_t b = startWorker({db.baza(), w2, "delete:none", "0", go});
   std::ofstream(go) << "1";
-  ASSERT_EQ(waitWorker(a), 0);
-  ASSERT_EQ(waitWorker(b), 0);
+  ASSERT_EQ(fixtures::waitWorker(a).exitCode, 0);
+  ASSERT_EQ(fixtures::waitWorker(b).exitCode, 0);
   const std::string edit = readText(w1 + "/result.txt");
   EXPECT_EQ(readText(w2 + "/result.txt"), std::to_string(static_cast<int>(orders::ChangeOutcome::Done)) + "\n");
   if (edit != outcome(orders::StoreOutcome::Stored)) {

@@ -1,34 +1,23 @@
 // The dispatch of a client order in processes of their own: two workstations racing for
 // one order, and one ended or failed at every write of its dispatch.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/paths.h"
 #include "tests/orders/dispatch_fixture.h"
-#include "tests/fixtures/worker.h"
+#include "tests/orders/worker_fixture.h"
 
 namespace orders_test {
 namespace {
 
 namespace stdfs = std::filesystem;
 
-pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(ORDERS_WORKER_PATH, args); }
-
-// The exit code, or -signal when the worker was killed.
-int waitWorker(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1000;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 using fixtures::readText;
 
-class WorkerTest : public DispatchTest {
+class WorkerTest : public WorkerFixture<DispatchTest> {
  public:
   // Order 7 of client 3, 10 of A ordered, paid in full; 6 of A at another price in
   // warehouse 2: a dispatch with a revaluation act and a remainder.
@@ -36,26 +25,6 @@ class WorkerTest : public DispatchTest {
     SetUp();
     db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, stock, 18)});
     order(3, {{1, {10, 15}}}, true);
-  }
-  std::string prog(const char* name) const {
-    const std::string p = db.app() + "/" + name;
-    stdfs::create_directories(p);
-    stdfs::remove(p + "/messages.txt");
-    stdfs::remove(p + "/result.txt");
-    return p;
-  }
-  // What the next taker of the lock finds: a dead writer's posting undone.
-  void recover() {
-    core::PostingLock lock;
-    ASSERT_TRUE(lock.take());
-    ASSERT_TRUE(lock.finish());
-  }
-  // The database folder without the lock's own files.
-  std::map<std::string, std::string> baza() const {
-    std::map<std::string, std::string> out;
-    for (const auto& [name, bytes] : files())
-      if (name.rfind("baza/", 0) == 0) out[name] = bytes;
-    return out;
   }
 };
 
@@ -66,8 +35,8 @@ TEST_F(WorkerTest, TwoWorkstationsDispatchOneOrderOnce) {
   const pid_t a = startWorker({db.baza(), w1, "none", "0", go});
   const pid_t b = startWorker({db.baza(), w2, "none", "0", go});
   std::ofstream(go) << "1";
-  ASSERT_EQ(waitWorker(a), 0);
-  ASSERT_EQ(waitWorker(b), 0);
+  ASSERT_EQ(fixtures::waitWorker(a).exitCode, 0);
+  ASSERT_EQ(fixtures::waitWorker(b).exitCode, 0);
   const std::string posted = std::to_string(static_cast<int>(orders::DispatchOutcome::Posted)) + "\n";
   const std::string gone = std::to_string(static_cast<int>(orders::DispatchOutcome::NotFound)) + "\n";
   const std::string r1 = readText(w1 + "/result.txt"), r2 = readText(w2 + "/result.txt");
@@ -83,7 +52,7 @@ TEST_F(WorkerTest, EndedOrFailedAtEveryWriteLeavesTheFolderAsBeforeOrTheWholeDis
   prepare();
   const std::string w = prog("w");
   const auto before = baza();
-  ASSERT_EQ(waitWorker(startWorker({db.baza(), w, "none", "0"})), 0);
+  ASSERT_EQ(fixtures::waitWorker(startWorker({db.baza(), w, "none", "0"})).exitCode, 0);
   const auto after = baza();
   ASSERT_NE(after, before);
   ASSERT_EQ(month<rec::AktSha>("\\Ocen2.Sha").size(), 1u);  // the act is among the writes
@@ -94,7 +63,7 @@ TEST_F(WorkerTest, EndedOrFailedAtEveryWriteLeavesTheFolderAsBeforeOrTheWholeDis
       SCOPED_TRACE(std::string(mode) + " at write " + std::to_string(k));
       prepare();
       const std::string p = prog("w");
-      const int code = waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)}));
+      const int code = fixtures::waitWorker(startWorker({db.baza(), p, mode, std::to_string(k)})).exitCode;
       const bool finished = code == 0 && readText(p + "/result.txt") ==
                                              std::to_string(static_cast<int>(orders::DispatchOutcome::Posted)) + "\n";
       recover();

@@ -2,12 +2,12 @@
 // the re-read of a card inside a posting.
 #include "parties/kontr.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
 
 #include "platform/base/error.h"
+#include "tests/fixtures/worker_wait.h"
 #include "tests/parties/parties_fixture.h"
 
 namespace parties::test {
@@ -152,19 +152,15 @@ TEST_F(KontrTest, TwoWorkstationsAddingCardsGetDifferentNumbers) {
   constexpr int kEach = 15;
   // On a slow disk one workstation may wait long enough to be asked; it tries again.
   for (int i = 0; i < 2 * kEach; ++i) s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Retry);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const pid_t pid = fixtures::forkWorker([&] {
     bool ok = true;
     for (int i = 0; i < kEach; ++i) ok = ok && AddKontr(Party::Client, card(0, "Второе " + std::to_string(i), today)).zapis == Zapis::Saved;
-    ::_exit(ok ? 0 : 1);
-  }
+    return ok ? 0 : 1;
+  });
+  ASSERT_GE(pid, 0);
   for (int i = 0; i < kEach; ++i)
     EXPECT_EQ(AddKontr(Party::Client, card(0, "Первое " + std::to_string(i), today)).zapis, Zapis::Saved);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(fixtures::waitWorker(pid).exitCode, 0);
   s.forgetScripts();
   const auto file = kliFile();
   ASSERT_EQ(file.size(), 2u * kEach);

@@ -1,10 +1,10 @@
 // Removing an order from the register never loses the register: the rest replaces it
 // in one step, whatever write fails or wherever the program is stopped.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
+#include "tests/fixtures/worker_wait.h"
 #include "tests/payorders/support.h"
 
 namespace payorders::test {
@@ -54,16 +54,13 @@ TEST_F(RemovalTest, AStopAtAnyWriteLeavesAllOrdersOrAllButTheRemovedOne) {
   for (long k = 1; !finished && k < 20; ++k) {
     SCOPED_TRACE(k);
     fixtures::Db::writeBytes(at(kReestrFile), before);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const fixtures::Outcome o = fixtures::waitWorker(fixtures::forkWorker([&] {
       fs::fault::reset();
       fs::fault::killAt(k);
       removeSecond(f);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    finished = WIFEXITED(status);
+      return 0;
+    }));
+    finished = o.exitCode >= 0;
     const auto rows = numbers(get<rec::ReestrPlat>(kReestrFile));
     if (finished)
       EXPECT_EQ(rows, rest);

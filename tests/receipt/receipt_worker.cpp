@@ -28,45 +28,13 @@
 #include "core/lock.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
 #include "receipt/post.h"
+#include "tests/fixtures/worker_main.h"
+#include "tests/fixtures/worker_screen.h"
 #include "tests/receipt/support.h"
 
 namespace {
-
-// Answers every box as a patient user and writes the messages down.
-class Answers : public ui::Backend {
- public:
-  explicit Answers(std::string log) : log_(std::move(log)) {}
-  void attach(ui::Control&) override {}
-  void update(ui::Control&, ui::Prop) override {}
-  void detach(ui::Control&) override {}
-  void runModal(ui::Form&) override {}
-  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
-    switch (r.buttons) {
-      case ui::Buttons::YesNoCancel:
-      case ui::Buttons::YesNo: return ui::MsgResult::Yes;
-      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
-      default: break;
-    }
-    std::string text = r.text;
-    for (char& c : text)
-      if (c == '\r' || c == '\n') c = ' ';
-    std::ofstream(log_, std::ios::app) << text << "\n";
-    return ui::MsgResult::Ok;
-  }
-  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
-  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
-  void doEvents() override {}
-  void beep() override {}
-  void setPointer(ui::Pointer) override {}
-  ui::Size screenSize() const override { return {15360, 11520}; }
-  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
-
- private:
-  std::string log_;
-};
 
 bool sameNote(const receipt::PriemNakl& a, const receipt::PriemNakl& b) {
   if (a.KolStr() != b.KolStr() || a.SumPrix != b.SumPrix || a.Wrem.Nom != b.Wrem.Nom || a.Sha.raw != b.Sha.raw)
@@ -82,7 +50,17 @@ int run(int argc, char** argv) {
     return 5;
   }
   const std::string scenario = argv[1], db = argv[2], prog = argv[3];
-  Answers answers(prog + "/messages.txt");
+  // A patient user; the messages are written down.
+  fixtures::WorkerScreen answers([log = prog + "/messages.txt"](const ui::MsgBoxRequest& r) {
+    switch (r.buttons) {
+      case ui::Buttons::YesNoCancel:
+      case ui::Buttons::YesNo: return ui::MsgResult::Yes;
+      case ui::Buttons::RetryCancel: return ui::MsgResult::Retry;
+      default: break;
+    }
+    fixtures::writeBox(log, r.text);
+    return ui::MsgResult::Ok;
+  });
   ui::app().setBackend(&answers);
   receipt_test::connect(db, prog);
 
@@ -128,11 +106,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "receipt_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

@@ -14,8 +14,9 @@
 #include "platform/fs/fault.h"
 #include "reports/otcet.h"
 #include "reports/rows.h"
+#include "tests/fixtures/worker_main.h"
 
-int main(int argc, char** argv) {
+int workerRun(int argc, char** argv) {
   if (argc != 4) return 2;
   core::Globals& g = core::g();
   g.PathBaza = argv[1];

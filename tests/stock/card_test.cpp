@@ -1,6 +1,5 @@
 // The batch card of the stock window: its boxes, the save under the posting lock
 // against a second workstation, the storage place, the rounding and the countries.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 #include "platform/fs/fault.h"
 #include "tests/fixtures/paths.h"
 #include "tests/stock/fixture.h"
-#include "tests/fixtures/worker.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace stock::test {
 namespace {
@@ -24,11 +23,6 @@ using ui::test::textHas;
 using ui::test::textIs;
 
 pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(STOCK_WORKER_PATH, args); }
-int waitWorker(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class CardTest : public StockTest {
  protected:
@@ -49,7 +43,7 @@ class CardTest : public StockTest {
   }
   int runWorker(std::vector<std::string> args) {
     args.insert(args.begin() + 1, {db.path(""), worker});
-    return waitWorker(startWorker(args));
+    return fixtures::waitWorker(startWorker(args)).exitCode;
   }
   rec::Partija stored(int kod) { return db.get<rec::Partija>("\\Sklad4.dat")[static_cast<std::size_t>(kod - 1)]; }
   // The grid row that shows batch `kod` on the first page, clicked.
@@ -197,7 +191,7 @@ TEST_F(CardTest, ACancelledLockReadsAndWritesNothing) {
     s.onMsgBox(ui::test::anyBox(), MsgResult::Cancel);
     fu.click(f.cmdSave);
     std::ofstream(go) << "1";
-    EXPECT_EQ(waitWorker(pid), 0);
+    EXPECT_EQ(fixtures::waitWorker(pid).exitCode, 0);
     EXPECT_EQ(db.snapshot().at("baza/Sklad4.dat"), before);
     EXPECT_TRUE(f.cmdSave.enabled());
   });
@@ -422,7 +416,7 @@ TEST_F(CardTest, TwoWorkstationsAddCountriesAtOnce) {
   std::ofstream(go) << "1";
   std::vector<int> codes;
   for (std::size_t i = 0; i < pids.size(); ++i) {
-    EXPECT_EQ(waitWorker(pids[i]), 0);
+    EXPECT_EQ(fixtures::waitWorker(pids[i]).exitCode, 0);
     int k = 0;
     std::ifstream(dirs[i] + "/result.txt") >> k;
     codes.push_back(k);

@@ -12,7 +12,6 @@
 //       writes ready, waits for <go file>, then adds country <name>; result.txt gets
 //       the code it took.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -28,29 +27,11 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
-#include "platform/ui/backend.h"
 #include "platform/ui/headless/harness.h"
+#include "tests/fixtures/worker_main.h"
+#include "tests/fixtures/worker_screen.h"
 
 namespace {
-
-// Answers every box as a patient user.
-class Answers : public ui::Backend {
- public:
-  void attach(ui::Control&) override {}
-  void update(ui::Control&, ui::Prop) override {}
-  void detach(ui::Control&) override {}
-  void runModal(ui::Form&) override {}
-  ui::MsgResult messageBox(const ui::MsgBoxRequest& r) override {
-    return r.buttons == ui::Buttons::RetryCancel ? ui::MsgResult::Retry : ui::MsgResult::Ok;
-  }
-  std::optional<std::string> inputBox(const ui::InputBoxRequest&) override { return std::nullopt; }
-  ui::Menu* popupMenu(ui::Form&, ui::Menu&, ui::Twips, ui::Twips) override { return nullptr; }
-  void doEvents() override {}
-  void beep() override {}
-  void setPointer(ui::Pointer) override {}
-  ui::Size screenSize() const override { return {15360, 11520}; }
-  const ui::FontMetrics& metrics() const override { return ui::test::headlessMetrics(); }
-};
 
 void waitFor(const std::string& file) {
   while (!std::filesystem::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -59,7 +40,9 @@ void waitFor(const std::string& file) {
 int run(int argc, char** argv) {
   if (argc < 5) return 5;
   const std::string scenario = argv[1], db = argv[2], prog = argv[3];
-  Answers answers;
+  fixtures::WorkerScreen answers([](const ui::MsgBoxRequest& r) {
+    return r.buttons == ui::Buttons::RetryCancel ? ui::MsgResult::Retry : ui::MsgResult::Ok;  // a patient user
+  });
   ui::app().setBackend(&answers);
   core::Globals& g = core::g();
   g.PathBaza = db;
@@ -102,11 +85,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "stock_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

@@ -15,7 +15,6 @@
 //
 // The program folder receives result.txt: "<closed 0|1>" once the window is gone.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/worker_main.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/wozw_post.h"
 
@@ -115,11 +115,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "warehouse_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

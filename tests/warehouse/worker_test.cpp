@@ -1,6 +1,5 @@
 // The cancel and the postings in a process of their own, killed at every one of their
 // writes, and two workstations splitting one batch at once.
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,7 +11,7 @@
 #include "core/records/parties04.h"
 #include "tests/fixtures/paths.h"
 #include "tests/warehouse/fixture.h"
-#include "tests/fixtures/worker.h"
+#include "tests/fixtures/worker_wait.h"
 #include "warehouse/wozw_post.h"
 
 namespace warehouse_test {
@@ -24,15 +23,15 @@ pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawn
 
 // True when the worker was killed, false when it ran to its end.
 bool killed(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
+  const fixtures::Outcome o = fixtures::waitWorker(pid);
+  if (o.signal == 0 && o.exitCode < 0) {
     ADD_FAILURE() << "worker lost";
     return false;
   }
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (o.signal == 0) {
+    EXPECT_EQ(o.exitCode, 0);
   }
-  return WIFSIGNALED(status);
+  return o.signal != 0;
 }
 
 class WarehouseWorkerTest : public WarehouseTest {

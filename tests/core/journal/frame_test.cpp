@@ -1,6 +1,5 @@
 // The posting frame inside one program: what a posting sees, what the disk holds, and
 // how failures end.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
 #include "posting.h"
+#include "tests/fixtures/worker_wait.h"
 #include "support.h"
 
 namespace journal_test {
@@ -175,14 +175,8 @@ TEST_F(PostingFrame, TheProgramFolderHoldsOneRunningProgram) {
   core::ProgramFolderLock first, second;
   EXPECT_EQ(first.take(prog), 0);
   EXPECT_EQ(second.take(prog), 70);  // the same program, a second time
-  const pid_t child = ::fork();
-  if (child == 0) {
-    core::ProgramFolderLock other;
-    ::_exit(other.take(prog));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_EQ(WEXITSTATUS(status), 70);
+  const pid_t child = fixtures::forkWorker([&] { return core::ProgramFolderLock().take(prog); });
+  EXPECT_EQ(fixtures::waitWorker(child).exitCode, 70);
   first.release();
   EXPECT_EQ(second.take(prog), 0);
   EXPECT_EQ(core::ProgramFolderLock().take(prog + "/gone"), 76);

@@ -26,6 +26,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "posting.h"
+#include "tests/fixtures/worker_main.h"
 
 namespace {
 
@@ -98,11 +99,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "journal_worker: %s\n", e.what());
-    return 5;
-  }
-}
+int workerRun(int argc, char** argv) { return run(argc, argv); }

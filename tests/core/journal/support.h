@@ -1,9 +1,7 @@
 #pragma once
 // Temporary folders and the worker program for the journal tests.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +10,7 @@
 
 #include "platform/fs/fault.h"
 #include "tests/fixtures/paths.h"
-
-extern char** environ;
+#include "tests/fixtures/worker_wait.h"
 
 namespace journal_test {
 
@@ -61,32 +58,10 @@ class Folders : public ::testing::Test {
   bool memoryBacked = false;
 };
 
-// How a worker run ended.
-struct Outcome {
-  int exitCode = -1;  // when it exited
-  int signal = 0;     // when a signal ended it
-};
-
-inline pid_t startWorker(const std::vector<std::string>& args) {
-  std::vector<std::string> all{JOURNAL_WORKER_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, JOURNAL_WORKER_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-inline Outcome waitWorker(pid_t pid) {
-  Outcome o;
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return o;
-  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
-  return o;
-}
-
+// The worker program started with `args`, waited for and how it ended.
+using fixtures::Outcome;
+using fixtures::waitWorker;
+inline pid_t startWorker(const std::vector<std::string>& args) { return fixtures::spawnWorker(JOURNAL_WORKER_PATH, args); }
 inline Outcome runWorker(const std::vector<std::string>& args) { return waitWorker(startWorker(args)); }
 
 }  // namespace journal_test

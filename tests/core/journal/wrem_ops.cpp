@@ -45,6 +45,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
+#include "tests/fixtures/worker.h"
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/msgbox.h"
@@ -298,9 +299,7 @@ int runWorkstation(const std::string& db, const std::string& prog, long killAt, 
 }
 
 pid_t startWorkstation(const std::string& db, const std::string& prog, long killAt, const std::vector<std::string>& ops) {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(runWorkstation(db, prog, killAt, ops));
-  return pid;
+  return fixtures::forkWorker([&] { return runWorkstation(db, prog, killAt, ops); });
 }
 
 }  // namespace journal_test

@@ -1,6 +1,5 @@
 #include "platform/fs/fault.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
 #include "temp_dir.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace {
 
@@ -82,18 +82,14 @@ TEST_F(Fault, TheChosenWriteStopsTheProgram) {
   EXPECT_EQ(stops, 1);
 
   // By default the process is killed before the write lands.
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const fixtures::Outcome o = fixtures::waitWorker(fixtures::forkWorker([&] {
     fs::fault::setStopHandler({});
     fs::fault::reset();
     fs::fault::killAt(1);
     fs::writeFileAtomic(at("x"), "3");
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    return 0;
+  }));
+  EXPECT_EQ(o.signal, SIGKILL);
   EXPECT_EQ(get("x"), "2");
   EXPECT_EQ(entries(), 1u);
 }

@@ -1,22 +1,16 @@
 #include "platform/fs/lock.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "temp_dir.h"
+#include "tests/fixtures/worker_wait.h"
 
 namespace {
 
 using Lock = fs_test::TempDir;
 
 // Runs `f` in a child process and returns its exit code.
-int inChild(const std::function<int()>& f) {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(f());
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int inChild(const std::function<int()>& f) { return fixtures::waitWorker(fixtures::forkWorker(f)).exitCode; }
 
 TEST_F(Lock, ASecondHolderInTheSameProcessIsRefused) {
   fs::ExclusiveLock first, second;
@@ -52,21 +46,20 @@ TEST_F(Lock, AHolderInAnotherProcessIsRefused) {
 TEST_F(Lock, TheLockDiesWithItsProcess) {
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  const pid_t pid = fixtures::forkWorker([&] {
     fs::ExclusiveLock held;
     const char c = held.tryLock(at("basa.out")) == 0 ? 'y' : 'n';
     (void)!::write(ready[1], &c, 1);
     ::pause();
-    ::_exit(0);
-  }
+    return 0;
+  });
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ASSERT_EQ(c, 'y');
   fs::ExclusiveLock mine;
   EXPECT_EQ(mine.tryLock(at("basa.out")), 70);
   ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
+  fixtures::waitWorker(pid);
   EXPECT_EQ(mine.tryLock(at("basa.out")), 0);
   ::close(ready[0]);
   ::close(ready[1]);
