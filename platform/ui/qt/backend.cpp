@@ -2313,6 +2313,7 @@ void install(int& argc, char** argv) {
     s.qapp = std::make_unique<QApplication>(argc, argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);  // the model decides when the program ends
+  if (!dynamic_cast<detail::Style*>(QApplication::style())) QApplication::setStyle(new detail::Style);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const double dpi = screen->logicalDotsPerInch();
     if (dpi > 0) gPxPerTwip = dpi / 1440.0;
