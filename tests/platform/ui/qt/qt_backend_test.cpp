@@ -296,6 +296,31 @@ TEST_F(QtUi, DisabledCaptionsStayReadable) {
   }
 }
 
+// A control shows the back colour the program gives it, and the default one again
+// once the program gives that back.
+TEST_F(QtUi, ControlsShowTheBackColourTheProgramGives) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  // Yellow, or near it where the style shades the face.
+  const auto yellow = [](const ui::Control& c) {
+    const QImage img = look(c);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (const QColor px(img.pixel(x, y)); px.red() > 200 && px.green() > 200 && px.blue() < 100) ++n;
+    return n;
+  };
+  for (ui::Control* c : std::vector<ui::Control*>{&f.Command1, &f.Check1, &f.Option1, &f.Text1, &f.List1}) {
+    SCOPED_TRACE(c->fullName());
+    const std::uint32_t was = c->backColor();
+    EXPECT_EQ(yellow(*c), 0);
+    c->setBackColor(ui::rgb(255, 255, 0));
+    EXPECT_GT(yellow(*c), 40);
+    c->setBackColor(was);
+    EXPECT_EQ(yellow(*c), 0);
+  }
+}
+
 TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   auto& f = ui::form<ProbeForm>();
   f.show();
