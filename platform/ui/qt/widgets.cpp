@@ -272,7 +272,7 @@ const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int wi
   CellKey key{o.text, o.font, width, flags};
   if (auto it = cells_.find(key); it != cells_.end()) return it->second;
   // A few thousand texts: a page of every grid and list in sight, many times over.
-  if (cells_.size() >= 4096) cells_.clear();
+  if (cells_.size() >= 2048) cells_.clear();
   CellLayout c;
   c.layout = std::make_unique<QTextLayout>(o.text, o.font);
   QTextOption option;
