@@ -13,15 +13,21 @@ namespace operations::detail {
 
 void fillSorted(ui::ListLike& list, std::vector<Row> rows) {
   list.clear();
-  // Sorted once on the collation keys (their byte order is the list's order), then
-  // added as one change.
-  std::vector<std::pair<std::string, std::size_t>> keys;
-  keys.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(base::collationKey(rows[i].first), i);
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ui::ListLike::Line> lines;
   lines.reserve(rows.size());
-  for (const auto& k : keys) lines.push_back({std::move(rows[k.second].first), rows[k.second].second});
+  if (list.sorted()) {
+    // A sorted list puts the rows in its order itself, in one sort as one change.
+    for (Row& r : rows) lines.push_back({std::move(r.first), r.second});
+  } else {
+    // Sorted once on the collation keys (rows that compare equal keep their order),
+    // then appended in that order as one change.
+    std::vector<std::string_view> texts;
+    texts.reserve(rows.size());
+    for (const Row& r : rows) texts.emplace_back(r.first);
+    const std::vector<std::uint32_t> order = base::collationOrder(texts);
+    texts.clear();
+    for (const std::uint32_t k : order) lines.push_back({std::move(rows[k].first), rows[k].second});
+  }
   list.addItems(std::move(lines));
 }
 

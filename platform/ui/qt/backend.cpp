@@ -1050,11 +1050,31 @@ void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c, cons
                QColor((c.red() + back.red()) / 2, (c.green() + back.green()) / 2, (c.blue() + back.blue()) / 2));
 }
 
+// The roles `a` and `b` give alike in every group.
+bool sameRoles(const QPalette& a, const QPalette& b, std::initializer_list<QPalette::ColorRole> roles) {
+  for (const QPalette::ColorRole r : roles)
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      if (a.brush(g, r) != b.brush(g, r)) return false;
+  return true;
+}
+
 void QtBackend::pushColors(Node& n) {
   Control& c = *n.c;
   if (!n.w) return;
   const QColor fore = qcolor(c.foreColor()), back = qcolor(c.backColor());
   QPalette pal = n.w->palette();
+  // A button, box, list or grid in the colours the application's palette gives its
+  // kind keeps that palette, shared: the style draws its face once for every control
+  // of a size and reuses the picture (a palette of its own is a picture of its own,
+  // drawn anew in every window). No container sets these roles, so what the control
+  // inherits is always the application's.
+  const auto own = [&](std::initializer_list<QPalette::ColorRole> roles) {
+    if (!sameRoles(pal, QApplication::palette(n.w), roles)) {
+      n.w->setPalette(pal);
+    } else if (n.w->testAttribute(Qt::WA_SetPalette)) {
+      n.w->setPalette(QPalette());
+    }
+  };
   switch (c.kind()) {
     case Kind::Form:
       if (n.inner) n.inner->update();
@@ -1072,13 +1092,18 @@ void QtBackend::pushColors(Node& n) {
     case Kind::Grid:
       setTextColor(pal, QPalette::Text, fore, back);
       pal.setColor(QPalette::Base, back);
-      break;
+      own({QPalette::Text, QPalette::Base});
+      return;
     case Kind::Button:
       setTextColor(pal, QPalette::ButtonText, fore, back);
       pal.setColor(QPalette::Button, back);
-      break;
+      own({QPalette::ButtonText, QPalette::Button});
+      return;
     case Kind::CheckBox:
     case Kind::OptionButton:
+      // A button's background is filled in the Button role.
+      pal.setColor(QPalette::Button, back);
+      [[fallthrough]];
     case Kind::Frame:
     case Kind::Panel:
       setTextColor(pal, QPalette::WindowText, fore, back);
@@ -2313,6 +2338,16 @@ void install(int& argc, char** argv) {
     s.qapp = std::make_unique<QApplication>(argc, argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);  // the model decides when the program ends
+  if (!dynamic_cast<detail::Style*>(QApplication::style())) QApplication::setStyle(new detail::Style);
+  // Buttons and boxes in the controls' own default colours take them from the
+  // application's palette (see pushColors).
+  QPalette pal = QApplication::palette();
+  const QColor face = qcolor(Colors::ButtonFace), window = qcolor(Colors::Window), text = qcolor(Colors::WindowText);
+  pal.setColor(QPalette::Button, face);
+  setTextColor(pal, QPalette::ButtonText, text, face);
+  pal.setColor(QPalette::Base, window);
+  setTextColor(pal, QPalette::Text, text, window);
+  if (pal != QApplication::palette()) QApplication::setPalette(pal);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const double dpi = screen->logicalDotsPerInch();
     if (dpi > 0) gPxPerTwip = dpi / 1440.0;

@@ -1,11 +1,13 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QBrush>
+#include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "platform/print/font_metrics.h"
@@ -107,6 +109,188 @@ void SpinWidget::resizeEvent(QResizeEvent* e) {
     down_->setGeometry(0, 0, s.width() / 2, s.height());
     up_->setGeometry(s.width() / 2, 0, s.width() - s.width() / 2, s.height());
   }
+}
+
+// ---- the style ----
+
+namespace {
+
+// `a` over `b` at `percent` of its strength: the style's half-transparent colours made
+// solid over the face they lie on.
+QColor mixed(const QColor& a, const QColor& b, int percent) {
+  const auto m = [percent](int x, int y) { return (x * percent + y * (100 - percent)) / 100; };
+  return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
+}
+
+// A filled arrow pointing `to`, centred in `r`, drawn row by row.
+void drawArrow(QPainter& p, const QRect& r, Qt::ArrowType to, const QColor& c) {
+  const int half = std::max(2, std::min(r.width(), r.height()) / 4);
+  const QPoint mid = r.center();
+  for (int i = 0; i <= half; ++i) {
+    switch (to) {
+      case Qt::UpArrow: p.fillRect(mid.x() - i, mid.y() - half / 2 + i, 2 * i + 1, 1, c); break;
+      case Qt::DownArrow: p.fillRect(mid.x() - i, mid.y() + half / 2 - i, 2 * i + 1, 1, c); break;
+      case Qt::LeftArrow: p.fillRect(mid.x() - half / 2 + i, mid.y() - i, 1, 2 * i + 1, c); break;
+      default: p.fillRect(mid.x() + half / 2 - i, mid.y() - i, 1, 2 * i + 1, c); break;
+    }
+  }
+}
+
+}  // namespace
+
+void Style::drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                               const QWidget* w) const {
+  if (cc == CC_ScrollBar && p)
+    if (const auto* o = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+      drawScrollBar(*o, *p, w);
+      return;
+    }
+  QProxyStyle::drawComplexControl(cc, opt, p, w);
+}
+
+void Style::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+  if (ce == CE_ItemViewItem && p)
+    if (const auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(opt); o && drawPlainCell(*o, *p, w)) return;
+  if (ce == CE_HeaderSection && p)
+    if (const auto* o = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
+      // The face, a line below and one between sections.
+      const QColor face = o->palette.color(QPalette::Button);
+      const QRect& r = o->rect;
+      p->fillRect(r, o->state & State_Sunken ? face.darker(110) : face);
+      p->fillRect(r.left(), r.bottom(), r.width(), 1, mixed(o->palette.color(QPalette::Window).darker(140), face, 100));
+      if (o->orientation == Qt::Horizontal && o->position != QStyleOptionHeader::End &&
+          o->position != QStyleOptionHeader::OnlyOneSection)
+        p->fillRect(r.right(), r.top(), 1, r.height() - 1, mixed(Qt::black, face, 16));
+      else if (o->orientation == Qt::Vertical)
+        p->fillRect(r.right(), r.top(), 1, r.height(), mixed(o->palette.color(QPalette::Window).darker(140), face, 100));
+      return;
+    }
+  QProxyStyle::drawControl(ce, opt, p, w);
+}
+
+void Style::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const {
+  if (pe == PE_FrameGroupBox && p && opt) {
+    // An etched line round the frame, below the title's line as the base style
+    // leaves it.
+    constexpr int kTopMargin = 3;
+    const auto* box = qobject_cast<const QGroupBox*>(w);
+    const int top = box && !box->isCheckable() && box->title().isEmpty()
+                        ? kTopMargin
+                        : std::max(pixelMetric(PM_ExclusiveIndicatorHeight, opt, w), opt->fontMetrics.height()) +
+                              kTopMargin;
+    const QRect r = opt->rect.adjusted(0, top, 0, 0);
+    if (r.width() < 2 || r.height() < 2) return;
+    const QColor window = opt->palette.color(QPalette::Window);
+    const QColor dark = mixed(window.darker(140), window, 60), light = window.lighter(112);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setBrush(Qt::NoBrush);
+    p->setPen(light);
+    p->drawRect(r.adjusted(1, 1, -1, -1));
+    p->setPen(dark);
+    p->drawRect(r.adjusted(0, 0, -2, -2));
+    p->restore();
+    return;
+  }
+  QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+// The groove, the two arrow buttons and the slider, in the base style's places; a part
+// the user holds down is drawn darker.
+void Style::drawScrollBar(const QStyleOptionSlider& o, QPainter& p, const QWidget* w) const {
+  const QPalette& pal = o.palette;
+  const bool horizontal = o.orientation == Qt::Horizontal;
+  const QColor face = pal.color(QPalette::Button);
+  const QColor groove = face.darker(105);
+  const QColor edge = mixed(pal.color(QPalette::Window).darker(140), groove, 70);
+  const QColor arrow = mixed(pal.color(QPalette::WindowText), face, 63);
+  const bool sunken = o.state & State_Sunken;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setBrush(Qt::NoBrush);
+  p.fillRect(o.rect, groove);
+  p.setPen(edge);
+  if (horizontal)
+    p.drawLine(o.rect.topLeft(), o.rect.topRight());
+  else
+    p.drawLine(o.rect.topLeft(), o.rect.bottomLeft());
+  const auto box = [&](SubControl part) {
+    const QRect r = subControlRect(CC_ScrollBar, &o, part, w);
+    if (!(o.subControls & part) || !r.isValid()) return QRect();
+    const bool down = sunken && (o.activeSubControls & part);
+    p.fillRect(r, down ? face.darker(112) : face.lighter(104));
+    p.setPen(edge);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    return r;
+  };
+  const bool rtl = o.direction == Qt::RightToLeft;
+  if (const QRect r = box(SC_ScrollBarSubLine); r.isValid())
+    drawArrow(p, r, horizontal ? (rtl ? Qt::RightArrow : Qt::LeftArrow) : Qt::UpArrow, arrow);
+  if (const QRect r = box(SC_ScrollBarAddLine); r.isValid())
+    drawArrow(p, r, horizontal ? (rtl ? Qt::LeftArrow : Qt::RightArrow) : Qt::DownArrow, arrow);
+  box(SC_ScrollBarSlider);
+  p.restore();
+}
+
+// A cell of text alone (no check box, no icon) whose text fits its room: the background
+// and selection as the base style fills them, the text laid out once where the base
+// style would place it, and the focus frame. False, with nothing drawn, for any other.
+bool Style::drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWidget* w) const {
+  if (o.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
+  if (o.state & State_Editing) return false;
+  // The text's room: the cell without the focus frame's margin at either side.
+  const int margin = pixelMetric(PM_FocusFrameHMargin, &o, w) + 1;
+  const QRect room = o.rect.adjusted(margin, 0, -margin, 0);
+  const CellLayout* text = o.text.isEmpty() ? nullptr : &cellLayout(o, room.width());
+  if (text && (!text->fits || text->height > room.height())) return false;
+  QPalette::ColorGroup group = o.state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(o.state & State_Active)) group = QPalette::Inactive;
+  drawPrimitive(PE_PanelItemViewItem, &o, &p, w);
+  if (text) {
+    const QPen pen = p.pen();
+    p.setPen(o.palette.color(group, o.state & State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect block = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
+                                            QSize(room.width(), static_cast<int>(text->height)), room);
+    text->layout->draw(&p, QPointF(room.x(), block.y()));
+    p.setPen(pen);
+  }
+  if (o.state & State_HasFocus) {
+    QStyleOptionFocusRect f;
+    f.QStyleOption::operator=(o);
+    f.rect = subElementRect(SE_ItemViewItemFocusRect, &o, w);
+    f.state |= State_KeyboardFocusChange | State_Item;
+    f.backgroundColor = o.palette.color(group, o.state & State_Selected ? QPalette::Highlight : QPalette::Window);
+    drawPrimitive(PE_FrameFocusRect, &f, &p, w);
+  }
+  return true;
+}
+
+const Style::CellLayout& Style::cellLayout(const QStyleOptionViewItem& o, int width) const {
+  const bool wrap = o.features & QStyleOptionViewItem::WrapText;
+  const Qt::Alignment align = QStyle::visualAlignment(o.direction, o.displayAlignment);
+  const int flags = static_cast<int>(align) | (wrap ? 1 << 30 : 0) | (o.direction == Qt::RightToLeft ? 1 << 29 : 0);
+  CellKey key{o.text, o.font, width, flags};
+  if (auto it = cells_.find(key); it != cells_.end()) return it->second;
+  // A few thousand texts: a page of every grid and list in sight, many times over.
+  if (cells_.size() >= 2048) cells_.clear();
+  CellLayout c;
+  c.layout = std::make_unique<QTextLayout>(o.text, o.font);
+  QTextOption option;
+  option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  option.setTextDirection(o.direction);
+  option.setAlignment(align);
+  c.layout->setTextOption(option);
+  c.layout->setCacheEnabled(true);
+  c.fits = true;
+  c.layout->beginLayout();
+  for (QTextLine line = c.layout->createLine(); line.isValid(); line = c.layout->createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, c.height));
+    c.height += line.height();
+    if (line.naturalTextWidth() > width) c.fits = false;
+  }
+  c.layout->endLayout();
+  return cells_.emplace(std::move(key), std::move(c)).first->second;
 }
 
 // ---- grid ----

@@ -5,10 +5,14 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/grid.h"
@@ -101,6 +105,50 @@ class GridModel : public QAbstractTableModel {
   bool fixedCell(int r, int c) const;
   ui::Grid* g_;
   int rows_ = 0, cols_ = 0, head_ = 0;
+};
+
+// The application's style with the drawing of the parts every window repeats made
+// cheap: scroll bars, grid headers and frames flat in solid colours (the style's
+// gradients and half-transparent lines and pictures are filled by a pool of threads the
+// painter waits for, and a frame's picture is looked up as a file at every paint), and a
+// plain text cell of a grid or list laid out once, where the style lays its text out
+// three times (its size, its place and its drawing). Sizes, places and hit areas stay the base
+// style's; a cell whose text does not fit is drawn by the base style, which elides it.
+// The last cell texts laid out are kept: a grid repainted, scrolled back or opened again
+// shows them without laying them out anew.
+class Style : public QProxyStyle {
+ public:
+  Style() = default;
+  void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                          const QWidget* w = nullptr) const override;
+  void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w = nullptr) const override;
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w = nullptr) const override;
+
+ private:
+  void drawScrollBar(const QStyleOptionSlider& o, QPainter& p, const QWidget* w) const;
+  bool drawPlainCell(const QStyleOptionViewItem& o, QPainter& p, const QWidget* w) const;
+
+  // A cell text laid out in a room of a width, with its alignment, wrapping and direction.
+  struct CellKey {
+    QString text;
+    QFont font;
+    int width = 0;
+    int flags = 0;
+    bool operator==(const CellKey& o) const {
+      return width == o.width && flags == o.flags && text == o.text && font == o.font;
+    }
+  };
+  struct CellKeyHash {
+    std::size_t operator()(const CellKey& k) const { return qHashMulti(0, k.text, k.font, k.width, k.flags); }
+  };
+  struct CellLayout {
+    std::unique_ptr<QTextLayout> layout;
+    qreal height = 0;
+    bool fits = false;  // every line within the width
+  };
+  const CellLayout& cellLayout(const QStyleOptionViewItem& o, int width) const;
+  mutable std::unordered_map<CellKey, CellLayout, CellKeyHash> cells_;
 };
 
 // Draws what a canvas recorded (text runs, lines, boxes) with the painter in twips.

@@ -23,9 +23,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -294,6 +296,31 @@ TEST_F(QtUi, DisabledCaptionsStayReadable) {
   }
 }
 
+// A control shows the back colour the program gives it, and the default one again
+// once the program gives that back.
+TEST_F(QtUi, ControlsShowTheBackColourTheProgramGives) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  // Yellow, or near it where the style shades the face.
+  const auto yellow = [](const ui::Control& c) {
+    const QImage img = look(c);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (const QColor px(img.pixel(x, y)); px.red() > 200 && px.green() > 200 && px.blue() < 100) ++n;
+    return n;
+  };
+  for (ui::Control* c : std::vector<ui::Control*>{&f.Command1, &f.Check1, &f.Option1, &f.Text1, &f.List1}) {
+    SCOPED_TRACE(c->fullName());
+    const std::uint32_t was = c->backColor();
+    EXPECT_EQ(yellow(*c), 0);
+    c->setBackColor(ui::rgb(255, 255, 0));
+    EXPECT_GT(yellow(*c), 40);
+    c->setBackColor(was);
+    EXPECT_EQ(yellow(*c), 0);
+  }
+}
+
 TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   auto& f = ui::form<ProbeForm>();
   f.show();
@@ -437,6 +464,62 @@ TEST_F(QtUi, AGridOfTwoHundredThousandRowsScrollsToItsLastRow) {
   EXPECT_EQ(view->model()->rowCount(), kRows - 3);
   EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("строка 2"));
   EXPECT_EQ(view->model()->index(kRows - 4, 1).data().toString(), QStringLiteral("строка 200000"));
+}
+
+// The backend draws a cell's text its own quicker way; a grid looks as the toolkit's
+// standard drawing shows it: texts that fit whole in their place (left, right, centred,
+// on two lines, a fixed cell, the selected and the current cell), a text wider than its
+// cell elided, and a text changed in a cell drawn anew.
+TEST_F(QtUi, GridCellsLookAsTheStandardDrawingShowsThem) {
+  auto& f = ui::form<ProbeForm>();
+  ui::Grid& g = f.Grid1;
+  g.setCols(4);
+  g.setRows(6);
+  g.setFixedCols(1);
+  g.setColWidth(1, 1800);
+  g.setColWidth(2, 1000);
+  g.setColWidth(3, 900);
+  g.setColAlignment(2, ui::Align::Right);
+  g.setColAlignment(3, ui::Align::Centre);
+  g.setRowHeight(3, 600);
+  g.setCells(0, 1, {"Наименование", "Сумма", "Код"});
+  g.setCells(1, 0, {"1", "Красное сухое", "1 234,50", "17"});
+  g.setCells(2, 0, {"2", "Очень длинное наименование товара, которое не входит", "999 999 999,99", "х"});
+  g.setCells(3, 0, {"3", "Две строки\r\nв ячейке", "0,00", ""});
+  g.setCells(4, 0, {"4", "", "5", "ёЁ"});
+  g.setCell(5, 1, "Первая");
+  g.setSelection(4, 1, 4, 2);
+  g.setRow(1);
+  g.setCol(1);
+  f.show();
+  g.setFocus();
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  auto* view = widget<QTableView>(g);
+  ASSERT_NE(view, nullptr);
+  const auto cells = [view] {
+    QCoreApplication::processEvents();
+    return view->viewport()->grab().toImage();
+  };
+  // The same grid drawn by the base style alone.
+  const auto standard = [view, &cells] {
+    QStyle* own = view->style();
+    auto* proxy = qobject_cast<QProxyStyle*>(own);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy ? proxy->baseStyle()->name() : own->name()));
+    view->setStyle(plain.get());
+    const QImage img = cells();
+    view->setStyle(own);
+    return img;
+  };
+  const QImage shown = cells();
+  const QImage expected = standard();
+  ASSERT_EQ(shown.size(), expected.size());
+  EXPECT_TRUE(shown == expected);
+  g.setCell(5, 1, "Вторая");
+  ui::qt::flush();
+  const QImage changed = cells();
+  EXPECT_FALSE(changed == shown) << "the new text is drawn";
+  EXPECT_TRUE(changed == standard());
 }
 
 TEST_F(QtUi, TwipsConvertWithOneFactorOfTheScreen) {
