@@ -28,7 +28,7 @@ inline constexpr std::int32_t kMaxSpr = 32767;
 // The dictionaries, numbered as the card's frames: 0 suppliers, 1 manufacturers,
 // 2 standardisation bodies.
 inline constexpr int kSprCount = 3;
-const char* sprFileName(int i);  // "\Post.ser", "\Zawod.ser", "\Organ.ser"
+std::string sprPath(int i);  // Post.ser, Zawod.ser, Organ.ser
 
 fs::RecordFile<rec::Sertif> sertifFile();
 fs::RecordFile<rec::TowSert> towSertFile();

@@ -2,6 +2,7 @@
 
 #include "goods/packs.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "goods/spr_common.h"
 #include "platform/base/error.h"
@@ -54,7 +55,7 @@ std::vector<rec::Towar> loadTowar() {
 
 std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count() + 1; }
 
-fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(dbFile("\\EdIzm.dat")); }
+fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(core::edIzmFile()); }
 
 void ensureDefaultUnit() {
   const auto f = edIzmFile();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/archive.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -24,7 +25,7 @@ namespace goods {
 namespace {
 
 fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf")); }
-fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(dbFile("\\Sostaw4.dat")); }
+fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(core::sostawFile()); }
 
 // A quantity as the input box shows it by default: the shortest text of the number,
 // with the workstation's decimal separator.

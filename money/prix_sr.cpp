@@ -30,8 +30,6 @@ std::vector<rec::SprNaz> readArticles(const std::string& file) {
 
 }  // namespace
 
-std::string sredsPriFile() { return core::dbFile("\\SredsPri.Dat"); }
-
 std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz) {
   std::int16_t kod = 0;
   const bool done = core::underPostingLock([&] {

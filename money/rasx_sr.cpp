@@ -31,8 +31,6 @@ std::vector<rec::SprNaz> readArticles(const std::string& file) {
 
 }  // namespace
 
-std::string sredsRasFile() { return core::dbFile("\\SredsRas.Dat"); }
-
 void OpenRasxSr() {
   ui::unload<FrmRasxSr>();
   ui::form<FrmRasxSr>().showModal();

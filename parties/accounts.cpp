@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/records/hub05.h"
@@ -63,16 +64,9 @@ std::string godText(int god) {
   return buf;
 }
 
-std::string monthFolderOf(int mes, int god) {
-  std::string name(1, '\\');
-  name += mesText(mes);
-  name += godText(god);
-  return fs::resolve(fs::join(core::g().PathBaza, name));
-}
-
 std::string kontrFileOfYear(Party p, std::string_view god) {
   const std::string yy(god.size() >= 2 ? god.substr(god.size() - 2) : god);
-  return fs::resolve(fs::join(core::g().PathBaza, (p == Party::Client ? "\\Klient2." : "\\Post2.") + yy));
+  return p == Party::Client ? core::klientFile(yy) : core::postFile(yy);
 }
 
 std::string krtFileIn(Party p, const std::string& monthFolder) { return core::krtFile(kindOf(p), monthFolder); }
@@ -156,9 +150,7 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
 
 rec::Cy SupplierStockValue(std::int32_t kod) {
   rec::Cy sum;
-  const core::Globals& g = core::g();
-  const std::vector<std::uint8_t> bytes =
-      wholeRecords(fs::resolve(fs::join(g.PathBaza, g.FileSklad)), rec::Partija::kSize);
+  const std::vector<std::uint8_t> bytes = wholeRecords(core::skladFile(), rec::Partija::kSize);
   for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
     const std::uint8_t* r = bytes.data() + off;
     if (rec::getI16(r + kPartPost) != kod) continue;
@@ -169,8 +161,7 @@ rec::Cy SupplierStockValue(std::int32_t kod) {
 }
 
 bool hasOrder(Party p, std::int32_t kod) {
-  const std::string path =
-      fs::resolve(fs::join(core::g().PathBaza, p == Party::Client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"));
+  const std::string path = p == Party::Client ? core::zakazKliFile() : core::zakazPosFile();
   const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::ZakSha::kSize);
   for (std::size_t off = rec::ZakSha::kSize; off + rec::ZakSha::kSize <= bytes.size(); off += rec::ZakSha::kSize)
     if (rec::getI16(bytes.data() + off + kZakKontr) == kod) return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -24,9 +25,9 @@ std::string mesText(int mes);
 std::string godText(int god);
 
 // The month folder of a period: PathBaza + "\" + MM + YYYY, resolved.
-std::string monthFolderOf(int mes, int god);
-// The counterpart file of the year whose last two digits end `god`: PathBaza +
-// "\Klient2." or "\Post2." + YY, resolved.
+using core::monthFolderOf;
+// The counterpart file of the year whose last two digits end `god`: Klient2.YY or
+// Post2.YY.
 std::string kontrFileOfYear(Party p, std::string_view god);
 // The account-card file of the kind in a month folder ("\Kli.Krt", "\Post.Krt").
 std::string krtFileIn(Party p, const std::string& monthFolder);

@@ -81,7 +81,7 @@ void FrmProsmKli::formLoad() {
     party = partyOf(Vid);
     Mes = k->LabMes.caption();
     God = k->LabGod.caption();
-    const std::string folder = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
+    const std::string folder = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
     krtPath = krtFileIn(party, folder);
     Kli = loadCardNames(kontrFileOfYear(party, God));
   });

@@ -123,7 +123,7 @@ void FrmProsmKli2::formLoad() {
   }
   Mes = k->LabMes.caption();
   God = k->LabGod.caption();
-  Papka[0] = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
+  Papka[0] = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
   Vid = k->lstKli.tag;
   party = partyOf(Vid);
   const double kod = base::val(k->cmdVurn.tag);
@@ -270,13 +270,10 @@ void FrmProsmKli2::gridDblClick() {
   if (slot < 0 || slot > 12) return;
   const auto k = static_cast<std::size_t>(slot);
   const bool client = party == Party::Client;
-  std::string file;
-  if (c == 2)
-    file = client ? "\\Rasx5.Sod" : "\\Prix5.Sod";
-  else if (c == 3)
-    file = client ? "\\Prix5.Sod" : "\\Rasx5.Sod";
-  else
-    return;
+  // Column 2 shows the notes that sell to the client (take from the supplier), column 3
+  // those that take back from the client (give back to the supplier).
+  if (c != 2 && c != 3) return;
+  const bool dispatch = (c == 2) == client;
   double nom = cellNumber(Grid.cell(r, 1)).value_or(0);
   if (nom == 0) {
     // The totals row: the note of the row just above it.
@@ -286,7 +283,7 @@ void FrmProsmKli2::gridDblClick() {
   if (nom == 0 || Papka[k].empty()) return;
   DocPapka = static_cast<int>(k);
   DocNom = static_cast<float>(nom);
-  LoadDocumentLines(fs::resolve(fs::join(Papka[k], file)));
+  LoadDocumentLines(dispatch ? core::rasx5File(Papka[k]) : core::prix5File(Papka[k]));
 }
 
 void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
