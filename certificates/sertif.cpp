@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 
 namespace certificates {
 namespace {
@@ -80,16 +81,10 @@ fs::RecordFile<rec::SprNaz> sprFile(int i) {
   return fs::RecordFile<rec::SprNaz>(sprPath(i), fs::Count::Floor);
 }
 
-std::vector<rec::Sertif> loadSertif() {
-  const auto f = sertifFile();
-  if (!f.exists()) return {};
-  return f.readAll();
-}
+std::vector<rec::Sertif> loadSertif() { return fs::readList<rec::Sertif>(core::sertifFile()); }
 
 std::vector<rec::SprNaz> loadSpr(int i) {
-  const auto f = sprFile(i);
-  if (!f.exists()) return {};
-  std::vector<rec::SprNaz> rows = f.readAll();
+  std::vector<rec::SprNaz> rows = fs::readList<rec::SprNaz>(sprPath(i));
   if (rows.size() > static_cast<std::size_t>(kMaxSpr)) rows.resize(kMaxSpr);
   return rows;
 }

@@ -14,6 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "printing/preview/param_pech.h"
 
@@ -49,17 +50,6 @@ std::string money(rec::Cy v) { return amountText(v); }
 
 // A stored number as the workstation prints it plainly ("1234", "12.5").
 std::string plainNumber(double v) { return base::trim(base::str(v)); }
-
-// The whole file of a year's table, record i at element i (element 0 empty); nothing
-// when the file is missing.
-template <class T>
-std::vector<T> yearTable(const std::string& name) {
-  std::vector<T> out(1);
-  const fs::RecordFile<T> f(fs::resolve(fs::join(core::g().PathBaza, name)), fs::Count::Floor);
-  if (!f.exists()) return out;
-  for (T& r : f.readAll()) out.push_back(std::move(r));
-  return out;
-}
 
 // price × quantity rounded half up to 2 decimals; nothing when it does not fit.
 std::optional<rec::Cy> lineAmount(rec::Cy price, rec::Cy kol) {
@@ -143,8 +133,9 @@ void FrmProsmKli2::formLoad() {
   setCaption("Журнал операций" + std::string(party == Party::Client ? " с клиентом " : " с поставщиком ") + name +
              " за " + Mes + "-" + God);
   const std::string yy = base::right(God, 2);
-  core::forms::tryOrBeep([&] { Kat = yearTable<rec::TowKat>("\\Kateg." + yy); });
-  core::forms::tryOrBeep([&] { Tow = yearTable<rec::Towar>("\\Towar6." + yy); });
+  // Record i at element i (element 0 empty).
+  core::forms::tryOrTell([&] { Kat = fs::readList<rec::TowKat>(core::katFile(yy), 1); });
+  core::forms::tryOrTell([&] { Tow = fs::readList<rec::Towar>(core::towarFile(yy), 1); });
   ShowPartyJournal();
   a.setMousePointer(ui::Pointer::Default);
 }
@@ -166,10 +157,8 @@ void FrmProsmKli2::setupGrid() {
 void FrmProsmKli2::ShowPartyJournal() {
   std::vector<Month> months(1);
   months[0].slot = 0;
-  core::forms::tryOrBeep([&] {
-    setupGrid();
-    months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod);
-  });
+  core::forms::tryOrBeep([&] { setupGrid(); });
+  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod); });
   core::forms::tryOrBeep([&] { fillJournal(months, false); });
 }
 
@@ -183,7 +172,7 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
   for (int m = first; m <= last; ++m) {
     Papka[static_cast<std::size_t>(m)] = monthFolderOf(m, god);
     Month month{m, {}};
-    core::forms::trySilently(
+    core::forms::tryOrTell(
         [&] { month.entries = krtEntriesOf(krtFileIn(party, Papka[static_cast<std::size_t>(m)]), Kod); });
     months.push_back(std::move(month));
   }
@@ -288,7 +277,7 @@ void FrmProsmKli2::gridDblClick() {
 
 void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
   std::vector<rec::NaklSod> lines;
-  core::forms::tryOrBeep([&] { lines = noteLines(path, DocNom); });
+  core::forms::tryOrTell([&] { lines = noteLines(path, DocNom); });
   Panel3D2.setVisible(true);
   Panel3D2.zorder(0);
   ShowDocumentGrid(lines);
