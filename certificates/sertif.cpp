@@ -4,19 +4,19 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/layout.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 
 namespace certificates {
 namespace {
 
 using core::underPostingLock;
-
-constexpr const char* kSprFiles[kSprCount] = {"\\Post.ser", "\\Zawod.ser", "\\Organ.ser"};
 
 // Blanks over a text field of a record's stored bytes.
 template <class T>
@@ -60,13 +60,17 @@ std::optional<rec::Sertif> stillLoaded(const fs::RecordFile<rec::Sertif>& f, std
 
 }  // namespace
 
-const char* sprFileName(int i) {
-  if (i < 0 || i >= kSprCount) throw std::out_of_range("no dictionary " + std::to_string(i));
-  return kSprFiles[i];
+std::string sprPath(int i) {
+  switch (i) {
+    case 0: return core::postSerFile();
+    case 1: return core::zawodFile();
+    case 2: return core::organFile();
+    default: throw std::out_of_range("no dictionary " + std::to_string(i));
+  }
 }
 
 fs::RecordFile<rec::Sertif> sertifFile() {
-  return fs::RecordFile<rec::Sertif>(core::dbFile("\\Sertif2.dat"), fs::Count::Floor);
+  return fs::RecordFile<rec::Sertif>(core::sertifFile(), fs::Count::Floor);
 }
 
 fs::RecordFile<rec::TowSert> towSertFile() {
@@ -74,19 +78,13 @@ fs::RecordFile<rec::TowSert> towSertFile() {
 }
 
 fs::RecordFile<rec::SprNaz> sprFile(int i) {
-  return fs::RecordFile<rec::SprNaz>(core::dbFile(sprFileName(i)), fs::Count::Floor);
+  return fs::RecordFile<rec::SprNaz>(sprPath(i), fs::Count::Floor);
 }
 
-std::vector<rec::Sertif> loadSertif() {
-  const auto f = sertifFile();
-  if (!f.exists()) return {};
-  return f.readAll();
-}
+std::vector<rec::Sertif> loadSertif() { return fs::readList<rec::Sertif>(core::sertifFile()); }
 
 std::vector<rec::SprNaz> loadSpr(int i) {
-  const auto f = sprFile(i);
-  if (!f.exists()) return {};
-  std::vector<rec::SprNaz> rows = f.readAll();
+  std::vector<rec::SprNaz> rows = fs::readList<rec::SprNaz>(sprPath(i));
   if (rows.size() > static_cast<std::size_t>(kMaxSpr)) rows.resize(kMaxSpr);
   return rows;
 }

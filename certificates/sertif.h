@@ -28,15 +28,16 @@ inline constexpr std::int32_t kMaxSpr = 32767;
 // The dictionaries, numbered as the card's frames: 0 suppliers, 1 manufacturers,
 // 2 standardisation bodies.
 inline constexpr int kSprCount = 3;
-const char* sprFileName(int i);  // "\Post.ser", "\Zawod.ser", "\Organ.ser"
+std::string sprPath(int i);  // Post.ser, Zawod.ser, Organ.ser
 
 fs::RecordFile<rec::Sertif> sertifFile();
 fs::RecordFile<rec::TowSert> towSertFile();
 fs::RecordFile<rec::SprNaz> sprFile(int i);
 
-// Every record in one read, in record order (element k holds record k + 1).
+// Every record in one read, in record order (element k holds record k + 1); a missing
+// file reads as empty, one that is there and cannot be read throws fs::Unreadable.
 std::vector<rec::Sertif> loadSertif();
-// At most kMaxSpr entries.
+// At most kMaxSpr entries; read as loadSertif.
 std::vector<rec::SprNaz> loadSpr(int i);
 
 // True for a free record: its number is blank.

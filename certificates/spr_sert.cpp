@@ -15,6 +15,7 @@
 namespace certificates {
 namespace {
 
+using core::forms::tryOrTell;
 using core::forms::trySilently;
 using core::forms::tryFocus;
 
@@ -324,7 +325,7 @@ void SprSert::formLoad() {
 void SprSert::ZagrSert() {
   KolSert = 0;
   std::vector<rec::Sertif> all;
-  trySilently([&] { all = loadSertif(); });
+  tryOrTell([&] { all = loadSertif(); });
   MasSert.assign(1, rec::Sertif{});
   MasSert.insert(MasSert.end(), all.begin(), all.end());
   KolSert = static_cast<std::int32_t>(all.size());
@@ -709,7 +710,7 @@ void SprSert::ZagrSprSert() {
 void SprSert::ZagrSpr(int i) {
   std::vector<rec::SprNaz> rows;
   cboSpr[i].clear();
-  trySilently([&] { rows = loadSpr(i); });
+  tryOrTell([&] { rows = loadSpr(i); });
   fillSpr(i, rows, 0);
 }
 

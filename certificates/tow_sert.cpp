@@ -4,6 +4,7 @@
 
 #include "core/lock.h"
 #include "goods/towar.h"
+#include "platform/fs/read_list.h"
 
 namespace certificates {
 namespace {
@@ -25,11 +26,7 @@ SvyazResult with(Svyaz itog, rec::TowSert link = {}) {
 
 }  // namespace
 
-std::vector<rec::TowSert> loadTowSert() {
-  const auto f = towSertFile();
-  if (!f.exists()) return {};
-  return f.readAll();
-}
+std::vector<rec::TowSert> loadTowSert() { return fs::readList<rec::TowSert>(towSertFile().path()); }
 
 SvyazResult addTowSert(std::int32_t sert, const std::string& loadedNom, std::int32_t tow) {
   SvyazResult out = with(Svyaz::Cancelled);

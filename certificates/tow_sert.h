@@ -15,7 +15,7 @@
 namespace certificates {
 
 // Every slot of the link file in record order (element k holds record k + 1); a missing
-// file reads as empty.
+// file reads as empty, one that is there and cannot be read throws fs::Unreadable.
 std::vector<rec::TowSert> loadTowSert();
 
 enum class Svyaz {

@@ -17,6 +17,7 @@
 namespace certificates {
 namespace {
 
+using core::forms::tryOrTell;
 using core::forms::trySilently;
 using core::forms::tryFocus;
 
@@ -221,7 +222,7 @@ void SprSert::ZagrTowSert() {
   const rec::Sertif& s = MasSert[static_cast<std::size_t>(TekSert)];
   if (isFree(s)) return;
   std::vector<rec::TowSert> links;
-  trySilently([&] { links = loadTowSert(); });
+  tryOrTell([&] { links = loadTowSert(); });
   std::vector<ui::ListLike::Line> lines;
   for (const rec::TowSert& l : links) {
     if (l.Sert != s.Kod) continue;
@@ -357,16 +358,19 @@ void SprSert::lstKodSert_Click() {
 
 void SprSert::ZagrSprTow() {
   grKat.load();
+  if (!grKat.unreadable.empty()) core::forms::tellUnreadable(grKat.unreadable);
   std::vector<ui::ListLike::Line> grups;
   for (std::int32_t i = 1; i <= grKat.KolGrup; ++i)
     grups.push_back({base::padRight(grKat.SpisGrup[static_cast<std::size_t>(i)].Naz, goods::kGrupNazLen), i});
   MasTow.assign(1, rec::Towar{});
-  trySilently([this] { MasTow = goods::loadTowar(); });
+  std::string unreadable;
+  trySilently([&] { MasTow = goods::loadTowar(&unreadable); });
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   if (MasTow.empty()) MasTow.assign(1, rec::Towar{});
   KolTow = static_cast<std::int32_t>(MasTow.size()) - 1;
   SertTow.assign(MasTow.size(), 0);
   std::vector<rec::TowSert> links;
-  trySilently([&] { links = loadTowSert(); });
+  tryOrTell([&] { links = loadTowSert(); });
   for (const rec::TowSert& l : links)
     if (l.Tow >= 1 && l.Tow <= KolTow) SertTow[static_cast<std::size_t>(l.Tow)] = l.Sert;
   if (KolTow < kAllGroupsLimit) grups.push_back({kAllGroups, 0});

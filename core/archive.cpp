@@ -1,5 +1,6 @@
 #include "core/archive.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "platform/base/error.h"
@@ -20,7 +21,7 @@ void archiveError() {
 }  // namespace
 
 void ZapArhiv(const rec::Partija& batch) {
-  const fs::RecordFile<rec::ArhProd> archive(fs::resolve(fs::join(g().PathMes, "\\Skl2.Arh")));
+  const fs::RecordFile<rec::ArhProd> archive(arhFile());
   std::int64_t nom = 0;
   try {
     nom = archive.count() + 1;
@@ -59,7 +60,7 @@ void ZapArhiv(const rec::Partija& batch) {
 void ZagrSostaw(std::int32_t product, std::vector<rec::Sostaw>& rows) {
   rows.clear();
   try {
-    const std::string path = fs::resolve(fs::join(g().PathBaza, "\\Sostaw4.dat"));
+    const std::string path = sostawFile();
     if (!fs::exists(path)) return;
     for (const rec::Sostaw& s : fs::RecordFile<rec::Sostaw>(path).readAll()) {
       if (product != 0 && s.Tow != product) continue;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -351,7 +352,7 @@ void giveBack(const std::vector<const std::vector<rec::WremRezerv>*>& journals) 
   for (const auto* rows : journals)
     for (const rec::WremRezerv& r : *rows)
       if (r.Part >= 1) perBatch[r.Part] = addSat(perBatch[r.Part], r.Kol.ticks);
-  const fs::RecordFile<rec::Partija> sklad(dbFile("\\Sklad4.dat"));
+  const fs::RecordFile<rec::Partija> sklad(skladFile());
   const std::int64_t batches = sklad.count();
   for (const auto& [batch, sum] : perBatch) {
     if (batch > batches || sum == 0) continue;  // beyond the stock file, or nothing to give back

@@ -10,6 +10,10 @@ namespace {
 
 std::string inDb(std::string_view name) { return fs::resolve(fs::join(g().PathBaza, name)); }
 
+std::string inBaza(std::string_view baza, std::string_view name) {
+  return baza.empty() ? inDb(name) : fs::resolve(fs::join(baza, name));
+}
+
 std::string inYear(std::string_view stem, std::string_view yy) {
   std::string name(stem);
   name += yy;
@@ -34,7 +38,9 @@ std::string skladFile() { return inDb("\\Sklad4.dat"); }
 std::string rekwFile() { return inDb("\\Rekw2.dat"); }
 std::string cursFile() { return inDb("\\Curs.dat"); }
 std::string cursTmpFile() { return inDb("\\Curs.tmp"); }
-std::string userFile() { return inDb("\\User2.dat"); }
+std::string userFile(std::string_view baza) { return inBaza(baza, "\\User2.dat"); }
+std::string passwordFile(std::string_view baza) { return inBaza(baza, "\\User2.pwd"); }
+std::string userLockFile(std::string_view baza) { return inBaza(baza, "\\User2.lck"); }
 std::string edIzmFile() { return inDb("\\EdIzm.dat"); }
 std::string otdFile() { return inDb("\\Otd.dat"); }
 std::string stranFile() { return inDb("\\Stran.dat"); }
@@ -71,6 +77,7 @@ std::string rasxTmpSodFile(int n) { return numbered("\\RasxTmp2.S", n); }
 std::string bazaDatFile() { return inDb("\\BazaDat.ini"); }
 std::string periodFile() { return inDb("\\Period.dat"); }
 std::string lockFile() { return inDb("\\basa.out"); }
+std::string statFolder() { return inDb("\\Stat"); }
 std::string kliStaFile() { return inDb("\\Stat\\KliSta2.dat"); }
 std::string posStaFile() { return inDb("\\Stat\\PosSta2.dat"); }
 

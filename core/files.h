@@ -22,7 +22,11 @@ std::string skladFile();        // Sklad4.dat: the stock batches
 std::string rekwFile();         // Rekw2.dat: the firm's requisites (1 main, 2 additional)
 std::string cursFile();         // Curs.dat: the rates of the conventional unit
 std::string cursTmpFile();      // Curs.tmp: its rewrite copy
-std::string userFile();         // User2.dat: the users
+// The users' files take the database folder when it is not yet PathBaza (the login
+// reads the users of a folder before it connects to it).
+std::string userFile(std::string_view baza = {});      // User2.dat: the users
+std::string passwordFile(std::string_view baza = {});  // User2.pwd: their password hashes
+std::string userLockFile(std::string_view baza = {});  // User2.lck: the lock of the users' files
 std::string edIzmFile();        // EdIzm.dat: units of measure
 std::string otdFile();          // Otd.dat: warehouses
 std::string stranFile();        // Stran.dat: countries
@@ -59,6 +63,7 @@ std::string rasxTmpSodFile(int n);   // RasxTmp2.S<n>: its lines
 std::string bazaDatFile();      // BazaDat.ini: the day the database was last opened
 std::string periodFile();       // Period.dat: marker of a run in an earlier period
 std::string lockFile();         // basa.out: the database lock
+std::string statFolder();       // Stat: the folder of the statistics chains
 std::string kliStaFile();       // Stat\KliSta2.dat: sales statistics by client
 std::string posStaFile();       // Stat\PosSta2.dat: purchase statistics by supplier
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "platform/fs/path.h"
@@ -54,8 +55,7 @@ rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr) {
 }
 
 std::string krtFile(std::int16_t kind, std::string_view monthFolder) {
-  const std::string folder = monthFolder.empty() ? g().PathMes : std::string(monthFolder);
-  return fs::resolve(fs::join(folder, kind == 1 ? "\\Kli.Krt" : "\\Post.Krt"));
+  return kind == 1 ? kliKrtFile(monthFolder) : postKrtFile(monthFolder);
 }
 
 std::int64_t AppendKrt(std::int16_t kind, rec::KrtOper entry) {

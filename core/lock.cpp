@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/step.h"
@@ -63,7 +64,7 @@ void PostingLock::afterCommit(std::function<void()> action) {
 
 bool PostingLock::take() {
   if (gHolder != nullptr) throw std::logic_error("posting lock taken twice");
-  const std::string path = fs::resolve(fs::join(g().PathBaza, "\\basa.out"));
+  const std::string path = lockFile();
   int failures = 0;
   for (;;) {
     const int err = lock_.tryLock(path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/step.h"
@@ -57,7 +58,7 @@ std::optional<double> serialOf(const std::string& t) {
 // a plain day number. nullopt when the file is missing, cannot be read, is empty or holds
 // anything else (a damaged file counts as unreadable).
 std::optional<double> storedDate() {
-  const auto lines = fs::readTextLines(dbFile(kBazaDatFile));
+  const auto lines = fs::readTextLines(bazaDatFile());
   if (!lines || lines->empty()) return std::nullopt;
   const std::string t = base::trim(lines->front());
   const auto blank = t.find(' ');
@@ -168,11 +169,14 @@ namespace {
 // The latest month folder "mmyyyy" of the database before the month of `date`.
 std::optional<std::string> latestEarlierMonth(double date) { return latestEarlierMonthFolder(g().PathBaza, date); }
 
-// The latest earlier year's file "<stem>YY" that exists (up to 99 years back).
-std::optional<std::string> latestEarlierYearFile(std::string_view stem) {
+// A yearly file of the database by the two last digits of its year (core::towarFile...).
+using YearFile = std::string (*)(std::string_view yy);
+
+// The latest earlier year's file of its kind that exists (up to 99 years back).
+std::optional<std::string> latestEarlierYearFile(YearFile yearFile) {
   const int year = base::year(g().WorkDate);
   for (int back = 1; back < 100; ++back) {
-    const std::string p = dbFile(std::string(stem) + twoDigitYear(year - back));
+    const std::string p = yearFile(twoDigitYear(year - back));
     if (fs::exists(p)) return p;
   }
   return std::nullopt;
@@ -182,9 +186,9 @@ std::optional<std::string> latestEarlierYearFile(std::string_view stem) {
 // `fix` applied to each record. A last year's file that cannot be read counts as missing:
 // this year's file starts empty (a beep). Returns the number of records written.
 template <class T, class Fix>
-std::size_t carryYearFile(Opening& o, std::string_view stem, const std::string& target, Fix fix) {
+std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& target, Fix fix) {
   std::vector<T> records;
-  if (const auto source = latestEarlierYearFile(stem)) {
+  if (const auto source = latestEarlierYearFile(yearFile)) {
     try {
       records = fs::RecordFile<T>(*source, fs::Count::Floor).readAll();
     } catch (const base::VbError&) {
@@ -197,8 +201,7 @@ std::size_t carryYearFile(Opening& o, std::string_view stem, const std::string& 
   return records.size();
 }
 
-void resetOrderCounter(Opening& o, std::string_view name) {
-  const std::string p = dbFile(name);
+void resetOrderCounter(Opening& o, const std::string& p) {
   // Record 1 is read and written back whole; a file that cannot be read refuses the
   // opening rather than losing the rest of the record.
   writeStep(o, p, [&] {
@@ -255,25 +258,25 @@ YearOpened openYear(Opening& o, bool yearInUse) {
     if (!y.newYear && (!existed || written > 0)) y.recreated.push_back(lastName(target));
   };
   make(grup, [&](const std::string& t) {
-    return carryYearFile<rec::TowGrup>(o, "\\Grup.", t, [](rec::TowGrup& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::TowGrup>(o, grupFile, t, [](rec::TowGrup& r) { r.NacenWal = {}; });
   });
   make(kateg, [&](const std::string& t) {
-    return carryYearFile<rec::TowKat>(o, "\\Kateg.", t, [](rec::TowKat& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::TowKat>(o, katFile, t, [](rec::TowKat& r) { r.NacenWal = {}; });
   });
   make(post, [&](const std::string& t) {
-    return carryYearFile<rec::Kontragent>(o, "\\Post2.", t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::Kontragent>(o, postFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; });
   });
   make(kli, [&](const std::string& t) {
-    return carryYearFile<rec::Kontragent>(o, "\\Klient2.", t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::Kontragent>(o, klientFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; });
   });
   // The order numbering starts again only when a year begins.
   if (y.newYear) {
-    resetOrderCounter(o, "\\ZakazKli.Sha");
-    resetOrderCounter(o, "\\ZakazPos.Sha");
+    resetOrderCounter(o, zakazKliFile());
+    resetOrderCounter(o, zakazPosFile());
   }
   // The goods file last: its presence marks the year as opened.
   make(towar, [&](const std::string& t) {
-    return carryYearFile<rec::Towar>(o, "\\Towar6.", t, [](rec::Towar& r) {
+    return carryYearFile<rec::Towar>(o, towarFile, t, [](rec::Towar& r) {
       r.NacenWal = {};
       if (r.KolUpak.ticks < 0) r.KolUpak = {};
     });
@@ -288,9 +291,9 @@ YearOpened openYear(Opening& o, bool yearInUse) {
 // stands in the copy's place) is passed over with a beep; once it can, it is written
 // with the rest of the month opening.
 void closingStockCopy(Opening& o, const std::string& earlier, bool replace) {
-  const std::string sklad = dbFile("\\Sklad4.dat");
+  const std::string sklad = skladFile();
   if (!fs::exists(sklad)) return;
-  const std::string copy = fs::resolve(fs::join(earlier, "\\Sklad4.dat"));
+  const std::string copy = monthSkladFile(earlier);
   if (!replace && fs::exists(copy)) return;
   const std::optional<std::string> bytes = fs::isDirectory(sklad) ? std::nullopt : fs::readFile(sklad);
   if (!bytes || fs::isDirectory(copy) || fs::probeFolder(earlier) != 0) {
@@ -324,7 +327,7 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, in
   rec::Oborot first;
   bool carried = false;
   if (earlier) {
-    const std::string dwig = fs::resolve(fs::join(*earlier, kDwigFile));
+    const std::string dwig = dwigFile(*earlier);
     if (fs::exists(dwig)) {
       try {
         const rec::Oborot from = fs::RecordFile<rec::Oborot>(dwig).read(1);
@@ -346,11 +349,11 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, in
 
   std::vector<rec::Oborot> rows(kDwigRows);
   rows[0] = first;
-  const std::string dwig = fs::resolve(fs::join(target, kDwigFile));
+  const std::string dwig = dwigFile(target);
   writeStep(o, dwig, [&] { fs::RecordFile<rec::Oborot>(dwig).rewrite(rows); });
-  const std::string postKrt = fs::resolve(fs::join(target, "\\Post.Krt"));
+  const std::string postKrt = postKrtFile(target);
   writeStep(o, postKrt, [&] { fs::RecordFile<rec::KrtOper>(postKrt).rewrite(openingEntries(fs::resolve(s.PathPost))); });
-  const std::string kliKrt = fs::resolve(fs::join(target, "\\Kli.Krt"));
+  const std::string kliKrt = kliKrtFile(target);
   writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(fs::resolve(s.PathKli))); });
   writeStep(o, dwig, [&] { OpenDayIn(target, s.TekDen); });
   if (earlier) closingStockCopy(o, *earlier, replaceClosingCopy && folderMonthKey(*earlier) >= lastWorkedKey);
@@ -360,7 +363,7 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, in
 // "Центральный". The bytes of a damaged file are never written over.
 void readWarehouses() {
   Globals& s = g();
-  const std::string path = dbFile("\\Otd.dat");
+  const std::string path = otdFile();
   const fs::RecordFile<rec::SprNaz> otd(path, fs::Count::Floor);
   std::vector<rec::SprNaz> rows;
   if (fs::exists(path)) rows = otd.readAll();
@@ -418,7 +421,7 @@ void openPeriod() {
   o.lock = &lock;
 
   // 2. Someone works in an unclosed previous period.
-  if (fs::exists(dbFile(kPeriodFile))) {
+  if (fs::exists(periodFile())) {
     ui::msgBox(std::string("В локальной сети работает компьютер с незакрытым предыдущим периодом!\r") +
                    "На других компьютерах работать с этой базой данных запрещено! \r" +
                    "Если же при работе в режиме незакрытого периода просто завис Ваш компьютер или отключался свет - "
@@ -462,26 +465,26 @@ void openPeriod() {
 
   // 6. Working in an earlier period: the marker keeps the others out.
   if (s.WorkDate != today) {
-    const std::string marker = dbFile(kPeriodFile);
+    const std::string marker = periodFile();
     if (writeStep(o, marker, [&] { fs::writeFileAtomic(marker, ""); })) s.PeriodCreated = true;
   }
 
   // 7, 9. Day, month folder and the yearly paths.
   s.TekDen = static_cast<std::int16_t>(base::day(s.WorkDate));
-  s.PathMes = fs::join(s.PathBaza, monthFolderName(s.WorkDate));
+  s.PathMes = monthFolderOf(base::month(s.WorkDate), base::year(s.WorkDate));
   const std::string yy = twoDigitYear(base::year(s.WorkDate));
-  s.PathFakturP = fs::join(s.PathBaza, "\\FakturP." + yy);
-  s.PathFakturR = fs::join(s.PathBaza, "\\FakturR." + yy);
-  s.PathGrup = fs::join(s.PathBaza, "\\Grup." + yy);
-  s.PathTowar = fs::join(s.PathBaza, "\\Towar6." + yy);
-  s.PathKateg = fs::join(s.PathBaza, "\\Kateg." + yy);
-  s.PathPost = fs::join(s.PathBaza, "\\Post2." + yy);
-  s.PathKli = fs::join(s.PathBaza, "\\Klient2." + yy);
-  s.PathTowSert = fs::join(s.PathBaza, "\\TowSert2.dat");
+  s.PathFakturP = fakturPFile(yy);
+  s.PathFakturR = fakturRFile(yy);
+  s.PathGrup = grupFile(yy);
+  s.PathTowar = towarFile(yy);
+  s.PathKateg = katFile(yy);
+  s.PathPost = postFile(yy);
+  s.PathKli = klientFile(yy);
+  s.PathTowSert = towSertFile();
 
   // 10. The current rate.
   passOver([&] {
-    const std::string curs = dbFile("\\Curs.dat");
+    const std::string curs = cursFile();
     if (!fs::exists(curs)) return;
     const fs::RecordFile<rec::Kurs> f(curs, fs::Count::Floor);
     if (const std::int64_t n = f.count(); n > 0) s.TekKurs = f.read(n);
@@ -508,13 +511,13 @@ void openPeriod() {
   }
 
   // 15. The day opening, at the first start of a day of the current period.
-  const std::string dwig = fs::resolve(fs::join(s.PathMes, kDwigFile));
+  const std::string dwig = dwigFile();
   const double modified = fs::modificationDate(dwig);
   if (!o.failed() && std::floor(modified) != std::floor(s.WorkDate) && s.WorkDate == today)
     writeStep(o, dwig, [] { OpenDay(); });
 
   // 16. The database's working date.
-  const std::string bazaDat = dbFile(kBazaDatFile);
+  const std::string bazaDat = bazaDatFile();
   if (!o.failed())
     writeStep(o, bazaDat, [&] { fs::writeTextLines(bazaDat, {" " + serialText(s.WorkDate) + " "}); });
 
@@ -539,15 +542,15 @@ void openPeriod() {
   // posting of another workstation comes between the opening and the stock copy).
   // 8. The statistics folder.
   passOver([&] {
-    const std::string stat = dbFile("\\Stat");
+    const std::string stat = statFolder();
     if (!fs::isDirectory(stat)) fs::makeDirectory(stat);
   });
   // 11. The warehouses.
   passOver([] { readWarehouses(); });
   // 14. The stock as at this start of the month.
   passOver([&] {
-    const std::string sklad = dbFile("\\Sklad4.dat");
-    if (fs::exists(sklad)) fs::copyFile(sklad, fs::resolve(fs::join(s.PathMes, "\\Sklad4.dat")));
+    const std::string sklad = skladFile();
+    if (fs::exists(sklad)) fs::copyFile(sklad, monthSkladFile());
   });
   // The opening is committed already: this only gives the lock back.
   static_cast<void>(lock.release());

@@ -67,7 +67,4 @@ std::optional<std::string> latestEarlierMonthFolder(const std::string& pathBaza,
 // "mmyyyy" of a date.
 std::string monthFolderName(double date);
 
-inline constexpr char kBazaDatFile[] = "\\BazaDat.ini";
-inline constexpr char kPeriodFile[] = "\\Period.dat";
-
 }  // namespace core

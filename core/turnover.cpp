@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -71,7 +72,7 @@ bool OpenDayIn(const std::string& monthFolder, int day) {
     return false;
   }
   try {
-    const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(monthFolder, kDwigFile)));
+    const fs::RecordFile<rec::Oborot> dwig(dwigFile(monthFolder));
     dwig.create();
     const rec::Oborot month = dwig.read(1);
     const rec::Oborot old = dwig.read(day + 1);
@@ -107,7 +108,7 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   if (!isSchet(debit) || !isSchet(credit)) throw std::invalid_argument("no such account");
   const int day = g().TekDen;
   if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
-  const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(g().PathMes, kDwigFile)));
+  const fs::RecordFile<rec::Oborot> dwig(dwigFile());
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
   // Checked before anything is written: a cell that would leave the money range
@@ -128,7 +129,7 @@ void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
       throw std::invalid_argument("no such turnover cell");
   const int day = g().TekDen;
   if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
-  const fs::RecordFile<rec::Oborot> dwig(fs::resolve(fs::join(g().PathMes, kDwigFile)));
+  const fs::RecordFile<rec::Oborot> dwig(dwigFile());
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
   for (rec::Oborot* r : {&month, &today})

@@ -12,6 +12,7 @@
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 
@@ -21,9 +22,11 @@ namespace {
 fs::RecordFile<rec::TowGrup> grupFile() { return fs::RecordFile<rec::TowGrup>(resolved(core::g().PathGrup)); }
 fs::RecordFile<rec::TowKat> katFile() { return fs::RecordFile<rec::TowKat>(resolved(core::g().PathKateg)); }
 
+// Every whole record of the file (a missing file lists none), cut at 32 767 records;
+// throws fs::Unreadable when the file is there and cannot be read.
 template <class T>
 std::vector<T> readAllCut(const fs::RecordFile<T>& f) {
-  std::vector<T> rows = f.readAll();
+  std::vector<T> rows = fs::readList<T>(f.path());
   if (rows.size() > static_cast<std::size_t>(kMaxKod)) rows.resize(kMaxKod);
   return rows;
 }
@@ -60,6 +63,7 @@ const char* const kWyborKatHelp =
 }  // namespace
 
 void GrKat::load() {
+  unreadable.clear();
   loadGrup();
   loadKat();
 }
@@ -68,6 +72,8 @@ void GrKat::loadGrup() {
   std::vector<rec::TowGrup> rows;
   try {
     rows = readAllCut(grupFile());
+  } catch (const fs::Unreadable& e) {
+    if (unreadable.empty()) unreadable = e.message();
   } catch (const base::VbError&) {
     rows.clear();
   }
@@ -79,6 +85,8 @@ void GrKat::loadKat() {
   std::vector<rec::TowKat> rows;
   try {
     rows = readAllCut(katFile());
+  } catch (const fs::Unreadable& e) {
+    if (unreadable.empty()) unreadable = e.message();
   } catch (const base::VbError&) {
     rows.clear();
   }

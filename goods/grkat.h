@@ -31,6 +31,11 @@ struct GrKat {
   std::vector<rec::TowKat> SpisKat{1};  // all groups, deleted categories included
   std::int16_t KolKat = 0;
 
+  // The message of the first file of the two that is there and could not be read
+  // ("Не удается прочитать файл …: …"), for the window to tell; empty when both were
+  // read (or missing). Its table is then empty.
+  std::string unreadable;
+
   // Reads both files (core::g().PathGrup, PathKateg) in one read each. A missing
   // file reads as empty; a file beyond 32 767 records is cut there.
   void load();

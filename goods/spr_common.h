@@ -11,9 +11,8 @@
 
 namespace goods {
 
-// File names in the database and program folders are those of every window.
+// File names in the program folder are those of every window.
 using core::appFile;
-using core::dbFile;
 
 // A full path (PathGrup, PathTowar…) resolved against the disk.
 std::string resolved(const std::string& path);

@@ -279,6 +279,7 @@ void SprTow::formLoad() {
 }
 
 void SprTow::ZagrGrKat() {
+  gk.unreadable.clear();
   gk.loadGrup();
   panScGrup.setCaption(std::to_string(gk.KolGrup));
   cboGrup.clear();
@@ -293,6 +294,7 @@ void SprTow::ZagrGrKat() {
 
   cboKat.clear();
   gk.loadKat();
+  if (!gk.unreadable.empty()) core::forms::tellUnreadable(gk.unreadable);
   panScKat.setCaption(std::to_string(gk.KolKat));
   lines.clear();
   for (std::int32_t i = 1; i <= gk.KolKat; ++i) {
@@ -350,7 +352,9 @@ void SprTow::ZagrSpisTow() {
   KolTow = 0;
   // The goods read whole are filtered in place and become the list: no second copy of
   // the table (element 0 stays the empty one).
-  std::vector<rec::Towar> all = loadTowar();
+  std::string unreadable;
+  std::vector<rec::Towar> all = loadTowar(&unreadable);
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   NomTow.assign(1, 0);
   NomTow.reserve(all.size());
   std::size_t kept = 1;

@@ -52,8 +52,6 @@ StranOtvet underLock(const std::string& naz, F write) {
 
 }  // namespace
 
-std::string stranFile() { return core::dbFile("\\Stran.dat"); }
-
 StranOtvet addStran(const std::string& naz) {
   return underLock(naz, [](const std::string& cut) {
     StranOtvet o;

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/files.h"
+
 namespace goods {
 
-std::string stranFile();  // PathBaza\Stran.dat
+using core::stranFile;  // PathBaza\Stran.dat
 
 enum class StranItog {
   Done,         // written

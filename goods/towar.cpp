@@ -2,8 +2,10 @@
 
 #include "goods/packs.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "goods/spr_common.h"
+#include "platform/fs/read_list.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -41,20 +43,20 @@ bool weightUnit(const std::string& unitName) { return unitName.find("кг") != s
 
 fs::RecordFile<rec::Towar> towarFile() { return fs::RecordFile<rec::Towar>(resolved(core::g().PathTowar)); }
 
-std::vector<rec::Towar> loadTowar() {
-  // Decoded behind the empty element 0 in place, so the table is never moved.
-  std::vector<rec::Towar> rows(1);
+std::vector<rec::Towar> loadTowar(std::string* unreadable) {
   try {
-    towarFile().appendAll(rows);  // a missing file lists nothing
+    // Decoded behind the empty element 0 in place, so the table is never moved.
+    return fs::readList<rec::Towar>(towarFile().path(), 1);
+  } catch (const fs::Unreadable& e) {
+    if (unreadable) *unreadable = e.message();
   } catch (const base::VbError&) {
-    rows.resize(1);
   }
-  return rows;
+  return std::vector<rec::Towar>(1);
 }
 
 std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count() + 1; }
 
-fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(dbFile("\\EdIzm.dat")); }
+fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(core::edIzmFile()); }
 
 void ensureDefaultUnit() {
   const auto f = edIzmFile();
@@ -67,13 +69,17 @@ void ensureDefaultUnit() {
   }
 }
 
-std::vector<rec::SprNaz> loadEdIzm() {
+std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable) {
   std::vector<rec::SprNaz> rows;
   try {
     ensureDefaultUnit();
-    rows = edIzmFile().readAll();
   } catch (const base::VbError&) {
-    rows.clear();
+    // The read below tells what it finds.
+  }
+  try {
+    rows = fs::readList<rec::SprNaz>(edIzmFile().path());
+  } catch (const fs::Unreadable& e) {
+    if (unreadable) *unreadable = e.message();
   }
   if (rows.size() > 32767) rows.resize(32767);
   rows.insert(rows.begin(), rec::SprNaz{});

@@ -31,8 +31,10 @@ bool weightUnit(const std::string& unitName);
 // Towar6.YY of the working year (PathTowar).
 fs::RecordFile<rec::Towar> towarFile();
 // Every record of Towar6.YY in one read, indexed by record number (element 0 is an
-// empty record). A torn last record is left out; a missing file reads as empty.
-std::vector<rec::Towar> loadTowar();
+// empty record). A torn last record is left out; a missing file reads as empty. A file
+// that is there and cannot be read lists nothing as well; its message ("Не удается
+// прочитать файл …: …") goes to `unreadable` when given, for the window to tell.
+std::vector<rec::Towar> loadTowar(std::string* unreadable = nullptr);
 // The code a new item gets from the file as it is now: its record count + 1.
 std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f);
 
@@ -40,7 +42,8 @@ std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f);
 fs::RecordFile<rec::SprNaz> edIzmFile();
 // Writes record 1 with code 1 and name "шт" when the unit file holds no record.
 void ensureDefaultUnit();
-// The units indexed by code (element 0 empty), after ensureDefaultUnit.
-std::vector<rec::SprNaz> loadEdIzm();
+// The units indexed by code (element 0 empty), after ensureDefaultUnit; a file that
+// cannot be read lists none, its message going to `unreadable` when given.
+std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable = nullptr);
 
 }  // namespace goods

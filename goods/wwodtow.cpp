@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/archive.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -24,7 +25,7 @@ namespace goods {
 namespace {
 
 fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf")); }
-fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(dbFile("\\Sostaw4.dat")); }
+fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(core::sostawFile()); }
 
 // A quantity as the input box shows it by default: the shortest text of the number,
 // with the workstation's decimal separator.
@@ -378,13 +379,16 @@ void WwodTow::ZagrAll() {
   const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
   const std::int32_t katSel = Combo1.listIndex() >= 0 ? Combo1.itemData(Combo1.listIndex()) : -1;
 
-  SpisEd = loadEdIzm();
+  std::string unreadable;
+  SpisEd = loadEdIzm(&unreadable);
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   fillUnits();
   if (edSel >= 0)
     for (int i = 0; i < cboEdS.listCount(); ++i)
       if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
 
   gk.load();
+  if (!gk.unreadable.empty()) core::forms::tellUnreadable(gk.unreadable);
   Combo1.clear();
   for (std::int32_t k = 1; k <= gk.KolKat; ++k) {
     const rec::TowKat& c = gk.SpisKat[static_cast<std::size_t>(k)];
@@ -395,7 +399,9 @@ void WwodTow::ZagrAll() {
     for (int i = 0; i < Combo1.listCount(); ++i)
       if (Combo1.itemData(i) == katSel) Combo1.setListIndex(i);
 
-  SpisTow = loadTowar();
+  unreadable.clear();
+  SpisTow = loadTowar(&unreadable);
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <span>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
@@ -165,7 +166,7 @@ void FrmProsmKasOtc::formLoad() {
   setCaption(OtcAccount == 50 ? "Кассовый отчет" : "Отчет по банку ");
   OtcDayFrom = 1;
   OtcDayTo = 31;
-  OtcFolder = listingFolder(Mes, God);
+  OtcFolder = core::monthFolderOf(Mes, God);
   const auto row = readMonthRow(OtcFolder);
   if (!row) {
     // No such month: the window opens empty.
@@ -186,7 +187,7 @@ void FrmProsmKasOtc::formLoad() {
     Grid1.setColWidth(c, widths[c]);
   }
   for (int c : {2, 6, 7, 8}) Grid1.setColAlignment(c, ui::Align::Right);
-  OtcLines = readMonthLines(OtcFolder);
+  OtcLines = shownMonthLines(OtcFolder);
   indexLines();
   loaded_ = true;
   SelectOtcOrders();
@@ -209,7 +210,7 @@ void FrmProsmKasOtc::indexLines() {
 }
 
 void FrmProsmKasOtc::SelectOtcOrders() {
-  auto all = readMonthOrders(OtcFolder);
+  auto all = shownMonthOrders(OtcFolder);
   if (!all) {
     OtcOrders.clear();
     ui::app().beep();

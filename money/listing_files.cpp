@@ -1,51 +1,47 @@
 #include "money/listing_files.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace money {
 
-std::string listingFolder(int mes, int god) {
-  char name[16];
-  std::snprintf(name, sizeof name, "\\%02d%04d", mes, god);
-  return core::dbFile(name);
+std::optional<std::vector<rec::KasOrder>> readMonthOrders(const std::string& folder) {
+  if (!fs::isDirectory(folder)) return std::nullopt;
+  return fs::readList<rec::KasOrder>(core::ordFile(folder));
 }
 
-namespace {
+std::vector<rec::OrdSod> readMonthLines(const std::string& folder) { return fs::readList<rec::OrdSod>(core::ordSodFile(folder)); }
 
-template <class T>
-std::optional<std::vector<T>> readWhole(const std::string& folder, const char* name) {
-  if (!fs::isDirectory(folder)) return std::nullopt;
+std::optional<std::vector<rec::KasOrder>> shownMonthOrders(const std::string& folder) {
   try {
-    const fs::RecordFile<T> f(fs::resolve(fs::join(folder, name)), fs::Count::Floor);
-    if (!f.exists()) return std::vector<T>{};
-    return f.readAll();
-  } catch (const base::VbError&) {
-    return std::nullopt;
+    return readMonthOrders(folder);
+  } catch (const fs::Unreadable& e) {
+    core::forms::tellUnreadable(e.message());
+    return std::vector<rec::KasOrder>{};
   }
 }
 
-}  // namespace
-
-std::optional<std::vector<rec::KasOrder>> readMonthOrders(const std::string& folder) {
-  return readWhole<rec::KasOrder>(folder, "\\Ord.Dat");
-}
-
-std::vector<rec::OrdSod> readMonthLines(const std::string& folder) {
-  auto v = readWhole<rec::OrdSod>(folder, "\\Ord.Sod");
-  return v ? std::move(*v) : std::vector<rec::OrdSod>{};
+std::vector<rec::OrdSod> shownMonthLines(const std::string& folder) {
+  try {
+    return readMonthLines(folder);
+  } catch (const fs::Unreadable& e) {
+    core::forms::tellUnreadable(e.message());
+    return {};
+  }
 }
 
 std::optional<rec::Oborot> readMonthRow(const std::string& folder) {
   if (!fs::isDirectory(folder)) return std::nullopt;
   try {
-    const fs::RecordFile<rec::Oborot> f(fs::resolve(fs::join(folder, "\\Dwig.dwg")), fs::Count::Floor);
+    const fs::RecordFile<rec::Oborot> f(core::dwigFile(folder), fs::Count::Floor);
     if (!f.exists() || f.count() < 1) return rec::Oborot{};
     return f.read(1);
   } catch (const base::VbError&) {

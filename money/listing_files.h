@@ -1,6 +1,6 @@
 #pragma once
-// What the two month listings share: the month folder named by the control and analysis
-// hub's period, whole reads of its order files (shared, no lock, nothing created), and
+// What the two month listings share: whole reads of the order files of the month folder
+// named by the control and analysis hub's period (shared, no lock, nothing created), and
 // the fixed-width fields of their printouts.
 #include <optional>
 #include <string>
@@ -13,14 +13,17 @@
 
 namespace money {
 
-// The month folder of month `mes` (1..12) of year `god` in the database folder: "MMYYYY".
-std::string listingFolder(int mes, int god);
-
 // Every whole record of the folder's Ord.Dat in file order; an empty list when the file
-// is missing; nullopt when the folder does not exist or the file cannot be read.
+// is missing; nullopt when the folder does not exist. A file that is there and cannot
+// be read throws fs::Unreadable, for the window to tell.
 std::optional<std::vector<rec::KasOrder>> readMonthOrders(const std::string& folder);
-// Every whole record of the folder's Ord.Sod (empty when missing or unreadable).
+// Every whole record of the folder's Ord.Sod (empty when it or the folder is missing);
+// throws fs::Unreadable as readMonthOrders.
 std::vector<rec::OrdSod> readMonthLines(const std::string& folder);
+// The two reads as a window makes them: a file that cannot be read is told
+// ("Не удается прочитать файл …: …") and lists nothing.
+std::optional<std::vector<rec::KasOrder>> shownMonthOrders(const std::string& folder);
+std::vector<rec::OrdSod> shownMonthLines(const std::string& folder);
 // Record 1 of the folder's Dwig.dwg (an empty row when the file holds none); nullopt
 // when the folder does not exist or the file cannot be read.
 std::optional<rec::Oborot> readMonthRow(const std::string& folder);

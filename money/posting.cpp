@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
@@ -75,10 +76,7 @@ std::int16_t account(std::int16_t a, const MoneyDoc& d) {
 // A text that is no order payment, so that no reader takes it for one.
 std::string neutral(std::string_view text) { return operations::OrderSod::plain(text).text(); }
 
-std::string rascFile(Rasc r) {
-  return fs::resolve(fs::join(core::g().PathBaza, r == Rasc::Kli ? "\\RascKli.dat" : "\\RascPost.dat"));
-}
-std::string ordSodFile() { return fs::resolve(fs::join(core::g().PathMes, "\\Ord.Sod")); }
+std::string rascFile(Rasc r) { return r == Rasc::Kli ? core::rascKliFile() : core::rascPostFile(); }
 
 struct Plan {
   std::optional<rec::RascSrok> rasc;  // the row to settle, as read under the lock
@@ -104,7 +102,7 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) 
     std::int64_t n = 0;
     for (const auto& l : d.lines)
       if (l.second.ticks > 0) ++n;
-    if (fs::RecordFile<rec::OrdSod>(ordSodFile(), fs::Count::Floor).count() + n > kMaxNom)
+    if (fs::RecordFile<rec::OrdSod>(core::ordSodFile(), fs::Count::Floor).count() + n > kMaxNom)
       return Refusal{"В этом месяце уже 32767 строк расходных ордеров." + std::string(kNotPosted)};
   }
   if (row.party && (d.kontr < 1 || !parties::readKontr(*row.party, d.kontr)))
@@ -181,7 +179,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& order
   parties::AppendVurn({v}, parties::VurnNom::Own);
 
   if (!d.lines.empty()) {
-    const fs::RecordFile<rec::OrdSod> f(ordSodFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::OrdSod> f(core::ordSodFile(), fs::Count::Floor);
     std::int64_t n = f.count();
     for (const auto& [text, sum] : d.lines) {
       if (sum.ticks <= 0) continue;
@@ -243,7 +241,7 @@ rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
 }
 
 rec::Oborot monthRow() {
-  const fs::RecordFile<rec::Oborot> f(fs::resolve(fs::join(core::g().PathMes, core::kDwigFile)), fs::Count::Floor);
+  const fs::RecordFile<rec::Oborot> f(core::dwigFile(), fs::Count::Floor);
   if (!f.exists() || f.count() < 1) return {};
   return f.read(1);
 }

@@ -8,6 +8,7 @@
 #include "money/window_common.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -15,6 +16,7 @@
 namespace money {
 
 using core::forms::tryFocus;
+using core::forms::tryOrTell;
 using core::forms::trySilently;
 
 namespace {
@@ -22,15 +24,9 @@ namespace {
 constexpr std::size_t kNazLen = 30;
 constexpr char kShtraf[] = "Штраф";
 
-std::vector<rec::SprNaz> readArticles(const std::string& file) {
-  const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-  if (!f.exists()) return {};
-  return f.readAll();
-}
+std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
 
 }  // namespace
-
-std::string sredsPriFile() { return core::dbFile("\\SredsPri.Dat"); }
 
 std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz) {
   std::int16_t kod = 0;
@@ -149,8 +145,9 @@ const rec::SprNaz* FrmPrixSr::chosen() const {
 void FrmPrixSr::formLoad() {
   Changed = false;
   const std::string file = sredsPriFile();
-  trySilently([&] { Stat = readArticles(file); });
-  if (Stat.empty()) {
+  // A file that cannot be read is told and gets no first article.
+  const bool read = tryOrTell([&] { Stat = readArticles(file); });
+  if (read && Stat.empty()) {
     try {
       if (AddArticle(file, kShtraf)) Stat = readArticles(file);
     } catch (const base::VbError& e) {

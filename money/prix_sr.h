@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
 
 namespace money {
 
 // The income articles' file in the database folder.
-std::string sredsPriFile();
+using core::sredsPriFile;
 
 // Appends an article under the posting lock: its code is the file's whole records + 1
 // at the moment of the write, so two workstations never take one code. Returns the

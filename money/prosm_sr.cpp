@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -120,7 +121,7 @@ void FrmProsmSr::formLoad() {
   char mes[8];
   std::snprintf(mes, sizeof mes, "%02d", Mes);
   setCaption("Движение денежных средств за " + std::string(mes) + "-" + std::to_string(God));
-  SrFolder = listingFolder(Mes, God);
+  SrFolder = core::monthFolderOf(Mes, God);
   SrKind = 0;
   SrDay = 0;
   Grid1.setCols(7);
@@ -140,7 +141,7 @@ void FrmProsmSr::formLoad() {
 
 void FrmProsmSr::LoadSrByKind() {
   for (int i = 0; i < 4; ++i) mnuF[i].setChecked(i == SrKind);
-  auto all = readMonthOrders(SrFolder);
+  auto all = shownMonthOrders(SrFolder);
   if (!all) {
     ui::app().beep();
     return;
@@ -153,7 +154,7 @@ void FrmProsmSr::LoadSrByKind() {
 }
 
 void FrmProsmSr::loadByAccount(bool debit) {
-  auto all = readMonthOrders(SrFolder);
+  auto all = shownMonthOrders(SrFolder);
   if (!all) return;
   std::erase_if(*all, [&](const rec::KasOrder& o) {
     return !((SrAccount == 0 || (debit ? o.Dt : o.Kt) == SrAccount) && (SrDay == 0 || dayOf(o.Data) == SrDay));
@@ -169,7 +170,7 @@ void FrmProsmSr::search() {
       core::WwodText("Поиск по содержанию", "Введите строку для поиска (с учетом регистра)", "", 0, 0);
   if (reply == "..") return;
   const std::string pattern = "*" + base::trim(reply) + "*";
-  auto all = readMonthOrders(SrFolder);
+  auto all = shownMonthOrders(SrFolder);
   if (all)
     std::erase_if(*all, [&](const rec::KasOrder& o) { return !base::like(o.Sod, pattern); });
   // A text that is no valid pattern matches nothing: an empty list, no message.

@@ -9,6 +9,7 @@
 #include "money/window_common.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -16,6 +17,7 @@
 namespace money {
 
 using core::forms::tryFocus;
+using core::forms::tryOrTell;
 using core::forms::trySilently;
 
 namespace {
@@ -23,15 +25,9 @@ namespace {
 constexpr std::size_t kNazLen = 30;
 constexpr std::size_t kLineLen = 37;
 
-std::vector<rec::SprNaz> readArticles(const std::string& file) {
-  const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-  if (!f.exists()) return {};
-  return f.readAll();
-}
+std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
 
 }  // namespace
-
-std::string sredsRasFile() { return core::dbFile("\\SredsRas.Dat"); }
 
 void OpenRasxSr() {
   ui::unload<FrmRasxSr>();
@@ -175,7 +171,7 @@ const rec::SprNaz* FrmRasxSr::chosen() const {
 void FrmRasxSr::formLoad() {
   Changed = false;
   Oper = core::g().TekOper == 43 ? 43 : 42;
-  trySilently([&] { Stat = readArticles(sredsRasFile()); });
+  tryOrTell([&] { Stat = readArticles(sredsRasFile()); });
   selecting_ = true;
   std::vector<ui::ListLike::Line> items;
   for (const rec::SprNaz& r : Stat) items.push_back({base::trim(r.Naz), r.Kod});

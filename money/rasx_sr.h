@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/files.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
@@ -16,7 +17,7 @@
 namespace money {
 
 // The expense articles' file in the database folder.
-std::string sredsRasFile();
+using core::sredsRasFile;
 
 class FrmRasxSr : public ui::Form {
  public:

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/records/hub05.h"
@@ -13,6 +14,7 @@
 #include "parties/vurn.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace parties {
@@ -39,17 +41,21 @@ static_assert(rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
 constexpr std::size_t kZakKontr = rec::fieldOf<rec::ZakSha>("Kontr").offset;
 static_assert(rec::fieldOf<rec::ZakSha>("Kontr").kind == "i16");
 
-// The whole file in one read, whole records only; nothing when it is missing (reading
-// creates no file).
-std::vector<std::uint8_t> wholeRecords(const std::string& path, std::size_t size) {
-  const fs::RawRecordFile f(path, size, fs::Count::Floor);
-  if (!f.exists()) return {};
-  return f.readAll();
-}
-
 rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p)); }
 
 }  // namespace
+
+std::vector<std::uint8_t> wholeRecords(const std::string& path, std::size_t size) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = fs::RawRecordFile(path, size, fs::Count::Floor).readAll();
+  } catch (const base::VbError& e) {
+    if (fs::isMissing(e)) return {};
+    throw fs::Unreadable(path, e.number());
+  }
+  bytes.resize(bytes.size() / size * size);
+  return bytes;
+}
 
 std::string mesText(int mes) {
   char buf[16];
@@ -63,30 +69,16 @@ std::string godText(int god) {
   return buf;
 }
 
-std::string monthFolderOf(int mes, int god) {
-  std::string name(1, '\\');
-  name += mesText(mes);
-  name += godText(god);
-  return fs::resolve(fs::join(core::g().PathBaza, name));
-}
-
 std::string kontrFileOfYear(Party p, std::string_view god) {
   const std::string yy(god.size() >= 2 ? god.substr(god.size() - 2) : god);
-  return fs::resolve(fs::join(core::g().PathBaza, (p == Party::Client ? "\\Klient2." : "\\Post2.") + yy));
+  return p == Party::Client ? core::klientFile(yy) : core::postFile(yy);
 }
 
 std::string krtFileIn(Party p, const std::string& monthFolder) { return core::krtFile(kindOf(p), monthFolder); }
 
 std::vector<rec::Kontragent> loadCards(const std::string& path) {
-  std::vector<rec::Kontragent> cards(1);
-  const fs::RecordFile<rec::Kontragent> f(path, fs::Count::Floor);
-  if (!f.exists()) return cards;
   // Decoded straight into place behind the empty element 0 (no second table).
-  const std::vector<std::uint8_t> bytes = f.raw().readAll();
-  cards.reserve(bytes.size() / rec::Kontragent::kSize + 1);
-  for (std::size_t off = 0; off + rec::Kontragent::kSize <= bytes.size(); off += rec::Kontragent::kSize)
-    cards.push_back(rec::Kontragent::decode(bytes.data() + off));
-  return cards;
+  return fs::readList<rec::Kontragent>(path, 1);
 }
 
 std::vector<CardName> loadCardNames(const std::string& path) {
@@ -134,12 +126,7 @@ std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t 
   std::vector<rec::KrtOper> out;
   // One read, without a look beforehand: a missing file reads as no entries, and a
   // missing month folder as well.
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = fs::RawRecordFile(krtPath, rec::KrtOper::kSize, fs::Count::Floor).readAll();
-  } catch (const base::VbError& e) {
-    if (e.number() != 53 && e.number() != 76) throw;
-  }
+  const std::vector<std::uint8_t> bytes = wholeRecords(krtPath, rec::KrtOper::kSize);
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
     if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) out.push_back(rec::KrtOper::decode(bytes.data() + off));
   return out;
@@ -156,9 +143,7 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
 
 rec::Cy SupplierStockValue(std::int32_t kod) {
   rec::Cy sum;
-  const core::Globals& g = core::g();
-  const std::vector<std::uint8_t> bytes =
-      wholeRecords(fs::resolve(fs::join(g.PathBaza, g.FileSklad)), rec::Partija::kSize);
+  const std::vector<std::uint8_t> bytes = wholeRecords(core::skladFile(), rec::Partija::kSize);
   for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
     const std::uint8_t* r = bytes.data() + off;
     if (rec::getI16(r + kPartPost) != kod) continue;
@@ -169,8 +154,7 @@ rec::Cy SupplierStockValue(std::int32_t kod) {
 }
 
 bool hasOrder(Party p, std::int32_t kod) {
-  const std::string path =
-      fs::resolve(fs::join(core::g().PathBaza, p == Party::Client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha"));
+  const std::string path = p == Party::Client ? core::zakazKliFile() : core::zakazPosFile();
   const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::ZakSha::kSize);
   for (std::size_t off = rec::ZakSha::kSize; off + rec::ZakSha::kSize <= bytes.size(); off += rec::ZakSha::kSize)
     if (rec::getI16(bytes.data() + off + kZakKontr) == kod) return true;

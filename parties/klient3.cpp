@@ -40,16 +40,6 @@ static_assert(rec::fieldOf<rec::Kontragent>("Kod").kind == "i16" &&
               rec::fieldOf<rec::Kontragent>("DataUdal").kind == "f64");
 static_assert(rec::fieldOf<rec::Kontragent>("Saldo").kind == "cy");
 
-// The whole records of a counterpart file in one read; a missing file gives none (and
-// reading creates none).
-std::vector<std::uint8_t> cardFileBytes(const std::string& path) {
-  const fs::RecordFile<rec::Kontragent> f(path, fs::Count::Floor);
-  if (!f.exists()) return {};
-  std::vector<std::uint8_t> bytes = f.raw().readAll();
-  bytes.resize(bytes.size() / rec::Kontragent::kSize * rec::Kontragent::kSize);
-  return bytes;
-}
-
 // The card titles of the month's movements, by slot.
 constexpr const char* kSlotTitles[kSlots] = {
     "Сальдо на начало месяца", " Отпущен  товар",   "Возвращен товар",   "Расчет наличными",
@@ -332,7 +322,7 @@ bool Klient3::LoadPartyList(bool reload) {
     a.setMousePointer(ui::Pointer::Hourglass);
     lstKli.clear();
     cardBytes_.clear();
-    core::forms::tryOrBeep([this] { cardBytes_ = cardFileBytes(kontrPath); });
+    core::forms::tryOrTell([this] { cardBytes_ = wholeRecords(kontrPath, rec::Kontragent::kSize); });
     cardsGod = shownGod();
     KolKart = static_cast<std::int64_t>(cardBytes_.size() / rec::Kontragent::kSize);
     cards_.clear();
@@ -379,7 +369,7 @@ bool Klient3::LoadPartyList(bool reload) {
 
 void Klient3::SumPartyEntries() {
   Sums = MonthSums{};
-  core::forms::tryOrBeep([this] { Sums = SumKrt(krtPath, KolKart, 1); });
+  core::forms::tryOrTell([this] { Sums = SumKrt(krtPath, KolKart, 1); });
   const Slots& t = Sums.total;
   const rec::Cy cells[7] = {t[0], t[1], t[2], subClamped(t[3], t[7]), subClamped(t[4], t[8]), subClamped(t[5], t[6]),
                             t[9]};

@@ -8,6 +8,7 @@
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 
 namespace parties {
 namespace {
@@ -25,11 +26,7 @@ fs::RecordFile<rec::Kontragent> kontrFile(Party p) {
   return fs::RecordFile<rec::Kontragent>(fs::resolve(pathOf(p)), fs::Count::Floor);
 }
 
-std::vector<rec::Kontragent> loadKontr(Party p) {
-  const auto f = kontrFile(p);
-  if (!f.exists()) return {};  // reading creates no file
-  return f.readAll();
-}
+std::vector<rec::Kontragent> loadKontr(Party p) { return fs::readList<rec::Kontragent>(kontrFile(p).path()); }
 
 std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod) {
   const auto f = kontrFile(p);

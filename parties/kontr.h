@@ -28,7 +28,8 @@ inline constexpr std::int32_t kMaxKontrKod = 29999;
 fs::RecordFile<rec::Kontragent> kontrFile(Party p);
 
 // Every card of the kind in one read, in record order (element i holds code i + 1);
-// a torn last record is left out; a missing file reads as empty.
+// a torn last record is left out; a missing file reads as empty; a file that is there
+// and cannot be read throws fs::Unreadable.
 std::vector<rec::Kontragent> loadKontr(Party p);
 
 // The card of code `kod`; nullopt when the file holds no such record.

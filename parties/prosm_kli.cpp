@@ -81,9 +81,11 @@ void FrmProsmKli::formLoad() {
     party = partyOf(Vid);
     Mes = k->LabMes.caption();
     God = k->LabGod.caption();
-    const std::string folder = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
+    const std::string folder = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
     krtPath = krtFileIn(party, folder);
-    Kli = loadCardNames(kontrFileOfYear(party, God));
+    // Cards that cannot be read are told; the month's sums are still shown by code.
+    Kli.assign(1, CardName{});
+    core::forms::tryOrTell([&] { Kli = loadCardNames(kontrFileOfYear(party, God)); });
   });
   if (!loaded) {
     ui::app().beep();
@@ -115,7 +117,7 @@ void FrmProsmKli::BuildSummaryTable() {
 
   const std::int64_t n = static_cast<std::int64_t>(Kli.size()) - 1;
   MonthSums sums;
-  core::forms::trySilently([&] { sums = SumKrt(krtPath, n, INT32_MIN); });
+  core::forms::tryOrTell([&] { sums = SumKrt(krtPath, n, INT32_MIN); });
 
   // Listed: every card not deleted before the month ("yyyymm" of the deletion compared
   // with the period as text); production first; in code order. The rows stay codes

@@ -14,6 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "printing/preview/param_pech.h"
 
@@ -49,17 +50,6 @@ std::string money(rec::Cy v) { return amountText(v); }
 
 // A stored number as the workstation prints it plainly ("1234", "12.5").
 std::string plainNumber(double v) { return base::trim(base::str(v)); }
-
-// The whole file of a year's table, record i at element i (element 0 empty); nothing
-// when the file is missing.
-template <class T>
-std::vector<T> yearTable(const std::string& name) {
-  std::vector<T> out(1);
-  const fs::RecordFile<T> f(fs::resolve(fs::join(core::g().PathBaza, name)), fs::Count::Floor);
-  if (!f.exists()) return out;
-  for (T& r : f.readAll()) out.push_back(std::move(r));
-  return out;
-}
 
 // price × quantity rounded half up to 2 decimals; nothing when it does not fit.
 std::optional<rec::Cy> lineAmount(rec::Cy price, rec::Cy kol) {
@@ -123,7 +113,7 @@ void FrmProsmKli2::formLoad() {
   }
   Mes = k->LabMes.caption();
   God = k->LabGod.caption();
-  Papka[0] = fs::resolve(fs::join(core::g().PathBaza, "\\" + Mes + God));
+  Papka[0] = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
   Vid = k->lstKli.tag;
   party = partyOf(Vid);
   const double kod = base::val(k->cmdVurn.tag);
@@ -143,8 +133,9 @@ void FrmProsmKli2::formLoad() {
   setCaption("Журнал операций" + std::string(party == Party::Client ? " с клиентом " : " с поставщиком ") + name +
              " за " + Mes + "-" + God);
   const std::string yy = base::right(God, 2);
-  core::forms::tryOrBeep([&] { Kat = yearTable<rec::TowKat>("\\Kateg." + yy); });
-  core::forms::tryOrBeep([&] { Tow = yearTable<rec::Towar>("\\Towar6." + yy); });
+  // Record i at element i (element 0 empty).
+  core::forms::tryOrTell([&] { Kat = fs::readList<rec::TowKat>(core::katFile(yy), 1); });
+  core::forms::tryOrTell([&] { Tow = fs::readList<rec::Towar>(core::towarFile(yy), 1); });
   ShowPartyJournal();
   a.setMousePointer(ui::Pointer::Default);
 }
@@ -166,10 +157,8 @@ void FrmProsmKli2::setupGrid() {
 void FrmProsmKli2::ShowPartyJournal() {
   std::vector<Month> months(1);
   months[0].slot = 0;
-  core::forms::tryOrBeep([&] {
-    setupGrid();
-    months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod);
-  });
+  core::forms::tryOrBeep([&] { setupGrid(); });
+  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod); });
   core::forms::tryOrBeep([&] { fillJournal(months, false); });
 }
 
@@ -183,7 +172,7 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
   for (int m = first; m <= last; ++m) {
     Papka[static_cast<std::size_t>(m)] = monthFolderOf(m, god);
     Month month{m, {}};
-    core::forms::trySilently(
+    core::forms::tryOrTell(
         [&] { month.entries = krtEntriesOf(krtFileIn(party, Papka[static_cast<std::size_t>(m)]), Kod); });
     months.push_back(std::move(month));
   }
@@ -270,13 +259,10 @@ void FrmProsmKli2::gridDblClick() {
   if (slot < 0 || slot > 12) return;
   const auto k = static_cast<std::size_t>(slot);
   const bool client = party == Party::Client;
-  std::string file;
-  if (c == 2)
-    file = client ? "\\Rasx5.Sod" : "\\Prix5.Sod";
-  else if (c == 3)
-    file = client ? "\\Prix5.Sod" : "\\Rasx5.Sod";
-  else
-    return;
+  // Column 2 shows the notes that sell to the client (take from the supplier), column 3
+  // those that take back from the client (give back to the supplier).
+  if (c != 2 && c != 3) return;
+  const bool dispatch = (c == 2) == client;
   double nom = cellNumber(Grid.cell(r, 1)).value_or(0);
   if (nom == 0) {
     // The totals row: the note of the row just above it.
@@ -286,12 +272,12 @@ void FrmProsmKli2::gridDblClick() {
   if (nom == 0 || Papka[k].empty()) return;
   DocPapka = static_cast<int>(k);
   DocNom = static_cast<float>(nom);
-  LoadDocumentLines(fs::resolve(fs::join(Papka[k], file)));
+  LoadDocumentLines(dispatch ? core::rasx5File(Papka[k]) : core::prix5File(Papka[k]));
 }
 
 void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
   std::vector<rec::NaklSod> lines;
-  core::forms::tryOrBeep([&] { lines = noteLines(path, DocNom); });
+  core::forms::tryOrTell([&] { lines = noteLines(path, DocNom); });
   Panel3D2.setVisible(true);
   Panel3D2.zorder(0);
   ShowDocumentGrid(lines);

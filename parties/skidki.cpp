@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -85,7 +86,7 @@ const char kStale[] = "Строка изменена или удалена на 
 
 }  // namespace
 
-std::string skidFile(SkidTable t) { return core::dbFile(t == SkidTable::G ? "\\SkidG.dat" : "\\SkidR.dat"); }
+std::string skidFile(SkidTable t) { return t == SkidTable::G ? core::skidGFile() : core::skidRFile(); }
 
 float SkidkaNak(const rec::Kontragent& card) {
   const double now = base::clock().now();
@@ -95,10 +96,9 @@ float SkidkaNak(const rec::Kontragent& card) {
     m = 12;
     --y;
   }
-  const std::string folder = core::monthFolderName(base::dateSerial(y, m, 1));
   rec::Cy sum;
   try {
-    const fs::RawRecordFile notes(fs::resolve(fs::join(core::g().PathBaza, "\\" + folder + "\\Rasx3.Sha")),
+    const fs::RawRecordFile notes(core::rasx3File(core::monthFolderOf(m, y)),
                                   rec::NaklSha::kSize, fs::Count::Floor);
     const std::vector<std::uint8_t> bytes = notes.exists() ? notes.readAll() : std::vector<std::uint8_t>{};
     for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
@@ -426,7 +426,7 @@ void Skidki::minProcLostFocus() {
   try {
     // Record 1 read afresh: what the requisites window saved meanwhile stays.
     const bool taken = underPostingLock([&] {
-      const fs::RecordFile<rec::Rekvisit> f(core::dbFile("\\Rekw2.dat"), fs::Count::Floor);
+      const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
       rec::Rekvisit main = f.read(1);
       main.ProcMin = value;
       f.write(1, main);

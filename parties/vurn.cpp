@@ -11,11 +11,6 @@
 
 namespace parties {
 
-std::string vurnFile(std::string_view monthFolder) {
-  const std::string folder = monthFolder.empty() ? core::g().PathMes : std::string(monthFolder);
-  return fs::resolve(fs::join(folder, "\\Vurn.vur"));
-}
-
 rec::VurnOper VurnEntry(std::int16_t oper, std::int16_t nom, std::int16_t dt, std::int16_t kt, rec::Cy sum,
                         std::string_view sod, std::int16_t widRasc, std::optional<rec::VbDate> data) {
   rec::VurnOper e;

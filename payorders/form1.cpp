@@ -13,6 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/input.h"
 
@@ -22,6 +23,7 @@ namespace {
 using core::forms::reportSaveFailure;
 using core::forms::tryFocus;
 using core::forms::tryOrBeep;
+using core::forms::tryOrTell;
 using core::forms::trySilently;
 
 constexpr ui::Twips kRow = 285;
@@ -36,12 +38,11 @@ T asStored(const T& r) {
 }
 
 // Every record of a file, the torn tail left out; a missing file reads as none and
-// is not created. At most kMaxKod records carry a code.
+// is not created; one that is there and cannot be read throws fs::Unreadable. At most
+// kMaxKod records carry a code.
 template <class T>
 std::vector<T> readRecords(const std::string& path) {
-  const fs::RecordFile<T> file(path, fs::Count::Floor);
-  if (!file.exists()) return {};
-  std::vector<T> all = file.readAll();
+  std::vector<T> all = fs::readList<T>(path);
   if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
   return all;
 }
@@ -391,13 +392,13 @@ void Form1::ZagrOrg() {
   cboPoluc.clear();
   cboBank.clear();
 
-  trySilently([&] { MasBank_ = readRecords<rec::BankRekv>(path(kBankFile)); });
+  tryOrTell([&] { MasBank_ = readRecords<rec::BankRekv>(path(kBankFile)); });
   for (std::size_t i = 0; i < MasBank_.size(); ++i) {
     cboBank.addItem(base::trim(MasBank_[i].Naz));
     cboBank.setItemData(cboBank.newIndex(), static_cast<std::int32_t>(i + 1));
   }
   for (Side* s : {&platel_, &poluc_}) {
-    trySilently([&] { s->mas = readRecords<rec::OrgRekv>(path(s->file)); });
+    tryOrTell([&] { s->mas = readRecords<rec::OrgRekv>(path(s->file)); });
     for (std::size_t i = 0; i < s->mas.size(); ++i) {
       if (s->mas[i].Kod <= 0) continue;
       s->list->addItem(base::trim(s->mas[i].Naz));
@@ -709,10 +710,7 @@ void Form1::ZagrReestr() {
   lstReestr.clear();
   TekReestr = rec::ReestrPlat{};
   std::vector<rec::ReestrPlat> all;
-  tryOrBeep([&] {
-    const fs::RecordFile<rec::ReestrPlat> file(path(kReestrFile), fs::Count::Floor);
-    if (file.exists()) all = file.readAll();
-  });
+  tryOrTell([&] { all = fs::readList<rec::ReestrPlat>(path(kReestrFile)); });
   const std::optional<double> from = base::parseDate(txtFDat1.text());
   const std::optional<double> to = base::parseDate(txtFDat2.text());
   const int payee = poluc_.tek;

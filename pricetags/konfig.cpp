@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -41,7 +42,7 @@ rec::KonfigZen firstUseKonfig() {
   return k;
 }
 
-bool konfigZenPresent() { return fs::fileLength(core::dbFile(kKonfig3)) >= static_cast<std::int64_t>(rec::KonfigZen::kSize); }
+bool konfigZenPresent() { return fs::fileLength(core::konfigZenFile()) >= static_cast<std::int64_t>(rec::KonfigZen::kSize); }
 
 void EnsureKonfigZen() {
   if (konfigZenPresent()) return;
@@ -50,17 +51,17 @@ void EnsureKonfigZen() {
     rec::KonfigZen k = firstUseKonfig();
     std::string bytes(rec::KonfigZen::kSize, '\0');
     k.encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
-    fs::writeFileAtomic(core::dbFile(kKonfig3), bytes);
+    fs::writeFileAtomic(core::konfigZenFile(), bytes);
   } catch (const base::VbError&) {
   }
 }
 
 rec::KonfigZen readKonfigZen() {
   EnsureKonfigZen();
-  return readRecord1<rec::KonfigZen>(core::dbFile(kKonfig3)).value_or(firstUseKonfig());
+  return readRecord1<rec::KonfigZen>(core::konfigZenFile()).value_or(firstUseKonfig());
 }
 
-void writeKonfigZen(const rec::KonfigZen& k) { writeRecord1(core::dbFile(kKonfig3), k); }
+void writeKonfigZen(const rec::KonfigZen& k) { writeRecord1(core::konfigZenFile(), k); }
 
 std::int16_t replacementSize(int line) { return kReplacement[static_cast<std::size_t>(std::clamp(line, 0, 6))]; }
 std::int16_t sizeLimit(int line) { return line == 4 ? 40 : 36; }
@@ -87,8 +88,8 @@ int tagsPerPage(int kolonok, bool fold) {
   return fold ? withFold[i] : without[i];
 }
 
-rec::KonfigOkno readKonfigOkno() { return readRecord1<rec::KonfigOkno>(core::dbFile(kKonfig2)).value_or(rec::KonfigOkno{}); }
+rec::KonfigOkno readKonfigOkno() { return readRecord1<rec::KonfigOkno>(core::konfigOknoFile()).value_or(rec::KonfigOkno{}); }
 
-void writeKonfigOkno(const rec::KonfigOkno& k) { writeRecord1(core::dbFile(kKonfig2), k); }
+void writeKonfigOkno(const rec::KonfigOkno& k) { writeRecord1(core::konfigOknoFile(), k); }
 
 }  // namespace pricetags

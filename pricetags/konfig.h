@@ -10,9 +10,6 @@
 
 namespace pricetags {
 
-inline constexpr char kKonfig3[] = "\\Konfig3.dat";
-inline constexpr char kKonfig2[] = "\\Konfig2.dat";
-
 // The settings a database starts with: no item printed, line sizes 9, 16, 16, 11, 36,
 // 6, 6, no bold or underline, no fold margin, national prices, the country from the
 // receipt notes and four tags a row.

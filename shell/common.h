@@ -15,10 +15,8 @@ class Form;
 
 namespace shell {
 
-// File names in the database and program folders are those of every window.
+// File names in the program folder are those of every window.
 using core::appFile;
-using core::dbFile;
-
 
 // Money as the windows show it.
 using core::forms::moneyText;

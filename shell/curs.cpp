@@ -1,5 +1,6 @@
 #include "shell/curs.h"
 
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
@@ -15,7 +16,7 @@
 namespace shell {
 namespace {
 
-fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(dbFile(kCursFile)); }
+fs::RecordFile<rec::Kurs> cursFile() { return fs::RecordFile<rec::Kurs>(core::cursFile()); }
 
 bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data && a.Kurs == b.Kurs; }
 
@@ -119,7 +120,7 @@ void FrmVievCurs::NewRate() {
       }
       // Without a first rate no goods can be received, dispatched or revalued: the
       // rate is asked again, or the start ends.
-      if (ui::msgBox("Не удается записать курс валюты в файл " + dbFile(kCursFile) + ": " +
+      if (ui::msgBox("Не удается записать курс валюты в файл " + core::cursFile() + ": " +
                          base::errorText(e.number()) + "\rБез курса валюты работа с программой невозможна.",
                      ui::Buttons::RetryCancel, ui::Icon::Error, "Внимание!") != ui::MsgResult::Retry)
         ui::app().end();

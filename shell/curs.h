@@ -9,8 +9,6 @@
 
 namespace shell {
 
-inline constexpr char kCursFile[] = "\\Curs.dat";
-
 // Removes record `n` (from 1) of Curs.dat, keeping the order of the others and dropping
 // any row whose rate is not above 0. The file is replaced in one step by a complete new
 // copy, so it is never missing or half-written. Throws base::VbError on failure.

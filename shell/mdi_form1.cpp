@@ -11,6 +11,7 @@
 #include "core/forms/common.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/shared.h"
@@ -224,7 +225,7 @@ void MDIForm1::onLoad() {
   ui::app().setTitle(ui::app().title() + " " + s.PathApp);
   if (s.UserKlass == 1) mnuUser.setVisible(true);
   s.TekDen = static_cast<std::int16_t>(base::day(s.WorkDate));
-  s.PathMes = fs::join(s.PathBaza, core::monthFolderName(s.WorkDate));
+  s.PathMes = core::monthFolderOf(base::month(s.WorkDate), base::year(s.WorkDate));
 
   // The firms' requisites; a record never written gets the defaults. Never written
   // means: none of its bytes is in the file, or all of them are zero. A record whose
@@ -232,7 +233,7 @@ void MDIForm1::onLoad() {
   if (s.FirmRekw.size() < 3) s.FirmRekw.resize(3);
   bool defaults = false;
   trySilently([&] {
-    const fs::RecordFile<rec::Rekvisit> f(dbFile(kRekvFile));
+    const fs::RecordFile<rec::Rekvisit> f(core::rekwFile());
     f.create();
     for (int n = 1; n <= 2; ++n) {
       rec::Rekvisit r = f.read(n);
@@ -258,13 +259,13 @@ void MDIForm1::onLoad() {
   core::OpenPeriod();
   ui::app().setMousePointer(ui::Pointer::Default);
   trySilently([&] {
-    const std::string stat = dbFile("\\Stat");
+    const std::string stat = core::statFolder();
     if (core::TestPath(stat) != 0) fs::makeDirectory(stat);
   });
 
   // From here a step that fails sounds a beep and the load goes on.
   tryOrBeep([&] {
-    const fs::RecordFile<rec::Kurs> f(dbFile(kCursFile));
+    const fs::RecordFile<rec::Kurs> f(core::cursFile());
     const std::int64_t n = f.count();
     if (n < 1) throw base::VbError(63, "no current rate");
     s.TekKurs = f.read(n);
@@ -274,14 +275,14 @@ void MDIForm1::onLoad() {
 
   s.FileSklad = "\\Sklad4.dat";
   const std::string yy = base::right(std::to_string(base::year(s.WorkDate)), 2);
-  s.PathGrup = fs::join(s.PathBaza, "\\Grup." + yy);
-  s.PathTowar = fs::join(s.PathBaza, "\\Towar6." + yy);
-  s.PathKateg = fs::join(s.PathBaza, "\\Kateg." + yy);
-  s.PathPost = fs::join(s.PathBaza, "\\Post2." + yy);
-  s.PathKli = fs::join(s.PathBaza, "\\Klient2." + yy);
-  s.PathKliSta = fs::join(s.PathBaza, "\\Stat\\KliSta2.dat");
-  s.PathPosSta = fs::join(s.PathBaza, "\\Stat\\PosSta2.dat");
-  s.PathTowSert = fs::join(s.PathBaza, "\\TowSert2.dat");
+  s.PathGrup = core::grupFile(yy);
+  s.PathTowar = core::towarFile(yy);
+  s.PathKateg = core::katFile(yy);
+  s.PathPost = core::postFile(yy);
+  s.PathKli = core::klientFile(yy);
+  s.PathKliSta = core::kliStaFile();
+  s.PathPosSta = core::posStaFile();
+  s.PathTowSert = core::towSertFile();
 
   tryOrBeep([] { loadWarehouses(); });
 
@@ -354,7 +355,7 @@ void MDIForm1::endProgram() {
   // period; only the run that made it takes it away.
   if (core::g().PeriodCreated) {
     trySilently([] {
-      const std::string p = dbFile(core::kPeriodFile);
+      const std::string p = core::periodFile();
       if (fs::exists(p)) fs::removeFile(p);
     });
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/shared.h"
@@ -190,7 +191,7 @@ void FrmRekvisit::onLoad() {
   TekRekw = 1;
   auto& f = firms();
   trySilently([&] {
-    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile));
+    const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
     if (!file.exists()) return;
     const rec::Rekvisit r1 = file.read(1);
     const rec::Rekvisit r2 = file.read(2);
@@ -250,7 +251,7 @@ void FrmRekvisit::save() {
   if (!lock.take()) return;
   std::vector<rec::Rekvisit> rows;
   try {
-    const fs::RecordFile<rec::Rekvisit> file(dbFile(kRekvFile));
+    const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
     // Re-read under the lock: fields this window does not show (the minimum markup,
     // the reserved word) keep what another window stored meanwhile.
     rows = file.readAll();

@@ -9,8 +9,6 @@
 
 namespace shell {
 
-inline constexpr char kRekvFile[] = "\\Rekw2.dat";
-
 // The default requisites of firm n (1 or 2) written for a record never written.
 rec::Rekvisit defaultRekvisit(int n);
 

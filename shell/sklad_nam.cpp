@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::int64_t kMaxWarehouses = 32767;
 
-fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(dbFile(kOtdFile)); }
+fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(core::otdFile()); }
 
 }  // namespace
 

@@ -9,8 +9,6 @@
 
 namespace shell {
 
-inline constexpr char kOtdFile[] = "\\Otd.dat";
-
 // Reads every warehouse of Otd.dat into Sklady and KolSklad (creating warehouse 1
 // "Центральный" when the file holds none). Throws base::VbError when the file cannot
 // be read or written; memory is then left as it was.

@@ -58,6 +58,10 @@ void warnBazaSetNotWritten() {
 
 bool isFullPath(std::string_view path) { return !path.empty() && (path.front() == '/' || path.front() == '\\'); }
 
+void tellUnreadable(const std::string& message) {
+  ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
 void reportSaveFailure(std::string_view what, const std::string& reason) {
   std::string text = "Не удалось записать " + std::string(what) + ".";
   if (!reason.empty()) text += "\r" + reason;

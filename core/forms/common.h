@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the windows of the system: the dialog font, guards of steps
-// that may fail, the message of a failed save and the check of storable text.
+// that may fail, the messages of a failed save and of a file that cannot be read, and
+// the check of storable text.
 #include <functional>
 #include <source_location>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "core/records/codec.h"
 #include "core/step.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/form.h"
 
 namespace core::forms {
@@ -38,6 +40,25 @@ inline bool trySilently(const std::function<void()>& step, std::source_location 
 // As trySilently, with a beep when the step fails.
 inline bool tryOrBeep(const std::function<void()>& step, std::source_location at = std::source_location::current()) {
   return skipFailing(step, Skippable::WorkstationOrIndex, OnSkip::Beep, at);
+}
+
+// Tells the user that a file that is there could not be read ("Не удается прочитать
+// файл <path>: <reason>"), so that what the window shows is not taken for the whole
+// file.
+void tellUnreadable(const std::string& message);
+// As trySilently; a file the step finds there and cannot read (fs::Unreadable) is told
+// first.
+inline bool tryOrTell(const std::function<void()>& step, std::source_location at = std::source_location::current()) {
+  return trySilently(
+      [&] {
+        try {
+          step();
+        } catch (const fs::Unreadable& e) {
+          tellUnreadable(e.message());
+          throw;
+        }
+      },
+      at);
 }
 
 // Tells the user that `what` could not be written, with the system's reason (left out

@@ -7,6 +7,7 @@
 #include "core/forms/common.h"
 #include "core/forms/passwords.h"
 #include "core/forms/user1.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
@@ -148,7 +149,7 @@ bool Parol::loadUsers() {
   try {
     records = readUsers(g().PathBaza);
   } catch (const base::VbError& e) {
-    ui::msgBox("Не удается прочитать файл пользователей " + fs::resolve(fs::join(g().PathBaza, kUserFile)) + " (" +
+    ui::msgBox("Не удается прочитать файл пользователей " + userFile() + " (" +
                    base::errorText(e.number()) + "). Вход в программу невозможен. Обратитесь к администратору.",
                ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return false;

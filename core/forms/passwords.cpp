@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/lock.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
@@ -50,13 +51,11 @@ std::string unscramble(const std::string& field) {
   return base::cp1251ToUtf8(ShifrBytes(bytes));
 }
 
-std::string filePath(const std::string& folder, const char* name) { return fs::resolve(fs::join(folder, name)); }
-
 // The password file: user code → hash. Lines that do not read are dropped. nullopt when
 // the file is there but cannot be read; a missing file reads as empty.
 std::optional<std::map<int, std::string>> readHashes(const std::string& folder) {
   std::map<int, std::string> out;
-  const std::string path = filePath(folder, kPasswordFile);
+  const std::string path = passwordFile(folder);
   const auto text = fs::readFile(path);
   if (!text) {
     if (fs::exists(path)) return std::nullopt;
@@ -87,7 +86,7 @@ std::optional<std::map<int, std::string>> readHashes(const std::string& folder) 
 void writeHashes(const std::string& folder, const std::map<int, std::string>& hashes) {
   std::string text;
   for (const auto& [kod, hash] : hashes) text += std::to_string(kod) + "\t" + hash + "\n";
-  fs::writeFileAtomic(filePath(folder, kPasswordFile), text);
+  fs::writeFileAtomic(passwordFile(folder), text);
 }
 
 bool markedHashed(const rec::Polzovatel& u) { return storedField(u.Parol) == kHashedMark; }
@@ -106,18 +105,18 @@ bool hasPassword(const rec::Polzovatel& u) { return !storedField(u.Parol).empty(
 void clearPassword(rec::Polzovatel& u) { u.Parol.clear(); }
 
 std::vector<rec::Polzovatel> readUsers(const std::string& folder) {
-  const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
+  const fs::RecordFile<rec::Polzovatel> file(userFile(folder));
   if (!file.exists()) return {};
   return file.readAll();
 }
 
 bool usersMayBeCreated(const std::string& folder) {
-  const std::string path = filePath(folder, kUserFile);
+  const std::string path = userFile(folder);
   return !fs::exists(path) || fs::fileLength(path) == 0;
 }
 
 void warnNoUsers(const std::string& folder) {
-  ui::msgBox("Файл пользователей " + filePath(folder, kUserFile) +
+  ui::msgBox("Файл пользователей " + userFile(folder) +
                  " поврежден: в нем нет ни одного пользователя, которого можно прочитать. Вход в программу "
                  "невозможен. Восстановите этот файл из резервной копии базы данных.",
              ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
@@ -125,7 +124,7 @@ void warnNoUsers(const std::string& folder) {
 
 std::string damagedPasswordFile(const std::string& folder, std::int16_t kod, const rec::Polzovatel& u) {
   if (!markedHashed(u)) return {};
-  const std::string path = filePath(folder, kPasswordFile);
+  const std::string path = passwordFile(folder);
   const auto hashes = readHashes(folder);
   if (!hashes) return path;
   const auto it = hashes->find(kod);
@@ -144,7 +143,7 @@ void warnDamagedPasswords(const std::string& file) {
 }
 
 bool UserFileLock::take() {
-  const std::string path = filePath(folder_, kUserLockFile);
+  const std::string path = userLockFile(folder_);
   for (int i = 0; i < 300; ++i) {
     const int rc = lock_.tryLock(path);
     if (rc == 0) return true;
@@ -172,7 +171,7 @@ std::optional<std::string> storePassword(const std::string& folder, std::int16_t
     throw base::VbError(7, "not enough memory for the password hash");
   // A file that cannot be read is not written over: the other users' passwords are in it.
   auto hashes = readHashes(folder);
-  if (!hashes) throw base::VbError(70, filePath(folder, kPasswordFile));
+  if (!hashes) throw base::VbError(70, passwordFile(folder));
   std::optional<std::string> replaced;
   if (const auto it = hashes->find(kod); it != hashes->end()) replaced = it->second;
   (*hashes)[kod] = hash;
@@ -183,7 +182,7 @@ std::optional<std::string> storePassword(const std::string& folder, std::int16_t
 
 void putBackPassword(const std::string& folder, std::int16_t kod, const std::optional<std::string>& replaced) {
   auto hashes = readHashes(folder);
-  if (!hashes) throw base::VbError(70, filePath(folder, kPasswordFile));
+  if (!hashes) throw base::VbError(70, passwordFile(folder));
   if (replaced)
     (*hashes)[kod] = *replaced;
   else
@@ -208,7 +207,7 @@ bool checkPassword(const std::string& folder, std::int16_t kod, rec::Polzovatel&
   try {
     UserFileLock lock(folder);
     if (!lock.take()) return true;
-    const fs::RecordFile<rec::Polzovatel> file(filePath(folder, kUserFile));
+    const fs::RecordFile<rec::Polzovatel> file(userFile(folder));
     rec::Polzovatel current = file.read(kod);
     if (current.Kod != u.Kod || storedField(current.Parol) != storedField(u.Parol)) return true;
     storePassword(folder, kod, typed, current);

@@ -21,8 +21,6 @@
 namespace core {
 
 inline constexpr char kUserFile[] = "\\User2.dat";
-inline constexpr char kPasswordFile[] = "\\User2.pwd";
-inline constexpr char kUserLockFile[] = "\\User2.lck";
 // The name of the administrator, recognised exactly.
 inline constexpr char kAdminName[] = "Администратор";
 

@@ -5,6 +5,7 @@
 #include "core/forms/common.h"
 #include "core/forms/passwords.h"
 #include "core/forms/wwod.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/shared.h"
 #include "platform/base/error.h"
@@ -61,8 +62,6 @@ const std::vector<Group>& groups() {
 
 constexpr ui::Twips kRowTop = 960, kRowStep = 1800, kFrameHeight = 1500, kBoxStep = 240;
 constexpr ui::Twips kReportsLeftColumn = 1860;
-
-std::string userFile() { return fs::resolve(fs::join(g().PathBaza, kUserFile)); }
 
 // A user name must come back as typed: the scramble of User2.dat turns "<" into a zero
 // byte, which reads back as a blank, so a name holding it is refused with a message.
@@ -427,7 +426,7 @@ bool User1::saveUser() {
     cmdSave.setEnabled(true);
     std::string text = "Не удается записать пользователя в " + userFile() + ": " + failure;
     if (passwordChanged)
-      text += "\rНовый пароль пользователя уже записан в " + fs::resolve(fs::join(folder, kPasswordFile)) +
+      text += "\rНовый пароль пользователя уже записан в " + passwordFile(folder) +
               ": войти можно только с ним.";
     ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return false;

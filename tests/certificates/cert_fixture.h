@@ -126,10 +126,14 @@ class CertTest : public ::testing::Test {
     putSpr(2, {naz(1, "Орган 1")});
   }
   void putSert(const std::vector<rec::Sertif>& rows) { db.put<rec::Sertif>("\\Sertif2.dat", rows); }
-  void putSpr(int i, const std::vector<rec::SprNaz>& rows) { db.put<rec::SprNaz>(sprFileName(i), rows); }
+  static const char* sprName(int i) {
+    static const char* const names[kSprCount] = {"\\Post.ser", "\\Zawod.ser", "\\Organ.ser"};
+    return names[i];
+  }
+  void putSpr(int i, const std::vector<rec::SprNaz>& rows) { db.put<rec::SprNaz>(sprName(i), rows); }
   void putLinks(const std::vector<rec::TowSert>& rows) { db.put<rec::TowSert>("\\TowSert2.dat", rows); }
   std::vector<rec::Sertif> sertFile() const { return db.get<rec::Sertif>("\\Sertif2.dat"); }
-  std::vector<rec::SprNaz> sprData(int i) const { return db.get<rec::SprNaz>(sprFileName(i)); }
+  std::vector<rec::SprNaz> sprData(int i) const { return db.get<rec::SprNaz>(sprName(i)); }
   std::vector<rec::TowSert> linkFile() const { return db.get<rec::TowSert>("\\TowSert2.dat"); }
   // The yearly catalogue files of the working year (2004).
   void putGrup(const std::vector<rec::TowGrup>& rows) { db.put<rec::TowGrup>("Grup.04", rows); }

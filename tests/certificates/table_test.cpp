@@ -1,4 +1,6 @@
 // The certificate window's table: loading, paging, the expiry marks, sorting and search.
+#include <filesystem>
+
 #include "platform/ui/input.h"
 #include "tests/certificates/cert_fixture.h"
 
@@ -367,6 +369,50 @@ TEST_F(Table, HelpAndExit) {
   u.click(w.cmdHelp2);
   u.click(w.cmdEnd);
   EXPECT_FALSE(ui::isLoaded<SprSert>());
+}
+
+}  // namespace
+}  // namespace certificates::test
+
+namespace certificates::test {
+namespace {
+
+// A file of the window that is there and cannot be read (a folder in its place) is told
+// by name when the window opens, never shown as an empty list; what can be read is
+// shown, and nothing is written.
+TEST_F(Table, AnUnreadableFileIsToldByNameAndTheRestIsShown) {
+  struct Case {
+    const char* file;
+    int certificates;  // rows counted in the table
+    int suppliers;     // entries of the suppliers' dictionary
+    int told;          // the links are read for the chooser and for the certificate shown
+  } cases[] = {
+      {"Sertif2.dat", 0, 1, 1},
+      {"Post.ser", 2, 0, 1},
+      {"TowSert2.dat", 2, 1, 2},
+      {"Grup.04", 2, 1, 1},
+      {"Towar6.04", 2, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    putSert({sert(1, "A01"), sert(2, "A02")});
+    putDictionaries();
+    putLinks({link(1, 1, 1)});
+    putCatalogue();
+    fixtures::Db::remove(db.path(c.file));
+    std::filesystem::create_directory(db.path(c.file));
+    const std::map<std::string, std::string> before = db.snapshot();
+    for (int i = 0; i < c.told; ++i)
+      s.onMsgBox(textHas("Не удается прочитать файл ") && textHas(c.file) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    SprSert& w = open();
+    EXPECT_EQ(w.panCount.caption(), std::to_string(c.certificates));
+    EXPECT_EQ(w.KolSert, c.certificates);
+    EXPECT_EQ(w.cboSpr[0].listCount(), c.suppliers);
+    EXPECT_EQ(db.snapshot(), before);
+    u.click(w.cmdEnd);
+    ui::collectUnloadedForms();
+    fixtures::Db::remove(db.path(c.file));
+  }
 }
 
 }  // namespace

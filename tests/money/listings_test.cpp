@@ -1,5 +1,7 @@
 // The month's money operations and the cash and bank report, driven through their menus,
 // filter frame and grid over one month of orders.
+#include <filesystem>
+
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/forms/wwod.h"
@@ -218,6 +220,25 @@ TEST_F(ProsmSrTest, PrintoutKeepsItsColumnsAndNeverCutsANumber) {
 }
 
 // ---- the cash and bank report ----
+
+// An order file that is there and cannot be read (a folder in its place) is told by name
+// at each read, and the list shows nothing of it rather than passing for an empty month.
+TEST_F(ProsmSrTest, AnUnreadableOrderFileIsTold) {
+  fixtures::Db::remove(db.path("032024/Ord.Dat"));
+  fixtures::Db::makeDir(db.path("032024/Ord.Dat"));
+  const auto told = textHas("Не удается прочитать файл ") && textHas("Ord.Dat") && ui::test::titleIs("Внимание!");
+  s.onMsgBox(told, ui::MsgResult::Ok);
+  open([&](FrmProsmSr& f, User& u) {
+    EXPECT_EQ(f.Grid1.rows(), 2);
+    EXPECT_EQ(total(f), "0.00");
+    s.onMsgBox(told, ui::MsgResult::Ok);
+    u.menu(f.mnuF[1]);
+    EXPECT_EQ(f.Grid1.rows(), 2);
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_directory(db.path("032024/Ord.Dat")));
+}
 
 class KasOtcTest : public ListingsTest {
  protected:
@@ -473,6 +494,36 @@ TEST_F(KasOtcTest, AMissingMonthOpensEmptyWithABeep) {
     EXPECT_EQ(f.Grid1.rows(), 9);
     u.menu(f.mnuEnd);
   });
+}
+
+// Either order file of the month that is there and cannot be read is told by name when
+// the report opens; the report shows what the other file gives.
+TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
+  int whole = 0;  // rows of the grid with both files read
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    whole = f.Grid1.rows();
+    u.menu(f.mnuEnd);
+  });
+  ASSERT_GT(whole, 3);
+  struct Case {
+    const char* file;
+    int rows;  // of the grid: with no order, the head, the opening and the totals
+  } cases[] = {{"Ord.Dat", 3}, {"Ord.Sod", whole}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = db.path(std::string("032024/") + c.file);
+    const std::string bytes = fixtures::Db::readBytes(path);
+    fixtures::Db::remove(path);
+    fixtures::Db::makeDir(path);
+    s.onMsgBox(textHas("Не удается прочитать файл ") && textHas(c.file) && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open("50", [&](FrmProsmKasOtc& f, User&) {
+      EXPECT_EQ(f.Grid1.rows(), c.rows);
+      u.menu(f.mnuEnd);
+    });
+    fixtures::Db::remove(path);
+    fixtures::Db::writeBytes(path, bytes);
+  }
 }
 
 TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {

@@ -153,3 +153,22 @@ TEST_F(PrixSrTest, TypedDateAndAnAmountBeyondTheRange) {
 
 }  // namespace
 }  // namespace money::test
+
+namespace money::test {
+namespace {
+
+// An article file that is there and cannot be read (a folder in its place) is told by
+// name; it is not taken for an empty dictionary, so no first article is written.
+TEST_F(PrixSrTest, AnUnreadableArticleFileIsToldAndGetsNoFirstArticle) {
+  fixtures::Db::makeDir(db.path("SredsPri.Dat"));
+  s.onMsgBox(textHas("Не удается прочитать файл ") && textHas("SredsPri.Dat") && ui::test::titleIs("Внимание!"),
+             MsgResult::Ok);
+  open(true, [&](FrmPrixSr& f, User& u) {
+    EXPECT_EQ(f.cboDoxod.listCount(), 0);
+    u.click(f.Command3D2);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace money::test

@@ -798,3 +798,34 @@ TEST_F(AccountsTest, ListPrintout) {
 
 }  // namespace
 }  // namespace parties::test
+
+namespace parties::test {
+namespace {
+
+// A card file or a month's account-card file that is there and cannot be read (a folder
+// in its place) is told by name, never shown as no clients or as zero sums without a word.
+TEST_F(Klient3Test, AnUnreadableCardOrAccountFileIsToldByName) {
+  struct Case {
+    const char* file;
+    int listed;  // clients in the list
+  } cases[] = {{"Klient2.24", 0}, {"032024/Kli.Krt", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    putCards(Party::Client, 2024, {cardSaldo(1, "Один", 1), cardSaldo(2, "Два", 2)});
+    putKrt(Party::Client, 3, 2024, {krt(1, 1, 10)});
+    fixtures::Db::remove(db.path(c.file));
+    fixtures::Db::makeDir(db.path(c.file));
+    s.onMsgBox(ui::test::textHas("Не удается прочитать файл ") && ui::test::textHas(c.file) && titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    if (c.listed == 0) s.onMsgBox(textIs("Нет клиентов!"), ui::MsgResult::Ok);
+    accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+      EXPECT_EQ(w.lstKli.listCount(), c.listed);
+      u.closeBox(w);
+    });
+    ui::collectUnloadedForms();
+    fixtures::Db::remove(db.path(c.file));
+  }
+}
+
+}  // namespace
+}  // namespace parties::test

@@ -341,3 +341,34 @@ TEST_F(PayOrdersTest, NoMoreThan32767Payers) {
 
 }  // namespace
 }  // namespace payorders::test
+
+namespace payorders::test {
+namespace {
+
+// A file of the program that is there and cannot be read (a folder in its place) is told
+// by name at the start, never shown as an empty list without a word; the lists of the
+// other files are shown.
+TEST_F(PayOrdersTest, AnUnreadableListFileIsToldByName) {
+  struct Case {
+    const char* file;
+    int banks, payers, orders;  // listed
+  } cases[] = {{kBankFile, 0, 1, 1}, {kPlatelFile, 1, 0, 1}, {kReestrFile, 1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    put(kBankFile, std::vector{bank(1, "Первый банк")});
+    put(kPlatelFile, std::vector{org(1, "Альфа", "", "", 1)});
+    put(kReestrFile, std::vector{order("1", base::dateSerial(2024, 1, 10), 0, 100, 1)});
+    fixtures::Db::remove(at(c.file));
+    fixtures::Db::makeDir(at(c.file));
+    s.onMsgBox(textHas("Не удается прочитать файл ") && textHas(c.file) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    Form1& f = start();
+    EXPECT_EQ(f.cboBank.listCount(), c.banks);
+    EXPECT_EQ(f.cboPlat.listCount(), c.payers);
+    EXPECT_EQ(f.lstReestr.listCount(), c.orders);
+    ui::discardAllForms();
+    fixtures::Db::remove(at(c.file));
+  }
+}
+
+}  // namespace
+}  // namespace payorders::test

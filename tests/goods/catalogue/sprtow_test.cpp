@@ -92,6 +92,34 @@ TEST_F(SprTowTest, GoodsFilesThatCanBeReadButNotWrittenAreListed) {
   EXPECT_EQ(towFile().size(), 5u);
 }
 
+// A goods file that is there and cannot be read (a folder in its place) is told by name
+// when the catalogue opens, never shown as an empty list without a word; the lists of
+// the other files are shown.
+TEST_F(SprTowTest, AnUnreadableGoodsFileIsToldByName) {
+  struct Case {
+    const char* file;
+    int groups, categories, goods;  // listed
+  } cases[] = {{"Grup.24", 0, 1, 3}, {"Kateg.24", 1, 0, 3}, {"Towar6.24", 1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    catalogue(3);
+    fixtures::Db::remove(db.path(c.file));
+    fixtures::Db::makeDir(db.path(c.file));
+    s.onMsgBox(ui::test::textHas("Не удается прочитать файл ") && ui::test::textHas(c.file) &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open([&](SprTow& f, User&) {
+      EXPECT_EQ(f.gk.KolGrup, c.groups);
+      EXPECT_EQ(f.gk.KolKat, c.categories);
+      EXPECT_EQ(f.panCount.caption(), std::to_string(c.goods));
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.clearJournal();
+    fixtures::Db::remove(db.path(c.file));
+  }
+}
+
 TEST_F(SprTowTest, ScrollingPagesThroughListPositions) {
   catalogue(40);
   open([&](SprTow& f, User& u) {
