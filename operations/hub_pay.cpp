@@ -136,15 +136,10 @@ ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
         ord.Kurs = 0;
         const std::int16_t n = AppendKasOrder(ord, OrderSod::payment(p.nom, p.nazKr));
         core::PostTurnover(ord.Dt, 62, p.amount);
-        rec::VurnOper v;
-        v.Oper = rec::KodOper::OplZakaz;
-        v.Data = g.WorkDate;
-        v.NomDok = n;
-        v.Dt = ord.Dt;
-        v.Kt = 62;
-        v.Sum = p.amount;
-        v.Sod = "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr;
-        parties::AppendVurn({v}, parties::VurnNom::Own);
+        parties::AppendVurn(
+            {parties::VurnEntry(rec::KodOper::OplZakaz, n, ord.Dt, 62, p.amount,
+                                "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr)},
+            parties::VurnNom::Own);
         r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;
@@ -174,15 +169,9 @@ ZakazPostResult PostWozwOplZakaz(const ZakazPosting& p) {
         ord.Kurs = 0;
         const std::int16_t n = AppendKasOrder(ord, OrderSod::refund(p.nom, p.nazKr));
         core::PostTurnover(62, ord.Kt, p.amount);
-        rec::VurnOper v;
-        v.Oper = rec::KodOper::WozwOplZakaz;
-        v.Data = g.WorkDate;
-        v.NomDok = n;
-        v.Dt = 62;
-        v.Kt = ord.Kt;
-        v.Sum = p.amount;
-        v.Sod = "Заказ " + std::to_string(p.nom) + " " + p.nazKr;
-        parties::AppendVurn({v}, parties::VurnNom::Own);
+        parties::AppendVurn({parties::VurnEntry(rec::KodOper::WozwOplZakaz, n, 62, ord.Kt, p.amount,
+                                                "Заказ " + std::to_string(p.nom) + " " + p.nazKr)},
+                            parties::VurnNom::Own);
         r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;

@@ -149,16 +149,10 @@ rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   krt.Sum = amount;
   krt.Kurs = kurs;
   core::AppendKrt(kClientKind, krt);
-  rec::VurnOper v;
-  v.Oper = kTakings;
-  v.Data = g.WorkDate;
-  v.NomDok = ord.Nom;
-  v.Dt = 50;
-  v.Kt = 62;
-  v.Sum = amount;
-  v.Sod = base::left(std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) + " " + name,
-                     parties::kVurnSodLen);
-  parties::AppendVurn({v}, parties::VurnNom::Own);
+  parties::AppendVurn({parties::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
+                                          std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) +
+                                              " " + name)},
+                      parties::VurnNom::Own);
   core::PostTurnover(50, 62, amount);
   return ord;
 }
@@ -408,13 +402,13 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? rec::addChecked(stored->Kol, f.Kol - base->Kol) : f.Kol;
+          Cy kol = base ? rec::addChecked(stored->Kol, rec::subChecked(f.Kol, base->Kol)) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? f.Kol - base->Kol : f.Kol;
+        const Cy kol = base ? rec::subChecked(f.Kol, base->Kol) : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;
