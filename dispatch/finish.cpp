@@ -65,7 +65,9 @@ void frmOtpuskTow::endOtpPost() {
   core::PostingLock lock;
   if (!lock.take()) return;
   auto out = std::make_shared<OtpProvod>();
-  switch (EndOtp(lock, in, *out)) {
+  const EndOtpOutcome r = EndOtp(lock, in, *out);
+  if (r.notice) core::show(*r.notice);
+  switch (r.what) {
     case EndOtpResult::Refused:
     case EndOtpResult::Failed:
       return;

@@ -26,8 +26,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
@@ -402,7 +400,7 @@ void mergeLines(std::vector<rec::NaklSod>& lines) {
   }
 }
 
-EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
+EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
   Plan plan;
   OtpProvod work;
   std::optional<std::string> refusal;
@@ -420,19 +418,17 @@ EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) 
   }
   if (refusal) {
     lock.abandon();
-    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return EndOtpResult::Refused;
+    return {EndOtpResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(std::string(kWriteError) + " " + error, ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
-    return EndOtpResult::Failed;
+    return {EndOtpResult::Failed,
+            core::Notice{std::string(kWriteError) + " " + error, ui::Icon::Error, "Отпуск товаров", true}};
   }
-  if (plan.rows.empty()) return EndOtpResult::Empty;
+  if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt};
   work.NomNakl = plan.N;
   out = std::move(work);
-  return EndOtpResult::Posted;
+  return {EndOtpResult::Posted, std::nullopt};
 }
 
 }  // namespace dispatch

@@ -18,7 +18,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "core/lock.h"
 #include "receipt/numbering.h"
@@ -344,7 +343,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
   }
 }
 
-void refuse(const Refusal& r) { ui::msgBox(r.text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
+core::Notice refusalNotice(const Refusal& r) { return {r.text, ui::Icon::Warning, "Внимание!"}; }
 
 }  // namespace
 
@@ -352,7 +351,7 @@ std::string endPriemError(const std::string& err) {
   return "Возникает ошибка в модуле EndPriem. Err=" + err + " Сообщите программисту!";
 }
 
-bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
+EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   // The note changes only once the posting is committed.
   PriemNakl work = nakl;
   Plan plan;
@@ -367,22 +366,23 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   } catch (const base::VbError& e) {
     error = e.what();
   }
+  EndPriemResult r;
   if (refusal) {
     lock.abandon();
     if (refusal->detachWrem) nakl.Wrem = WremIstok{};
-    refuse(*refusal);
-    return false;
+    r.notice = refusalNotice(*refusal);
+    return r;
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(endPriemError(error), ui::Buttons::Ok);
-    return false;
+    r.notice = core::Notice{endPriemError(error), ui::Icon::None, "", true};
+    return r;
   }
   nakl = std::move(work);
+  r.posted = true;
   if (plan.zakr && !plan.zakr->found)
-    ui::msgBox(zakazClosedText(plan.zakr->zakaz), ui::Buttons::Ok, ui::Icon::Info, "Прием по заказу");
-  return true;
+    r.notice = core::Notice{zakazClosedText(plan.zakr->zakaz), ui::Icon::Info, "Прием по заказу"};
+  return r;
 }
 
 bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
@@ -403,7 +403,9 @@ bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
   core::PostingLock lock;
   if (!lock.take()) return false;
   if (post) {
-    if (!EndPriem(lock, nakl, par)) return false;
+    const EndPriemResult r = EndPriem(lock, nakl, par);
+    if (r.notice) core::show(*r.notice);
+    if (!r.posted) return false;
   } else {
     std::int16_t reply = 7;
     if (!EndPriemWrem(lock, nakl, par, reply)) return false;

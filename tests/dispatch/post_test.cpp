@@ -268,7 +268,7 @@ TEST_F(PostTest, APostingThePreflightRefusesWritesNothingWhileAStoreStaysPossibl
       c.meanwhile();
       const auto before = snapshot(db.baza());
       s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
-      s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      s.onMsgBox(textHas(c.message) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
       u.click(f.cmdEndOtp);
       EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       EXPECT_EQ(f.Nakl.KolStrok(), 1);
