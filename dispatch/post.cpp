@@ -8,6 +8,7 @@
 #include "core/archive.h"
 #include "core/connect.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/notes.h"
 #include "core/period.h"
@@ -16,7 +17,6 @@
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "goods/towar.h"
-#include "operations/kasorder.h"
 #include "operations/param_oper.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -110,8 +110,8 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (fs::RecordFile<rec::AktSha>(ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
-  if (cashSale(in.tekOper) && !operations::KasOrderHasRoom())
-    return operations::kKasOrderFullText + std::string(kNotPosted);
+  if (cashSale(in.tekOper) && !core::KasOrderHasRoom())
+    return core::kKasOrderFullText + std::string(kNotPosted);
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
@@ -299,8 +299,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     o.Sum = itog[2];
     o.KasBank = 1;
     o.Kurs = static_cast<float>(kurs.toDouble());
-    const operations::OrderSod text = operations::OrderSod::plain(out.KartKli.NazKr);
-    out.NomKasOrder = operations::AppendKasOrder(o, text);
+    const core::OrderSod text = core::OrderSod::plain(out.KartKli.NazKr);
+    out.NomKasOrder = core::AppendKasOrder(o, text);
     out.KasOtp = o;
     out.KasOtp.Nom = out.NomKasOrder;
     out.KasOtp.Sod = text.text();

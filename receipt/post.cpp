@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/period.h"
 #include "core/stat.h"
 #include "core/turnover.h"
-#include "operations/kasorder.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/date.h"
@@ -124,7 +124,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
   }
   if (plan.pay) {
-    if (!operations::KasOrderHasRoom()) return Refusal{operations::kKasOrderFullText + std::string(kNotPosted)};
+    if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
     // The payment's journal entry is numbered by its own record, after the two of the goods.
     if (!parties::VurnHasRoom(3)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
     std::string sod = plan.naz + "; " + par.linePrimecOpl;
@@ -315,7 +315,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
     o.Sum = sumPrix;
     o.KasBank = P;
     o.Kurs = kurs;
-    const std::int16_t O = operations::AppendKasOrder(o, operations::OrderSod::plain(plan.paySod));
+    const std::int16_t O = core::AppendKasOrder(o, core::OrderSod::plain(plan.paySod));
     w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
       k.DataOper = s.WorkDate;
       k.Saldo -= sumPrix;

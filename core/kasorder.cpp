@@ -1,7 +1,8 @@
-#include "operations/kasorder.h"
+#include "core/kasorder.h"
 
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "platform/base/error.h"
@@ -9,7 +10,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
-namespace operations {
+namespace core {
 namespace {
 
 constexpr std::int64_t kMaxKasOrder = 32767;  // the number is 16-bit
@@ -45,18 +46,13 @@ OrderSod OrderSod::plain(std::string_view text) {
   return OrderSod(std::move(s));
 }
 
-std::string ordFile(std::string_view monthFolder) {
-  const std::string folder = monthFolder.empty() ? core::g().PathMes : std::string(monthFolder);
-  return fs::resolve(fs::join(folder, "\\Ord.Dat"));
-}
-
 bool KasOrderHasRoom(std::int64_t n) {
-  return fs::RecordFile<rec::KasOrder>(ordFile(), fs::Count::Floor).count() + n <= kMaxKasOrder;
+  return fs::RecordFile<rec::KasOrder>(core::ordFile(), fs::Count::Floor).count() + n <= kMaxKasOrder;
 }
 
 std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
   if (!core::PostingLock::heldByThisProgram()) throw std::logic_error("cash order appended outside the posting lock");
-  const fs::RecordFile<rec::KasOrder> f(ordFile(), fs::Count::Floor);
+  const fs::RecordFile<rec::KasOrder> f(core::ordFile(), fs::Count::Floor);
   const std::int64_t n = f.count() + 1;
   if (n > kMaxKasOrder) throw base::VbError(6, kKasOrderFullText);
   order.Nom = static_cast<std::int16_t>(n);
@@ -65,4 +61,4 @@ std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
   return order.Nom;
 }
 
-}  // namespace operations
+}  // namespace core
