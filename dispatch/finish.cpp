@@ -4,14 +4,12 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/forms/common.h"
 #include "core/lock.h"
 #include "core/reserve.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/otpusk_util.h"
 #include "dispatch/post.h"
 #include "dispatch/wrem_otp.h"
-#include "goods/towar.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"

@@ -10,7 +10,6 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/mem.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"

@@ -12,7 +12,7 @@
 //      counter, header, lines, client card and account card, the cash order of a cash
 //      sale, statistics, journal, suppliers, settlement row). The first write that fails
 //      ends the posting: everything is undone and "Ошибка записи в базу данных!
-//      Изменения не сохранены." is shown with the error;
+//      Изменения не сохранены." with the error is returned for the window to show;
 //   3. the commit; only then is Wrem.dat deleted.
 #include <array>
 #include <cstdint>

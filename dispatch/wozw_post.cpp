@@ -17,7 +17,6 @@
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"

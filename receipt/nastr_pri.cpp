@@ -9,7 +9,6 @@
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "receipt/numbering.h"

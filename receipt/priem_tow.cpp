@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
