@@ -120,11 +120,10 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
     for (const WremRow& h : held) {
       if (h.batch < 1 || h.batch > n || h.quantity.ticks <= 0) continue;
       rec::Partija p = rows.stock().read(h.batch);
-      p.Rezerv = cutBelowLeast(minus(p.Rezerv, h.quantity, rows.stock()));
-      rows.stock().write(h.batch, p);
-      if (!leave) rows.keep(h.batch, -h.quantity);
+      rows.give(h.batch, p, h.quantity);
       r.written.emplace_back(h.batch, p);
     }
+    // A document left settles the journal instead of adding rows to it.
     if (leave)
       SettleWrem();
     else
@@ -153,9 +152,7 @@ ReserveResult releaseBatch(std::int32_t b, Cy held) {
   return underHold<ReserveResult>([&](ReserveResult& r) {
     ReserveRows rows;
     rec::Partija p = readBatch(rows.stock(), b);
-    p.Rezerv = cutBelowLeast(minus(p.Rezerv, held, rows.stock()));
-    rows.stock().write(b, p);
-    rows.keep(b, -held);
+    rows.give(b, p, held);
     rows.journal();
     r.what = Reserved::Done;
     r.batch = p;
@@ -175,6 +172,12 @@ void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
   batch.Rezerv = plus(batch.Rezerv, q, stock_);
   stock_.write(b, batch);
   rows_.push_back({b, q});
+}
+
+void ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
+  batch.Rezerv = cutBelowLeast(minus(batch.Rezerv, q, stock_));
+  stock_.write(b, batch);
+  rows_.push_back({b, -q});
 }
 
 void ReserveRows::keep(std::int32_t b, Cy q) { rows_.push_back({b, q}); }

@@ -93,15 +93,19 @@ ReleaseResult releaseBatches(const std::vector<WremRow>& held);
 ReleaseResult leaveBatches(const std::vector<WremRow>& held);
 
 // The changes of a hold the caller holds itself (the typical waybill's load, a resumed
-// note): each batch written at once, their journal rows kept until journal() writes them
-// together. Every call throws base::VbError with the reason and the file when a read or
-// write fails or a sum leaves the money range; the caller then abandons the hold.
+// note, the deletion of a stored note): each batch written at once, their journal rows
+// kept until journal() writes them together (a stored note's reservations are in no
+// journal: its deletion does not call it). Every call throws base::VbError with the
+// reason and the file when a read or write fails or a sum leaves the money range; the
+// caller then abandons the hold.
 class ReserveRows {
  public:
   ReserveRows();
   const fs::RecordFile<rec::Partija>& stock() const { return stock_; }
   // Raises the batch's reservation by q and writes it.
   void take(std::int32_t b, rec::Partija& batch, rec::Cy q);
+  // Lowers the batch's reservation by q, clears one left below 0.001, and writes it.
+  void give(std::int32_t b, rec::Partija& batch, rec::Cy q);
   // A row for a reservation the stock file already holds (a resumed note's line).
   void keep(std::int32_t b, rec::Cy q);
   // Journals the rows kept so far (ZapWrem) and forgets them.

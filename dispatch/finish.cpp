@@ -2,16 +2,14 @@
 // store for later, abandoning the waybill with its reservations given back, and the
 // taking over of a stored note when the window opens.
 #include <algorithm>
-#include <map>
 
 #include "core/globals.h"
-#include "core/forms/common.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/otpusk_util.h"
 #include "dispatch/post.h"
 #include "dispatch/wrem_otp.h"
-#include "goods/towar.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -65,7 +63,9 @@ void frmOtpuskTow::endOtpPost() {
   core::PostingLock lock;
   if (!lock.take()) return;
   auto out = std::make_shared<OtpProvod>();
-  switch (EndOtp(lock, in, *out)) {
+  const EndOtpOutcome r = EndOtp(lock, in, *out);
+  if (r.notice) core::show(*r.notice);
+  switch (r.what) {
     case EndOtpResult::Refused:
     case EndOtpResult::Failed:
       return;
@@ -142,29 +142,11 @@ void frmOtpuskTow::cmdCancelOtp_Click() {
     if (ui::msgBox(text, ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") != ui::MsgResult::Yes) return;
   }
   // Every line given back and the journal settled in one hold.
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  try {
-    std::map<std::int32_t, Cy> perBatch;
-    for (const OtpStr& s : Nakl.lines) perBatch[s.Part] += s.Kol;
-    const auto file = otp::stockFile();
-    for (const auto& [b, q] : perBatch) {
-      if (b <= 0) continue;
-      rec::Partija r = file.read(b);
-      r.Rezerv = r.Rezerv - q;
-      if (r.Rezerv < otp::kMin) r.Rezerv = Cy{};
-      file.write(b, r);
-    }
-    core::SettleWrem();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure("отказ от накладной", e.what());
-    return;
-  }
-  if (!lock.release()) {
-    core::forms::reportSaveFailure("отказ от накладной", lock.error());
-    return;
-  }
+  std::vector<core::WremRow> held;
+  for (const OtpStr& s : Nakl.lines) held.push_back({s.Part, s.Kol});
+  const core::ReleaseResult r = core::leaveBatches(held);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, "Внимание!");
+  if (r.what != core::Reserved::Done) return;
   Nakl.lines.clear();
   std::fill(KolOtlog.begin(), KolOtlog.end(), Cy{});
   unload();

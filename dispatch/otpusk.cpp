@@ -11,11 +11,10 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/mem.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
 #include "goods/towar.h"
-#include "operations/mem.h"
 #include "parties/kontr.h"
 #include "parties/skidki.h"
 #include "platform/base/date.h"
@@ -224,7 +223,7 @@ void frmOtpuskTow::formLoad() {
   // 14. The first row.
   if (List1.listCount() > 0) List1.setListIndex(0);
   // 15. The batch panel as it was last left.
-  if (pravoPrDoc() && operations::ReadMem(rec::NomMem::PanPart) == -1) cmdPanTow_Click();
+  if (pravoPrDoc() && core::ReadMem(rec::NomMem::PanPart) == -1) cmdPanTow_Click();
   renderGrid();
   showItog();
 }
@@ -415,7 +414,7 @@ void frmOtpuskTow::cmdPanTow_Click() {
   Label5.setTop(Label5.top() + d);
   Grid.setTop(Grid.top() + d);
   Grid.setHeight(Grid.height() - d);
-  step([&] { operations::WriteMem(rec::NomMem::PanPart, expand); });
+  step([&] { core::WriteMem(rec::NomMem::PanPart, expand); });
 }
 
 void frmOtpuskTow::cmdHelp_Click() {

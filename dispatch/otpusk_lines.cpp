@@ -8,25 +8,16 @@
 #include <exception>
 #include <map>
 
-#include "core/connect.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
-#include "core/globals.h"
 #include "core/lock.h"
 #include "core/reserve.h"
-#include "core/records/hub05.h"
-#include "goods/grkat.h"
 #include "goods/packs.h"
-#include "goods/towar.h"
-#include "operations/mem.h"
-#include "parties/kontr.h"
-#include "parties/skidki.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/error.h"
 #include "platform/ui/input.h"
 namespace dispatch {
 

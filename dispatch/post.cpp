@@ -9,6 +9,7 @@
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/notes.h"
 #include "core/period.h"
@@ -17,7 +18,6 @@
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "goods/towar.h"
-#include "operations/kasorder.h"
 #include "operations/param_oper.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -27,8 +27,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
@@ -113,8 +111,8 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
-  if (cashSale(in.tekOper) && !operations::KasOrderHasRoom())
-    return operations::kKasOrderFullText + std::string(kNotPosted);
+  if (cashSale(in.tekOper) && !core::KasOrderHasRoom())
+    return core::kKasOrderFullText + std::string(kNotPosted);
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
@@ -302,8 +300,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     o.Sum = itog[2];
     o.KasBank = 1;
     o.Kurs = static_cast<float>(kurs.toDouble());
-    const operations::OrderSod text = operations::OrderSod::plain(out.KartKli.NazKr);
-    out.NomKasOrder = operations::AppendKasOrder(o, text);
+    const core::OrderSod text = core::OrderSod::plain(out.KartKli.NazKr);
+    out.NomKasOrder = core::AppendKasOrder(o, text);
     out.KasOtp = o;
     out.KasOtp.Nom = out.NomKasOrder;
     out.KasOtp.Sod = text.text();
@@ -403,7 +401,7 @@ void mergeLines(std::vector<rec::NaklSod>& lines) {
   }
 }
 
-EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
+EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
   Plan plan;
   OtpProvod work;
   std::optional<std::string> refusal;
@@ -421,19 +419,17 @@ EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) 
   }
   if (refusal) {
     lock.abandon();
-    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return EndOtpResult::Refused;
+    return {EndOtpResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(std::string(kWriteError) + " " + error, ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
-    return EndOtpResult::Failed;
+    return {EndOtpResult::Failed,
+            core::Notice{std::string(kWriteError) + " " + error, ui::Icon::Error, "Отпуск товаров", true}};
   }
-  if (plan.rows.empty()) return EndOtpResult::Empty;
+  if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt};
   work.NomNakl = plan.N;
   out = std::move(work);
-  return EndOtpResult::Posted;
+  return {EndOtpResult::Posted, std::nullopt};
 }
 
 }  // namespace dispatch

@@ -12,7 +12,7 @@
 //      counter, header, lines, client card and account card, the cash order of a cash
 //      sale, statistics, journal, suppliers, settlement row). The first write that fails
 //      ends the posting: everything is undone and "Ошибка записи в базу данных!
-//      Изменения не сохранены." is shown with the error;
+//      Изменения не сохранены." with the error is returned for the window to show;
 //   3. the commit; only then is Wrem.dat deleted.
 #include <array>
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/hub05.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -73,13 +74,21 @@ struct OtpProvod {
 enum class EndOtpResult {
   Posted,   // committed
   Empty,    // no line had a quantity: only the journal was settled (committed)
-  Refused,  // the pre-flight refused, after its message; nothing written
-  Failed,   // a write failed, after the message; nothing written
+  Refused,  // the pre-flight refused; nothing written
+  Failed,   // a write failed; nothing written
+};
+
+// What EndOtp answers: what happened and, for a refusal or a failure, the message the
+// window shows ("Внимание!" with the warning icon; "Отпуск товаров" with the error icon
+// after a beep).
+struct EndOtpOutcome {
+  EndOtpResult what = EndOtpResult::Failed;
+  std::optional<core::Notice> notice;
 };
 
 // Posts `in` under `lock`, which the caller has taken; the lock is given back in every
-// case (committed or undone).
-EndOtpResult EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out);
+// case (committed or undone). Shows nothing.
+EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out);
 
 // The lines merged as the documents store them: lines of one goods item at one client
 // price, from one supplier at one purchase and one warehouse price, become the first of

@@ -10,7 +10,6 @@
 #include "printing/waybill/nastr_nakl.h"
 #include "printing/waybill/print_nas.h"
 #include "platform/ui/app.h"
-#include "platform/ui/error.h"
 
 namespace dispatch {
 

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/notes.h"
@@ -14,11 +15,9 @@
 #include "dispatch/amounts.h"
 #include "dispatch/wozw_kli.h"
 #include "goods/towar.h"
-#include "operations/kasorder.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -123,7 +122,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
-  if (n.sha.Vid != 4 && !operations::KasOrderHasRoom()) return operations::kKasOrderFullText + std::string(kNotPosted);
+  if (n.sha.Vid != 4 && !core::KasOrderHasRoom()) return core::kKasOrderFullText + std::string(kNotPosted);
   plan.naz = base::trim(n.nazKr);
   if (n.kli > 0) {
     const auto card = parties::readKontr(parties::Party::Client, n.kli);
@@ -292,7 +291,7 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
     o.Sum = sum[2];
     o.KasBank = vid == 5 ? 1 : 2;
     o.Kurs = 0;
-    out.NomKasOrder = operations::AppendKasOrder(o, operations::OrderSod::plain("Возврат товаров " + plan.naz));
+    out.NomKasOrder = core::AppendKasOrder(o, core::OrderSod::plain("Возврат товаров " + plan.naz));
     rec::KrtOper p = e;
     p.NomDok = static_cast<float>(out.NomKasOrder);
     p.Vid = vid == 5 ? rec::VidKrtOper::WozwratNal : rec::VidKrtOper::WozwratBeznal;

@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/period.h"
@@ -12,7 +13,6 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "core/turnover.h"
-#include "operations/kasorder.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
@@ -74,7 +74,7 @@ std::int16_t account(std::int16_t a, const MoneyDoc& d) {
 }
 
 // A text that is no order payment, so that no reader takes it for one.
-std::string neutral(std::string_view text) { return operations::OrderSod::plain(text).text(); }
+std::string neutral(std::string_view text) { return core::OrderSod::plain(text).text(); }
 
 std::string rascFile(Rasc r) { return r == Rasc::Kli ? core::rascKliFile() : core::rascPostFile(); }
 
@@ -96,7 +96,7 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) 
     return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
                    std::string(kNotPosted) + " Запустите программу заново."};
   if (d.sum.ticks <= 0) return Refusal{"Сумма должна быть больше нуля." + std::string(kNotPosted)};
-  if (!operations::KasOrderHasRoom()) return Refusal{operations::kKasOrderFullText + std::string(kNotPosted)};
+  if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
   if (!parties::VurnHasRoom(1)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
   if (!d.lines.empty()) {
     std::int64_t n = 0;
@@ -145,7 +145,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& order
   o.Sum = d.sum;
   o.KasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
   o.Kurs = row.orderKurs ? kurs : 0.0f;
-  const std::int16_t O = operations::AppendKasOrder(o, operations::OrderSod::plain(orderText(d)));
+  const std::int16_t O = core::AppendKasOrder(o, core::OrderSod::plain(orderText(d)));
   orderNom = O;
 
   if (row.party) {

@@ -1,11 +1,12 @@
 #include "money/window_common.h"
 
 #include "core/forms/common.h"
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/records/money_text.h"
 #include "money/posting.h"
-#include "operations/kasorder.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -87,7 +88,7 @@ rec::Cy openingBalance(bool cash) {
 }
 
 void printOrderJustWritten(std::int16_t nom) {
-  const std::string path = operations::ordFile();
+  const std::string path = core::ordFile();
   rec::KasOrder order;
   try {
     order = fs::RecordFile<rec::KasOrder>(path).read(nom);

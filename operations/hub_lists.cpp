@@ -1,6 +1,7 @@
 // The hub's lists beside the counterparts: the settlement-due dates of clients and
 // suppliers, the unfinished receipt and dispatch notes, the client and supplier orders,
 // and the deletion of a settlement row or an unfinished note.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
@@ -30,8 +32,6 @@ using detail::clientOper;
 using detail::supplierOper;
 
 constexpr int kMaxOtlNakl = 99;
-// Below this a reservation is taken as used up (a thousandth of a unit).
-constexpr rec::Cy kRezervMin = rec::Cy::fromTicks(10);
 
 const char* const kStaleRow = "Запись изменена на другом рабочем месте. Список обновлен.";
 const char* const kStaleNakl = "Накладная изменена на другом рабочем месте. Список обновлен.";
@@ -291,26 +291,26 @@ void XozOper::DelOtlNakl() {
       stale = true;
     } else {
       if (!receipt) {
-        const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
-        std::vector<rec::Partija> batches = fs::readList<rec::Partija>(core::skladFile());
-        std::vector<bool> changed(batches.size(), false);
+        // A line is given back only while its batch holds its goods and that much
+        // reserved; two lines of one batch are given back in turn.
+        core::ReserveRows rows;
+        const std::int64_t count = rows.stock().count();
+        std::map<std::int32_t, rec::Partija> batches;
         for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
-          if (l.Part < 1 || static_cast<std::size_t>(l.Part) > batches.size()) continue;
-          rec::Partija& b = batches[static_cast<std::size_t>(l.Part - 1)];
+          if (l.Part < 1 || l.Part > count) continue;
+          auto it = batches.find(l.Part);
+          if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
+          rec::Partija& b = it->second;
           if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
-          b.Rezerv = b.Rezerv - l.Kol;
-          if (b.Rezerv < kRezervMin) b.Rezerv = rec::Cy{};
-          changed[static_cast<std::size_t>(l.Part - 1)] = true;
+          rows.give(l.Part, b, l.Kol);
         }
-        for (std::size_t i = 0; i < batches.size(); ++i)
-          if (changed[i]) sklad.write(static_cast<std::int64_t>(i + 1), batches[i]);
       }
       fs::removeFile(head);
       if (fs::exists(lines)) fs::removeFile(lines);
     }
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure("удаление накладной", e.what());
+    core::reportNotSaved(e.what(), "Внимание!");
     ZagrOtlNakl();
     return;
   }

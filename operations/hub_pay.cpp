@@ -11,13 +11,13 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/records/hub05.h"
 #include "core/records/money_text.h"
 #include "core/records/orders14.h"
 #include "core/turnover.h"
-#include "operations/kasorder.h"
 #include "operations/xoz_oper.h"
 #include "operations/zakaz_pay.h"
 #include "parties/kontr.h"
@@ -88,8 +88,8 @@ ZakazPostResult postOrder(const ZakazPosting& p, Check check, Writes writes) {
     // One cash order and one journal entry, each numbered within 16 bits: a full month
     // refuses the posting before anything is written.
     const char* full = nullptr;
-    if (!KasOrderHasRoom())
-      full = kKasOrderFullText;
+    if (!core::KasOrderHasRoom())
+      full = core::kKasOrderFullText;
     else if (!parties::VurnHasRoom(1))
       full = parties::kVurnFullText;
     if (full) {
@@ -133,17 +133,12 @@ ZakazPostResult PostOplZakaz(const ZakazPosting& p) {
         ord.Sum = p.amount;
         ord.KasBank = p.cash ? 1 : 2;
         ord.Kurs = 0;
-        const std::int16_t n = AppendKasOrder(ord, OrderSod::payment(p.nom, p.nazKr));
+        const std::int16_t n = core::AppendKasOrder(ord, core::OrderSod::payment(p.nom, p.nazKr));
         core::PostTurnover(ord.Dt, 62, p.amount);
-        rec::VurnOper v;
-        v.Oper = rec::KodOper::OplZakaz;
-        v.Data = g.WorkDate;
-        v.NomDok = n;
-        v.Dt = ord.Dt;
-        v.Kt = 62;
-        v.Sum = p.amount;
-        v.Sod = "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr;
-        parties::AppendVurn({v}, parties::VurnNom::Own);
+        parties::AppendVurn(
+            {parties::VurnEntry(rec::KodOper::OplZakaz, n, ord.Dt, 62, p.amount,
+                                "Заказ №" + std::to_string(p.nom) + ": " + p.nazKr)},
+            parties::VurnNom::Own);
         r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::subChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;
@@ -171,17 +166,11 @@ ZakazPostResult PostWozwOplZakaz(const ZakazPosting& p) {
         ord.Sum = p.amount;
         ord.KasBank = p.cash ? 1 : 2;
         ord.Kurs = 0;
-        const std::int16_t n = AppendKasOrder(ord, OrderSod::refund(p.nom, p.nazKr));
+        const std::int16_t n = core::AppendKasOrder(ord, core::OrderSod::refund(p.nom, p.nazKr));
         core::PostTurnover(62, ord.Kt, p.amount);
-        rec::VurnOper v;
-        v.Oper = rec::KodOper::WozwOplZakaz;
-        v.Data = g.WorkDate;
-        v.NomDok = n;
-        v.Dt = 62;
-        v.Kt = ord.Kt;
-        v.Sum = p.amount;
-        v.Sod = "Заказ " + std::to_string(p.nom) + " " + p.nazKr;
-        parties::AppendVurn({v}, parties::VurnNom::Own);
+        parties::AppendVurn({parties::VurnEntry(rec::KodOper::WozwOplZakaz, n, 62, ord.Kt, p.amount,
+                                                "Заказ " + std::to_string(p.nom) + " " + p.nazKr)},
+                            parties::VurnNom::Own);
         r.card = parties::UpdateKontr(parties::Party::Client, o.head.Kontr,
                                       [&](rec::Kontragent& k) { k.Saldo = rec::addChecked(k.Saldo, p.amount); });
         rec::KrtOper krt;

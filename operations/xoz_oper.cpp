@@ -8,10 +8,10 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/mem.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
-#include "operations/mem.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -294,7 +294,7 @@ XozOper::XozOper() : ui::Form("XozOper") {
   SpinSklad.SpinUp = [this] { spin(+1); };
   SpinSklad.SpinDown = [this] { spin(-1); };
   chkMem.Click = [this] {
-    if (!loading_) trySilently([this] { WriteMem(rec::NomMem::chkMem, chkMem.value() != 0); });
+    if (!loading_) trySilently([this] { core::WriteMem(rec::NomMem::chkMem, chkMem.value() != 0); });
   };
   cboPost.Click = [this] { cboPost_Click(); };
   cboPost.KeyPress = [this](int& key) { cboPost_KeyPress(key); };
@@ -339,7 +339,7 @@ void XozOper::formLoad() {
     list.bold = true;
     cboPost.setFont(list);
     cboPost.setHeight(3700);
-    chkMem.setValue(ReadMem(rec::NomMem::chkMem) == -1 ? -1 : 0);
+    chkMem.setValue(core::ReadMem(rec::NomMem::chkMem) == -1 ? -1 : 0);
     SpisKli = detail::readCards(parties::Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
     DolgKli = detail::saldoTotal(SpisKli, false);

@@ -20,7 +20,7 @@
 #include "core/forms/common.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
@@ -70,7 +70,7 @@ std::string monthFile(const char* name) { return fs::resolve(fs::join(core::g().
 struct Work {
   std::int16_t nomZak = 0;
   std::int16_t sklOtp = 0;
-  OrderFiles files;                 // the client order files as read under the lock
+  core::OrderFiles files;           // the client order files as read under the lock
   rec::ZakSha zakaz;                // the order's header
   rec::Kontragent klient;           // the client's card (only NazKr for production)
   std::vector<rec::TowKat> katTab;  // Kateg.YY, record n at n - 1
@@ -253,7 +253,7 @@ void settle(Work& w, Cy sumDok, const core::PostingLock& lock) {
     sumOst += round2(rec::mulCy(r.Kol, r.Zen));
     ost.push_back(r);
   }
-  OrderFiles& f = w.files;
+  core::OrderFiles& f = w.files;
   f.removeOrder(w.nomZak, w.zakaz.Kontr);
   if (!ost.empty()) {
     rec::ZakSha h = w.zakaz;
@@ -417,11 +417,11 @@ DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp) {
   std::optional<std::string> refusal;
   try {
     // The order as it stands now: another workstation may have dispatched it meanwhile.
-    w.files = OrderFiles::read(OrderKind::Client);
+    w.files = core::OrderFiles::read(core::OrderKind::Client);
     const std::optional<std::size_t> hi = nomZak > 0 ? w.files.findHeader(nomZak) : std::nullopt;
     if (!hi) {
       lock.abandon();
-      ui::msgBox(orderNotFoundText(nomZak), ui::Buttons::Ok, ui::Icon::Warning, kDispatchTitle);
+      ui::msgBox(core::orderNotFoundText(nomZak), ui::Buttons::Ok, ui::Icon::Warning, kDispatchTitle);
       return DispatchOutcome::NotFound;
     }
     w.zakaz = w.files.headers[*hi];

@@ -9,10 +9,10 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/mem.h"
 #include "core/records/money_text.h"
 #include "goods/findpost.h"
-#include "operations/mem.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/forming_common.h"
 #include "orders/frm_zakaz.h"
 #include "parties/skidki.h"
@@ -348,7 +348,7 @@ void FrmZakaz::setupForming() {
   chkOkrug.Click = [this] {
     // The option is the workstation's; it is stored when the user changes it on the
     // forming screen (the window's opening only reads it).
-    if (panelGrid.visible()) trySilently([&] { operations::WriteMem(kMemOkrug, chkOkrug.checked()); });
+    if (panelGrid.visible()) trySilently([&] { core::WriteMem(kMemOkrug, chkOkrug.checked()); });
     repriceFromPercent();
   };
 }
@@ -433,9 +433,9 @@ void FrmZakaz::BeginOrderForming() {
   cmdEndPriem.setEnabled(false);
   // 9.
   if (!clientMode())
-    LoadOrderLines(lineFile(OrderKind::Supplier));
+    LoadOrderLines(core::lineFile(core::OrderKind::Supplier));
   else if (EditingOrder == -1)
-    LoadOrderLines(lineFile(OrderKind::Client));
+    LoadOrderLines(core::lineFile(core::OrderKind::Client));
 }
 
 void FrmZakaz::LoadOrderLines(const std::string& path) {

@@ -6,10 +6,10 @@
 #include "analysis/marketing.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/mem.h"
 #include "goods/towar.h"
-#include "operations/mem.h"
 #include "operations/registry.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -52,7 +52,9 @@ std::vector<T> readTable(const std::string& path, std::int32_t& count) {
   return v;
 }
 
-OrderKind kindOf(std::int16_t oper) { return oper == kClientOrders ? OrderKind::Client : OrderKind::Supplier; }
+core::OrderKind kindOf(std::int16_t oper) {
+  return oper == kClientOrders ? core::OrderKind::Client : core::OrderKind::Supplier;
+}
 
 }  // namespace
 
@@ -191,7 +193,7 @@ void FrmZakaz::formLoad() {
   SetupOrderGrids();
   ui::app().setMousePointer(ui::Pointer::Default);
   // 5 (before the party is chosen, which needs nothing of it): the rounding option.
-  trySilently([&] { chkOkrug.setValue(operations::ReadMem(kMemOkrug) != 0 ? 1 : 0); });
+  trySilently([&] { chkOkrug.setValue(core::ReadMem(kMemOkrug) != 0 ? 1 : 0); });
   optOtpravNal[0].setValue(true);
   optOtpravNal[0].setForeColor(kDarkRed);
   optOtpravNal[1].setForeColor(ui::Colors::WindowText);
@@ -368,7 +370,7 @@ void FrmZakaz::listOrders(bool allParties) {
   ListedOrdersSum = rec::Cy{};
   const std::int16_t flag = firstFilter() ? 1 : 0;
   std::int32_t n = 0;
-  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(headerFile(kindOf(Oper)), n);
+  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
   for (std::size_t i = 2; i < headers.size(); ++i) {
@@ -411,7 +413,7 @@ void FrmZakaz::ChooseOrder() {
   if (!ReadOrderHeader()) {
     // The order went since the list was read (dispatched or deleted elsewhere).
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(orderNotFoundText(SelectedOrder), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
+    ui::msgBox(core::orderNotFoundText(SelectedOrder), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
     relistAfterGone();
     return;
   }
@@ -438,7 +440,7 @@ void FrmZakaz::relistAfterGone() {
 
 bool FrmZakaz::ReadOrderHeader() {
   std::int32_t n = 0;
-  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(headerFile(kindOf(Oper)), n);
+  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
   for (std::size_t i = 2; i < headers.size(); ++i)
     if (headers[i].Nom == SelectedOrder) {
       SelectedOrderHeader = headers[i];
@@ -456,7 +458,7 @@ void FrmZakaz::ShowOrderContent() {
   std::int32_t n = 0;
   std::vector<rec::ZakSod> file{rec::ZakSod{}};
   {
-    std::vector<rec::ZakSod> all = readTable<rec::ZakSod>(lineFile(kindOf(Oper)), n);
+    std::vector<rec::ZakSod> all = readTable<rec::ZakSod>(core::lineFile(kindOf(Oper)), n);
     file.swap(all);
   }
   // A line belongs to the order by its number and the header's party.

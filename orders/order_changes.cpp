@@ -10,7 +10,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/stat.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/store_order.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
@@ -42,10 +42,11 @@ void refuse(const std::string& text, ui::Icon icon = ui::Icon::Warning, const ch
 }
 
 // What a change does on the re-read files; a text refuses it (nothing written).
-using Change = std::function<std::optional<std::string>(OrderFiles& cli, OrderFiles& sup, rec::ZakSha& head)>;
+using Change =
+    std::function<std::optional<std::string>(core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head)>;
 
 struct Plan {
-  OrderKind kind = OrderKind::Supplier;
+  core::OrderKind kind = core::OrderKind::Supplier;
   std::int16_t nom = 0;
   std::int16_t party = 0;
   std::optional<std::int16_t> flag;  // the flag the order must still have
@@ -56,22 +57,22 @@ ChangeOutcome change(const Plan& p, const Change& fn, bool* onlyGoods = nullptr)
   core::PostingLock lock;
   if (!lock.take()) return ChangeOutcome::LockDeclined;
   try {
-    OrderFiles own = OrderFiles::read(p.kind);
-    OrderFiles other;
-    if (p.clientFilesToo) other = OrderFiles::read(OrderKind::Supplier);
+    core::OrderFiles own = core::OrderFiles::read(p.kind);
+    core::OrderFiles other;
+    if (p.clientFilesToo) other = core::OrderFiles::read(core::OrderKind::Supplier);
     rec::ZakSha* head = partyHeader(own, p.nom, p.party);
     if (head == nullptr) {
       lock.abandon();
-      refuse(orderNotFoundText(p.nom));
+      refuse(core::orderNotFoundText(p.nom));
       return ChangeOutcome::Refused;
     }
     if (p.flag && head->Flag != *p.flag) {
       lock.abandon();
-      refuse(p.kind == OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom) : orderChangedText(p.nom));
+      refuse(p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom) : orderChangedText(p.nom));
       return ChangeOutcome::Refused;
     }
     const std::optional<std::string> refusal =
-        p.kind == OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
+        p.kind == core::OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
     if (onlyGoods && *onlyGoods) {
       lock.abandon();
       return ChangeOutcome::OnlyGoods;
@@ -86,7 +87,7 @@ ChangeOutcome change(const Plan& p, const Change& fn, bool* onlyGoods = nullptr)
     own.write();
     if (p.clientFilesToo) other.write();
     if (lock.failed()) throw base::VbError(57, "Stat");
-  } catch (const OrderRefused& e) {
+  } catch (const core::OrderRefused& e) {
     lock.abandon();
     refuse(e.what());
     return ChangeOutcome::Refused;
@@ -102,7 +103,7 @@ ChangeOutcome change(const Plan& p, const Change& fn, bool* onlyGoods = nullptr)
   return ChangeOutcome::Done;
 }
 
-std::vector<rec::ZakSod> linesOf(const OrderFiles& f, std::int16_t nom, std::int16_t party) {
+std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
   std::vector<rec::ZakSod> out;
   for (const std::size_t i : f.linesOf(nom, party)) out.push_back(f.lines[i]);
   return out;
@@ -111,8 +112,8 @@ std::vector<rec::ZakSod> linesOf(const OrderFiles& f, std::int16_t nom, std::int
 }  // namespace
 
 ChangeOutcome UpdateOrderLine(std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
-  return change({OrderKind::Supplier, nom, party, std::int16_t{0}, false},
-                [&](OrderFiles&, OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
+  return change({core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+                [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
                   for (const std::size_t i : sup.linesOf(nom, party))
                     if (sup.lines[i].Tow == tow) {
                       sup.lines[i].Kol = kol;
@@ -127,8 +128,8 @@ ChangeOutcome UpdateOrderLine(std::int16_t nom, std::int16_t party, std::int32_t
 ChangeOutcome RemoveSupplierOrderLine(std::int16_t nom, std::int16_t party, std::int32_t tow) {
   bool only = false;
   return change(
-      {OrderKind::Supplier, nom, party, std::int16_t{0}, false},
-      [&](OrderFiles&, OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
+      {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+      [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
         bool found = false, others = false;
         for (const std::size_t i : sup.linesOf(nom, party)) (sup.lines[i].Tow == tow ? found : others) = true;
         if (!found) return orderChangedText(nom);
@@ -148,8 +149,8 @@ ChangeOutcome RemoveSupplierOrderLine(std::int16_t nom, std::int16_t party, std:
 }
 
 ChangeOutcome DeleteClientOrder(std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change({OrderKind::Client, nom, party, listedFlag, true},
-                [&](OrderFiles& cli, OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+  return change({core::OrderKind::Client, nom, party, listedFlag, true},
+                [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
                   if (head.Opl.ticks > 0) return std::string(kPaidText);
                   const std::vector<rec::ZakSod> old = linesOf(cli, nom, party);
                   if (party > 0)
@@ -162,8 +163,8 @@ ChangeOutcome DeleteClientOrder(std::int16_t nom, std::int16_t party, std::int16
 }
 
 ChangeOutcome DeleteSupplierOrder(std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change({OrderKind::Supplier, nom, party, listedFlag, false},
-                [&](OrderFiles&, OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+  return change({core::OrderKind::Supplier, nom, party, listedFlag, false},
+                [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
                   // Only a sent order entered the statistics; its deletion is no delivery.
                   if (head.Flag == 1 && party > 0)
                     if (const auto card = parties::readKontr(parties::Party::Supplier, party))
@@ -177,8 +178,8 @@ ChangeOutcome MarkOrderSent(std::int16_t nom, std::int16_t party, rec::Kontragen
   const core::Globals& g = core::g();
   std::optional<rec::Kontragent> fresh;
   const ChangeOutcome o = change(
-      {OrderKind::Supplier, nom, party, std::int16_t{0}, false},
-      [&](OrderFiles&, OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+      {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+      [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         std::vector<rec::ZakSod> sent;
         for (const std::size_t i : sup.linesOf(nom, party)) {
           if (sup.lines[i].Zen.ticks == 0) return std::string(kZeroPriceText);

@@ -5,7 +5,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/records/money_text.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/order_changes.h"
 #include "platform/base/number.h"
@@ -62,8 +62,8 @@ void FrmZakaz::DeleteSelectedOrder() {
 void FrmZakaz::SendSelectedOrder() {
   if (SelectedOrder <= 0) return;
   // The price check reads the stored lines without the lock; sending checks them again.
-  std::optional<OrderFiles> f;
-  core::forms::tryOrBeep([&] { f = OrderFiles::read(OrderKind::Supplier); });
+  std::optional<core::OrderFiles> f;
+  core::forms::tryOrBeep([&] { f = core::OrderFiles::read(core::OrderKind::Supplier); });
   if (f)
     for (const std::size_t i : f->linesOf(SelectedOrder, PartyCode))
       if (f->lines[i].Zen.ticks == 0) {

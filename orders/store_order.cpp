@@ -11,13 +11,13 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "core/turnover.h"
-#include "operations/kasorder.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
@@ -56,7 +56,7 @@ void refuse(const std::string& text) {
 // it has none), each line seeing what the lines before it did. The preliminary orders and
 // their lines are looked up through indexes built in one pass over the files, and each
 // touched order's sum is recomputed from all its lines once at the end.
-void addToSupplierPreOrders(OrderFiles& sup, const ClientOrderDraft& d) {
+void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
   std::set<std::int16_t> wanted;
   for (const rec::ZakSod& c : d.lines)
@@ -133,8 +133,8 @@ rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   ord.Sum = amount;
   ord.KasBank = 1;
   ord.Kurs = kurs;
-  const operations::OrderSod sod = operations::OrderSod::prepayment(nom, name);
-  ord.Nom = operations::AppendKasOrder(ord, sod);
+  const core::OrderSod sod = core::OrderSod::prepayment(nom, name);
+  ord.Nom = core::AppendKasOrder(ord, sod);
   ord.Sod = sod.text();
   parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
     k.DataOper = g.WorkDate;
@@ -149,16 +149,10 @@ rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   krt.Sum = amount;
   krt.Kurs = kurs;
   core::AppendKrt(kClientKind, krt);
-  rec::VurnOper v;
-  v.Oper = kTakings;
-  v.Data = g.WorkDate;
-  v.NomDok = ord.Nom;
-  v.Dt = 50;
-  v.Kt = 62;
-  v.Sum = amount;
-  v.Sod = base::left(std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) + " " + name,
-                     parties::kVurnSodLen);
-  parties::AppendVurn({v}, parties::VurnNom::Own);
+  parties::AppendVurn({parties::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
+                                          std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) +
+                                              " " + name)},
+                      parties::VurnNom::Own);
   core::PostTurnover(50, 62, amount);
   return ord;
 }
@@ -187,13 +181,13 @@ std::string orderChangedText(std::int32_t nom) {
          " изменен на другом рабочем месте. Изменения не сохранены: выберите заказ снова.";
 }
 
-rec::ZakSha* partyHeader(OrderFiles& f, std::int16_t nom, std::int16_t party) {
+rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
   for (std::size_t i = 1; i < f.headers.size(); ++i)
     if (f.headers[i].Nom == nom && f.headers[i].Kontr == party) return &f.headers[i];
   return nullptr;
 }
 
-void resumOrder(OrderFiles& f, std::int16_t nom, std::int16_t party) {
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
   const std::vector<std::size_t> own = f.linesOf(nom, party);
   if (own.empty()) {
     if (f.headers.size() > 1)
@@ -207,7 +201,7 @@ void resumOrder(OrderFiles& f, std::int16_t nom, std::int16_t party) {
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
-void takeFromSupplierOrders(OrderFiles& sup, std::vector<rec::ZakSod> clientLines) {
+void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines) {
   std::set<std::pair<std::int16_t, std::int16_t>> touched;
   std::vector<rec::ZakSod> kept;
   kept.reserve(sup.lines.size());
@@ -273,8 +267,8 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
     return r;
   }
   try {
-    OrderFiles cli = OrderFiles::read(OrderKind::Client);
-    OrderFiles sup = OrderFiles::read(OrderKind::Supplier);
+    core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
+    core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::vector<rec::ZakSod> lines = d.lines;
     rec::ZakSha head;
     Cy prepayment;
@@ -284,7 +278,7 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
       const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
       if (stored == nullptr) {
         lock.abandon();
-        refuse(orderNotFoundText(d.editNom));
+        refuse(core::orderNotFoundText(d.editNom));
         r.outcome = StoreOutcome::Refused;
         return r;
       }
@@ -326,9 +320,9 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
     if (prepayment.ticks > 0) {
       // The prepayment's cash order and journal entry are numbered within 16 bits: a
       // full month refuses the order before anything is written.
-      if (!operations::KasOrderHasRoom())
-        throw OrderRefused(std::string(operations::kKasOrderFullText) + kNotStored);
-      if (!parties::VurnHasRoom(1)) throw OrderRefused(std::string(parties::kVurnFullText) + kNotStored);
+      if (!core::KasOrderHasRoom())
+        throw core::OrderRefused(std::string(core::kKasOrderFullText) + kNotStored);
+      if (!parties::VurnHasRoom(1)) throw core::OrderRefused(std::string(parties::kVurnFullText) + kNotStored);
     }
     r.nom = head.Nom;
     addToSupplierPreOrders(sup, d);
@@ -339,7 +333,7 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
     if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment);
     addStatistics(d.party, lines);
     if (lock.failed()) throw base::VbError(57, "Stat");
-  } catch (const OrderRefused& e) {
+  } catch (const core::OrderRefused& e) {
     lock.abandon();
     refuse(e.what());
     r.outcome = StoreOutcome::Refused;
@@ -366,7 +360,7 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
     return r;
   }
   try {
-    OrderFiles sup = OrderFiles::read(OrderKind::Supplier);
+    core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::optional<std::int16_t> m;
     for (std::size_t h = 1; h < sup.headers.size(); ++h)
       if (sup.headers[h].Kontr == d.party && sup.headers[h].Flag == 0) {
@@ -408,13 +402,13 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? rec::addChecked(stored->Kol, f.Kol - base->Kol) : f.Kol;
+          Cy kol = base ? rec::addChecked(stored->Kol, rec::subChecked(f.Kol, base->Kol)) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? f.Kol - base->Kol : f.Kol;
+        const Cy kol = base ? rec::subChecked(f.Kol, base->Kol) : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;
@@ -427,7 +421,7 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
       resumOrder(sup, *m, d.party);
     }
     sup.write();
-  } catch (const OrderRefused& e) {
+  } catch (const core::OrderRefused& e) {
     lock.abandon();
     refuse(e.what());
     r.outcome = StoreOutcome::Refused;

@@ -15,9 +15,11 @@
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 
-namespace orders {
-
+namespace core {
 struct OrderFiles;
+}
+
+namespace orders {
 
 enum class StoreOutcome {
   Stored,
@@ -81,13 +83,13 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& draft);
 
 // Helpers shared with the changes and deletions of stored orders, working on a snapshot.
 // The header of order `nom` of `party` (from record 2 on); nullptr when gone.
-rec::ZakSha* partyHeader(OrderFiles& f, std::int16_t nom, std::int16_t party);
+rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Recomputes the sum of order `nom` of `party` from all its lines; the header goes when
 // none of its lines is left.
-void resumOrder(OrderFiles& f, std::int16_t nom, std::int16_t party);
+void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Takes a client order's lines out of the unsent preliminary orders of the suppliers
 // chosen for them (each client quantity taken once, in file order).
-void takeFromSupplierOrders(OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
+void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
 
 // Texts.
 inline constexpr char kOrdersTitle[] = "Заказы";

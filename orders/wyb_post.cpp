@@ -5,7 +5,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/store_order.h"
 #include "parties/priem_post.h"
@@ -216,8 +216,8 @@ void FrmZakaz::OpenSupplierChoice() {
   });
   // Where an edited order's goods still lie in the preliminary order of the supplier
   // stored with its line, that supplier stays chosen.
-  std::optional<OrderFiles> sup;
-  if (EditingOrder == -1) trySilently([&] { sup = OrderFiles::read(OrderKind::Supplier); });
+  std::optional<core::OrderFiles> sup;
+  if (EditingOrder == -1) trySilently([&] { sup = core::OrderFiles::read(core::OrderKind::Supplier); });
   trySilently([&] {
     grdTow_Post.setCols(6);
     grdTow_Post.setRows(FormingLineCount + 1);

@@ -6,7 +6,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -109,7 +109,7 @@ void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
     return;
   }
   if (!order) {
-    ui::msgBox(orderNotFoundText(number), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
+    ui::msgBox(core::orderNotFoundText(number), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
     relistAfterGone();
     return;
   }
@@ -187,7 +187,7 @@ bool FrmZakaz::orderStillThere() {
     return false;
   }
   if (o) return true;
-  ui::msgBox(orderNotFoundText(SelectedOrder), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
+  ui::msgBox(core::orderNotFoundText(SelectedOrder), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
   relistAfterGone();
   return false;
 }

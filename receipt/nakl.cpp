@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 

@@ -10,7 +10,6 @@
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"

@@ -7,11 +7,11 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/period.h"
 #include "core/stat.h"
 #include "core/turnover.h"
-#include "operations/kasorder.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/date.h"
@@ -19,7 +19,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "core/lock.h"
 #include "receipt/numbering.h"
@@ -126,7 +125,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
   }
   if (plan.pay) {
-    if (!operations::KasOrderHasRoom()) return Refusal{operations::kKasOrderFullText + std::string(kNotPosted)};
+    if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
     // The payment's journal entry is numbered by its own record, after the two of the goods.
     if (!parties::VurnHasRoom(3)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
     std::string sod = plan.naz + "; " + par.linePrimecOpl;
@@ -317,7 +316,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
     o.Sum = sumPrix;
     o.KasBank = P;
     o.Kurs = kurs;
-    const std::int16_t O = operations::AppendKasOrder(o, operations::OrderSod::plain(plan.paySod));
+    const std::int16_t O = core::AppendKasOrder(o, core::OrderSod::plain(plan.paySod));
     w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
       k.DataOper = s.WorkDate;
       k.Saldo -= sumPrix;
@@ -345,7 +344,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
   }
 }
 
-void refuse(const Refusal& r) { ui::msgBox(r.text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
+core::Notice refusalNotice(const Refusal& r) { return {r.text, ui::Icon::Warning, "Внимание!"}; }
 
 }  // namespace
 
@@ -353,7 +352,7 @@ std::string endPriemError(const std::string& err) {
   return "Возникает ошибка в модуле EndPriem. Err=" + err + " Сообщите программисту!";
 }
 
-bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
+EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   // The note changes only once the posting is committed.
   PriemNakl work = nakl;
   Plan plan;
@@ -368,22 +367,23 @@ bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   } catch (const base::VbError& e) {
     error = e.what();
   }
+  EndPriemResult r;
   if (refusal) {
     lock.abandon();
     if (refusal->detachWrem) nakl.Wrem = WremIstok{};
-    refuse(*refusal);
-    return false;
+    r.notice = refusalNotice(*refusal);
+    return r;
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(endPriemError(error), ui::Buttons::Ok);
-    return false;
+    r.notice = core::Notice{endPriemError(error), ui::Icon::None, "", true};
+    return r;
   }
   nakl = std::move(work);
+  r.posted = true;
   if (plan.zakr && !plan.zakr->found)
-    ui::msgBox(zakazClosedText(plan.zakr->zakaz), ui::Buttons::Ok, ui::Icon::Info, "Прием по заказу");
-  return true;
+    r.notice = core::Notice{zakazClosedText(plan.zakr->zakaz), ui::Icon::Info, "Прием по заказу"};
+  return r;
 }
 
 bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
@@ -404,7 +404,9 @@ bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
   core::PostingLock lock;
   if (!lock.take()) return false;
   if (post) {
-    if (!EndPriem(lock, nakl, par)) return false;
+    const EndPriemResult r = EndPriem(lock, nakl, par);
+    if (r.notice) core::show(*r.notice);
+    if (!r.posted) return false;
   } else {
     std::int16_t reply = 7;
     if (!EndPriemWrem(lock, nakl, par, reply)) return false;

@@ -7,13 +7,16 @@
 //      gives the batch slots) and may refuse with a message naming the reason: nothing
 //      is written and the note stays as it was;
 //   2. the writes in the order of the posting; the first that fails ends it: everything
-//      is undone, "Возникает ошибка в модуле EndPriem. Err=... Сообщите программисту!"
-//      is shown once and the note stays as it was;
+//      is undone, the message "Возникает ошибка в модуле EndPriem. Err=... Сообщите
+//      программисту!" is returned and the note stays as it was;
 //   3. the commit. Only then does the note take its batch codes and header.
+// The posting shows nothing: the finishing of the window shows what it returns.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/lock.h"
+#include "core/notice.h"
 #include "receipt/nakl.h"
 
 namespace receipt {
@@ -33,18 +36,28 @@ struct PriemParam {
 // The message of a failed posting.
 std::string endPriemError(const std::string& err);
 
+// What EndPriem answers: whether the note was posted, and what the window is to show:
+// the refusal or the failure of a note not posted ("Внимание!" with the warning icon,
+// or the error message after a beep), or after a posting against a supplier order
+// closed meanwhile on another workstation, that its files were left as they were.
+struct EndPriemResult {
+  bool posted = false;
+  std::optional<core::Notice> notice;
+  explicit operator bool() const { return posted; }
+};
+
 // Posts the note under `lock`, which the caller has taken and which EndPriem gives
-// back: committed when the answer is true, undone otherwise (after a message). On
+// back: committed when the answer is posted, undone otherwise (with its notice). On
 // success the note's lines carry their batch codes, Sha holds the header as posted,
 // PostRec the supplier's card as written, and a continued unfinished receipt's files
 // are gone. A refused or failed posting leaves the note as it was, except that a
 // continued receipt changed or removed meanwhile on another workstation is no longer
 // continued (the note can then be stored as a new unfinished receipt).
-bool EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
+EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
 
 // The click of cmdEndPriem: asks how to finish (for a receipt against a supplier order,
-// TekOper 1, only whether to finish), takes the posting lock and posts the note or
-// stores it unfinished. True when the window is to close: the note had no lines, or it
+// TekOper 1, only whether to finish), takes the posting lock and posts the note (showing
+// what the posting returns to tell) or stores it unfinished. True when the window is to close: the note had no lines, or it
 // was posted or stored (the note is then cleared). False keeps the window and the note:
 // Cancel or No, the lock refused, a refusal, a failure, no free unfinished number.
 bool FinishPriem(PriemNakl& nakl, const PriemParam& par);

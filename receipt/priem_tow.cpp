@@ -7,19 +7,18 @@
 #include <cmath>
 #include <optional>
 
-#include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/mem.h"
 #include "core/records/hub05.h"
 #include "core/stat.h"
 #include "goods/grkat.h"
 #include "goods/findpost.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
-#include "operations/mem.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -122,7 +121,7 @@ void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
     setCaption("Прием от поставщика " + post + skl +
                (Nakl.Zakaz > 0 ? " по заказу № " + std::to_string(Nakl.Zakaz) : std::string()));
   // 15.
-  trySilently([&] { chkStr.setChecked(operations::ReadMem(rec::NomMem::chkStr) != 0); });
+  trySilently([&] { chkStr.setChecked(core::ReadMem(rec::NomMem::chkStr) != 0); });
   // 16.
   if (cboGrup.listCount() > 0) cboGrup.setListIndex(0);
   // 17.

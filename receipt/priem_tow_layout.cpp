@@ -4,9 +4,9 @@
 
 #include "core/forms/common.h"
 #include "core/forms/layout.h"
+#include "core/mem.h"
 #include "core/records/hub05.h"
 #include "goods/grkat.h"
-#include "operations/mem.h"
 #include "platform/base/text.h"
 
 namespace receipt {
@@ -261,7 +261,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   cmdWybStran.Click = [this](int) { cmdWybStran_Click(); };
   cmdAddStr.Click = [this] { cmdAddStr_Click(); };
   cmdEditStr.Click = [this] { cmdEditStr_Click(); };
-  chkStr.Click = [this] { trySilently([&] { operations::WriteMem(rec::NomMem::chkStr, chkStr.checked()); }); };
+  chkStr.Click = [this] { trySilently([&] { core::WriteMem(rec::NomMem::chkStr, chkStr.checked()); }); };
 
   // The line panel.
   txtKolUp1.Change = [this] { txtKolUp1_Change(); };

@@ -2,8 +2,6 @@
 // rules of its boxes, opening it for a new or an edited line, and the lines of the note
 // in ListPrin with the two totals.
 #include "receipt/priem_tow.h"
-#include "receipt/stran.h"
-#include "receipt/zakaz.h"
 #include "receipt/priem_tow_util.h"
 
 #include <algorithm>
@@ -13,25 +11,17 @@
 #include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
-#include "core/globals.h"
 #include "core/lock.h"
-#include "core/records/hub05.h"
 #include "core/records/money_text.h"
-#include "core/stat.h"
-#include "goods/grkat.h"
-#include "goods/findpost.h"
 #include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
-#include "operations/mem.h"
 #include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
-#include "receipt/numbering.h"
-#include "receipt/wrem.h"
 
 namespace receipt {
 

@@ -13,8 +13,8 @@ using rec::Cy;
 using rec::ZakSha;
 using rec::ZakSod;
 
-std::string zakazShaFile() { return orders::headerFile(orders::OrderKind::Supplier); }
-std::string zakazSodFile() { return orders::lineFile(orders::OrderKind::Supplier); }
+std::string zakazShaFile() { return core::headerFile(core::OrderKind::Supplier); }
+std::string zakazSodFile() { return core::lineFile(core::OrderKind::Supplier); }
 
 std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
   std::vector<PriemStr> out;
@@ -39,7 +39,7 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
   ZakrPlan plan;
   plan.zakaz = zakaz;
-  plan.files = orders::OrderFiles::read(orders::OrderKind::Supplier);
+  plan.files = core::OrderFiles::read(core::OrderKind::Supplier);
   // The header: the first from record 2 on that carries the number.
   const std::optional<std::size_t> at = plan.files.findHeader(zakaz);
   if (!at) return plan;

@@ -5,10 +5,10 @@
 // The order files of the database folder: ZakazPos.Sha (record 1 the last order number,
 // the headers from record 2) and ZakPos3.Sod (the lines, in no particular order).
 // The close-out is planned by the posting's pre-flight, under the posting lock, from the
-// files as they stand then (orders::OrderFiles), and written inside the posting's frame: each order file is
-// replaced whole through a temporary copy (the order gone, a partly received order
-// re-filed at the end with what is still to come), so a crash leaves either the old
-// orders or the complete close-out. When no header carries the order number any more
+// files as they stand then (core::OrderFiles), and written inside the posting's frame:
+// each order file is replaced whole through a temporary copy (the order gone, a partly
+// received order re-filed at the end with what is still to come), so a crash leaves
+// either the old orders or the complete close-out. When no header carries the order number any more
 // (another workstation received it, or the order changed) the order files stay as they
 // are and the posting goes on; the user is told afterwards.
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/records/orders14.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "receipt/nakl.h"
 
 namespace receipt {
@@ -33,7 +33,7 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp);
 struct ZakrPlan {
   std::int16_t zakaz = 0;
   bool found = false;              // a header carries the order number
-  orders::OrderFiles files;        // the supplier order files as the close-out leaves them
+  core::OrderFiles files;        // the supplier order files as the close-out leaves them
   // The quantities on order to take off the supplier's statistics: one copy per order
   // line of which something was received, with Kol = min(received, ordered).
   std::vector<rec::ZakSod> covered;

@@ -407,16 +407,9 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
   }
   out.write(1, month);
 
-  rec::VurnOper e;
-  e.Oper = rec::KodOper::KorrSchet;
-  e.Data = g.WorkDate;
-  e.NomDok = 0;
-  e.Dt = kind == 1 ? schet : std::int16_t{0};
-  e.Kt = kind == 2 ? schet : std::int16_t{0};
-  e.Sum = delta;
-  e.Sod = correctionTitle(schet, kind);
-  e.WidRasc = 0;
-  parties::AppendVurn({e}, parties::VurnNom::Own, pathOtc);
+  parties::AppendVurn({parties::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
+                                          kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
+                      parties::VurnNom::Own, pathOtc);
 }
 
 // ---- registration ----

@@ -11,6 +11,7 @@
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/reserve.h"
 #include "core/turnover.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -284,31 +285,13 @@ std::string peremTxt(std::int16_t from, std::int16_t to) {
 }
 
 bool releaseAll(Pereocen& w) {
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  std::vector<std::pair<std::int32_t, rec::Partija>> stored;
-  try {
-    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
-    for (const StrOper& s : w.Str) {
-      if (s.reserved.ticks <= 0) continue;
-      const std::int32_t b = s.batch();
-      if (b < 1 || b > f.count()) continue;
-      rec::Partija p = f.read(b);
-      p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
-      f.write(b, p);
-      stored.emplace_back(b, p);
-    }
-    core::SettleWrem();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::reportNotSaved(e.what(), kOpTitle);
-    return false;
-  }
-  if (!lock.release()) {
-    core::reportNotSaved(lock.error(), kOpTitle);
-    return false;
-  }
-  for (const auto& [b, p] : stored)
+  std::vector<core::WremRow> held;
+  for (const StrOper& s : w.Str)
+    if (s.reserved.ticks > 0) held.push_back({s.batch(), s.reserved});
+  const core::ReleaseResult r = core::leaveBatches(held);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
+  if (r.what != core::Reserved::Done) return false;
+  for (const auto& [b, p] : r.written)
     if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = p;
   return true;
 }

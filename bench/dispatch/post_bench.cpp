@@ -98,7 +98,7 @@ void BM_DispatchPosting200Rows(benchmark::State& state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
     dispatch::OtpProvod out;
-    if (dispatch::EndOtp(lock, d.in(), out) != dispatch::EndOtpResult::Posted) state.SkipWithError("not posted");
+    if (dispatch::EndOtp(lock, d.in(), out).what != dispatch::EndOtpResult::Posted) state.SkipWithError("not posted");
     if (out.NomNakl != kNotes + 1 || out.NomAkt != 101) state.SkipWithError("unexpected numbers");
     state.PauseTiming();
     d.reset();

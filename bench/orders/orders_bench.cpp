@@ -25,7 +25,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "orders/dispatch_order.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -153,7 +153,7 @@ void BM_OrderDispatchFileIo(benchmark::State& state) {
     std::vector<rec::TowGrup> g = grup.readAll();
     const fs::RecordFile<rec::Kontragent> kli(s.PathKli), post(s.PathPost);
     rec::Kontragent card = kli.read(kKlient);
-    const orders::OrderFiles f = orders::OrderFiles::read(orders::OrderKind::Client);
+    const core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
     // Each line of 7 takes a batch of 5 whole (sold out: an archive row) and 2 of the next.
     for (int i = 1; i <= 2 * kLines; ++i) sklad.write(i * 2, sklad.read(i * 2));
     for (int i = 1; i <= kLines; ++i) core::ZapArhiv(b[static_cast<std::size_t>(i * 2)]);
@@ -210,9 +210,9 @@ void BM_TakeOrderNumber(benchmark::State& state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
     try {
-      if (orders::TakeOrderNumber(orders::OrderKind::Client).nom != headers + 1) state.SkipWithError("number");
+      if (core::TakeOrderNumber(core::OrderKind::Client).nom != headers + 1) state.SkipWithError("number");
       if (!lock.release()) state.SkipWithError("commit");
-    } catch (const orders::OrderRefused&) {
+    } catch (const core::OrderRefused&) {
       lock.abandon();
       if (headers < 32766) state.SkipWithError("refused");
     }
@@ -230,7 +230,7 @@ void BM_TakeOrderNumberFileIo(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const fs::RecordFile<rec::ZakSha> f(orders::headerFile(orders::OrderKind::Client));
+    const fs::RecordFile<rec::ZakSha> f(core::headerFile(core::OrderKind::Client));
     const std::vector<rec::ZakSha> all = f.readAll();
     f.write(1, all.back());
     if (!lock.release()) state.SkipWithError("commit");

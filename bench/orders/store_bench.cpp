@@ -20,7 +20,7 @@
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/store_order.h"
 #include "platform/base/date.h"
@@ -142,8 +142,8 @@ void BM_StoreCashOrderFileIo(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const orders::OrderFiles cli = orders::OrderFiles::read(orders::OrderKind::Client);
-    const orders::OrderFiles sup = orders::OrderFiles::read(orders::OrderKind::Supplier);
+    const core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
+    const core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     cli.write();
     sup.write();
     const fs::RecordFile<rec::KasOrder> ord(fs::join(s.PathMes, "\\Ord.Dat"));

@@ -5,11 +5,11 @@
 #include <set>
 #include <tuple>
 
+#include "core/mem.h"
 #include "core/records/parties04.h"
 #include "core/records/settings02.h"
 #include "core/records/hub05.h"
 #include "dispatch/register.h"
-#include "operations/mem.h"
 #include "operations/registry.h"
 #include "parties/skidki.h"
 #include "tests/dispatch/dispatch_fixture.h"
@@ -622,7 +622,7 @@ TEST_F(DispatchTest, BatchPanelStateIsKeptForTheWorkstation) {
       EXPECT_LE(f.Label1[r.caption].left() + f.Label1[r.caption].width(), r.value.left()) << r.text;
     }
   });
-  EXPECT_EQ(operations::ReadMem(rec::NomMem::PanPart), -1);
+  EXPECT_EQ(core::ReadMem(rec::NomMem::PanPart), -1);
   window([&](frmOtpuskTow& f, User&) { EXPECT_EQ(f.cmdPanTow.caption(), "><"); });
   // Without the right to see receipts the panel never opens.
   core::g().TekUser.PrDoc[0] = false;

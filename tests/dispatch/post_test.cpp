@@ -268,7 +268,7 @@ TEST_F(PostTest, APostingThePreflightRefusesWritesNothingWhileAStoreStaysPossibl
       c.meanwhile();
       const auto before = snapshot(db.baza());
       s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
-      s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
+      s.onMsgBox(textHas(c.message) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
       u.click(f.cmdEndOtp);
       EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       EXPECT_EQ(f.Nakl.KolStrok(), 1);
@@ -704,6 +704,40 @@ TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
     ASSERT_EQ(rezerv(2), money(1));
   }
   ADD_FAILURE() << "the resume never completed";
+}
+
+// Leaving without saving that fails at any of its writes (a full disk) says why, with
+// the file, and keeps the waybill, its reservations and the journal as they were.
+TEST_F(PostTest, LeavingWithoutSavingThatFailsTellsWhyAndKeepsTheReservations) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+  const std::string full = baza("some.file");
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    take(f, 2, "1");
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    int failures = 0;
+    for (long k = 1; f.isLoaded(); ++k) {
+      SCOPED_TRACE("write " + std::to_string(k));
+      ASSERT_LE(k, 40);
+      fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+      fs::fault::killAt(k);
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs(core::notSavedText("Диск заполнен: " + full)) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      u.click(f.cmdCancelOtp);
+      fs::fault::reset();
+      fs::fault::setStopHandler({});
+      s.forgetScripts();
+      if (!f.isLoaded()) break;
+      ++failures;
+      EXPECT_EQ(f.Nakl.KolStrok(), 2);
+      ASSERT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      ASSERT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+    }
+    EXPECT_GE(failures, 2);
+  });
+  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(rezerv(2), Cy{});
 }
 
 // ---------------------------------------------------------------------------

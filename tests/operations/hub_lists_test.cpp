@@ -371,6 +371,29 @@ TEST_F(ListsTest, AFailedDeletionReleasesNothing) {
   EXPECT_TRUE(done);
 }
 
+// A deletion that fails on a full disk says why, with the file, as every posting does.
+TEST_F(ListsTest, AFailedDeletionTellsWhy) {
+  putKli({card(1, "Волков")});
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 5, 7)});
+  db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+  db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2)});
+  XozOper& h = dispatchNotes();
+  const auto before = files();
+  const std::string full = db.path("some.file");
+  s.onMsgBox(textIs("Удалить накладную?"), [&](const ui::MsgBoxRequest&) {
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    fs::fault::killAt(1);
+    return ui::MsgResult::Yes;
+  });
+  s.onMsgBox(textIs(core::notSavedText("Диск заполнен: " + full)) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  u.click(h.cmdWwodPost);
+  fs::fault::reset();
+  fs::fault::setStopHandler({});
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(rows(h).size(), 1u);
+  h.unload();
+}
+
 TEST_F(ListsTest, DeletingAReceiptNoteRemovesBothFiles) {
   putPost({card(1, "Зерно")});
   db.put<rec::NaklSha>("\\PrixTemp.h2", {head(feb10, 1, 30, 0)});

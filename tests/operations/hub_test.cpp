@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "core/files.h"
+#include "core/mem.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
-#include "operations/mem.h"
 #include "platform/base/text.h"
 #include "tests/operations/hub_fixture.h"
 
@@ -253,15 +253,15 @@ TEST_F(HubTest, TheWorkstationsOptionsFile) {
   // Missing: every option clear, and reading makes no file.
   XozOper& h = open();
   EXPECT_EQ(h.chkMem.value(), 0);
-  EXPECT_EQ(ReadMem(rec::NomMem::chkOkrug), 0);
+  EXPECT_EQ(core::ReadMem(rec::NomMem::chkOkrug), 0);
   EXPECT_FALSE(fixtures::Db::exists(mem));
   ui::unload<XozOper>();
 
   // Record 1 alone: set; the others read clear. A half record reads clear too.
   fixtures::Db::writeBytes(mem, std::string("\xFF\xFF\xFF", 3));
-  EXPECT_EQ(ReadMem(rec::NomMem::chkMem), -1);
-  EXPECT_EQ(ReadMem(2), 0);
-  EXPECT_EQ(ReadMem(rec::NomMem::chkNDSTowNakl), 0);
+  EXPECT_EQ(core::ReadMem(rec::NomMem::chkMem), -1);
+  EXPECT_EQ(core::ReadMem(2), 0);
+  EXPECT_EQ(core::ReadMem(rec::NomMem::chkNDSTowNakl), 0);
   XozOper& h2 = open();
   EXPECT_EQ(h2.chkMem.value(), -1);
   EXPECT_EQ(fixtures::Db::readBytes(mem), std::string("\xFF\xFF\xFF", 3));  // the load writes nothing

@@ -1,6 +1,6 @@
 // Cash and bank orders: their numbering, the texts that mark order payments, and a
 // posting of order, account-card entry and journal entry that is all or nothing.
-#include "operations/kasorder.h"
+#include "core/kasorder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST_F(KasOrderTest, OrdersAreNumberedFromOneInEachMonth) {
   {
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    a = AppendKasOrder(payment(10), OrderSod::plain("Первый"));
-    b = AppendKasOrder(payment(20), OrderSod::plain("Второй"));
+    a = core::AppendKasOrder(payment(10), core::OrderSod::plain("Первый"));
+    b = core::AppendKasOrder(payment(20), core::OrderSod::plain("Второй"));
     ASSERT_TRUE(lock.release());
   }
   EXPECT_EQ(a, 1);
@@ -80,30 +80,31 @@ TEST_F(KasOrderTest, TextsOfOrderPayments) {
   const std::string longName = "Торговый дом Северная звезда и Ко";  // 33 characters
   struct Case {
     const char* what;
-    OrderSod sod;
+    core::OrderSod sod;
     std::string stored;  // the 34 characters of Sod
   };
   const std::vector<Case> cases = {
-      {"prepayment of order 7", OrderSod::prepayment(7, "Ромашка"),
+      {"prepayment of order 7", core::OrderSod::prepayment(7, "Ромашка"),
        "`7    " + base::padRight("Ромашка", 28)},
-      {"payment of the rest of order 7", OrderSod::payment(7, "Ромашка"), "~7    " + base::padRight("Ромашка", 28)},
-      {"a long name is cut to 28", OrderSod::payment(12345, longName), "~12345" + base::left(longName, 28)},
-      {"refund of order 7", OrderSod::refund(7, longName), base::left("Возвр.зак.№7 " + longName, 34)},
-      {"refund of order 12345 keeps fewer letters of the name", OrderSod::refund(12345, longName),
+      {"payment of the rest of order 7", core::OrderSod::payment(7, "Ромашка"),
+       "~7    " + base::padRight("Ромашка", 28)},
+      {"a long name is cut to 28", core::OrderSod::payment(12345, longName), "~12345" + base::left(longName, 28)},
+      {"refund of order 7", core::OrderSod::refund(7, longName), base::left("Возвр.зак.№7 " + longName, 34)},
+      {"refund of order 12345 keeps fewer letters of the name", core::OrderSod::refund(12345, longName),
        base::left("Возвр.зак.№12345 " + longName, 34)},
-      {"a name typed with a leading ~", OrderSod::plain("~Рога"), base::padRight(" Рога", 34)},
-      {"a name typed with a leading grave accent", OrderSod::plain("`Рога"), base::padRight(" Рога", 34)},
-      {"a mark inside the text stays", OrderSod::plain("Рога~`"), base::padRight("Рога~`", 34)},
+      {"a name typed with a leading ~", core::OrderSod::plain("~Рога"), base::padRight(" Рога", 34)},
+      {"a name typed with a leading grave accent", core::OrderSod::plain("`Рога"), base::padRight(" Рога", 34)},
+      {"a mark inside the text stays", core::OrderSod::plain("Рога~`"), base::padRight("Рога~`", 34)},
   };
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());
-  for (const Case& c : cases) AppendKasOrder(payment(1), c.sod);
+  for (const Case& c : cases) core::AppendKasOrder(payment(1), c.sod);
   ASSERT_TRUE(lock.release());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     EXPECT_EQ(storedSod(static_cast<int>(i) + 1), cp1251(cases[i].stored));
   }
-  EXPECT_EQ(base::charCount(OrderSod::refund(12345, longName).text()), 34u);
+  EXPECT_EQ(base::charCount(core::OrderSod::refund(12345, longName).text()), 34u);
 }
 
 TEST_F(KasOrderTest, AMonthHoldsAtMost32767Orders) {
@@ -112,7 +113,7 @@ TEST_F(KasOrderTest, AMonthHoldsAtMost32767Orders) {
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());
   try {
-    AppendKasOrder(payment(1), OrderSod::plain("Лишний"));
+    core::AppendKasOrder(payment(1), core::OrderSod::plain("Лишний"));
     ADD_FAILURE() << "the 32768th order was written";
   } catch (const base::VbError& e) {
     EXPECT_EQ(e.number(), 6);
@@ -122,7 +123,7 @@ TEST_F(KasOrderTest, AMonthHoldsAtMost32767Orders) {
 }
 
 TEST_F(KasOrderTest, OrdersAreAppendedOnlyUnderThePostingLock) {
-  EXPECT_THROW(AppendKasOrder(payment(1), OrderSod::plain("А")), std::logic_error);
+  EXPECT_THROW(core::AppendKasOrder(payment(1), core::OrderSod::plain("А")), std::logic_error);
   EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
 }
 
@@ -136,7 +137,7 @@ TEST_F(KasOrderTest, APostingWhoseWriteFailsLeavesEveryFileAsItWas) {
   auto post = [] {
     core::PostingLock lock;
     if (!lock.take()) throw std::runtime_error("lock refused");
-    const std::int16_t nom = AppendKasOrder(payment(600), OrderSod::payment(7, "Ромашка"));
+    const std::int16_t nom = core::AppendKasOrder(payment(600), core::OrderSod::payment(7, "Ромашка"));
     rec::KrtOper k;
     k.Kontr = 4;
     k.NomDok = nom;

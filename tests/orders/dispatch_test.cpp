@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/records/core01.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "platform/base/text.h"
 #include "tests/orders/dispatch_fixture.h"
 

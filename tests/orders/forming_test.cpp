@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/forms/wwod.h"
+#include "core/mem.h"
 #include "core/records/hub05.h"
 #include "core/records/settings02.h"
 #include "goods/findpost.h"
 #include "goods/wwodtow.h"
-#include "operations/mem.h"
 #include "platform/base/text.h"
 #include "tests/orders/window_fixture.h"
 
@@ -248,7 +248,7 @@ TEST_F(FormingTest, PriceFromThePercentAndTheLineFields) {
       u.type(f.txtKol1, "1");
       EXPECT_EQ(f.cmdPrinjatTow1.enabled(), c.accept);
       // The rounding switch is the workstation's option, stored at once.
-      EXPECT_EQ(operations::ReadMem(12), c.round ? -1 : 0);
+      EXPECT_EQ(core::ReadMem(12), c.round ? -1 : 0);
     });
     base::setDecimalSeparator('.');
     core::TestRazdel();

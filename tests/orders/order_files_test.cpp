@@ -1,14 +1,14 @@
 // The order files: numbering a new order and taking orders out with a remainder re-filed.
 #include <gtest/gtest.h>
 
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "tests/orders/orders_fixture.h"
 
 namespace orders_test {
 namespace {
 
-using orders::OrderFiles;
-using orders::OrderKind;
+using core::OrderFiles;
+using core::OrderKind;
 using rec::ZakSha;
 using rec::ZakSod;
 
@@ -19,15 +19,15 @@ constexpr char kPosSha[] = "\\ZakazPos.Sha";
 class OrderFilesTest : public OrdersTest {
  public:
   // Numbers a client order under a lock taken here; 0 after a refusal (its text kept).
-  std::int16_t number(OrderKind kind = OrderKind::Client) {
+  std::int16_t number(core::OrderKind kind = core::OrderKind::Client) {
     core::PostingLock lock;
     EXPECT_TRUE(lock.take());
     try {
-      const orders::NewOrderNumber n = orders::TakeOrderNumber(kind);
+      const core::NewOrderNumber n = core::TakeOrderNumber(kind);
       at = n.headerRecord;
       EXPECT_TRUE(lock.finish());
       return n.nom;
-    } catch (const orders::OrderRefused& e) {
+    } catch (const core::OrderRefused& e) {
       refusal = e.what();
       lock.abandon();
       return 0;
@@ -76,9 +76,9 @@ TEST_F(OrderFilesTest, NumberingTable) {
 TEST_F(OrderFilesTest, ClientAndSupplierNumberApart) {
   db.put<ZakSha>(kPosSha, {header(0, 0, 0), header(1, 2, 5, 0, 0), header(2, 2, 5, 0, 0)});
   const std::string pos = bytes(kPosSha);
-  EXPECT_EQ(number(OrderKind::Client), 1);
+  EXPECT_EQ(number(core::OrderKind::Client), 1);
   EXPECT_EQ(bytes(kPosSha), pos);
-  EXPECT_EQ(number(OrderKind::Supplier), 3);
+  EXPECT_EQ(number(core::OrderKind::Supplier), 3);
   EXPECT_EQ(db.get<ZakSha>(kKliSha)[0].Nom, 1);
 }
 
@@ -87,7 +87,7 @@ TEST_F(OrderFilesTest, NumberingPastTheLimitsIsRefusedAndWritesNothing) {
     const char* name;
     std::vector<ZakSha> sha;
   };
-  std::vector<ZakSha> full(orders::kMaxOrderRecords, header(0, 1, 1));
+  std::vector<ZakSha> full(core::kMaxOrderRecords, header(0, 1, 1));
   full[0] = header(0, 0, 0);
   for (std::size_t i = 1; i < full.size(); ++i) full[i].Nom = static_cast<std::int16_t>(i);
   const std::vector<Case> cases = {
@@ -108,7 +108,7 @@ TEST_F(OrderFilesTest, NumberingPastTheLimitsIsRefusedAndWritesNothing) {
 
 TEST_F(OrderFilesTest, AddOrderNumbersAndAppends) {
   db.put<ZakSha>(kKliSha, {header(4, 0, 0), header(5, 3, 10)});
-  OrderFiles f = OrderFiles::read(OrderKind::Client);
+  core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
   const std::int16_t nom = f.addOrder(header(0, 2, 7), {line(0, 2, 11, 1, 7)});
   EXPECT_EQ(nom, 6);
   EXPECT_EQ(f.headers[0].Nom, 6);
@@ -146,7 +146,7 @@ TEST_F(OrderFilesTest, RemovalTable) {
     {
       core::PostingLock lock;
       ASSERT_TRUE(lock.take());
-      OrderFiles f = OrderFiles::read(OrderKind::Client);
+      core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
       const auto h = f.findHeader(c.nom);
       const std::int16_t party = h ? f.headers[*h].Kontr : 0;
       f.removeOrder(c.nom, party);
@@ -171,7 +171,7 @@ TEST_F(OrderFilesTest, TornFilesCountWholeRecords) {
   fixtures::Db::writeBytes(db.path(kKliSha), bytes(kKliSha) + std::string(20, '\x07'));
   db.put<ZakSod>(kKliSod, {line(2, 3, 1, 1, 5)});
   fixtures::Db::writeBytes(db.path(kKliSod), bytes(kKliSod) + std::string(27, '\x07'));
-  const OrderFiles f = OrderFiles::read(OrderKind::Client);
+  const core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
   EXPECT_EQ(f.headers.size(), 2u);
   EXPECT_EQ(f.lines.size(), 1u);
   EXPECT_EQ(number(), 3);
@@ -179,9 +179,9 @@ TEST_F(OrderFilesTest, TornFilesCountWholeRecords) {
 }
 
 TEST_F(OrderFilesTest, WritingWithoutTheLockIsAProgrammingError) {
-  const OrderFiles f = OrderFiles::read(OrderKind::Client);
+  const core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
   EXPECT_THROW(f.write(), std::logic_error);
-  EXPECT_THROW(orders::TakeOrderNumber(OrderKind::Client), std::logic_error);
+  EXPECT_THROW(core::TakeOrderNumber(core::OrderKind::Client), std::logic_error);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "analysis/marketing.h"
 #include "operations/registry.h"
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 #include "tests/orders/window_fixture.h"
 
 namespace orders_test {

@@ -371,6 +371,23 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
 }
 
+// The posting refuses (a rate of 0); the window shows why and keeps its lines.
+TEST_F(EndToEndTest, ARefusedPostingShowsWhyAndKeepsTheWindow) {
+  start(begin, [&](PriemTow& w, User& u) {
+    enterLine(w, u, 2, "1", "5", "6");
+    core::g().TekKurs.Kurs = money(0);
+    const Picture before = pic();
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("Курс") && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    u.click(w.cmdEndPriem);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    leave(w, u);
+  });
+}
+
 TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
   start(begin, [&](PriemTow& w, User& u) {
     enterLine(w, u, 2, "1", "5", "6");

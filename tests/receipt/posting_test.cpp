@@ -536,9 +536,14 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
     c.setup(*this, n, p);
     const Picture before = pic();
     const PriemNakl kept = n;
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
-    EXPECT_FALSE(post(n, p));
-    EXPECT_EQ(messages(), 1u);
+    // The refusal is returned for the window to show; the posting shows nothing.
+    const receipt::EndPriemResult r = post(n, p);
+    EXPECT_FALSE(r);
+    ASSERT_TRUE(r.notice);
+    EXPECT_TRUE(tells(r, c.message)) << r.notice->text;
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(r.notice->title, "Внимание!");
+    EXPECT_EQ(messages(), 0u);
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.KolStr(), kept.KolStr());
     for (int i = 1; i <= n.KolStr(); ++i) EXPECT_EQ(n.line(i).Part, 0);
@@ -589,9 +594,10 @@ TEST_F(PostingTest, AMonthFolderGoneMeanwhileLeavesNothingWritten) {
   fixtures::Db::remove(mes());
   const Picture before = pic();
   PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
-  s.onMsgBox(textHas("Возникает ошибка в модуле EndPriem. Err="), ui::MsgResult::Ok);
-  EXPECT_FALSE(post(n));
-  EXPECT_EQ(messages(), 1u);
+  const receipt::EndPriemResult r = post(n);
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(tells(r, "Возникает ошибка в модуле EndPriem. Err="));
+  EXPECT_EQ(messages(), 0u);
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
   EXPECT_EQ(n.line(1).Part, 0);
 }
@@ -606,14 +612,18 @@ TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());
   fs::fault::failAt(5);
-  s.onMsgBox(textHas("Возникает ошибка в модуле EndPriem. Err=") && ui::test::iconIs(ui::Icon::None),
-             ui::MsgResult::Ok);
-  EXPECT_FALSE(receipt::EndPriem(lock, n, p));
+  const receipt::EndPriemResult r = receipt::EndPriem(lock, n, p);
+  EXPECT_FALSE(r);
   fs::fault::reset();
   EXPECT_FALSE(lock.held());
-  EXPECT_EQ(messages(), 1u);
-  EXPECT_EQ(s.journal().beeps, 1);
-  const std::string& text = s.journal().messages[0].text;
+  // The failure is returned for the window to show, after a beep; the posting shows nothing.
+  EXPECT_EQ(messages(), 0u);
+  EXPECT_EQ(s.journal().beeps, 0);
+  ASSERT_TRUE(r.notice);
+  EXPECT_TRUE(r.notice->beep);
+  EXPECT_EQ(r.notice->icon, ui::Icon::None);
+  const std::string& text = r.notice->text;
+  EXPECT_TRUE(text.starts_with("Возникает ошибка в модуле EndPriem. Err=")) << text;
   EXPECT_TRUE(text.ends_with(" Сообщите программисту!")) << text;
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
   EXPECT_EQ(n.line(1).Part, 0);

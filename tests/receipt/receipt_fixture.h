@@ -4,6 +4,9 @@
 // decimal separator; posting and storing under a lock taken here.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "core/globals.h"
 #include "core/lock.h"
 #include "platform/base/number.h"
@@ -48,11 +51,15 @@ class ReceiptTest : public ::testing::Test {
   std::string mes() const { return db.path(kMonth); }
   Picture pic() const { return picture(db.baza()); }
 
-  // EndPriem under a lock taken here.
-  bool post(receipt::PriemNakl& n, const receipt::PriemParam& p = {}) {
+  // EndPriem under a lock taken here: whether it posted, and what it has to tell.
+  receipt::EndPriemResult post(receipt::PriemNakl& n, const receipt::PriemParam& p = {}) {
     core::PostingLock lock;
     EXPECT_TRUE(lock.take());
     return receipt::EndPriem(lock, n, p);
+  }
+  // Whether what a posting returned to tell holds `part`.
+  static bool tells(const receipt::EndPriemResult& r, std::string_view part) {
+    return r.notice && r.notice->text.find(part) != std::string::npos;
   }
   // EndPriemWrem under a lock taken here; the reply as it came back.
   bool store(receipt::PriemNakl& n, const receipt::PriemParam& p, std::int16_t& reply) {

@@ -201,8 +201,9 @@ TEST_F(TranzitTest, AnUnknownClientRefusesThePosting) {
   const Picture before = pic();
   receipt::PriemNakl n = transit(2);
   n.Kli = 5;
-  s.onMsgBox(textHas("Клиента с кодом 5"), ui::MsgResult::Ok);
-  EXPECT_FALSE(post(n));
+  const receipt::EndPriemResult r = post(n);
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(tells(r, "Клиента с кодом 5"));
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
 }
 

@@ -256,9 +256,17 @@ TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
     n.DataDok = workDate();
     c.meanwhile(*this);
     const Picture before = pic();
-    s.onMsgBox(textHas("Незаконченная накладная № 5 изменена или удалена"), ui::MsgResult::Ok);
-    EXPECT_FALSE(c.post ? post(n) : store(n));
-    EXPECT_EQ(messages(), 1u);
+    const char* const gone = "Незаконченная накладная № 5 изменена или удалена";
+    if (c.post) {
+      const receipt::EndPriemResult r = post(n);
+      EXPECT_FALSE(r);
+      EXPECT_TRUE(tells(r, gone));
+      EXPECT_EQ(messages(), 0u);
+    } else {
+      s.onMsgBox(textHas(gone), ui::MsgResult::Ok);
+      EXPECT_FALSE(store(n));
+      EXPECT_EQ(messages(), 1u);
+    }
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.KolStr(), 2);
     EXPECT_EQ(n.Wrem.Nom, 0);

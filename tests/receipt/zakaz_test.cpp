@@ -133,12 +133,16 @@ TEST_F(ZakazTest, AnOrderNoLongerOpenLeavesTheOrderFilesAndTellsTheUser) {
     const rec::Cy a = kolZak(1);
     s.clearJournal();
     receipt::PriemNakl again = zakazNote({line(1, 6, 2.345, 3, 2.345)});
-    s.onMsgBox(textIs(closed), ui::MsgResult::Ok);
-    ASSERT_TRUE(post(again));
+    const receipt::EndPriemResult r = post(again);
+    ASSERT_TRUE(r);
     EXPECT_EQ(file("ZakazPos.Sha"), sha);
     EXPECT_EQ(file("ZakPos3.Sod"), sod);
-    ASSERT_EQ(messages(), 1u);
-    EXPECT_EQ(s.journal().messages[0].text, closed);
+    // Told by the window: the posting returns it.
+    EXPECT_EQ(messages(), 0u);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, closed);
+    EXPECT_EQ(r.notice->icon, ui::Icon::Info);
+    EXPECT_EQ(r.notice->title, "Прием по заказу");
     // The receipt itself is in the statistics; nothing more comes off the order.
     EXPECT_NE(file("Stat/PosSta2.dat"), stat);
     EXPECT_EQ(kolZak(1), a);
@@ -153,9 +157,12 @@ TEST_F(ZakazTest, AFailedWriteLeavesTheOrderFilesAsTheyWere) {
     reset();
     makeZakazDatabase(baza());
     receipt::PriemNakl n = zakazNote({line(1, 6, 2.345, 3, 2.345), line(2, 5, 3.5, 4, 3.5)});
-    s.onMsgBox(textHas("EndPriem"), ui::MsgResult::Ok);
     fs::fault::failAt(k);
-    const bool ok = post(n);
+    const receipt::EndPriemResult r = post(n);
+    const bool ok = r.posted;
+    if (!ok) {
+      EXPECT_TRUE(tells(r, "EndPriem"));
+    }
     fs::fault::reset();
     s.forgetScripts();
     if (ok) break;

@@ -1,10 +1,10 @@
-#include "operations/mem.h"
+#include "core/mem.h"
 
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "platform/fs/record_file.h"
 
-namespace operations {
+namespace core {
 namespace {
 
 fs::RecordFile<rec::MemFlag> memFile() {
@@ -25,4 +25,4 @@ void WriteMem(std::int16_t nomMem, bool set) {
   memFile().write(nomMem, m);
 }
 
-}  // namespace operations
+}  // namespace core

@@ -3,7 +3,7 @@
 // record, numbered by rec::NomMem; -1 when the option is set, 0 when it is clear.
 #include <cstdint>
 
-namespace operations {
+namespace core {
 
 // Option `nomMem` as stored. A record the file does not hold whole (a missing or short
 // file) reads as 0; reading creates no file.
@@ -12,4 +12,4 @@ std::int16_t ReadMem(std::int16_t nomMem);
 // Throws base::VbError when it cannot be written.
 void WriteMem(std::int16_t nomMem, bool set);
 
-}  // namespace operations
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "operations/kasorder.h"
+#include "core/kasorder.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
-namespace operations {
+namespace core {
 namespace {
 
 constexpr std::int64_t kMaxKasOrder = 32767;  // the number is 16-bit
@@ -61,4 +61,4 @@ std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
   return order.Nom;
 }
 
-}  // namespace operations
+}  // namespace core

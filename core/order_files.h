@@ -21,7 +21,7 @@
 
 #include "core/records/orders14.h"
 
-namespace orders {
+namespace core {
 
 enum class OrderKind { Client, Supplier };
 
@@ -97,4 +97,4 @@ NewOrderNumber TakeOrderNumber(OrderKind kind);
 // "Заказ № N не найден (уже отпущен или удален)."
 std::string orderNotFoundText(std::int32_t nom);
 
-}  // namespace orders
+}  // namespace core

@@ -8,7 +8,7 @@
 #include "core/files.h"
 #include "core/records/hub05.h"
 
-namespace operations {
+namespace core {
 
 // Characters of an order's text; a longer text is cut, a shorter one padded.
 inline constexpr std::size_t kOrdSodLen = 34;
@@ -40,10 +40,6 @@ class OrderSod {
   std::string text_;
 };
 
-// The orders file of a month folder is named in core/files.h; this name stays for the
-// callers that spell it operations::.
-using core::ordFile;
-
 // The refusal of a posting whose cash or bank order would lie past record 32 767.
 inline constexpr char kKasOrderFullText[] = "В этом месяце уже 32767 кассовых ордеров.";
 
@@ -61,4 +57,4 @@ bool KasOrderHasRoom(std::int64_t n = 1);
 // base::VbError when the order cannot be written, so the posting is undone whole.
 std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod);
 
-}  // namespace operations
+}  // namespace core

@@ -1,13 +1,13 @@
-#include "orders/files/order_files.h"
+#include "core/order_files.h"
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/files.h"
 #include "core/lock.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
-namespace orders {
+namespace core {
 namespace {
 
 std::string shortName(const std::string& path) {
@@ -36,11 +36,11 @@ void removeStaleCopy(const std::string& file) {
 }  // namespace
 
 std::string headerFile(OrderKind kind) {
-  return core::dbFile(kind == OrderKind::Client ? "\\ZakazKli.Sha" : "\\ZakazPos.Sha");
+  return kind == OrderKind::Client ? zakazKliFile() : zakazPosFile();
 }
 
 std::string lineFile(OrderKind kind) {
-  return core::dbFile(kind == OrderKind::Client ? "\\ZakKli3.Sod" : "\\ZakPos3.Sod");
+  return kind == OrderKind::Client ? zakKliSodFile() : zakPosSodFile();
 }
 
 std::string orderNotFoundText(std::int32_t nom) {
@@ -151,4 +151,4 @@ NewOrderNumber TakeOrderNumber(OrderKind kind) {
   return {static_cast<std::int16_t>(nom), at};
 }
 
-}  // namespace orders
+}  // namespace core
