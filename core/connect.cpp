@@ -176,7 +176,7 @@ std::string shown(std::string_view text) {
 // ---- the count of committed rows ----------------------------------------------------
 
 std::string countPath(const std::string& identity) {
-  return fs::resolve(fs::join(fs::join(g().PathBaza, kRezervFolder), "\\" + identity + ".cnt"));
+  return rezervCountFile(identity);
 }
 
 struct Count {
@@ -206,7 +206,7 @@ Count readCount(const std::string& identity) {
 
 // Sets the count inside the hold's frame (the folder made when missing).
 void writeCount(const std::string& identity, std::int32_t value) {
-  const std::string dir = fs::resolve(fs::join(g().PathBaza, kRezervFolder));
+  const std::string dir = rezervFolder();
   if (!fs::isDirectory(dir)) fs::makeDirectory(dir);
   const auto u = static_cast<std::uint32_t>(value);
   const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),

@@ -109,12 +109,11 @@ void ZapWrem(const std::vector<WremRow>& changes);
 // lock is not held.
 void SettleWrem();
 
-// Names of the journal, of the file beside it that names its database and identity, of
-// the folder beside them where journals are set aside (<identity>.dat and .set), and of
-// the folder in the database that holds the counts (<identity>.cnt).
+// Names of the journal, of the file beside it that names its database and identity, and
+// of the folder beside them where journals are set aside (<identity>.dat and .set); the
+// counts in the database (<identity>.cnt) are named in core/files.h.
 inline constexpr char kWremFile[] = "\\Wrem.dat";
 inline constexpr char kWremOwnerFile[] = "\\WremBaza.set";
 inline constexpr char kWremAsideFolder[] = "\\Wrem";
-inline constexpr char kRezervFolder[] = "\\Rezerv";
 
 }  // namespace core

@@ -77,6 +77,10 @@ std::string rasxTmpSodFile(int n) { return numbered("\\RasxTmp2.S", n); }
 std::string bazaDatFile() { return inDb("\\BazaDat.ini"); }
 std::string periodFile() { return inDb("\\Period.dat"); }
 std::string lockFile() { return inDb("\\basa.out"); }
+std::string rezervFolder() { return inDb("\\Rezerv"); }
+std::string rezervCountFile(std::string_view identity) {
+  return inDb("\\Rezerv\\" + std::string(identity) + ".cnt");
+}
 std::string statFolder() { return inDb("\\Stat"); }
 std::string kliStaFile() { return inDb("\\Stat\\KliSta2.dat"); }
 std::string posStaFile() { return inDb("\\Stat\\PosSta2.dat"); }

@@ -63,6 +63,8 @@ std::string rasxTmpSodFile(int n);   // RasxTmp2.S<n>: its lines
 std::string bazaDatFile();      // BazaDat.ini: the day the database was last opened
 std::string periodFile();       // Period.dat: marker of a run in an earlier period
 std::string lockFile();         // basa.out: the database lock
+std::string rezervFolder();     // Rezerv: the workstations' counts of committed reservations
+std::string rezervCountFile(std::string_view identity);  // Rezerv\<identity>.cnt: one of them
 std::string statFolder();       // Stat: the folder of the statistics chains
 std::string kliStaFile();       // Stat\KliSta2.dat: sales statistics by client
 std::string posStaFile();       // Stat\PosSta2.dat: purchase statistics by supplier

@@ -171,7 +171,9 @@ const rec::SprNaz* FrmRasxSr::chosen() const {
 void FrmRasxSr::formLoad() {
   Changed = false;
   Oper = core::g().TekOper == 43 ? 43 : 42;
-  tryOrTell([&] { Stat = readArticles(sredsRasFile()); });
+  // A file that cannot be read is told; it is no empty dictionary, so no first article
+  // is asked for.
+  if (!tryOrTell([&] { Stat = readArticles(sredsRasFile()); })) askedArticle_ = true;
   selecting_ = true;
   std::vector<ui::ListLike::Line> items;
   for (const rec::SprNaz& r : Stat) items.push_back({base::trim(r.Naz), r.Kod});

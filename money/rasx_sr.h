@@ -78,7 +78,7 @@ class FrmRasxSr : public ui::Form {
   const rec::SprNaz* chosen() const;
   bool selecting_ = false;
   bool savingLine_ = false;
-  bool askedArticle_ = false;
+  bool askedArticle_ = false;  // no first article is to be asked for (asked, or the file unreadable)
 };
 
 void OpenRasxSr();

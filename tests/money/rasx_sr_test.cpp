@@ -345,3 +345,23 @@ TEST_F(RasxSrTest, AFailedArticleWriteIsToldAndTheListStays) {
 
 }  // namespace
 }  // namespace money::test
+
+namespace money::test {
+namespace {
+
+// An article file that is there and cannot be read (a folder in its place) is told by
+// name, never shown as an empty dictionary: no first article is asked for.
+TEST_F(RasxSrTest, AnUnreadableArticleFileIsTold) {
+  fixtures::Db::remove(db.path("SredsRas.Dat"));
+  fixtures::Db::makeDir(db.path("SredsRas.Dat"));
+  s.onMsgBox(textHas("Не удается прочитать файл ") && textHas("SredsRas.Dat") && ui::test::titleIs("Внимание!"),
+             MsgResult::Ok);
+  open(42, true, [&](FrmRasxSr& f, User& u) {
+    EXPECT_EQ(f.cboRasx.listCount(), 0);
+    u.click(f.cmdCancel);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace money::test

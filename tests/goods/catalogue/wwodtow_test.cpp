@@ -405,3 +405,28 @@ TEST_F(WwodTowTest, OddQuotesInTheNameBringTheFocusBack) {
 
 }  // namespace
 }  // namespace goods::test
+
+namespace goods::test {
+namespace {
+
+// A unit, category or goods file that is there and cannot be read (a folder in its place)
+// is told by name when the card opens, never shown as an empty list without a word.
+TEST_F(WwodTowTest, AnUnreadableListFileIsToldByName) {
+  for (const char* file : {"EdIzm.dat", "Kateg.24", "Towar6.24"}) {
+    SCOPED_TRACE(file);
+    fixtures::Db::remove(db.path(file));
+    fixtures::Db::makeDir(db.path(file));
+    s.onMsgBox(ui::test::textHas("Не удается прочитать файл ") && ui::test::textHas(file) &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    card([](WwodTow& c, User& u) { u.click(c.cmdOtkazNewTow); });
+    ParamKartTowNew(1);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.clearJournal();
+    ui::collectUnloadedForms();
+    fixtures::Db::remove(db.path(file));
+  }
+}
+
+}  // namespace
+}  // namespace goods::test
