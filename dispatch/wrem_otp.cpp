@@ -9,6 +9,7 @@
 #include "dispatch/amounts.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -140,9 +141,7 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
       std::vector<std::uint8_t> b(rec::NaklSha::kSize);
       sha.read(1, b.data());
       out.sha = rec::NaklSha::decode(b.data());
-      const std::vector<std::uint8_t> all = sod.readAll();
-      for (std::size_t off = 0; off + rec::NaklSod::kSize <= all.size(); off += rec::NaklSod::kSize)
-        out.lines.push_back(rec::NaklSod::decode(all.data() + off));
+      out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
       for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
         const rec::NaklSod& d = out.lines[i];
         if (d.Part < 1 || d.Kol < kMin || d.ZenOtp < Cy{})

@@ -533,17 +533,14 @@ void PriemTow::cmdFindPost_Click() {
 void PriemTow::ZagrOstatki() {
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
   PartMas.clear();
-  tryOrBeep([&] {
-    const fs::RecordFile<rec::Partija> f(skladFile());
-    if (!f.exists()) return;
-    const std::vector<std::uint8_t> bytes = f.raw().readAll();
-    const std::size_t n = bytes.size() / rec::Partija::kSize;
-    PartMas.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const rec::Partija p = rec::Partija::decode(bytes.data() + i * rec::Partija::kSize);
-      PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
-    }
-  });
+  // A stock file that cannot be read is told: the remainders are then not shown.
+  try {
+    const std::vector<rec::Partija> all = fs::readList<rec::Partija>(skladFile());
+    PartMas.reserve(all.size());
+    for (const rec::Partija& p : all) PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+  } catch (const fs::Unreadable& e) {
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
   for (const PartOst& p : PartMas) {
     // A batch of a goods code the catalogue does not hold is passed over.
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;

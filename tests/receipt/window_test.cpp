@@ -467,18 +467,23 @@ TEST_F(WindowTest, ThirtyThousandGoodsHaveNoAllGroupsEntry) {
   });
 }
 
-TEST_F(WindowTest, ACountryFileThatCannotBeReadIsTold) {
+TEST_F(WindowTest, ACountryOrStockFileThatCannotBeReadIsTold) {
   putGoods({tow(1, 1, "Вода", 0, 1)});
-  const std::string stran = joined(baza(), "Stran.dat");
-  fixtures::Db::remove(stran);
-  fixtures::Db::makeDir(stran);  // a folder in place of the file: there, and unreadable
-  s.onMsgBox(textHas("Не удается прочитать файл " + stran + ": ") && ui::test::titleIs("Внимание!"),
-             ui::MsgResult::Ok);
-  open([&](PriemTow& w, User& u) {
-    EXPECT_EQ(w.cboStran.listCount(), 1);  // the empty entry only
-    EXPECT_EQ(w.KolTow(), 1);
-    leave(w, u);
-  });
+  for (const char* name : {"Stran.dat", "Sklad4.dat"}) {
+    SCOPED_TRACE(name);
+    const std::string path = joined(baza(), name);
+    fixtures::Db::remove(path);
+    fixtures::Db::makeDir(path);  // a folder in place of the file: there, and unreadable
+    s.onMsgBox(textHas("Не удается прочитать файл " + path + ": ") && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(w.KolTow(), 1);
+      if (std::string(name) == "Stran.dat") EXPECT_EQ(w.cboStran.listCount(), 1);  // the empty entry only
+      else EXPECT_EQ(w.OstTow[1], money(0));
+      leave(w, u);
+    });
+    fixtures::Db::remove(path);
+  }
 }
 
 TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
