@@ -39,18 +39,4 @@ void stepReportMonth(int& mes, int& god, MonthStep step, double workDate) {
 
 std::string twoDigits(int mes) { return mes < 10 && mes >= 0 ? "0" + std::to_string(mes) : std::to_string(mes); }
 
-std::string fieldLeft(std::string_view s, std::size_t n) { return base::fitWidth(s, n); }
-
-std::string fieldRight(std::string_view s, std::size_t n) {
-  if (base::charCount(s) >= n) return base::left(s, n);
-  return base::padLeft(s, n);
-}
-
-std::int32_t PagedView::clampStart(std::int32_t p) const { return std::clamp(p, 1, scrollMax()); }
-
-std::int32_t PagedView::rowsFrom(std::int32_t p) const {
-  const std::int32_t start = clampStart(p);
-  return std::max(0, std::min(pageLen, count - start + 1));
-}
-
 }  // namespace analysis

@@ -9,6 +9,7 @@
 
 
 #include "analysis/common.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
@@ -56,8 +57,7 @@ static_assert(rec::fieldOf<rec::StatTow>("DataPosl").kind == "f64" &&
 
 rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p)); }
 
-// The whole records of the file at `path` as bytes, as readWhole reads them: a missing
-// file (or folder) gives none and creates nothing, a torn last record is left out.
+// The whole records of the file at `path` as bytes, read by fs::readRawList.
 struct RawRecords {
   std::vector<std::uint8_t> bytes;
   std::size_t size = 1;
@@ -68,7 +68,7 @@ struct RawRecords {
 RawRecords rawRecords(const std::string& path, std::size_t size) {
   RawRecords r;
   r.size = size;
-  if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) r.bytes = fs::RawRecordFile(path, size).readAll();
+  if (!path.empty()) r.bytes = fs::readRawList(path, size);
   return r;
 }
 
@@ -104,10 +104,10 @@ bool ascii(std::string_view s) {
 }
 
 // `s` right-aligned in n characters, or its first n characters when longer (as
-// fieldRight).
+// base::fitWidthRight).
 void appendRight(std::string& out, std::string_view s, std::size_t n) {
   if (!ascii(s)) {
-    out += fieldRight(s, n);
+    out += base::fitWidthRight(s, n);
   } else if (s.size() >= n) {
     out.append(s.data(), n);
   } else {
@@ -117,10 +117,10 @@ void appendRight(std::string& out, std::string_view s, std::size_t n) {
 }
 
 // `s` left-aligned in n characters, or its first n characters when longer (as
-// fieldLeft).
+// base::fitWidth).
 void appendLeft(std::string& out, std::string_view s, std::size_t n) {
   if (!ascii(s)) {
-    out += fieldLeft(s, n);
+    out += base::fitWidth(s, n);
   } else if (s.size() >= n) {
     out.append(s.data(), n);
   } else {
@@ -197,7 +197,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   RawRecords links;
   trySilently([&] { links = rawRecords(g.PathPosSta, rec::StatTow::kSize); });
   std::vector<rec::TowKat> masKat(1);
-  trySilently([&] { masKat = readWhole<rec::TowKat>(g.PathKateg); });
+  trySilently([&] { masKat = fs::readList<rec::TowKat>(g.PathKateg, 1); });
   const auto katOf = [&](std::int32_t kat) -> const rec::TowKat* {
     return kat >= 1 && static_cast<std::size_t>(kat) < masKat.size() ? &masKat[static_cast<std::size_t>(kat)] : nullptr;
   };
@@ -229,7 +229,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
 
   // Counting the stock of the batches of the warehouse (a step that fails beeps).
   core::forms::tryOrBeep([&] {
-    const RawRecords masPart = rawRecords(fs::join(g.PathBaza, g.FileSklad), rec::Partija::kSize);
+    const RawRecords masPart = rawRecords(core::skladFile(), rec::Partija::kSize);
     for (std::size_t i = 1; i <= masPart.count(); ++i) {
       const std::uint8_t* p = masPart[i];
       if (f.nomSkl != 0 && rec::getI16(p + kPartSkl) != f.nomSkl) continue;
@@ -315,8 +315,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
   const std::int32_t kolPost = static_cast<std::int32_t>(masPost.size()) - 1;
   std::vector<std::string> postCol(static_cast<std::size_t>(std::max(kolPost, 0)) + 1);
   for (std::int32_t p = 1; p <= kolPost; ++p)
-    postCol[static_cast<std::size_t>(p)] = fieldLeft(masPost[static_cast<std::size_t>(p)].NazKr, 24);
-  const std::string prodCol = fieldLeft("Производство", 24), blankCol(24, ' ');
+    postCol[static_cast<std::size_t>(p)] = base::fitWidth(masPost[static_cast<std::size_t>(p)].NazKr, 24);
+  const std::string prodCol = base::fitWidth("Производство", 24), blankCol(24, ' ');
   // Stock left as plain text, prices with two to four decimals, quantities ordered with
   // up to three.
   static const rec::MoneyFormat kLeft(""), kPrice("0.00##"), kQty("0.###");

@@ -7,6 +7,7 @@
 
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
@@ -14,6 +15,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/paged_view.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
 
@@ -84,17 +86,14 @@ const rec::Kontragent* ArhivData::post(std::int32_t kod) const {
                                                                       : nullptr;
 }
 
-ArhivData ArhivData::load(const std::string& pathBaza, const std::string& pathArh, const ArhivFilter& f) {
+ArhivData ArhivData::load(const std::string& pathArh, const ArhivFilter& f) {
   ArhivData d;
   const std::string yy = base::right(pathArh, 2);
-  trySilently([&] { d.SpisKat = readWhole<rec::TowKat>(fs::join(pathBaza, "\\Kateg." + yy)); });
-  trySilently([&] { d.SpisTow = readWhole<rec::Towar>(fs::join(pathBaza, "\\Towar6." + yy)); });
-  trySilently([&] { d.SpisPost = readWhole<rec::Kontragent>(fs::join(pathBaza, "\\Post2." + yy)); });
+  d.SpisKat = readNoted<rec::TowKat>(core::katFile(yy), d.unreadable);
+  d.SpisTow = readNoted<rec::Towar>(core::towarFile(yy), d.unreadable);
+  d.SpisPost = readNoted<rec::Kontragent>(core::postFile(yy), d.unreadable);
   d.SpisPost[0].NazKr = d.SpisPost[0].NazPoln = "Производство";
-  std::vector<rec::ArhProd> all;
-  trySilently([&] {
-    if (fs::isDirectory(pathArh)) all = readWhole<rec::ArhProd>(fs::join(pathArh, "\\Skl2.Arh"));
-  });
+  const std::vector<rec::ArhProd> all = readNoted<rec::ArhProd>(core::arhFile(pathArh), d.unreadable);
   d.SpisArh.reserve(all.size());
   for (std::size_t i = 1; i < all.size(); ++i) {
     const rec::ArhProd& a = all[i];
@@ -204,9 +203,9 @@ void FrmArhiv::formLoad() {
     mes = twoDigits(base::month(g.WorkDate));
     god = std::to_string(base::year(g.WorkDate));
   }
-  PathArh = fs::join(g.PathBaza, "\\" + mes + god);
+  PathArh = core::monthFolderOf(static_cast<int>(base::val(mes)), static_cast<int>(base::val(god)));
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  data = ArhivData::load(g.PathBaza, PathArh, filtr);
+  data = ArhivData::load(PathArh, filtr);
   setCaption("АРХИВ ПРОДАЖ за " + mes + "-" + god);
   tryOrBeep([&] {
     Grid.setCols(kCols);
@@ -235,13 +234,15 @@ void FrmArhiv::formLoad() {
   });
   LoadArchive();
   ui::app().setMousePointer(ui::Pointer::Default);
+  // An archive that is there but cannot be read is told, not shown as a month without sales.
+  if (!data.unreadable.empty()) ui::msgBox(data.unreadable, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
 void FrmArhiv::LoadArchive() {
   KolArh = data.count();
   PorSort.assign(static_cast<std::size_t>(KolArh) + 1, 0);
   for (std::int32_t p = 0; p <= KolArh; ++p) PorSort[static_cast<std::size_t>(p)] = p;
-  const PagedView pv{KolArh, kPage};
+  const ui::PagedView pv{KolArh, kPage};
   tryOrBeep([&] {
     VScroll1.setVisible(pv.scrolls());
     VScroll1.setMax(pv.scrollMax());
@@ -402,8 +403,8 @@ void FrmArhiv::PrintArchive() {
   lines.push_back(rule);
   // The labels end over the values, a blank between them: quantity at 48, purchase
   // price at 58, sale price at 68 (prices have ten columns, so a blank parts them too).
-  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + fieldRight("ЦЕНА_ПОК.", 10) +
-                  fieldRight("ЦЕНА_ОТП.", 10));
+  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + base::fitWidthRight("ЦЕНА_ПОК.", 10) +
+                  base::fitWidthRight("ЦЕНА_ОТП.", 10));
   lines.push_back(rule);
   for (std::int32_t p = 1; p <= KolArh; ++p) {
     trySilently([&] {
@@ -411,14 +412,14 @@ void FrmArhiv::PrintArchive() {
       const rec::Towar* t = data.tow(a.Tow);
       std::string name = base::trim(t ? t->Naz : std::string()), first, second;
       printing::SplitName(name, first, second, 35);
-      const std::string values = fieldRight(base::format(a.KolPrix.toDouble(), "#,##0.00"), 12) +
-                                 fieldRight(base::format(a.ZenPrix.toDouble(), "#,##0.###"), 10) +
-                                 fieldRight(base::format(a.ZenOtp.toDouble(), "#,##0.###"), 10);
+      const std::string values = base::fitWidthRight(base::format(a.KolPrix.toDouble(), "#,##0.00"), 12) +
+                                 base::fitWidthRight(base::format(a.ZenPrix.toDouble(), "#,##0.###"), 10) +
+                                 base::fitWidthRight(base::format(a.ZenOtp.toDouble(), "#,##0.###"), 10);
       if (base::trim(second).empty()) {
-        lines.push_back(fieldLeft(first, 35) + " " + values);
+        lines.push_back(base::fitWidth(first, 35) + " " + values);
       } else {
-        lines.push_back(fieldLeft(first, 35));
-        lines.push_back(fieldLeft(second, 35) + " " + values);
+        lines.push_back(base::fitWidth(first, 35));
+        lines.push_back(base::fitWidth(second, 35) + " " + values);
       }
     });
   }

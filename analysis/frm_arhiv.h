@@ -40,10 +40,15 @@ struct ArhivData {
   std::vector<rec::ArhProd> SpisArh{1};
   ArhivTotal ItogPrix, ItogOtp, ItogNacen;
 
-  // Reads the yearly files whose suffix ends `pathArh`, then selects the rows of
-  // pathArh\Skl2.Arh. A row whose goods or category cannot be looked up fails any
-  // group or category filter. Nothing is created.
-  static ArhivData load(const std::string& pathBaza, const std::string& pathArh, const ArhivFilter& f);
+  // The first file that is there but could not be read ("Не удается прочитать файл
+  // …: …"), for the window to tell; empty when every file was read or missing. What
+  // could be read is kept.
+  std::string unreadable;
+
+  // Reads the yearly files of the year the month folder `pathArh` ends with, then
+  // selects the rows of its sales archive (Skl2.Arh). A row whose goods or category
+  // cannot be looked up fails any group or category filter. Nothing is created.
+  static ArhivData load(const std::string& pathArh, const ArhivFilter& f);
   std::int32_t count() const { return static_cast<std::int32_t>(SpisArh.size()) - 1; }
   const rec::Towar* tow(std::int32_t kod) const;
   const rec::TowKat* kat(std::int32_t kod) const;

@@ -10,12 +10,14 @@
 #include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/paged_view.h"
 
 namespace analysis {
 namespace {
@@ -58,16 +60,16 @@ const T* at(const std::vector<T>& v, std::int64_t k) {
 
 }  // namespace
 
-SalesData SalesData::load(const std::string& pathBaza, const std::string& pathStat) {
+SalesData SalesData::load(const std::string& pathStat) {
   SalesData d;
   const std::string yy = base::right(pathStat, 2);
-  trySilently([&] { d.PostGod = readWhole<rec::Kontragent>(fs::join(pathBaza, "\\Post2." + yy)); });
-  trySilently([&] { d.KliGod = readWhole<rec::Kontragent>(fs::join(pathBaza, "\\Klient2." + yy)); });
-  trySilently([&] { d.NaklShaMes = readWhole<rec::NaklSha>(fs::join(pathStat, "\\Rasx3.Sha")); });
-  trySilently([&] { d.NaklSodMes = readWhole<rec::NaklSod>(fs::join(pathStat, "\\Rasx5.Sod")); });
-  trySilently([&] { d.TowarGod = readWhole<rec::Towar>(fs::join(pathBaza, "\\Towar6." + yy)); });
-  trySilently([&] { d.KatGod = readWhole<rec::TowKat>(fs::join(pathBaza, "\\Kateg." + yy)); });
-  trySilently([&] { d.GrupGod = readWhole<rec::TowGrup>(fs::join(pathBaza, "\\Grup." + yy)); });
+  d.PostGod = readNoted<rec::Kontragent>(core::postFile(yy), d.unreadable);
+  d.KliGod = readNoted<rec::Kontragent>(core::klientFile(yy), d.unreadable);
+  d.NaklShaMes = readNoted<rec::NaklSha>(core::rasx3File(pathStat), d.unreadable);
+  d.NaklSodMes = readNoted<rec::NaklSod>(core::rasx5File(pathStat), d.unreadable);
+  d.TowarGod = readNoted<rec::Towar>(core::towarFile(yy), d.unreadable);
+  d.KatGod = readNoted<rec::TowKat>(core::katFile(yy), d.unreadable);
+  d.GrupGod = readNoted<rec::TowGrup>(core::grupFile(yy), d.unreadable);
   return d;
 }
 
@@ -309,8 +311,8 @@ void FrmStat::formLoad() {
 }
 
 bool FrmStat::NewPath() {
-  const core::Globals& g = core::g();
-  const std::string path = fs::join(g.PathBaza, "\\" + LabMes.caption() + LabGod.caption());
+  const std::string path =
+      core::monthFolderOf(static_cast<int>(base::val(LabMes.caption())), static_cast<int>(base::val(LabGod.caption())));
   if (!fs::isDirectory(path)) {
     ui::msgBox("В этом месяце операции не проводились!", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     // The labels name the period whose data the window still shows.
@@ -323,9 +325,11 @@ bool FrmStat::NewPath() {
   PathStat = path;
   setCaption("Статистика продаж за " + LabMes.caption() + "-" + LabGod.caption());
   VNacVal = !chkUE.checked();
-  data = SalesData::load(g.PathBaza, PathStat);
+  data = SalesData::load(PathStat);
   loadedMes_ = LabMes.caption();
   loadedGod_ = LabGod.caption();
+  // A month's notes that are there but cannot be read are told, not shown as no sales.
+  if (!data.unreadable.empty()) ui::msgBox(data.unreadable, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   return true;
 }
 
@@ -387,7 +391,7 @@ void FrmStat::ShowSalesPage(std::int32_t p) {
   const std::int32_t n = static_cast<std::int32_t>(NazStat.size()) - 1;
   tryOrBeep([&] { panSumNac.setCaption(core::forms::moneyText(ItogNacen)); });
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  const PagedView pv{std::max(n, 0), kPage};
+  const ui::PagedView pv{std::max(n, 0), kPage};
   tryOrBeep([&] {
     VScroll1.setVisible(pv.scrolls());
     VScroll1.setMax(pv.scrollMax());

@@ -31,9 +31,13 @@ struct SalesData {
   std::vector<rec::TowKat> KatGod{1};
   std::vector<rec::TowGrup> GrupGod{1};
 
+  // The first file that is there but could not be read ("Не удается прочитать файл
+  // …: …"), for the window to tell; empty when every file was read or missing.
+  std::string unreadable;
+
   // Reads the month folder `pathStat` (and the yearly files of the year its name ends
   // with); nothing is created.
-  static SalesData load(const std::string& pathBaza, const std::string& pathStat);
+  static SalesData load(const std::string& pathStat);
   // The number of entries of a subject (its dictionary's records).
   std::int32_t count(Subject s) const;
 };

@@ -8,6 +8,7 @@
 #include "analysis/common.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -17,6 +18,8 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
+#include "platform/ui/paged_view.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
 
@@ -60,31 +63,19 @@ std::string rule(int n) {
 
 void addInto(Cy& into, Cy v) { into = rec::addChecked(into, v); }
 
-// Hands each whole record of a file to `f` in turn, decoded from blocks of the file read
-// one after another into one buffer: the analysis only sums the links and batches into
-// its rows, so neither the file's bytes nor a table of its records is held whole. The
-// records counted when the file is opened are read; a missing or unreadable file hands
-// none.
+// Hands each whole record of a file to `f` in turn, decoded from the pieces fs::eachListed
+// reads into one small buffer: the analysis only sums the links and batches into its
+// rows, so neither the file's bytes nor a table of its records is held whole. A missing
+// file hands none; a file that cannot be read hands what was read before the failure
+// (the analysis sums what it could read, as the step helpers skip a failed step).
 template <class T, class F>
 void eachRecord(const std::string& path, F&& f) {
-  constexpr std::size_t kBlock = 2048;  // records per read
-  std::int64_t n = 0;
+  if (path.empty()) return;
   trySilently([&] {
-    if (!path.empty() && fs::exists(path) && !fs::isDirectory(path)) n = fs::RawRecordFile(path, T::kSize).count();
-  });
-  if (n <= 0) return;
-  const fs::RawRecordFile blocks(path, T::kSize * kBlock);
-  std::vector<std::uint8_t> buf(T::kSize * kBlock);
-  for (std::int64_t b = 1, left = n; left > 0; ++b, left -= static_cast<std::int64_t>(kBlock)) {
-    bool read = false;
-    trySilently([&] {
-      blocks.read(b, buf.data());
-      read = true;
+    fs::eachListed(path, T::kSize, [&](const std::uint8_t* records, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) f(T::decode(records + i * T::kSize));
     });
-    if (!read) return;
-    const auto m = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlock));
-    for (std::size_t i = 0; i < m; ++i) f(T::decode(buf.data() + i * T::kSize));
-  }
+  });
 }
 
 }  // namespace
@@ -95,12 +86,12 @@ const OrdersWindow& ordersWindow() { return ordersSlot(); }
 MarketingRefs MarketingRefs::load() {
   const core::Globals& g = core::g();
   MarketingRefs r;
-  tryOrBeep([&] { r.SpisPost = readWhole<rec::Kontragent>(g.PathPost); });
+  tryOrBeep([&] { r.SpisPost = fs::readList<rec::Kontragent>(g.PathPost, 1); });
   r.SpisPost[0].NazKr = r.SpisPost[0].NazPoln = "Производство";
-  tryOrBeep([&] { r.SpisKli = readWhole<rec::Kontragent>(g.PathKli); });
+  tryOrBeep([&] { r.SpisKli = fs::readList<rec::Kontragent>(g.PathKli, 1); });
   r.SpisKli[0].NazKr = r.SpisKli[0].NazPoln = "Производство";
-  tryOrBeep([&] { r.SpisKat = readWhole<rec::TowKat>(g.PathKateg); });
-  tryOrBeep([&] { r.SpisTow = readWhole<rec::Towar>(g.PathTowar); });
+  tryOrBeep([&] { r.SpisKat = fs::readList<rec::TowKat>(g.PathKateg, 1); });
+  tryOrBeep([&] { r.SpisTow = fs::readList<rec::Towar>(g.PathTowar, 1); });
   return r;
 }
 
@@ -161,7 +152,7 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
       fail();
     }
   });
-  eachRecord<rec::Partija>(fs::join(g.PathBaza, g.FileSklad), [&](const rec::Partija& p) {
+  eachRecord<rec::Partija>(core::skladFile(), [&](const rec::Partija& p) {
     StrAnaliz* r = rowOf(p.Tow);
     if (!r) {
       fail();
@@ -366,7 +357,7 @@ void Marketing::LoadAnalysis() {
   }
   SpisAnaliz = buildAnalysis(refs, FiltrGrup, FiltrKat);
   KolAnaliz = static_cast<std::int32_t>(SpisAnaliz.size()) - 1;
-  const PagedView pv{KolAnaliz, kPage};
+  const ui::PagedView pv{KolAnaliz, kPage};
   tryOrBeep([&] {
     VScroll1.setVisible(pv.scrolls());
     VScroll1.setMax(pv.scrollMax());
@@ -581,7 +572,7 @@ void Marketing::showParties(bool clients) {
   ui::app().doEvents();
   const core::Globals& g = core::g();
   std::vector<rec::StatTow> links;
-  trySilently([&] { links = readWhole<rec::StatTow>(clients ? g.PathKliSta : g.PathPosSta); });
+  trySilently([&] { links = fs::readList<rec::StatTow>(clients ? g.PathKliSta : g.PathPosSta, 1); });
   const std::vector<rec::Kontragent>& cards = clients ? refs.SpisKli : refs.SpisPost;
   std::int32_t c = 0;
   for (std::size_t i = 1; i < links.size(); ++i) {
@@ -616,7 +607,7 @@ void Marketing::editGoods() {
   if (res.otvet != goods::KartOtvet::Saved) return;
   trySilently([&] {
     // The saved record read again (the card wrote it under its own lock).
-    const std::vector<rec::Towar> all = readWhole<rec::Towar>(core::g().PathTowar);
+    const std::vector<rec::Towar> all = fs::readList<rec::Towar>(core::g().PathTowar, 1);
     const rec::Towar* t = at(all, kod);
     if (!t || kod < 1) return;
     if (static_cast<std::size_t>(kod) >= refs.SpisTow.size()) return;
@@ -675,22 +666,22 @@ void Marketing::PrintAnalysis() {
       const Cy need = potrebnost(r, tw.Limit);
       const std::int32_t d = base::clng(need.toDouble());
       std::string nums;
-      nums += fieldRight(base::format(kol, "###"), 6);
-      nums += fieldRight(r.KolProd.ticks > 0 ? base::format(tw.NacenWal.toDouble() / kol, "0") : "0", 6);
-      nums += fieldRight(base::format(tw.NacenWal.toDouble(), "0"), 10);
-      nums += fieldRight(std::to_string(tw.Limit), 4);
-      nums += fieldRight(base::format(r.Ostatok.toDouble(), "0.#"), 8);
-      nums += fieldRight(base::format(r.Rezerv.toDouble(), "0"), 4);
-      nums += fieldRight(base::format(r.ZakKli.toDouble(), "0"), 4);
-      nums += fieldRight(base::format(r.ZakPost.toDouble(), "0"), 4);
-      nums += fieldRight(d > 0 ? std::to_string(d) : "", 6);
-      nums += fieldRight(d < 0 ? std::to_string(-static_cast<std::int64_t>(d)) : "", 4);
-      const std::string code = fieldRight(base::format(tw.Kod, "#"), 5) + " ";
+      nums += base::fitWidthRight(base::format(kol, "###"), 6);
+      nums += base::fitWidthRight(r.KolProd.ticks > 0 ? base::format(tw.NacenWal.toDouble() / kol, "0") : "0", 6);
+      nums += base::fitWidthRight(base::format(tw.NacenWal.toDouble(), "0"), 10);
+      nums += base::fitWidthRight(std::to_string(tw.Limit), 4);
+      nums += base::fitWidthRight(base::format(r.Ostatok.toDouble(), "0.#"), 8);
+      nums += base::fitWidthRight(base::format(r.Rezerv.toDouble(), "0"), 4);
+      nums += base::fitWidthRight(base::format(r.ZakKli.toDouble(), "0"), 4);
+      nums += base::fitWidthRight(base::format(r.ZakPost.toDouble(), "0"), 4);
+      nums += base::fitWidthRight(d > 0 ? std::to_string(d) : "", 6);
+      nums += base::fitWidthRight(d < 0 ? std::to_string(-static_cast<std::int64_t>(d)) : "", 4);
+      const std::string code = base::fitWidthRight(base::format(tw.Kod, "#"), 5) + " ";
       if (base::trim(second).empty()) {
-        lines.push_back(code + fieldLeft(first, 45) + nums);
+        lines.push_back(code + base::fitWidth(first, 45) + nums);
       } else {
-        lines.push_back(code + fieldLeft(first, 45));
-        lines.push_back(std::string(6, ' ') + fieldLeft(second, 45) + nums);
+        lines.push_back(code + base::fitWidth(first, 45));
+        lines.push_back(std::string(6, ' ') + base::fitWidth(second, 45) + nums);
       }
     });
   }

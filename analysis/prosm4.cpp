@@ -306,7 +306,7 @@ void Prosm4::formLoad() {
   optPereoc.setValue(true);
 
   // The groups of the working year.
-  trySilently([&] { MasGrup = readWhole<rec::TowGrup>(g.PathGrup); });
+  trySilently([&] { MasGrup = fs::readList<rec::TowGrup>(g.PathGrup, 1); });
   trySilently([&] {
     cboGrup.clear();
     for (std::size_t i = 1; i < MasGrup.size(); ++i) {
@@ -336,7 +336,7 @@ void Prosm4::ZagrMes1(int n) {
 void Prosm4::ZagrKatFiltr() {
   cboKat.clear();
   trySilently([&] {
-    const std::vector<rec::TowKat> kat = readWhole<rec::TowKat>(core::g().PathKateg);
+    const std::vector<rec::TowKat> kat = fs::readList<rec::TowKat>(core::g().PathKateg, 1);
     for (std::size_t i = 1; i < kat.size(); ++i) {
       const rec::TowKat& k = kat[i];
       if ((KodGrup == 0 || k.Grup == KodGrup) && base::left(k.Naz, 1) != "*") {
@@ -352,7 +352,7 @@ void Prosm4::ZagrKatFiltr() {
 
 void Prosm4::ZagrPostFiltr() {
   cboPost.clear();
-  MasPost = readWhole<rec::Kontragent>(core::g().PathPost);
+  MasPost = fs::readList<rec::Kontragent>(core::g().PathPost, 1);
   KolPost = static_cast<std::int32_t>(MasPost.size()) - 1;
   for (std::int32_t i = 1; i <= KolPost; ++i) {
     cboPost.addItem(base::fitWidth(MasPost[static_cast<std::size_t>(i)].NazKr, 35));

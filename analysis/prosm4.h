@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "platform/ui/ui.h"
 
 namespace analysis {
+
+// The hub's report parameters, as the windows opened from it read them.
+using core::ParamProsm;
 
 class Prosm4 : public ui::Form {
  public:

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/files.h"
+#include "core/globals.h"
 #include "core/lock.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace core {
@@ -24,12 +26,10 @@ std::string noNumberText() {
   return "Нет свободного номера заказа: номер заказа не может быть больше " + std::to_string(kMaxOrderNumber) + ".";
 }
 
-// The copy an earlier program made of an order file while rewriting it ("ZakazKli.Sh_"): the
-// file's name with its last character replaced by "_". The rewrite here goes through a
-// fresh copy of its own, so one found is a left-over of an interrupted run.
-void removeStaleCopy(const std::string& file) {
-  std::string copy = file;
-  copy.back() = '_';
+// The copy an earlier program made of an order file while rewriting it ("ZakazKli.Sh_").
+// The rewrite here goes through a fresh copy of its own, so one found is a left-over of
+// an interrupted run.
+void removeStaleCopy(const std::string& copy) {
   if (fs::exists(copy)) fs::removeFile(copy);
 }
 
@@ -50,8 +50,8 @@ std::string orderNotFoundText(std::int32_t nom) {
 OrderFiles OrderFiles::read(OrderKind kind) {
   OrderFiles f;
   f.kind = kind;
-  f.headers = fs::RecordFile<rec::ZakSha>(headerFile(kind)).readAll();
-  f.lines = fs::RecordFile<rec::ZakSod>(lineFile(kind)).readAll();
+  f.headers = fs::readList<rec::ZakSha>(headerFile(kind));
+  f.lines = fs::readList<rec::ZakSod>(lineFile(kind));
   f.headersRead = f.headers.size();
   f.linesRead = f.lines.size();
   return f;
@@ -132,8 +132,8 @@ void OrderFiles::write() const {
   checkLimits();
   fs::RecordFile<rec::ZakSha>(headerFile(kind)).rewrite(headers);
   fs::RecordFile<rec::ZakSod>(lineFile(kind)).rewrite(lines);
-  removeStaleCopy(headerFile(kind));
-  removeStaleCopy(lineFile(kind));
+  removeStaleCopy(kind == OrderKind::Client ? core::zakazKliTmpFile() : core::zakazPosTmpFile());
+  removeStaleCopy(kind == OrderKind::Client ? core::zakKliSodTmpFile() : core::zakPosSodTmpFile());
 }
 
 NewOrderNumber TakeOrderNumber(OrderKind kind) {

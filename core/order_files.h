@@ -49,7 +49,8 @@ struct OrderFiles {
   std::size_t headersRead = 0;
   std::size_t linesRead = 0;
 
-  // Reads both files of the kind (no lock needed to read; under the lock for a change).
+  // Reads both files of the kind by fs::readList (no lock needed to read; under the lock
+  // for a change); a file that is there and cannot be read throws fs::Unreadable.
   static OrderFiles read(OrderKind kind);
 
   // The index in `headers` of the first header from record 2 on with number `nom`.

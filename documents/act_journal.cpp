@@ -5,7 +5,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "analysis/param_prosm.h"
+#include "core/files.h"
+#include "core/param_prosm.h"
 #include "core/records/dispatch07.h"
 #include "core/records/settings02.h"
 #include "documents/tables.h"
@@ -24,7 +25,6 @@ namespace {
 
 using tables::at;
 using tables::kProizvodstvo;
-using tables::readRecords;
 using tables::readTable;
 using tables::rightIn;
 using tables::twoDigits;
@@ -84,7 +84,7 @@ std::string repeat(std::string_view s, int n) {
 
 // ---- Period ----
 
-ActPeriod ActPeriod::from(const analysis::ParamProsm& p) {
+ActPeriod ActPeriod::from(const core::ParamProsm& p) {
   ActPeriod r;
   r.god = p.journalYear;
   r.mes1 = p.mes1;
@@ -130,31 +130,29 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
   if (!p.anyMonth()) return;
   const std::string yy = twoDigits(((p.god % 100) + 100) % 100);
 
-  t.MasStran = readTable<rec::SprNaz>(core::dbFile("\\Stran.dat"), out);
-  t.MasPost = readTable<rec::Kontragent>(core::dbFile("\\Post2." + yy), out);
+  t.MasStran = readTable<rec::SprNaz>(core::stranFile(), out);
+  t.MasPost = readTable<rec::Kontragent>(core::postFile(yy), out);
   t.KolPost = static_cast<std::int32_t>(t.MasPost.size() - 1);
   t.MasPost[0] = pseudoCard();
-  t.MasKli = readTable<rec::Kontragent>(core::dbFile("\\Klient2." + yy), out);
+  t.MasKli = readTable<rec::Kontragent>(core::klientFile(yy), out);
   t.KolKli = static_cast<std::int32_t>(t.MasKli.size() - 1);
   t.MasKli[0] = pseudoCard();
-  t.MasKat = readTable<rec::TowKat>(core::dbFile("\\Kateg." + yy), out);
-  t.MasTow = readTable<rec::Towar>(core::dbFile("\\Towar6." + yy), out);
+  t.MasKat = readTable<rec::TowKat>(core::katFile(yy), out);
+  t.MasTow = readTable<rec::Towar>(core::towarFile(yy), out);
 
-  const char* fileSha = p.VidAkt == kVidPereoc ? "Ocen2.Sha" : "Akt2.Sha";
-  const char* fileSod = p.VidAkt == kVidPereoc ? "Ocen3.Sod" : "Akt3.Sod";
   const double first = base::dateSerial(p.god, p.mes1, p.den1);
   const double last = base::dateSerial(p.god, p.mes2, p.den2);
   const auto inPeriod = [&](double d) { return d >= first && d <= last; };
 
   for (int mes = p.mes1; mes <= std::min(p.mes2, 12); ++mes) {
     const std::int32_t keyMes = mes * kKeyMonth;
-    const std::string folder = core::dbFile("\\" + twoDigits(mes) + std::to_string(p.god));
+    const std::string folder = core::monthFolderOf(mes, p.god);
     try {
       if (!fs::isDirectory(folder)) continue;
-      const std::string shaPath = fs::resolve(fs::join(folder, fileSha));
+      const std::string shaPath = p.VidAkt == kVidPereoc ? core::ocenShaFile(folder) : core::aktShaFile(folder);
       // The headers first, then the lines: a line appended after the headers were read
       // finds no header and is left out, so the journal sees a consistent snapshot.
-      const std::vector<rec::AktSha> heads = readRecords<rec::AktSha>(shaPath);
+      const std::vector<rec::AktSha> heads = fs::readList<rec::AktSha>(shaPath);
       // The document number as its lines carry it, once per header.
       std::vector<std::string> nomDok(heads.size());
       for (std::size_t k = 0; k < heads.size(); ++k) nomDok[k] = base::padRight(base::str(heads[k].NomDok), 8);
@@ -171,7 +169,7 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
       }
       // The lines are decoded straight from the file, piece by piece, into MasStr.
       // A missing file holds no lines this month.
-      const std::string sodPath = fs::resolve(fs::join(folder, fileSod));
+      const std::string sodPath = p.VidAkt == kVidPereoc ? core::ocenSodFile(folder) : core::aktSodFile(folder);
       const auto take = [&](const std::uint8_t* records, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
           const rec::AktSod l = rec::AktSod::decode(records + i * rec::AktSod::kSize);
@@ -200,18 +198,14 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
           base::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
         }
       };
-      try {
-        fs::RawRecordFile(sodPath, rec::AktSod::kSize).readEach(take, sized);
-      } catch (const base::VbError& e) {
-        if (e.number() != 53 && e.number() != 76) throw tables::Unreadable{readFailedText(sodPath, e.number())};
-      }
-    } catch (const tables::Unreadable& e) {
+      fs::eachListed(sodPath, rec::AktSod::kSize, take, sized);
+    } catch (const fs::Unreadable& e) {
       // A month file that is there but cannot be read ends the loading: the journal is
       // never shown without it.
-      out.noteUnreadable(e.message);
+      out.noteUnreadable(e.message());
       break;
     } catch (const base::VbError& e) {
-      out.noteUnreadable(readFailedText(folder, e.number()));
+      out.noteUnreadable(fs::readFailedText(folder, e.number()));
       break;
     }
   }

@@ -20,7 +20,7 @@
 #include "core/records/parties04.h"
 #include "documents/journal.h"
 
-namespace analysis {
+namespace core {
 struct ParamProsm;
 }
 
@@ -62,7 +62,7 @@ struct ActPeriod {
   std::int16_t FiltrSkl = 0;  // 0 every warehouse
   std::int16_t VidAkt = kVidPereoc;
 
-  static ActPeriod from(const analysis::ParamProsm& p);
+  static ActPeriod from(const core::ParamProsm& p);
   std::string caption() const;
   bool anyMonth() const { return mes1 >= 1 && mes2 >= mes1; }
 };

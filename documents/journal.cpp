@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "analysis/param_prosm.h"
+#include "core/files.h"
+#include "core/param_prosm.h"
 #include "core/records/receipt06.h"
 #include "documents/tables.h"
 #include "goods/towar.h"
@@ -56,7 +57,7 @@ std::string plain(Cy v) {
 
 // ---- Period ----
 
-Period Period::from(const analysis::ParamProsm& p) {
+Period Period::from(const core::ParamProsm& p) {
   Period r;
   r.VidJurn = static_cast<std::int16_t>(base::val(p.journalFamily));
   r.god = p.journalYear;
@@ -98,10 +99,6 @@ bool Period::passes(rec::VbDate data, std::int16_t skl, std::int16_t vid) const 
 
 // ---- Tables ----
 
-std::string readFailedText(const std::string& path, int error) {
-  return "Не удается прочитать файл " + path + ": " + base::errorText(error);
-}
-
 const rec::Kontragent* JournalTables::post(std::int32_t kod) const { return at(MasPost, kod); }
 const rec::Kontragent* JournalTables::kli(std::int32_t kod) const { return at(MasKli, kod); }
 const rec::Towar* JournalTables::tow(std::int32_t kod) const { return kod < 1 ? nullptr : at(MasTow, kod); }
@@ -124,13 +121,13 @@ void loadReference(JournalTables& t, int god, LoadOutcome& out) {
   const core::Globals& g = core::g();
   const std::string yy = twoDigits(((god % 100) + 100) % 100);
 
-  t.MasPostSer = readTable<rec::SprNaz>(core::dbFile("\\Post.ser"), out);
+  t.MasPostSer = readTable<rec::SprNaz>(core::postSerFile(), out);
   t.KolPostSer = static_cast<std::int32_t>(t.MasPostSer.size() - 1);
-  t.MasZawod = readTable<rec::SprNaz>(core::dbFile("\\Zawod.ser"), out);
+  t.MasZawod = readTable<rec::SprNaz>(core::zawodFile(), out);
   t.KolZawod = static_cast<std::int32_t>(t.MasZawod.size() - 1);
-  t.MasOrgan = readTable<rec::SprNaz>(core::dbFile("\\Organ.ser"), out);
+  t.MasOrgan = readTable<rec::SprNaz>(core::organFile(), out);
   t.KolOrgan = static_cast<std::int32_t>(t.MasOrgan.size() - 1);
-  t.MasStran = readTable<rec::SprNaz>(core::dbFile("\\Stran.dat"), out);
+  t.MasStran = readTable<rec::SprNaz>(core::stranFile(), out);
   t.MasTowSert = g.PathTowSert.empty() ? std::vector<rec::TowSert>(1)
                                        : readTable<rec::TowSert>(fs::resolve(g.PathTowSert), out);
   t.KolSert = static_cast<std::int32_t>(t.MasTowSert.size() - 1);
@@ -146,28 +143,28 @@ void loadReference(JournalTables& t, int god, LoadOutcome& out) {
   } catch (const base::VbError&) {
     ++out.failures;
   }
-  t.MasEdIzm = readTable<rec::SprNaz>(core::dbFile("\\EdIzm.dat"), out);
+  t.MasEdIzm = readTable<rec::SprNaz>(core::edIzmFile(), out);
 
   t.KonfZen = rec::KonfigZen{};
-  const std::string konfig = core::dbFile("\\Konfig3.dat");
+  const std::string konfig = core::konfigZenFile();
   try {
     const fs::RecordFile<rec::KonfigZen> kz(konfig);
     if (kz.exists()) t.KonfZen = kz.read(1);
   } catch (const base::VbError& e) {
-    if (e.number() != 53 && e.number() != 76) out.noteUnreadable(readFailedText(konfig, e.number()));
+    if (!fs::isMissing(e)) out.noteUnreadable(fs::readFailedText(konfig, e.number()));
   }
 
-  t.MasPost = readTable<rec::Kontragent>(core::dbFile("\\Post2." + yy), out);
+  t.MasPost = readTable<rec::Kontragent>(core::postFile(yy), out);
   t.KolPost = static_cast<std::int32_t>(t.MasPost.size() - 1);
   t.MasPost[0] = pseudoCard();
-  t.MasKli = readTable<rec::Kontragent>(core::dbFile("\\Klient2." + yy), out);
+  t.MasKli = readTable<rec::Kontragent>(core::klientFile(yy), out);
   t.KolKli = static_cast<std::int32_t>(t.MasKli.size() - 1);
   t.MasKli[0] = pseudoCard();
-  t.MasGrup = readTable<rec::TowGrup>(core::dbFile("\\Grup." + yy), out);
+  t.MasGrup = readTable<rec::TowGrup>(core::grupFile(yy), out);
   t.KolGrup = static_cast<std::int32_t>(t.MasGrup.size() - 1);
-  t.MasKat = readTable<rec::TowKat>(core::dbFile("\\Kateg." + yy), out);
+  t.MasKat = readTable<rec::TowKat>(core::katFile(yy), out);
   t.KolKat = static_cast<std::int32_t>(t.MasKat.size() - 1);
-  t.MasTow = readTable<rec::Towar>(core::dbFile("\\Towar6." + yy), out);
+  t.MasTow = readTable<rec::Towar>(core::towarFile(yy), out);
   t.KolTow = static_cast<std::int32_t>(t.MasTow.size() - 1);
 }
 
@@ -180,19 +177,14 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
   // The tables are reserved at their limits once (touched only as far as they fill).
   t.MasNakl.reserve(kMaxNakl + 1);
   t.MasStr.reserve(kMaxStr + 1);
-  const char* fileSha = p.VidJurn == 0 ? "Prix3.Sha" : "Rasx3.Sha";
-  const char* fileSod = p.VidJurn == 0 ? "Prix5.Sod" : "RASX5.SOD";
 
   for (int mes = std::max(p.mes1, 1); mes <= std::min(p.mes2, 12) && !out.full; ++mes) {
     const std::int32_t keyMes = mes * kKeyMonth;
-    std::string name = "\\";
-    name += twoDigits(mes);
-    name += std::to_string(p.god);
-    const std::string folder = core::dbFile(name);
+    const std::string folder = core::monthFolderOf(mes, p.god);
     if (!fs::isDirectory(folder)) continue;  // a missing month is skipped quietly
     // A month file that is there but cannot be read ends the loading: the journal
     // is never shown without it.
-    const std::optional<std::vector<rec::NaklSha>> read = tables::readIn<rec::NaklSha>(folder, fileSha, out);
+    const std::optional<std::vector<rec::NaklSha>> read = tables::readIn<rec::NaklSha>(p.VidJurn == 0 ? core::prix3File(folder) : core::rasx3File(folder), out);
     if (!read) break;
     const std::vector<rec::NaklSha>& heads = *read;
     // Which headers passed, by record number (element 0 and the rest: no).
@@ -222,7 +214,7 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
     }
     if (out.full) break;
 
-    const std::optional<std::vector<rec::NaklSod>> sod = tables::readIn<rec::NaklSod>(folder, fileSod, out);
+    const std::optional<std::vector<rec::NaklSod>> sod = tables::readIn<rec::NaklSod>(p.VidJurn == 0 ? core::prix5File(folder) : core::rasx5File(folder), out);
     if (!sod) break;
     const std::vector<rec::NaklSod>& lines = *sod;
     for (const rec::NaklSod& l : lines) {

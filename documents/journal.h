@@ -23,7 +23,7 @@
 #include "core/records/parties04.h"
 #include "core/records/pricetags17.h"
 
-namespace analysis {
+namespace core {
 struct ParamProsm;
 }
 
@@ -82,7 +82,7 @@ struct Period {
   std::int16_t FiltrSkl = 0;  // 0 every warehouse
   std::int16_t FiltrVid = 0;  // 0 every kind; 1 also passes kinds 4 and above
 
-  static Period from(const analysis::ParamProsm& p);
+  static Period from(const core::ParamProsm& p);
   // The caption of the journal: family, period, kind and warehouse.
   std::string caption() const;
   // True when the note passes the date, warehouse and kind filters.
@@ -141,9 +141,6 @@ struct LoadOutcome {
     if (unreadable.empty()) unreadable = message;
   }
 };
-
-// The message for a file that is there but cannot be read: the file and the reason.
-std::string readFailedText(const std::string& path, int error);
 
 // Reads the reference books of year `god` (yearly files, units, countries, certificate
 // dictionaries and links, price-tag settings) into `t`.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -23,12 +24,7 @@ namespace {
 
 using tables::twoDigits;
 
-std::string monthFolder(const NoteRef& n) {
-  std::string name(1, '\\');
-  name += twoDigits(n.month());
-  name += std::to_string(n.god);
-  return core::dbFile(name);
-}
+std::string monthFolder(const NoteRef& n) { return core::monthFolderOf(n.month(), n.god); }
 
 // The header of the note when its month folder and file exist and its record lies in
 // the file and holds the note's number.
@@ -46,11 +42,13 @@ int NoteRef::month() const { return key / kKeyMonth; }
 std::int16_t NoteRef::number() const { return static_cast<std::int16_t>(key % kKeyMonth); }
 
 std::string headerFile(const NoteRef& n) {
-  return fs::resolve(fs::join(monthFolder(n), n.vidJurn == 0 ? "Prix3.Sha" : "Rasx3.Sha"));
+  const std::string folder = monthFolder(n);
+  return n.vidJurn == 0 ? core::prix3File(folder) : core::rasx3File(folder);
 }
 
 std::string counterFile(std::int16_t vidJurn, int god) {
-  return core::dbFile((vidJurn == 0 ? "\\FakturP." : "\\FakturR.") + twoDigits(god));
+  const std::string yy = twoDigits(god);
+  return vidJurn == 0 ? core::fakturPFile(yy) : core::fakturRFile(yy);
 }
 
 std::int16_t readCounter(std::int16_t vidJurn, int god) {

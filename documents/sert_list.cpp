@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/ui.h"
 #include "printing/preview/param_pech.h"
@@ -17,18 +19,6 @@ namespace documents {
 namespace {
 
 const char* const kMargin = "   ";
-
-// Every whole record of an existing file at 1..n (element 0 empty); a missing file
-// reads as empty and is not created. Throws base::VbError when the file cannot be read.
-template <class T>
-std::vector<T> readAllRecords(const std::string& path) {
-  std::vector<T> rows(1);
-  // readAll gives nothing for a missing file and throws for one it cannot read.
-  const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, T::kSize).readAll();
-  rows.reserve(bytes.size() / T::kSize + 1);
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) rows.push_back(T::decode(bytes.data() + off));
-  return rows;
-}
 
 template <class T>
 const T* at(const std::vector<T>& v, std::int32_t kod) {
@@ -186,18 +176,15 @@ bool PrintSertList(JournalTables& t, std::int16_t vidJurn, const std::vector<Nak
   const core::Globals& g = core::g();
   std::vector<rec::Sertif> sert;
   std::vector<rec::TowSert> links;
-  std::string failed;
   try {
-    failed = "Sertif2.dat";
-    sert = readAllRecords<rec::Sertif>(core::dbFile("\\Sertif2.dat"));
-    failed = "TowSert2.dat";
+    sert = fs::readList<rec::Sertif>(core::sertifFile(), 1);
     links = g.PathTowSert.empty() ? std::vector<rec::TowSert>(1)
-                                  : readAllRecords<rec::TowSert>(fs::resolve(g.PathTowSert));
-  } catch (const base::VbError&) {
+                                  : fs::readList<rec::TowSert>(fs::resolve(g.PathTowSert), 1);
+  } catch (const fs::Unreadable& e) {
     // The journal keeps the links it has; a list without them would look like goods
     // without certificates.
-    ui::msgBox("Не удалось прочитать файл " + failed + "! Список сертификатов не составлен.", ui::Buttons::Ok,
-               ui::Icon::Warning, "Внимание!");
+    ui::msgBox(e.message() + "\nСписок сертификатов не составлен.", ui::Buttons::Ok, ui::Icon::Warning,
+               "Внимание!");
     return false;
   }
   // The links replace the journal's own, and the certificate column follows them.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
@@ -27,6 +28,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -52,19 +54,12 @@ Cy inWal(Cy v, double rate) {
   return *w;
 }
 
-template <class T>
-std::vector<T> readTable(const std::string& path) {
-  return fs::RecordFile<T>(fs::resolve(path)).readAll();
-}
-
 // Element of a table read whole, by record number; nullptr outside it.
 template <class T>
 T* at(std::vector<T>& table, std::int64_t n) {
   return n >= 1 && n <= static_cast<std::int64_t>(table.size()) ? &table[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-std::string sklad4File() { return core::dbFile(core::g().FileSklad); }
-std::string monthFile(const char* name) { return fs::resolve(fs::join(core::g().PathMes, name)); }
 
 // The working set of one dispatch.
 struct Work {
@@ -101,7 +96,7 @@ ui::MsgResult ask(const std::string& text, const std::string& title) {
 enum class Verdict { Go, NoStock, Stopped };
 
 Verdict allocate(Work& w) {
-  const std::vector<rec::Partija> sklad = fs::RecordFile<rec::Partija>(sklad4File()).readAll();
+  const std::vector<rec::Partija> sklad = fs::readList<rec::Partija>(core::skladFile());
   struct Candidate {
     const rec::Partija* p;
     Cy free;
@@ -203,11 +198,11 @@ std::optional<std::string> preflight(Work& w, Plan& plan) {
       return "Группы с кодом " + std::to_string(k->Grup) + " нет в справочнике." + kNotPosted;
   }
   const auto count = [](const std::string& file, std::size_t size) { return fs::RawRecordFile(file, size).count(); };
-  const std::int64_t nakl = count(monthFile("\\Rasx3.Sha"), rec::NaklSha::kSize) + 1;
+  const std::int64_t nakl = count(core::rasx3File(), rec::NaklSha::kSize) + 1;
   if (nakl > kMaxNom) return std::string("В этом месяце уже 32767 расходных накладных.") + kNotPosted;
   plan.nomNakl = static_cast<std::int16_t>(nakl);
   const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
-  if (count(monthFile("\\Rasx5.Sod"), rec::NaklSod::kSize) + lines > kMaxNom ||
+  if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > kMaxNom ||
       count(dispatch::ocenSodFile(), rec::AktSod::kSize) + lines > kMaxNom ||
       count(dispatch::ocenShaFile(), rec::AktSha::kSize) + 1 > kMaxNom ||
       count(parties::vurnFile(), rec::VurnOper::kSize) + 3 > kMaxNom ||
@@ -278,7 +273,7 @@ void writeAll(Work& w, const Plan& plan, const core::PostingLock& lock) {
   std::vector<rec::AktSod> akt;
 
   // Batches, each read afresh (two lines may share one).
-  const fs::RecordFile<rec::Partija> sklad(sklad4File());
+  const fs::RecordFile<rec::Partija> sklad(core::skladFile());
   for (const rec::NaklSod& n : w.naklStroki) {
     if (n.Part <= 0) continue;
     rec::Partija p = sklad.read(n.Part);
@@ -331,9 +326,9 @@ void writeAll(Work& w, const Plan& plan, const core::PostingLock& lock) {
   h.SumPost = sumSeb;
   h.Skl = w.sklOtp;
   h.Kurs = kurs;
-  fs::RecordFile<rec::NaklSha>(monthFile("\\Rasx3.Sha")).write(nomNakl, h);
+  fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(nomNakl, h);
   {
-    const fs::RecordFile<rec::NaklSod> sod(monthFile("\\Rasx5.Sod"));
+    const fs::RecordFile<rec::NaklSod> sod(core::rasx5File());
     const std::int64_t base = sod.count();
     for (std::size_t i = 0; i < w.naklStroki.size(); ++i) {
       w.naklStroki[i].NomDok = nomNakl;
@@ -430,9 +425,9 @@ DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp) {
     } else if (const auto card = parties::readKontr(parties::Party::Client, w.zakaz.Kontr)) {
       w.klient = *card;
     }
-    w.katTab = readTable<rec::TowKat>(g.PathKateg);
-    w.towTab = readTable<rec::Towar>(g.PathTowar);
-    w.grupTab = readTable<rec::TowGrup>(g.PathGrup);
+    w.katTab = fs::readList<rec::TowKat>(fs::resolve(g.PathKateg));
+    w.towTab = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
+    w.grupTab = fs::readList<rec::TowGrup>(fs::resolve(g.PathGrup));
     for (const std::size_t i : w.files.linesOf(nomZak, w.zakaz.Kontr)) w.zakStroki.push_back(w.files.lines[i]);
   } catch (const base::VbError& e) {
     lock.abandon();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/common.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -19,6 +18,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 
@@ -443,7 +443,7 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
   FormingLines.assign(1, rec::ZakSod{});
   ListPrin.clear();
   std::vector<rec::ZakSod> file;
-  core::forms::tryOrBeep([&] { file = analysis::readWhole<rec::ZakSod>(path); });
+  core::forms::tryOrBeep([&] { file = fs::readList<rec::ZakSod>(path, 1); });
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.Kontr != PartyCode || l.NomZak != SelectedOrder) continue;

@@ -3,7 +3,6 @@
 // choice, and the goods-list tools (search, statistics switch, warehouse view, litres).
 #include <cmath>
 
-#include "analysis/common.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -13,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 
@@ -136,7 +136,7 @@ void FrmZakaz::FillGoodsListFromStatistics() {
 void FrmZakaz::FillSupplierList(ui::ListLike& list) {
   list.clear();
   std::vector<rec::Kontragent> all;
-  core::forms::tryOrBeep([&] { all = analysis::readWhole<rec::Kontragent>(core::g().PathPost); });
+  core::forms::tryOrBeep([&] { all = fs::readList<rec::Kontragent>(core::g().PathPost, 1); });
   if (all.empty()) all.emplace_back();
   if (all.size() > 32768) all.resize(32768);
   all[0] = rec::Kontragent{};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "analysis/common.h"
 #include "analysis/marketing.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/mem.h"
@@ -13,6 +13,7 @@
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "printing/word/obmen_word.h"
@@ -40,12 +41,13 @@ const T* at(const std::vector<T>& v, std::int64_t i) {
   return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
 }
 
-// A table of a yearly file read whole, element n = record n, with element 0 and its
-// count; at most 32 767 records are used (codes are 16-bit).
+// A table read whole by fs::readList, element n = record n, with element 0 and its
+// count; at most 32 767 records are used (codes are 16-bit). A reference table that
+// cannot be read stays empty, as the step helpers skip a failed step.
 template <class T>
 std::vector<T> readTable(const std::string& path, std::int32_t& count) {
   std::vector<T> v{T{}};
-  trySilently([&] { v = analysis::readWhole<T>(path); });
+  trySilently([&] { v = fs::readList<T>(path, 1); });
   if (v.empty()) v.emplace_back();
   if (v.size() > 32768) v.resize(32768);
   count = static_cast<std::int32_t>(v.size() - 1);
@@ -183,6 +185,7 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
 void FrmZakaz::formLoad() {
   const core::Globals& g = core::g();
   Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
+  toldUnreadable_.clear();
   // 1. The statistics bar moves a page of 13 rows.
   VScroll1.setLargeChange(13);
   VScroll1.setSmallChange(1);
@@ -251,6 +254,24 @@ void FrmZakaz::SetupOrderGrids() {
 
 // ---- tables ----
 
+template <class T>
+std::vector<T> FrmZakaz::readOrderFile(const std::string& path, std::int32_t& count) {
+  std::vector<T> v{T{}};
+  try {
+    v = fs::readList<T>(path, 1);
+    if (toldUnreadable_ == path) toldUnreadable_.clear();
+  } catch (const fs::Unreadable& e) {
+    if (toldUnreadable_ != path) {
+      toldUnreadable_ = path;
+      ui::app().setMousePointer(ui::Pointer::Default);
+      ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    }
+  }
+  if (v.size() > 32768) v.resize(32768);
+  count = static_cast<std::int32_t>(v.size() - 1);
+  return v;
+}
+
 void FrmZakaz::LoadOrderReferenceData() {
   const core::Globals& g = core::g();
   Clients = readTable<rec::Kontragent>(g.PathKli, ClientCount);
@@ -258,7 +279,7 @@ void FrmZakaz::LoadOrderReferenceData() {
   Clients[0].NazPoln = "Производство";
   // The units as stored (an empty unit file gets its "шт" from the forming screen).
   std::int32_t units = 0;
-  UnitList = readTable<rec::SprNaz>(core::dbFile("\\EdIzm.dat"), units);
+  UnitList = readTable<rec::SprNaz>(core::edIzmFile(), units);
   Suppliers = readTable<rec::Kontragent>(g.PathPost, SupplierCount);
   Suppliers[0].NazKr = "Производство";
   Suppliers[0].NazPoln = "Производство";
@@ -281,7 +302,7 @@ void FrmZakaz::LoadOrderReferenceData() {
 
 void FrmZakaz::LoadStockBatches() {
   StockBatches = {rec::Partija{}};
-  trySilently([&] { StockBatches = analysis::readWhole<rec::Partija>(core::g().PathBaza + core::g().FileSklad); });
+  trySilently([&] { StockBatches = fs::readList<rec::Partija>(core::skladFile(), 1); });
   if (StockBatches.empty()) StockBatches.emplace_back();
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
@@ -370,7 +391,7 @@ void FrmZakaz::listOrders(bool allParties) {
   ListedOrdersSum = rec::Cy{};
   const std::int16_t flag = firstFilter() ? 1 : 0;
   std::int32_t n = 0;
-  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
+  const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
   for (std::size_t i = 2; i < headers.size(); ++i) {
@@ -440,7 +461,7 @@ void FrmZakaz::relistAfterGone() {
 
 bool FrmZakaz::ReadOrderHeader() {
   std::int32_t n = 0;
-  const std::vector<rec::ZakSha> headers = readTable<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
+  const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
   for (std::size_t i = 2; i < headers.size(); ++i)
     if (headers[i].Nom == SelectedOrder) {
       SelectedOrderHeader = headers[i];
@@ -458,7 +479,7 @@ void FrmZakaz::ShowOrderContent() {
   std::int32_t n = 0;
   std::vector<rec::ZakSod> file{rec::ZakSod{}};
   {
-    std::vector<rec::ZakSod> all = readTable<rec::ZakSod>(core::lineFile(kindOf(Oper)), n);
+    std::vector<rec::ZakSod> all = readOrderFile<rec::ZakSod>(core::lineFile(kindOf(Oper)), n);
     file.swap(all);
   }
   // A line belongs to the order by its number and the header's party.

@@ -289,6 +289,15 @@ class FrmZakaz : public ui::Form {
   bool firstFilter() const { return optOtpravNal[0].value(); }
 
  private:
+  // The order file last told as unreadable: the lists read it again as the user moves
+  // through them, and it is told once in an opening until it reads again.
+  std::string toldUnreadable_;
+  // An order file read by fs::readList as a table indexed from 1 (at most 32 767
+  // records, with its count); one that is there and cannot be read gives an empty list
+  // and is told with its name and the reason.
+  template <class T>
+  std::vector<T> readOrderFile(const std::string& path, std::int32_t& count);
+
   void formLoad();
   void fillPartyCombo();
   void listOrders(bool allParties);

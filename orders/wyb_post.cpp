@@ -13,7 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/fs/record_file.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "printing/orders/kas_orders.h"
@@ -211,7 +211,7 @@ void FrmZakaz::OpenSupplierChoice() {
   // The supplier statistics, indexed by goods once for this opening.
   supplierStat_.clear();
   trySilently([&] {
-    for (const rec::StatTow& st : fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta)).readAll())
+    for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)))
       if (st.Tow != 0) supplierStat_[st.Tow].push_back(st);
   });
   // Where an edited order's goods still lie in the preliminary order of the supplier
@@ -309,11 +309,8 @@ void FrmZakaz::AutoFindSuppliers() {
 
 void FrmZakaz::FillSupplierList() {
   trySilently([&] {
-    std::vector<rec::Kontragent> all =
-        fs::RecordFile<rec::Kontragent>(fs::resolve(core::g().PathPost)).readAll();
-    Suppliers.assign(1, rec::Kontragent{});
-    Suppliers.insert(Suppliers.end(), all.begin(), all.end());
-    SupplierCount = static_cast<std::int32_t>(all.size());
+    Suppliers = fs::readList<rec::Kontragent>(fs::resolve(core::g().PathPost), 1);
+    SupplierCount = static_cast<std::int32_t>(Suppliers.size() - 1);
   });
   listAllPost.clear();
   std::vector<ui::ListLike::Line> lines;

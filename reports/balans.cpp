@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "platform/base/date.h"
@@ -28,16 +29,8 @@ const char* const kMonthNames[13] = {"",          "  Январь ", " Февр�
 
 constexpr std::size_t kField = 17;
 
-std::string caption(std::string_view c) { return fieldLeft(c, kField); }
+std::string caption(std::string_view c) { return base::fitWidth(c, kField); }
 std::string amount(Cy v) { return fieldNumber(base::format(v.toDouble(), "#,##0.00"), kField); }
-
-// "\mmyyyy", the name of a month folder joined to the database folder.
-std::string monthFolder(int mes, int god) {
-  std::string name = "\\";
-  name += base::format(mes, "00");
-  name += base::format(god, "0000");
-  return name;
-}
 
 // The first month the database holds a folder for, as year × 12 + month − 1; -1 when
 // it holds none.
@@ -54,7 +47,7 @@ long firstMonth(const std::string& pathBaza) {
     const int mes = std::stoi(n.substr(0, 2));
     const int god = std::stoi(n.substr(2));
     if (mes < 1 || mes > 12) continue;
-    if (!fs::isDirectory(fs::join(pathBaza, std::string("\\").append(n)))) continue;
+    if (!fs::isDirectory(core::monthFolderOf(mes, god))) continue;
     const long key = static_cast<long>(god) * 12 + mes - 1;
     if (first < 0 || key < first) first = key;
   }
@@ -97,8 +90,8 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     heading += kMonthNames[mes];
     heading += base::format(god, "0000");
     heading += " г.\r\n";
-    const std::string folder = fs::join(pathBaza, monthFolder(mes, god));
-    const std::string path = fs::join(folder, "\\Dwig.dwg");
+    const std::string folder = core::monthFolderOf(mes, god);
+    const std::string path = core::dwigFile(folder);
     // The file is read first: a folder that yields it needs no look of its own, and the
     // folder is looked at only when the read fails.
     std::optional<rec::Oborot> month;
@@ -117,7 +110,7 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     if (!month) {
       // A missing file (or folder) reads as no records; any other failure is told.
       if (failure != 53 && failure != 76) {
-        out.error = readFailedText(path, failure);
+        out.error = fs::readFailedText(path, failure);
         return out;
       }
       month = rec::Oborot{};
@@ -126,7 +119,7 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     try {
       c = balansClosings(*month);
     } catch (const base::VbError& e) {
-      out.error = readFailedText(path, e.number());
+      out.error = fs::readFailedText(path, e.number());
       return out;
     }
     out.text += heading;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/files.h"
 #include "core/forms/passwords.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
@@ -29,13 +30,6 @@ std::string two(int v) {
   return s;
 }
 
-// The month folder's name: MM and YYYY.
-std::string monthFolder(int mes, int god) {
-  std::string s(1, '\\');
-  s += two(mes);
-  s += std::to_string(god);
-  return s;
-}
 
 // The options of the selection panel: index, caption, column (0 goods, 1 money), row.
 struct Option {
@@ -198,7 +192,7 @@ void FrmVurn1::formLoad() {
   const core::Globals& g = core::g();
   const ParamSchet& p = paramSchet();
   setCaption(kCaption + two(p.mes) + "-" + std::to_string(p.god));
-  PathMesVurn = fs::join(g.PathBaza, monthFolder(p.mes, p.god));
+  PathMesVurn = core::monthFolderOf(p.mes, p.god);
   OtborOper = -1;
   // The names of the operators: element k is user code k (record k of User2.dat).
   MasUser.assign(1, std::string());
@@ -208,7 +202,7 @@ void FrmVurn1::formLoad() {
     for (const rec::Polzovatel& u : core::readUsers(g.PathBaza))
       MasUser.push_back(u.Kod != 0 ? core::userName(u) : std::string());
   } catch (const base::VbError& e) {
-    tell(readFailedText(fs::join(g.PathBaza, core::kUserFile), e.number()));
+    tell(fs::readFailedText(core::userFile(), e.number()));
   }
   if (p.den > 0) {
     DenS = DenPo = p.den;
@@ -220,17 +214,17 @@ void FrmVurn1::formLoad() {
   }
   SchetOtb = p.selector;
   try {
-    MasKat = readTable<rec::TowKat>(g.PathKateg);
-  } catch (const ReadFailed& e) {
+    MasKat = fs::readList<rec::TowKat>(g.PathKateg, 1);
+  } catch (const fs::Unreadable& e) {
     MasKat.assign(1, rec::TowKat{});
-    tell(e.message);
+    tell(e.message());
   }
   WidWal = 1;
   try {
-    MasTow = readTable<rec::Towar>(g.PathTowar);
-  } catch (const ReadFailed& e) {
+    MasTow = fs::readList<rec::Towar>(g.PathTowar, 1);
+  } catch (const fs::Unreadable& e) {
     MasTow.assign(1, rec::Towar{});
-    tell(e.message);
+    tell(e.message());
   }
 
   Grid1.setHighlight(false);
@@ -286,10 +280,10 @@ void FrmVurn1::load(const Otbor* otbor) {
         return drillKeeps(SchetOtb, e) && inDays(e);
       });
     }
-  } catch (const ReadFailed& e) {
+  } catch (const fs::Unreadable& e) {
     // The list stays as it was: an unreadable journal is not shown as an empty one.
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
   ++lists_;
@@ -399,13 +393,13 @@ void FrmVurn1::showContents(std::size_t row) {
   if (TekNomDok == 0) return;
   const std::optional<SodFile> file = sodFile(e.Oper);
   if (!file) return;
-  const std::string path = fs::join(PathMesVurn, "\\" + file->name);
+  const std::string path = file->file(PathMesVurn);
   std::vector<SodLine> lines;
   try {
     lines = readSodLines(path, file->akt, TekNomDok);
-  } catch (const ReadFailed& err) {
+  } catch (const fs::Unreadable& err) {
     // The journal stays as it is; nothing is shown as if the document had no lines.
-    ui::msgBox(err.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    ui::msgBox(err.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
   setMenus(false);

@@ -4,6 +4,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
@@ -156,16 +157,15 @@ void Kniga::formLoad() {
   for (int i : {0, 1, 2}) chkFiltr[i].setChecked(true);
   showWarehouse();
 
-  const analysis::ParamProsm p = knigaSlots().param ? knigaSlots().param() : analysis::ParamProsm{};
-  const std::string& baza = core::g().PathBaza;
-  const std::string folder = base::format(p.mes, "00") + base::format(p.god, "0000");
-  PathMes = fs::join(baza, "\\" + folder);
+  const core::ParamProsm p = knigaSlots().param ? knigaSlots().param() : core::ParamProsm{};
+  PathMes = core::monthFolderOf(p.mes, p.god);
   PeriodKnigi = knigaPeriod(p.mes, p.god);
   book_ = p.bookKind == "P" ? KnigaBook::Prod : KnigaBook::Pok;
-  const std::string yy = folder.substr(folder.size() - 2);
-  PathTowar = fs::join(baza, "\\Towar6." + yy);
-  PathKlient = fs::join(baza, "\\Klient2." + yy);
-  PathPost = fs::join(baza, "\\Post2." + yy);
+  const std::string god = base::format(p.god, "0000");
+  const std::string yy = god.substr(god.size() - 2);
+  PathTowar = core::towarFile(yy);
+  PathKlient = core::klientFile(yy);
+  PathPost = core::postFile(yy);
   List1.setFontName("Courier New Cyr");
 }
 
@@ -200,7 +200,7 @@ void Kniga::start() {
   FiltrVid[5] = chkFiltr[1].checked();
   FiltrVid[6] = chkFiltr[2].checked();
 
-  const analysis::ParamProsm p = knigaSlots().param ? knigaSlots().param() : analysis::ParamProsm{};
+  const core::ParamProsm p = knigaSlots().param ? knigaSlots().param() : core::ParamProsm{};
   KnigaInput in;
   in.book = p.bookKind == "P" ? KnigaBook::Prod : KnigaBook::Pok;
   book_ = in.book;
@@ -228,12 +228,12 @@ void Kniga::start() {
     List1.addItems(std::move(lines));
     SumNakl = std::move(l.SumNakl);
     widths_ = std::move(l.widths);
-  } catch (const ReadFailed& e) {
+  } catch (const fs::Unreadable& e) {
     List1.clear();
     SumNakl.assign(1, KnigaSums{});
     widths_.assign(1, KnigaWidths{});
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
     return;
   }
   ui::app().setMousePointer(ui::Pointer::Default);

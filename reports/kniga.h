@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "platform/ui/ui.h"
 #include "reports/kniga_calc.h"
 
@@ -19,7 +19,7 @@ namespace reports {
 // for (the Tag of cmdOtc(8): "P" the sales book, anything else the purchase book): set
 // by the opener for as long as the window is open.
 struct KnigaSlots {
-  std::function<analysis::ParamProsm()> param;
+  std::function<core::ParamProsm()> param;
 };
 KnigaSlots& knigaSlots();
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/files.h"
 #include "core/records/goods03.h"
 #include "core/records/layout.h"
 #include "core/records/money_text.h"
@@ -58,18 +59,6 @@ Cy satAdd(Cy a, Cy b) {
   return Cy::fromTicks(r);
 }
 
-// Every whole record of the file at `path` in one read: a missing file gives none, any
-// other failure throws ReadFailed naming the file.
-template <class T>
-std::vector<T> readAllOf(const std::string& path) {
-  try {
-    return fs::RecordFile<T>(path).readAll();
-  } catch (const base::VbError& e) {
-    if (e.number() == 53 || e.number() == 76) return {};
-    throw ReadFailed{readFailedText(path, e.number())};
-  }
-}
-
 // Record k (1-based) of a file read whole, or nullptr when k lies outside it.
 template <class T>
 const T* recordOf(const std::vector<T>& records, std::int64_t k) {
@@ -82,11 +71,7 @@ const T* recordOf(const std::vector<T>& records, std::int64_t k) {
 class CardColumns {
  public:
   explicit CardColumns(const std::string& path) {
-    try {
-      bytes_ = fs::RecordFile<rec::Kontragent>(path).raw().readAll();
-    } catch (const base::VbError& e) {
-      if (e.number() != 53 && e.number() != 76) throw ReadFailed{readFailedText(path, e.number())};
-    }
+    bytes_ = fs::readRawList(path, rec::Kontragent::kSize);
     made_.resize(bytes_.size() / rec::Kontragent::kSize + 1);
     made_[0] = columns("Производство", " ");  // code 0
   }
@@ -103,7 +88,7 @@ class CardColumns {
  private:
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
-  static std::string columns(std::string_view naz, std::string_view inn) { return fieldLeft(naz, 19) + fieldLeft(inn, 15); }
+  static std::string columns(std::string_view naz, std::string_view inn) { return base::fitWidth(naz, 19) + base::fitWidth(inn, 15); }
   std::vector<std::uint8_t> bytes_;
   std::vector<std::optional<std::string>> made_;
   const std::string none_ = columns("", "");
@@ -230,16 +215,16 @@ KnigaListing buildKniga(const KnigaInput& in) {
   // only the rates kept.
   std::vector<std::int16_t> rates;
   if (nds) {
-    const std::vector<rec::Towar> towar = readAllOf<rec::Towar>(in.pathTowar);
+    const std::vector<rec::Towar> towar = fs::readList<rec::Towar>(in.pathTowar);
     rates.reserve(towar.size());
     for (const rec::Towar& t : towar) rates.push_back(t.Nds);
   }
   CardColumns kontr(in.pathKontr);
 
   // The notes taken, in the order of the header file.
-  const std::string shaPath = fs::join(in.pathMes, prod ? "\\Rasx3.Sha" : "\\Prix3.Sha");
+  const std::string shaPath = prod ? core::rasx3File(in.pathMes) : core::prix3File(in.pathMes);
   std::vector<const rec::NaklSha*> taken;
-  const std::vector<rec::NaklSha> headers = readAllOf<rec::NaklSha>(shaPath);
+  const std::vector<rec::NaklSha> headers = fs::readList<rec::NaklSha>(shaPath);
   taken.reserve(headers.size());
   for (const rec::NaklSha& h : headers) {
     if (in.SklKnigi != 0 && h.Skl != in.SklKnigi) continue;
@@ -270,9 +255,9 @@ KnigaListing buildKniga(const KnigaInput& in) {
     std::unordered_map<std::int32_t, Holders> byNom;
     byNom.reserve(k * 2);
     for (std::size_t i = 1; i <= k; ++i) byNom[taken[i - 1]->Nom].notes.push_back(i);
-    const std::string sodPath = fs::join(in.pathMes, prod ? "\\Rasx5.Sod" : "\\Prix5.Sod");
+    const std::string sodPath = prod ? core::rasx5File(in.pathMes) : core::prix5File(in.pathMes);
     std::optional<std::int32_t> prevNom;
-    for (const rec::NaklSod& l : readAllOf<rec::NaklSod>(sodPath)) {
+    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(sodPath)) {
       const bool newStretch = !prevNom || *prevNom != l.NomDok;
       prevNom = l.NomDok;
       const auto it = byNom.find(l.NomDok);

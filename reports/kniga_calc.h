@@ -55,7 +55,7 @@ struct KnigaListing {
 };
 
 // Builds the listing of `in`'s book and layout from the month's files. A file that is
-// missing counts as empty; any other read failure throws ReadFailed naming the file.
+// missing counts as empty; one that is there and cannot be read throws fs::Unreadable.
 KnigaListing buildKniga(const KnigaInput& in);
 
 // The totals line of a layout: 40 blanks, "ВСЕГО    " and one money cell per column

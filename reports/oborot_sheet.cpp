@@ -269,7 +269,7 @@ std::vector<std::string> sheetPrintout(const Sheet& s, const std::string& captio
   }
   auto centred = [](std::string_view text, std::size_t width) {
     const std::size_t n = base::charCount(text);
-    if (n >= width) return fieldLeft(text, width);
+    if (n >= width) return base::fitWidth(text, width);
     const std::size_t left = (width - n) / 2;
     return std::string(left, ' ') + std::string(text) + std::string(width - n - left, ' ');
   };
@@ -287,9 +287,9 @@ std::vector<std::string> sheetPrintout(const Sheet& s, const std::string& captio
   }
   lines.push_back(groups);
   for (std::size_t r = 0; r < kSheetRows; ++r) {
-    std::string line = fieldLeft(t[r][0], 4) + "|";
+    std::string line = base::fitWidth(t[r][0], 4) + "|";
     for (std::size_t c = 1; c < kSheetCols; ++c)
-      line += (s.cells[r][c].amount ? fieldNumber(t[r][c], w[c]) : fieldRight(t[r][c], w[c])) + "|";
+      line += (s.cells[r][c].amount ? fieldNumber(t[r][c], w[c]) : base::fitWidthRight(t[r][c], w[c])) + "|";
     lines.push_back(std::move(line));
   }
   return lines;

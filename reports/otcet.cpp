@@ -5,6 +5,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -152,7 +153,7 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
 
 void FrmOtcet::formLoad() {
   const core::Globals& g = core::g();
-  const analysis::ParamProsm p = otcetSlots().param ? otcetSlots().param() : analysis::ParamProsm{};
+  const core::ParamProsm p = otcetSlots().param ? otcetSlots().param() : core::ParamProsm{};
   mes = p.mes;
   god = p.god;
   Grid.setHighlight(false);
@@ -169,7 +170,7 @@ void FrmOtcet::formLoad() {
 
   cboDen.clear();
   cboDen.addItem("За месяц");
-  PathOtc = fs::join(g.PathBaza, "\\" + two(mes) + std::to_string(god));
+  PathOtc = core::monthFolderOf(mes, god);
   if (mes < 1 || mes > 12 || !fs::isDirectory(PathOtc)) {
     ui::msgBox("В данном месяце операций не проводилось!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
     return;
@@ -207,8 +208,8 @@ void FrmOtcet::cboDen_Click() {
   // The rate: the first one set after the chosen day, else the current rate.
   const float current = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
   try {
-    KursOtc = kursFor(readRecords<rec::Kurs>(fs::join(core::g().PathBaza, "\\Curs.dat")), chosenDate(), current);
-  } catch (const ReadFailed&) {
+    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current);
+  } catch (const fs::Unreadable&) {
     KursOtc = current;
   }
   ZapolnVedom();
@@ -217,10 +218,10 @@ void FrmOtcet::cboDen_Click() {
 void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
   try {
-    Obor[0] = sheetRow(readRecords<rec::Oborot>(PathOtc + core::kDwigFile), den);
-  } catch (const ReadFailed& e) {
+    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den);
+  } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
-    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   } catch (const base::VbError&) {
     ui::app().beep();  // a balance beyond the money range: zeros
   }
@@ -333,13 +334,13 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
     return;
   }
   // The rows afresh, under the lock.
-  const std::string dwig = PathOtc + core::kDwigFile;
+  const std::string dwig = core::dwigFile(PathOtc);
   std::vector<rec::Oborot> file;
   try {
-    file = readRecords<rec::Oborot>(dwig);
-  } catch (const ReadFailed& e) {
+    file = fs::readList<rec::Oborot>(dwig);
+  } catch (const fs::Unreadable& e) {
     lock.abandon();
-    ui::msgBox(e.message + "." + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+    ui::msgBox(e.message() + "." + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
     return;
   }
   if (file.empty()) file.resize(1);
@@ -388,7 +389,7 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
   const core::Globals& g = core::g();
   const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
   const rec::Cy delta = rec::subChecked(value, (*month0.sch(schet))[kind]);
-  fs::RecordFile<rec::Oborot> out(pathOtc + core::kDwigFile);
+  fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
   rec::Oborot month = month0;
   (*month.sch(schet))[kind] = value;
   if (kind == 0) {
@@ -420,11 +421,11 @@ void registerOtcetWindow() {
     s.param = [&hub] { return hub.param(); };
     s.openKasOtc = [&hub](const std::string& tag) {
       hub.tag = tag;
-      const analysis::ParamProsm p = hub.param();
+      const core::ParamProsm p = hub.param();
       money::OpenProsmKasOtc(tag, p.mes, p.god);
     };
     s.openProsmSr = [&hub] {
-      const analysis::ParamProsm p = hub.param();
+      const core::ParamProsm p = hub.param();
       money::OpenProsmSr(p.mes, p.god);
     };
     ui::form<FrmOtcet>().showModal();

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
@@ -27,7 +27,7 @@ class FrmOtcet;
 
 // What the window reaches outside itself; set by its opener for as long as it is open.
 struct OtcetSlots {
-  std::function<analysis::ParamProsm()> param;          // the hub's month and the user's rights
+  std::function<core::ParamProsm()> param;          // the hub's month and the user's rights
   std::function<void(const std::string& tag)> openKasOtc;  // "50" cash report, "51" bank report
   std::function<void()> openProsmSr;                      // the month's money movements
 };

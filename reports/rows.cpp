@@ -7,13 +7,6 @@
 
 namespace reports {
 
-std::string fieldLeft(std::string_view s, std::size_t width) { return base::fitWidth(s, width); }
-
-std::string fieldRight(std::string_view s, std::size_t width) {
-  if (base::charCount(s) >= width) return base::left(s, width);
-  return base::padLeft(s, width);
-}
-
 std::string fieldNumber(std::string_view s, std::size_t width) { return base::padLeft(s, width); }
 
 std::string moneyText(rec::Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
@@ -28,9 +21,5 @@ std::string docNumberText(std::string_view stored) {
 }
 
 std::string dayMonth(double date) { return date == 0 ? std::string{} : base::formatDate(date, "dd-mm"); }
-
-std::string readFailedText(const std::string& path, int error) {
-  return "Не удается прочитать файл " + path + ": " + base::errorText(error);
-}
 
 }  // namespace reports

@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "core/records/codec.h"
-#include "platform/base/error.h"
-#include "platform/fs/path.h"
-#include "platform/fs/record_file.h"
+#include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 
 namespace reports {
 
@@ -38,11 +37,7 @@ struct ReportRow {
 
 // ---- fixed-width fields, counted in characters ----
 
-// Left-aligned in `width`: padded with blanks on the right, a longer text cut to its
-// first `width` characters.
-std::string fieldLeft(std::string_view s, std::size_t width);
-// Right-aligned in `width`: padded on the left, a longer text cut to its first characters.
-std::string fieldRight(std::string_view s, std::size_t width);
+// Left- and right-aligned fields: base::fitWidth and base::fitWidthRight.
 // A number right-aligned in `width`: padded on the left, never cut (a wider number
 // keeps every digit; the caller widens its column).
 std::string fieldNumber(std::string_view s, std::size_t width);
@@ -57,55 +52,11 @@ std::string docNumberText(std::string_view stored);
 std::string dayMonth(double date);
 
 // ---- reading the data files of a report ----
+// The files are read by fs::readList (platform/fs/read_list.h): a missing file reads as
+// empty, a file that is there and cannot be read throws fs::Unreadable naming it.
 
-// A read that failed for another reason than a missing file: the message names the
-// file and the reason ("Не удается прочитать файл …: …").
-struct ReadFailed {
-  std::string message;
-};
-
-// Every whole record of the file at `path`, in record order. A missing file (or a
-// missing folder) gives no records and creates nothing; any other failure throws
-// ReadFailed naming the file.
-std::string readFailedText(const std::string& path, int error);
-
-namespace detail {
-// The bytes of the file's whole records in one read (a torn last record included; the
-// caller decodes whole records only).
-inline std::vector<std::uint8_t> readBytes(const std::string& path, std::size_t size) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    if (fs::exists(path)) bytes = fs::RawRecordFile(path, size).readAll();
-  } catch (const base::VbError& e) {
-    if (e.number() != 53 && e.number() != 76) throw ReadFailed{readFailedText(path, e.number())};
-  }
-  return bytes;
-}
-
-// The whole records of the file in one read, decoded after `lead` empty records.
-template <class T>
-std::vector<T> readDecoded(const std::string& path, std::size_t lead) {
-  const std::vector<std::uint8_t> bytes = readBytes(path, T::kSize);
-  std::vector<T> out;
-  out.reserve(lead + bytes.size() / T::kSize);
-  out.resize(lead);
-  for (std::size_t off = 0; off + T::kSize <= bytes.size(); off += T::kSize) out.push_back(T::decode(bytes.data() + off));
-  return out;
-}
-}  // namespace detail
-
-template <class T>
-std::vector<T> readRecords(const std::string& path) {
-  return detail::readDecoded<T>(path, 0);
-}
-
-// As readRecords, with an empty record in front: element k is record k.
-template <class T>
-std::vector<T> readTable(const std::string& path) {
-  return detail::readDecoded<T>(path, 1);
-}
-
-// Element k of a table read by readTable, or nullptr when k lies outside it.
+// Element k of a table read with an empty element 0 (fs::readList(path, 1)), or nullptr
+// when k lies outside it.
 template <class T>
 const T* entry(const std::vector<T>& table, std::int64_t k) {
   return k >= 0 && k < static_cast<std::int64_t>(table.size()) ? &table[static_cast<std::size_t>(k)] : nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/files.h"
 #include "core/period.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -68,12 +69,6 @@ struct Totals {
 
 }  // namespace
 
-std::string monthFolder(int mes, int god) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d%d", mes, god);
-  return b;
-}
-
 const std::vector<rec::AktSod>* ActLines::find(std::int32_t nomAkt) const {
   if (nomAkt < 0 || nomAkt >= static_cast<std::int32_t>(byAkt.size())) return nullptr;
   const auto& v = byAkt[static_cast<std::size_t>(nomAkt)];
@@ -93,14 +88,14 @@ ActLines groupActLines(std::vector<rec::AktSod> lines) {
 
 std::vector<rec::AktSod> ZagrAktSod(const std::string& path, std::int32_t nomAkt) {
   std::vector<rec::AktSod> out(1);
-  for (rec::AktSod& l : readRecords<rec::AktSod>(path))
+  for (rec::AktSod& l : fs::readList<rec::AktSod>(path))
     if (l.NomAkt == nomAkt) out.push_back(std::move(l));
   return out;
 }
 
 TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
   TowOtcResult r;
-  const std::string month = fs::join(in.pathBaza, "\\" + monthFolder(in.mes, in.god));
+  const std::string month = core::monthFolderOf(in.mes, in.god);
   const int D1 = in.d1, D2 = in.d2;
   const std::int16_t W = in.skl;
 
@@ -113,11 +108,11 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
     const std::optional<std::string> prev =
         core::latestEarlierMonthFolder(in.pathBaza, base::dateSerial(in.god, in.mes, 1));
     if (prev) {
-      const std::string copy = fs::join(*prev, "\\Sklad4.dat");
+      const std::string copy = core::monthSkladFile(*prev);
       if (!fs::exists(copy)) {
         r.missingStockCopy = copy;
       } else {
-        for (const rec::Partija& p : readRecords<rec::Partija>(copy)) {
+        for (const rec::Partija& p : fs::readList<rec::Partija>(copy)) {
           if (W != 0 && p.Skl != W) continue;
           stock += rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2);
           stockNac += rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2);
@@ -129,12 +124,12 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
   // Counterparts of the report year (entry 0 production), goods and categories of the
   // working year.
   const std::string yy = base::right(std::to_string(in.god), 2);
-  std::vector<rec::Kontragent> masPost = readTable<rec::Kontragent>(fs::join(in.pathBaza, "\\Post2." + yy));
-  std::vector<rec::Kontragent> masKli = readTable<rec::Kontragent>(fs::join(in.pathBaza, "\\Klient2." + yy));
+  std::vector<rec::Kontragent> masPost = fs::readList<rec::Kontragent>(core::postFile(yy), 1);
+  std::vector<rec::Kontragent> masKli = fs::readList<rec::Kontragent>(core::klientFile(yy), 1);
   masPost[0].NazKr = "Производство";
   masKli[0].NazKr = "Производство";
-  r.masKat = readTable<rec::TowKat>(in.pathKateg);
-  r.masTow = readTable<rec::Towar>(in.pathTowar);
+  r.masKat = fs::readList<rec::TowKat>(in.pathKateg, 1);
+  r.masTow = fs::readList<rec::Towar>(in.pathTowar, 1);
 
   Cy inBefore, inNacBefore, outBefore, outNacBefore;
   Totals tPrix, tRasx;
@@ -143,7 +138,7 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
   // Notes: receipts into Grid1, dispatches into Grid2.
   for (int pass = 0; pass < 2; ++pass) {
     const bool prix = pass == 0;
-    const auto notes = readRecords<rec::NaklSha>(fs::join(month, prix ? "\\Prix3.Sha" : "\\Rasx3.Sha"));
+    const auto notes = fs::readList<rec::NaklSha>(prix ? core::prix3File(month) : core::rasx3File(month));
     for (const rec::NaklSha& h : notes) {
       if (W != 0 && h.Skl != W) continue;
       const int where = inRange(h.Data);
@@ -182,9 +177,9 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
   // from its first line; the text "с N на M" (cut to ten characters when stored) only
   // where those are missing.
   if (W != 0) {
-    const auto acts = readRecords<rec::AktSha>(fs::join(month, "\\Akt2.Sha"));
+    const auto acts = fs::readList<rec::AktSha>(core::aktShaFile(month));
     if (!acts.empty()) {
-      const ActLines lines = groupActLines(readRecords<rec::AktSod>(fs::join(month, "\\Akt3.Sod")));
+      const ActLines lines = groupActLines(fs::readList<rec::AktSod>(core::aktSodFile(month)));
       for (const rec::AktSha& a : acts) {
         const int where = inRange(a.Data);
         if (where > 0) continue;
@@ -220,9 +215,9 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
 
   // Revaluations: the whole sum is markup; up into Grid1, down (or zero) into Grid2.
   {
-    const auto acts = readRecords<rec::AktSha>(fs::join(month, "\\Ocen2.Sha"));
+    const auto acts = fs::readList<rec::AktSha>(core::ocenShaFile(month));
     ActLines lines;
-    if (W != 0 && !acts.empty()) lines = groupActLines(readRecords<rec::AktSod>(fs::join(month, "\\Ocen3.Sod")));
+    if (W != 0 && !acts.empty()) lines = groupActLines(fs::readList<rec::AktSod>(core::ocenSodFile(month)));
     for (const rec::AktSha& a : acts) {
       if (W != 0) {
         const std::vector<rec::AktSod>* l = lines.find(a.Nom);

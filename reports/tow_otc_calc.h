@@ -47,11 +47,8 @@ struct TowOtcResult {
   std::optional<std::string> missingStockCopy;
 };
 
-// The month folder name "mmyyyy".
-std::string monthFolder(int mes, int god);
-
 // Computes the report. A missing file reads as empty; any other read failure throws
-// ReadFailed naming the file.
+// fs::Unreadable naming the file.
 TowOtcResult ZapolnTowOtc(const TowOtcInput& in);
 
 // The lines of every act of an act lines file (Akt3.Sod, Ocen3.Sod), grouped by the act

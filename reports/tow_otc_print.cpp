@@ -109,10 +109,10 @@ struct Layout {
     return w;
   }
   std::string line(const Line& l) const {
-    std::string s = digitsOnly(l.nom) ? fieldNumber(l.nom, nom) : fieldRight(l.nom, nom);
+    std::string s = digitsOnly(l.nom) ? fieldNumber(l.nom, nom) : base::fitWidthRight(l.nom, nom);
     s += '|';
-    if (expanded) s += fieldRight(l.date, date) + '|';
-    s += fieldLeft(l.name, name);
+    if (expanded) s += base::fitWidthRight(l.date, date) + '|';
+    s += base::fitWidth(l.name, name);
     for (std::size_t i = 0; i < 7; ++i) s += '|' + fieldNumber(l.sums[i], sums[i]);
     return s;
   }

@@ -4,6 +4,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/printing09.h"
@@ -37,7 +38,6 @@ std::int16_t boxValue(const std::string& text) {
   return base::cint(v);
 }
 
-std::string monthTwo(int m) { return m < 10 && m >= 0 ? "0" + std::to_string(m) : std::to_string(m); }
 
 }  // namespace
 
@@ -196,14 +196,14 @@ void TowOtc2::setReportMenus(bool on) {
 void TowOtc2::formLoad() {
   core::Globals& g = core::g();
   for (int m = 1; m <= 12; ++m) NazMes[static_cast<std::size_t>(m)] = kMonths[m];
-  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  const core::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : core::ParamProsm{};
   const int mes = p.mes, god = p.god;
   MaxDen = 31;
   if (mes >= 1 && mes <= 12 && god > 0) MaxDen = static_cast<std::int16_t>(base::daysInMonth(god, mes));
   if (base::year(g.WorkDate) == god && base::month(g.WorkDate) == mes)
     MaxDen = static_cast<std::int16_t>(base::day(g.WorkDate));
   Text2.setText(std::to_string(MaxDen));
-  PathOtcMes = fs::join(g.PathBaza, "\\" + monthTwo(mes) + std::to_string(god));
+  PathOtcMes = core::monthFolderOf(mes, god);
   ShapkaGrid();
   fitColumns();
   if (!fs::isDirectory(PathOtcMes)) {
@@ -215,8 +215,8 @@ void TowOtc2::formLoad() {
   // file that names at least one warehouse (the file is never created).
   std::vector<rec::SprNaz> otd;
   try {
-    otd = readRecords<rec::SprNaz>(fs::join(g.PathBaza, "\\Otd.dat"));
-  } catch (const ReadFailed&) {
+    otd = fs::readList<rec::SprNaz>(core::otdFile());
+  } catch (const fs::Unreadable&) {
     ui::app().beep();
   }
   if (!otd.empty()) {
@@ -262,7 +262,7 @@ void TowOtc2::formResize() {
 }
 
 void TowOtc2::start() {
-  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  const core::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : core::ParamProsm{};
   const int mes = p.mes >= 1 && p.mes <= 12 ? p.mes : 0;
   TxtPeriod = " за период с " + Text1.text() + " по " + Text2.text() + NazMes[static_cast<std::size_t>(mes)] + " " +
               std::to_string(p.god) + "г.";
@@ -353,7 +353,7 @@ void TowOtc2::RaschetOtc() {
   for (ui::Label* l : {&labSal1, &labSalNac1, &labSal2, &labSalNac2}) l->setCaption("");
   computed = false;
   report = TowOtcResult{};
-  const analysis::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : analysis::ParamProsm{};
+  const core::ParamProsm p = towOtc2Slots().param ? towOtc2Slots().param() : core::ParamProsm{};
   TowOtcInput in;
   in.pathBaza = core::g().PathBaza;
   in.mes = p.mes;
@@ -365,12 +365,12 @@ void TowOtc2::RaschetOtc() {
   in.pathKateg = core::g().PathKateg;
   try {
     report = ZapolnTowOtc(in);
-  } catch (const ReadFailed& e) {
+  } catch (const fs::Unreadable& e) {
     report = TowOtcResult{};
     setReportMenus(true);
     mnuPrint.setEnabled(false);
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
     return;
   }
   if (report.missingStockCopy)
@@ -400,15 +400,14 @@ void TowOtc2::gridDblClick(ui::Grid& g, const std::vector<ReportRow>& rows) {
 
 void TowOtc2::ProsmDok(std::int32_t number) {
   if (number == 0) return;
-  const char* file = nullptr;
+  std::string path;
   switch (VidDok) {
-    case 1: file = "\\Prix5.Sod"; break;
-    case 2: file = "\\Rasx5.Sod"; break;
-    case 3: file = "\\Akt3.Sod"; break;
-    case 4: file = "\\Ocen3.Sod"; break;
+    case 1: path = core::prix5File(PathOtcMes); break;
+    case 2: path = core::rasx5File(PathOtcMes); break;
+    case 3: path = core::aktSodFile(PathOtcMes); break;
+    case 4: path = core::ocenSodFile(PathOtcMes); break;
     default: return;
   }
-  const std::string path = fs::join(PathOtcMes, file);
   mnuDen.setVisible(false);
   mnuPrint.setVisible(false);
   if (VidDok <= 2)
@@ -421,9 +420,9 @@ void TowOtc2::ProsmDok(std::int32_t number) {
 void TowOtc2::ProsmNaklSod(const std::string& path, std::int32_t number) {
   std::vector<rec::NaklSod> lines;
   try {
-    for (rec::NaklSod& l : readRecords<rec::NaklSod>(path))
+    for (rec::NaklSod& l : fs::readList<rec::NaklSod>(path))
       if (l.NomDok == number) lines.push_back(std::move(l));
-  } catch (const ReadFailed&) {
+  } catch (const fs::Unreadable&) {
     ui::app().beep();
   }
   Panel3D2.setVisible(true);
@@ -434,7 +433,7 @@ void TowOtc2::ProsmAktSod(const std::string& path, std::int32_t number) {
   std::vector<rec::AktSod> lines(1);
   try {
     lines = ZagrAktSod(path, number);
-  } catch (const ReadFailed&) {
+  } catch (const fs::Unreadable&) {
     ui::app().beep();
   }
   lines.erase(lines.begin());

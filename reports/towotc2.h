@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "core/records/dispatch07.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
@@ -32,7 +32,7 @@ namespace reports {
 // Where the window reads the hub's report month (LabMes, LabGod): set by the opener
 // for as long as the window is open (the hub stays loaded meanwhile).
 struct TowOtc2Slots {
-  std::function<analysis::ParamProsm()> param;
+  std::function<core::ParamProsm()> param;
 };
 TowOtc2Slots& towOtc2Slots();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/files.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -240,9 +241,9 @@ std::string_view operNameView(std::int16_t code, std::int16_t kt) {
 
 std::string operName(std::int16_t code, std::int16_t kt) { return std::string(operNameView(code, kt)); }
 
-std::string vurnPath(const std::string& folder) { return fs::join(folder, "\\Vurn.vur"); }
+std::string vurnPath(const std::string& folder) { return core::vurnFile(folder); }
 
-std::vector<rec::VurnOper> readVurn(const std::string& folder) { return readRecords<rec::VurnOper>(vurnPath(folder)); }
+std::vector<rec::VurnOper> readVurn(const std::string& folder) { return fs::readList<rec::VurnOper>(vurnPath(folder)); }
 
 namespace {
 
@@ -263,7 +264,7 @@ void appendLeft(std::string& out, std::string_view s, std::size_t width) {
     } else if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
       i += 2;
     } else {
-      out += fieldLeft(s, width);
+      out += base::fitWidth(s, width);
       return;
     }
   }
@@ -441,9 +442,9 @@ std::vector<std::string> vurnPrintout(const std::string& caption, double when, c
   out.push_back(rule(93 + extra));
   for (std::size_t i = 0; i < n; ++i) {
     const auto& c = list.rows[i];
-    out.push_back(fieldNumber(c[0], numW) + " " + fieldRight(c[1], 5) + " " + fieldLeft(c[2], 5) + " " +
-                  fieldLeft(c[3], 25) + " " + fieldLeft(c[4], 30) + " " + fieldLeft(c[5], 2) + " " +
-                  fieldLeft(c[6], 2) + " " + fieldNumber(base::trim(c[7]), sumW));
+    out.push_back(fieldNumber(c[0], numW) + " " + base::fitWidthRight(c[1], 5) + " " + base::fitWidth(c[2], 5) + " " +
+                  base::fitWidth(c[3], 25) + " " + base::fitWidth(c[4], 30) + " " + base::fitWidth(c[5], 2) + " " +
+                  base::fitWidth(c[6], 2) + " " + fieldNumber(base::trim(c[7]), sumW));
   }
   out.push_back(rule(93 + extra));
   out.push_back(std::string(30, ' ') + "ИТОГО: " + (list.rows.empty() ? std::string() : list.rows.back()[7]));
@@ -453,14 +454,14 @@ std::vector<std::string> vurnPrintout(const std::string& caption, double when, c
 std::optional<SodFile> sodFile(std::int16_t code) {
   switch (code) {
     case 0:
-    case 3: return SodFile{"Prix5.Sod", false};
+    case 3: return SodFile{core::prix5File, false};
     case 10:
     case 11:
     case 12:
     case 13:
-    case 22: return SodFile{"Rasx5.Sod", false};
-    case 20: return SodFile{"Akt3.Sod", true};
-    case 21: return SodFile{"Ocen3.Sod", true};
+    case 22: return SodFile{core::rasx5File, false};
+    case 20: return SodFile{core::aktSodFile, true};
+    case 21: return SodFile{core::ocenSodFile, true};
     default: return std::nullopt;
   }
 }
@@ -468,10 +469,10 @@ std::optional<SodFile> sodFile(std::int16_t code) {
 std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom) {
   std::vector<SodLine> out;
   if (akt) {
-    for (const rec::AktSod& l : readRecords<rec::AktSod>(path))
+    for (const rec::AktSod& l : fs::readList<rec::AktSod>(path))
       if (l.NomAkt == nom) out.push_back({l.Tow, l.ZenStar, l.ZenNow, l.Kol});
   } else {
-    for (const rec::NaklSod& l : readRecords<rec::NaklSod>(path))
+    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(path))
       if (l.NomDok == nom) out.push_back({l.Tow, l.ZenPrix, l.ZenOtp, l.Kol});
   }
   return out;
@@ -487,7 +488,7 @@ SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<r
     const rec::Towar* t = l.tow > 0 ? entry(tow, l.tow) : nullptr;
     const rec::TowKat* k = t && t->Kat > 0 ? entry(kat, t->Kat) : nullptr;
     if (t && k)
-      c[1] = base::trim(k->Naz) + " " + fieldLeft(t->Naz, 40);
+      c[1] = base::trim(k->Naz) + " " + base::fitWidth(t->Naz, 40);
     else
       ++g.unknown;
     c[2] = moneyText(l.price1, kAmount);

@@ -85,7 +85,7 @@ struct VurnEntry {
 
 // Every entry of Vurn.vur in `folder` the test keeps, with its record number. A
 // missing file reads as empty (nothing is created); any other read failure throws
-// ReadFailed naming the file.
+// fs::Unreadable naming the file.
 template <class Keep>
 std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep);
 std::vector<rec::VurnOper> readVurn(const std::string& folder);
@@ -184,10 +184,11 @@ VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::
 // (heading and rules with it) for the whole printout.
 std::vector<std::string> vurnPrintout(const std::string& caption, double when, const VurnList& list);
 
-// The goods document behind an entry: its lines file ("Prix5.Sod", "Rasx5.Sod",
-// "Akt3.Sod", "Ocen3.Sod") and whether its lines are act lines; none for other codes.
+// The goods document behind an entry: its lines file in a month folder (Prix5.Sod,
+// Rasx5.Sod, Akt3.Sod, Ocen3.Sod, as core/files.h names them) and whether its lines are
+// act lines; none for other codes.
 struct SodFile {
-  std::string name;
+  std::string (*file)(std::string_view month) = nullptr;
   bool akt = false;
 };
 std::optional<SodFile> sodFile(std::int16_t code);
@@ -214,7 +215,7 @@ SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<r
 
 template <class Keep>
 std::vector<VurnEntry> loadVurn(const std::string& folder, Keep keep) {
-  const std::vector<std::uint8_t> bytes = detail::readBytes(vurnPath(folder), rec::VurnOper::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(vurnPath(folder), rec::VurnOper::kSize);
   std::vector<VurnEntry> out;
   out.reserve(bytes.size() / rec::VurnOper::kSize);
   std::int64_t nom = 0;

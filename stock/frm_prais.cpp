@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "analysis/common.h"
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "goods/towar.h"
@@ -14,6 +14,8 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
+#include "platform/ui/paged_view.h"
 #include "platform/ui/app.h"
 
 namespace stock {
@@ -196,7 +198,7 @@ void FrmPrais::layoutPanels() {
   cmdEndShowTow.move(4500, 6300, 2000, 375);
 }
 
-void FrmPrais::readParams(const analysis::ParamProsm& p) {
+void FrmPrais::readParams(const core::ParamProsm& p) {
   RegimPrais = hubNumber(p.srokMode);
   FiltrGrup = static_cast<std::int16_t>(p.grup);
   FiltrSkl = static_cast<std::int16_t>(p.skl);
@@ -218,7 +220,7 @@ void FrmPrais::formLoad() {
   // 2. Units: an empty unit file gets record 1 "шт".
   tryOrBeep([&] { MasEdIzm = goods::loadEdIzm(); });
   // 3. Mode and filters from the hub.
-  analysis::ParamProsm param;
+  core::ParamProsm param;
   if (ui::isLoaded<analysis::Prosm4>()) {
     param = ui::form<analysis::Prosm4>().param();
   } else {
@@ -230,7 +232,7 @@ void FrmPrais::formLoad() {
   // 10 (before the caption, which names the warehouse): the warehouses as they are
   // now, a warehouse added at another workstation since start-up included.
   tryOrBeep([&] {
-    std::vector<rec::SprNaz> otd = analysis::readWhole<rec::SprNaz>(core::dbFile("\\Otd.dat"));
+    std::vector<rec::SprNaz> otd = fs::readList<rec::SprNaz>(core::otdFile(), 1);
     if (otd.size() > 32768) otd.resize(32768);
     if (otd.size() > 1) {
       core::g().Sklady = otd;
@@ -241,7 +243,7 @@ void FrmPrais::formLoad() {
   std::string cap = captionOf(FiltrSkl, g.Sklady);
   // 5. The batch card's country box starts with the empty row of "no country".
   trySilently([&] { cboStran1.addItem(""); });
-  const Period per = periodOf(RegimPrais, param.mes, param.god, g.WorkDate, g.PathBaza);
+  const Period per = periodOf(RegimPrais, param.mes, param.god, g.WorkDate);
   PathSklad = per.PathSklad;
   PathTowar1 = per.files.PathTowar1;
   PathGrup1 = per.files.PathGrup1;
@@ -263,7 +265,12 @@ void FrmPrais::formLoad() {
     VScroll1.setSmallChange(1);
   });
   // 16. The stock table of the mode, its order and the first page.
-  if (ZagrPart(*this) > 0) ui::app().beep();
+  try {
+    if (ZagrPart(*this) > 0) ui::app().beep();
+  } catch (const fs::Unreadable& e) {
+    // A stock file that cannot be read is told, not shown as a stock without goods.
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
   showFirstPage();
   // 17.
   ui::app().setMousePointer(ui::Pointer::Default);
@@ -310,11 +317,11 @@ void FrmPrais::loadDictionaries() {
   MasPost[0].NazPoln = "Производство";
   // The price-tag settings, when the file is there; it is not created.
   tryOrBeep([&] {
-    const std::vector<rec::KonfigZen> konf = analysis::readWhole<rec::KonfigZen>(core::dbFile("\\Konfig3.dat"));
+    const std::vector<rec::KonfigZen> konf = fs::readList<rec::KonfigZen>(core::konfigZenFile(), 1);
     KonfZen = konf.size() > 1 ? konf[1] : rec::KonfigZen{};
   });
   tryOrBeep([&] {
-    MasStran = analysis::readWhole<rec::SprNaz>(core::dbFile("\\Stran.dat"));
+    MasStran = fs::readList<rec::SprNaz>(core::stranFile(), 1);
     std::vector<std::string> names;
     for (std::size_t i = 1; i < MasStran.size(); ++i) names.push_back(base::trim(MasStran[i].Naz));
     cboStran1.addItems(std::move(names));
@@ -345,7 +352,7 @@ void FrmPrais::formResize() {
 }
 
 void FrmPrais::showFirstPage() {
-  const analysis::PagedView pv{KolPart, kPage};
+  const ui::PagedView pv{KolPart, kPage};
   trySilently([&] {
     VScroll1.setVisible(pv.scrolls());
     if (pv.scrolls()) {
@@ -367,7 +374,7 @@ void FrmPrais::ZagrStr(std::int32_t first) {
   if (filling_) return;
   filling_ = true;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  const analysis::PagedView pv{KolPart, kPage};
+  const ui::PagedView pv{KolPart, kPage};
   first = pv.clampStart(first);
   const std::int32_t m = pv.rowsFrom(first);
   int beeps = 0;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/ui.h"
 #include "stock/stock_list.h"
@@ -145,7 +145,7 @@ class FrmPrais : public ui::Form, public StockState {
   void formLoad();
   void layoutPanels();
   void formResize();
-  void readParams(const analysis::ParamProsm& p);
+  void readParams(const core::ParamProsm& p);
   void loadDictionaries();
   void setupGrid();
   void gridKeyDown(int& keyCode);

@@ -246,7 +246,7 @@ void FrmPrais::saveCard(bool rounding) {
   const std::int16_t kod = row.Kod;
   core::PostingLock lock;
   if (!lock.take()) return;
-  const std::string path = fs::join(PathSklad, core::g().FileSklad);
+  const std::string& path = PathSklad;
   rec::Partija p;
   try {
     const fs::RecordFile<rec::Partija> f(path);

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "stock/frm_prais.h"
@@ -215,7 +216,11 @@ void FrmPrais::startSelection() {
   }
   o.PokazNul = PokazNul != 0;
   // Batches whose codes lie outside the tables are left out; one beep tells of them all.
-  if (OtborPart(*this, o) > 0) ui::app().beep();
+  try {
+    if (OtborPart(*this, o) > 0) ui::app().beep();
+  } catch (const fs::Unreadable& e) {
+    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  }
   trySilently([&] {
     const int inner = scaleWidth();
     Grid.setWidth(KolPart <= 16 ? std::max(inner, 300) : std::max(inner - 300, 300));

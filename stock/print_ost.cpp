@@ -569,7 +569,7 @@ std::optional<office::PriceText> priceExcelText(const StockState& s) {
 
 // ---- the hand-over to Price ----
 
-std::string priceTxtPath() { return fs::resolve(fs::join(core::g().PathApp, "\\Price.txt")); }
+std::string priceTxtPath() { return core::appFile("\\Price.txt"); }
 
 bool ObmenPrais(const office::PriceText& text) {
   const std::string path = priceTxtPath();

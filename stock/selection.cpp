@@ -1,11 +1,11 @@
 #include "stock/selection.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "platform/fs/path.h"
-#include "platform/fs/record_file.h"
+#include "platform/fs/read_list.h"
 
 namespace stock {
 
@@ -29,11 +29,12 @@ int OtborPart(StockState& s, const Otbor& o) {
   s.IndPart.assign(1, 0);
   s.KolPart = 0;
   int beeps = 0;
-  const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
+  const std::string& path = s.PathSklad;
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
   std::size_t seen = 0;
-  // The file read piece by piece, each batch tested as it comes; one that fails part way
-  // leaves no rows, as one that cannot be read at all, and is told by a beep.
+  // The file read piece by piece (fs::eachListed), each batch tested as it comes; one
+  // that fails part way leaves no rows and is told by a beep; one that is there and
+  // cannot be read leaves no rows and is thrown for the window to tell.
   const auto take = [&](const std::uint8_t* records, std::size_t count) {
     for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
       rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
@@ -58,16 +59,23 @@ int OtborPart(StockState& s, const Otbor& o) {
       s.MasPart.push_back(std::move(p));
     }
   };
+  std::optional<fs::Unreadable> unreadable;
   if (!core::forms::trySilently([&] {
-        if (fs::exists(path) && !fs::isDirectory(path)) fs::RawRecordFile(path, rec::Partija::kSize).readEach(take);
+        try {
+          fs::eachListed(path, rec::Partija::kSize, take);
+        } catch (const fs::Unreadable& e) {
+          unreadable = e;
+          throw;
+        }
       })) {
     s.MasPart.resize(1);
-    beeps = 1;
+    beeps = unreadable ? 0 : 1;
   }
   s.KolPart = static_cast<std::int32_t>(s.MasPart.size()) - 1;
   s.IndPart.resize(s.MasPart.size());
   for (std::int32_t i = 0; i <= s.KolPart; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;
   sumTotals(s, s.VidWal);
+  if (unreadable) throw *unreadable;
   return beeps;
 }
 

@@ -19,7 +19,8 @@ struct Otbor {
 // Rebuilds MasPart, KolPart, IndPart (stock-file order) and the totals in the window's
 // currency view from the stock file of s.PathSklad, taking the categories marked -1
 // in s.OtborKat. A batch whose warehouse, supplier, goods or category lies outside the
-// tables is passed over and counted; returns that count (one beep each).
+// tables is passed over and counted; returns that count (one beep each). A stock file
+// that is there and cannot be read leaves no rows and throws fs::Unreadable.
 int OtborPart(StockState& s, const Otbor& o);
 
 }  // namespace stock

@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "analysis/common.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
@@ -14,7 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/fs/record_file.h"
+#include "platform/fs/read_list.h"
 
 namespace stock {
 
@@ -86,19 +86,19 @@ std::string money4(std::optional<Cy> v) { return v ? base::format(v->toDouble(),
 
 }  // namespace
 
-Period periodOf(std::int16_t regim, int mes, int god, double workDate, const std::string& pathBaza) {
+Period periodOf(std::int16_t regim, int mes, int god, double workDate) {
   Period per;
-  per.PathSklad = pathBaza;
+  per.PathSklad = core::skladFile();
   per.files = YearFiles::workingYear();
   if (regim != kRegimSklad) return per;
-  const std::string mm = analysis::twoDigits(mes), yyyy = std::to_string(god);
+  const std::string mm = base::format(mes, "00"), yyyy = std::to_string(god);
   if (base::formatDate(workDate, "mm-yyyy") == mm + "-" + yyyy) {
     per.captionTail = " на текущий момент";
     return per;
   }
-  per.PathSklad = fs::join(pathBaza, "\\" + mm + yyyy);
+  per.PathSklad = core::monthSkladFile(core::monthFolderOf(mes, god));
   const std::string yy = yyyy.size() >= 2 ? yyyy.substr(yyyy.size() - 2) : yyyy;
-  if (base::formatDate(workDate, "yy") != yy) per.files = YearFiles::pathsOf(pathBaza, yy);
+  if (base::formatDate(workDate, "yy") != yy) per.files = YearFiles::pathsOf(yy);
   per.captionTail = " на конец " + mm + "-" + yyyy;
   return per;
 }
@@ -194,32 +194,38 @@ int ZagrPart(StockState& s) {
   s.IndPart.assign(1, 0);
   s.KolPart = 0;
   int beeps = 0;
-  // The file read piece by piece; each record is decoded straight into the table when
-  // it is kept. A missing folder or file reads as empty and is not created.
-  const std::string path = fs::join(s.PathSklad, core::g().FileSklad);
+  // The file read piece by piece (fs::eachListed); each record is decoded straight into
+  // the table when it is kept. A missing folder or file reads as empty and is not
+  // created.
+  const std::string& path = s.PathSklad;
   const auto lastStran = static_cast<std::int64_t>(s.MasStran.size()) - 1;
   std::size_t seen = 0;
+  std::optional<fs::Unreadable> unreadable;
   const bool read = core::forms::trySilently([&] {
-    if (!fs::exists(path) || fs::isDirectory(path)) return;
-    fs::RawRecordFile(path, rec::Partija::kSize)
-        .readEach(
-            [&](const std::uint8_t* records, std::size_t count) {
-              for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
-                rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
-                if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
-                bool beep = false;
-                const bool keep = keepBatch(s, p, beep);
-                if (beep) ++beeps;
-                if (keep) s.MasPart.push_back(std::move(p));
-              }
-            },
-            [&](std::size_t records) {
-              // A table of megabytes: large pages spare the page faults of its first filling.
-              s.MasPart.reserve(std::min(records, kMaxRows) + 1);
-              base::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
-            });
+    try {
+      fs::eachListed(
+          path, rec::Partija::kSize,
+          [&](const std::uint8_t* records, std::size_t count) {
+            for (std::size_t i = 0; i < count && seen < kMaxRows; ++i, ++seen) {
+              rec::Partija p = rec::Partija::decode(records + i * rec::Partija::kSize);
+              if (p.Stran < 0 || p.Stran > lastStran) p.Stran = 0;  // in the copy only
+              bool beep = false;
+              const bool keep = keepBatch(s, p, beep);
+              if (beep) ++beeps;
+              if (keep) s.MasPart.push_back(std::move(p));
+            }
+          },
+          [&](std::size_t records) {
+            // A table of megabytes: large pages spare the page faults of its first filling.
+            s.MasPart.reserve(std::min(records, kMaxRows) + 1);
+            base::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
+          });
+    } catch (const fs::Unreadable& e) {
+      unreadable = e;
+      throw;
+    }
   });
-  if (!read) {  // a file that fails part way reads as empty, as one that cannot be read
+  if (!read) {  // a file that fails part way shows no rows, as one that cannot be read
     s.MasPart.resize(1);
     beeps = 0;
   }
@@ -227,6 +233,7 @@ int ZagrPart(StockState& s) {
   s.IndPart.resize(s.MasPart.size());
   for (std::int32_t i = 0; i <= s.KolPart; ++i) s.IndPart[static_cast<std::size_t>(i)] = i;
   sumTotals(s, 1);
+  if (unreadable) throw *unreadable;
   return beeps;
 }
 

@@ -44,7 +44,7 @@ struct StockState : YearFiles, Itogi {
   std::int16_t RegimPrais = kRegimSklad;
   std::int16_t Porog = 0;  // days (mode 1) or percent (mode 2)
   std::int16_t FiltrSkl = 0, FiltrGrup = 0, FiltrKat = 0, FiltrPost = 0;
-  std::string PathSklad;  // folder whose Sklad4.dat is shown
+  std::string PathSklad;  // the stock file shown (Sklad4.dat, or a month's copy of it)
   float VidWal = 1;       // 1 national currency, 2 conventional units
 
   std::vector<rec::Partija> MasPart{1};    // rows 1..KolPart
@@ -57,14 +57,14 @@ struct StockState : YearFiles, Itogi {
   float Kurs = 0;       // the current rate of the conventional unit
 };
 
-// The period of the window by its mode and the hub's month: the folder of the stock
-// file, the yearly files and the caption's ending.
+// The period of the window by its mode and the hub's month: the stock file, the yearly
+// files and the caption's ending.
 struct Period {
   std::string PathSklad;
   YearFiles files;  // paths only
   std::string captionTail;
 };
-Period periodOf(std::int16_t regim, int mes, int god, double workDate, const std::string& pathBaza);
+Period periodOf(std::int16_t regim, int mes, int god, double workDate);
 
 // The caption's beginning for warehouse `skl` of `sklady` (0 = every warehouse).
 std::string captionOf(std::int16_t skl, const std::vector<rec::SprNaz>& sklady);
@@ -85,8 +85,9 @@ float markupUe(const rec::Partija& p, float kurs);
 
 // Reads the stock file of s.PathSklad and fills MasPart, KolPart and the totals (in
 // the national view) by the mode and filters; a missing folder or file gives an empty
-// table. Returns the number of batches that beeped. The display order is left to
-// SortPart.
+// table. Returns the number of batches that beeped. A stock file that is there and
+// cannot be read leaves the table empty (with its totals) and throws fs::Unreadable
+// for the window to tell. The display order is left to SortPart.
 int ZagrPart(StockState& s);
 
 // Adds (or sums again) the totals of every row in the currency view `vidWal`.

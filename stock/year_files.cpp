@@ -1,17 +1,17 @@
 #include "stock/year_files.h"
 
-#include "analysis/common.h"
+#include "core/files.h"
 #include "core/globals.h"
-#include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 
 namespace stock {
 
-YearFiles YearFiles::pathsOf(const std::string& pathBaza, const std::string& yy) {
+YearFiles YearFiles::pathsOf(const std::string& yy) {
   YearFiles f;
-  f.PathTowar1 = fs::join(pathBaza, "\\Towar6." + yy);
-  f.PathGrup1 = fs::join(pathBaza, "\\Grup." + yy);
-  f.PathKateg1 = fs::join(pathBaza, "\\Kateg." + yy);
-  f.PathPost1 = fs::join(pathBaza, "\\Post2." + yy);
+  f.PathTowar1 = core::towarFile(yy);
+  f.PathGrup1 = core::grupFile(yy);
+  f.PathKateg1 = core::katFile(yy);
+  f.PathPost1 = core::postFile(yy);
   return f;
 }
 
@@ -26,10 +26,10 @@ YearFiles YearFiles::workingYear() {
 }
 
 void YearFiles::load() {
-  MasTow = analysis::readWhole<rec::Towar>(PathTowar1);
-  MasGrup = analysis::readWhole<rec::TowGrup>(PathGrup1);
-  MasKat = analysis::readWhole<rec::TowKat>(PathKateg1);
-  MasPost = analysis::readWhole<rec::Kontragent>(PathPost1);
+  MasTow = fs::readList<rec::Towar>(PathTowar1, 1);
+  MasGrup = fs::readList<rec::TowGrup>(PathGrup1, 1);
+  MasKat = fs::readList<rec::TowKat>(PathKateg1, 1);
+  MasPost = fs::readList<rec::Kontragent>(PathPost1, 1);
 }
 
 }  // namespace stock

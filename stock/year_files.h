@@ -20,11 +20,12 @@ struct YearFiles {
   std::vector<rec::TowKat> MasKat{1};
   std::vector<rec::Kontragent> MasPost{1};
 
-  // The four paths of year `yy` (two digits) in the database folder `pathBaza`.
-  static YearFiles pathsOf(const std::string& pathBaza, const std::string& yy);
+  // The four paths of year `yy` (two digits).
+  static YearFiles pathsOf(const std::string& yy);
   // The four paths of the working year (the globals PathTowar, PathGrup, …).
   static YearFiles workingYear();
-  // Reads the four files named by the paths.
+  // Reads the four files named by the paths (fs::readList); a file that is there and
+  // cannot be read throws fs::Unreadable.
   void load();
 };
 

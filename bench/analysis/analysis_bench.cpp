@@ -133,7 +133,7 @@ void BM_SalesLoadAndGroupsView(benchmark::State& state) {
   core::ScopedGlobals globals;
   Base b;
   for (auto _ : state) {
-    const analysis::SalesData d = analysis::SalesData::load(core::g().PathBaza, b.month);
+    const analysis::SalesData d = analysis::SalesData::load(b.month);
     benchmark::DoNotOptimize(analysis::monthRule(d, analysis::Subject::Groups, true).ItogNacen);
   }
   state.SetLabel("150000 note lines: load and the groups view of the month");

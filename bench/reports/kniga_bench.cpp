@@ -105,7 +105,7 @@ void BM_Book_BulkRead(benchmark::State& s) {
 void BM_Recount(benchmark::State& s) {
   base0();
   knigaSlots().param = [] {
-    analysis::ParamProsm p;
+    core::ParamProsm p;
     p.mes = 6;
     p.god = 2004;
     p.bookKind = "P";

@@ -63,8 +63,8 @@ void BM_SheetsOfAYear(benchmark::State& state) {
   for (auto _ : state) {
     for (int m = 1; m <= 12; ++m)
       for (int d = 0; d <= 31; ++d) {
-        const rec::Oborot row = sheetRow(readRecords<rec::Oborot>(y.db.path(folder(m)) + "\\Dwig.dwg"), d);
-        const float k = kursFor(readRecords<rec::Kurs>(curs), base::dateSerial(2004, m, d ? d : 28), 30.0f);
+        const rec::Oborot row = sheetRow(fs::readList<rec::Oborot>(y.db.path(folder(m)) + "\\Dwig.dwg"), d);
+        const float k = kursFor(fs::readList<rec::Kurs>(curs), base::dateSerial(2004, m, d ? d : 28), 30.0f);
         benchmark::DoNotOptimize(computeSheet(row, k));
       }
   }
@@ -78,8 +78,8 @@ void BM_ReadingTheSameFiles(benchmark::State& state) {
   for (auto _ : state) {
     for (int m = 1; m <= 12; ++m)
       for (int d = 0; d <= 31; ++d) {
-        benchmark::DoNotOptimize(readRecords<rec::Oborot>(y.db.path(folder(m)) + "\\Dwig.dwg"));
-        benchmark::DoNotOptimize(readRecords<rec::Kurs>(curs));
+        benchmark::DoNotOptimize(fs::readList<rec::Oborot>(y.db.path(folder(m)) + "\\Dwig.dwg"));
+        benchmark::DoNotOptimize(fs::readList<rec::Kurs>(curs));
       }
   }
 }
@@ -94,7 +94,7 @@ void BM_Correction(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const auto file = readRecords<rec::Oborot>(path + "\\Dwig.dwg");
+    const auto file = fs::readList<rec::Oborot>(path + "\\Dwig.dwg");
     postCorrection(path, file, 60, 2, rec::Cy::fromDouble(v += 1));
     if (!lock.release()) state.SkipWithError("commit");
   }
@@ -110,7 +110,7 @@ void BM_CorrectionIoOnly(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const auto file = readRecords<rec::Oborot>(path + "\\Dwig.dwg");
+    const auto file = fs::readList<rec::Oborot>(path + "\\Dwig.dwg");
     dwig.write(32, file[31]);
     dwig.write(1, file[0]);
     vurn.append(rec::VurnOper{});

@@ -99,7 +99,7 @@ void BM_YearOfMonths_BulkRead(benchmark::State& s) {
 void BM_NoteContents(benchmark::State& s) {
   base0();
   towOtc2Slots().param = [] {
-    analysis::ParamProsm p;
+    core::ParamProsm p;
     p.mes = 6;
     p.god = 2004;
     return p;

@@ -113,8 +113,8 @@ void BM_OpenJournalReads(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(readVurn(y.month(12)));
     benchmark::DoNotOptimize(core::readUsers(g.PathBaza));
-    benchmark::DoNotOptimize(readTable<rec::TowKat>(g.PathKateg));
-    benchmark::DoNotOptimize(readTable<rec::Towar>(g.PathTowar));
+    benchmark::DoNotOptimize(fs::readList<rec::TowKat>(g.PathKateg, 1));
+    benchmark::DoNotOptimize(fs::readList<rec::Towar>(g.PathTowar, 1));
   }
 }
 BENCHMARK(BM_OpenJournalReads)->Unit(benchmark::kMillisecond);
@@ -187,7 +187,7 @@ BENCHMARK(BM_NoteContents)->Unit(benchmark::kMillisecond);
 void BM_NoteLinesRead(benchmark::State& state) {
   Year& y = year();
   const std::string path = y.month(12) + "\\Rasx5.Sod";
-  for (auto _ : state) benchmark::DoNotOptimize(readRecords<rec::NaklSod>(path));
+  for (auto _ : state) benchmark::DoNotOptimize(fs::readList<rec::NaklSod>(path));
 }
 BENCHMARK(BM_NoteLinesRead)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/common.h"
 #include "bench/fixtures/firm.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -15,6 +15,7 @@
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/headless/harness.h"
 #include "stock/frm_prais.h"
 #include "tests/fixtures/db.h"
@@ -34,11 +35,11 @@ void BM_ReadFiles(benchmark::State& state) {
   data();
   const core::Globals& g = core::g();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(analysis::readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)));
-    benchmark::DoNotOptimize(analysis::readWhole<rec::Towar>(g.PathTowar));
-    benchmark::DoNotOptimize(analysis::readWhole<rec::Kontragent>(g.PathPost));
-    benchmark::DoNotOptimize(analysis::readWhole<rec::TowKat>(g.PathKateg));
-    benchmark::DoNotOptimize(analysis::readWhole<rec::TowGrup>(g.PathGrup));
+    benchmark::DoNotOptimize(fs::readList<rec::Partija>(core::skladFile(), 1));
+    benchmark::DoNotOptimize(fs::readList<rec::Towar>(g.PathTowar, 1));
+    benchmark::DoNotOptimize(fs::readList<rec::Kontragent>(g.PathPost, 1));
+    benchmark::DoNotOptimize(fs::readList<rec::TowKat>(g.PathKateg, 1));
+    benchmark::DoNotOptimize(fs::readList<rec::TowGrup>(g.PathGrup, 1));
   }
 }
 BENCHMARK(BM_ReadFiles)->Unit(benchmark::kMillisecond);
@@ -75,7 +76,7 @@ void BM_ReadStockFile(benchmark::State& state) {
   data();
   const core::Globals& g = core::g();
   for (auto _ : state)
-    benchmark::DoNotOptimize(analysis::readWhole<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)));
+    benchmark::DoNotOptimize(fs::readList<rec::Partija>(core::skladFile(), 1));
 }
 BENCHMARK(BM_ReadStockFile)->Unit(benchmark::kMillisecond);
 

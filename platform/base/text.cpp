@@ -164,6 +164,11 @@ std::string fitWidth(std::string_view s, std::size_t n) {
   return out;
 }
 
+std::string fitWidthRight(std::string_view s, std::size_t n) {
+  if (charCount(s) >= n) return left(s, n);
+  return padLeft(s, n);
+}
+
 std::string padRight(std::string_view s, std::size_t n) {
   std::string out(s);
   const std::size_t c = charCount(s);

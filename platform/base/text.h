@@ -23,6 +23,9 @@ std::string mid(std::string_view s, std::size_t start1, long n = -1);
 std::string right(std::string_view s, std::size_t n);
 // Cuts to at most n characters, or pads with blanks to exactly n characters.
 std::string fitWidth(std::string_view s, std::size_t n);
+// Right-aligned in exactly n characters: padded with blanks on the left, a longer text
+// cut to its first n characters (the fixed-width columns of the printed lists).
+std::string fitWidthRight(std::string_view s, std::size_t n);
 std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
 std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
 

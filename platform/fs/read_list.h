@@ -8,6 +8,8 @@
 // The records are decoded piece by piece as they are read (RecordFile::appendAll): a
 // list never holds the file's bytes whole.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,5 +61,16 @@ std::vector<T> readList(const std::string& path, std::size_t lead = 0) {
   appendList(path, rows);
   return rows;
 }
+
+// The same rule for a reader that keeps the records' bytes, not decoded records: the
+// whole records of `path` (`size` bytes each) in one read.
+std::vector<std::uint8_t> readRawList(const std::string& path, std::size_t size);
+
+// The same rule for a reader that keeps only part of what it reads: the whole records of
+// `path` handed over in pieces as RawRecordFile::readEach hands them. On Unreadable the
+// pieces handed over before the failure have been handed over; the caller drops what it
+// kept of them.
+void eachListed(const std::string& path, std::size_t size, const RawRecordFile::Piece& piece,
+                const std::function<void(std::size_t records)>& sized = {});
 
 }  // namespace fs

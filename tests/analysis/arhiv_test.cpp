@@ -190,7 +190,7 @@ TEST_F(ArhivTest, Filters) {
   const std::string baza = core::g().PathBaza;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArhivData data = ArhivData::load(baza, fs::join(baza, "\\032005"), c.f);
+    const ArhivData data = ArhivData::load(fs::join(baza, "\\032005"), c.f);
     std::vector<float> noms;
     for (std::size_t i = 1; i < data.SpisArh.size(); ++i) noms.push_back(data.SpisArh[i].NomDok);
     EXPECT_EQ(noms, c.noms);
@@ -329,6 +329,40 @@ TEST_F(ArhivTest, MissingMonthIsEmptyAndCreatesNothing) {
     EXPECT_FALSE(f.VScroll1.visible());
   });
   EXPECT_EQ(bazaFiles(), before);
+}
+
+// A file of the month that is there but cannot be read (a folder in its place) is told
+// with its name and the reason; the window still shows what it could read.
+TEST_F(ArhivTest, UnreadableFileIsToldAndTheRestShown) {
+  struct Case {
+    const char* what;
+    const char* damaged;
+    int rows;  // grid rows shown (header, rows, totals)
+  };
+  const Case cases[] = {
+      {"the archive", "032005/Skl2.Arh", 3},
+      {"the goods of the year", "Towar6.05", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fiveRows();
+    const std::string damaged = db.path(c.damaged);
+    fixtures::Db::remove(damaged);
+    fixtures::Db::makeDir(damaged);
+    std::vector<std::string> told;
+    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told.push_back(r.text);
+      return ui::MsgResult::Ok;
+    });
+    withArhiv([&](FrmArhiv& f, User&) { EXPECT_EQ(f.Grid.rows(), c.rows); });
+    s.forgetScripts();
+    EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу"});
+    fixtures::Db::remove(damaged);
+    if (std::string(c.what) == "the goods of the year")
+      db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка"), towar(2, 2, "Сок"), towar(3, 9, "Мука"),
+                                         towar(4, 1, std::string(40, 'W'))});
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The shared helpers of the analysis windows: the page arithmetic and the fixed-width
-// fields of the printed lists.
-#include "analysis/common.h"
-
+// The helpers the analysis windows share with the other lists: the page arithmetic of a
+// long list, the fixed-width fields of the printed lists and the month as labels show it.
 #include <gtest/gtest.h>
+
+#include "analysis/common.h"
+#include "platform/base/text.h"
+#include "platform/ui/paged_view.h"
 
 namespace analysis::test {
 namespace {
@@ -22,7 +24,7 @@ TEST(PagedView, ScrollRangeAndStartClamp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    const PagedView v{c.count, 12};
+    const ui::PagedView v{c.count, 12};
     EXPECT_EQ(v.scrolls(), c.scrolls);
     EXPECT_EQ(v.scrollMax(), c.max);
     EXPECT_EQ(v.clampStart(c.start), c.clamped);
@@ -31,10 +33,11 @@ TEST(PagedView, ScrollRangeAndStartClamp) {
 }
 
 TEST(Fields, LeftAndRightInTheirWidth) {
-  EXPECT_EQ(fieldLeft("12", 5), "12   ");
-  EXPECT_EQ(fieldLeft("Поставщик длинный", 9), "Поставщик");
-  EXPECT_EQ(fieldRight("1,5", 5), "  1,5");
-  EXPECT_EQ(fieldRight("123456", 5), "12345");
+  EXPECT_EQ(base::fitWidth("12", 5), "12   ");
+  EXPECT_EQ(base::fitWidth("Поставщик длинный", 9), "Поставщик");
+  EXPECT_EQ(base::fitWidthRight("1,5", 5), "  1,5");
+  EXPECT_EQ(base::fitWidthRight("123456", 5), "12345");
+  EXPECT_EQ(base::fitWidthRight("Поставщик", 5), "Поста");
   EXPECT_EQ(twoDigits(3), "03");
   EXPECT_EQ(twoDigits(12), "12");
 }

@@ -109,7 +109,7 @@ TEST_F(StatTest, MonthAndYearRules) {
       {"goods of the year", Subject::Goods, true, false, {0, 300, 120, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 420},
       {"groups of the year in units", Subject::Groups, true, true, {0, 2, 1}, {0, 0, 0}, {0, 0, 0}, 3},
   };
-  const SalesData d = SalesData::load(db.baza(), db.path("032005"));
+  const SalesData d = SalesData::load(db.path("032005"));
   const auto cy = [](const std::vector<double>& v) {
     std::vector<Cy> out;
     for (double x : v) out.push_back(money(x));
@@ -159,6 +159,23 @@ TEST_F(StatTest, TheWindowShowsTheViewsTheUserChooses) {
     EXPECT_FALSE(f.Option3D1[3].value());
     EXPECT_EQ(rows(f), (Rows{{"1", "Бакалея", "0.00", "0.00", "0.", ""}, {"2", "Напитки", "0.00", "0.00", "0.", ""}}));
   });
+}
+
+// The month's dispatch notes that are there but cannot be read (a folder in place of the
+// lines) are told with the file and the reason, not shown as a month without sales.
+TEST_F(StatTest, UnreadableNotesAreTold) {
+  const std::string damaged = db.path("032005/Rasx5.Sod");
+  fixtures::Db::remove(damaged);
+  fixtures::Db::makeDir(damaged);
+  std::vector<std::string> told;
+  s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+    EXPECT_EQ(r.title, "Внимание!");
+    told.push_back(r.text);
+    return ui::MsgResult::Ok;
+  });
+  withStat([&](FrmStat& f, User&) { EXPECT_EQ(f.caption(), "Статистика продаж за 03-2005"); });
+  s.forgetScripts();
+  EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу"});
 }
 
 TEST_F(StatTest, APeriodWithoutFolderKeepsWhatWasLoaded) {

@@ -1,6 +1,6 @@
 // Loading a period, the list lines and totals, and the view of a note, over the tables
 // without a window.
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "core/forms/wwod.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
@@ -363,7 +363,7 @@ TEST(PeriodTest, HubOptionsGiveTheKindFilterAndCaption) {
       {"1", 0, 3, 3, "(списание)"},
   };
   for (const Case& c : cases) {
-    analysis::ParamProsm pp;
+    core::ParamProsm pp;
     pp.journalFamily = c.family;
     pp.journalYear = 2005;
     pp.mes1 = 2;

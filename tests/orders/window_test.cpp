@@ -202,6 +202,40 @@ TEST_F(OrdersWindowTest, ChosenOrderGoneMeanwhile) {
   });
 }
 
+// An order file that is there but cannot be read (a folder in its place) is told with
+// its name and the reason, not shown as a party without orders.
+TEST_F(OrdersWindowTest, UnreadableOrderFileIsTold) {
+  struct Case {
+    const char* what;
+    const char* damaged;
+    int listed;  // orders listed
+  };
+  const Case cases[] = {
+      {"the headers", "ZakazKli.Sha", 0},
+      {"the lines", "ZakKli3.Sod", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clientOrders();
+    const std::string damaged = db.path(c.damaged);
+    fixtures::Db::remove(damaged);
+    fixtures::Db::makeDir(damaged);
+    std::vector<std::string> told;
+    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told.push_back(r.text);
+      return ui::MsgResult::Ok;
+    });
+    open(23, 0, [&](FrmZakaz& f, User&) {
+      EXPECT_EQ(f.cboZakaz.listCount(), c.listed);
+      EXPECT_EQ(f.OrderLineCount, 0);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу"});
+    fixtures::Db::remove(damaged);
+  }
+}
+
 TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
   putOrders(false, {header(1, 2, 10, 0, 1)}, {});
   EXPECT_TRUE(operations::operationAvailable(23));

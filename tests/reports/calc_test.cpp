@@ -199,9 +199,9 @@ TEST_F(ReportsTest, TornHeadersUnknownCodesAndReadErrors) {
   try {
     compute(1, 29, 0);
     ADD_FAILURE() << "no read failure";
-  } catch (const ReadFailed& e) {
-    EXPECT_NE(e.message.find("Не удается прочитать файл "), std::string::npos);
-    EXPECT_NE(e.message.find("Rasx3.Sha"), std::string::npos);
+  } catch (const fs::Unreadable& e) {
+    EXPECT_NE(e.message().find("Не удается прочитать файл "), std::string::npos);
+    EXPECT_NE(e.message().find("Rasx3.Sha"), std::string::npos);
   }
 }
 

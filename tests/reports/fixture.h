@@ -105,7 +105,7 @@ class ReportsTest : public ::testing::Test {
     g.KolSklad = 3;
     db.put<rec::SprNaz>("\\Otd.dat", {g.Sklady[1], g.Sklady[2], g.Sklady[3]});
     towOtc2Slots().param = [this] {
-      analysis::ParamProsm p;
+      core::ParamProsm p;
       p.mes = mes;
       p.god = god;
       return p;

@@ -117,8 +117,8 @@ TEST_F(KnigaTest, ACardFileThatCannotBeReadEndsTheBuildWithItsName) {
   try {
     buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
     FAIL() << "no failure";
-  } catch (const ReadFailed& e) {
-    EXPECT_NE(e.message.find("Klient2.04"), std::string::npos) << e.message;
+  } catch (const fs::Unreadable& e) {
+    EXPECT_NE(e.message().find("Klient2.04"), std::string::npos) << e.message();
   }
 }
 
@@ -375,8 +375,8 @@ TEST_F(KnigaTest, AFileThatCannotBeReadEndsTheBuildWithItsName) {
   try {
     buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
     FAIL() << "no failure";
-  } catch (const ReadFailed& e) {
-    EXPECT_NE(e.message.find("Rasx5.Sod"), std::string::npos) << e.message;
+  } catch (const fs::Unreadable& e) {
+    EXPECT_NE(e.message().find("Rasx5.Sod"), std::string::npos) << e.message();
   }
   // The markup layout reads no lines.
   EXPECT_EQ(buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen)).lines.size(), 13u);

@@ -40,7 +40,7 @@ class KnigaTest : public ReportsTest {
     g.FirmRekw[2].Naz = "ИП Лютик";
     g.TekFirm = 1;
     knigaSlots().param = [this] {
-      analysis::ParamProsm p;
+      core::ParamProsm p;
       p.mes = mes;
       p.god = god;
       p.bookKind = bookKind;

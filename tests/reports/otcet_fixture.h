@@ -49,7 +49,7 @@ class OtcetTest : public ::testing::Test {
   fixtures::Db db;
   ui::test::Harness h;
   ui::test::User& u = h.user();
-  analysis::ParamProsm param;
+  core::ParamProsm param;
 
   void SetUp() override {
     db.connect(mar(9));

@@ -29,7 +29,7 @@ int workerRun(int argc, char** argv) {
   const long k = std::atol(argv[3]);
   core::PostingLock lock;
   if (!lock.take()) return 3;
-  const auto file = reports::readRecords<rec::Oborot>(month + "/Dwig.dwg");
+  const auto file = fs::readList<rec::Oborot>(month + "/Dwig.dwg");
   if (k > 0) fs::fault::killAt(k);
   reports::postCorrection(month, file, 60, 2, rec::Cy::fromDouble(1500));
   return lock.release() ? 0 : 4;

@@ -177,6 +177,30 @@ TEST_F(SelectionTest, BatchesOutsideTheTablesBeepOncePerFill) {
   });
 }
 
+// A stock file that stops being readable between two selections (a folder in its place)
+// is told with its name and the reason, without a beep; the selection shows no rows.
+TEST_F(SelectionTest, AnUnreadableStockFileIsTold) {
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 5)});
+  const std::string sklad = db.path("Sklad4.dat");
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    EXPECT_EQ(shownCodes(f), (std::vector<int>{1}));
+    fixtures::Db::remove(sklad);
+    fixtures::Db::makeDir(sklad);
+    std::string told;
+    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told = r.text;
+      return ui::MsgResult::Ok;
+    });
+    const int before = s.journal().beeps;
+    start(f, fu);
+    EXPECT_EQ(told, "Не удается прочитать файл " + sklad + ": Ошибка доступа к пути или файлу");
+    EXPECT_EQ(f.KolPart, 0);
+    EXPECT_EQ(s.journal().beeps, before);
+  });
+  fixtures::Db::remove(sklad);
+}
+
 TEST_F(SelectionTest, ModesOneAndTwo) {
   struct Srok {
     int days;  // sell-by date − working date; 0 = none

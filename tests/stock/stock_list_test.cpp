@@ -36,7 +36,7 @@ class StockListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db.connect(today);
-    st.PathSklad = db.baza();
+    st.PathSklad = db.path("Sklad4.dat");
     st.WorkDate = today;
     st.Kurs = 25;
     st.MasTow = {rec::Towar{}, rec::Towar{}};
@@ -144,7 +144,7 @@ TEST_F(StockListTest, MissingFolderOrFileGivesAnEmptyTableAndCreatesNothing) {
   for (const char* folder : {"\\032006", "\\042006"}) {
     SCOPED_TRACE(folder);
     if (std::string(folder) == "\\042006") fixtures::Db::makeDir(db.path(folder));
-    st.PathSklad = db.path(folder);
+    st.PathSklad = db.path(std::string(folder) + "\\Sklad4.dat");
     const auto before = db.snapshot();
     EXPECT_EQ(ZagrPart(st), 0);
     EXPECT_EQ(st.KolPart, 0);

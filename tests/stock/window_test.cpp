@@ -77,6 +77,42 @@ TEST_F(StockTest, PeriodAndCaptionByModeAndMonth) {
   }
 }
 
+// A stock file that is there but cannot be read (a folder in its place) is told with its
+// name and the reason, not shown as a stock without goods; the window opens with the
+// empty list and its dictionaries.
+TEST_F(StockTest, UnreadableStockFileIsTold) {
+  struct Case {
+    const char* what;
+    const char *mes, *god;
+    const char* damaged;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"the working month", "05", "2006", "Sklad4.dat", "ТОВАРЫ НА СКЛАДАХ на текущий момент"},
+      {"an earlier month", "02", "2006", "022006/Sklad4.dat", "ТОВАРЫ НА СКЛАДАХ на конец 02-2006"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string damaged = db.path(c.damaged);
+    fixtures::Db::makeDir(damaged);
+    std::vector<std::string> told;
+    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told.push_back(r.text);
+      return ui::MsgResult::Ok;
+    });
+    const Seen seen = openStock([&](analysis::Prosm4& h) { setPeriod(h, c.mes, c.god); });
+    s.forgetScripts();
+    EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу"});
+    EXPECT_EQ(seen.caption, c.caption);
+    EXPECT_EQ(seen.st.KolPart, 0);
+    ASSERT_EQ(seen.grid.size(), 2u);
+    EXPECT_EQ(seen.grid[1][1], "      ВСЕГО: 0");
+    EXPECT_EQ(seen.lstPost, std::vector<std::string>{base::padRight("Альфа", 35)});
+    fixtures::Db::remove(damaged);
+  }
+}
+
 TEST_F(StockTest, ThresholdsFromTheHubTexts) {
   rec::Partija a = batch(1);
   a.SrokGodn = today + 7;

@@ -36,7 +36,7 @@ class ReportsCaptions : public fixtures::qt::CaptionsQt {
   }
   core::ScopedGlobals globals;
   fixtures::Db db;
-  std::function<analysis::ParamProsm()> param;
+  std::function<core::ParamProsm()> param;
 };
 
 TEST_F(ReportsCaptions, GoodsReport) {

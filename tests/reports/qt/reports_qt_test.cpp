@@ -45,7 +45,7 @@ TEST(ReportsQt, GoodsReportAndDocumentContentsShow) {
   l.Kol = fixtures::money(1);
   db.put<rec::NaklSod>("\\022004\\Prix5.Sod", {l});
   reports::towOtc2Slots().param = [] {
-    analysis::ParamProsm p;
+    core::ParamProsm p;
     p.mes = 2;
     p.god = 2004;
     return p;

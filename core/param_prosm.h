@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace analysis {
+namespace core {
 
 struct ParamProsm {
   // Report month (LabMes, LabGod): month 1..12 and the four-digit year.
@@ -52,4 +52,4 @@ struct ParamProsm {
   bool pravoKas = false;
 };
 
-}  // namespace analysis
+}  // namespace core
