@@ -14,6 +14,7 @@
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "operations/hub_rows.h"
+#include "parties/fill.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -134,7 +135,7 @@ void XozOper::ZagrRasc(bool clients) {
                         static_cast<std::int32_t>(i + 1));
     });
   }
-  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
     labSum.setCaption(detail::sumText(total));
@@ -247,7 +248,7 @@ void XozOper::ZagrOtlNakl() {
       trySilently([&] { total = rec::addChecked(total, sum); });
     });
   }
-  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     const bool any = cboPost.listCount() > 0;
     cmdWwodPost.setVisible(any);
@@ -362,7 +363,7 @@ void XozOper::ZagrZakKli() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
     trySilently([&] { total = rec::addChecked(total, z.Sum); });
   }
-  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     Label1.setVisible(true);
     labPostSaldo.setVisible(true);
@@ -401,7 +402,7 @@ void XozOper::ZagrZakPos() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
     trySilently([&] { total = rec::addChecked(total, z.Sum); });
   }
-  trySilently([&] { detail::fillSorted(cboPost, std::move(rows)); });
+  trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
     labSum.setCaption(detail::sumText(total));

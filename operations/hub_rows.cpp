@@ -11,26 +11,6 @@
 
 namespace operations::detail {
 
-void fillSorted(ui::ListLike& list, std::vector<Row> rows) {
-  list.clear();
-  std::vector<ui::ListLike::Line> lines;
-  lines.reserve(rows.size());
-  if (list.sorted()) {
-    // A sorted list puts the rows in its order itself, in one sort as one change.
-    for (Row& r : rows) lines.push_back({std::move(r.first), r.second});
-  } else {
-    // Sorted once on the collation keys (rows that compare equal keep their order),
-    // then appended in that order as one change.
-    std::vector<std::string_view> texts;
-    texts.reserve(rows.size());
-    for (const Row& r : rows) texts.emplace_back(r.first);
-    const std::vector<std::uint32_t> order = base::collationOrder(texts);
-    texts.clear();
-    for (const std::uint32_t k : order) lines.push_back({std::move(rows[k].first), rows[k].second});
-  }
-  list.addItems(std::move(lines));
-}
-
 std::vector<rec::Kontragent> readCards(parties::Party p) { return fs::readList<rec::Kontragent>(parties::kontrFile(p).path()); }
 
 void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers the hub's lists share: filling a sorted list in one pass, and the money
-// patterns of the list panel.
+// Helpers the hub's lists share: the rows of the lists (filled in one pass by
+// parties::fillSortedList), the cards, and the money patterns of the list panel.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -15,10 +15,6 @@
 namespace operations::detail {
 
 using Row = std::pair<std::string, std::int32_t>;  // text and item value
-
-// Replaces the rows of a sorted list with `rows`: put in the list's order once (rows
-// that compare equal keep the order given) and appended in that order.
-void fillSorted(ui::ListLike& list, std::vector<Row> rows);
 
 // Every card of the kind, read whole; a missing file gives none, while a file that is
 // there and cannot be read (a folder in its place) throws fs::Unreadable.

@@ -12,6 +12,8 @@
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
+#include "parties/fill.h"
+#include "core/mem.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -692,7 +694,7 @@ void XozOper::ZagrPostFiltr() {
   // The short names as stored, 35 characters with their trailing blanks.
   for (const rec::Kontragent& k : SpisPost) rows.emplace_back(base::padRight(k.NazKr, 35), k.Kod);
   rows.emplace_back(kVsePost, 0);
-  detail::fillSorted(cboOtborPostTow, std::move(rows));
+  parties::fillSortedList(cboOtborPostTow, std::move(rows));
   if (KolPost > 0) cboOtborPostTow.setListIndex(cboOtborPostTow.findLine(kVsePost));
 }
 

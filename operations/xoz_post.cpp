@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
+#include "parties/fill.h"
 #include "operations/xoz_oper.h"
 #include "parties/kontr.h"
 #include "parties/priem_post.h"
@@ -125,7 +126,7 @@ void XozOper::ZagrSpisKli() {
     DolgKli = {};
     trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false); });
   }
-  trySilently([&] { detail::fillSorted(cboPost, listedRows(SpisKli)); });
+  trySilently([&] { parties::fillSortedList(cboPost, listedRows(SpisKli)); });
   trySilently([&] {
     if (cboPost.listCount() == 0) return;
     if (chkMem.value() == 0 || s.TekKli < 1 || !selectKod(s.TekKli)) cboPost.setListIndex(0);
@@ -158,7 +159,7 @@ void XozOper::ZagrSpisPost() {
   // The supplier total counts the listed cards only and is kept for this list alone.
   rec::Cy total;
   trySilently([&] { total = detail::saldoTotal(SpisPost, true); });
-  trySilently([&] { detail::fillSorted(cboPost, listedRows(SpisPost)); });
+  trySilently([&] { parties::fillSortedList(cboPost, listedRows(SpisPost)); });
   trySilently([&] {
     if (cboPost.listCount() == 0) return;
     if (chkMem.value() == 0 || s.TekPost < 1 || !selectKod(s.TekPost)) cboPost.setListIndex(0);

@@ -14,7 +14,7 @@ std::string amountText(rec::Cy v) {
   return kAmount(v);
 }
 
-void fillSortedList(ui::ListBox& list, std::vector<std::pair<std::string, std::int32_t>> rows) {
+void fillSortedList(ui::ListLike& list, std::vector<std::pair<std::string, std::int32_t>> rows) {
   list.clear();
   if (list.sorted()) {
     // The list puts them in its order itself, in one sort (equal lines in turn).

@@ -15,9 +15,10 @@ namespace parties {
 // ticks: the same text as formatting its double, without parsing the pattern per cell.
 std::string amountText(rec::Cy v);
 
-// Replaces the lines of the sorted list `list` with `rows` (text, item data): sorted once
-// in the list's order (lines that compare equal keep their order) and added in that order.
-void fillSortedList(ui::ListBox& list, std::vector<std::pair<std::string, std::int32_t>> rows);
+// Replaces the lines of the list or combo box `list` with `rows` (text, item data): sorted
+// once in the list's order (lines that compare equal keep their order) and added in that
+// order as one change.
+void fillSortedList(ui::ListLike& list, std::vector<std::pair<std::string, std::int32_t>> rows);
 
 // Writes `rows` into the grid from row `firstRow` on, every row `height` twips high; the
 // grid already has the rows. A row may hold fewer cells than the grid has columns.

@@ -155,14 +155,15 @@ void Style::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
     if (const auto* o = qstyleoption_cast<const QStyleOptionHeader*>(opt)) {
       // The face, a line below and one between sections.
       const QColor face = o->palette.color(QPalette::Button);
+      const QColor edge = o->palette.color(QPalette::Window).darker(140);
       const QRect& r = o->rect;
       p->fillRect(r, o->state & State_Sunken ? face.darker(110) : face);
-      p->fillRect(r.left(), r.bottom(), r.width(), 1, mixed(o->palette.color(QPalette::Window).darker(140), face, 100));
+      p->fillRect(r.left(), r.bottom(), r.width(), 1, edge);
       if (o->orientation == Qt::Horizontal && o->position != QStyleOptionHeader::End &&
           o->position != QStyleOptionHeader::OnlyOneSection)
         p->fillRect(r.right(), r.top(), 1, r.height() - 1, mixed(Qt::black, face, 16));
       else if (o->orientation == Qt::Vertical)
-        p->fillRect(r.right(), r.top(), 1, r.height(), mixed(o->palette.color(QPalette::Window).darker(140), face, 100));
+        p->fillRect(r.right(), r.top(), 1, r.height(), edge);
       return;
     }
   QProxyStyle::drawControl(ce, opt, p, w);

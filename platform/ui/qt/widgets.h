@@ -110,12 +110,12 @@ class GridModel : public QAbstractTableModel {
 // The application's style with the drawing of the parts every window repeats made
 // cheap: scroll bars, grid headers and frames flat in solid colours (the style's
 // gradients and half-transparent lines and pictures are filled by a pool of threads the
-// painter waits for, and a frame's picture is looked up as a file at every paint), and a
-// plain text cell of a grid or list laid out once, where the style lays its text out
-// three times (its size, its place and its drawing). Sizes, places and hit areas stay the base
-// style's; a cell whose text does not fit is drawn by the base style, which elides it.
-// The last cell texts laid out are kept: a grid repainted, scrolled back or opened again
-// shows them without laying them out anew.
+// painter waits for, and a frame's picture is looked up as a file at every paint), and
+// a plain text cell of a grid or list laid out once, where the style lays its text out
+// three times (its size, its place and its drawing). Sizes, places and hit areas stay
+// the base style's; a cell whose text does not fit is drawn by the base style, which
+// elides it. The last cell texts laid out are kept: a grid repainted, scrolled back or
+// opened again shows them without laying them out anew.
 class Style : public QProxyStyle {
  public:
   Style() = default;
