@@ -140,7 +140,7 @@ void frmOtpuskTow::formLoad() {
     MasPartij = fs::readList<rec::Partija>(core::skladFile(), 1);
   } catch (const fs::Unreadable& e) {
     MasPartij.assign(1, rec::Partija{});
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
     unload();
     return;
   }
@@ -182,7 +182,7 @@ void frmOtpuskTow::formLoad() {
       for (const rec::SkidPorog& s : fs::readList<rec::SkidPorog>(parties::skidFile(parties::SkidTable::R)))
         if (s.Nom > 0) TabSkidR.push_back(s);
     } catch (const fs::Unreadable& e) {
-      ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      core::forms::tellUnreadable(e);
     }
   }
   // 10. The cumulative discount offer.

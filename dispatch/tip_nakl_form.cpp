@@ -28,7 +28,6 @@ namespace {
 std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
 // A typical waybill file that is there and cannot be read.
-void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void frmOtpuskTow::loadTipowList() {
   try {
     all = fs::readList<rec::SprNaz>(core::tipNaklFile());
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return;
   }
   if (!core::forms::trySilently([&] {
@@ -107,7 +106,7 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     try {
       lines = readTipSod(path);
     } catch (const fs::Unreadable& e) {
-      tellUnreadable(e);
+      core::forms::tellUnreadable(e);
       return;
     }
     std::vector<ui::ListLike::Line> rows;
@@ -130,7 +129,7 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
   try {
     lines = readTipSod(path);
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return;
   }
   core::PostingLock lock;

@@ -40,11 +40,6 @@ std::string four(int v) {
 }
 std::string money(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 
-// Tells a file that is there and cannot be read; the window goes on with what it has.
-void tellUnreadable(const fs::Unreadable& e) {
-  ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-}
-
 // A yearly table, element i = record i; told and left empty when it cannot be read.
 template <class T>
 void readTable(std::vector<T>& t, const std::string& path) {
@@ -52,7 +47,7 @@ void readTable(std::vector<T>& t, const std::string& path) {
     t = fs::readList<T>(fs::resolve(path), 1);
   } catch (const fs::Unreadable& e) {
     t.assign(1, T{});
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
   }
 }
 
@@ -225,7 +220,7 @@ void WozwKli::ZagrSpisNakl() {
   try {
     MasShaMes = fs::readList<rec::NaklSha>(sha);
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return;
   }
   std::vector<ui::ListLike::Line> rows;
@@ -245,7 +240,7 @@ void WozwKli::ZagrSpisNakl() {
   try {
     MasSodMes = fs::readList<rec::NaklSod>(core::rasx5File(papka));
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);  // the notes are listed; their contents cannot be shown
+    core::forms::tellUnreadable(e);  // the notes are listed; their contents cannot be shown
   }
   cboNakl.addItems(std::move(rows));
   if (cboNakl.listCount() > 0) cboNakl.setListIndex(cboNakl.listCount() - 1);
@@ -345,7 +340,7 @@ void WozwKli::ZagrNakl() {
     all = fs::readList<rec::NaklSod>(core::rasx5File(papka));
   } catch (const fs::Unreadable& e) {
     ui::app().setMousePointer(ui::Pointer::Default);
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return;
   }
   if (!core::forms::tryOrBeep([&] {

@@ -115,7 +115,7 @@ void XozOper::ZagrRasc(bool clients) {
   try {
     SpisRasc = fs::readList<rec::RascSrok>(rascFile(clients));
   } catch (const fs::Unreadable& e) {
-    detail::tellUnreadable(e);
+    core::forms::tellUnreadable(e);
   }
   rec::Cy total;
   std::vector<detail::Row> rows;
@@ -340,7 +340,7 @@ std::vector<rec::ZakSha> readOrders(bool clients) {
   try {
     return fs::readList<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile());
   } catch (const fs::Unreadable& e) {
-    detail::tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return {};
   }
 }
@@ -436,7 +436,7 @@ void XozOper::orderChosen(std::int32_t item, bool clients) {
     try {
       found = FindZakaz(clients ? core::zakazKliFile() : core::zakazPosFile());
     } catch (const fs::Unreadable& e) {
-      detail::tellUnreadable(e);
+      core::forms::tellUnreadable(e);
     }
   });
   if (!found) return;

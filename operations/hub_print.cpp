@@ -134,7 +134,7 @@ void XozOper::PrintVremNakl() {
     n.towar = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
     n.lines = fs::readList<rec::NaklSod>(n.receipt ? core::prixTmpSodFile(n.nom) : core::rasxTmpSodFile(n.nom));
   } catch (const fs::Unreadable& e) {
-    detail::tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return;
   }
   trySilently([&] {

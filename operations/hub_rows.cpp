@@ -13,7 +13,6 @@ namespace operations::detail {
 
 std::vector<rec::Kontragent> readCards(parties::Party p) { return fs::readList<rec::Kontragent>(parties::kontrFile(p).path()); }
 
-void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }
 
 std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "0.00##"); }
 std::string saldoText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }

@@ -20,9 +20,6 @@ using Row = std::pair<std::string, std::int32_t>;  // text and item value
 // there and cannot be read (a folder in its place) throws fs::Unreadable.
 std::vector<rec::Kontragent> readCards(parties::Party p);
 
-// Tells a file that is there and cannot be read: its name and the reason.
-void tellUnreadable(const fs::Unreadable& e);
-
 // Money with the patterns of the panel: "0.00##" and "#,##0.00##".
 std::string sumText(rec::Cy v);
 std::string saldoText(rec::Cy v);

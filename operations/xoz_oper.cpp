@@ -358,7 +358,7 @@ void XozOper::formLoad() {
     // Nothing of the hub may be used after a failed load, whatever the user's rights.
     failClosed();
     ui::app().beep();
-    if (const auto* u = dynamic_cast<const fs::Unreadable*>(&e)) detail::tellUnreadable(*u);
+    if (const auto* u = dynamic_cast<const fs::Unreadable*>(&e)) core::forms::tellUnreadable(*u);
     else ui::msgBox("Error = " + base::errorText(e.number()), ui::Buttons::Ok);
   }
 }

@@ -35,7 +35,7 @@ std::vector<rec::Kontragent> cardTable(Party p) {
   try {
     return detail::readCards(p);
   } catch (const fs::Unreadable& e) {
-    detail::tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return {};
   }
 }

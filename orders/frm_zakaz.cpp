@@ -264,7 +264,7 @@ std::vector<T> FrmZakaz::readOrderFile(const std::string& path, std::int32_t& co
     if (toldUnreadable_ != path) {
       toldUnreadable_ = path;
       ui::app().setMousePointer(ui::Pointer::Default);
-      ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      core::forms::tellUnreadable(e);
     }
   }
   if (v.size() > 32768) v.resize(32768);

@@ -268,7 +268,7 @@ bool NastrPri::ZagrSpisKli() {
     all = fs::readList<rec::Kontragent>(fs::resolve(core::g().PathKli));
   } catch (const fs::Unreadable& e) {
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
     return false;
   }
   core::forms::trySilently([&] {

@@ -274,7 +274,7 @@ void PriemTow::ZagrSprav() {
       stran.push_back({base::trim(r.Naz), r.Kod});
     }
   } catch (const fs::Unreadable& e) {
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   }
   cboStran.addItems(std::move(stran));
   StranMas[0].Naz.clear();
@@ -539,7 +539,7 @@ void PriemTow::ZagrOstatki() {
     PartMas.reserve(all.size());
     for (const rec::Partija& p : all) PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
   } catch (const fs::Unreadable& e) {
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   }
   for (const PartOst& p : PartMas) {
     // A batch of a goods code the catalogue does not hold is passed over.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -166,7 +167,7 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
     nakl.Wrem.LinesLength = linesLength(n);
     lines = fs::readList<rec::NaklSod>(core::prixTmpSodFile(n));
   } catch (const fs::Unreadable& e) {
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   } catch (const base::VbError&) {
     ui::app().beep();
   }

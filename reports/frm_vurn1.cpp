@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/passwords.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
@@ -283,7 +284,7 @@ void FrmVurn1::load(const Otbor* otbor) {
   } catch (const fs::Unreadable& e) {
     // The list stays as it was: an unreadable journal is not shown as an empty one.
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
     return;
   }
   ++lists_;
@@ -399,7 +400,7 @@ void FrmVurn1::showContents(std::size_t row) {
     lines = readSodLines(path, file->akt, TekNomDok);
   } catch (const fs::Unreadable& err) {
     // The journal stays as it is; nothing is shown as if the document had no lines.
-    ui::msgBox(err.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(err);
     return;
   }
   setMenus(false);

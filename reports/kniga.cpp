@@ -233,7 +233,7 @@ void Kniga::start() {
     SumNakl.assign(1, KnigaSums{});
     widths_.assign(1, KnigaWidths{});
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    core::forms::tellUnreadable(e, "Сообщение");
     return;
   }
   ui::app().setMousePointer(ui::Pointer::Default);

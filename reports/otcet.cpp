@@ -221,7 +221,7 @@ void FrmOtcet::ZagrObor(int den) {
     Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den);
   } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   } catch (const base::VbError&) {
     ui::app().beep();  // a balance beyond the money range: zeros
   }

@@ -5,6 +5,7 @@
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/printing09.h"
@@ -370,7 +371,7 @@ void TowOtc2::RaschetOtc() {
     setReportMenus(true);
     mnuPrint.setEnabled(false);
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+    core::forms::tellUnreadable(e, "Сообщение");
     return;
   }
   if (report.missingStockCopy)

@@ -269,7 +269,7 @@ void FrmPrais::formLoad() {
     if (ZagrPart(*this) > 0) ui::app().beep();
   } catch (const fs::Unreadable& e) {
     // A stock file that cannot be read is told, not shown as a stock without goods.
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   }
   showFirstPage();
   // 17.

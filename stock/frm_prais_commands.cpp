@@ -219,7 +219,7 @@ void FrmPrais::startSelection() {
   try {
     if (OtborPart(*this, o) > 0) ui::app().beep();
   } catch (const fs::Unreadable& e) {
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    core::forms::tellUnreadable(e);
   }
   trySilently([&] {
     const int inner = scaleWidth();

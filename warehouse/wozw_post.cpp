@@ -224,7 +224,7 @@ void WozwPost::formLoad() {
     MasPart = loadAll<rec::Partija>(core::skladFile());
   } catch (const fs::Unreadable& e) {
     ui::app().setMousePointer(ui::Pointer::Default);
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Warning, kTitle);
+    core::forms::tellUnreadable(e, kTitle);
     unload();
     return;
   }

@@ -58,8 +58,8 @@ void warnBazaSetNotWritten() {
 
 bool isFullPath(std::string_view path) { return !path.empty() && (path.front() == '/' || path.front() == '\\'); }
 
-void tellUnreadable(const std::string& message) {
-  ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+void tellUnreadable(const std::string& message, const std::string& title) {
+  ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, title);
 }
 
 void reportSaveFailure(std::string_view what, const std::string& reason) {

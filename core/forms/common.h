@@ -45,7 +45,10 @@ inline bool tryOrBeep(const std::function<void()>& step, std::source_location at
 // Tells the user that a file that is there could not be read ("Не удается прочитать
 // файл <path>: <reason>"), so that what the window shows is not taken for the whole
 // file.
-void tellUnreadable(const std::string& message);
+void tellUnreadable(const std::string& message, const std::string& title = "Внимание!");
+inline void tellUnreadable(const fs::Unreadable& e, const std::string& title = "Внимание!") {
+  tellUnreadable(e.message(), title);
+}
 // As trySilently; a file the step finds there and cannot read (fs::Unreadable) is told
 // first.
 inline bool tryOrTell(const std::function<void()>& step, std::source_location at = std::source_location::current()) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
 #include "goods/towar.h"
@@ -208,7 +209,7 @@ void PrintScetFakt(const ScetFaktArgs& a) {
   try {
     countries = loadStran();
   } catch (const fs::Unreadable& e) {
-    ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    core::forms::tellUnreadable(e, "Ошибка!");
     return;
   }
   const ScetFaktDoc doc = buildScetFakt(a, goods::loadEdIzm(), countries);

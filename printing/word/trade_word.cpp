@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
 #include "goods/towar.h"
@@ -113,7 +114,6 @@ std::vector<rec::SprNaz> unitsOrEmpty() {
   }
 }
 // Tells a file that cannot be read; the document is then not made.
-void tellUnreadable(const fs::Unreadable& e) { ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!"); }
 
 }  // namespace
 
@@ -206,7 +206,7 @@ bool PrintScetFaktWord(const ScetFaktWordArgs& a) {
   try {
     countries = loadStran();
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return false;
   }
   return runWordExport(scetFakExport(a.templateName), [&](office::SodText& out) {
@@ -382,7 +382,7 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
   try {
     lines = loadOrderLines(order.Nom);
   } catch (const fs::Unreadable& e) {
-    tellUnreadable(e);
+    core::forms::tellUnreadable(e);
     return false;
   }
   return runWordExport(scetExport(), [&](office::SodText& out) {
