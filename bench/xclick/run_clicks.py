@@ -5,9 +5,10 @@ with the click timer (xclick_timer) again and again, and prints, per window, the
 from the click to the window's first paint and to its last paint (the window quiet
 after), the first opening apart and the medians of the openings after it.
 
-    DISPLAY=:17 bench/xclick/run_clicks.py [--clicks 7] [window ...]
+    bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
 
-The X server (Xvfb) and its window manager must be running on DISPLAY. Uses the programs
+Each window gets an X server of its own (Xvfb on the display given, 1600x1000) with the
+openbox window manager, both started afresh and ended after it. Uses the programs
 of build/rel (scripts/bench builds them; or cmake --build build/rel --target
 xclick_subject xclick_timer). A developer's command: not a test and not part of CI.
 """
@@ -21,7 +22,7 @@ import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BIN = os.path.join(ROOT, "build", "rel", "bench", "xclick")
-ROW = re.compile(r"^0x[0-9a-f]+\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(\d+)\s*(.*)$")
+ROW = re.compile(r"^0x[0-9a-f]+\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(\d+)\s+(yes|no)\s*(.*)$")
 LAUNCHER = "Пуск"
 
 
@@ -30,18 +31,37 @@ def ms(cell):
 
 
 def click(x, y):
-    """One click; the first and the last paint of the window it opened (ms), or None."""
+    """One click; the first and the last paint of the window it opened (ms), or None: a named
+    window made after the click, else one there before that was mapped after it (a window
+    hidden and shown again)."""
     out = subprocess.run([os.path.join(BIN, "xclick_timer"), str(x), str(y), "--quiet", "400"],
                          capture_output=True, text=True, timeout=30).stdout
     first = last = None
-    for line in out.splitlines():
-        m = ROW.match(line)
-        if not m or not m.group(5).strip() or m.group(5).strip() == LAUNCHER:
-            continue
-        f, l = ms(m.group(2)), ms(m.group(3))
-        if f is not None and (first is None or f < first):
-            first, last = f, l
+    for want_new in (True, False):
+        for line in out.splitlines():
+            m = ROW.match(line)
+            name = m.group(6).strip() if m else ""
+            if not m or not name or name == LAUNCHER or (m.group(5) == "yes") != want_new:
+                continue
+            if not want_new and ms(m.group(1)) is None:
+                continue
+            f, l = ms(m.group(2)), ms(m.group(3))
+            if f is not None and (first is None or f < first):
+                first, last = f, l
+        if first is not None:
+            break
     return first, last
+
+
+def x_server(display):
+    """Xvfb and openbox on `display`, started; their processes."""
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    return [wm, xvfb]
 
 
 def measure(window, clicks, close_after):
@@ -67,16 +87,22 @@ def measure(window, clicks, close_after):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("windows", nargs="*")
+    ap.add_argument("--display", default=":17")
     ap.add_argument("--clicks", type=int, default=7)
     ap.add_argument("--close-after", type=int, default=1500)
     args = ap.parse_args()
-    if "DISPLAY" not in os.environ:
-        sys.exit("no DISPLAY: start Xvfb and a window manager first")
+    os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
                                            text=True).stdout.split()
     print(f"{'window':<12} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
     for name in names:
-        runs = measure(name, args.clicks, args.close_after)
+        servers = x_server(args.display)
+        try:
+            runs = measure(name, args.clicks, args.close_after)
+        finally:
+            for p in servers:
+                p.kill()
+                p.wait()
         if not runs or runs[0][0] is None:
             print(f"{name:<12} {'no paint':>10}")
             continue

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,18 +56,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bench_qt::Opening& w = screen->opening;
-  Launcher& launcher = ui::form<Launcher>();
-  launcher.cmdOpen.Click = [&w, closeAfter] {
-    QTimer::singleShot(closeAfter, [&w] {
-      w.close();
-      bench_qt::settle();
-    });
-    w.open();
+  // A window whose closing discards every form takes the launcher with it: the launcher
+  // is shown again, at the same place.
+  std::function<void()> showLauncher;
+  showLauncher = [&w, closeAfter, &showLauncher] {
+    Launcher& launcher = ui::form<Launcher>();
+    launcher.cmdOpen.Click = [&w, closeAfter, &showLauncher] {
+      QTimer::singleShot(closeAfter, [&w, &showLauncher] {
+        w.close();
+        bench_qt::settle();
+        if (!ui::isLoaded<Launcher>()) showLauncher();
+      });
+      w.open();
+    };
+    launcher.show();
+    ui::qt::flush();
+    ui::qt::widgetOf(launcher)->raise();  // over the window its opener has open
   };
-  launcher.show();
-  ui::qt::flush();
-  QTimer::singleShot(300, [&launcher] {
-    QWidget* b = ui::qt::widgetOf(launcher.cmdOpen);
+  showLauncher();
+  QTimer::singleShot(300, [] {
+    QWidget* b = ui::qt::widgetOf(ui::form<Launcher>().cmdOpen);
     const QPoint p = b->mapToGlobal(b->rect().center());
     std::printf("button %d %d\n", p.x(), p.y());
     std::fflush(stdout);

@@ -9,7 +9,8 @@
 // X Y is the point clicked (screen pixels). The run ends once the windows have been
 // quiet for --quiet ms (default 500) after the last paint, or after --timeout ms
 // (default 10000). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
-// for each window painted, when it was mapped, first painted and last painted:
+// for each window painted, when it was mapped, first painted and last painted, and
+// whether it is new (made after the click):
 //
 //   DISPLAY=:17 bench/xclick_timer 210 40
 //
@@ -130,6 +131,7 @@ struct Seen {
   double mapped = -1, firstPaint = -1, lastPaint = -1;
   long area = 0;
   bool watched = false;
+  bool old = false;  // there before the click
 };
 
 }  // namespace
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
     std::free(tree);
   }
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // every request above is done
+  for (auto& [w, s] : windows) s.old = true;
   while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);      // old paints are not this click's
 
   fakeInput(c, root, 6, 0, x, y);
@@ -260,12 +263,12 @@ int main(int argc, char** argv) {
     std::free(e);
   }
 
-  std::printf("\nwindow        mapped  first paint  last paint  pixels painted  name\n");
+  std::printf("\nwindow        mapped  first paint  last paint  pixels painted  new  name\n");
   for (auto& [w, s] : windows) {
     if (s.firstPaint < 0 && s.mapped < 0) continue;
     const auto f = [](double v) { return v < 0 ? std::string("—") : std::to_string(static_cast<long>(v + 0.5)) + " ms"; };
-    std::printf("0x%08x %9s %12s %11s %15ld  %s\n", w, f(s.mapped).c_str(), f(s.firstPaint).c_str(),
-                f(s.lastPaint).c_str(), s.area, windowName(c, w).c_str());
+    std::printf("0x%08x %9s %12s %11s %15ld  %3s  %s\n", w, f(s.mapped).c_str(), f(s.firstPaint).c_str(),
+                f(s.lastPaint).c_str(), s.area, s.old ? "no" : "yes", windowName(c, w).c_str());
   }
   xcb_disconnect(c);
   return 0;
