@@ -34,7 +34,7 @@ def click(x, y):
     """One click; the first and the last paint of the window it opened (ms), or None: a named
     window made after the click, else one there before that was mapped after it (a window
     hidden and shown again)."""
-    out = subprocess.run([os.path.join(BIN, "xclick_timer"), str(x), str(y), "--quiet", "400"],
+    out = subprocess.run([os.path.join(BIN, "xclick_timer"), str(x), str(y), "--quiet", "400", "--wait-map", "--timeout", "8000"],
                          capture_output=True, text=True, timeout=30).stdout
     first = last = None
     for want_new in (True, False):
@@ -89,7 +89,7 @@ def main():
     ap.add_argument("windows", nargs="*")
     ap.add_argument("--display", default=":17")
     ap.add_argument("--clicks", type=int, default=7)
-    ap.add_argument("--close-after", type=int, default=1500)
+    ap.add_argument("--close-after", type=int, default=2500)
     args = ap.parse_args()
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,

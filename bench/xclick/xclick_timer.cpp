@@ -4,11 +4,12 @@
 // window's paints as the damage extension reports them, to the millisecond. Nothing is
 // polled: the timer waits on the connection for the server's events.
 //
-//   xclick_timer X Y [--quiet MS] [--timeout MS] [--double] [--button N]
+//   xclick_timer X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]
 //
 // X Y is the point clicked (screen pixels). The run ends once the windows have been
 // quiet for --quiet ms (default 500) after the last paint, or after --timeout ms
-// (default 10000). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
+// (default 10000); with --wait-map the quiet time counts only once a window was mapped
+// after the click (a window that takes long to open). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
 // for each window painted, when it was mapped, first painted and last painted, and
 // whether it is new (made after the click):
 //
@@ -138,18 +139,19 @@ struct Seen {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]\n", argv[0]);
     return 2;
   }
   const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
   int quietMs = 500, timeoutMs = 10000;
-  bool dbl = false;
+  bool dbl = false, waitMap = false;
   std::uint8_t button = 1;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--quiet" && i + 1 < argc) quietMs = std::atoi(argv[++i]);
     else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
     else if (a == "--double") dbl = true;
+    else if (a == "--wait-map") waitMap = true;
     else if (a == "--button" && i + 1 < argc) button = static_cast<std::uint8_t>(std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -215,10 +217,12 @@ int main(int argc, char** argv) {
   std::printf("clicked %d,%d at 0 ms\n", x, y);
 
   double lastEvent = 0;
+  bool mappedAny = false;
   const int fd = xcb_get_file_descriptor(c);
   for (;;) {
     const double now = ms();
-    const double quietLeft = lastEvent + quietMs - now, totalLeft = timeoutMs - now;
+    const double quietLeft = waitMap && !mappedAny ? timeoutMs : lastEvent + quietMs - now;
+    const double totalLeft = timeoutMs - now;
     const double wait = std::min(quietLeft, totalLeft);
     if (wait <= 0) break;
     xcb_generic_event_t* e = xcb_poll_for_event(c);
@@ -241,6 +245,7 @@ int main(int argc, char** argv) {
       const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
       Seen& s = windows[w];
       if (s.mapped < 0) s.mapped = at;
+      mappedAny = true;
       watch(w);
       const std::string name = windowName(c, w);
       std::printf("%8.1f ms  mapped   0x%08x %s\n", at, w, name.c_str());
