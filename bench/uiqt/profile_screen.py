@@ -6,7 +6,9 @@ share they take themselves (exclusive). Only the samples of the timed part count
 opening call, the flush and the wait for the first paint; the database's generation
 and the closing of the window between openings are left out.
 
-    bench/uiqt/profile_screen.py BM_QtStockWindow [--seconds 4] [--top 30]
+    bench/uiqt/profile_screen.py BM_QtStockWindow [--seconds 4] [--top 30] [--platform xcb]
+
+--platform xcb opens the windows on the X server of DISPLAY instead of offscreen.
 
 A developer's command: not a test and not part of CI. Needs perf.
 """
@@ -41,12 +43,13 @@ def main():
     ap.add_argument("benchmark")
     ap.add_argument("--seconds", type=float, default=4)
     ap.add_argument("--top", type=int, default=30)
+    ap.add_argument("--platform", default="offscreen")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as d:
         data = os.path.join(d, "perf.data")
         subprocess.run(["perf", "record", "-q", "-F", "499", "--call-graph", "dwarf,32768", "-o", data, PROGRAM,
                         f"--benchmark_filter=^{args.benchmark}(/|$)", f"--benchmark_min_time={args.seconds}s"],
-                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, QT_QPA_PLATFORM=args.platform), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
         script = subprocess.run(["perf", "script", "-i", data, "-F", "ip,sym"], capture_output=True, text=True).stdout
     inclusive, exclusive = collections.Counter(), collections.Counter()
