@@ -4,12 +4,14 @@
 // window's paints as the damage extension reports them, to the millisecond. Nothing is
 // polled: the timer waits on the connection for the server's events.
 //
-//   xclick_timer X Y [--quiet MS] [--timeout MS] [--double] [--button N]
+//   xclick_timer X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]
 //
 // X Y is the point clicked (screen pixels). The run ends once the windows have been
 // quiet for --quiet ms (default 500) after the last paint, or after --timeout ms
-// (default 10000). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
-// for each window painted, when it was mapped, first painted and last painted:
+// (default 10000); with --wait-map the quiet time counts only once a window was mapped
+// after the click (a window that takes long to open). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
+// for each window painted, when it was mapped, first painted and last painted, and
+// whether it is new (made after the click):
 //
 //   DISPLAY=:17 bench/xclick_timer 210 40
 //
@@ -130,24 +132,26 @@ struct Seen {
   double mapped = -1, firstPaint = -1, lastPaint = -1;
   long area = 0;
   bool watched = false;
+  bool old = false;  // there before the click
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]\n", argv[0]);
     return 2;
   }
   const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
   int quietMs = 500, timeoutMs = 10000;
-  bool dbl = false;
+  bool dbl = false, waitMap = false;
   std::uint8_t button = 1;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--quiet" && i + 1 < argc) quietMs = std::atoi(argv[++i]);
     else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
     else if (a == "--double") dbl = true;
+    else if (a == "--wait-map") waitMap = true;
     else if (a == "--button" && i + 1 < argc) button = static_cast<std::uint8_t>(std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -197,6 +201,7 @@ int main(int argc, char** argv) {
     std::free(tree);
   }
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // every request above is done
+  for (auto& [w, s] : windows) s.old = true;
   while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);      // old paints are not this click's
 
   fakeInput(c, root, 6, 0, x, y);
@@ -212,10 +217,12 @@ int main(int argc, char** argv) {
   std::printf("clicked %d,%d at 0 ms\n", x, y);
 
   double lastEvent = 0;
+  bool mappedAny = false;
   const int fd = xcb_get_file_descriptor(c);
   for (;;) {
     const double now = ms();
-    const double quietLeft = lastEvent + quietMs - now, totalLeft = timeoutMs - now;
+    const double quietLeft = waitMap && !mappedAny ? timeoutMs : lastEvent + quietMs - now;
+    const double totalLeft = timeoutMs - now;
     const double wait = std::min(quietLeft, totalLeft);
     if (wait <= 0) break;
     xcb_generic_event_t* e = xcb_poll_for_event(c);
@@ -238,6 +245,7 @@ int main(int argc, char** argv) {
       const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
       Seen& s = windows[w];
       if (s.mapped < 0) s.mapped = at;
+      mappedAny = true;
       watch(w);
       const std::string name = windowName(c, w);
       std::printf("%8.1f ms  mapped   0x%08x %s\n", at, w, name.c_str());
@@ -260,12 +268,12 @@ int main(int argc, char** argv) {
     std::free(e);
   }
 
-  std::printf("\nwindow        mapped  first paint  last paint  pixels painted  name\n");
+  std::printf("\nwindow        mapped  first paint  last paint  pixels painted  new  name\n");
   for (auto& [w, s] : windows) {
     if (s.firstPaint < 0 && s.mapped < 0) continue;
     const auto f = [](double v) { return v < 0 ? std::string("—") : std::to_string(static_cast<long>(v + 0.5)) + " ms"; };
-    std::printf("0x%08x %9s %12s %11s %15ld  %s\n", w, f(s.mapped).c_str(), f(s.firstPaint).c_str(),
-                f(s.lastPaint).c_str(), s.area, windowName(c, w).c_str());
+    std::printf("0x%08x %9s %12s %11s %15ld  %3s  %s\n", w, f(s.mapped).c_str(), f(s.firstPaint).c_str(),
+                f(s.lastPaint).c_str(), s.area, s.old ? "no" : "yes", windowName(c, w).c_str());
   }
   xcb_disconnect(c);
   return 0;

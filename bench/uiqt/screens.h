@@ -1,0 +1,218 @@
+#pragma once
+// The windows timed on screen, each over the database of its model benchmark: what the
+// window needs loaded first, how it opens as its user opens it, the widget whose first
+// paint ends the wait and how it closes. Shared by the benchmarks on the Qt window
+// system (offscreen) and the subject program of the click timer on a real X screen.
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/prosm4.h"
+#include "bench/fixtures/firm.h"
+#include "bench/uiqt/firm.h"
+#include "bench/uiqt/measure.h"
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "dispatch/otpusk.h"
+#include "documents/frm_doc5.h"
+#include "goods/sprtow.h"
+#include "goods/wybtowar.h"
+#include "operations/param_oper.h"
+#include "orders/frm_zakaz.h"
+#include "printing/preview/f_prn_lst.h"
+#include "receipt/priem_tow.h"
+#include "reports/frm_vurn1.h"
+#include "reports/otcet.h"
+#include "reports/towotc2.h"
+#include "reports/vurn_oper.h"
+#include "shell/mdi_form1.h"
+#include "shell/rekvisit.h"
+#include "stock/frm_prais.h"
+#include "stock/print_ost.h"
+#include "tests/fixtures/db.h"
+
+namespace bench_qt {
+
+// The floor every window pays: one empty form.
+class BareForm : public ui::Form {
+ public:
+  BareForm() : ui::Form("frmBare") {
+    setClientSize(9000, 6000);
+    setCaption("Пустое окно");
+  }
+};
+
+// A form opened with show() and closed by unloading it.
+template <class F>
+Opening shownForm() {
+  return {[] { ui::form<F>().show(); }, [] { return windowOf<F>(); }, [] { ui::unload<F>(); }};
+}
+
+// The stock firm's database with the firm's requisites, the day's rate and the card
+// files of the operations hub's benchmark, for a user of every right.
+struct Firm : bench_firm::StockDatabase {
+  Firm() {
+    const double today = base::clock().today();
+    db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
+    rec::Kurs k;
+    k.Data = today;
+    k.Kurs = fixtures::money(92.5);
+    db.put<rec::Kurs>("\\Curs.dat", {k});
+    bench_firm::writeHubCardFiles(30000, 500, today);
+    core::Globals& g = core::g();
+    g.TekUser.TRasx[0] = true;
+    g.TekUser.DOper[1] = true;
+    g.TekUser.PrOtc[0] = true;
+    g.TekUser.PrTow[0] = true;
+  }
+};
+
+// A window on screen with its database; the program's globals are its own while it lives.
+struct Screen {
+  virtual ~Screen() = default;
+  Opening opening;
+};
+
+template <class Data>
+struct ScreenOver : Screen {
+  core::ScopedGlobals globals;
+  Data data;
+  ~ScreenOver() override {
+    ui::discardAllForms();
+    settle();
+  }
+};
+
+struct NoData {};
+
+struct GoodsData {
+  fixtures::Db db;
+  GoodsData(int groups, int categories, bool batches) {
+    bench_firm::goodsDatabase(db, 30000, groups, categories);
+    if (batches) bench_firm::catalogueBatches(db, 30000, 30000);
+  }
+};
+
+struct CatalogueData : GoodsData {
+  CatalogueData() : GoodsData(30, 300, false) { core::g().TekKurs.Kurs = fixtures::money(90); }
+};
+struct ChooserData : GoodsData {
+  ChooserData() : GoodsData(50, 500, false) {}
+};
+struct ReceiptData : GoodsData {
+  ReceiptData() : GoodsData(50, 500, true) {}
+};
+
+// The names of the windows, in the order of the benchmarks.
+inline const std::vector<std::string>& screenNames() {
+  static const std::vector<std::string> names = {"bare",         "stock",       "catalogue",     "chooser",
+                                                 "receipt",      "dispatch",    "main",          "stocklist",
+                                                 "journal",      "documents",   "goodsreport",   "turnover",
+                                                 "orders"};
+  return names;
+}
+
+// The window named `name` over its database, nullptr for an unknown name. Before it
+// opens, what its opener has open is loaded (the stock list: the stock window; the note
+// journal: the control and analysis hub on the dispatch notes).
+inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
+  if (name == "bare") {
+    auto s = std::make_unique<ScreenOver<NoData>>();
+    s->opening = shownForm<BareForm>();
+    return s;
+  }
+  if (name == "stock") {
+    auto s = std::make_unique<ScreenOver<bench_firm::StockDatabase>>();
+    s->opening = shownForm<stock::FrmPrais>();
+    s->opening.shown = [] { return ui::form<stock::FrmPrais>().KolPart; };
+    return s;
+  }
+  if (name == "catalogue") {
+    auto s = std::make_unique<ScreenOver<CatalogueData>>();
+    s->opening = shownForm<goods::SprTow>();
+    return s;
+  }
+  if (name == "chooser") {
+    auto s = std::make_unique<ScreenOver<ChooserData>>();
+    s->opening = shownForm<goods::WybTowar>();
+    return s;
+  }
+  if (name == "receipt") {
+    // Shown modeless here: the program shows it modal, which differs only in the loop
+    // that waits for it.
+    auto s = std::make_unique<ScreenOver<ReceiptData>>();
+    s->opening = {[] {
+                    operations::ParamOper par;
+                    par.frmDatDok = "15-03-2024";
+                    par.lineNSkl = 1;
+                    receipt::PriemTow& f = ui::form<receipt::PriemTow>();
+                    f.start(par, 0);
+                    f.show();
+                  },
+                  [] { return windowOf<receipt::PriemTow>(); }, [] { ui::discardAllForms(); }};
+    return s;
+  }
+  if (name == "dispatch") {
+    auto s = std::make_unique<ScreenOver<bench_firm::DispatchDatabase>>();
+    dispatch::otpuskVhod() = {1, false, "", 0};
+    s->opening = {[] { ui::form<dispatch::frmOtpuskTow>().show(); }, [] { return windowOf<dispatch::frmOtpuskTow>(); },
+                  [] { ui::discardAllForms(); }};
+    return s;
+  }
+  if (name == "main") {
+    auto s = std::make_unique<ScreenOver<Firm>>();
+    s->opening = shownForm<shell::MDIForm1>();
+    return s;
+  }
+  if (name == "stocklist") {
+    // The alphabetical list with every column, from the stock window open on screen.
+    auto s = std::make_unique<ScreenOver<bench_firm::StockDatabase>>();
+    ui::form<stock::FrmPrais>().show();
+    ui::qt::flush();
+    settle();
+    s->opening = {[] { stock::PrintOstAlf(ui::form<stock::FrmPrais>(), 3); },
+                  [] { return windowOf<printing::FPrnLst>(); },
+                  [] {
+                    if (ui::isLoaded<printing::FPrnLst>()) ui::form<printing::FPrnLst>().hide();
+                  },
+                  true};
+    s->opening.shown = [] { return ui::form<printing::FPrnLst>().List1.listCount(); };
+    return s;
+  }
+  if (name == "journal") {
+    auto s = std::make_unique<ScreenOver<bench_screen::JournalMonth>>();
+    reports::paramSchet() = reports::ParamSchet{0, 0, 12, 2004};
+    s->opening = shownForm<reports::FrmVurn1>();
+    s->opening.shown = [] { return ui::form<reports::FrmVurn1>().Grid1.rows(); };
+    return s;
+  }
+  if (name == "documents") {
+    auto s = std::make_unique<ScreenOver<bench_screen::NoteMonth>>();
+    ui::form<analysis::Prosm4>().panProsm.tag = std::string("1");
+    s->opening = shownForm<documents::FrmDoc5>();
+    s->opening.shown = [] { return ui::form<documents::FrmDoc5>().Combo1.listCount(); };
+    return s;
+  }
+  if (name == "goodsreport") {
+    auto s = std::make_unique<ScreenOver<bench_screen::GoodsReportData>>();
+    s->opening = shownForm<reports::TowOtc2>();
+    s->opening.shown = [] { return ui::form<reports::TowOtc2>().Grid1.rows(); };
+    return s;
+  }
+  if (name == "turnover") {
+    auto s = std::make_unique<ScreenOver<bench_screen::TurnoverData>>();
+    s->opening = shownForm<reports::FrmOtcet>();
+    s->opening.shown = [] { return ui::form<reports::FrmOtcet>().cboDen.listCount(); };
+    return s;
+  }
+  if (name == "orders") {
+    auto s = std::make_unique<ScreenOver<bench_screen::OrdersFirm>>();
+    s->opening = shownForm<orders::FrmZakaz>();
+    s->opening.shown = [] { return ui::form<orders::FrmZakaz>().cboZakaz.listCount(); };
+    return s;
+  }
+  return nullptr;
+}
+
+}  // namespace bench_qt

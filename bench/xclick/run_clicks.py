@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Times real clicks on a real X screen: for each window of the benchmarks on screen, starts
+the subject program (xclick_subject) on the display given, clicks its launcher's button
+with the click timer (xclick_timer) again and again, and prints, per window, the time
+from the click to the window's first paint and to its last paint (the window quiet
+after), the first opening apart and the medians of the openings after it.
+
+    bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
+
+Each window gets an X server of its own (Xvfb on the display given, 1600x1000) with the
+openbox window manager, both started afresh and ended after it. Uses the programs
+of build/rel (scripts/bench builds them; or cmake --build build/rel --target
+xclick_subject xclick_timer). A developer's command: not a test and not part of CI.
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BIN = os.path.join(ROOT, "build", "rel", "bench", "xclick")
+ROW = re.compile(r"^0x[0-9a-f]+\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(—|\d+ ms)\s+(\d+)\s+(yes|no)\s*(.*)$")
+LAUNCHER = "Пуск"
+
+
+def ms(cell):
+    return None if cell == "—" else float(cell.split()[0])
+
+
+def click(x, y):
+    """One click; the first and the last paint of the window it opened (ms), or None: a named
+    window made after the click, else one there before that was mapped after it (a window
+    hidden and shown again)."""
+    out = subprocess.run([os.path.join(BIN, "xclick_timer"), str(x), str(y), "--quiet", "400", "--wait-map", "--timeout", "8000"],
+                         capture_output=True, text=True, timeout=30).stdout
+    first = last = None
+    for want_new in (True, False):
+        for line in out.splitlines():
+            m = ROW.match(line)
+            name = m.group(6).strip() if m else ""
+            if not m or not name or name == LAUNCHER or (m.group(5) == "yes") != want_new:
+                continue
+            if not want_new and ms(m.group(1)) is None:
+                continue
+            f, l = ms(m.group(2)), ms(m.group(3))
+            if f is not None and (first is None or f < first):
+                first, last = f, l
+        if first is not None:
+            break
+    return first, last
+
+
+def x_server(display):
+    """Xvfb and openbox on `display`, started; their processes."""
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    return [wm, xvfb]
+
+
+def measure(window, clicks, close_after):
+    subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after)],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                               env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+    try:
+        line = subject.stdout.readline().split()
+        if len(line) != 3 or line[0] != "button":
+            return None
+        x, y = int(line[1]), int(line[2])
+        time.sleep(1.0)
+        runs = []
+        for _ in range(clicks):
+            runs.append(click(x, y))
+            time.sleep(close_after / 1000 + 0.8)
+        return runs
+    finally:
+        subject.terminate()
+        subject.wait(timeout=10)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("windows", nargs="*")
+    ap.add_argument("--display", default=":17")
+    ap.add_argument("--clicks", type=int, default=7)
+    ap.add_argument("--close-after", type=int, default=2500)
+    args = ap.parse_args()
+    os.environ["DISPLAY"] = args.display
+    names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
+                                           text=True).stdout.split()
+    print(f"{'window':<12} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
+    for name in names:
+        servers = x_server(args.display)
+        try:
+            runs = measure(name, args.clicks, args.close_after)
+        finally:
+            for p in servers:
+                p.kill()
+                p.wait()
+        if not runs or runs[0][0] is None:
+            print(f"{name:<12} {'no paint':>10}")
+            continue
+        later = [r for r in runs[1:] if r[0] is not None]
+        med = lambda k: f"{statistics.median(r[k] for r in later):.0f} ms" if later else "—"
+        print(f"{name:<12} {runs[0][0]:>7.0f} ms {med(0):>20} {med(1):>19}  {len(runs)}", flush=True)
+
+
+if __name__ == "__main__":
+    main()

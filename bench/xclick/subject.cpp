@@ -1,0 +1,84 @@
+// The program the click timer clicks in: one window of the benchmarks on screen over its
+// database (bench/uiqt/screens.h), opened from a launcher window's button as its user
+// opens it, and closed again a while after each click so the next click opens it anew.
+//
+//   xclick_subject WINDOW [--close-after MS]
+//
+// WINDOW is one of the names listed by `xclick_subject --list`. Once the launcher is on
+// screen the program prints "button X Y", the point of its button on the screen, for
+// the click timer (xclick_timer X Y). The window opened closes --close-after ms (default
+// 1500) after the click. Not a test and not part of CI.
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench/uiqt/screens.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+class Launcher : public ui::Form {
+ public:
+  Launcher() : ui::Form("frmLauncher") {
+    setCaption("Пуск");
+    setClientSize(3000, 1200);
+    cmdOpen.setCaption("Открыть");
+    cmdOpen.move(300, 300, 2400, 600);
+  }
+  ui::Button cmdOpen{*this, "cmdOpen"};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--list") {
+    for (const std::string& n : bench_qt::screenNames()) std::printf("%s\n", n.c_str());
+    return 0;
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s WINDOW [--close-after MS] | --list\n", argv[0]);
+    return 2;
+  }
+  const std::string name = argv[1];
+  int closeAfter = 1500;
+  if (argc >= 4 && std::string(argv[2]) == "--close-after") closeAfter = std::atoi(argv[3]);
+  int qtArgc = 1;
+  ui::qt::Session session(qtArgc, argv);
+  std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name);
+  if (!screen) {
+    std::fprintf(stderr, "no window %s (see --list)\n", name.c_str());
+    return 2;
+  }
+  const bench_qt::Opening& w = screen->opening;
+  // A window whose closing discards every form takes the launcher with it: the launcher
+  // is shown again, at the same place.
+  std::function<void()> showLauncher;
+  showLauncher = [&w, closeAfter, &showLauncher] {
+    Launcher& launcher = ui::form<Launcher>();
+    launcher.cmdOpen.Click = [&w, closeAfter, &showLauncher] {
+      QTimer::singleShot(closeAfter, [&w, &showLauncher] {
+        w.close();
+        bench_qt::settle();
+        if (!ui::isLoaded<Launcher>()) showLauncher();
+      });
+      w.open();
+    };
+    launcher.show();
+    ui::qt::flush();
+    ui::qt::widgetOf(launcher)->raise();  // over the window its opener has open
+  };
+  showLauncher();
+  QTimer::singleShot(300, [] {
+    QWidget* b = ui::qt::widgetOf(ui::form<Launcher>().cmdOpen);
+    const QPoint p = b->mapToGlobal(b->rect().center());
+    std::printf("button %d %d\n", p.x(), p.y());
+    std::fflush(stdout);
+  });
+  return ui::qt::exec();
+}
