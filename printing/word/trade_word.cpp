@@ -206,7 +206,7 @@ bool PrintScetFaktWord(const ScetFaktWordArgs& a) {
   try {
     countries = loadStran();
   } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
+    core::forms::tellUnreadable(e, "Ошибка!");
     return false;
   }
   return runWordExport(scetFakExport(a.templateName), [&](office::SodText& out) {
@@ -382,7 +382,7 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
   try {
     lines = loadOrderLines(order.Nom);
   } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
+    core::forms::tellUnreadable(e, "Ошибка!");
     return false;
   }
   return runWordExport(scetExport(), [&](office::SodText& out) {
