@@ -53,7 +53,6 @@ struct TurnoverCell {
 // is written when a cell is refused.
 void PostTurnoverCells(const std::vector<TurnoverCell>& cells);
 
-inline constexpr char kDwigFile[] = "\\Dwig.dwg";
 inline constexpr int kDwigRows = 32;
 
 }  // namespace core

@@ -37,10 +37,6 @@ namespace dispatch {
 
 // The act files of a month folder are named in core/files.h; these names stay for the
 // callers that spell them dispatch::.
-using core::aktShaFile;
-using core::aktSodFile;
-using core::ocenShaFile;
-using core::ocenSodFile;
 
 inline constexpr std::int16_t kVidAktPereocen = 2;
 inline constexpr std::int16_t kVidAktPeremes = 3;

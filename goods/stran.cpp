@@ -55,7 +55,7 @@ StranOtvet underLock(const std::string& naz, F write) {
 StranOtvet addStran(const std::string& naz) {
   return underLock(naz, [](const std::string& cut) {
     StranOtvet o;
-    const fs::RecordFile<rec::SprNaz> f(stranFile());
+    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
     const std::int64_t kod = f.count() + 1;
     if (kod > kMaxNom) {
       o.itog = StranItog::Full;
@@ -74,7 +74,7 @@ StranOtvet addStran(const std::string& naz) {
 StranOtvet renameStran(std::int16_t kod, const std::string& naz) {
   return underLock(naz, [kod](const std::string& cut) {
     StranOtvet o;
-    const fs::RecordFile<rec::SprNaz> f(stranFile());
+    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
     if (kod < 1 || kod > f.count()) {
       o.itog = StranItog::NotFound;
       return o;

@@ -12,7 +12,6 @@
 
 namespace goods {
 
-using core::stranFile;  // PathBaza\Stran.dat
 
 enum class StranItog {
   Done,         // written

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/records/printing09.h"
 #include "money/listing_files.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/window_common.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"

@@ -144,7 +144,7 @@ const rec::SprNaz* FrmPrixSr::chosen() const {
 
 void FrmPrixSr::formLoad() {
   Changed = false;
-  const std::string file = sredsPriFile();
+  const std::string file = core::sredsPriFile();
   // A file that cannot be read is told and gets no first article.
   const bool read = tryOrTell([&] { Stat = readArticles(file); });
   if (read && Stat.empty()) {
@@ -179,7 +179,7 @@ void FrmPrixSr::addArticle() {
   if (reply.empty() || reply == "..") return;
   std::optional<std::int16_t> kod;
   try {
-    kod = AddArticle(sredsPriFile(), reply);
+    kod = AddArticle(core::sredsPriFile(), reply);
   } catch (const base::VbError& e) {
     core::forms::reportSaveFailure("статью дохода", e.what());
     return;
@@ -205,7 +205,7 @@ void FrmPrixSr::renameArticle() {
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
   const std::string naz = base::left(cboDoxod.text(), kNazLen);
   try {
-    if (!RenameArticle(sredsPriFile(), TekStat, naz)) return;
+    if (!RenameArticle(core::sredsPriFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {
     core::forms::reportSaveFailure("статью дохода", e.what());
     return;

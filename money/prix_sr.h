@@ -13,7 +13,6 @@
 namespace money {
 
 // The income articles' file in the database folder.
-using core::sredsPriFile;
 
 // Appends an article under the posting lock: its code is the file's whole records + 1
 // at the moment of the write, so two workstations never take one code. Returns the

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "money/posting.h"
 #include "money/prix_sr.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/window_common.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -173,7 +173,7 @@ void FrmRasxSr::formLoad() {
   Oper = core::g().TekOper == 43 ? 43 : 42;
   // A file that cannot be read is told; it is no empty dictionary, so no first article
   // is asked for.
-  if (!tryOrTell([&] { Stat = readArticles(sredsRasFile()); })) askedArticle_ = true;
+  if (!tryOrTell([&] { Stat = readArticles(core::sredsRasFile()); })) askedArticle_ = true;
   selecting_ = true;
   std::vector<ui::ListLike::Line> items;
   for (const rec::SprNaz& r : Stat) items.push_back({base::trim(r.Naz), r.Kod});
@@ -201,7 +201,7 @@ void FrmRasxSr::addArticle() {
   if (reply.empty() || reply == "..") return;
   std::optional<std::int16_t> kod;
   try {
-    kod = AddArticle(sredsRasFile(), reply);
+    kod = AddArticle(core::sredsRasFile(), reply);
   } catch (const base::VbError& e) {
     core::forms::reportSaveFailure("статью расхода", e.what());
     return;
@@ -224,7 +224,7 @@ void FrmRasxSr::renameArticle() {
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboRasx.listCount()) return;
   const std::string naz = base::left(cboRasx.text(), kNazLen);
   try {
-    if (!RenameArticle(sredsRasFile(), TekStat, naz)) return;
+    if (!RenameArticle(core::sredsRasFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {
     core::forms::reportSaveFailure("статью расхода", e.what());
     return;

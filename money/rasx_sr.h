@@ -17,7 +17,6 @@
 namespace money {
 
 // The expense articles' file in the database folder.
-using core::sredsRasFile;
 
 class FrmRasxSr : public ui::Form {
  public:

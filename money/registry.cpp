@@ -6,7 +6,7 @@
 
 #include "money/peremesh.h"
 #include "money/prix_sr.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"

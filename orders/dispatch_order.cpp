@@ -203,9 +203,9 @@ std::optional<std::string> preflight(Work& w, Plan& plan) {
   plan.nomNakl = static_cast<std::int16_t>(nakl);
   const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
   if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > kMaxNom ||
-      count(dispatch::ocenSodFile(), rec::AktSod::kSize) + lines > kMaxNom ||
-      count(dispatch::ocenShaFile(), rec::AktSha::kSize) + 1 > kMaxNom ||
-      count(parties::vurnFile(), rec::VurnOper::kSize) + 3 > kMaxNom ||
+      count(core::ocenSodFile(), rec::AktSod::kSize) + lines > kMaxNom ||
+      count(core::ocenShaFile(), rec::AktSha::kSize) + 1 > kMaxNom ||
+      count(core::vurnFile(), rec::VurnOper::kSize) + 3 > kMaxNom ||
       count(core::krtFile(kClientKind), rec::KrtOper::kSize) + 1 > kMaxNom)
     return std::string("Файлы документов этого месяца заполнены: в них не может быть больше 32767 записей.") +
            kNotPosted;

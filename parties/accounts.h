@@ -25,7 +25,6 @@ std::string mesText(int mes);
 std::string godText(int god);
 
 // The month folder of a period: PathBaza + "\" + MM + YYYY, resolved.
-using core::monthFolderOf;
 // The counterpart file of the year whose last two digits end `god`: Klient2.YY or
 // Post2.YY.
 std::string kontrFileOfYear(Party p, std::string_view god);

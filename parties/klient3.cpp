@@ -8,7 +8,7 @@
 #include "core/stat.h"
 #include "parties/fill.h"
 #include "parties/money.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "parties/prosm_kli.h"
 #include "parties/prosm_kli2.h"
 #include "platform/base/date.h"
@@ -307,7 +307,7 @@ void Klient3::focusList() { core::forms::tryFocus(lstKli); }
 
 bool Klient3::LoadPartyList(bool reload) {
   ui::Application& a = ui::app();
-  folder = monthFolderOf(shownMes(), shownGod());
+  folder = core::monthFolderOf(shownMes(), shownGod());
   if (!fs::isDirectory(folder)) {
     ui::msgBox(kNoData, ui::Buttons::Ok, ui::Icon::None, "Внимание!");
     return false;

@@ -81,7 +81,7 @@ void FrmProsmKli::formLoad() {
     party = partyOf(Vid);
     Mes = k->LabMes.caption();
     God = k->LabGod.caption();
-    const std::string folder = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
+    const std::string folder = core::monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
     krtPath = krtFileIn(party, folder);
     // Cards that cannot be read are told; the month's sums are still shown by code.
     Kli.assign(1, CardName{});

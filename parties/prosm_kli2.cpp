@@ -113,7 +113,7 @@ void FrmProsmKli2::formLoad() {
   }
   Mes = k->LabMes.caption();
   God = k->LabGod.caption();
-  Papka[0] = monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
+  Papka[0] = core::monthFolderOf(static_cast<int>(base::val(Mes)), static_cast<int>(base::val(God)));
   Vid = k->lstKli.tag;
   party = partyOf(Vid);
   const double kod = base::val(k->cmdVurn.tag);
@@ -170,7 +170,7 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
   const int god = static_cast<int>(base::val(God));
   std::vector<Month> months;
   for (int m = first; m <= last; ++m) {
-    Papka[static_cast<std::size_t>(m)] = monthFolderOf(m, god);
+    Papka[static_cast<std::size_t>(m)] = core::monthFolderOf(m, god);
     Month month{m, {}};
     core::forms::tryOrTell(
         [&] { month.entries = krtEntriesOf(krtFileIn(party, Papka[static_cast<std::size_t>(m)]), Kod); });

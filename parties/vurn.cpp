@@ -27,13 +27,13 @@ rec::VurnOper VurnEntry(std::int16_t oper, std::int16_t nom, std::int16_t dt, st
 }
 
 bool VurnHasRoom(std::int64_t n, std::string_view monthFolder) {
-  return fs::RecordFile<rec::VurnOper>(vurnFile(monthFolder), fs::Count::Floor).count() + n <= kMaxVurnNom;
+  return fs::RecordFile<rec::VurnOper>(core::vurnFile(monthFolder), fs::Count::Floor).count() + n <= kMaxVurnNom;
 }
 
 std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::string_view monthFolder) {
   if (!core::PostingLock::heldByThisProgram())
     throw std::logic_error("journal entry appended outside the posting lock");
-  const fs::RecordFile<rec::VurnOper> f(vurnFile(monthFolder), fs::Count::Floor);
+  const fs::RecordFile<rec::VurnOper> f(core::vurnFile(monthFolder), fs::Count::Floor);
   const std::int64_t first = f.count() + 1;
   // An entry numbered by its record keeps the number in 16 bits: the posting is refused
   // before its first entry is written rather than an entry stored with number 0.

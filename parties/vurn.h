@@ -20,7 +20,6 @@ inline constexpr std::size_t kVurnSodLen = 28;
 
 // The journal file of a month folder (the working month PathMes when empty), resolved
 // without regard to letter case: "Vurn.Vur" and "Vurn.vur" are one file.
-using core::vurnFile;
 
 // The refusal of a posting whose journal entries would lie past record 32 767.
 inline constexpr char kVurnFullText[] = "В журнале операций этого месяца уже 32767 записей.";

@@ -18,9 +18,7 @@ using core::nextFaktur;
 using core::nextNaklNom;
 using core::prix3File;
 using core::prix5File;
-using core::rascPostFile;
 using core::rascSlot;
-using core::skladFile;
 
 // The batch codes for `lines` new batches, given the whole records of Sklad4.dat as
 // read: line 1 takes the first batch whose remainder is below 0.001, each later line

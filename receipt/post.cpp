@@ -106,7 +106,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
   if (n > kMaxNom) return Refusal{"В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted)};
   plan.N = static_cast<std::int16_t>(n);
   if (w.Tranzit != 1) {
-    const fs::RecordFile<rec::Partija> sklad(skladFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
     if (sklad.exists()) plan.sklad = sklad.raw().readAll();
     plan.slots = batchSlots(plan.sklad, w.Str.size());
     if (!plan.slots.empty() && plan.slots.back() > kMaxNom)
@@ -119,7 +119,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
     plan.F = static_cast<std::int16_t>(f);
   }
   if (plan.rascDate) {
-    const fs::RecordFile<rec::RascSrok> rasc(rascPostFile(), fs::Count::Floor);
+    const fs::RecordFile<rec::RascSrok> rasc(core::rascPostFile(), fs::Count::Floor);
     plan.rascRow = rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
     if (plan.rascRow > kMaxNom)
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
@@ -139,7 +139,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
 // One batch per line at the slots the pre-flight found; each line takes its code.
 void ZapPartija(PriemNakl& w, const Plan& plan) {
   const core::Globals& s = core::g();
-  const fs::RecordFile<rec::Partija> f(skladFile(), fs::Count::Floor);
+  const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
   const std::int64_t count = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
   const Cy kurs = s.TekKurs.Kurs;
   for (int i = 1; i <= w.KolStr(); ++i) {
@@ -284,7 +284,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
     r.Kontr = w.Post;
     r.Data = *plan.rascDate;
     r.Sum = sumPrix;
-    fs::RecordFile<rec::RascSrok>(rascPostFile(), fs::Count::Floor).write(plan.rascRow, r);
+    fs::RecordFile<rec::RascSrok>(core::rascPostFile(), fs::Count::Floor).write(plan.rascRow, r);
   }
 
   // The close-out of the supplier order, and what was received of it comes off the

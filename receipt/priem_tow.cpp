@@ -535,7 +535,7 @@ void PriemTow::ZagrOstatki() {
   PartMas.clear();
   // A stock file that cannot be read is told: the remainders are then not shown.
   try {
-    const std::vector<rec::Partija> all = fs::readList<rec::Partija>(skladFile());
+    const std::vector<rec::Partija> all = fs::readList<rec::Partija>(core::skladFile());
     PartMas.reserve(all.size());
     for (const rec::Partija& p : all) PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
   } catch (const fs::Unreadable& e) {

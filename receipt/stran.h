@@ -7,6 +7,5 @@ using goods::addStran;
 using goods::renameStran;
 using goods::StranItog;
 using goods::StranOtvet;
-using goods::stranFile;
 using goods::tellStran;
 }  // namespace receipt

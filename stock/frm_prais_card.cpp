@@ -390,7 +390,7 @@ void FrmPrais::roundRemainder() {
 void FrmPrais::reloadCountries() {
   std::vector<rec::SprNaz> all;
   core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::SprNaz> f(goods::stranFile());
+    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
     all.assign(1, rec::SprNaz{});
     for (std::int64_t k = 1; k <= f.count(); ++k) all.push_back(f.read(k));
   });

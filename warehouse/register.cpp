@@ -2,7 +2,7 @@
 
 #include "operations/registry.h"
 #include "warehouse/pereocen.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace warehouse {
 

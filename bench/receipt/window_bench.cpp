@@ -54,7 +54,7 @@ void BM_ReadSameFiles(benchmark::State& state) {
     benchmark::DoNotOptimize(fs::RecordFile<rec::Towar>(core::g().PathTowar).readAll().size());
     benchmark::DoNotOptimize(fs::RecordFile<rec::TowGrup>(core::g().PathGrup).readAll().size());
     benchmark::DoNotOptimize(fs::RecordFile<rec::TowKat>(core::g().PathKateg).readAll().size());
-    benchmark::DoNotOptimize(fs::RecordFile<rec::Partija>(receipt::skladFile()).readAll().size());
+    benchmark::DoNotOptimize(fs::RecordFile<rec::Partija>(core::skladFile()).readAll().size());
   }
   state.SetLabel("bulk read of Towar6, Grup, Kateg and Sklad4");
 }

@@ -106,7 +106,7 @@ void BM_CorrectionIoOnly(benchmark::State& state) {
   Year& y = year();
   const std::string path = y.db.path(folder(12));
   const fs::RecordFile<rec::Oborot> dwig(path + "\\Dwig.dwg");
-  const fs::RecordFile<rec::VurnOper> vurn(parties::vurnFile(path));
+  const fs::RecordFile<rec::VurnOper> vurn(core::vurnFile(path));
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");

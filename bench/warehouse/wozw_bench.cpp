@@ -25,7 +25,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace {
 

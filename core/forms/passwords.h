@@ -20,7 +20,6 @@
 
 namespace core {
 
-inline constexpr char kUserFile[] = "\\User2.dat";
 // The name of the administrator, recognised exactly.
 inline constexpr char kAdminName[] = "Администратор";
 

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "money/peremesh.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/registry.h"
 #include "money/wyr_priem.h"
 #include "printing/preview/frm_pr_nak.h"

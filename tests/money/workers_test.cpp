@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "money/prix_sr.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/rasx_sr.h"
 #include "tests/fixtures/worker_wait.h"
 #include "tests/money/money_fixture.h"
@@ -191,7 +191,7 @@ TEST_F(WorkersTest, TwoWorkstationsAddingAnArticleAtOnceTakeTwoCodes) {
   first.Naz = "Штраф";
   db.put<rec::SprNaz>("\\SredsPri.Dat", {first});
   std::filesystem::remove(go());
-  const std::string file = sredsPriFile();
+  const std::string file = core::sredsPriFile();
   const pid_t a = spawn([file] { return AddArticle(file, "Аренда").has_value() ? 0 : 1; });
   const pid_t b = spawn([file] { return AddArticle(file, "Проценты").has_value() ? 0 : 1; });
   start();

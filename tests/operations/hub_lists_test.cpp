@@ -4,7 +4,7 @@
 
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "platform/base/text.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/operations/hub_fixture.h"

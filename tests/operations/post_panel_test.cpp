@@ -4,7 +4,7 @@
 
 #include "core/forms/wwod.h"
 #include "operations/xoz_oper.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "platform/base/text.h"
 #include "tests/operations/hub_fixture.h"
 

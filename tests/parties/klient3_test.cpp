@@ -8,7 +8,7 @@
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "core/forms/common.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "platform/fs/path.h"
 #include "tests/parties/accounts_fixture.h"
 

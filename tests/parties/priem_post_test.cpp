@@ -1,7 +1,7 @@
 // The counterpart card through the ParamKartKli protocol: new cards and their numbers,
 // edits that keep what postings wrote meanwhile, the input rules of the boxes, and
 // saves that are refused or fail.
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 
 #include <sys/stat.h>
 

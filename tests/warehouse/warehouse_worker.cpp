@@ -25,7 +25,7 @@
 
 #include "tests/fixtures/worker_main.h"
 #include "tests/warehouse/fixture.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace {
 

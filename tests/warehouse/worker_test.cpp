@@ -12,7 +12,7 @@
 #include "tests/fixtures/paths.h"
 #include "tests/warehouse/fixture.h"
 #include "tests/fixtures/worker_wait.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace warehouse_test {
 namespace {

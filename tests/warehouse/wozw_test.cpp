@@ -9,7 +9,7 @@
 #include "operations/registry.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace warehouse_test {
 namespace {

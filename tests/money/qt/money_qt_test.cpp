@@ -14,7 +14,7 @@
 #include "core/records/parties04.h"
 #include "money/peremesh.h"
 #include "money/prix_sr.h"
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
 #include "platform/base/date.h"

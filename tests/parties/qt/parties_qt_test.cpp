@@ -14,7 +14,7 @@
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
 #include "parties/klient3.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "parties/prosm_kli.h"
 #include "parties/prosm_kli2.h"
 #include "parties/skidki.h"

@@ -11,7 +11,7 @@
 #include "tests/fixtures/captions_qt.h"
 #include "tests/fixtures/db.h"
 #include "warehouse/pereocen.h"
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace {
 

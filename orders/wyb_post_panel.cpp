@@ -8,7 +8,7 @@
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/store_order.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"

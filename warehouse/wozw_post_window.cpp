@@ -1,4 +1,4 @@
-#include "warehouse/wozw_post.h"
+#include "warehouse/wozw_post_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -663,7 +663,7 @@ std::optional<std::string> preflight(const WozwPost& w) {
     return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
   if (countOf(core::rasx5File(), rec::NaklSod::kSize) + w.KolStr() > kMaxNom)
     return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
-  if (countOf(parties::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
+  if (countOf(core::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
     return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
   return std::nullopt;
 }

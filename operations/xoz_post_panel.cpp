@@ -10,7 +10,7 @@
 #include "parties/fill.h"
 #include "operations/xoz_oper.h"
 #include "parties/kontr.h"
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 #include "platform/base/text.h"
 
 namespace operations {

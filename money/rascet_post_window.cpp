@@ -1,4 +1,4 @@
-#include "money/rascet_post.h"
+#include "money/rascet_post_window.h"
 
 #include "core/forms/common.h"
 #include "core/globals.h"

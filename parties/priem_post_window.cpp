@@ -1,4 +1,4 @@
-#include "parties/priem_post.h"
+#include "parties/priem_post_window.h"
 
 #include <algorithm>
 #include <array>
