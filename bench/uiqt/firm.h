@@ -2,9 +2,10 @@
 // The busy firm's databases of the windows on screen whose model benchmarks build their
 // data inside their own programs: the same sizes and the same records as those models
 // (bench/reports/vurn_bench.cpp, bench/documents/documents_bench.cpp,
-// bench/reports/otcet_bench.cpp, bench/orders/window_bench.cpp), so that each window on
-// screen stands beside its model over the same files. The goods report uses the report
-// benchmarks' generator (bench/reports/generate.h) as its model does.
+// bench/reports/otcet_bench.cpp), so that each window on screen stands beside its model
+// over the same files. The goods report uses the report benchmarks' generator
+// (bench_firm::report) as its model does; the orders window's firm is
+// bench_firm::OrdersWindowFirm, shared with its model.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -172,96 +173,6 @@ struct TurnoverMonth {
     fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(core::g().WorkDate)) + " "});
   }
   ~TurnoverMonth() { core::setSleepHook(nullptr); }
-};
-
-// The orders window's firm: 30 000 goods, 32 767 batches, 2 000 clients and 9 999 cash
-// orders of three lines; the first client has 200 rows of statistics.
-struct OrdersFirm {
-  static constexpr int kGoods = 30000, kBatches = 32767, kClients = 2000, kOrders = 9999, kCategories = 400,
-                       kStatRows = 200;
-  fixtures::Db db;
-  OrdersFirm() {
-    const double today = base::dateSerial(2024, 3, 5);
-    db.connect(today);
-    core::g().TekUser.TOper[3] = true;
-    std::vector<rec::TowKat> kats(kCategories);
-    for (int i = 0; i < kCategories; ++i) {
-      kats[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      kats[static_cast<std::size_t>(i)].Grup = static_cast<std::int16_t>(i % 40 + 1);
-      kats[static_cast<std::size_t>(i)].Naz = "Категория " + std::to_string(i + 1);
-    }
-    std::vector<rec::TowGrup> groups(40);
-    for (int i = 0; i < 40; ++i) {
-      groups[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      groups[static_cast<std::size_t>(i)].Naz = "Группа " + std::to_string(i + 1);
-    }
-    std::vector<rec::Towar> goods(kGoods);
-    for (int i = 0; i < kGoods; ++i) {
-      rec::Towar& t = goods[static_cast<std::size_t>(i)];
-      t.Kod = i + 1;
-      t.Kat = static_cast<std::int16_t>(mix(i) % kCategories + 1);
-      t.Naz = "Товар " + std::to_string(mix(i + 7) % 1000000);
-    }
-    std::vector<rec::Partija> batches(kBatches);
-    for (int i = 0; i < kBatches; ++i) {
-      rec::Partija& p = batches[static_cast<std::size_t>(i)];
-      p.Kod = static_cast<std::int16_t>(i + 1);
-      p.Tow = static_cast<std::int32_t>(mix(i) % kGoods + 1);
-      p.Skl = static_cast<std::int16_t>(mix(i) % 3 + 1);
-      p.Ostatok = units(static_cast<int>(mix(i + 3) % 30));
-      p.Rezerv = units(static_cast<int>(mix(i + 5) % 3));
-      p.ZenPrix = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i) % 1000000 + 1));
-    }
-    std::vector<rec::Kontragent> clients(kClients);
-    for (int i = 0; i < kClients; ++i) {
-      rec::Kontragent& k = clients[static_cast<std::size_t>(i)];
-      k.Kod = static_cast<std::int16_t>(i + 1);
-      k.NazKr = "Клиент " + std::to_string(mix(i) % 100000);
-    }
-    clients[0].StatHead = 1;
-    std::vector<rec::StatTow> stat(kStatRows);
-    for (int i = 1; i <= kStatRows; ++i) {
-      rec::StatTow& r = stat[static_cast<std::size_t>(i - 1)];
-      r.Nom = i;
-      r.Kontr = 1;
-      r.Tow = i;
-      r.Prev = i - 1;
-      r.Next = i == kStatRows ? 0 : i + 1;
-      r.KolObsh = units(i);
-    }
-    std::vector<rec::ZakSha> headers(1);
-    std::vector<rec::ZakSod> lines;
-    for (int n = 1; n <= kOrders; ++n) {
-      rec::ZakSha h;
-      h.Nom = static_cast<std::int16_t>(n);
-      h.Data = today - n % 60;
-      h.Kontr = static_cast<std::int16_t>(n == 1 ? 1 : mix(n) % kClients + 1);
-      h.Flag = 1;
-      for (int j = 0; j < 3; ++j) {
-        rec::ZakSod l;
-        l.NomZak = h.Nom;
-        l.Tow = static_cast<std::int32_t>(mix(n * 3 + j) % kGoods + 1);
-        l.Kol = units(j + 1);
-        l.Zen = units(10);
-        l.Flag = 1;
-        l.Kontr = h.Kontr;
-        lines.push_back(l);
-        h.Sum = rec::Cy::fromTicks(h.Sum.ticks + l.Kol.ticks * 10);
-      }
-      headers.push_back(h);
-    }
-    db.put<rec::TowGrup>("\\Grup.24", groups);
-    db.put<rec::TowKat>("\\Kateg.24", kats);
-    db.put<rec::Towar>("\\Towar6.24", goods);
-    db.put<rec::Kontragent>("\\Klient2.24", clients);
-    db.put<rec::Kontragent>("\\Post2.24", {clients[0]});
-    db.put<rec::Partija>("\\Sklad4.dat", batches);
-    db.put<rec::ZakSha>("\\ZakazKli.Sha", headers);
-    db.put<rec::ZakSod>("\\ZakKli3.Sod", lines);
-    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", stat);
-    core::g().TekOper = 23;  // opened from the marketing grid: the orders of every party
-    core::g().TekKli = 0;
-  }
 };
 
 // The goods report and the turnover sheet read the hub's month through their slots.

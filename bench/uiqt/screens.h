@@ -207,7 +207,7 @@ inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
     return s;
   }
   if (name == "orders") {
-    auto s = std::make_unique<ScreenOver<bench_screen::OrdersFirm>>();
+    auto s = std::make_unique<ScreenOver<bench_firm::OrdersWindowFirm>>();
     s->opening = shownForm<orders::FrmZakaz>();
     s->opening.shown = [] { return ui::form<orders::FrmZakaz>().cboZakaz.listCount(); };
     return s;
