@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/param_prosm.h"
+#include "core/param_prosm.h"
 #include "bench/fixtures/firm.h"
 #include "core/forms/passwords.h"
 #include "core/globals.h"
@@ -179,7 +179,7 @@ struct TurnoverMonth {
 struct GoodsReportData : ReportFirm {
   GoodsReportData() {
     reports::towOtc2Slots().param = [] {
-      analysis::ParamProsm p;
+      core::ParamProsm p;
       p.mes = 6;
       p.god = 2004;
       return p;
@@ -191,7 +191,7 @@ struct GoodsReportData : ReportFirm {
 struct TurnoverData : TurnoverMonth {
   TurnoverData() {
     reports::otcetSlots().param = [] {
-      analysis::ParamProsm p;
+      core::ParamProsm p;
       p.mes = 12;
       p.god = 2004;
       return p;
