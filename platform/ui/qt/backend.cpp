@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -1530,6 +1531,9 @@ void QtBackend::flush() {
     if (Node* n = find(c)) applyGrid(*n);
 }
 
+// Up to this many rows, rows of another height than the header's are resized one by one.
+constexpr int kRowsResizedOneByOne = 256;
+
 void QtBackend::applyGrid(Node& n) {
   if (!n.grid || !n.table) return;
   PushScope push(*this);
@@ -1552,6 +1556,16 @@ void QtBackend::applyGrid(Node& n) {
       }
     }
     const int rows = m->rowCount();
+    if (reset && rows > kRowsResizedOneByOne) {
+      // A long grid whose rows share a height other than the header's takes it as the
+      // header's default in one step: thousands of rows resized one by one cost a
+      // relayout each.
+      std::map<int, int> heights;
+      for (int r = 0; r < rows; ++r) ++heights[std::max(1, px(g.rowHeight(r + head)))];
+      const auto common = std::max_element(heights.begin(), heights.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+      if (common->first != vh->defaultSectionSize()) vh->setDefaultSectionSize(common->first);
+    }
     const int deflt = vh->defaultSectionSize();
     if (reset) n.rowPx.assign(rows, deflt);
     n.rowPx.resize(rows, deflt);

@@ -414,6 +414,35 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
   EXPECT_EQ(grid->rowAt(0), 19);
 }
 
+// A long grid whose rows share a height of their own shows every row at the height the
+// program gave it, the odd one too, also after its rows are made anew.
+TEST_F(QtUi, ALongGridShowsEveryRowAtItsOwnHeight) {
+  auto& f = ui::form<ProbeForm>();
+  f.show();
+  auto* grid = widget<QTableView>(f.Grid1);
+  for (const int rows : {2000, 3000}) {
+    SCOPED_TRACE(rows);
+    f.Grid1.setRows(2);
+    ui::qt::flush();
+    f.Grid1.setRows(rows);
+    for (int r = 0; r < rows; ++r) f.Grid1.setRowHeight(r, r == 7 ? 600 : 300);
+    ui::qt::flush();
+    const int head = grid->model()->rowCount() == rows ? 0 : 1;
+    for (int r = head; r < rows; ++r)
+      ASSERT_EQ(grid->rowHeight(r - head), ui::qt::toPixels(r == 7 ? 600 : 300)) << r;
+  }
+  // Back to the standard height (the rows kept keep theirs), one row left taller.
+  f.Grid1.setRows(2);
+  ui::qt::flush();
+  f.Grid1.setRows(1000);
+  f.Grid1.setRowHeight(500, 600);
+  ui::qt::flush();
+  const int head = grid->model()->rowCount() == 1000 ? 0 : 1;
+  EXPECT_EQ(f.Grid1.rowHeight(999), ui::Grid::kDefaultRowHeight);
+  for (int r = head; r < 1000; ++r) ASSERT_EQ(grid->rowHeight(r - head), ui::qt::toPixels(f.Grid1.rowHeight(r))) << r;
+  EXPECT_EQ(grid->rowHeight(500 - head), ui::qt::toPixels(600));
+}
+
 // The goods search of the document journal fills up to 200 002 rows of 13 columns;
 // the view scrolls to the last of them and follows rows removed.
 // Controls whose font is their container's take it from the container on screen; a
