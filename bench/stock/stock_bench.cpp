@@ -74,7 +74,6 @@ BENCHMARK(BM_SortByNameDescending)->Unit(benchmark::kMillisecond);
 // The read of the stock file alone, which every selection makes again.
 void BM_ReadStockFile(benchmark::State& state) {
   data();
-  const core::Globals& g = core::g();
   for (auto _ : state)
     benchmark::DoNotOptimize(fs::readList<rec::Partija>(core::skladFile(), 1));
 }
