@@ -45,18 +45,6 @@ rec::Cy cyAt(const std::uint8_t* p) { return rec::Cy::fromTicks(rec::getI64(p));
 
 }  // namespace
 
-std::vector<std::uint8_t> wholeRecords(const std::string& path, std::size_t size) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = fs::RawRecordFile(path, size, fs::Count::Floor).readAll();
-  } catch (const base::VbError& e) {
-    if (fs::isMissing(e)) return {};
-    throw fs::Unreadable(path, e.number());
-  }
-  bytes.resize(bytes.size() / size * size);
-  return bytes;
-}
-
 std::string mesText(int mes) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", mes);
@@ -82,7 +70,7 @@ std::vector<rec::Kontragent> loadCards(const std::string& path) {
 }
 
 std::vector<CardName> loadCardNames(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::Kontragent::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(path, rec::Kontragent::kSize);
   std::vector<CardName> cards(1 + bytes.size() / rec::Kontragent::kSize);
   std::size_t i = 1;
   for (std::size_t off = 0; off + rec::Kontragent::kSize <= bytes.size(); off += rec::Kontragent::kSize, ++i) {
@@ -100,7 +88,7 @@ const Slots& MonthSums::of(std::int64_t k) const {
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest) {
   MonthSums s;
   s.kod.assign(static_cast<std::size_t>(n < 0 ? 2 : n + 2), Slots{});
-  const std::vector<std::uint8_t> bytes = wholeRecords(krtPath, rec::KrtOper::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
   const std::int64_t last = n + 1;
   // The entry types that raise the closing saldo, looked up once per entry.
   std::array<bool, 9> raising{};
@@ -126,7 +114,7 @@ std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t 
   std::vector<rec::KrtOper> out;
   // One read, without a look beforehand: a missing file reads as no entries, and a
   // missing month folder as well.
-  const std::vector<std::uint8_t> bytes = wholeRecords(krtPath, rec::KrtOper::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
     if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) out.push_back(rec::KrtOper::decode(bytes.data() + off));
   return out;
@@ -134,7 +122,7 @@ std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t 
 
 std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
   std::vector<rec::NaklSod> out;
-  const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::NaklSod::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(path, rec::NaklSod::kSize);
   for (std::size_t off = 0; off + rec::NaklSod::kSize <= bytes.size(); off += rec::NaklSod::kSize)
     if (static_cast<double>(rec::getI32(bytes.data() + off + kSodNomDok)) == nomDok)
       out.push_back(rec::NaklSod::decode(bytes.data() + off));
@@ -143,7 +131,7 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
 
 rec::Cy SupplierStockValue(std::int32_t kod) {
   rec::Cy sum;
-  const std::vector<std::uint8_t> bytes = wholeRecords(core::skladFile(), rec::Partija::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(core::skladFile(), rec::Partija::kSize);
   for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
     const std::uint8_t* r = bytes.data() + off;
     if (rec::getI16(r + kPartPost) != kod) continue;
@@ -155,7 +143,7 @@ rec::Cy SupplierStockValue(std::int32_t kod) {
 
 bool hasOrder(Party p, std::int32_t kod) {
   const std::string path = p == Party::Client ? core::zakazKliFile() : core::zakazPosFile();
-  const std::vector<std::uint8_t> bytes = wholeRecords(path, rec::ZakSha::kSize);
+  const std::vector<std::uint8_t> bytes = fs::readRawList(path, rec::ZakSha::kSize);
   for (std::size_t off = rec::ZakSha::kSize; off + rec::ZakSha::kSize <= bytes.size(); off += rec::ZakSha::kSize)
     if (rec::getI16(bytes.data() + off + kZakKontr) == kod) return true;
   return false;

@@ -31,12 +31,6 @@ std::string kontrFileOfYear(Party p, std::string_view god);
 // The account-card file of the kind in a month folder ("\Kli.Krt", "\Post.Krt").
 std::string krtFileIn(Party p, const std::string& monthFolder);
 
-// The whole records of a record file of `size` bytes each, as stored, in one read (for
-// tables that need a few fields of many records): a missing file or month folder gives
-// none and nothing is created; a torn tail is left out; a file that is there and cannot
-// be read throws fs::Unreadable. The readers below all read this way.
-std::vector<std::uint8_t> wholeRecords(const std::string& path, std::size_t size);
-
 // Every card of a counterpart file in one read, index = code (element 0 is an empty card);
 // a torn last record is left out; a missing file reads as no cards.
 std::vector<rec::Kontragent> loadCards(const std::string& path);

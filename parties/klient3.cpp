@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "core/records/layout.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "printing/preview/param_pech.h"
@@ -322,7 +323,7 @@ bool Klient3::LoadPartyList(bool reload) {
     a.setMousePointer(ui::Pointer::Hourglass);
     lstKli.clear();
     cardBytes_.clear();
-    core::forms::tryOrTell([this] { cardBytes_ = wholeRecords(kontrPath, rec::Kontragent::kSize); });
+    core::forms::tryOrTell([this] { cardBytes_ = fs::readRawList(kontrPath, rec::Kontragent::kSize); });
     cardsGod = shownGod();
     KolKart = static_cast<std::int64_t>(cardBytes_.size() / rec::Kontragent::kSize);
     cards_.clear();
