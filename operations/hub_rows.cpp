@@ -11,9 +11,6 @@
 
 namespace operations::detail {
 
-std::vector<rec::Kontragent> readCards(parties::Party p) { return fs::readList<rec::Kontragent>(parties::kontrFile(p).path()); }
-
-
 std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "0.00##"); }
 std::string saldoText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
 

@@ -16,10 +16,6 @@ namespace operations::detail {
 
 using Row = std::pair<std::string, std::int32_t>;  // text and item value
 
-// Every card of the kind, read whole; a missing file gives none, while a file that is
-// there and cannot be read (a folder in its place) throws fs::Unreadable.
-std::vector<rec::Kontragent> readCards(parties::Party p);
-
 // Money with the patterns of the panel: "0.00##" and "#,##0.00##".
 std::string sumText(rec::Cy v);
 std::string saldoText(rec::Cy v);

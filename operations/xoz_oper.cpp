@@ -342,11 +342,11 @@ void XozOper::formLoad() {
     cboPost.setFont(list);
     cboPost.setHeight(3700);
     chkMem.setValue(core::ReadMem(rec::NomMem::chkMem) == -1 ? -1 : 0);
-    SpisKli = detail::readCards(parties::Party::Client);
+    SpisKli = parties::loadKontr(parties::Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
     DolgKli = detail::saldoTotal(SpisKli, false);
     labSum.setCaption(detail::sumText(DolgKli));
-    SpisPost = detail::readCards(parties::Party::Supplier);
+    SpisPost = parties::loadKontr(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
     loading_ = false;
     tablesFresh_ = true;

@@ -33,7 +33,7 @@ bool supplierCardOper(std::int16_t op) { return op == rec::KodOper::PriemZakaz |
 // gives none.
 std::vector<rec::Kontragent> cardTable(Party p) {
   try {
-    return detail::readCards(p);
+    return parties::loadKontr(p);
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
     return {};
