@@ -85,7 +85,7 @@ frmNastrOtp::frmNastrOtp() : ui::Form("frmNastrOtp") {
   };
 }
 
-void frmNastrOtp::start(operations::ParamOper& par, const std::string& rowText) {
+void frmNastrOtp::start(core::ParamOper& par, const std::string& rowText) {
   core::Globals& g = core::g();
   par_ = &par;
   answered_ = false;
@@ -141,7 +141,7 @@ bool frmNastrOtp::checkDate() {
 void frmNastrOtp::begin() {
   // The date once more: a click may land after a refused focus-leave check.
   if (txtDatRasc.visible() && !checkDate()) return;
-  operations::ParamOper& p = *par_;
+  core::ParamOper& p = *par_;
   p.frmNSklOtp = skl_;
   p.lineNalOtp = optNal.value();
   p.lineDatRascKli = optNal.value() ? std::string() : txtDatRasc.text();
@@ -155,7 +155,7 @@ void frmNastrOtp::cancel() {
   unload();
 }
 
-bool runNastrOtp(operations::ParamOper& par, const std::string& rowText) {
+bool runNastrOtp(core::ParamOper& par, const std::string& rowText) {
   ui::unload<frmNastrOtp>();
   par.cancelDispatch();
   frmNastrOtp& f = ui::form<frmNastrOtp>();

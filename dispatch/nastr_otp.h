@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "operations/param_oper.h"
+#include "core/param_oper.h"
 #include "platform/ui/ui.h"
 
 namespace dispatch {
@@ -40,7 +40,7 @@ class frmNastrOtp : public ui::Form {
 
   // The load: fills the dialog for the hub's answer `par` and the text of the chosen row
   // of the hub's party list.
-  void start(operations::ParamOper& par, const std::string& rowText);
+  void start(core::ParamOper& par, const std::string& rowText);
 
   // The current warehouse number.
   std::int16_t sklad() const { return skl_; }
@@ -48,7 +48,7 @@ class frmNastrOtp : public ui::Form {
   static constexpr const char* kFormat = "Формат ввода даты: дд-мм-гггг";
 
  private:
-  operations::ParamOper* par_ = nullptr;
+  core::ParamOper* par_ = nullptr;
   bool answered_ = false;
   std::int16_t skl_ = 1;
 
@@ -61,6 +61,6 @@ class frmNastrOtp : public ui::Form {
 };
 
 // Shows the dialog modal; true when the user answered "Начать".
-bool runNastrOtp(operations::ParamOper& par, const std::string& rowText);
+bool runNastrOtp(core::ParamOper& par, const std::string& rowText);
 
 }  // namespace dispatch

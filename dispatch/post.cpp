@@ -12,13 +12,13 @@
 #include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/notes.h"
+#include "core/param_oper.h"
 #include "core/period.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "goods/towar.h"
-#include "operations/param_oper.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/date.h"
@@ -329,7 +329,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     const std::int16_t oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
     const std::int16_t dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
     parties::AppendVurn({parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, itog[1], naz),
-                         parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, nacen, operations::kNacenkaText)});
+                         parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, nacen, core::kNacenkaText)});
   }
 
   // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.

@@ -2,6 +2,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/oper_windows.h"
 #include "money/kas_otc.h"
 
 #include "money/peremesh.h"
@@ -10,15 +11,13 @@
 #include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
-#include "operations/registry.h"
-#include "operations/xoz_oper.h"
 
 namespace money {
 namespace {
 
 // Opens a money window with the hub's choices of the moment.
 template <void (*Open)()>
-void opener(operations::XozOper& hub) {
+void opener(core::OperHubView& hub) {
   ScopedHubChoice choice(choiceOf(hub));
   Open();
 }
@@ -26,11 +25,11 @@ void opener(operations::XozOper& hub) {
 }  // namespace
 
 void registerOperWindows() {
-  operations::registerOperWindow("frmWyrPriem", opener<OpenWyrPriem>);
-  operations::registerOperWindow("frmRascetPost", opener<OpenRascetPost>);
-  operations::registerOperWindow("frmPrixSr", opener<OpenPrixSr>);
-  operations::registerOperWindow("frmPeremesh", opener<OpenPeremesh>);
-  operations::registerOperWindow("frmRasxSr", opener<OpenRasxSr>);
+  core::registerOperWindow("frmWyrPriem", opener<OpenWyrPriem>);
+  core::registerOperWindow("frmRascetPost", opener<OpenRascetPost>);
+  core::registerOperWindow("frmPrixSr", opener<OpenPrixSr>);
+  core::registerOperWindow("frmPeremesh", opener<OpenPeremesh>);
+  core::registerOperWindow("frmRasxSr", opener<OpenRasxSr>);
 }
 
 void registerReportWindows() {

@@ -5,9 +5,9 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
+#include "core/oper_windows.h"
 #include "core/records/money_text.h"
 #include "money/posting.h"
-#include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -29,13 +29,13 @@ HubChoice& current() {
 
 const HubChoice& hubChoice() { return current(); }
 
-HubChoice choiceOf(const operations::XozOper& hub) {
+HubChoice choiceOf(const core::OperHubView& hub) {
   HubChoice c;
-  c.prixCash = hub.optWidRascPrix[0].value();
-  c.rasxCash = hub.optWidRascRasx[0].value();
-  c.datRasc = hub.chkDatRasc.checked();
-  c.rascNom = hub.Param.rascNom;
-  c.rascSum = hub.Param.rascSum;
+  c.prixCash = hub.prixCash;
+  c.rasxCash = hub.rasxCash;
+  c.datRasc = hub.datRasc;
+  c.rascNom = hub.param.rascNom;
+  c.rascSum = hub.param.rascSum;
   return c;
 }
 

@@ -8,8 +8,8 @@
 #include "core/records/codec.h"
 #include "platform/ui/ui.h"
 
-namespace operations {
-class XozOper;
+namespace core {
+struct OperHubView;
 }
 
 namespace money {
@@ -26,7 +26,7 @@ struct HubChoice {
 
 // The choices of the hub now opening a money window.
 const HubChoice& hubChoice();
-HubChoice choiceOf(const operations::XozOper& hub);
+HubChoice choiceOf(const core::OperHubView& hub);
 
 // Sets the hub's choices for its lifetime (the opener, and tests without a hub).
 class ScopedHubChoice {

@@ -1,16 +1,17 @@
 // The start button cmdOper "Начать операцию": checks what the chosen operation needs,
 // asks for a warehouse where it takes one, leaves the parameters in the hub, shows the
-// operation's dialog and window (registered in operations/registry.h) one after the
+// operation's dialog and window (registered in core/oper_windows.h) one after the
 // other and reloads the list when they are closed.
+#include <cmath>
 #include <string>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/oper_windows.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
-#include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -28,15 +29,35 @@ void soobsc(const char* text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warn
 
 }  // namespace
 
-void XozOper::ustOper() { cmdOper.setEnabled(operAllowed_ && operationAvailable(core::g().TekOper)); }
+void XozOper::ustOper() { cmdOper.setEnabled(operAllowed_ && core::operationAvailable(core::g().TekOper)); }
+
+core::OperHubView XozOper::chosen() {
+  core::OperHubView v(Param);
+  const int i = cboPost.listIndex();
+  if (i >= 0) {
+    v.rowChosen = true;
+    v.rowText = cboPost.list(i);
+    v.rowData = cboPost.itemData(i);
+  }
+  const double skl = base::val(labSkl.caption());
+  v.sklad = std::fabs(skl) < 32768 ? static_cast<std::int16_t>(skl) : std::int16_t{0};
+  const int f = cboOtborPostTow.listIndex();
+  if (f >= 0) v.supplierFilter = cboOtborPostTow.itemData(f);
+  v.prixCash = optWidRascPrix[0].value();
+  v.rasxCash = optWidRascRasx[0].value();
+  v.datRasc = chkDatRasc.checked();
+  return v;
+}
 
 bool XozOper::openWindow(std::string_view name) {
-  const OperWindow* w = findOperWindow(name);
+  const core::OperWindow* w = core::findOperWindow(name);
   if (!w) {
     ui::app().beep();
     return false;
   }
-  (*w)(*this);
+  // The hub's choices as they are when the window opens.
+  core::OperHubView v = chosen();
+  (*w)(v);
   ui::app().doEvents();
   return true;
 }

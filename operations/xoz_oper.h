@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/oper_windows.h"
+#include "core/param_oper.h"
 #include "core/records/core01.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
-#include "operations/param_oper.h"
 #include "platform/ui/ui.h"
 
 namespace operations {
@@ -82,7 +83,7 @@ class XozOper : public ui::Form {
   ui::Button cmdOper{*this, "cmdOper"};
 
   // ---- state of the window ----
-  ParamOper Param;
+  core::ParamOper Param;
   std::int16_t TekVkladka = 0;            // the tab shown, 0..4
   std::vector<rec::Kontragent> SpisKli;   // every client card, element i = code i + 1
   std::int32_t KolKli = 0;
@@ -97,6 +98,9 @@ class XozOper : public ui::Form {
   std::vector<rec::RascSrok> SpisRasc;
 
   XozOper();
+
+  // What the hub has chosen, handed to the operation window it opens.
+  core::OperHubView chosen();
 
   // The cards of code `kod`; nullptr when the table holds none.
   const rec::Kontragent* kartKli(std::int32_t kod) const;

@@ -7,8 +7,8 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/mem.h"
+#include "core/oper_windows.h"
 #include "goods/towar.h"
-#include "operations/registry.h"
 #include "core/order_files.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -583,7 +583,7 @@ void openOrdersWindow() {
 }
 
 void registerOrdersWindow() {
-  operations::registerOperWindow("frmZakaz", [](operations::XozOper&) { openOrdersWindow(); });
+  core::registerOperWindow("frmZakaz", [](core::OperHubView&) { openOrdersWindow(); });
   analysis::setOrdersWindow([] { openOrdersWindow(); });
 }
 

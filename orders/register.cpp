@@ -1,15 +1,14 @@
 #include "orders/register.h"
 
-#include "operations/registry.h"
-#include "operations/xoz_oper.h"
+#include "core/oper_windows.h"
 #include "orders/dispatch_order.h"
 #include "orders/frm_zakaz.h"
 
 namespace orders {
 
 void registerOperWindows() {
-  operations::registerOperWindow("NaklScet", [](operations::XozOper& hub) {
-    NaklScet(hub.Param.cmdPrintScetTag, hub.Param.cmdProsmScetTag);
+  core::registerOperWindow("NaklScet", [](core::OperHubView& hub) {
+    NaklScet(hub.param.cmdPrintScetTag, hub.param.cmdProsmScetTag);
   });
   registerOrdersWindow();
 }

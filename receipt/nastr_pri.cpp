@@ -154,7 +154,7 @@ NastrPri::NastrPri() : ui::Form("NastrPri") {
   };
 }
 
-void NastrPri::start(operations::ParamOper& par, const std::string& rowText, std::int32_t rowData) {
+void NastrPri::start(core::ParamOper& par, const std::string& rowText, std::int32_t rowData) {
   core::Globals& g = core::g();
   par_ = &par;
   answered_ = false;
@@ -326,7 +326,7 @@ void NastrPri::begin() {
       return;
     }
   }
-  operations::ParamOper& p = *par_;
+  core::ParamOper& p = *par_;
   p.frmDatDok = txtDataDok.text();
   p.lineNDok = txtNDok.text();
   p.lineScetOpl = VidRasc;
@@ -349,7 +349,7 @@ void NastrPri::cancel() {
   unload();
 }
 
-bool runNastrPri(operations::ParamOper& par, const std::string& rowText, std::int32_t rowData) {
+bool runNastrPri(core::ParamOper& par, const std::string& rowText, std::int32_t rowData) {
   ui::unload<NastrPri>();
   // Whatever happens to the dialog, a previous answer never survives it.
   par.cancelReceipt();

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "operations/param_oper.h"
+#include "core/param_oper.h"
 #include "platform/ui/ui.h"
 
 namespace receipt {
@@ -50,7 +50,7 @@ class NastrPri : public ui::Form {
 
   // The load: fills the dialog for the hub's answer `par`, the chosen row of the hub's
   // list (its text and item data) and the operation TekOper.
-  void start(operations::ParamOper& par, const std::string& rowText, std::int32_t rowData);
+  void start(core::ParamOper& par, const std::string& rowText, std::int32_t rowData);
 
   // The message texts of the date checks.
   static constexpr const char* kFormat = "Формат ввода даты: дд-мм-гггг";
@@ -60,7 +60,7 @@ class NastrPri : public ui::Form {
       "Год не может находиться в прошлом, т.к. программа работает в режиме реального времени!";
 
  private:
-  operations::ParamOper* par_ = nullptr;
+  core::ParamOper* par_ = nullptr;
   bool answered_ = false;
   bool adviceShown_ = false;
   bool noClientRecords_ = false;
@@ -82,6 +82,6 @@ class NastrPri : public ui::Form {
 
 // Shows the dialog modal for the hub's parameters; true when the user answered
 // "Начать" (ParamOper holds the answer), false when the answer is the cancel column.
-bool runNastrPri(operations::ParamOper& par, const std::string& rowText, std::int32_t rowData);
+bool runNastrPri(core::ParamOper& par, const std::string& rowText, std::int32_t rowData);
 
 }  // namespace receipt

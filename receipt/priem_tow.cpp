@@ -38,7 +38,7 @@ using core::forms::tryOrBeep;
 // ---------------------------------------------------------------------------
 // Opening
 
-void PriemTow::start(operations::ParamOper& par, std::int32_t rowData) {
+void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
   core::Globals& g = core::g();
   par_ = &par;
   // 1.
@@ -727,7 +727,7 @@ void PriemTow::FindKodPriem() {
   ui::app().beep();
 }
 
-void runPriemTow(operations::ParamOper& par, std::int32_t rowData) {
+void runPriemTow(core::ParamOper& par, std::int32_t rowData) {
   if (!par.receiptConfirmed()) return;
   ui::unload<PriemTow>();
   PriemTow& f = ui::form<PriemTow>();

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/param_oper.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
-#include "operations/param_oper.h"
 #include "platform/ui/ui.h"
 #include "receipt/nakl.h"
 #include "receipt/post.h"
@@ -136,7 +136,7 @@ class PriemTow : public ui::Form {
 
   // The opening (the window's load) for the hub's parameters: `par` as the dialog left
   // it and the item data of the hub's chosen row (the unfinished receipt for code 4).
-  void start(operations::ParamOper& par, std::int32_t rowData);
+  void start(core::ParamOper& par, std::int32_t rowData);
 
   // Reference data and lists.
   void ZagrEdIzm();
@@ -162,7 +162,7 @@ class PriemTow : public ui::Form {
   static constexpr const char* kVseKat = "    Все категории";
 
  private:
-  operations::ParamOper* par_ = nullptr;
+  core::ParamOper* par_ = nullptr;
   std::int16_t wremNom_ = 0;
   std::int16_t redKat_ = 0;     // the category the panel edits
   bool redKatWarned_ = false;   // the name box's warning was shown in this window's life
@@ -237,6 +237,6 @@ class PriemTow : public ui::Form {
 
 // The receipt window for the hub's answer: opens it modal when the dialog was
 // answered with "Начать" and returns when it is closed.
-void runPriemTow(operations::ParamOper& par, std::int32_t rowData);
+void runPriemTow(core::ParamOper& par, std::int32_t rowData);
 
 }  // namespace receipt

@@ -6,11 +6,11 @@
 #include "core/archive.h"
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/param_oper.h"
 #include "core/records/hub05.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "goods/towar.h"
-#include "operations/param_oper.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/error.h"
@@ -181,7 +181,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
     return v;
   };
   parties::AppendVurn({entry(w.SumPrix, base::trim(w.KliRec.NazKr)),
-                       entry(nacen, std::string(operations::kNacenkaText))});
+                       entry(nacen, std::string(core::kNacenkaText))});
 
   // 9. The supplier's card (nothing for production).
   if (w.Post > 0)

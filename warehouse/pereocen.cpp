@@ -10,10 +10,10 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/oper_windows.h"
 #include "core/reserve.h"
 #include "core/notes.h"
 #include "core/records/money_text.h"
-#include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -73,17 +73,13 @@ PereocenParam& pereocenSlots() {
   return p;
 }
 
-PereocenParam paramFromHub(operations::XozOper& hub) {
+PereocenParam paramFromHub(const core::OperHubView& hub) {
   PereocenParam p;
   p.TekOper = core::g().TekOper;
-  const double skl = base::val(hub.labSkl.caption());
-  p.TekSkl = std::fabs(skl) < 32768 ? static_cast<std::int16_t>(skl) : std::int16_t{0};
-  p.SklNazn = hub.Param.cboOtborPostTowTag;
-  const int i = hub.cboOtborPostTow.listIndex();
-  if (i >= 0) {
-    const std::int32_t d = hub.cboOtborPostTow.itemData(i);
-    if (d >= -32768 && d <= 32767) p.PostOtbor = static_cast<std::int16_t>(d);
-  }
+  p.TekSkl = hub.sklad;
+  p.SklNazn = hub.param.cboOtborPostTowTag;
+  const std::int32_t d = hub.supplierFilter;
+  if (d >= -32768 && d <= 32767) p.PostOtbor = static_cast<std::int16_t>(d);
   return p;
 }
 

@@ -14,8 +14,8 @@
 #include "core/records/receipt06.h"
 #include "platform/ui/ui.h"
 
-namespace operations {
-class XozOper;
+namespace core {
+struct OperHubView;
 }
 
 namespace warehouse {
@@ -30,9 +30,9 @@ struct PereocenParam {
 };
 // The parameters of the next opening.
 PereocenParam& pereocenSlots();
-// The parameters as the hub holds them: TekOper, labSkl, the Tag of cboOtborPostTow and
-// the item data of its chosen entry.
-PereocenParam paramFromHub(operations::XozOper& hub);
+// The parameters as the hub holds them: TekOper, its warehouse, the Tag of
+// cboOtborPostTow and the supplier filter's chosen entry.
+PereocenParam paramFromHub(const core::OperHubView& hub);
 // Shows the window modally with these parameters and returns when it is closed.
 void showPereocen(const PereocenParam& p);
 

@@ -1,14 +1,14 @@
 #include "warehouse/register.h"
 
-#include "operations/registry.h"
+#include "core/oper_windows.h"
 #include "warehouse/pereocen.h"
 #include "warehouse/wozw_post_window.h"
 
 namespace warehouse {
 
 void registerOperWindows() {
-  operations::registerOperWindow("Pereocen", [](operations::XozOper& hub) { showPereocen(paramFromHub(hub)); });
-  operations::registerOperWindow("WozwPost", [](operations::XozOper& hub) { showWozwPost(wozwFromHub(hub)); });
+  core::registerOperWindow("Pereocen", [](core::OperHubView& hub) { showPereocen(paramFromHub(hub)); });
+  core::registerOperWindow("WozwPost", [](core::OperHubView& hub) { showWozwPost(wozwFromHub(hub)); });
 }
 
 }  // namespace warehouse

@@ -13,12 +13,12 @@
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
+#include "core/oper_windows.h"
 #include "core/reserve.h"
 #include "core/notes.h"
 #include "core/period.h"
 #include "core/records/money_text.h"
 #include "core/turnover.h"
-#include "operations/xoz_oper.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
 #include "platform/base/date.h"
@@ -79,14 +79,11 @@ WozwParam& wozwSlots() {
   return p;
 }
 
-WozwParam wozwFromHub(operations::XozOper& hub) {
+WozwParam wozwFromHub(const core::OperHubView& hub) {
   WozwParam p;
-  p.TekSkl = hub.Param.cboOtborPostTowTag;
-  const int i = hub.cboPost.listIndex();
-  if (i >= 0) {
-    const std::int32_t d = hub.cboPost.itemData(i);
-    if (d >= -32768 && d <= 32767) p.KodPost = static_cast<std::int16_t>(d);
-  }
+  p.TekSkl = hub.param.cboOtborPostTowTag;
+  const std::int32_t d = hub.rowData;
+  if (hub.rowChosen && d >= -32768 && d <= 32767) p.KodPost = static_cast<std::int16_t>(d);
   return p;
 }
 

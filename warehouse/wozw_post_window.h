@@ -12,8 +12,8 @@
 #include "core/records/receipt06.h"
 #include "platform/ui/ui.h"
 
-namespace operations {
-class XozOper;
+namespace core {
+struct OperHubView;
 }
 
 namespace warehouse {
@@ -25,8 +25,8 @@ struct WozwParam {
   std::int16_t KodPost = 0;
 };
 WozwParam& wozwSlots();
-// The hub's source warehouse (the Tag of cboOtborPostTow) and its chosen cboPost row.
-WozwParam wozwFromHub(operations::XozOper& hub);
+// The hub's source warehouse (the Tag of cboOtborPostTow) and the supplier of its chosen row.
+WozwParam wozwFromHub(const core::OperHubView& hub);
 void showWozwPost(const WozwParam& p);
 
 // What the receipt write-back needs of a returned batch.

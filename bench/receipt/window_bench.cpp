@@ -8,9 +8,9 @@
 
 #include "bench/fixtures/firm.h"
 #include "core/globals.h"
+#include "core/param_oper.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
-#include "operations/param_oper.h"
 #include "platform/fs/record_file.h"
 #include "receipt/numbering.h"
 #include "receipt/priem_tow.h"
@@ -35,7 +35,7 @@ void BM_PriemTowOpen(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   for (auto _ : state) {
-    operations::ParamOper par;
+    core::ParamOper par;
     par.frmDatDok = "15-03-2024";
     par.lineNSkl = 1;
     receipt::PriemTow& f = ui::form<receipt::PriemTow>();

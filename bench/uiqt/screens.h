@@ -13,12 +13,12 @@
 #include "bench/uiqt/firm.h"
 #include "bench/uiqt/measure.h"
 #include "core/globals.h"
+#include "core/param_oper.h"
 #include "core/records/core01.h"
 #include "dispatch/otpusk.h"
 #include "documents/frm_doc5.h"
 #include "goods/sprtow.h"
 #include "goods/wybtowar.h"
-#include "operations/param_oper.h"
 #include "orders/frm_zakaz.h"
 #include "printing/preview/f_prn_lst.h"
 #include "receipt/priem_tow.h"
@@ -143,7 +143,7 @@ inline std::unique_ptr<Screen> makeScreen(const std::string& name) {
     // that waits for it.
     auto s = std::make_unique<ScreenOver<ReceiptData>>();
     s->opening = {[] {
-                    operations::ParamOper par;
+                    core::ParamOper par;
                     par.frmDatDok = "15-03-2024";
                     par.lineNSkl = 1;
                     receipt::PriemTow& f = ui::form<receipt::PriemTow>();

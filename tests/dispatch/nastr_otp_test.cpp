@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/param_oper.h"
 #include "dispatch/nastr_otp.h"
-#include "operations/param_oper.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace dispatch_test {
@@ -37,7 +37,7 @@ class NastrOtpTest : public DispatchTest {
   }
   std::size_t messages() const { return s.journal().messages.size(); }
 
-  operations::ParamOper par;
+  core::ParamOper par;
 };
 
 TEST_F(NastrOtpTest, OpeningShowsRecipientAndRememberedWarehouse) {

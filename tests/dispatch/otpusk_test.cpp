@@ -6,11 +6,11 @@
 #include <tuple>
 
 #include "core/mem.h"
+#include "core/oper_windows.h"
 #include "core/records/parties04.h"
 #include "core/records/settings02.h"
 #include "core/records/hub05.h"
 #include "dispatch/register.h"
-#include "operations/registry.h"
 #include "parties/skidki.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
@@ -735,15 +735,15 @@ namespace dispatch_test {
 namespace {
 
 TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
-  operations::ScopedOperWindows scoped;
-  EXPECT_FALSE(operations::operationAvailable(10));
-  EXPECT_FALSE(operations::operationAvailable(15));
+  core::ScopedOperWindows scoped;
+  EXPECT_FALSE(core::operationAvailable(10));
+  EXPECT_FALSE(core::operationAvailable(15));
   dispatch::registerOperWindows();
-  EXPECT_NE(operations::findOperWindow("frmOtpuskTow"), nullptr);
-  EXPECT_NE(operations::findOperWindow("frmNastrOtp"), nullptr);
-  EXPECT_TRUE(operations::operationAvailable(10));
+  EXPECT_NE(core::findOperWindow("frmOtpuskTow"), nullptr);
+  EXPECT_NE(core::findOperWindow("frmNastrOtp"), nullptr);
+  EXPECT_TRUE(core::operationAvailable(10));
   // The continuation of a stored note opens the same window.
-  EXPECT_TRUE(operations::operationAvailable(15));
+  EXPECT_TRUE(core::operationAvailable(15));
 }
 
 }  // namespace

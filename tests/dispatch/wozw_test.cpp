@@ -12,12 +12,12 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/oper_windows.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
 #include "dispatch/register.h"
 #include "dispatch/wozw_kli.h"
-#include "operations/registry.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -610,11 +610,11 @@ TEST_F(WozwTest, TheListAndTheNotePanelFillTheWindow) {
 
 // The hub's operation 3 can be started once the return window is registered.
 TEST(WozwHub, Operation3AvailableThroughTheRegistry) {
-  operations::ScopedOperWindows scoped;
-  EXPECT_FALSE(operations::operationAvailable(3));
+  core::ScopedOperWindows scoped;
+  EXPECT_FALSE(core::operationAvailable(3));
   dispatch::registerOperWindows();
-  EXPECT_TRUE(operations::operationAvailable(3));
-  EXPECT_NE(operations::findOperWindow("WozwKli"), nullptr);
+  EXPECT_TRUE(core::operationAvailable(3));
+  EXPECT_NE(core::findOperWindow("WozwKli"), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The windows of takings, settlements and transfers, driven as their user drives them.
 #include <functional>
 
+#include "core/oper_windows.h"
 #include "money/peremesh.h"
 #include "money/rascet_post_window.h"
 #include "money/registry.h"
 #include "money/wyr_priem.h"
 #include "printing/preview/frm_pr_nak.h"
-#include "operations/registry.h"
 #include "operations/xoz_oper.h"
 #include "tests/money/money_fixture.h"
 
@@ -383,14 +383,14 @@ TEST_F(WindowsTest, TheSecondOfTwoWholeCashTransfersIsRefusedUnderTheLock) {
 }
 
 TEST_F(WindowsTest, TheHubCanStartTheMoneyOperations) {
-  operations::ScopedOperWindows scoped;
-  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_FALSE(operations::operationAvailable(code));
+  core::ScopedOperWindows scoped;
+  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_FALSE(core::operationAvailable(code));
   registerOperWindows();
-  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_TRUE(operations::operationAvailable(code)) << code;
+  for (int code : {30, 31, 33, 40, 41, 42, 43, 50, 51}) EXPECT_TRUE(core::operationAvailable(code)) << code;
 }
 
 TEST_F(WindowsTest, TheHubHandsItsOptionsAndTheChosenDateRowToTheWindow) {
-  operations::ScopedOperWindows scoped;
+  core::ScopedOperWindows scoped;
   registerOperWindows();
   core::Globals& g = core::g();
   g.Sklady.resize(2);
@@ -415,9 +415,10 @@ TEST_F(WindowsTest, TheHubHandsItsOptionsAndTheChosenDateRowToTheWindow) {
     s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
     u.click(f.Command3D1);
   });
-  const operations::OperWindow* open = operations::findOperWindow("frmWyrPriem");
+  const core::OperWindow* open = core::findOperWindow("frmWyrPriem");
   ASSERT_NE(open, nullptr);
-  (*open)(hub);
+  core::OperHubView chosen = hub.chosen();
+  (*open)(chosen);
   EXPECT_EQ(orders().at(0).KasBank, 2);
   EXPECT_EQ(db.get<rec::RascSrok>("\\RascKli.dat").at(0).Sum, money(1000));
 }

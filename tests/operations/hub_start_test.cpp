@@ -4,10 +4,10 @@
 #include <map>
 
 #include "core/forms/wwod.h"
+#include "core/oper_windows.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
-#include "operations/registry.h"
 #include "platform/base/text.h"
 #include "tests/operations/hub_fixture.h"
 
@@ -43,8 +43,10 @@ class StartTest : public HubTest {
     for (const char* n : kWindows) record(n);
   }
   // The window `name` shows itself: it is noted with what `look` says of the hub.
-  void record(const std::string& name, std::function<std::string(XozOper&)> look = {}) {
-    registerOperWindow(name, [this, name, look](XozOper& h) { shown.push_back(look ? name + " " + look(h) : name); });
+  void record(const std::string& name, std::function<std::string(core::OperHubView&)> look = {}) {
+    core::registerOperWindow(name, [this, name, look](core::OperHubView& h) {
+      shown.push_back(look ? name + " " + look(h) : name);
+    });
   }
   // The warehouse box answers `reply` after checking its texts ("" = an empty box).
   void sklad(const std::string& reply, const std::string& title = {}, const std::string& prompt = {},
@@ -69,24 +71,24 @@ class StartTest : public HubTest {
   }
   int beeps() const { return s.journal().beeps; }
 
-  ScopedOperWindows windows;
+  core::ScopedOperWindows windows;
   std::vector<std::string> shown;
 };
 
 TEST_F(StartTest, StartButtonFollowsTheRegisteredWindows) {
-  ScopedOperWindows none;
+  core::ScopedOperWindows none;
   XozOper& h = open();
   EXPECT_EQ(core::g().TekOper, 0);
   EXPECT_FALSE(h.cmdOper.enabled());
   u.click(h.Label4[3]);
   u.click(h.optVidPrixSr[2]);  // the hub's own payment needs no window
   EXPECT_TRUE(h.cmdOper.enabled());
-  registerOperWindow("frmPrixSr", [](XozOper&) {});
+  core::registerOperWindow("frmPrixSr", [](core::OperHubView&) {});
   u.click(h.optVidPrixSr[3]);
   EXPECT_TRUE(h.cmdOper.enabled());
   u.click(h.optVidPrixSr[0]);
   EXPECT_FALSE(h.cmdOper.enabled());
-  registerOperWindow("Pereocen", [](XozOper&) {});
+  core::registerOperWindow("Pereocen", [](core::OperHubView&) {});
   u.click(h.Label4[2]);
   EXPECT_TRUE(h.cmdOper.enabled());
   u.click(h.optOperTow[5]);  // production costing has no window
@@ -108,7 +110,7 @@ TEST_F(StartTest, TransferAsksForTheTargetWarehouse) {
       {"an empty box", "", {}, {}, 0},
       {"another warehouse", "3", {"Pereocen 3"}, {}, 0},
   };
-  record("Pereocen", [](XozOper& h) { return std::to_string(h.Param.cboOtborPostTowTag); });
+  record("Pereocen", [](core::OperHubView& h) { return std::to_string(h.param.cboOtborPostTowTag); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     shown.clear();
@@ -134,7 +136,7 @@ TEST_F(StartTest, TransferAsksForTheTargetWarehouse) {
 }
 
 TEST_F(StartTest, SupplierReturnAsksForTheSourceWarehouse) {
-  record("WozwPost", [](XozOper& h) { return std::to_string(h.Param.cboOtborPostTowTag); });
+  record("WozwPost", [](core::OperHubView& h) { return std::to_string(h.param.cboOtborPostTowTag); });
   XozOper& h = open();
   u.click(h.Label4[1]);
   u.click(h.optVidRasxTow1[3]);
@@ -159,8 +161,8 @@ TEST_F(StartTest, OrderDispatch) {
   g.Sklady[3].Naz = "Основной";
   g.Sklady[4].Naz = "ПОД ЗАКАЗ";
   g.KolSklad = 4;
-  record("NaklScet", [](XozOper& h) {
-    return std::to_string(h.Param.cmdPrintScetTag) + " " + std::to_string(h.Param.cmdProsmScetTag);
+  record("NaklScet", [](core::OperHubView& h) {
+    return std::to_string(h.param.cmdPrintScetTag) + " " + std::to_string(h.param.cmdProsmScetTag);
   });
   const auto noConsignment = [](rec::Polzovatel& u) {
     allRights(u);
@@ -219,14 +221,14 @@ TEST_F(StartTest, OrderDispatch) {
 TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
   db.put<rec::ZakSha>("\\ZakazPos.Sha", {order(9, 0, 0, 0, 0), order(3, 2, 500, 0, 1)});
   bool confirm = true;
-  registerOperWindow("NastrPri", [&](XozOper& h) {
+  core::registerOperWindow("NastrPri", [&](core::OperHubView& h) {
     shown.push_back("NastrPri");
     // Confirmed: the document date; closed by the close box: nothing written.
-    if (confirm) h.Param.frmDatDok = "15-01-2024";
+    if (confirm) h.param.frmDatDok = "15-01-2024";
   });
-  record("PriemTow", [](XozOper& h) { return std::to_string(h.Param.lineZakPost); });
+  record("PriemTow", [](core::OperHubView& h) { return std::to_string(h.param.lineZakPost); });
   // The receipt window receives against a supplier order: the hub still shows "PriemTow".
-  registerOperWindow("PriemTowZak", [&](XozOper&) { shown.push_back("PriemTowZak"); });
+  core::registerOperWindow("PriemTowZak", [&](core::OperHubView&) { shown.push_back("PriemTowZak"); });
   XozOper& h = open();
   u.click(h.optPrixTow[1]);
   u.click(h.cmdOper);
@@ -244,11 +246,11 @@ TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
 
 TEST_F(StartTest, DispatchComesBackToItsCode) {
   bool confirm = true;
-  registerOperWindow("frmNastrOtp", [&](XozOper& h) {
+  core::registerOperWindow("frmNastrOtp", [&](core::OperHubView& h) {
     shown.push_back("frmNastrOtp");
-    if (confirm) h.Param.frmNSklOtp = 1;
+    if (confirm) h.param.frmNSklOtp = 1;
   });
-  registerOperWindow("frmOtpuskTow", [&](XozOper&) {
+  core::registerOperWindow("frmOtpuskTow", [&](core::OperHubView&) {
     shown.push_back("frmOtpuskTow " + std::to_string(core::g().TekKli));
     core::g().TekOper = rec::KodOper::OtpuskNalRab;  // a sale for cash
   });
@@ -314,8 +316,8 @@ TEST_F(StartTest, MoneyWindowsGetTheChosenSettlementRow) {
   r.Sum = money(75.5);
   rec::RascSrok free;
   db.put<rec::RascSrok>("\\RascKli.dat", {free, r});
-  record("frmWyrPriem", [](XozOper& h) {
-    return std::to_string(h.Param.rascNom) + " " + std::to_string(h.Param.rascSum.toDouble()).substr(0, 5) + " " +
+  record("frmWyrPriem", [](core::OperHubView& h) {
+    return std::to_string(h.param.rascNom) + " " + std::to_string(h.param.rascSum.toDouble()).substr(0, 5) + " " +
            std::to_string(core::g().TekKli);
   });
   XozOper& h = open();
@@ -334,12 +336,55 @@ TEST_F(StartTest, MoneyWindowsGetTheChosenSettlementRow) {
   EXPECT_EQ(shown.size(), 2u);
 }
 
+// What an operation window is handed: the row chosen in the hub's list, the warehouse,
+// the supplier filter and the cash and bank options, as the user left them.
+TEST_F(StartTest, WindowsAreHandedWhatTheHubChose) {
+  const auto view = [](core::OperHubView& h) {
+    return std::string(h.rowChosen ? "row" : "no row") + " '" + h.rowText + "' " +
+           std::to_string(h.rowData) + ", warehouse " + std::to_string(h.sklad) + ", supplier " +
+           std::to_string(h.supplierFilter) + (h.prixCash ? ", in cash" : ", in bank") +
+           (h.rasxCash ? ", out cash" : ", out bank") + (h.datRasc ? ", dates" : "");
+  };
+  for (const char* n : {"Pereocen", "frmWyrPriem", "frmRascetPost"}) record(n, view);
+  XozOper& h = open();
+  // The revaluation of warehouse 2 for the supplier "Мука"; the list shows the suppliers.
+  u.click(h.Label4[2]);
+  u.click(h.optOperTow[1]);
+  u.spinUp(h.SpinSklad);
+  u.select(h.cboOtborPostTow, 2);
+  ASSERT_EQ(base::trim(h.cboOtborPostTow.text()), "Мука");
+  u.click(h.cmdOper);
+  // Takings from the second client of the list, by bank.
+  u.click(h.Label4[3]);
+  u.click(h.optWidRascPrix[1]);
+  u.select(h.cboPost, 1);
+  u.click(h.cmdOper);
+  // The payment to the first supplier from the bank, the dates unlisted; then from the cash.
+  u.click(h.Label4[4]);
+  u.click(h.optWidRascRasx[1]);
+  u.select(h.cboPost, 0);
+  u.click(h.cmdOper);
+  u.click(h.optWidRascRasx[0]);
+  u.select(h.cboPost, 0);
+  u.click(h.cmdOper);
+  const std::string zerno = "row '" + XozOper::partyRow(card(1, "Зерно")) + "' 1";
+  const std::string volkov = "row '" + XozOper::partyRow(card(1, "Волков")) + "' 1";
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Pereocen " + zerno + ", warehouse 2, supplier 2, in cash, out cash",
+                       "frmWyrPriem " + volkov + ", warehouse 2, supplier 2, in bank, out cash",
+                       "frmRascetPost " + zerno + ", warehouse 2, supplier 2, in bank, out bank",
+                       "frmRascetPost " + zerno + ", warehouse 2, supplier 2, in bank, out cash",
+                   }));
+}
+
 TEST_F(StartTest, AClickDuringAnOperationStartsNothing) {
-  registerOperWindow("Pereocen", [&](XozOper& h) {
+  XozOper* hub = nullptr;
+  core::registerOperWindow("Pereocen", [&](core::OperHubView&) {
     shown.push_back("Pereocen");
-    h.cmdOper.Click();  // a click that waited while the window was open
+    hub->cmdOper.Click();  // a click that waited while the window was open
   });
   XozOper& h = open();
+  hub = &h;
   u.click(h.Label4[2]);
   u.click(h.optOperTow[1]);
   u.click(h.cmdOper);

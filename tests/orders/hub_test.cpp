@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/forms/wwod.h"
-#include "operations/registry.h"
+#include "core/oper_windows.h"
 #include "operations/xoz_oper.h"
 #include "orders/register.h"
 #include "tests/orders/dispatch_fixture.h"
@@ -15,10 +15,10 @@ using operations::XozOper;
 using ui::test::User;
 
 TEST_F(DispatchTest, HubStartsTheDispatchOfTheChosenOrder) {
-  operations::ScopedOperWindows windows;
-  EXPECT_FALSE(operations::operationAvailable(62));
+  core::ScopedOperWindows windows;
+  EXPECT_FALSE(core::operationAvailable(62));
   orders::registerOperWindows();
-  EXPECT_TRUE(operations::operationAvailable(62));
+  EXPECT_TRUE(core::operationAvailable(62));
 
   core::Globals& g = core::g();
   g.Sklady.resize(3);

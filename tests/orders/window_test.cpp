@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/marketing.h"
-#include "operations/registry.h"
+#include "core/oper_windows.h"
 #include "core/order_files.h"
 #include "tests/orders/window_fixture.h"
 
@@ -25,7 +25,7 @@ class OrdersWindowTest : public WindowTest {
     analysis::setOrdersWindow({});
     WindowTest::TearDown();
   }
-  operations::ScopedOperWindows registry;
+  core::ScopedOperWindows registry;
 
   // Client orders: 1 (client 1, cash, 100, paid 40), 2 (client 2, cash), 3 (client 1,
   // cashless), 4 (client 1, cash, paid in full), 5 (the deleted client 3, cash).
@@ -238,8 +238,8 @@ TEST_F(OrdersWindowTest, UnreadableOrderFileIsTold) {
 
 TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
   putOrders(false, {header(1, 2, 10, 0, 1)}, {});
-  EXPECT_TRUE(operations::operationAvailable(23));
-  EXPECT_TRUE(operations::operationAvailable(24));
+  EXPECT_TRUE(core::operationAvailable(23));
+  EXPECT_TRUE(core::operationAvailable(24));
   core::g().TekUser.TOper[3] = false;
   // The marketing grid offers only what the user may open.
   analysis::Marketing& m = ui::form<analysis::Marketing>();

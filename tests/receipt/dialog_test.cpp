@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "core/oper_windows.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
-#include "operations/registry.h"
-#include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "platform/base/date.h"
 #include "platform/fs/fault.h"
@@ -218,22 +217,27 @@ class EndToEndTest : public DialogTest {
     if (receipt::runNastrPri(par, row, data)) open(std::move(w), data);
   }
   static void begin(NastrPri& f, User& u) { u.click(f.Command3D1); }
+  // What the hub hands to the receipt's windows: the parameters and the chosen row of its
+  // list.
+  core::OperHubView hub(const std::string& row, std::int32_t data) {
+    core::OperHubView v(par);
+    v.rowChosen = true;
+    v.rowText = row;
+    v.rowData = data;
+    return v;
+  }
   // The hub's start button: each registered window of the operation in turn, with the
   // chosen row of the hub's list.
   void viaHub(std::function<void(NastrPri&, User&)> d, std::function<void(PriemTow&, User&)> w,
               const std::string& row, std::int32_t data) {
-    operations::XozOper& h = ui::form<operations::XozOper>();
-    h.cboPost.clear();
-    h.cboPost.addItem(row);
-    h.cboPost.setItemData(h.cboPost.newIndex(), data);
-    h.cboPost.setListIndex(h.cboPost.newIndex());
+    core::OperHubView h = hub(row, data);
     s.onModal<NastrPri>(std::move(d));
     s.onModal<PriemTow>(std::move(w));
-    for (std::string_view name : operations::operWindowsFor(core::g().TekOper)) {
-      const operations::OperWindow* open = operations::findOperWindow(name);
+    for (std::string_view name : core::operWindowsFor(core::g().TekOper)) {
+      const core::OperWindow* open = core::findOperWindow(name);
       ASSERT_NE(open, nullptr) << name;
       (*open)(h);
-      if (name == "NastrPri" && !h.Param.receiptConfirmed()) break;
+      if (name == "NastrPri" && !par.receiptConfirmed()) break;
     }
   }
   void SetUpCatalogue() {
@@ -243,10 +247,10 @@ class EndToEndTest : public DialogTest {
 };
 
 TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
-  operations::ScopedOperWindows scoped;
+  core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
-  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemPost));
-  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemOtlozh));
+  EXPECT_TRUE(core::operationAvailable(rec::KodOper::PriemPost));
+  EXPECT_TRUE(core::operationAvailable(rec::KodOper::PriemOtlozh));
 
   // "Да": the note is posted and the window closes.
   viaHub(
@@ -320,15 +324,15 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
     put(baza(), "ZakPos3.Sod", sod);
   }
   core::g().TekOper = rec::KodOper::PriemZakaz;
-  operations::XozOper& h = ui::form<operations::XozOper>();
+  core::OperHubView h = hub("Второй", 1);
   s.onMsgBox(textHas("рекомендуется использовать склад"), ui::MsgResult::Ok);
   s.onModal<NastrPri>([&](NastrPri& f, User& u) {
     EXPECT_FALSE(f.ChecTranz.enabled());
     u.click(f.Command3D1);
   });
-  (*operations::findOperWindow("NastrPri"))(h);
-  ASSERT_TRUE(h.Param.receiptConfirmed());
-  h.Param.lineZakPost = 7;
+  (*core::findOperWindow("NastrPri"))(h);
+  ASSERT_TRUE(par.receiptConfirmed());
+  par.lineZakPost = 7;
   s.onModal<PriemTow>([&](PriemTow& w, User& u) {
     EXPECT_EQ(w.Nakl.Zakaz, 7);
     ASSERT_EQ(w.Nakl.KolStr(), 2);
@@ -345,11 +349,11 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
     u.click(w.cmdEndPriem);
     EXPECT_FALSE(w.isLoaded());
   });
-  (*operations::findOperWindow("PriemTowZak"))(h);
+  (*core::findOperWindow("PriemTowZak"))(h);
   EXPECT_EQ(get<rec::ZakSha>(baza(), "ZakazPos.Sha").size(), 1u);
   EXPECT_EQ(get<rec::ZakSod>(baza(), "ZakPos3.Sod").size(), 0u);
   EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").size(), 2u);
-  EXPECT_TRUE(operations::operationAvailable(rec::KodOper::PriemZakaz));
+  EXPECT_TRUE(core::operationAvailable(rec::KodOper::PriemZakaz));
 
   // Cancel of the finishing question, then abandoning: nothing written.
   core::g().TekOper = rec::KodOper::PriemPost;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/param_oper.h"
 #include "core/records/goods03.h"
-#include "operations/param_oper.h"
 #include "receipt/nastr_pri.h"
 #include "receipt/priem_tow.h"
 #include "tests/receipt/receipt_fixture.h"
@@ -116,7 +116,7 @@ class WindowTest : public ReceiptTest {
     u.type(b, text.empty() ? "\b" : text);
   }
 
-  operations::ParamOper par;
+  core::ParamOper par;
 };
 
 }  // namespace receipt_test

@@ -1,4 +1,4 @@
-#include "operations/registry.h"
+#include "core/oper_windows.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
 
@@ -44,14 +44,14 @@ TEST_F(WarehouseTest, ListOfTheWarehouseAndItsFilters) {
 }
 
 TEST(WarehouseRegistry, TheHubCanStartTheThreeOperations) {
-  operations::ScopedOperWindows scoped;
-  for (int code : {20, 21, 22}) EXPECT_FALSE(operations::operationAvailable(code));
+  core::ScopedOperWindows scoped;
+  for (int code : {20, 21, 22}) EXPECT_FALSE(core::operationAvailable(code));
   warehouse::registerOperWindows();
   for (int code : {20, 21, 22}) {
-    EXPECT_TRUE(operations::operationAvailable(code));
-    EXPECT_EQ(operations::operWindowsFor(code), std::vector<std::string_view>{"Pereocen"});
+    EXPECT_TRUE(core::operationAvailable(code));
+    EXPECT_EQ(core::operWindowsFor(code), std::vector<std::string_view>{"Pereocen"});
   }
-  EXPECT_NE(operations::findOperWindow("Pereocen"), nullptr);
+  EXPECT_NE(core::findOperWindow("Pereocen"), nullptr);
 }
 
 TEST_F(WarehouseTest, CaptionsAndGridsOfTheThreeOperations) {

@@ -2,11 +2,11 @@
 // posting of the return note with the write-back into the receipt lines.
 #include "core/forms/common.h"
 #include "core/lock.h"
+#include "core/oper_windows.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
-#include "operations/registry.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
 #include "warehouse/wozw_post_window.h"
@@ -556,11 +556,11 @@ TEST_F(WozwTest, ATableThatCannotBeReadIsToldAndTheWindowDoesNotOpen) {
 }
 
 TEST_F(WozwTest, TheHubStartsTheReturnOnceRegistered) {
-  operations::ScopedOperWindows scoped;
-  EXPECT_FALSE(operations::operationAvailable(13));
+  core::ScopedOperWindows scoped;
+  EXPECT_FALSE(core::operationAvailable(13));
   warehouse::registerOperWindows();
-  EXPECT_TRUE(operations::operationAvailable(13));
-  EXPECT_NE(operations::findOperWindow("WozwPost"), nullptr);
+  EXPECT_TRUE(core::operationAvailable(13));
+  EXPECT_NE(core::findOperWindow("WozwPost"), nullptr);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/param_oper.h"
 #include "dispatch/nastr_otp.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/wozw_kli.h"
-#include "operations/param_oper.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/dispatch/support.h"
 #include "tests/fixtures/captions_qt.h"
@@ -39,7 +39,7 @@ class DispatchCaptions : public fixtures::qt::CaptionsQt {
 };
 
 TEST_F(DispatchCaptions, Parameters) {
-  operations::ParamOper par;
+  core::ParamOper par;
   check<dispatch::frmNastrOtp>({"Кому:", "Cо склада:", "На реализацию", "За наличный расчет", "Дата к расчету",
                                 "Начать", "Отказаться", "?"},
                                [&](dispatch::frmNastrOtp& d) { d.start(par, "Клиент"); });

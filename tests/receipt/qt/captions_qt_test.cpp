@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "operations/param_oper.h"
+#include "core/param_oper.h"
 #include "platform/base/date.h"
 #include "receipt/nastr_pri.h"
 #include "core/records/hub05.h"
@@ -23,7 +23,7 @@ class ReceiptCaptions : public fixtures::qt::CaptionsQt {
   void SetUp() override { fixtures::qt::smallFirm(db, base::clock().today()); }
   core::ScopedGlobals globals;
   fixtures::Db db;
-  operations::ParamOper par;
+  core::ParamOper par;
 };
 
 TEST_F(ReceiptCaptions, Parameters) {

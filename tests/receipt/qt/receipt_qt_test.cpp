@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/param_oper.h"
 #include "core/records/goods03.h"
-#include "operations/param_oper.h"
 #include "platform/base/date.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "receipt/nastr_pri.h"
@@ -52,7 +52,7 @@ TEST(ReceiptQt, DialogAndWindowShow) {
   static char* argv[] = {name, nullptr};
   ui::qt::install(argc, argv);
   {
-    operations::ParamOper par;
+    core::ParamOper par;
     receipt::NastrPri& d = ui::form<receipt::NastrPri>();
     d.start(par, "Поставщик", 1);
     d.show();
@@ -116,7 +116,7 @@ TEST(ReceiptQt, AClickIntoThePriceSelectsItSoTypingReplacesIt) {
   static char* argv[] = {name, nullptr};
   ui::qt::install(argc, argv);
   {
-    operations::ParamOper par;
+    core::ParamOper par;
     par.frmDatDok = "15-03-2024";
     receipt::PriemTow& w = ui::form<receipt::PriemTow>();
     w.start(par, 0);

@@ -1,8 +1,8 @@
-#include "operations/param_oper.h"
+#include "core/param_oper.h"
 
 #include "core/records/hub05.h"
 
-namespace operations {
+namespace core {
 
 void ParamOper::cancelReceipt() {
   frmDatDok.clear();
@@ -72,4 +72,4 @@ std::string_view KodOperText(std::int16_t kodOper) {
   }
 }
 
-}  // namespace operations
+}  // namespace core

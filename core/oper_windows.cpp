@@ -1,8 +1,8 @@
-#include "operations/registry.h"
+#include "core/oper_windows.h"
 
 #include <utility>
 
-namespace operations {
+namespace core {
 namespace {
 
 std::map<std::string, OperWindow, std::less<>>& windows() {
@@ -77,4 +77,4 @@ bool operationAvailable(int kodOper) {
 ScopedOperWindows::ScopedOperWindows() : saved_(std::move(windows())) { windows().clear(); }
 ScopedOperWindows::~ScopedOperWindows() { windows() = std::move(saved_); }
 
-}  // namespace operations
+}  // namespace core

@@ -3,9 +3,9 @@
 // hand to the operation windows. The hub window owns one instance (XozOper::Param); a
 // dialog writes its fields when the user confirms or cancels it, the hub writes some
 // just before it opens a window, and the operation windows read them while they load
-// or post. The parameters the user sees stay controls of the hub: the chosen row of
-// cboPost and its item value, labPostSaldo, labSkl, chkDatRasc and the cash and bank
-// options.
+// or post. What the user chooses in the hub itself (the row of its list, the warehouse,
+// the cash and bank options) reaches the windows through core::OperHubView
+// (core/oper_windows.h), built by the hub when it opens a window.
 //
 // Also the journal texts of the operation codes (rec::KodOper).
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include "core/records/codec.h"
 
-namespace operations {
+namespace core {
 
 struct ParamOper {
   // ---- the receipt dialog NastrPri; read by the receipt window PriemTow ----
@@ -84,4 +84,4 @@ struct ParamOper {
 std::string_view KodOperText(std::int16_t kodOper);
 inline constexpr std::string_view kNacenkaText = " Торговая наценка";
 
-}  // namespace operations
+}  // namespace core
