@@ -4,10 +4,10 @@
 // journal entry, commit), beside the same lock with the same writes of raw records.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/fixtures/firm.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -25,29 +25,15 @@ namespace {
 
 using namespace reports;
 
-std::string folder(int mes) { return (mes < 10 ? "\\0" : "\\") + std::to_string(mes) + "2004"; }
+std::string folder(int mes) { return "\\" + bench_firm::report::folderOf(mes, 2004); }
 
 struct Year {
   fixtures::Db db;
   Year() {
     db.connect(base::dateSerial(2004, 12, 31));
     core::setSleepHook([](int) {});
-    std::mt19937 rnd(7);
-    std::uniform_int_distribution<std::int64_t> amount(0, 50'000'000'000);  // up to 5 000 000.00
-    for (int m = 1; m <= 12; ++m) {
-      std::vector<rec::Oborot> rows(32);
-      for (rec::Oborot& r : rows)
-        for (std::size_t k = 0; k < 32; ++k) r.cell(k) = rec::Cy::fromTicks(amount(rnd));
-      db.put<rec::Oborot>(folder(m) + "\\Dwig.dwg", rows);
-    }
-    std::vector<rec::Kurs> rates;
-    for (int i = 0; i < 3650; ++i) {
-      rec::Kurs k;
-      k.Data = base::dateSerial(1995, 1, 1) + i;
-      k.Kurs = rec::Cy::fromTicks(200'000 + i);
-      rates.push_back(k);
-    }
-    db.put<rec::Kurs>("\\Curs.dat", rates);
+    bench_firm::turnover::generateYear(db, 2004);
+    bench_firm::turnover::generateRates(db);
     fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(core::g().WorkDate)) + " "});
   }
 };

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "bench/fixtures/firm.h"
-#include "core/forms/passwords.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
@@ -26,41 +25,15 @@ namespace {
 using namespace reports;
 using bench_firm::mix;
 
-constexpr int kEntries = 32767, kUsers = 50, kNoteLines = 60000;
+constexpr int kEntries = bench_firm::journal::kEntries, kNoteLines = 60000;
 
 struct Year {
   fixtures::Db db;
   Year() {
     db.connect(base::dateSerial(2004, 12, 31));
     bench_firm::report::generateYearFiles(db, 2004);
-    std::vector<rec::Polzovatel> users(kUsers);
-    for (int i = 0; i < kUsers; ++i) {
-      users[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
-      core::setUserName(users[static_cast<std::size_t>(i)], "Оператор " + std::to_string(i + 1));
-    }
-    db.put<rec::Polzovatel>("\\User2.dat", users);
-    const std::int16_t codes[] = {0, 0, 3, 10, 11, 12, 13, 20, 21, 22, 30, 40, 42, 50, 51, 18};
-    const std::int16_t dts[] = {41, 41, 46, 62, 50, 51, 60, 41, 41, 84, 50, 60, 44, 51, 50, 0};
-    const std::int16_t kts[] = {60, 42, 62, 46, 46, 46, 41, 41, 42, 41, 62, 50, 50, 50, 51, 60};
-    for (int m = 1; m <= 12; ++m) {
-      const int days = base::daysInMonth(2004, m);
-      std::vector<rec::VurnOper> v(kEntries);
-      for (int i = 0; i < kEntries; ++i) {
-        rec::VurnOper& e = v[static_cast<std::size_t>(i)];
-        const std::size_t k = mix(i) % std::size(codes);
-        e.Oper = codes[k];
-        e.Dt = dts[k];
-        e.Kt = kts[k];
-        e.Nom = static_cast<std::int16_t>(mix(i + 1) % 10000 + 1);
-        e.NomDok = e.Nom;
-        e.Data = base::dateSerial(2004, m, i * days / kEntries + 1);
-        e.Sum = rec::Cy::fromTicks(static_cast<std::int64_t>(mix(i + 2) % 10'000'000) * 100);
-        e.Kurs = 28.5f;
-        e.Sod = k == 1 ? " Торговая наценка" : "Накладная " + std::to_string(e.Nom) + " продажа";
-        e.Polz = static_cast<std::int16_t>(mix(i + 3) % (kUsers + 2));
-      }
-      db.put<rec::VurnOper>(sub(m, "\\Vurn.vur"), v);
-    }
+    bench_firm::journal::generateUsers(db);
+    for (int m = 1; m <= 12; ++m) bench_firm::journal::generateMonth(db, m, 2004);
     std::vector<rec::NaklSod> lines(kNoteLines);
     for (int i = 0; i < kNoteLines; ++i) {
       rec::NaklSod& l = lines[static_cast<std::size_t>(i)];
@@ -72,16 +45,8 @@ struct Year {
     }
     db.put<rec::NaklSod>("\\122004\\Rasx5.Sod", lines);
   }
-  std::string month(int m) const { return db.path(sub(m, "")); }
-  // The name of a file of month m's folder ("" the folder).
-  static std::string sub(int m, const char* file) {
-    std::string s(1, '\\');
-    if (m < 10) s += '0';
-    s += std::to_string(m);
-    s += "2004";
-    s += file;
-    return s;
-  }
+  // The folder of month m.
+  std::string month(int m) const { return db.path("\\" + bench_firm::report::folderOf(m, 2004)); }
 };
 Year& year() {
   static Year y;
