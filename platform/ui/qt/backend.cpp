@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
@@ -46,6 +47,8 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -258,6 +261,7 @@ class QtBackend final : public QObject, public Backend {
   void markGrid(Node& n, Prop p);
   void applyGrid(Node& n);
   void loadPicture(Node& n, const std::string& path);
+  QPixmap pictureOf(const std::string& path);
 
   // user input
   bool onKey(Control& c, QKeyEvent* e);
@@ -271,6 +275,17 @@ class QtBackend final : public QObject, public Backend {
   std::unordered_map<const Control*, std::shared_ptr<Node>> nodes_;
   std::unordered_map<QObject*, Control*> watched_;
   std::unordered_map<QAction*, Menu*> actions_;
+  // The pictures decoded, by their file's path: a window opened again shows them without
+  // decoding its files anew. The file as it was decoded (its identity, size and time of
+  // its last change) goes with each: a file replaced or rewritten since is decoded again.
+  struct DecodedPicture {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    QPixmap picture;
+  };
+  std::unordered_map<std::string, DecodedPicture> pictures_;
   std::vector<Loop*> loops_;
   Loop* mainLoop_ = nullptr;
   int modalDepth_ = 0;
@@ -1118,8 +1133,29 @@ void QtBackend::pushColors(Node& n) {
   n.w->setPalette(pal);
 }
 
-void QtBackend::loadPicture(Node& n, const std::string& path) {
-  n.picture = path.empty() ? QPixmap() : QPixmap(qs(path));
+void QtBackend::loadPicture(Node& n, const std::string& path) { n.picture = pictureOf(path); }
+
+QPixmap QtBackend::pictureOf(const std::string& path) {
+  if (path.empty()) return QPixmap();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    pictures_.erase(path);
+    return QPixmap();
+  }
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) {
+    const DecodedPicture& d = it->second;
+    if (d.dev == st.st_dev && d.ino == st.st_ino && d.size == st.st_size && d.mtime.tv_sec == st.st_mtim.tv_sec &&
+        d.mtime.tv_nsec == st.st_mtim.tv_nsec)
+      return d.picture;
+  }
+  // Decoded from the file itself: Qt's own cache of pictures knows a file by its name,
+  // size and time to the second only, and would give back a file of the same size
+  // replaced within the same second as it was.
+  DecodedPicture d{st.st_dev, st.st_ino, st.st_size, st.st_mtim, QPixmap::fromImage(QImage(qs(path)))};
+  QPixmap picture = d.picture;
+  pictures_[path] = std::move(d);
+  return picture;
 }
 
 void QtBackend::pushLook(Node& n) {
