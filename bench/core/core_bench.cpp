@@ -68,6 +68,31 @@ void BM_ReadSameFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSameFiles)->Unit(benchmark::kMillisecond);
 
+// The stock copy of every start into the month folder: the stock unchanged since the
+// last start (/0), or changed by a posting in between (/1: one batch's reservation
+// near the end of the file).
+void BM_StartStockCopy(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  const std::string sklad = busy.db.path("Sklad4.dat");
+  const std::string copy = busy.db.path("022024/Sklad4.dat");
+  fs::copyFile(sklad, copy);
+  fs::RecordFile<rec::Partija> stock(sklad);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      rec::Partija p = stock.read(kBatches - 10);
+      p.Rezerv = fixtures::money(static_cast<double>(++n % 3));
+      stock.write(kBatches - 10, p);
+      state.ResumeTiming();
+    }
+    fs::copyFile(sklad, copy);
+  }
+  state.SetLabel(state.range(0) == 1 ? "stock changed since the last start" : "stock unchanged");
+}
+BENCHMARK(BM_StartStockCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
