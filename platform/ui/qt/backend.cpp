@@ -1505,6 +1505,21 @@ void QtBackend::pushMenu(Node& n) {
   auto* m = dynamic_cast<Menu*>(n.c);
   if (!m || !n.action) return;
   const QSignalBlocker block(n.action.data());
+  // A top-level menu shown or hidden changes the menu bar and the client area; so does
+  // the caption of the only captioned item on the bar (an empty bar is only as high as
+  // its margins). Beside other captions a caption or state changed keeps the bar's
+  // height: the window is not placed again for it.
+  Node* fn = m->isTopLevel() ? find(&m->form()) : nullptr;
+  bool replace = false;
+  if (fn) {
+    replace = n.action->isVisible() != m->visible();
+    if (!replace && fn->menuBar) {
+      const QList<QAction*> items = fn->menuBar->actions();
+      replace = std::none_of(items.begin(), items.end(), [&](const QAction* a) {
+        return a != n.action && a->isVisible() && !a->text().isEmpty();
+      });
+    }
+  }
   // A separator has no text: some styles would draw its "-" beside the line.
   n.action->setText(m->isSeparator() ? QString() : displayText(m->caption()));
   n.action->setSeparator(m->isSeparator());
@@ -1512,11 +1527,7 @@ void QtBackend::pushMenu(Node& n) {
   n.action->setEnabled(m->enabled());
   n.action->setCheckable(m->checked());
   n.action->setChecked(m->checked());
-  // A top-level menu shown or hidden changes the menu bar and the client area.
-  if (m->isTopLevel()) {
-    Form& f = m->form();
-    if (Node* fn = find(&f)) pushFormGeometry(*fn, f);
-  }
+  if (replace) pushFormGeometry(*fn, m->form());
 }
 
 void QtBackend::pushTimer(Node& n) {

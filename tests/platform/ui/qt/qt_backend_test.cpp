@@ -332,6 +332,44 @@ TEST_F(QtUi, APictureReplacedOnDiskShowsAtTheNextOpening) {
   }
 }
 
+// The client area stays right under the menu bar, as high as the form's, whichever
+// top-level menus the window shows, hides or renames.
+TEST_F(QtUi, TheClientAreaFollowsTheMenuBarThroughMenuChanges) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  ui::qt::flush();
+  QWidget* window = ui::qt::widgetOf(f);
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const int barHeight = bar->height();
+  ASSERT_GT(barHeight, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool barShown;
+  };
+  const std::vector<Step> steps = {
+      {"the only menu hidden", [&] { f.mnuFile.setVisible(false); }, false},
+      {"another menu shown", [&] { f.mnuPop.setVisible(true); }, true},
+      {"its caption changed", [&] { f.mnuPop.setCaption("Другое"); }, true},
+      {"a second menu shown", [&] { f.mnuFile.setVisible(true); }, true},
+      {"the second menu renamed", [&] { f.mnuFile.setCaption("Файл и печать"); }, true},
+      {"both hidden", [&] { f.mnuFile.setVisible(false); f.mnuPop.setVisible(false); }, false},
+      {"one shown again", [&] { f.mnuFile.setVisible(true); }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    ui::qt::flush();
+    QCoreApplication::processEvents();
+    QWidget* client = ui::qt::clientOf(f);
+    EXPECT_EQ(bar->isVisible(), s.barShown);
+    EXPECT_EQ(client->y(), s.barShown ? barHeight : 0);
+    EXPECT_EQ(client->height(), ui::qt::toPixels(f.scaleHeight()));
+    EXPECT_EQ(window->height(), client->height() + (s.barShown ? barHeight : 0));
+  }
+}
+
 // The dark pixels of a widget as drawn now: its caption's ink.
 int ink(const ui::Control& c) {
   ui::qt::flush();
