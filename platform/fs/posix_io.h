@@ -40,8 +40,8 @@ void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std:
 
 // Copies the bytes of `src` from its start to `dst` from its start, inside the kernel
 // where the file systems allow it (no pass through the program's memory; a file system
-// that shares blocks, or a network share, copies without moving the bytes at all), by
-// reads and writes otherwise. The number of bytes copied.
+// that shares blocks shares them, a network share that copies on its server moves no
+// bytes over the network), by reads and writes otherwise. The number of bytes copied.
 std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to);
 
 // Whether the two files hold the same `length` bytes (both read from the start; stops

@@ -276,13 +276,14 @@ class QtBackend final : public QObject, public Backend {
   std::unordered_map<QObject*, Control*> watched_;
   std::unordered_map<QAction*, Menu*> actions_;
   // The pictures decoded, by their file's path: a window opened again shows them without
-  // decoding its files anew. The file as it was decoded (its identity, size and time of
-  // its last change) goes with each: a file replaced or rewritten since is decoded again.
+  // decoding its files anew. The file as it was decoded (its identity, size and times of
+  // its last change) goes with each: a file replaced or rewritten since, or one whose
+  // permissions changed (a picture that could not be read before), is decoded again.
   struct DecodedPicture {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
-    timespec mtime{};
+    timespec mtime{}, ctime{};
     QPixmap picture;
   };
   std::unordered_map<std::string, DecodedPicture> pictures_;
@@ -1145,14 +1146,17 @@ QPixmap QtBackend::pictureOf(const std::string& path) {
   auto it = pictures_.find(path);
   if (it != pictures_.end()) {
     const DecodedPicture& d = it->second;
-    if (d.dev == st.st_dev && d.ino == st.st_ino && d.size == st.st_size && d.mtime.tv_sec == st.st_mtim.tv_sec &&
-        d.mtime.tv_nsec == st.st_mtim.tv_nsec)
+    const auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (d.dev == st.st_dev && d.ino == st.st_ino && d.size == st.st_size && same(d.mtime, st.st_mtim) &&
+        same(d.ctime, st.st_ctim))
       return d.picture;
   }
   // Decoded from the file itself: Qt's own cache of pictures knows a file by its name,
   // size and time to the second only, and would give back a file of the same size
   // replaced within the same second as it was.
-  DecodedPicture d{st.st_dev, st.st_ino, st.st_size, st.st_mtim, QPixmap::fromImage(QImage(qs(path)))};
+  DecodedPicture d{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, QPixmap::fromImage(QImage(qs(path)))};
   QPixmap picture = d.picture;
   pictures_[path] = std::move(d);
   return picture;
