@@ -58,12 +58,18 @@ BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
 void BM_ReadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   BusyDatabase busy;
+  const std::string copy = busy.db.path("022024/Sklad4.dat");
   for (auto _ : state) {
+    // The month opening writes its stock copy whole: so does the floor (a copy standing
+    // already would be kept as it is).
+    state.PauseTiming();
+    fixtures::Db::remove(copy);
+    state.ResumeTiming();
     auto post = fs::RecordFile<rec::Kontragent>(busy.db.path("Post2.24")).readAll();
     auto kli = fs::RecordFile<rec::Kontragent>(busy.db.path("Klient2.24")).readAll();
     benchmark::DoNotOptimize(post.data());
     benchmark::DoNotOptimize(kli.data());
-    fs::copyFile(busy.db.path("Sklad4.dat"), busy.db.path("022024/Sklad4.dat"));
+    fs::copyFile(busy.db.path("Sklad4.dat"), copy);
   }
 }
 BENCHMARK(BM_ReadSameFiles)->Unit(benchmark::kMillisecond);
