@@ -58,15 +58,46 @@ BENCHMARK(BM_OpenMonth)->Unit(benchmark::kMillisecond);
 void BM_ReadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   BusyDatabase busy;
+  const std::string copy = busy.db.path("022024/Sklad4.dat");
   for (auto _ : state) {
+    // The month opening writes its stock copy whole: so does the floor (a copy standing
+    // already would be kept as it is).
+    state.PauseTiming();
+    fixtures::Db::remove(copy);
+    state.ResumeTiming();
     auto post = fs::RecordFile<rec::Kontragent>(busy.db.path("Post2.24")).readAll();
     auto kli = fs::RecordFile<rec::Kontragent>(busy.db.path("Klient2.24")).readAll();
     benchmark::DoNotOptimize(post.data());
     benchmark::DoNotOptimize(kli.data());
-    fs::copyFile(busy.db.path("Sklad4.dat"), busy.db.path("022024/Sklad4.dat"));
+    fs::copyFile(busy.db.path("Sklad4.dat"), copy);
   }
 }
 BENCHMARK(BM_ReadSameFiles)->Unit(benchmark::kMillisecond);
+
+// The stock copy of every start into the month folder: the stock unchanged since the
+// last start (/0), or changed by a posting in between (/1: one batch's reservation
+// near the end of the file).
+void BM_StartStockCopy(benchmark::State& state) {
+  core::ScopedGlobals globals;
+  BusyDatabase busy;
+  const std::string sklad = busy.db.path("Sklad4.dat");
+  const std::string copy = busy.db.path("022024/Sklad4.dat");
+  fs::copyFile(sklad, copy);
+  fs::RecordFile<rec::Partija> stock(sklad);
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      rec::Partija p = stock.read(kBatches - 10);
+      p.Rezerv = fixtures::money(static_cast<double>(++n % 3));
+      stock.write(kBatches - 10, p);
+      state.ResumeTiming();
+    }
+    fs::copyFile(sklad, copy);
+  }
+  state.SetLabel(state.range(0) == 1 ? "stock changed since the last start" : "stock unchanged");
+}
+BENCHMARK(BM_StartStockCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -190,14 +190,7 @@ void copyBytes(const std::string& from, const std::string& to) {
   struct stat st {};
   if (::fstat(src.get(), &st) != 0) throwErrno(errno, from);
   Fd dst = openOrThrow(to, O_WRONLY | O_CREAT | O_EXCL, true);
-  std::string buf(1 << 16, '\0');
-  std::int64_t offset = 0;
-  for (;;) {
-    const std::size_t n = preadAll(src.get(), buf.data(), buf.size(), offset, from);
-    if (n == 0) break;
-    pwriteAll(dst.get(), buf.data(), n, offset, to);
-    offset += static_cast<std::int64_t>(n);
-  }
+  copyContents(src.get(), dst.get(), from, to);
   ::fchmod(dst.get(), st.st_mode & 07777);
   if (::fsync(dst.get()) != 0) throwErrno(errno, to);
   dst.close();

@@ -30,23 +30,21 @@ std::string slashes(std::string_view s) {
 
 bool statPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
-// Copies `from` into a temporary file beside `to` and renames it over `to`.
-void copyReplacing(const std::string& from, const std::string& to) {
-  detail::Fd src = detail::openOrThrow(from, O_RDONLY);
-  struct stat st {};
-  if (::fstat(src.get(), &st) != 0) detail::throwErrno(errno, from);
-  if (S_ISDIR(st.st_mode)) throw base::VbError(75, from);
-  detail::TempFile tmp(to);
-  std::string buf(1 << 16, '\0');
-  std::int64_t offset = 0;
-  for (;;) {
-    const std::size_t n = detail::preadAll(src.get(), buf.data(), buf.size(), offset, from);
-    if (n == 0) break;
-    tmp.write(buf.data(), n);
-    offset += static_cast<std::int64_t>(n);
+// Whether `to` holds the bytes of the open file `src` (of status `st`) already, with its
+// permissions: a copy made before and nothing changed since.
+bool holdsCopy(int src, const struct stat& st, const std::string& from, const std::string& to) {
+  const int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const detail::Fd dst(fd);
+  struct stat dt {};
+  if (::fstat(fd, &dt) != 0 || !S_ISREG(dt.st_mode) || dt.st_size != st.st_size ||
+      (dt.st_mode & 07777) != (st.st_mode & 07777))
+    return false;
+  try {
+    return detail::sameContents(src, fd, st.st_size, from, to);
+  } catch (const base::VbError&) {
+    return false;  // a copy that cannot be read is made anew (reading `from` fails again there)
   }
-  ::fchmod(tmp.fd(), st.st_mode & 07777);
-  tmp.commit();
 }
 
 }  // namespace
@@ -168,9 +166,21 @@ void copyFile(std::string_view from, std::string_view to) {
   const std::string t = resolve(to);
   detail::FrameFailureMark mark(t);
   fault::beforeWrite();
-  detail::frameBeforeReplace(t);
   detail::frameFlush();  // the copy reads `from` as a posting has written it
-  copyReplacing(resolve(from), t);
+  const std::string f = resolve(from);
+  detail::Fd src = detail::openOrThrow(f, O_RDONLY);
+  struct stat st {};
+  if (::fstat(src.get(), &st) != 0) detail::throwErrno(errno, f);
+  if (S_ISDIR(st.st_mode)) throw base::VbError(75, f);
+  // A copy standing already is left as it is: nothing is written, nothing waits for the disk.
+  if (holdsCopy(src.get(), st, f, t)) return;
+  detail::frameBeforeReplace(t);
+  // Into a temporary file beside `to`, renamed over it once on disk: a copy cut short
+  // never stands in the place of `to`.
+  detail::TempFile tmp(t);
+  detail::copyContents(src.get(), tmp.fd(), f, tmp.path());
+  ::fchmod(tmp.fd(), st.st_mode & 07777);
+  tmp.commit();
 }
 
 void clearReadOnly(std::string_view path) {

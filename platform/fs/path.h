@@ -26,7 +26,9 @@ double modificationDate(std::string_view path);  // workstation date (days since
 void removeFile(std::string_view path);             // 53 when missing
 void renameOver(std::string_view from, std::string_view to);  // replaces `to` atomically
 void makeDirectory(std::string_view path);          // one level; 75 when it exists as a file
-void copyFile(std::string_view from, std::string_view to);    // replaces, then fsync
+// Replaces `to` by a copy of `from` made whole on disk first (a temporary file fsync'd
+// and renamed over it); a `to` that holds the same bytes already is left untouched.
+void copyFile(std::string_view from, std::string_view to);
 void clearReadOnly(std::string_view path);          // adds the owner's write bit
 void fsyncDirectory(std::string_view dir);
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/base/error.h"
 #include "platform/fs/frame_hooks.h"
@@ -76,6 +78,44 @@ void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std:
     }
     done += static_cast<std::size_t>(r);
   }
+}
+
+std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to) {
+  loff_t in = 0, out = 0;
+  for (;;) {
+    const ssize_t r = ::copy_file_range(src, &in, dst, &out, std::size_t{1} << 30, 0);
+    if (r > 0) continue;
+    if (r == 0 && out > 0) return out;
+    if (r == 0) break;  // nothing copied: an empty file, or one whose length the kernel does not know
+    if (errno == EINTR) continue;
+    // No copy inside the kernel between these two files: the bytes go through here.
+    if (out == 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF ||
+                     errno == EPERM))
+      break;
+    const int err = errno;
+    throwErrno(err, err == ENOSPC || err == EDQUOT || err == EFBIG ? to : from);
+  }
+  std::string buf(std::size_t{1} << 16, '\0');
+  std::int64_t offset = 0;
+  for (;;) {
+    const std::size_t n = preadAll(src, buf.data(), buf.size(), offset, from);
+    if (n == 0) return offset;
+    pwriteAll(dst, buf.data(), n, offset, to);
+    offset += static_cast<std::int64_t>(n);
+  }
+}
+
+bool sameContents(int a, int b, std::int64_t length, std::string_view pathA, std::string_view pathB) {
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  std::string x(kChunk, '\0'), y(kChunk, '\0');
+  for (std::int64_t offset = 0; offset < length;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kChunk));
+    const std::size_t n = preadAll(a, x.data(), want, offset, pathA);
+    if (preadAll(b, y.data(), want, offset, pathB) != n || n != want) return false;
+    if (std::memcmp(x.data(), y.data(), n) != 0) return false;
+    offset += static_cast<std::int64_t>(n);
+  }
+  return true;
 }
 
 std::string parentOf(std::string_view path) {

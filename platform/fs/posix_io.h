@@ -38,6 +38,16 @@ Fd openOrThrow(const std::string& path, int flags, bool creating = false);
 std::size_t preadAll(int fd, void* buf, std::size_t n, std::int64_t offset, std::string_view path);
 void pwriteAll(int fd, const void* buf, std::size_t n, std::int64_t offset, std::string_view path);
 
+// Copies the bytes of `src` from its start to `dst` from its start, inside the kernel
+// where the file systems allow it (no pass through the program's memory; a file system
+// that shares blocks shares them, a network share that copies on its server moves no
+// bytes over the network), by reads and writes otherwise. The number of bytes copied.
+std::int64_t copyContents(int src, int dst, std::string_view from, std::string_view to);
+
+// Whether the two files hold the same `length` bytes (both read from the start; stops
+// at the first difference).
+bool sameContents(int a, int b, std::int64_t length, std::string_view pathA, std::string_view pathB);
+
 // The folder part of a path ("." when there is none).
 std::string parentOf(std::string_view path);
 

@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
@@ -46,6 +47,8 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -258,6 +261,7 @@ class QtBackend final : public QObject, public Backend {
   void markGrid(Node& n, Prop p);
   void applyGrid(Node& n);
   void loadPicture(Node& n, const std::string& path);
+  QPixmap pictureOf(const std::string& path);
 
   // user input
   bool onKey(Control& c, QKeyEvent* e);
@@ -271,6 +275,18 @@ class QtBackend final : public QObject, public Backend {
   std::unordered_map<const Control*, std::shared_ptr<Node>> nodes_;
   std::unordered_map<QObject*, Control*> watched_;
   std::unordered_map<QAction*, Menu*> actions_;
+  // The pictures decoded, by their file's path: a window opened again shows them without
+  // decoding its files anew. The file as it was decoded (its identity, size and times of
+  // its last change) goes with each: a file replaced or rewritten since, or one whose
+  // permissions changed (a picture that could not be read before), is decoded again.
+  struct DecodedPicture {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    QPixmap picture;
+  };
+  std::unordered_map<std::string, DecodedPicture> pictures_;
   std::vector<Loop*> loops_;
   Loop* mainLoop_ = nullptr;
   int modalDepth_ = 0;
@@ -1118,8 +1134,32 @@ void QtBackend::pushColors(Node& n) {
   n.w->setPalette(pal);
 }
 
-void QtBackend::loadPicture(Node& n, const std::string& path) {
-  n.picture = path.empty() ? QPixmap() : QPixmap(qs(path));
+void QtBackend::loadPicture(Node& n, const std::string& path) { n.picture = pictureOf(path); }
+
+QPixmap QtBackend::pictureOf(const std::string& path) {
+  if (path.empty()) return QPixmap();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    pictures_.erase(path);
+    return QPixmap();
+  }
+  auto it = pictures_.find(path);
+  if (it != pictures_.end()) {
+    const DecodedPicture& d = it->second;
+    const auto same = [](const timespec& a, const timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (d.dev == st.st_dev && d.ino == st.st_ino && d.size == st.st_size && same(d.mtime, st.st_mtim) &&
+        same(d.ctime, st.st_ctim))
+      return d.picture;
+  }
+  // Decoded from the file itself: Qt's own cache of pictures knows a file by its name,
+  // size and time to the second only, and would give back a file of the same size
+  // replaced within the same second as it was.
+  DecodedPicture d{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, QPixmap::fromImage(QImage(qs(path)))};
+  QPixmap picture = d.picture;
+  pictures_[path] = std::move(d);
+  return picture;
 }
 
 void QtBackend::pushLook(Node& n) {
@@ -1469,6 +1509,21 @@ void QtBackend::pushMenu(Node& n) {
   auto* m = dynamic_cast<Menu*>(n.c);
   if (!m || !n.action) return;
   const QSignalBlocker block(n.action.data());
+  // A top-level menu shown or hidden changes the menu bar and the client area; so does
+  // the caption of the only captioned item on the bar (an empty bar is only as high as
+  // its margins). Beside other captions a caption or state changed keeps the bar's
+  // height: the window is not placed again for it.
+  Node* fn = m->isTopLevel() ? find(&m->form()) : nullptr;
+  bool replace = false;
+  if (fn) {
+    replace = n.action->isVisible() != m->visible();
+    if (!replace && fn->menuBar) {
+      const QList<QAction*> items = fn->menuBar->actions();
+      replace = std::none_of(items.begin(), items.end(), [&](const QAction* a) {
+        return a != n.action && a->isVisible() && !a->text().isEmpty();
+      });
+    }
+  }
   // A separator has no text: some styles would draw its "-" beside the line.
   n.action->setText(m->isSeparator() ? QString() : displayText(m->caption()));
   n.action->setSeparator(m->isSeparator());
@@ -1476,11 +1531,7 @@ void QtBackend::pushMenu(Node& n) {
   n.action->setEnabled(m->enabled());
   n.action->setCheckable(m->checked());
   n.action->setChecked(m->checked());
-  // A top-level menu shown or hidden changes the menu bar and the client area.
-  if (m->isTopLevel()) {
-    Form& f = m->form();
-    if (Node* fn = find(&f)) pushFormGeometry(*fn, f);
-  }
+  if (replace) pushFormGeometry(*fn, m->form());
 }
 
 void QtBackend::pushTimer(Node& n) {

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QBrush>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
@@ -167,6 +168,14 @@ void Style::drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
       return;
     }
   QProxyStyle::drawControl(ce, opt, p, w);
+}
+
+QIcon Style::standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const {
+  if (opt) return QProxyStyle::standardIcon(sp, opt, w);  // an icon for a state of its own
+  const int key = static_cast<int>(sp) * 2 + (QGuiApplication::isRightToLeft() ? 1 : 0);
+  auto it = icons_.find(key);
+  if (it == icons_.end()) it = icons_.emplace(key, QProxyStyle::standardIcon(sp, nullptr, w)).first;
+  return it->second;
 }
 
 void Style::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const {

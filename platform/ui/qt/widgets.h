@@ -4,6 +4,7 @@
 // without type-ahead, and the thin table model over a grid.
 #include <QAbstractTableModel>
 #include <QCheckBox>
+#include <QIcon>
 #include <QListWidget>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -124,6 +125,9 @@ class Style : public QProxyStyle {
   void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w = nullptr) const override;
   void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                      const QWidget* w = nullptr) const override;
+  // The style's own icons (the extension button of every menu bar among them), decoded
+  // once and shared: the base style decodes its picture files anew for each widget.
+  QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr, const QWidget* w = nullptr) const override;
 
  private:
   void drawScrollBar(const QStyleOptionSlider& o, QPainter& p, const QWidget* w) const;
@@ -149,6 +153,7 @@ class Style : public QProxyStyle {
   };
   const CellLayout& cellLayout(const QStyleOptionViewItem& o, int width) const;
   mutable std::unordered_map<CellKey, CellLayout, CellKeyHash> cells_;
+  mutable std::unordered_map<int, QIcon> icons_;  // by icon and direction
 };
 
 // Draws what a canvas recorded (text runs, lines, boxes) with the painter in twips.

@@ -99,6 +99,45 @@ TEST_F(Path, FileOperations) {
   EXPECT_TRUE(fs::listDirectory(at("missing")).empty());
 }
 
+TEST_F(Path, ACopyReplacesItsTargetOnlyWhenItDiffers) {
+  const std::string big(3 * 1024 * 1024 + 17, 'b');  // beyond any one read of the comparison
+  std::string bigChangedAtTheEnd = big;
+  bigChangedAtTheEnd.back() = 'c';
+  struct Case {
+    const char* what;
+    std::string from, to;
+    mode_t fromMode, toMode;
+    bool replaced;
+  } cases[] = {
+      {"the same bytes", "12345", "12345", 0644, 0644, false},
+      {"the same bytes, a large file", big, big, 0644, 0644, false},
+      {"the same length, other bytes", "12345", "12346", 0644, 0644, true},
+      {"a large file changed at its end", big, bigChangedAtTheEnd, 0644, 0644, true},
+      {"a shorter copy", "12345", "1234", 0644, 0644, true},
+      {"a longer copy", "1234", "12345", 0644, 0644, true},
+      {"the same bytes, other permissions", "12345", "12345", 0644, 0600, true},
+      {"an empty file", "", "x", 0644, 0644, true},
+      {"the same empty file", "", "", 0644, 0644, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("From.dat", c.from);
+    put("To.dat", c.to);
+    ::chmod(at("From.dat").c_str(), c.fromMode);
+    ::chmod(at("To.dat").c_str(), c.toMode);
+    struct stat before {};
+    ASSERT_EQ(::stat(at("To.dat").c_str(), &before), 0);
+    fs::copyFile(at("from.dat"), at("to.dat"));
+    EXPECT_TRUE(get("To.dat") == c.from);
+    struct stat after {};
+    ASSERT_EQ(::stat(at("To.dat").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.fromMode);
+    // A copy made anew is a new file renamed into place; one kept is the same file.
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(fs::listDirectory(dir).size(), 2u);  // no temporary file left behind
+  }
+}
+
 TEST_F(Path, FailuresCarryTheWorkstationNumbers) {
   put("file", "x");
   struct Case {

@@ -2,7 +2,12 @@
 // back into the model (offscreen platform).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include <QApplication>
@@ -10,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -222,6 +228,146 @@ TEST_F(QtUi, ScreenshotShowsCyrillicCaptions) {
   // The picture box shows what its canvas recorded.
   const QRect picture = ui::qt::widgetOf(f.Picture1)->geometry().adjusted(8, 8, -8, -8);
   EXPECT_GT(darkPixels(picture), 40);
+}
+
+// A window showing one picture file, in an image and in a picture box.
+std::string& shownPicture() {
+  static std::string path;
+  return path;
+}
+
+class PictureForm : public ui::Form {
+ public:
+  ui::Image Image1{*this, "Image1"};
+  ui::PictureBox Picture1{*this, "Picture1"};
+  PictureForm() : ui::Form("frmPicture") {
+    setClientSize(4000, 2000);
+    Image1.move(120, 120, 240, 240);  // 16 × 16 pixels
+    Picture1.move(1200, 120, 600, 600);
+    Load = [this] {
+      Image1.setPicture(shownPicture());
+      Picture1.setPicture(shownPicture());
+    };
+  }
+};
+
+// A 16 × 16 picture of one colour ("#RRGGBB"): the same length of file for every colour.
+void writePicture(const std::string& path, const char* colour) {
+  std::string xpm = "/* XPM */\nstatic const char *p[] = {\n\"16 16 1 1\",\n\". c " + std::string(colour) + "\",\n";
+  for (int y = 0; y < 16; ++y) xpm += "\"" + std::string(16, '.') + (y < 15 ? "\",\n" : "\"\n");
+  xpm += "};\n";
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(xpm.data(), static_cast<qint64>(xpm.size())), static_cast<qint64>(xpm.size()));
+}
+
+// The colour at the middle of the picture in the image and in the picture box.
+std::pair<QColor, QColor> shownColours(PictureForm& f) {
+  ui::qt::flush();
+  QCoreApplication::processEvents();
+  const QImage image = ui::qt::widgetOf(f.Image1)->grab().toImage();
+  const QImage box = ui::qt::widgetOf(f.Picture1)->grab().toImage();
+  return {QColor(image.pixel(8, 8)), QColor(box.pixel(8, 8))};
+}
+
+TEST_F(QtUi, APictureReplacedOnDiskShowsAtTheNextOpening) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> replace;
+    QColor after;
+  };
+  const std::vector<Case> cases = {
+      {"replaced by a new file of the same length",
+       [](const std::string& path) {
+         writePicture(path + ".new", "#0000FF");
+         ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+       },
+       QColor(0, 0, 255)},
+      {"rewritten in place, the same length, a later time",
+       [](const std::string& path) {
+         writePicture(path, "#00FF00");
+         const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 3600, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+       },
+       QColor(0, 255, 0)},
+      {"rewritten in place, another size",
+       [](const std::string& path) {
+         QFile f(QString::fromStdString(path));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         QImage img(16, 16, QImage::Format_RGB32);
+         img.fill(QColor(255, 255, 0));
+         ASSERT_TRUE(img.save(&f, "PNG"));
+       },
+       QColor(255, 255, 0)},
+      {"removed", [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0); }, QColor()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    shownPicture() = dir.filePath(QStringLiteral("picture.xpm")).toStdString();
+    writePicture(shownPicture(), "#FF0000");
+
+    for (int opening = 0; opening < 2; ++opening) {  // the second opening shows the picture kept
+      auto& f = ui::form<PictureForm>();
+      f.show();
+      EXPECT_EQ(shownColours(f), std::make_pair(QColor(255, 0, 0), QColor(255, 0, 0)));
+      QtDriver().closeBox(f);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    c.replace(shownPicture());
+    auto& f = ui::form<PictureForm>();
+    f.show();
+    const auto [image, box] = shownColours(f);
+    if (c.after.isValid()) {
+      EXPECT_EQ(image, c.after);
+      EXPECT_EQ(box, c.after);
+    } else {  // no picture: the faces of the controls, not the old picture
+      EXPECT_NE(image, QColor(255, 0, 0));
+      EXPECT_NE(box, QColor(255, 0, 0));
+    }
+    QtDriver().closeBox(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The client area stays right under the menu bar, as high as the form's, whichever
+// top-level menus the window shows, hides or renames.
+TEST_F(QtUi, TheClientAreaFollowsTheMenuBarThroughMenuChanges) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  ui::qt::flush();
+  QWidget* window = ui::qt::widgetOf(f);
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const int barHeight = bar->height();
+  ASSERT_GT(barHeight, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool barShown;
+  };
+  const std::vector<Step> steps = {
+      {"the only menu hidden", [&] { f.mnuFile.setVisible(false); }, false},
+      {"another menu shown", [&] { f.mnuPop.setVisible(true); }, true},
+      {"its caption changed", [&] { f.mnuPop.setCaption("Другое"); }, true},
+      {"a second menu shown", [&] { f.mnuFile.setVisible(true); }, true},
+      {"the second menu renamed", [&] { f.mnuFile.setCaption("Файл и печать"); }, true},
+      {"both hidden", [&] { f.mnuFile.setVisible(false); f.mnuPop.setVisible(false); }, false},
+      {"one shown again", [&] { f.mnuFile.setVisible(true); }, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    ui::qt::flush();
+    QCoreApplication::processEvents();
+    QWidget* client = ui::qt::clientOf(f);
+    EXPECT_EQ(bar->isVisible(), s.barShown);
+    EXPECT_EQ(client->y(), s.barShown ? barHeight : 0);
+    EXPECT_EQ(client->height(), ui::qt::toPixels(f.scaleHeight()));
+    EXPECT_EQ(window->height(), client->height() + (s.barShown ? barHeight : 0));
+  }
 }
 
 // The dark pixels of a widget as drawn now: its caption's ink.
