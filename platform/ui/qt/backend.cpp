@@ -654,6 +654,8 @@ void QtBackend::makeControl(Node& n) {
     case Kind::ComboBox:
     case Kind::DriveList: {
       auto* cb = new QComboBox(parent);
+      // The combo and its drop-down list read the lines from the control.
+      cb->setModel(new detail::ListModel(static_cast<ListLike&>(c), cb));
       cb->setInsertPolicy(QComboBox::NoInsert);
       cb->setMaxVisibleItems(16);
       if (c.kind() == Kind::ComboBox && static_cast<ComboBox&>(c).editable()) {
@@ -1351,54 +1353,16 @@ void QtBackend::pushValue(Node& n) {
 }
 
 void QtBackend::pushItems(Node& n) {
-  Control& c = *n.c;
   if (!n.w) return;
-  auto* l = dynamic_cast<ListLike*>(&c);
-  if (!l) return;
-  if (auto* list = dynamic_cast<detail::ListView*>(n.w.data())) {
-    // The view reads the lines from the control; it is told what changed.
-    const QSignalBlocker block(list);
-    list->lines()->sync();
-    pushListIndex(n);
-    return;
-  }
-  auto* combo = qobject_cast<QComboBox*>(n.w.data());
-  if (!combo) return;
+  detail::ListModel* lines = detail::linesOf(n.w.data());
+  if (!lines) return;
+  // The widget reads the lines from the control; it is told what changed. A combo box
+  // sets its own current line and text as its lines change: the model's are put back.
   const QSignalBlocker block(n.w.data());
-  const QString edit = combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : QString();
-  // The combo showed the lines as they were before this one change of the model (every
-  // change is pushed as it is made): a line added, lines appended, a line removed or
-  // lines rewritten in place change only those combo lines.
-  const int have = combo->count();
-  const int want = l->listCount();
-  if (want == have + 1 && l->newIndex() >= 0 && l->newIndex() < want) {
-    combo->insertItem(l->newIndex(), qs(l->list(l->newIndex())));
-  } else if (want > have && have > 0 && !l->sorted()) {
-    QStringList tail;
-    tail.reserve(want - have);
-    for (int i = have; i < want; ++i) tail.push_back(qs(l->list(i)));
-    combo->addItems(tail);
-  } else if (want == have - 1 && want > 0) {
-    int gone = want;
-    for (int i = 0; i < want; ++i)
-      if (combo->itemText(i) != qs(l->list(i))) {
-        gone = i;
-        break;
-      }
-    combo->removeItem(gone);
-    for (int i = gone; i < want; ++i)
-      if (QString t = qs(l->list(i)); combo->itemText(i) != t) combo->setItemText(i, t);
-  } else if (want == have && want > 0) {
-    for (int i = 0; i < want; ++i)
-      if (QString t = qs(l->list(i)); combo->itemText(i) != t) combo->setItemText(i, t);
-  } else {
-    QStringList lines;
-    lines.reserve(want);
-    for (int i = 0; i < want; ++i) lines.push_back(qs(l->list(i)));
-    combo->clear();
-    combo->addItems(lines);
-  }
-  if (combo->isEditable() && combo->lineEdit()) combo->lineEdit()->setText(edit);
+  auto* combo = qobject_cast<QComboBox*>(n.w.data());
+  const QString edit = combo && combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : QString();
+  lines->sync();
+  if (combo && combo->isEditable() && combo->lineEdit()) combo->lineEdit()->setText(edit);
   pushListIndex(n);
 }
 
@@ -1630,7 +1594,7 @@ void QtBackend::detach(Control& c) {
   n->ctx = nullptr;
   if (n->action) actions_.erase(n->action);
   if (n->grid) n->grid->forget();
-  if (auto* lv = dynamic_cast<detail::ListView*>(n->w.data())) lv->lines()->forget();
+  if (detail::ListModel* lines = detail::linesOf(n->w.data())) lines->forget();
   if (auto* pw = dynamic_cast<detail::PaintedWidget*>(n->w.data())) pw->paint = nullptr;
   if (auto* pw = dynamic_cast<detail::PaintedWidget*>(n->inner.data())) pw->paint = nullptr;
   switch (c.kind()) {

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QBrush>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPainter>
 #include <QResizeEvent>
@@ -408,6 +409,12 @@ void ListModel::forget() {
   l_ = nullptr;
   rows_ = 0;
   endResetModel();
+}
+
+ListModel* linesOf(QWidget* w) {
+  if (auto* list = dynamic_cast<ListView*>(w)) return list->lines();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return dynamic_cast<ListModel*>(combo->model());
+  return nullptr;
 }
 
 ListView::ListView(const ui::ListLike& l, QWidget* parent) : QListView(parent), lines_(new ListModel(l, this)) {

@@ -72,7 +72,7 @@ class OptionButton : public QRadioButton {
 QRect captionRoom(const QAbstractButton& b);
 QRect captionRect(const QAbstractButton& b);
 
-// The lines of a list box as a list: a line's text is read from the control when it is
+// The lines of a list box or a combo box as a list: a line's text is read from the control when it is
 // drawn, so a long list costs no object per line and filling it converts no text. The
 // line count is taken over in sync() only, once for each change of the control's lines,
 // so the view never sees a half-made change.
@@ -95,6 +95,9 @@ class ListModel : public QAbstractListModel {
   const ui::ListLike* l_;
   int rows_ = 0;
 };
+
+// The lines a list box or combo box widget shows, nullptr for other widgets.
+ListModel* linesOf(QWidget* w);
 
 // A list box: a view over its ListModel. Lines are all one height, so the view measures
 // one line, not every line. The program finds lines itself from typed characters; the

@@ -1,9 +1,11 @@
-// A list box on screen: a view over the control's own lines. The window fills, changes
+// A list box on screen: a view over the control's own lines (and a combo box's drop-down). The window fills, changes
 // and clears the lines; the user clicks lines and presses keys on the view; the model,
 // the view's current line, its selection and what it keeps in view agree.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/input.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/forms.h"
 
@@ -362,6 +365,62 @@ TEST_F(QtListBox, ALongListKeepsItsPlaceWhenALineGoes) {
   clickLine(f.List1, top + 1);
   EXPECT_EQ(f.List1.listIndex(), top + 1);
   EXPECT_EQ(topLine(v), top);
+}
+
+// A combo box's drop-down list reads the lines from the control as well: a long fill,
+// a line picked far down the drop-down, and an editable combo's typed text kept when its
+// lines change.
+TEST_F(QtListBox, ACombosDropDownShowsTheControlsLines) {
+  auto& f = ui::form<DemoForm>();
+  f.show();
+  f.Combo1.clear();
+  f.Combo1.addItems(numbered(1000));
+  ui::qt::flush();
+  auto* combo = qobject_cast<QComboBox*>(ui::qt::widgetOf(f.Combo1));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 1000);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  ui::input::focus(f.Combo1);
+  combo->showPopup();
+  QAbstractItemView* drop = combo->view();
+  ASSERT_TRUE(drop->isVisible());
+  const QModelIndex line = drop->model()->index(900, 0);
+  drop->scrollTo(line);
+  QTest::mouseClick(drop->viewport(), Qt::LeftButton, Qt::NoModifier, drop->visualRect(line).center());
+  EXPECT_FALSE(drop->isVisible());
+  EXPECT_EQ(f.Combo1.listIndex(), 900);
+  EXPECT_EQ(combo->currentIndex(), 900);
+  EXPECT_EQ(combo->currentText().toStdString(), "Строка 900");
+  // A line added above the chosen one moves it down.
+  f.Combo1.addItem("Начало", 0);
+  EXPECT_EQ(combo->count(), 1001);
+  EXPECT_EQ(combo->currentIndex(), 901);
+  EXPECT_EQ(combo->currentText().toStdString(), "Строка 900");
+  f.Combo1.clear();
+  EXPECT_EQ(combo->count(), 0);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  // Filled anew, the drop-down shows the new lines.
+  f.Combo1.addItems(numbered(50, 500));
+  combo->showPopup();
+  ASSERT_TRUE(drop->isVisible());
+  const QModelIndex last = drop->model()->index(49, 0);
+  drop->scrollTo(last);
+  QTest::mouseClick(drop->viewport(), Qt::LeftButton, Qt::NoModifier, drop->visualRect(last).center());
+  EXPECT_FALSE(drop->isVisible());
+  EXPECT_EQ(f.Combo1.listIndex(), 49);
+  EXPECT_EQ(combo->currentText().toStdString(), "Строка 549");
+
+  // The editable combo keeps the typed text while its lines are filled and removed.
+  f.Combo2.setText("своё");
+  f.Combo2.addItems(numbered(300));
+  f.Combo2.removeItem(0);
+  auto* edit = qobject_cast<QComboBox*>(ui::qt::widgetOf(f.Combo2));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit->lineEdit(), nullptr);
+  EXPECT_EQ(edit->count(), 299);
+  EXPECT_EQ(edit->lineEdit()->text().toStdString(), "своё");
+  EXPECT_EQ(f.Combo2.listIndex(), -1);
+  EXPECT_EQ(edit->currentIndex(), -1);
 }
 
 }  // namespace
