@@ -375,7 +375,8 @@ void GridModel::forget() {
 int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-  if (!l_ || !index.isValid() || role != Qt::DisplayRole) return {};
+  // An editable combo box reads its lines in the edit role.
+  if (!l_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   // The control may have changed since the last sync; the view is told at the next one.
   if (index.row() >= l_->listCount()) return {};
   const std::string& text = l_->list(index.row());
@@ -396,7 +397,7 @@ void ListModel::sync() {
     rows_ = want;
     endInsertRows();
   } else if (want == have) {
-    if (want > 0) emit dataChanged(index(0), index(want - 1), {Qt::DisplayRole});
+    if (want > 0) emit dataChanged(index(0), index(want - 1), {Qt::DisplayRole, Qt::EditRole});
   } else {
     beginResetModel();
     rows_ = want;

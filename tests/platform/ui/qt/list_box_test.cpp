@@ -421,6 +421,18 @@ TEST_F(QtListBox, ACombosDropDownShowsTheControlsLines) {
   EXPECT_EQ(edit->lineEdit()->text().toStdString(), "своё");
   EXPECT_EQ(f.Combo2.listIndex(), -1);
   EXPECT_EQ(edit->currentIndex(), -1);
+  // A line chosen by the program, then the focus passes through the box: the box's text
+  // is its line's, so leaving it chooses nothing anew.
+  f.Combo2.setListIndex(5);
+  int clicks = 0;
+  f.Combo2.Click = [&clicks] { ++clicks; };
+  f.Combo2.setFocus();
+  QCoreApplication::processEvents();
+  f.Text1.setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edit->lineEdit()->text().toStdString(), "Строка 006");
+  EXPECT_EQ(f.Combo2.listIndex(), 5);
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
