@@ -1,7 +1,8 @@
 #pragma once
 // The widgets the Qt backend builds beyond the stock ones: surfaces painted from the
 // model (form client areas, picture boxes, lines, shapes), the spin button, the thin
-// list model and view of a list box, and the thin table model over a grid.
+// list model of list and combo boxes with the list box's view, and the thin table model
+// over a grid.
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -72,10 +73,10 @@ class OptionButton : public QRadioButton {
 QRect captionRoom(const QAbstractButton& b);
 QRect captionRect(const QAbstractButton& b);
 
-// The lines of a list box or a combo box as a list: a line's text is read from the control when it is
-// drawn, so a long list costs no object per line and filling it converts no text. The
-// line count is taken over in sync() only, once for each change of the control's lines,
-// so the view never sees a half-made change.
+// The lines of a list box or a combo box as a list: a line's text is read from the
+// control when it is drawn, so a long list costs no object per line and filling it
+// converts no text. The line count is taken over in sync() only, once for each change of
+// the control's lines, so the view never sees a half-made change.
 class ListModel : public QAbstractListModel {
  public:
   explicit ListModel(const ui::ListLike& l, QObject* parent = nullptr) : QAbstractListModel(parent), l_(&l) {}
