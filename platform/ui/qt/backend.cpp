@@ -662,10 +662,7 @@ void QtBackend::makeControl(Node& n) {
       break;
     }
     case Kind::ListBox: {
-      auto* l = new detail::ListWidget(parent);
-      l->setSortingEnabled(false);  // the model keeps the order
-      l->setUniformItemSizes(true);
-      l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      auto* l = new detail::ListView(static_cast<ListLike&>(c), parent);
       w = l;
       watch(n, l->viewport());
       break;
@@ -673,6 +670,8 @@ void QtBackend::makeControl(Node& n) {
     case Kind::ComboBox:
     case Kind::DriveList: {
       auto* cb = new QComboBox(parent);
+      // The combo and its drop-down list read the lines from the control.
+      cb->setModel(new detail::ListModel(static_cast<ListLike&>(c), cb));
       cb->setInsertPolicy(QComboBox::NoInsert);
       cb->setMaxVisibleItems(16);
       if (c.kind() == Kind::ComboBox && static_cast<ComboBox&>(c).editable()) {
@@ -1240,7 +1239,7 @@ void QtBackend::pushLook(Node& n) {
     case Kind::Shape: n.w->update(); break;
     case Kind::ListBox: {
       auto& l = static_cast<ListBox&>(c);
-      auto* q = static_cast<QListWidget*>(n.w.data());
+      auto* q = static_cast<detail::ListView*>(n.w.data());
       q->setSelectionMode(l.multiSelect() == ListBox::MultiSelect::None ? QAbstractItemView::SingleSelection
                                                                         : QAbstractItemView::MultiSelection);
       break;
@@ -1394,56 +1393,15 @@ void QtBackend::pushValue(Node& n) {
 }
 
 void QtBackend::pushItems(Node& n) {
-  Control& c = *n.c;
   if (!n.w) return;
-  auto* l = dynamic_cast<ListLike*>(&c);
-  if (!l) return;
-  auto* list = qobject_cast<QListWidget*>(n.w.data());
-  auto* combo = qobject_cast<QComboBox*>(n.w.data());
-  if (!list && !combo) return;
+  detail::ListModel* lines = detail::linesOf(n.w.data());
+  if (!lines) return;
+  // The widget reads the lines from the control; it is told what changed. A combo box
+  // sets its own current line and text as its lines change: the model's are put back.
   const QSignalBlocker block(n.w.data());
-  const QSignalBlocker blockSel(list ? static_cast<QObject*>(list->selectionModel()) : nullptr);
+  auto* combo = qobject_cast<QComboBox*>(n.w.data());
   const QString edit = combo && combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : QString();
-  // The widget showed the lines as they were before this one change of the model (every
-  // change is pushed as it is made): a line added, lines appended, a line removed or
-  // lines rewritten in place change only those widget lines, so filling a long list
-  // line by line does not rebuild it each time.
-  const int have = list ? list->count() : combo->count();
-  const int want = l->listCount();
-  const auto textAt = [&](int i) { return list ? list->item(i)->text() : combo->itemText(i); };
-  const auto insertAt = [&](int i, const QString& t) { list ? list->insertItem(i, t) : combo->insertItem(i, t); };
-  const auto setAt = [&](int i, const QString& t) {
-    if (list) list->item(i)->setText(t);
-    else combo->setItemText(i, t);
-  };
-  if (want == have + 1 && l->newIndex() >= 0 && l->newIndex() < want) {
-    insertAt(l->newIndex(), qs(l->list(l->newIndex())));
-  } else if (want > have && have > 0 && !l->sorted()) {
-    QStringList tail;
-    tail.reserve(want - have);
-    for (int i = have; i < want; ++i) tail.push_back(qs(l->list(i)));
-    list ? list->addItems(tail) : combo->addItems(tail);
-  } else if (want == have - 1 && want > 0) {
-    int gone = want;
-    for (int i = 0; i < want; ++i)
-      if (textAt(i) != qs(l->list(i))) {
-        gone = i;
-        break;
-      }
-    if (list) delete list->takeItem(gone);
-    else combo->removeItem(gone);
-    for (int i = gone; i < want; ++i)
-      if (QString t = qs(l->list(i)); textAt(i) != t) setAt(i, t);
-  } else if (want == have && want > 0) {
-    for (int i = 0; i < want; ++i)
-      if (QString t = qs(l->list(i)); textAt(i) != t) setAt(i, t);
-  } else {
-    QStringList lines;
-    lines.reserve(want);
-    for (int i = 0; i < want; ++i) lines.push_back(qs(l->list(i)));
-    list ? list->clear() : combo->clear();
-    list ? list->addItems(lines) : combo->addItems(lines);
-  }
+  lines->sync();
   if (combo && combo->isEditable() && combo->lineEdit()) combo->lineEdit()->setText(edit);
   pushListIndex(n);
 }
@@ -1454,26 +1412,34 @@ void QtBackend::pushListIndex(Node& n) {
   auto* l = dynamic_cast<ListLike*>(&c);
   if (!l) return;
   const QSignalBlocker block(n.w.data());
-  if (auto* q = qobject_cast<QListWidget*>(n.w.data())) {
-    const QSignalBlocker blockSel(q->selectionModel());
+  if (auto* q = dynamic_cast<detail::ListView*>(n.w.data())) {
     auto& lb = static_cast<ListBox&>(c);
-    if (q->count() != lb.listCount()) return;  // the lines follow
+    detail::ListModel* lines = q->lines();
+    if (lines->rowCount() != lb.listCount()) return;  // the lines follow
+    QItemSelectionModel* sel = q->selectionModel();
+    const QModelIndex current = lb.listIndex() >= 0 ? lines->index(lb.listIndex()) : QModelIndex();
     if (lb.multiSelect() == ListBox::MultiSelect::None) {
-      q->clearSelection();
-      if (lb.listIndex() >= 0) {
-        q->setCurrentRow(lb.listIndex(), QItemSelectionModel::ClearAndSelect);
-        q->scrollToItem(q->item(lb.listIndex()));
-      } else {
-        q->setCurrentRow(-1, QItemSelectionModel::Clear);
-      }
+      if (current.isValid())
+        sel->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+      else
+        sel->clear();
     } else {
-      for (int i = 0; i < lb.listCount(); ++i) {
-        QListWidgetItem* it = q->item(i);
-        if (it->isSelected() != lb.selected(i)) it->setSelected(lb.selected(i));
+      // The selected lines as runs, told to the view at once.
+      QItemSelection runs;
+      for (int i = 0, count = lb.listCount(); i < count; ++i) {
+        if (!lb.selected(i)) continue;
+        int last = i;
+        while (last + 1 < count && lb.selected(last + 1)) ++last;
+        runs.select(lines->index(i), lines->index(last));
+        i = last;
       }
-      q->setCurrentRow(lb.listIndex(), QItemSelectionModel::NoUpdate);
-      if (lb.listIndex() >= 0) q->scrollToItem(q->item(lb.listIndex()));
+      sel->select(runs, QItemSelectionModel::ClearAndSelect);
+      if (current.isValid())
+        sel->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+      else
+        sel->clearCurrentIndex();
     }
+    if (current.isValid()) q->scrollTo(current);
   } else if (auto* q = qobject_cast<QComboBox*>(n.w.data())) {
     if (q->count() != l->listCount()) return;
     if (q->currentIndex() != l->listIndex()) {
@@ -1679,6 +1645,7 @@ void QtBackend::detach(Control& c) {
   n->ctx = nullptr;
   if (n->action) actions_.erase(n->action);
   if (n->grid) n->grid->forget();
+  if (detail::ListModel* lines = detail::linesOf(n->w.data())) lines->forget();
   if (auto* pw = dynamic_cast<detail::PaintedWidget*>(n->w.data())) pw->paint = nullptr;
   if (auto* pw = dynamic_cast<detail::PaintedWidget*>(n->inner.data())) pw->paint = nullptr;
   switch (c.kind()) {
@@ -2152,7 +2119,7 @@ bool QtBackend::onMouse(Control& c, QObject* o, QMouseEvent* e) {
     case Kind::SpinButton:
       return false;  // their own signals carry the actions
     case Kind::ListBox: {
-      auto* view = static_cast<QListWidget*>(n->w.data());
+      auto* view = static_cast<detail::ListView*>(n->w.data());
       const QPoint vp = from == view->viewport() ? e->position().toPoint() : view->viewport()->mapFrom(from, e->position().toPoint());
       const QModelIndex idx = view->indexAt(vp);
       auto* l = static_cast<ListBox*>(cp);

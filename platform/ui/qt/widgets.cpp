@@ -1,6 +1,7 @@
 #include "platform/ui/qt/widgets.h"
 
 #include <QBrush>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QPainter>
@@ -376,6 +377,68 @@ void GridModel::forget() {
   g_ = nullptr;
   rows_ = cols_ = head_ = 0;
   endResetModel();
+}
+
+// ---- list box ----
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+  // An editable combo box reads its lines in the edit role.
+  if (!l_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  // The control may have changed since the last sync; the view is told at the next one.
+  if (index.row() >= l_->listCount()) return {};
+  const std::string& text = l_->list(index.row());
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ListModel::sync() {
+  if (!l_) return;
+  const int have = rows_, want = l_->listCount();
+  const int added = l_->newIndex();
+  if (want == have + 1 && added >= 0 && added < want) {
+    beginInsertRows(QModelIndex(), added, added);
+    rows_ = want;
+    endInsertRows();
+  } else if (want > have && have > 0 && !l_->sorted()) {
+    // An unsorted list takes lines at its end.
+    beginInsertRows(QModelIndex(), have, want - 1);
+    rows_ = want;
+    endInsertRows();
+  } else if (want == have) {
+    if (want > 0) emit dataChanged(index(0), index(want - 1), {Qt::DisplayRole, Qt::EditRole});
+  } else {
+    beginResetModel();
+    rows_ = want;
+    endResetModel();
+  }
+}
+
+void ListModel::forget() {
+  beginResetModel();
+  l_ = nullptr;
+  rows_ = 0;
+  endResetModel();
+}
+
+ListModel* linesOf(QWidget* w) {
+  if (auto* list = dynamic_cast<ListView*>(w)) return list->lines();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return dynamic_cast<ListModel*>(combo->model());
+  return nullptr;
+}
+
+ListView::ListView(const ui::ListLike& l, QWidget* parent) : QListView(parent), lines_(new ListModel(l, this)) {
+  setModel(lines_);
+  setUniformItemSizes(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void ListView::focusInEvent(QFocusEvent* e) {
+  // The item view would make the first line current when none is; the frame and the
+  // lines are drawn anew for the focus.
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
 }
 
 // ---- canvas ----

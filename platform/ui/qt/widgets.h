@@ -1,11 +1,13 @@
 #pragma once
 // The widgets the Qt backend builds beyond the stock ones: surfaces painted from the
-// model (form client areas, picture boxes, lines, shapes), the spin button, a list
-// without type-ahead, and the thin table model over a grid.
+// model (form client areas, picture boxes, lines, shapes), the spin button, the thin
+// list model of list and combo boxes with the list box's view, and the thin table model
+// over a grid.
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QIcon>
-#include <QListWidget>
+#include <QListView>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QTextLayout>
@@ -16,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/recording_canvas.h"
 
@@ -71,11 +74,48 @@ class OptionButton : public QRadioButton {
 QRect captionRoom(const QAbstractButton& b);
 QRect captionRect(const QAbstractButton& b);
 
-// The program finds lines itself from typed characters; the list adds no search.
-class ListWidget : public QListWidget {
+// The lines of a list box or a combo box as a list: a line's text is read from the
+// control when it is drawn, so a long list costs no object per line and filling it
+// converts no text. The line count is taken over in sync() only, once for each change of
+// the control's lines, so the view never sees a half-made change.
+class ListModel : public QAbstractListModel {
  public:
-  using QListWidget::QListWidget;
+  explicit ListModel(const ui::ListLike& l, QObject* parent = nullptr) : QAbstractListModel(parent), l_(&l) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Takes over one change of the control's lines: a line added where the control says
+  // it went, lines appended to an unsorted list, or lines rewritten in place, are told
+  // as such; anything else (a line removed, the list cleared, a sorted fill) as one
+  // reset.
+  void sync();
+  // The control is going away.
+  void forget();
+
+ private:
+  const ui::ListLike* l_;
+  int rows_ = 0;
+};
+
+// The lines a list box or combo box widget shows, nullptr for other widgets.
+ListModel* linesOf(QWidget* w);
+
+// A list box: a view over its ListModel. Lines are all one height, so the view measures
+// one line, not every line. The program finds lines itself from typed characters; the
+// list adds no search.
+class ListView : public QListView {
+ public:
+  explicit ListView(const ui::ListLike& l, QWidget* parent = nullptr);
+  ListModel* lines() const { return lines_; }
   void keyboardSearch(const QString&) override {}
+
+ protected:
+  // The current line is the control's: taking the focus makes no line current.
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  ListModel* lines_;
 };
 
 // A grid as a table: the first fixed row (when there is one) becomes the horizontal

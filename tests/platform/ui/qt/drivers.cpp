@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -153,11 +153,13 @@ void QtDriver::key(ui::Control& c, int keyCode, int shift) {
 }
 
 void QtDriver::select(ui::ListBox& l, int i, int shift) {
-  auto* view = qobject_cast<QListWidget*>(ui::qt::widgetOf(l));
+  ui::qt::flush();
+  auto* view = qobject_cast<QListView*>(ui::qt::widgetOf(l));
   ASSERT_NE(view, nullptr);
-  ASSERT_LT(i, view->count());
-  view->scrollToItem(view->item(i));
-  clickAt(view->viewport(), view->visualItemRect(view->item(i)).center(), modsOf(shift));
+  ASSERT_LT(i, view->model()->rowCount());
+  const QModelIndex line = view->model()->index(i, 0);
+  view->scrollTo(line);
+  clickAt(view->viewport(), view->visualRect(line).center(), modsOf(shift));
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,10 +113,11 @@ TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
   EXPECT_FALSE(widget<QRadioButton>(f.Option2)->isChecked());
   EXPECT_EQ(widget<QRadioButton>(f.Option1)->parentWidget(), ui::qt::widgetOf(f.Frame1));
 
-  auto* list = widget<QListWidget>(f.List1);
+  auto* list = widget<QListView>(f.List1);
   ASSERT_NE(list, nullptr);
-  EXPECT_FALSE(list->isSortingEnabled());
-  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(qobject_cast<QListWidget*>(list), nullptr);  // a view over the list's lines, not a copy of them
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->model()->index(1, 0).data().toString(), QStringLiteral("Груша"));
   EXPECT_EQ(list->font().family(), QStringLiteral("Liberation Mono"));
   EXPECT_EQ(widget<QComboBox>(f.Combo1)->currentIndex(), 1);
   EXPECT_FALSE(widget<QComboBox>(f.Combo1)->isEditable());
@@ -153,9 +155,14 @@ TEST_F(QtUi, ListLinesFollowEveryChange) {
     for (int i = 0; i < l.listCount(); ++i) s << QString::fromStdString(l.list(i));
     return s;
   };
-  const auto shownList = [](QListWidget* w) {
+  // The lines the view lays out, each read where the view draws it.
+  const auto shownList = [](QListView* w) {
     QStringList s;
-    for (int i = 0; i < w->count(); ++i) s << w->item(i)->text();
+    for (int i = 0; i < w->model()->rowCount(); ++i) {
+      const QModelIndex line = w->model()->index(i, 0);
+      w->scrollTo(line);
+      s << w->indexAt(w->visualRect(line).center()).data().toString();
+    }
     return s;
   };
   const auto shownCombo = [](QComboBox* w) {
@@ -192,11 +199,11 @@ TEST_F(QtUi, ListLinesFollowEveryChange) {
   for (ui::ListLike* l : {static_cast<ui::ListLike*>(&f.List1), static_cast<ui::ListLike*>(&f.Combo1)}) {
     for (const Step& s : steps) {
       s.change(*l);
-      auto* list = widget<QListWidget>(*l);
+      auto* list = widget<QListView>(*l);
       auto* combo = widget<QComboBox>(*l);
       ASSERT_TRUE(list || combo);
       EXPECT_EQ(list ? shownList(list) : shownCombo(combo), lines(*l)) << l->name() << ": " << s.what;
-      EXPECT_EQ(list ? list->currentRow() : combo->currentIndex(), l->listIndex()) << l->name() << ": " << s.what;
+      EXPECT_EQ(list ? list->currentIndex().row() : combo->currentIndex(), l->listIndex()) << l->name() << ": " << s.what;
     }
   }
 }
@@ -536,7 +543,7 @@ TEST_F(QtUi, ModelChangesReachTheWidgetsAndRaiseOnlyTheModelsEvents) {
   EXPECT_EQ(journal(), (std::vector<std::string>{"Text1.Change абв", "List1.Click 2", "Check1.Click 1",
                                                  "VScroll1.Change 7"}));
   EXPECT_EQ(widget<QLineEdit>(f.Text1)->text(), QStringLiteral("абв"));
-  EXPECT_EQ(widget<QListWidget>(f.List1)->currentRow(), 2);
+  EXPECT_EQ(widget<QListView>(f.List1)->currentIndex().row(), 2);
   EXPECT_TRUE(widget<QCheckBox>(f.Check1)->isChecked());
   EXPECT_EQ(widget<QScrollBar>(f.VScroll1)->value(), 7);
   EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Другая"));
