@@ -12,6 +12,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/automation/odt.h"
 #include "platform/base/error.h"
@@ -33,7 +34,7 @@ constexpr std::size_t kBlock = 128 * 1024;
 constexpr std::string_view kStreamEnd("\x03\x00", 2);
 // Blocks handed over and not yet taken by a deflating thread: a writer that runs ahead
 // of the threads waits, so a streamed part holds a few blocks of text at a time.
-constexpr std::size_t kWaiting = 8;
+constexpr std::size_t kWaiting = 4;
 // What libzip writes is gathered up to this size before it goes to the file.
 constexpr std::size_t kWriteBlock = 256 * 1024;
 
@@ -54,39 +55,54 @@ struct Block {
   std::string own;         // the text of a streamed block
   std::string_view text;   // what is deflated
   std::size_t length = 0;  // of text
-  std::string packed;
+  std::vector<char> packed;
   uLong crc = 0;
   bool failed = false;
 
-  void deflate() noexcept {
+  // `z` is a raw deflate stream at the fast level, ready for a new stream.
+  void deflate(z_stream& z) noexcept {
     length = text.size();
     crc = crc32(crc32(0L, Z_NULL, 0), bytes(text), static_cast<uInt>(text.size()));
-    thread_local std::string out;
     try {
-      const std::size_t bound = deflateBound(Z_NULL, static_cast<uLong>(text.size())) + 16;
-      if (out.size() < bound) out.resize(bound);
-    } catch (const std::bad_alloc&) {
-      failed = true;
-      return;
-    }
-    z_stream z{};
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      failed = true;
-      return;
-    }
-    z.next_in = const_cast<Bytef*>(bytes(text));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = ::deflate(&z, Z_SYNC_FLUSH);
-    failed = rc != Z_OK || z.avail_in != 0 || z.avail_out == 0;
-    const std::size_t n = z.total_out;
-    deflateEnd(&z);
-    try {
-      if (!failed) packed.assign(out.data(), n);
+      // XML shrinks to well under a quarter; text that does not shrink makes room as it goes.
+      packed.resize(text.size() / 4 + 64);
+      z.next_in = const_cast<Bytef*>(bytes(text));
+      z.avail_in = static_cast<uInt>(text.size());
+      for (std::size_t done = 0;;) {
+        z.next_out = reinterpret_cast<Bytef*>(packed.data() + done);
+        z.avail_out = static_cast<uInt>(packed.size() - done);
+        const int rc = ::deflate(&z, Z_SYNC_FLUSH);
+        if (rc != Z_OK && rc != Z_BUF_ERROR) {  // Z_BUF_ERROR: nothing more to flush
+          failed = true;
+          break;
+        }
+        done = packed.size() - z.avail_out;
+        if (z.avail_out != 0) {
+          packed.resize(done);
+          break;
+        }
+        packed.resize(done + text.size() / 2 + 64);
+      }
     } catch (const std::bad_alloc&) {
       failed = true;
     }
+    failed = failed || deflateReset(&z) != Z_OK;
+  }
+};
+
+// A raw deflate stream at the fast level, for one thread's blocks.
+struct Deflate {
+  z_stream z{};
+  bool ready = deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  Deflate() = default;
+  Deflate(const Deflate&) = delete;
+  Deflate& operator=(const Deflate&) = delete;
+  ~Deflate() {
+    if (ready) deflateEnd(&z);
+  }
+  void run(Block& b) {
+    if (ready) b.deflate(z);
+    else b.failed = true;
   }
 };
 
@@ -210,7 +226,7 @@ class PackageWriter::Deflater {
     }
     if (threads_.empty()) {
       lock.unlock();
-      b.deflate();
+      Deflate().run(b);
       return;
     }
     waiting_.push_back(&b);
@@ -241,6 +257,7 @@ class PackageWriter::Deflater {
 
  private:
   void run() {
+    Deflate deflate;
     std::unique_lock lock(m_);
     for (;;) {
       work_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
@@ -249,7 +266,7 @@ class PackageWriter::Deflater {
       waiting_.pop_front();
       lock.unlock();
       room_.notify_one();
-      b.deflate();
+      deflate.run(b);
       std::string own = std::move(b.own);
       own.clear();
       lock.lock();
@@ -313,7 +330,7 @@ struct PackageWriter::Part {
       crc = crc32_combine(crc, b.crc, static_cast<z_off_t>(b.length));
       size += b.length;
       packedSize += b.packed.size();
-      pieces.push_back(b.packed);
+      pieces.emplace_back(b.packed.data(), b.packed.size());
     }
     pieces.push_back(kStreamEnd);
     packedSize += kStreamEnd.size();
