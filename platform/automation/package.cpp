@@ -213,12 +213,13 @@ class PackageWriter::Deflater {
     for (std::thread& t : threads_) t.join();
   }
 
-  // Queues a block (waiting while kWaiting blocks wait); a thread is started for it while
-  // there are fewer than deflateThreads(). With no thread at all, the block is deflated here.
+  // Queues a block (waiting while kWaiting blocks wait). A thread is started for it when
+  // there is none yet, or when a block is still waiting for one (up to deflateThreads()):
+  // a small part keeps to one thread. With no thread at all, the block is deflated here.
   void push(Block& b) {
     std::unique_lock lock(m_);
     room_.wait(lock, [&] { return waiting_.size() < kWaiting; });
-    if (threads_.size() < deflateThreads() && threads_.size() <= unfinished_) {
+    if (threads_.size() < deflateThreads() && (threads_.empty() || !waiting_.empty())) {
       try {
         threads_.emplace_back([this] { run(); });
       } catch (const std::system_error&) {
