@@ -1,5 +1,7 @@
 #include "platform/automation/exchange.h"
 
+#include <algorithm>
+
 #include "platform/automation/text_clean.h"
 #include "platform/base/cp1251.h"
 #include "platform/fs/text_file.h"
@@ -33,26 +35,6 @@ std::string clean(std::string_view text, char32_t grave) {
   return out;
 }
 
-// Lines of a text file: CR LF, LF or a lone CR end a line; the end of the file after
-// a line end opens no further line.
-std::vector<std::string> splitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(base::cp1251ToUtf8(bytes.substr(start, i - start)));
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < bytes.size()) lines.push_back(base::cp1251ToUtf8(bytes.substr(start)));
-  return lines;
-}
-
 std::string encodeLines(const std::vector<std::string>& lines, bool finalEmptyLine) {
   std::string out;
   for (const auto& line : lines) {
@@ -84,13 +66,10 @@ void SodText::write(std::string_view path, bool finalEmptyLine) const {
   fs::writeFileAtomic(path, bytes(finalEmptyLine));
 }
 
-std::vector<std::string> parseSod(std::string_view bytes) { return splitLines(bytes); }
+// Sod.txt is a text file of the file layer: one value a line.
+std::vector<std::string> parseSod(std::string_view bytes) { return fs::decodeTextLines(bytes); }
 
-std::optional<std::vector<std::string>> readSod(std::string_view path) {
-  auto bytes = fs::readFile(path);
-  if (!bytes) return std::nullopt;
-  return parseSod(*bytes);
-}
+std::optional<std::vector<std::string>> readSod(std::string_view path) { return fs::readTextLines(path); }
 
 std::string cleanPriceCell(std::string_view cell) { return clean(cell, U'`'); }
 
@@ -105,7 +84,11 @@ void PriceText::row(const std::vector<std::string>& cells) {
   lines_.push_back(std::move(line));
 }
 
-void PriceText::heading(std::string_view text) { lines_.push_back("\t" + cleanPriceCell(text)); }
+void PriceText::heading(std::string_view text) {
+  std::string line = "\t";
+  line += cleanPriceCell(text);
+  lines_.push_back(std::move(line));
+}
 
 std::string PriceText::bytes() const { return encodeLines(lines_, false); }
 
@@ -113,20 +96,23 @@ void PriceText::write(std::string_view path) const { fs::writeFileAtomic(path, b
 
 std::vector<std::vector<std::string>> parsePriceText(std::string_view bytes) {
   std::vector<std::vector<std::string>> rows;
-  for (const auto& line : splitLines(bytes)) {
-    std::vector<std::string> cells;
+  rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  // A tab is the same byte in Windows-1251 and in UTF-8: the cells are cut before they
+  // are decoded.
+  fs::eachTextLine(bytes, [&](std::string_view line) {
+    std::vector<std::string>& cells = rows.emplace_back();
+    cells.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1);
     std::size_t start = 0;
     while (start < line.size()) {
-      auto tab = line.find('\t', start);
-      if (tab == std::string::npos) {
-        cells.push_back(line.substr(start));
+      const auto tab = line.find('\t', start);
+      if (tab == std::string_view::npos) {
+        cells.push_back(base::cp1251ToUtf8(line.substr(start)));
         break;
       }
-      cells.push_back(line.substr(start, tab - start));
+      cells.push_back(base::cp1251ToUtf8(line.substr(start, tab - start)));
       start = tab + 1;
     }
-    rows.push_back(std::move(cells));
-  }
+  });
   return rows;
 }
 

@@ -202,7 +202,10 @@ pugi::xml_node cutRange(ParaText& t, std::size_t from, std::size_t to) {
 // literal text (invalid UTF-8 as U+FFFD). `sink` gets text(), spaces(n), tab(), lineBreak().
 template <class Sink>
 void splitRun(std::string_view text, Sink& sink) {
-  std::string buf;
+  // The literal text gathered for the sink; kept from value to value, so that filling
+  // thousands of markers does not take memory for each.
+  thread_local std::string buf;
+  buf.clear();
   auto flush = [&] {
     if (buf.empty()) return;
     sink.text(buf);

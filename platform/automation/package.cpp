@@ -1,15 +1,16 @@
 #include "platform/automation/package.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,25 +24,87 @@ namespace {
 
 // Fast deflate: a document's XML is large and repetitive, and the fast level keeps most
 // of the gain at a fraction of the time of the default one.
-constexpr zip_uint32_t kLevel = 1;
+constexpr int kLevel = 1;
 constexpr const char* kNoMemory = "недостаточно памяти";
-// The text of a streamed part goes over in blocks of this size: a few of them, used
-// again and again, instead of the whole text in fresh memory.
+// A large part is deflated in blocks of this size, side by side; a part of one block or
+// less is left to libzip.
 constexpr std::size_t kBlock = 128 * 1024;
-// Blocks the writer may be ahead of libzip's reading: the writer goes on while the
-// packing thread waits to be run, and the other way round.
-constexpr std::size_t kQueued = 4;
+// The end of a deflate stream whose blocks all end on a byte boundary: an empty last
+// block (fixed codes, end of block at once).
+constexpr std::string_view kStreamEnd("\x03\x00", 2);
+// Blocks handed over and not yet taken by a deflating thread: a writer that runs ahead
+// of the threads waits, so a streamed part holds a few blocks of text at a time.
+constexpr std::size_t kWaiting = 4;
 // What libzip writes is gathered up to this size before it goes to the file.
 constexpr std::size_t kWriteBlock = 256 * 1024;
+
+unsigned deflateThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
 std::string zipReason(zip_error_t* e) {
   const std::string text = zip_error_strerror(e);
   return zip_error_code_zip(e) == ZIP_ER_MEMORY ? kNoMemory : text;
 }
 
-// The writer of a streamed part stops: the packing has ended (failed) before its text
-// was all taken.
-struct Stopped {};
+const Bytef* bytes(std::string_view s) { return reinterpret_cast<const Bytef*>(s.data()); }
+
+// A block of a large part, deflated on its own: raw deflate ended on a byte boundary (a
+// sync flush), so that the blocks of a part, one after another, are one deflate stream.
+// A block is not primed with the text before it: at 128 KiB a block loses next to
+// nothing by it, and deflates faster.
+struct Block {
+  std::string own;         // the text of a streamed block
+  std::string_view text;   // what is deflated
+  std::size_t length = 0;  // of text
+  std::vector<char> packed;
+  uLong crc = 0;
+  bool failed = false;
+
+  // `z` is a raw deflate stream at the fast level, ready for a new stream.
+  void deflate(z_stream& z) noexcept {
+    length = text.size();
+    crc = crc32(crc32(0L, Z_NULL, 0), bytes(text), static_cast<uInt>(text.size()));
+    try {
+      // XML shrinks to well under a quarter; text that does not shrink makes room as it goes.
+      packed.resize(text.size() / 4 + 64);
+      z.next_in = const_cast<Bytef*>(bytes(text));
+      z.avail_in = static_cast<uInt>(text.size());
+      for (std::size_t done = 0;;) {
+        z.next_out = reinterpret_cast<Bytef*>(packed.data() + done);
+        z.avail_out = static_cast<uInt>(packed.size() - done);
+        const int rc = ::deflate(&z, Z_SYNC_FLUSH);
+        if (rc != Z_OK && rc != Z_BUF_ERROR) {  // Z_BUF_ERROR: nothing more to flush
+          failed = true;
+          break;
+        }
+        done = packed.size() - z.avail_out;
+        if (z.avail_out != 0) {
+          packed.resize(done);
+          break;
+        }
+        packed.resize(done + text.size() / 2 + 64);
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+    failed = failed || deflateReset(&z) != Z_OK;
+  }
+};
+
+// A raw deflate stream at the fast level, for one thread's blocks.
+struct Deflate {
+  z_stream z{};
+  bool ready = deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  Deflate() = default;
+  Deflate(const Deflate&) = delete;
+  Deflate& operator=(const Deflate&) = delete;
+  ~Deflate() {
+    if (ready) deflateEnd(&z);
+  }
+  void run(Block& b) {
+    if (ready) b.deflate(z);
+    else b.failed = true;
+  }
+};
 
 }  // namespace
 
@@ -134,90 +197,173 @@ struct PackageWriter::Output {
   }
 };
 
-// ---- a streamed part: its writer hands blocks to libzip's reading ----
+// ---- the threads that deflate the blocks of large parts ----
 
-struct PackageWriter::Stream::Pipe {
-  std::mutex m;
-  std::condition_variable cv;
-  std::string text;                // the writer's
-  std::deque<std::string> queued;  // blocks handed over and not yet taken (under m)
-  std::vector<std::string> spare;  // emptied blocks for the writer to fill again (under m)
-  bool ended = false;              // the writer is done: no block follows
-  bool abandoned = false;          // the writer failed
-  bool readerGone = false;         // the packing ended
-  std::string reading;             // the block being read
-  std::size_t at = 0;
-  std::uint64_t total = 0;  // bytes read
-  bool done = false;        // read to the end
-  zip_error_t error;
-
-  Pipe() {
-    zip_error_init(&error);
-    text.reserve(kBlock + kBlock / 4);
+class PackageWriter::Deflater {
+ public:
+  Deflater() = default;
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  ~Deflater() {
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
   }
-  ~Pipe() { zip_error_fini(&error); }
 
-  // The writer's text goes over (waiting while kQueued blocks wait to be read); the
-  // writer gets back an empty text.
-  void handOver(bool last) {
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return queued.size() < kQueued || readerGone; });
-    if (readerGone) throw Stopped{};
-    if (!text.empty()) {
-      queued.push_back(std::move(text));
-      text = std::string();
-      if (!spare.empty()) {
-        text.swap(spare.back());
-        spare.pop_back();
+  // Queues a block (waiting while kWaiting blocks wait). A thread is started for it when
+  // there is none yet, or when a block is still waiting for one (up to deflateThreads()):
+  // a small part keeps to one thread. With no thread at all, the block is deflated here.
+  void push(Block& b) {
+    std::unique_lock lock(m_);
+    room_.wait(lock, [&] { return waiting_.size() < kWaiting; });
+    if (threads_.size() < deflateThreads() && (threads_.empty() || !waiting_.empty())) {
+      try {
+        threads_.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
       }
     }
-    ended = last;
-    cv.notify_all();
+    if (threads_.empty()) {
+      lock.unlock();
+      Deflate().run(b);
+      return;
+    }
+    waiting_.push_back(&b);
+    ++unfinished_;
+    work_.notify_one();
   }
-  void abandon() {
-    std::lock_guard lock(m);
-    abandoned = true;
-    cv.notify_all();
+
+  // Waits until every block handed over is deflated.
+  void finish() {
+    std::unique_lock lock(m_);
+    room_.wait(lock, [&] { return unfinished_ == 0; });
   }
-  void readerDone() {
-    std::lock_guard lock(m);
-    readerGone = true;
-    cv.notify_all();
+
+  // An empty text for a writer to fill, the storage of a block already deflated if any.
+  std::string spare() {
+    {
+      std::lock_guard lock(m_);
+      if (!spare_.empty()) {
+        std::string s = std::move(spare_.back());
+        spare_.pop_back();
+        return s;
+      }
+    }
+    std::string s;
+    s.reserve(kBlock + kBlock / 4);
+    return s;
+  }
+
+ private:
+  void run() {
+    Deflate deflate;
+    std::unique_lock lock(m_);
+    for (;;) {
+      work_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
+      if (stop_) return;
+      Block& b = *waiting_.front();
+      waiting_.pop_front();
+      lock.unlock();
+      room_.notify_one();
+      deflate.run(b);
+      std::string own = std::move(b.own);
+      own.clear();
+      lock.lock();
+      if (own.capacity() >= kBlock) spare_.push_back(std::move(own));
+      if (--unfinished_ == 0) room_.notify_one();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable work_, room_;  // for the threads; for the writer
+  std::vector<std::thread> threads_;
+  std::deque<Block*> waiting_;
+  std::size_t unfinished_ = 0;  // handed over and not yet deflated
+  std::vector<std::string> spare_;
+  bool stop_ = false;
+};
+
+// ---- a part: what libzip reads ----
+
+// A part read by libzip: its text as it is (libzip stores or deflates it), or the joined
+// blocks deflated here, which libzip writes as they are.
+struct PackageWriter::Part {
+  bool deflated = false;
+  std::string text;          // the whole text, unless streamed in blocks
+  std::deque<Block> blocks;  // deflated here, in order
+  std::vector<std::string_view> pieces;  // what libzip reads, in order
+  std::uint64_t size = 0, packedSize = 0;
+  uLong crc = 0;
+  std::size_t piece = 0, at = 0;  // read so far
+  zip_error_t error;
+
+  Part() { zip_error_init(&error); }
+  ~Part() { zip_error_fini(&error); }
+  Part(const Part&) = delete;
+  Part& operator=(const Part&) = delete;
+
+  // A deflated text held whole and larger than a block goes to the threads in blocks.
+  void cut(Deflater& deflater) {
+    if (!deflated || text.size() <= kBlock) return;
+    const std::string_view all = text;
+    for (std::size_t at = 0; at < all.size(); at += kBlock) {
+      Block& b = blocks.emplace_back();
+      b.text = all.substr(at, kBlock);
+      deflater.push(b);
+    }
+  }
+
+  // Once the blocks are deflated: the part's size and checksum, and the pieces libzip
+  // reads. False when a block could not be deflated (memory).
+  bool join() {
+    pieces.clear();
+    if (blocks.empty()) {
+      size = text.size();
+      pieces.push_back(text);
+      return true;
+    }
+    size = packedSize = 0;
+    crc = crc32(0L, Z_NULL, 0);
+    for (const Block& b : blocks) {
+      if (b.failed) return false;
+      crc = crc32_combine(crc, b.crc, static_cast<z_off_t>(b.length));
+      size += b.length;
+      packedSize += b.packed.size();
+      pieces.emplace_back(b.packed.data(), b.packed.size());
+    }
+    pieces.push_back(kStreamEnd);
+    packedSize += kStreamEnd.size();
+    return true;
   }
 
   zip_int64_t read(void* data, zip_uint64_t len) {
-    if (at == reading.size()) {
-      std::unique_lock lock(m);
-      cv.wait(lock, [&] { return !queued.empty() || ended || abandoned; });
-      if (abandoned) {
-        zip_error_set(&error, ZIP_ER_CANCELLED, 0);
-        return -1;
+    auto* to = static_cast<char*>(data);
+    std::size_t n = 0;
+    while (n < len && piece < pieces.size()) {
+      const std::string_view p = pieces[piece];
+      const std::size_t k = std::min<std::size_t>(len - n, p.size() - at);
+      std::memcpy(to + n, p.data() + at, k);
+      n += k;
+      at += k;
+      if (at == p.size()) {
+        ++piece;
+        at = 0;
       }
-      if (queued.empty()) {
-        done = true;
-        return 0;
-      }
-      reading.clear();  // back to the writer, empty
-      spare.push_back(std::move(reading));
-      reading = std::move(queued.front());
-      queued.pop_front();
-      at = 0;
-      cv.notify_all();
     }
-    const std::size_t n = std::min<std::size_t>(len, reading.size() - at);
-    std::memcpy(data, reading.data() + at, n);
-    at += n;
-    total += n;
     return static_cast<zip_int64_t>(n);
   }
 
   static zip_int64_t call(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    auto& p = *static_cast<Pipe*>(self);
+    auto& p = *static_cast<Part*>(self);
     switch (cmd) {
       case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
       case ZIP_SOURCE_OPEN:
+        p.piece = p.at = 0;
+        return 0;
       case ZIP_SOURCE_CLOSE:
       case ZIP_SOURCE_FREE:
         return 0;
@@ -225,11 +371,15 @@ struct PackageWriter::Stream::Pipe {
         return p.read(data, len);
       case ZIP_SOURCE_STAT: {
         auto* st = static_cast<zip_stat_t*>(data);
-        // The size is known once the text is read. Before that libzip takes the size
-        // given only to choose the plain header over the Zip64 one (a document's part
-        // stays far below 4 GiB), and writes the header again with what it read.
-        st->size = p.done ? p.total : 0;
         st->valid |= ZIP_STAT_SIZE;
+        st->size = p.blocks.empty() ? p.text.size() : p.size;
+        if (!p.blocks.empty()) {
+          // Deflated already: libzip takes the data as it is, with this size and checksum.
+          st->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+          st->comp_size = p.packedSize;
+          st->comp_method = ZIP_CM_DEFLATE;
+          st->crc = static_cast<zip_uint32_t>(p.crc);
+        }
         return sizeof(zip_stat_t);
       }
       case ZIP_SOURCE_ERROR:
@@ -241,10 +391,48 @@ struct PackageWriter::Stream::Pipe {
   }
 };
 
-PackageWriter::Stream::Stream(Pipe& pipe) : pipe_(pipe), text_(pipe.text) {}
+// ---- a streamed part: its writer hands its text over block by block ----
+
+namespace {
+
+// A block's text handed to the deflating threads.
+void handOver(std::deque<Block>& blocks, std::string text, auto& deflater) {
+  Block& b = blocks.emplace_back();
+  b.own = std::move(text);
+  b.text = b.own;
+  deflater.push(b);
+}
+
+}  // namespace
 
 void PackageWriter::Stream::spill() {
-  if (text_.size() >= kBlock) pipe_.handOver(false);
+  if (text_.size() <= kBlock) return;
+  // Every whole block but the last: the writer keeps 1 to kBlock bytes, so the part is cut
+  // where a text held whole would be.
+  const std::size_t whole = (text_.size() - 1) / kBlock;
+  std::string rest = deflater_.spare();
+  rest.assign(text_, whole * kBlock);
+  if (whole == 1) {
+    text_.resize(kBlock);
+    handOver(part_.blocks, std::move(text_), deflater_);
+  } else {
+    for (std::size_t i = 0; i < whole; ++i) {
+      std::string block = deflater_.spare();
+      block.assign(text_, i * kBlock, kBlock);
+      handOver(part_.blocks, std::move(block), deflater_);
+    }
+  }
+  text_ = std::move(rest);
+}
+
+void PackageWriter::Stream::end() {
+  spill();
+  if (part_.blocks.empty()) {
+    part_.text = std::move(text_);
+    part_.cut(deflater_);
+  } else if (!text_.empty()) {
+    handOver(part_.blocks, std::move(text_), deflater_);
+  }
 }
 
 // ---- the package ----
@@ -283,7 +471,11 @@ void PackageWriter::fail(const std::string& why) {
   throw DocError(failText_ + " " + target_ + (why.empty() ? "" : ": " + why));
 }
 
-void PackageWriter::add(std::string_view name, zip_source_t* src, bool deflated) {
+PackageWriter::Part& PackageWriter::add(std::string_view name, bool deflated) {
+  if (!zip_) fail("");
+  Part& part = *parts_.emplace_back(std::make_unique<Part>());
+  part.deflated = deflated;
+  zip_source_t* src = zip_source_function(zip_, &Part::call, &part);
   if (!src) fail(zipReason(zip_get_error(zip_)));
   const std::string n(name);
   const zip_int64_t index = zip_file_add(zip_, n.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -294,61 +486,37 @@ void PackageWriter::add(std::string_view name, zip_source_t* src, bool deflated)
   const auto i = static_cast<zip_uint64_t>(index);
   if (zip_set_file_compression(zip_, i, deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflated ? kLevel : 0) != 0)
     fail(zipReason(zip_get_error(zip_)));
+  return part;
 }
 
-void PackageWriter::addStored(std::string_view name, std::string_view data) {
-  if (!zip_) fail("");
-  const std::string& text = parts_.emplace_back(data);
-  add(name, zip_source_buffer(zip_, text.data(), text.size(), 0), false);
-}
+void PackageWriter::addStored(std::string_view name, std::string_view data) { add(name, false).text = data; }
 
-void PackageWriter::addDeflated(std::string_view name, std::string data) {
-  if (!zip_) fail("");
-  const std::string& text = parts_.emplace_back(std::move(data));
-  add(name, zip_source_buffer(zip_, text.data(), text.size(), 0), true);
-}
+void PackageWriter::addDeflated(std::string_view name, std::string data) { add(name, true).text = std::move(data); }
 
 void PackageWriter::addStreamed(std::string_view name, std::function<void(Stream&)> write) {
-  if (!zip_) fail("");
-  auto pipe = std::make_unique<Stream::Pipe>();
-  add(name, zip_source_function(zip_, &Stream::Pipe::call, pipe.get()), true);
-  streamed_.push_back({std::move(pipe), std::move(write)});
+  streamed_.push_back({&add(name, true), std::move(write)});
 }
 
 void PackageWriter::commit() {
   if (!zip_) fail("");
-  // libzip packs the parts into the temporary file, deflating them; the streamed parts'
-  // writers run here meanwhile, while libzip packs on a thread of its own.
-  bool packed = false;
-  std::string why;
-  auto pack = [&] {
-    packed = zip_close(zip_) == 0;
-    if (!packed) why = zipReason(zip_get_error(zip_));
-    for (Streamed& s : streamed_) s.pipe->readerDone();
-  };
-  std::exception_ptr thrown;
-  if (streamed_.empty()) {
-    pack();
-  } else {
-    std::thread packer(pack);
-    try {
-      for (Streamed& s : streamed_) {
-        Stream stream(*s.pipe);
-        s.write(stream);
-        s.pipe->handOver(true);
-      }
-    } catch (const Stopped&) {
-      // The packing failed: its reason follows.
-    } catch (...) {
-      thrown = std::current_exception();
-      for (Streamed& s : streamed_) s.pipe->abandon();
+  {
+    // The large parts are deflated in blocks on a few threads, the streamed ones while
+    // their writers run here. What a writer throws goes out as it is.
+    Deflater deflater;
+    for (const auto& part : parts_) part->cut(deflater);
+    for (Streamed& s : streamed_) {
+      Stream stream(*s.part, deflater);
+      s.write(stream);
+      stream.end();
     }
-    packer.join();
+    deflater.finish();
   }
-  if (packed) zip_ = nullptr;  // closed and freed by libzip
-  if (thrown) std::rethrow_exception(thrown);
-  if (!packed) fail(out_->failure.empty() ? why : out_->failure);
   streamed_.clear();
+  for (const auto& part : parts_)
+    if (!part->join()) fail(kNoMemory);
+  // libzip packs the parts into the temporary file.
+  if (zip_close(zip_) != 0) fail(out_->failure.empty() ? zipReason(zip_get_error(zip_)) : out_->failure);
+  zip_ = nullptr;  // closed and freed by libzip
   parts_.clear();
   // Made durable, then given the document's name.
   try {

@@ -5,10 +5,11 @@
 // fs::AtomicFile), which is made durable and only then given the document's name, so
 // that a document is either whole or absent, even after a power cut.
 //
-// The large part of a document (a sheet's or a text's XML) is streamed: its writer runs
-// while libzip deflates, handing its text over in blocks of a fixed size, so that the
-// text is never held whole in memory.
-#include <deque>
+// Small parts are deflated by libzip. A large part (a sheet's or a text's XML) is cut
+// into blocks that are deflated side by side on a few threads and joined into one
+// deflate stream, which libzip writes as it is. A streamed part's writer hands its text
+// over block by block while it writes, so its text is never held whole: only the
+// deflated blocks are kept until the package is packed.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,6 @@
 #include <vector>
 
 typedef struct zip zip_t;
-typedef struct zip_source zip_source_t;
 
 namespace fs {
 class AtomicFile;
@@ -25,6 +25,9 @@ class AtomicFile;
 namespace office::detail {
 
 class PackageWriter {
+  struct Part;
+  class Deflater;
+
  public:
   // `failText` starts the message of any failure ("Не удается сохранить документ");
   // the target's path and the reason follow it. Throws DocError, among others when the
@@ -41,7 +44,7 @@ class PackageWriter {
 
   // The text of a streamed part: its writer appends to text() and calls spill() now
   // and then (after a row, a paragraph); spill() hands the text over once it has grown
-  // to a block, and the writer goes on with an empty text.
+  // to a block, and the writer goes on with what is left past the block.
   class Stream {
    public:
     std::string& text() { return text_; }
@@ -49,32 +52,33 @@ class PackageWriter {
 
    private:
     friend class PackageWriter;
-    struct Pipe;
-    explicit Stream(Pipe& pipe);
-    Pipe& pipe_;
-    std::string& text_;
+    Stream(Part& part, Deflater& deflater) : part_(part), deflater_(deflater) {}
+    void end();
+    Part& part_;
+    Deflater& deflater_;
+    std::string text_;
   };
-  // A deflated part whose text `write` produces while the package is packed, in
-  // commit(), in the order the streamed parts were added. What `write` throws leaves
-  // commit() as it is, and no document is written.
+  // A deflated part whose text `write` produces in commit(), in the order the streamed
+  // parts were added. What `write` throws leaves commit() as it is, and no document is
+  // written.
   void addStreamed(std::string_view name, std::function<void(Stream&)> write);
 
-  // Packs the parts into the temporary file, makes it durable and renames it over the
-  // target. Throws DocError.
+  // Runs the streamed parts' writers, packs the parts into the temporary file, makes it
+  // durable and renames it over the target. Throws DocError.
   void commit();
 
  private:
   struct Output;
   [[noreturn]] void fail(const std::string& why);
-  void add(std::string_view name, zip_source_t* src, bool deflated);
+  Part& add(std::string_view name, bool deflated);
 
   std::string target_, failText_;
   std::unique_ptr<fs::AtomicFile> file_;
   std::unique_ptr<Output> out_;
   zip_t* zip_ = nullptr;
-  std::deque<std::string> parts_;  // the texts of the whole parts, read when the package is packed
+  std::vector<std::unique_ptr<Part>> parts_;  // read by libzip when the package is packed
   struct Streamed {
-    std::unique_ptr<Stream::Pipe> pipe;
+    Part* part;
     std::function<void(Stream&)> write;
   };
   std::vector<Streamed> streamed_;

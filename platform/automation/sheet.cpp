@@ -555,7 +555,7 @@ void Sheet::save(std::string_view path) const {
         lastR = static_cast<int>(r + 1);
         lastC = std::max(lastC, static_cast<int>(k + 1));
       }
-  // The sheet part, written while the package is packed.
+  // The sheet part, written in blocks that are deflated as they come.
   package.addStreamed("xl/worksheets/sheet1.xml", [&](detail::PackageWriter::Stream& stream) {
     std::string& ws = stream.text();
     ws += kXmlHead;

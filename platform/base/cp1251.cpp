@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/base/text.h"
@@ -28,19 +29,6 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Walks UTF-8 text, calling `each` with the 1251 byte of each character, or -1 for a
 // character without one (invalid UTF-8 arrives as U+FFFD, which has none).
@@ -89,10 +77,55 @@ std::optional<unsigned char> cp1251Byte(char32_t cp) {
   return std::nullopt;
 }
 
+namespace {
+
+// The UTF-8 form of every byte, worked out once: its bytes (padded to four) and its length.
+struct Utf8Forms {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<unsigned char, 256> length{};
+  constexpr Utf8Forms() {
+    for (unsigned b = 0; b < 256; ++b) {
+      const char32_t cp = b < 0x80 ? b : kHigh[b - 0x80];
+      if (cp < 0x80) {
+        bytes[b] = {static_cast<char>(cp)};
+        length[b] = 1;
+      } else if (cp < 0x800) {
+        bytes[b] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        length[b] = 2;
+      } else {
+        bytes[b] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+        length[b] = 3;
+      }
+    }
+  }
+  // Writes the UTF-8 form of `in` at `to`, which has room for it and 3 bytes more (each
+  // form is copied padded to four bytes); returns the end of what was written.
+  char* decode(std::string_view in, char* to) const {
+    for (char c : in) {
+      const auto b = static_cast<unsigned char>(c);
+      std::memcpy(to, bytes[b].data(), 4);
+      to += length[b];
+    }
+    return to;
+  }
+};
+constexpr Utf8Forms kUtf8;
+
+}  // namespace
+
 std::string cp1251ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) appendUtf8(out, cp1251CodePoint(static_cast<unsigned char>(c)));
+  // A short text (a value, a cell) is decoded on the stack and kept in just the memory it
+  // needs; a long one is measured first.
+  constexpr std::size_t kShort = 80;
+  if (bytes.size() <= kShort) {
+    char buf[3 * kShort + 1];
+    return std::string(buf, kUtf8.decode(bytes, buf));
+  }
+  std::size_t n = 0;
+  for (char c : bytes) n += kUtf8.length[static_cast<unsigned char>(c)];
+  std::string out(n + 3, '\0');  // the last character's padding
+  out.resize(static_cast<std::size_t>(kUtf8.decode(bytes, out.data()) - out.data()));
   return out;
 }
 

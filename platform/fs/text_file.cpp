@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/base/cp1251.h"
@@ -40,17 +41,13 @@ std::optional<std::string> readFile(std::string_view path) {
 std::optional<std::vector<std::string>> readTextLines(std::string_view path) {
   const auto bytes = readFile(path);
   if (!bytes) return std::nullopt;
+  return decodeTextLines(*bytes);
+}
+
+std::vector<std::string> decodeTextLines(std::string_view bytes) {
   std::vector<std::string> lines;
-  const std::string& b = *bytes;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    if (b[i] == '\r' || b[i] == '\n') {
-      lines.push_back(base::cp1251ToUtf8(std::string_view(b).substr(start, i - start)));
-      if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-  }
-  if (start < b.size()) lines.push_back(base::cp1251ToUtf8(std::string_view(b).substr(start)));
+  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  eachTextLine(bytes, [&](std::string_view line) { lines.push_back(base::cp1251ToUtf8(line)); });
   return lines;
 }
 

@@ -13,6 +13,24 @@ namespace fs {
 // The lines of a text file decoded to UTF-8 (CR LF, LF or CR end a line; a last line
 // without an end counts). nullopt when the file is missing or cannot be read.
 std::optional<std::vector<std::string>> readTextLines(std::string_view path);
+// The same lines of a text file's bytes.
+std::vector<std::string> decodeTextLines(std::string_view bytes);
+
+// The lines of a text file's bytes by the same rule, each as it is in the file (without
+// its line end, not decoded), handed to `line` in order.
+template <class F>
+void eachTextLine(std::string_view bytes, F&& line) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  const char* start = p;
+  for (; p != end; ++p) {
+    if (static_cast<unsigned char>(*p) > '\r' || (*p != '\r' && *p != '\n')) continue;
+    line(std::string_view(start, static_cast<std::size_t>(p - start)));
+    if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+    start = p + 1;
+  }
+  if (start != end) line(std::string_view(start, static_cast<std::size_t>(end - start)));
+}
 
 // Writes lines in Windows-1251, each followed by CR LF, through a temporary file
 // renamed into place. Throws base::VbError(5) when a line has no Windows-1251 form,

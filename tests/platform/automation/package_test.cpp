@@ -59,6 +59,7 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   struct Part {
     std::string name, data;
     bool streamed;
+    bool inOneGo = false;  // streamed: the whole text handed over at once
   };
   const std::vector<Part> parts = {
       {"big.xml", xmlLike(3 * block + 12345), true},       // several blocks, written a piece at a time
@@ -68,6 +69,14 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
       {"nothing.xml", "", false},
       {"Pictures/noise.bin", noise(block + 777), false},   // deflate cannot shrink it
       {"Pictures/tiny.bin", noise(100), true},
+      {"one.xml", "<", true},
+      {"single.xml", ">", false},
+      {"whole.xml", xmlLike(7 * block + 1), false},        // many blocks, the last of one byte
+      {"wholeExact.xml", xmlLike(4 * block), false},
+      {"oneBlock.xml", xmlLike(block), true},
+      {"blockAndOne.xml", xmlLike(block + 1), true},
+      {"atOnce.xml", xmlLike(5 * block + 3), true, true},  // many blocks in one hand-over
+      {"noiseStreamed.bin", noise(3 * block), true},
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
@@ -78,6 +87,11 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
         continue;
       }
       p.addStreamed(part.name, [&part](PackageWriter::Stream& s) {
+        if (part.inOneGo) {
+          s.text() = part.data;
+          s.spill();
+          return;
+        }
         // Pieces of uneven sizes, as a writer of XML hands them over.
         for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
           s.text().append(part.data, at, piece);
@@ -124,10 +138,35 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   }
   ASSERT_EQ(zip_stat(za, "mimetype", 0, &st), 0);
   EXPECT_EQ(st.comp_method, ZIP_CM_STORE);
-  ASSERT_EQ(zip_stat(za, "big.xml", 0, &st), 0);
-  EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+  // Each deflated part is one whole deflate stream: its end is marked, and nothing
+  // follows it (strict readers inflate to the stream's end).
+  for (const auto& [name, data] : entries) {
+    ASSERT_EQ(zip_stat(za, name.c_str(), 0, &st), 0) << name;
+    if (st.comp_method != ZIP_CM_DEFLATE) continue;
+    std::string packed(st.comp_size, '\0');
+    zip_file_t* f = zip_fopen(za, name.c_str(), ZIP_FL_COMPRESSED);
+    ASSERT_TRUE(f) << name;
+    EXPECT_EQ(zip_fread(f, packed.data(), packed.size()), static_cast<zip_int64_t>(packed.size())) << name;
+    zip_fclose(f);
+    std::string text(data.size() + 1, '\0');
+    z_stream z{};
+    ASSERT_EQ(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(text.data());
+    z.avail_out = static_cast<uInt>(text.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << name;
+    EXPECT_EQ(z.avail_in, 0u) << name;
+    text.resize(z.total_out);
+    inflateEnd(&z);
+    EXPECT_TRUE(text == data) << name;
+  }
   // A real compression: the XML shrinks to well under a third.
-  EXPECT_LT(st.comp_size * 3, st.size);
+  for (const char* name : {"big.xml", "exact.xml", "whole.xml", "wholeExact.xml", "atOnce.xml"}) {
+    ASSERT_EQ(zip_stat(za, name, 0, &st), 0);
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << name;
+    EXPECT_LT(st.comp_size * 3, st.size) << name;
+  }
   zip_discard(za);
 }
 
@@ -243,8 +282,8 @@ TEST(Package, AWriteRefusedAtTheCommitKeepsTheOldDocument) {
 
 TEST(Package, ADiskThatFillsWhilePackingKeepsTheOldDocument) {
   // The file refuses to grow past a limit while a streamed part is being packed: the
-  // part's writer stops, the message names the document and the reason, the old
-  // document stays whole and no temporary file is left.
+  // message names the document and the reason, the old document stays whole and no
+  // temporary file is left.
   TempDir dir;
   office::test::writeOdt(dir / "Old.odt", "<text:p>old</text:p>");
   const std::string old = office::test::readBytes(dir / "Old.odt");
@@ -275,7 +314,8 @@ TEST(Package, ADiskThatFillsWhilePackingKeepsTheOldDocument) {
     ::setrlimit(RLIMIT_FSIZE, &was);
   }
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(wroteAll);  // the writer was stopped, not left waiting or run to its end
+  // The writer ran to its end (its text deflated as it went), nothing left waiting.
+  EXPECT_TRUE(wroteAll);
   EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
   EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Old.odt"});
 }

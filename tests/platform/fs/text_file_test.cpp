@@ -52,9 +52,12 @@ TEST_F(TextFile, ExactBytes) {
   const std::string bytes("\0\x01\xFF\r\n", 5);
   fs::writeFileAtomic(at("b.bin"), bytes);
   EXPECT_EQ(fs::readFile(at("B.BIN")), bytes);
-  const std::string big(200000, 'q');
-  fs::writeFileAtomic(at("b.bin"), big);
-  EXPECT_EQ(fs::readFile(at("b.bin")), big);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{65535}, std::size_t{65536}, std::size_t{200000}}) {
+    std::string big(size, 'q');
+    if (size > 0) big.back() = 'z';
+    fs::writeFileAtomic(at("b.bin"), big);
+    EXPECT_EQ(fs::readFile(at("b.bin")), big) << size;
+  }
   EXPECT_FALSE(fs::readFile(at("nothing")).has_value());
   try {
     fs::writeFileAtomic(at("no/such/b.bin"), "x");
