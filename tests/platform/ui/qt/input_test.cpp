@@ -25,23 +25,12 @@
 #include "platform/ui/input.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
+#include "tests/platform/ui/qt/fixture.h"
 
 namespace uiqt_test {
 namespace {
 
-class QtInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "uiqt_test";
-    static char* argv[] = {name, nullptr};
-    ui::qt::install(argc, argv);
-  }
-  void TearDown() override {
-    ui::qt::uninstall();
-    ui::app().reset();
-  }
-};
+class QtInput : public QtFixture {};
 
 // Runs `f` once the next loop (a modal window, a box, a menu) is running.
 void soon(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }

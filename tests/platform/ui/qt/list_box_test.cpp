@@ -17,26 +17,13 @@
 
 #include "platform/ui/input.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "tests/platform/ui/qt/fixture.h"
 #include "tests/platform/ui/qt/forms.h"
 
 namespace uiqt_test {
 namespace {
 
-class QtListBox : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "uiqt_test";
-    static char* argv[] = {name, nullptr};
-    ui::qt::install(argc, argv);
-    journal().clear();
-  }
-  void TearDown() override {
-    ui::qt::uninstall();
-    ui::app().reset();
-    journal().clear();
-  }
-};
+class QtListBox : public QtFixture {};
 
 // "Строка 000", "Строка 001", ... : n lines in order.
 std::vector<std::string> numbered(int n, int from = 0) {

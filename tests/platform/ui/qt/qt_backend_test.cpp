@@ -45,26 +45,13 @@
 #include "platform/ui/qt/keys.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/drivers.h"
+#include "tests/platform/ui/qt/fixture.h"
 #include "tests/platform/ui/qt/forms.h"
 
 namespace uiqt_test {
 namespace {
 
-class QtUi : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "uiqt_test";
-    static char* argv[] = {name, nullptr};
-    ui::qt::install(argc, argv);
-    journal().clear();
-  }
-  void TearDown() override {
-    ui::qt::uninstall();
-    ui::app().reset();
-    journal().clear();
-  }
-};
+class QtUi : public QtFixture {};
 
 // Runs `f` once the next loop (a modal window, a box, a menu) is running.
 void soon(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
