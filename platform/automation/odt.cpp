@@ -331,8 +331,34 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute) {
   out.append(s.data() + run, s.size() - run);
 }
 
+// Whether a value goes into a paragraph as it is: printable ASCII other than the markup
+// characters, two-byte UTF-8 (Cyrillic), and single blanks between them. Most values of
+// a document are such, and are copied without being looked at twice.
+bool plainRun(std::string_view s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b > 0x20 && b < 0x7F) {
+      if (b == '&' || b == '<' || b == '>') return false;
+    } else if (b == ' ') {
+      // Not at either end, and not one of several (the one before was not a blank either).
+      if (i == 0 || i + 1 == n || s[i + 1] == ' ') return false;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80 &&
+               !(b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0)) {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The markup of a value put into a paragraph, as insertRun would make it.
 void appendRun(std::string& out, std::string_view text) {
+  if (plainRun(text)) {
+    out += text;
+    return;
+  }
   struct Sink {
     std::string& out;
     // Escaping goes character by character, so the pieces are escaped as they come.

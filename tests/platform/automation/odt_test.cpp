@@ -407,7 +407,7 @@ TEST(OdtTagGrid, EachTagIsWrittenWithItsValuesEscapedInPlaceOfItsMarkers) {
   };
   const std::vector<std::string> values = {
       "&<>\"' Чай «Ёж»", "", "<Z>",                 // special characters, an empty value, a marker as a value
-      "Цена", "12-50", "Код 1",                    //
+      "Цена", "12 & 50 > 0", "Код 1",              // markup characters in plain text
       "a  b", " lead", "tab\there",                // blanks a word processor would collapse, a tab
       "x", "y",                                    // the last marker has no value
   };
@@ -418,13 +418,13 @@ TEST(OdtTagGrid, EachTagIsWrittenWithItsValuesEscapedInPlaceOfItsMarkers) {
     std::vector<std::string> cells;
   } cases[] = {
       {4, 2, true,
-       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12-50", "Код 1"),
+       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
         cell(true, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here"), cell(true, "x", "y", nullptr)}},
       {4, 3, false,
-       {cell(false, special.c_str(), "", "&lt;Z&gt;"), cell(false, "Цена", "12-50", "Код 1"),
+       {cell(false, special.c_str(), "", "&lt;Z&gt;"), cell(false, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
         cell(false, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here"), cell(false, "x", "y", nullptr)}},
       {3, 1, true,
-       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12-50", "Код 1"),
+       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
         cell(true, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here")}},
   };
   TempDir dir;
