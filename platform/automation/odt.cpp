@@ -199,18 +199,12 @@ pugi::xml_node cutRange(ParaText& t, std::size_t from, std::size_t to) {
 // Splits `text` into paragraph content: blanks at the ends of the text and runs of
 // several blanks become space elements (a word processor collapses literal runs), tabs
 // and line ends their elements, other control characters are dropped, and the rest is
-// literal text (invalid UTF-8 as U+FFFD). `sink` gets text(), spaces(n), tab(), lineBreak().
+// literal text (invalid UTF-8 as U+FFFD). `sink` gets the literal text piece by piece
+// with literal(s), told by endLiteral() where a stretch of it ends, and spaces(n), tab(),
+// lineBreak() between the stretches.
 template <class Sink>
 void splitRun(std::string_view text, Sink& sink) {
-  // The literal text gathered for the sink; kept from value to value, so that filling
-  // thousands of markers does not take memory for each.
-  thread_local std::string buf;
-  buf.clear();
-  auto flush = [&] {
-    if (buf.empty()) return;
-    sink.text(buf);
-    buf.clear();
-  };
+  auto flush = [&] { sink.endLiteral(); };
   bool afterChar = false;  // the previous output was a literal non-blank character
   for (std::size_t pos = 0; pos < text.size();) {
     // A run of characters taken as they are: printable ASCII and well-formed UTF-8
@@ -235,7 +229,7 @@ void splitRun(std::string_view text, Sink& sink) {
       }
     }
     if (pos > start) {
-      buf.append(text.data() + start, pos - start);
+      sink.literal(text.substr(start, pos - start));
       afterChar = true;
       continue;
     }
@@ -250,7 +244,7 @@ void splitRun(std::string_view text, Sink& sink) {
         beforeChar = !isControl(nextCodePoint(text, peek));
       }
       if (n == 1 && afterChar && beforeChar) {
-        buf += ' ';
+        sink.literal(" ");
       } else {
         flush();
         sink.spaces(n);
@@ -271,7 +265,9 @@ void splitRun(std::string_view text, Sink& sink) {
     } else if (isControl(cp) || cp == 0xFFFE || cp == 0xFFFF) {
       // not representable in the document; dropped
     } else {
-      appendUtf8(buf, cp);  // a malformed sequence, as U+FFFD
+      std::string replacement;
+      appendUtf8(replacement, cp);  // a malformed sequence, as U+FFFD
+      sink.literal(replacement);
       afterChar = true;
     }
   }
@@ -282,14 +278,20 @@ void splitRun(std::string_view text, Sink& sink) {
 void insertRun(pugi::xml_node anchor, std::string_view text) {
   struct Sink {
     pugi::xml_node parent, anchor;
-    void text(const std::string& s) { parent.insert_child_before(pugi::node_pcdata, anchor).set_value(s.c_str()); }
+    std::string buf;  // a stretch of literal text: one text node
+    void literal(std::string_view s) { buf += s; }
+    void endLiteral() {
+      if (buf.empty()) return;
+      parent.insert_child_before(pugi::node_pcdata, anchor).set_value(buf.c_str());
+      buf.clear();
+    }
     void spaces(std::size_t n) {
       auto s = parent.insert_child_before("text:s", anchor);
       if (n > 1) s.append_attribute("text:c").set_value(static_cast<unsigned>(n));
     }
     void tab() { parent.insert_child_before("text:tab", anchor); }
     void lineBreak() { parent.insert_child_before("text:line-break", anchor); }
-  } sink{anchor.parent(), anchor};
+  } sink{anchor.parent(), anchor, {}};
   splitRun(text, sink);
 }
 
@@ -329,11 +331,39 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute) {
   out.append(s.data() + run, s.size() - run);
 }
 
+// Whether a value goes into a paragraph as it is: printable ASCII other than the markup
+// characters, two-byte UTF-8 (Cyrillic), and single blanks between them. Most values of
+// a document are such, and are copied without being looked at twice.
+bool plainRun(std::string_view s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b > 0x20 && b < 0x7F) {
+      if (b == '&' || b == '<' || b == '>') return false;
+    } else if (b == ' ') {
+      // Not at either end, and not one of several (the one before was not a blank either).
+      if (i == 0 || i + 1 == n || s[i + 1] == ' ') return false;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80 &&
+               !(b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0)) {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The markup of a value put into a paragraph, as insertRun would make it.
 void appendRun(std::string& out, std::string_view text) {
+  if (plainRun(text)) {
+    out += text;
+    return;
+  }
   struct Sink {
     std::string& out;
-    void text(const std::string& s) { appendEscaped(out, s, false); }
+    // Escaping goes character by character, so the pieces are escaped as they come.
+    void literal(std::string_view s) { appendEscaped(out, s, false); }
+    void endLiteral() {}
     void spaces(std::size_t n) {
       if (n == 1) {
         out += "<text:s/>";
@@ -498,6 +528,31 @@ struct TagRows {
   std::string values;         // the markup of each marker's value, one after another
   std::vector<std::size_t> ends;  // where each of them ends in `values`
 
+  // The buffers of `values` and `ends` outlive the grid: the next document of the run
+  // takes them over, so a program that fills document after document writes into memory
+  // it already has instead of taking (and faulting in) a megabyte afresh each time.
+  struct Spare {
+    std::string values;
+    std::vector<std::size_t> ends;
+  };
+  static Spare& spare() {
+    thread_local Spare s;
+    return s;
+  }
+  ~TagRows() {
+    Spare& s = spare();
+    if (values.capacity() > s.values.capacity()) {
+      values.clear();
+      s.values.swap(values);
+    }
+    if (ends.capacity() > s.ends.capacity()) {
+      ends.clear();
+      s.ends.swap(ends);
+    }
+  }
+  TagRows(const TagRows&) = delete;
+  TagRows& operator=(const TagRows&) = delete;
+
   // From the first row as laid out: its markers are cut from a copy of it.
   TagRows(pugi::xml_node row, int copies_, std::size_t lastCells_) : first(row), copies(copies_), lastCells(lastCells_) {
     pugi::xml_document scratch;
@@ -529,6 +584,8 @@ struct TagRows {
 
   // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
   void fill(const std::vector<std::string>& all, std::size_t firstValue) {
+    if (values.capacity() == 0) values.swap(spare().values);
+    if (ends.capacity() == 0) ends.swap(spare().ends);
     values.clear();
     ends.clear();
     ends.reserve(slotCount);
@@ -543,31 +600,56 @@ struct TagRows {
     filled = true;
   }
 
+  // Whether a child of the row is left out of the last row.
+  bool dropped(const Child& child, bool last) const { return last && child.cell && child.cellIndex >= lastCells; }
+
   void write(std::string& out, detail::PackageWriter::Stream* stream) const {
     // Until filled, every marker stays a marker.
     std::string marker;
     appendRun(marker, kMarker);
+    // The literal bytes and the markers of a row, and of the last row.
+    std::size_t literal[2] = {open.size() + close.size(), open.size() + close.size()};
+    std::size_t markers[2] = {0, 0};
+    for (const Child& child : children)
+      for (const bool last : {false, true})
+        if (!dropped(child, last)) {
+          literal[last] += child.text.size();
+          markers[last] += child.slots.size();
+        }
     std::size_t slot = 0;
     for (int i = 0; i < copies; ++i) {
       const bool last = i == copies - 1;
-      out += open;
+      // The row goes in as one block: its size first, then its pieces copied in place.
+      std::size_t valueBytes = markers[last] * marker.size();
+      if (filled) {
+        const std::size_t from = slot == 0 ? 0 : ends[slot - 1];
+        valueBytes = markers[last] == 0 ? 0 : ends[slot + markers[last] - 1] - from;
+      }
+      const std::size_t at = out.size();
+      out.resize(at + literal[last] + valueBytes);
+      char* p = out.data() + at;
+      auto put = [&p](const char* s, std::size_t n) {
+        std::memcpy(p, s, n);
+        p += n;
+      };
+      put(open.data(), open.size());
       for (const Child& child : children) {
-        if (last && child.cell && child.cellIndex >= lastCells) continue;
-        std::size_t from = 0;
-        for (std::size_t at : child.slots) {
-          out.append(child.text, from, at - from);
+        if (dropped(child, last)) continue;
+        std::size_t done = 0;
+        for (const std::size_t cut : child.slots) {
+          put(child.text.data() + done, cut - done);
           if (filled) {
             const std::size_t begin = slot == 0 ? 0 : ends[slot - 1];
-            out.append(values, begin, ends[slot] - begin);
+            put(values.data() + begin, ends[slot] - begin);
           } else {
-            out += marker;
+            put(marker.data(), marker.size());
           }
           ++slot;
-          from = at;
+          done = cut;
         }
-        out.append(child.text, from);
+        put(child.text.data() + done, child.text.size() - done);
       }
-      out += close;
+      put(close.data(), close.size());
       if (stream) stream->spill();
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <sstream>
 
 #include "tests/platform/automation/fixture.h"
@@ -362,6 +363,79 @@ TEST(OdtTagGrid, RowsFilledStraightAwayComeOutAsRowsLookedIntoFirst) {
     } else {
       EXPECT_NE(text[0].find("<Z> after"), std::string::npos);
     }
+  }
+}
+
+namespace {
+
+// The written XML of every table cell of a saved document, in document order.
+std::vector<std::string> cellXml(const std::string& odt) {
+  const std::string xml = office::test::zipEntry(odt, "content.xml");
+  std::vector<std::string> cells;
+  for (std::size_t at = xml.find("<table:table-cell"); at != std::string::npos;
+       at = xml.find("<table:table-cell", at + 1)) {
+    const std::size_t end = xml.find("</table:table-cell>", at);
+    if (end == std::string::npos) break;
+    cells.push_back(xml.substr(at, end + std::strlen("</table:table-cell>") - at));
+  }
+  return cells;
+}
+
+}  // namespace
+
+TEST(OdtTagGrid, EachTagIsWrittenWithItsValuesEscapedInPlaceOfItsMarkers) {
+  // A tag of three markers: at the start of a paragraph, at its end, and split over two
+  // spans (the value takes the first span's formatting, the second span stays empty).
+  const std::string tag =
+      "<text:p text:style-name=\"T\">&lt;Z&gt; start</text:p>"
+      "<text:p text:style-name=\"T\">end &lt;Z&gt;</text:p>"
+      "<text:p text:style-name=\"T\"><text:span text:style-name=\"S1\">&lt;Z</text:span>"
+      "<text:span text:style-name=\"S2\">&gt;</text:span>!</text:p>";
+  const std::string body = "<table:table table:name=\"Tags\" table:style-name=\"Tags\">"
+                           "<table:table-column/><table:table-row><table:table-cell>" + tag +
+                           "</table:table-cell></table:table-row></table:table>";
+  // What a cell holds with its three values (nullptr: no value, the marker stays).
+  auto cell = [](bool fold, const char* a, const char* b, const char* c) {
+    std::string x = "<table:table-cell>";
+    if (fold)
+      for (int i = 0; i < 5; ++i) x += "<text:p text:style-name=\"T\"/>";
+    x += std::string("<text:p text:style-name=\"T\">") + (a ? a : "&lt;Z&gt;") + " start</text:p>";
+    x += std::string("<text:p text:style-name=\"T\">end ") + (b ? b : "&lt;Z&gt;") + "</text:p>";
+    x += std::string("<text:p text:style-name=\"T\"><text:span text:style-name=\"S1\">") + (c ? c : "&lt;Z&gt;") +
+         "</text:span><text:span text:style-name=\"S2\"></text:span>!</text:p>";
+    return x + "</table:table-cell>";
+  };
+  const std::vector<std::string> values = {
+      "&<>\"' Чай «Ёж»", "", "<Z>",                 // special characters, an empty value, a marker as a value
+      "Цена", "12 & 50 > 0", "Код 1",              // markup characters in plain text
+      "a  b", " lead", "tab\there",                // blanks a word processor would collapse, a tab
+      "x", "y",                                    // the last marker has no value
+  };
+  const std::string special = "&amp;&lt;&gt;\"' Чай «Ёж»";
+  struct Case {
+    int tags, columns;
+    bool fold;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {4, 2, true,
+       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
+        cell(true, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here"), cell(true, "x", "y", nullptr)}},
+      {4, 3, false,
+       {cell(false, special.c_str(), "", "&lt;Z&gt;"), cell(false, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
+        cell(false, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here"), cell(false, "x", "y", nullptr)}},
+      {3, 1, true,
+       {cell(true, special.c_str(), "", "&lt;Z&gt;"), cell(true, "Цена", "12 &amp; 50 &gt; 0", "Код 1"),
+        cell(true, "a<text:s text:c=\"2\"/>b", "<text:s/>lead", "tab<text:tab/>here")}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tags) + "/" + std::to_string(c.columns));
+    office::test::writeOdt(dir / "t.odt", body, kTableStyle);
+    auto doc = TextDocument::open(dir / "t.odt");
+    doc.buildTagGrid(c.tags, c.columns, c.fold);
+    doc.fillMarkers(values, false);
+    doc.save(dir / "out.odt");
+    EXPECT_EQ(cellXml(dir / "out.odt"), c.cells);
   }
 }
 
