@@ -10,7 +10,6 @@
 
 #include "core/records/pricetags17.h"
 #include "platform/automation/odt.h"
-#include "platform/base/cp1251.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
@@ -49,25 +48,6 @@ std::optional<rec::KonfigZen> tagSettings(const std::string& db) {
   if (!bytes) return std::nullopt;
   std::memcpy(raw, bytes->data(), std::min(bytes->size(), sizeof raw));
   return rec::KonfigZen::decode(raw);
-}
-
-// The lines of Sod.txt in the program folder, decoded into `lines` (its strings are
-// overwritten, so their memory serves again); the message of a missing exchange file
-// and false when it is missing or cannot be read.
-bool readTags(const std::string& programFolder, std::vector<std::string>& lines) {
-  const std::string path = sodPath(programFolder);
-  const auto bytes = fs::readFile(fs::resolve(path));
-  if (!bytes) {
-    reportPrintFailure(std::string(kSodMissing) + path);
-    return false;
-  }
-  std::size_t n = 0;
-  fs::eachTextLine(*bytes, [&](std::string_view line) {
-    if (n == lines.size()) lines.emplace_back();
-    lines[n++].assign(base::cp1251ToUtf8(line));
-  });
-  lines.resize(n);
-  return true;
 }
 
 }  // namespace
@@ -114,11 +94,9 @@ void lumeva(const Run& run) {
   const auto settings = tagSettings(*db);
   if (!settings) return networkMessage();
 
-  // The tags' lines, kept for the next run in the same process: eighteen thousand lines
-  // of a large sheet of tags are written over instead of taken afresh.
-  thread_local std::vector<std::string> lines;
-  if (!readTags(run.programFolder, lines)) return;
-  const int tags = tagCount(lines.size());
+  auto lines = readExchangeFile(run.programFolder, kSodMissing);
+  if (!lines) return;
+  const int tags = tagCount(lines->size());
   if (tags < 1) {
     reportPrintFailure(std::string(kSodMissing) + sodPath(run.programFolder));
     return;
@@ -142,7 +120,7 @@ void lumeva(const Run& run) {
       throw DocError(std::string(e.what()) + ": " + path);
     }
     // The markers are filled in document order: row by row, left to right, nine a tag.
-    doc.fillMarkers(lines, false);
+    doc.fillMarkers(*lines, false);
     progress.Label1.setCaption(std::to_string(tags));
     ui::app().doEvents();
     saveAndOpen(doc, run, path);

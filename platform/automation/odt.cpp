@@ -528,31 +528,6 @@ struct TagRows {
   std::string values;         // the markup of each marker's value, one after another
   std::vector<std::size_t> ends;  // where each of them ends in `values`
 
-  // The buffers of `values` and `ends` outlive the grid: the next document of the run
-  // takes them over, so a program that fills document after document writes into memory
-  // it already has instead of taking (and faulting in) a megabyte afresh each time.
-  struct Spare {
-    std::string values;
-    std::vector<std::size_t> ends;
-  };
-  static Spare& spare() {
-    thread_local Spare s;
-    return s;
-  }
-  ~TagRows() {
-    Spare& s = spare();
-    if (values.capacity() > s.values.capacity()) {
-      values.clear();
-      s.values.swap(values);
-    }
-    if (ends.capacity() > s.ends.capacity()) {
-      ends.clear();
-      s.ends.swap(ends);
-    }
-  }
-  TagRows(const TagRows&) = delete;
-  TagRows& operator=(const TagRows&) = delete;
-
   // From the first row as laid out: its markers are cut from a copy of it.
   TagRows(pugi::xml_node row, int copies_, std::size_t lastCells_) : first(row), copies(copies_), lastCells(lastCells_) {
     pugi::xml_document scratch;
@@ -584,8 +559,6 @@ struct TagRows {
 
   // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
   void fill(const std::vector<std::string>& all, std::size_t firstValue) {
-    if (values.capacity() == 0) values.swap(spare().values);
-    if (ends.capacity() == 0) ends.swap(spare().ends);
     values.clear();
     ends.clear();
     ends.reserve(slotCount);
