@@ -8,6 +8,9 @@ after), the first opening apart and the medians of the openings after it.
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
     bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
 
+The subject warms up after its first paint as the program does; with XCLICK_NO_WARM_UP=1
+in the environment it does not, which times what a first opening costs without it.
+
 With --start, the program's start is timed instead: from starting the subject to the
 first and the last paint of its first window (the launcher, once the window's data
 are made; "bare" makes none), once per click count, each in a fresh program.
