@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   stock::registerReportWindows();
   pricetags::registerPriceTags();
   analysis::registerAnalysisHub();
+  // What the first opening of each window would pay is paid in idle time once the first
+  // window (the start-up's) is on screen.
+  ui::qt::warmUpAfterFirstPaint();
   try {
     core::Main(shell::showMainWindow);
     return ui::qt::exec();

@@ -6,6 +6,14 @@ from the click to the window's first paint and to its last paint (the window qui
 after), the first opening apart and the medians of the openings after it.
 
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
+    bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
+
+The subject warms up after its first paint as the program does; with XCLICK_NO_WARM_UP=1
+in the environment it does not, which times what a first opening costs without it.
+
+With --start, the program's start is timed instead: from starting the subject to the
+first and the last paint of its first window (the launcher, once the window's data
+are made; "bare" makes none), once per click count, each in a fresh program.
 
 Each window gets an X server of its own (Xvfb on the display given, 1600x1000) with the
 openbox window manager, both started afresh and ended after it. Uses the programs
@@ -53,6 +61,24 @@ def click(x, y):
     return first, last
 
 
+def start_once(window):
+    """The subject started for `window`: the first and the last paint of its launcher (ms)."""
+    out = subprocess.run([os.path.join(BIN, "xclick_timer"), "--quiet", "1500", "--wait-map", "--timeout", "20000", "--run",
+                          os.path.join(BIN, "xclick_subject"), window],
+                         capture_output=True, text=True, timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="xcb")).stdout
+    started = re.search(r"^started .* \(process (\d+)\)", out, re.M)
+    if started:
+        try:
+            os.kill(int(started.group(1)), 15)
+        except ProcessLookupError:
+            pass
+    for line in out.splitlines():
+        m = ROW.match(line)
+        if m and m.group(6).strip() == LAUNCHER and m.group(5) == "yes":
+            return ms(m.group(2)), ms(m.group(3))
+    return None
+
+
 def x_server(display):
     """Xvfb and openbox on `display`, started; their processes."""
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
@@ -90,10 +116,31 @@ def main():
     ap.add_argument("--display", default=":17")
     ap.add_argument("--clicks", type=int, default=7)
     ap.add_argument("--close-after", type=int, default=2500)
+    ap.add_argument("--start", action="store_true")
     args = ap.parse_args()
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
                                            text=True).stdout.split()
+    if args.start:
+        print(f"{'window':<12} {'start, first paint':>18} {'start, last paint':>18}  runs")
+        for name in names:
+            runs = []
+            for _ in range(args.clicks):
+                servers = x_server(args.display)
+                try:
+                    r = start_once(name)
+                finally:
+                    for p in servers:
+                        p.kill()
+                        p.wait()
+                if r and r[0] is not None:
+                    runs.append(r)
+            if not runs:
+                print(f"{name:<12} {'no paint':>18}")
+                continue
+            med = lambda k: statistics.median(r[k] for r in runs)
+            print(f"{name:<12} {med(0):>15.0f} ms {med(1):>15.0f} ms  {len(runs)}", flush=True)
+        return
     print(f"{'window':<12} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
     for name in names:
         servers = x_server(args.display)

@@ -71,8 +71,18 @@ int main(int argc, char** argv) {
     };
     launcher.show();
     ui::qt::flush();
-    ui::qt::widgetOf(launcher)->raise();  // over the window its opener has open
+    // Over every window, the one its opener has open (a maximised stock window under the
+    // stock list) and the one it opened, so that its button is always there to click.
+    QWidget* lw = ui::qt::widgetOf(launcher);
+    if (!(lw->windowFlags() & Qt::WindowStaysOnTopHint)) {
+      lw->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      lw->show();
+    }
+    lw->raise();
   };
+  // As the program does: the warm-up once the launcher was painted (XCLICK_NO_WARM_UP=1
+  // leaves it out, to time what a first opening costs without it).
+  if (!std::getenv("XCLICK_NO_WARM_UP")) ui::qt::warmUpAfterFirstPaint();
   showLauncher();
   QTimer::singleShot(300, [] {
     QWidget* b = ui::qt::widgetOf(ui::form<Launcher>().cmdOpen);

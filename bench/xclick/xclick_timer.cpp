@@ -5,8 +5,10 @@
 // polled: the timer waits on the connection for the server's events.
 //
 //   xclick_timer X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]
+//   xclick_timer --run PROGRAM [ARG ...]   (the options before --run)
 //
-// X Y is the point clicked (screen pixels). The run ends once the windows have been
+// X Y is the point clicked (screen pixels). With --run nothing is clicked: the program
+// is started instead and its start is timed to its first window's paints. The run ends once the windows have been
 // quiet for --quiet ms (default 500) after the last paint, or after --timeout ms
 // (default 10000); with --wait-map the quiet time counts only once a window was mapped
 // after the click (a window that takes long to open). --double sends a double click, --button N clicks button N (1). Prints the events as they came and,
@@ -18,6 +20,7 @@
 // Not a test and not part of CI: times depend on the machine and on the window manager.
 #include <poll.h>
 #include <sys/uio.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -139,16 +142,28 @@ struct Seen {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s X Y [--quiet MS] [--timeout MS] [--double] [--button N] [--wait-map]\n"
+                 "       %s [--quiet MS] [--timeout MS] [--wait-map] --run PROGRAM [ARG ...]\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
+  char** run = nullptr;  // the program started instead of a click
+  int x = 0, y = 0, first = 1;
+  if (std::string(argv[1]).rfind("--", 0) != 0) {
+    x = std::atoi(argv[1]);
+    y = std::atoi(argv[2]);
+    first = 3;
+  }
   int quietMs = 500, timeoutMs = 10000;
   bool dbl = false, waitMap = false;
   std::uint8_t button = 1;
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--quiet" && i + 1 < argc) quietMs = std::atoi(argv[++i]);
+    if (a == "--run" && i + 1 < argc) {
+      run = argv + i + 1;
+      break;
+    } else if (a == "--quiet" && i + 1 < argc) quietMs = std::atoi(argv[++i]);
     else if (a == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
     else if (a == "--double") dbl = true;
     else if (a == "--wait-map") waitMap = true;
@@ -204,17 +219,37 @@ int main(int argc, char** argv) {
   for (auto& [w, s] : windows) s.old = true;
   while (xcb_generic_event_t* e = xcb_poll_for_event(c)) std::free(e);      // old paints are not this click's
 
-  fakeInput(c, root, 6, 0, x, y);
-  fakeInput(c, root, 4, button, x, y);
-  fakeInput(c, root, 5, button, x, y);
-  if (dbl) {
+  Clock::time_point t0;
+  if (run) {
+    std::fflush(stdout);
+    t0 = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      // The program's output is not the timer's (and it outlives the timer).
+      if (FILE* none = std::freopen("/dev/null", "w", stdout)) (void)none;
+      if (FILE* none = std::freopen("/dev/null", "w", stderr)) (void)none;
+      execvp(run[0], run);
+      std::perror(run[0]);
+      _exit(127);
+    }
+    if (child < 0) {
+      std::perror("fork");
+      return 1;
+    }
+    std::printf("started %s (process %d) at 0 ms\n", run[0], static_cast<int>(child));
+  } else {
+    fakeInput(c, root, 6, 0, x, y);
     fakeInput(c, root, 4, button, x, y);
     fakeInput(c, root, 5, button, x, y);
+    if (dbl) {
+      fakeInput(c, root, 4, button, x, y);
+      fakeInput(c, root, 5, button, x, y);
+    }
+    xcb_flush(c);
+    t0 = Clock::now();
+    std::printf("clicked %d,%d at 0 ms\n", x, y);
   }
-  xcb_flush(c);
-  const Clock::time_point t0 = Clock::now();
   const auto ms = [&t0] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
-  std::printf("clicked %d,%d at 0 ms\n", x, y);
 
   double lastEvent = 0;
   bool mappedAny = false;

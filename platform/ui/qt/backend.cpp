@@ -1516,7 +1516,9 @@ void QtBackend::pushActive(Node& n) {
     if (QMdiArea* area = n.sub->mdiArea()) area->setActiveSubWindow(n.sub);
     return;
   }
-  if (n.w->isVisible()) {
+  // A window the window system has just made active is not asked again: two windows
+  // each asking after the other's activation would hand it to each other for ever.
+  if (n.w->isVisible() && QApplication::activeWindow() != n.w->window()) {
     n.w->raise();
     n.w->activateWindow();
   }

@@ -53,6 +53,17 @@ Backend& backend();
 // other failure that unwound the window system's loops are rethrown here.
 int exec();
 
+// The warm-up: once the program's first window was painted, the work whose first doing
+// would otherwise fall on the user's first opening of each window (a heap of the size
+// the busiest windows take, one control of each kind drawn off screen in each font the
+// windows use, the picture readers) is done in idle time, a short step per turn of the
+// event loop. The main program calls it once before its first window shows.
+void warmUpAfterFirstPaint();
+// The whole warm-up at once, now (what is done already is not done again).
+void warmUpNow();
+// True once every step of the warm-up ran.
+bool warmedUp();
+
 // Applies the updates the backend collects and applies in one go (grid cells and
 // layout, pictures): the widgets then show the model's state.
 void flush();
