@@ -6,24 +6,13 @@
 #include <QElapsedTimer>
 
 #include "platform/ui/qt/qt_ui.h"
+#include "tests/platform/ui/qt/fixture.h"
 #include "tests/platform/ui/qt/forms.h"
 
 namespace uiqt_test {
 namespace {
 
-class Activation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "uiqt_test";
-    static char* argv[] = {name, nullptr};
-    ui::qt::install(argc, argv);
-  }
-  void TearDown() override {
-    ui::qt::uninstall();
-    ui::app().reset();
-  }
-};
+class Activation : public QtFixture {};
 
 TEST_F(Activation, TwoWindowsShownTogetherSettle) {
   auto& demo = ui::form<DemoForm>();

@@ -12,26 +12,13 @@
 
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/drivers.h"
+#include "tests/platform/ui/qt/fixture.h"
 #include "tests/platform/ui/qt/forms.h"
 
 namespace uiqt_test {
 namespace {
 
-class WarmUp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "uiqt_test";
-    static char* argv[] = {name, nullptr};
-    ui::qt::install(argc, argv);
-    journal().clear();
-  }
-  void TearDown() override {
-    ui::qt::uninstall();
-    ui::app().reset();
-    journal().clear();
-  }
-};
+class WarmUp : public QtFixture {};
 
 // Runs the events until the warm-up is done (ten seconds at most).
 bool runWarmUp() {
