@@ -22,10 +22,13 @@ std::optional<std::string> readFile(std::string_view path) {
     detail::Fd fd = detail::openOrThrow(p, O_RDONLY);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    // The file's size as it stands now, plus a piece: a file that grows while it is read
+    // is still read to its end, a piece at a time.
+    const std::size_t chunk = 1 << 16;
     std::string out;
+    out.reserve(static_cast<std::size_t>(st.st_size) + chunk);
     std::int64_t offset = 0;
     for (;;) {
-      const std::size_t chunk = 1 << 16;
       out.resize(static_cast<std::size_t>(offset) + chunk);
       const std::size_t n = detail::preadAll(fd.get(), out.data() + offset, chunk, offset, p);
       offset += static_cast<std::int64_t>(n);
