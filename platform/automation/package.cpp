@@ -4,18 +4,22 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/odt.h"
 #include "platform/base/error.h"
+#include "platform/base/memory.h"
 #include "platform/fs/text_file.h"
 
 namespace office::detail {
@@ -26,17 +30,30 @@ namespace {
 // of the gain at a fraction of the time of the default one.
 constexpr int kLevel = 1;
 constexpr const char* kNoMemory = "недостаточно памяти";
-// A large part is deflated in blocks of this size, side by side; a part of one block or
-// less is left to libzip.
+// A part is deflated in blocks of this size, side by side.
 constexpr std::size_t kBlock = 128 * 1024;
 // The end of a deflate stream whose blocks all end on a byte boundary: an empty last
 // block (fixed codes, end of block at once).
 constexpr std::string_view kStreamEnd("\x03\x00", 2);
 // Blocks handed over and not yet taken by a deflating thread: a writer that runs ahead
-// of the threads waits, so a streamed part holds a few blocks of text at a time.
-constexpr std::size_t kWaiting = 4;
+// of the threads waits.
+constexpr std::size_t kWaiting = 1;
+// A streamed part's text is moved into its block once it is past this size, so the
+// writer's own text stays a few pages.
+constexpr std::size_t kStage = 16 * 1024;
 // What libzip writes is gathered up to this size before it goes to the file.
 constexpr std::size_t kWriteBlock = 256 * 1024;
+// zlib's memory for one raw deflate stream at the default memory level: its state, the
+// window, the two hash tables and the pending output (about 262 KiB).
+constexpr std::size_t kZlibMemory = 272 * 1024;
+// Where a thread deflates a block before the deflated bytes are copied out: a block of
+// XML shrinks to a few KiB; one that does not shrink goes on in the block's own copy.
+constexpr std::size_t kScratch = 32 * 1024;
+// The deflated blocks of a commit, one after another, in at least this much room (the
+// rest of the commit's memory up to a large page's end); a block that finds no room
+// keeps its own copy.
+constexpr std::size_t kPackedRoom = 512 * 1024;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 unsigned deflateThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
@@ -47,41 +64,112 @@ std::string zipReason(zip_error_t* e) {
 
 const Bytef* bytes(std::string_view s) { return reinterpret_cast<const Bytef*>(s.data()); }
 
+// A thread's share of the commit's memory: zlib's memory for its deflate stream, handed
+// out in order, and the scratch its blocks are deflated into.
+struct Slice {
+  char* begin = nullptr;  // kZlibMemory bytes, then kScratch
+  char* next = nullptr;   // zlib's next allocation
+
+  char* scratch() const { return begin + kZlibMemory; }
+
+  static voidpf alloc(voidpf self, uInt items, uInt size) {
+    auto& s = *static_cast<Slice*>(self);
+    const std::size_t n = (static_cast<std::size_t>(items) * size + 63) / 64 * 64;
+    if (n <= static_cast<std::size_t>(s.begin + kZlibMemory - s.next)) {
+      char* p = s.next;
+      s.next += n;
+      return p;
+    }
+    return std::calloc(items, size);  // more than zlib is known to ask
+  }
+  static void free(voidpf self, voidpf p) {
+    auto& s = *static_cast<Slice*>(self);
+    if (static_cast<char*>(p) < s.begin || static_cast<char*>(p) >= s.begin + kZlibMemory) std::free(p);
+  }
+};
+
+// The deflated blocks' room, taken from by the threads side by side.
+struct PackedRoom {
+  char* begin = nullptr;
+  std::size_t size = 0;
+  std::atomic<std::size_t> used{0};
+
+  // Room for n bytes, or null when there is none left.
+  char* take(std::size_t n) {
+    std::size_t at = used.load(std::memory_order_relaxed);
+    do {
+      if (n > size - at) return nullptr;
+    } while (!used.compare_exchange_weak(at, at + n, std::memory_order_relaxed));
+    return begin + at;
+  }
+};
+
+// A raw deflate stream at the fast level, for one thread's blocks, in its slice.
+struct Deflate {
+  Slice slice;
+  z_stream z{};
+  bool ready = false;
+  explicit Deflate(char* memory) : slice{memory, memory} {
+    z.zalloc = &Slice::alloc;
+    z.zfree = &Slice::free;
+    z.opaque = &slice;
+    ready = deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  Deflate(const Deflate&) = delete;
+  Deflate& operator=(const Deflate&) = delete;
+  ~Deflate() {
+    if (ready) deflateEnd(&z);
+  }
+};
+
+}  // namespace
+
 // A block of a large part, deflated on its own: raw deflate ended on a byte boundary (a
 // sync flush), so that the blocks of a part, one after another, are one deflate stream.
 // A block is not primed with the text before it: at 128 KiB a block loses next to
 // nothing by it, and deflates faster.
-struct Block {
-  std::string own;         // the text of a streamed block
-  std::string_view text;   // what is deflated
-  std::size_t length = 0;  // of text
-  std::vector<char> packed;
+struct PackageWriter::Block {
+  std::string_view text;    // what is deflated: in a slot, or in the part's whole text
+  int slot = -1;            // the slot of a streamed block, given back once deflated
+  std::size_t length = 0;   // of text
+  std::string_view packed;  // in the packed room, or in `own`
+  std::string own;
   uLong crc = 0;
   bool failed = false;
 
-  // `z` is a raw deflate stream at the fast level, ready for a new stream.
-  void deflate(z_stream& z) noexcept {
+  void deflate(Deflate& d, PackedRoom& room) noexcept {
     length = text.size();
     crc = crc32(crc32(0L, Z_NULL, 0), bytes(text), static_cast<uInt>(text.size()));
+    if (!d.ready) {
+      failed = true;
+      return;
+    }
+    z_stream& z = d.z;
+    char* const scratch = d.slice.scratch();
     try {
-      // XML shrinks to well under a quarter; text that does not shrink makes room as it goes.
-      packed.resize(text.size() / 4 + 64);
       z.next_in = const_cast<Bytef*>(bytes(text));
       z.avail_in = static_cast<uInt>(text.size());
-      for (std::size_t done = 0;;) {
-        z.next_out = reinterpret_cast<Bytef*>(packed.data() + done);
-        z.avail_out = static_cast<uInt>(packed.size() - done);
+      for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(scratch);
+        z.avail_out = static_cast<uInt>(kScratch);
         const int rc = ::deflate(&z, Z_SYNC_FLUSH);
         if (rc != Z_OK && rc != Z_BUF_ERROR) {  // Z_BUF_ERROR: nothing more to flush
           failed = true;
           break;
         }
-        done = packed.size() - z.avail_out;
-        if (z.avail_out != 0) {
-          packed.resize(done);
-          break;
+        const std::size_t n = kScratch - z.avail_out;
+        if (z.avail_out == 0 || !own.empty()) {  // more than the scratch holds
+          own.append(scratch, n);
+          if (z.avail_out == 0) continue;
+          packed = own;
+        } else if (char* at = room.take(n)) {
+          std::memcpy(at, scratch, n);
+          packed = std::string_view(at, n);
+        } else {
+          own.assign(scratch, n);
+          packed = own;
         }
-        packed.resize(done + text.size() / 2 + 64);
+        break;
       }
     } catch (const std::bad_alloc&) {
       failed = true;
@@ -90,30 +178,15 @@ struct Block {
   }
 };
 
-// A raw deflate stream at the fast level, for one thread's blocks.
-struct Deflate {
-  z_stream z{};
-  bool ready = deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-  Deflate() = default;
-  Deflate(const Deflate&) = delete;
-  Deflate& operator=(const Deflate&) = delete;
-  ~Deflate() {
-    if (ready) deflateEnd(&z);
-  }
-  void run(Block& b) {
-    if (ready) b.deflate(z);
-    else b.failed = true;
-  }
-};
-
-}  // namespace
-
 // ---- the package file: what libzip writes goes into the temporary file ----
 
 struct PackageWriter::Output {
   fs::AtomicFile& file;
-  std::string buffer;         // written bytes not yet in the file, from `start` on
-  std::uint64_t start = 0;    // the file offset of buffer's first byte
+  char* buffer = nullptr;     // written bytes not yet in the file, from `start` on
+  std::size_t capacity = 0;
+  std::size_t held = 0;       // of them
+  std::unique_ptr<char[]> own;
+  std::uint64_t start = 0;    // the file offset of the first held byte
   std::uint64_t at = 0;       // the offset of the next write
   std::uint64_t size = 0;     // the file's length so far
   zip_error_t error;
@@ -122,23 +195,40 @@ struct PackageWriter::Output {
   explicit Output(fs::AtomicFile& f) : file(f) { zip_error_init(&error); }
   ~Output() { zip_error_fini(&error); }
 
+  // Gathers in memory already touched (the deflater's slots, free once the blocks are
+  // deflated) rather than in fresh pages of its own.
+  void lend(char* memory, std::size_t bytes) {
+    if (held > 0 || !memory || bytes == 0) return;
+    buffer = memory;
+    capacity = std::min(bytes, kWriteBlock);
+  }
+
   void flush() {
-    if (!buffer.empty()) file.writeAt(static_cast<std::int64_t>(start), buffer.data(), buffer.size());
-    start += buffer.size();
-    buffer.clear();
+    if (held > 0) file.writeAt(static_cast<std::int64_t>(start), buffer, held);
+    start += held;
+    held = 0;
   }
 
   zip_int64_t write(const void* data, zip_uint64_t n) {
     const auto* p = static_cast<const char*>(data);
-    if (at != start + buffer.size()) {
+    if (at != start + held) {
       // A header written again over what was written before: straight into the file.
       flush();
       file.writeAt(static_cast<std::int64_t>(at), p, n);
       start = at + n;
     } else {
-      if (buffer.capacity() < kWriteBlock) buffer.reserve(kWriteBlock);
-      buffer.append(p, n);
-      if (buffer.size() >= kWriteBlock) flush();
+      if (!buffer) {
+        own.reset(new char[kWriteBlock]);
+        buffer = own.get();
+        capacity = kWriteBlock;
+      }
+      for (std::size_t done = 0; done < n;) {
+        const std::size_t k = std::min<std::size_t>(n - done, capacity - held);
+        std::memcpy(buffer + held, p + done, k);
+        held += k;
+        done += k;
+        if (held == capacity) flush();
+      }
     }
     at += n;
     size = std::max(size, at);
@@ -160,7 +250,7 @@ struct PackageWriter::Output {
           zip_error_set(&o.error, ZIP_ER_READ, ENOENT);
           return -1;
         case ZIP_SOURCE_BEGIN_WRITE:
-          o.buffer.clear();
+          o.held = 0;
           o.start = o.at = o.size = 0;
           return 0;
         case ZIP_SOURCE_WRITE:
@@ -201,38 +291,78 @@ struct PackageWriter::Output {
 
 class PackageWriter::Deflater {
  public:
-  Deflater() = default;
+  Deflater() : threadsAtMost_(deflateThreads()), slots_(threadsAtMost_ + kWaiting + 1) {
+    threads_.reserve(threadsAtMost_);
+  }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
   ~Deflater() {
+    stop();
+    // No thread is started once stop_ is set, so the list is complete.
+    for (std::thread& t : threads_) t.join();
+  }
+
+  // Tells the threads to end, without waiting for them: they end while the package is
+  // packed. The deflated blocks stay where they are until the deflater goes.
+  void stop() {
     {
       std::lock_guard lock(m_);
       stop_ = true;
     }
     work_.notify_all();
-    for (std::thread& t : threads_) t.join();
   }
 
-  // Queues a block (waiting while kWaiting blocks wait). A thread is started for it when
-  // there is none yet, or when a block is still waiting for one (up to deflateThreads()):
-  // a small part keeps to one thread. With no thread at all, the block is deflated here.
+  // Queues a block (waiting while kWaiting blocks wait). A block that finds no thread
+  // free for it starts one, up to deflateThreads(), so a small part keeps to one thread.
+  // With no thread at all, the block is deflated here.
   void push(Block& b) {
+    memory();
     std::unique_lock lock(m_);
     room_.wait(lock, [&] { return waiting_.size() < kWaiting; });
-    if (threads_.size() < deflateThreads() && (threads_.empty() || !waiting_.empty())) {
-      try {
-        threads_.emplace_back([this] { run(); });
-      } catch (const std::system_error&) {
-      }
-    }
+    if (threads_.empty()) start();
     if (threads_.empty()) {
       lock.unlock();
-      Deflate().run(b);
+      Deflate here(slice(0));
+      b.deflate(here, packed_);
+      giveBack(b);
       return;
     }
     waiting_.push_back(&b);
     ++unfinished_;
+    if (idle_ < waiting_.size()) start();
     work_.notify_one();
+  }
+
+  // A new last block of a streamed part, in a free slot (waiting for one), to be filled.
+  Block& open(std::deque<Block>& blocks) {
+    memory();
+    int slot;
+    {
+      std::unique_lock lock(m_);
+      room_.wait(lock, [&] { return !free_.empty(); });
+      slot = free_.back();
+      free_.pop_back();
+    }
+    Block& b = blocks.emplace_back();
+    b.slot = slot;
+    b.text = std::string_view(memory_.data() + static_cast<std::size_t>(slot) * kBlock, 0);
+    return b;
+  }
+
+  // Gives a block's slot back once its text is no longer needed.
+  void giveBack(Block& b) {
+    if (b.slot < 0) return;
+    {
+      std::lock_guard lock(m_);
+      free_.push_back(b.slot);
+    }
+    b.slot = -1;
+    room_.notify_all();
+  }
+
+  // The slots' memory, free once every block is deflated (none before any was made).
+  std::pair<char*, std::size_t> slots() const {
+    return {memory_.data(), memory_.data() ? slots_ * kBlock : 0};
   }
 
   // Waits until every block handed over is deflated.
@@ -241,54 +371,70 @@ class PackageWriter::Deflater {
     room_.wait(lock, [&] { return unfinished_ == 0; });
   }
 
-  // An empty text for a writer to fill, the storage of a block already deflated if any.
-  std::string spare() {
-    {
-      std::lock_guard lock(m_);
-      if (!spare_.empty()) {
-        std::string s = std::move(spare_.back());
-        spare_.pop_back();
-        return s;
-      }
-    }
-    std::string s;
-    s.reserve(kBlock + kBlock / 4);
-    return s;
+ private:
+  // The commit's memory, made at its first need: the slots, a slice for each thread,
+  // and the room of the deflated blocks.
+  void memory() {
+    if (memory_.data()) return;
+    const std::size_t fixed = slots_ * kBlock + threadsAtMost_ * (kZlibMemory + kScratch);
+    const std::size_t whole = (fixed + kPackedRoom + kLargePage - 1) / kLargePage * kLargePage;
+    memory_ = base::PageBuffer(whole);
+    packed_.begin = memory_.data() + fixed;
+    packed_.size = whole - fixed;
+    for (unsigned i = 0; i < slots_; ++i) free_.push_back(static_cast<int>(slots_ - 1 - i));
+  }
+  char* slice(unsigned thread) const {
+    return memory_.data() + slots_ * kBlock + thread * (kZlibMemory + kScratch);
   }
 
- private:
-  void run() {
-    Deflate deflate;
+  // Starts one more thread; the lock is held.
+  void start() {
+    if (stop_ || threads_.size() >= threadsAtMost_) return;
+    const auto index = static_cast<unsigned>(threads_.size());
+    try {
+      threads_.emplace_back([this, index] { run(index); });
+      ++idle_;
+    } catch (const std::system_error&) {
+    }
+  }
+
+  void run(unsigned index) {
+    Deflate deflate(slice(index));
     std::unique_lock lock(m_);
     for (;;) {
       work_.wait(lock, [&] { return stop_ || !waiting_.empty(); });
       if (stop_) return;
       Block& b = *waiting_.front();
       waiting_.pop_front();
+      --idle_;
       lock.unlock();
-      room_.notify_one();
-      deflate.run(b);
-      std::string own = std::move(b.own);
-      own.clear();
+      room_.notify_all();
+      b.deflate(deflate, packed_);
+      giveBack(b);
       lock.lock();
-      if (own.capacity() >= kBlock) spare_.push_back(std::move(own));
-      if (--unfinished_ == 0) room_.notify_one();
+      ++idle_;
+      if (--unfinished_ == 0) room_.notify_all();
     }
   }
 
+  const unsigned threadsAtMost_;
+  const unsigned slots_;  // in flight: being deflated, waiting, and the one being filled
+  base::PageBuffer memory_;
+  PackedRoom packed_;
   std::mutex m_;
   std::condition_variable work_, room_;  // for the threads; for the writer
   std::vector<std::thread> threads_;
   std::deque<Block*> waiting_;
+  std::vector<int> free_;       // free slots
   std::size_t unfinished_ = 0;  // handed over and not yet deflated
-  std::vector<std::string> spare_;
+  std::size_t idle_ = 0;        // threads started and not deflating a block
   bool stop_ = false;
 };
 
 // ---- a part: what libzip reads ----
 
-// A part read by libzip: its text as it is (libzip stores or deflates it), or the joined
-// blocks deflated here, which libzip writes as they are.
+// A part read by libzip: its text as it is (stored, or empty), or the joined blocks
+// deflated here, which libzip writes as they are.
 struct PackageWriter::Part {
   bool deflated = false;
   std::string text;          // the whole text, unless streamed in blocks
@@ -304,9 +450,10 @@ struct PackageWriter::Part {
   Part(const Part&) = delete;
   Part& operator=(const Part&) = delete;
 
-  // A deflated text held whole and larger than a block goes to the threads in blocks.
+  // A deflated text held whole goes to the threads in blocks (an empty one is left to
+  // libzip).
   void cut(Deflater& deflater) {
-    if (!deflated || text.size() <= kBlock) return;
+    if (!deflated || text.empty()) return;
     const std::string_view all = text;
     for (std::size_t at = 0; at < all.size(); at += kBlock) {
       Block& b = blocks.emplace_back();
@@ -393,46 +540,34 @@ struct PackageWriter::Part {
 
 // ---- a streamed part: its writer hands its text over block by block ----
 
-namespace {
-
-// A block's text handed to the deflating threads.
-void handOver(std::deque<Block>& blocks, std::string text, auto& deflater) {
-  Block& b = blocks.emplace_back();
-  b.own = std::move(text);
-  b.text = b.own;
-  deflater.push(b);
+void PackageWriter::Stream::spill() {
+  if (text_.size() > kStage) take();
 }
 
-}  // namespace
-
-void PackageWriter::Stream::spill() {
-  if (text_.size() <= kBlock) return;
-  // Every whole block but the last: the writer keeps 1 to kBlock bytes, so the part is cut
-  // where a text held whole would be.
-  const std::size_t whole = (text_.size() - 1) / kBlock;
-  std::string rest = deflater_.spare();
-  rest.assign(text_, whole * kBlock);
-  if (whole == 1) {
-    text_.resize(kBlock);
-    handOver(part_.blocks, std::move(text_), deflater_);
-  } else {
-    for (std::size_t i = 0; i < whole; ++i) {
-      std::string block = deflater_.spare();
-      block.assign(text_, i * kBlock, kBlock);
-      handOver(part_.blocks, std::move(block), deflater_);
+// Moves the writer's text into the part's blocks. A full block goes to the threads when
+// more text follows it, so the part is cut where a text held whole would be.
+void PackageWriter::Stream::take() {
+  std::string_view t = text_;
+  while (!t.empty()) {
+    if (open_ && open_->text.size() == kBlock) {
+      deflater_.push(*open_);
+      open_ = nullptr;
     }
+    if (!open_) open_ = &deflater_.open(part_.blocks);
+    const std::size_t n = std::min(t.size(), kBlock - open_->text.size());
+    char* const to = const_cast<char*>(open_->text.data());
+    std::memcpy(to + open_->text.size(), t.data(), n);
+    open_->text = std::string_view(to, open_->text.size() + n);
+    t.remove_prefix(n);
   }
-  text_ = std::move(rest);
+  text_.clear();
 }
 
 void PackageWriter::Stream::end() {
-  spill();
-  if (part_.blocks.empty()) {
-    part_.text = std::move(text_);
-    part_.cut(deflater_);
-  } else if (!text_.empty()) {
-    handOver(part_.blocks, std::move(text_), deflater_);
-  }
+  take();
+  // A part with no text at all is left to libzip.
+  if (open_) deflater_.push(*open_);
+  open_ = nullptr;
 }
 
 // ---- the package ----
@@ -499,19 +634,25 @@ void PackageWriter::addStreamed(std::string_view name, std::function<void(Stream
 
 void PackageWriter::commit() {
   if (!zip_) fail("");
-  {
-    // The large parts are deflated in blocks on a few threads, the streamed ones while
-    // their writers run here. What a writer throws goes out as it is.
-    Deflater deflater;
+  // The parts are deflated in blocks on a few threads, the streamed ones while their
+  // writers run here. What a writer throws goes out as it is. The deflated blocks stay
+  // in the deflater's memory until libzip has written them.
+  Deflater deflater;
+  try {
     for (const auto& part : parts_) part->cut(deflater);
     for (Streamed& s : streamed_) {
       Stream stream(*s.part, deflater);
       s.write(stream);
       stream.end();
     }
-    deflater.finish();
+  } catch (const std::bad_alloc&) {
+    fail(kNoMemory);
   }
+  deflater.finish();
+  deflater.stop();
   streamed_.clear();
+  const auto [free, bytes] = deflater.slots();
+  out_->lend(free, bytes);
   for (const auto& part : parts_)
     if (!part->join()) fail(kNoMemory);
   // libzip packs the parts into the temporary file.

@@ -5,11 +5,15 @@
 // fs::AtomicFile), which is made durable and only then given the document's name, so
 // that a document is either whole or absent, even after a power cut.
 //
-// Small parts are deflated by libzip. A large part (a sheet's or a text's XML) is cut
-// into blocks that are deflated side by side on a few threads and joined into one
-// deflate stream, which libzip writes as it is. A streamed part's writer hands its text
-// over block by block while it writes, so its text is never held whole: only the
-// deflated blocks are kept until the package is packed.
+// The deflated parts are deflated here, not by libzip: a part is cut into blocks that
+// are deflated side by side on a few threads and joined into one deflate stream, which
+// libzip writes as it is. A streamed part's writer hands its text over while it writes,
+// so its text is never held whole: it goes into a few block slots that are reused once
+// deflated, and only the deflated blocks are kept until the package is packed. The
+// slots, the threads' deflate memory and the deflated blocks lie in one buffer of pages
+// of the commit's own (base::PageBuffer), and libzip's output is gathered in the slots
+// once they are free, so that writing a document costs a few page faults rather than
+// one per 4 KiB of its working memory.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +30,7 @@ namespace office::detail {
 
 class PackageWriter {
   struct Part;
+  struct Block;
   class Deflater;
 
  public:
@@ -43,8 +48,8 @@ class PackageWriter {
   void addDeflated(std::string_view name, std::string data);
 
   // The text of a streamed part: its writer appends to text() and calls spill() now
-  // and then (after a row, a paragraph); spill() hands the text over once it has grown
-  // to a block, and the writer goes on with what is left past the block.
+  // and then (after a row, a paragraph); spill() takes the text over once it has grown
+  // past a few pages, and the writer goes on with an empty text.
   class Stream {
    public:
     std::string& text() { return text_; }
@@ -53,10 +58,12 @@ class PackageWriter {
    private:
     friend class PackageWriter;
     Stream(Part& part, Deflater& deflater) : part_(part), deflater_(deflater) {}
+    void take();
     void end();
     Part& part_;
     Deflater& deflater_;
     std::string text_;
+    Block* open_ = nullptr;  // the block being filled, the part's last
   };
   // A deflated part whose text `write` produces in commit(), in the order the streamed
   // parts were added. What `write` throws leaves commit() as it is, and no document is

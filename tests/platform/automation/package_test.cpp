@@ -44,6 +44,17 @@ std::string noise(std::size_t size) {
   return s;
 }
 
+// Bytes that shrink to about a fifth: mostly one letter, now and then one of three others.
+std::string skewed(std::size_t size) {
+  std::string s(size, 'a');
+  std::uint32_t x = 777;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    if ((x >> 28) < 3) c = static_cast<char>('b' + (x >> 24) % 3);
+  }
+  return s;
+}
+
 std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -77,6 +88,8 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
       {"blockAndOne.xml", xmlLike(block + 1), true},
       {"atOnce.xml", xmlLike(5 * block + 3), true, true},  // many blocks in one hand-over
       {"noiseStreamed.bin", noise(3 * block), true},
+      {"noiseMore.bin", noise(20 * block + 5), true},
+      {"skewed.bin", skewed(100 * block + 9), true},       // more deflated bytes than the room kept for them
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
