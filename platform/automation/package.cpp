@@ -334,6 +334,7 @@ class PackageWriter::Deflater {
   }
 
   // A new last block of a streamed part, in a free slot (waiting for one), to be filled.
+  // A block that will find no thread free for it starts one as it is opened.
   Block& open(std::deque<Block>& blocks) {
     memory();
     int slot;
@@ -342,6 +343,8 @@ class PackageWriter::Deflater {
       room_.wait(lock, [&] { return !free_.empty(); });
       slot = free_.back();
       free_.pop_back();
+      // The thread this block will need is started while the block is filled.
+      if (idle_ < waiting_.size() + 1) start();
     }
     Block& b = blocks.emplace_back();
     b.slot = slot;
