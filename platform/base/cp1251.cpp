@@ -121,9 +121,29 @@ struct Utf8Forms {
     }
     return to;
   }
+  // The size of the UTF-8 form of `in`: a byte from 0x80 up takes two bytes or more, and
+  // the bytes of 0x80..0xBF are looked up only where the text has any (a loop that goes a
+  // register's width at a time, where a lookup goes a byte at a time).
   std::size_t size(std::string_view in) const {
-    std::size_t n = 0;
-    for (char c : in) n += length[static_cast<unsigned char>(c)];
+    std::size_t n = in.size();
+    std::size_t mid = 0;
+    // Counted in byte-wide sums over pieces short enough not to overflow them.
+    for (std::size_t at = 0; at < in.size(); at += 255) {
+      const std::string_view piece = in.substr(at, 255);
+      unsigned char high = 0, inMid = 0;
+      for (char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        high = static_cast<unsigned char>(high + (b >> 7));
+        inMid = static_cast<unsigned char>(inMid + ((b & 0xC0) == 0x80));
+      }
+      n += high;
+      mid += inMid;
+    }
+    if (mid != 0)
+      for (char c : in) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) == 0x80) n += length[b] - 2u;
+      }
     return n;
   }
 };
