@@ -60,8 +60,8 @@ std::optional<std::string> readFile(std::string_view path) {
 namespace {
 
 // The room a text file of `bytes` bytes needs after them for its lines: each byte decodes
-// to at most three, and each line's start takes a word (there are at most one line more
-// than bytes, and one start more than lines), aligned.
+// to at most three, and each line's start takes a word, aligned (a file has at most one
+// line more than it has bytes, and there is one start more than there are lines).
 std::size_t linesRoom(std::size_t bytes) { return 3 * bytes + alignof(std::size_t) + (bytes + 2) * sizeof(std::size_t); }
 
 std::size_t alignedForStarts(std::size_t at) {
