@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/records/pricetags17.h"
 #include "platform/automation/odt.h"
@@ -120,7 +121,7 @@ void lumeva(const Run& run) {
       throw DocError(std::string(e.what()) + ": " + path);
     }
     // The markers are filled in document order: row by row, left to right, nine a tag.
-    doc.fillMarkers(*lines, false);
+    doc.fillMarkers(std::move(*lines), false);
     progress.Label1.setCaption(std::to_string(tags));
     ui::app().doEvents();
     saveAndOpen(doc, run, path);

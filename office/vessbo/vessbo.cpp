@@ -11,8 +11,6 @@ void vessbo(const Run& run) {
   if (!checkPath(path)) return;
   auto lines = readExchangeFile(run.programFolder, "Не найден файл содержания счет-фактуры ");
   if (!lines) return;
-  // The kopecks stand before "коп." in their frames: their word keeps a blank after it.
-  if (lines->size() >= 7) (*lines)[6] += ' ';
   try {
     TextDocument doc = TextDocument::open(path);
     std::vector<std::string> missing;
@@ -24,7 +22,11 @@ void vessbo(const Run& run) {
       }
       // A line that Sod.txt does not have leaves the frame's text as the template has it.
       if (static_cast<std::size_t>(f.line) > lines->size()) continue;
-      doc.replaceFrameWord(f.frame, f.word, (*lines)[static_cast<std::size_t>(f.line - 1)]);
+      std::string word((*lines)[static_cast<std::size_t>(f.line - 1)]);
+      // The kopecks (line 7) stand before "коп." in their frames: their word keeps a
+      // blank after it.
+      if (f.line == 7) word += ' ';
+      doc.replaceFrameWord(f.frame, f.word, word);
     }
     if (!saveAndOpen(doc, run, path)) return;
     if (!missing.empty()) {

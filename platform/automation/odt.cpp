@@ -525,11 +525,13 @@ struct TagRows {
   std::vector<Child> children;
   std::size_t slotCount = 0;  // markers of all rows after the first
   bool filled = false;         // until then, every marker stays a marker
-  std::string values;         // the markup of each marker's value, one after another
-  std::vector<std::size_t> ends;  // where each of them ends in `values`
+  fs::TextLines values;        // the document's values, once filled
+  std::size_t firstValue = 0;  // the value of the first marker of these rows
+  std::string marker;          // the markup of a marker that stays
 
   // From the first row as laid out: its markers are cut from a copy of it.
   TagRows(pugi::xml_node row, int copies_, std::size_t lastCells_) : first(row), copies(copies_), lastCells(lastCells_) {
+    appendRun(marker, kMarker);
     pugi::xml_document scratch;
     pugi::xml_node copy = scratch.append_copy(row);
     XmlText head{open};
@@ -558,71 +560,39 @@ struct TagRows {
   }
 
   // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
-  void fill(const std::vector<std::string>& all, std::size_t firstValue) {
-    values.clear();
-    ends.clear();
-    ends.reserve(slotCount);
-    std::size_t size = 0;
-    for (std::size_t v = firstValue; v < firstValue + slotCount && v < all.size(); ++v) size += all[v].size();
-    values.reserve(size + size / 8 + slotCount * kMarker.size());
-    for (std::size_t k = 0; k < slotCount; ++k) {
-      const std::size_t v = firstValue + k;
-      appendRun(values, v < all.size() ? std::string_view(all[v]) : kMarker);
-      ends.push_back(values.size());
-    }
+  void fill(fs::TextLines all, std::size_t first) {
+    values = std::move(all);
+    firstValue = first;
     filled = true;
   }
 
   // Whether a child of the row is left out of the last row.
   bool dropped(const Child& child, bool last) const { return last && child.cell && child.cellIndex >= lastCells; }
 
+  // Each row's pieces go one after another, each marker's value escaped straight into
+  // the text.
   void write(std::string& out, detail::PackageWriter::Stream* stream) const {
-    // Until filled, every marker stays a marker.
-    std::string marker;
-    appendRun(marker, kMarker);
-    // The literal bytes and the markers of a row, and of the last row.
-    std::size_t literal[2] = {open.size() + close.size(), open.size() + close.size()};
-    std::size_t markers[2] = {0, 0};
-    for (const Child& child : children)
-      for (const bool last : {false, true})
-        if (!dropped(child, last)) {
-          literal[last] += child.text.size();
-          markers[last] += child.slots.size();
-        }
-    std::size_t slot = 0;
+    const std::size_t valueCount = filled ? values.size() : 0;
+    std::size_t value = firstValue;  // the value of the next marker
     for (int i = 0; i < copies; ++i) {
       const bool last = i == copies - 1;
-      // The row goes in as one block: its size first, then its pieces copied in place.
-      std::size_t valueBytes = markers[last] * marker.size();
-      if (filled) {
-        const std::size_t from = slot == 0 ? 0 : ends[slot - 1];
-        valueBytes = markers[last] == 0 ? 0 : ends[slot + markers[last] - 1] - from;
-      }
-      const std::size_t at = out.size();
-      out.resize(at + literal[last] + valueBytes);
-      char* p = out.data() + at;
-      auto put = [&p](const char* s, std::size_t n) {
-        std::memcpy(p, s, n);
-        p += n;
-      };
-      put(open.data(), open.size());
+      out.append(open);
       for (const Child& child : children) {
         if (dropped(child, last)) continue;
+        const char* const text = child.text.data();
         std::size_t done = 0;
         for (const std::size_t cut : child.slots) {
-          put(child.text.data() + done, cut - done);
-          if (filled) {
-            const std::size_t begin = slot == 0 ? 0 : ends[slot - 1];
-            put(values.data() + begin, ends[slot] - begin);
-          } else {
-            put(marker.data(), marker.size());
-          }
-          ++slot;
+          out.append(text + done, cut - done);
+          if (value < valueCount)
+            appendRun(out, values[value]);
+          else
+            out.append(marker);
+          ++value;
           done = cut;
         }
-        put(child.text.data() + done, child.text.size() - done);
+        out.append(text + done, child.text.size() - done);
       }
-      put(close.data(), close.size());
+      out.append(close);
       if (stream) stream->spill();
     }
   }
@@ -867,6 +837,10 @@ std::size_t TextDocument::markerCount() const {
 }
 
 std::size_t TextDocument::fillMarkers(const std::vector<std::string>& values, bool graveBreaksParagraph) {
+  return fillMarkers(fs::TextLines(values), graveBreaksParagraph);
+}
+
+std::size_t TextDocument::fillMarkers(fs::TextLines values, bool graveBreaksParagraph) {
   // The repeated rows of a tag grid take their values as text; a value that would split
   // a paragraph, or a second filling, needs them in the tree.
   if (impl_->grid && (graveBreaksParagraph || impl_->grid->filled)) impl_->materialize();
@@ -890,7 +864,6 @@ std::size_t TextDocument::fillMarkers(const std::vector<std::string>& values, bo
         }
   }
   const std::size_t inRows = rows ? rows->slotCount : 0;
-  if (rows) rows->fill(values, beforeRows);
   std::size_t filled = 0;
   for (std::size_t k = 0; k < placeholders.size(); ++k) {
     const std::size_t v = rows && k >= beforeRows ? k + inRows : k;
@@ -902,6 +875,8 @@ std::size_t TextDocument::fillMarkers(const std::vector<std::string>& values, bo
     }
   }
   filled += std::min(inRows, values.size() > beforeRows ? values.size() - beforeRows : 0);
+  // The rows keep the values, to write them when the document is saved.
+  if (rows) rows->fill(std::move(values), beforeRows);
   return filled;
 }
 

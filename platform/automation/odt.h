@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/text_file.h"
+
 namespace office {
 
 // A template that cannot be read or is not a text document, or a document that
@@ -42,7 +44,10 @@ class TextDocument {
   // Surplus values are dropped; surplus markers keep their "<Z>"; an empty value
   // removes its marker. The value takes the formatting of the span where its marker
   // starts. With `graveBreaksParagraph`, every grave accent in a value starts a new
-  // paragraph of the same style. Returns the number of markers filled.
+  // paragraph of the same style. Returns the number of markers filled. The document
+  // keeps the values: the rows of a tag grid are written from them when it is saved.
+  std::size_t fillMarkers(fs::TextLines values, bool graveBreaksParagraph);
+  // The same with values held as strings (copied).
   std::size_t fillMarkers(const std::vector<std::string>& values, bool graveBreaksParagraph);
 
   // Whether the body has a frame or shape of that name.

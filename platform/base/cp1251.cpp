@@ -109,6 +109,43 @@ struct Utf8Forms {
     }
     return to;
   }
+  // The same for `to` with room for the UTF-8 form alone: the last three characters,
+  // whose padding could reach past it, are copied at their length.
+  char* decodeExact(std::string_view in, char* to) const {
+    const std::size_t padded = in.size() > 3 ? in.size() - 3 : 0;
+    to = decode(in.substr(0, padded), to);
+    for (char c : in.substr(padded)) {
+      const auto b = static_cast<unsigned char>(c);
+      std::memcpy(to, bytes[b].data(), length[b]);
+      to += length[b];
+    }
+    return to;
+  }
+  // The size of the UTF-8 form of `in`: a byte from 0x80 up takes two bytes or more, and
+  // the bytes of 0x80..0xBF are looked up only where the text has any (a loop that goes a
+  // register's width at a time, where a lookup goes a byte at a time).
+  std::size_t size(std::string_view in) const {
+    std::size_t n = in.size();
+    std::size_t mid = 0;
+    // Counted in byte-wide sums over pieces short enough not to overflow them.
+    for (std::size_t at = 0; at < in.size(); at += 255) {
+      const std::string_view piece = in.substr(at, 255);
+      unsigned char high = 0, inMid = 0;
+      for (char c : piece) {
+        const auto b = static_cast<unsigned char>(c);
+        high = static_cast<unsigned char>(high + (b >> 7));
+        inMid = static_cast<unsigned char>(inMid + ((b & 0xC0) == 0x80));
+      }
+      n += high;
+      mid += inMid;
+    }
+    if (mid != 0)
+      for (char c : in) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) == 0x80) n += length[b] - 2u;
+      }
+    return n;
+  }
 };
 constexpr Utf8Forms kUtf8;
 
@@ -122,12 +159,14 @@ std::string cp1251ToUtf8(std::string_view bytes) {
     char buf[3 * kShort + 1];
     return std::string(buf, kUtf8.decode(bytes, buf));
   }
-  std::size_t n = 0;
-  for (char c : bytes) n += kUtf8.length[static_cast<unsigned char>(c)];
-  std::string out(n + 3, '\0');  // the last character's padding
+  std::string out(kUtf8.size(bytes) + 3, '\0');  // the last character's padding
   out.resize(static_cast<std::size_t>(kUtf8.decode(bytes, out.data()) - out.data()));
   return out;
 }
+
+std::size_t cp1251Utf8Size(std::string_view bytes) { return kUtf8.size(bytes); }
+
+char* cp1251ToUtf8(std::string_view bytes, char* to) { return kUtf8.decodeExact(bytes, to); }
 
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
   std::string out;
