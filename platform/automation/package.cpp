@@ -31,13 +31,13 @@ namespace {
 constexpr int kLevel = 1;
 constexpr const char* kNoMemory = "недостаточно памяти";
 // A part is deflated in blocks of this size, side by side.
-constexpr std::size_t kBlock = 128 * 1024;
+constexpr std::size_t kBlock = 64 * 1024;
 // The end of a deflate stream whose blocks all end on a byte boundary: an empty last
 // block (fixed codes, end of block at once).
 constexpr std::string_view kStreamEnd("\x03\x00", 2);
 // Blocks handed over and not yet taken by a deflating thread: a writer that runs ahead
 // of the threads waits.
-constexpr std::size_t kWaiting = 1;
+constexpr std::size_t kWaiting = 4;
 // A streamed part's text is moved into its block once it is past this size, so the
 // writer's own text stays a few pages.
 constexpr std::size_t kStage = 16 * 1024;
@@ -126,8 +126,8 @@ struct Deflate {
 
 // A block of a large part, deflated on its own: raw deflate ended on a byte boundary (a
 // sync flush), so that the blocks of a part, one after another, are one deflate stream.
-// A block is not primed with the text before it: at 128 KiB a block loses next to
-// nothing by it, and deflates faster.
+// A block is not primed with the text before it: at 64 KiB a block loses little by it,
+// and deflates faster.
 struct PackageWriter::Block {
   std::string_view text;    // what is deflated: in a slot, or in the part's whole text
   int slot = -1;            // the slot of a streamed block, given back once deflated
@@ -642,12 +642,14 @@ void PackageWriter::commit() {
   // in the deflater's memory until libzip has written them.
   Deflater deflater;
   try {
-    for (const auto& part : parts_) part->cut(deflater);
+    // The streamed parts first: their blocks start the threads, which then take the
+    // parts held whole at the end while the last blocks are still being deflated.
     for (Streamed& s : streamed_) {
       Stream stream(*s.part, deflater);
       s.write(stream);
       stream.end();
     }
+    for (const auto& part : parts_) part->cut(deflater);
   } catch (const std::bad_alloc&) {
     fail(kNoMemory);
   }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kType = "application/vnd.oasis.opendocument.text";
 // The size of the pieces a writer of XML hands over, in round numbers.
-constexpr std::size_t kBlock = 128 * 1024;
+constexpr std::size_t kBlock = 64 * 1024;
 
 // Text like a document's XML: repetitive, with numbers that change.
 std::string xmlLike(std::size_t size) {
@@ -89,7 +89,7 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
       {"atOnce.xml", xmlLike(5 * block + 3), true, true},  // many blocks in one hand-over
       {"noiseStreamed.bin", noise(3 * block), true},
       {"noiseMore.bin", noise(20 * block + 5), true},
-      {"skewed.bin", skewed(100 * block + 9), true},       // more deflated bytes than the room kept for them
+      {"skewed.bin", skewed(160 * block + 9), true},       // more deflated bytes than the room kept for them
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
