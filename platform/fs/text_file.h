@@ -91,7 +91,7 @@ class TextLines {
  private:
   friend std::optional<TextLines> readTextLinesPacked(std::string_view path);
   // Decodes the text file's bytes held at the start of `buffer` (`bytes` of them); the
-  // buffer has room after them for textLinesRoom(bytes).
+  // buffer has room after them for the decoded lines and their starts.
   TextLines(base::PageBuffer buffer, std::size_t bytes);
 
   base::PageBuffer buffer_;
@@ -142,8 +142,8 @@ class AtomicFile {
 // The whole-file read: nullopt when the file is missing, is a folder or cannot be read.
 std::optional<std::string> readFile(std::string_view path);
 // The same read into memory the caller holds: `room(n)` returns memory for n bytes. It is
-// asked first for the file's size as it stands plus a piece, and again for more should the
-// file grow while it is read; memory it gives again must begin with what the memory it
+// asked first for the file's size as it stands plus one byte, and again for more should
+// the file grow while it is read; memory it gives again must begin with what the memory it
 // gave before held. Returns the number of bytes read.
 using FileRoom = std::function<char*(std::size_t bytes)>;
 std::optional<std::size_t> readFileInto(std::string_view path, const FileRoom& room);
