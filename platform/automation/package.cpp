@@ -124,7 +124,7 @@ struct Deflate {
 
 }  // namespace
 
-// A block of a large part, deflated on its own: raw deflate ended on a byte boundary (a
+// A block of a part, deflated on its own: raw deflate ended on a byte boundary (a
 // sync flush), so that the blocks of a part, one after another, are one deflate stream.
 // A block is not primed with the text before it: at 64 KiB a block loses little by it,
 // and deflates faster.
@@ -287,7 +287,7 @@ struct PackageWriter::Output {
   }
 };
 
-// ---- the threads that deflate the blocks of large parts ----
+// ---- the threads that deflate the blocks of the parts ----
 
 class PackageWriter::Deflater {
  public:
