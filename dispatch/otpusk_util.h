@@ -41,7 +41,6 @@ inline constexpr char kVesSpisok[] = "Весь список";
 inline constexpr char kSortNaz[] = "Сортировать по наименованиям";
 inline constexpr char kSortKat[] = "Сортировать по категориям";
 
-inline std::string fmt(Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
 
 // The product of two amounts as an amount (four decimals, halves to even); throws
 // base::VbError(6) when it leaves the money range.

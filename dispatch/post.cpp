@@ -1,3 +1,4 @@
+#include "core/records/money_text.h"
 #include "dispatch/post.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
+#include "dispatch/sale.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -26,6 +28,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace dispatch {
@@ -90,11 +93,11 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (l.Zen < Cy{}) return lineText(n) + "отрицательная цена." + kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
-      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + base::format(p.Ostatok.toDouble(), "0.###") +
+      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + rec::amountInPattern(p.Ostatok, "0.###") +
              "." + kNotPosted;
     if (perBatch[b] > p.Rezerv)
       return lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
-             base::format(p.Rezerv.toDouble(), "0.###") + "." + kNotPosted;
+             rec::amountInPattern(p.Rezerv, "0.###") + "." + kNotPosted;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
   }
@@ -104,9 +107,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
-    const std::int64_t f = core::nextFaktur(fs::resolve(s.PathFakturR));
-    if (f > core::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
-    plan.F = static_cast<std::int16_t>(f);
+    const std::optional<std::int16_t> f = nextInvoiceNom();
+    if (!f) return kInvoiceFullText + std::string(kNotPosted);
+    plan.F = *f;
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
@@ -116,8 +119,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
-    const fs::RecordFile<rec::RascSrok> rasc(core::rascKliFile());
-    plan.rascRow = core::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    plan.rascRow = core::rascSlot(fs::readList<rec::RascSrok>(core::rascKliFile()));
     if (plan.rascRow > core::kMaxNom)
       return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
   }
@@ -208,9 +210,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
 
   // 4. Turnover of the month and of the working day.
   const Cy S = itog[2];
-  core::PostTurnover(cash ? rec::Schet::Sch50 : rec::Schet::Sch62, rec::Schet::Sch41, S);
-  core::PostTurnover(rec::Schet::Sch42, rec::Schet::Sch46, M);
-  core::PostTurnover(rec::Schet::Sch46, rec::Schet::Sch46, S - M);
+  PostSaleTurnover(cash ? rec::Schet::Sch50 : rec::Schet::Sch62, S, M, S - M);
 
   // 5. Markup in conventional units of each line's group, goods item and category, the
   // codes taken from the records as stored now.
@@ -240,11 +240,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
 
   // ---- the documents ----
   // 6. Invoice number.
-  if (!in.neprow) {
-    rec::FakturNom f;
-    f.Nom = plan.F;
-    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturR)).write(1, f);
-  }
+  if (!in.neprow) takeInvoiceNom(plan.F);
 
   // 7. Header.
   rec::NaklSha& h = out.ShaOtp;
@@ -328,8 +324,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
   {
     const std::int16_t oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
     const std::int16_t dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
-    parties::AppendVurn({parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, itog[1], naz),
-                         parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, nacen, core::kNacenkaText)});
+    AppendSaleEntries(oper, plan.N, dt, itog[1], nacen, naz);
   }
 
   // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.
@@ -364,10 +359,9 @@ std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, Cy tota
   const double amount = o.proc.toDouble() * total.toDouble() / 100.0;
   // The threshold as plain number text: only the decimals it needs, no separator after a
   // whole number.
-  std::string porog = base::format(o.porog.toDouble(), "0.####");
-  if (!porog.empty() && !std::isdigit(static_cast<unsigned char>(porog.back()))) porog.pop_back();
+  const std::string porog = rec::amountInPattern(o.porog, "");
   return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + porog +
-         " " + base::trim(walRub) + " положена скидка " + base::format(o.proc.toDouble(), "0.0") + " % на сумму " +
+         " " + base::trim(walRub) + " положена скидка " + rec::amountInPattern(o.proc, "0.0") + " % на сумму " +
          base::format(amount, "0.00") + walRub + "\rПредоставить?";
 }
 

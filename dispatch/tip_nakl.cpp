@@ -25,13 +25,9 @@ constexpr std::size_t kTow = 8;
 constexpr std::size_t kOstatok = 58;
 constexpr std::size_t kRezerv = 96;
 
-std::vector<std::uint8_t> readSklad() {
-  const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
-  if (!f.exists()) return {};
-  std::vector<std::uint8_t> bytes = f.raw().readAll();
-  bytes.resize(bytes.size() / rec::Partija::kSize * rec::Partija::kSize);
-  return bytes;
-}
+// The stock file's whole records by the one rule of a whole-file read: missing reads as
+// empty, a file that is there and cannot be read throws fs::Unreadable.
+std::vector<std::uint8_t> readSklad() { return fs::readRawList(core::skladFile(), rec::Partija::kSize); }
 
 }  // namespace
 

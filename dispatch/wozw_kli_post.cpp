@@ -1,8 +1,10 @@
 // The posting of a client return (ZapWozw with ZapPrixWozw, ZapPartWozw, ZapPostWozw,
-// ZapOcenWozw, ZapKrtWozw, ZapKasWozw and ZapBankWozw).
+// ZapKrtWozw, ZapKasWozw and ZapBankWozw; its revaluation act, ZapOcenWozw, is the one
+// act writer of dispatch/akt.h).
 #include <map>
 #include <stdexcept>
 
+#include "core/records/money_text.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
@@ -13,7 +15,7 @@
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
-#include "dispatch/wozw_kli.h"
+#include "dispatch/wozw_kli_post.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -21,8 +23,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
@@ -86,7 +86,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
       return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
     if (f.KolWozw + q > f.Kol) {
       const Cy r = f.Kol - f.KolWozw;
-      return lineText(i) + "можно вернуть только " + plain(r < Cy{} ? Cy{} : r) + "." + kNotPosted;
+      return lineText(i) + "можно вернуть только " + rec::amountInPattern(r < Cy{} ? Cy{} : r, "") + "." + kNotPosted;
     }
     plan.lines.push_back(i);
     plan.fresh.push_back(f);
@@ -136,37 +136,6 @@ template <class T>
 std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
   if (kod < 1 || kod > f.count()) return std::nullopt;
   return f.read(kod);
-}
-
-// ZapOcenWozw: the revaluation act of the lines sold at a price other than their
-// warehouse price; its sum is taken over the whole return.
-std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std::int16_t nomPrix, std::int16_t kli) {
-  const core::Globals& g = core::g();
-  const std::string sha = core::ocenShaFile();
-  const std::int16_t n = nextAktNom(sha);
-  rec::AktSha h;
-  h.Nom = n;
-  h.Kontr = kli;
-  h.Data = g.WorkDate;
-  h.NomDok = static_cast<float>(nomPrix);
-  h.Sum = sumOcen;
-  h.Txt = "Возврат";
-  fs::RecordFile<rec::AktSha>(sha, fs::Count::Floor).write(n, h);
-  const fs::RecordFile<rec::AktSod> sod(core::ocenSodFile(), fs::Count::Floor);
-  const std::int64_t m = sod.count();
-  for (std::size_t j = 0; j < lines.size(); ++j) {
-    rec::AktSod a = lines[j];
-    a.NomAkt = n;
-    sod.write(m + static_cast<std::int64_t>(j) + 1, a);
-  }
-  const bool up = sumOcen.ticks > 0;
-  const Cy abs = up ? sumOcen : -sumOcen;
-  const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
-  const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
-  parties::AppendVurn(
-      {parties::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? "Дооценка при возврате" : "Уценка при возврате")});
-  core::PostTurnover(dt, kt, abs);
-  return n;
 }
 
 void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
@@ -268,7 +237,9 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
         c.SumProd -= p.sumProd;
         c.NacenWal -= p.nacenWal;
       });
-  if (!ocen.empty()) out.NomOcen = ZapOcenWozw(ocen, sum[3] - sum[2], plan.N, n.kli);
+  // The revaluation act of the lines that come back at a price other than their
+  // warehouse price; its sum is taken over the whole return.
+  if (!ocen.empty()) out.NomOcen = writePereocAct(ocen, sum[3] - sum[2], static_cast<float>(plan.N), n.kli, kPereocWozw);
 
   // 4. The client's account card: the goods returned.
   rec::KrtOper e;
@@ -384,10 +355,10 @@ std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
     default:
       return {};
   }
-  return pre + plain(sum) + base::rtrim(walRub) + suf;
+  return pre + rec::amountInPattern(sum, "") + base::rtrim(walRub) + suf;
 }
 
-WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
+WozwOutcome ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
   Plan plan;
   WozwProvod work;
   work.SumWozw = sumWozw(n);
@@ -406,18 +377,15 @@ WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) 
   }
   if (refusal) {
     lock.abandon();
-    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return WozwResult::Refused;
+    return {WozwResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + error, ui::Buttons::Ok, ui::Icon::Error,
-               "Ошибка!");
-    return WozwResult::Failed;
+    return {WozwResult::Failed, core::Notice{"Ошибка записи в базу данных! Изменения не сохранены.\r" + error,
+                                             ui::Icon::Error, "Ошибка!", true}};
   }
   out = std::move(work);
-  return WozwResult::Posted;
+  return {WozwResult::Posted, std::nullopt};
 }
 
 }  // namespace dispatch

@@ -11,8 +11,6 @@
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
@@ -41,15 +39,14 @@ int freeWremOtpNom() {
   return 0;
 }
 
-WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
-                         int& nom) {
+WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
+                          int& nom) {
   const core::Globals& s = core::g();
   nom = freeWremOtpNom();
   if (nom == 0) {
     lock.abandon();
-    ui::msgBox("Внимание! Число незакрытых накладных превышает максимум (99 шт.)", ui::Buttons::Ok, ui::Icon::None,
-               "Сохранение временной накладной");
-    return WremOtpResult::NoNumber;
+    return {WremOtpResult::NoNumber, core::Notice{"Внимание! Число незакрытых накладных превышает максимум (99 шт.)",
+                                                  ui::Icon::None, "Сохранение временной накладной"}};
   }
   std::string error;
   try {
@@ -113,16 +110,12 @@ WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(wremError(error), ui::Buttons::Ok);
-    return WremOtpResult::Failed;
+    return {WremOtpResult::Failed, core::Notice{wremError(error), ui::Icon::None, "", true}};
   }
-  return WremOtpResult::Stored;
+  return {WremOtpResult::Stored, std::nullopt};
 }
 
-ZagrWremResult ZagrWrem(int n, WremOtp& out) {
-  core::PostingLock lock;
-  if (!lock.take()) return ZagrWremResult::LockRefused;
+ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   out = WremOtp{};
   std::string damaged;
   std::string error;
@@ -131,7 +124,7 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
     const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
     if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
       lock.abandon();
-      return ZagrWremResult::Gone;
+      return {ZagrWremResult::Gone, std::nullopt};
     }
     if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
       damaged = "нет заголовка накладной";
@@ -165,18 +158,16 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
   if (!damaged.empty()) {
     lock.abandon();
     out = WremOtp{};
-    ui::msgBox("Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
-               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return ZagrWremResult::Failed;
+    return {ZagrWremResult::Failed,
+            core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
+                         ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
     out = WremOtp{};
-    ui::app().beep();
-    ui::msgBox(core::notSavedText(error), ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
-    return ZagrWremResult::Failed;
+    return {ZagrWremResult::Failed, core::Notice{core::notSavedText(error), ui::Icon::Error, "Отпуск товаров", true}};
   }
-  return ZagrWremResult::Resumed;
+  return {ZagrWremResult::Resumed, std::nullopt};
 }
 
 }  // namespace dispatch

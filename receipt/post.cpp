@@ -18,6 +18,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 #include "core/lock.h"
@@ -119,8 +120,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
     plan.F = static_cast<std::int16_t>(f);
   }
   if (plan.rascDate) {
-    const fs::RecordFile<rec::RascSrok> rasc(core::rascPostFile(), fs::Count::Floor);
-    plan.rascRow = rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    plan.rascRow = rascSlot(fs::readList<rec::RascSrok>(core::rascPostFile()));
     if (plan.rascRow > kMaxNom)
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
   }
@@ -384,37 +384,6 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
   if (plan.zakr && !plan.zakr->found)
     r.notice = core::Notice{zakazClosedText(plan.zakr->zakaz), ui::Icon::Info, "Прием по заказу"};
   return r;
-}
-
-bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
-  if (nakl.KolStr() == 0) return true;
-  bool post = true;
-  if (core::g().TekOper == rec::KodOper::PriemZakaz) {
-    if (ui::msgBox("Закончить прием товаров?", ui::Buttons::YesNo, ui::Icon::Question, "Прием по заказу") !=
-        ui::MsgResult::Yes)
-      return false;
-  } else {
-    const ui::MsgResult a = ui::msgBox(
-        "         Закончить прием?\rДа - принять товар на склад\rНет - сохранить накладую для окончания в другой "
-        "раз\rОтмена - продолжить прием",
-        ui::Buttons::YesNoCancel, ui::Icon::Question, "Прием товаров");
-    if (a == ui::MsgResult::Cancel) return false;
-    post = a == ui::MsgResult::Yes;
-  }
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  if (post) {
-    const EndPriemResult r = EndPriem(lock, nakl, par);
-    if (r.notice) core::show(*r.notice);
-    if (!r.posted) return false;
-  } else {
-    std::int16_t reply = 7;
-    if (!EndPriemWrem(lock, nakl, par, reply)) return false;
-  }
-  // The window closes: no lines, and no unfinished receipt continued.
-  nakl.clear();
-  nakl.Wrem = WremIstok{};
-  return true;
 }
 
 }  // namespace receipt

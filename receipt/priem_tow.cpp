@@ -558,11 +558,11 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
   if (!postLayout && TekKat != 0)
-    return base::fitWidth(t->Naz, 40) + rightIn(fmt(t->ZenOtp, "0.##"), 6) + " " + rightIn(fmt(ost, "0"), 5);
+    return base::fitWidth(t->Naz, 40) + rightIn(rec::amountInPattern(t->ZenOtp, "0.##"), 6) + " " + rightIn(rec::amountInPattern(ost, "0"), 5);
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
   const std::string name = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
-  return name + (postLayout ? rightIn(fmt(ost, "0.###"), 6) : rightIn(fmt(ost, "0"), 5));
+  return name + (postLayout ? rightIn(rec::amountInPattern(ost, "0.###"), 6) : rightIn(rec::amountInPattern(ost, "0"), 5));
 }
 
 void PriemTow::PokazTow() {

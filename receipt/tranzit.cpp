@@ -9,7 +9,7 @@
 #include "core/param_oper.h"
 #include "core/records/hub05.h"
 #include "core/stat.h"
-#include "core/turnover.h"
+#include "dispatch/sale.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "parties/vurn.h"
@@ -51,9 +51,9 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   plan.N = static_cast<std::int16_t>(n);
   plan.F = 0;
   if (!neprow) {
-    const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturR));
-    if (f > kMaxNom) return "Номер счета-фактуры превысил бы 32767.";
-    plan.F = static_cast<std::int16_t>(f);
+    const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
+    if (!f) return dispatch::kInvoiceFullText;
+    plan.F = *f;
   }
   return {};
 }
@@ -65,11 +65,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
   const std::int16_t N = plan.N;
 
   // 1. Invoice number.
-  if (!neprow) {
-    rec::FakturNom f;
-    f.Nom = plan.F;
-    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturR)).write(1, f);
-  }
+  if (!neprow) dispatch::takeInvoiceNom(plan.F);
 
   // 2. Header.
   rec::NaklSha h;
@@ -163,25 +159,10 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
   // 7. Turnover of the sale: 62 D / 41 C the sale total, 42 D the markup, 46 D the
   // purchase total and 46 C the sale total (the markup and the purchase total).
   const Cy nacen = w.SumOtp - w.SumPrix;
-  core::PostTurnover(rec::Schet::Sch62, rec::Schet::Sch41, w.SumOtp);
-  core::PostTurnover(rec::Schet::Sch42, rec::Schet::Sch46, nacen);
-  core::PostTurnover(rec::Schet::Sch46, rec::Schet::Sch46, w.SumPrix);
+  dispatch::PostSaleTurnover(rec::Schet::Sch62, w.SumOtp, nacen, w.SumPrix);
 
   // 8. Journal.
-  const auto entry = [&](Cy sum, const std::string& sod) {
-    rec::VurnOper v;
-    v.Nom = N;
-    v.Oper = rec::KodOper::Otpusk;
-    v.Data = s.WorkDate;
-    v.NomDok = static_cast<float>(N);
-    v.Dt = rec::Schet::Sch62;
-    v.Kt = rec::Schet::Sch41;
-    v.Sum = sum;
-    v.Sod = base::left(sod, parties::kVurnSodLen);
-    return v;
-  };
-  parties::AppendVurn({entry(w.SumPrix, base::trim(w.KliRec.NazKr)),
-                       entry(nacen, std::string(core::kNacenkaText))});
+  dispatch::AppendSaleEntries(rec::KodOper::Otpusk, N, rec::Schet::Sch62, w.SumPrix, nacen, base::trim(w.KliRec.NazKr));
 
   // 9. The supplier's card (nothing for production).
   if (w.Post > 0)
