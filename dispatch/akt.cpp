@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/entries.h"
 #include "core/globals.h"
-#include "core/turnover.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -80,8 +79,7 @@ std::int16_t writePereocAct(const std::vector<rec::AktSod>& lines, Cy sum, float
   const Cy abs = up ? sum : -sum;
   const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
   const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
-  parties::AppendVurn({parties::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? texts.vurnUp : texts.vurnDown)});
-  core::PostTurnover(dt, kt, abs);
+  core::PostEntries({core::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? texts.vurnUp : texts.vurnDown)});
   return n;
 }
 

@@ -47,7 +47,7 @@ void frmOtpuskTow::PokazPart() {
   if (!PrRed) {
     refreshSelectedRow(b);
     cmdDelTowNakl.setVisible(false);
-    if (svob < kMin) {
+    if (svob < core::kLeastQuantity) {
       beep();
       // Reserved by another workstation's documents, not only by this waybill: told.
       if (fresh.Rezerv > KolOtlog[static_cast<std::size_t>(b)])
@@ -316,7 +316,7 @@ void frmOtpuskTow::showItog() { labSumOtp.setCaption(rec::amountInPattern(Itog[2
 namespace {
 
 bool badLine(Cy q, Cy p) {
-  if (q >= kMin && p >= Cy{}) return false;
+  if (q >= core::kLeastQuantity && p >= Cy{}) return false;
   ui::msgBox("Количество должно быть не меньше 0,001, а цена не может быть отрицательной!", ui::Buttons::Ok,
              ui::Icon::Warning, "Внимание!");
   return true;
@@ -436,7 +436,7 @@ bool frmOtpuskTow::EditLine(int row) {
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl = otl - qOld + q;
-  if (otl < kMin) otl = Cy{};
+  if (otl < core::kLeastQuantity) otl = Cy{};
   Itog[1] += round2(mulCy(q, fresh.ZenPrix)) - round2(mulCy(qOld, fresh.ZenPrix));
   Itog[2] += round2(mulCy(q, p)) - round2(mulCy(qOld, line.Zen));
   Itog[3] += round2(mulCy(q, fresh.ZenOtp)) - round2(mulCy(qOld, fresh.ZenOtp));
@@ -464,7 +464,7 @@ bool frmOtpuskTow::OtmOtlog(int row) {
   const rec::Partija& fresh = MasPartij[static_cast<std::size_t>(b)];
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl -= line.Kol;
-  if (otl < kMin) otl = Cy{};
+  if (otl < core::kLeastQuantity) otl = Cy{};
   Itog[1] -= round2(mulCy(fresh.ZenPrix, line.Kol));
   Itog[2] -= round2(mulCy(line.Kol, line.Zen));
   Itog[3] -= round2(mulCy(fresh.ZenOtp, line.Kol));

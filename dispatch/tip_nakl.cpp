@@ -19,7 +19,6 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMinQ = 10;     // 0.001 in money ticks
 constexpr std::size_t kSkl = 4;        // offsets in a Partija record
 constexpr std::size_t kTow = 8;
 constexpr std::size_t kOstatok = 58;
@@ -35,7 +34,7 @@ std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_
 
 std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
   std::vector<rec::TipNaklSod> out = fs::readList<rec::TipNaklSod>(path);
-  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol.ticks < kMinQ; });
+  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol < core::kLeastQuantity; });
   return out;
 }
 

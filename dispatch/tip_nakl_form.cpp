@@ -1,13 +1,13 @@
 // The typical waybills panel of the dispatch window: the list, its contents with the
 // warehouse's stock, adding, renaming, deleting, saving the waybill as contents and
 // loading contents into the empty waybill (PokazTipow, OtpTipow).
-#include "core/records/money_text.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/layout.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "dispatch/amounts.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/tip_nakl.h"

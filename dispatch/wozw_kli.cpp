@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "dispatch/amounts.h"
 #include "dispatch/wozw_kli_post.h"
 #include "goods/towar.h"
@@ -27,7 +28,6 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMinQ = 10;  // 0.001 in money ticks
 
 std::string two(int v) {
   std::string t = std::to_string(v);
@@ -397,7 +397,7 @@ void WozwKli::enterQty() {
   const std::string reply = core::WwodText("", prompt, "", 1, 0);
   if (reply == "..") return;
   const Cy q = rec::tryCyFromText(reply).value_or(Cy{});
-  if (q.ticks < kMinQ) return;
+  if (q < core::kLeastQuantity) return;
   if (q > r) {
     ui::msgBox("Можно вернуть только " + rec::amountInPattern(r, ""), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
     return;

@@ -1,4 +1,3 @@
-#include "core/records/money_text.h"
 #include "orders/dispatch_order_post.h"
 
 #include <algorithm>
@@ -7,17 +6,20 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/records/dispatch07.h"
+#include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "core/stat.h"
 #include "dispatch/akt.h"
-#include "dispatch/sale.h"
+#include "dispatch/invoice.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -32,7 +34,6 @@ using rec::Cy;
 
 constexpr std::int16_t kClientKind = 1;  // statistics and account cards of clients
 constexpr std::int64_t kMaxNom = 32767;
-constexpr std::int64_t kMinKol = 10;     // 0.001 in money ticks: less is an empty batch
 const char kProizvodstvo[] = "Производство";
 const char kNotPosted[] = " Отпуск по заказу не проведен.";
 const char kWriteFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
@@ -180,9 +181,8 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::Pos
       sumPostav[static_cast<std::size_t>(p.Post)] += round2(rec::mulCy(q, p.ZenPrix));
       nacPostav[static_cast<std::size_t>(p.Post)] += round2(inWal(rec::mulCy(zen - p.ZenPrix, q), plan.rate));
     }
-    p.Ostatok -= q;
     // A remainder below the least quantity is no stock: the batch is empty and sold out.
-    if (p.Ostatok.ticks < kMinKol) p.Ostatok = Cy{};
+    p.Ostatok = core::leftAfter(p.Ostatok, q);
     p.DataOtp = g.WorkDate;
     p.SumOtp += round2(rec::mulCy(q, zen));
     p.NacenReal += round2(rec::mulCy(q, zen - p.ZenPrix));
@@ -196,11 +196,6 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::Pos
 
   // The revaluation act of the price differences.
   if (!akt.empty()) dispatch::ZapPereocen(akt, sumPereoc, static_cast<float>(nomNakl), w.zakaz.Kontr);
-
-  // Turnover of the month and of the working day.
-  using rec::Schet;
-  const std::int16_t dt = w.production() ? Schet::Sch20 : Schet::Sch62;
-  dispatch::PostSaleTurnover(dt, sumDok, nacenka, sumSeb);
 
   // The invoice number of the month's one numbering, then the note.
   dispatch::takeInvoiceNom(plan.nomFaktur);
@@ -227,11 +222,23 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::Pos
     }
   }
 
-  // The journal: the goods at purchase value and the trade markup.
-  dispatch::AppendSaleEntries(
-      realiz ? rec::KodOper::Otpusk : (w.zakaz.Flag != 0 ? rec::KodOper::OtpuskNal : rec::KodOper::OtpuskBeznal),
-      nomNakl, dt, sumSeb, sumDok - sumSeb,
-      "Заказ №" + std::to_string(w.zakaz.Nom) + " " + base::padRight(w.klient.NazKr, 35), "Торговая наценка");
+  // The sale: the journal's goods at purchase value and trade markup, and the turnover of
+  // the month and of the working day (46 debited with the purchase value).
+  {
+    core::Sale sale;
+    sale.oper =
+        realiz ? rec::KodOper::Otpusk : (w.zakaz.Flag != 0 ? rec::KodOper::OtpuskNal : rec::KodOper::OtpuskBeznal);
+    sale.nom = nomNakl;
+    sale.dt = w.production() ? rec::Schet::Sch20 : rec::Schet::Sch62;
+    sale.sale = sumDok;
+    sale.purchase = sumSeb;
+    sale.markup = nacenka;
+    sale.cost = sumSeb;
+    sale.sod = "Заказ №" + std::to_string(w.zakaz.Nom) + " " + base::padRight(w.klient.NazKr, 35);
+    // The order dispatch's markup entry is spelt without the leading blank of the others.
+    sale.markupSod = "Торговая наценка";
+    core::PostSale(sale);
+  }
 
   // The suppliers' sales and markups.
   for (std::size_t k = 1; k < sumPostav.size(); ++k)
@@ -267,14 +274,7 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::Pos
       c.Saldo += sumDok;
       c.NacenWal += inWal(sumDok - sumSeb, plan.rate);
     });
-  rec::KrtOper e;
-  e.Kontr = w.zakaz.Kontr;
-  e.NomDok = static_cast<float>(nomNakl);
-  e.Data = g.WorkDate;
-  e.Vid = rec::VidKrtOper::Towar;
-  e.SumSeb = sumSeb;
-  e.Sum = sumDok;
-  core::AppendKrt(kClientKind, e);
+  core::AppendKrtEntry(kClientKind, w.zakaz.Kontr, rec::VidKrtOper::Towar, nomNakl, sumSeb, sumDok);
 
   settle(doc, w, sumDok, lock);
 }
@@ -304,7 +304,7 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
     w.towTab = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
     w.grupTab = fs::readList<rec::TowGrup>(fs::resolve(g.PathGrup));
     for (const std::size_t i : w.files.linesOf(doc.nomZak, w.zakaz.Kontr)) w.zakStroki.push_back(w.files.lines[i]);
-    w.sklad = fs::readList<rec::Partija>(core::skladFile());
+    w.sklad = core::readStock();
   } catch (const base::VbError& e) {
     lock.abandon();
     return DispatchEnd{DispatchOutcome::Failed,

@@ -13,6 +13,7 @@
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
@@ -75,7 +76,7 @@ Cy PriemTow::RascZenOtp(int procent) const {
 
 bool PriemTow::lineAcceptable() const {
   // Never a quantity below 0.001 or a negative price, whatever way the text arrived.
-  if (TekKol < Cy::fromTicks(10) || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
+  if (TekKol < core::kLeastQuantity || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
   return mulOr0(TekZenPrix, TekKol) > Cy{} && mulOr0(TekZenOtp, TekKol) > Cy{};
 }
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/entries.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/param_oper.h"
 #include "core/records/hub05.h"
 #include "core/stat.h"
-#include "dispatch/sale.h"
+#include "dispatch/invoice.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -43,7 +43,6 @@ std::optional<T> addNacen(const fs::RecordFile<T>& f, std::int64_t kod, Cy m) {
 }  // namespace
 
 std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
-  const core::Globals& s = core::g();
   if (w.Kli < 1 || !parties::readKontr(parties::Party::Client, w.Kli))
     return "Клиента с кодом " + std::to_string(w.Kli) + " для транзита нет в справочнике.";
   const std::int64_t n = nextNaklNom(rasx3File());
@@ -147,31 +146,33 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
     k.Saldo += w.SumOtp;
     k.NacenWal += V;
   });
-  rec::KrtOper e;
-  e.Kontr = w.Kli;
-  e.NomDok = static_cast<float>(N);
-  e.Data = w.DataDok;
-  e.Vid = rec::VidKrtOper::Towar;
-  e.SumSeb = w.SumPrix;
-  e.Sum = w.SumOtp;
-  core::AppendKrt(kClientKind, e);
+  core::AppendKrtEntry(kClientKind, w.Kli, rec::VidKrtOper::Towar, N, w.SumPrix, w.SumOtp, w.DataDok);
 
-  // 7. Turnover of the sale: 62 D / 41 C the sale total, 42 D the markup, 46 D the
-  // purchase total and 46 C the sale total (the markup and the purchase total).
-  const Cy nacen = w.SumOtp - w.SumPrix;
-  dispatch::PostSaleTurnover(rec::Schet::Sch62, w.SumOtp, nacen, w.SumPrix);
+  // 7. The sale: two journal entries of operation 10 (62/41), the purchase total and the
+  // markup, and its turnover: 62 D / 41 C the sale total, 42 D the markup, 46 D the
+  // purchase total and 46 C the sale total.
+  {
+    core::Sale sale;
+    sale.oper = rec::KodOper::Otpusk;
+    sale.nom = N;
+    sale.dt = rec::Schet::Sch62;
+    sale.sale = w.SumOtp;
+    sale.purchase = w.SumPrix;
+    sale.markup = w.SumOtp - w.SumPrix;
+    sale.cost = w.SumPrix;
+    sale.sod = base::trim(w.KliRec.NazKr);
+    sale.markupSod = std::string(core::kNacenkaText);
+    core::PostSale(sale);
+  }
 
-  // 8. Journal.
-  dispatch::AppendSaleEntries(rec::KodOper::Otpusk, N, rec::Schet::Sch62, w.SumPrix, nacen, base::trim(w.KliRec.NazKr));
-
-  // 9. The supplier's card (nothing for production).
+  // 8. The supplier's card (nothing for production).
   if (w.Post > 0)
     w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
       k.SumProd += U;
       k.NacenWal += V;
     });
 
-  // 10. The client's purchase statistics.
+  // 9. The client's purchase statistics.
   rec::Kontragent card = w.KliRec;
   card.Kod = w.Kli;
   core::StatAddDoc(kClientKind, card, lines, s.PathKli);
