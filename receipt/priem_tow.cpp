@@ -235,11 +235,15 @@ void PriemTow::cmdEditStr_Click() {
 // ---------------------------------------------------------------------------
 // Reference data
 
+namespace {
+
 // The groups and categories; a file that is there and cannot be read is told.
 void loadTold(goods::GrKat& gk) {
-  loadTold(gk);
+  trySilently([&] { gk.load(); });
   if (!gk.unreadable.empty()) core::forms::tellUnreadable(gk.unreadable);
 }
+
+}  // namespace
 
 void PriemTow::ZagrEdIzm() {
   std::string unreadable;
