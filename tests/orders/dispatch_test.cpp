@@ -381,7 +381,6 @@ TEST_F(DispatchTest, TheNoteTakesTheNextInvoiceNumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    fixtures::Db::remove(db.path("\\FakturR.24"));
     if (!c.counter.empty()) db.put<rec::FakturNom>("\\FakturR.24", c.counter);
     db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
     order(3, {{1, {5, 15}}}, true);
