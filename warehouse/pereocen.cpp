@@ -13,6 +13,7 @@
 #include "core/oper_windows.h"
 #include "core/reserve.h"
 #include "core/notes.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -23,7 +24,6 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "warehouse/posting.h"
 
 namespace warehouse {
 
@@ -63,10 +63,6 @@ std::string sklName(std::int16_t skl) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-std::int32_t StrOper::batch() const { return akt.VidAkt != 0 ? akt.NomAkt : spis.NomDok; }
-Cy StrOper::kol() const { return akt.VidAkt != 0 ? akt.Kol : spis.Kol; }
-std::int32_t StrOper::tow() const { return akt.VidAkt != 0 ? akt.Tow : spis.Tow; }
 
 PereocenParam& pereocenSlots() {
   static PereocenParam p;
@@ -545,14 +541,6 @@ void Pereocen::SpisRazZen() {
 // ---------------------------------------------------------------------------
 // Lines
 
-Cy Pereocen::lineSum(const StrOper& s) const {
-  switch (TekOper) {
-    case 20: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow, s.akt.Kol), 2);
-    case 21: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow - s.akt.ZenStar, s.akt.Kol), 2);
-    default: return rec::OkrugCy(rec::mulCy(s.spis.ZenOtp, s.spis.Kol), 2);
-  }
-}
-
 void Pereocen::showSum() { labSumOper.setCaption(fmt(SumOper, "#,##0.00")); }
 
 void Pereocen::showLine(int i) {
@@ -802,7 +790,48 @@ void Pereocen::cancel() {
   }
   if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
     return;
-  if (releaseAll(*this)) hide();
+  const ReleaseOutcome r = releaseAll(Str);
+  if (r.notice) core::show(*r.notice);
+  if (!r.done) return;
+  for (const auto& [b, p] : r.written)
+    if (static_cast<std::size_t>(b) < MasPart.size()) MasPart[static_cast<std::size_t>(b)] = p;
+  hide();
+}
+
+OperDoc Pereocen::document() const {
+  OperDoc d;
+  d.oper = TekOper;
+  d.skl = TekSkl;
+  d.sklNazn = SklNazn;
+  d.lines = Str;
+  for (const StrOper& s : Str) d.names.emplace(s.tow(), base::trim(katNaz(s.tow()) + " " + towNaz(s.tow())));
+  return d;
+}
+
+void Pereocen::save() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  const ui::MsgResult a = ui::msgBox(
+      "         Записать результаты ?\rДа - выход с сохранением\rНет - выход без сохранения (отказ от "
+      "операции)\rОтмена - продолжить операцию",
+      ui::Buttons::YesNoCancel, ui::Icon::Question, kOpTitle);
+  if (a == ui::MsgResult::Cancel) return;
+  if (a == ui::MsgResult::No) {
+    cancel();
+    return;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  OperOutcome r = PostOperation(lock, document());
+  if (r.notice) core::show(*r.notice);
+  if (!r.posted) return;
+  // The window closes after a posting, so its copy of the stock is not refreshed.
+  Str = std::move(r.lines);
+  TekNomDok = r.nomDok;
+  SumOper = r.sum;
+  hide();
 }
 
 // ---------------------------------------------------------------------------
