@@ -19,6 +19,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace goods {
@@ -705,7 +706,7 @@ void WwodTow::AddTowIngr() {
     try {
       const auto f = sostawFile();
       f.create();
-      const std::vector<rec::Sostaw> all = f.readAll();
+      const std::vector<rec::Sostaw> all = fs::readList<rec::Sostaw>(f.path());
       std::int64_t slot = static_cast<std::int64_t>(all.size()) + 1;
       for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].Tow == 0) {

@@ -17,6 +17,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -389,11 +390,7 @@ void FrmPrais::roundRemainder() {
 
 void FrmPrais::reloadCountries() {
   std::vector<rec::SprNaz> all;
-  core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
-    all.assign(1, rec::SprNaz{});
-    for (std::int64_t k = 1; k <= f.count(); ++k) all.push_back(f.read(k));
-  });
+  core::forms::tryOrTell([&] { all = fs::readList<rec::SprNaz>(core::stranFile(), 1); });
   if (all.empty()) return;
   MasStran = all;
   MasStran[0].Naz.clear();

@@ -19,6 +19,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace warehouse {
@@ -43,7 +44,7 @@ std::string skladPath() { return core::skladFile(); }
 class Sklad {
  public:
   Sklad() : file_(skladPath(), fs::Count::Floor) {
-    if (file_.exists()) bytes_ = file_.raw().readAll();
+    bytes_ = fs::readRawList(file_.path(), rec::Partija::kSize);
     base_ = static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize);
     for (std::int64_t n = 1; n <= base_; ++n)
       if (ostatokTicks(n) == 0) zeros_.insert(n);

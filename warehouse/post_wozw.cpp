@@ -17,6 +17,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace warehouse {
@@ -30,8 +31,8 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
   for (const auto& [month, elems] : byMonth) {
     const fs::RecordFile<rec::NaklSod> f(core::prix5File(core::monthFolderOf(month.second, month.first)),
                                          fs::Count::Floor);
-    if (!f.exists()) continue;
-    const std::vector<std::uint8_t> bytes = f.raw().readAll();
+    const std::vector<std::uint8_t> bytes = fs::readRawList(f.path(), rec::NaklSod::kSize);
+    if (bytes.empty()) continue;
     const std::size_t count = bytes.size() / rec::NaklSod::kSize;
     std::map<std::size_t, rec::NaklSod> changed;
     auto fieldI32 = [&](std::size_t r, std::size_t off) {
