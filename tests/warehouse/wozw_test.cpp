@@ -10,6 +10,7 @@
 #include "core/records/dispatch07.h"
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
+#include "platform/fs/read_list.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
 #include "warehouse/post_wozw.h"
@@ -718,6 +719,23 @@ TEST_F(WozwPostingTest, AFailureAtAnyWriteComesBackAsTheErrorToShow) {
   EXPECT_FALSE(sounded.front());
   EXPECT_TRUE(sounded.back());
   EXPECT_TRUE(std::is_sorted(sounded.begin(), sounded.end())) << "no sound before the card step, always after it";
+}
+
+// The receipt lines of the batch's month, re-read under the lock, that are there and
+// cannot be read (a folder in their place): the posting is not stored and the error
+// names the file.
+TEST_F(WozwPostingTest, UnreadableReceiptLinesAreNotTakenForNone) {
+  const warehouse::WozwDoc d = doc(1);
+  const std::string sod = db.path("022024/Prix5.Sod");
+  fixtures::Db::makeDir(db.path("022024"));
+  fixtures::Db::makeDir(sod);
+  const auto before = db.snapshot();
+  const warehouse::WozwOutcome r = post(d);
+  EXPECT_FALSE(r.posted);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, core::notSavedText(fs::readFailedText(sod, 75)));
+  EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace
