@@ -18,6 +18,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/ui/paged_view.h"
+#include "core/records/money_text.h"
 
 namespace analysis {
 namespace {
@@ -411,8 +412,8 @@ void FrmStat::ShowSalesPage(std::int32_t p) {
       const Cy kol = KolStat[k];
       const std::string avg = kol.ticks > 0 ? base::format(SumStat[k].toDouble() / kol.toDouble(), "0.00") : "";
       Grid.setCells(row, 0,
-                    {std::to_string(u), NazStat[k], base::format(NacenStat[static_cast<std::size_t>(u)].toDouble(), "#,##0.00"),
-                     base::format(SumStat[k].toDouble(), "#,##0.00"), base::format(kol.toDouble(), "#,##0.###"), avg});
+                    {std::to_string(u), NazStat[k], rec::amountInPattern(NacenStat[static_cast<std::size_t>(u)], "#,##0.00"),
+                     rec::amountInPattern(SumStat[k], "#,##0.00"), rec::amountInPattern(kol, "#,##0.###"), avg});
     });
   }
   ui::app().setMousePointer(ui::Pointer::Default);

@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 #include "core/records/parties04.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -151,7 +152,7 @@ void FindPostTowarow::FillGoodsSuppliers() {
                                             std::to_string(s.Period),
                                             dateCell(s.DataPosl),
                                             dateCell(s.DataZak),
-                                            base::format(s.ZenZak.toDouble(), "#,##0.00##"),
+                                            rec::amountInPattern(s.ZenZak, "#,##0.00##"),
                                             formatNumber(s.KolZak.toDouble(), "#,##0.###"),
                                             std::to_string(s.Kontr),
                                             nom};

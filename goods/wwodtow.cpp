@@ -21,6 +21,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "core/records/money_text.h"
 
 namespace goods {
 namespace {
@@ -648,7 +649,7 @@ void WwodTow::ZagrListIngr2() {
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }
   labWesN.setCaption(base::format(weight, "0.000000"));
-  labZenSeb.setCaption(base::format(cost.toDouble(), "0.00"));
+  labZenSeb.setCaption(rec::amountInPattern(cost, "0.00"));
   if (missing > 0)
     ui::msgBox("Отсутствует цена у " + std::to_string(missing) + " ингредиент.:" + missingNames, ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/layout.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "parties/kontr.h"
 #include "parties/money.h"
@@ -49,7 +50,6 @@ std::string line(const std::string& porog, const std::string& proc) {
 }
 
 // A threshold as a whole number without separators; empty for 0.
-std::string porogText(rec::Cy porog) { return base::format(porog.toDouble(), "#"); }
 
 // A percent as a new row shows it: "0.#" without a trailing separator (5, 7.5).
 std::string procShort(double proc) {
@@ -234,7 +234,7 @@ void Skidki::loadTable(SkidTable t) {
   });
   for (std::size_t n = 1; n < r.size(); ++n) {
     if (r[n].Nom < 1) continue;
-    l.addItem(line(porogText(r[n].Porog), base::format(r[n].Proc, "0.0")));
+    l.addItem(line(rec::amountInPattern(r[n].Porog, "#"), base::format(r[n].Proc, "0.0")));
     l.setItemData(l.newIndex(), static_cast<std::int32_t>(n));
   }
 }
@@ -355,11 +355,11 @@ void Skidki::saveRow() {
   r[at] = asStored(row);
   ui::ListBox& l = list(t);
   if (edit) {
-    const std::string text = line(porogText(row.Porog), procShort(row.Proc));
+    const std::string text = line(rec::amountInPattern(row.Porog, "#"), procShort(row.Proc));
     for (int i = 0; i < l.listCount(); ++i)
       if (l.itemData(i) == nom) l.setList(i, text);
   } else {
-    l.addItem(line(porogText(row.Porog), procShort(row.Proc)));
+    l.addItem(line(rec::amountInPattern(row.Porog, "#"), procShort(row.Proc)));
     l.setItemData(l.newIndex(), static_cast<std::int32_t>(slot));
   }
   closePanel();

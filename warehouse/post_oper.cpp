@@ -6,20 +6,20 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/records/money_text.h"
 #include "core/reserve.h"
-#include "core/turnover.h"
+#include "core/vurn.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace warehouse {
@@ -28,13 +28,10 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;
 constexpr std::int64_t kMaxNom = 32767;
 constexpr std::int16_t kSpisanieKontr = 30002;  // the counterpart marker of a write-off note
 const char kOpTitle[] = "Операции на складах";
 const char kNotPosted[] = " Операция не проведена.";
-
-Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 
 std::string skladPath() { return core::skladFile(); }
 
@@ -44,7 +41,7 @@ std::string skladPath() { return core::skladFile(); }
 class Sklad {
  public:
   Sklad() : file_(skladPath(), fs::Count::Floor) {
-    bytes_ = fs::readRawList(file_.path(), rec::Partija::kSize);
+    bytes_ = core::readStockBytes();
     base_ = static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize);
     for (std::int64_t n = 1; n <= base_; ++n)
       if (ostatokTicks(n) == 0) zeros_.insert(n);
@@ -123,10 +120,10 @@ std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper
     if (p.Tow != s.tow() || p.Skl != d.skl) return lineName(d, lines, i) + core::kOperedili + kNotPosted;
     if (s.kol() > p.Ostatok)
       return lineName(d, lines, i) + "в партии " + std::to_string(b) + " осталось только " +
-             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
+             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
     if (s.reserved > p.Rezerv)
       return lineName(d, lines, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
-    if (s.kol().ticks < kMilli) return lineName(d, lines, i) + "количество меньше 0,001." + kNotPosted;
+    if (s.kol() < core::kLeastQuantity) return lineName(d, lines, i) + "количество меньше 0,001." + kNotPosted;
     if (d.oper != 22 && s.kol() != p.Ostatok) ++splits;
   }
   if (splits > 0 && static_cast<std::int64_t>(sk.zeros()) + (kMaxNom - sk.count()) < splits)
@@ -143,7 +140,7 @@ std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper
     return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
   if (countOf(sod, sodSize) + k > kMaxNom)
     return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
-  if (!parties::VurnHasRoom(d.oper == 22 ? 2 : 1)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (!core::VurnHasRoom(d.oper == 22 ? 2 : 1)) return core::kVurnFullText + std::string(kNotPosted);
   return std::nullopt;
 }
 
@@ -163,7 +160,7 @@ void changeBatch(const OperDoc& d, Sklad& sk, const StrOper& s) {
       old.ZenOtpWal = wal;
     }
     // Only this line's own reservation goes: other documents keep theirs.
-    old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+    core::useUpReserve(old, s.reserved);
     sk.put(b, old);
     if (!perem) {
       const fs::RecordFile<rec::Towar> tf(fs::resolve(core::g().PathTowar), fs::Count::Floor);
@@ -178,8 +175,8 @@ void changeBatch(const OperDoc& d, Sklad& sk, const StrOper& s) {
   const std::int64_t slot = sk.slot();
   rec::Partija neu = old;
   old.KolPrix -= q;
-  old.Ostatok = cutBelowMilli(old.Ostatok - q);
-  old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+  old.Ostatok = core::leftAfter(old.Ostatok, q);
+  core::useUpReserve(old, s.reserved);
   neu.Kod = static_cast<std::int16_t>(slot);
   neu.KolPrix = q;
   neu.Ostatok = q;
@@ -221,15 +218,14 @@ std::int16_t ZapAkt(const OperDoc& d, const std::vector<StrOper>& lines, Cy sum)
     sod.write(base0 + static_cast<std::int64_t>(i) + 1, l);
   }
   if (perem) {
-    parties::AppendVurn({parties::VurnEntry(20, nom, 0, 0, sum,
-                                            "С " + std::to_string(d.skl) + " на " + std::to_string(d.sklNazn) +
-                                                " склад")});
+    // A transfer moves no money: a journal entry without accounts and no turnover.
+    core::AppendVurn({core::VurnEntry(20, nom, 0, 0, sum,
+                                      "С " + std::to_string(d.skl) + " на " + std::to_string(d.sklNazn) + " склад")});
     return nom;
   }
   const bool up = sum.ticks > 0;
   const Cy abs = up ? sum : -sum;
-  parties::AppendVurn({parties::VurnEntry(21, nom, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
-  core::PostTurnover(up ? 41 : 42, up ? 42 : 41, abs);
+  core::PostEntries({core::VurnEntry(21, nom, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
   return nom;
 }
 
@@ -242,8 +238,8 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& s
     const std::int32_t b = s.batch();
     rec::Partija p = sk.get(b);
     const Cy q = s.spis.Kol;
-    p.Ostatok = cutBelowMilli(p.Ostatok - q);
-    p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
+    p.Ostatok = core::leftAfter(p.Ostatok, q);
+    core::useUpReserve(p, s.reserved);
     p.DataOtp = g.WorkDate;
     sk.put(b, p);
     for (std::size_t k = 0; k < 4; ++k) S[k] += rec::OkrugCy(rec::mulCy(q, s.spis.zen(k)), 2);
@@ -280,10 +276,8 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& s
     l.NomDok = nom;
     sod.write(base0 + static_cast<std::int64_t>(i) + 1, l);
   }
-  parties::AppendVurn({parties::VurnEntry(22, nom, 80, 41, S[1], "Списание товаров"),
-                       parties::VurnEntry(22, nom, 42, 41, S[2] - S[1], "Списание наценки")});
-  core::PostTurnover(80, 41, S[1]);
-  core::PostTurnover(42, 41, S[2] - S[1]);
+  core::PostEntries({core::VurnEntry(22, nom, 80, 41, S[1], "Списание товаров"),
+                     core::VurnEntry(22, nom, 42, 41, S[2] - S[1], "Списание наценки")});
   return nom;
 }
 
@@ -299,7 +293,7 @@ std::vector<StrOper> linesAsStockedNow(const OperDoc& d, const Sklad& sk) {
     if (s.whole && b >= 1 && b <= sk.count()) {
       const rec::Partija p = sk.get(b);
       if (p.Tow == s.tow() && p.Skl == d.skl) {
-        if (p.Ostatok.ticks < kMilli) continue;
+        if (p.Ostatok < core::kLeastQuantity) continue;
         s.akt.Kol = p.Ostatok;
       }
     }

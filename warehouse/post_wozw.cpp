@@ -5,14 +5,15 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/krt.h"
-#include "core/period.h"
 #include "core/notes.h"
-#include "core/turnover.h"
+#include "core/period.h"
+#include "core/records/money_text.h"
+#include "core/reserve.h"
+#include "core/vurn.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -71,12 +72,10 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 constexpr std::int64_t kMaxNom = 32767;
 const char kOpTitle[] = "Операции на складах";
 const char kNotPosted[] = " Возврат не проведен.";
 
-Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 std::string lineName(const WozwDoc& d, int i) {
@@ -89,18 +88,19 @@ std::optional<std::string> preflight(const WozwDoc& d) {
   if (!core::WorkDateMatches())
     return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
            kNotPosted + " Запустите программу заново.";
-  const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
+  // Every line's batch from one read of the stock file.
+  const std::vector<rec::Partija> stock = core::readStock();
   const int n = static_cast<int>(d.lines.size());
   for (int i = 0; i < n; ++i) {
     const rec::NaklSod& l = d.lines[static_cast<std::size_t>(i)];
     const std::int32_t b = l.NomDok;
-    if (b < 1 || b > f.count())
+    if (b < 1 || static_cast<std::size_t>(b) > stock.size())
       return lineName(d, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
-    const rec::Partija p = f.read(b);
+    const rec::Partija& p = stock[static_cast<std::size_t>(b - 1)];
     if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return lineName(d, i) + core::kOperedili + kNotPosted;
     if (l.Kol > p.Ostatok)
       return lineName(d, i) + "в партии " + std::to_string(b) + " осталось только " +
-             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
+             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
     if (l.Kol > p.Rezerv)
       return lineName(d, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
   }
@@ -136,20 +136,14 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
     const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
     for (const rec::NaklSod& l : d.lines) {
       rec::Partija p = f.read(l.NomDok);
-      p.Ostatok = cutBelowMilli(rec::subChecked(p.Ostatok, l.Kol));
-      p.Rezerv = cutBelowMilli(rec::subChecked(p.Rezerv, l.Kol));
+      core::takeReserved(p, l.Kol);
       p.DataOtp = g.WorkDate;
       f.write(l.NomDok, p);
       mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
       if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
     }
   }
-  // 2. Turnover: 41 credit by the sale value, 42 debit by the markup, the purchase value
-  // to the supplier (60) or to production (20).
-  const std::int16_t dt = d.post > 0 ? 60 : 20;
-  core::PostTurnover(dt, 41, sPrix);
-  core::PostTurnover(42, 41, rec::subChecked(sOtp, sPrix));
-  // 3. Note header.
+  // 2. Note header.
   const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
   const auto nom = static_cast<std::int16_t>(n);
@@ -168,7 +162,7 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   h.Skl = d.skl;
   h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   sha.write(n, h);
-  // 4. Note lines.
+  // 3. Note lines.
   const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
   const std::int64_t m = sod.count();
   for (std::size_t i = 0; i < d.lines.size(); ++i) {
@@ -176,10 +170,12 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
     l.NomDok = nom;
     sod.write(m + static_cast<std::int64_t>(i) + 1, l);
   }
-  // 5. Journal: the purchase value against the supplier (production: 20), the markup.
-  parties::AppendVurn({parties::VurnEntry(13, nom, dt, 41, sPrix, base::trim(d.postNaz)),
-                       parties::VurnEntry(13, nom, 42, 41, sOtp - sPrix, "Списание наценки")});
-  // 6. Supplier card.
+  // 4. Journal and turnover: 41 credit by the sale value, the purchase value to the
+  // supplier (60) or to production (20), the markup to 42.
+  const std::int16_t dt = d.post > 0 ? 60 : 20;
+  core::PostEntries({core::VurnEntry(13, nom, dt, 41, sPrix, base::trim(d.postNaz)),
+                     core::VurnEntry(13, nom, 42, 41, rec::subChecked(sOtp, sPrix), "Списание наценки")});
+  // 5. Supplier card.
   if (d.post > 0) {
     parties::UpdateKontr(parties::Party::Supplier, d.post, [&](rec::Kontragent& c) {
       c.Saldo = rec::addChecked(c.Saldo, -sPrix);
@@ -188,16 +184,10 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   } else {
     out.beep = true;
   }
-  // 7. Supplier account card.
-  rec::KrtOper k;
-  k.Kontr = d.post > 0 ? d.post : 0;
-  k.NomDok = static_cast<float>(n);
-  k.Data = g.WorkDate;
-  k.Vid = 2;
-  k.SumSeb = sPost;
-  k.Sum = sPrix;
-  core::AppendKrt(parties::kindOf(parties::Party::Supplier), k);
-  // 8. The receipt lines the goods came in with.
+  // 6. Supplier account card.
+  core::AppendKrtEntry(parties::kindOf(parties::Party::Supplier), d.post > 0 ? d.post : 0, 2,
+                       static_cast<std::int32_t>(n), sPost, sPrix);
+  // 7. The receipt lines the goods came in with.
   ZapKolWozw(mas);
   return nom;
 }

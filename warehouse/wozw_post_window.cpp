@@ -32,15 +32,12 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 const char kTitle[] = "Возврат товаров";
 const char kOpTitle[] = "Операции на складах";
 
 std::string rightIn(const std::string& s, std::size_t n) {
   return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
 }
-std::string plain(Cy v) { return core::forms::moneyText(v); }
-std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 // Every whole record of a file into elements 1..n (element 0 unused); a missing file
@@ -259,8 +256,8 @@ std::string WozwPost::katNaz(std::int32_t tow) const {
 }
 
 std::string WozwPost::listLine(const rec::Partija& p) const {
-  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(fmt(p.Ostatok - p.Rezerv, "0.###"), 8) +
-         rightIn(fmt(p.ZenOtp, "0.00##"), 9);
+  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(p.Ostatok - p.Rezerv, "0.###"), 8) +
+         rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
 }
 
 void WozwPost::ZagrKat() {
@@ -305,18 +302,18 @@ void WozwPost::showBatch() {
   Label2[1].setCaption(std::to_string(p.Tow));
   Label2[2].setCaption(std::to_string(p.Skl));
   Label2[3].setCaption(std::to_string(p.Kod));
-  Label2[4].setCaption(plain(p.Rezerv));
+  Label2[4].setCaption(core::forms::moneyText(p.Rezerv));
   Label2[5].setCaption(base::formatDate(p.DataPrix, "dd-mm-yyyy"));
   Label2[6].setCaption(p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : "");
-  Label2[7].setCaption(fmt(p.ZenPrix, "0.00##"));
-  Label2[8].setCaption(fmt(p.ZenOtp, "#,##0.00##"));
-  Label2[9].setCaption(plain(p.KolPrix));
-  Label2[10].setCaption(plain(p.Ostatok));
+  Label2[7].setCaption(rec::amountInPattern(p.ZenPrix, "0.00##"));
+  Label2[8].setCaption(rec::amountInPattern(p.ZenOtp, "#,##0.00##"));
+  Label2[9].setCaption(core::forms::moneyText(p.KolPrix));
+  Label2[10].setCaption(core::forms::moneyText(p.Ostatok));
 }
 
 void WozwPost::showSums() {
-  labSum[0].setCaption(fmt(ItogPrix, "#,##0.00##"));
-  labSum[1].setCaption(fmt(ItogOtp, "#,##0.00##"));
+  labSum[0].setCaption(rec::amountInPattern(ItogPrix, "#,##0.00##"));
+  labSum[1].setCaption(rec::amountInPattern(ItogOtp, "#,##0.00##"));
 }
 
 // The line's three products, each brought to kopecks, added to (sign 1) or taken off
@@ -349,7 +346,7 @@ void WozwPost::entry() {
   TekPart = List1.itemData(i);
   if (TekPart < 1 || TekPart > KolPart()) return;
   const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
-  if ((p.Ostatok - p.Rezerv).ticks < kMilli) {
+  if (p.Ostatok - p.Rezerv < core::kLeastQuantity) {
     ui::app().beep();
     return;
   }
@@ -383,12 +380,12 @@ bool WozwPost::AddStrWozw() {
   Cy free = first->Ostatok - first->Rezerv;
   const std::string reply = core::WwodText(
       kTitle,
-      naz + "\rОстаток на складе: " + fmt(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
-          fmt(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
-      base::trim(plain(free.ticks > 0 ? free : Cy{})), 1, 12);
+      naz + "\rОстаток на складе: " + rec::amountInPattern(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
+          rec::amountInPattern(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
+      base::trim(core::forms::moneyText(free.ticks > 0 ? free : Cy{})), 1, 12);
   if (reply == "..") return false;
   const std::optional<Cy> typed = rec::tryCyFromText(reply);
-  if (!typed || typed->ticks < kMilli) {
+  if (!typed || *typed < core::kLeastQuantity) {
     // A quantity typed below 0.001 (a negative one) is refused with a word why; an empty
     // answer ends as a cancel.
     if (typed && typed->ticks != 0)
@@ -399,12 +396,12 @@ bool WozwPost::AddStrWozw() {
   }
   Cy q = *typed;
   auto askFree = [&](Cy f) {
-    return ui::msgBox("Остаток на складе - " + plain(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,
+    return ui::msgBox("Остаток на складе - " + core::forms::moneyText(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,
                       tow) == ui::MsgResult::Ok;
   };
   // Cut to the free quantity before the lock, so no other workstation waits on the answer.
   if (q > free) {
-    if (free.ticks < kMilli) {
+    if (free < core::kLeastQuantity) {
       ui::app().beep();
       return false;
     }
@@ -453,7 +450,7 @@ bool WozwPost::AddStrWozw() {
   cmdEnd.setEnabled(true);
   Grid.setRows(KolStr() + 1);
   Grid.setRowHeight(KolStr(), 450);
-  Grid.setCells(i + 1, 0, {std::to_string(b), naz, plain(kol)});
+  Grid.setCells(i + 1, 0, {std::to_string(b), naz, core::forms::moneyText(kol)});
   rec::NaklSod& l = MasStrWozw[static_cast<std::size_t>(i)];
   l = rec::NaklSod{};
   l.NomDok = b;
