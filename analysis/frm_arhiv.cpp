@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/paged_view.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
-#include "core/records/money_text.h"
 
 namespace analysis {
 namespace {

@@ -13,12 +13,12 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/ui/paged_view.h"
-#include "core/records/money_text.h"
 
 namespace analysis {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "core/records/money_text.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "documents/frm_doc5.h"
 #include "documents/goods_search.h"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -11,7 +12,6 @@
 #include "platform/base/text.h"
 #include "printing/orders/order_text.h"
 #include "printing/preview/split_name.h"
-#include "core/records/money_text.h"
 
 namespace documents {
 

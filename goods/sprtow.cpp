@@ -5,13 +5,13 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
-#include "core/records/money_text.h"
 
 namespace goods {
 namespace {

@@ -11,6 +11,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "goods/edizm.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
@@ -21,7 +22,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "core/records/money_text.h"
 
 namespace goods {
 namespace {

@@ -1,8 +1,8 @@
 #include "goods/zennik.h"
 
+#include "core/records/money_text.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
-#include "core/records/money_text.h"
 
 namespace goods {
 

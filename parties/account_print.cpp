@@ -9,7 +9,6 @@
 #include "platform/base/text.h"
 #include "platform/print/printer.h"
 #include "platform/ui/grid.h"
-#include "core/records/money_text.h"
 
 namespace parties {
 namespace {
@@ -90,11 +89,11 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
   std::size_t width = kSaldoWidth;
   for (const PartyListRow& r : rows) {
     if (nonZeroOnly && r.saldo.ticks == 0) continue;
-    printed.push_back({&r, rec::amountInPattern(r.saldo, "#,##0.00##")});
+    printed.push_back({&r, base::format(r.saldo.toDouble(), "#,##0.00##")});
     width = std::max(width, base::charCount(printed.back().saldo));
     total = addClamped(total, r.saldo);
   }
-  const std::string totalText = rec::amountInPattern(total, "#,##0.00##");
+  const std::string totalText = base::format(total.toDouble(), "#,##0.00##");
   width = std::max(width, base::charCount(totalText));
   const std::size_t extra = width - kSaldoWidth;
 

@@ -6,6 +6,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/records/money_text.h"
 #include "parties/fill.h"
 #include "parties/klient3.h"
 #include "parties/money.h"
@@ -17,7 +18,6 @@
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "printing/preview/param_pech.h"
-#include "core/records/money_text.h"
 
 namespace parties {
 namespace {

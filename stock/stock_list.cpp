@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/memory.h"
@@ -15,7 +16,6 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
-#include "core/records/money_text.h"
 
 namespace stock {
 

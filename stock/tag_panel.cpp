@@ -1,6 +1,7 @@
 #include "stock/tag_panel.h"
 
 #include "core/forms/common.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -8,7 +9,6 @@
 #include "pricetags/frm_zen2.h"
 #include "pricetags/zennik_print.h"
 #include "printing/word/obmen_word.h"
-#include "core/records/money_text.h"
 
 namespace stock {
 namespace {

@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -17,7 +18,6 @@
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
 #include "printing/waybill/print_nakl.h"
-#include "core/records/money_text.h"
 
 namespace printing {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
-#include "core/records/money_text.h"
 
 namespace printing {
 namespace {

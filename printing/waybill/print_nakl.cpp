@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/globals.h"
-#include "core/records/money_text.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"

@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/msgbox.h"
 #include "printing/invoice/print_scet_fakt.h"
 #include "printing/word/obmen_word.h"
-#include "core/records/money_text.h"
 
 namespace printing {
 namespace {
