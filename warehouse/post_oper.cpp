@@ -21,6 +21,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "warehouse/post_hold.h"
 
 namespace warehouse {
 
@@ -30,7 +31,6 @@ namespace {
 
 constexpr std::int64_t kMaxNom = 32767;
 constexpr std::int16_t kSpisanieKontr = 30002;  // the counterpart marker of a write-off note
-const char kOpTitle[] = "Операции на складах";
 const char kNotPosted[] = " Операция не проведена.";
 
 std::string skladPath() { return core::skladFile(); }
@@ -96,10 +96,6 @@ std::string lineName(const OperDoc& d, const std::vector<StrOper>& lines, int i)
   return "Строка " + std::to_string(i + 1) + " (" + (it != d.names.end() ? it->second : std::string()) + "): ";
 }
 
-// A refusal, shown with the warning icon.
-core::Notice refusalNotice(const std::string& text) { return {text, ui::Icon::Warning, kOpTitle}; }
-// A posting that was not stored, shown with the error icon.
-core::Notice notSavedNotice(const std::string& reason) { return {core::notSavedText(reason), ui::Icon::Error, kOpTitle}; }
 
 // Everything is re-read and checked under the lock before the first write. A refusal
 // names its reason and the line.
@@ -326,7 +322,7 @@ ReleaseOutcome releaseAll(const std::vector<StrOper>& lines) {
     if (s.reserved.ticks > 0) held.push_back({s.batch(), s.reserved});
   core::ReleaseResult r = core::leaveBatches(held);
   ReleaseOutcome out;
-  if (r.what == core::Reserved::Failed) out.notice = notSavedNotice(r.reason);
+  if (r.what == core::Reserved::Failed) out.notice = holdNotice({false, std::nullopt, r.reason});
   if (r.what != core::Reserved::Done) return out;
   out.done = true;
   out.written = std::move(r.written);
@@ -335,23 +331,15 @@ ReleaseOutcome releaseAll(const std::vector<StrOper>& lines) {
 
 OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
   OperOutcome out;
-  std::string error;
-  try {
+  std::vector<StrOper> lines;
+  Cy sum;
+  std::int16_t nom = 0;
+  const HoldResult r = runHold(lock, [&]() -> std::optional<std::string> {
     Sklad sk;
-    std::vector<StrOper> lines = linesAsStockedNow(doc, sk);
-    std::optional<std::string> refusal;
-    if (doc.oper == 21 && lines.empty())
-      refusal = std::string("В партиях переоценки не осталось товара.") + kNotPosted;
-    else
-      refusal = preflight(doc, lines, sk);
-    if (refusal) {
-      lock.abandon();
-      out.notice = refusalNotice(*refusal);
-      return out;
-    }
-    Cy sum;
+    lines = linesAsStockedNow(doc, sk);
+    if (doc.oper == 21 && lines.empty()) return std::string("В партиях переоценки не осталось товара.") + kNotPosted;
+    if (auto refusal = preflight(doc, lines, sk)) return refusal;
     for (const StrOper& s : lines) sum += lineSum(doc.oper, s);
-    std::int16_t nom = 0;
     if (doc.oper == 22) {
       nom = ZapSpisanie(doc, lines, sk);
     } else {
@@ -359,21 +347,16 @@ OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
       nom = ZapAkt(doc, lines, sum);
     }
     core::SettleWrem();
-    if (!lock.release()) {
-      out.notice = notSavedNotice(lock.error());
-      return out;
-    }
-    out.posted = true;
-    out.nomDok = nom;
-    out.sum = sum;
-    out.lines = std::move(lines);
+    return std::nullopt;
+  });
+  if (!r.stored) {
+    out.notice = holdNotice(r);
     return out;
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::invalid_argument&) {
   }
-  lock.abandon();
-  out.notice = notSavedNotice(error);
+  out.posted = true;
+  out.nomDok = nom;
+  out.sum = sum;
+  out.lines = std::move(lines);
   return out;
 }
 

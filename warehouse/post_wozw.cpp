@@ -20,6 +20,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "warehouse/post_hold.h"
 
 namespace warehouse {
 
@@ -73,7 +74,6 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
 namespace {
 
 constexpr std::int64_t kMaxNom = 32767;
-const char kOpTitle[] = "Операции на складах";
 const char kNotPosted[] = " Возврат не проведен.";
 
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
@@ -192,36 +192,23 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   return nom;
 }
 
-core::Notice notSavedNotice(const std::string& reason) {
-  return {core::notSavedText(reason), ui::Icon::Error, kOpTitle};
-}
-
 }  // namespace
 
 WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
   WozwOutcome out;
-  std::string error;
-  try {
-    if (auto refusal = preflight(doc)) {
-      lock.abandon();
-      out.notice = core::Notice{*refusal, ui::Icon::Warning, kOpTitle};
-      return out;
-    }
-    const std::int16_t nom = EndWozw(doc, out);
+  std::int16_t nom = 0;
+  const HoldResult r = runHold(lock, [&]() -> std::optional<std::string> {
+    if (auto refusal = preflight(doc)) return refusal;
+    nom = EndWozw(doc, out);
     core::SettleWrem();
-    if (!lock.release()) {
-      out.notice = notSavedNotice(lock.error());
-      return out;
-    }
-    out.posted = true;
-    out.nomDok = nom;
+    return std::nullopt;
+  });
+  if (!r.stored) {
+    out.notice = holdNotice(r);
     return out;
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::invalid_argument&) {
   }
-  lock.abandon();
-  out.notice = notSavedNotice(error);
+  out.posted = true;
+  out.nomDok = nom;
   return out;
 }
 
