@@ -120,7 +120,7 @@ FrmPrixSr::FrmPrixSr() : ui::Form("frmPrixSr") {
   Text1.Change = [this] {
     amountChange(Text1);
     const auto v = tagAmount(Text1);
-    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText(*v) : std::string()); });
     Command3D1.setEnabled(v && v->ticks > 0);
   };
   Text1.KeyPress = [this](int& key) {
@@ -171,7 +171,7 @@ void FrmPrixSr::formLoad() {
     Label5.setCaption(Label5.caption() + " на р/счете");
     setCaption(caption() + " на р/счет");
   }
-  Label9.setCaption(sumText(openingBalance(KasBank == 1)));
+  Label9.setCaption(kSumText(openingBalance(KasBank == 1)));
 }
 
 void FrmPrixSr::addArticle() {
@@ -241,7 +241,7 @@ void FrmPrixSr::zapisat() {
     tryFocus(cboDoxod);
     return;
   }
-  if (ui::msgBox("Сумма " + sumText(*sum) + "\rЗаписать приход?", ui::Buttons::YesNo, ui::Icon::Question,
+  if (ui::msgBox("Сумма " + kSumText(*sum) + "\rЗаписать приход?", ui::Buttons::YesNo, ui::Icon::Question,
                  base::trim(art->Naz)) != ui::MsgResult::Yes)
     return;
   MoneyDoc d;
@@ -250,11 +250,11 @@ void FrmPrixSr::zapisat() {
   d.kasBank = KasBank;
   d.data = *date;
   d.statNaz = art->Naz;
-  const PostResult r = MoneyPosting(d);
-  if (r.outcome != Outcome::Posted) return;
+  const std::optional<PostResult> r = postMoney(d);
+  if (!r || r->outcome != Outcome::Posted) return;
   // Cash income prints its cash receipt order at once; income paid into the bank
   // has no cash order to print.
-  if (KasBank == 1) printOrderJustWritten(r.orderNom);
+  if (KasBank == 1) printOrderJustWritten(r->orderNom);
   hide();
 }
 

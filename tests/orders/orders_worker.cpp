@@ -18,8 +18,8 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "orders/dispatch_order.h"
-#include "orders/order_changes.h"
-#include "orders/store_order.h"
+#include "orders/post_change.h"
+#include "orders/post_store.h"
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
@@ -68,16 +68,25 @@ int runTask(const std::string& task) {
       l.Flag = 1;
       d.editLines = {l};
     }
-    return static_cast<int>(orders::StoreClientOrder(d, [](Cy) { return Cy::fromDouble(50); }).outcome);
+    d.prepayment = Cy::fromDouble(50);
+    core::PostingLock lock;
+    if (!lock.take()) return 9;
+    return static_cast<int>(orders::StoreClientOrder(lock, d).outcome);
   }
   if (task == "supsave") {
     // Supplier 1's screen: 4 of goods 1 at 10.
     orders::SupplierOrderDraft d;
     d.party = 1;
     d.lines = {formed(1, 4, 10, 0)};
-    return static_cast<int>(orders::StoreSupplierOrder(d).outcome);
+    core::PostingLock lock;
+    if (!lock.take()) return 9;
+    return static_cast<int>(orders::StoreSupplierOrder(lock, d).outcome);
   }
-  if (task == "delete") return static_cast<int>(orders::DeleteClientOrder(7, 3, 1));
+  if (task == "delete") {
+    core::PostingLock lock;
+    if (!lock.take()) return 9;
+    return static_cast<int>(orders::DeleteClientOrder(lock, 7, 3, 1).what);
+  }
   return -1;
 }
 

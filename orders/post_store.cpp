@@ -1,19 +1,15 @@
-#include "orders/store_order.h"
+#include "orders/post_store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <map>
 #include <set>
 #include <tuple>
 #include <utility>
 
-#include "core/forms/common.h"
-#include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
 #include "core/krt.h"
-#include "core/lock.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "core/turnover.h"
@@ -24,8 +20,6 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace orders {
 namespace {
@@ -47,10 +41,8 @@ bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>
   return true;
 }
 
-void refuse(const std::string& text) {
-  ui::app().beep();
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOrdersTitle);
-}
+// A refusal: a beep and the warning under the orders' title.
+core::Notice refusal(const std::string& text) { return core::Notice{text, ui::Icon::Warning, kOrdersTitle, true}; }
 
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
 // it has none), each line seeing what the lines before it did. The preliminary orders and
@@ -165,13 +157,28 @@ void addStatistics(std::int16_t party, const std::vector<rec::ZakSod>& lines) {
   core::StatAdd(kClientKind, *card, lines, core::g().PathKli);
 }
 
-// The lock's end: commit, or tell why nothing was saved.
-StoreOutcome finishPosting(core::PostingLock& lock) {
-  if (!lock.release()) {
-    core::forms::reportSaveFailure(kOrdersTitle, lock.error());
-    return StoreOutcome::Failed;
+// The lock's end: commit, or what to tell of why nothing was saved.
+void finishPosting(core::PostingLock& lock, StoreResult& r) {
+  if (lock.release()) {
+    r.outcome = StoreOutcome::Stored;
+    return;
   }
-  return StoreOutcome::Stored;
+  r.outcome = StoreOutcome::Failed;
+  r.notice = core::saveFailure(kOrdersTitle, lock.error());
+}
+
+// A refusal or a failure caught under the lock: everything undone.
+void refused(core::PostingLock& lock, StoreResult& r, const std::string& text) {
+  lock.abandon();
+  r.outcome = StoreOutcome::Refused;
+  r.notice = refusal(text);
+  r.kas = {};
+}
+void failed(core::PostingLock& lock, StoreResult& r, const std::string& error) {
+  lock.abandon();
+  r.outcome = StoreOutcome::Failed;
+  r.notice = core::saveFailure(kOrdersTitle, error);
+  r.kas = {};
 }
 
 }  // namespace
@@ -222,50 +229,13 @@ void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clie
   for (const auto& [nom, party] : touched) resumOrder(sup, nom, party);
 }
 
-std::string defaultPrepayment(Cy sum) {
-  const double whole = base::roundHalfEven(sum.toDouble(), 0);
-  return std::to_string(static_cast<long long>(std::trunc(whole / 2)));
-}
-
 Cy defaultSupplierPrice(Cy clientPrice) {
   return clientPrice - round2(rec::divCy(rec::mulCy(clientPrice, Cy::fromDouble(30)), Cy::fromDouble(100)));
 }
 
-Cy AskPrepayment(Cy sum) {
-  const core::Globals& g = core::g();
-  const std::string wal = g.FirmRekw.size() > 1 ? base::padRight(g.FirmRekw[1].WalRub, 8) : std::string(8, ' ');
-  const std::string prompt = "Cумма заказа - " + base::str(sum.toDouble()) + wal + "\r" +
-                             "По умолчанию предлагается оплатить наличными 50% стоимости заказа." + "\r" +
-                             "Введите сумму предоплаты:";
-  const std::string deflt = defaultPrepayment(sum);
-  for (;;) {
-    std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, 12);
-    if (r == "..") return Cy{};
-    r = base::trim(r);
-    const std::optional<Cy> amount = rec::tryCyFromText(r);
-    // More than two decimals is no amount of money: asked again.
-    const bool tooFine = amount && amount->ticks % 100 != 0;
-    if (!amount || tooFine || amount->ticks < 0) {
-      ui::app().beep();
-      continue;
-    }
-    if (*amount > sum) {
-      ui::msgBox("Ошибка! Сумма предоплаты превышает стоимость заказа.", ui::Buttons::Ok, ui::Icon::Warning,
-                 "Сообщение");
-      continue;
-    }
-    return *amount;
-  }
-}
-
-StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& askPrepayment) {
+StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
   StoreResult r;
-  core::PostingLock lock;
-  if (!lock.take()) {
-    r.outcome = StoreOutcome::LockDeclined;
-    return r;
-  }
   try {
     core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
@@ -277,17 +247,13 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
       // deleted or paid it since it was chosen.
       const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
       if (stored == nullptr) {
-        lock.abandon();
-        refuse(core::orderNotFoundText(d.editNom));
-        r.outcome = StoreOutcome::Refused;
+        refused(lock, r, core::orderNotFoundText(d.editNom));
         return r;
       }
       std::vector<rec::ZakSod> old;
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
       if (!sameLines(old, d.editLines)) {
-        lock.abandon();
-        refuse(orderChangedText(d.editNom));
-        r.outcome = StoreOutcome::Refused;
+        refused(lock, r, orderChangedText(d.editNom));
         return r;
       }
       head = *stored;
@@ -313,7 +279,7 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
         l.Flag = head.Flag;
         l.Kontr = d.party;
       }
-      if (d.cash && askPrepayment) prepayment = askPrepayment(d.sum);
+      if (d.cash && d.prepayment.ticks > 0) prepayment = d.prepayment;
       head.Opl = prepayment;
       head.Nom = cli.addOrder(head, lines);
     }
@@ -334,31 +300,20 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
     addStatistics(d.party, lines);
     if (lock.failed()) throw base::VbError(57, "Stat");
   } catch (const core::OrderRefused& e) {
-    lock.abandon();
-    refuse(e.what());
-    r.outcome = StoreOutcome::Refused;
-    r.kas = {};
+    refused(lock, r, e.what());
     return r;
   } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure(kOrdersTitle, e.what());
-    r.outcome = StoreOutcome::Failed;
-    r.kas = {};
+    failed(lock, r, e.what());
     return r;
   }
-  r.outcome = finishPosting(lock);
+  finishPosting(lock, r);
   if (r.outcome != StoreOutcome::Stored) r.kas = {};
   return r;
 }
 
-StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
+StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& d) {
   const core::Globals& g = core::g();
   StoreResult r;
-  core::PostingLock lock;
-  if (!lock.take()) {
-    r.outcome = StoreOutcome::LockDeclined;
-    return r;
-  }
   try {
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::optional<std::int16_t> m;
@@ -422,17 +377,13 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
     }
     sup.write();
   } catch (const core::OrderRefused& e) {
-    lock.abandon();
-    refuse(e.what());
-    r.outcome = StoreOutcome::Refused;
+    refused(lock, r, e.what());
     return r;
   } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure(kOrdersTitle, e.what());
-    r.outcome = StoreOutcome::Failed;
+    failed(lock, r, e.what());
     return r;
   }
-  r.outcome = finishPosting(lock);
+  finishPosting(lock, r);
   return r;
 }
 
