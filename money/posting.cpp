@@ -4,17 +4,15 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/entries.h"
 #include "core/kasorder.h"
-#include "core/krt.h"
 #include "core/lock.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
-#include "core/turnover.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -141,7 +139,7 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     if (auto r = findZakaz(d, row, plan, res)) return r;
   if (!core::KasOrderHasRoom())
     return Refusal{Outcome::Refused, refusal(row, core::kKasOrderFullText + std::string(kNotPosted))};
-  if (!parties::VurnHasRoom(1)) return Refusal{Outcome::Refused, refusal(row, parties::kVurnFullText + std::string(kNotPosted))};
+  if (!core::VurnHasRoom(1)) return Refusal{Outcome::Refused, refusal(row, core::kVurnFullText + std::string(kNotPosted))};
   if (!d.lines.empty()) {
     std::int64_t n = 0;
     for (const auto& l : d.lines)
@@ -193,17 +191,13 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   const core::Globals& s = core::g();
   const std::int16_t dt = account(row.dt, d), kt = account(row.kt, d);
   const double date = docDate(d);
-  const float kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
 
-  rec::KasOrder o;
-  o.Vid = row.vid;
-  o.Data = date;
-  o.Dt = dt;
-  o.Kt = kt;
-  o.Sum = d.sum;
-  o.KasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
-  o.Kurs = row.orderKurs ? kurs : 0.0f;
-  const std::int16_t O = core::AppendKasOrder(o, orderSod(d));
+  const std::int16_t kasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
+  const std::int16_t O =
+      core::AppendKasOrderEntry(core::KasOrderEntry(row.vid, dt, kt, d.sum, kasBank,
+                                                    row.orderKurs ? core::OrderRate::Current : core::OrderRate::None, date),
+                                orderSod(d))
+          .Nom;
   res.orderNom = O;
 
   if (row.party) {
@@ -215,19 +209,11 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
       // The payment of a client order changes the client's balance only.
       if (row.zak == Zak::None) k.DataOper = s.WorkDate;
     });
-    rec::KrtOper e;
-    e.Kontr = d.kontr;
-    e.NomDok = static_cast<float>(O);
-    e.Data = date;
-    e.Vid = d.kasBank == 2 ? row.krtBank : row.krtCash;
-    e.SumSeb = d.sum;
-    e.Sum = d.sum;
-    core::AppendKrt(parties::kindOf(*row.party), e);
+    core::AppendKrtEntry(parties::kindOf(*row.party), d.kontr, d.kasBank == 2 ? row.krtBank : row.krtCash, O, d.sum,
+                         d.sum, date);
   }
 
-  core::PostTurnover(dt, kt, d.sum);
-  parties::AppendVurn({parties::VurnEntry(row.oper, O, dt, kt, d.sum, journalText(d), 0, date)},
-                      parties::VurnNom::Own);
+  core::PostEntries({core::VurnEntry(row.oper, O, dt, kt, d.sum, journalText(d), 0, date)}, core::VurnNom::Own);
 
   if (!d.lines.empty()) {
     const fs::RecordFile<rec::OrdSod> f(core::ordSodFile(), fs::Count::Floor);
@@ -291,7 +277,7 @@ std::string journalText(const MoneyDoc& d) {
     case 51: t = kBankKassaText; break;
     default: t = orderText(d); break;
   }
-  return base::left(t, parties::kVurnSodLen);
+  return base::left(t, core::kVurnSodLen);
 }
 
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {

@@ -8,14 +8,12 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/entries.h"
 #include "core/kasorder.h"
-#include "core/krt.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
-#include "core/turnover.h"
 #include "core/order_files.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -113,39 +111,20 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
 // The cash prepayment of a new order: takings from the client in cash (code 30).
 rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   const core::Globals& g = core::g();
-  const float kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   const std::optional<rec::Kontragent> card = parties::readKontr(parties::Party::Client, party);
   if (!card) throw base::VbError(63, fs::resolve(g.PathKli));
   const std::string name = base::padRight(card->NazKr, 35);
-  rec::KasOrder ord;
-  ord.Vid = rec::VidOrder::Prixod;
-  ord.Data = g.WorkDate;
-  ord.Dt = 50;
-  ord.Kt = 62;
-  ord.Sum = amount;
-  ord.KasBank = 1;
-  ord.Kurs = kurs;
-  const core::OrderSod sod = core::OrderSod::prepayment(nom, name);
-  ord.Nom = core::AppendKasOrder(ord, sod);
-  ord.Sod = sod.text();
+  const rec::KasOrder ord =
+      core::AppendKasOrderEntry(core::KasOrderEntry(rec::VidOrder::Prixod, 50, 62, amount, 1, core::OrderRate::Current),
+                                core::OrderSod::prepayment(nom, name));
   parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
     k.DataOper = g.WorkDate;
     k.Saldo = rec::subChecked(k.Saldo, amount);
   });
-  rec::KrtOper krt;
-  krt.Kontr = party;
-  krt.NomDok = ord.Nom;
-  krt.Data = g.WorkDate;
-  krt.Vid = 3;
-  krt.SumSeb = amount;
-  krt.Sum = amount;
-  krt.Kurs = kurs;
-  core::AppendKrt(kClientKind, krt);
-  parties::AppendVurn({parties::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
-                                          std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) +
-                                              " " + name)},
-                      parties::VurnNom::Own);
-  core::PostTurnover(50, 62, amount);
+  core::AppendKrtEntry(kClientKind, party, 3, ord.Nom, amount, amount);
+  core::PostEntries({core::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
+                                     std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) + " " + name)},
+                    core::VurnNom::Own);
   return ord;
 }
 
@@ -288,7 +267,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       // full month refuses the order before anything is written.
       if (!core::KasOrderHasRoom())
         throw core::OrderRefused(std::string(core::kKasOrderFullText) + kNotStored);
-      if (!parties::VurnHasRoom(1)) throw core::OrderRefused(std::string(parties::kVurnFullText) + kNotStored);
+      if (!core::VurnHasRoom(1)) throw core::OrderRefused(std::string(core::kVurnFullText) + kNotStored);
     }
     r.nom = head.Nom;
     addToSupplierPreOrders(sup, d);

@@ -19,7 +19,6 @@
 #include "core/records/settings02.h"
 #include "money/kas_otc.h"
 #include "money/prosm_sr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
-#include "parties/vurn.h"
+#include "core/vurn.h"
 #include "platform/base/error.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
@@ -37,8 +37,8 @@ KorrPlan planKorr(core::PostingLock& lock, const KorrDoc& doc) {
         plan.notice = refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
       // The correction's journal entry is numbered within 16 bits: a full month refuses
       // it before the new value is asked.
-      else if (!parties::VurnHasRoom(1, doc.pathOtc))
-        plan.notice = refusal(parties::kVurnFullText + std::string(kNotDone));
+      else if (!core::VurnHasRoom(1, doc.pathOtc))
+        plan.notice = refusal(core::kVurnFullText + std::string(kNotDone));
     } catch (const fs::Unreadable& e) {
       plan.notice = refusal(e.message() + "." + kNotDone);
     }
@@ -90,9 +90,9 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
   }
   out.write(1, month);
 
-  parties::AppendVurn({parties::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
-                                          kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
-                      parties::VurnNom::Own, pathOtc);
+  core::AppendVurn({core::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
+                                    kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
+                   core::VurnNom::Own, pathOtc);
 }
 
 }  // namespace reports
