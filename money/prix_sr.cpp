@@ -21,38 +21,11 @@ using core::forms::trySilently;
 
 namespace {
 
-constexpr std::size_t kNazLen = 30;
 constexpr char kShtraf[] = "Штраф";
 
 std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
 
 }  // namespace
-
-std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz) {
-  std::int16_t kod = 0;
-  const bool done = core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-    const std::int64_t n = f.count() + 1;
-    if (n > 32767) throw base::VbError(6, "a dictionary holds at most 32767 articles");
-    rec::SprNaz r;
-    r.Kod = static_cast<std::int16_t>(n);
-    r.Naz = base::left(naz, kNazLen);
-    f.write(n, r);
-    kod = r.Kod;
-  });
-  if (!done) return std::nullopt;
-  return kod;
-}
-
-bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz) {
-  return core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-    if (kod < 1 || f.count() < kod) throw base::VbError(63, "no such article");
-    rec::SprNaz r = f.read(kod);
-    r.Naz = base::left(naz, kNazLen);
-    f.write(kod, r);
-  });
-}
 
 void chooseArticleLine(ui::ComboBox& list, const std::string& naz, std::int16_t kod) {
   const int i = list.addItem(base::trim(naz));
@@ -187,7 +160,7 @@ void FrmPrixSr::addArticle() {
   if (!kod) return;
   rec::SprNaz r;
   r.Kod = *kod;
-  r.Naz = base::left(reply, kNazLen);
+  r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboDoxod, r.Naz, r.Kod);
@@ -203,7 +176,7 @@ void FrmPrixSr::renameArticle() {
       ui::MsgResult::Yes)
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
-  const std::string naz = base::left(cboDoxod.text(), kNazLen);
+  const std::string naz = base::left(cboDoxod.text(), kArticleNazLen);
   try {
     if (!RenameArticle(core::sredsPriFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {

@@ -22,7 +22,6 @@ using core::forms::trySilently;
 
 namespace {
 
-constexpr std::size_t kNazLen = 30;
 constexpr std::size_t kLineLen = 37;
 
 std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
@@ -209,7 +208,7 @@ void FrmRasxSr::addArticle() {
   if (!kod) return;
   rec::SprNaz r;
   r.Kod = *kod;
-  r.Naz = base::left(reply, kNazLen);
+  r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboRasx, r.Naz, r.Kod);
@@ -222,7 +221,7 @@ void FrmRasxSr::renameArticle() {
   if (ui::msgBox("Записать изменения?", ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") != ui::MsgResult::Yes)
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboRasx.listCount()) return;
-  const std::string naz = base::left(cboRasx.text(), kNazLen);
+  const std::string naz = base::left(cboRasx.text(), kArticleNazLen);
   try {
     if (!RenameArticle(core::sredsRasFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {

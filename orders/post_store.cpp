@@ -144,6 +144,7 @@ void finishPosting(core::PostingLock& lock, StoreResult& r) {
   }
   r.outcome = StoreOutcome::Failed;
   r.notice = core::saveFailure(kOrdersTitle, lock.error());
+  r.kas = {};
 }
 
 // A refusal or a failure caught under the lock: everything undone.
@@ -158,6 +159,25 @@ void failed(core::PostingLock& lock, StoreResult& r, const std::string& error) {
   r.outcome = StoreOutcome::Failed;
   r.notice = core::saveFailure(kOrdersTitle, error);
   r.kas = {};
+}
+
+// Runs a store's plan and writes under the lock, then commits. `writes` answers false
+// when it refused the store itself (with refused()); a refusal it throws or a write that
+// fails undoes everything.
+template <class Writes>
+StoreResult storePosting(core::PostingLock& lock, Writes writes) {
+  StoreResult r;
+  try {
+    if (!writes(r)) return r;
+  } catch (const core::OrderRefused& e) {
+    refused(lock, r, e.what());
+    return r;
+  } catch (const base::VbError& e) {
+    failed(lock, r, e.what());
+    return r;
+  }
+  finishPosting(lock, r);
+  return r;
 }
 
 }  // namespace
@@ -214,8 +234,7 @@ Cy defaultSupplierPrice(Cy clientPrice) {
 
 StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
-  StoreResult r;
-  try {
+  return storePosting(lock, [&](StoreResult& r) {
     core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::vector<rec::ZakSod> lines = d.lines;
@@ -227,13 +246,13 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
       if (stored == nullptr) {
         refused(lock, r, core::orderNotFoundText(d.editNom));
-        return r;
+        return false;
       }
       std::vector<rec::ZakSod> old;
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
       if (!sameLines(old, d.editLines)) {
         refused(lock, r, orderChangedText(d.editNom));
-        return r;
+        return false;
       }
       head = *stored;
       // The old version leaves the statistics, the files and the suppliers' orders.
@@ -278,22 +297,13 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment);
     addStatistics(d.party, lines);
     if (lock.failed()) throw base::VbError(57, "Stat");
-  } catch (const core::OrderRefused& e) {
-    refused(lock, r, e.what());
-    return r;
-  } catch (const base::VbError& e) {
-    failed(lock, r, e.what());
-    return r;
-  }
-  finishPosting(lock, r);
-  if (r.outcome != StoreOutcome::Stored) r.kas = {};
-  return r;
+    return true;
+  });
 }
 
 StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& d) {
   const core::Globals& g = core::g();
-  StoreResult r;
-  try {
+  return storePosting(lock, [&](StoreResult& r) {
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::optional<std::int16_t> m;
     for (std::size_t h = 1; h < sup.headers.size(); ++h)
@@ -355,15 +365,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
       resumOrder(sup, *m, d.party);
     }
     sup.write();
-  } catch (const core::OrderRefused& e) {
-    refused(lock, r, e.what());
-    return r;
-  } catch (const base::VbError& e) {
-    failed(lock, r, e.what());
-    return r;
-  }
-  finishPosting(lock, r);
-  return r;
+    return true;
+  });
 }
 
 }  // namespace orders
