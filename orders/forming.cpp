@@ -441,7 +441,7 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
   FormingLines.assign(1, rec::ZakSod{});
   ListPrin.clear();
   std::vector<rec::ZakSod> file;
-  core::forms::tryOrBeep([&] { file = fs::readList<rec::ZakSod>(path, 1); });
+  core::forms::tryOrTell([&] { file = fs::readList<rec::ZakSod>(path, 1); });
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.Kontr != PartyCode || l.NomZak != SelectedOrder) continue;

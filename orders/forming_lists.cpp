@@ -135,7 +135,7 @@ void FrmZakaz::FillGoodsListFromStatistics() {
 void FrmZakaz::FillSupplierList(ui::ListLike& list) {
   list.clear();
   std::vector<rec::Kontragent> all;
-  core::forms::tryOrBeep([&] { all = fs::readList<rec::Kontragent>(core::g().PathPost, 1); });
+  core::forms::tryOrTell([&] { all = fs::readList<rec::Kontragent>(core::g().PathPost, 1); });
   if (all.empty()) all.emplace_back();
   if (all.size() > 32768) all.resize(32768);
   all[0] = rec::Kontragent{};

@@ -290,7 +290,9 @@ void FrmZakaz::LoadOrderReferenceData() {
     items.push_back({Groups[static_cast<std::size_t>(i)].Naz, Groups[static_cast<std::size_t>(i)].Kod});
   Categories = readTable<rec::TowKat>(g.PathKateg, CategoryCount);
   Goods = {rec::Towar{}};
-  trySilently([&] { Goods = goods::loadTowar(); });
+  std::string unreadable;
+  trySilently([&] { Goods = goods::loadTowar(&unreadable); });
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   if (Goods.empty()) Goods.emplace_back();
   GoodsCount = static_cast<std::int32_t>(Goods.size() - 1);
   // With 32 000 goods or more the whole catalogue is never listed at once.

@@ -217,14 +217,14 @@ void FrmZakaz::OpenSupplierChoice() {
   FillSupplierList();
   // The supplier statistics, indexed by goods once for this opening.
   supplierStat_.clear();
-  trySilently([&] {
+  core::forms::tryOrTell([&] {
     for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)))
       if (st.Tow != 0) supplierStat_[st.Tow].push_back(st);
   });
   // Where an edited order's goods still lie in the preliminary order of the supplier
   // stored with its line, that supplier stays chosen.
   std::optional<core::OrderFiles> sup;
-  if (EditingOrder == -1) trySilently([&] { sup = core::OrderFiles::read(core::OrderKind::Supplier); });
+  if (EditingOrder == -1) core::forms::tryOrTell([&] { sup = core::OrderFiles::read(core::OrderKind::Supplier); });
   trySilently([&] {
     grdTow_Post.setCols(6);
     grdTow_Post.setRows(FormingLineCount + 1);

@@ -236,6 +236,38 @@ TEST_F(OrdersWindowTest, UnreadableOrderFileIsTold) {
   }
 }
 
+TEST_F(OrdersWindowTest, UnreadableReferenceTableOrStockIsToldAndLeftEmpty) {
+  struct Case {
+    const char* damaged;
+    std::int32_t FrmZakaz::*count;
+  };
+  const Case cases[] = {
+      {"Towar6.24", &FrmZakaz::GoodsCount},
+      {"Klient2.24", &FrmZakaz::ClientCount},
+      {"Sklad4.dat", &FrmZakaz::BatchCount},
+  };
+  db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 1, 4, 0, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    const std::string damaged = db.path(c.damaged);
+    const std::string kept = fixtures::Db::readBytes(damaged);
+    fixtures::Db::remove(damaged);
+    fixtures::Db::makeDir(damaged);
+    std::vector<std::string> told;
+    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told.push_back(r.text);
+      return ui::MsgResult::Ok;
+    });
+    open(23, 0, [&](FrmZakaz& f, User&) { EXPECT_EQ(f.*c.count, 0); });
+    s.forgetScripts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), "Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу");
+    fixtures::Db::remove(damaged);
+    fixtures::Db::writeBytes(damaged, kept);
+  }
+}
+
 TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
   putOrders(false, {header(1, 2, 10, 0, 1)}, {});
   EXPECT_TRUE(core::operationAvailable(23));
