@@ -254,6 +254,9 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
       {"working date carried on", [&] {
          fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(today) + 1) + " "});
        }, 30, "Рабочая дата базы данных изменилась"},
+      {"working date carried on, order payment", [&] {
+         fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(today) + 1) + " "});
+       }, 32, "Рабочая дата базы данных изменилась"},
       {"32767 orders", [&] { db.put<rec::KasOrder>("\\032024\\Ord.Dat", std::vector<rec::KasOrder>(32767)); }, 30,
        "32767 кассовых ордеров"},
       {"32767 journal entries", [&] { db.put<rec::VurnOper>("\\032024\\Vurn.vur", std::vector<rec::VurnOper>(32767)); },
