@@ -63,6 +63,10 @@ void tellUnreadable(const std::string& message, const std::string& title) {
   ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, title);
 }
 
+std::string saveFailureText(std::string_view what, const std::string& reason) {
+  return saveFailure(what, reason).text;
+}
+
 void reportSaveFailure(std::string_view what, const std::string& reason) { show(saveFailure(what, reason)); }
 
 void warnNotStorable(std::string_view field) {
