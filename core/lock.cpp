@@ -8,6 +8,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/records/core01.h"
 #include "core/step.h"
 #include "platform/ui/app.h"
@@ -169,9 +170,7 @@ std::string notSavedText(const std::string& reason) {
   return text;
 }
 
-void reportNotSaved(const std::string& reason, const std::string& title) {
-  ui::msgBox(notSavedText(reason), ui::Buttons::Ok, ui::Icon::Error, title);
-}
+void reportNotSaved(const std::string& reason, const std::string& title) { show(notSaved(reason, title)); }
 
 void PostingLock::unlock() {
   lock_.unlock();

@@ -1,5 +1,6 @@
 #include "core/notice.h"
 
+#include "core/lock.h"
 #include "platform/ui/app.h"
 
 namespace core {
@@ -7,6 +8,17 @@ namespace core {
 void show(const Notice& n) {
   if (n.beep) ui::app().beep();
   ui::msgBox(n.text, ui::Buttons::Ok, n.icon, n.title);
+}
+
+Notice notSaved(const std::string& reason, const std::string& title) {
+  return Notice{notSavedText(reason), ui::Icon::Error, title};
+}
+
+Notice saveFailure(std::string_view what, const std::string& reason) {
+  std::string text = "Не удалось записать " + std::string(what) + ".";
+  if (!reason.empty()) text += "\r" + reason;
+  text += "\rИзменения не сохранены.";
+  return Notice{text, ui::Icon::Error, "Внимание!"};
 }
 
 }  // namespace core

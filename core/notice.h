@@ -3,6 +3,7 @@
 // saved. A posting shows nothing itself; it returns its notice and the window that ran
 // it shows it (show()), with the text, caption and icon the posting chose.
 #include <string>
+#include <string_view>
 
 #include "platform/ui/msgbox.h"
 
@@ -17,5 +18,13 @@ struct Notice {
 
 // Shows the notice as a message with the OK button (after the beep it asks for).
 void show(const Notice& n);
+
+// A posting that was not saved: "Ошибка записи в базу данных! Изменения не сохранены."
+// and, on a line of its own, the reason with its file; the error icon under `title`.
+Notice notSaved(const std::string& reason, const std::string& title = "Сообщение");
+// A save that failed, naming what was not written: "Не удалось записать <what>.", the
+// reason and "Изменения не сохранены." on lines of their own; the error icon under
+// "Внимание!".
+Notice saveFailure(std::string_view what, const std::string& reason);
 
 }  // namespace core

@@ -285,7 +285,7 @@ void FrmProsmKasOtc::FillOtcGrid() {
     Grid1.setRows(static_cast<int>(rows));
     for (int c = 0; c < kCols; ++c) Grid1.setCell(1, c, "");
     Grid1.setCell(1, 3, "Начальное сальдо");
-    Grid1.setCell(1, 8, sumText(OtcOpening));
+    Grid1.setCell(1, 8, kSumText(OtcOpening));
     rec::Cy bal = OtcOpening, income, expense;
     int r = 1;
     std::string cells[kCols];
@@ -306,9 +306,9 @@ void FrmProsmKasOtc::FillOtcGrid() {
       cells[3] = otcOrderText(base::fitWidth(o.Sod, kSodLen));
       cells[4] = std::to_string(o.Dt);
       cells[5] = std::to_string(o.Kt);
-      cells[6] = in ? sumText(o.Sum) : std::string();
-      cells[7] = in ? std::string() : sumText(o.Sum);
-      cells[8] = sumText(bal);
+      cells[6] = in ? kSumText(o.Sum) : std::string();
+      cells[7] = in ? std::string() : kSumText(o.Sum);
+      cells[8] = kSumText(bal);
       std::string_view v[kCols];
       for (int c = 0; c < kCols; ++c) v[c] = cells[c];
       Grid1.setCells(r, 0, std::span<const std::string_view>(v, kCols));
@@ -317,16 +317,16 @@ void FrmProsmKasOtc::FillOtcGrid() {
         for (std::uint32_t k = lineStart_[nom]; k < lineStart_[nom + 1]; ++k) {
           const rec::OrdSod& l = OtcLines[lineOrder_[k]];
           ++r;
-          Grid1.setCell(r, 3, base::trim(l.Sod) + " (" + sumText(l.Sum) + ")");
+          Grid1.setCell(r, 3, base::trim(l.Sod) + " (" + kSumText(l.Sum) + ")");
         }
       }
     }
     ++r;
     for (int c = 0; c < kCols; ++c) Grid1.setCell(r, c, "  ");
     Grid1.setCell(r, 3, kTotal);
-    Grid1.setCell(r, 6, sumText(income));
-    Grid1.setCell(r, 7, sumText(expense));
-    Grid1.setCell(r, 8, sumText(bal));
+    Grid1.setCell(r, 6, kSumText(income));
+    Grid1.setCell(r, 7, kSumText(expense));
+    Grid1.setCell(r, 8, kSumText(bal));
     Grid1.setCol(0);
   } catch (const base::VbError&) {
     // The grid could not take the rows, or a sum left the money range.

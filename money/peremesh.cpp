@@ -57,7 +57,7 @@ FrmPeremesh::FrmPeremesh() : ui::Form("frmPeremesh") {
   Text1.Change = [this] {
     amountChange(Text1);
     const auto v = tagAmount(Text1);
-    trySilently([&] { Label6.setCaption(v ? sumText2(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText2(*v) : std::string()); });
   };
   Text1.KeyPress = [this](int& key) {
     if (amountKey(key)) tryFocus(Text2);
@@ -87,8 +87,8 @@ void FrmPeremesh::formLoad() {
   }
   OstKas = openingBalance(true);
   OstScet = openingBalance(false);
-  labOstKas.setCaption(sumText2(OstKas));
-  labOstScet.setCaption(sumText2(OstScet));
+  labOstKas.setCaption(kSumText2(OstKas));
+  labOstScet.setCaption(kSumText2(OstScet));
 }
 
 void FrmPeremesh::zapisat() {
@@ -113,7 +113,7 @@ void FrmPeremesh::zapisat() {
   d.sum = *sum;
   d.prim = Text2.text();
   // The posting tests the balance again under the lock, as it stands then.
-  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  if (const auto r = postMoney(d); !r || r->outcome != Outcome::Posted) return;
   hide();
 }
 

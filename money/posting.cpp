@@ -4,22 +4,20 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/entries.h"
 #include "core/kasorder.h"
-#include "core/krt.h"
 #include "core/lock.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
-#include "core/turnover.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/msgbox.h"
 
 namespace money {
 namespace {
@@ -34,6 +32,9 @@ constexpr std::size_t kOrdSodLineLen = 37;
 
 enum class Rasc { None, Kli, Post };
 
+// A client order the posting pays or refunds.
+enum class Zak { None, Pay, Refund };
+
 // What each operation code writes.
 struct Row {
   std::int16_t oper;
@@ -47,19 +48,22 @@ struct Row {
   int sumProd;           // sign of the change of Kontragent.SumProd
   std::int16_t krtCash, krtBank;  // KrtOper.Vid
   Rasc rasc;             // the settlement file a chosen row is settled in
+  Zak zak;               // the client order paid or refunded
 };
 
 constexpr Row kRows[] = {
-    {30, rec::VidOrder::Prixod, kMoney, 62, true, true, false, Party::Client, -1, 0, 3, 4, Rasc::Kli},
-    {31, rec::VidOrder::Prixod, kMoney, 60, true, true, false, Party::Supplier, 1, 1, 7, 8, Rasc::None},
-    {33, rec::VidOrder::Prixod, kMoney, 80, true, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
-    {40, rec::VidOrder::Rasxod, 60, kMoney, true, true, false, Party::Supplier, -1, -1, 3, 4, Rasc::Post},
+    {30, rec::VidOrder::Prixod, kMoney, 62, true, true, false, Party::Client, -1, 0, 3, 4, Rasc::Kli, Zak::None},
+    {31, rec::VidOrder::Prixod, kMoney, 60, true, true, false, Party::Supplier, 1, 1, 7, 8, Rasc::None, Zak::None},
+    {32, rec::VidOrder::Prixod, kMoney, 62, false, false, false, Party::Client, -1, 0, 3, 4, Rasc::None, Zak::Pay},
+    {33, rec::VidOrder::Prixod, kMoney, 80, true, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None, Zak::None},
+    {40, rec::VidOrder::Rasxod, 60, kMoney, true, true, false, Party::Supplier, -1, -1, 3, 4, Rasc::Post, Zak::None},
     // Money paid back to a client raises what the client owes: no settlement row falls.
-    {41, rec::VidOrder::Rasxod, 62, kMoney, true, true, false, Party::Client, 1, 0, 7, 8, Rasc::None},
-    {42, rec::VidOrder::Rasxod, 44, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
-    {43, rec::VidOrder::Rasxod, 80, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None},
-    {50, rec::VidOrder::Peremesh, 51, 50, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None},
-    {51, rec::VidOrder::Peremesh, 50, 51, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None},
+    {41, rec::VidOrder::Rasxod, 62, kMoney, true, true, false, Party::Client, 1, 0, 7, 8, Rasc::None, Zak::None},
+    {42, rec::VidOrder::Rasxod, 44, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None, Zak::None},
+    {43, rec::VidOrder::Rasxod, 80, kMoney, false, false, false, std::nullopt, 0, 0, 0, 0, Rasc::None, Zak::None},
+    {44, rec::VidOrder::Rasxod, 62, kMoney, false, false, false, Party::Client, 1, 0, 7, 8, Rasc::None, Zak::Refund},
+    {50, rec::VidOrder::Peremesh, 51, 50, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None, Zak::None},
+    {51, rec::VidOrder::Peremesh, 50, 51, false, true, true, std::nullopt, 0, 0, 0, 0, Rasc::None, Zak::None},
 };
 
 const Row& rowOf(std::int16_t oper) {
@@ -81,43 +85,85 @@ std::string rascFile(Rasc r) { return r == Rasc::Kli ? core::rascKliFile() : cor
 struct Plan {
   std::optional<rec::RascSrok> rasc;  // the row to settle, as read under the lock
   bool rascLeft = false;
-};
-
-struct Refusal {
-  std::string text;
-  bool balance = false;  // a transfer the account does not cover
-  bool plain = false;    // the expense window's own message: no icon
+  std::int64_t zakRec = 0;  // the client order's record, as found under the lock
+  rec::ZakSha zak;          // and its header
 };
 
 constexpr char kNotPosted[] = " Операция не проведена.";
 
-std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) {
+std::string zakTitle(const Row& row) { return row.zak == Zak::Pay ? kOplZakazTitle : kWozwOplZakazTitle; }
+
+// A refusal: a warning under "Внимание!" (under the order's title for 32 and 44).
+core::Notice refusal(const Row& row, std::string text) {
+  return core::Notice{std::move(text), ui::Icon::Warning, row.zak == Zak::None ? "Внимание!" : zakTitle(row)};
+}
+
+struct Refusal {
+  Outcome outcome = Outcome::Refused;
+  std::optional<core::Notice> notice;
+};
+
+// The client order of `d` as it is now: the one of this number and this client (an order
+// deleted and its number given to another client's order meanwhile is not paid for it).
+std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
+  const std::vector<rec::ZakSha> all = fs::readList<rec::ZakSha>(core::zakazKliFile());
+  for (std::size_t r = 1; r < all.size(); ++r)
+    if (all[r].Nom == d.zakNom && all[r].Kontr == d.kontr) {
+      plan.zakRec = static_cast<std::int64_t>(r + 1);
+      plan.zak = all[r];
+      break;
+    }
+  if (plan.zakRec == 0)
+    return Refusal{Outcome::Gone,
+                   core::Notice{"Заказ № " + std::to_string(d.zakNom) +
+                                    " не найден! Возможно, он удален на другом рабочем месте.",
+                                ui::Icon::Error, zakTitle(row)}};
+  res.zakaz = plan.zak;
+  const bool fits = row.zak == Zak::Pay ? d.sum <= rec::subChecked(plan.zak.Sum, plan.zak.Opl) : plan.zak.Opl == d.sum;
+  if (fits) return std::nullopt;
+  // A payment is asked again for what is left; a refund is told.
+  if (row.zak == Zak::Pay) return Refusal{Outcome::Changed, std::nullopt};
+  return Refusal{Outcome::Changed,
+                 core::Notice{"Оплата заказа № " + std::to_string(d.zakNom) +
+                                  " изменена на другом рабочем месте. Возврат не записан.",
+                              ui::Icon::Error, zakTitle(row)}};
+}
+
+std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   if (!core::WorkDateMatches())
-    return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-                   std::string(kNotPosted) + " Запустите программу заново."};
-  if (d.sum.ticks <= 0) return Refusal{"Сумма должна быть больше нуля." + std::string(kNotPosted)};
-  if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
-  if (!parties::VurnHasRoom(1)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
+    return Refusal{Outcome::Refused,
+                   refusal(row, "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
+                                    std::string(kNotPosted) + " Запустите программу заново.")};
+  if (d.sum.ticks <= 0) return Refusal{Outcome::Refused, refusal(row, "Сумма должна быть больше нуля." + std::string(kNotPosted))};
+  if (row.zak != Zak::None)
+    if (auto r = findZakaz(d, row, plan, res)) return r;
+  if (!core::KasOrderHasRoom())
+    return Refusal{Outcome::Refused, refusal(row, core::kKasOrderFullText + std::string(kNotPosted))};
+  if (!core::VurnHasRoom(1)) return Refusal{Outcome::Refused, refusal(row, core::kVurnFullText + std::string(kNotPosted))};
   if (!d.lines.empty()) {
     std::int64_t n = 0;
     for (const auto& l : d.lines)
       if (l.second.ticks > 0) ++n;
     if (fs::RecordFile<rec::OrdSod>(core::ordSodFile(), fs::Count::Floor).count() + n > kMaxNom)
-      return Refusal{"В этом месяце уже 32767 строк расходных ордеров." + std::string(kNotPosted)};
+      return Refusal{Outcome::Refused,
+                     refusal(row, "В этом месяце уже 32767 строк расходных ордеров." + std::string(kNotPosted))};
   }
   if (row.party && (d.kontr < 1 || !parties::readKontr(*row.party, d.kontr)))
-    return Refusal{"Карточки " + std::string(*row.party == Party::Client ? "клиента" : "поставщика") + " с кодом " +
-                   std::to_string(d.kontr) + " нет в справочнике." + kNotPosted};
+    return Refusal{Outcome::Refused,
+                   refusal(row, "Карточки " + std::string(*row.party == Party::Client ? "клиента" : "поставщика") +
+                                    " с кодом " + std::to_string(d.kontr) + " нет в справочнике." + kNotPosted)};
   if (row.transfer) {
     // What the account the money leaves holds now, whatever the window showed.
     const std::int16_t from = row.kt;
-    if (balance(monthRow(), from) < d.sum) return Refusal{from == rec::Schet::Sch50 ? kNetKassa : kNetBank, true};
+    if (balance(monthRow(), from) < d.sum)
+      return Refusal{Outcome::Refused, core::Notice{from == rec::Schet::Sch50 ? kNetKassa : kNetBank, ui::Icon::Error, "Ошибка!"}};
   }
   if (d.oper == 42 || d.oper == 43) {
     // An itemised expense is paid out of what the account holds now: lines saved by
     // Enter past the window's check, or another workstation's spending, cannot take it
     // below zero.
-    if (balance(monthRow(), account(row.kt, d)) < d.sum) return Refusal{kNetOstatka, false, true};
+    if (balance(monthRow(), account(row.kt, d)) < d.sum)
+      return Refusal{Outcome::Refused, core::Notice{kNetOstatka, ui::Icon::None, "Внимание!"}};
   }
   if (row.rasc != Rasc::None && d.rascNom > 0) {
     const fs::RecordFile<rec::RascSrok> f(rascFile(row.rasc), fs::Count::Floor);
@@ -131,52 +177,43 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan) 
   return std::nullopt;
 }
 
-void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& orderNom) {
+// The order's text as Ord.Dat stores it: the payment or refund of a client order in its
+// marked form, every other text neutral.
+core::OrderSod orderSod(const MoneyDoc& d) {
+  switch (d.oper) {
+    case 32: return core::OrderSod::payment(d.zakNom, d.nazKr);
+    case 44: return core::OrderSod::refund(d.zakNom, d.nazKr);
+    default: return core::OrderSod::plain(orderText(d));
+  }
+}
+
+void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   const core::Globals& s = core::g();
   const std::int16_t dt = account(row.dt, d), kt = account(row.kt, d);
   const double date = docDate(d);
-  const float kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
 
-  rec::KasOrder o;
-  o.Vid = row.vid;
-  o.Data = date;
-  o.Dt = dt;
-  o.Kt = kt;
-  o.Sum = d.sum;
-  o.KasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
-  o.Kurs = row.orderKurs ? kurs : 0.0f;
-  const std::int16_t O = core::AppendKasOrder(o, core::OrderSod::plain(orderText(d)));
-  orderNom = O;
+  const std::int16_t kasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
+  const std::int16_t O =
+      core::AppendKasOrderEntry(core::KasOrderEntry(row.vid, dt, kt, d.sum, kasBank,
+                                                    row.orderKurs ? core::OrderRate::Current : core::OrderRate::None, date),
+                                orderSod(d))
+          .Nom;
+  res.orderNom = O;
 
   if (row.party) {
-    parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {
+    res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {
       if (row.saldo > 0) k.Saldo = rec::addChecked(k.Saldo, d.sum);
       if (row.saldo < 0) k.Saldo = rec::subChecked(k.Saldo, d.sum);
       if (row.sumProd > 0) k.SumProd = rec::addChecked(k.SumProd, d.sum);
       if (row.sumProd < 0) k.SumProd = rec::subChecked(k.SumProd, d.sum);
-      k.DataOper = s.WorkDate;
+      // The payment of a client order changes the client's balance only.
+      if (row.zak == Zak::None) k.DataOper = s.WorkDate;
     });
-    rec::KrtOper e;
-    e.Kontr = d.kontr;
-    e.NomDok = static_cast<float>(O);
-    e.Data = date;
-    e.Vid = d.kasBank == 2 ? row.krtBank : row.krtCash;
-    e.SumSeb = d.sum;
-    e.Sum = d.sum;
-    core::AppendKrt(parties::kindOf(*row.party), e);
+    core::AppendKrtEntry(parties::kindOf(*row.party), d.kontr, d.kasBank == 2 ? row.krtBank : row.krtCash, O, d.sum,
+                         d.sum, date);
   }
 
-  core::PostTurnover(dt, kt, d.sum);
-
-  rec::VurnOper v;
-  v.Oper = row.oper;
-  v.Data = date;
-  v.NomDok = static_cast<float>(O);
-  v.Dt = dt;
-  v.Kt = kt;
-  v.Sum = d.sum;
-  v.Sod = journalText(d);
-  parties::AppendVurn({v}, parties::VurnNom::Own);
+  core::PostEntries({core::VurnEntry(row.oper, O, dt, kt, d.sum, journalText(d), 0, date)}, core::VurnNom::Own);
 
   if (!d.lines.empty()) {
     const fs::RecordFile<rec::OrdSod> f(core::ordSodFile(), fs::Count::Floor);
@@ -200,6 +237,12 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, std::int16_t& order
       r.Sum -= d.sum;
     fs::RecordFile<rec::RascSrok>(rascFile(row.rasc), fs::Count::Floor).write(d.rascNom, r);
   }
+
+  if (row.zak != Zak::None) {
+    plan.zak.Opl = row.zak == Zak::Pay ? rec::addChecked(plan.zak.Opl, d.sum) : rec::Cy{};
+    fs::RecordFile<rec::ZakSha>(core::zakazKliFile(), fs::Count::Floor).write(plan.zakRec, plan.zak);
+    res.zakaz = plan.zak;
+  }
 }
 
 }  // namespace
@@ -208,6 +251,8 @@ double docDate(const MoneyDoc& d) { return rowOf(d.oper).typedDate ? d.data : co
 
 std::string orderText(const MoneyDoc& d) {
   switch (d.oper) {
+    case 32:
+    case 44: return orderSod(d).text();
     case 33:
     case 42:
     case 43: return neutral(base::padRight(base::left(d.statNaz, kStatLen), kStatLen));
@@ -226,11 +271,13 @@ std::string journalText(const MoneyDoc& d) {
     case 42:
     case 43: t = neutral(base::trim(d.statNaz)); break;
     case 41: t = neutral(d.nazKr); break;
+    case 32: t = "Заказ №" + std::to_string(d.zakNom) + ": " + d.nazKr; break;
+    case 44: t = "Заказ " + std::to_string(d.zakNom) + " " + d.nazKr; break;
     case 50: t = kKassaBankText; break;
     case 51: t = kBankKassaText; break;
     default: t = orderText(d); break;
   }
-  return base::left(t, parties::kVurnSodLen);
+  return base::left(t, core::kVurnSodLen);
 }
 
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
@@ -246,59 +293,45 @@ rec::Oborot monthRow() {
   return f.read(1);
 }
 
-PostResult MoneyPosting(const MoneyDoc& d) {
+PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {
   const Row& row = rowOf(d.oper);
   PostResult res;
-  core::PostingLock lock;
-  if (!lock.take()) return res;
   Plan plan;
-  std::optional<Refusal> refusal;
-  bool failed = false;
-  std::string reason;  // why a write failed, with its file
+  std::optional<Refusal> refused;
+  std::string error;  // why a write or the commit failed, with its file
   try {
-    refusal = preflight(d, row, plan);
+    refused = preflight(d, row, plan, res);
   } catch (const base::VbError& e) {
     // A file the checks read cannot be read: nothing has been written.
-    refusal = Refusal{"Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted};
+    refused = Refusal{Outcome::Refused,
+                      refusal(row, "Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted)};
   }
-  if (!refusal) {
-    try {
-      writeAll(d, row, plan, res.orderNom);
-    } catch (const base::VbError& e) {
-      failed = true;
-      reason = e.what();
-    }
-  }
-  if (refusal) {
+  if (refused) {
     lock.abandon();
-    if (refusal->plain)
-      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::None, "Внимание!");
-    else if (refusal->balance)
-      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
-    else
-      ui::msgBox(refusal->text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    res.outcome = Outcome::Refused;
-    res.orderNom = 0;
+    res.outcome = refused->outcome;
+    res.notice = std::move(refused->notice);
     return res;
   }
-  if (failed) {
-    lock.abandon();
-    core::reportNotSaved(reason);
-    res.outcome = Outcome::Failed;
-    res.orderNom = 0;
-    return res;
+  try {
+    writeAll(d, row, plan, res);
+    if (!lock.release()) error = lock.error();
+  } catch (const base::VbError& e) {
+    error = e.what();
   }
-  if (!lock.finish()) {
+  if (!error.empty()) {
+    lock.abandon();
+    res = PostResult{};
     res.outcome = Outcome::Failed;
-    res.orderNom = 0;
+    res.notice = row.zak == Zak::None ? core::notSaved(error)
+                                      : core::saveFailure(row.zak == Zak::Pay ? "оплату заказа" : "возврат оплаты заказа", error);
     return res;
   }
   res.outcome = Outcome::Posted;
   res.rascLeft = plan.rascLeft;
   if (plan.rascLeft)
-    ui::msgBox("Строка срока расчета изменилась на другом рабочем месте. Сумма проведена, строка срока расчета "
-               "не изменена.",
-               ui::Buttons::Ok, ui::Icon::Info, "Внимание!");
+    res.notice = core::Notice{"Строка срока расчета изменилась на другом рабочем месте. Сумма проведена, строка "
+                              "срока расчета не изменена.",
+                              ui::Icon::Info, "Внимание!"};
   return res;
 }
 

@@ -21,38 +21,11 @@ using core::forms::trySilently;
 
 namespace {
 
-constexpr std::size_t kNazLen = 30;
 constexpr char kShtraf[] = "Штраф";
 
 std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
 
 }  // namespace
-
-std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz) {
-  std::int16_t kod = 0;
-  const bool done = core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-    const std::int64_t n = f.count() + 1;
-    if (n > 32767) throw base::VbError(6, "a dictionary holds at most 32767 articles");
-    rec::SprNaz r;
-    r.Kod = static_cast<std::int16_t>(n);
-    r.Naz = base::left(naz, kNazLen);
-    f.write(n, r);
-    kod = r.Kod;
-  });
-  if (!done) return std::nullopt;
-  return kod;
-}
-
-bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz) {
-  return core::underPostingLock([&] {
-    const fs::RecordFile<rec::SprNaz> f(file, fs::Count::Floor);
-    if (kod < 1 || f.count() < kod) throw base::VbError(63, "no such article");
-    rec::SprNaz r = f.read(kod);
-    r.Naz = base::left(naz, kNazLen);
-    f.write(kod, r);
-  });
-}
 
 void chooseArticleLine(ui::ComboBox& list, const std::string& naz, std::int16_t kod) {
   const int i = list.addItem(base::trim(naz));
@@ -120,7 +93,7 @@ FrmPrixSr::FrmPrixSr() : ui::Form("frmPrixSr") {
   Text1.Change = [this] {
     amountChange(Text1);
     const auto v = tagAmount(Text1);
-    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText(*v) : std::string()); });
     Command3D1.setEnabled(v && v->ticks > 0);
   };
   Text1.KeyPress = [this](int& key) {
@@ -171,7 +144,7 @@ void FrmPrixSr::formLoad() {
     Label5.setCaption(Label5.caption() + " на р/счете");
     setCaption(caption() + " на р/счет");
   }
-  Label9.setCaption(sumText(openingBalance(KasBank == 1)));
+  Label9.setCaption(kSumText(openingBalance(KasBank == 1)));
 }
 
 void FrmPrixSr::addArticle() {
@@ -187,7 +160,7 @@ void FrmPrixSr::addArticle() {
   if (!kod) return;
   rec::SprNaz r;
   r.Kod = *kod;
-  r.Naz = base::left(reply, kNazLen);
+  r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboDoxod, r.Naz, r.Kod);
@@ -203,7 +176,7 @@ void FrmPrixSr::renameArticle() {
       ui::MsgResult::Yes)
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
-  const std::string naz = base::left(cboDoxod.text(), kNazLen);
+  const std::string naz = base::left(cboDoxod.text(), kArticleNazLen);
   try {
     if (!RenameArticle(core::sredsPriFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {
@@ -241,7 +214,7 @@ void FrmPrixSr::zapisat() {
     tryFocus(cboDoxod);
     return;
   }
-  if (ui::msgBox("Сумма " + sumText(*sum) + "\rЗаписать приход?", ui::Buttons::YesNo, ui::Icon::Question,
+  if (ui::msgBox("Сумма " + kSumText(*sum) + "\rЗаписать приход?", ui::Buttons::YesNo, ui::Icon::Question,
                  base::trim(art->Naz)) != ui::MsgResult::Yes)
     return;
   MoneyDoc d;
@@ -250,11 +223,11 @@ void FrmPrixSr::zapisat() {
   d.kasBank = KasBank;
   d.data = *date;
   d.statNaz = art->Naz;
-  const PostResult r = MoneyPosting(d);
-  if (r.outcome != Outcome::Posted) return;
+  const std::optional<PostResult> r = postMoney(d);
+  if (!r || r->outcome != Outcome::Posted) return;
   // Cash income prints its cash receipt order at once; income paid into the bank
   // has no cash order to print.
-  if (KasBank == 1) printOrderJustWritten(r.orderNom);
+  if (KasBank == 1) printOrderJustWritten(r->orderNom);
   hide();
 }
 

@@ -8,21 +8,11 @@
 
 #include "core/files.h"
 #include "core/records/core01.h"
+#include "money/post_articles.h"
 #include "platform/ui/ui.h"
 
 namespace money {
 
-// The income articles' file in the database folder.
-
-// Appends an article under the posting lock: its code is the file's whole records + 1
-// at the moment of the write, so two workstations never take one code. Returns the
-// code; nullopt when the user gave up waiting for the lock. Throws base::VbError when
-// the write fails (nothing written).
-std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz);
-// Renames article `kod` under the posting lock: its record is read again and only its
-// name changes. False when the user gave up waiting; throws base::VbError when the
-// write fails or the file holds no such article.
-bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz);
 // Puts the line of article `kod` (its trimmed name) into an article list and chooses it.
 void chooseArticleLine(ui::ComboBox& list, const std::string& naz, std::int16_t kod);
 

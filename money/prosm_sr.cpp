@@ -194,13 +194,13 @@ void FrmProsmSr::FillSrGrid() {
       cells[3] = base::fitWidth(o.Sod, 34);
       cells[4] = std::to_string(o.Dt);
       cells[5] = std::to_string(o.Kt);
-      cells[6] = sumText(o.Sum);
+      cells[6] = kSumText(o.Sum);
       const std::string_view v[7] = {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]};
       Grid1.setCells(i, 0, std::span<const std::string_view>(v, 7));
     }
     for (int c = 0; c < 7; ++c) Grid1.setCell(n + 1, c, "  ");
     Grid1.setCell(n + 1, 2, kTotal);
-    Grid1.setCell(n + 1, 6, overflow ? std::string() : sumText(rec::Cy{total}));
+    Grid1.setCell(n + 1, 6, overflow ? std::string() : kSumText(rec::Cy{total}));
   } catch (const ui::UiError&) {
     ui::app().beep();
   }

@@ -71,7 +71,7 @@ FrmRascetPost::FrmRascetPost() : ui::Form("frmRascetPost") {
   Text1.Change = [this] {
     amountChange(Text1);
     const auto v = tagAmount(Text1);
-    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText(*v) : std::string()); });
   };
   Text1.KeyPress = [this](int& key) {
     if (amountKey(key)) tryFocus(Text3);
@@ -103,7 +103,7 @@ void FrmRascetPost::formLoad() {
   Label5.setCaption(bank ? "Остаток на р\\счете" : "Остаток в кассе");
   rec::Cy b;
   trySilently([&] { b = balance(Mes, bank ? rec::Schet::Sch51 : rec::Schet::Sch50); });
-  Label9.setCaption(sumText(b));
+  Label9.setCaption(kSumText(b));
   cmdKoltrin.setVisible(Oper == 31 || bank);
   if (Oper == 40) {
     if (hub.datRasc)
@@ -115,7 +115,7 @@ void FrmRascetPost::formLoad() {
   dateBox(Text2);
   Label1.setCaption(base::trim(Kart.NazKr));
   Label8.setCaption(base::trim(Kart.Adres));
-  Label4.setCaption(sumText(Kart.Saldo));
+  Label4.setCaption(kSumText(Kart.Saldo));
   Text3.setMaxLength(noteLength(Kart.NazKr));
 }
 
@@ -134,7 +134,7 @@ void FrmRascetPost::zapisat() {
   }
   const char* ending = Oper == 31 ? "\rЗаписать приход?" : Oper == 40 ? "\rЗаписать расход?" : " Записать расход?";
   const char* title = Oper == 31 ? "Расчеты с поставщиком" : Oper == 40 ? "Расчет с поставщиком" : "Расчет с клиентом";
-  if (ui::msgBox("Сумма " + sumText(*sum) + ending, ui::Buttons::OkCancel, ui::Icon::Question, title) !=
+  if (ui::msgBox("Сумма " + kSumText(*sum) + ending, ui::Buttons::OkCancel, ui::Icon::Question, title) !=
       ui::MsgResult::Ok)
     return;
   const HubChoice& hub = hubChoice();
@@ -148,7 +148,7 @@ void FrmRascetPost::zapisat() {
   d.prim = base::trim(Text3.text());
   // Only a payment to a supplier settles a row of the date list.
   d.rascNom = Oper == 40 && hub.datRasc ? hub.rascNom : 0;
-  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  if (const auto r = postMoney(d); !r || r->outcome != Outcome::Posted) return;
   hide();
 }
 

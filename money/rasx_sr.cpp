@@ -22,7 +22,6 @@ using core::forms::trySilently;
 
 namespace {
 
-constexpr std::size_t kNazLen = 30;
 constexpr std::size_t kLineLen = 37;
 
 std::vector<rec::SprNaz> readArticles(const std::string& file) { return fs::readList<rec::SprNaz>(file); }
@@ -139,7 +138,7 @@ FrmRasxSr::FrmRasxSr() : ui::Form("frmRasxSr") {
   txtSum.Change = [this] {
     amountChange(txtSum);
     const auto v = tagAmount(txtSum);
-    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText(*v) : std::string()); });
     // The value the filter left in the Tag decides, never the formatted label.
     cmdSaveOp.setEnabled(v && v->ticks > 0);
   };
@@ -192,7 +191,7 @@ void FrmRasxSr::formLoad() {
     setCaption(caption() + " с р/счета");
   }
   Balance = balance(Month, KasBank == 1 ? rec::Schet::Sch50 : rec::Schet::Sch51);
-  labOstat.setCaption(sumText(Balance));
+  labOstat.setCaption(kSumText(Balance));
 }
 
 void FrmRasxSr::addArticle() {
@@ -209,7 +208,7 @@ void FrmRasxSr::addArticle() {
   if (!kod) return;
   rec::SprNaz r;
   r.Kod = *kod;
-  r.Naz = base::left(reply, kNazLen);
+  r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
   chooseArticleLine(cboRasx, r.Naz, r.Kod);
@@ -222,7 +221,7 @@ void FrmRasxSr::renameArticle() {
   if (ui::msgBox("Записать изменения?", ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") != ui::MsgResult::Yes)
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboRasx.listCount()) return;
-  const std::string naz = base::left(cboRasx.text(), kNazLen);
+  const std::string naz = base::left(cboRasx.text(), kArticleNazLen);
   try {
     if (!RenameArticle(core::sredsRasFile(), TekStat, naz)) return;
   } catch (const base::VbError& e) {
@@ -249,8 +248,8 @@ void FrmRasxSr::balanceCheck() {
 }
 
 void FrmRasxSr::showSums() {
-  labSum.setCaption(sumText(Total));
-  labOstat.setCaption(sumText(remaining()));
+  labSum.setCaption(kSumText(Total));
+  labOstat.setCaption(kSumText(remaining()));
   cmdEnd.setEnabled(Total.ticks > 0);
 }
 
@@ -263,7 +262,7 @@ void FrmRasxSr::saveLine() {
   savingLine_ = true;
   panSoder.setVisible(false);
   fram.setEnabled(true);
-  lstSod.addItem(text + base::padLeft(sumText(sum), 12));
+  lstSod.addItem(text + base::padLeft(kSumText(sum), 12));
   showSums();
   tryFocus(cmdAddSod);
   savingLine_ = false;
@@ -287,7 +286,7 @@ void FrmRasxSr::post() {
     ui::app().beep();
     return;
   }
-  if (ui::msgBox("Сумма " + sumText(Total) + "\rЗаписать расход?", ui::Buttons::YesNo, ui::Icon::Question,
+  if (ui::msgBox("Сумма " + kSumText(Total) + "\rЗаписать расход?", ui::Buttons::YesNo, ui::Icon::Question,
                  base::trim(art->Naz)) != ui::MsgResult::Yes)
     return;
   MoneyDoc d;
@@ -296,7 +295,7 @@ void FrmRasxSr::post() {
   d.kasBank = KasBank;
   d.statNaz = art->Naz;
   d.lines = Lines;
-  if (MoneyPosting(d).outcome != Outcome::Posted) return;
+  if (const auto r = postMoney(d); !r || r->outcome != Outcome::Posted) return;
   hide();
 }
 

@@ -50,9 +50,6 @@ std::optional<rec::Cy> tagAmount(const ui::TextBox& box) {
   return v.number ? v.value : rec::Cy{};
 }
 
-std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
-std::string sumText2(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00"); }
-
 void amountChange(ui::TextBox& box) { box.setText(core::FiltrNum(box, 2)); }
 
 bool amountKey(int& key) {
@@ -98,6 +95,14 @@ void printOrderJustWritten(std::int16_t nom) {
     return;
   }
   printing::PrintPrixOrder(order);
+}
+
+std::optional<PostResult> postMoney(const MoneyDoc& d) {
+  core::PostingLock lock;
+  if (!lock.take()) return std::nullopt;
+  PostResult r = MoneyPosting(lock, d);
+  if (r.notice) core::show(*r.notice);
+  return r;
 }
 
 }  // namespace money

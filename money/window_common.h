@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/records/codec.h"
+#include "core/records/money_text.h"
+#include "money/posting.h"
 #include "platform/ui/ui.h"
 
 namespace core {
@@ -45,8 +47,8 @@ class ScopedHubChoice {
 std::optional<rec::Cy> tagAmount(const ui::TextBox& box);
 
 // Money formatted "#,##0.00##" and "#,##0.00".
-std::string sumText(rec::Cy v);
-std::string sumText2(rec::Cy v);
+inline const rec::MoneyFormat kSumText("#,##0.00##");
+inline const rec::MoneyFormat kSumText2("#,##0.00");
 
 // The amount box's filter on every change: FiltrNum with 2 decimals, then `after`.
 void amountChange(ui::TextBox& box);
@@ -66,6 +68,10 @@ int noteLength(const std::string& nazKr);
 
 // The balance of account 50 (cash) or 51 (bank) in the working month's row.
 rec::Cy openingBalance(bool cash);
+
+// Runs the money posting of `d` from a window: takes the posting lock (nullopt when the
+// user gives up waiting: nothing written), posts and shows what the posting tells.
+std::optional<PostResult> postMoney(const MoneyDoc& d);
 
 // Prints the cash receipt order `nom` of the working month as it was just written;
 // an order that cannot be read is told and nothing is printed.

@@ -58,7 +58,7 @@ FrmWyrPriem::FrmWyrPriem() : ui::Form("frmWyrPriem") {
   Text1.Change = [this] {
     amountChange(Text1);
     const auto v = tagAmount(Text1);
-    trySilently([&] { Label6.setCaption(v ? sumText(*v) : std::string()); });
+    trySilently([&] { Label6.setCaption(v ? kSumText(*v) : std::string()); });
     Command3D1.setEnabled(v && v->ticks > 0);
   };
   Text1.KeyPress = [this](int& key) {
@@ -79,7 +79,7 @@ void FrmWyrPriem::formLoad() {
   dateBox(Text2);
   Label1.setCaption(base::padRight(Kli.NazKr, 35));
   Label8.setCaption(base::padRight(Kli.Adres, 63));
-  Label4.setCaption(sumText(Kli.Saldo));
+  Label4.setCaption(kSumText(Kli.Saldo));
   // The amount still due on the chosen settlement row, as a plain number.
   if (hub.datRasc) Text1.setText(core::forms::moneyText(hub.rascSum));
   Text1.selectAll();
@@ -98,7 +98,7 @@ void FrmWyrPriem::prinyat() {
     tryFocus(Text2);
     return;
   }
-  if (ui::msgBox("Сумма " + sumText(*sum) + " Записать приход?", ui::Buttons::OkCancel, ui::Icon::Question,
+  if (ui::msgBox("Сумма " + kSumText(*sum) + " Записать приход?", ui::Buttons::OkCancel, ui::Icon::Question,
                  "Прием выручки") != ui::MsgResult::Ok)
     return;
   const HubChoice& hub = hubChoice();
@@ -111,12 +111,12 @@ void FrmWyrPriem::prinyat() {
   d.nazKr = base::trim(Kli.NazKr);
   d.prim = base::trim(Text3.text());
   d.rascNom = hub.datRasc ? hub.rascNom : 0;
-  const PostResult r = MoneyPosting(d);
-  if (r.outcome != Outcome::Posted) return;
+  const std::optional<PostResult> r = postMoney(d);
+  if (!r || r->outcome != Outcome::Posted) return;
   // Takings into the cash desk offer their cash receipt order.
   if (KasBank == 1 && ui::msgBox("Печатать приходный кассовый одер?", ui::Buttons::YesNo, ui::Icon::Question,
                                  "Печать") == ui::MsgResult::Yes)
-    printOrderJustWritten(r.orderNom);
+    printOrderJustWritten(r->orderNom);
   hide();
 }
 

@@ -9,11 +9,12 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
-#include "core/reserve.h"
+#include "core/notice.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "operations/hub_rows.h"
+#include "operations/post_lists.h"
 #include "parties/fill.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
@@ -32,12 +33,6 @@ using core::forms::trySilently;
 using detail::clientOper;
 using detail::supplierOper;
 
-constexpr int kMaxOtlNakl = 99;
-
-const char* const kStaleRow = "Запись изменена на другом рабочем месте. Список обновлен.";
-const char* const kStaleNakl = "Накладная изменена на другом рабочем месте. Список обновлен.";
-
-std::string rascFile(bool clients) { return clients ? core::rascKliFile() : core::rascPostFile(); }
 
 // A date as a list shows it; a value no calendar holds shows nothing.
 std::string dateText(double d, std::string_view pattern) {
@@ -46,18 +41,6 @@ std::string dateText(double d, std::string_view pattern) {
   return t;
 }
 
-bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
-  return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
-}
-
-bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
-  return a.Nom == b.Nom && a.Vid == b.Vid && a.Data == b.Data && a.Kontr == b.Kontr && a.SumSeb == b.SumSeb &&
-         a.SumDok == b.SumDok;
-}
-
-// The header and lines files of unfinished note n.
-std::string otlHeadFile(bool receipt, int n) { return receipt ? core::prixTempFile(n) : core::rasxTempFile(n); }
-std::string otlLinesFile(bool receipt, int n) { return receipt ? core::prixTmpSodFile(n) : core::rasxTmpSodFile(n); }
 
 // The name of the header file of unfinished note n without its number, as the database
 // folder is listed for them.
@@ -131,14 +114,14 @@ void XozOper::ZagrRasc(bool clients) {
     // A row whose values cannot be shown is left out, as one of an unknown client is.
     trySilently([&] {
       rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
-                            base::padLeft(detail::sumText(r.Sum), sumWidth),
+                            base::padLeft(detail::kSumText(r.Sum), sumWidth),
                         static_cast<std::int32_t>(i + 1));
     });
   }
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(total));
+    labSum.setCaption(detail::kSumText(total));
   });
   trySilently([&] {
     if (cboPost.listCount() > 0) {
@@ -169,31 +152,10 @@ void XozOper::DelRasc() {
   const rec::RascSrok shown = SpisRasc[static_cast<std::size_t>(k - 1)];
   core::PostingLock lock;
   if (!lock.take()) return;
-  bool stale = false;
-  try {
-    const fs::RecordFile<rec::RascSrok> f(rascFile(clients), fs::Count::Floor);
-    if (k > f.count()) {
-      stale = true;
-    } else {
-      rec::RascSrok r = f.read(k);
-      if (!sameRasc(r, shown)) {
-        stale = true;
-      } else {
-        r.Nom = 0;
-        f.write(k, r);
-      }
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure("удаление записи", e.what());
-    return;
-  }
-  if (stale) {
-    lock.abandon();
-    ui::msgBox(kStaleRow, ui::Buttons::Ok, ui::Icon::Warning, "Удаление");
-  } else if (!lock.finish()) {
-    return;
-  }
+  const ListPostResult r = PostDelRasc(lock, clients, k, shown);
+  if (r.notice) core::show(*r.notice);
+  // A failed deletion keeps the list as it is; otherwise it is read again.
+  if (r.what == ListPost::Failed) return;
   ZagrRasc(clients);
 }
 
@@ -244,7 +206,7 @@ void XozOper::ZagrOtlNakl() {
       const rec::Cy sum = receipt ? h.SumSeb : h.SumDok;
       std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
                                 : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
-      rows.emplace_back(row + base::padLeft(detail::sumText(sum), 10), n);
+      rows.emplace_back(row + base::padLeft(detail::kSumText(sum), 10), n);
       trySilently([&] { total = rec::addChecked(total, sum); });
     });
   }
@@ -254,7 +216,7 @@ void XozOper::ZagrOtlNakl() {
     cmdWwodPost.setVisible(any);
     cmdPrintScet.setVisible(any);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(total));
+    labSum.setCaption(detail::kSumText(total));
     if (any) {
       cboPost.setListIndex(0);
       cmdPrintScet.setEnabled(true);
@@ -281,47 +243,10 @@ void XozOper::DelOtlNakl() {
     return;
   }
   const rec::NaklSha shown = otlNakl_[static_cast<std::size_t>(n)];
-  const std::string head = otlHeadFile(receipt, n);
-  const std::string lines = otlLinesFile(receipt, n);
   core::PostingLock lock;
   if (!lock.take()) return;
-  bool stale = false;
-  try {
-    const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
-    if (!h.exists() || !sameNakl(h.read(1), shown)) {
-      stale = true;
-    } else {
-      if (!receipt) {
-        // A line is given back only while its batch holds its goods and that much
-        // reserved; two lines of one batch are given back in turn.
-        core::ReserveRows rows;
-        const std::int64_t count = rows.stock().count();
-        std::map<std::int32_t, rec::Partija> batches;
-        for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
-          if (l.Part < 1 || l.Part > count) continue;
-          auto it = batches.find(l.Part);
-          if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
-          rec::Partija& b = it->second;
-          if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
-          rows.give(l.Part, b, l.Kol);
-        }
-      }
-      fs::removeFile(head);
-      if (fs::exists(lines)) fs::removeFile(lines);
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::reportNotSaved(e.what(), "Внимание!");
-    ZagrOtlNakl();
-    return;
-  }
-  if (stale) {
-    lock.abandon();
-    ui::msgBox(kStaleNakl, ui::Buttons::Ok, ui::Icon::Warning, title);
-  } else if (!lock.finish()) {
-    ZagrOtlNakl();
-    return;
-  }
+  const ListPostResult r = PostDelOtlNakl(lock, receipt, n, shown, title);
+  if (r.notice) core::show(*r.notice);
   ZagrOtlNakl();
 }
 
@@ -333,7 +258,7 @@ namespace {
 std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool clients) {
   const std::string naz = k ? k->NazKr : "код " + std::to_string(z.Kontr);
   return base::format(z.Nom, "0000") + " " + dateText(z.Data, clients ? "dd-mm-yy" : "dd-mm") + " " +
-         base::fitWidth(naz, 27) + base::padLeft(detail::sumText(z.Sum), 12);
+         base::fitWidth(naz, 27) + base::padLeft(detail::kSumText(z.Sum), 12);
 }
 
 std::vector<rec::ZakSha> readOrders(bool clients) {
@@ -368,7 +293,7 @@ void XozOper::ZagrZakKli() {
     Label1.setVisible(true);
     labPostSaldo.setVisible(true);
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(total));
+    labSum.setCaption(detail::kSumText(total));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
@@ -405,7 +330,7 @@ void XozOper::ZagrZakPos() {
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(total));
+    labSum.setCaption(detail::kSumText(total));
     cmdPrintScet.setCaption("Просмотр");
   });
   trySilently([&] {
@@ -441,12 +366,12 @@ void XozOper::orderChosen(std::int32_t item, bool clients) {
   });
   if (!found) return;
   if (!clients) {
-    trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Sum)); });
+    trySilently([&] { labPostSaldo.setCaption(detail::kSaldoText(TekZakaz.Sum)); });
     s.TekPost = TekZakaz.Kontr;
     trySilently([&] { Label1.setCaption("Сумма заказа"); });
     return;
   }
-  trySilently([&] { labPostSaldo.setCaption(detail::saldoText(TekZakaz.Opl)); });
+  trySilently([&] { labPostSaldo.setCaption(detail::kSaldoText(TekZakaz.Opl)); });
   const bool cash = TekZakaz.Flag == 1;
   trySilently([&] {
     Label1.setCaption(cash ? "Оплачено наличными" : "Оплачено перечисл.");

@@ -8,6 +8,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "operations/hub_rows.h"
 #include "operations/xoz_oper.h"
@@ -78,8 +79,8 @@ std::string vremNaklText(const VremNakl& n) {
     rec::Cy sum;
     if (const std::optional<rec::Cy> p = rec::Cy::tryFromDouble(price.toDouble() * l.Kol.toDouble()))
       sum = rec::OkrugCy(*p, 2);
-    const std::string numbers = base::padLeft(base::format(l.Kol.toDouble(), "0.###"), 7) +
-                                base::padLeft(detail::sumText(price), 10) + base::padLeft(detail::sumText(sum), 10);
+    const std::string numbers = base::padLeft(rec::amountInPattern(l.Kol, "0.###"), 7) +
+                                base::padLeft(detail::kSumText(price), 10) + base::padLeft(detail::kSumText(sum), 10);
     const std::string lead = " " + lineNumber(i + 1) + " " + base::padRight(std::to_string(l.Tow), 5) + " ";
     std::string first, second(kNameWidth, ' ');
     printing::SplitName(name, first, second, kNameWidth);
@@ -91,7 +92,7 @@ std::string vremNaklText(const VremNakl& n) {
     }
   }
   out += "  " + std::string(kWidth, '-') + crlf;
-  out += centredLine("Итого на сумму " + detail::sumText(total) + " " + n.walRub) + crlf;
+  out += centredLine("Итого на сумму " + detail::kSumText(total) + " " + n.walRub) + crlf;
   return out;
 }
 

@@ -11,9 +11,6 @@
 
 namespace operations::detail {
 
-std::string sumText(rec::Cy v) { return base::format(v.toDouble(), "0.00##"); }
-std::string saldoText(rec::Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
-
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly) {
   std::int64_t total = 0;
   for (const rec::Kontragent& k : cards) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/codec.h"
+#include "core/records/money_text.h"
 #include "core/records/parties04.h"
 #include "parties/kontr.h"
 #include "platform/fs/read_list.h"
@@ -17,8 +18,8 @@ namespace operations::detail {
 using Row = std::pair<std::string, std::int32_t>;  // text and item value
 
 // Money with the patterns of the panel: "0.00##" and "#,##0.00##".
-std::string sumText(rec::Cy v);
-std::string saldoText(rec::Cy v);
+inline const rec::MoneyFormat kSumText("0.00##");
+inline const rec::MoneyFormat kSaldoText("#,##0.00##");
 
 // Saldo summed over the cards (only those not deleted when `listedOnly`); throws
 // base::VbError(6) when the total leaves the range of money.

@@ -345,7 +345,7 @@ void XozOper::formLoad() {
     SpisKli = parties::loadKontr(parties::Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
     DolgKli = detail::saldoTotal(SpisKli, false);
-    labSum.setCaption(detail::sumText(DolgKli));
+    labSum.setCaption(detail::kSumText(DolgKli));
     SpisPost = parties::loadKontr(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
     loading_ = false;

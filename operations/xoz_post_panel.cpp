@@ -51,7 +51,7 @@ std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {
 }  // namespace
 
 std::string XozOper::partyRow(const rec::Kontragent& k) {
-  return base::padRight(k.NazKr, kNazWidth) + base::padLeft(detail::sumText(k.Saldo), kSaldoWidth);
+  return base::padRight(k.NazKr, kNazWidth) + base::padLeft(detail::kSumText(k.Saldo), kSaldoWidth);
 }
 
 bool XozOper::clientList() const { return clientOper(core::g().TekOper) && !chkDatRasc.checked(); }
@@ -135,7 +135,7 @@ void XozOper::ZagrSpisKli() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(DolgKli));
+    labSum.setCaption(detail::kSumText(DolgKli));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
 }
@@ -168,7 +168,7 @@ void XozOper::ZagrSpisPost() {
   a.setMousePointer(ui::Pointer::Default);
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
-    labSum.setCaption(detail::sumText(total));
+    labSum.setCaption(detail::kSumText(total));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
 }
@@ -187,18 +187,18 @@ void XozOper::cboPost_Click() {
     if (item >= 1 && item <= static_cast<std::int32_t>(SpisRasc.size())) {
       const rec::RascSrok& r = SpisRasc[static_cast<std::size_t>(item - 1)];
       (supplierOper(op) ? s.TekPost : s.TekKli) = r.Kontr;
-      tryOrBeep([&] { labPostSaldo.setCaption(detail::saldoText(r.Sum)); });
+      tryOrBeep([&] { labPostSaldo.setCaption(detail::kSaldoText(r.Sum)); });
     }
   } else if (op == rec::KodOper::PriemZakaz || detail::clientOrderOper(op)) {
     orderChosen(item, op != rec::KodOper::PriemZakaz);
   } else if (supplierList()) {
     s.TekPost = static_cast<std::int16_t>(item);
     const rec::Kontragent* k = kartPost(item);
-    tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::saldoText(k->SumProd) : std::string()); });
+    tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::kSaldoText(k->SumProd) : std::string()); });
   } else if (clientList()) {
     s.TekKli = static_cast<std::int16_t>(item);
     const rec::Kontragent* k = kartKli(item);
-    tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::saldoText(k->Saldo) : std::string()); });
+    tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::kSaldoText(k->Saldo) : std::string()); });
   }
   if (cboPost.effectiveVisible()) core::forms::tryFocus(cboPost);
 }

@@ -36,7 +36,7 @@ std::string rightIn(const std::string& s, std::size_t n) {
 }
 
 std::string plainNumber(Cy v) {
-  std::string s = base::format(v.toDouble(), "0.####");
+  std::string s = rec::amountInPattern(v, "0.####");
   if (!s.empty() && (s.back() == ',' || s.back() == '.')) s.pop_back();
   return s;
 }
@@ -62,8 +62,6 @@ bool numberKey(int k, bool minus) {
 }  // namespace forming
 
 namespace {
-
-std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 
 // The amount of a line, nullopt when it leaves the money range.
 std::optional<Cy> lineAmount(Cy kol, Cy zen) {
@@ -443,7 +441,7 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
   FormingLines.assign(1, rec::ZakSod{});
   ListPrin.clear();
   std::vector<rec::ZakSod> file;
-  core::forms::tryOrBeep([&] { file = fs::readList<rec::ZakSod>(path, 1); });
+  core::forms::tryOrTell([&] { file = fs::readList<rec::ZakSod>(path, 1); });
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.Kontr != PartyCode || l.NomZak != SelectedOrder) continue;
@@ -509,7 +507,7 @@ std::string FrmZakaz::formingLineText(std::int16_t i, std::size_t width) const {
   name += base::trim(k ? k->Naz : std::string());
   name += ' ';
   name += base::trim(t ? t->Naz : std::string());
-  return base::fitWidth(name, width) + rightIn(fmt(l->Kol, "0.###"), 6) + rightIn(fmt(l->Zen, "0.00##"), 10);
+  return base::fitWidth(name, width) + rightIn(rec::amountInPattern(l->Kol, "0.###"), 6) + rightIn(rec::amountInPattern(l->Zen, "0.00##"), 10);
 }
 
 void FrmZakaz::rebuildListPrin() {
@@ -520,7 +518,7 @@ void FrmZakaz::rebuildListPrin() {
   ListPrin.addItems(std::move(items));
 }
 
-void FrmZakaz::showFormingSum() { labSumProd_.setCaption(fmt(FormingSum, "#,##0.00##")); }
+void FrmZakaz::showFormingSum() { labSumProd_.setCaption(rec::amountInPattern(FormingSum, "#,##0.00##")); }
 
 // ---- the line panel ----
 
@@ -553,9 +551,9 @@ void FrmZakaz::chooseGoods() {
   panZen0Tow1.setCaption(base::trim(k ? k->Naz : std::string()));
   const rec::SprNaz* unit = at(UnitList, t->EdIzm == 0 ? 1 : t->EdIzm);
   Label17_1.setCaption(base::trim(t->Naz) + " (" + base::trim(unit ? unit->Naz : std::string()) + ")");
-  labZenProd.setCaption(fmt(t->ZenOtp, "#,##0.00##"));
+  labZenProd.setCaption(rec::amountInPattern(t->ZenOtp, "#,##0.00##"));
   labUp1.setCaption(plainNumber(t->KolUpak));
-  labZenPrix.setCaption(fmt(t->ZenPrix, "#,##0.00##"));
+  labZenPrix.setCaption(rec::amountInPattern(t->ZenPrix, "#,##0.00##"));
   repriceFromPercent();
   txtKol1.setText("");
   txtKolUp1.setText("");
@@ -581,8 +579,8 @@ void FrmZakaz::openLine() {
   const rec::TowKat* k = t && t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
   panZen0Tow1.setCaption(base::trim(k ? k->Naz : std::string()));
   Label17_1.setCaption(base::trim(t ? t->Naz : std::string()));
-  labZenProd.setCaption(fmt(t ? t->ZenOtp : Cy{}, "#,##0.00##"));
-  labZenPrix.setCaption(fmt(t ? t->ZenPrix : Cy{}, "#,##0.00##"));
+  labZenProd.setCaption(rec::amountInPattern(t ? t->ZenOtp : Cy{}, "#,##0.00##"));
+  labZenPrix.setCaption(rec::amountInPattern(t ? t->ZenPrix : Cy{}, "#,##0.00##"));
   const Cy pack = t ? t->KolUpak : Cy{};
   labUp1.setCaption(plainNumber(pack));
   txtZen01.setText(plainNumber(line.Zen));
@@ -614,7 +612,7 @@ void FrmZakaz::repriceFromPercent() {
   try {
     const Cy add = rec::divCy(rec::mulCy(z, p), Cy::fromTicks(100 * Cy::kScale));
     const Cy price = rec::OkrugCy(rec::addChecked(z, add), n);
-    text = fmt(price, n == 0 ? "0" : "0.00");
+    text = rec::amountInPattern(price, n == 0 ? "0" : "0.00");
   } catch (const base::VbError&) {
     // A price beyond the money range is not offered: the box stays empty.
   }
@@ -623,7 +621,7 @@ void FrmZakaz::repriceFromPercent() {
 
 void FrmZakaz::refreshLineSum() {
   const std::optional<Cy> a = lineAmount(LinePrice, tagValue(txtKol1.tag));
-  labSum01.setCaption(a ? fmt(*a, "#,##0.00##") : std::string());
+  labSum01.setCaption(a ? rec::amountInPattern(*a, "#,##0.00##") : std::string());
 }
 
 void FrmZakaz::refreshAccept() {

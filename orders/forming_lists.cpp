@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "orders/forming_common.h"
 #include "orders/frm_zakaz.h"
@@ -24,8 +25,6 @@ using namespace forming;
 using rec::Cy;
 
 namespace {
-
-std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 
 bool deletedName(const std::string& s) { return !s.empty() && s[0] == '*'; }
 
@@ -76,7 +75,7 @@ std::string FrmZakaz::goodsListLine(std::int32_t tow) const {
   name += ' ';
   name += base::trim(t->Naz);
   const Cy* st = at(GoodsStock, tow);
-  std::string line = base::fitWidth(name, 58) + rightIn(fmt(st ? *st : Cy{}, "0"), 4);
+  std::string line = base::fitWidth(name, 58) + rightIn(rec::amountInPattern(st ? *st : Cy{}, "0"), 4);
   if (t->Sost.v != 0) line += " +";
   return line;
 }
@@ -120,9 +119,9 @@ void FrmZakaz::FillGoodsListFromStatistics() {
     std::string figure;
     const Cy limit = Cy::fromTicks(static_cast<std::int64_t>(t->Limit) * Cy::kScale);
     if (!clientMode() && limit > st)
-      figure = "Д=" + fmt(limit - st, "0");
+      figure = "Д=" + rec::amountInPattern(limit - st, "0");
     else
-      figure = fmt(st, "0");
+      figure = rec::amountInPattern(st, "0");
     const rec::TowKat* k = t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
     const std::string name = base::trim(k ? k->Naz : std::string()) + " " + base::padRight(t->Naz, 40);
     items.push_back({base::fitWidth(name, 41) + rightIn(figure, 4), r.Tow});
@@ -136,7 +135,7 @@ void FrmZakaz::FillGoodsListFromStatistics() {
 void FrmZakaz::FillSupplierList(ui::ListLike& list) {
   list.clear();
   std::vector<rec::Kontragent> all;
-  core::forms::tryOrBeep([&] { all = fs::readList<rec::Kontragent>(core::g().PathPost, 1); });
+  core::forms::tryOrTell([&] { all = fs::readList<rec::Kontragent>(core::g().PathPost, 1); });
   if (all.empty()) all.emplace_back();
   if (all.size() > 32768) all.resize(32768);
   all[0] = rec::Kontragent{};

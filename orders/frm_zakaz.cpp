@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/mem.h"
 #include "core/oper_windows.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "core/order_files.h"
 #include "platform/base/date.h"
@@ -34,8 +35,6 @@ constexpr std::int16_t kMemOkrug = 12;
 constexpr std::uint32_t kDarkRed = ui::rgb(128, 0, 0);
 constexpr std::uint32_t kLightRed = ui::rgb(255, 0, 0);
 
-std::string fmt(rec::Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
-
 template <class T>
 const T* at(const std::vector<T>& v, std::int64_t i) {
   return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
@@ -43,11 +42,11 @@ const T* at(const std::vector<T>& v, std::int64_t i) {
 
 // A table read whole by fs::readList, element n = record n, with element 0 and its
 // count; at most 32 767 records are used (codes are 16-bit). A reference table that
-// cannot be read stays empty, as the step helpers skip a failed step.
+// cannot be read is told and stays empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, std::int32_t& count) {
   std::vector<T> v{T{}};
-  trySilently([&] { v = fs::readList<T>(path, 1); });
+  core::forms::tryOrTell([&] { v = fs::readList<T>(path, 1); });
   if (v.empty()) v.emplace_back();
   if (v.size() > 32768) v.resize(32768);
   count = static_cast<std::int32_t>(v.size() - 1);
@@ -291,7 +290,9 @@ void FrmZakaz::LoadOrderReferenceData() {
     items.push_back({Groups[static_cast<std::size_t>(i)].Naz, Groups[static_cast<std::size_t>(i)].Kod});
   Categories = readTable<rec::TowKat>(g.PathKateg, CategoryCount);
   Goods = {rec::Towar{}};
-  trySilently([&] { Goods = goods::loadTowar(); });
+  std::string unreadable;
+  trySilently([&] { Goods = goods::loadTowar(&unreadable); });
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   if (Goods.empty()) Goods.emplace_back();
   GoodsCount = static_cast<std::int32_t>(Goods.size() - 1);
   // With 32 000 goods or more the whole catalogue is never listed at once.
@@ -302,7 +303,7 @@ void FrmZakaz::LoadOrderReferenceData() {
 
 void FrmZakaz::LoadStockBatches() {
   StockBatches = {rec::Partija{}};
-  trySilently([&] { StockBatches = fs::readList<rec::Partija>(core::skladFile(), 1); });
+  core::forms::tryOrTell([&] { StockBatches = fs::readList<rec::Partija>(core::skladFile(), 1); });
   if (StockBatches.empty()) StockBatches.emplace_back();
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
@@ -418,7 +419,7 @@ void FrmZakaz::listOrders(bool allParties) {
     setOrderCommands(false);
     clearContentGrid();
   }
-  labSumAllZak.setCaption(fmt(ListedOrdersSum, "#,##0.00##"));
+  labSumAllZak.setCaption(rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
   labKolZak.setCaption(std::to_string(count));
 }
 
@@ -492,8 +493,8 @@ void FrmZakaz::ShowOrderContent() {
     ++OrderLineCount;
     OrderSum = rec::addChecked(OrderSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
-    rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), fmt(l.Zen, "0.00##"),
-                    fmt(l.Kol, "0.###"), fmt(free ? *free : rec::Cy{}, "0.###")});
+    rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),
+                    rec::amountInPattern(l.Kol, "0.###"), rec::amountInPattern(free ? *free : rec::Cy{}, "0.###")});
   }
   trySilently([&] {
     // The lines, the order-sum row after them and, for client orders, the prepayment row.
@@ -505,10 +506,10 @@ void FrmZakaz::ShowOrderContent() {
     }
     const int sumRow = OrderLineCount + 1;
     GridSodZak.setRowHeight(sumRow, 450);
-    GridSodZak.setCell(sumRow, 2, "     Сумма заказа: " + fmt(OrderSum, "0.00##"));
+    GridSodZak.setCell(sumRow, 2, "     Сумма заказа: " + rec::amountInPattern(OrderSum, "0.00##"));
     if (clientMode()) {
       GridSodZak.setRowHeight(sumRow + 1, 450);
-      GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + fmt(SelectedOrderHeader.Opl, "0.00##"));
+      GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + rec::amountInPattern(SelectedOrderHeader.Opl, "0.00##"));
     }
   });
 }

@@ -1,13 +1,16 @@
 // The order view's commands that change stored orders: "Удалить заказ", "Отправить
 // заказ" and the line menu of a preliminary supplier order.
+#include <functional>
 #include <optional>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
-#include "orders/order_changes.h"
+#include "orders/post_change.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
@@ -31,12 +34,22 @@ std::optional<Cy> replyMoney(const std::string& reply) {
 
 std::string plain(Cy v) { return base::trim(base::str(v.toDouble())); }
 
+// Runs a change of a stored order under the posting lock and shows what it tells;
+// nullopt when the user gave up waiting for the lock (nothing written).
+std::optional<ChangeOutcome> runChange(const std::function<ChangeResult(core::PostingLock&)>& post) {
+  core::PostingLock lock;
+  if (!lock.take()) return std::nullopt;
+  const ChangeResult r = post(lock);
+  if (r.notice) core::show(*r.notice);
+  return r.what;
+}
+
 }  // namespace
 
 void FrmZakaz::DeleteSelectedOrder() {
   if (SelectedOrder <= 0) return;
   const std::int16_t listed = firstFilter() ? 1 : 0;
-  ChangeOutcome o;
+  std::optional<ChangeOutcome> o;
   if (clientMode()) {
     if (SelectedOrderHeader.Opl.ticks > 0) {
       ui::msgBox(kPaidText, ui::Buttons::Ok, ui::Icon::Error, "Удаление заказа");
@@ -45,12 +58,12 @@ void FrmZakaz::DeleteSelectedOrder() {
     if (!yes("Внимание! Эти товары будут удалены и из предварительных заказов поставщикам.\rУдалить данный заказ?",
              "Удаление заказа"))
       return;
-    o = DeleteClientOrder(SelectedOrder, PartyCode, listed);
+    o = runChange([&](core::PostingLock& lock) { return DeleteClientOrder(lock, SelectedOrder, PartyCode, listed); });
   } else {
     if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return;
-    o = DeleteSupplierOrder(SelectedOrder, PartyCode, listed);
+    o = runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, listed); });
   }
-  if (o == ChangeOutcome::LockDeclined || o == ChangeOutcome::Failed) return;
+  if (!o || *o == ChangeOutcome::Failed) return;
   cboZakaz.clear();
   core::forms::trySilently([&] {
     GridSodZak.setRows(2);
@@ -76,7 +89,8 @@ void FrmZakaz::SendSelectedOrder() {
            "Отправка заказа"))
     return;
   rec::Kontragent card = partyCard(PartyCode);
-  if (MarkOrderSent(SelectedOrder, PartyCode, card) == ChangeOutcome::Done) {
+  if (runChange([&](core::PostingLock& lock) { return MarkOrderSent(lock, SelectedOrder, PartyCode, card); }) ==
+      ChangeOutcome::Done) {
     if (PartyCode > 0 && PartyCode < static_cast<std::int32_t>(Suppliers.size()))
       Suppliers[static_cast<std::size_t>(PartyCode)] = card;
     LoadPartyStatistics();
@@ -95,7 +109,7 @@ void FrmZakaz::ChangeLineQuantity() {
     ui::app().beep();
     return;
   }
-  UpdateOrderLine(SelectedOrder, PartyCode, l.Tow, *kol, l.Zen);
+  runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, *kol, l.Zen); });
   ChooseOrder();
 }
 
@@ -110,7 +124,7 @@ void FrmZakaz::ChangeLinePrice() {
     ui::app().beep();
     return;
   }
-  UpdateOrderLine(SelectedOrder, PartyCode, l.Tow, l.Kol, *zen);
+  runChange([&](core::PostingLock& lock) { return UpdateOrderLine(lock, SelectedOrder, PartyCode, l.Tow, l.Kol, *zen); });
   ChooseOrder();
 }
 
@@ -125,12 +139,15 @@ void FrmZakaz::RemoveSelectedLine() {
 }
 
 bool FrmZakaz::RemoveSupplierOrderLine(std::int32_t goods) {
-  const ChangeOutcome o = orders::RemoveSupplierOrderLine(SelectedOrder, PartyCode, goods);
+  const std::optional<ChangeOutcome> o = runChange(
+      [&](core::PostingLock& lock) { return orders::RemoveSupplierOrderLine(lock, SelectedOrder, PartyCode, goods); });
   if (o == ChangeOutcome::Done) return true;
   if (o != ChangeOutcome::OnlyGoods) return false;
   // The order's only goods: the whole order goes, or nothing does.
   if (!yes("Удалить заказ № " + std::to_string(SelectedOrder) + " ?", "Удаление заказа")) return false;
-  if (DeleteSupplierOrder(SelectedOrder, PartyCode, 0) != ChangeOutcome::Done) return false;
+  if (runChange([&](core::PostingLock& lock) { return DeleteSupplierOrder(lock, SelectedOrder, PartyCode, 0); }) !=
+      ChangeOutcome::Done)
+    return false;
   SelectedOrder = 0;
   cboZakaz.clear();
   return true;

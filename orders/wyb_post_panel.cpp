@@ -4,10 +4,13 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
-#include "orders/store_order.h"
+#include "orders/post_store.h"
+#include "orders/prepayment.h"
 #include "parties/priem_post_window.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -49,9 +52,9 @@ Cy moneyOf(const std::string& text) {
 std::string supplierLine(const rec::Kontragent& k, const rec::StatTow& st) {
   std::string line = base::padRight(base::left(k.NazKr, 35), 35);
   line += st.DataPosl > 0 ? " " + base::formatDate(st.DataPosl, "dd-mm-yyyy") : std::string(11, ' ');
-  line += rightIn(base::format(st.ZenZak.toDouble(), "0.00"), 12);
+  line += rightIn(rec::amountInPattern(st.ZenZak, "0.00"), 12);
   if (st.KolZak.ticks > 0) {
-    line += rightIn(base::format(st.KolZak.toDouble(), "###,##0.###"), 10);
+    line += rightIn(rec::amountInPattern(st.KolZak, "###,##0.###"), 10);
     line += "   " + base::formatDate(st.DataZak, "dd-mm-yyyy");
   }
   return line;
@@ -186,7 +189,11 @@ void FrmZakaz::FinishForming() {
     for (std::int16_t i = 1; i <= OrderLineCount; ++i) d.baseLines.push_back(OrderLines[static_cast<std::size_t>(i)]);
   }
   // A refused lock or a failed write keeps the forming screen with its lines.
-  if (StoreSupplierOrder(d).outcome != StoreOutcome::Stored) return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const StoreResult r = StoreSupplierOrder(lock, d);
+  if (r.notice) core::show(*r.notice);
+  if (r.outcome != StoreOutcome::Stored) return;
   FormingLineCount = 0;
   FormingLines.assign(1, rec::ZakSod{});
   FormingSum = Cy{};
@@ -210,14 +217,14 @@ void FrmZakaz::OpenSupplierChoice() {
   FillSupplierList();
   // The supplier statistics, indexed by goods once for this opening.
   supplierStat_.clear();
-  trySilently([&] {
+  core::forms::tryOrTell([&] {
     for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)))
       if (st.Tow != 0) supplierStat_[st.Tow].push_back(st);
   });
   // Where an edited order's goods still lie in the preliminary order of the supplier
   // stored with its line, that supplier stays chosen.
   std::optional<core::OrderFiles> sup;
-  if (EditingOrder == -1) trySilently([&] { sup = core::OrderFiles::read(core::OrderKind::Supplier); });
+  if (EditingOrder == -1) core::forms::tryOrTell([&] { sup = core::OrderFiles::read(core::OrderKind::Supplier); });
   trySilently([&] {
     grdTow_Post.setCols(6);
     grdTow_Post.setRows(FormingLineCount + 1);
@@ -249,7 +256,7 @@ void FrmZakaz::OpenSupplierChoice() {
               if (o.Post < static_cast<std::int32_t>(Suppliers.size()))
                 name = Suppliers[static_cast<std::size_t>(o.Post)].NazKr;
               code = std::to_string(o.Post);
-              price = base::format(sup->lines[j].Zen.toDouble(), "0.00##");
+              price = rec::amountInPattern(sup->lines[j].Zen, "0.00##");
               break;
             }
           break;
@@ -258,7 +265,7 @@ void FrmZakaz::OpenSupplierChoice() {
       }
     trySilently([&] {
       grdTow_Post.setCells(i, 0, {goodsName(l.Tow), name, std::to_string(l.Tow), code, price,
-                                  base::format(stock.toDouble(), "0.###")});
+                                  rec::amountInPattern(stock, "0.###")});
     });
   }
   choiceRow_ = FormingLineCount;
@@ -299,7 +306,7 @@ void FrmZakaz::AutoFindSuppliers() {
       trySilently([&] {
         grdTow_Post.setCell(i, 1, Suppliers[static_cast<std::size_t>(code)].NazKr);
         grdTow_Post.setCell(i, 3, std::to_string(code));
-        grdTow_Post.setCell(i, 4, base::format(moneyOf(part(text, kPriceAt, kPriceLen)).toDouble(), "0.00##"));
+        grdTow_Post.setCell(i, 4, rec::amountInPattern(moneyOf(part(text, kPriceAt, kPriceLen)), "0.00##"));
       });
     }
   }
@@ -343,7 +350,7 @@ void FrmZakaz::chooseFromStatistics(int n, bool keepPrice) {
     if (!keepPrice)
       grdTow_Post.setCell(
           choiceRow_, 4,
-          base::format(moneyOf(part(listWybFindPost.list(n), kPriceAt, kPriceLen)).toDouble(), "0.00##"));
+          rec::amountInPattern(moneyOf(part(listWybFindPost.list(n), kPriceAt, kPriceLen)), "0.00##"));
   });
 }
 
@@ -360,7 +367,7 @@ void FrmZakaz::chooseFromAllSuppliers() {
     if (const auto it = supplierStat_.find(tow); it != supplierStat_.end() && code > 0)
       for (const rec::StatTow& st : it->second)
         if (st.Kontr == code) {
-          price = base::format(rec::OkrugCy(st.ZenZak, 2).toDouble(), "0.00##");
+          price = rec::amountInPattern(rec::OkrugCy(st.ZenZak, 2), "0.00##");
           break;
         }
     trySilently([&] {
@@ -396,8 +403,14 @@ void FrmZakaz::StoreClientOrderFromPanel() {
     d.editNom = SelectedOrder;
     for (std::int16_t k = 1; k <= OrderLineCount; ++k) d.editLines.push_back(OrderLines[static_cast<std::size_t>(k)]);
   }
-  const StoreResult r = StoreClientOrder(d, [](Cy sum) { return AskPrepayment(sum); });
+  // A new cash order asks for its prepayment before it is stored.
+  else if (d.cash)
+    d.prepayment = AskPrepayment(d.sum);
   // A refused lock, a refusal or a failed write keeps the panel and the lines.
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const StoreResult r = StoreClientOrder(lock, d);
+  if (r.notice) core::show(*r.notice);
   if (r.outcome != StoreOutcome::Stored) return;
   if (r.kas.Sum.ticks > 0 &&
       ui::msgBox("Печатать приходный кассовый ордер?", ui::Buttons::YesNo, ui::Icon::Question, "Печать") ==

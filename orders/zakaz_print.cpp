@@ -7,6 +7,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/order_files.h"
+#include "core/records/money_text.h"
 #include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -81,8 +82,8 @@ void FrmZakaz::PrintStatistics() {
     const std::int32_t v = StatOrder[static_cast<std::size_t>(w)];
     if (v < 1 || v > StatCount) continue;
     const rec::StatTow& r = StatRows[static_cast<std::size_t>(v)];
-    cols.cells.push_back({std::to_string(r.Tow), base::format(r.KolObsh.toDouble(), "###0.###"),
-                          base::format(r.Period, "0"), base::format(r.ZenZak.toDouble(), "###0.00")});
+    cols.cells.push_back({std::to_string(r.Tow), rec::amountInPattern(r.KolObsh, "###0.###"),
+                          base::format(r.Period, "0"), rec::amountInPattern(r.ZenZak, "###0.00")});
     names.push_back(base::fitWidth(goodsName(r.Tow) + std::string(30, '.'), 47));
     dates.push_back(r.DataPosl > 0 ? numRight(base::formatDate(r.DataPosl, "dd-mm-yyyy"), 11) : std::string(11, ' '));
   }
@@ -149,7 +150,7 @@ void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
     const rec::Towar* item =
         l.Tow >= 0 && static_cast<std::size_t>(l.Tow) < goods.size() ? &goods[static_cast<std::size_t>(l.Tow)] : nullptr;
     const double pack = item ? item->KolUpak.toDouble() : 0;
-    cols.cells.push_back({std::to_string(k), base::format(l.Kol.toDouble(), "0.###"), plain(pack),
+    cols.cells.push_back({std::to_string(k), rec::amountInPattern(l.Kol, "0.###"), plain(pack),
                           pack > 0 ? plain(l.Kol.toDouble() / pack) : std::string()});
     std::string name = printing::printedGoodsName(l.Tow, goods, kats), first, second(49, ' ');
     printing::SplitName(name, first, second, 49);

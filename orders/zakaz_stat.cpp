@@ -6,8 +6,11 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notice.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "orders/frm_zakaz.h"
+#include "orders/post_stat.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -122,9 +125,9 @@ void FrmZakaz::ShowStatisticsPage(std::int16_t& first) {
       GridStat.setRowHeight(c, 480);
       GridStat.setCells(c, 0,
                         {std::to_string(r.Nom), std::to_string(w), goodsName(r.Tow),
-                         base::format(r.KolObsh.toDouble(), "###0.###"), std::to_string(r.Period),
-                         dateCell(r.DataPosl), dateCell(r.DataZak), base::format(r.ZenZak.toDouble(), "###0.00"),
-                         base::format(r.KolZak.toDouble(), "###0.###")});
+                         rec::amountInPattern(r.KolObsh, "###0.###"), std::to_string(r.Period),
+                         dateCell(r.DataPosl), dateCell(r.DataZak), rec::amountInPattern(r.ZenZak, "###0.00"),
+                         rec::amountInPattern(r.KolZak, "###0.###")});
     });
   }
   ui::app().setMousePointer(ui::Pointer::Default);
@@ -162,48 +165,11 @@ void FrmZakaz::deleteStatRow(const rec::StatTow& loaded) {
     return;
   core::PostingLock lock;
   if (!lock.take()) return;
-  const std::int16_t kind = statKind(clientMode());
-  rec::Kontragent card = partyCard(PartyCode);
-  bool stale = false;
-  try {
-    // The row as stored now must still be the row shown, linked where it was: another
-    // workstation may have deleted it, or freed and reused its record, meanwhile.
-    const core::Globals& g = core::g();
-    const fs::RecordFile<rec::StatTow> f(fs::resolve(clientMode() ? g.PathKliSta : g.PathPosSta));
-    const fs::RecordFile<rec::Kontragent> cards(fs::resolve(clientMode() ? g.PathKli : g.PathPost));
-    const std::int64_t count = f.count();
-    const auto inFile = [&](std::int64_t n) { return n >= 1 && n <= count; };
-    if (!inFile(loaded.Nom) || card.Kod < 1 || card.Kod > cards.count()) {
-      stale = true;
-    } else {
-      const rec::StatTow now = f.read(loaded.Nom);
-      const std::int32_t head = cards.read(card.Kod).StatHead;
-      stale = now.Nom != loaded.Nom || now.Tow != loaded.Tow || now.Tow == 0 || now.Kontr != loaded.Kontr;
-      if (!stale) {
-        if (now.Prev == 0)
-          stale = head != now.Nom;
-        else
-          stale = !inFile(now.Prev) || f.read(now.Prev).Next != now.Nom;
-      }
-      if (!stale && now.Next != 0) stale = !inFile(now.Next) || f.read(now.Next).Prev != now.Nom;
-    }
-    if (!stale) {
-      rec::StatTow row = loaded;
-      core::DelStat(card, kind, row);
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure("Удаление из статистики", e.what());
-    return;
-  }
-  if (stale) {
-    lock.abandon();
-    ui::msgBox("Строка статистики изменена на другом рабочем месте. Статистика будет загружена заново.",
-               ui::Buttons::Ok, ui::Icon::Warning, "Удаление из статистики");
-    LoadPartyStatistics();
-    return;
-  }
-  if (!lock.finish()) return;
+  const StatDelResult r = PostDelStat(lock, clientMode(), partyCard(PartyCode), loaded);
+  if (r.notice) core::show(*r.notice);
+  if (r.what == StatDel::Stale) LoadPartyStatistics();
+  if (r.what != StatDel::Done) return;
+  const rec::Kontragent& card = r.card;
   std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   if (PartyCode >= 0 && static_cast<std::size_t>(PartyCode) < parties.size())
     parties[static_cast<std::size_t>(PartyCode)].StatHead = card.StatHead;

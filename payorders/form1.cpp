@@ -1,10 +1,12 @@
 #include "payorders/form1.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "core/forms/common.h"
+#include "core/records/money_text.h"
 #include "payorders/program.h"
 #include "payorders/summa.h"
 #include "platform/automation/odt.h"
@@ -703,7 +705,7 @@ std::string Form1::reestrLine(const rec::ReestrPlat& r) const {
   else if (r.Poluc != 0)
     ui::app().beep();  // a code that names no payee: the column stays blank
   return column(base::trim(r.Nom), 10, true) + " | " + column(base::shortDate(r.Data), 10, false) + " | " +
-         column(payee, 30, false) + "|" + column(base::format(r.Summa.toDouble(), "#,##0.00"), 15, true);
+         column(payee, 30, false) + "|" + column(rec::amountInPattern(r.Summa, "#,##0.00"), 15, true);
 }
 
 void Form1::ZagrReestr() {
@@ -732,7 +734,10 @@ void Form1::ZagrReestr() {
     });
     total += r.Summa.ticks;
   }
-  labItogo.setCaption(base::format(static_cast<double>(total / rec::Cy::kScale), "#,##0.00"));
+  // A total beyond the range of money (many large orders) is written from its double.
+  const bool inRange = total >= static_cast<long double>(INT64_MIN) && total <= static_cast<long double>(INT64_MAX);
+  labItogo.setCaption(inRange ? rec::amountInPattern(rec::Cy::fromTicks(static_cast<std::int64_t>(total)), "#,##0.00")
+                              : base::format(static_cast<double>(total / rec::Cy::kScale), "#,##0.00"));
 }
 
 void Form1::saveReestr() {
@@ -820,14 +825,12 @@ void Form1::deleteReestr() {
   if (ui::msgBox(question, ui::Buttons::YesNo, ui::Icon::Question, "Удаление из реестра") != ui::MsgResult::Yes) return;
   const std::string file = path(kReestrFile);
   try {
-    const fs::RecordFile<rec::ReestrPlat> f(file, fs::Count::Floor);
-    if (f.exists()) {
-      std::vector<rec::ReestrPlat> all = f.readAll();
-      if (n >= 1 && static_cast<std::size_t>(n) <= all.size()) {
-        all.erase(all.begin() + (n - 1));
-        // All or nothing: the rest replaces the register in one step.
-        f.rewrite(all);
-      }
+    // A missing register reads as empty and is not created.
+    std::vector<rec::ReestrPlat> all = fs::readList<rec::ReestrPlat>(file);
+    if (n >= 1 && static_cast<std::size_t>(n) <= all.size()) {
+      all.erase(all.begin() + (n - 1));
+      // All or nothing: the rest replaces the register in one step.
+      fs::RecordFile<rec::ReestrPlat>(file, fs::Count::Floor).rewrite(all);
     }
   } catch (const base::VbError& e) {
     saveFailed(file, e);

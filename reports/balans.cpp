@@ -1,18 +1,22 @@
 #include "reports/balans.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "analysis/registry.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/print/program_printer.h"
 #include "reports/balans_closings.h"
@@ -30,7 +34,7 @@ const char* const kMonthNames[13] = {"",          "  Январь ", " Февр�
 constexpr std::size_t kField = 17;
 
 std::string caption(std::string_view c) { return base::fitWidth(c, kField); }
-std::string amount(Cy v) { return fieldNumber(base::format(v.toDouble(), "#,##0.00"), kField); }
+std::string amount(Cy v) { return fieldNumber(rec::amountInPattern(v, "#,##0.00"), kField); }
 
 // The first month the database holds a folder for, as year × 12 + month − 1; -1 when
 // it holds none.
@@ -52,13 +56,6 @@ long firstMonth(const std::string& pathBaza) {
     if (first < 0 || key < first) first = key;
   }
   return first;
-}
-
-// The month's record (record 1) of a Dwig.dwg from the file's whole records, or an
-// empty record when it holds none (a missing file reads as none).
-rec::Oborot monthRecord(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = fs::RawRecordFile(path, rec::Oborot::kSize).readAll();
-  return bytes.size() >= rec::Oborot::kSize ? rec::Oborot::decode(bytes.data()) : rec::Oborot{};
 }
 
 void appendBlock(std::string& out, const BalansClosings& c) {
@@ -93,31 +90,26 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     const std::string folder = core::monthFolderOf(mes, god);
     const std::string path = core::dwigFile(folder);
     // The file is read first: a folder that yields it needs no look of its own, and the
-    // folder is looked at only when the read fails.
-    std::optional<rec::Oborot> month;
-    int failure = 0;
+    // folder is looked at only when the read finds nothing (a missing file or folder reads
+    // as no records; a file that cannot be read is told).
+    std::vector<std::uint8_t> bytes;
     try {
-      month = monthRecord(path);
-    } catch (const base::VbError& e) {
-      failure = e.number();
+      bytes = fs::readRawList(path, rec::Oborot::kSize);
+    } catch (const fs::Unreadable& e) {
+      out.error = e.message();
+      return out;
     }
-    if (!month && !fs::isDirectory(folder)) {
+    if (bytes.empty() && !fs::isDirectory(folder)) {
       if (!first) first = firstMonth(pathBaza);
       if (*first < 0 || key < *first) break;  // before the database began
       out.text += heading + "   Месяц не открывался\r\n";
       continue;
     }
-    if (!month) {
-      // A missing file (or folder) reads as no records; any other failure is told.
-      if (failure != 53 && failure != 76) {
-        out.error = fs::readFailedText(path, failure);
-        return out;
-      }
-      month = rec::Oborot{};
-    }
+    // The month's record is record 1; a file without one reads as an empty month.
+    const rec::Oborot month = bytes.size() >= rec::Oborot::kSize ? rec::Oborot::decode(bytes.data()) : rec::Oborot{};
     BalansClosings c;
     try {
-      c = balansClosings(*month);
+      c = balansClosings(month);
     } catch (const base::VbError& e) {
       out.error = fs::readFailedText(path, e.number());
       return out;
@@ -238,7 +230,7 @@ void Balans::ZagrBalans(double startDate, std::int16_t god) {
   }
   labBal.setVisible(true);
   ui::app().setMousePointer(ui::Pointer::Default);
-  if (r.error) ui::msgBox(*r.error, ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
+  if (r.error) core::forms::tellUnreadable(*r.error, "Сообщение");
 }
 
 void Balans::PrintBalans() {

@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "core/period.h"
@@ -18,7 +19,6 @@
 #include "core/records/settings02.h"
 #include "money/kas_otc.h"
 #include "money/prosm_sr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -33,7 +33,7 @@ namespace reports {
 namespace {
 
 constexpr char kCaption[] = "ОБОРОТНАЯ ВЕДОМОСТЬ за ";
-constexpr char kTitleOne[] = "Корректировка счета";
+constexpr const char* kTitleOne = kKorrTitle;
 
 JournalOpener& journalOpener() {
   static JournalOpener open;
@@ -320,97 +320,23 @@ void FrmOtcet::gridKeyPress(int& key) {
 
 void FrmOtcet::KorrSchet(core::PostingLock& lock) {
   const int row = Grid.row(), col = Grid.col();
-  const std::size_t kind = col < 3 ? 0 : col == 3 ? 1 : 2;
-  const std::int16_t schet = sheetAccount(row);
-  const std::string title = correctionTitle(schet, kind);
-  const std::string notDone = " Корректировка не проведена.";
-
-  // Another workstation may have carried the working date on since this one started.
-  if (!core::WorkDateMatches()) {
-    lock.abandon();
-    ui::msgBox("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." + notDone +
-                   " Запустите программу заново.",
-               ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
+  KorrDoc doc;
+  doc.pathOtc = PathOtc;
+  doc.kind = col < 3 ? 0 : col == 3 ? 1 : 2;
+  doc.schet = sheetAccount(row);
+  doc.shown = (*Obor[0].sch(doc.schet))[doc.kind];
+  const KorrPlan plan = planKorr(lock, doc);
+  if (plan.notice) {
+    core::show(*plan.notice);
     return;
   }
-  // The rows afresh, under the lock.
-  const std::string dwig = core::dwigFile(PathOtc);
-  std::vector<rec::Oborot> file;
-  try {
-    file = fs::readList<rec::Oborot>(dwig);
-  } catch (const fs::Unreadable& e) {
-    lock.abandon();
-    ui::msgBox(e.message() + "." + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
-    return;
-  }
-  if (file.empty()) file.resize(1);
-  const rec::Cy shown = (*Obor[0].sch(schet))[kind];
-  const rec::Cy fresh = (*file[0].sch(schet))[kind];
-  if (fresh != shown) {
-    lock.abandon();
-    ui::msgBox("Значение счета изменено на другом компьютере. Повторите корректировку.", ui::Buttons::Ok,
-               ui::Icon::Warning, kTitleOne);
-    return;
-  }
-  // The correction's journal entry is numbered within 16 bits: a full month refuses it
-  // before the new value is asked.
-  if (!parties::VurnHasRoom(1, PathOtc)) {
-    lock.abandon();
-    ui::msgBox(parties::kVurnFullText + notDone, ui::Buttons::Ok, ui::Icon::Warning, kTitleOne);
-    return;
-  }
-
   bool empty = false;
-  const std::string reply =
-      base::trim(core::WwodText(title, "Введите новое значение:", core::forms::moneyText(shown), 1, 30, &empty));
+  const std::string reply = base::trim(core::WwodText(correctionTitle(doc.schet, doc.kind), "Введите новое значение:",
+                                                      core::forms::moneyText(doc.shown), 1, 30, &empty));
   if (empty || reply.empty() || reply == "..") return;
   const std::optional<rec::Cy> value = rec::tryCyFromText(reply);
-  if (!value || *value == shown) return;
-  try {
-    postCorrection(PathOtc, file, schet, kind, *value);
-  } catch (const base::VbError& err) {
-    lock.abandon();
-    ui::msgBox(std::string("Ошибка записи в базу данных! Изменения не сохранены.\r") + err.what(), ui::Buttons::Ok,
-               ui::Icon::Warning, kTitleOne);
-    return;
-  }
-  if (!lock.release())
-    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + lock.error(), ui::Buttons::Ok,
-               ui::Icon::Warning, kTitleOne);
-}
-
-std::string correctionTitle(std::int16_t schet, std::size_t kind) {
-  const char* const kTitles[] = {"Корр.нач.сальдо счета ", "Корр.дебета счета ", "Корр. кредита счета "};
-  return kTitles[std::min<std::size_t>(kind, 2)] + std::to_string(schet);
-}
-
-void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
-                    std::size_t kind, rec::Cy value) {
-  const core::Globals& g = core::g();
-  const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
-  const rec::Cy delta = rec::subChecked(value, (*month0.sch(schet))[kind]);
-  fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
-  rec::Oborot month = month0;
-  (*month.sch(schet))[kind] = value;
-  if (kind == 0) {
-    // Every stored day opens with the corrected opening plus the same turnover.
-    for (std::size_t d = 1; d < file.size(); ++d) {
-      if (allZero(file[d])) continue;
-      rec::Oborot day = file[d];
-      (*day.sch(schet))[0] = rec::addChecked((*day.sch(schet))[0], delta);
-      out.write(static_cast<std::int64_t>(d) + 1, day);
-    }
-  } else {
-    const std::size_t d = static_cast<std::size_t>(g.TekDen);
-    rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-    (*day.sch(schet))[kind] = rec::addChecked((*day.sch(schet))[kind], delta);
-    out.write(static_cast<std::int64_t>(d) + 1, day);
-  }
-  out.write(1, month);
-
-  parties::AppendVurn({parties::VurnEntry(rec::KodOper::KorrSchet, 0, kind == 1 ? schet : std::int16_t{0},
-                                          kind == 2 ? schet : std::int16_t{0}, delta, correctionTitle(schet, kind))},
-                      parties::VurnNom::Own, pathOtc);
+  if (!value || *value == doc.shown) return;
+  if (const auto n = postKorr(lock, doc, plan, *value)) core::show(*n);
 }
 
 // ---- registration ----

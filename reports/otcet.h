@@ -20,6 +20,7 @@
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
 #include "reports/oborot_sheet.h"
+#include "reports/post_korr.h"
 
 namespace reports {
 
@@ -102,19 +103,6 @@ class FrmOtcet : public ui::Form {
   bool pribTyped_ = false;  // txtPrib typed into by the user since the last computation
   bool fillingPrib_ = false;
 };
-
-// Writes the correction of cell `kind` (0 opening, 1 debit, 2 credit) of account
-// `schet` to `value` in the month folder `pathOtc`, whose Dwig.dwg rows were read under
-// the lock into `file` (element 0 the month row, element d day d). The difference
-// against the month row is posted: the month cell takes the value; a turnover cell of
-// the working day (TekDen) takes the difference (a day without its row gets its
-// openings by the carry first); an opening moves the opening of every stored day row
-// by the difference. Appends the journal entry (code 90, the difference as its sum).
-// Runs inside the caller's posting lock; a write that fails throws base::VbError.
-void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
-                    std::size_t kind, rec::Cy value);
-// The title of a correction and the text of its journal entry.
-std::string correctionTitle(std::int16_t schet, std::size_t kind);
 
 // Registers frmOtcet with the control and analysis hub ("Оборот").
 void registerOtcetWindow();

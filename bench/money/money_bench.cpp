@@ -62,7 +62,9 @@ void BM_SupplierPayment(benchmark::State& state) {
   doc.prim = "по счету 15";
   doc.rascNom = 7;
   for (auto _ : state) {
-    const money::PostResult r = money::MoneyPosting(doc);
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock not taken");
+    const money::PostResult r = money::MoneyPosting(lock, doc);
     if (r.outcome != money::Outcome::Posted || r.orderNom != kOrders + 1) state.SkipWithError("not posted");
     state.PauseTiming();
     d.reset();

@@ -17,8 +17,8 @@
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "money/posting.h"
 #include "operations/xoz_oper.h"
-#include "operations/zakaz_pay.h"
 #include "platform/base/date.h"
 #include "platform/fs/record_file.h"
 #include "tests/fixtures/db.h"
@@ -118,9 +118,17 @@ void BM_OrderPayment(benchmark::State& state) {
   Busy b;
   const std::int16_t kontr = static_cast<std::int16_t>(kOrders % kClients + 1);
   for (auto _ : state) {
-    const operations::ZakazPostResult r =
-        operations::PostOplZakaz({kOrders, kontr, "ООО \"Заря\"", rec::Cy::fromDouble(1), true});
-    if (r.result != operations::ZakazPost::Saved) state.SkipWithError(("not posted: " + r.error).c_str());
+    money::MoneyDoc doc;
+    doc.oper = rec::KodOper::OplZakaz;
+    doc.sum = rec::Cy::fromDouble(1);
+    doc.kontr = kontr;
+    doc.nazKr = "ООО \"Заря\"";
+    doc.zakNom = kOrders;
+    core::PostingLock lock;
+    if (!lock.take()) state.SkipWithError("lock not taken");
+    const money::PostResult r = money::MoneyPosting(lock, doc);
+    if (r.outcome != money::Outcome::Posted)
+      state.SkipWithError(("not posted: " + (r.notice ? r.notice->text : std::string())).c_str());
   }
   state.SetLabel("beside 30000 orders, entries and card entries, 9999 client orders");
 }

@@ -22,7 +22,7 @@
 #include "core/records/parties04.h"
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
-#include "orders/store_order.h"
+#include "orders/post_store.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -120,9 +120,11 @@ void BM_StoreCashOrder100Lines(benchmark::State& state) {
   core::ScopedGlobals globals;
   ui::test::Harness h;
   Database db;
-  const orders::ClientOrderDraft d = draft();
+  orders::ClientOrderDraft d = draft();
+  d.prepayment = money(1000);
   for (auto _ : state) {
-    if (orders::StoreClientOrder(d, [](rec::Cy) { return money(1000); }).outcome != orders::StoreOutcome::Stored)
+    core::PostingLock lock;
+    if (!lock.take() || orders::StoreClientOrder(lock, d).outcome != orders::StoreOutcome::Stored)
       state.SkipWithError("not stored");
     state.PauseTiming();
     db.reset();

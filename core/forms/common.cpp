@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -63,14 +64,10 @@ void tellUnreadable(const std::string& message, const std::string& title) {
 }
 
 std::string saveFailureText(std::string_view what, const std::string& reason) {
-  std::string text = "Не удалось записать " + std::string(what) + ".";
-  if (!reason.empty()) text += "\r" + reason;
-  return text + "\rИзменения не сохранены.";
+  return saveFailure(what, reason).text;
 }
 
-void reportSaveFailure(std::string_view what, const std::string& reason) {
-  ui::msgBox(saveFailureText(what, reason), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-}
+void reportSaveFailure(std::string_view what, const std::string& reason) { show(saveFailure(what, reason)); }
 
 void warnNotStorable(std::string_view field) {
   if (field.empty())

@@ -50,6 +50,21 @@ inline rec::RascSrok rasc(std::int16_t nom, std::int16_t kontr, double sum) {
   return r;
 }
 
+// The money posting of `d` under a posting lock taken here.
+inline PostResult postLocked(const MoneyDoc& d) {
+  core::PostingLock lock;
+  if (!lock.take()) {
+    ADD_FAILURE() << "the posting lock was not taken";
+    return {};
+  }
+  return MoneyPosting(lock, d);
+}
+
+// True when the posting told a notice whose text holds `part`.
+inline bool told(const PostResult& r, const std::string& part) {
+  return r.notice && r.notice->text.find(part) != std::string::npos;
+}
+
 class MoneyTest : public ::testing::Test {
  protected:
   void SetUp() override {

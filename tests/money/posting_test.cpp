@@ -64,7 +64,7 @@ TEST_F(PostingTest, EveryCodeWritesItsOrderTurnoverJournalAndCard) {
     d.nazKr = c.who == Who::Client ? "Иванов И.И." : "ООО Альфа";
     d.prim = c.oper >= 50 ? "за март" : "за март";
     d.statNaz = "Аренда";
-    const PostResult r = MoneyPosting(d);
+    const PostResult r = postLocked(d);
     ASSERT_EQ(r.outcome, Outcome::Posted);
     EXPECT_EQ(r.orderNom, 1);
 
@@ -149,7 +149,7 @@ TEST_F(PostingTest, NumbersFollowTheMonthsOrdersAndEntries) {
   d.data = today;
   d.kontr = 2;
   d.nazKr = "Петров П.П.";
-  EXPECT_EQ(MoneyPosting(d).orderNom, 3);
+  EXPECT_EQ(postLocked(d).orderNom, 3);
   const auto v = vurn();
   ASSERT_EQ(v.size(), 4u);
   EXPECT_EQ(v[3].Nom, 4);
@@ -164,7 +164,7 @@ TEST_F(PostingTest, ItemisedLinesAreNumberedOnAndCarryTheOrder) {
   d.sum = money(30);
   d.statNaz = "Аренда";
   d.lines = {{"Свет", money(10)}, {"Пусто", rec::Cy{}}, {std::string(40, 'x'), money(20)}};
-  ASSERT_EQ(MoneyPosting(d).outcome, Outcome::Posted);
+  ASSERT_EQ(postLocked(d).outcome, Outcome::Posted);
   const auto l = db.get<rec::OrdSod>("\\032024\\Ord.Sod");
   ASSERT_EQ(l.size(), 6u);
   EXPECT_EQ(l[4].Nom, 5);
@@ -210,7 +210,6 @@ TEST_F(PostingTest, SettlementRowIsSettledOnlyWhileItIsTheCounterpartsLiveRow) {
     const char* file = supplierFile ? "\\RascPost.dat" : "\\RascKli.dat";
     db.put<rec::RascSrok>(file, {rasc(1, 2, 100), c.stored});
     const std::string otherFile = supplierFile ? "RascKli.dat" : "RascPost.dat";
-    if (c.told) s.onMsgBox(textHas("изменилась на другом рабочем месте"), ui::MsgResult::Ok);
     MoneyDoc d;
     d.oper = c.oper;
     d.sum = money(c.sum);
@@ -218,9 +217,15 @@ TEST_F(PostingTest, SettlementRowIsSettledOnlyWhileItIsTheCounterpartsLiveRow) {
     d.kontr = 1;
     d.nazKr = "Имя";
     d.rascNom = c.rascNom;
-    const PostResult r = MoneyPosting(d);
+    const PostResult r = postLocked(d);
     ASSERT_EQ(r.outcome, Outcome::Posted);
     EXPECT_EQ(r.rascLeft, c.told);
+    EXPECT_EQ(r.notice.has_value(), c.told);
+    if (c.told) {
+      EXPECT_TRUE(told(r, "Строка срока расчета изменилась на другом рабочем месте. Сумма проведена"));
+      EXPECT_EQ(r.notice->icon, ui::Icon::Info);
+      EXPECT_EQ(r.notice->title, "Внимание!");
+    }
     EXPECT_EQ(orders().at(0).Sum, money(c.sum));
     const auto rows = db.get<rec::RascSrok>(file);
     ASSERT_EQ(rows.size(), 2u);
@@ -249,6 +254,9 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
       {"working date carried on", [&] {
          fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(today) + 1) + " "});
        }, 30, "Рабочая дата базы данных изменилась"},
+      {"working date carried on, order payment", [&] {
+         fixtures::Db::writeText(db.path("BazaDat.ini"), {" " + std::to_string(static_cast<long>(today) + 1) + " "});
+       }, 32, "Рабочая дата базы данных изменилась"},
       {"32767 orders", [&] { db.put<rec::KasOrder>("\\032024\\Ord.Dat", std::vector<rec::KasOrder>(32767)); }, 30,
        "32767 кассовых ордеров"},
       {"32767 journal entries", [&] { db.put<rec::VurnOper>("\\032024\\Vurn.vur", std::vector<rec::VurnOper>(32767)); },
@@ -267,7 +275,6 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
     touchLock();
     c.arrange();
     const auto before = db.snapshot();
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
     MoneyDoc d;
     d.oper = c.oper;
     d.sum = c.oper >= 50 ? money(c.oper == 50 ? 1000.01 : 100) : money(100);
@@ -275,7 +282,9 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
     d.kontr = 2;
     d.nazKr = "Петров";
     d.statNaz = "Аренда";
-    EXPECT_EQ(MoneyPosting(d).outcome, Outcome::Refused);
+    const PostResult r = postLocked(d);
+    EXPECT_EQ(r.outcome, Outcome::Refused);
+    EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(db.snapshot(), before);
     TearDown();
     db.remove(db.path("032024"));
@@ -287,14 +296,16 @@ TEST_F(PostingTest, AnUnreadableCardFileIsToldAndNothingWritten) {
   db.remove(db.path("Klient2.24"));
   fixtures::Db::makeDir(db.path("Klient2.24"));  // no file of cards can be read there
   const auto before = db.snapshot();
-  s.onMsgBox(textHas("нет в справочнике. Операция не проведена"), ui::MsgResult::Ok);
   MoneyDoc d;
   d.oper = 30;
   d.sum = money(10);
   d.data = today;
   d.kontr = 1;
   d.nazKr = "Иванов И.И.";
-  EXPECT_EQ(MoneyPosting(d).outcome, Outcome::Refused);
+  const PostResult r = postLocked(d);
+  EXPECT_EQ(r.outcome, Outcome::Refused);
+  EXPECT_TRUE(told(r, "нет в справочнике. Операция не проведена"));
+  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
   EXPECT_EQ(db.snapshot(), before);
 }
 
@@ -302,7 +313,7 @@ TEST_F(PostingTest, TransferOfTheWholeBalancePasses) {
   MoneyDoc d;
   d.oper = 50;
   d.sum = money(1000);
-  ASSERT_EQ(MoneyPosting(d).outcome, Outcome::Posted);
+  ASSERT_EQ(postLocked(d).outcome, Outcome::Posted);
   EXPECT_EQ(balance(dwig()[0], 50), rec::Cy{});
   EXPECT_EQ(balance(dwig()[0], 51), money(6000));
   EXPECT_EQ(orders().at(0).Sod, kKassaBankText);
@@ -325,6 +336,88 @@ TEST_F(PostingTest, TextsThatReadAsOrderPaymentsAreNeutralised) {
     d.prim = std::string(mark) + "7 Сидоров";
     EXPECT_EQ(orderText(d), " 7 Сидоров");
   }
+}
+
+TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock) {
+  // Order 5 of client 1 "Иванов И.И.": sum 1000, paid 400.
+  rec::ZakSha counter;
+  counter.Nom = 5;
+  rec::ZakSha h;
+  h.Nom = 5;
+  h.Kontr = 1;
+  h.Sum = money(1000);
+  h.Opl = money(400);
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, h});
+  touchLock();
+  struct Refused {
+    const char* name;
+    std::int16_t oper, nom;
+    double sum;
+    Outcome outcome;
+    const char* text;   // nullptr: nothing told
+    const char* title;
+  };
+  const Refused cases[] = {
+      {"payment of a gone order", 32, 6, 100, Outcome::Gone,
+       "Заказ № 6 не найден! Возможно, он удален на другом рабочем месте.", kOplZakazTitle},
+      {"payment above the debt", 32, 5, 600.01, Outcome::Changed, nullptr, nullptr},
+      {"refund of another amount", 44, 5, 300, Outcome::Changed,
+       "Оплата заказа № 5 изменена на другом рабочем месте. Возврат не записан.", kWozwOplZakazTitle},
+      {"refund of a gone order", 44, 7, 400, Outcome::Gone,
+       "Заказ № 7 не найден! Возможно, он удален на другом рабочем месте.", kWozwOplZakazTitle},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = db.snapshot();
+    MoneyDoc d;
+    d.oper = c.oper;
+    d.sum = money(c.sum);
+    d.kontr = 1;
+    d.nazKr = "Иванов И.И.";
+    d.zakNom = c.nom;
+    const PostResult r = postLocked(d);
+    EXPECT_EQ(r.outcome, c.outcome);
+    if (c.text) {
+      ASSERT_TRUE(r.notice);
+      EXPECT_EQ(r.notice->text, c.text);
+      EXPECT_EQ(r.notice->title, c.title);
+      EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+    } else {
+      EXPECT_FALSE(r.notice);
+    }
+    if (c.outcome == Outcome::Changed) EXPECT_EQ(r.zakaz.Opl, money(400));
+    EXPECT_EQ(db.snapshot(), before);
+  }
+
+  // The rest paid into the bank: the order, the journal, the card (its date of operation
+  // kept) and the header.
+  MoneyDoc d;
+  d.oper = 32;
+  d.sum = money(600);
+  d.kasBank = 2;
+  d.kontr = 1;
+  d.nazKr = "Иванов И.И.";
+  d.zakNom = 5;
+  const PostResult r = postLocked(d);
+  ASSERT_EQ(r.outcome, Outcome::Posted);
+  EXPECT_FALSE(r.notice);
+  const auto o = orders();
+  ASSERT_EQ(o.size(), 1u);
+  EXPECT_EQ(o[0].Vid, rec::VidOrder::Prixod);
+  EXPECT_EQ(o[0].Dt, 51);
+  EXPECT_EQ(o[0].Kt, 62);
+  EXPECT_EQ(o[0].KasBank, 2);
+  EXPECT_EQ(o[0].Kurs, 0.0f);
+  EXPECT_EQ(o[0].Sod.substr(0, 2), "~5");
+  const auto v = vurn();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].Oper, 32);
+  EXPECT_EQ(base::trim(v[0].Sod), "Заказ №5: Иванов И.И.");
+  EXPECT_EQ(kli(1).Saldo, money(1400));
+  EXPECT_EQ(kli(1).DataOper, 0);
+  EXPECT_EQ(r.card.Saldo, money(1400));
+  EXPECT_EQ(r.zakaz.Opl, money(1000));
+  EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazKli.Sha").at(1).Opl, money(1000));
 }
 
 }  // namespace

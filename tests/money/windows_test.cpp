@@ -370,7 +370,7 @@ TEST_F(WindowsTest, TheSecondOfTwoWholeCashTransfersIsRefusedUnderTheLock) {
       MoneyDoc other;
       other.oper = 50;
       other.sum = money(1000);
-      EXPECT_EQ(MoneyPosting(other).outcome, Outcome::Posted);
+      EXPECT_EQ(postLocked(other).outcome, Outcome::Posted);
       return MsgResult::Yes;
     });
     s.onMsgBox(textIs(kNetKassa), MsgResult::Ok);

@@ -78,8 +78,8 @@ class WorkersTest : public MoneyTest {
 TEST_F(WorkersTest, TwoWorkstationsPostingItemisedExpensesAtOnce) {
   std::filesystem::remove(go());
   touchLock();
-  const pid_t a = spawn([] { return MoneyPosting(expense(3, 'a')).outcome == Outcome::Posted ? 0 : 1; });
-  const pid_t b = spawn([] { return MoneyPosting(expense(4, 'b')).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t a = spawn([] { return postLocked(expense(3, 'a')).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t b = spawn([] { return postLocked(expense(4, 'b')).outcome == Outcome::Posted ? 0 : 1; });
   start();
   EXPECT_EQ(wait(a), 0);
   EXPECT_EQ(wait(b), 0);
@@ -154,19 +154,20 @@ TEST_F(WorkersTest, AMonthFullOfLinesRefusesBeforeWriting) {
   db.put<rec::OrdSod>("\\032024\\Ord.Sod", std::vector<rec::OrdSod>(32766));
   touchLock();
   const auto before = db.snapshot();
-  s.onMsgBox(textHas("32767 строк"), MsgResult::Ok);
-  EXPECT_EQ(MoneyPosting(expense(2, 'a')).outcome, Outcome::Refused);
+  const PostResult r = postLocked(expense(2, 'a'));
+  EXPECT_EQ(r.outcome, Outcome::Refused);
+  EXPECT_TRUE(told(r, "32767 строк"));
   EXPECT_EQ(db.snapshot(), before);
   // One more line still fits.
-  EXPECT_EQ(MoneyPosting(expense(1, 'a')).outcome, Outcome::Posted);
+  EXPECT_EQ(postLocked(expense(1, 'a')).outcome, Outcome::Posted);
   EXPECT_EQ(db.get<rec::OrdSod>("\\032024\\Ord.Sod").back().Nom, 32767);
 }
 
 TEST_F(WorkersTest, TwoWorkstationsPostingTakingsAtOnce) {
   std::filesystem::remove(go());
   touchLock();
-  const pid_t a = spawn([] { return MoneyPosting(takings(100)).outcome == Outcome::Posted ? 0 : 1; });
-  const pid_t b = spawn([] { return MoneyPosting(takings(200)).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t a = spawn([] { return postLocked(takings(100)).outcome == Outcome::Posted ? 0 : 1; });
+  const pid_t b = spawn([] { return postLocked(takings(200)).outcome == Outcome::Posted ? 0 : 1; });
   start();
   EXPECT_EQ(wait(a), 0);
   EXPECT_EQ(wait(b), 0);
@@ -268,7 +269,7 @@ TEST_F(WorkersTest, AWorkstationKilledAtAnyWriteIsRolledBackByTheNextLock) {
     const pid_t pid = spawn([d, k] {
       fs::fault::reset();
       fs::fault::killAt(k);
-      return MoneyPosting(d).outcome == Outcome::Posted ? 0 : 1;
+      return postLocked(d).outcome == Outcome::Posted ? 0 : 1;
     });
     start();
     int signal = 0;

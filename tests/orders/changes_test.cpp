@@ -22,20 +22,20 @@ rec::ZakSod posted(rec::ZakSod l, std::int16_t post) {
 
 TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
   supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
-  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(11), money(1.125)), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(12.38));
-  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(10), money(1.125)), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(10), money(1.125)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
-  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 2, money(1), money(3)), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 2, money(1), money(3)).what, ChangeOutcome::Done);
   EXPECT_EQ(supHeads()[1].Sum, money(14.25));
   EXPECT_EQ(supLines()[1].Zen, money(3));
 
   // Removing one goods of two; then the only goods is refused with OnlyGoods and stays.
-  ASSERT_EQ(orders::RemoveSupplierOrderLine(21, 1, 2), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 2).what, ChangeOutcome::Done);
   EXPECT_EQ(goods(supLines()), (Goods{{1, money(10)}}));
   EXPECT_EQ(supHeads()[1].Sum, money(11.25));
   const std::string before = orderBytes();
-  EXPECT_EQ(orders::RemoveSupplierOrderLine(21, 1, 1), ChangeOutcome::OnlyGoods);
+  EXPECT_EQ(underLock(orders::RemoveSupplierOrderLine, 21, 1, 1).what, ChangeOutcome::OnlyGoods);
   EXPECT_EQ(orderBytes(), before);
 
   // Sent or deleted meanwhile: refused, nothing written.
@@ -50,10 +50,15 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     SCOPED_TRACE(c.name);
     supplierOrders(c.heads, {line(21, 1, 1, 10, 1.125, 0)});
     const std::string b = orderBytes();
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
-    EXPECT_EQ(orders::UpdateOrderLine(21, 1, 1, money(11), money(1.125)), ChangeOutcome::Refused);
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
-    EXPECT_EQ(orders::RemoveSupplierOrderLine(21, 1, 1), ChangeOutcome::Refused);
+    const orders::ChangeResult u = underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(1.125));
+    EXPECT_EQ(u.what, ChangeOutcome::Refused);
+    EXPECT_TRUE(told(u, c.message));
+    const orders::ChangeResult r = underLock(orders::RemoveSupplierOrderLine, 21, 1, 1);
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    EXPECT_TRUE(told(r, c.message));
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(r.notice->title, orders::kOrdersTitle);
+    EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(orderBytes(), b);
   }
 }
@@ -70,7 +75,7 @@ TEST_F(StoreTest, DeletingAClientOrder) {
                    {line(20, 1, 1, 10, 5, 1), line(21, 1, 1, 3, 6, 0), line(22, 1, 1, 4, 6, 0), line(23, 2, 2, 6, 5, 0)});
   };
   prepare();
-  ASSERT_EQ(orders::DeleteClientOrder(7, 3, 1), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1).what, ChangeOutcome::Done);
   EXPECT_EQ(cliHeads().size(), 1u);
   EXPECT_TRUE(cliLines().empty());
   const auto lines = supLines();
@@ -98,19 +103,20 @@ TEST_F(StoreTest, DeletingAClientOrder) {
     SCOPED_TRACE(c.name);
     prepare(c.opl);
     const std::string b = orderBytes();
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
-    EXPECT_EQ(orders::DeleteClientOrder(7, 3, c.listed), ChangeOutcome::Refused);
+    const orders::ChangeResult r = underLock(orders::DeleteClientOrder, 7, 3, c.listed);
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    EXPECT_TRUE(told(r, c.message));
     EXPECT_EQ(orderBytes(), b);
   }
 
   // A deleted number is not issued again in the year.
   prepare();
-  ASSERT_EQ(orders::DeleteClientOrder(7, 3, 1), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::DeleteClientOrder, 7, 3, 1).what, ChangeOutcome::Done);
   orders::ClientOrderDraft d;
   d.party = 1;
   d.lines = {formed(1, 1, 1)};
   d.sum = money(1);
-  EXPECT_EQ(orders::StoreClientOrder(d, {}).nom, 8);
+  EXPECT_EQ(underLock(orders::StoreClientOrder, d).nom, 8);
 }
 
 TEST_F(StoreTest, DeletingASupplierOrder) {
@@ -130,7 +136,7 @@ TEST_F(StoreTest, DeletingASupplierOrder) {
   for (const std::int16_t flag : {1, 0}) {
     SCOPED_TRACE(flag);
     prepare(flag);
-    ASSERT_EQ(orders::DeleteSupplierOrder(20, 1, flag), ChangeOutcome::Done);
+    ASSERT_EQ(underLock(orders::DeleteSupplierOrder, 20, 1, flag).what, ChangeOutcome::Done);
     EXPECT_EQ(goods(supLines()), (Goods{{2, money(1)}}));
     ASSERT_EQ(supHeads().size(), 2u);
     EXPECT_EQ(supHeads()[1].Nom, 21);
@@ -156,11 +162,14 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   card.NazKr = "stale";
   prepare(0);
   const std::string before = orderBytes();
-  s.onMsgBox(textHas("В заказе не должно быть нулевых цен."), ui::MsgResult::Ok);
-  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Refused);
+  const orders::ChangeResult zero = underLock(orders::MarkOrderSent, 21, 1, card);
+  EXPECT_EQ(zero.what, ChangeOutcome::Refused);
+  EXPECT_TRUE(told(zero, "В заказе не должно быть нулевых цен."));
+  EXPECT_EQ(zero.notice->icon, ui::Icon::Error);
+  EXPECT_EQ(zero.notice->title, "Сообщение");
   EXPECT_EQ(orderBytes(), before);
-  ASSERT_EQ(orders::UpdateOrderLine(21, 1, 1, money(2), money(4)), ChangeOutcome::Done);
-  ASSERT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::UpdateOrderLine, 21, 1, 1, money(2), money(4)).what, ChangeOutcome::Done);
+  ASSERT_EQ(underLock(orders::MarkOrderSent, 21, 1, card).what, ChangeOutcome::Done);
   const rec::ZakSha h = supHeads()[1];
   EXPECT_EQ(h.Flag, 1);
   EXPECT_EQ(h.Data, core::g().WorkDate);
@@ -178,17 +187,19 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   EXPECT_EQ(card.StatHead, stored.StatHead);
 
   // Sent meanwhile: refused, the quantity on order grown once.
-  s.onMsgBox(textHas("Заказ № 21 уже отправлен поставщику"), ui::MsgResult::Ok);
-  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::Refused);
+  const orders::ChangeResult sent = underLock(orders::MarkOrderSent, 21, 1, card);
+  EXPECT_EQ(sent.what, ChangeOutcome::Refused);
+  EXPECT_TRUE(told(sent, "Заказ № 21 уже отправлен поставщику"));
   EXPECT_EQ(db.get<rec::StatTow>("\\Stat\\PosSta2.dat")[0].KolZak, money(5));
 
-  // The lock cancelled: still preliminary.
+  // The lock cancelled in the window: still preliminary.
   prepare(4);
   const std::string b = orderBytes();
   fs::ExclusiveLock other;
   ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
   s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
-  EXPECT_EQ(orders::MarkOrderSent(21, 1, card), ChangeOutcome::LockDeclined);
+  core::PostingLock lock;
+  EXPECT_FALSE(lock.take());
   other.unlock();
   EXPECT_EQ(orderBytes(), b);
 }

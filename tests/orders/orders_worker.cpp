@@ -14,12 +14,14 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "orders/dispatch_order.h"
-#include "orders/order_changes.h"
-#include "orders/store_order.h"
+#include "orders/post_change.h"
+#include "orders/post_store.h"
 #include "platform/base/number.h"
 #include "platform/fs/fault.h"
 #include "platform/ui/app.h"
@@ -40,6 +42,17 @@ rec::ZakSod formed(std::int32_t tow, double kol, double zen, std::int16_t post) 
 }
 
 // The order-storing tasks; their outcome's number.
+// Runs a posting as its window does: the lock taken (9 when it is not), what the
+// posting tells shown; answers the posting's outcome.
+template <class Post>
+int asWindow(Post post) {
+  core::PostingLock lock;
+  if (!lock.take()) return 9;
+  const auto [outcome, notice] = post(lock);
+  if (notice) core::show(*notice);
+  return outcome;
+}
+
 int runTask(const std::string& task) {
   using rec::Cy;
   if (task == "store" || task == "clientorder" || task == "edit") {
@@ -68,16 +81,27 @@ int runTask(const std::string& task) {
       l.Flag = 1;
       d.editLines = {l};
     }
-    return static_cast<int>(orders::StoreClientOrder(d, [](Cy) { return Cy::fromDouble(50); }).outcome);
+    d.prepayment = Cy::fromDouble(50);
+    return asWindow([&](core::PostingLock& lock) {
+      const orders::StoreResult r = orders::StoreClientOrder(lock, d);
+      return std::pair{static_cast<int>(r.outcome), r.notice};
+    });
   }
   if (task == "supsave") {
     // Supplier 1's screen: 4 of goods 1 at 10.
     orders::SupplierOrderDraft d;
     d.party = 1;
     d.lines = {formed(1, 4, 10, 0)};
-    return static_cast<int>(orders::StoreSupplierOrder(d).outcome);
+    return asWindow([&](core::PostingLock& lock) {
+      const orders::StoreResult r = orders::StoreSupplierOrder(lock, d);
+      return std::pair{static_cast<int>(r.outcome), r.notice};
+    });
   }
-  if (task == "delete") return static_cast<int>(orders::DeleteClientOrder(7, 3, 1));
+  if (task == "delete")
+    return asWindow([&](core::PostingLock& lock) {
+      const orders::ChangeResult r = orders::DeleteClientOrder(lock, 7, 3, 1);
+      return std::pair{static_cast<int>(r.what), r.notice};
+    });
   return -1;
 }
 

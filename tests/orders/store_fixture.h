@@ -3,14 +3,31 @@
 // clients 1 to 3, client 3 with saldo 100 and a statistics chain) with helpers for the
 // four order files.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/lock.h"
 #include "core/records/hub05.h"
-#include "orders/order_changes.h"
-#include "orders/store_order.h"
+#include "orders/post_change.h"
+#include "orders/post_store.h"
+#include "orders/prepayment.h"
 #include "tests/orders/dispatch_fixture.h"
 
 namespace orders_test {
+
+// Runs posting `f` with `args` under a posting lock taken here.
+template <class F, class... A>
+auto underLock(F f, A&&... args) {
+  core::PostingLock lock;
+  EXPECT_TRUE(lock.take());
+  return f(lock, std::forward<A>(args)...);
+}
+
+// True when the posting told a notice whose text holds `part`, after a beep.
+template <class R>
+bool told(const R& r, const std::string& part) {
+  return r.notice && r.notice->text.find(part) != std::string::npos;
+}
 
 class StoreTest : public DispatchTest {
  public:

@@ -18,9 +18,9 @@ using rec::Cy;
 using ui::test::textHas;
 using ui::test::User;
 
-rec::Cy noQuestion(rec::Cy) {
-  ADD_FAILURE() << "prepayment asked";
-  return {};
+orders::ClientOrderDraft prepaid(orders::ClientOrderDraft d, Cy prepayment) {
+  d.prepayment = prepayment;
+  return d;
 }
 
 TEST_F(StoreTest, NewClientOrderWithAndWithoutPrepayment) {
@@ -38,14 +38,10 @@ TEST_F(StoreTest, NewClientOrderWithAndWithoutPrepayment) {
     d.cash = c.cash;
     d.lines = {formed(1, 2, 10), formed(2, 1, 5.5)};
     d.sum = money(25.5);
-    bool asked = false;
-    const orders::StoreResult r = orders::StoreClientOrder(d, [&](Cy sum) {
-      asked = true;
-      EXPECT_EQ(sum, money(25.5));
-      return money(c.prepayment);
-    });
+    // The prepayment only counts for a cash order.
+    d.prepayment = money(c.cash ? c.prepayment : 15);
+    const orders::StoreResult r = underLock(orders::StoreClientOrder, d);
     ASSERT_EQ(r.outcome, StoreOutcome::Stored);
-    EXPECT_EQ(asked, c.cash);
     EXPECT_EQ(r.nom, 7);
     const auto heads = cliHeads();
     ASSERT_EQ(heads.size(), 3u);
@@ -84,7 +80,7 @@ TEST_F(StoreTest, PrepaymentIsPostedAsCashTakings) {
   d.cash = true;
   d.lines = {formed(1, 3, 100)};
   d.sum = money(300);
-  const orders::StoreResult r = orders::StoreClientOrder(d, [](Cy) { return money(120); });
+  const orders::StoreResult r = underLock(orders::StoreClientOrder, prepaid(d, money(120)));
   ASSERT_EQ(r.outcome, StoreOutcome::Stored);
   const auto ord = month<rec::KasOrder>("\\Ord.Dat");
   ASSERT_EQ(ord.size(), 1u);
@@ -177,7 +173,7 @@ TEST_F(StoreTest, GoodsRoutedToSuppliersPreliminaryOrders) {
   d.lines = {formed(1, 2, 100, 1), formed(2, 3, 1, 1), formed(2, 5, 9, 2), formed(1, 1, 10, 2), formed(1, 4, 7, 0)};
   d.supplierPrices = {Cy{}, Cy{}, Cy{}, money(6), Cy{}};
   d.sum = money(200 + 3 + 45 + 10 + 28);
-  ASSERT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Stored);
+  ASSERT_EQ(underLock(orders::StoreClientOrder, d).outcome, StoreOutcome::Stored);
   const auto heads = supHeads();
   ASSERT_EQ(heads.size(), 4u);
   // Supplier 1 had none: one new order 22 holding both lines at 70 % of the client's price.
@@ -231,7 +227,7 @@ TEST_F(StoreTest, EditedClientOrder) {
   auto heads = cliHeads();
   heads[1].Opl = money(50);
   db.put<rec::ZakSha>("\\ZakazKli.Sha", heads);
-  ASSERT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Stored);
+  ASSERT_EQ(underLock(orders::StoreClientOrder, d).outcome, StoreOutcome::Stored);
   heads = cliHeads();
   ASSERT_EQ(heads.size(), 3u);
   EXPECT_EQ(heads[0].Nom, 8);  // the counter untouched
@@ -270,8 +266,10 @@ TEST_F(StoreTest, EditedClientOrder) {
     prepare();
     c.meanwhile();
     const std::string before = orderBytes();
-    s.onMsgBox(textHas(c.message), ui::MsgResult::Ok);
-    EXPECT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::Refused);
+    const orders::StoreResult r = underLock(orders::StoreClientOrder, d);
+    EXPECT_EQ(r.outcome, StoreOutcome::Refused);
+    EXPECT_TRUE(told(r, c.message));
+    EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(orderBytes(), before);
   }
 
@@ -281,7 +279,8 @@ TEST_F(StoreTest, EditedClientOrder) {
   fs::ExclusiveLock other;
   ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
   s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
-  EXPECT_EQ(orders::StoreClientOrder(d, noQuestion).outcome, StoreOutcome::LockDeclined);
+  core::PostingLock lock;
+  EXPECT_FALSE(lock.take());
   other.unlock();
   EXPECT_EQ(orderBytes(), before);
 }
@@ -292,7 +291,7 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   orders::SupplierOrderDraft d;
   d.party = 1;
   d.lines = {formed(2, 3, 1.5), formed(1, 2, 4)};
-  orders::StoreResult r = orders::StoreSupplierOrder(d);
+  orders::StoreResult r = underLock(orders::StoreSupplierOrder, d);
   ASSERT_EQ(r.outcome, StoreOutcome::Stored);
   EXPECT_EQ(r.nom, 21);
   auto heads = supHeads();
@@ -308,7 +307,7 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   SetUp();
   supplierOrders({header(21, 1, 0, 0, 0)}, {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)});
   d.lines = {formed(2, 4, 2), formed(3, 1, 3)};
-  ASSERT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::Stored);
+  ASSERT_EQ(underLock(orders::StoreSupplierOrder, d).outcome, StoreOutcome::Stored);
   auto lines = supLines();
   EXPECT_EQ(goods(lines), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}, {2, money(4)}, {3, money(1)}}));
   EXPECT_EQ(lines[1].Zen, money(2));
@@ -321,7 +320,7 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   d.baseNom = 21;
   d.baseLines = {line(21, 1, 1, 1, 10, 0), line(21, 1, 2, 1, 10, 0)};
   d.lines = {formed(1, 1, 10), formed(2, 2, 9)};
-  ASSERT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::Stored);
+  ASSERT_EQ(underLock(orders::StoreSupplierOrder, d).outcome, StoreOutcome::Stored);
   lines = supLines();
   EXPECT_EQ(goods(lines), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(1)}, {2, money(7)}}));
   EXPECT_EQ(supHeads()[1].Sum, money(10 + 63));
@@ -331,7 +330,8 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   fs::ExclusiveLock other;
   ASSERT_EQ(other.tryLock(fs::join(fs::resolve(core::g().PathBaza), "basa.out")), 0);
   s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
-  EXPECT_EQ(orders::StoreSupplierOrder(d).outcome, StoreOutcome::LockDeclined);
+  core::PostingLock lock;
+  EXPECT_FALSE(lock.take());
   other.unlock();
   EXPECT_EQ(orderBytes(), before);
 }
@@ -350,7 +350,7 @@ TEST_F(StoreTest, FailedWriteOfAPrepaidOrderWithTwoSuppliersLeavesNothing) {
   prepare();
   const auto before = files();
   fs::fault::reset();
-  ASSERT_EQ(orders::StoreClientOrder(d, [](Cy) { return money(50); }).outcome, StoreOutcome::Stored);
+  ASSERT_EQ(underLock(orders::StoreClientOrder, prepaid(d, money(50))).outcome, StoreOutcome::Stored);
   const long writes = fs::fault::writes();
   const auto after = files();
   ASSERT_GT(writes, 5);
@@ -359,14 +359,14 @@ TEST_F(StoreTest, FailedWriteOfAPrepaidOrderWithTwoSuppliersLeavesNothing) {
     prepare();
     fs::fault::reset();
     fs::fault::failAt(k);
-    s.onMsgBox(textHas(""), ui::MsgResult::Ok);
-    const StoreOutcome o = orders::StoreClientOrder(d, [](Cy) { return money(50); }).outcome;
-    s.forgetScripts();
+    const orders::StoreResult r = underLock(orders::StoreClientOrder, prepaid(d, money(50)));
+    const StoreOutcome o = r.outcome;
     fs::fault::reset();
     if (o == StoreOutcome::Stored) {
       EXPECT_EQ(files(), after);
     } else {
       EXPECT_EQ(o, StoreOutcome::Failed);
+      EXPECT_TRUE(told(r, "Изменения не сохранены"));
       EXPECT_EQ(files(), before);
     }
   }

@@ -27,6 +27,16 @@ class OrdersWindowTest : public WindowTest {
   }
   core::ScopedOperWindows registry;
 
+  // Every box shown from now on is answered OK and its text kept in `told`; each is
+  // titled "Внимание!".
+  void keepWarnings(std::vector<std::string>& told) {
+    s.onMsgBox(ui::test::anyBox(), [&told](const ui::MsgBoxRequest& r) {
+      EXPECT_EQ(r.title, "Внимание!");
+      told.push_back(r.text);
+      return ui::MsgResult::Ok;
+    });
+  }
+
   // Client orders: 1 (client 1, cash, 100, paid 40), 2 (client 2, cash), 3 (client 1,
   // cashless), 4 (client 1, cash, paid in full), 5 (the deleted client 3, cash).
   void clientOrders() {
@@ -221,11 +231,7 @@ TEST_F(OrdersWindowTest, UnreadableOrderFileIsTold) {
     fixtures::Db::remove(damaged);
     fixtures::Db::makeDir(damaged);
     std::vector<std::string> told;
-    s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
-      EXPECT_EQ(r.title, "Внимание!");
-      told.push_back(r.text);
-      return ui::MsgResult::Ok;
-    });
+    keepWarnings(told);
     open(23, 0, [&](FrmZakaz& f, User&) {
       EXPECT_EQ(f.cboZakaz.listCount(), c.listed);
       EXPECT_EQ(f.OrderLineCount, 0);
@@ -233,6 +239,34 @@ TEST_F(OrdersWindowTest, UnreadableOrderFileIsTold) {
     s.forgetScripts();
     EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу"});
     fixtures::Db::remove(damaged);
+  }
+}
+
+TEST_F(OrdersWindowTest, UnreadableReferenceTableOrStockIsToldAndLeftEmpty) {
+  struct Case {
+    const char* damaged;
+    std::int32_t FrmZakaz::*count;
+  };
+  const Case cases[] = {
+      {"Towar6.24", &FrmZakaz::GoodsCount},
+      {"Klient2.24", &FrmZakaz::ClientCount},
+      {"Sklad4.dat", &FrmZakaz::BatchCount},
+  };
+  db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 1, 4, 0, 0)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    const std::string damaged = db.path(c.damaged);
+    const std::string kept = fixtures::Db::readBytes(damaged);
+    fixtures::Db::remove(damaged);
+    fixtures::Db::makeDir(damaged);
+    std::vector<std::string> told;
+    keepWarnings(told);
+    open(23, 0, [&](FrmZakaz& f, User&) { EXPECT_EQ(f.*c.count, 0); });
+    s.forgetScripts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), "Не удается прочитать файл " + damaged + ": Ошибка доступа к пути или файлу");
+    fixtures::Db::remove(damaged);
+    fixtures::Db::writeBytes(damaged, kept);
   }
 }
 

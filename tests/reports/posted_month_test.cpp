@@ -17,6 +17,7 @@
 #include "core/forms/wwod.h"
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
+#include "core/lock.h"
 #include "money/posting.h"
 #include "orders/dispatch_order.h"
 #include "platform/base/date.h"
@@ -190,7 +191,9 @@ class PostedMonthTest : public DispatchTest {
     m.prim = "за январь";
     m.statNaz = "Аренда";
     if (oper == 42 || oper == 43) m.lines = {{"Аренда", money(sum)}};
-    ASSERT_EQ(money::MoneyPosting(m).outcome, money::Outcome::Posted) << oper;
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    ASSERT_EQ(money::MoneyPosting(lock, m).outcome, money::Outcome::Posted) << oper;
   }
 
   void postMonth() {

@@ -1,6 +1,7 @@
 // The drill-down against the turnover it explains: a month posted by the money
 // postings and an account correction, then for every account of the sheet and each
 // side, the entries of its drill-down add up to the month's turnover cell.
+#include "core/lock.h"
 #include "money/posting.h"
 #include "tests/reports/vurn_fixture.h"
 
@@ -32,7 +33,9 @@ class VurnCrossTest : public VurnTest {
     d.prim = "за март";
     d.statNaz = "Аренда";
     if (oper == 42 || oper == 43) d.lines = {{"Аренда", money(sum)}};
-    ASSERT_EQ(money::MoneyPosting(d).outcome, money::Outcome::Posted) << oper;
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    ASSERT_EQ(money::MoneyPosting(lock, d).outcome, money::Outcome::Posted) << oper;
   }
 };
 

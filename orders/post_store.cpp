@@ -1,31 +1,23 @@
-#include "orders/store_order.h"
+#include "orders/post_store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <map>
 #include <set>
 #include <tuple>
 #include <utility>
 
-#include "core/forms/common.h"
-#include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/entries.h"
 #include "core/kasorder.h"
-#include "core/krt.h"
-#include "core/lock.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
-#include "core/turnover.h"
 #include "core/order_files.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace orders {
 namespace {
@@ -47,10 +39,8 @@ bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>
   return true;
 }
 
-void refuse(const std::string& text) {
-  ui::app().beep();
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOrdersTitle);
-}
+// A refusal: a beep and the warning under the orders' title.
+core::Notice refusal(const std::string& text) { return core::Notice{text, ui::Icon::Warning, kOrdersTitle, true}; }
 
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
 // it has none), each line seeing what the lines before it did. The preliminary orders and
@@ -121,39 +111,20 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
 // The cash prepayment of a new order: takings from the client in cash (code 30).
 rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   const core::Globals& g = core::g();
-  const float kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   const std::optional<rec::Kontragent> card = parties::readKontr(parties::Party::Client, party);
   if (!card) throw base::VbError(63, fs::resolve(g.PathKli));
   const std::string name = base::padRight(card->NazKr, 35);
-  rec::KasOrder ord;
-  ord.Vid = rec::VidOrder::Prixod;
-  ord.Data = g.WorkDate;
-  ord.Dt = 50;
-  ord.Kt = 62;
-  ord.Sum = amount;
-  ord.KasBank = 1;
-  ord.Kurs = kurs;
-  const core::OrderSod sod = core::OrderSod::prepayment(nom, name);
-  ord.Nom = core::AppendKasOrder(ord, sod);
-  ord.Sod = sod.text();
+  const rec::KasOrder ord =
+      core::AppendKasOrderEntry(core::KasOrderEntry(rec::VidOrder::Prixod, 50, 62, amount, 1, core::OrderRate::Current),
+                                core::OrderSod::prepayment(nom, name));
   parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
     k.DataOper = g.WorkDate;
     k.Saldo = rec::subChecked(k.Saldo, amount);
   });
-  rec::KrtOper krt;
-  krt.Kontr = party;
-  krt.NomDok = ord.Nom;
-  krt.Data = g.WorkDate;
-  krt.Vid = 3;
-  krt.SumSeb = amount;
-  krt.Sum = amount;
-  krt.Kurs = kurs;
-  core::AppendKrt(kClientKind, krt);
-  parties::AppendVurn({parties::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
-                                          std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) +
-                                              " " + name)},
-                      parties::VurnNom::Own);
-  core::PostTurnover(50, 62, amount);
+  core::AppendKrtEntry(kClientKind, party, 3, ord.Nom, amount, amount);
+  core::PostEntries({core::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
+                                     std::to_string(g.TekUser.Kod) + ", заказ № " + std::to_string(nom) + " " + name)},
+                    core::VurnNom::Own);
   return ord;
 }
 
@@ -165,13 +136,48 @@ void addStatistics(std::int16_t party, const std::vector<rec::ZakSod>& lines) {
   core::StatAdd(kClientKind, *card, lines, core::g().PathKli);
 }
 
-// The lock's end: commit, or tell why nothing was saved.
-StoreOutcome finishPosting(core::PostingLock& lock) {
-  if (!lock.release()) {
-    core::forms::reportSaveFailure(kOrdersTitle, lock.error());
-    return StoreOutcome::Failed;
+// The lock's end: commit, or what to tell of why nothing was saved.
+void finishPosting(core::PostingLock& lock, StoreResult& r) {
+  if (lock.release()) {
+    r.outcome = StoreOutcome::Stored;
+    return;
   }
-  return StoreOutcome::Stored;
+  r.outcome = StoreOutcome::Failed;
+  r.notice = core::saveFailure(kOrdersTitle, lock.error());
+  r.kas = {};
+}
+
+// A refusal or a failure caught under the lock: everything undone.
+void refused(core::PostingLock& lock, StoreResult& r, const std::string& text) {
+  lock.abandon();
+  r.outcome = StoreOutcome::Refused;
+  r.notice = refusal(text);
+  r.kas = {};
+}
+void failed(core::PostingLock& lock, StoreResult& r, const std::string& error) {
+  lock.abandon();
+  r.outcome = StoreOutcome::Failed;
+  r.notice = core::saveFailure(kOrdersTitle, error);
+  r.kas = {};
+}
+
+// Runs a store's plan and writes under the lock, then commits. `writes` answers false
+// when it refused the store itself (with refused()); a refusal it throws or a write that
+// fails undoes everything.
+template <class Writes>
+StoreResult storePosting(core::PostingLock& lock, Writes writes) {
+  StoreResult r;
+  try {
+    if (!writes(r)) return r;
+  } catch (const core::OrderRefused& e) {
+    refused(lock, r, e.what());
+    return r;
+  } catch (const base::VbError& e) {
+    failed(lock, r, e.what());
+    return r;
+  }
+  finishPosting(lock, r);
+  return r;
 }
 
 }  // namespace
@@ -222,51 +228,13 @@ void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clie
   for (const auto& [nom, party] : touched) resumOrder(sup, nom, party);
 }
 
-std::string defaultPrepayment(Cy sum) {
-  const double whole = base::roundHalfEven(sum.toDouble(), 0);
-  return std::to_string(static_cast<long long>(std::trunc(whole / 2)));
-}
-
 Cy defaultSupplierPrice(Cy clientPrice) {
   return clientPrice - round2(rec::divCy(rec::mulCy(clientPrice, Cy::fromDouble(30)), Cy::fromDouble(100)));
 }
 
-Cy AskPrepayment(Cy sum) {
+StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
-  const std::string wal = g.FirmRekw.size() > 1 ? base::padRight(g.FirmRekw[1].WalRub, 8) : std::string(8, ' ');
-  const std::string prompt = "Cумма заказа - " + base::str(sum.toDouble()) + wal + "\r" +
-                             "По умолчанию предлагается оплатить наличными 50% стоимости заказа." + "\r" +
-                             "Введите сумму предоплаты:";
-  const std::string deflt = defaultPrepayment(sum);
-  for (;;) {
-    std::string r = core::WwodText("Предоплата за заказ", prompt, deflt, 1, 12);
-    if (r == "..") return Cy{};
-    r = base::trim(r);
-    const std::optional<Cy> amount = rec::tryCyFromText(r);
-    // More than two decimals is no amount of money: asked again.
-    const bool tooFine = amount && amount->ticks % 100 != 0;
-    if (!amount || tooFine || amount->ticks < 0) {
-      ui::app().beep();
-      continue;
-    }
-    if (*amount > sum) {
-      ui::msgBox("Ошибка! Сумма предоплаты превышает стоимость заказа.", ui::Buttons::Ok, ui::Icon::Warning,
-                 "Сообщение");
-      continue;
-    }
-    return *amount;
-  }
-}
-
-StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& askPrepayment) {
-  const core::Globals& g = core::g();
-  StoreResult r;
-  core::PostingLock lock;
-  if (!lock.take()) {
-    r.outcome = StoreOutcome::LockDeclined;
-    return r;
-  }
-  try {
+  return storePosting(lock, [&](StoreResult& r) {
     core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::vector<rec::ZakSod> lines = d.lines;
@@ -277,18 +245,14 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
       // deleted or paid it since it was chosen.
       const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
       if (stored == nullptr) {
-        lock.abandon();
-        refuse(core::orderNotFoundText(d.editNom));
-        r.outcome = StoreOutcome::Refused;
-        return r;
+        refused(lock, r, core::orderNotFoundText(d.editNom));
+        return false;
       }
       std::vector<rec::ZakSod> old;
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
       if (!sameLines(old, d.editLines)) {
-        lock.abandon();
-        refuse(orderChangedText(d.editNom));
-        r.outcome = StoreOutcome::Refused;
-        return r;
+        refused(lock, r, orderChangedText(d.editNom));
+        return false;
       }
       head = *stored;
       // The old version leaves the statistics, the files and the suppliers' orders.
@@ -313,7 +277,7 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
         l.Flag = head.Flag;
         l.Kontr = d.party;
       }
-      if (d.cash && askPrepayment) prepayment = askPrepayment(d.sum);
+      if (d.cash && d.prepayment.ticks > 0) prepayment = d.prepayment;
       head.Opl = prepayment;
       head.Nom = cli.addOrder(head, lines);
     }
@@ -322,7 +286,7 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
       // full month refuses the order before anything is written.
       if (!core::KasOrderHasRoom())
         throw core::OrderRefused(std::string(core::kKasOrderFullText) + kNotStored);
-      if (!parties::VurnHasRoom(1)) throw core::OrderRefused(std::string(parties::kVurnFullText) + kNotStored);
+      if (!core::VurnHasRoom(1)) throw core::OrderRefused(std::string(core::kVurnFullText) + kNotStored);
     }
     r.nom = head.Nom;
     addToSupplierPreOrders(sup, d);
@@ -333,33 +297,13 @@ StoreResult StoreClientOrder(const ClientOrderDraft& d, const PrepaymentAsk& ask
     if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment);
     addStatistics(d.party, lines);
     if (lock.failed()) throw base::VbError(57, "Stat");
-  } catch (const core::OrderRefused& e) {
-    lock.abandon();
-    refuse(e.what());
-    r.outcome = StoreOutcome::Refused;
-    r.kas = {};
-    return r;
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure(kOrdersTitle, e.what());
-    r.outcome = StoreOutcome::Failed;
-    r.kas = {};
-    return r;
-  }
-  r.outcome = finishPosting(lock);
-  if (r.outcome != StoreOutcome::Stored) r.kas = {};
-  return r;
+    return true;
+  });
 }
 
-StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
+StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& d) {
   const core::Globals& g = core::g();
-  StoreResult r;
-  core::PostingLock lock;
-  if (!lock.take()) {
-    r.outcome = StoreOutcome::LockDeclined;
-    return r;
-  }
-  try {
+  return storePosting(lock, [&](StoreResult& r) {
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::optional<std::int16_t> m;
     for (std::size_t h = 1; h < sup.headers.size(); ++h)
@@ -421,19 +365,8 @@ StoreResult StoreSupplierOrder(const SupplierOrderDraft& d) {
       resumOrder(sup, *m, d.party);
     }
     sup.write();
-  } catch (const core::OrderRefused& e) {
-    lock.abandon();
-    refuse(e.what());
-    r.outcome = StoreOutcome::Refused;
-    return r;
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure(kOrdersTitle, e.what());
-    r.outcome = StoreOutcome::Failed;
-    return r;
-  }
-  r.outcome = finishPosting(lock);
-  return r;
+    return true;
+  });
 }
 
 }  // namespace orders

@@ -1,16 +1,19 @@
 #pragma once
 // Storing orders from the forming screen of the orders window: a client order with its
 // cash prepayment and its goods added to the chosen suppliers' preliminary orders, and a
-// supplier's preliminary order. Each store is one posting: the lock is taken first, the
-// order files are read under it once, every change is made on that snapshot and the
-// files are written once, together with the prepayment posting and the statistics, all
-// or nothing. A refused lock, a refusal or a failed write leaves every file as it was;
-// the caller keeps its screen and lines.
+// supplier's preliminary order. Each store is one posting under the lock the window has
+// taken: the order files are read under it once, every change is made on that snapshot
+// and the files are written once, together with the prepayment posting and the
+// statistics, all or nothing, and committed. A refusal or a failed write leaves every
+// file as it was and comes back as a core::Notice for the window to show; the window
+// keeps its screen and lines.
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/codec.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
@@ -23,9 +26,8 @@ namespace orders {
 
 enum class StoreOutcome {
   Stored,
-  LockDeclined,  // the user gave up waiting for the posting lock: nothing written
-  Refused,       // refused with a message (order gone or changed, a file full): nothing written
-  Failed,        // a write failed: everything undone, message shown
+  Refused,  // refused (order gone or changed, a file full): nothing written
+  Failed,   // a write failed: everything undone
 };
 
 // A client order as the supplier-choice panel finishes it.
@@ -42,28 +44,24 @@ struct ClientOrderDraft {
   // read when the order was chosen; the order is refused when they changed since.
   std::int16_t editNom = 0;
   std::vector<rec::ZakSod> editLines;
+  // The cash prepayment of a new cash order, asked by the window before the posting (0
+  // for none); ignored for any other order.
+  rec::Cy prepayment;
 };
 
 struct StoreResult {
   StoreOutcome outcome = StoreOutcome::Failed;
   std::int16_t nom = 0;  // the order's number
   rec::KasOrder kas;     // the prepayment's cash order (Sum 0 when nothing was posted)
+  // A refusal or a failure: what the window tells (after a beep for a refusal).
+  std::optional<core::Notice> notice;
 };
-
-// Asked for a new cash order while the lock is held: the prepayment (0 for none).
-using PrepaymentAsk = std::function<rec::Cy(rec::Cy sum)>;
 
 // Stores a new client order (numbered, prepayment posted) or the edited version of a
 // stored one (same number, date, paid amount and flag; moved to the end of the files), and
-// adds its goods to the suppliers' preliminary orders.
-StoreResult StoreClientOrder(const ClientOrderDraft& draft, const PrepaymentAsk& askPrepayment);
-
-// The prepayment question of a new cash order ("Предоплата за заказ"): asks again on a
-// reply below 0, above the sum or with more than two decimals; 0 when cancelled.
-rec::Cy AskPrepayment(rec::Cy sum);
-// The default reply: the sum rounded to a whole number (halves to even), halved, the
-// fraction dropped.
-std::string defaultPrepayment(rec::Cy sum);
+// adds its goods to the suppliers' preliminary orders. Under `lock`, which the caller has
+// taken; the lock is given back in every case.
+StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& draft);
 // The price a supplier's preliminary order gets for a goods without an agreed price: the
 // client's price less 30 % of it rounded to kopecks.
 rec::Cy defaultSupplierPrice(rec::Cy clientPrice);
@@ -79,7 +77,7 @@ struct SupplierOrderDraft {
   std::int16_t baseNom = 0;
   std::vector<rec::ZakSod> baseLines;
 };
-StoreResult StoreSupplierOrder(const SupplierOrderDraft& draft);
+StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& draft);
 
 // Helpers shared with the changes and deletions of stored orders, working on a snapshot.
 // The header of order `nom` of `party` (from record 2 on); nullptr when gone.

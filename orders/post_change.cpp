@@ -1,4 +1,4 @@
-#include "orders/order_changes.h"
+#include "orders/post_change.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/forms/common.h"
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/stat.h"
 #include "core/order_files.h"
-#include "orders/store_order.h"
+#include "orders/post_store.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace orders {
 
@@ -36,9 +32,11 @@ using rec::Cy;
 constexpr std::int16_t kClientKind = 1;
 constexpr std::int16_t kSupplierKind = 2;
 
-void refuse(const std::string& text, ui::Icon icon = ui::Icon::Warning, const char* title = kOrdersTitle) {
-  ui::app().beep();
-  ui::msgBox(text, ui::Buttons::Ok, icon, title);
+// A refusal: a beep and the message (a warning under the orders' title by default).
+ChangeResult refused(core::PostingLock& lock, const std::string& text, ui::Icon icon = ui::Icon::Warning,
+                     const char* title = kOrdersTitle) {
+  lock.abandon();
+  return {ChangeOutcome::Refused, core::Notice{text, icon, title, true}};
 }
 
 // What a change does on the re-read files; a text refuses it (nothing written).
@@ -53,54 +51,36 @@ struct Plan {
   bool clientFilesToo = false;       // the supplier files also change with a client order
 };
 
-ChangeOutcome change(const Plan& p, const Change& fn, bool* onlyGoods = nullptr) {
-  core::PostingLock lock;
-  if (!lock.take()) return ChangeOutcome::LockDeclined;
+ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bool* onlyGoods = nullptr) {
   try {
     core::OrderFiles own = core::OrderFiles::read(p.kind);
     core::OrderFiles other;
     if (p.clientFilesToo) other = core::OrderFiles::read(core::OrderKind::Supplier);
     rec::ZakSha* head = partyHeader(own, p.nom, p.party);
-    if (head == nullptr) {
-      lock.abandon();
-      refuse(core::orderNotFoundText(p.nom));
-      return ChangeOutcome::Refused;
-    }
-    if (p.flag && head->Flag != *p.flag) {
-      lock.abandon();
-      refuse(p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom) : orderChangedText(p.nom));
-      return ChangeOutcome::Refused;
-    }
+    if (head == nullptr) return refused(lock, core::orderNotFoundText(p.nom));
+    if (p.flag && head->Flag != *p.flag)
+      return refused(lock, p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom)
+                                                                                  : orderChangedText(p.nom));
     const std::optional<std::string> refusal =
         p.kind == core::OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
     if (onlyGoods && *onlyGoods) {
       lock.abandon();
-      return ChangeOutcome::OnlyGoods;
+      return {ChangeOutcome::OnlyGoods, std::nullopt};
     }
-    if (refusal) {
-      lock.abandon();
-      refuse(*refusal, ui::Icon::Error, "Сообщение");
-      return ChangeOutcome::Refused;
-    }
+    if (refusal) return refused(lock, *refusal, ui::Icon::Error, "Сообщение");
     own.checkLimits();
     if (p.clientFilesToo) other.checkLimits();
     own.write();
     if (p.clientFilesToo) other.write();
     if (lock.failed()) throw base::VbError(57, "Stat");
   } catch (const core::OrderRefused& e) {
-    lock.abandon();
-    refuse(e.what());
-    return ChangeOutcome::Refused;
+    return refused(lock, e.what());
   } catch (const base::VbError& e) {
     lock.abandon();
-    core::forms::reportSaveFailure(kOrdersTitle, e.what());
-    return ChangeOutcome::Failed;
+    return {ChangeOutcome::Failed, core::saveFailure(kOrdersTitle, e.what())};
   }
-  if (!lock.release()) {
-    core::forms::reportSaveFailure(kOrdersTitle, lock.error());
-    return ChangeOutcome::Failed;
-  }
-  return ChangeOutcome::Done;
+  if (!lock.release()) return {ChangeOutcome::Failed, core::saveFailure(kOrdersTitle, lock.error())};
+  return {ChangeOutcome::Done, std::nullopt};
 }
 
 std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
@@ -111,8 +91,8 @@ std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, st
 
 }  // namespace
 
-ChangeOutcome UpdateOrderLine(std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
-  return change({core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
+  return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
                   for (const std::size_t i : sup.linesOf(nom, party))
                     if (sup.lines[i].Tow == tow) {
@@ -125,10 +105,10 @@ ChangeOutcome UpdateOrderLine(std::int16_t nom, std::int16_t party, std::int32_t
                 });
 }
 
-ChangeOutcome RemoveSupplierOrderLine(std::int16_t nom, std::int16_t party, std::int32_t tow) {
+ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow) {
   bool only = false;
   return change(
-      {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
         bool found = false, others = false;
         for (const std::size_t i : sup.linesOf(nom, party)) (sup.lines[i].Tow == tow ? found : others) = true;
@@ -148,8 +128,8 @@ ChangeOutcome RemoveSupplierOrderLine(std::int16_t nom, std::int16_t party, std:
       &only);
 }
 
-ChangeOutcome DeleteClientOrder(std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change({core::OrderKind::Client, nom, party, listedFlag, true},
+ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
+  return change(lock, {core::OrderKind::Client, nom, party, listedFlag, true},
                 [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
                   if (head.Opl.ticks > 0) return std::string(kPaidText);
                   const std::vector<rec::ZakSod> old = linesOf(cli, nom, party);
@@ -162,8 +142,8 @@ ChangeOutcome DeleteClientOrder(std::int16_t nom, std::int16_t party, std::int16
                 });
 }
 
-ChangeOutcome DeleteSupplierOrder(std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
-  return change({core::OrderKind::Supplier, nom, party, listedFlag, false},
+ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
+  return change(lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
                   // Only a sent order entered the statistics; its deletion is no delivery.
                   if (head.Flag == 1 && party > 0)
@@ -174,11 +154,11 @@ ChangeOutcome DeleteSupplierOrder(std::int16_t nom, std::int16_t party, std::int
                 });
 }
 
-ChangeOutcome MarkOrderSent(std::int16_t nom, std::int16_t party, rec::Kontragent& card) {
+ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card) {
   const core::Globals& g = core::g();
   std::optional<rec::Kontragent> fresh;
-  const ChangeOutcome o = change(
-      {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
+  const ChangeResult o = change(
+      lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
         std::vector<rec::ZakSod> sent;
         for (const std::size_t i : sup.linesOf(nom, party)) {
@@ -196,7 +176,7 @@ ChangeOutcome MarkOrderSent(std::int16_t nom, std::int16_t party, rec::Kontragen
         }
         return std::nullopt;
       });
-  if (o == ChangeOutcome::Done && fresh) card = *fresh;
+  if (o.what == ChangeOutcome::Done && fresh) card = *fresh;
   return o;
 }
 

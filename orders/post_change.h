@@ -1,0 +1,58 @@
+#pragma once
+// Changes of stored orders from the orders window: a line's quantity or price and the
+// removal of a goods in a supplier's preliminary order, the deletion of a client or a
+// supplier order, and the sending of a preliminary order. Each is one posting under the
+// posting lock the window has taken: the order's header is read again by number and
+// party, the change is refused when the order is gone, already sent, paid (a client
+// order's deletion) or no longer of the kind the list showed, and the order files are
+// written once, all or nothing, and committed; the lock is given back in every case.
+// An order's sum is always that of its lines; a header goes only with its last line.
+// The questions are the window's, asked before; what the user is told comes back as a
+// core::Notice for the window to show.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/lock.h"
+#include "core/notice.h"
+#include "core/records/codec.h"
+#include "core/records/parties04.h"
+
+namespace orders {
+
+enum class ChangeOutcome {
+  Done,
+  Refused,    // refused, nothing written
+  Failed,     // a write failed: everything undone
+  OnlyGoods,  // the goods is the order's only one: nothing written (the caller offers
+              // to delete the whole order)
+};
+
+struct ChangeResult {
+  ChangeOutcome what = ChangeOutcome::Failed;
+  std::optional<core::Notice> notice;  // the refusal or the failure
+};
+
+// New quantity and price of goods `tow` in the preliminary order `nom` of supplier `party`.
+ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, rec::Cy kol, rec::Cy zen);
+// Takes goods `tow` out of the preliminary order `nom` of supplier `party`.
+ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow);
+// Deletes client order `nom` of `party` (listed as cash when `listedFlag` is 1) with its
+// statistics and its quantities in the suppliers' unsent preliminary orders. A paid order
+// is refused.
+ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
+// Deletes supplier order `nom` of `party` (listed as sent when `listedFlag` is 1); a sent
+// order's quantities leave the supplier's quantities on order.
+ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag);
+// Sends the preliminary order `nom` of `party`: date of sending and flag, and its
+// quantities on order in the supplier's statistics. `card` receives the supplier's card as
+// the statistics left it. A line without a price refuses the sending.
+ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16_t party, rec::Kontragent& card);
+
+// "Внимание!\rВ заказе не должно быть нулевых цен. ..."
+extern const char kZeroPriceText[];
+// "Внимание! Заказ оплачен. ..."
+extern const char kPaidText[];
+std::string orderSentText(std::int32_t nom);
+
+}  // namespace orders

@@ -1,0 +1,68 @@
+#include "orders/post_stat.h"
+
+#include "core/globals.h"
+#include "core/stat.h"
+#include "platform/base/error.h"
+#include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
+
+namespace orders {
+
+namespace {
+constexpr char kTitle[] = "Удаление из статистики";
+}  // namespace
+
+StatDelResult PostDelStat(core::PostingLock& lock, bool clients, const rec::Kontragent& shownCard,
+                          const rec::StatTow& loaded) {
+  const std::int16_t kind = clients ? 1 : 2;
+  StatDelResult res;
+  res.card = shownCard;
+  rec::Kontragent& card = res.card;
+  bool stale = false;
+  try {
+    const core::Globals& g = core::g();
+    const fs::RecordFile<rec::StatTow> f(fs::resolve(clients ? g.PathKliSta : g.PathPosSta));
+    const fs::RecordFile<rec::Kontragent> cards(fs::resolve(clients ? g.PathKli : g.PathPost));
+    const std::int64_t count = f.count();
+    const auto inFile = [&](std::int64_t n) { return n >= 1 && n <= count; };
+    if (!inFile(loaded.Nom) || card.Kod < 1 || card.Kod > cards.count()) {
+      stale = true;
+    } else {
+      const rec::StatTow now = f.read(loaded.Nom);
+      const std::int32_t head = cards.read(card.Kod).StatHead;
+      stale = now.Nom != loaded.Nom || now.Tow != loaded.Tow || now.Tow == 0 || now.Kontr != loaded.Kontr;
+      if (!stale) {
+        if (now.Prev == 0)
+          stale = head != now.Nom;
+        else
+          stale = !inFile(now.Prev) || f.read(now.Prev).Next != now.Nom;
+      }
+      if (!stale && now.Next != 0) stale = !inFile(now.Next) || f.read(now.Next).Prev != now.Nom;
+    }
+    if (!stale) {
+      rec::StatTow row = loaded;
+      core::DelStat(card, kind, row);
+    }
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    res.what = StatDel::Failed;
+    res.notice = core::saveFailure(kTitle, e.what());
+    return res;
+  }
+  if (stale) {
+    lock.abandon();
+    res.what = StatDel::Stale;
+    res.notice = core::Notice{"Строка статистики изменена на другом рабочем месте. Статистика будет загружена заново.",
+                              ui::Icon::Warning, kTitle};
+    return res;
+  }
+  if (!lock.release()) {
+    res.what = StatDel::Failed;
+    res.notice = core::notSaved(lock.error());
+    return res;
+  }
+  res.what = StatDel::Done;
+  return res;
+}
+
+}  // namespace orders

@@ -1,0 +1,61 @@
+#pragma once
+// The correction of one cell of the turnover sheet (Enter on a cell of frmOtcet), one
+// hold of the posting lock in two steps around the question of the new value:
+//   1. planKorr checks under the lock and reads the month's Dwig.dwg afresh; it refuses
+//      a correction in a working date another workstation has carried on, a month whose
+//      rows cannot be read, a cell changed on another workstation since it was shown
+//      and a month whose journal is full (the lock is then given back);
+//   2. the window asks for the new value; when the user gives none it leaves, and the
+//      lock is given back with nothing written;
+//   3. postKorr writes the rows and the journal entry and commits.
+// Neither step shows anything: what the user is told comes back as a core::Notice.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/lock.h"
+#include "core/notice.h"
+#include "core/records/codec.h"
+#include "core/records/core01.h"
+
+namespace reports {
+
+// What the window hands to the correction.
+struct KorrDoc {
+  std::string pathOtc;    // the shown month's folder
+  std::int16_t schet = 0;  // the account of the cell
+  std::size_t kind = 0;    // 0 opening, 1 debit, 2 credit
+  rec::Cy shown;           // the cell's value as the window shows it
+};
+
+struct KorrPlan {
+  std::optional<core::Notice> notice;  // the refusal; the lock has been given back
+  std::vector<rec::Oborot> file;       // the month's rows as read under the lock
+};
+
+// The checks and the read under `lock`, which the caller has taken.
+KorrPlan planKorr(core::PostingLock& lock, const KorrDoc& doc);
+// Posts `value` as the cell's new value (postCorrection) and commits; gives the lock back
+// in every case. A notice when the correction was not saved.
+std::optional<core::Notice> postKorr(core::PostingLock& lock, const KorrDoc& doc, const KorrPlan& plan,
+                                     rec::Cy value);
+
+// Writes the correction of cell `kind` (0 opening, 1 debit, 2 credit) of account
+// `schet` to `value` in the month folder `pathOtc`, whose Dwig.dwg rows were read under
+// the lock into `file` (element 0 the month row, element d day d). The difference
+// against the month row is posted: the month cell takes the value; a turnover cell of
+// the working day (TekDen) takes the difference (a day without its row gets its
+// openings by the carry first); an opening moves the opening of every stored day row
+// by the difference. Appends the journal entry (code 90, the difference as its sum).
+// Runs inside the caller's posting lock; a write that fails throws base::VbError.
+void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& file, std::int16_t schet,
+                    std::size_t kind, rec::Cy value);
+// The title of a correction and the text of its journal entry.
+std::string correctionTitle(std::int16_t schet, std::size_t kind);
+
+// The title of the correction's messages.
+inline constexpr char kKorrTitle[] = "Корректировка счета";
+
+}  // namespace reports
