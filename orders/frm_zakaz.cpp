@@ -43,12 +43,10 @@ const T* at(const std::vector<T>& v, std::int64_t i) {
 
 // A table read whole by fs::readList, element n = record n, with element 0 and its
 // count; at most 32 767 records are used (codes are 16-bit). A reference table that
-// cannot be read stays empty, as the step helpers skip a failed step.
+// cannot be read is told and stays empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, std::int32_t& count) {
-  std::vector<T> v{T{}};
-  trySilently([&] { v = fs::readList<T>(path, 1); });
-  if (v.empty()) v.emplace_back();
+  std::vector<T> v = core::forms::readListOrTell<T>(path, 1);
   if (v.size() > 32768) v.resize(32768);
   count = static_cast<std::int32_t>(v.size() - 1);
   return v;
@@ -301,8 +299,7 @@ void FrmZakaz::LoadOrderReferenceData() {
 }
 
 void FrmZakaz::LoadStockBatches() {
-  StockBatches = {rec::Partija{}};
-  trySilently([&] { StockBatches = fs::readList<rec::Partija>(core::skladFile(), 1); });
+  StockBatches = core::forms::readListOrTell<rec::Partija>(core::skladFile(), 1);
   if (StockBatches.empty()) StockBatches.emplace_back();
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
