@@ -99,11 +99,14 @@ std::vector<rec::BazaPath> readBazaList(const std::string& folder, bool& made) {
   return list;
 }
 
-void reportSaveFailure(std::string_view what, const std::string& reason) {
+std::string saveFailureText(std::string_view what, const std::string& reason) {
   std::string text = "Не удалось записать " + std::string(what) + ".";
   if (!reason.empty()) text += "\r" + reason;
-  text += "\rИзменения не сохранены.";
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  return text + "\rИзменения не сохранены.";
+}
+
+void reportSaveFailure(std::string_view what, const std::string& reason) {
+  ui::msgBox(saveFailureText(what, reason), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
 
 void warnNotStorable(std::string_view field) {
