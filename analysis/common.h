@@ -27,12 +27,7 @@ std::string twoDigits(int mes);
 // already, for the window to tell.
 template <class T>
 std::vector<T> readNoted(const std::string& path, std::string& unreadable) {
-  try {
-    return fs::readList<T>(path, 1);
-  } catch (const fs::Unreadable& e) {
-    if (unreadable.empty()) unreadable = e.message();
-    return std::vector<T>(1);
-  }
+  return fs::readListNoting<T>(path, unreadable, 1);
 }
 
 }  // namespace analysis

@@ -432,15 +432,15 @@ void FrmStat::spin(int step) {
 }
 
 void registerReportWindows() {
-  registerReportWindow("frmStat", [](Prosm4&) {
+  registerReportWindow("frmStat", [](const ParamProsm&) {
     ui::form<FrmStat>().showModal();
     ui::unload<FrmStat>();
   });
-  registerReportWindow("Marketing", [](Prosm4&) {
+  registerReportWindow("Marketing", [](const ParamProsm&) {
     ui::form<Marketing>().showModal();
     ui::unload<Marketing>();
   });
-  registerReportWindow("frmArhiv", [](Prosm4&) {
+  registerReportWindow("frmArhiv", [](const ParamProsm&) {
     ui::form<FrmArhiv>().showModal();
     ui::unload<FrmArhiv>();
   });

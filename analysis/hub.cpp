@@ -1,6 +1,6 @@
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
-#include "shell/mdi_form1.h"
+#include "shell/analysis_hub.h"
 
 namespace analysis {
 

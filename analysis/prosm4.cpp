@@ -281,7 +281,7 @@ void Prosm4::layout() {
 
 void Prosm4::formLoad() {
   loading_ = true;
-  core::CheckWorkDate();
+  core::forms::checkWorkDate();
   const core::Globals& g = core::g();
   const int wMes = base::month(g.WorkDate);
   const int wGod = base::year(g.WorkDate);
@@ -585,7 +585,7 @@ void Prosm4::launch(const char* name, ui::Pointer pointer) {
   if (!open) return;
   trySilently([&] { ui::app().setMousePointer(pointer); });
   const ReportWindow opener = *open;
-  trySilently([&] { opener(*this); });
+  trySilently([&] { opener(param()); });
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
 }
 

@@ -23,22 +23,21 @@
 // The deficit list (cmdDeficit) is the hub's own and needs no opener.
 //
 // Protocol: before calling an opener the hub sets the mode or kind Tags the button
-// writes (on its controls, as ParamProsm reads them) and the mouse pointer; the opener
-// shows its window modal over the hub and returns when the window has been closed. It
-// reads the report parameters with hub.param() (or straight from the hub's public
-// controls) while the hub stays open; it hands nothing back. Afterwards the hub resets
-// what the button resets (the stock list's mode goes back to "0") and leaves the other
-// Tags as they are.
+// writes (on its controls, as ParamProsm reads them) and the mouse pointer, and hands
+// the opener the report parameters as they stand then (ParamProsm); the opener shows
+// its window modal over the hub and returns when the window has been closed; it hands
+// nothing back. Afterwards the hub resets what the button resets (the stock list's mode
+// goes back to "0") and leaves the other Tags as they are.
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "core/param_prosm.h"
+
 namespace analysis {
 
-class Prosm4;
-
-using ReportWindow = std::function<void(Prosm4& hub)>;
+using ReportWindow = std::function<void(const core::ParamProsm& param)>;
 
 // Registers (or replaces) the opener of window `name`.
 void registerReportWindow(std::string name, ReportWindow open);

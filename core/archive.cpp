@@ -6,21 +6,21 @@
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace core {
 namespace {
 
-void archiveError() {
-  ui::app().beep();
-  ui::msgBox("Ошибка при записи в архив продаж. Сообщите программисту!", ui::Buttons::Ok, ui::Icon::None,
-             ui::app().title());
-}
+const Notice kArchiveError{"Ошибка при записи в архив продаж. Сообщите программисту!", ui::Icon::None, "", true};
 
 }  // namespace
 
 void ZapArhiv(const rec::Partija& batch) {
+  for (const Notice& n : AppendArhiv(batch)) show(n);
+}
+
+std::vector<Notice> AppendArhiv(const rec::Partija& batch) {
+  std::vector<Notice> told;
+  const auto archiveError = [&told] { told.push_back(kArchiveError); };
   const fs::RecordFile<rec::ArhProd> archive(arhFile());
   std::int64_t nom = 0;
   try {
@@ -32,7 +32,7 @@ void ZapArhiv(const rec::Partija& batch) {
     // The row number cannot be formed, so the row cannot be written either.
     archiveError();
     archiveError();
-    return;
+    return told;
   }
   rec::ArhProd row;
   row.Nom = static_cast<std::int16_t>(nom);
@@ -55,6 +55,7 @@ void ZapArhiv(const rec::Partija& batch) {
   } catch (const base::VbError&) {
     archiveError();
   }
+  return told;
 }
 
 void ZagrSostaw(std::int32_t product, std::vector<rec::Sostaw>& rows) {

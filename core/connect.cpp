@@ -69,7 +69,7 @@ bool ConnectBaza() {
   if (s.PathApp.empty()) s.PathApp = programFolder();
   for (;;) {
     s.PathBaza = s.PathApp;
-    const std::string setFile = appFile("\\Baza.set");
+    const std::string setFile = bazaSetFile();
     if (fs::exists(setFile)) {
       const auto lines = fs::readTextLines(setFile);
       if (lines && !lines->empty() && !base::trim(lines->front()).empty()) {

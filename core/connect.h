@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_files.h"
 #include "core/records/codec.h"
 
 namespace core {
@@ -112,8 +113,8 @@ void SettleWrem();
 // Names of the journal, of the file beside it that names its database and identity, and
 // of the folder beside them where journals are set aside (<identity>.dat and .set); the
 // counts in the database (<identity>.cnt) are named in core/files.h.
-inline constexpr char kWremFile[] = "\\Wrem.dat";
-inline constexpr char kWremOwnerFile[] = "\\WremBaza.set";
+inline constexpr const char* kWremFile = program::kWrem;
+inline constexpr const char* kWremOwnerFile = program::kWremOwner;
 inline constexpr char kWremAsideFolder[] = "\\Wrem";
 
 }  // namespace core

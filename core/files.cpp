@@ -34,6 +34,10 @@ std::string monthFolderOf(int mes, int god) {
   return inDb(name);
 }
 
+std::string bazaSetFile() { return appFile(program::kBazaSet); }
+std::string pathDireFile() { return appFile(program::kPathDire); }
+std::string memFile() { return appFile(program::kMem); }
+
 std::string skladFile() { return inDb("\\Sklad4.dat"); }
 std::string rekwFile() { return inDb("\\Rekw2.dat"); }
 std::string cursFile() { return inDb("\\Curs.dat"); }

@@ -12,7 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/program_files.h"
+
 namespace core {
+
+// --- The program folder (the workstation's files, core/program_files.h) ---------------
+std::string bazaSetFile();   // Baza.set: the database folder last connected
+std::string pathDireFile();  // PathDire.dat: the database list
+std::string memFile();       // Mem.dat: the workstation's options
 
 // The folder of month `mes` (1..12) of year `god` (four digits): "<PathBaza>\MMYYYY".
 std::string monthFolderOf(int mes, int god);

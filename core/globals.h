@@ -25,7 +25,6 @@ struct Globals {
   std::string PathBaza;   // the database folder
   std::string PathMes;    // the month folder of WorkDate
   std::string PathApp;    // the program folder (the workstation's own)
-  std::string FileSklad;  // "\Sklad4.dat", joined to PathBaza where used
   std::string PathGrup, PathTowar, PathKateg, PathPost, PathKli;  // yearly files
   std::string PathFakturP, PathFakturR;                           // yearly invoice counters
   std::string PathKliSta, PathPosSta;                             // statistics chains

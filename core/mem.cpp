@@ -1,5 +1,6 @@
 #include "core/mem.h"
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "platform/fs/record_file.h"
@@ -7,14 +8,14 @@
 namespace core {
 namespace {
 
-fs::RecordFile<rec::MemFlag> memFile() {
-  return fs::RecordFile<rec::MemFlag>(core::appFile("\\Mem.dat"), fs::Count::Floor);
+fs::RecordFile<rec::MemFlag> memRecords() {
+  return fs::RecordFile<rec::MemFlag>(core::memFile(), fs::Count::Floor);
 }
 
 }  // namespace
 
 std::int16_t ReadMem(std::int16_t nomMem) {
-  const auto f = memFile();
+  const auto f = memRecords();
   if (nomMem < 1 || !f.exists() || nomMem > f.count()) return 0;
   return f.read(nomMem).Znach.v;
 }
@@ -22,7 +23,7 @@ std::int16_t ReadMem(std::int16_t nomMem) {
 void WriteMem(std::int16_t nomMem, bool set) {
   rec::MemFlag m;
   m.Znach = set;
-  memFile().write(nomMem, m);
+  memRecords().write(nomMem, m);
 }
 
 }  // namespace core

@@ -310,7 +310,10 @@ int folderMonthKey(const std::string& folder) {
 // in (`lastWorkedKey`, a month key): the stock in the database is then that month's
 // closing stock. An earlier month older than that was closed by the opening of a later
 // month (whose folder may have been lost since): its copy is history and stays.
-void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, int lastWorkedKey) {
+// Without the month last worked in (the database's date could not be read), the copy's
+// own date tells it: a copy written within its month is that month's last start and is
+// replaced; one written later was made by the opening of a later month and stays.
+void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, std::optional<int> lastWorkedKey) {
   const Globals& s = g();
   const std::string target = fs::resolve(s.PathMes);
   if (!writeStep(o, target, [&] { fs::makeDirectory(target); })) return;
@@ -351,7 +354,13 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, in
   const std::string kliKrt = kliKrtFile(target);
   writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(fs::resolve(s.PathKli))); });
   writeStep(o, dwig, [&] { OpenDayIn(target, s.TekDen); });
-  if (earlier) closingStockCopy(o, *earlier, replaceClosingCopy && folderMonthKey(*earlier) >= lastWorkedKey);
+  if (earlier) {
+    if (!lastWorkedKey) {
+      const double written = fs::modificationDate(fs::resolve(monthSkladFile(*earlier)));
+      lastWorkedKey = written > 0 ? monthKey(written) : std::numeric_limits<int>::min();
+    }
+    closingStockCopy(o, *earlier, replaceClosingCopy && folderMonthKey(*earlier) >= *lastWorkedKey);
+  }
 }
 
 // The warehouses of Otd.dat into Sklady; an empty (or missing) file gets warehouse 1
@@ -499,9 +508,9 @@ void openPeriod() {
   }
   std::string lostMonth;
   if (!fs::isDirectory(fs::resolve(s.PathMes))) {
-    // The earlier month's copy is replaced only when this month is known to be opened
-    // for the first time.
-    openMonth(o, newYear, storedRead && !monthInUse, storedRead ? monthKey(*storedRead) : 0);
+    // The earlier month's copy is replaced only when this month is opened for the first
+    // time: the stored date says so, or without it the copy's own date.
+    openMonth(o, newYear, !monthInUse, storedRead ? std::optional<int>(monthKey(*storedRead)) : std::nullopt);
     if (monthInUse) lostMonth = monthFolderName(s.WorkDate);
   }
 
@@ -577,23 +586,17 @@ void OpenPeriod() {
   }
 }
 
-void CheckWorkDate() {
+std::optional<Notice> WorkDateRefusal() {
   const Globals& s = g();
-  const char kNotFound[] = "Внимание! Не найдена база данных. Обратитесь к администратору сети.";
-  if (!fs::isDirectory(fs::resolve(s.PathBaza))) {
-    ui::msgBox(kNotFound, ui::Buttons::Ok, ui::Icon::Error, s.PathBaza);
-    ui::app().end();
-  }
+  const Notice notFound{"Внимание! Не найдена база данных. Обратитесь к администратору сети.", ui::Icon::Error,
+                        s.PathBaza, false};
+  if (!fs::isDirectory(fs::resolve(s.PathBaza))) return notFound;
   // A file that is missing, cannot be read or holds no date is told alike.
   const auto stored = storedDate();
-  if (!stored) {
-    ui::msgBox(kNotFound, ui::Buttons::Ok, ui::Icon::Error, s.PathBaza);
-    ui::app().end();
-  }
-  if (*stored != std::floor(s.WorkDate)) {
-    ui::msgBox(kDateMessage + dateText(*stored), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-    ui::app().end();
-  }
+  if (!stored) return notFound;
+  if (*stored != std::floor(s.WorkDate))
+    return Notice{kDateMessage + dateText(*stored), ui::Icon::Error, "Внимание!", false};
+  return std::nullopt;
 }
 
 YearOpened OpenYear(bool yearInUse) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/notice.h"
+
 namespace core {
 
 // Runs once while the main window loads, under the posting lock from its first step to
@@ -23,10 +25,12 @@ namespace core {
 // error ends the program without a message.
 void OpenPeriod();
 
-// Ends the program unless BazaDat.ini of the database holds this run's WorkDate; a
-// missing or unreachable folder, and a file that is missing, unreadable or holds no date,
-// are told with "Внимание! Не найдена база данных. Обратитесь к администратору сети.".
-void CheckWorkDate();
+// Why the program cannot go on with its database: nothing when BazaDat.ini of the
+// database holds this run's WorkDate. A missing or unreachable folder, and a file that is
+// missing, unreadable or holds no date, give "Внимание! Не найдена база данных.
+// Обратитесь к администратору сети."; another date gives the date message. The window
+// that asks shows the notice and ends the program (core::forms::checkWorkDate).
+std::optional<Notice> WorkDateRefusal();
 
 // The same question without ending anything: true while BazaDat.ini of the database
 // holds this run's WorkDate. False when another workstation has carried the working

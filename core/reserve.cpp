@@ -90,7 +90,9 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
     const Cy free = minus(p.Ostatok, others, f);
     r.what = Reserved::Done;
     if (q > free) {
-      if (free < kLeastQuantity) {
+      // Nothing is free only when the others hold all there is; a remainder below the
+      // least quantity is still a remainder, and the question offers it.
+      if (free.ticks <= 0) {
         r.what = Reserved::NothingFree;
         return false;
       }
@@ -102,7 +104,10 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
       q = free;
       r.what = Reserved::Partial;
     }
-    p.Rezerv = cutBelowLeast(plus(others, q, f));
+    // A reservation taken stays whole, a remainder below the least quantity included;
+    // only a change down to none clears what is left below it.
+    const Cy total = plus(others, q, f);
+    p.Rezerv = q.ticks > 0 ? total : cutBelowLeast(total);
     rows.stock().write(ref.batch, p);
     if (held.ticks > 0) rows.keep(ref.batch, -held);
     rows.keep(ref.batch, q);

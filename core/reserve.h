@@ -57,7 +57,7 @@ enum class Reserved {
   Done,         // the quantity asked for
   Partial,      // less was free; the callback took what was
   Declined,     // less was free; the callback declined: nothing changed
-  NothingFree,  // nothing (less than 0.001) was free: kOperedili
+  NothingFree,  // nothing was free (the reservations hold the whole remainder): kOperedili
   Changed,      // the batch holds other goods, another warehouse or another supplier now
   Failed,       // a read or write failed or the hold could not be committed: nothing changed
   NoLock,       // the user gave up waiting for the posting lock: nothing changed

@@ -7,6 +7,7 @@
 #include "analysis/registry.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/hub05.h"
 #include "documents/goods_search.h"
@@ -27,12 +28,13 @@ namespace {
 
 using core::forms::trySilently;
 
-// The hub the journal was opened from (set by the opener for the time of the call).
-analysis::Prosm4* gHub = nullptr;
+// The report parameters of the hub the journal was opened from (set by the opener for
+// the time of the call).
+const core::ParamProsm* gHub = nullptr;
 
 const char* const kVseTowary = "  Все товары";
 
-fs::RecordFile<rec::MemFlag> memFile() { return fs::RecordFile<rec::MemFlag>(core::appFile("\\Mem.dat")); }
+fs::RecordFile<rec::MemFlag> memFile() { return fs::RecordFile<rec::MemFlag>(core::memFile()); }
 
 }  // namespace
 
@@ -258,8 +260,7 @@ void FrmDoc5::setupGrid() {
 
 void FrmDoc5::openJournal() {
   loaded_ = true;
-  analysis::Prosm4& hub = gHub ? *gHub : ui::form<analysis::Prosm4>();
-  period = Period::from(hub.param());
+  period = Period::from(gHub ? *gHub : ui::form<analysis::Prosm4>().param());
   core::Globals& g = core::g();
 
   // 1. The VAT invoice templates.
@@ -477,8 +478,8 @@ void FrmDoc5::showView() {
 }
 
 void registerReportWindows() {
-  analysis::registerReportWindow("frmDoc5", [](analysis::Prosm4& hub) {
-    gHub = &hub;
+  analysis::registerReportWindow("frmDoc5", [](const core::ParamProsm& param) {
+    gHub = &param;
     struct Reset {
       ~Reset() { gHub = nullptr; }
     } reset;

@@ -23,8 +23,9 @@ namespace {
 
 using core::forms::trySilently;
 
-// The hub the journal was opened from (set by the opener for the time of the call).
-analysis::Prosm4* gHub = nullptr;
+// The report parameters of the hub the journal was opened from (set by the opener for
+// the time of the call).
+const core::ParamProsm* gHub = nullptr;
 
 constexpr std::uint32_t kDarkBlue = ui::rgb(0, 0, 128);
 constexpr std::uint32_t kRed = ui::rgb(255, 0, 0);
@@ -132,8 +133,7 @@ void FrmDocAkt::ZagolPereoc() { setColumns(Grid2, aktColumns(kVidPereoc)); }
 void FrmDocAkt::ZagolPerem() { setColumns(Grid2, aktColumns(kVidPerem)); }
 
 void FrmDocAkt::LoadAkts() {
-  analysis::Prosm4& hub = gHub ? *gHub : ui::form<analysis::Prosm4>();
-  period = ActPeriod::from(hub.param());
+  period = ActPeriod::from(gHub ? *gHub : ui::form<analysis::Prosm4>().param());
   VidAkt = period.VidAkt;
   FiltrSkl = period.FiltrSkl;
   LoadOutcome out;
@@ -264,8 +264,8 @@ void FrmDocAkt::PrintAktPereoc() {
 }
 
 void registerActJournal() {
-  analysis::registerReportWindow("frmDocAkt", [](analysis::Prosm4& hub) {
-    gHub = &hub;
+  analysis::registerReportWindow("frmDocAkt", [](const core::ParamProsm& param) {
+    gHub = &param;
     struct Reset {
       ~Reset() { gHub = nullptr; }
     } reset;

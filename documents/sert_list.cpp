@@ -154,7 +154,7 @@ std::vector<std::string> sertListLines(const std::string& title, std::int16_t po
 
 std::int16_t readPostSert(std::int16_t vidJurn) {
   try {
-    const fs::RawRecordFile f(core::appFile(vidJurn != 0 ? "\\PrintRas.con" : "\\PrintPri.con"),
+    const fs::RawRecordFile f(core::appFile(vidJurn != 0 ? core::program::kPrintRas : core::program::kPrintPri),
                               rec::NastrNakl::kSize);
     if (!f.exists() || f.count() < 1) return 0;
     std::vector<std::uint8_t> b(rec::NastrNakl::kSize);

@@ -29,23 +29,20 @@ inline std::string twoDigits(int v) {
 // a file that is there and cannot be read is noted in `out` and leaves the table empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, LoadOutcome& out) {
-  try {
-    return fs::readList<T>(path, 1);
-  } catch (const fs::Unreadable& e) {
-    out.noteUnreadable(e.message());
-    return std::vector<T>(1);
-  }
+  std::string note;
+  std::vector<T> rows = fs::readListNoting<T>(path, note, 1);
+  if (!note.empty()) out.noteUnreadable(note);
+  return rows;
 }
 
 // The records of the file at `path` (a month file of core/files.h) as fs::readList
 // reads them; nullopt when it is there and cannot be read, which is noted in `out`.
 template <class T>
 std::optional<std::vector<T>> readIn(const std::string& path, LoadOutcome& out) {
-  try {
-    return fs::readList<T>(path);
-  } catch (const fs::Unreadable& e) {
-    out.noteUnreadable(e.message());
-  }
+  std::string note;
+  std::vector<T> rows = fs::readListNoting<T>(path, note);
+  if (note.empty()) return rows;
+  out.noteUnreadable(note);
   return std::nullopt;
 }
 

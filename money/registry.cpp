@@ -1,6 +1,5 @@
 #include "money/registry.h"
 
-#include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/oper_windows.h"
 #include "money/kas_otc.h"
@@ -33,8 +32,7 @@ void registerOperWindows() {
 }
 
 void registerReportWindows() {
-  analysis::registerReportWindow("frmProsmKasOtc", [](analysis::Prosm4& hub) {
-    const analysis::ParamProsm p = hub.param();
+  analysis::registerReportWindow("frmProsmKasOtc", [](const core::ParamProsm& p) {
     OpenProsmKasOtc(p.moneyReport, p.mes, p.god);
   });
 }

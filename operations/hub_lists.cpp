@@ -94,12 +94,7 @@ void XozOper::ZagrRasc(bool clients) {
     labPostSaldo.setVisible(true);
     labPostSaldo.setCaption("");
   });
-  SpisRasc.clear();
-  try {
-    SpisRasc = fs::readList<rec::RascSrok>(rascFile(clients));
-  } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
-  }
+  SpisRasc = core::forms::readListOrTell<rec::RascSrok>(rascFile(clients));
   rec::Cy total;
   std::vector<detail::Row> rows;
   rows.reserve(SpisRasc.size());
@@ -262,12 +257,7 @@ std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool client
 }
 
 std::vector<rec::ZakSha> readOrders(bool clients) {
-  try {
-    return fs::readList<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile());
-  } catch (const fs::Unreadable& e) {
-    core::forms::tellUnreadable(e);
-    return {};
-  }
+  return core::forms::readListOrTell<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile());
 }
 
 }  // namespace

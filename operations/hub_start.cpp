@@ -92,7 +92,7 @@ void XozOper::cmdOper_Click() {
   starting_ = true;
   ui::Application& a = ui::app();
   try {
-    core::CheckWorkDate();
+    core::forms::checkWorkDate();
     a.setMousePointer(ui::Pointer::Hourglass);
     startOper();
   } catch (const base::VbError&) {

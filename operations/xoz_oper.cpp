@@ -421,7 +421,7 @@ void XozOper::tabClick(int i) {
 }
 
 void XozOper::SmenaVkladki(int i) {
-  core::CheckWorkDate();
+  core::forms::checkWorkDate();
   ui::Application& a = ui::app();
   tryOrBeep([&] { a.setMousePointer(ui::Pointer::Hourglass); });
   tryOrBeep([&] { chkDatRasc.setVisible(false); });

@@ -45,9 +45,7 @@ const T* at(const std::vector<T>& v, std::int64_t i) {
 // cannot be read is told and stays empty.
 template <class T>
 std::vector<T> readTable(const std::string& path, std::int32_t& count) {
-  std::vector<T> v{T{}};
-  core::forms::tryOrTell([&] { v = fs::readList<T>(path, 1); });
-  if (v.empty()) v.emplace_back();
+  std::vector<T> v = core::forms::readListOrTell<T>(path, 1);
   if (v.size() > 32768) v.resize(32768);
   count = static_cast<std::int32_t>(v.size() - 1);
   return v;
@@ -302,8 +300,7 @@ void FrmZakaz::LoadOrderReferenceData() {
 }
 
 void FrmZakaz::LoadStockBatches() {
-  StockBatches = {rec::Partija{}};
-  core::forms::tryOrTell([&] { StockBatches = fs::readList<rec::Partija>(core::skladFile(), 1); });
+  StockBatches = core::forms::readListOrTell<rec::Partija>(core::skladFile(), 1);
   if (StockBatches.empty()) StockBatches.emplace_back();
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});

@@ -71,7 +71,7 @@ std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t 
 std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok);
 
 // The stock of supplier `kod` at purchase prices: over every batch of the stock file
-// (PathBaza + FileSklad) whose supplier is `kod`, the sum of Ostatok × ZenPrix rounded half
+// (core::skladFile()) whose supplier is `kod`, the sum of Ostatok × ZenPrix rounded half
 // up to 2 decimals (OkrugCy). A batch whose amount does not fit the money type adds
 // nothing.
 rec::Cy SupplierStockValue(std::int32_t kod);

@@ -263,7 +263,7 @@ void Balans::PrintBalans() {
 }
 
 void registerBalans() {
-  analysis::registerReportWindow("Balans", [](analysis::Prosm4&) {
+  analysis::registerReportWindow("Balans", [](const core::ParamProsm&) {
     ui::form<Balans>().showModal();
     ui::unload<Balans>();
     ui::app().setMousePointer(ui::Pointer::Default);

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -326,8 +325,8 @@ void Kniga::PechatKnigi() {
 }
 
 void registerKniga() {
-  analysis::registerReportWindow("Kniga", [](analysis::Prosm4& hub) {
-    knigaSlots().param = [&hub] { return hub.param(); };
+  analysis::registerReportWindow("Kniga", [](const core::ParamProsm& p) {
+    knigaSlots().param = [p] { return p; };
     ui::form<Kniga>().showModal();
     ui::unload<Kniga>();
     knigaSlots().param = nullptr;

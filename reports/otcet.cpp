@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -342,18 +341,11 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
 // ---- registration ----
 
 void registerOtcetWindow() {
-  analysis::registerReportWindow("frmOtcet", [](analysis::Prosm4& hub) {
+  analysis::registerReportWindow("frmOtcet", [](const core::ParamProsm& p) {
     OtcetSlots& s = otcetSlots();
-    s.param = [&hub] { return hub.param(); };
-    s.openKasOtc = [&hub](const std::string& tag) {
-      hub.tag = tag;
-      const core::ParamProsm p = hub.param();
-      money::OpenProsmKasOtc(tag, p.mes, p.god);
-    };
-    s.openProsmSr = [&hub] {
-      const core::ParamProsm p = hub.param();
-      money::OpenProsmSr(p.mes, p.god);
-    };
+    s.param = [p] { return p; };
+    s.openKasOtc = [p](const std::string& tag) { money::OpenProsmKasOtc(tag, p.mes, p.god); };
+    s.openProsmSr = [p] { money::OpenProsmSr(p.mes, p.god); };
     ui::form<FrmOtcet>().showModal();
     ui::unload<FrmOtcet>();
     s = OtcetSlots{};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/prosm4.h"
 #include "analysis/registry.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -542,8 +541,8 @@ void TowOtc2::print(bool expanded) {
 // ---- registration ----
 
 void registerReportWindows() {
-  analysis::registerReportWindow("TowOtc2", [](analysis::Prosm4& hub) {
-    towOtc2Slots().param = [&hub] { return hub.param(); };
+  analysis::registerReportWindow("TowOtc2", [](const core::ParamProsm& p) {
+    towOtc2Slots().param = [p] { return p; };
     ui::form<TowOtc2>().showModal();
     ui::unload<TowOtc2>();
     towOtc2Slots().param = nullptr;

@@ -9,6 +9,7 @@
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/program_files.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -22,7 +23,7 @@
 namespace shell {
 namespace {
 
-constexpr char kSettingsFile[] = "\\CopyBaze.dat";
+constexpr const char* kSettingsFile = core::program::kCopyBaze;
 
 std::function<std::vector<std::string>()>& placesHook() {
   static std::function<std::vector<std::string>()> h;

@@ -274,7 +274,6 @@ void MDIForm1::onLoad() {
   if (s.TekKurs.Kurs.ticks <= 0) tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
   panKurs.setCaption(moneyText(s.TekKurs.Kurs));
 
-  s.FileSklad = "\\Sklad4.dat";
   const std::string yy = base::right(std::to_string(base::year(s.WorkDate)), 2);
   s.PathGrup = core::grupFile(yy);
   s.PathTowar = core::towarFile(yy);
@@ -319,7 +318,7 @@ void MDIForm1::onLoad() {
 void MDIForm1::onActivate() {
   Panel3D3.setCaption(base::longTime(base::clock().now()));
   Help1.setCaption(base::trim(mainFirm().Naz));
-  core::CheckWorkDate();
+  core::forms::checkWorkDate();
 }
 
 void MDIForm1::tick() {

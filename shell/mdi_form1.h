@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "shell/analysis_hub.h"
 
 namespace shell {
 
@@ -81,14 +82,6 @@ class About : public ui::Form {
   void draw();
 };
 
-// The control and analysis hub that cmdViev opens. It lives in a library built on top
-// of this one, which hands its opening and its closing here when the program starts;
-// without it cmdViev stays unavailable.
-struct AnalysisHub {
-  std::function<void()> show;
-  std::function<void()> unload;
-};
-void setAnalysisHub(AnalysisHub hub);
 
 // Shows the main window (modeless): what the start-up runs after the login.
 void showMainWindow();

@@ -444,7 +444,7 @@ void FrmPrais::gridKeyDown(int& keyCode) {
 }
 
 void registerReportWindows() {
-  analysis::registerReportWindow("frmPrais", [](analysis::Prosm4&) {
+  analysis::registerReportWindow("frmPrais", [](const core::ParamProsm&) {
     ui::form<FrmPrais>().showModal();
     ui::unload<FrmPrais>();
   });

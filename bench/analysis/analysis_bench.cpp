@@ -245,6 +245,7 @@ void BM_MarketingFilesRead(benchmark::State& state) {
   core::ScopedGlobals globals;
   MarketingBase b;
   const core::Globals& g = core::g();
+  const std::string sklad = core::skladFile();
   for (auto _ : state) {
     benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathPost));
     benchmark::DoNotOptimize(readAll<rec::Kontragent>(g.PathKli));
@@ -252,7 +253,7 @@ void BM_MarketingFilesRead(benchmark::State& state) {
     benchmark::DoNotOptimize(readAll<rec::Towar>(g.PathTowar));
     benchmark::DoNotOptimize(readAll<rec::StatTow>(g.PathKliSta));
     benchmark::DoNotOptimize(readAll<rec::StatTow>(g.PathPosSta));
-    benchmark::DoNotOptimize(readAll<rec::Partija>(fs::join(g.PathBaza, g.FileSklad)));
+    benchmark::DoNotOptimize(readAll<rec::Partija>(sklad));
   }
   state.SetLabel("bulk read of the same seven files");
 }

@@ -119,7 +119,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
   Database d;
   const core::Globals& s = core::g();
   const auto raw = [](const std::string& p, std::size_t n) { return fs::RawRecordFile(fs::resolve(p), n); };
-  const auto sklad = raw(fs::join(s.PathBaza, s.FileSklad), rec::Partija::kSize);
+  const auto sklad = raw(core::skladFile(), rec::Partija::kSize);
   const auto rasx3 = raw(fs::join(s.PathMes, "\\Rasx3.Sha"), rec::NaklSha::kSize);
   const auto rasx5 = raw(fs::join(s.PathMes, "\\Rasx5.Sod"), rec::NaklSod::kSize);
   const auto ocen2 = raw(fs::join(s.PathMes, "\\Ocen2.Sha"), rec::AktSha::kSize);

@@ -154,7 +154,7 @@ void BM_ReturnSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   const core::Globals& s = core::g();
-  const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize);
+  const fs::RawRecordFile sklad(core::skladFile(), rec::Partija::kSize);
   const fs::RawRecordFile rasx(fs::resolve(fs::join(s.PathMes, "\\Rasx5.Sod")), rec::NaklSod::kSize);
   const fs::RawRecordFile tow(fs::resolve(s.PathTowar), rec::Towar::kSize);
   std::uint8_t b[rec::Partija::kSize] = {};
@@ -180,7 +180,7 @@ void BM_TypicalLoadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
   const core::Globals& s = core::g();
-  const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize);
+  const fs::RawRecordFile sklad(core::skladFile(), rec::Partija::kSize);
   // As many batches as the load takes.
   std::size_t takes = 0;
   {

@@ -143,7 +143,7 @@ void BM_OrderDispatchFileIo(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const fs::RecordFile<rec::Partija> sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)));
+    const fs::RecordFile<rec::Partija> sklad(core::skladFile());
     std::vector<rec::Partija> b = sklad.readAll();
     const fs::RecordFile<rec::Towar> tow(s.PathTowar);
     const fs::RecordFile<rec::TowKat> kat(s.PathKateg);

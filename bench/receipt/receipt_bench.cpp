@@ -200,7 +200,7 @@ void BM_SameFilesReadAndWritten(benchmark::State& state) {
   Database d;
   const bool byOrder = state.range(0) != 0;
   const core::Globals& s = core::g();
-  const fs::RawRecordFile sklad(fs::resolve(fs::join(s.PathBaza, s.FileSklad)), rec::Partija::kSize, fs::Count::Floor);
+  const fs::RawRecordFile sklad(core::skladFile(), rec::Partija::kSize, fs::Count::Floor);
   const fs::RawRecordFile prix3(fs::resolve(fs::join(s.PathMes, "\\Prix3.Sha")), rec::NaklSha::kSize, fs::Count::Floor);
   const fs::RawRecordFile prix5(fs::resolve(fs::join(s.PathMes, "\\Prix5.Sod")), rec::NaklSod::kSize, fs::Count::Floor);
   const fs::RawRecordFile faktur(fs::resolve(s.PathFakturP), 2, fs::Count::Floor);

@@ -121,7 +121,7 @@ void BM_PostSplitTransferFileIo(benchmark::State& state) {
     state.ResumeTiming();
     core::PostingLock lock;
     lock.take();
-    const fs::RecordFile<rec::Partija> sk(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sk(core::skladFile(), fs::Count::Floor);
     std::vector<std::uint8_t> all = sk.raw().readAll();
     benchmark::DoNotOptimize(all.data());
     rec::Partija p;

@@ -145,7 +145,7 @@ void BM_PostReturnFileIo(benchmark::State& state) {
     state.ResumeTiming();
     core::PostingLock lock;
     lock.take();
-    const fs::RecordFile<rec::Partija> sk(fs::resolve(g.PathBaza + g.FileSklad), fs::Count::Floor);
+    const fs::RecordFile<rec::Partija> sk(core::skladFile(), fs::Count::Floor);
     for (int i = 0; i < kLines; ++i) {
       const rec::Partija p = sk.read(returnedBatch(i));
       sk.write(returnedBatch(i), p);

@@ -6,6 +6,7 @@
 #include "core/connect.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
@@ -23,7 +24,7 @@ const char kAdminWarning[] = "Внимание! Данную операцию д
 // The use of the list window loaded next (showDatabaseList sets it for its showing).
 DatabaseListUse gNextUse = DatabaseListUse::Connect;
 
-std::string pathDire() { return fs::resolve(fs::join(g().PathApp, "\\PathDire.dat")); }
+std::string pathDire() { return pathDireFile(); }
 
 // A folder path the user typed: refused (with a message) when it is not a full path.
 bool fullPathOrWarn(const std::string& path) {
@@ -105,7 +106,7 @@ int BazaConnect::chosenEntry() const {
 void BazaConnect::loadWindow() {
   CenterForm(*this);
   Globals& s = g();
-  const std::string setFile = fs::resolve(fs::join(s.PathApp, "\\Baza.set"));
+  const std::string setFile = bazaSetFile();
   // The program folder is the default database only when the files can store its name
   // (Windows-1251): otherwise that is said, and the user adds a database of another folder.
   const bool appStorable = base::encodableCp1251(s.PathApp);
@@ -128,45 +129,16 @@ void BazaConnect::loadWindow() {
     s.PathBaza = lines->front();
   }
 
-  const std::string listPath = pathDire();
-  const fs::RecordFile<rec::BazaPath> file(listPath);
-  std::vector<rec::BazaPath> records;
-  bool readable = true;
-  try {
-    records = file.readAll();
-  } catch (const base::VbError&) {
-    readable = false;
-  }
-  KolBaz = static_cast<int>(records.size());
-  entries.assign(records.size() + 1, rec::BazaPath{});
-  // The first entry is made only in a list that is missing or empty (the bytes of a
-  // damaged one are not written over), and only for a folder the file can store.
-  const bool makeFirst = KolBaz == 0 && readable && fs::fileLength(listPath) <= 0 && !fs::isDirectory(listPath) &&
-                         !s.PathBaza.empty() && base::encodableCp1251(s.PathBaza);
-  if (makeFirst) {
-    rec::BazaPath b;
-    b.Kod = 1;
-    b.Naz = "База";
-    b.Path = s.PathBaza;
-    entries.assign(2, rec::BazaPath{});
-    entries[1] = b;
-    KolBaz = 1;
-    TekBaza = 1;
-    try {
-      file.write(1, b);
-    } catch (const base::VbError&) {
-    }
-    cboPath.addItem(base::trim(b.Path));
-    cboPath.setItemData(cboPath.newIndex(), 1);
-  } else {
-    for (int n = 1; n <= KolBaz; ++n) {
-      entries[n] = records[static_cast<std::size_t>(n) - 1];
-      if (entries[n].Kod < 1) continue;
-      const std::string path = base::trim(entries[n].Path);
-      cboPath.addItem(path);
-      cboPath.setItemData(cboPath.newIndex(), n);
-      if (base::equalNoCase(path, s.PathBaza)) TekBaza = n;
-    }
+  bool made = false;
+  entries = core::forms::readBazaList(s.PathBaza, made);
+  KolBaz = static_cast<int>(entries.size()) - 1;
+  if (made) TekBaza = 1;
+  for (int n = 1; n <= KolBaz; ++n) {
+    if (entries[n].Kod < 1) continue;
+    const std::string path = base::trim(entries[n].Path);
+    cboPath.addItem(path);
+    cboPath.setItemData(cboPath.newIndex(), n);
+    if (!made && base::equalNoCase(path, s.PathBaza)) TekBaza = n;
   }
   for (int i = 0; i < cboPath.listCount(); ++i) {
     if (cboPath.itemData(i) == TekBaza) {

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/notice.h"
+#include "core/period.h"
 #include "core/records/money_text.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/error.h"
@@ -35,7 +38,7 @@ void tryFocus(ui::Control& c) {
 }
 
 bool writeBazaSet(const std::string& folder) {
-  const std::string file = fs::resolve(fs::join(g().PathApp, "\\Baza.set"));
+  const std::string file = bazaSetFile();
   try {
     fs::writeTextLines(file, {folder});
     return true;
@@ -52,7 +55,7 @@ bool writeBazaSet(const std::string& folder) {
 }
 
 void warnBazaSetNotWritten() {
-  ui::msgBox("Не удается записать файл " + fs::resolve(fs::join(g().PathApp, "\\Baza.set")) +
+  ui::msgBox("Не удается записать файл " + bazaSetFile() +
                  " с расположением базы данных. Проверьте доступ к папке программы " + g().PathApp + ".",
              ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
@@ -61,6 +64,40 @@ bool isFullPath(std::string_view path) { return !path.empty() && (path.front() =
 
 void tellUnreadable(const std::string& message, const std::string& title) {
   ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, title);
+}
+
+void checkWorkDate() {
+  if (const std::optional<Notice> n = WorkDateRefusal()) {
+    show(*n);
+    ui::app().end();
+  }
+}
+
+std::vector<rec::BazaPath> readBazaList(const std::string& folder, bool& made) {
+  const std::string path = pathDireFile();
+  const fs::RecordFile<rec::BazaPath> file(path);
+  std::vector<rec::BazaPath> list(1);
+  bool readable = true;
+  try {
+    file.appendAll(list);
+  } catch (const base::VbError&) {
+    list.resize(1);
+    readable = false;
+  }
+  made = list.size() == 1 && readable && fs::fileLength(path) <= 0 && !fs::isDirectory(path) && !folder.empty() &&
+         base::encodableCp1251(folder);
+  if (made) {
+    rec::BazaPath b;
+    b.Kod = 1;
+    b.Naz = "База";
+    b.Path = folder;
+    list.push_back(b);
+    try {
+      file.write(1, b);
+    } catch (const base::VbError&) {
+    }
+  }
+  return list;
 }
 
 std::string saveFailureText(std::string_view what, const std::string& reason) {

@@ -6,8 +6,10 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/records/codec.h"
+#include "core/records/core01.h"
 #include "core/step.h"
 #include "platform/fs/read_list.h"
 #include "platform/ui/form.h"
@@ -27,6 +29,18 @@ void tryFocus(ui::Control& c);
 bool writeBazaSet(const std::string& folder);
 // Tells that Baza.set could not be written, naming it and the program folder.
 void warnBazaSetNotWritten();
+
+// The database list PathDire.dat by record number (element 0 unused), read once for the
+// window that shows it. A list that is missing or empty gets its first entry, "База" for
+// `folder`, written at once (a failed write keeps it in the list only); not when the
+// folder is empty or its name cannot be stored, and never over the bytes of a damaged
+// list (one there that cannot be read, or a folder in its place), which reads as empty.
+// `made` tells whether the first entry was made.
+std::vector<rec::BazaPath> readBazaList(const std::string& folder, bool& made);
+
+// Ends the program, after telling why, when it cannot go on with its database
+// (core::WorkDateRefusal): the folder is gone or another working day began.
+void checkWorkDate();
 
 // True for a full path of a folder ("/…", or a "\…" name of the data files).
 bool isFullPath(std::string_view path);
@@ -48,6 +62,15 @@ inline bool tryOrBeep(const std::function<void()>& step, std::source_location at
 void tellUnreadable(const std::string& message, const std::string& title = "Внимание!");
 inline void tellUnreadable(const fs::Unreadable& e, const std::string& title = "Внимание!") {
   tellUnreadable(e.message(), title);
+}
+// A window's list read by fs::readList, a file there that cannot be read told at once
+// (tellUnreadable) and read as the `lead` empty elements alone.
+template <class T>
+std::vector<T> readListOrTell(const std::string& path, std::size_t lead = 0) {
+  std::string note;
+  std::vector<T> rows = fs::readListNoting<T>(path, note, lead);
+  if (!note.empty()) tellUnreadable(note);
+  return rows;
 }
 // As trySilently; a file the step finds there and cannot read (fs::Unreadable) is told
 // first.

@@ -99,47 +99,18 @@ void Parol::fillBases() {
   Globals& s = g();
   lstBaza.clear();
   TekBaza = 0;
-  const std::string path = fs::resolve(fs::join(s.PathApp, "\\PathDire.dat"));
-  const fs::RecordFile<rec::BazaPath> file(path);
-  std::vector<rec::BazaPath> records;
-  bool readable = true;
-  try {
-    records = file.readAll();
-  } catch (const base::VbError&) {
-    readable = false;
-  }
-  KolBaz = static_cast<int>(records.size());
-  bases.assign(records.size() + 1, rec::BazaPath{});
+  bool made = false;
+  bases = forms::readBazaList(s.PathBaza, made);
+  KolBaz = static_cast<int>(bases.size()) - 1;
   for (int n = 1; n <= KolBaz; ++n) {
-    rec::BazaPath& b = bases[n];
-    b = records[static_cast<std::size_t>(n) - 1];
+    const rec::BazaPath& b = bases[n];
     if (b.Kod < 1) continue;
     lstBaza.addItem(base::trim(b.Naz));
     lstBaza.setItemData(lstBaza.newIndex(), n);
-    if (base::equalNoCase(base::trim(b.Path), s.PathBaza)) {
+    if (made || base::equalNoCase(base::trim(b.Path), s.PathBaza)) {
       TekBaza = n;
-      s.PathBaza = base::trim(b.Path);
+      if (!made) s.PathBaza = base::trim(b.Path);
     }
-  }
-  // A list with no entry gets the first one, for the folder found at start-up. Only a
-  // file that is missing or empty: the bytes of a damaged one are not written over, and
-  // a folder whose name the file cannot store is not offered.
-  if (KolBaz == 0 && readable && fs::fileLength(path) <= 0 && !fs::isDirectory(path) &&
-      base::encodableCp1251(s.PathBaza)) {
-    rec::BazaPath b;
-    b.Kod = 1;
-    b.Naz = "База";
-    b.Path = s.PathBaza;
-    try {
-      file.write(1, b);
-    } catch (const base::VbError&) {
-    }
-    KolBaz = 1;
-    bases.assign(2, rec::BazaPath{});
-    bases[1] = b;
-    lstBaza.addItem("База");
-    lstBaza.setItemData(lstBaza.newIndex(), 1);
-    TekBaza = 1;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/program_files.h"
 #include "core/records/pricetags17.h"
 #include "platform/automation/odt.h"
 #include "platform/base/text.h"
@@ -27,7 +28,7 @@ void networkMessage() {
 // The database folder named by the first line of Baza.set in the program folder, when
 // that line names a folder that can be reached.
 std::optional<std::string> databaseFolder(const std::string& programFolder) {
-  const auto lines = fs::readTextLines(fs::resolve(fs::join(programFolder, "Baza.set")));
+  const auto lines = fs::readTextLines(fs::resolve(fs::join(programFolder, core::program::kBazaSet)));
   if (!lines || lines->empty() || base::trim(lines->front()).empty()) return std::nullopt;
   const std::string& folder = lines->front();
   if (!fs::isDirectory(folder)) return std::nullopt;

@@ -62,6 +62,19 @@ std::vector<T> readList(const std::string& path, std::size_t lead = 0) {
   return rows;
 }
 
+// What a window's list gets from a file that is there and cannot be read, when the
+// window tells it later (after gathering its tables): the `lead` empty elements alone,
+// and the file's message (readFailedText) kept in `note` unless one is there already.
+template <class T>
+std::vector<T> readListNoting(const std::string& path, std::string& note, std::size_t lead = 0) {
+  try {
+    return readList<T>(path, lead);
+  } catch (const Unreadable& e) {
+    if (note.empty()) note = e.message();
+    return std::vector<T>(lead);
+  }
+}
+
 // The same rule for a reader that keeps the records' bytes, not decoded records: the
 // whole records of `path` (`size` bytes each) in one read.
 std::vector<std::uint8_t> readRawList(const std::string& path, std::size_t size);

@@ -23,11 +23,10 @@ namespace {
 // that cannot be read is refused with its message.
 template <class T>
 std::vector<T> readRefusing(const std::string& path, std::size_t lead = 0) {
-  try {
-    return fs::readList<T>(path, lead);
-  } catch (const fs::Unreadable& e) {
-    throw ReadRefused{e.message()};
-  }
+  std::string note;
+  std::vector<T> rows = fs::readListNoting<T>(path, note, lead);
+  if (!note.empty()) throw ReadRefused{note};
+  return rows;
 }
 
 std::string repeat(const std::string& s, std::size_t n) {

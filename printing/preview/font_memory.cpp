@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/program_files.h"
 #include "core/records/printing09.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -12,7 +13,7 @@
 namespace printing {
 namespace {
 
-constexpr char kFontFile[] = "\\Font.dat";
+constexpr const char* kFontFile = core::program::kFont;
 
 bool acceptable(double size) { return std::isfinite(size) && size >= kMinFontSize && size <= kMaxFontSize; }
 

@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "core/program_files.h"
 #include "core/records/printing09.h"
 
 namespace printing {
 
-inline constexpr char kPrintPri[] = "\\PrintPri.con";
-inline constexpr char kPrintRas[] = "\\PrintRas.con";
+inline constexpr const char* kPrintPri = core::program::kPrintPri;
+inline constexpr const char* kPrintRas = core::program::kPrintRas;
 
 // The settings file of a document family: RasxDoc 0 receipts, any other value
 // dispatches (a full path in the program folder).

@@ -31,8 +31,8 @@ class HubTest : public AnalysisTest {
   void registerAll(std::initializer_list<std::string_view> except = {}) {
     for (const char* name : kWindows) {
       if (std::find(except.begin(), except.end(), name) != except.end()) continue;
-      registerReportWindow(name, [this, n = std::string(name)](Prosm4& hub) {
-        opened.push_back({n, hub.param(), ui::app().mousePointer()});
+      registerReportWindow(name, [this, n = std::string(name)](const ParamProsm& param) {
+        opened.push_back({n, param, ui::app().mousePointer()});
       });
     }
   }
@@ -111,7 +111,7 @@ TEST_F(HubTest, RightsDecideButtonsTabsAndThePageShown) {
     ScopedReportWindows scope;
     for (const char* name : kWindows)
       if (std::find(c.unregistered.begin(), c.unregistered.end(), name) == c.unregistered.end())
-        registerReportWindow(name, [](Prosm4&) {});
+        registerReportWindow(name, [](const ParamProsm&) {});
     Prosm4& h = open(c.rights);
     for (int t = 0; t < 4; ++t)
       EXPECT_EQ(h.Label4[t].enabled(), std::find(c.tabs.begin(), c.tabs.end(), t) != c.tabs.end()) << "tab " << t;

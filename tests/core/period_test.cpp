@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
@@ -659,6 +660,53 @@ TEST_F(Period, ALostDecemberNeverOverwritesNovembersClosingStock) {
   }
 }
 
+// The database's date cannot be read at the first start of a new month: the earlier
+// month's stock copy is still replaced by the stock as it is at this opening, unless a
+// later month's opening wrote it (that month's folder was lost since).
+TEST_F(Period, AnUnreadableDateStillWritesTheEarlierMonthsClosingStock) {
+  struct Case {
+    const char* name;
+    int copyWrittenMonth;  // month of 2024 the copy was last written in; 0: no copy
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"the copy of February's last start", 2, true},
+      {"no copy yet", 0, true},
+      {"the copy March's opening wrote", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    d.put<rec::Towar>("Towar6.24", {});
+    d.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+    std::vector<rec::Partija> old(293);
+    old[0].Kod = 1;
+    if (c.copyWrittenMonth > 0) {
+      d.put<rec::Partija>("022024/Sklad4.dat", old);
+      std::tm t{};
+      t.tm_year = 2024 - 1900;
+      t.tm_mon = c.copyWrittenMonth - 1;
+      t.tm_mday = 20;
+      t.tm_hour = 12;
+      t.tm_isdst = -1;
+      const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, d.path("022024/Sklad4.dat").c_str(), times, 0), 0);
+    }
+    std::vector<rec::Partija> now(578);
+    now[0].Kod = 7;
+    d.put<rec::Partija>("Sklad4.dat", now);
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {"вчера"});
+    const std::string oldBytes = fixtures::Db::readBytes(d.path("022024/Sklad4.dat"));
+    h.clearJournal();
+    start(d, date(2024, 4, 2));
+    EXPECT_TRUE(h.journal().messages.empty());
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Sklad4.dat")),
+              c.replaced ? fixtures::Db::readBytes(d.path("Sklad4.dat")) : oldBytes);
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("042024/Sklad4.dat")), fixtures::Db::readBytes(d.path("Sklad4.dat")));
+    EXPECT_EQ(bazaDatOf(d), serialLine(date(2024, 4, 2)));
+  }
+}
+
 // A stored date that is not a plain day number counts as unreadable: the start goes on
 // with today's date, whatever the file holds.
 TEST_F(Period, AStoredDateThatIsNoDayNumberCountsAsUnreadable) {
@@ -674,22 +722,22 @@ TEST_F(Period, AStoredDateThatIsNoDayNumberCountsAsUnreadable) {
   }
 }
 
-TEST_F(Period, CheckWorkDate) {
+TEST_F(Period, CheckWorkDateTellsAndEnds) {
   const double today = date(2024, 3, 15);
   db.connect(today);
   fixtures::Db::writeText(db.path("Bazadat.ini"), {" " + std::to_string(static_cast<long>(today)) + " "});
-  core::CheckWorkDate();  // the same date: nothing happens
+  core::forms::checkWorkDate();  // the same date: nothing happens
   EXPECT_TRUE(h.journal().messages.empty());
 
   fixtures::Db::writeText(db.path("Bazadat.ini"), {std::to_string(static_cast<long>(today + 1))});
   h.onMsgBox(textHas("работали 16.03.2024") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
-  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+  EXPECT_THROW(core::forms::checkWorkDate(), ui::ProgramEnd);
 
   fixtures::Db::remove(db.path("Bazadat.ini"));
   h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети.") &&
                  ui::test::titleIs(db.baza()),
              ui::MsgResult::Ok);
-  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+  EXPECT_THROW(core::forms::checkWorkDate(), ui::ProgramEnd);
 
   // A file that holds no date, or cannot be read, is told as a missing one.
   for (const std::string& text : {std::string("вчера"), std::string(" 4D657 "), std::string("")}) {
@@ -697,13 +745,13 @@ TEST_F(Period, CheckWorkDate) {
     h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети.") &&
                    ui::test::titleIs(db.baza()),
                ui::MsgResult::Ok);
-    EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd) << text;
+    EXPECT_THROW(core::forms::checkWorkDate(), ui::ProgramEnd) << text;
   }
   fixtures::Db::remove(db.path("Bazadat.ini"));
   fixtures::Db::makeDir(db.path("Bazadat.ini"));
   h.onMsgBox(ui::test::textIs("Внимание! Не найдена база данных. Обратитесь к администратору сети."),
              ui::MsgResult::Ok);
-  EXPECT_THROW(core::CheckWorkDate(), ui::ProgramEnd);
+  EXPECT_THROW(core::forms::checkWorkDate(), ui::ProgramEnd);
   EXPECT_EQ(h.journal().messages.size(), 6u);
 }
 
@@ -737,6 +785,18 @@ TEST_F(Period, SalesArchive) {
                ui::MsgResult::Ok);
   core::ZapArhiv(p);
   EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Skl2.Arh")).size(), static_cast<std::size_t>(core::kMaxArchiveRows * 86));
+
+  // A posting gets the same as notices for its window to tell, and nothing is shown.
+  h.clearJournal();
+  const std::vector<core::Notice> told = core::AppendArhiv(p);
+  EXPECT_TRUE(h.journal().messages.empty());
+  ASSERT_EQ(told.size(), 2u);
+  for (const core::Notice& n : told) {
+    EXPECT_EQ(n.text, "Ошибка при записи в архив продаж. Сообщите программисту!");
+    EXPECT_EQ(n.icon, ui::Icon::None);
+    EXPECT_EQ(n.title, "");
+    EXPECT_TRUE(n.beep);
+  }
 }
 
 TEST_F(Period, CompositionLoader) {

@@ -375,12 +375,16 @@ TEST_F(DispatchTest, ReservationMeetsTheChecksOnTheRecordReadUnderTheLock) {
     bool operedili;
     double rezervAfter;
     const char* lineQty;  // "" = no line
+    const char* title = "Осталось только 3";  // of the remainder question
   };
   const std::vector<Case> cases = {
       {"less free, Yes takes what is left", 7, ui::MsgResult::Yes, false, 10, "3."},
       {"less free, No changes nothing", 7, ui::MsgResult::No, false, 7, ""},
       {"nothing free", 10, std::nullopt, true, 10, ""},
       {"enough free", 5, std::nullopt, false, 10, "5."},
+      // A remainder below the least quantity is still a remainder: the question offers it.
+      {"less than the least free, Yes takes it", 9.9995, ui::MsgResult::Yes, false, 10, "0.001",
+       "Осталось только 0.0005"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,7 +395,7 @@ TEST_F(DispatchTest, ReservationMeetsTheChecksOnTheRecordReadUnderTheLock) {
       retype(f.txtKol, "5");
       putBatches(db.baza(), {batch(1, 1, 1, 10, c.rezervMeanwhile)});
       if (c.answer)
-        s.onMsgBox(textHas("Отпустить под остаток?") && titleIs("Осталось только 3"), *c.answer);
+        s.onMsgBox(textHas("Отпустить под остаток?") && titleIs(c.title), *c.answer);
       if (c.operedili) s.onMsgBox(textHas("Вас опередили"), ui::MsgResult::Ok);
       u.click(f.cmdSavPrin);
       EXPECT_FALSE(panelOpen(f));

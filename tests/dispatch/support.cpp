@@ -143,7 +143,6 @@ void connect(const std::string& baza, const std::string& app, std::int16_t procM
   s.PathFakturR = joined(baza, "FakturR.24");
   s.PathKliSta = joined(baza, "Stat/KliSta2.dat");
   s.PathPosSta = joined(baza, "Stat/PosSta2.dat");
-  s.FileSklad = "\\Sklad4.dat";
   s.FirmRekw.assign(3, rec::Rekvisit{});
   s.FirmRekw[1].ProcMin = procMin;
   s.TekKurs.Kurs = money(30);

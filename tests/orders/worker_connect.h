@@ -25,7 +25,6 @@ inline void connectWorker(const std::string& baza, const std::string& app) {
   g.PathKliSta = baza + "/Stat/KliSta2.dat";
   g.PathPosSta = baza + "/Stat/PosSta2.dat";
   g.PathFakturR = baza + "/FakturR.24";
-  g.FileSklad = "\\Sklad4.dat";
   g.TekKurs.Kurs = fixtures::money(2);
   g.TekUser.Kod = 3;
   g.TekFirm = 1;

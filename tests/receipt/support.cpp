@@ -32,7 +32,6 @@ void connect(const std::string& baza, const std::string& app) {
   s.PathKli = joined(baza, "Klient2.24");
   s.PathKliSta = joined(baza, "Stat/KliSta2.dat");
   s.PathPosSta = joined(baza, "Stat/PosSta2.dat");
-  s.FileSklad = "\\Sklad4.dat";
   s.TekKurs.Kurs = money(2);
   s.TekUser.Kod = 3;
   s.TekOper = 0;

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/receipt06.h"
@@ -47,8 +48,7 @@ int run(int argc, char** argv) {
   core::Globals& g = core::g();
   g.PathBaza = db;
   g.PathApp = prog;
-  g.FileSklad = "\\Sklad4.dat";
-  const std::string sklad = fs::join(db, g.FileSklad);
+  const std::string sklad = core::skladFile();
   int rc = 0;
   if (scenario == "batch" || scenario == "refill") {
     core::PostingLock lock;

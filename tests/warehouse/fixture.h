@@ -92,7 +92,6 @@ inline void workstation(const std::string& baza, const std::string& app) {
   g.PathKateg = baza + "/Kateg.24";
   g.PathPost = baza + "/Post2.24";
   g.PathKli = baza + "/Klient2.24";
-  g.FileSklad = "\\Sklad4.dat";
   g.FirmRekw.assign(3, rec::Rekvisit{});
   workstationSettings();
 }

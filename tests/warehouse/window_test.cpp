@@ -252,6 +252,8 @@ TEST_F(WarehouseTest, LineEntry) {
       {20, 10, 9.9995, "", "1", "", ui::MsgResult::Ok, 0, true},
       {21, 10, 5, "11", "8", "Переоценить остаток?", ui::MsgResult::Yes, 5, false},
       {21, 10, 5, "11", "8", "Переоценить остаток?", ui::MsgResult::No, 0, false},
+      // A remainder below the least quantity is still a remainder: the question offers it.
+      {21, 10, 9.9995, "11", "0,001", "Переоценить остаток?", ui::MsgResult::Yes, 0.0005, false},
       {21, 10, 0, "10", "", "", ui::MsgResult::Ok, 0, true},   // the current price: beep
       {21, 10, 0, "0", "", "", ui::MsgResult::Ok, 0, false},   // 0: nothing at all
       {22, 10, 0, "", "0", "", ui::MsgResult::Ok, 0, true},
@@ -316,10 +318,13 @@ TEST_F(WarehouseTest, ABatchTakenOrRefilledMeanwhileIsRefused) {
     const char* box;
     ui::MsgResult answer;
     double reserved;
+    const char* title = "";  // the remainder question's
   } cases[] = {
       {"all reserved elsewhere", [](rec::Partija& p) { p.Rezerv = p.Ostatok; }, "Вас опередили", ui::MsgResult::Ok, 0},
       {"3 reserved elsewhere", [](rec::Partija& p) { p.Rezerv = money(3); }, "Переоценить остаток?",
-       ui::MsgResult::Yes, 7},
+       ui::MsgResult::Yes, 7, "Осталось только 7"},
+      {"all but 0.0005 reserved elsewhere", [](rec::Partija& p) { p.Rezerv = money(9.9995); },
+       "Переоценить остаток?", ui::MsgResult::Yes, 0.0005, "Осталось только 0,0005"},
       {"refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Вас опередили", ui::MsgResult::Ok, 0},
       {"moved to another warehouse", [](rec::Partija& p) { p.Skl = 3; }, "Вас опередили", ui::MsgResult::Ok, 0},
   };
@@ -339,7 +344,7 @@ TEST_F(WarehouseTest, ABatchTakenOrRefilledMeanwhileIsRefused) {
         uu.click(w.Command1);
       });
       if (std::string(c.box) == "Переоценить остаток?")
-        h.onMsgBox(ui::test::titleIs("Осталось только 7") && textIs(c.box), c.answer);
+        h.onMsgBox(ui::test::titleIs(c.title) && textIs(c.box), c.answer);
       else
         h.onMsgBox(textIs(c.box + std::string(" и товара в этой партии не осталось!")), c.answer);
       enter(f, 1);
@@ -349,7 +354,7 @@ TEST_F(WarehouseTest, ABatchTakenOrRefilledMeanwhileIsRefused) {
       EXPECT_LE(p.Rezerv, p.Ostatok);
       if (c.reserved > 0) {
         EXPECT_EQ(p.Rezerv, money(10));
-        EXPECT_EQ(f.Str[0].reserved, money(7));
+        EXPECT_EQ(f.Str[0].reserved, money(c.reserved));
       }
       if (p.Skl != 1) {
         EXPECT_EQ(lineOf(f, 1), -1);  // no longer a batch of this warehouse

@@ -260,7 +260,6 @@ int runWorkstation(const std::string& db, const std::string& prog, long killAt, 
   core::Globals& g = core::g();
   g.PathBaza = db;
   g.PathApp = prog;
-  g.FileSklad = "\\Sklad4.dat";
   core::setSleepHook([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
   fs::fault::reset();
   if (killAt > 0) fs::fault::killAt(killAt);
