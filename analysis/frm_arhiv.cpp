@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -283,7 +284,7 @@ void FrmArhiv::fillRow(int row, std::int32_t p) {
                                     arhivPerDay(a),
                                     dateText(a.DataOtp),
                                     moneyText(a.SumOtp),
-                                    base::format(a.NacenReal.toDouble(), "#,##0.00"),
+                                    rec::amountInPattern(a.NacenReal, "#,##0.00"),
                                     arhivPercent(a),
                                     std::to_string(a.Tow),
                                     moneyText(a.ZenOtp)};
@@ -412,9 +413,9 @@ void FrmArhiv::PrintArchive() {
       const rec::Towar* t = data.tow(a.Tow);
       std::string name = base::trim(t ? t->Naz : std::string()), first, second;
       printing::SplitName(name, first, second, 35);
-      const std::string values = base::fitWidthRight(base::format(a.KolPrix.toDouble(), "#,##0.00"), 12) +
-                                 base::fitWidthRight(base::format(a.ZenPrix.toDouble(), "#,##0.###"), 10) +
-                                 base::fitWidthRight(base::format(a.ZenOtp.toDouble(), "#,##0.###"), 10);
+      const std::string values = base::fitWidthRight(rec::amountInPattern(a.KolPrix, "#,##0.00"), 12) +
+                                 base::fitWidthRight(rec::amountInPattern(a.ZenPrix, "#,##0.###"), 10) +
+                                 base::fitWidthRight(rec::amountInPattern(a.ZenOtp, "#,##0.###"), 10);
       if (base::trim(second).empty()) {
         lines.push_back(base::fitWidth(first, 35) + " " + values);
       } else {

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -411,8 +412,8 @@ void FrmStat::ShowSalesPage(std::int32_t p) {
       const Cy kol = KolStat[k];
       const std::string avg = kol.ticks > 0 ? base::format(SumStat[k].toDouble() / kol.toDouble(), "0.00") : "";
       Grid.setCells(row, 0,
-                    {std::to_string(u), NazStat[k], base::format(NacenStat[static_cast<std::size_t>(u)].toDouble(), "#,##0.00"),
-                     base::format(SumStat[k].toDouble(), "#,##0.00"), base::format(kol.toDouble(), "#,##0.###"), avg});
+                    {std::to_string(u), NazStat[k], rec::amountInPattern(NacenStat[static_cast<std::size_t>(u)], "#,##0.00"),
+                     rec::amountInPattern(SumStat[k], "#,##0.00"), rec::amountInPattern(kol, "#,##0.###"), avg});
     });
   }
   ui::app().setMousePointer(ui::Pointer::Default);

@@ -12,6 +12,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "goods/wwodtow.h"
 #include "platform/base/date.h"
@@ -382,10 +383,10 @@ std::string Marketing::rowText(const StrAnaliz& r, int col, std::int32_t i) cons
     case 0: return std::to_string(i);
     case 1: return std::to_string(r.Kod);
     case 2: return printedName(r.Kod);
-    case 3: return base::format(r.KolProd.toDouble(), "0.#");
+    case 3: return rec::amountInPattern(r.KolProd, "0.#");
     case 4: return moneyText(r.ZenPrix);
     case 5: return moneyText(r.ZenOtp);
-    case 6: return t ? base::format(t->NacenWal.toDouble(), "#,##0.00##") : "";
+    case 6: return t ? rec::amountInPattern(t->NacenWal, "#,##0.00##") : "";
     case 7: return t ? std::to_string(t->Limit) : "";
     case 8: return moneyText(r.Ostatok);
     case 9: return moneyText(r.Rezerv);
@@ -586,12 +587,12 @@ void Marketing::showParties(bool clients) {
       const std::string nom = std::to_string(i);
       const std::string cells[10] = {nom,
                                      k ? base::trim(k->NazKr) : std::string(),
-                                     base::format(s.KolObsh.toDouble(), "#,##0.###"),
+                                     rec::amountInPattern(s.KolObsh, "#,##0.###"),
                                      std::to_string(s.Period),
                                      s.DataPosl > 0 ? base::formatDate(s.DataPosl, "dd-mm-yyyy") : std::string(),
                                      s.DataZak > 0 ? base::formatDate(s.DataZak, "dd-mm-yyyy") : std::string(),
-                                     base::format(s.ZenZak.toDouble(), "#,##0.00##"),
-                                     base::format(s.KolZak.toDouble(), "#,##0.###"),
+                                     rec::amountInPattern(s.ZenZak, "#,##0.00##"),
+                                     rec::amountInPattern(s.KolZak, "#,##0.###"),
                                      std::to_string(s.Kontr),
                                      nom};
       for (int col = 0; col < 10; ++col) Grid2.setCell(c, col, cells[col]);
@@ -668,12 +669,12 @@ void Marketing::PrintAnalysis() {
       std::string nums;
       nums += base::fitWidthRight(base::format(kol, "###"), 6);
       nums += base::fitWidthRight(r.KolProd.ticks > 0 ? base::format(tw.NacenWal.toDouble() / kol, "0") : "0", 6);
-      nums += base::fitWidthRight(base::format(tw.NacenWal.toDouble(), "0"), 10);
+      nums += base::fitWidthRight(rec::amountInPattern(tw.NacenWal, "0"), 10);
       nums += base::fitWidthRight(std::to_string(tw.Limit), 4);
-      nums += base::fitWidthRight(base::format(r.Ostatok.toDouble(), "0.#"), 8);
-      nums += base::fitWidthRight(base::format(r.Rezerv.toDouble(), "0"), 4);
-      nums += base::fitWidthRight(base::format(r.ZakKli.toDouble(), "0"), 4);
-      nums += base::fitWidthRight(base::format(r.ZakPost.toDouble(), "0"), 4);
+      nums += base::fitWidthRight(rec::amountInPattern(r.Ostatok, "0.#"), 8);
+      nums += base::fitWidthRight(rec::amountInPattern(r.Rezerv, "0"), 4);
+      nums += base::fitWidthRight(rec::amountInPattern(r.ZakKli, "0"), 4);
+      nums += base::fitWidthRight(rec::amountInPattern(r.ZakPost, "0"), 4);
       nums += base::fitWidthRight(d > 0 ? std::to_string(d) : "", 6);
       nums += base::fitWidthRight(d < 0 ? std::to_string(-static_cast<std::int64_t>(d)) : "", 4);
       const std::string code = base::fitWidthRight(base::format(tw.Kod, "#"), 5) + " ";

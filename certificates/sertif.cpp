@@ -36,8 +36,7 @@ Result with(Itog itog, std::int32_t kod = 0) {
 // at its own number holding (number, 0, 0). One read of the file, one write per link.
 void freeLinks(std::int32_t sert) {
   const auto f = towSertFile();
-  if (!f.exists()) return;
-  const std::vector<rec::TowSert> links = f.readAll();
+  const std::vector<rec::TowSert> links = fs::readList<rec::TowSert>(f.path());
   for (std::size_t k = 0; k < links.size(); ++k) {
     if (links[k].Sert != sert) continue;
     rec::TowSert slot = links[k];
@@ -130,7 +129,7 @@ Result saveNewSert(const rec::Sertif& card) {
   Result out = with(Itog::Cancelled);
   const bool taken = underPostingLock([&] {
     const auto f = sertifFile();
-    const std::vector<rec::Sertif> all = f.exists() ? f.readAll() : std::vector<rec::Sertif>{};
+    const std::vector<rec::Sertif> all = fs::readList<rec::Sertif>(f.path());
     for (std::size_t k = 0; k < all.size(); ++k)
       if (nomKey(all[k].Nom) == key) {
         out = with(Itog::Duplicate, static_cast<std::int32_t>(k + 1));
@@ -185,7 +184,7 @@ Result addSpr(int i, const std::string& name) {
   Result out = with(Itog::Cancelled);
   const bool taken = underPostingLock([&] {
     const auto f = sprFile(i);
-    std::vector<rec::SprNaz> all = f.exists() ? f.readAll() : std::vector<rec::SprNaz>{};
+    std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(f.path());
     if (all.size() >= static_cast<std::size_t>(kMaxSpr)) {
       out = with(Itog::Full);
       return;

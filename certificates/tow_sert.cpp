@@ -51,7 +51,7 @@ SvyazResult addTowSert(std::int32_t sert, const std::string& loadedNom, std::int
       return;
     }
     const auto lf = towSertFile();
-    const std::vector<rec::TowSert> links = lf.exists() ? lf.readAll() : std::vector<rec::TowSert>{};
+    const std::vector<rec::TowSert> links = fs::readList<rec::TowSert>(lf.path());
     std::size_t at = links.size() + 1;
     for (std::size_t k = 0; k < links.size(); ++k) {
       if (links[k].Sert == s.Kod && links[k].Tow == tow) {

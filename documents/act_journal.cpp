@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/param_prosm.h"
 #include "core/records/dispatch07.h"
+#include "core/records/money_text.h"
 #include "core/records/settings02.h"
 #include "documents/tables.h"
 #include "platform/base/date.h"
@@ -39,8 +40,6 @@ rec::Kontragent pseudoCard() {
   return k;
 }
 
-std::string fmt(Cy v, std::string_view pattern = "#,##0.00##") { return base::format(v.toDouble(), pattern); }
-
 // a × b rounded half up to two decimals; nullopt when out of the money range.
 std::optional<Cy> amount(Cy a, Cy b) {
   try {
@@ -59,7 +58,7 @@ std::optional<Cy> diffAmount(const AktStr& s) {
   }
 }
 
-std::string optFmt(const std::optional<Cy>& v) { return v ? fmt(*v) : std::string(); }
+std::string optFmt(const std::optional<Cy>& v) { return v ? rec::amountInPattern(*v, "#,##0.00##") : std::string(); }
 
 std::string skladNaz(const core::Globals& g, std::int32_t kod) {
   if (kod < 1 || static_cast<std::size_t>(kod) >= g.Sklady.size()) return {};
@@ -230,7 +229,7 @@ std::string actListLine(const ActTables& t, std::int32_t i, std::int16_t vidAkt)
   line += base::formatDate(a.Data, "dd-mm");
   line += "  ";
   line += base::fitWidth(naz, 31);
-  line += rightIn(fmt(a.Sum), 14);
+  line += rightIn(rec::amountInPattern(a.Sum, "#,##0.00##"), 14);
   return line;
 }
 
@@ -307,7 +306,7 @@ ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAk
     z.Predpr = vidAkt == kVidPereoc ? firmPodr : base::trim(skladNaz(g, s.Skl2));
     z.Kat = k ? base::trim(k->Naz) : std::string();
     z.Naz = w ? base::trim(w->Naz) : std::string();
-    z.Zena = fmt(s.ZenNow, "0.00");
+    z.Zena = rec::amountInPattern(s.ZenNow, "0.00");
     z.KodTow = "Код товара " + std::to_string(s.Tow);
     z.Post = p ? base::trim(p->NazKr) : std::string();
     z.Dok = dok;
@@ -322,11 +321,11 @@ ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAk
         const std::optional<Cy> pc = Cy::tryFromDouble(s.ZenNow.toDouble() / s.ZenStar.toDouble() * 100 - 100);
         if (pc) cell6 += " (" + base::format(static_cast<float>(rec::OkrugCy(*pc, 1).toDouble()), "0.0") + "%)";
       }
-      row = {std::to_string(s.Tow), t.towText(s.Tow), std::to_string(s.Skl), fmt(s.ZenStar), fmt(s.ZenNow),
-             fmt(s.Kol, "#,##0.###"), std::move(cell6), postCell};
+      row = {std::to_string(s.Tow), t.towText(s.Tow), std::to_string(s.Skl), rec::amountInPattern(s.ZenStar, "#,##0.00##"), rec::amountInPattern(s.ZenNow, "#,##0.00##"),
+             rec::amountInPattern(s.Kol, "#,##0.###"), std::move(cell6), postCell};
     } else {
       row = {std::to_string(s.Tow),   t.towText(s.Tow), std::to_string(s.Skl), std::to_string(s.Skl2),
-             fmt(s.ZenStar),          fmt(s.ZenNow),    fmt(s.Kol, "#,##0.###"), optFmt(amount(s.ZenNow, s.Kol)),
+             rec::amountInPattern(s.ZenStar, "#,##0.00##"),          rec::amountInPattern(s.ZenNow, "#,##0.00##"),    rec::amountInPattern(s.Kol, "#,##0.###"), optFmt(amount(s.ZenNow, s.Kol)),
              postCell};
     }
     v.rows.push_back(std::move(row));
@@ -421,7 +420,7 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
       const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
       const std::optional<Cy> diff = diffAmount(s);
       r = {std::to_string(n), s.NomDok,         date,        towOf(s.Tow),
-           fmt(s.ZenStar),    fmt(s.Kol, "#,##0.###"),      optFmt(buy), fmt(s.ZenNow),
+           rec::amountInPattern(s.ZenStar, "#,##0.00##"),    rec::amountInPattern(s.Kol, "#,##0.###"),      optFmt(buy), rec::amountInPattern(s.ZenNow, "#,##0.00##"),
            optFmt(sale),      s.ZenNow > Cy{} ? optFmt(diff) : std::string(), std::move(postName)};
       add(sumBuy, buy);
       add(sumSale, sale);
@@ -429,20 +428,20 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     } else {
       const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
       r = {std::to_string(n),  s.NomDok,       date,          std::to_string(s.Skl),
-           std::to_string(s.Skl2), towOf(s.Tow), fmt(s.Kol, "#,##0.###"), fmt(s.ZenStar),
-           fmt(s.ZenNow),      optFmt(sale),   std::move(postName)};
+           std::to_string(s.Skl2), towOf(s.Tow), rec::amountInPattern(s.Kol, "#,##0.###"), rec::amountInPattern(s.ZenStar, "#,##0.00##"),
+           rec::amountInPattern(s.ZenNow, "#,##0.00##"),      optFmt(sale),   std::move(postName)};
       add(sumSale, sale);
     }
     f.rows.push_back(std::move(r));
   }
   if (vidAkt == kVidPereoc) {
     f.total[5] = "              ИТОГО:";
-    f.total[6] = fmt(sumBuy);
-    f.total[8] = fmt(sumSale);
-    f.total[9] = fmt(sumDiff);
+    f.total[6] = rec::amountInPattern(sumBuy, "#,##0.00##");
+    f.total[8] = rec::amountInPattern(sumSale, "#,##0.00##");
+    f.total[9] = rec::amountInPattern(sumDiff, "#,##0.00##");
   } else {
     f.total[5] = "ИТОГО:";
-    f.total[9] = fmt(sumSale);
+    f.total[9] = rec::amountInPattern(sumSale, "#,##0.00##");
   }
   return f;
 }
@@ -497,10 +496,10 @@ std::string aktPeremText(const ActTables& t, std::int32_t i, const core::Globals
       }
     }
     putLine(out, t, s, 38,
-            rightIn(fmt(s.Kol, "0.###"), 8) + rightIn(fmt(s.ZenNow), 12) + rightIn(optFmt(sum), 12));
+            rightIn(rec::amountInPattern(s.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(s.ZenNow, "#,##0.00##"), 12) + rightIn(optFmt(sum), 12));
   }
   out.push_back("     " + repeat("—", 76));
-  out.push_back("                             Итого на сумму: " + rightIn(fmt(total), 12) + walRub(g));
+  out.push_back("                             Итого на сумму: " + rightIn(rec::amountInPattern(total, "#,##0.00##"), 12) + walRub(g));
   out.push_back("");
   out.push_back("");
   out.push_back("");
@@ -534,11 +533,11 @@ std::vector<std::string> aktPereocLines(const ActTables& t, std::int32_t i, cons
       }
     }
     putLine(out, t, s, 41,
-            rightIn(fmt(s.Kol, "###,##0.###"), 8) + rightIn(fmt(s.ZenStar, "0.00##"), 11) +
-                rightIn(fmt(s.ZenNow, "0.00##"), 11) + rightIn(sum ? fmt(*sum, "0.00##") : std::string(), 12));
+            rightIn(rec::amountInPattern(s.Kol, "###,##0.###"), 8) + rightIn(rec::amountInPattern(s.ZenStar, "0.00##"), 11) +
+                rightIn(rec::amountInPattern(s.ZenNow, "0.00##"), 11) + rightIn(sum ? rec::amountInPattern(*sum, "0.00##") : std::string(), 12));
   }
   out.push_back("     " + repeat("—", 89));
-  out.push_back("                             Итого на сумму: " + rightIn(fmt(total), 12) + walRub(g));
+  out.push_back("                             Итого на сумму: " + rightIn(rec::amountInPattern(total, "#,##0.00##"), 12) + walRub(g));
   out.push_back("");
   out.push_back("");
   out.push_back("             Подписи _______________  _________________  _________________");

@@ -7,6 +7,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "documents/register.h"
 #include "platform/base/error.h"
@@ -154,7 +155,7 @@ void FrmDocAkt::LoadAkts() {
     Combo1.clear();
     Combo1.addItems(std::move(lines));
   });
-  Label6.setCaption(base::format(list.total.toDouble(), "#,##0.00##"));
+  Label6.setCaption(rec::amountInPattern(list.total, "#,##0.00##"));
   trySilently([&] {
     if (VidAkt == kVidPereoc)
       ZagolPereoc();

@@ -325,7 +325,7 @@ std::string rightIn(const std::string& s, std::size_t w) { return base::left(bas
 std::string leftIn(const std::string& s, std::size_t w) { return base::fitWidth(s, w); }
 // A number written again without grouping, or blanks for an empty cell.
 std::string num(Cy v, bool shown, const char* pattern, std::size_t w) {
-  return rightIn(shown ? base::format(v.toDouble(), pattern) : std::string(), w);
+  return rightIn(shown ? rec::amountInPattern(v, pattern) : std::string(), w);
 }
 
 struct NameRows {

@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/param_prosm.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "documents/tables.h"
 #include "goods/towar.h"
@@ -34,8 +35,6 @@ rec::Kontragent pseudoCard() {
   return k;
 }
 
-std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
-
 // Money from a double, rounded to four decimals; nullopt when out of range.
 std::optional<Cy> toCy(double v) { return Cy::tryFromDouble(v); }
 
@@ -48,7 +47,7 @@ std::optional<Cy> round2(double v) {
 
 // A plain decimal number with the workstation's mark, no grouping, no trailing zeros.
 std::string plain(Cy v) {
-  std::string s = base::format(v.toDouble(), "0.####");
+  std::string s = rec::amountInPattern(v, "0.####");
   if (!s.empty() && s.back() == base::decimalSeparator()) s.pop_back();
   return s;
 }
@@ -272,7 +271,7 @@ void Totals::add(const NaklSpis& n, float tekWal, int sign) {
 }
 
 std::array<std::string, 3> totalsText(const Totals& tot) {
-  return {fmt(tot.sum[1], "#,##0.00##"), fmt(tot.sum[2] - tot.sum[1], "#,##0.00##"), fmt(tot.sum[2], "#,##0.00##")};
+  return {rec::amountInPattern(tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.sum[2] - tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.sum[2], "#,##0.00##")};
 }
 
 std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJurn, float tekWal, std::string* nazOper) {
@@ -355,7 +354,7 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
   v.total[2] = std::string(22, ' ') + "ИТОГО:";
   const bool have = tekNakl >= 1 && tekNakl <= t.KolNakl && static_cast<std::size_t>(tekNakl) < t.MasNakl.size();
   if (!have) {
-    v.total[6] = v.total[8] = v.total[9] = fmt(Cy{}, "#,##0.00##");
+    v.total[6] = v.total[8] = v.total[9] = rec::amountInPattern(Cy{}, "#,##0.00##");
     if (vidJurn == 1) v.total[12] = v.total[13] = v.total[6];
     return v;
   }
@@ -400,7 +399,7 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     z.Naz = tw ? trimmed(tw->Naz) : std::string();
     if (t.KonfZen.StranaSert.v == 0 && L.Stran > 0)
       if (const rec::SprNaz* s = t.stran(L.Stran)) z.Stran = trimmed(s->Naz);
-    z.Zena = fmt(L.Zen[2], "0.00");
+    z.Zena = rec::amountInPattern(L.Zen[2], "0.00");
     z.KodPart = "Код партии " + std::to_string(L.Part);
     z.KodTow = "Код товара " + std::to_string(L.Tow);
     z.Post = rasx ? (firmMain ? trimmed(firmMain->NazPodr) : std::string()) : (sup ? trimmed(sup->NazKr) : std::string());
@@ -419,11 +418,11 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     if (tw) row[2] = kt ? goods::printedName(kt->Naz, tw->Naz) : trimmed(tw->Naz);
     if (tw && tw->EdIzm > 0)
       if (const rec::SprNaz* e = t.edIzm(tw->EdIzm)) row[3] = trimmed(e->Naz);
-    row[4] = fmt(L.Kol, "0.###");
+    row[4] = rec::amountInPattern(L.Kol, "0.###");
     const double k = L.Kol.toDouble();
     if (rateOk) {
       const double p1 = L.Zen[1].toDouble() / r, p2 = L.Zen[2].toDouble() / r, p3 = L.Zen[3].toDouble() / r;
-      const auto cell = [](std::optional<Cy> c) { return c ? fmt(*c, "0.00##") : std::string(); };
+      const auto cell = [](std::optional<Cy> c) { return c ? rec::amountInPattern(*c, "0.00##") : std::string(); };
       std::optional<Cy> a1;
       try {
         a1 = round2(rec::mulCy(L.Zen[1], L.Kol).toDouble() / r);
@@ -452,12 +451,12 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     v.rows.push_back(std::move(row));
   }
 
-  v.total[6] = fmt(v.T1, "#,##0.00##");
-  v.total[8] = fmt(v.T2, "#,##0.00##");
-  v.total[9] = fmt(v.T2 - v.T1, "#,##0.00##");
+  v.total[6] = rec::amountInPattern(v.T1, "#,##0.00##");
+  v.total[8] = rec::amountInPattern(v.T2, "#,##0.00##");
+  v.total[9] = rec::amountInPattern(v.T2 - v.T1, "#,##0.00##");
   if (rasx) {
-    v.total[12] = fmt(v.T3, "#,##0.00##");
-    v.total[13] = fmt(v.T2 - v.T3, "#,##0.00##");
+    v.total[12] = rec::amountInPattern(v.T3, "#,##0.00##");
+    v.total[13] = rec::amountInPattern(v.T2 - v.T3, "#,##0.00##");
   }
   if (rateOk && skid.ticks != 0) {
     const double d = std::fabs(skid.toDouble()) / r;

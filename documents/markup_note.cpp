@@ -5,8 +5,8 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "core/records/money_text.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "documents/frm_doc5.h"
 #include "documents/goods_search.h"
@@ -101,11 +101,11 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
     printing::SplitName(name, first, second, 34);
     const std::string nom = rightIn(std::to_string(count), 5);
     // A quantity wider than its field prints whole and pushes the rest of its row right.
-    const std::string figures = base::padLeft(base::format(s.Kol.toDouble(), "0.###"), 5) +
-                                rightIn(base::format(s.Zen[1].toDouble(), "#,##0.00##"), 11) +
-                                rightIn(base::format(sum1.toDouble(), "#,##0.00##"), 12) +
-                                rightIn(base::format(s.Zen[2].toDouble(), "#,##0.00##"), 11) +
-                                rightIn(base::format(sum2.toDouble(), "#,##0.00##"), 12);
+    const std::string figures = base::padLeft(rec::amountInPattern(s.Kol, "0.###"), 5) +
+                                rightIn(rec::amountInPattern(s.Zen[1], "#,##0.00##"), 11) +
+                                rightIn(rec::amountInPattern(sum1, "#,##0.00##"), 12) +
+                                rightIn(rec::amountInPattern(s.Zen[2], "#,##0.00##"), 11) +
+                                rightIn(rec::amountInPattern(sum2, "#,##0.00##"), 12);
     if (!base::trim(second).empty()) {
       line("   " + nom + " " + first);
       line("         " + second + figures);

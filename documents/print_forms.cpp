@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -27,8 +28,6 @@ std::string repeat(const char* s, std::size_t n) {
 
 // Right-aligned in `w` characters; a longer text keeps its leftmost characters.
 std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
-
-std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 
 // `text` after the blanks that centre it on `width` columns; flush left when wider.
 std::string centred(const std::string& text, double width) { return printing::centredIn(text, width); }
@@ -125,11 +124,11 @@ std::string towChekText(const JournalTables& t, const NaklSpis& n, const std::ve
     if (c.size() < 2) c = "0" + c;
     s += "   " + c + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + "      " + r.second;
-    s += "  " + rightIn(fmt(kol, "0.###"), 7) + rightIn(fmt(zen, "#,##0.00##"), 12) +
-         rightIn(fmt(sum, "#,##0.00##"), 14) + kCrLf;
+    s += "  " + rightIn(rec::amountInPattern(kol, "0.###"), 7) + rightIn(rec::amountInPattern(zen, "#,##0.00##"), 12) +
+         rightIn(rec::amountInPattern(sum, "#,##0.00##"), 14) + kCrLf;
   }
   s += sep;
-  s += centred("ИТОГО: " + base::trim(fmt(total, "#,##0.00##") + base::fitWidth(f.WalRub, 8)), 80) + kCrLf;
+  s += centred("ИТОГО: " + base::trim(rec::amountInPattern(total, "#,##0.00##") + base::fitWidth(f.WalRub, 8)), 80) + kCrLf;
   s += centred(words(total), 80) + kCrLf;
   s += std::string(kCrLf) + kCrLf + kCrLf;
   s += std::string(24, ' ') + "Кассир _________________________" + kCrLf;
@@ -158,8 +157,8 @@ std::string spisAktText(const JournalTables& t, const NaklSpis& n, const core::G
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(10, ' ') + r.second;
-    s += rightIn(fmt(L.Kol, "0.###"), 8) + rightIn(fmt(L.Zen[1], "0.00##"), 11) + rightIn(fmt(s1, "#,##0.00##"), 12) +
-         rightIn(fmt(L.Zen[2], "#,##0.00##"), 11) + rightIn(fmt(s2, "#,##0.00##"), 12) + kCrLf;
+    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[1], "0.00##"), 11) + rightIn(rec::amountInPattern(s1, "#,##0.00##"), 12) +
+         rightIn(rec::amountInPattern(L.Zen[2], "#,##0.00##"), 11) + rightIn(rec::amountInPattern(s2, "#,##0.00##"), 12) + kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 90) + kCrLf;
   const std::string walKop = base::fitWidth(f.WalKop, 8);
@@ -235,7 +234,7 @@ std::string naklKlientText(const JournalTables& t, const NaklSpis& n, std::int16
     const NameRows r = split(goodsName(t, L.Tow), 38);
     s += " " + rightIn(std::to_string(counter), 6) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(8, ' ') + r.second;
-    s += rightIn(fmt(L.Kol, "0.###"), 8) + rightIn(fmt(L.Zen[2], "0.00##"), 12) + rightIn(fmt(sum, "0.00##"), 14) + kCrLf;
+    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[2], "0.00##"), 12) + rightIn(rec::amountInPattern(sum, "0.00##"), 14) + kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 80) + kCrLf;
   s += std::string(23, ' ') + "Итого товаров на сумму " + rubKop(total, f.WalRub, " ") + base::fitWidth(f.WalKop, 8) + kCrLf;
@@ -269,7 +268,7 @@ std::string naklWozwrText(const JournalTables& t, const NaklSpis& n, const core:
     const NameRows r = split(goodsName(t, L.Tow), 31);
     s += "    " + rightIn(base::format(static_cast<double>(tw ? tw->Kod : L.Tow), "#####"), 5) + " " + r.first;
     if (r.two()) s += std::string(kCrLf) + std::string(10, ' ') + r.second;
-    s += rightIn(fmt(L.Kol, "0.###"), 8) + rightIn(fmt(L.Zen[1], "0.00##"), 11) + rightIn(fmt(sum, "#,##0.00##"), 12) +
+    s += rightIn(rec::amountInPattern(L.Kol, "0.###"), 8) + rightIn(rec::amountInPattern(L.Zen[1], "0.00##"), 11) + rightIn(rec::amountInPattern(sum, "#,##0.00##"), 12) +
          kCrLf;
   }
   s += std::string(5, ' ') + repeat(kEmDash, 82) + kCrLf;

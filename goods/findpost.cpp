@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/money_text.h"
 #include "core/records/parties04.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace goods {
@@ -53,14 +56,13 @@ std::string dateCell(double d) {
 }
 
 // The short names of the suppliers by code: entry 0 is production, entries 1..N the
-// records of the supplier file. A file that cannot be read leaves only entry 0.
+// records of the supplier file. A file that cannot be read is told and leaves only entry 0.
 std::vector<std::string> supplierNames() {
   std::vector<std::string> names{"Производство"};
-  try {
-    const fs::RecordFile<rec::Kontragent> file(fs::resolve(core::g().PathPost));
-    for (const rec::Kontragent& k : file.readAll()) names.push_back(base::trim(k.NazKr));
-  } catch (const base::VbError&) {
-  }
+  core::forms::tryOrTell([&] {
+    for (const rec::Kontragent& k : fs::readList<rec::Kontragent>(fs::resolve(core::g().PathPost)))
+      names.push_back(base::trim(k.NazKr));
+  });
   return names;
 }
 
@@ -131,13 +133,8 @@ void FindPostTowarow::FillGoodsSuppliers() {
   a.doEvents();
 
   std::vector<rec::StatTow> nodes;
-  if (kod > 0) {
-    try {
-      nodes = fs::RecordFile<rec::StatTow>(fs::resolve(core::g().PathPosSta)).readAll();
-    } catch (const base::VbError&) {
-      nodes.clear();  // no statistics: an empty list
-    }
-  }
+  // No statistics: an empty list; statistics that cannot be read are told.
+  if (kod > 0) core::forms::tryOrTell([&] { nodes = fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)); });
   int count = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const rec::StatTow& s = nodes[i];
@@ -155,7 +152,7 @@ void FindPostTowarow::FillGoodsSuppliers() {
                                             std::to_string(s.Period),
                                             dateCell(s.DataPosl),
                                             dateCell(s.DataZak),
-                                            base::format(s.ZenZak.toDouble(), "#,##0.00##"),
+                                            rec::amountInPattern(s.ZenZak, "#,##0.00##"),
                                             formatNumber(s.KolZak.toDouble(), "#,##0.###"),
                                             std::to_string(s.Kontr),
                                             nom};

@@ -5,6 +5,7 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
@@ -451,7 +452,7 @@ std::vector<std::string> SprTow::rowTexts(std::int32_t p) {
   } else {
     cells[2] = base::trim(t.Naz);
   }
-  cells[3] = base::format(t.ZenOtp.toDouble(), "#,##0.00##");
+  cells[3] = rec::amountInPattern(t.ZenOtp, "#,##0.00##");
   const double kurs = core::g().TekKurs.Kurs.toDouble();
   if (kurs != 0)
     cells[4] = base::format(t.ZenOtp.toDouble() / kurs, "#,##0.00");
@@ -464,7 +465,7 @@ std::vector<std::string> SprTow::rowTexts(std::int32_t p) {
   cells[9] = std::to_string(t.Stel);
   cells[10] = std::to_string(t.Pol);
   cells[11] = std::to_string(t.Mest);
-  cells[12] = base::format(t.NacenWal.toDouble(), "0.00");
+  cells[12] = rec::amountInPattern(t.NacenWal, "0.00");
   cells[13] = std::to_string(t.Otxod);
   return cells;
 }

@@ -11,6 +11,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "goods/edizm.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
@@ -19,6 +20,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace goods {
@@ -647,7 +649,7 @@ void WwodTow::ZagrListIngr2() {
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }
   labWesN.setCaption(base::format(weight, "0.000000"));
-  labZenSeb.setCaption(base::format(cost.toDouble(), "0.00"));
+  labZenSeb.setCaption(rec::amountInPattern(cost, "0.00"));
   if (missing > 0)
     ui::msgBox("Отсутствует цена у " + std::to_string(missing) + " ингредиент.:" + missingNames, ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");
@@ -705,7 +707,7 @@ void WwodTow::AddTowIngr() {
     try {
       const auto f = sostawFile();
       f.create();
-      const std::vector<rec::Sostaw> all = f.readAll();
+      const std::vector<rec::Sostaw> all = fs::readList<rec::Sostaw>(f.path());
       std::int64_t slot = static_cast<std::int64_t>(all.size()) + 1;
       for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].Tow == 0) {

@@ -20,6 +20,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace goods {
@@ -202,8 +203,8 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
 
 void WwodTow2::fillUnits() {
   SpisEd.assign(1, rec::SprNaz{});
-  trySilently([&] {
-    std::vector<rec::SprNaz> all = edIzmFile().readAll();
+  core::forms::tryOrTell([&] {
+    std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(edIzmFile().path());
     if (all.size() > static_cast<std::size_t>(kMaxEdIzm)) all.resize(static_cast<std::size_t>(kMaxEdIzm));
     for (rec::SprNaz& e : all) SpisEd.push_back(std::move(e));
   });
@@ -222,14 +223,14 @@ void WwodTow2::load() {
   trySilently([] { ensureDefaultUnit(); });
   fillUnits();
   // 3, 4. Groups and categories (deleted categories listed too).
-  trySilently([&] {
-    std::vector<rec::TowGrup> all = fs::RecordFile<rec::TowGrup>(fs::resolve(core::g().PathGrup)).readAll();
+  core::forms::tryOrTell([&] {
+    std::vector<rec::TowGrup> all = fs::readList<rec::TowGrup>(fs::resolve(core::g().PathGrup));
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisGrup.assign(1, rec::TowGrup{});
     SpisGrup.insert(SpisGrup.end(), all.begin(), all.end());
   });
-  trySilently([&] {
-    std::vector<rec::TowKat> all = fs::RecordFile<rec::TowKat>(fs::resolve(core::g().PathKateg)).readAll();
+  core::forms::tryOrTell([&] {
+    std::vector<rec::TowKat> all = fs::readList<rec::TowKat>(fs::resolve(core::g().PathKateg));
     if (all.size() > static_cast<std::size_t>(kMaxKod)) all.resize(static_cast<std::size_t>(kMaxKod));
     SpisKat.assign(1, rec::TowKat{});
     SpisKat.insert(SpisKat.end(), all.begin(), all.end());

@@ -21,6 +21,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace goods {
@@ -276,10 +277,10 @@ void WybTowar::putTowar(std::int32_t kod, rec::Towar t) {
 void WybTowar::ZagrGrKatTow() {
   bool read = false;
   // Goods.
-  trySilently([&] {
+  core::forms::tryOrTell([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     if (file.count() == KolVseTow) return;
-    std::vector<std::uint8_t> bytes = file.raw().readAll();
+    std::vector<std::uint8_t> bytes = fs::readRawList(file.path(), rec::Towar::kSize);
     const std::size_t n = bytes.size() / rec::Towar::kSize;
     if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) return;
     bytes.resize(n * rec::Towar::kSize);
@@ -540,13 +541,13 @@ bool WybTowar::selectByData(ui::ListLike& list, std::int32_t kod) {
 }
 
 void WybTowar::refreshTowar(std::int32_t kod) {
-  trySilently([&] {
+  core::forms::tryOrTell([&] {
     const fs::RecordFile<rec::Towar> file = towarFile();
     const std::int64_t n = file.count();
     const std::int32_t before = KolVseTow;
     if (n > KolVseTow && n < std::numeric_limits<std::int32_t>::max()) {
       // Also brings in the items other workstations added meanwhile.
-      const std::vector<std::uint8_t> all = file.raw().readAll();
+      const std::vector<std::uint8_t> all = fs::readRawList(file.path(), rec::Towar::kSize);
       const std::size_t held = towBytes_.size(), whole = all.size() / rec::Towar::kSize * rec::Towar::kSize;
       if (whole > held)
         towBytes_.insert(towBytes_.end(), all.begin() + static_cast<std::ptrdiff_t>(held),

@@ -1,5 +1,6 @@
 #include "goods/zennik.h"
 
+#include "core/records/money_text.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -13,7 +14,7 @@ core::ZennikDan makeZennik(std::int16_t nom, const rec::Towar& t, const std::str
     z.Predpr = base::trim(s.FirmRekw[static_cast<std::size_t>(s.TekFirm)].NazPodr);
   z.Kat = base::trim(katNaz);
   z.Naz = base::trim(t.Naz);
-  z.Zena = base::format(t.ZenOtp.toDouble(), "0.00");
+  z.Zena = rec::amountInPattern(t.ZenOtp, "0.00");
   z.KodTow = "Код товара " + std::to_string(t.Kod);
   return z;
 }

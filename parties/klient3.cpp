@@ -5,6 +5,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "core/stat.h"
 #include "parties/fill.h"
 #include "parties/money.h"
@@ -710,8 +711,8 @@ void Klient3::openSupplierPanel() {
   const rec::Cy err = subClamped(k->Saldo, stock);
   labSumErr.setCaption(core::forms::moneyText(err));
   labSumErr.setVisible(err != k->SumProd);
-  Label2[0].setCaption(base::format(k->Saldo.toDouble(), "0.00##"));
-  Label2[3].setCaption(base::format(k->SumProd.toDouble(), "0.00##"));
+  Label2[0].setCaption(rec::amountInPattern(k->Saldo, "0.00##"));
+  Label2[3].setCaption(rec::amountInPattern(k->SumProd, "0.00##"));
   SaldoKod = TekKod;
   panSaldo.setVisible(true);
   panSaldo.zorder(0);

@@ -6,6 +6,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/krt.h"
+#include "core/records/money_text.h"
 #include "parties/fill.h"
 #include "parties/klient3.h"
 #include "parties/money.h"
@@ -306,7 +307,7 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
         t && t->Kat >= 0 && t->Kat < static_cast<std::int64_t>(Kat.size()) ? &Kat[static_cast<std::size_t>(t->Kat)] : nullptr;
     if (t && k) row[1] = base::trim(k->Naz) + " " + t->Naz;
     row[2] = money(l.ZenPrix);
-    row[3] = base::format(l.Kol.toDouble(), "0.###");
+    row[3] = rec::amountInPattern(l.Kol, "0.###");
     row[5] = money(l.ZenOtp);
     auto put = [&](std::size_t col, std::optional<rec::Cy> v, rec::Cy& sum) {
       if (!v) {

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/period.h"
 #include "core/records/layout.h"
+#include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "parties/kontr.h"
 #include "parties/money.h"
@@ -19,6 +20,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace parties {
@@ -48,7 +50,6 @@ std::string line(const std::string& porog, const std::string& proc) {
 }
 
 // A threshold as a whole number without separators; empty for 0.
-std::string porogText(rec::Cy porog) { return base::format(porog.toDouble(), "#"); }
 
 // A percent as a new row shows it: "0.#" without a trailing separator (5, 7.5).
 std::string procShort(double proc) {
@@ -98,9 +99,8 @@ float SkidkaNak(const rec::Kontragent& card) {
   }
   rec::Cy sum;
   try {
-    const fs::RawRecordFile notes(core::rasx3File(core::monthFolderOf(m, y)),
-                                  rec::NaklSha::kSize, fs::Count::Floor);
-    const std::vector<std::uint8_t> bytes = notes.exists() ? notes.readAll() : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> bytes =
+        fs::readRawList(core::rasx3File(core::monthFolderOf(m, y)), rec::NaklSha::kSize);
     for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
       const std::uint8_t* h = bytes.data() + off;
       if (rec::getI16(h + kKontr) != card.Kod) continue;
@@ -114,10 +114,8 @@ float SkidkaNak(const rec::Kontragent& card) {
   }
   float percent = 0;
   try {
-    const auto steps = tableFile(SkidTable::G);
-    if (steps.exists())
-      for (const rec::SkidPorog& step : steps.readAll())
-        if (step.Porog <= sum) percent = step.Proc;
+    for (const rec::SkidPorog& step : fs::readList<rec::SkidPorog>(skidFile(SkidTable::G)))
+      if (step.Porog <= sum) percent = step.Proc;
   } catch (const base::VbError&) {
   }
   return percent;
@@ -228,16 +226,15 @@ void Skidki::loadTable(SkidTable t) {
   std::vector<rec::SkidPorog>& r = rows(t);
   l.clear();
   r.assign(1, rec::SkidPorog{});
-  // An unreadable table shows as an empty one.
-  core::forms::trySilently([&] {
-    const auto f = tableFile(t);
-    if (!f.exists()) return;  // no table yet: reading creates none
-    const std::vector<rec::SkidPorog> all = f.readAll();
+  // No table yet reads as an empty one (reading creates none); a table that cannot be
+  // read is told and shows empty.
+  core::forms::tryOrTell([&] {
+    const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(skidFile(t));
     r.insert(r.end(), all.begin(), all.end());
   });
   for (std::size_t n = 1; n < r.size(); ++n) {
     if (r[n].Nom < 1) continue;
-    l.addItem(line(porogText(r[n].Porog), base::format(r[n].Proc, "0.0")));
+    l.addItem(line(rec::amountInPattern(r[n].Porog, "#"), base::format(r[n].Proc, "0.0")));
     l.setItemData(l.newIndex(), static_cast<std::int32_t>(n));
   }
 }
@@ -332,7 +329,7 @@ void Skidki::saveRow() {
         slot = nom;
       } else {
         // The free slot is chosen on the table as it is now.
-        const std::vector<rec::SkidPorog> all = f.readAll();
+        const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(f.path());
         slot = static_cast<std::int64_t>(all.size()) + 1;
         for (std::size_t i = 0; i < all.size(); ++i)
           if (all[i].Nom < 1) {
@@ -358,11 +355,11 @@ void Skidki::saveRow() {
   r[at] = asStored(row);
   ui::ListBox& l = list(t);
   if (edit) {
-    const std::string text = line(porogText(row.Porog), procShort(row.Proc));
+    const std::string text = line(rec::amountInPattern(row.Porog, "#"), procShort(row.Proc));
     for (int i = 0; i < l.listCount(); ++i)
       if (l.itemData(i) == nom) l.setList(i, text);
   } else {
-    l.addItem(line(porogText(row.Porog), procShort(row.Proc)));
+    l.addItem(line(rec::amountInPattern(row.Porog, "#"), procShort(row.Proc)));
     l.setItemData(l.newIndex(), static_cast<std::int32_t>(slot));
   }
   closePanel();
@@ -380,7 +377,7 @@ void Skidki::deleteRow() {
   try {
     const bool taken = underPostingLock([&] {
       const auto f = tableFile(t);
-      const std::vector<rec::SkidPorog> all = f.readAll();
+      const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(f.path());
       if (static_cast<std::size_t>(nom) > all.size() ||
           all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw) {
         stale = true;

@@ -13,6 +13,7 @@
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
@@ -75,7 +76,7 @@ Cy PriemTow::RascZenOtp(int procent) const {
 
 bool PriemTow::lineAcceptable() const {
   // Never a quantity below 0.001 or a negative price, whatever way the text arrived.
-  if (TekKol < Cy::fromTicks(10) || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
+  if (TekKol < core::kLeastQuantity || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
   return mulOr0(TekZenPrix, TekKol) > Cy{} && mulOr0(TekZenOtp, TekKol) > Cy{};
 }
 
@@ -97,8 +98,8 @@ void PriemTow::txtKolUp1_Change() {
 void PriemTow::txtKol1P_Change() {
   if (!cleaned(txtKol1P, 3)) return;
   TekKol = tagCy(txtKol1P);
-  labSumSkl1.setCaption(fmt(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
-  labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
+  labSumSkl1.setCaption(rec::amountInPattern(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
+  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
   accept();
 }
 
@@ -106,15 +107,15 @@ void PriemTow::txtZenPost_Change() {
   if (!cleaned(txtZenPost, 2)) return;
   TekZenPost = tagCy(txtZenPost);
   TekZenPrix = PlusNds ? ZenSNds() : TekZenPost;
-  txtZenPrix.setText(fmt(TekZenPrix, "0.00"));
-  labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
+  txtZenPrix.setText(rec::amountInPattern(TekZenPrix, "0.00"));
+  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
   followReceiptPrice();
 }
 
 void PriemTow::txtZenPrix_Change() {
   if (!cleaned(txtZenPrix, 2)) return;
   TekZenPrix = tagCy(txtZenPrix);
-  labSum01.setCaption(fmt(round2(mulOr0(TekZenPrix, TekKol)), "0.00"));
+  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "0.00"));
   followReceiptPrice();
 }
 
@@ -133,7 +134,7 @@ void PriemTow::followReceiptPrice() {
 void PriemTow::txtZenOtp_Change() {
   if (!cleaned(txtZenOtp, 2)) return;
   TekZenOtp = tagCy(txtZenOtp);
-  labSumSkl1.setCaption(fmt(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
+  labSumSkl1.setCaption(rec::amountInPattern(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
   showNacen();
   accept();
 }
@@ -212,13 +213,13 @@ void PriemTow::openNew() {
   // 6.
   TekZenPost = TekZenPrix = TekKol = Cy{};
   // 7.
-  txtZenOtp.setText(fmt(card.ZenOtp, "0.00"));
+  txtZenOtp.setText(rec::amountInPattern(card.ZenOtp, "0.00"));
   // 8.
   std::string deflt;
   if (Nakl.BezNacen) {
-    deflt = fmt(card.ZenOtp, "0.00");
+    deflt = rec::amountInPattern(card.ZenOtp, "0.00");
   } else if (card.ZenPrix > Cy{}) {
-    deflt = fmt(card.ZenPrix, "0.00##");
+    deflt = rec::amountInPattern(card.ZenPrix, "0.00##");
   } else if (card.Sost) {
     trySilently([&] {
       std::vector<rec::Sostaw> rows;
@@ -226,7 +227,7 @@ void PriemTow::openNew() {
       Cy sum;
       for (const rec::Sostaw& r : rows)
         if (const rec::Towar* ingr = Sp.tow(r.Ingr)) sum = sum + Cy::fromDouble(ingr->ZenOtp.toDouble() * r.Kol);
-      deflt = fmt(sum, "0.00##");
+      deflt = rec::amountInPattern(sum, "0.00##");
     });
   }
   txtZenPost.setText(deflt);
@@ -283,9 +284,9 @@ void PriemTow::openEdit() {
   // 5.
   chkNDS.setChecked(s.ZenPost != s.ZenPrix);
   // 6.
-  txtZenPost.setText(fmt(s.ZenPost, "0.00"));
-  txtZenPrix.setText(fmt(s.ZenPrix, "0.00"));
-  txtZenOtp.setText(fmt(s.ZenOtp, "0.00"));
+  txtZenPost.setText(rec::amountInPattern(s.ZenPost, "0.00"));
+  txtZenPrix.setText(rec::amountInPattern(s.ZenPrix, "0.00"));
+  txtZenOtp.setText(rec::amountInPattern(s.ZenOtp, "0.00"));
   // 7.
   txtStel1.setText(std::to_string(s.Stel));
   txtPol1.setText(std::to_string(s.Pol));

@@ -22,7 +22,6 @@ inline void setEnabledTo(ui::Button& b, bool on) { b.setEnabled(on); }
 // Right-aligned in `width`; a wider value keeps its leftmost characters.
 inline std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
 
-inline std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 // The number's shortest decimal form with the workstation's separator.
 inline std::string plain(Cy v) { return core::forms::moneyText(v); }
 inline Cy round2(Cy v) { return rec::OkrugCy(v, 2); }

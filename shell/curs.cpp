@@ -1,6 +1,7 @@
 #include "shell/curs.h"
 
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
@@ -9,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "shell/common.h"
 #include "shell/mdi_form1.h"
@@ -24,7 +26,7 @@ bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data &
 
 void removeRate(std::int64_t n) {
   const auto f = cursFile();
-  std::vector<rec::Kurs> rows = f.readAll();
+  std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
   if (n < 1 || n > static_cast<std::int64_t>(rows.size())) throw base::VbError(63, "no such rate row");
   std::vector<rec::Kurs> kept;
   kept.reserve(rows.size());
@@ -72,11 +74,7 @@ std::string FrmVievCurs::line(const rec::Kurs& k) { return base::shortDate(k.Dat
 void FrmVievCurs::onLoad() {
   core::CenterForm(*this);
   auto& s = core::g();
-  trySilently([&] {
-    const auto f = cursFile();
-    if (!f.exists()) return;
-    rows_ = f.readAll();
-  });
+  core::forms::tryOrTell([&] { rows_ = fs::readList<rec::Kurs>(cursFile().path()); });
   for (const rec::Kurs& k : rows_) {
     s.TekKurs = k;
     List1.addItem(line(k));
@@ -156,7 +154,7 @@ void FrmVievCurs::removeLine() {
   }
   // The list shows the file as it is now, line k for record k.
   std::vector<rec::Kurs> now;
-  trySilently([&] { now = cursFile().readAll(); });
+  core::forms::tryOrTell([&] { now = fs::readList<rec::Kurs>(cursFile().path()); });
   rows_ = std::move(now);
   List1.clear();
   for (const rec::Kurs& k : rows_) List1.addItem(line(k));

@@ -21,6 +21,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "shell/backup.h"
 #include "shell/common.h"
@@ -284,7 +285,14 @@ void MDIForm1::onLoad() {
   s.PathPosSta = core::posStaFile();
   s.PathTowSert = core::towSertFile();
 
-  tryOrBeep([] { loadWarehouses(); });
+  // A warehouse file that cannot be read is told; any other failure sounds.
+  tryOrBeep([] {
+    try {
+      loadWarehouses();
+    } catch (const fs::Unreadable& e) {
+      core::forms::tellUnreadable(e);
+    }
+  });
 
   panData.setCaption(base::formatDate(s.WorkDate, "dd-mm-yyyy"));
   if (base::clock().today() != std::floor(s.WorkDate)) panData.setForeColor(ui::rgb(255, 0, 0));

@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "shell/common.h"
 
@@ -254,7 +255,7 @@ void FrmRekvisit::save() {
     const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
     // Re-read under the lock: fields this window does not show (the minimum markup,
     // the reserved word) keep what another window stored meanwhile.
-    rows = file.readAll();
+    rows = fs::readList<rec::Rekvisit>(file.path());
     if (rows.size() < 2) rows.resize(2);
     rec::Rekvisit& firm = rows[static_cast<std::size_t>(TekRekw - 1)];
     takeFirmFields(firm);

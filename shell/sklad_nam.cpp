@@ -8,6 +8,7 @@
 #include "core/records/core01.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "shell/common.h"
 
@@ -22,14 +23,14 @@ fs::RecordFile<rec::SprNaz> otdFile() { return fs::RecordFile<rec::SprNaz>(core:
 
 void loadWarehouses() {
   const auto otd = otdFile();
-  otd.create();
-  std::vector<rec::SprNaz> rows = otd.readAll();
+  std::vector<rec::SprNaz> rows = fs::readList<rec::SprNaz>(otd.path());
   if (static_cast<std::int64_t>(rows.size()) > kMaxWarehouses) rows.resize(kMaxWarehouses);
   if (rows.empty()) {
     rec::SprNaz central;
     central.Kod = 1;
     central.Naz = "Центральный";
-    // Only an empty file gets the first warehouse: bytes of a damaged one stay as they are.
+    // Only an empty or missing file gets the first warehouse (written, the file is made):
+    // bytes of a damaged one stay as they are.
     if (otd.length() == 0) otd.write(1, central);
     rows.push_back(central);
   }

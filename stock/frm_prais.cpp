@@ -320,7 +320,7 @@ void FrmPrais::loadDictionaries() {
     const std::vector<rec::KonfigZen> konf = fs::readList<rec::KonfigZen>(core::konfigZenFile(), 1);
     KonfZen = konf.size() > 1 ? konf[1] : rec::KonfigZen{};
   });
-  tryOrBeep([&] {
+  core::forms::tryOrTell([&] {
     MasStran = fs::readList<rec::SprNaz>(core::stranFile(), 1);
     std::vector<std::string> names;
     for (std::size_t i = 1; i < MasStran.size(); ++i) names.push_back(base::trim(MasStran[i].Naz));

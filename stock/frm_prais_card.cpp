@@ -17,6 +17,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
@@ -197,7 +198,7 @@ void FrmPrais::fillCard() {
   set(1, base::formatDate(p.DataPrix, "dd-mm-yyyy"));
   set(6, dateOrEmpty(p.DataOtp));
   set(9, t ? plain(t->Nds) : "");
-  set(2, base::format(p.ZenPrix.toDouble(), "0.00##"));
+  set(2, rec::amountInPattern(p.ZenPrix, "0.00##"));
   set(13, moneyText(p.ZenOtp));
   set(4, p.KursPrix != 0 ? base::format(p.ZenPrix.toDouble() / p.KursPrix, "0.00#") : "");
   set(3, moneyText(p.KolPrix));
@@ -209,9 +210,9 @@ void FrmPrais::fillCard() {
   trySilently([&] {
     set(14, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.KolPrix), 2).toDouble(), "#,##0.00##"));
   });
-  set(15, base::format(p.SumOtp.toDouble(), "#,##0.00##"));
+  set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
   set(16, base::singleText(p.KursPrix));
-  set(17, base::format(p.NacenReal.toDouble(), "#,##0.00##"));
+  set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
   trySilently([&] {
     set(18, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.Ostatok), 2).toDouble(), "0.00#"));
   });
@@ -381,7 +382,7 @@ void FrmPrais::roundRemainder() {
   if (core::g().UserKlass > 1 || TekPart == 0) return;
   const Cy ost = MasPart[static_cast<std::size_t>(TekPart)].Ostatok;
   if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
-                 moneyText(ost) + "=" + base::format(ost.toDouble(), "0.000")) != ui::MsgResult::Yes)
+                 moneyText(ost) + "=" + rec::amountInPattern(ost, "0.000")) != ui::MsgResult::Yes)
     return;
   trySilently([&] { Label2[7].setCaption(base::format(rec::OkrugCy(ost, 3).toDouble(), "0.###")); });
   saveCard(true);
@@ -389,11 +390,7 @@ void FrmPrais::roundRemainder() {
 
 void FrmPrais::reloadCountries() {
   std::vector<rec::SprNaz> all;
-  core::forms::tryOrBeep([&] {
-    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
-    all.assign(1, rec::SprNaz{});
-    for (std::int64_t k = 1; k <= f.count(); ++k) all.push_back(f.read(k));
-  });
+  core::forms::tryOrTell([&] { all = fs::readList<rec::SprNaz>(core::stranFile(), 1); });
   if (all.empty()) return;
   MasStran = all;
   MasStran[0].Naz.clear();

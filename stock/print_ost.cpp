@@ -71,7 +71,6 @@ void money4Into(std::string& out, Cy v) {
   out.clear();
   money4Writer().append(out, v);
 }
-std::string grouped(Cy v) { return rec::amountInPattern(v, "#,##0.00##"); }
 
 const char kMargin[] = "   ";
 
@@ -384,8 +383,8 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
         out.emplace_back(line);
       });
   out.push_back(rule);
-  if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
-  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + grouped(purchaseTotal)) + printedUnit(s));
+  if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
+  if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + rec::amountInPattern(purchaseTotal, "#,##0.00##")) + printedUnit(s));
   return out;
 }
 
@@ -410,7 +409,7 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
                   rightField(place, 8));
   }
   out.push_back(rule);
-  out.push_back(kMargin + (kSaleTotal + grouped(s.ItogSumOst)) + printedUnit(s));
+  out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
   return out;
 }
 
@@ -441,8 +440,8 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
         if (dat) cells.push_back(base::fitWidth(f.date, 8));
         t.row(cells);
       });
-  if (qty) t.heading("Всего по цене продажи на сумму " + grouped(s.ItogSumOst) + fileUnit(s));
-  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + grouped(purchaseTotal) + fileUnit(s));
+  if (qty) t.heading("Всего по цене продажи на сумму " + rec::amountInPattern(s.ItogSumOst, "#,##0.00##") + fileUnit(s));
+  if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + rec::amountInPattern(purchaseTotal, "#,##0.00##") + fileUnit(s));
   return t;
 }
 
@@ -488,7 +487,7 @@ PriceCells priceCells(const StockState& s, const rec::Towar& t) {
   c.price = national ? money4(t.ZenOtp) : rate ? money4(unitUe) : std::string();
   c.hasPack = t.KolUpak.ticks > 0;
   if (!c.hasPack) return c;
-  c.pack = base::format(t.KolUpak.toDouble(), "0");
+  c.pack = rec::amountInPattern(t.KolUpak, "0");
   if (national) {
     try {
       c.packPrice = money4(rec::mulCy(t.ZenOtp, t.KolUpak));

@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/memory.h"
@@ -82,7 +83,7 @@ Divisors divisorsOf(const rec::Partija& p, float vidWal, float kurs) {
   return {static_cast<double>(p.KursPrix), static_cast<double>(kurs)};
 }
 
-std::string money4(std::optional<Cy> v) { return v ? base::format(v->toDouble(), "0.00##") : std::string(); }
+std::string money4(std::optional<Cy> v) { return v ? rec::amountInPattern(*v, "0.00##") : std::string(); }
 
 }  // namespace
 
@@ -468,8 +469,8 @@ RowCells totalsCells(const StockState& s) {
   c[12] = moneyText(s.ItogSumOst) + "\r(" + moneyText(s.ItogSumOstPrix) + ")";
   c[14] = moneyText(s.ItogSumOtp);
   c[15] = moneyText(s.ItogNacenReal);
-  c[16] = base::format(s.ItogProcNac.toDouble(), "0.0");
-  c[20] = base::format(s.ItogNacenOst.toDouble(), "0.00##");
+  c[16] = rec::amountInPattern(s.ItogProcNac, "0.0");
+  c[20] = rec::amountInPattern(s.ItogNacenOst, "0.00##");
   return c;
 }
 

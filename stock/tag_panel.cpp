@@ -1,6 +1,7 @@
 #include "stock/tag_panel.h"
 
 #include "core/forms/common.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -34,7 +35,7 @@ core::ZennikDan stockTag(const StockState& s, std::int32_t row, bool nest) {
   }
   if (s.KonfZen.StranaSert.v == 0 && p->Stran >= 1)
     if (const rec::SprNaz* c = at(s.MasStran, p->Stran)) z.Stran = base::trim(c->Naz);
-  z.Zena = base::format(p->ZenOtp.toDouble(), "0.00");
+  z.Zena = rec::amountInPattern(p->ZenOtp, "0.00");
   if (!nest && z.Zena.size() >= 3) z.Zena[z.Zena.size() - 3] = '-';
   z.KodPart = "Код партии " + std::to_string(p->Kod);
   z.KodTow = "Код товара " + std::to_string(p->Tow);

@@ -11,9 +11,10 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/oper_windows.h"
+#include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "core/notes.h"
-#include "core/records/money_text.h"
+#include "core/notice.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -23,7 +24,6 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
-#include "warehouse/posting.h"
 
 namespace warehouse {
 
@@ -31,16 +31,12 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
 const char kOpTitle[] = "Операции на складах";
 
 // A right-aligned field: padded on the left, a longer text keeps its leftmost characters.
 std::string rightIn(const std::string& s, std::size_t n) {
   return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
 }
-
-std::string plain(Cy v) { return core::forms::moneyText(v); }
-std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 
 // Reads every whole record of a file into elements 1..n (element 0 unused); a missing
 // file gives none, after a beep. A file that cannot be read throws fs::Unreadable.
@@ -63,10 +59,6 @@ std::string sklName(std::int16_t skl) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-std::int32_t StrOper::batch() const { return akt.VidAkt != 0 ? akt.NomAkt : spis.NomDok; }
-Cy StrOper::kol() const { return akt.VidAkt != 0 ? akt.Kol : spis.Kol; }
-std::int32_t StrOper::tow() const { return akt.VidAkt != 0 ? akt.Tow : spis.Tow; }
 
 PereocenParam& pereocenSlots() {
   static PereocenParam p;
@@ -261,7 +253,7 @@ void Pereocen::formLoad() {
     if (base::charCount(txt) > 10)
       return closeRefused("Перемещение \"" + txt + "\" не умещается в акт (не более 10 знаков).");
   }
-  core::forms::trySilently([&] { Label2[17].setCaption(fmt(g.TekKurs.Kurs, "0.00")); });
+  core::forms::trySilently([&] { Label2[17].setCaption(rec::amountInPattern(g.TekKurs.Kurs, "0.00")); });
 
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   // A table that is there and cannot be read would show the warehouse wrong: the
@@ -353,8 +345,8 @@ std::string Pereocen::listLine(const rec::Partija& p) const {
   std::string naz;
   if (p.Tow >= 1 && static_cast<std::size_t>(p.Tow) < MasTow.size())
     naz = base::fitWidth(MasTow[static_cast<std::size_t>(p.Tow)].Naz, 40);
-  return base::fitWidth(katNaz(p.Tow) + " " + naz, 46) + rightIn(fmt(p.ZenOtp, "0.00"), 12) +
-         rightIn(fmt(p.Ostatok, "0.###"), 10);
+  return base::fitWidth(katNaz(p.Tow) + " " + naz, 46) + rightIn(rec::amountInPattern(p.ZenOtp, "0.00"), 12) +
+         rightIn(rec::amountInPattern(p.Ostatok, "0.###"), 10);
 }
 
 void Pereocen::ZagrKatGrup() {
@@ -413,9 +405,9 @@ void Pereocen::showBatch() {
   Label2[5].setCaption(post);
   Label2[1].setCaption(base::formatDate(p.DataPrix, "dd-mm-yyyy"));
   Label2[6].setCaption(p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : "");
-  Label2[3].setCaption(plain(p.KolPrix));
-  Label2[7].setCaption(plain(p.Ostatok));
-  Label2[20].setCaption(plain(p.Rezerv));
+  Label2[3].setCaption(core::forms::moneyText(p.KolPrix));
+  Label2[7].setCaption(core::forms::moneyText(p.Ostatok));
+  Label2[20].setCaption(core::forms::moneyText(p.Rezerv));
   const double zenPrix = p.ZenPrix.toDouble(), zenOtp = p.ZenOtp.toDouble(), kursPrix = p.KursPrix,
                wal = p.ZenOtpWal;
   // A quotient with a zero denominator leaves its label empty.
@@ -428,9 +420,9 @@ void Pereocen::showBatch() {
   Label2[13].setCaption(base::format(wal, "0.00"));
   Label2[4].setCaption(rate != 0 && prixWal != 0 ? base::format(zenOtp / rate / prixWal * 100 - 100, "0.0") : "");
   Label2[10].setCaption(q(zenOtp, rate, "0.00"));
-  Label2[2].setCaption(fmt(p.ZenPrix, "#,##0.00"));
+  Label2[2].setCaption(rec::amountInPattern(p.ZenPrix, "#,##0.00"));
   Label2[19].setCaption(zenPrix != 0 ? base::format(zenOtp / zenPrix * 100 - 100, "0.0") : "");
-  Label2[12].setCaption(fmt(p.ZenOtp, "#,##0.00"));
+  Label2[12].setCaption(rec::amountInPattern(p.ZenOtp, "#,##0.00"));
   Label2[0].setCaption(base::format(kursPrix, "0.00"));
   Label2[9].setCaption(base::format(wal * rate, "#,##0.00"));
   if (GridClick == 1)
@@ -545,28 +537,20 @@ void Pereocen::SpisRazZen() {
 // ---------------------------------------------------------------------------
 // Lines
 
-Cy Pereocen::lineSum(const StrOper& s) const {
-  switch (TekOper) {
-    case 20: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow, s.akt.Kol), 2);
-    case 21: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow - s.akt.ZenStar, s.akt.Kol), 2);
-    default: return rec::OkrugCy(rec::mulCy(s.spis.ZenOtp, s.spis.Kol), 2);
-  }
-}
-
-void Pereocen::showSum() { labSumOper.setCaption(fmt(SumOper, "#,##0.00")); }
+void Pereocen::showSum() { labSumOper.setCaption(rec::amountInPattern(SumOper, "#,##0.00")); }
 
 void Pereocen::showLine(int i) {
   const StrOper& s = Str[static_cast<std::size_t>(i)];
   const int r = i + 1;
   const std::string code = std::to_string(s.batch());
-  const std::string kol = plain(s.kol());
+  const std::string kol = core::forms::moneyText(s.kol());
   if (TekOper == 20) {
     Grid.setCells(r, 0, {code, katNaz(s.akt.Tow) + " " + towNaz(s.akt.Tow), kol});
   } else if (TekOper == 21) {
-    Grid.setCells(r, 0, {code, towNaz(s.akt.Tow), fmt(s.akt.ZenStar, "0.00"), fmt(s.akt.ZenNow, "0.00"), kol});
+    Grid.setCells(r, 0, {code, towNaz(s.akt.Tow), rec::amountInPattern(s.akt.ZenStar, "0.00"), rec::amountInPattern(s.akt.ZenNow, "0.00"), kol});
   } else {
-    Grid.setCells(r, 0, {code, katNaz(s.spis.Tow) + " " + towNaz(s.spis.Tow), fmt(s.spis.ZenPrix, "0.00"),
-                         fmt(s.spis.ZenOtp, "0.00"), kol});
+    Grid.setCells(r, 0, {code, katNaz(s.spis.Tow) + " " + towNaz(s.spis.Tow), rec::amountInPattern(s.spis.ZenPrix, "0.00"),
+                         rec::amountInPattern(s.spis.ZenOtp, "0.00"), kol});
   }
   Grid.setRowHeight(r, 450);
 }
@@ -641,10 +625,10 @@ bool Pereocen::AddStr() {
     const Cy recommended = rec::OkrugCy(rec::mulCy(wal, rate), 2);
     const std::string reply = core::WwodText(
         kat + " " + tow,
-        "Цена прихода: " + fmt(p1.ZenPrix, "#,##0.00") + "  Цена отпуска: " + fmt(p1.ZenOtp, "#,##0.00") +
+        "Цена прихода: " + rec::amountInPattern(p1.ZenPrix, "#,##0.00") + "  Цена отпуска: " + rec::amountInPattern(p1.ZenOtp, "#,##0.00") +
             "\rЕсли цена не будет соответствовать рекомендуемой, то изменится и цена отпуска в у.е.\r"
             "Введите новую цену отпуска: ",
-        fmt(recommended, "0.00"), 1, 12);
+        rec::amountInPattern(recommended, "0.00"), 1, 12);
     if (reply == "..") return false;
     const auto price = rec::tryCyFromText(reply);
     if (!price || price->ticks <= 0) return false;
@@ -656,27 +640,27 @@ bool Pereocen::AddStr() {
   }
 
   // 3-4. The quantity.
-  std::string title, prompt, deflt = plain(free1.ticks > 0 ? free1 : Cy{});
+  std::string title, prompt, deflt = core::forms::moneyText(free1.ticks > 0 ? free1 : Cy{});
   if (perem) {
     title = kat + " " + tow;
-    prompt = "Остаток на складе: " + plain(p1.Ostatok) + "\rЗарезервировано: " + plain(p1.Rezerv) +
+    prompt = "Остаток на складе: " + core::forms::moneyText(p1.Ostatok) + "\rЗарезервировано: " + core::forms::moneyText(p1.Rezerv) +
              "\rВведите количество перемещаемого товара: ";
   } else if (pereoc) {
     title = tow;
-    prompt = "Цена отпуска до переоценки:    " + fmt(p1.ZenOtp, "#,##0.00") +
-             "\rЦена отпуска после переоценки: " + fmt(newPrice, "#,##0.00") + "\rЗарезервировано: " +
-             plain(p1.Rezerv) + "\rВведите количество переоцениваемого товара: ";
-    deflt = fmt(free1.ticks > 0 ? free1 : Cy{}, "0.###");
+    prompt = "Цена отпуска до переоценки:    " + rec::amountInPattern(p1.ZenOtp, "#,##0.00") +
+             "\rЦена отпуска после переоценки: " + rec::amountInPattern(newPrice, "#,##0.00") + "\rЗарезервировано: " +
+             core::forms::moneyText(p1.Rezerv) + "\rВведите количество переоцениваемого товара: ";
+    deflt = rec::amountInPattern(free1.ticks > 0 ? free1 : Cy{}, "0.###");
     if (!deflt.empty() && (deflt.back() == ',' || deflt.back() == '.')) deflt.pop_back();
   } else {
     title = tow;
-    prompt = "Цена прихода: " + fmt(p1.ZenPrix, "#,##0.00") + "\rЦена отпуска: " + fmt(p1.ZenOtp, "#,##0.00") +
-             "\rЗарезервировано: " + plain(p1.Rezerv) + "\rВведите количество списываемого товара: ";
+    prompt = "Цена прихода: " + rec::amountInPattern(p1.ZenPrix, "#,##0.00") + "\rЦена отпуска: " + rec::amountInPattern(p1.ZenOtp, "#,##0.00") +
+             "\rЗарезервировано: " + core::forms::moneyText(p1.Rezerv) + "\rВведите количество списываемого товара: ";
   }
   const std::string reply = core::WwodText(title, prompt, deflt, 1, 12);
   if (reply == "..") return false;
   std::optional<Cy> qty = rec::tryCyFromText(reply);
-  if (!qty || (perem ? qty->ticks <= kMilli : qty->ticks < kMilli)) {
+  if (!qty || (perem ? *qty <= core::kLeastQuantity : *qty < core::kLeastQuantity)) {
     ui::app().beep();
     return false;
   }
@@ -685,11 +669,11 @@ bool Pereocen::AddStr() {
   // 5. Transfer and write-off: cut to the free quantity before the lock.
   if (!pereoc && q > free1) {
     q = free1;
-    if (q.ticks < kMilli) {
+    if (q < core::kLeastQuantity) {
       ui::app().beep();
       return false;
     }
-    if (ui::msgBox("Остаток на " + std::to_string(TekSkl) + " складе = " + plain(q) + "\r" +
+    if (ui::msgBox("Остаток на " + std::to_string(TekSkl) + " складе = " + core::forms::moneyText(q) + "\r" +
                        (perem ? "Переместить?" : "Списать?"),
                    ui::Buttons::OkCancel, ui::Icon::Question, tow) != ui::MsgResult::Ok)
       return false;
@@ -699,7 +683,7 @@ bool Pereocen::AddStr() {
   // asked while the lock is held.
   const char* ask = perem ? "Отпустить под остаток?" : pereoc ? "Переоценить остаток?" : "Списать остаток?";
   const core::ReserveResult r = core::reserveBatch({b, listTow, TekSkl, std::nullopt}, q, [&](Cy free) {
-    return ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, "Осталось только " + plain(free)) ==
+    return ui::msgBox(ask, ui::Buttons::YesNo, ui::Icon::Question, "Осталось только " + core::forms::moneyText(free)) ==
            ui::MsgResult::Yes;
   });
   if (r.batch) MasPart[static_cast<std::size_t>(b)] = *r.batch;
@@ -802,7 +786,48 @@ void Pereocen::cancel() {
   }
   if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
     return;
-  if (releaseAll(*this)) hide();
+  const ReleaseOutcome r = releaseAll(Str);
+  if (r.notice) core::show(*r.notice);
+  if (!r.done) return;
+  for (const auto& [b, p] : r.written)
+    if (static_cast<std::size_t>(b) < MasPart.size()) MasPart[static_cast<std::size_t>(b)] = p;
+  hide();
+}
+
+OperDoc Pereocen::document() const {
+  OperDoc d;
+  d.oper = TekOper;
+  d.skl = TekSkl;
+  d.sklNazn = SklNazn;
+  d.lines = Str;
+  for (const StrOper& s : Str) d.names.emplace(s.tow(), base::trim(katNaz(s.tow()) + " " + towNaz(s.tow())));
+  return d;
+}
+
+void Pereocen::save() {
+  if (KolStr() == 0) {
+    hide();
+    return;
+  }
+  const ui::MsgResult a = ui::msgBox(
+      "         Записать результаты ?\rДа - выход с сохранением\rНет - выход без сохранения (отказ от "
+      "операции)\rОтмена - продолжить операцию",
+      ui::Buttons::YesNoCancel, ui::Icon::Question, kOpTitle);
+  if (a == ui::MsgResult::Cancel) return;
+  if (a == ui::MsgResult::No) {
+    cancel();
+    return;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  OperOutcome r = PostOperation(lock, document());
+  if (r.notice) core::show(*r.notice);
+  if (!r.posted) return;
+  // The window closes after a posting, so its copy of the stock is not refreshed.
+  Str = std::move(r.lines);
+  TekNomDok = r.nomDok;
+  SumOper = r.sum;
+  hide();
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "platform/ui/ui.h"
+#include "warehouse/post_oper.h"
 
 namespace core {
 struct OperHubView;
@@ -35,20 +36,6 @@ PereocenParam& pereocenSlots();
 PereocenParam paramFromHub(const core::OperHubView& hub);
 // Shows the window modally with these parameters and returns when it is closed.
 void showPereocen(const PereocenParam& p);
-
-// One chosen line: the record the posting stores (the batch code in its first field
-// until then) and the quantity this window reserved for it in its batch.
-struct StrOper {
-  rec::AktSod akt;    // transfer, revaluation
-  rec::NaklSod spis;  // write-off
-  rec::Cy reserved;
-  // A line of the revaluation of all listed goods: it reserved nothing and takes the
-  // batch's whole remainder as the posting finds it.
-  bool whole = false;
-  std::int32_t batch() const;
-  rec::Cy kol() const;
-  std::int32_t tow() const;
-};
 
 class Pereocen : public ui::Form {
  public:
@@ -106,7 +93,10 @@ class Pereocen : public ui::Form {
   std::int32_t KolPart() const { return static_cast<std::int32_t>(MasPart.size()) - 1; }
 
   // The amount of a line in the operation sum (rounded to kopecks).
-  rec::Cy lineSum(const StrOper& s) const;
+  rec::Cy lineSum(const StrOper& s) const { return warehouse::lineSum(TekOper, s); }
+  // The operation as the posting takes it: the lines, the warehouses and the names of
+  // the lines' goods.
+  OperDoc document() const;
   // The list line of a batch (68 characters).
   std::string listLine(const rec::Partija& p) const;
   // Names by stored codes, empty for a code outside its file.
@@ -115,7 +105,6 @@ class Pereocen : public ui::Form {
   std::int16_t katOf(std::int32_t tow) const;
 
  private:
-  friend struct PostingAccess;
   void formLoad();
   void ZagrKatGrup();
   void ZagrPartii();

@@ -2,25 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 
-#include "core/archive.h"
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/krt.h"
 #include "core/lock.h"
 #include "core/oper_windows.h"
+#include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "core/notes.h"
-#include "core/period.h"
-#include "core/records/money_text.h"
-#include "core/turnover.h"
+#include "core/notice.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -37,18 +32,12 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;  // 0.001 in money ticks
-constexpr std::int64_t kMaxNom = 32767;
 const char kTitle[] = "Возврат товаров";
 const char kOpTitle[] = "Операции на складах";
-const char kNotPosted[] = " Возврат не проведен.";
 
 std::string rightIn(const std::string& s, std::size_t n) {
   return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
 }
-std::string plain(Cy v) { return core::forms::moneyText(v); }
-std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
-Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
 
 // Every whole record of a file into elements 1..n (element 0 unused); a missing file
@@ -267,8 +256,8 @@ std::string WozwPost::katNaz(std::int32_t tow) const {
 }
 
 std::string WozwPost::listLine(const rec::Partija& p) const {
-  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(fmt(p.Ostatok - p.Rezerv, "0.###"), 8) +
-         rightIn(fmt(p.ZenOtp, "0.00##"), 9);
+  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(p.Ostatok - p.Rezerv, "0.###"), 8) +
+         rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
 }
 
 void WozwPost::ZagrKat() {
@@ -313,18 +302,18 @@ void WozwPost::showBatch() {
   Label2[1].setCaption(std::to_string(p.Tow));
   Label2[2].setCaption(std::to_string(p.Skl));
   Label2[3].setCaption(std::to_string(p.Kod));
-  Label2[4].setCaption(plain(p.Rezerv));
+  Label2[4].setCaption(core::forms::moneyText(p.Rezerv));
   Label2[5].setCaption(base::formatDate(p.DataPrix, "dd-mm-yyyy"));
   Label2[6].setCaption(p.DataOtp > 0 ? base::formatDate(p.DataOtp, "dd-mm-yyyy") : "");
-  Label2[7].setCaption(fmt(p.ZenPrix, "0.00##"));
-  Label2[8].setCaption(fmt(p.ZenOtp, "#,##0.00##"));
-  Label2[9].setCaption(plain(p.KolPrix));
-  Label2[10].setCaption(plain(p.Ostatok));
+  Label2[7].setCaption(rec::amountInPattern(p.ZenPrix, "0.00##"));
+  Label2[8].setCaption(rec::amountInPattern(p.ZenOtp, "#,##0.00##"));
+  Label2[9].setCaption(core::forms::moneyText(p.KolPrix));
+  Label2[10].setCaption(core::forms::moneyText(p.Ostatok));
 }
 
 void WozwPost::showSums() {
-  labSum[0].setCaption(fmt(ItogPrix, "#,##0.00##"));
-  labSum[1].setCaption(fmt(ItogOtp, "#,##0.00##"));
+  labSum[0].setCaption(rec::amountInPattern(ItogPrix, "#,##0.00##"));
+  labSum[1].setCaption(rec::amountInPattern(ItogOtp, "#,##0.00##"));
 }
 
 // The line's three products, each brought to kopecks, added to (sign 1) or taken off
@@ -357,7 +346,7 @@ void WozwPost::entry() {
   TekPart = List1.itemData(i);
   if (TekPart < 1 || TekPart > KolPart()) return;
   const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
-  if ((p.Ostatok - p.Rezerv).ticks < kMilli) {
+  if (p.Ostatok - p.Rezerv < core::kLeastQuantity) {
     ui::app().beep();
     return;
   }
@@ -391,12 +380,12 @@ bool WozwPost::AddStrWozw() {
   Cy free = first->Ostatok - first->Rezerv;
   const std::string reply = core::WwodText(
       kTitle,
-      naz + "\rОстаток на складе: " + fmt(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
-          fmt(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
-      base::trim(plain(free.ticks > 0 ? free : Cy{})), 1, 12);
+      naz + "\rОстаток на складе: " + rec::amountInPattern(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +
+          rec::amountInPattern(first->Rezerv, "#,##0.###") + "\rВведите количество возвращаемого товара: ",
+      base::trim(core::forms::moneyText(free.ticks > 0 ? free : Cy{})), 1, 12);
   if (reply == "..") return false;
   const std::optional<Cy> typed = rec::tryCyFromText(reply);
-  if (!typed || typed->ticks < kMilli) {
+  if (!typed || *typed < core::kLeastQuantity) {
     // A quantity typed below 0.001 (a negative one) is refused with a word why; an empty
     // answer ends as a cancel.
     if (typed && typed->ticks != 0)
@@ -407,12 +396,12 @@ bool WozwPost::AddStrWozw() {
   }
   Cy q = *typed;
   auto askFree = [&](Cy f) {
-    return ui::msgBox("Остаток на складе - " + plain(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,
+    return ui::msgBox("Остаток на складе - " + core::forms::moneyText(f) + "\rВозвратить?", ui::Buttons::OkCancel, ui::Icon::Question,
                       tow) == ui::MsgResult::Ok;
   };
   // Cut to the free quantity before the lock, so no other workstation waits on the answer.
   if (q > free) {
-    if (free.ticks < kMilli) {
+    if (free < core::kLeastQuantity) {
       ui::app().beep();
       return false;
     }
@@ -461,7 +450,7 @@ bool WozwPost::AddStrWozw() {
   cmdEnd.setEnabled(true);
   Grid.setRows(KolStr() + 1);
   Grid.setRowHeight(KolStr(), 450);
-  Grid.setCells(i + 1, 0, {std::to_string(b), naz, plain(kol)});
+  Grid.setCells(i + 1, 0, {std::to_string(b), naz, core::forms::moneyText(kol)});
   rec::NaklSod& l = MasStrWozw[static_cast<std::size_t>(i)];
   l = rec::NaklSod{};
   l.NomDok = b;
@@ -541,9 +530,25 @@ void WozwPost::finish() {
   if (ui::msgBox("Закончить возврат товаров?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) !=
       ui::MsgResult::Yes)
     return;
-  if (!PostWozw(*this)) return;
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const WozwOutcome r = PostWozw(lock, document());
+  if (r.beep) ui::app().beep();
+  if (r.notice) core::show(*r.notice);
+  if (!r.posted) return;
+  TekNomDok = r.nomDok;
   MasStrWozw.clear();
   hide();
+}
+
+WozwDoc WozwPost::document() const {
+  WozwDoc d;
+  d.skl = TekSkl;
+  d.post = KodPost;
+  d.postNaz = KartPost.NazKr;
+  d.lines = MasStrWozw;
+  for (const rec::NaklSod& l : MasStrWozw) d.names.emplace(l.Tow, base::trim(katNaz(l.Tow) + " " + towNaz(l.Tow)));
+  return d;
 }
 
 void WozwPost::find() {
@@ -575,209 +580,6 @@ void WozwPost::find() {
     for (int i = 0; i <= std::min(start, n - 1); ++i)
       if (matches(i)) return List1.setListIndex(i);
   ui::app().beep();
-}
-
-// ---------------------------------------------------------------------------
-// Posting
-
-void ZapKolWozw(const std::vector<PrixStr>& mas) {
-  // Each receipt month once: its lines read in one read, the changed ones written back.
-  std::map<std::pair<int, int>, std::vector<const PrixStr*>> byMonth;  // (year, month)
-  for (const PrixStr& e : mas) byMonth[{base::year(e.DataPrix), base::month(e.DataPrix)}].push_back(&e);
-  for (const auto& [month, elems] : byMonth) {
-    const fs::RecordFile<rec::NaklSod> f(core::prix5File(core::monthFolderOf(month.second, month.first)),
-                                         fs::Count::Floor);
-    if (!f.exists()) continue;
-    const std::vector<std::uint8_t> bytes = f.raw().readAll();
-    const std::size_t count = bytes.size() / rec::NaklSod::kSize;
-    std::map<std::size_t, rec::NaklSod> changed;
-    auto fieldI32 = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-    };
-    auto fieldI16 = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-    };
-    auto fieldCy = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      std::uint64_t v = 0;
-      for (int k = 7; k >= 0; --k) v = (v << 8) | p[k];
-      return static_cast<std::int64_t>(v);
-    };
-    for (const PrixStr* e : elems) {
-      auto match = [&](std::size_t r) {
-        return fieldI32(r, 8) == e->Tow && fieldI16(r, 6) == e->Post && fieldCy(r, 20) == e->ZenPrix.ticks;
-      };
-      std::optional<std::size_t> hit;
-      for (std::size_t r = 0; r < count && !hit; ++r)
-        if (fieldI32(r, 0) == e->NomDok && match(r)) hit = r;
-      for (std::size_t r = 0; r < count && !hit; ++r)
-        if (match(r)) hit = r;
-      if (!hit) continue;
-      auto it = changed.find(*hit);
-      if (it == changed.end())
-        it = changed.emplace(*hit, rec::NaklSod::decode(bytes.data() + *hit * rec::NaklSod::kSize)).first;
-      it->second.KolWozw = rec::addChecked(it->second.KolWozw, e->Kol);
-    }
-    for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
-  }
-}
-
-namespace {
-
-std::string lineName(const WozwPost& w, int i) {
-  const rec::NaklSod& l = w.MasStrWozw[static_cast<std::size_t>(i)];
-  return "Строка " + std::to_string(i + 1) + " (" + base::trim(w.katNaz(l.Tow) + " " + w.towNaz(l.Tow)) + "): ";
-}
-
-// Everything the posting relies on, re-read under the lock before the first write.
-std::optional<std::string> preflight(const WozwPost& w) {
-  if (!core::WorkDateMatches())
-    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
-           kNotPosted + " Запустите программу заново.";
-  const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
-  for (int i = 0; i < w.KolStr(); ++i) {
-    const rec::NaklSod& l = w.MasStrWozw[static_cast<std::size_t>(i)];
-    const std::int32_t b = l.NomDok;
-    if (b < 1 || b > f.count())
-      return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
-    const rec::Partija p = f.read(b);
-    if (p.Tow != l.Tow || p.Post != w.KodPost || p.Skl != w.TekSkl) return lineName(w, i) + core::kOperedili + kNotPosted;
-    if (l.Kol > p.Ostatok)
-      return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
-             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
-    if (l.Kol > p.Rezerv)
-      return lineName(w, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
-  }
-  if (w.KodPost > 0 && !parties::readKontr(parties::Party::Supplier, w.KodPost))
-    return "Карточка поставщика " + std::to_string(w.KodPost) + " не найдена." + kNotPosted;
-  auto countOf = [](const std::string& path, std::size_t size) {
-    return fs::RawRecordFile(path, size, fs::Count::Floor).count();
-  };
-  if (countOf(core::rasx3File(), rec::NaklSha::kSize) + 1 > kMaxNom)
-    return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
-  if (countOf(core::rasx5File(), rec::NaklSod::kSize) + w.KolStr() > kMaxNom)
-    return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
-  if (countOf(core::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
-    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
-  return std::nullopt;
-}
-
-// The posting proper, inside the caller's hold: every failing write throws and the
-// hold is rolled back whole.
-void EndWozw(WozwPost& w) {
-  const core::Globals& g = core::g();
-  // The sums as the lines give them now, each product in kopecks.
-  Cy sPost, sPrix, sOtp;
-  for (const rec::NaklSod& l : w.MasStrWozw) {
-    sPost = rec::addChecked(sPost, round2(rec::mulCy(l.Kol, l.ZenPost)));
-    sPrix = rec::addChecked(sPrix, round2(rec::mulCy(l.Kol, l.ZenPrix)));
-    sOtp = rec::addChecked(sOtp, round2(rec::mulCy(l.Kol, l.ZenOtp)));
-  }
-  // 1. Batches.
-  std::vector<PrixStr> mas;
-  {
-    const fs::RecordFile<rec::Partija> f(skladPath(), fs::Count::Floor);
-    for (const rec::NaklSod& l : w.MasStrWozw) {
-      rec::Partija p = f.read(l.NomDok);
-      p.Ostatok = cutBelowMilli(rec::subChecked(p.Ostatok, l.Kol));
-      p.Rezerv = cutBelowMilli(rec::subChecked(p.Rezerv, l.Kol));
-      p.DataOtp = g.WorkDate;
-      f.write(l.NomDok, p);
-      mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
-      if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
-    }
-  }
-  // 2. Turnover: 41 credit by the sale value, 42 debit by the markup, the purchase value
-  // to the supplier (60) or to production (20).
-  const std::int16_t dt = w.KodPost > 0 ? 60 : 20;
-  core::PostTurnover(dt, 41, sPrix);
-  core::PostTurnover(42, 41, rec::subChecked(sOtp, sPrix));
-  // 3. Note header.
-  const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
-  const std::int64_t n = sha.count() + 1;
-  w.TekNomDok = static_cast<std::int16_t>(n);
-  rec::NaklSha h;
-  h.Nom = w.TekNomDok;
-  h.Vid = 2;
-  h.Data = g.WorkDate;
-  h.Kontr = w.KodPost;
-  h.NomDokTxt = base::fitWidth(std::to_string(n), 6);
-  h.Neprow = false;
-  h.NomFaktur = 0;
-  h.SumPost = sPost;
-  h.SumSeb = sPrix;
-  h.SumDok = sOtp;
-  h.SumSkl = sOtp;
-  h.Skl = w.TekSkl;
-  h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
-  sha.write(n, h);
-  // 4. Note lines.
-  const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
-  const std::int64_t m = sod.count();
-  for (int i = 0; i < w.KolStr(); ++i) {
-    rec::NaklSod l = w.MasStrWozw[static_cast<std::size_t>(i)];
-    l.NomDok = w.TekNomDok;
-    sod.write(m + i + 1, l);
-  }
-  // 5. Journal: the purchase value against the supplier (production: 20), the markup.
-  parties::AppendVurn(
-      {parties::VurnEntry(13, w.TekNomDok, dt, 41, sPrix, base::trim(w.KartPost.NazKr)),
-       parties::VurnEntry(13, w.TekNomDok, 42, 41, sOtp - sPrix, "Списание наценки")});
-  // 6. Supplier card.
-  if (w.KodPost > 0) {
-    parties::UpdateKontr(parties::Party::Supplier, w.KodPost, [&](rec::Kontragent& c) {
-      c.Saldo = rec::addChecked(c.Saldo, -sPrix);
-      c.DataOper = g.WorkDate;
-    });
-  } else {
-    ui::app().beep();
-  }
-  // 7. Supplier account card.
-  rec::KrtOper k;
-  k.Kontr = w.KodPost > 0 ? w.KodPost : 0;
-  k.NomDok = static_cast<float>(n);
-  k.Data = g.WorkDate;
-  k.Vid = 2;
-  k.SumSeb = sPost;
-  k.Sum = sPrix;
-  core::AppendKrt(parties::kindOf(parties::Party::Supplier), k);
-  // 8. The receipt lines the goods came in with.
-  ZapKolWozw(mas);
-}
-
-}  // namespace
-
-bool PostWozw(WozwPost& w) {
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  try {
-    if (auto refusal = preflight(w)) {
-      lock.abandon();
-      ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
-      return false;
-    }
-    EndWozw(w);
-    core::SettleWrem();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    w.TekNomDok = 0;
-    core::reportNotSaved(e.what(), kOpTitle);
-    return false;
-  } catch (const std::invalid_argument&) {
-    lock.abandon();
-    w.TekNomDok = 0;
-    core::reportNotSaved("", kOpTitle);
-    return false;
-  }
-  if (!lock.release()) {
-    w.TekNomDok = 0;
-    core::reportNotSaved(lock.error(), kOpTitle);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace warehouse

@@ -1,8 +1,8 @@
 #pragma once
 // The supplier-return window WozwPost (operation 13): the batches of one supplier in
 // one warehouse, the lines of the return with their quantities reserved under the
-// posting lock (journalled in Wrem.dat), their removal, the cancel, and the posting
-// EndWozw of the return note.
+// posting lock (journalled in Wrem.dat), their removal, the cancel, and the finish that
+// runs the posting of the return note (warehouse/post_wozw.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "platform/ui/ui.h"
+#include "warehouse/post_wozw.h"
 
 namespace core {
 struct OperHubView;
@@ -28,23 +29,6 @@ WozwParam& wozwSlots();
 // The hub's source warehouse (the Tag of cboOtborPostTow) and the supplier of its chosen row.
 WozwParam wozwFromHub(const core::OperHubView& hub);
 void showWozwPost(const WozwParam& p);
-
-// What the receipt write-back needs of a returned batch.
-struct PrixStr {
-  std::int16_t Post = 0;
-  std::int32_t Tow = 0;
-  rec::Cy ZenPrix;
-  rec::Cy Kol;
-  double DataPrix = 0;
-  std::int32_t NomDok = 0;  // the batch's receipt note
-};
-
-// Adds each returned quantity to its receipt line in Prix5.Sod of the batch's receipt
-// month: the first line of the batch's own receipt note with the same goods, supplier
-// and purchase price, else the first such line of the month; a month without the file
-// is passed over. Reads each month's file once and writes only the lines it changes.
-// Runs inside the caller's hold; throws base::VbError when a write fails.
-void ZapKolWozw(const std::vector<PrixStr>& mas);
 
 class WozwPost : public ui::Form {
  public:
@@ -89,6 +73,9 @@ class WozwPost : public ui::Form {
   std::string towNaz(std::int32_t tow) const;
   std::string katNaz(std::int32_t tow) const;
   std::int16_t katOf(std::int32_t tow) const;
+  // The return as the posting takes it: the lines, the warehouse, the supplier and the
+  // names of the lines' goods.
+  WozwDoc document() const;
 
  private:
   void formLoad();
@@ -106,10 +93,5 @@ class WozwPost : public ui::Form {
   void refreshListRow(std::int32_t b);
   void addProducts(const rec::NaklSod& l, int sign);
 };
-
-// Posts the return under the posting lock it takes: pre-flight, EndWozw, settling of the
-// reservation journal. False when nothing was stored (a refusal naming the line, or a
-// failed write with one message); the window's lines stay as they were.
-bool PostWozw(WozwPost& w);
 
 }  // namespace warehouse

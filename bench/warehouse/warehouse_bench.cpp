@@ -23,7 +23,7 @@
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 #include "warehouse/pereocen.h"
-#include "warehouse/posting.h"
+#include "warehouse/post_oper.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ void BM_PostSplitTransfer(benchmark::State& state) {
       f.Str.push_back(s);
     }
     state.ResumeTiming();
-    if (!warehouse::PostOperation(f)) state.SkipWithError("not posted");
+    core::PostingLock lock;
+    if (!lock.take() || !warehouse::PostOperation(lock, f.document()).posted) state.SkipWithError("not posted");
     state.PauseTiming();
     ui::unload<warehouse::Pereocen>();
     ui::collectUnloadedForms();  // as the program does between events

@@ -121,7 +121,8 @@ void BM_PostReturn(benchmark::State& state) {
       f.MasStrWozw.push_back(l);
     }
     state.ResumeTiming();
-    if (!warehouse::PostWozw(f)) state.SkipWithError("not posted");
+    core::PostingLock lock;
+    if (!lock.take() || !warehouse::PostWozw(lock, f.document()).posted) state.SkipWithError("not posted");
     state.PauseTiming();
     ui::unload<warehouse::WozwPost>();
     ui::collectUnloadedForms();  // as the program does between events

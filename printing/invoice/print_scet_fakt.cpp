@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/vat.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
@@ -28,7 +29,6 @@ std::string cellR(const std::string& v, std::size_t n) {
   return base::charCount(v) > n ? base::left(v, n) : base::padLeft(v, n);
 }
 std::string stored(const std::string& v, std::size_t width) { return base::fitWidth(v, width); }
-std::string money2(rec::Cy v) { return base::format(v.toDouble(), "0.00"); }
 rec::Cy round2(double v) { return rec::OkrugCy(rec::Cy::fromDouble(v), 2); }
 
 const rec::Rekvisit& firm() {
@@ -64,7 +64,7 @@ struct Group {
     tax += t;
     without += s - t;
   }
-  std::string sums() const { return cellR(money2(without), 15) + std::string(7, ' ') + cellR(money2(tax), 15) + cellR(money2(with), 15); }
+  std::string sums() const { return cellR(rec::amountInPattern(without, "0.00"), 15) + std::string(7, ' ') + cellR(rec::amountInPattern(tax, "0.00"), 15) + cellR(rec::amountInPattern(with, "0.00"), 15); }
 };
 
 // The invoice's own number when it has one, otherwise the note's.
@@ -179,8 +179,8 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
     }
     if (missing && reported.insert(l.Tow).second) doc.missingGoods.push_back(l.Tow);
 
-    row += cellR(unit, 3) + cellR(base::format(q, "0.###"), 8) + cellR(money2(P), 9) + " " + cellR(money2(B), 12) +
-           "   " + cellR(base::format(r, "00"), 7) + cellR(money2(T), 12) + cellR(money2(S), 15) + country + " " +
+    row += cellR(unit, 3) + cellR(base::format(q, "0.###"), 8) + cellR(rec::amountInPattern(P, "0.00"), 9) + " " + cellR(rec::amountInPattern(B, "0.00"), 12) +
+           "   " + cellR(base::format(r, "00"), 7) + cellR(rec::amountInPattern(T, "0.00"), 12) + cellR(rec::amountInPattern(S, "0.00"), 15) + country + " " +
            stored(l.TamDekl, 25);
     out.push_back(std::move(row));
   }

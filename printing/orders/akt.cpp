@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -44,7 +45,7 @@ AktDoc layout(const std::string& heading, std::span<const TableLine> rows, std::
   l.push_back("  Всего оказано услуг на сумму: " + base::trim(core::SumPropis(t.total, 1)));
   l.push_back("");
   if (note) {
-    l.push_back(centredIn("В том числе НДС: " + pic(t.vat, "#,##0.00") + base::fitWidth(f.WalRub, 8), 76));
+    l.push_back(centredIn("В том числе НДС: " + rec::amountInPattern(t.vat, "#,##0.00") + base::fitWidth(f.WalRub, 8), 76));
     l.insert(l.end(), 3, "");
   }
   l.push_back("  Вышеуказанные услуги выполнены полностью и в срок.");

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/date.h"
@@ -126,11 +127,11 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
   l.insert(l.end(), t.rows.begin(), t.rows.end());
   l.push_back(t.dashes);
   const std::string words = base::trim(core::SumPropis(t.total, 1));
-  l.push_back(std::string(26, ' ') + "ВСЕГО НА СУММУ:  " + base::padLeft(pic(t.total, "#,##0.00"), 12) + walRub);
+  l.push_back(std::string(26, ' ') + "ВСЕГО НА СУММУ:  " + base::padLeft(rec::amountInPattern(t.total, "#,##0.00"), 12) + walRub);
   l.push_back(m + std::string(centringBlanks(base::charCount(words), 76), ' ') + "(" + words + ")");
 
   if (contract) {
-    l.push_back(std::string(26, ' ') + "СУММА ПРЕДОПЛАТЫ:" + base::padLeft(pic(h.Opl, "#,##0.00"), 12) + walRub);
+    l.push_back(std::string(26, ' ') + "СУММА ПРЕДОПЛАТЫ:" + base::padLeft(rec::amountInPattern(h.Opl, "#,##0.00"), 12) + walRub);
     rec::Cy rest;
     try {
       rest = rec::subChecked(h.Sum, h.Opl);
@@ -138,7 +139,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
       doc.refused = "Сумма заказа № " + std::to_string(nom) + " вне допустимого диапазона.";
       return doc;
     }
-    l.push_back(std::string(26, ' ') + "СУММА К ДОПЛАТЕ: " + base::padLeft(pic(rest, "#,##0.00"), 12) + walRub);
+    l.push_back(std::string(26, ' ') + "СУММА К ДОПЛАТЕ: " + base::padLeft(rec::amountInPattern(rest, "#,##0.00"), 12) + walRub);
     l.push_back("");
     l.push_back(dog3);
     l.push_back("");
@@ -151,7 +152,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     doc.text = once + once;
     return doc;
   }
-  const std::string vat = f.NdsPlat.v == -1 ? "В том числе НДС: " + pic(t.vat, "#,##0.00") + walRub
+  const std::string vat = f.NdsPlat.v == -1 ? "В том числе НДС: " + rec::amountInPattern(t.vat, "#,##0.00") + walRub
                                             : "       НДС не облагается. Используется УСН.";
   l.push_back(centredIn(vat, 76));
   l.insert(l.end(), 3, "");

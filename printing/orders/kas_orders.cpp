@@ -117,7 +117,7 @@ std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid
   l.push_back("   |     |турного под-|рующий счет,|аналитич| руб., коп.| назначения | . " + line36);
   l.push_back("   |     | разделения |   субсчет  | учета  |           |            | . " + line36);
   l.push_back("   |-----|------------|------------|--------|-----------|------------| . " + receiptAmount(k.Sum, f));
-  l.push_back("   |     |            |            |        |" + base::padLeft(pic(k.Sum, "0.00"), 11) +
+  l.push_back("   |     |            |            |        |" + base::padLeft(rec::amountInPattern(k.Sum, "0.00"), 11) +
               "|            | . " + r1);
   l.push_back("   |_____|____________|____________|________|___________|____________| . " + r2);
 
@@ -175,7 +175,7 @@ std::string rasxOrderText(const rec::KasOrder& k) {
   l.push_back("   |     |  подразделения |  счет, субсчет  |   кого учета  |        |                |            |     |");
   l.push_back("   |-----|----------------|-----------------|---------------|--------|----------------|------------|-----|");
   l.push_back("   |     |                |                 |               |        |   " +
-              base::padLeft(pic(k.Sum, "0.00"), 11) + "  |            |     |");
+              base::padLeft(rec::amountInPattern(k.Sum, "0.00"), 11) + "  |            |     |");
   l.push_back("   |_____|________________|_________________|_______________|________|________________|____________|_____|");
   l.push_back(field(""));
   l.push_back(field("   Выдать     " + base::fitWidth(k.Sod, 34)));

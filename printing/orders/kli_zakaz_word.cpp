@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "printing/orders/order_text.h"
@@ -39,9 +40,9 @@ void composeKliZakazWord(std::int16_t orderNumber, const rec::Kontragent& client
     total = rec::addChecked(total, amount);
     nums.push_back(std::to_string(i));
     names.push_back(printedGoodsName(l.Tow, goods, categories));
-    kols.push_back(rightIn(pic(l.Kol, "0.###"), 8));
-    zens.push_back(rightIn(pic(l.Zen, "0.00"), 12));
-    sums.push_back(rightIn(pic(amount, "0.00"), 12));
+    kols.push_back(rightIn(rec::amountInPattern(l.Kol, "0.###"), 8));
+    zens.push_back(rightIn(rec::amountInPattern(l.Zen, "0.00"), 12));
+    sums.push_back(rightIn(rec::amountInPattern(amount, "0.00"), 12));
   }
   const rec::Cy due = rec::subChecked(header.Sum, header.Opl);
   for (int copy = 0; copy < 2; ++copy) {
@@ -51,10 +52,10 @@ void composeKliZakazWord(std::int16_t orderNumber, const rec::Kontragent& client
     out.value(base::trim(client.NazPoln) + ", " + base::trim(client.Adres));
     out.value(base::trim(client.Prim));
     for (const auto* col : {&nums, &names, &kols, &zens, &sums}) out.column(trimmedColumn(*col));
-    out.value(rightIn(pic(total, "#,##0.00"), 12));
+    out.value(rightIn(rec::amountInPattern(total, "#,##0.00"), 12));
     out.value(base::trim(core::SumPropis(total, 1)));
-    out.value(rightIn(pic(header.Opl, "#,##0.00"), 12));
-    out.value(rightIn(pic(due, "#,##0.00"), 12));
+    out.value(rightIn(rec::amountInPattern(header.Opl, "#,##0.00"), 12));
+    out.value(rightIn(rec::amountInPattern(due, "#,##0.00"), 12));
     out.value(base::trim(firm.Adres));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/records/money_text.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -74,8 +75,6 @@ std::pair<std::string, std::string> divideWords(const std::string& words, std::s
   return {};
 }
 
-std::string pic(rec::Cy v, const char* picture) { return base::format(v.toDouble(), picture); }
-
 std::vector<rec::TowKat> readCategories() { return readRefusing<rec::TowKat>(fs::resolve(core::g().PathKateg), 1); }
 std::vector<rec::Towar> readGoods() { return readRefusing<rec::Towar>(fs::resolve(core::g().PathTowar), 1); }
 
@@ -128,8 +127,8 @@ GoodsTable goodsTable(std::span<const TableLine> lines, std::span<const rec::Tow
     const double s = l.kol.toDouble() * l.zen.toDouble();
     const double v = rule == VatRule::Order ? s / (1 + r / 100) * r / 100 : r * (s / (r / 100 + 1)) / 100;
     t.vat = rec::addChecked(t.vat, rec::OkrugCy(rec::Cy::fromDouble(v), 2));
-    Figures f{base::format(static_cast<double>(n), "###"), std::to_string(l.tow), pic(l.kol, "0.###"),
-              pic(l.zen, "0.00"), pic(amount, "0.00")};
+    Figures f{base::format(static_cast<double>(n), "###"), std::to_string(l.tow), rec::amountInPattern(l.kol, "0.###"),
+              rec::amountInPattern(l.zen, "0.00"), rec::amountInPattern(amount, "0.00")};
     wNo = std::max(wNo, f.no.size());
     wCode = std::max(wCode, f.code.size());
     wKol = std::max(wKol, base::charCount(f.kol));

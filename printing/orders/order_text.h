@@ -37,9 +37,6 @@ std::string centredNumber(std::int64_t n);
 // both empty when those characters hold no blank.
 std::pair<std::string, std::string> divideWords(const std::string& words, std::size_t w);
 
-// A value formatted with a number picture of base::format.
-std::string pic(rec::Cy v, const char* picture);
-
 // "Не удается прочитать файл <path>: <reason>": a database file that exists but
 // cannot be read. Thrown as ReadRefused by the readers below.
 struct ReadRefused {

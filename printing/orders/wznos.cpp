@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "printing/orders/order_text.h"
@@ -12,7 +13,7 @@ namespace printing {
 std::vector<std::string> wznosValues(rec::Cy amount, const std::string& basis) {
   const auto& g = core::g();
   const rec::Rekvisit& f = printingFirm();
-  std::string sum = pic(amount, "0.00");
+  std::string sum = rec::amountInPattern(amount, "0.00");
   if (auto p = sum.find('.'); p != std::string::npos)
     sum[p] = '=';
   else if (auto c = sum.find(','); c != std::string::npos)

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace printing {
@@ -27,13 +28,9 @@ std::optional<rec::NastrNakl> readNastrNakl(const std::string& path) {
 void writeNastrNakl(const std::string& path, const rec::NastrNakl& r) {
   const fs::RecordFile<rec::NastrNakl> f(path, fs::Count::Floor);
   std::vector<rec::NastrNakl> records;
-  if (nastrNaklPresent(path)) {
-    try {
-      records = f.readAll();
-    } catch (const base::VbError&) {
-      records.clear();  // an unreadable file is replaced by record 1 alone
-    }
-  }
+  // The records kept after the first are read by the rule of every whole-file read: a
+  // file that is there and cannot be read is not taken for an empty one (fs::Unreadable).
+  if (nastrNaklPresent(path)) records = fs::readList<rec::NastrNakl>(path);
   if (records.empty()) records.resize(1);
   records[0] = r;
   f.rewrite(records);

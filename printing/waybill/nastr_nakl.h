@@ -27,7 +27,8 @@ std::optional<rec::NastrNakl> readNastrNakl(const std::string& path);
 
 // Writes `r` as record 1 of the file at `path` through a temporary file renamed into
 // place, so the file holds either the old settings or the new ones; whole records
-// after the first are kept. Throws base::VbError when it cannot be written.
+// after the first are kept. Throws base::VbError when it cannot be written, and
+// fs::Unreadable when the file is there and cannot be read (it is then left as it is).
 void writeNastrNakl(const std::string& path, const rec::NastrNakl& r);
 
 }  // namespace printing

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "core/globals.h"
-#include "core/records/money_text.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "core/shared.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -327,8 +327,8 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
     }
     if (s.Upak) row += cellR(plainNumber(pack), 5) + cellR(packs, 5);
     row += cellR(list ? plainNumber(q) : base::format(q, "0.###"), 7);
-    if (s.Zen1) row += cellR(base::format(p1, "0.00##"), 10) + cellR(base::format(sum1.toDouble(), "0.00##"), 12);
-    if (s.Zen2) row += cellR(base::format(p2, "0.00"), 10) + cellR(base::format(sum2.toDouble(), "0.00"), 12);
+    if (s.Zen1) row += cellR(base::format(p1, "0.00##"), 10) + cellR(rec::amountInPattern(sum1, "0.00##"), 12);
+    if (s.Zen2) row += cellR(base::format(p2, "0.00"), 10) + cellR(rec::amountInPattern(sum2, "0.00"), 12);
     if (s.Mest) row += " " + placeNumber(l.Stel) + placeNumber(l.Pol) + placeNumber(l.Mest);
     out.push_back(std::move(row));
   }

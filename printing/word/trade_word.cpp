@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/propis.h"
+#include "core/records/money_text.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -42,9 +43,6 @@ Cy product(Cy a, Cy b) {
   if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) return Cy{};
   return Cy::fromTicks(static_cast<std::int64_t>(q));
 }
-
-std::string money2(Cy v) { return base::format(v.toDouble(), "0.00"); }
-std::string qty(Cy v) { return base::format(v.toDouble(), "0.###"); }
 
 const rec::Rekvisit& firm() {
   static const rec::Rekvisit kNone{};
@@ -180,12 +178,12 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
     VT += v.V;  // so the VAT column adds up to its total
     col[0].push_back(goodsName(item, a.categories, l.Tow));
     col[1].push_back(noteUnit(item, units));
-    col[2].push_back(qty(v.q));
-    col[3].push_back(money2(v.P));
-    col[4].push_back(money2(v.B));
+    col[2].push_back(rec::amountInPattern(v.q, "0.###"));
+    col[3].push_back(rec::amountInPattern(v.P, "0.00"));
+    col[4].push_back(rec::amountInPattern(v.B, "0.00"));
     col[5].push_back(std::to_string(v.rate));
-    col[6].push_back(money2(v.V));
-    col[7].push_back(money2(v.S));
+    col[6].push_back(rec::amountInPattern(v.V, "0.00"));
+    col[7].push_back(rec::amountInPattern(v.S, "0.00"));
     std::string country = " ";
     if (l.Stran > 0)
       if (const rec::SprNaz* c = at(countries, l.Stran)) country = base::left(stored(c->Naz, 30), 10);
@@ -194,8 +192,8 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
-  out.value(money2(VT));
-  out.value(money2(T));
+  out.value(rec::amountInPattern(VT, "0.00"));
+  out.value(rec::amountInPattern(T, "0.00"));
   out.value(trim(core::SumPropis(T, 1)));
   out.value(stored(f.Ruk, 20));
   out.value(stored(f.GlBuh, 20));
@@ -278,20 +276,20 @@ void composeTowNaklWord(const TowNaklWordArgs& a, const std::vector<rec::SprNaz>
     col[1].push_back(goodsName(item, a.categories, l.Tow));
     col[2].push_back(std::to_string(l.Tow));
     col[3].push_back(noteUnit(item, units));
-    col[4].push_back(qty(v.q));
-    col[5].push_back(money2(v.P));
-    col[6].push_back(money2(v.B));
+    col[4].push_back(rec::amountInPattern(v.q, "0.###"));
+    col[5].push_back(rec::amountInPattern(v.P, "0.00"));
+    col[6].push_back(rec::amountInPattern(v.B, "0.00"));
     col[7].push_back(std::to_string(v.rate));
-    col[8].push_back(money2(v.V));
-    col[9].push_back(money2(v.S));
+    col[8].push_back(rec::amountInPattern(v.V, "0.00"));
+    col[9].push_back(rec::amountInPattern(v.S, "0.00"));
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
   for (int twice = 0; twice < 2; ++twice) {
-    out.value(qty(Q));
-    out.value(money2(BT));
-    out.value(money2(VT));
-    out.value(money2(T));
+    out.value(rec::amountInPattern(Q, "0.###"));
+    out.value(rec::amountInPattern(BT, "0.00"));
+    out.value(rec::amountInPattern(VT, "0.00"));
+    out.value(rec::amountInPattern(T, "0.00"));
   }
   out.value(core::WholeInWords(n));
   out.value(std::to_string(n));
@@ -355,15 +353,15 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
     col[0].push_back(std::to_string(i));
     col[1].push_back(goodsName(item, a.categories, l.tow));
     col[2].push_back(base::fitWidth(unit, 3));
-    col[3].push_back(rightIn(base::format(l.kol.toDouble(), a.order ? "0.###" : "0.0##"), 8));
-    col[4].push_back(rightIn(money2(l.zen), 12));
-    col[5].push_back(rightIn(money2(sum), 12));
+    col[3].push_back(rightIn(rec::amountInPattern(l.kol, a.order ? "0.###" : "0.0##"), 8));
+    col[4].push_back(rightIn(rec::amountInPattern(l.zen, "0.00"), 12));
+    col[5].push_back(rightIn(rec::amountInPattern(sum, "0.00"), 12));
   }
   for (auto& c : col) trimmedColumn(out, std::move(c));
 
-  out.value(rightIn(base::format(total.toDouble(), "#,##0.00"), 12));
+  out.value(rightIn(rec::amountInPattern(total, "#,##0.00"), 12));
   out.value(trim(core::SumPropis(total, 1)));
-  out.value(vatPayer ? "В том числе НДС: " + base::format(vat.toDouble(), "#,##0.00") + stored(f.WalRub, 8)
+  out.value(vatPayer ? "В том числе НДС: " + rec::amountInPattern(vat, "#,##0.00") + stored(f.WalRub, 8)
                      : std::string("НДС не облагается"));
   out.value(stored(f.Ruk, 20));
   out.value(stored(f.GlBuh, 20));

@@ -307,3 +307,24 @@ TEST_F(MinProcTest, AChangeKeepsRequisitesSavedElsewhereSinceTheStart) {
 
 }  // namespace
 }  // namespace parties::test
+
+namespace parties::test {
+namespace {
+
+// A table that is there and cannot be read (a folder in its place) is told by name and
+// shows empty; the other table is listed as stored.
+TEST_F(SkidkiTest, AnUnreadableTableIsToldByName) {
+  db.put<rec::SkidPorog>("\\SkidR.dat", {step(1, 20000, 2.5f)});
+  fixtures::Db::makeDir(db.path("SkidG.dat"));
+  s.onMsgBox(textHas("Не удается прочитать файл " + db.path("SkidG.dat")) && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  window([&](Skidki& w, User& u) {
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(w.List1.listCount(), 0);
+    EXPECT_EQ(lines(w.List2), (std::vector<std::string>{line("20000", "2.5")}));
+    u.click(w.cmdClose);
+  });
+}
+
+}  // namespace
+}  // namespace parties::test

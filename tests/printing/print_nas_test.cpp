@@ -282,6 +282,18 @@ TEST_F(PrintNasTest, AReadOnlyProgramFolderKeepsTheOldFileAndTheWindowOpen) {
     });
     showPrintNas();
   }
+  // Nor is it replaced when the window's values are saved: the save is refused, told.
+  {
+    Unprivileged nobody;
+    s.onMsgBox(textHas("Не удалось записать настройки печати.") && iconIs(ui::Icon::Error), ui::MsgResult::Ok);
+    s.onModal<PrintNas>([&](PrintNas& f, ui::test::User& u) {
+      retype(u, f.txtNamDoc, "НОВОЕ");
+      u.click(f.cmdSave);
+      EXPECT_TRUE(f.isShown());
+      u.click(f.Command3D1);
+    });
+    showPrintNas();
+  }
   ASSERT_EQ(::chmod(ras().c_str(), 0644), 0);
   ASSERT_EQ(::chmod(db.app().c_str(), 0755), 0);
   EXPECT_EQ(fixtures::Db::readBytes(ras()), old);

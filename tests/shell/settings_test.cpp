@@ -3,6 +3,8 @@
 #include "core/records/core01.h"
 #include "core/records/money_text.h"
 #include "platform/fs/fault.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "shell/curs.h"
 #include "shell/sklad_nam.h"
 #include "tests/shell/shell_fixture.h"
@@ -357,6 +359,53 @@ TEST_F(ShellTest, FailedRateWriteKeepsTheOldRate) {
   });
   EXPECT_EQ(db.get<rec::Kurs>("\\Curs.dat").size(), 1u);
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(30));
+}
+
+}  // namespace
+}  // namespace shell::test
+
+namespace shell::test {
+namespace {
+
+// A rate file that is there and cannot be read (a folder in its place) is told by name;
+// the current rate stays and nothing is asked.
+TEST_F(ShellTest, AnUnreadableRateFileIsToldByName) {
+  fixtures::Db::remove(db.path("Curs.dat"));
+  fixtures::Db::makeDir(db.path("Curs.dat"));
+  core::g().TekKurs.Kurs = fixtures::money(30);
+  s.onMsgBox(textHas("Не удается прочитать файл " + db.path("Curs.dat")) && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(f.List1.listCount(), 0);
+    user.click(f.Command3D2);
+  });
+  EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(30));
+}
+
+// The warehouse names are read without creating their file; a missing file gets
+// warehouse 1 "Центральный" written, and one that cannot be read throws, named, with
+// nothing written into its place and memory as it was.
+TEST_F(ShellTest, WarehouseNamesAreReadByTheWholeFileRead) {
+  fixtures::Db::remove(db.path("Otd.dat"));
+  loadWarehouses();
+  const auto rows = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Naz, "Центральный");
+  EXPECT_EQ(core::g().KolSklad, 1);
+
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй"}));
+  loadWarehouses();
+  fixtures::Db::remove(db.path("Otd.dat"));
+  fixtures::Db::makeDir(db.path("Otd.dat"));
+  try {
+    loadWarehouses();
+    ADD_FAILURE() << "an unreadable file read as empty";
+  } catch (const fs::Unreadable& e) {
+    EXPECT_EQ(e.path(), db.path("Otd.dat"));
+  }
+  EXPECT_TRUE(fs::isDirectory(db.path("Otd.dat")));
+  EXPECT_EQ(core::g().KolSklad, 2);
 }
 
 }  // namespace

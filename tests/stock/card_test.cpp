@@ -430,3 +430,29 @@ TEST_F(CardTest, TwoWorkstationsAddCountriesAtOnce) {
 
 }  // namespace
 }  // namespace stock::test
+
+namespace stock::test {
+namespace {
+
+// A country file that is there and cannot be read (a folder in its place) is told by
+// name when the window opens, once; the card's country list stays empty.
+TEST_F(CardTest, AnUnreadableCountryFileIsToldByName) {
+  fixtures::Db::remove(db.path("Stran.dat"));
+  fixtures::Db::makeDir(db.path("Stran.dat"));
+  std::vector<std::string> told;
+  s.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+    EXPECT_EQ(r.title, "Внимание!");
+    told.push_back(r.text);
+    return MsgResult::Ok;
+  });
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 5);
+    EXPECT_EQ(f.cboStran1.listCount(), 1);  // the empty entry only
+  });
+  s.forgetScripts();
+  EXPECT_EQ(told, std::vector<std::string>{"Не удается прочитать файл " + db.path("Stran.dat") +
+                                           ": Ошибка доступа к пути или файлу"});
+}
+
+}  // namespace
+}  // namespace stock::test

@@ -3,6 +3,7 @@
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
 #include "tests/warehouse/fixture.h"
+#include "warehouse/post_oper.h"
 
 namespace warehouse_test {
 namespace {
@@ -367,6 +368,106 @@ TEST_F(WarehousePostingTest, AFullDiskNamesTheFileAndLeavesNoDocumentNumber) {
     }
     EXPECT_TRUE(posted);
     EXPECT_GT(failures, 3);
+  }
+}
+
+}  // namespace
+}  // namespace warehouse_test
+
+namespace warehouse_test {
+namespace {
+
+// The posting itself, handed a document as the window fills it: it shows nothing and
+// answers what to tell.
+class OperPostingTest : public WarehouseTest {
+ protected:
+  static warehouse::StrOper writeOff(std::int16_t b, std::int32_t tow, double q, double zenOtp) {
+    warehouse::StrOper s;
+    s.spis.NomDok = b;
+    s.spis.Tow = tow;
+    s.spis.Post = 1;
+    s.spis.ZenPrix = money(8);
+    s.spis.ZenOtp = s.spis.ZenSkl = money(zenOtp);
+    s.spis.Kol = money(q);
+    return s;
+  }
+  warehouse::OperDoc doc() const {
+    warehouse::OperDoc d;
+    d.oper = 22;
+    d.skl = 1;
+    d.lines = {writeOff(1, 1, 4, 10), writeOff(2, 2, 2, 12)};
+    d.names = {{1, "Молоко Молоко пастеризованное"}, {2, "Крупы Гречка"}};
+    return d;
+  }
+  warehouse::OperOutcome post(const warehouse::OperDoc& d) {
+    core::PostingLock lock;
+    EXPECT_TRUE(lock.take());
+    const std::size_t boxes = h.journal().messages.size();
+    warehouse::OperOutcome r = warehouse::PostOperation(lock, d);
+    EXPECT_EQ(h.journal().messages.size(), boxes) << "the posting shows nothing";
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    return r;
+  }
+};
+
+TEST_F(OperPostingTest, AWriteOffIsPostedAndItsLinesComeBackCompleted) {
+  const warehouse::OperOutcome r = post(doc());
+  EXPECT_TRUE(r.posted);
+  EXPECT_FALSE(r.notice);
+  EXPECT_EQ(r.nomDok, 1);
+  EXPECT_EQ(r.sum, money(64));  // 4×10 + 2×12
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(r.lines[1].spis.Part, 2);
+  EXPECT_EQ(r.lines[1].spis.Stran, 7);
+  EXPECT_EQ(db.get<rec::NaklSha>("032024\\Rasx3.Sha").size(), 1u);
+  EXPECT_EQ(stock(1).Ostatok, money(6));
+}
+
+TEST_F(OperPostingTest, WhatIsNotStoredComesBackAsTheNoticeToShow) {
+  struct Case {
+    const char* what;
+    std::function<void(warehouse::OperDoc&)> change;
+    std::string text;
+    ui::Icon icon;
+  } cases[] = {
+      {"sold meanwhile", [&](warehouse::OperDoc&) {
+         auto b = stock();
+         b[1].Ostatok = money(1);
+         putStock(b);
+       }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 1", ui::Icon::Warning},
+      {"batch beyond the file", [](warehouse::OperDoc& d) { d.lines[0].spis.NomDok = 40; },
+       "Строка 1 (Молоко Молоко пастеризованное): партии 40 нет в файле склада. Операция не проведена.",
+       ui::Icon::Warning},
+      {"revaluation of all with every batch emptied", [&](warehouse::OperDoc& d) {
+         d.oper = 21;
+         warehouse::StrOper s;
+         s.whole = true;
+         s.akt.NomAkt = 6;
+         s.akt.VidAkt = 2;
+         s.akt.Tow = 5;
+         s.akt.Skl = 1;
+         s.akt.ZenNow = money(11);
+         d.lines = {s};
+       }, "В партиях переоценки не осталось товара. Операция не проведена.", ui::Icon::Warning},
+      {"a write fails", [](warehouse::OperDoc&) { fs::fault::failAt(1); }, "", ui::Icon::Error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    warehouse::OperDoc d = doc();
+    c.change(d);
+    const auto before = db.snapshot();
+    const warehouse::OperOutcome r = post(d);
+    fs::fault::reset();
+    EXPECT_FALSE(r.posted);
+    EXPECT_EQ(r.nomDok, 0);
+    ASSERT_TRUE(r.notice);
+    const std::string told = c.icon == ui::Icon::Error ? std::string(core::kNotSaved) : c.text;
+    EXPECT_EQ(r.notice->text.rfind(told, 0), 0u) << r.notice->text;
+    EXPECT_EQ(r.notice->icon, c.icon);
+    EXPECT_EQ(r.notice->title, "Операции на складах");
+    EXPECT_FALSE(r.notice->beep);
+    EXPECT_EQ(db.snapshot(), before);
   }
 }
 

@@ -1,14 +1,19 @@
 // The supplier-return window: its list, the reserved lines, removal and cancel, and the
 // posting of the return note with the write-back into the receipt lines.
+#include <algorithm>
+
 #include "core/forms/common.h"
 #include "core/lock.h"
+#include "core/notes.h"
 #include "core/oper_windows.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
+#include "platform/fs/read_list.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/register.h"
+#include "warehouse/post_wozw.h"
 #include "warehouse/wozw_post_window.h"
 
 namespace warehouse_test {
@@ -404,8 +409,11 @@ TEST_F(WozwTest, AReturnFromProductionGoesTo20) {
   const std::string post2 = fixtures::Db::readBytes(db.path("Post2.24"));
   openW(0, 1, [&](WozwPost& f) {
     enterW(f, 11, "1");
+    const int beeps0 = beeps();
     finishW(f);
+    EXPECT_EQ(beeps(), beeps0 + 1);  // a return from production sounds
     EXPECT_FALSE(f.isShown());
+    EXPECT_EQ(f.TekNomDok, 1);
   });
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")), post2);
   const auto vurn = month<rec::VurnOper>("032024", "Vurn.vur");
@@ -601,6 +609,133 @@ TEST_F(WozwTest, SearchesFindTheNextMatchingBatch) {
     }
     leaveW(f);
   });
+}
+
+}  // namespace
+}  // namespace warehouse_test
+
+namespace warehouse_test {
+namespace {
+
+// The posting itself, handed the return as the window fills it: it shows nothing and
+// answers what to tell.
+class WozwPostingTest : public WarehouseTest {
+ protected:
+  // 1 of batch 10 (goods 1, supplier 1), or of batch 11 from production.
+  // The window reserved the quantity when the line was entered.
+  warehouse::WozwDoc doc(std::int16_t post) {
+    auto b = stock();
+    if (post == 0) b.push_back(batch(11, 1, 5, 12, 0));
+    b.back().Rezerv = money(1);
+    putStock(b);
+    const rec::Partija p = b.back();
+    warehouse::WozwDoc d;
+    d.skl = 1;
+    d.post = post;
+    d.postNaz = post == 0 ? "Производство" : "Поставщик-1";
+    rec::NaklSod l;
+    l.NomDok = p.Kod;
+    l.Part = p.Kod;
+    l.Post = p.Post;
+    l.Tow = p.Tow;
+    l.ZenPost = l.ZenPrix = p.ZenPrix;
+    l.ZenOtp = l.ZenSkl = p.ZenOtp;
+    l.Kol = money(1);
+    d.lines = {l};
+    d.names = {{1, "Молоко Молоко пастеризованное"}};
+    return d;
+  }
+  warehouse::WozwOutcome post(const warehouse::WozwDoc& d) {
+    core::PostingLock lock;
+    EXPECT_TRUE(lock.take());
+    const std::size_t boxes = h.journal().messages.size();
+    const int beeps0 = beeps();
+    warehouse::WozwOutcome r = warehouse::PostWozw(lock, d);
+    EXPECT_EQ(h.journal().messages.size(), boxes) << "the posting shows nothing";
+    EXPECT_EQ(beeps(), beeps0) << "the posting sounds nothing";
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    return r;
+  }
+};
+
+TEST_F(WozwPostingTest, AReturnIsPostedAndOnlyAReturnFromProductionAsksForTheSound) {
+  for (std::int16_t supplier : {std::int16_t{1}, std::int16_t{0}}) {
+    SCOPED_TRACE(supplier);
+    fresh();
+    const warehouse::WozwOutcome r = post(doc(supplier));
+    EXPECT_TRUE(r.posted);
+    EXPECT_FALSE(r.notice);
+    EXPECT_EQ(r.nomDok, 1);
+    EXPECT_EQ(r.beep, supplier == 0);
+    EXPECT_EQ(db.get<rec::NaklSha>("032024\\Rasx3.Sha").size(), 1u);
+  }
+}
+
+TEST_F(WozwPostingTest, ARefusalComesBackAsTheWarningToShow) {
+  warehouse::WozwDoc d = doc(1);
+  auto b = stock();
+  b[9].Skl = 2;  // the batch is in another warehouse now
+  putStock(b);
+  const auto before = db.snapshot();
+  const warehouse::WozwOutcome r = post(d);
+  EXPECT_FALSE(r.posted);
+  EXPECT_FALSE(r.beep);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Строка 1 (Молоко Молоко пастеризованное): " + std::string(core::kOperedili) +
+                                " Возврат не проведен.");
+  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+  EXPECT_EQ(r.notice->title, "Операции на складах");
+  EXPECT_EQ(db.snapshot(), before);
+}
+
+// A return from production made to fail at every write in turn: each failure comes back
+// as the error to show with nothing stored, and the sound is asked for exactly when the
+// posting got past the supplier's card before it failed.
+TEST_F(WozwPostingTest, AFailureAtAnyWriteComesBackAsTheErrorToShow) {
+  std::vector<bool> sounded;
+  bool posted = false;
+  for (long k = 1; !posted && k < 200; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    fresh();
+    const warehouse::WozwDoc d = doc(0);
+    const auto before = db.snapshot();
+    fs::fault::failAt(k);
+    const warehouse::WozwOutcome r = post(d);
+    fs::fault::reset();
+    if (r.posted) {
+      posted = true;
+      EXPECT_TRUE(r.beep);
+      break;
+    }
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text.rfind(core::kNotSaved, 0), 0u) << r.notice->text;
+    EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+    EXPECT_EQ(r.notice->title, "Операции на складах");
+    EXPECT_EQ(db.snapshot(), before);
+    sounded.push_back(r.beep);
+  }
+  EXPECT_TRUE(posted);
+  ASSERT_FALSE(sounded.empty());
+  EXPECT_FALSE(sounded.front());
+  EXPECT_TRUE(sounded.back());
+  EXPECT_TRUE(std::is_sorted(sounded.begin(), sounded.end())) << "no sound before the card step, always after it";
+}
+
+// The receipt lines of the batch's month, re-read under the lock, that are there and
+// cannot be read (a folder in their place): the posting is not stored and the error
+// names the file.
+TEST_F(WozwPostingTest, UnreadableReceiptLinesAreNotTakenForNone) {
+  const warehouse::WozwDoc d = doc(1);
+  const std::string sod = db.path("022024/Prix5.Sod");
+  fixtures::Db::makeDir(db.path("022024"));
+  fixtures::Db::makeDir(sod);
+  const auto before = db.snapshot();
+  const warehouse::WozwOutcome r = post(d);
+  EXPECT_FALSE(r.posted);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, core::notSavedText(fs::readFailedText(sod, 75)));
+  EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace

@@ -152,3 +152,25 @@ TEST_F(Suppliers, TornLastNodeIsLeftOutAndAWrongTagListsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A supplier file or statistics that are there and cannot be read (a folder in their
+// place) are told by name; the list shows what could be read.
+TEST_F(Suppliers, AnUnreadableFileIsToldByName) {
+  for (const char* file : {"Post2.24", "Stat/PosSta2.dat"}) {
+    SCOPED_TRACE(file);
+    putNodes({node(5, 1)});
+    fixtures::Db::remove(db.path(file));
+    fixtures::Db::makeDir(db.path(file));
+    h.onMsgBox(ui::test::textHas("Не удается прочитать файл " + db.path(file)) && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) { u.click(f.cmdCloseFind); });
+    ParamPostTow(5, "Вино Красное");
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    h.clearJournal();
+    fixtures::Db::remove(db.path(file));
+  }
+}
+
+}  // namespace

@@ -391,3 +391,35 @@ TEST_F(ShortCard, AnEmptyNameIsStoredAsBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit, group or category file that is there and cannot be read (a folder in its
+// place) is told by name when the short card opens, never shown as an empty list
+// without a word.
+TEST_F(ShortCard, AnUnreadableListFileIsToldByName) {
+  for (const char* file : {"EdIzm.dat", "Grup.24", "Kateg.24"}) {
+    SCOPED_TRACE(file);
+    putCatalogue();
+    fixtures::Db::remove(db.path(file));
+    fixtures::Db::makeDir(db.path(file));
+    const std::string told = "Не удается прочитать файл " + db.path(file);
+    int toldOpen = -1;
+    h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+    h.showModal<WwodTow2>([&](WwodTow2& c, User& u) {
+      toldOpen = 0;
+      for (const ui::test::MsgRecord& m : h.journal().messages)
+        if (m.text.rfind(told, 0) == 0 && m.title == "Внимание!") ++toldOpen;
+      u.click(c.cmdOtkazNewTow);
+    });
+    EXPECT_EQ(toldOpen, 1);
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    ui::unload<WwodTow2>();
+    h.forgetScripts();
+    h.clearJournal();
+    ui::collectUnloadedForms();
+    fixtures::Db::remove(db.path(file));
+  }
+}
+
+}  // namespace

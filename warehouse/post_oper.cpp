@@ -1,4 +1,4 @@
-#include "warehouse/posting.h"
+#include "warehouse/post_oper.h"
 
 #include <array>
 #include <set>
@@ -6,22 +6,22 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/records/money_text.h"
 #include "core/reserve.h"
-#include "core/turnover.h"
+#include "core/vurn.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
+#include "warehouse/post_hold.h"
 
 namespace warehouse {
 
@@ -29,13 +29,9 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMilli = 10;
 constexpr std::int64_t kMaxNom = 32767;
 constexpr std::int16_t kSpisanieKontr = 30002;  // the counterpart marker of a write-off note
-const char kOpTitle[] = "Операции на складах";
 const char kNotPosted[] = " Операция не проведена.";
-
-Cy cutBelowMilli(Cy v) { return v.ticks < kMilli ? Cy{} : v; }
 
 std::string skladPath() { return core::skladFile(); }
 
@@ -45,7 +41,7 @@ std::string skladPath() { return core::skladFile(); }
 class Sklad {
  public:
   Sklad() : file_(skladPath(), fs::Count::Floor) {
-    if (file_.exists()) bytes_ = file_.raw().readAll();
+    bytes_ = core::readStockBytes();
     base_ = static_cast<std::int64_t>(bytes_.size() / rec::Partija::kSize);
     for (std::int64_t n = 1; n <= base_; ++n)
       if (ostatokTicks(n) == 0) zeros_.insert(n);
@@ -95,70 +91,72 @@ class Sklad {
   std::set<std::int64_t> zeros_;
 };
 
-std::string lineName(const Pereocen& w, int i) {
-  const StrOper& s = w.Str[static_cast<std::size_t>(i)];
-  return "Строка " + std::to_string(i + 1) + " (" + base::trim(w.katNaz(s.tow()) + " " + w.towNaz(s.tow())) + "): ";
+std::string lineName(const OperDoc& d, const std::vector<StrOper>& lines, int i) {
+  const auto it = d.names.find(lines[static_cast<std::size_t>(i)].tow());
+  return "Строка " + std::to_string(i + 1) + " (" + (it != d.names.end() ? it->second : std::string()) + "): ";
 }
+
 
 // Everything is re-read and checked under the lock before the first write. A refusal
 // names its reason and the line.
-std::optional<std::string> preflight(const Pereocen& w, const Sklad& sk) {
+std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper>& lines, const Sklad& sk) {
   if (!core::WorkDateMatches())
     return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
            kNotPosted + " Запустите программу заново.";
-  if (w.TekOper == 21 && core::g().TekKurs.Kurs.ticks <= 0)
+  if (d.oper == 21 && core::g().TekKurs.Kurs.ticks <= 0)
     return std::string("Курс условной единицы не больше нуля.") + kNotPosted;
   int splits = 0;
-  for (int i = 0; i < w.KolStr(); ++i) {
-    const StrOper& s = w.Str[static_cast<std::size_t>(i)];
+  const int n = static_cast<int>(lines.size());
+  for (int i = 0; i < n; ++i) {
+    const StrOper& s = lines[static_cast<std::size_t>(i)];
     const std::int32_t b = s.batch();
-    if (b < 1 || b > sk.count()) return lineName(w, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+    if (b < 1 || b > sk.count())
+      return lineName(d, lines, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
     const rec::Partija p = sk.get(b);
-    if (p.Tow != s.tow() || p.Skl != w.TekSkl)
-      return lineName(w, i) + core::kOperedili + kNotPosted;
+    if (p.Tow != s.tow() || p.Skl != d.skl) return lineName(d, lines, i) + core::kOperedili + kNotPosted;
     if (s.kol() > p.Ostatok)
-      return lineName(w, i) + "в партии " + std::to_string(b) + " осталось только " +
-             base::format(p.Ostatok.toDouble(), "0.###") + "." + kNotPosted;
+      return lineName(d, lines, i) + "в партии " + std::to_string(b) + " осталось только " +
+             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
     if (s.reserved > p.Rezerv)
-      return lineName(w, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
-    if (s.kol().ticks < kMilli) return lineName(w, i) + "количество меньше 0,001." + kNotPosted;
-    if (w.TekOper != 22 && s.kol() != p.Ostatok) ++splits;
+      return lineName(d, lines, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+    if (s.kol() < core::kLeastQuantity) return lineName(d, lines, i) + "количество меньше 0,001." + kNotPosted;
+    if (d.oper != 22 && s.kol() != p.Ostatok) ++splits;
   }
   if (splits > 0 && static_cast<std::int64_t>(sk.zeros()) + (kMaxNom - sk.count()) < splits)
     return std::string("На складе нет свободных кодов партий: их не может быть больше 32767.") + kNotPosted;
-  const std::int64_t k = w.KolStr();
+  const std::int64_t k = n;
   auto countOf = [](const std::string& path, std::size_t size) {
     return fs::RawRecordFile(path, size, fs::Count::Floor).count();
   };
-  const std::string sha = w.TekOper == 20 ? core::aktShaFile() : w.TekOper == 21 ? core::ocenShaFile() : core::rasx3File();
-  const std::string sod = w.TekOper == 20 ? core::aktSodFile() : w.TekOper == 21 ? core::ocenSodFile() : core::rasx5File();
-  const std::size_t shaSize = w.TekOper == 22 ? rec::NaklSha::kSize : rec::AktSha::kSize;
-  const std::size_t sodSize = w.TekOper == 22 ? rec::NaklSod::kSize : rec::AktSod::kSize;
+  const std::string sha = d.oper == 20 ? core::aktShaFile() : d.oper == 21 ? core::ocenShaFile() : core::rasx3File();
+  const std::string sod = d.oper == 20 ? core::aktSodFile() : d.oper == 21 ? core::ocenSodFile() : core::rasx5File();
+  const std::size_t shaSize = d.oper == 22 ? rec::NaklSha::kSize : rec::AktSha::kSize;
+  const std::size_t sodSize = d.oper == 22 ? rec::NaklSod::kSize : rec::AktSod::kSize;
   if (countOf(sha, shaSize) + 1 > kMaxNom)
     return std::string("В этом месяце уже 32767 документов этого вида.") + kNotPosted;
   if (countOf(sod, sodSize) + k > kMaxNom)
     return std::string("Строк документов этого месяца было бы больше 32767.") + kNotPosted;
-  if (!parties::VurnHasRoom(w.TekOper == 22 ? 2 : 1)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (!core::VurnHasRoom(d.oper == 22 ? 2 : 1)) return core::kVurnFullText + std::string(kNotPosted);
   return std::nullopt;
 }
 
 // The batch changes of a transfer or revaluation line: in place when it takes the whole
 // remainder, else split off into a batch of its own.
-void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
+void changeBatch(const OperDoc& d, Sklad& sk, const StrOper& s) {
   const std::int32_t b = s.batch();
   rec::Partija old = sk.get(b);
   const Cy q = s.kol();
-  const bool perem = w.TekOper == 20;
+  const bool perem = d.oper == 20;
   const float wal = static_cast<float>(s.akt.ZenNowWal.toDouble());
   if (q == old.Ostatok) {
     if (perem) {
-      old.Skl = w.SklNazn;
+      old.Skl = d.sklNazn;
     } else {
       old.ZenOtp = s.akt.ZenNow;
       old.ZenOtpWal = wal;
     }
     // Only this line's own reservation goes: other documents keep theirs.
-    old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+    core::useUpReserve(old, s.reserved);
     sk.put(b, old);
     if (!perem) {
       const fs::RecordFile<rec::Towar> tf(fs::resolve(core::g().PathTowar), fs::Count::Floor);
@@ -173,8 +171,8 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
   const std::int64_t slot = sk.slot();
   rec::Partija neu = old;
   old.KolPrix -= q;
-  old.Ostatok = cutBelowMilli(old.Ostatok - q);
-  old.Rezerv = cutBelowMilli(old.Rezerv - s.reserved);
+  old.Ostatok = core::leftAfter(old.Ostatok, q);
+  core::useUpReserve(old, s.reserved);
   neu.Kod = static_cast<std::int16_t>(slot);
   neu.KolPrix = q;
   neu.Ostatok = q;
@@ -182,7 +180,7 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
   neu.SumOtp = Cy{};
   neu.NacenReal = Cy{};
   if (perem) {
-    neu.Skl = w.SklNazn;
+    neu.Skl = d.sklNazn;
   } else {
     neu.ZenOtp = s.akt.ZenNow;
     neu.ZenOtpWal = wal;
@@ -191,51 +189,53 @@ void changeBatch(Pereocen& w, Sklad& sk, const StrOper& s) {
   sk.put(slot, neu);
 }
 
-void ZapAkt(Pereocen& w) {
+// The act of a transfer or a revaluation with its journal entry (and the revaluation's
+// turnover). Answers the act's number.
+std::int16_t ZapAkt(const OperDoc& d, const std::vector<StrOper>& lines, Cy sum) {
   const core::Globals& g = core::g();
-  const bool perem = w.TekOper == 20;
+  const bool perem = d.oper == 20;
   const fs::RecordFile<rec::AktSha> sha(perem ? core::aktShaFile() : core::ocenShaFile(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
-  w.TekNomDok = static_cast<std::int16_t>(n);
+  const auto nom = static_cast<std::int16_t>(n);
   rec::AktSha h;
-  h.Nom = w.TekNomDok;
-  h.Kontr = perem ? w.TekSkl : std::int16_t{0};
+  h.Nom = nom;
+  h.Kontr = perem ? d.skl : std::int16_t{0};
   h.Data = g.WorkDate;
   h.NomDok = perem ? static_cast<float>(n) : 0.0f;
-  h.Sum = w.SumOper;
-  const std::string txt = perem ? peremTxt(w.TekSkl, w.SklNazn) : w.SumOper.ticks > 0 ? "Дооценка" : "Уценка";
+  h.Sum = sum;
+  const std::string txt = perem ? peremTxt(d.skl, d.sklNazn) : sum.ticks > 0 ? "Дооценка" : "Уценка";
   h.Txt = base::left(txt, 10);
   sha.write(n, h);
   const fs::RecordFile<rec::AktSod> sod(perem ? core::aktSodFile() : core::ocenSodFile(), fs::Count::Floor);
   const std::int64_t base0 = sod.count();
-  for (int i = 0; i < w.KolStr(); ++i) {
-    rec::AktSod l = w.Str[static_cast<std::size_t>(i)].akt;
-    l.NomAkt = w.TekNomDok;
-    sod.write(base0 + i + 1, l);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    rec::AktSod l = lines[i].akt;
+    l.NomAkt = nom;
+    sod.write(base0 + static_cast<std::int64_t>(i) + 1, l);
   }
   if (perem) {
-    parties::AppendVurn({parties::VurnEntry(20, w.TekNomDok, 0, 0, w.SumOper,
-                                            "С " + std::to_string(w.TekSkl) + " на " + std::to_string(w.SklNazn) +
-                                                " склад")});
-    return;
+    // A transfer moves no money: a journal entry without accounts and no turnover.
+    core::AppendVurn({core::VurnEntry(20, nom, 0, 0, sum,
+                                      "С " + std::to_string(d.skl) + " на " + std::to_string(d.sklNazn) + " склад")});
+    return nom;
   }
-  const bool up = w.SumOper.ticks > 0;
-  const Cy abs = up ? w.SumOper : -w.SumOper;
-  parties::AppendVurn(
-      {parties::VurnEntry(21, w.TekNomDok, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
-  core::PostTurnover(up ? 41 : 42, up ? 42 : 41, abs);
+  const bool up = sum.ticks > 0;
+  const Cy abs = up ? sum : -sum;
+  core::PostEntries({core::VurnEntry(21, nom, up ? 41 : 42, up ? 42 : 41, abs, up ? "Дооценка" : "Уценка")});
+  return nom;
 }
 
-void ZapSpisanie(Pereocen& w, Sklad& sk) {
+// The write-off note: the batches, the suppliers' sums, the note, its journal entries
+// and turnover. Completes each line with its batch; answers the note's number.
+std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& sk) {
   const core::Globals& g = core::g();
   Cy S[4];
-  for (int i = 0; i < w.KolStr(); ++i) {
-    StrOper& s = w.Str[static_cast<std::size_t>(i)];
+  for (StrOper& s : lines) {
     const std::int32_t b = s.batch();
     rec::Partija p = sk.get(b);
     const Cy q = s.spis.Kol;
-    p.Ostatok = cutBelowMilli(p.Ostatok - q);
-    p.Rezerv = cutBelowMilli(p.Rezerv - s.reserved);
+    p.Ostatok = core::leftAfter(p.Ostatok, q);
+    core::useUpReserve(p, s.reserved);
     p.DataOtp = g.WorkDate;
     sk.put(b, p);
     for (std::size_t k = 0; k < 4; ++k) S[k] += rec::OkrugCy(rec::mulCy(q, s.spis.zen(k)), 2);
@@ -252,9 +252,9 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
   }
   const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
-  w.TekNomDok = static_cast<std::int16_t>(n);
+  const auto nom = static_cast<std::int16_t>(n);
   rec::NaklSha h;
-  h.Nom = w.TekNomDok;
+  h.Nom = nom;
   h.Vid = 3;
   h.Data = g.WorkDate;
   h.Kontr = kSpisanieKontr;
@@ -262,131 +262,102 @@ void ZapSpisanie(Pereocen& w, Sklad& sk) {
   h.Neprow = false;
   h.NomFaktur = 0;
   for (std::size_t k = 0; k < 4; ++k) h.sum(k) = S[k];
-  h.Skl = w.TekSkl;
+  h.Skl = d.skl;
   h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
   sha.write(n, h);
   const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
   const std::int64_t base0 = sod.count();
-  for (int i = 0; i < w.KolStr(); ++i) {
-    rec::NaklSod l = w.Str[static_cast<std::size_t>(i)].spis;
-    l.NomDok = w.TekNomDok;
-    sod.write(base0 + i + 1, l);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    rec::NaklSod l = lines[i].spis;
+    l.NomDok = nom;
+    sod.write(base0 + static_cast<std::int64_t>(i) + 1, l);
   }
-  parties::AppendVurn({parties::VurnEntry(22, w.TekNomDok, 80, 41, S[1], "Списание товаров"),
-                       parties::VurnEntry(22, w.TekNomDok, 42, 41, S[2] - S[1], "Списание наценки")});
-  core::PostTurnover(80, 41, S[1]);
-  core::PostTurnover(42, 41, S[2] - S[1]);
+  core::PostEntries({core::VurnEntry(22, nom, 80, 41, S[1], "Списание товаров"),
+                     core::VurnEntry(22, nom, 42, 41, S[2] - S[1], "Списание наценки")});
+  return nom;
+}
+
+// The lines of the revaluation of all listed goods take the remainder their batch holds
+// now (others' reservations stay in it); a batch emptied since drops out. A batch that
+// no longer holds the line's goods or warehouse is left to the pre-flight, which
+// refuses it.
+std::vector<StrOper> linesAsStockedNow(const OperDoc& d, const Sklad& sk) {
+  if (d.oper != 21) return d.lines;
+  std::vector<StrOper> kept;
+  for (StrOper s : d.lines) {
+    const std::int32_t b = s.batch();
+    if (s.whole && b >= 1 && b <= sk.count()) {
+      const rec::Partija p = sk.get(b);
+      if (p.Tow == s.tow() && p.Skl == d.skl) {
+        if (p.Ostatok < core::kLeastQuantity) continue;
+        s.akt.Kol = p.Ostatok;
+      }
+    }
+    kept.push_back(s);
+  }
+  return kept;
 }
 
 }  // namespace
+
+std::int32_t StrOper::batch() const { return akt.VidAkt != 0 ? akt.NomAkt : spis.NomDok; }
+Cy StrOper::kol() const { return akt.VidAkt != 0 ? akt.Kol : spis.Kol; }
+std::int32_t StrOper::tow() const { return akt.VidAkt != 0 ? akt.Tow : spis.Tow; }
+
+Cy lineSum(std::int16_t oper, const StrOper& s) {
+  switch (oper) {
+    case 20: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow, s.akt.Kol), 2);
+    case 21: return rec::OkrugCy(rec::mulCy(s.akt.ZenNow - s.akt.ZenStar, s.akt.Kol), 2);
+    default: return rec::OkrugCy(rec::mulCy(s.spis.ZenOtp, s.spis.Kol), 2);
+  }
+}
 
 std::string peremTxt(std::int16_t from, std::int16_t to) {
   return "с " + std::to_string(from) + " на " + std::to_string(to);
 }
 
-bool releaseAll(Pereocen& w) {
+ReleaseOutcome releaseAll(const std::vector<StrOper>& lines) {
   std::vector<core::WremRow> held;
-  for (const StrOper& s : w.Str)
+  for (const StrOper& s : lines)
     if (s.reserved.ticks > 0) held.push_back({s.batch(), s.reserved});
-  const core::ReleaseResult r = core::leaveBatches(held);
-  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
-  if (r.what != core::Reserved::Done) return false;
-  for (const auto& [b, p] : r.written)
-    if (static_cast<std::size_t>(b) < w.MasPart.size()) w.MasPart[static_cast<std::size_t>(b)] = p;
-  return true;
+  core::ReleaseResult r = core::leaveBatches(held);
+  ReleaseOutcome out;
+  if (r.what == core::Reserved::Failed) out.notice = holdNotice({false, std::nullopt, r.reason});
+  if (r.what != core::Reserved::Done) return out;
+  out.done = true;
+  out.written = std::move(r.written);
+  return out;
 }
 
-bool PostOperation(Pereocen& w) {
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  // The window closes after a posting, so its copy of the stock is not refreshed; only
-  // the lines (which the write-off completes), the document number and the sum are put
-  // back when nothing was stored.
-  const std::vector<StrOper> str = w.Str;
-  const std::int16_t nomDok = w.TekNomDok;
-  const Cy sumOper = w.SumOper;
-  auto undo = [&] {
-    w.Str = str;
-    w.TekNomDok = nomDok;
-    w.SumOper = sumOper;
-  };
-  try {
+OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
+  OperOutcome out;
+  std::vector<StrOper> lines;
+  Cy sum;
+  std::int16_t nom = 0;
+  const HoldResult r = runHold(lock, [&]() -> std::optional<std::string> {
     Sklad sk;
-    // The lines of the revaluation of all listed goods take the remainder their batch
-    // holds now (others' reservations stay in it); a batch emptied since drops out.
-    // A batch that no longer holds the line's goods or warehouse is left to the
-    // pre-flight, which refuses it.
-    if (w.TekOper == 21) {
-      std::vector<StrOper> kept;
-      for (StrOper s : w.Str) {
-        const std::int32_t b = s.batch();
-        if (s.whole && b >= 1 && b <= sk.count()) {
-          const rec::Partija p = sk.get(b);
-          if (p.Tow == s.tow() && p.Skl == w.TekSkl) {
-            if (p.Ostatok.ticks < kMilli) continue;
-            s.akt.Kol = p.Ostatok;
-          }
-        }
-        kept.push_back(s);
-      }
-      w.Str = std::move(kept);
-      if (w.Str.empty()) {
-        lock.abandon();
-        undo();
-        ui::msgBox(std::string("В партиях переоценки не осталось товара.") + kNotPosted, ui::Buttons::Ok,
-                   ui::Icon::Warning, kOpTitle);
-        return false;
-      }
-    }
-    if (auto refusal = preflight(w, sk)) {
-      undo();
-      lock.abandon();
-      ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
-      return false;
-    }
-    w.SumOper = Cy{};
-    for (const StrOper& s : w.Str) w.SumOper += w.lineSum(s);
-    if (w.TekOper == 22) {
-      ZapSpisanie(w, sk);
+    lines = linesAsStockedNow(doc, sk);
+    if (doc.oper == 21 && lines.empty()) return std::string("В партиях переоценки не осталось товара.") + kNotPosted;
+    if (auto refusal = preflight(doc, lines, sk)) return refusal;
+    for (const StrOper& s : lines) sum += lineSum(doc.oper, s);
+    if (doc.oper == 22) {
+      nom = ZapSpisanie(doc, lines, sk);
     } else {
-      for (const StrOper& s : w.Str) changeBatch(w, sk, s);
-      ZapAkt(w);
+      for (const StrOper& s : lines) changeBatch(doc, sk, s);
+      nom = ZapAkt(doc, lines, sum);
     }
     core::SettleWrem();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    undo();
-    core::reportNotSaved(e.what(), kOpTitle);
-    return false;
-  } catch (const std::invalid_argument&) {
-    lock.abandon();
-    undo();
-    core::reportNotSaved("", kOpTitle);
-    return false;
+    return std::nullopt;
+  });
+  if (!r.stored) {
+    out.notice = holdNotice(r);
+    return out;
   }
-  if (!lock.release()) {
-    undo();
-    core::reportNotSaved(lock.error(), kOpTitle);
-    return false;
-  }
-  return true;
-}
-
-void Pereocen::save() {
-  if (KolStr() == 0) {
-    hide();
-    return;
-  }
-  const ui::MsgResult a = ui::msgBox(
-      "         Записать результаты ?\rДа - выход с сохранением\rНет - выход без сохранения (отказ от "
-      "операции)\rОтмена - продолжить операцию",
-      ui::Buttons::YesNoCancel, ui::Icon::Question, kOpTitle);
-  if (a == ui::MsgResult::Cancel) return;
-  if (a == ui::MsgResult::No) {
-    cancel();
-    return;
-  }
-  if (PostOperation(*this)) hide();
+  out.posted = true;
+  out.nomDok = nom;
+  out.sum = sum;
+  out.lines = std::move(lines);
+  return out;
 }
 
 }  // namespace warehouse

@@ -1,0 +1,215 @@
+#include "warehouse/post_wozw.h"
+
+#include <map>
+#include <utility>
+
+#include "core/archive.h"
+#include "core/connect.h"
+#include "core/entries.h"
+#include "core/files.h"
+#include "core/globals.h"
+#include "core/notes.h"
+#include "core/period.h"
+#include "core/records/money_text.h"
+#include "core/reserve.h"
+#include "core/vurn.h"
+#include "parties/kontr.h"
+#include "platform/base/date.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/read_list.h"
+#include "platform/fs/record_file.h"
+#include "warehouse/post_hold.h"
+
+namespace warehouse {
+
+using rec::Cy;
+
+void ZapKolWozw(const std::vector<PrixStr>& mas) {
+  // Each receipt month once: its lines read in one read, the changed ones written back.
+  std::map<std::pair<int, int>, std::vector<const PrixStr*>> byMonth;  // (year, month)
+  for (const PrixStr& e : mas) byMonth[{base::year(e.DataPrix), base::month(e.DataPrix)}].push_back(&e);
+  for (const auto& [month, elems] : byMonth) {
+    const fs::RecordFile<rec::NaklSod> f(core::prix5File(core::monthFolderOf(month.second, month.first)),
+                                         fs::Count::Floor);
+    const std::vector<std::uint8_t> bytes = fs::readRawList(f.path(), rec::NaklSod::kSize);
+    if (bytes.empty()) continue;
+    const std::size_t count = bytes.size() / rec::NaklSod::kSize;
+    std::map<std::size_t, rec::NaklSod> changed;
+    auto fieldI32 = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    };
+    auto fieldI16 = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+    };
+    auto fieldCy = [&](std::size_t r, std::size_t off) {
+      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
+      std::uint64_t v = 0;
+      for (int k = 7; k >= 0; --k) v = (v << 8) | p[k];
+      return static_cast<std::int64_t>(v);
+    };
+    for (const PrixStr* e : elems) {
+      auto match = [&](std::size_t r) {
+        return fieldI32(r, 8) == e->Tow && fieldI16(r, 6) == e->Post && fieldCy(r, 20) == e->ZenPrix.ticks;
+      };
+      std::optional<std::size_t> hit;
+      for (std::size_t r = 0; r < count && !hit; ++r)
+        if (fieldI32(r, 0) == e->NomDok && match(r)) hit = r;
+      for (std::size_t r = 0; r < count && !hit; ++r)
+        if (match(r)) hit = r;
+      if (!hit) continue;
+      auto it = changed.find(*hit);
+      if (it == changed.end())
+        it = changed.emplace(*hit, rec::NaklSod::decode(bytes.data() + *hit * rec::NaklSod::kSize)).first;
+      it->second.KolWozw = rec::addChecked(it->second.KolWozw, e->Kol);
+    }
+    for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
+  }
+}
+
+namespace {
+
+constexpr std::int64_t kMaxNom = 32767;
+const char kNotPosted[] = " Возврат не проведен.";
+
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+
+std::string lineName(const WozwDoc& d, int i) {
+  const auto it = d.names.find(d.lines[static_cast<std::size_t>(i)].Tow);
+  return "Строка " + std::to_string(i + 1) + " (" + (it != d.names.end() ? it->second : std::string()) + "): ";
+}
+
+// Everything the posting relies on, re-read under the lock before the first write.
+std::optional<std::string> preflight(const WozwDoc& d) {
+  if (!core::WorkDateMatches())
+    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
+           kNotPosted + " Запустите программу заново.";
+  // Every line's batch from one read of the stock file.
+  const std::vector<rec::Partija> stock = core::readStock();
+  const int n = static_cast<int>(d.lines.size());
+  for (int i = 0; i < n; ++i) {
+    const rec::NaklSod& l = d.lines[static_cast<std::size_t>(i)];
+    const std::int32_t b = l.NomDok;
+    if (b < 1 || static_cast<std::size_t>(b) > stock.size())
+      return lineName(d, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+    const rec::Partija& p = stock[static_cast<std::size_t>(b - 1)];
+    if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return lineName(d, i) + core::kOperedili + kNotPosted;
+    if (l.Kol > p.Ostatok)
+      return lineName(d, i) + "в партии " + std::to_string(b) + " осталось только " +
+             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
+    if (l.Kol > p.Rezerv)
+      return lineName(d, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+  }
+  if (d.post > 0 && !parties::readKontr(parties::Party::Supplier, d.post))
+    return "Карточка поставщика " + std::to_string(d.post) + " не найдена." + kNotPosted;
+  auto countOf = [](const std::string& path, std::size_t size) {
+    return fs::RawRecordFile(path, size, fs::Count::Floor).count();
+  };
+  if (countOf(core::rasx3File(), rec::NaklSha::kSize) + 1 > kMaxNom)
+    return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
+  if (countOf(core::rasx5File(), rec::NaklSod::kSize) + n > kMaxNom)
+    return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
+  if (countOf(core::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
+    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
+  return std::nullopt;
+}
+
+// The writes, inside the caller's hold: every failing write throws and the hold is
+// rolled back whole. Answers the note's number; `out.beep` is set once a return from
+// production reaches the supplier's card.
+std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
+  const core::Globals& g = core::g();
+  // The sums as the lines give them now, each product in kopecks.
+  Cy sPost, sPrix, sOtp;
+  for (const rec::NaklSod& l : d.lines) {
+    sPost = rec::addChecked(sPost, round2(rec::mulCy(l.Kol, l.ZenPost)));
+    sPrix = rec::addChecked(sPrix, round2(rec::mulCy(l.Kol, l.ZenPrix)));
+    sOtp = rec::addChecked(sOtp, round2(rec::mulCy(l.Kol, l.ZenOtp)));
+  }
+  // 1. Batches.
+  std::vector<PrixStr> mas;
+  {
+    const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
+    for (const rec::NaklSod& l : d.lines) {
+      rec::Partija p = f.read(l.NomDok);
+      core::takeReserved(p, l.Kol);
+      p.DataOtp = g.WorkDate;
+      f.write(l.NomDok, p);
+      mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
+      if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+    }
+  }
+  // 2. Note header.
+  const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
+  const std::int64_t n = sha.count() + 1;
+  const auto nom = static_cast<std::int16_t>(n);
+  rec::NaklSha h;
+  h.Nom = nom;
+  h.Vid = 2;
+  h.Data = g.WorkDate;
+  h.Kontr = d.post;
+  h.NomDokTxt = base::fitWidth(std::to_string(n), 6);
+  h.Neprow = false;
+  h.NomFaktur = 0;
+  h.SumPost = sPost;
+  h.SumSeb = sPrix;
+  h.SumDok = sOtp;
+  h.SumSkl = sOtp;
+  h.Skl = d.skl;
+  h.Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
+  sha.write(n, h);
+  // 3. Note lines.
+  const fs::RecordFile<rec::NaklSod> sod(core::rasx5File(), fs::Count::Floor);
+  const std::int64_t m = sod.count();
+  for (std::size_t i = 0; i < d.lines.size(); ++i) {
+    rec::NaklSod l = d.lines[i];
+    l.NomDok = nom;
+    sod.write(m + static_cast<std::int64_t>(i) + 1, l);
+  }
+  // 4. Journal and turnover: 41 credit by the sale value, the purchase value to the
+  // supplier (60) or to production (20), the markup to 42.
+  const std::int16_t dt = d.post > 0 ? 60 : 20;
+  core::PostEntries({core::VurnEntry(13, nom, dt, 41, sPrix, base::trim(d.postNaz)),
+                     core::VurnEntry(13, nom, 42, 41, rec::subChecked(sOtp, sPrix), "Списание наценки")});
+  // 5. Supplier card.
+  if (d.post > 0) {
+    parties::UpdateKontr(parties::Party::Supplier, d.post, [&](rec::Kontragent& c) {
+      c.Saldo = rec::addChecked(c.Saldo, -sPrix);
+      c.DataOper = g.WorkDate;
+    });
+  } else {
+    out.beep = true;
+  }
+  // 6. Supplier account card.
+  core::AppendKrtEntry(parties::kindOf(parties::Party::Supplier), d.post > 0 ? d.post : 0, 2,
+                       static_cast<std::int32_t>(n), sPost, sPrix);
+  // 7. The receipt lines the goods came in with.
+  ZapKolWozw(mas);
+  return nom;
+}
+
+}  // namespace
+
+WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
+  WozwOutcome out;
+  std::int16_t nom = 0;
+  const HoldResult r = runHold(lock, [&]() -> std::optional<std::string> {
+    if (auto refusal = preflight(doc)) return refusal;
+    nom = EndWozw(doc, out);
+    core::SettleWrem();
+    return std::nullopt;
+  });
+  if (!r.stored) {
+    out.notice = holdNotice(r);
+    return out;
+  }
+  out.posted = true;
+  out.nomDok = nom;
+  return out;
+}
+
+}  // namespace warehouse
