@@ -16,7 +16,9 @@ namespace dispatch {
 PrintProducers defaultPrintProducers() {
   PrintProducers p;
   p.nakl = [](const printing::NaklArgs& a) { printing::PrintNakl(a); };
-  p.prixOrder = [](const rec::KasOrder& k) { printing::PrintPrixOrder(k); };
+  p.prixOrder = [](const rec::KasOrder& k, const std::vector<printing::PaidLine>& paid) {
+    printing::PrintPrixOrder(k, paid);
+  };
   p.scetFakt = [](const printing::ScetFaktArgs& a) { printing::PrintScetFakt(a); };
   p.scetFaktWord = [](const printing::ScetFaktWordArgs& a) { return printing::PrintScetFaktWord(a); };
   p.nastr = [] { printing::showPrintNas(); };
@@ -87,7 +89,7 @@ void frmOtpuskTow::cmdPrint_Click() {
       pr.nakl(a);
     });
   if (chkKasOrder.visible() && chkKasOrder.checked() && p.NomKasOrder != 0 && pr.prixOrder)
-    run([&] { pr.prixOrder(p.KasOtp); });
+    run([&] { pr.prixOrder(p.KasOtp, printing::paidLines(p.SodOtp, MasTow)); });
   if (chcPrintFaktura.checked())
     run([&] {
       const std::int16_t vat = chkNDS.checked() ? 2 : 1;

@@ -155,7 +155,7 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   Label8.move(120, 3195, 2800, 255);
   Label8.setCaption("НДС %");
   textNds.move(3000, 3165, 1680, 315);
-  textNds.setText("18");
+  textNds.setText(std::to_string(newItemNds()));
   Label9.move(120, 3525, 2800, 255);
   Label9.setCaption("Кол-во ед. в упаковке");
   txtUpKol.move(3000, 3495, 1680, 315);

@@ -110,7 +110,7 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   lblNds.move(120, 2940, 2520, 255);
   lblNds.setCaption("НДС %");
   textNds.move(2700, 2910, 1500, 315);
-  textNds.setText("18");
+  textNds.setText(std::to_string(newItemNds()));
   lblUpKol.move(120, 3300, 2520, 255);
   lblUpKol.setCaption("Кол-во ед. в упаковке");
   txtUpKol.move(2700, 3270, 1500, 315);

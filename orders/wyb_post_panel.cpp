@@ -415,7 +415,7 @@ void FrmZakaz::StoreClientOrderFromPanel() {
   if (r.kas.Sum.ticks > 0 &&
       ui::msgBox("Печатать приходный кассовый ордер?", ui::Buttons::YesNo, ui::Icon::Question, "Печать") ==
           ui::MsgResult::Yes)
-    printing::PrintPrixOrder(r.kas);
+    printing::PrintPrixOrder(r.kas, printing::paidLines(d.lines, Goods));
   FormingLineCount = 0;
   FormingLines.assign(1, rec::ZakSod{});
   FormingSum = Cy{};

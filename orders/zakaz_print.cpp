@@ -235,7 +235,8 @@ void FrmZakaz::printDoplata() {
   sod += base::fitWidth(std::to_string(h.Nom), 5);
   sod += base::trim(partyCard(h.Kontr).NazKr);
   k.Sod = base::left(sod, 34);
-  printing::PrintPrixOrder(k);
+  const std::span<const rec::ZakSod> lines(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount));
+  printing::PrintPrixOrder(k, printing::paidLines(lines, Goods));
 }
 
 void FrmZakaz::printAkt() {

@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -208,6 +209,7 @@ void Kniga::start() {
   in.pathTowar = PathTowar;
   in.pathKontr = in.book == KnigaBook::Prod ? PathKlient : PathPost;
   in.PeriodKnigi = PeriodKnigi;
+  if (p.mes >= 1 && p.mes <= 12) in.monthStart = base::dateSerial(p.god, p.mes, 1);
   in.FiltrVid = FiltrVid;
   in.SklKnigi = SklKnigi;
   in.BezNds = in.layout == KnigaLayout::Nds && chkNDS.checked();

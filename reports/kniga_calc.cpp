@@ -13,6 +13,7 @@
 #include "core/records/parties04.h"
 #include "core/records/printing09.h"
 #include "core/records/receipt06.h"
+#include "core/vat.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -143,11 +144,12 @@ void addLine(Acc& acc, Cy s, int r) {
 }
 
 // The third heading line with the upper VAT group named by the rates its lines were
-// reckoned at: "18%" when it holds none or only 18, "20%" when only 20, "18/20%" for both.
-std::string rateHeading(const char* line, const std::set<int>& rates) {
+// reckoned at ("20%", "20/22%", ...); a group without lines is named by the general rate
+// of the book's month.
+std::string rateHeading(const char* line, const std::set<int>& rates, int generalRate) {
   std::string label;
   for (int r : rates) label += (label.empty() ? "" : "/") + std::to_string(r);
-  if (label.empty()) return line;
+  if (label.empty()) label = std::to_string(generalRate);
   label += "%";
   const std::size_t width = 19;  // "________18%________"
   if (label.size() + 2 > width) return line;
@@ -241,7 +243,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
   std::vector<Acc> acc;
-  std::set<int> upperRates;  // the rates of the lines in the "18 %" columns
+  std::set<int> upperRates;  // the rates of the lines in the upper VAT group
   if (nds) {
     acc.assign(k + 1, Acc{});
     // The notes taken under each number, in the order of the header file. Postings append
@@ -284,7 +286,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
   out.lines.push_back(kRuleEq);
   if (nds) {
     const char* const* head = prod ? kHeadProdNds : kHeadPokNds;
-    for (std::size_t n = 0; n < 6; ++n) out.lines.push_back(n == 2 ? rateHeading(head[n], upperRates) : head[n]);
+    for (std::size_t n = 0; n < 6; ++n) out.lines.push_back(n == 2 ? rateHeading(head[n], upperRates, core::VatRateOn(in.monthStart)) : head[n]);
   } else {
     out.lines.emplace_back(kHeadNacenTop);
     out.lines.emplace_back(kHeadNacen2);

@@ -33,6 +33,7 @@ struct KnigaInput {
   std::int32_t SklKnigi = 0;       // 0 = every warehouse
   bool BezNds = false;             // "Без расчета НДС": every item at rate 0
   std::string firmNaz;             // the printing firm's name
+  double monthStart = 0;           // the first day of the book's month (its general VAT rate)
 };
 
 // The money values of one listed note, in the order of its money columns: VAT layouts

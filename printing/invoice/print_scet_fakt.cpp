@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/propis.h"
 #include "core/records/money_text.h"
+#include "core/vat.h"
 #include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -188,10 +189,16 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   const std::string words = trim(core::SumPropis(g0.with, 1));
   line("Всего к оплате: " + std::string(44, ' ') + g0.sums());
   line(std::string(41, ' ') + "В т.ч. по НДС 10%: " + g1.sums());
-  // One rate throughout the group is named; mixed rates keep the usual label.
-  std::string label = "18";
-  if (rates2.size() == 1 && std::to_string(*rates2.begin()).size() == 2) label = std::to_string(*rates2.begin());
-  line(std::string(41, ' ') + "       по НДС " + label + "%: " + g2.sums());
+  // The group above 10 % is named by the rates its lines hold ("20%", "20/22%"), a group
+  // without lines by the general rate of the note's day; the label ends where the 10 %
+  // label ends, so the sums stand under their columns.
+  std::string label;
+  for (int r : rates2) label += (label.empty() ? "" : "/") + std::to_string(r);
+  if (label.empty()) label = std::to_string(core::VatRateOn(a.header.Data));
+  label = "по НДС " + label + "%: ";
+  const std::size_t labelWidth = 19;  // "В т.ч. по НДС 10%: "
+  if (base::charCount(label) < labelWidth) label.insert(0, labelWidth - base::charCount(label), ' ');
+  line(std::string(41, ' ') + label + g2.sums());
   std::string dashes;
   for (int i = 0; i < 149; ++i) dashes += "\u2014";
   line(dashes);

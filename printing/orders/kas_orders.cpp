@@ -1,7 +1,7 @@
 #include "printing/orders/kas_orders.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "core/propis.h"
@@ -22,28 +22,65 @@ std::string under(std::size_t n) { return std::string(n, '_'); }
 // The amount in words of a cash order: SumPropis at the rate 1, trimmed.
 std::string wordsOf(rec::Cy sum) { return base::trim(core::SumPropis(sum, 1)); }
 
-// "В том числе 20% НДС: 20.00 руб.": the VAT held in an amount at the general rate of
-// the order's day; the order prints the rate it reckons its VAT at.
-std::string vatText(const rec::KasOrder& k) {
-  const int r = core::VatRateOn(k.Data);
-  return "В том числе " + std::to_string(r) + "% НДС: " +
-         base::format(k.Sum.toDouble() / (1 + r / 100.0) * r / 100, "0.00") + " руб.";
+// "В том числе 22% НДС: 18.03 руб.": the VAT an order holds, one text per rate. With the
+// lines behind the order, each line's VAT at its goods' own rate, rounded to kopecks as
+// the order documents round it, summed by rate; an order for a part of those lines (a
+// prepayment, the rest still owed) holds that part of each rate's VAT. Without lines, or
+// with lines worth nothing, the whole amount at the general rate of the order's day.
+std::vector<std::string> vatTexts(const rec::KasOrder& k, std::span<const PaidLine> paid) {
+  const auto text = [](int r, double vat) {
+    return "В том числе " + std::to_string(r) + "% НДС: " + base::format(vat, "0.00") + " руб.";
+  };
+  std::map<int, rec::Cy> byRate;
+  rec::Cy total;
+  for (const PaidLine& l : paid) {
+    const int r = std::max(l.rate, 0);
+    const double s = l.kol.toDouble() * l.zen.toDouble();
+    total += rec::OkrugCy(rec::Cy::fromDouble(s), 2);
+    byRate[r] += rec::OkrugCy(rec::Cy::fromDouble(s / (1 + r / 100.0) * r / 100), 2);
+  }
+  if (total.ticks <= 0) {
+    const int r = core::VatRateOn(k.Data);
+    return {text(r, k.Sum.toDouble() / (1 + r / 100.0) * r / 100)};
+  }
+  // Goods without VAT add no line of their own beside goods with it.
+  if (byRate.size() > 1) byRate.erase(0);
+  std::vector<std::string> out;
+  for (const auto& [r, vat] : byRate)
+    out.push_back(text(r, k.Sum == total ? vat.toDouble() : vat.toDouble() * (k.Sum.toDouble() / total.toDouble())));
+  return out;
 }
 
-// "Сумма: 1 234 руб. 50 коп." of the receipt.
+// "Сумма: 1 234 руб. 50 коп." of the receipt: the amount rounded to kopecks by the money
+// writer, as the table writes it, so that kopecks rounding up carry into the roubles.
 std::string receiptAmount(rec::Cy sum, const rec::Rekvisit& f) {
-  const double x = sum.toDouble();
-  const double whole = std::trunc(x);
-  std::string kop;
-  for (char c : base::format(std::fabs(x - whole), ".00"))
-    if (c >= '0' && c <= '9') kop += c;
-  if (kop.size() > 2) kop = kop.substr(kop.size() - 2);
-  return "Сумма: " + base::format(whole, "#,##0") + base::rtrim(f.WalRub) + " " + kop + base::rtrim(f.WalKop);
+  const std::string t = rec::amountInPattern(sum, "#,##0.00");
+  const std::size_t sep = t.size() - 3;  // the decimal separator before the two kopeck digits
+  return "Сумма: " + t.substr(0, sep) + base::rtrim(f.WalRub) + " " + t.substr(sep + 1) + base::rtrim(f.WalKop);
+}
+
+template <class Line, class Price>
+std::vector<PaidLine> paidLinesOf(std::span<const Line> lines, std::span<const rec::Towar> goods, Price price) {
+  std::vector<PaidLine> out;
+  out.reserve(lines.size());
+  for (const Line& l : lines) {
+    const bool known = l.Tow >= 1 && static_cast<std::size_t>(l.Tow) < goods.size();
+    out.push_back({l.Kol, price(l), known ? goods[static_cast<std::size_t>(l.Tow)].Nds : 0});
+  }
+  return out;
 }
 
 }  // namespace
 
-std::string prixOrderText(const rec::KasOrder& k) {
+std::vector<PaidLine> paidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods) {
+  return paidLinesOf(lines, goods, [](const rec::NaklSod& l) { return l.ZenOtp; });
+}
+
+std::vector<PaidLine> paidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods) {
+  return paidLinesOf(lines, goods, [](const rec::ZakSod& l) { return l.Zen; });
+}
+
+std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid) {
   const rec::Rekvisit& f = printingFirm();
   const std::string sod = base::fitWidth(k.Sod, 34);
   const std::string mark = base::left(sod, 1);
@@ -86,15 +123,17 @@ std::string prixOrderText(const rec::KasOrder& k) {
 
   // The order's body: a column of 71 characters, the cut mark, the receipt's side.
   auto col = [](const std::string& s) { return base::fitWidth(s, 71); };
-  const std::string vatBody = nds ? "   " + vatText(k) : "   НДС не облагается, используется УСН ";
+  const std::vector<std::string> vat = nds ? vatTexts(k, paid) : std::vector<std::string>{};
   const std::string glBuh = base::fitWidth(f.GlBuh, 20), kassir = base::fitWidth(f.Kassir, 20);
   l.push_back(col("") + ". ");
-  l.push_back(col("   Принято от " + payer) +
-              (nds ? ". " + vatText(k) : ". НДС не облагается, используется УСН "));
+  l.push_back(col("   Принято от " + payer) + (nds ? ". " + vat[0] : ". НДС не облагается, используется УСН "));
+  // A second rate and any further one on lines of their own below the first.
+  for (std::size_t i = 1; i < vat.size(); ++i) l.push_back(col("") + ". " + vat[i]);
   l.push_back(col("   " + basis1 + " " + basis2) + ". " + line36);
   l.push_back(col("   Сумма: " + b1) + ". ");
   l.push_back(col("   " + b2) + ". ");
-  l.push_back(col(vatBody) + ". " + "М.П.(штампа)");
+  l.push_back(col(nds ? "   " + vat[0] : "   НДС не облагается, используется УСН ") + ". " + "М.П.(штампа)");
+  for (std::size_t i = 1; i < vat.size(); ++i) l.push_back(col("   " + vat[i]) + ". ");
   l.push_back(col("") + ". ");
   l.push_back(col("   Приложение " + under(55)) + ". " + "Гл.бухгалтер " + under(23));
   l.push_back(col("") + ". " + glBuh);
@@ -106,9 +145,9 @@ std::string prixOrderText(const rec::KasOrder& k) {
   return joinLines(l);
 }
 
-void PrintPrixOrder(const rec::KasOrder& k) {
+void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid) {
   showDocument(rec::VidPech::PrixOrder, print::documentTitle("Приходный кассовый ордер", std::to_string(k.Nom), k.Data),
-               prixOrderText(k), 8.25);
+               prixOrderText(k, paid), 8.25);
 }
 
 std::string rasxOrderText(const rec::KasOrder& k) {

@@ -2,17 +2,35 @@
 // The cash receipt order (form 0310001, with its tear-off receipt; print kind 25) and
 // the cash payment order (form 0310002; print kind 26) of one cash order, as texts
 // for the text preview. Nothing is written.
+#include <span>
 #include <string>
+#include <vector>
 
+#include "core/records/goods03.h"
 #include "core/records/hub05.h"
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
 
 namespace printing {
 
+// One goods line of the note or order a cash receipt order is paid for: its quantity,
+// its price with VAT and the VAT rate its goods item holds.
+struct PaidLine {
+  rec::Cy kol, zen;
+  int rate = 0;
+};
+// The lines of a dispatch note at their sale prices, or of a client order at its
+// prices; `goods` is indexed by goods code (a code outside it counts at rate 0).
+std::vector<PaidLine> paidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods);
+std::vector<PaidLine> paidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods);
+
 // The whole text of the cash receipt order, lines ended by CR LF. Reads the printing
-// firm's requisites.
-std::string prixOrderText(const rec::KasOrder& k);
+// firm's requisites. With the lines of the note or order behind the order, a VAT payer's
+// order states the VAT of each rate those lines hold, a line per rate; without them, the
+// VAT at the general rate of the order's day.
+std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid = {});
 // Shows it in the text preview ("Courier New Cyr" 8.25) and returns when it is closed.
-void PrintPrixOrder(const rec::KasOrder& k);
+void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid = {});
 
 // The whole text of the cash payment order.
 std::string rasxOrderText(const rec::KasOrder& k);

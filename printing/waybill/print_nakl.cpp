@@ -343,7 +343,10 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
 
   auto total = [&](const std::string& t) { out.push_back(centred(t, w)); };
   auto words = [&](rec::Cy x) { total("(" + trim(core::SumPropis(x, static_cast<float>(rate))) + ")"); };
+  // The note that the firm is taxed without VAT stands in for a VAT total left off, and
+  // only a firm that pays no VAT is so taxed.
   const char kUsn[] = "НДС не облагается. Используется УСН.";
+  const bool usn = !firm().NdsPlat.isTrue();
   if (s.Itogo[0]) {
     total(trim(s.Itog1) + ": " + amountText(total1, rate));
     if (s.Sum[0]) words(total1);
@@ -352,7 +355,7 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
   if (s.Itogo[1]) {
     total("     В том числе НДС: " + amountText(vat1, rate));
     if (s.Sum[1]) words(vat1);
-  } else if (a.family == 0) {
+  } else if (a.family == 0 && usn) {
     total(kUsn);
   }
   if (s.Itogo[2]) {
@@ -363,7 +366,7 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
   if (s.Itogo[4]) {
     total("     В том числе НДС: " + amountText(vat2, rate));
     if (s.Sum[4]) words(vat2);
-  } else if (a.family != 0) {
+  } else if (a.family != 0 && usn) {
     total(kUsn);
   }
   if (s.Itogo[3]) {

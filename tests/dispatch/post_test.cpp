@@ -771,13 +771,15 @@ TEST_F(PostTest, ThePrintPanelHandsTheTickedDocumentsToThePrinters) {
   printing::ScetFaktArgs scet;
   printing::ScetFaktWordArgs word;
   rec::KasOrder order;
+  std::vector<printing::PaidLine> paid;
   dispatch::printProducers().nakl = [&](const printing::NaklArgs& a) {
     calls.push_back("nakl");
     nakl = a;
   };
-  dispatch::printProducers().prixOrder = [&](const rec::KasOrder& k) {
+  dispatch::printProducers().prixOrder = [&](const rec::KasOrder& k, const std::vector<printing::PaidLine>& p) {
     calls.push_back("order");
     order = k;
+    paid = p;
   };
   dispatch::printProducers().scetFakt = [&](const printing::ScetFaktArgs& a) {
     calls.push_back("scet");
@@ -789,6 +791,9 @@ TEST_F(PostTest, ThePrintPanelHandsTheTickedDocumentsToThePrinters) {
     return true;
   };
   dispatch::printProducers().nastr = [&] { calls.push_back("nastr " + std::to_string(core::g().RasxDoc)); };
+  rec::Towar buckwheat = towar(1, 1, "Гречка");
+  buckwheat.Nds = 10;
+  put<rec::Towar>(baza("Towar6.24"), {buckwheat, towar(2, 2, "Сок яблочный"), towar(3, 1, "Рис", 10)});
   putBatches(db.baza(), {batch(1, 1, 1, 5)});
   window(
       [&](frmOtpuskTow& f, User&) {
@@ -815,6 +820,11 @@ TEST_F(PostTest, ThePrintPanelHandsTheTickedDocumentsToThePrinters) {
         u.click(f.cmdPrint);
         EXPECT_EQ(calls, (std::vector<std::string>{"order", "word"}));
         EXPECT_EQ(order.Sum, money(22));
+        // The cash order is handed the note's lines, each at its goods' own rate.
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0].kol, money(2));
+        EXPECT_EQ(paid[0].zen, money(11));
+        EXPECT_EQ(paid[0].rate, 10);
         EXPECT_EQ(word.vatMode, 2);
         EXPECT_EQ(word.direction, 1);
         calls.clear();

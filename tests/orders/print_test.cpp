@@ -169,6 +169,31 @@ TEST_F(PrintTest, SupplierOrderWithAndWithoutPacks) {
   });
 }
 
+// The cash order for what is still owed on an order of goods at 10 % and 22 %: the part
+// owed of each rate's VAT, a line per rate, whatever the general rate of the day.
+TEST_F(PrintTest, TheDoplataOfAMixedOrderStatesTheVatOfEachRate) {
+  core::g().FirmRekw[1].NdsPlat = true;
+  goods[0].Nds = 10;
+  goods[1].Nds = 22;
+  db.put<rec::Towar>("\\Towar6.24", goods);
+  rec::ZakSha h = header(7, 1, 232, 116);
+  h.Data = base::dateSerial(2026, 1, 14);
+  putOrders(true, {h}, {line(7, 1, 1, 10, 11), line(7, 1, 2, 1, 122)});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    ASSERT_EQ(f.SelectedOrder, 7);
+    const std::string text = textShown([&] { u.menu(f.mnuOrder); });
+    const char sep = base::decimalSeparator();
+    for (const std::string& vat : {std::string("В том числе 10% НДС: 5") + sep + "00 руб.",
+                                   std::string("В том числе 22% НДС: 11") + sep + "00 руб."}) {
+      EXPECT_NE(text.find(". " + vat + "\r\n"), std::string::npos) << vat;  // the receipt
+      EXPECT_NE(text.find("   " + vat + " "), std::string::npos) << vat;     // the order's body
+    }
+    std::size_t rateLines = 0;
+    for (std::size_t at = text.find("% НДС"); at != std::string::npos; at = text.find("% НДС", at + 1)) ++rateLines;
+    EXPECT_EQ(rateLines, 4u);  // two rates, on the receipt and in the body
+  });
+}
+
 TEST_F(PrintTest, DoplataAndContractByTheOrdersFlag) {
   putOrders(true, {header(7, 1, 1000, 400), header(8, 1, 300, 0, 0)}, {line(7, 1, 1, 100, 10), line(8, 1, 2, 3, 100, 0)});
   rec::KasOrder k;

@@ -158,6 +158,10 @@ TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsThe
 
 TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
   putOrders(true, {}, {});
+  // The goods at 10 %: the prepayment's VAT is its part of the order's VAT at that rate.
+  core::g().FirmRekw[1].NdsPlat = true;
+  goods[0].Nds = 10;
+  db.put<rec::Towar>("\\Towar6.24", goods);
   std::string printed;
   open(23, 1, [&](FrmZakaz& f, User& u) {
     u.click(f.optOtpravNal[0]);
@@ -177,6 +181,8 @@ TEST_F(StoringWindowTest, CashOrderAsksThePrepaymentAndPrintsItsCashOrder) {
     u.click(f.cmdEndFindPostZak);
   });
   EXPECT_NE(printed.find("предоплата"), std::string::npos);
+  EXPECT_NE(printed.find(std::string(". В том числе 10% НДС: 10") + base::decimalSeparator() + "91 руб.\r\n"),
+            std::string::npos);
   EXPECT_EQ(heads(true)[1].Opl, money(120));
   EXPECT_EQ(db.get<rec::KasOrder>("\\032024\\Ord.Dat").size(), 1u);
 }

@@ -143,6 +143,9 @@ TEST_F(DocsTest, ReceiptOrderVatTaxationAndColumns) {
       {true, 100, '.', 2018, 6, 1, ". В том числе 18% НДС: 15.25 руб.", "   В том числе 18% НДС: 15.25 руб."},
       {true, 120, ',', 2019, 1, 1, ". В том числе 20% НДС: 20,00 руб.", "   В том числе 20% НДС: 20,00 руб."},
       {true, 100, '.', 2024, 3, 5, ". В том числе 20% НДС: 16.67 руб.", "   В том числе 20% НДС: 16.67 руб."},
+      {true, 100, '.', 2025, 12, 31, ". В том числе 20% НДС: 16.67 руб.", "   В том числе 20% НДС: 16.67 руб."},
+      {true, 100, ',', 2026, 1, 1, ". В том числе 22% НДС: 18,03 руб.", "   В том числе 22% НДС: 18,03 руб."},
+      {true, 122, '.', 2026, 12, 14, ". В том числе 22% НДС: 22.00 руб.", "   В том числе 22% НДС: 22.00 руб."},
       {false, 100, ',', 2024, 3, 5, ". НДС не облагается, используется УСН ", "   НДС не облагается, используется УСН "},
   };
   for (const auto& c : cases) {
@@ -178,10 +181,71 @@ TEST_F(DocsTest, ReceiptOrderNumberDepartmentAndAmount) {
     const auto l = linesOf(prixOrderText(kasOrder(1, 1, "x")));
     EXPECT_EQ(base::mid(l[1], 56), " |    Код     | ." + blanks(before) + name) << name;
   }
-  // 1 234.50: grouped on the receipt, plain in the table.
-  const auto l = linesOf(prixOrderText(kasOrder(1, 1234.5, "x")));
-  EXPECT_EQ(base::mid(l[14], 74), "Сумма: 1 234 руб. 50коп.");
-  EXPECT_EQ(base::mid(l[15], 46, 11), "    1234,50");
+  // 1 234.50: grouped on the receipt, plain in the table; kopecks that round up carry
+  // into the roubles on the receipt as in the table.
+  const struct {
+    double sum;
+    const char* receipt;
+    const char* table;
+  } amounts[] = {{1234.5, "Сумма: 1 234 руб. 50коп.", "    1234,50"},
+                 {100.996, "Сумма: 101 руб. 00коп.", "     101,00"},
+                 {0.9951, "Сумма: 1 руб. 00коп.", "       1,00"},
+                 {999.9949, "Сумма: 999 руб. 99коп.", "     999,99"}};
+  for (const auto& a : amounts) {
+    const auto l = linesOf(prixOrderText(kasOrder(1, a.sum, "x")));
+    EXPECT_EQ(base::mid(l[14], 74), a.receipt) << a.sum;
+    EXPECT_EQ(base::mid(l[15], 46, 11), a.table) << a.sum;
+  }
+}
+
+// With the lines of the note or order behind it, the order states the VAT of each rate
+// they hold on a line of its own, on the receipt and in the body; a part of the lines'
+// value holds that part of each rate's VAT; goods without VAT add no line beside others.
+TEST_F(DocsTest, ReceiptOrderOfMixedGoodsStatesEachRate) {
+  const auto paid = [](std::vector<std::pair<double, int>> lines) {
+    std::vector<PaidLine> out;
+    for (const auto& [zen, rate] : lines) out.push_back({cy(1), cy(zen), rate});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    double sum;
+    std::vector<PaidLine> lines;
+    std::vector<std::string> vat;
+  } cases[] = {
+      {"10 and 22, paid whole", 232, paid({{110, 10}, {122, 22}}),
+       {"В том числе 10% НДС: 10,00 руб.", "В том числе 22% НДС: 22,00 руб."}},
+      {"10 and 22, half paid", 116, paid({{122, 22}, {110, 10}}),
+       {"В том числе 10% НДС: 5,00 руб.", "В том числе 22% НДС: 11,00 руб."}},
+      {"two lines of one rate", 244, paid({{122, 22}, {122, 22}}), {"В том числе 22% НДС: 44,00 руб."}},
+      {"an old card at 20 beside 22", 242, paid({{120, 20}, {122, 22}}),
+       {"В том числе 20% НДС: 20,00 руб.", "В том числе 22% НДС: 22,00 руб."}},
+      {"goods without VAT beside 10", 210, paid({{100, 0}, {110, 10}}), {"В том числе 10% НДС: 10,00 руб."}},
+      {"goods without VAT only", 100, paid({{100, 0}}), {"В том числе 0% НДС: 0,00 руб."}},
+      {"no lines: the day's rate", 122, {}, {"В том числе 22% НДС: 22,00 руб."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::KasOrder k = kasOrder(3, c.sum, "Клиент");
+    k.Data = base::dateSerial(2026, 1, 14);
+    const auto l = linesOf(prixOrderText(k, c.lines));
+    const std::size_t more = c.vat.size() - 1;
+    ASSERT_EQ(l.size(), 31u + 2 * more);
+    EXPECT_EQ(base::rtrim(base::left(l[18], 71)), "   Принято от Клиент");
+    for (std::size_t i = 0; i < c.vat.size(); ++i) {
+      EXPECT_EQ(base::mid(l[18 + i], 72), ". " + c.vat[i]);
+      EXPECT_EQ(base::rtrim(base::left(l[22 + more + i], 71)), "   " + c.vat[i]);
+    }
+    EXPECT_EQ(base::rtrim(base::left(l[19 + more], 71)), "   Основание: за товары, купленные за наличный расчет");
+    EXPECT_EQ(base::mid(l[22 + more], 72), ". М.П.(штампа)");
+    for (std::size_t i = 1; i + 1 < l.size(); ++i) EXPECT_EQ(at(l[i], 72), ".") << "line " << i + 1 << ": " << l[i];
+    EXPECT_EQ(l.back(), dots(109));
+  }
+  // A firm that pays no VAT says so once, whatever the lines.
+  firm().NdsPlat = false;
+  const auto l = linesOf(prixOrderText(kasOrder(3, 232, "Клиент"), paid({{110, 10}, {122, 22}})));
+  ASSERT_EQ(l.size(), 31u);
+  EXPECT_EQ(base::mid(l[18], 72), ". НДС не облагается, используется УСН ");
 }
 
 TEST(DivideWords, AtTheLastBlankWithinTheWidth) {

@@ -115,7 +115,7 @@ TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
   };
   EXPECT_NE(find(v, "  Всего к оплате: " + std::string(44, ' ') + sums(120, 21, 141)), nullptr);
   EXPECT_NE(find(v, "  " + std::string(41, ' ') + "В т.ч. по НДС 10%: " + sums(10, 1, 11)), nullptr);
-  EXPECT_NE(find(v, "  " + std::string(41, ' ') + "       по НДС 18%: " + sums(110, 20, 130)), nullptr);
+  EXPECT_NE(find(v, "  " + std::string(41, ' ') + "    по НДС 18/20%: " + sums(110, 20, 130)), nullptr);
   // The bars of the head.
   const std::string* head = find(v, "          Наименование товара");
   ASSERT_NE(head, nullptr);
@@ -126,24 +126,37 @@ TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
   EXPECT_EQ(bars, (std::vector<std::size_t>{44, 48, 55, 64, 79, 83, 90, 100, 115, 125}));
 }
 
+// The group above 10 % is named by the rates of its lines, or by the general rate of the
+// note's day when it holds none; the label keeps the sums under their columns.
 TEST_F(ScetFaktTest, RatesVatModeAndLabels) {
+  goods.push_back(goods[3]);
+  goods[4].Naz = "Перловка";
+  goods[4].Nds = 22;
   struct Case {
     const char* name;
     std::vector<int> goodsCodes;
     std::int16_t vatMode;
+    int y, m, d;
     const char* label;
     double g2tax;
-  } cases[] = {{"only 20", {3}, 1, "20", 2}, {"18 and 20", {1, 3}, 1, "18", 9 + 2}, {"без НДС", {1, 3}, 2, "18", 0}};
+  } cases[] = {{"only 20", {3}, 1, 2024, 1, 15, "       по НДС 20%: ", 2},
+               {"18 and 20", {1, 3}, 1, 2024, 1, 15, "    по НДС 18/20%: ", 9 + 2},
+               {"без НДС", {1, 3}, 2, 2024, 1, 15, "       по НДС 20%: ", 0},
+               {"only 22", {4}, 1, 2026, 1, 1, "       по НДС 22%: ", 2.2},
+               {"20 and 22", {3, 4}, 1, 2026, 1, 1, "    по НДС 20/22%: ", 2 + 2.2},
+               {"none on the last day of 20 %", {2}, 1, 2025, 12, 31, "       по НДС 20%: ", 0},
+               {"none on the first day of 22 %", {2}, 1, 2026, 1, 1, "       по НДС 22%: ", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     lines.clear();
-    for (int g : c.goodsCodes) line(g, 1, g == 1 ? 59 : 12);
+    for (int g : c.goodsCodes) line(g, 1, g == 1 ? 59 : 10 + goods[static_cast<std::size_t>(g)].Nds / 10.0);
     const auto v = build([&] {
       ScetFaktArgs a = args();
       a.vatMode = c.vatMode;
+      a.header.Data = base::dateSerial(c.y, c.m, c.d);
       return a;
     }());
-    const std::string* g2 = find(v, "  " + std::string(41, ' ') + "       по НДС " + c.label + "%: ");
+    const std::string* g2 = find(v, "  " + std::string(41, ' ') + c.label);
     ASSERT_NE(g2, nullptr);
     EXPECT_EQ(base::trim(base::mid(*g2, 85, 15)), base::format(c.g2tax, "0.00"));
     if (c.vatMode == 2) {

@@ -304,6 +304,36 @@ TEST_F(WaybillTest, AmountsDiscountsMarkupAndRates) {
   EXPECT_EQ(centred("ab", 9), "    ab");  // 3.5 → 4
 }
 
+// The note "НДС не облагается. Используется УСН." stands in for a VAT total left off only
+// at a firm that pays no VAT; a VAT payer's waybill with that total off says nothing of
+// VAT there, in either form, for a receipt and a dispatch alike.
+TEST_F(WaybillTest, OnlyAFirmThatPaysNoVatIsSaidToUseTheSimplifiedTaxation) {
+  const std::string usn = "НДС не облагается. Используется УСН.";
+  t.line(7, 1, 2, 300, 390);
+  for (bool payer : {false, true})
+    for (std::int16_t family : {0, 1})
+      for (bool receiptVat : {true, false})
+        for (NaklForm form : {NaklForm::Text, NaklForm::List}) {
+          SCOPED_TRACE(std::string(payer ? "VAT payer" : "no VAT") + (family ? " dispatch" : " receipt") +
+                       (receiptVat ? ", VAT at receipt prices" : ", VAT at sale prices") +
+                       (form == NaklForm::List ? ", list" : ", text"));
+          core::g().FirmRekw[1].NdsPlat = payer;
+          // One of the two VAT totals printed, the other left off.
+          rec::NastrNakl s = settings();
+          s.Itogo[1] = receiptVat;
+          s.Itogo[4] = !receiptVat;
+          const NaklDoc d = buildNakl(args(family), s, form);
+          int usnLines = 0, vatLines = 0;
+          for (const auto& l : d.lines) {
+            if (base::trim(l) == usn) ++usnLines;
+            if (base::trim(l).rfind("В том числе НДС:", 0) == 0) ++vatLines;
+          }
+          EXPECT_EQ(vatLines, 1);
+          const bool ownTotalOff = family == 0 ? !receiptVat : receiptVat;
+          EXPECT_EQ(usnLines, !payer && ownTotalOff ? 1 : 0);
+        }
+}
+
 TEST_F(WaybillTest, PartyBlocks) {
   auto& f = core::g().FirmRekw[1];
   core::g().Sklady.assign(2, rec::SprNaz{});

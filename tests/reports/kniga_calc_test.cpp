@@ -276,6 +276,8 @@ TEST_F(KnigaTest, TheUpperGroupIsHeadedWithTheRatesItsLinesWereReckonedAt) {
       {"only 18", {18, 10}, false, usual},
       {"only 20", {20, 20, 10}, false, "________20%________"},
       {"18 and 20", {20, 18}, false, "______18/20%_______"},
+      {"only 22", {22, 10}, false, "________22%________"},
+      {"20 and 22", {22, 20, 10}, false, "______20/22%_______"},
       {"without VAT", {20}, true, usual},
   };
   for (KnigaBook book : {KnigaBook::Prod, KnigaBook::Pok}) {
@@ -300,6 +302,50 @@ TEST_F(KnigaTest, TheUpperGroupIsHeadedWithTheRatesItsLinesWereReckonedAt) {
                                "|________10%________|       ";
       EXPECT_EQ(l.lines[4], head);
     }
+  }
+}
+
+// Across the change of the general rate: a goods card keeps the rate it holds, so a book
+// of the new rate's first month may hold both rates in its upper group; a group without
+// lines is headed by the general rate of the book's month.
+TEST_F(KnigaTest, TheUpperGroupAcrossTheChangeOfTheGeneralRate) {
+  struct Case {
+    int mes, god;
+    std::vector<std::int16_t> rates;  // one line of the item's 100 + rate per goods item
+    std::string label;
+    std::vector<std::string> cells;  // Sum18, Nds18, Sum10, Nds10, Sum0
+  } cases[] = {
+      {12, 2025, {20, 10}, "________20%________", {"100.00", "20.00", "100.00", "10.00", ""}},
+      {12, 2025, {10, 0}, "________20%________", {"", "", "100.00", "10.00", "100.00"}},
+      {1, 2026, {10, 0}, "________22%________", {"", "", "100.00", "10.00", "100.00"}},
+      {1, 2026, {22, 20, 10}, "______20/22%_______", {"200.00", "42.00", "100.00", "10.00", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mes) + "." + std::to_string(c.god) + " " + c.label);
+    const std::string month = (c.mes < 10 ? "0" : "") + std::to_string(c.mes) + std::to_string(c.god);
+    const std::string yy = std::to_string(c.god % 100);
+    std::vector<rec::Towar> towar;
+    std::vector<rec::NaklSod> lines;
+    double sum = 0;
+    for (std::int16_t r : c.rates) {
+      towar.push_back(goods(r));
+      lines.push_back(noteLine(1, static_cast<std::int32_t>(towar.size()), 0, 100 + r, 1));
+      sum += 100 + r;
+    }
+    const double day = c.mes == 12 ? base::dateSerial(c.god, 12, 31) : base::dateSerial(c.god, 1, 1);
+    db.put<rec::Towar>("\\Towar6." + yy, towar);
+    db.put<rec::NaklSha>("\\" + month + "\\Rasx3.Sha", {note(1, 5, day, 1, "1", 0, sum, 1)});
+    db.put<rec::NaklSod>("\\" + month + "\\Rasx5.Sod", lines);
+    KnigaInput in = input(KnigaBook::Prod, KnigaLayout::Nds);
+    in.pathMes = db.path(month);
+    in.pathTowar = db.path("Towar6." + yy);
+    in.pathKontr = db.path("Klient2." + yy);
+    in.PeriodKnigi = knigaPeriod(c.mes, c.god);
+    in.monthStart = base::dateSerial(c.god, c.mes, 1);
+    const KnigaListing l = buildKniga(in);
+    ASSERT_EQ(l.lines.size(), 13u);
+    EXPECT_EQ(base::mid(l.lines[4], 61, 19), c.label);
+    for (int k = 1; k < 6; ++k) EXPECT_EQ(cell(l.lines[9], k), c.cells[static_cast<std::size_t>(k - 1)]) << "cell " << k;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/settings02.h"
+#include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "reports/kniga.h"
 #include "reports/kniga_calc.h"
@@ -60,6 +61,7 @@ class KnigaTest : public ReportsTest {
     in.pathTowar = db.path("Towar6.04");
     in.pathKontr = db.path(book == KnigaBook::Prod ? "Klient2.04" : "Post2.04");
     in.PeriodKnigi = knigaPeriod(2, 2004);
+    in.monthStart = base::dateSerial(2004, 2, 1);
     for (int v : {0, 1, 4, 5, 6}) in.FiltrVid[static_cast<std::size_t>(v)] = true;
     in.firmNaz = core::g().FirmRekw[1].Naz;
     return in;

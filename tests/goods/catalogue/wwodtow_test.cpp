@@ -83,7 +83,8 @@ TEST_F(WwodTowTest, NewItemIsOfferedTheVatRateOfTheWorkingDate) {
   const struct {
     int y, m, d;
     const char* nds;
-  } cases[] = {{2003, 12, 31, "20"}, {2004, 1, 1, "18"}, {2018, 12, 31, "18"}, {2019, 1, 1, "20"}, {2024, 1, 15, "20"}};
+  } cases[] = {{2003, 12, 31, "20"}, {2004, 1, 1, "18"}, {2018, 12, 31, "18"}, {2019, 1, 1, "20"}, {2024, 1, 15, "20"},
+               {2025, 12, 31, "20"}, {2026, 1, 1, "22"}, {2026, 12, 14, "22"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.nds + std::string(" on ") + std::to_string(c.y));
     putTow({tow(1, 1, "Т1")});
@@ -101,6 +102,22 @@ TEST_F(WwodTowTest, NewItemIsOfferedTheVatRateOfTheWorkingDate) {
 
 // A VAT rate outside 0–99 is refused with a message; the card stays open with the
 // rate to correct, and nothing is written until it fits.
+// A stored card keeps its rate when the general rate has changed: the card of an item
+// at 20 edited on the first day of 22 % shows and saves 20.
+TEST_F(WwodTowTest, AStoredCardKeepsItsRateAfterTheGeneralRateChanged) {
+  rec::Towar t = tow(1, 1, "Старое");
+  t.Nds = 20;
+  putTow({t});
+  core::g().WorkDate = base::dateSerial(2026, 1, 1);
+  card([](WwodTow& w, User& u) {
+    EXPECT_EQ(w.textNds.text(), "20");
+    u.type(w.txtZenTow, "15");
+    u.click(w.cmdZapTow);
+  });
+  ASSERT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Saved);
+  EXPECT_EQ(towFile()[0].Nds, 20);
+}
+
 TEST_F(WwodTowTest, AVatRateOutsideZeroToNinetyNineIsRefused) {
   putTow({tow(1, 1, "Т1")});
   card([&](WwodTow& w, User& u) {
