@@ -732,7 +732,12 @@ void Form1::ZagrReestr() {
     });
     total += r.Summa.ticks;
   }
-  labItogo.setCaption(base::format(static_cast<double>(total / rec::Cy::kScale), "#,##0.00"));
+  listedTicks_ = total;
+  showReestrTotal();
+}
+
+void Form1::showReestrTotal() {
+  labItogo.setCaption(base::format(static_cast<double>(listedTicks_ / rec::Cy::kScale), "#,##0.00"));
 }
 
 void Form1::saveReestr() {
@@ -768,6 +773,9 @@ void Form1::saveReestr() {
   TekReestr = asStored(r);
   lstReestr.addItem(reestrLine(TekReestr));
   lstReestr.setItemData(lstReestr.newIndex(), static_cast<std::int32_t>(n));
+  // The total is that of the lines listed, the new one with them.
+  listedTicks_ += TekReestr.Summa.ticks;
+  showReestrTotal();
   lstReestr.setListIndex(lstReestr.newIndex());
 }
 
