@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace core {
@@ -21,5 +22,9 @@ std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
     if (rows[i].Nom == 0) return static_cast<std::int64_t>(i) + 1;
   return static_cast<std::int64_t>(rows.size()) + 1;
 }
+
+std::vector<std::uint8_t> readStockBytes() { return fs::readRawList(skladFile(), rec::Partija::kSize); }
+
+std::vector<rec::Partija> readStock() { return fs::readList<rec::Partija>(skladFile()); }
 
 }  // namespace core

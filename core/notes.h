@@ -26,6 +26,14 @@ std::int64_t nextFaktur(const std::string& counterFile);
 // otherwise the one after the last.
 std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);
 
+// The stock file Sklad4.dat as a posting reads it for its plan, in one read before any
+// write, by the one rule of whole-file reads (platform/fs/read_list.h): a missing file
+// reads as empty, a torn trailing record is dropped, a file there that cannot be read
+// throws fs::Unreadable (a base::VbError naming the file and the reason). Batch b is
+// record b: in the bytes at (b - 1) * rec::Partija::kSize, in the list at index b - 1.
+std::vector<std::uint8_t> readStockBytes();
+std::vector<rec::Partija> readStock();
+
 // What a user is told when the last units of a batch were taken by another
 // workstation between the list and the posting.
 inline constexpr char kOperedili[] = "Вас опередили и товара в этой партии не осталось!";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -227,13 +228,7 @@ std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
   out.reserve(cards.size());
   const float rate = static_cast<float>(g().TekKurs.Kurs.toDouble());
   for (const rec::Kontragent& k : cards) {
-    rec::KrtOper e;
-    e.Kontr = k.Kod;
-    e.NomDok = 0;
-    e.Data = g().WorkDate;
-    e.Vid = rec::VidKrtOper::NachSaldo;
-    e.SumSeb = k.Sum359;
-    e.Sum = k.Saldo;
+    rec::KrtOper e = KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo);
     e.Kurs = rate;
     out.push_back(e);
   }

@@ -90,7 +90,7 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
     const Cy free = minus(p.Ostatok, others, f);
     r.what = Reserved::Done;
     if (q > free) {
-      if (free < kLeastReserve) {
+      if (free < kLeastQuantity) {
         r.what = Reserved::NothingFree;
         return false;
       }
@@ -135,7 +135,16 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
 
 }  // namespace
 
-Cy cutBelowLeast(Cy v) { return v < kLeastReserve ? Cy{} : v; }
+Cy cutBelowLeast(Cy v) { return v < kLeastQuantity ? Cy{} : v; }
+
+Cy leftAfter(Cy v, Cy q) { return cutBelowLeast(rec::subChecked(v, q)); }
+
+void useUpReserve(rec::Partija& batch, Cy q) { batch.Rezerv = leftAfter(batch.Rezerv, q); }
+
+void takeReserved(rec::Partija& batch, Cy q) {
+  batch.Ostatok = leftAfter(batch.Ostatok, q);
+  useUpReserve(batch, q);
+}
 
 ReserveResult reserveBatch(const BatchRef& ref, Cy q, const AskRemainder& ask) { return change(ref, Cy{}, q, ask); }
 

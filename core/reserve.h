@@ -24,11 +24,25 @@
 
 namespace core {
 
-// The least quantity of a line and of a reservation: 0.001.
-inline constexpr rec::Cy kLeastReserve = rec::Cy::fromTicks(10);
+// The least quantity of a line, of a batch's remainder and of a reservation: 0.001.
+// Less is none.
+inline constexpr rec::Cy kLeastQuantity = rec::Cy::fromTicks(10);
 
-// A reservation below the least one is none.
+// A quantity below the least one is none.
 rec::Cy cutBelowLeast(rec::Cy v);
+
+// What is left of a remainder or a reservation `v` after `q` of it is used up: the
+// difference, none below the least quantity. Throws base::VbError(6) when the
+// difference leaves the money range (a damaged batch).
+rec::Cy leftAfter(rec::Cy v, rec::Cy q);
+
+// A posted document used up `q` of the reservation it held on the batch: Rezerv lowered
+// by leftAfter. What other documents hold stays theirs.
+void useUpReserve(rec::Partija& batch, rec::Cy q);
+
+// A posted document took `q` of the batch it had reserved: the remainder Ostatok and the
+// reservation Rezerv both lowered by leftAfter.
+void takeReserved(rec::Partija& batch, rec::Cy q);
 
 // The batch a change is for: its record number in the stock file and what the window
 // showed of it, which the batch must still hold.

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/reserve.h"
 #include "core/step.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -20,8 +21,6 @@ namespace {
 using rec::Cy;
 using rec::StatTow;
 using StatFile = fs::RecordFile<StatTow>;
-
-constexpr std::int64_t kZakEpsilon = 10;  // 0.001 in money ticks
 
 const std::string& statPath(std::int16_t kind) { return kind == 1 ? g().PathKliSta : g().PathPosSta; }
 const std::string& kontrPath(std::int16_t kind) { return kind == 1 ? g().PathKli : g().PathPost; }
@@ -233,7 +232,7 @@ void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod
     for (const rec::ZakSod& line : lines) {
       if (line.Tow != row.Tow) continue;
       row.KolZak = addCy(row.KolZak, -line.Kol);
-      if (row.KolZak.ticks < kZakEpsilon) {
+      if (row.KolZak < kLeastQuantity) {
         row.KolZak = Cy{};
         if (delivery) row.DataPosl = g().WorkDate;
       }

@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/entries.h"
 #include "core/globals.h"
-#include "core/turnover.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -49,7 +48,12 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
 }
 
 std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc, float nomNakl, std::int16_t kontr) {
-  if (aktPereoc.empty()) throw std::invalid_argument("ZapPereocen: no act lines");
+  return writePereocAct(aktPereoc, sumPereoc, nomNakl, kontr, kPereocOtp);
+}
+
+std::int16_t writePereocAct(const std::vector<rec::AktSod>& lines, Cy sum, float nomDok, std::int16_t kontr,
+                            const PereocTexts& texts) {
+  if (lines.empty()) throw std::invalid_argument("revaluation act without lines");
   const core::Globals& g = core::g();
   // 1. Header.
   const std::string sha = core::ocenShaFile();
@@ -58,32 +62,24 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
   h.Nom = n;
   h.Kontr = kontr;
   h.Data = g.WorkDate;
-  h.NomDok = nomNakl;
-  h.Sum = sumPereoc;
-  h.Txt = sumPereoc.ticks < 0 ? "Скидка " : "Накидка";
+  h.NomDok = nomDok;
+  h.Sum = sum;
+  h.Txt = std::string(sum.ticks < 0 ? texts.txtDown : texts.txtUp);
   fs::RecordFile<rec::AktSha>(sha).write(n, h);
   // 2. Lines, after the file's whole records.
   const fs::RecordFile<rec::AktSod> sod(core::ocenSodFile());
   const std::int64_t base = sod.count();
-  for (std::size_t i = 0; i < aktPereoc.size(); ++i) {
-    rec::AktSod a = aktPereoc[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    rec::AktSod a = lines[i];
     a.NomAkt = n;
     sod.write(base + static_cast<std::int64_t>(i) + 1, a);
   }
-  // 3. Journal.
-  const bool up = sumPereoc.ticks > 0;
-  rec::VurnOper v;
-  v.Nom = n;
-  v.Oper = kOperPereocen;
-  v.Data = g.WorkDate;
-  v.NomDok = static_cast<float>(n);
-  v.Sum = up ? sumPereoc : -sumPereoc;
-  v.Dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
-  v.Kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
-  v.Sod = up ? "Дооценка при отпуске" : "Скидка при отпуске";
-  parties::AppendVurn({v});
-  // 4. Turnover of the month and of the working day.
-  core::PostTurnover(v.Dt, v.Kt, v.Sum);
+  // 3. Journal, 4. turnover of the month and of the working day.
+  const bool up = sum.ticks > 0;
+  const Cy abs = up ? sum : -sum;
+  const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
+  const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
+  core::PostEntries({core::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? texts.vurnUp : texts.vurnDown)});
   return n;
 }
 

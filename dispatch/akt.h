@@ -54,6 +54,26 @@ rec::Cy pereocSum(const std::vector<rec::AktSod>& lines);
 // past 32 767 (a 16-bit number cannot hold it), before anything is written.
 std::int16_t nextAktNom(const std::string& shaFile);
 
+// What a revaluation act says: its header's text for a sum below 0 and for any other,
+// and its journal entry's text for a sum above 0 and for any other.
+struct PereocTexts {
+  std::string_view txtDown, txtUp;
+  std::string_view vurnUp, vurnDown;
+};
+inline constexpr PereocTexts kPereocOtp{"Скидка ", "Накидка", "Дооценка при отпуске", "Скидка при отпуске"};
+inline constexpr PereocTexts kPereocWozw{"Возврат", "Возврат", "Дооценка при возврате", "Уценка при возврате"};
+
+// Writes a revaluation act: the header in Ocen2.Sha at the next act number (Kontr =
+// `kontr`, Data = WorkDate, NomDok = `nomDok`, Sum = `sum` with its sign, Txt of
+// `texts` by the sign), the lines appended to Ocen3.Sod with the act's number, one
+// journal entry of operation 21 numbered with the act for the absolute sum (above 0:
+// 41/42, else 42/41, with the text of `texts`) and the same in the month's and the
+// day's turnover. Runs inside the caller's posting lock, with at least one line
+// (std::invalid_argument otherwise); returns the act number. Throws base::VbError when
+// a write fails, so the caller's posting is undone whole.
+std::int16_t writePereocAct(const std::vector<rec::AktSod>& lines, rec::Cy sum, float nomDok, std::int16_t kontr,
+                            const PereocTexts& texts);
+
 // The revaluation act of a dispatch (ZapPereocen): header in Ocen2.Sha (Kontr = TekKli,
 // Data = WorkDate, NomDok = `nomNakl`, Sum = `sumPereoc`, Txt "Скидка " below 0, else
 // "Накидка"), the lines appended to Ocen3.Sod with the act's number, one journal entry

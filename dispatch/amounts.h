@@ -11,11 +11,5 @@ namespace dispatch {
 inline rec::Cy round2(rec::Cy v) { return rec::OkrugCy(v, 2); }
 // A line's sum: quantity x price, half up to two decimals.
 inline rec::Cy sum2(rec::Cy q, rec::Cy p) { return round2(rec::mulCy(q, p)); }
-// The number with the decimals it needs (at most four) and no separator after them.
-inline std::string plain(rec::Cy v) {
-  std::string t = base::format(v.toDouble(), "0.####");
-  if (!t.empty() && (t.back() < '0' || t.back() > '9')) t.pop_back();
-  return t;
-}
 
 }  // namespace dispatch

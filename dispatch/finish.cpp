@@ -88,7 +88,9 @@ void frmOtpuskTow::endOtpStore() {
   core::PostingLock lock;
   if (!lock.take()) return;
   int nom = 0;
-  if (EndOtpWrem(lock, in, MasPartij, nom) != WremOtpResult::Stored) return;
+  const WremOtpOutcome r = EndOtpWrem(lock, in, MasPartij, nom);
+  if (r.notice) core::show(*r.notice);
+  if (r.what != WremOtpResult::Stored) return;
   Nakl.lines.clear();
   std::fill(KolOtlog.begin(), KolOtlog.end(), Cy{});
   unload();
@@ -98,8 +100,11 @@ void frmOtpuskTow::endOtpStore() {
 bool frmOtpuskTow::zagrWrem(int n) {
   core::Globals& g = core::g();
   WremOtp w;
-  switch (ZagrWrem(n, w)) {
-    case ZagrWremResult::LockRefused:
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  const ZagrWremOutcome r = ZagrWrem(lock, n, w);
+  if (r.notice) core::show(*r.notice);
+  switch (r.what) {
     case ZagrWremResult::Failed:
       return false;
     case ZagrWremResult::Gone:

@@ -306,21 +306,21 @@ void frmOtpuskTow::showDetails(std::int32_t kod) {
     Label2[8].setCaption(base::trim(k ? k->Naz : std::string()) + "\r" + base::trim(t ? t->Naz : std::string()));
     Label2[11].setCaption(std::to_string(p->Tow));
     Label2[10].setCaption(std::to_string(p->Kod));
-    Label2[4].setCaption(fmt(p->Rezerv, "0.###"));
+    Label2[4].setCaption(rec::amountInPattern(p->Rezerv, "0.###"));
     const rec::Kontragent* post =
         p->Post >= 0 && static_cast<std::size_t>(p->Post) < MasPost.size() ? &MasPost[static_cast<std::size_t>(p->Post)]
                                                                           : nullptr;
     Label2[5].setCaption(" " + base::trim(post ? post->NazKr : std::string()));
-    Label2[2].setCaption(fmt(p->ZenPrix, "0.00##"));
+    Label2[2].setCaption(rec::amountInPattern(p->ZenPrix, "0.00##"));
     if (p->KursPrix != 0) labZenPrixWal.setCaption(base::format(p->ZenPrix.toDouble() / p->KursPrix, "0.00"));
-    Label2[3].setCaption(fmt(p->KolPrix, "0.###"));
+    Label2[3].setCaption(rec::amountInPattern(p->KolPrix, "0.###"));
     Label2[1].setCaption(base::formatDate(p->DataPrix, "dd-mm-yyyy"));
     Label2[12].setCaption(core::forms::moneyText(p->ZenOtp));
     labZenOtpWal.setCaption(base::format(p->ZenOtpWal, "0.00"));
-    Label2[7].setCaption(fmt(p->Ostatok, "0.###"));
+    Label2[7].setCaption(rec::amountInPattern(p->Ostatok, "0.###"));
     Label2[6].setCaption(p->DataOtp > 0 ? base::formatDate(p->DataOtp, "dd-mm-yyyy") : std::string());
     const Cy kurs = round2(Cy::tryFromDouble(static_cast<double>(p->ZenOtpWal) * rate()).value_or(Cy{}));
-    labZenKurs.setCaption(fmt(kurs, "0.00"));
+    labZenKurs.setCaption(rec::amountInPattern(kurs, "0.00"));
     labStel.setCaption(std::to_string(p->Stel));
     labPol.setCaption(std::to_string(p->Pol));
     labMest.setCaption(std::to_string(p->Mest));
@@ -338,7 +338,7 @@ void frmOtpuskTow::chkPoKursu_Click() {
   if (!v) return;
   const Cy proc = rec::OkrugCy(*v, 1);
   procNac_ = proc.toDouble();
-  labProc.setCaption(fmt(proc, "0.0"));
+  labProc.setCaption(rec::amountInPattern(proc, "0.0"));
 }
 
 void frmOtpuskTow::List1_Click() {
@@ -430,7 +430,7 @@ void frmOtpuskTow::refreshSelectedRow(std::int32_t kod) {
   const rec::Partija* p = part(kod);
   if (i < 0 || !p || List1.itemData(i) != kod) return;
   List1.setList(i, base::left(List1.list(i), kNameWidth) +
-                       base::left(base::padLeft(fmt(freeOf(*p), "0.###"), kQtyWidth), kQtyWidth));
+                       base::left(base::padLeft(rec::amountInPattern(freeOf(*p), "0.###"), kQtyWidth), kQtyWidth));
 }
 
 void frmOtpuskTow::replaceRow(std::int32_t kod) {

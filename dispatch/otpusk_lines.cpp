@@ -47,7 +47,7 @@ void frmOtpuskTow::PokazPart() {
   if (!PrRed) {
     refreshSelectedRow(b);
     cmdDelTowNakl.setVisible(false);
-    if (svob < kMin) {
+    if (svob < core::kLeastQuantity) {
       beep();
       // Reserved by another workstation's documents, not only by this waybill: told.
       if (fresh.Rezerv > KolOtlog[static_cast<std::size_t>(b)])
@@ -61,9 +61,9 @@ void frmOtpuskTow::PokazPart() {
   const Cy upak = t ? t->KolUpak : Cy{};
   // 3. The panel's labels.
   step([&] {
-    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
     panOtpusk.setCaption(lineName(fresh));
-    Label2[14].setCaption(fmt(fresh.ZenOtp, "0.00##"));
+    Label2[14].setCaption(rec::amountInPattern(fresh.ZenOtp, "0.00##"));
     Label2[15].setCaption(core::forms::moneyText(upak));
   });
   // 4. The client price.
@@ -76,11 +76,11 @@ void frmOtpuskTow::PokazPart() {
     if (chkPoKursu.checked()) {
       const double zenKurs = rate() * static_cast<double>(fresh.ZenOtpWal);
       const Cy zen = round2(Cy::fromDouble(zenKurs + zenKurs * pct / 100));
-      txtZen2.setText(fmt(zen, "0.00"));
+      txtZen2.setText(rec::amountInPattern(zen, "0.00"));
       return;
     }
     const Cy zen = round2(fresh.ZenOtp + Cy::fromDouble(fresh.ZenOtp.toDouble() * pct / 100));
-    txtZen2.setText(fmt(zen, "0.##"));
+    txtZen2.setText(rec::amountInPattern(zen, "0.##"));
     if (tagCy(txtZen2) < fresh.ZenOtp && procNac_ && *procNac_ < procMin()) {
       if (!FlagNacen) {
         FlagNacen = true;
@@ -96,9 +96,9 @@ void frmOtpuskTow::PokazPart() {
   step([&] {
     if (PrRed) {
       txtKol.setText(core::forms::moneyText(line->Kol));
-      labKol1.setCaption(fmt(svob + line->Kol, "0.###"));
+      labKol1.setCaption(rec::amountInPattern(svob + line->Kol, "0.###"));
     } else {
-      labKol1.setCaption(fmt(svob, "0.###"));
+      labKol1.setCaption(rec::amountInPattern(svob, "0.###"));
       txtKolUp.setText("");
       txtKol.setText("");
     }
@@ -129,7 +129,7 @@ void frmOtpuskTow::updateOk() {
     sum = round2(mulCy(tagCy(txtKol), tagCy(txtZen2)));
   } catch (const base::VbError&) {
   }
-  labSum1.setCaption(sum ? fmt(*sum, "#,##0.00") : std::string());
+  labSum1.setCaption(sum ? rec::amountInPattern(*sum, "#,##0.00") : std::string());
   cmdSavPrin.setEnabled(sum && *sum > Cy{});
 }
 
@@ -220,7 +220,7 @@ void frmOtpuskTow::txtProc_Change() {
     } else {
       zen = round2(p->ZenOtp + Cy::fromDouble(p->ZenOtp.toDouble() * pct / 100));
     }
-    txtZen2.setText(fmt(zen, "0.00"));
+    txtZen2.setText(rec::amountInPattern(zen, "0.00"));
   });
 }
 
@@ -294,28 +294,29 @@ void frmOtpuskTow::renderGrid() {
       for (int c = 0; c < 7; ++c) Grid.setCell(1, c, "");
       return;
     }
+    static const rec::MoneyFormat kol("0.###"), zen2("0.##"), zen4("0.####");
     for (int r = 1; r <= n; ++r) {
       const OtpStr& s = Nakl.lines[static_cast<std::size_t>(r - 1)];
       Grid.setCell(r, 0, std::to_string(r));
       Grid.setCell(r, 1, std::to_string(s.Part));
       Grid.setCell(r, 2, s.Naz);
-      Grid.setCell(r, 3, fmt(s.Kol, "0.###"));
+      Grid.setCell(r, 3, kol(s.Kol));
       // A line taken over from a stored note shows its price with four decimals and its
       // sum unrounded.
-      Grid.setCell(r, 4, fmt(s.Zen, s.Wrem ? "0.####" : "0.##"));
-      Grid.setCell(r, 5, s.Wrem ? fmt(mulCy(s.Zen, s.Kol), "0.####") : fmt(s.Sum, "0.##"));
+      Grid.setCell(r, 4, s.Wrem ? zen4(s.Zen) : zen2(s.Zen));
+      Grid.setCell(r, 5, s.Wrem ? zen4(mulCy(s.Zen, s.Kol)) : zen2(s.Sum));
       Grid.setCell(r, 6, std::to_string(s.Tow));
       Grid.setRowHeight(r, kRowHeight);
     }
   });
 }
 
-void frmOtpuskTow::showItog() { labSumOtp.setCaption(fmt(Itog[2], "#,##0.00")); }
+void frmOtpuskTow::showItog() { labSumOtp.setCaption(rec::amountInPattern(Itog[2], "#,##0.00")); }
 
 namespace {
 
 bool badLine(Cy q, Cy p) {
-  if (q >= kMin && p >= Cy{}) return false;
+  if (q >= core::kLeastQuantity && p >= Cy{}) return false;
   ui::msgBox("Количество должно быть не меньше 0,001, а цена не может быть отрицательной!", ui::Buttons::Ok,
              ui::Icon::Warning, "Внимание!");
   return true;
@@ -406,8 +407,8 @@ bool frmOtpuskTow::OtlogTow() {
   showItog();
   step([&] {
     Label2[6].setCaption(fresh.DataOtp > 0 ? base::formatDate(fresh.DataOtp, "dd-mm-yyyy") : std::string());
-    Label2[7].setCaption(fmt(fresh.Ostatok, "0.###"));
-    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+    Label2[7].setCaption(rec::amountInPattern(fresh.Ostatok, "0.###"));
+    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
   });
   refreshSelectedRow(b);
   cmdEndOtp.setEnabled(true);
@@ -435,7 +436,7 @@ bool frmOtpuskTow::EditLine(int row) {
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl = otl - qOld + q;
-  if (otl < kMin) otl = Cy{};
+  if (otl < core::kLeastQuantity) otl = Cy{};
   Itog[1] += round2(mulCy(q, fresh.ZenPrix)) - round2(mulCy(qOld, fresh.ZenPrix));
   Itog[2] += round2(mulCy(q, p)) - round2(mulCy(qOld, line.Zen));
   Itog[3] += round2(mulCy(q, fresh.ZenOtp)) - round2(mulCy(qOld, fresh.ZenOtp));
@@ -445,8 +446,8 @@ bool frmOtpuskTow::EditLine(int row) {
   renderGrid();
   showItog();
   step([&] {
-    Label2[7].setCaption(fmt(fresh.Ostatok, "0.###"));
-    Label2[4].setCaption(fmt(fresh.Rezerv, "0.###"));
+    Label2[7].setCaption(rec::amountInPattern(fresh.Ostatok, "0.###"));
+    Label2[4].setCaption(rec::amountInPattern(fresh.Rezerv, "0.###"));
   });
   refreshSelectedRow(b);
   return true;
@@ -463,7 +464,7 @@ bool frmOtpuskTow::OtmOtlog(int row) {
   const rec::Partija& fresh = MasPartij[static_cast<std::size_t>(b)];
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl -= line.Kol;
-  if (otl < kMin) otl = Cy{};
+  if (otl < core::kLeastQuantity) otl = Cy{};
   Itog[1] -= round2(mulCy(fresh.ZenPrix, line.Kol));
   Itog[2] -= round2(mulCy(line.Kol, line.Zen));
   Itog[3] -= round2(mulCy(fresh.ZenOtp, line.Kol));

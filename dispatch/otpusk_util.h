@@ -12,10 +12,11 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/notes.h"
-#include "core/step.h"
 #include "core/records/codec.h"
 #include "core/records/money_text.h"
 #include "core/records/receipt06.h"
+#include "core/reserve.h"
+#include "core/step.h"
 #include "dispatch/amounts.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -27,7 +28,6 @@ namespace dispatch::otp {
 
 using rec::Cy;
 
-inline constexpr Cy kMin = Cy::fromTicks(10);  // 0.001: the least quantity and reservation
 inline constexpr int kNameWidth = 46;
 inline constexpr int kQtyWidth = 11;
 inline constexpr int kPanTowGrow = 2730;
@@ -41,7 +41,6 @@ inline constexpr char kVesSpisok[] = "Весь список";
 inline constexpr char kSortNaz[] = "Сортировать по наименованиям";
 inline constexpr char kSortKat[] = "Сортировать по категориям";
 
-inline std::string fmt(Cy v, std::string_view pattern) { return rec::amountInPattern(v, pattern); }
 
 // The product of two amounts as an amount (four decimals, halves to even); throws
 // base::VbError(6) when it leaves the money range.

@@ -7,6 +7,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
@@ -14,18 +15,21 @@
 #include "core/notes.h"
 #include "core/param_oper.h"
 #include "core/period.h"
+#include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
+#include "dispatch/invoice.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
 namespace dispatch {
@@ -34,7 +38,6 @@ using rec::Cy;
 
 namespace {
 
-constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
 constexpr std::int16_t kClientKind = 1;
 const char kNotPosted[] = " Накладная не проведена.";
 
@@ -71,14 +74,13 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + std::string(kNotPosted);
 
   // The rows: every batch read in one read of the stock file, before any write.
-  const fs::RecordFile<rec::Partija> sklad(core::skladFile());
-  const std::vector<std::uint8_t> bytes = sklad.raw().readAll();
+  const std::vector<std::uint8_t> bytes = core::readStockBytes();
   const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
   std::map<std::int16_t, Cy> perBatch;
   for (std::size_t i = 0; i < in.lines.size(); ++i) {
     const OtpStr& l = in.lines[i];
     const int n = static_cast<int>(i) + 1;
-    if (l.Kol < kMin) continue;  // a row without a quantity is not posted
+    if (l.Kol < core::kLeastQuantity) continue;  // a row without a quantity is not posted
     if (l.Part < 1 || l.Part > count)
       return lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
     const auto b = static_cast<std::int16_t>(l.Part);
@@ -90,11 +92,11 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (l.Zen < Cy{}) return lineText(n) + "отрицательная цена." + kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
-      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + base::format(p.Ostatok.toDouble(), "0.###") +
+      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + rec::amountInPattern(p.Ostatok, "0.###") +
              "." + kNotPosted;
     if (perBatch[b] > p.Rezerv)
       return lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
-             base::format(p.Rezerv.toDouble(), "0.###") + "." + kNotPosted;
+             rec::amountInPattern(p.Rezerv, "0.###") + "." + kNotPosted;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
   }
@@ -104,20 +106,19 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
-    const std::int64_t f = core::nextFaktur(fs::resolve(s.PathFakturR));
-    if (f > core::kMaxNom) return "Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted);
-    plan.F = static_cast<std::int16_t>(f);
+    const std::optional<std::int16_t> f = nextInvoiceNom();
+    if (!f) return kInvoiceFullText + std::string(kNotPosted);
+    plan.F = *f;
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (!core::VurnHasRoom(3)) return core::kVurnFullText + std::string(kNotPosted);
   if (cashSale(in.tekOper) && !core::KasOrderHasRoom())
     return core::kKasOrderFullText + std::string(kNotPosted);
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
     if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
-    const fs::RecordFile<rec::RascSrok> rasc(core::rascKliFile());
-    plan.rascRow = core::rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    plan.rascRow = core::rascSlot(fs::readList<rec::RascSrok>(core::rascKliFile()));
     if (plan.rascRow > core::kMaxNom)
       return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
   }
@@ -152,10 +153,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     const fs::RecordFile<rec::Partija> sklad(core::skladFile());
     for (const Row& r : plan.rows) {
       rec::Partija& b = plan.batches[r.b];
-      b.Ostatok = b.Ostatok - r.q;
-      if (b.Ostatok < kMin) b.Ostatok = Cy{};
-      b.Rezerv = b.Rezerv - r.q;
-      if (b.Rezerv < kMin) b.Rezerv = Cy{};
+      core::takeReserved(b, r.q);
       rec::NaklSod d;
       d.NomDok = plan.N;
       d.Part = b.Kod;
@@ -206,11 +204,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
   out.SumPereoc = sumPereoc;
   if (!akt.empty()) out.NomAkt = ZapPereocen(akt, sumPereoc, static_cast<float>(plan.N));
 
-  // 4. Turnover of the month and of the working day.
+  // 4. The sale's turnover goes with its journal entries (11).
   const Cy S = itog[2];
-  core::PostTurnover(cash ? rec::Schet::Sch50 : rec::Schet::Sch62, rec::Schet::Sch41, S);
-  core::PostTurnover(rec::Schet::Sch42, rec::Schet::Sch46, M);
-  core::PostTurnover(rec::Schet::Sch46, rec::Schet::Sch46, S - M);
 
   // 5. Markup in conventional units of each line's group, goods item and category, the
   // codes taken from the records as stored now.
@@ -240,11 +235,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
 
   // ---- the documents ----
   // 6. Invoice number.
-  if (!in.neprow) {
-    rec::FakturNom f;
-    f.Nom = plan.F;
-    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturR)).write(1, f);
-  }
+  if (!in.neprow) takeInvoiceNom(plan.F);
 
   // 7. Header.
   rec::NaklSha& h = out.ShaOtp;
@@ -284,36 +275,15 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     k.DataOper = s.WorkDate;
   });
   const std::string naz = base::trim(out.KartKli.NazKr);
-  rec::KrtOper e;
-  e.Kontr = in.kli;
-  e.NomDok = static_cast<float>(plan.N);
-  e.Data = s.WorkDate;
-  e.Vid = rec::VidKrtOper::Towar;
-  e.SumSeb = itog[1];
-  e.Sum = itog[2];
   if (cash) {
-    rec::KasOrder o;
-    o.Vid = rec::VidOrder::Prixod;
-    o.Data = s.WorkDate;
-    o.Dt = rec::Schet::Sch50;
-    o.Kt = rec::Schet::Sch46;
-    o.Sum = itog[2];
-    o.KasBank = 1;
-    o.Kurs = static_cast<float>(kurs.toDouble());
-    const core::OrderSod text = core::OrderSod::plain(out.KartKli.NazKr);
-    out.NomKasOrder = core::AppendKasOrder(o, text);
-    out.KasOtp = o;
-    out.KasOtp.Nom = out.NomKasOrder;
-    out.KasOtp.Sod = text.text();
-    core::AppendKrt(kClientKind, e);
-    rec::KrtOper p = e;
-    p.NomDok = static_cast<float>(out.NomKasOrder);
-    p.Vid = rec::VidKrtOper::RascetNal;
-    p.SumSeb = itog[2];
-    core::AppendKrt(kClientKind, p);
-  } else {
-    core::AppendKrt(kClientKind, e);
+    out.KasOtp = core::AppendKasOrderEntry(
+        core::KasOrderEntry(rec::VidOrder::Prixod, rec::Schet::Sch50, rec::Schet::Sch46, itog[2], 1,
+                            core::OrderRate::Current),
+        core::OrderSod::plain(out.KartKli.NazKr));
+    out.NomKasOrder = out.KasOtp.Nom;
   }
+  core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::Towar, plan.N, itog[1], itog[2]);
+  if (cash) core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::RascetNal, out.NomKasOrder, itog[2], itog[2]);
 
   // 10. The client's purchase statistics.
   {
@@ -324,12 +294,20 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
     out.KartKli = card;
   }
 
-  // 11. Journal: the goods at purchase prices and the markup.
+  // 11. The sale: journal entries of the goods at purchase prices and of the markup, and
+  // the turnover of the month and of the working day.
   {
-    const std::int16_t oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
-    const std::int16_t dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
-    parties::AppendVurn({parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, itog[1], naz),
-                         parties::VurnEntry(oper, plan.N, dt, rec::Schet::Sch41, nacen, core::kNacenkaText)});
+    core::Sale sale;
+    sale.oper = cash ? rec::KodOper::OtpuskNal : rec::KodOper::Otpusk;
+    sale.nom = plan.N;
+    sale.dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
+    sale.sale = S;
+    sale.purchase = itog[1];
+    sale.markup = M;
+    sale.cost = S - M;
+    sale.sod = naz;
+    sale.markupSod = std::string(core::kNacenkaText);
+    core::PostSale(sale);
   }
 
   // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.
@@ -364,10 +342,9 @@ std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, Cy tota
   const double amount = o.proc.toDouble() * total.toDouble() / 100.0;
   // The threshold as plain number text: only the decimals it needs, no separator after a
   // whole number.
-  std::string porog = base::format(o.porog.toDouble(), "0.####");
-  if (!porog.empty() && !std::isdigit(static_cast<unsigned char>(porog.back()))) porog.pop_back();
+  const std::string porog = rec::amountInPattern(o.porog, "");
   return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + porog +
-         " " + base::trim(walRub) + " положена скидка " + base::format(o.proc.toDouble(), "0.0") + " % на сумму " +
+         " " + base::trim(walRub) + " положена скидка " + rec::amountInPattern(o.proc, "0.0") + " % на сумму " +
          base::format(amount, "0.00") + walRub + "\rПредоставить?";
 }
 

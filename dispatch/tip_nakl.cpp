@@ -19,19 +19,14 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMinQ = 10;     // 0.001 in money ticks
 constexpr std::size_t kSkl = 4;        // offsets in a Partija record
 constexpr std::size_t kTow = 8;
 constexpr std::size_t kOstatok = 58;
 constexpr std::size_t kRezerv = 96;
 
-std::vector<std::uint8_t> readSklad() {
-  const fs::RecordFile<rec::Partija> f(core::skladFile(), fs::Count::Floor);
-  if (!f.exists()) return {};
-  std::vector<std::uint8_t> bytes = f.raw().readAll();
-  bytes.resize(bytes.size() / rec::Partija::kSize * rec::Partija::kSize);
-  return bytes;
-}
+// The stock file's whole records by the one rule of a whole-file read: missing reads as
+// empty, a file that is there and cannot be read throws fs::Unreadable.
+std::vector<std::uint8_t> readSklad() { return fs::readRawList(core::skladFile(), rec::Partija::kSize); }
 
 }  // namespace
 
@@ -39,7 +34,7 @@ std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_
 
 std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
   std::vector<rec::TipNaklSod> out = fs::readList<rec::TipNaklSod>(path);
-  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol.ticks < kMinQ; });
+  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol < core::kLeastQuantity; });
   return out;
 }
 

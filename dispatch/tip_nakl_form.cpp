@@ -7,6 +7,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/money_text.h"
 #include "dispatch/amounts.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/tip_nakl.h"
@@ -25,7 +26,6 @@ using rec::Cy;
 
 namespace {
 
-std::string fmt(Cy v, std::string_view pattern) { return base::format(v.toDouble(), pattern); }
 void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
 // A typical waybill file that is there and cannot be read.
 
@@ -97,7 +97,7 @@ void frmOtpuskTow::closeTipow() {
 }
 
 void frmOtpuskTow::PokazTipow(const std::string& path) {
-  core::forms::trySilently([&] {
+  core::forms::tryOrTell([&] {
     // The stock column counts the remainders of the warehouse TekSklad, reservations
     // included: a snapshot for display, read without the lock.
     const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size());
@@ -110,6 +110,7 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
       return;
     }
     std::vector<ui::ListLike::Line> rows;
+    const rec::MoneyFormat kol("0.###");
     for (const rec::TipNaklSod& r : lines) {
       const rec::Towar* t = tow(r.Tow);
       const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
@@ -117,7 +118,7 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
       const Cy st = r.Tow >= 0 && static_cast<std::size_t>(r.Tow) < stock.size() ? stock[static_cast<std::size_t>(r.Tow)]
                                                                                      : Cy{};
       rows.push_back({base::fitWidth(std::to_string(r.Tow), 6) + base::fitWidth(naz, 46) +
-                          base::padLeft(fmt(r.Kol, "0.###"), 8) + base::padLeft(fmt(st, "0.###"), 8),
+                          base::padLeft(kol(r.Kol), 8) + base::padLeft(kol(st), 8),
                       r.Tow});
     }
     lstSodTipow.addItems(std::move(rows));

@@ -8,7 +8,9 @@
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "dispatch/amounts.h"
+#include "dispatch/wozw_kli_post.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
@@ -26,7 +28,6 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::int64_t kMinQ = 10;  // 0.001 in money ticks
 
 std::string two(int v) {
   std::string t = std::to_string(v);
@@ -38,7 +39,10 @@ std::string four(int v) {
   while (t.size() < 4) t = "0" + t;
   return t;
 }
-std::string money(Cy v) { return base::format(v.toDouble(), "#,##0.00##"); }
+// The window's amounts and quantities, one writer per pattern.
+const rec::MoneyFormat kMoney("#,##0.00##");
+const rec::MoneyFormat kSum4("0.00##");
+const rec::MoneyFormat kKol("#,##0.###");
 
 // A yearly table, element i = record i; told and left empty when it cannot be read.
 template <class T>
@@ -233,8 +237,8 @@ void WozwKli::ZagrSpisNakl() {
     std::string row = base::fitWidth(h.NomDokTxt, 6) + "  " + base::formatDate(h.Data, "dd-mm") +
                       base::fitWidth(" Склад:" + std::to_string(h.Skl), 9) + " " + vid +
                       base::fitWidth(KartKli.NazKr, 31) +
-                      base::padLeft(base::format(h.SumSeb.toDouble(), "0.00##"), 12) + " " +
-                      base::padLeft(base::format(h.SumDok.toDouble(), "0.00##"), 9) + (h.Neprow ? "   Н" : "    ");
+                      base::padLeft(kSum4(h.SumSeb), 12) + " " +
+                      base::padLeft(kSum4(h.SumDok), 9) + (h.Neprow ? "   Н" : "    ");
     rows.push_back({row, h.Nom});
   }
   try {
@@ -266,13 +270,13 @@ void WozwKli::PokazSodNakl() {
     const std::string cells[10] = {std::to_string(d.Part),
                                    std::to_string(d.Tow),
                                    nazTow(d.Tow),
-                                   base::format(d.Kol.toDouble(), "#,##0.###"),
-                                   money(d.ZenPrix),
-                                   money(sum2(d.ZenPrix, d.Kol)),
-                                   money(d.ZenOtp),
-                                   money(sum2(d.ZenOtp, d.Kol)),
-                                   money(d.ZenSkl),
-                                   plain(d.KolWozw)};
+                                   kKol(d.Kol),
+                                   kMoney(d.ZenPrix),
+                                   kMoney(sum2(d.ZenPrix, d.Kol)),
+                                   kMoney(d.ZenOtp),
+                                   kMoney(sum2(d.ZenOtp, d.Kol)),
+                                   kMoney(d.ZenSkl),
+                                   rec::amountInPattern(d.KolWozw, "")};
     for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, cells[c]);
     Grid2.setRowHeight(r, 450);
     sPrix += sum2(d.ZenPrix, d.Kol);
@@ -283,9 +287,9 @@ void WozwKli::PokazSodNakl() {
   Grid2.setRows(r + 1);
   for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, "");
   Grid2.setCell(r, 2, "                      ИТОГО:");
-  Grid2.setCell(r, 5, money(sPrix));
-  Grid2.setCell(r, 7, money(sOtp));
-  Grid2.setCell(r, 8, money(sSkl));
+  Grid2.setCell(r, 5, kMoney(sPrix));
+  Grid2.setCell(r, 7, kMoney(sOtp));
+  Grid2.setCell(r, 8, kMoney(sSkl));
   Grid2.setRowHeight(r, 450);
 }
 
@@ -307,10 +311,10 @@ void WozwKli::cmdRun_Click() {
 std::string WozwKli::listRow(int i) const {
   const rec::NaklSod& d = SodNakl[static_cast<std::size_t>(i)];
   std::string row = base::fitWidth(std::to_string(d.Tow), 6) + base::fitWidth(nazTow(d.Tow), 40) +
-                    base::padLeft(base::format((d.Kol - d.KolWozw).toDouble(), "#,##0.###"), 10) +
-                    base::padLeft(money(d.ZenOtp), 10);
+                    base::padLeft(kKol(d.Kol - d.KolWozw), 10) +
+                    base::padLeft(kMoney(d.ZenOtp), 10);
   const Cy q = MasWozw[static_cast<std::size_t>(i)];
-  if (q.ticks > 0) row += "  На возврат " + plain(q);
+  if (q.ticks > 0) row += "  На возврат " + rec::amountInPattern(q, "");
   return row;
 }
 
@@ -386,16 +390,16 @@ void WozwKli::enterQty() {
     ui::app().beep();
     return;
   }
-  const std::string prompt = "Цена прихода:    " + base::format(d.ZenPrix.toDouble(), "0.00##") + "\r" +
-                             "Цена на складе: " + base::format(d.ZenSkl.toDouble(), "0.00##") + "\r" +
-                             "Цена отпуска:    " + base::format(d.ZenOtp.toDouble(), "0.00##") + "\r" +
+  const std::string prompt = "Цена прихода:    " + kSum4(d.ZenPrix) + "\r" +
+                             "Цена на складе: " + kSum4(d.ZenSkl) + "\r" +
+                             "Цена отпуска:    " + kSum4(d.ZenOtp) + "\r" +
                              "Введите количество возвращаемого товара: ";
   const std::string reply = core::WwodText("", prompt, "", 1, 0);
   if (reply == "..") return;
   const Cy q = rec::tryCyFromText(reply).value_or(Cy{});
-  if (q.ticks < kMinQ) return;
+  if (q < core::kLeastQuantity) return;
   if (q > r) {
-    ui::msgBox("Можно вернуть только " + plain(r), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
+    ui::msgBox("Можно вернуть только " + rec::amountInPattern(r, ""), ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
     return;
   }
   MasWozw[static_cast<std::size_t>(TekStr - 1)] = q;
@@ -443,9 +447,10 @@ void WozwKli::mnuEnd_Click() {
     return;
   }
   WozwProvod out;
-  const WozwResult res = ZapWozw(lock, n, out);
+  const WozwOutcome res = ZapWozw(lock, n, out);
   // A refusal or a failure writes nothing: the window stays with its quantities.
-  if (res == WozwResult::Posted) unload();
+  if (res.notice) core::show(*res.notice);
+  if (res.what == WozwResult::Posted) unload();
 }
 
 void WozwKli::mnuHelp_Click() {

@@ -1,8 +1,10 @@
 // The posting of a client return (ZapWozw with ZapPrixWozw, ZapPartWozw, ZapPostWozw,
-// ZapOcenWozw, ZapKrtWozw, ZapKasWozw and ZapBankWozw).
+// ZapKrtWozw, ZapKasWozw and ZapBankWozw; its revaluation act, ZapOcenWozw, is the one
+// act writer of dispatch/akt.h).
 #include <map>
 #include <stdexcept>
 
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
@@ -10,19 +12,17 @@
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
-#include "dispatch/wozw_kli.h"
+#include "dispatch/wozw_kli_post.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
@@ -86,7 +86,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
       return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
     if (f.KolWozw + q > f.Kol) {
       const Cy r = f.Kol - f.KolWozw;
-      return lineText(i) + "можно вернуть только " + plain(r < Cy{} ? Cy{} : r) + "." + kNotPosted;
+      return lineText(i) + "можно вернуть только " + rec::amountInPattern(r < Cy{} ? Cy{} : r, "") + "." + kNotPosted;
     }
     plan.lines.push_back(i);
     plan.fresh.push_back(f);
@@ -97,10 +97,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   const std::int64_t nom = core::nextNaklNom(core::prix3File());
   if (nom > core::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(nom);
-  {
-    const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
-    if (sklad.exists()) plan.sklad = sklad.raw().readAll();
-  }
+  plan.sklad = core::readStockBytes();
   // New batches take the records whose remainder is exactly zero, each search from the
   // slot taken last; else they are appended.
   {
@@ -121,7 +118,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (!parties::VurnHasRoom(3)) return parties::kVurnFullText + std::string(kNotPosted);
+  if (!core::VurnHasRoom(3)) return core::kVurnFullText + std::string(kNotPosted);
   if (n.sha.Vid != 4 && !core::KasOrderHasRoom()) return core::kKasOrderFullText + std::string(kNotPosted);
   plan.naz = base::trim(n.nazKr);
   if (n.kli > 0) {
@@ -136,37 +133,6 @@ template <class T>
 std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
   if (kod < 1 || kod > f.count()) return std::nullopt;
   return f.read(kod);
-}
-
-// ZapOcenWozw: the revaluation act of the lines sold at a price other than their
-// warehouse price; its sum is taken over the whole return.
-std::int16_t ZapOcenWozw(const std::vector<rec::AktSod>& lines, Cy sumOcen, std::int16_t nomPrix, std::int16_t kli) {
-  const core::Globals& g = core::g();
-  const std::string sha = core::ocenShaFile();
-  const std::int16_t n = nextAktNom(sha);
-  rec::AktSha h;
-  h.Nom = n;
-  h.Kontr = kli;
-  h.Data = g.WorkDate;
-  h.NomDok = static_cast<float>(nomPrix);
-  h.Sum = sumOcen;
-  h.Txt = "Возврат";
-  fs::RecordFile<rec::AktSha>(sha, fs::Count::Floor).write(n, h);
-  const fs::RecordFile<rec::AktSod> sod(core::ocenSodFile(), fs::Count::Floor);
-  const std::int64_t m = sod.count();
-  for (std::size_t j = 0; j < lines.size(); ++j) {
-    rec::AktSod a = lines[j];
-    a.NomAkt = n;
-    sod.write(m + static_cast<std::int64_t>(j) + 1, a);
-  }
-  const bool up = sumOcen.ticks > 0;
-  const Cy abs = up ? sumOcen : -sumOcen;
-  const std::int16_t dt = up ? rec::Schet::Sch41 : rec::Schet::Sch42;
-  const std::int16_t kt = up ? rec::Schet::Sch42 : rec::Schet::Sch41;
-  parties::AppendVurn(
-      {parties::VurnEntry(kOperPereocen, n, dt, kt, abs, up ? "Дооценка при возврате" : "Уценка при возврате")});
-  core::PostTurnover(dt, kt, abs);
-  return n;
 }
 
 void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
@@ -268,54 +234,39 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
         c.SumProd -= p.sumProd;
         c.NacenWal -= p.nacenWal;
       });
-  if (!ocen.empty()) out.NomOcen = ZapOcenWozw(ocen, sum[3] - sum[2], plan.N, n.kli);
+  // The revaluation act of the lines that come back at a price other than their
+  // warehouse price; its sum is taken over the whole return.
+  if (!ocen.empty()) out.NomOcen = writePereocAct(ocen, sum[3] - sum[2], static_cast<float>(plan.N), n.kli, kPereocWozw);
 
   // 4. The client's account card: the goods returned.
-  rec::KrtOper e;
-  e.Kontr = n.kli;
-  e.NomDok = static_cast<float>(plan.N);
-  e.Data = s.WorkDate;
-  e.Vid = rec::VidKrtOper::WozwratTowara;
-  e.SumSeb = sum[1];
-  e.Sum = sum[2];
-  e.Kurs = kursF;
-  core::AppendKrt(kClientKind, e);
+  core::AppendKrtEntry(kClientKind, n.kli, rec::VidKrtOper::WozwratTowara, plan.N, sum[1], sum[2]);
 
   // 5. The money paid back in cash or by the bank.
   if (vid == 5 || vid == 6) {
-    rec::KasOrder o;
-    o.Vid = rec::VidOrder::Rasxod;
-    o.Data = s.WorkDate;
-    o.Dt = rec::Schet::Sch62;
-    o.Kt = K;
-    o.Sum = sum[2];
-    o.KasBank = vid == 5 ? 1 : 2;
-    o.Kurs = 0;
-    out.NomKasOrder = core::AppendKasOrder(o, core::OrderSod::plain("Возврат товаров " + plan.naz));
-    rec::KrtOper p = e;
-    p.NomDok = static_cast<float>(out.NomKasOrder);
-    p.Vid = vid == 5 ? rec::VidKrtOper::WozwratNal : rec::VidKrtOper::WozwratBeznal;
-    core::AppendKrt(kClientKind, p);
+    out.NomKasOrder = core::AppendKasOrderEntry(core::KasOrderEntry(rec::VidOrder::Rasxod, rec::Schet::Sch62, K, sum[2],
+                                                                    vid == 5 ? 1 : 2, core::OrderRate::None),
+                                                core::OrderSod::plain("Возврат товаров " + plan.naz))
+                          .Nom;
+    core::AppendKrtEntry(kClientKind, n.kli, vid == 5 ? rec::VidKrtOper::WozwratNal : rec::VidKrtOper::WozwratBeznal,
+                         out.NomKasOrder, sum[1], sum[2]);
   }
 
   // 6. A consignment sale: the client owes that much less.
   if (vid == 4 && n.kli > 0)
     parties::UpdateKontr(parties::Party::Client, n.kli, [&](rec::Kontragent& c) { c.Saldo -= sum[2]; });
 
-  // 7. Turnover of the month and of the working day; the markup goes to account 46 for
-  // a note of the working month, to 80 for an earlier one.
-  const Cy S = sum[2];
+  // 7. Journal and turnover of the month and of the working day: the goods at purchase
+  // prices and the markup, together 41 debited and K credited with the sale total; the
+  // markup also leaves account 42 for 46 when the note is of the working month, for 80
+  // when it is of an earlier one.
   const Cy M = sum[2] - sum[1];
   const bool sameMonth = core::monthFolderName(n.sha.Data) == core::monthFolderName(s.WorkDate);
-  core::PostTurnover(rec::Schet::Sch41, K, S);
+  core::PostEntries(
+      {core::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, sum[1], "Возврат: " + plan.naz, K),
+       core::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, M, "Возврат наценки")});
   core::PostTurnover(sameMonth ? rec::Schet::Sch46 : rec::Schet::Sch80, rec::Schet::Sch42, M);
 
-  // 8. Journal: the goods at purchase prices and the markup.
-  parties::AppendVurn(
-      {parties::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, sum[1], "Возврат: " + plan.naz, K),
-       parties::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, M, "Возврат наценки")});
-
-  // 9. Markup in conventional units of each line's group, goods item and category, the
+  // 8. Markup in conventional units of each line's group, goods item and category, the
   // codes taken from the records as stored now; each record is read and written once
   // with the sum of its lines.
   {
@@ -384,10 +335,10 @@ std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
     default:
       return {};
   }
-  return pre + plain(sum) + base::rtrim(walRub) + suf;
+  return pre + rec::amountInPattern(sum, "") + base::rtrim(walRub) + suf;
 }
 
-WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
+WozwOutcome ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
   Plan plan;
   WozwProvod work;
   work.SumWozw = sumWozw(n);
@@ -406,18 +357,15 @@ WozwResult ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) 
   }
   if (refusal) {
     lock.abandon();
-    ui::msgBox(*refusal, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return WozwResult::Refused;
+    return {WozwResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox("Ошибка записи в базу данных! Изменения не сохранены.\r" + error, ui::Buttons::Ok, ui::Icon::Error,
-               "Ошибка!");
-    return WozwResult::Failed;
+    return {WozwResult::Failed, core::Notice{"Ошибка записи в базу данных! Изменения не сохранены.\r" + error,
+                                             ui::Icon::Error, "Ошибка!", true}};
   }
   out = std::move(work);
-  return WozwResult::Posted;
+  return {WozwResult::Posted, std::nullopt};
 }
 
 }  // namespace dispatch

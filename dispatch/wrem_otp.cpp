@@ -11,16 +11,12 @@
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 
 namespace dispatch {
 
 using rec::Cy;
 
 namespace {
-
-constexpr Cy kMin = Cy::fromTicks(10);  // 0.001
 
 std::string wremError(const std::string& err) {
   return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";
@@ -41,22 +37,21 @@ int freeWremOtpNom() {
   return 0;
 }
 
-WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
-                         int& nom) {
+WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
+                          int& nom) {
   const core::Globals& s = core::g();
   nom = freeWremOtpNom();
   if (nom == 0) {
     lock.abandon();
-    ui::msgBox("Внимание! Число незакрытых накладных превышает максимум (99 шт.)", ui::Buttons::Ok, ui::Icon::None,
-               "Сохранение временной накладной");
-    return WremOtpResult::NoNumber;
+    return {WremOtpResult::NoNumber, core::Notice{"Внимание! Число незакрытых накладных превышает максимум (99 шт.)",
+                                                  ui::Icon::None, "Сохранение временной накладной"}};
   }
   std::string error;
   try {
     std::array<Cy, 4> itog{};
     std::vector<std::uint8_t> bytes;
     for (const OtpStr& l : in.lines) {
-      if (l.Kol < kMin) continue;
+      if (l.Kol < core::kLeastQuantity) continue;
       if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
         throw base::VbError(63, "партия " + std::to_string(l.Part));
       const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
@@ -113,16 +108,12 @@ WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(wremError(error), ui::Buttons::Ok);
-    return WremOtpResult::Failed;
+    return {WremOtpResult::Failed, core::Notice{wremError(error), ui::Icon::None, "", true}};
   }
-  return WremOtpResult::Stored;
+  return {WremOtpResult::Stored, std::nullopt};
 }
 
-ZagrWremResult ZagrWrem(int n, WremOtp& out) {
-  core::PostingLock lock;
-  if (!lock.take()) return ZagrWremResult::LockRefused;
+ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   out = WremOtp{};
   std::string damaged;
   std::string error;
@@ -131,7 +122,7 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
     const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
     if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
       lock.abandon();
-      return ZagrWremResult::Gone;
+      return {ZagrWremResult::Gone, std::nullopt};
     }
     if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
       damaged = "нет заголовка накладной";
@@ -144,7 +135,7 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
       out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
       for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
         const rec::NaklSod& d = out.lines[i];
-        if (d.Part < 1 || d.Kol < kMin || d.ZenOtp < Cy{})
+        if (d.Part < 1 || d.Kol < core::kLeastQuantity || d.ZenOtp < Cy{})
           damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
       }
     }
@@ -165,18 +156,16 @@ ZagrWremResult ZagrWrem(int n, WremOtp& out) {
   if (!damaged.empty()) {
     lock.abandon();
     out = WremOtp{};
-    ui::msgBox("Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
-               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return ZagrWremResult::Failed;
+    return {ZagrWremResult::Failed,
+            core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
+                         ui::Icon::Warning, "Внимание!"}};
   }
   if (!error.empty()) {
     lock.abandon();
     out = WremOtp{};
-    ui::app().beep();
-    ui::msgBox(core::notSavedText(error), ui::Buttons::Ok, ui::Icon::Error, "Отпуск товаров");
-    return ZagrWremResult::Failed;
+    return {ZagrWremResult::Failed, core::Notice{core::notSavedText(error), ui::Icon::Error, "Отпуск товаров", true}};
   }
-  return ZagrWremResult::Resumed;
+  return {ZagrWremResult::Resumed, std::nullopt};
 }
 
 }  // namespace dispatch

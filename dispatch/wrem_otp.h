@@ -10,10 +10,12 @@
 // note's files. A store or resume that fails writes nothing and keeps everything as it
 // was.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/receipt06.h"
 #include "dispatch/post.h"
 
@@ -25,12 +27,19 @@ int freeWremOtpNom();
 
 enum class WremOtpResult { Stored, NoNumber, Failed };
 
+// What EndOtpWrem answers: what happened and, when the note was not stored, the message
+// the window shows (NoNumber: "Внимание! Число незакрытых накладных превышает максимум
+// (99 шт.)" under "Сохранение временной накладной"; Failed: the error after a beep).
+struct WremOtpOutcome {
+  WremOtpResult what = WremOtpResult::Failed;
+  std::optional<core::Notice> notice;
+};
+
 // Stores `in` (its lines with the window's copies of their batches, `masPartij` indexed
 // by batch code) under `lock`, which the caller has taken; the lock is given back in
-// every case. `nom` gets the number taken. NoNumber: "Внимание! Число незакрытых
-// накладных превышает максимум (99 шт.)" was shown; Failed: the error was shown.
-WremOtpResult EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
-                         int& nom);
+// every case. `nom` gets the number taken. Shows nothing.
+WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
+                          int& nom);
 
 // A stored note taken over.
 struct WremOtp {
@@ -39,13 +48,22 @@ struct WremOtp {
 };
 
 enum class ZagrWremResult {
-  Resumed,      // the note's lines are this window's now, its files deleted
-  Gone,         // the note no longer exists (taken over elsewhere): an empty waybill
-  LockRefused,  // the user gave up waiting for the lock: nothing read or changed
-  Failed,       // damaged files or a failed write, after a message: nothing changed
+  Resumed,  // the note's lines are this window's now, its files deleted
+  Gone,     // the note no longer exists (taken over elsewhere): an empty waybill
+  Failed,   // damaged files or a failed write: nothing changed
 };
 
-// Takes the posting lock, reads note `n`, journals every line and deletes both files.
-ZagrWremResult ZagrWrem(int n, WremOtp& out);
+// What ZagrWrem answers: what happened and, for a failure, the message the window shows
+// (a damaged note under "Внимание!" with the warning icon; a failed write under "Отпуск
+// товаров" with the error icon after a beep).
+struct ZagrWremOutcome {
+  ZagrWremResult what = ZagrWremResult::Failed;
+  std::optional<core::Notice> notice;
+};
+
+// Under `lock`, which the caller has taken (a refused lock leaves the window without a
+// waybill and calls nothing): reads note `n`, journals every line and deletes both
+// files. The lock is given back in every case. Shows nothing.
+ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
 
 }  // namespace dispatch

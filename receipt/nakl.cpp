@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/records/money_text.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
@@ -85,9 +86,9 @@ std::string ListPrinRow(int i, const PriemStr& s, std::string_view katNaz, std::
   const Patterns p = patternsOf(f);
   std::string name = std::to_string(i) + " " + base::trim(katNaz) + " " + base::trim(towNaz);
   std::string row = base::fitWidth(name, 32);
-  row += rightIn(base::format(s.Kol.toDouble(), "0.###"), 8);
-  row += rightIn(base::format(s.ZenPrix.toDouble(), p.price), 10);
-  row += rightIn(base::format(lineSum(s.Kol, s.ZenPrix).toDouble(), p.sum), 15);
+  row += rightIn(rec::amountInPattern(s.Kol, "0.###"), 8);
+  row += rightIn(rec::amountInPattern(s.ZenPrix, p.price), 10);
+  row += rightIn(rec::amountInPattern(lineSum(s.Kol, s.ZenPrix), p.sum), 15);
   return row;
 }
 
@@ -100,6 +101,6 @@ std::string ListPrinRow(int i, const PriemStr& s, const Spravka& sp, RowFormat f
   return ListPrinRow(i, s, katNaz, towNaz, f);
 }
 
-std::string totalText(Cy total, RowFormat f) { return base::format(total.toDouble(), patternsOf(f).total); }
+std::string totalText(Cy total, RowFormat f) { return rec::amountInPattern(total, patternsOf(f).total); }
 
 }  // namespace receipt

@@ -5,22 +5,24 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
 #include "core/krt.h"
+#include "core/lock.h"
+#include "core/notes.h"
 #include "core/period.h"
+#include "core/reserve.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "platform/ui/msgbox.h"
-#include "core/lock.h"
 #include "receipt/numbering.h"
 #include "receipt/tranzit.h"
 #include "receipt/wrem.h"
@@ -32,7 +34,6 @@ namespace {
 using rec::Cy;
 
 constexpr std::int16_t kSupplierKind = 2;  // statistics and account cards of suppliers
-constexpr std::int64_t kMinKol = 10;       // 0.001 in money ticks
 const char kProizvodstvo[] = "Производство";
 const char kNotPosted[] = " Накладная не проведена.";
 
@@ -74,7 +75,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
   plan.P = par.lineScetOpl;
   for (int i = 1; i <= w.KolStr(); ++i) {
     const PriemStr& l = w.line(i);
-    if (l.Kol.ticks < kMinKol) return Refusal{lineText(i) + "количество меньше 0,001." + kNotPosted};
+    if (l.Kol < core::kLeastQuantity) return Refusal{lineText(i) + "количество меньше 0,001." + kNotPosted};
     if (l.ZenPost.ticks < 0 || l.ZenPrix.ticks < 0 || l.ZenOtp.ticks < 0 || l.ZenSkl.ticks < 0)
       return Refusal{lineText(i) + "отрицательная цена." + kNotPosted};
   }
@@ -106,8 +107,7 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
   if (n > kMaxNom) return Refusal{"В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted)};
   plan.N = static_cast<std::int16_t>(n);
   if (w.Tranzit != 1) {
-    const fs::RecordFile<rec::Partija> sklad(core::skladFile(), fs::Count::Floor);
-    if (sklad.exists()) plan.sklad = sklad.raw().readAll();
+    plan.sklad = core::readStockBytes();
     plan.slots = batchSlots(plan.sklad, w.Str.size());
     if (!plan.slots.empty() && plan.slots.back() > kMaxNom)
       return Refusal{"На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted)};
@@ -119,15 +119,14 @@ std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan
     plan.F = static_cast<std::int16_t>(f);
   }
   if (plan.rascDate) {
-    const fs::RecordFile<rec::RascSrok> rasc(core::rascPostFile(), fs::Count::Floor);
-    plan.rascRow = rascSlot(rasc.exists() ? rasc.readAll() : std::vector<rec::RascSrok>{});
+    plan.rascRow = rascSlot(fs::readList<rec::RascSrok>(core::rascPostFile()));
     if (plan.rascRow > kMaxNom)
       return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
   }
   if (plan.pay) {
     if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
     // The payment's journal entry is numbered by its own record, after the two of the goods.
-    if (!parties::VurnHasRoom(3)) return Refusal{parties::kVurnFullText + std::string(kNotPosted)};
+    if (!core::VurnHasRoom(3)) return Refusal{core::kVurnFullText + std::string(kNotPosted)};
     std::string sod = plan.naz + "; " + par.linePrimecOpl;
     if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
     plan.paySod = sod;
@@ -252,27 +251,16 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
       k.DataOper = s.WorkDate;
       k.Saldo += sumPrix;
     });
-    rec::KrtOper e;
-    e.Kontr = w.Post;
-    e.NomDok = static_cast<float>(plan.N);
-    e.Data = w.DataDok;
-    e.Vid = rec::VidKrtOper::Towar;
-    e.SumSeb = w.SumPost;
-    e.Sum = sumPrix;
-    core::AppendKrt(kSupplierKind, e);
+    core::AppendKrtEntry(kSupplierKind, w.Post, rec::VidKrtOper::Towar, plan.N, w.SumPost, sumPrix, w.DataDok);
   }
 
-  // Turnover of the month and of the working day: 60 (20 for production) credit and 42
-  // credit against 41 debit of the sale total.
-  core::PostTurnover(rec::Schet::Sch41, w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20, sumPrix);
-  core::PostTurnover(rec::Schet::Sch41, rec::Schet::Sch42, nacen);
-
-  // Journal: the goods at purchase prices and the markup.
+  // Journal and turnover of the month and of the working day: the goods at purchase
+  // prices (41 debit, 60 credit, 20 for production) and the markup (41 debit, 42 credit).
   const std::int16_t kt = w.Post > 0 ? rec::Schet::Sch60 : rec::Schet::Sch20;
-  parties::AppendVurn(
-      {parties::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, kt, sumPrix, plan.naz, P, w.DataDok),
-       parties::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P,
-                          w.DataDok)});
+  core::PostEntries(
+      {core::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, kt, sumPrix, plan.naz, P, w.DataDok),
+       core::VurnEntry(rec::KodOper::PriemPost, plan.N, rec::Schet::Sch41, rec::Schet::Sch42, nacen, plan.naz, P,
+                       w.DataDok)});
 
   // The transit sale to the client.
   if (w.Tranzit == 1) Tranzit(w, par.chkNeprow, plan.tranzit, lock);
@@ -308,32 +296,21 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
 
   // Payment at once.
   if (plan.pay) {
-    rec::KasOrder o;
-    o.Vid = rec::VidOrder::Rasxod;
-    o.Data = s.WorkDate;
-    o.Dt = rec::Schet::Sch60;
-    o.Kt = P == 1 ? rec::Schet::Sch50 : rec::Schet::Sch51;
-    o.Sum = sumPrix;
-    o.KasBank = P;
-    o.Kurs = kurs;
-    const std::int16_t O = core::AppendKasOrder(o, core::OrderSod::plain(plan.paySod));
+    const std::int16_t kasKt = P == 1 ? rec::Schet::Sch50 : rec::Schet::Sch51;
+    const std::int16_t O = core::AppendKasOrderEntry(core::KasOrderEntry(rec::VidOrder::Rasxod, rec::Schet::Sch60, kasKt,
+                                                                         sumPrix, P, core::OrderRate::Current),
+                                                     core::OrderSod::plain(plan.paySod))
+                               .Nom;
     w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
       k.DataOper = s.WorkDate;
       k.Saldo -= sumPrix;
       k.SumProd -= sumPrix;
     });
-    rec::KrtOper e;
-    e.Kontr = w.Post;
-    e.NomDok = static_cast<float>(O);
-    e.Data = s.WorkDate;
-    e.Vid = static_cast<std::int16_t>(P + 2);
-    e.SumSeb = sumPrix;
-    e.Sum = sumPrix;
-    core::AppendKrt(kSupplierKind, e);
-    core::PostTurnover(rec::Schet::Sch60, o.Kt, sumPrix);
-    parties::AppendVurn({parties::VurnEntry(rec::KodOper::RascetPost, O, rec::Schet::Sch60,
-                                            static_cast<std::int16_t>(P + 49), sumPrix, plan.paySod, P)},
-                        parties::VurnNom::Own);
+    core::AppendKrtEntry(kSupplierKind, w.Post, static_cast<std::int16_t>(P + 2), O, sumPrix, sumPrix);
+    // The payment's journal entry (its own record number) and its turnover, 60 against
+    // the cash desk (50) or the bank account (51).
+    core::PostEntries({core::VurnEntry(rec::KodOper::RascetPost, O, rec::Schet::Sch60, kasKt, sumPrix, plan.paySod, P)},
+                      core::VurnNom::Own);
   }
 
   // A continued unfinished receipt is posted: its files go.
@@ -384,37 +361,6 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
   if (plan.zakr && !plan.zakr->found)
     r.notice = core::Notice{zakazClosedText(plan.zakr->zakaz), ui::Icon::Info, "Прием по заказу"};
   return r;
-}
-
-bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
-  if (nakl.KolStr() == 0) return true;
-  bool post = true;
-  if (core::g().TekOper == rec::KodOper::PriemZakaz) {
-    if (ui::msgBox("Закончить прием товаров?", ui::Buttons::YesNo, ui::Icon::Question, "Прием по заказу") !=
-        ui::MsgResult::Yes)
-      return false;
-  } else {
-    const ui::MsgResult a = ui::msgBox(
-        "         Закончить прием?\rДа - принять товар на склад\rНет - сохранить накладую для окончания в другой "
-        "раз\rОтмена - продолжить прием",
-        ui::Buttons::YesNoCancel, ui::Icon::Question, "Прием товаров");
-    if (a == ui::MsgResult::Cancel) return false;
-    post = a == ui::MsgResult::Yes;
-  }
-  core::PostingLock lock;
-  if (!lock.take()) return false;
-  if (post) {
-    const EndPriemResult r = EndPriem(lock, nakl, par);
-    if (r.notice) core::show(*r.notice);
-    if (!r.posted) return false;
-  } else {
-    std::int16_t reply = 7;
-    if (!EndPriemWrem(lock, nakl, par, reply)) return false;
-  }
-  // The window closes: no lines, and no unfinished receipt continued.
-  nakl.clear();
-  nakl.Wrem = WremIstok{};
-  return true;
 }
 
 }  // namespace receipt

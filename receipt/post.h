@@ -1,6 +1,7 @@
 #pragma once
-// The posting of a receipt note (EndPriem with ZapPartija and the payment at once)
-// and the finishing of the receipt window (the click of cmdEndPriem).
+// The posting of a receipt note (EndPriem with ZapPartija and the payment at once).
+// The receipt window's finishing (receipt/priem_tow.h, FinishPriem) asks how to
+// finish, takes the posting lock, runs it and shows what it returns.
 //
 // A posting is one hold of the posting lock, from the note number to the last write:
 //   1. a pre-flight reads what the posting changes (Sklad4.dat in one read, which also
@@ -54,12 +55,5 @@ struct EndPriemResult {
 // continued receipt changed or removed meanwhile on another workstation is no longer
 // continued (the note can then be stored as a new unfinished receipt).
 EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
-
-// The click of cmdEndPriem: asks how to finish (for a receipt against a supplier order,
-// TekOper 1, only whether to finish), takes the posting lock and posts the note (showing
-// what the posting returns to tell) or stores it unfinished. True when the window is to close: the note had no lines, or it
-// was posted or stored (the note is then cleared). False keeps the window and the note:
-// Cancel or No, the lock refused, a refusal, a failure, no free unfinished number.
-bool FinishPriem(PriemNakl& nakl, const PriemParam& par);
 
 }  // namespace receipt

@@ -235,27 +235,41 @@ void PriemTow::cmdEditStr_Click() {
 // ---------------------------------------------------------------------------
 // Reference data
 
+namespace {
+
+// The groups and categories; a file that is there and cannot be read is told.
+void loadTold(goods::GrKat& gk) {
+  trySilently([&] { gk.load(); });
+  if (!gk.unreadable.empty()) core::forms::tellUnreadable(gk.unreadable);
+}
+
+}  // namespace
+
 void PriemTow::ZagrEdIzm() {
+  std::string unreadable;
   trySilently([&] {
     goods::ensureDefaultUnit();
-    EdIzmMas = goods::loadEdIzm();
+    EdIzmMas = goods::loadEdIzm(&unreadable);
   });
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
 }
 
 void PriemTow::ZagrTowMas() {
   Sp.TowMas.clear();
+  std::string unreadable;
   trySilently([&] {
-    std::vector<rec::Towar> all = goods::loadTowar();
+    std::vector<rec::Towar> all = goods::loadTowar(&unreadable);
     if (!all.empty()) all.erase(all.begin());
     Sp.TowMas = std::move(all);
   });
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
 }
 
 void PriemTow::ZagrSprav() {
   ZagrEdIzm();
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   GrupMas = gk.SpisGrup;
   cboGrup.clear();
   std::vector<ui::ListLike::Line> rows;
@@ -331,7 +345,7 @@ void PriemTow::cboKat_Click() {
 
 void PriemTow::cmdNewGru_Click() {
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   const goods::Otvet o = goods::askNewGrup(gk, goods::Okno::Wybor);
   if (o.itog != goods::Itog::Done) return;
   GrupMas = gk.SpisGrup;
@@ -343,7 +357,7 @@ void PriemTow::cmdNewGru_Click() {
 void PriemTow::cmdRedGru_Click() {
   if (TekGrup < 1) return;
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   const goods::Otvet o = goods::askRenameGrup(gk, goods::Okno::Wybor, TekGrup);
   if (o.itog != goods::Itog::Done) return;
   const std::int16_t grup = TekGrup;
@@ -378,7 +392,7 @@ void PriemTow::cmdWwodKat_Click() {
       return;
     }
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   const goods::Otvet o = goods::addKat(gk, TekGrup, reply);
   goods::tellItog(o);
   if (o.itog != goods::Itog::Done) return;
@@ -391,7 +405,7 @@ void PriemTow::cmdWwodKat_Click() {
 void PriemTow::cmdDelKat_Click() {
   if (TekKat < 1) return;
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   const goods::Otvet o = goods::askDeleteKat(gk, TekKat);
   if (o.itog != goods::Itog::Done) return;
   Sp.KatMas.assign(gk.SpisKat.begin() + 1, gk.SpisKat.end());
@@ -442,7 +456,7 @@ void PriemTow::ZapRedKat() {
   if (cboKatRedGrup.listIndex() >= 0)
     grup = static_cast<std::int16_t>(cboKatRedGrup.itemData(cboKatRedGrup.listIndex()));
   goods::GrKat gk;
-  trySilently([&] { gk.load(); });
+  loadTold(gk);
   const goods::Otvet o = goods::saveKat(gk, redKat_, grup, txtRedKat.text());
   goods::tellItog(o);
   // A refused lock or a failed write leaves the panel open with what was typed.
@@ -558,11 +572,11 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
   if (!postLayout && TekKat != 0)
-    return base::fitWidth(t->Naz, 40) + rightIn(fmt(t->ZenOtp, "0.##"), 6) + " " + rightIn(fmt(ost, "0"), 5);
+    return base::fitWidth(t->Naz, 40) + rightIn(rec::amountInPattern(t->ZenOtp, "0.##"), 6) + " " + rightIn(rec::amountInPattern(ost, "0"), 5);
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
   const std::string name = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
-  return name + (postLayout ? rightIn(fmt(ost, "0.###"), 6) : rightIn(fmt(ost, "0"), 5));
+  return name + (postLayout ? rightIn(rec::amountInPattern(ost, "0.###"), 6) : rightIn(rec::amountInPattern(ost, "0"), 5));
 }
 
 void PriemTow::PokazTow() {

@@ -21,6 +21,14 @@
 
 namespace receipt {
 
+// The click of cmdEndPriem: asks how to finish (for a receipt against a supplier order,
+// TekOper 1, only whether to finish), takes the posting lock and posts the note
+// (receipt/post.h) or stores it unfinished (receipt/wrem.h), then shows what the one
+// that ran returns to tell. True when the window is to close: the note had no lines, or
+// it was posted or stored (the note is then cleared). False keeps the window and the
+// note: Cancel or No, the lock refused, a refusal, a failure, no free unfinished number.
+bool FinishPriem(PriemNakl& nakl, const PriemParam& par);
+
 class PriemTow : public ui::Form {
  public:
   // ---- the main area: disabled while the line panel is in front ----

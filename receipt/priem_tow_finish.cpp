@@ -2,7 +2,50 @@
 // abandoning the note.
 #include "receipt/priem_tow.h"
 
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/notice.h"
+#include "core/records/hub05.h"
+#include "platform/ui/msgbox.h"
+#include "receipt/post.h"
+#include "receipt/wrem.h"
+
 namespace receipt {
+
+bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
+  if (nakl.KolStr() == 0) return true;
+  bool post = true;
+  if (core::g().TekOper == rec::KodOper::PriemZakaz) {
+    if (ui::msgBox("Закончить прием товаров?", ui::Buttons::YesNo, ui::Icon::Question, "Прием по заказу") !=
+        ui::MsgResult::Yes)
+      return false;
+  } else {
+    const ui::MsgResult a = ui::msgBox(
+        "         Закончить прием?\rДа - принять товар на склад\rНет - сохранить накладую для окончания в другой "
+        "раз\rОтмена - продолжить прием",
+        ui::Buttons::YesNoCancel, ui::Icon::Question, "Прием товаров");
+    if (a == ui::MsgResult::Cancel) return false;
+    post = a == ui::MsgResult::Yes;
+  }
+  core::PostingLock lock;
+  if (!lock.take()) return false;
+  if (post) {
+    const EndPriemResult r = EndPriem(lock, nakl, par);
+    if (r.notice) core::show(*r.notice);
+    if (!r.posted) return false;
+  } else {
+    // All 99 numbers taken, a failed store: the lock is given back and the window
+    // stays with its note.
+    const WremStoreOutcome r = EndPriemWrem(lock, nakl, par);
+    if (r.notice) core::show(*r.notice);
+    if (!r) return false;
+  }
+  // The window closes: no lines, and no unfinished receipt continued.
+  nakl.clear();
+  nakl.Wrem = WremIstok{};
+  return true;
+}
+
 
 PriemParam PriemTow::priemParam() const {
   PriemParam p;

@@ -282,7 +282,7 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   };
   txtZenPost.LostFocus = [this] {
     refusedLineTooLarge(txtZenPost);
-    txtZenPost.setText(fmt(TekZenPost, "0.00"));
+    txtZenPost.setText(rec::amountInPattern(TekZenPost, "0.00"));
     if (Nakl.BezNacen) {
       TekZenPrix = TekZenPost;
       txtZenOtp.setText(txtZenPost.text());

@@ -13,6 +13,7 @@
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "goods/packs.h"
 #include "goods/towar.h"
 #include "goods/wwodtow.h"
@@ -85,7 +86,7 @@ Cy PriemTow::RascZenOtp(int procent) const {
 
 bool PriemTow::lineAcceptable() const {
   // Never a quantity below 0.001 or a negative price, whatever way the text arrived.
-  if (TekKol < Cy::fromTicks(10) || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
+  if (TekKol < core::kLeastQuantity || TekZenPost < Cy{} || TekZenPrix < Cy{} || TekZenOtp < Cy{}) return false;
   return mulOr0(TekZenPrix, TekKol) > Cy{} && mulOr0(TekZenOtp, TekKol) > Cy{};
 }
 
@@ -116,7 +117,7 @@ void PriemTow::txtZenPost_Change() {
   if (!cleaned(txtZenPost, 2)) return;
   TekZenPost = tagCy(txtZenPost);
   TekZenPrix = PlusNds ? ZenSNds() : TekZenPost;
-  txtZenPrix.setText(fmt(TekZenPrix, "0.00"));
+  txtZenPrix.setText(rec::amountInPattern(TekZenPrix, "0.00"));
   labSum01.setCaption(sumText(TekKol, TekZenPrix, "#,##0.00"));
   followReceiptPrice();
 }
@@ -222,13 +223,13 @@ void PriemTow::openNew() {
   // 6.
   TekZenPost = TekZenPrix = TekKol = Cy{};
   // 7.
-  txtZenOtp.setText(fmt(card.ZenOtp, "0.00"));
+  txtZenOtp.setText(rec::amountInPattern(card.ZenOtp, "0.00"));
   // 8.
   std::string deflt;
   if (Nakl.BezNacen) {
-    deflt = fmt(card.ZenOtp, "0.00");
+    deflt = rec::amountInPattern(card.ZenOtp, "0.00");
   } else if (card.ZenPrix > Cy{}) {
-    deflt = fmt(card.ZenPrix, "0.00##");
+    deflt = rec::amountInPattern(card.ZenPrix, "0.00##");
   } else if (card.Sost) {
     trySilently([&] {
       std::vector<rec::Sostaw> rows;
@@ -236,7 +237,7 @@ void PriemTow::openNew() {
       Cy sum;
       for (const rec::Sostaw& r : rows)
         if (const rec::Towar* ingr = Sp.tow(r.Ingr)) sum = sum + Cy::fromDouble(ingr->ZenOtp.toDouble() * r.Kol);
-      deflt = fmt(sum, "0.00##");
+      deflt = rec::amountInPattern(sum, "0.00##");
     });
   }
   txtZenPost.setText(deflt);
@@ -293,9 +294,9 @@ void PriemTow::openEdit() {
   // 5.
   chkNDS.setChecked(s.ZenPost != s.ZenPrix);
   // 6.
-  txtZenPost.setText(fmt(s.ZenPost, "0.00"));
-  txtZenPrix.setText(fmt(s.ZenPrix, "0.00"));
-  txtZenOtp.setText(fmt(s.ZenOtp, "0.00"));
+  txtZenPost.setText(rec::amountInPattern(s.ZenPost, "0.00"));
+  txtZenPrix.setText(rec::amountInPattern(s.ZenPrix, "0.00"));
+  txtZenOtp.setText(rec::amountInPattern(s.ZenOtp, "0.00"));
   // 7.
   txtStel1.setText(std::to_string(s.Stel));
   txtPol1.setText(std::to_string(s.Pol));

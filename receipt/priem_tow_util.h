@@ -23,7 +23,6 @@ inline void setEnabledTo(ui::Button& b, bool on) { b.setEnabled(on); }
 // Right-aligned in `width`; a wider value keeps its leftmost characters.
 inline std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
 
-inline std::string fmt(Cy v, const char* pattern) { return base::format(v.toDouble(), pattern); }
 // The number's shortest decimal form with the workstation's separator.
 inline std::string plain(Cy v) { return core::forms::moneyText(v); }
 inline Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
@@ -50,7 +49,7 @@ inline std::optional<Cy> storableSum(Cy kol, Cy price) {
 // The line sum in `pattern`; empty when it cannot be stored: no false sum is shown.
 inline std::string sumText(Cy kol, Cy price, const char* pattern) {
   const std::optional<Cy> v = storableSum(kol, price);
-  return v ? fmt(*v, pattern) : std::string();
+  return v ? rec::amountInPattern(*v, pattern) : std::string();
 }
 
 inline bool numberKey(int k, bool minus) {

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "core/archive.h"
+#include "core/entries.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/param_oper.h"
 #include "core/records/hub05.h"
 #include "core/stat.h"
-#include "core/turnover.h"
+#include "dispatch/invoice.h"
 #include "goods/towar.h"
 #include "parties/kontr.h"
-#include "parties/vurn.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -43,7 +43,6 @@ std::optional<T> addNacen(const fs::RecordFile<T>& f, std::int64_t kod, Cy m) {
 }  // namespace
 
 std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
-  const core::Globals& s = core::g();
   if (w.Kli < 1 || !parties::readKontr(parties::Party::Client, w.Kli))
     return "Клиента с кодом " + std::to_string(w.Kli) + " для транзита нет в справочнике.";
   const std::int64_t n = nextNaklNom(rasx3File());
@@ -51,9 +50,9 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   plan.N = static_cast<std::int16_t>(n);
   plan.F = 0;
   if (!neprow) {
-    const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturR));
-    if (f > kMaxNom) return "Номер счета-фактуры превысил бы 32767.";
-    plan.F = static_cast<std::int16_t>(f);
+    const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
+    if (!f) return dispatch::kInvoiceFullText;
+    plan.F = *f;
   }
   return {};
 }
@@ -65,11 +64,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
   const std::int16_t N = plan.N;
 
   // 1. Invoice number.
-  if (!neprow) {
-    rec::FakturNom f;
-    f.Nom = plan.F;
-    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturR)).write(1, f);
-  }
+  if (!neprow) dispatch::takeInvoiceNom(plan.F);
 
   // 2. Header.
   rec::NaklSha h;
@@ -151,46 +146,33 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
     k.Saldo += w.SumOtp;
     k.NacenWal += V;
   });
-  rec::KrtOper e;
-  e.Kontr = w.Kli;
-  e.NomDok = static_cast<float>(N);
-  e.Data = w.DataDok;
-  e.Vid = rec::VidKrtOper::Towar;
-  e.SumSeb = w.SumPrix;
-  e.Sum = w.SumOtp;
-  core::AppendKrt(kClientKind, e);
+  core::AppendKrtEntry(kClientKind, w.Kli, rec::VidKrtOper::Towar, N, w.SumPrix, w.SumOtp, w.DataDok);
 
-  // 7. Turnover of the sale: 62 D / 41 C the sale total, 42 D the markup, 46 D the
-  // purchase total and 46 C the sale total (the markup and the purchase total).
-  const Cy nacen = w.SumOtp - w.SumPrix;
-  core::PostTurnover(rec::Schet::Sch62, rec::Schet::Sch41, w.SumOtp);
-  core::PostTurnover(rec::Schet::Sch42, rec::Schet::Sch46, nacen);
-  core::PostTurnover(rec::Schet::Sch46, rec::Schet::Sch46, w.SumPrix);
+  // 7. The sale: two journal entries of operation 10 (62/41), the purchase total and the
+  // markup, and its turnover: 62 D / 41 C the sale total, 42 D the markup, 46 D the
+  // purchase total and 46 C the sale total.
+  {
+    core::Sale sale;
+    sale.oper = rec::KodOper::Otpusk;
+    sale.nom = N;
+    sale.dt = rec::Schet::Sch62;
+    sale.sale = w.SumOtp;
+    sale.purchase = w.SumPrix;
+    sale.markup = w.SumOtp - w.SumPrix;
+    sale.cost = w.SumPrix;
+    sale.sod = base::trim(w.KliRec.NazKr);
+    sale.markupSod = std::string(core::kNacenkaText);
+    core::PostSale(sale);
+  }
 
-  // 8. Journal.
-  const auto entry = [&](Cy sum, const std::string& sod) {
-    rec::VurnOper v;
-    v.Nom = N;
-    v.Oper = rec::KodOper::Otpusk;
-    v.Data = s.WorkDate;
-    v.NomDok = static_cast<float>(N);
-    v.Dt = rec::Schet::Sch62;
-    v.Kt = rec::Schet::Sch41;
-    v.Sum = sum;
-    v.Sod = base::left(sod, parties::kVurnSodLen);
-    return v;
-  };
-  parties::AppendVurn({entry(w.SumPrix, base::trim(w.KliRec.NazKr)),
-                       entry(nacen, std::string(core::kNacenkaText))});
-
-  // 9. The supplier's card (nothing for production).
+  // 8. The supplier's card (nothing for production).
   if (w.Post > 0)
     w.PostRec = parties::UpdateKontr(parties::Party::Supplier, w.Post, [&](rec::Kontragent& k) {
       k.SumProd += U;
       k.NacenWal += V;
     });
 
-  // 10. The client's purchase statistics.
+  // 9. The client's purchase statistics.
   rec::Kontragent card = w.KliRec;
   card.Kod = w.Kli;
   core::StatAddDoc(kClientKind, card, lines, s.PathKli);

@@ -14,7 +14,6 @@
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
-#include "platform/ui/msgbox.h"
 #include "core/lock.h"
 #include "receipt/numbering.h"
 
@@ -102,7 +101,7 @@ bool wremUnchanged(const WremIstok& w) {
   return linesLength(w.Nom) == w.LinesLength;
 }
 
-bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par, std::int16_t& reply) {
+WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   int n = 0;
   bool changed = false;
   std::string error;
@@ -124,27 +123,23 @@ bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& pa
   if (changed) {
     lock.abandon();
     nakl.Wrem = WremIstok{};
-    ui::msgBox(wremChangedText(static_cast<std::int16_t>(n)), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    return false;
+    return {WremStoreResult::Changed,
+            core::Notice{wremChangedText(static_cast<std::int16_t>(n)), ui::Icon::Warning, "Внимание!"}};
   }
   if (n == 0) {
     lock.abandon();
-    ui::msgBox(kFull, ui::Buttons::Ok, ui::Icon::None, "Сохранение накладной");
-    reply = 1;
-    return false;
+    return {WremStoreResult::NoNumber, core::Notice{kFull, ui::Icon::None, "Сохранение накладной"}};
   }
   if (!error.empty()) {
     lock.abandon();
-    ui::app().beep();
-    ui::msgBox(wremError(error), ui::Buttons::Ok);
-    return false;
+    return {WremStoreResult::Failed, core::Notice{wremError(error), ui::Icon::None, "", true}};
   }
   // The note is now what receipt n holds.
   nakl.Sha = h;
   nakl.Wrem.Nom = static_cast<std::int16_t>(n);
   nakl.Wrem.Sha.assign(reinterpret_cast<const char*>(h.raw.data()), h.raw.size());
   nakl.Wrem.LinesLength = static_cast<std::int64_t>(nakl.Str.size() * rec::NaklSod::kSize);
-  return true;
+  return {WremStoreResult::Stored, std::nullopt};
 }
 
 WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {

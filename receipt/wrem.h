@@ -2,26 +2,46 @@
 // Unfinished receipts: a note stored under a number from 1 to 99 (PrixTemp.h<N> holds
 // its header, PrixTmp2.S<N> its lines) and loaded back into the receipt window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/lock.h"
+#include "core/notice.h"
 #include "receipt/nakl.h"
 #include "receipt/post.h"
 
 namespace receipt {
 
+// How a store of an unfinished receipt ended.
+enum class WremStoreResult {
+  Stored,    // committed
+  Changed,   // a continued receipt changed or removed meanwhile: refused, no longer continued
+  NoNumber,  // all 99 numbers are taken
+  Failed,    // a write failed: nothing written
+};
+
+// What EndPriemWrem answers: what happened and, when nothing was stored, the message
+// the window shows: the refusal of a changed receipt ("Внимание!" with the warning
+// icon), "Внимание! Число незакрытых накладных превышает максимум (99 шт.)" under
+// "Сохранение накладной", or "Ошибка в модуле EndPriemWrem. Err=... Сообщите
+// программисту!" after a beep, with no icon and the program's title.
+struct WremStoreOutcome {
+  WremStoreResult what = WremStoreResult::Failed;
+  std::optional<core::Notice> notice;
+  explicit operator bool() const { return what == WremStoreResult::Stored; }
+};
+
 // Stores the note as an unfinished receipt under `lock`, which the caller has taken
-// and which EndPriemWrem gives back (committed when the answer is true, undone
-// otherwise). A continued receipt keeps its number K, even when a lower one is free,
-// and its two files are replaced; any other note takes the first free number. The line
-// file is written whole (no stale tail stays), then the header, both in the lock's
-// posting. Reply: set to 1 when all 99 numbers are taken (after the message), left as
-// it was otherwise. On success the note's Sha holds the header as stored. A failed
-// store shows "Ошибка в модуле EndPriemWrem. Err=... Сообщите программисту!" and keeps
-// the note; a continued receipt changed or removed meanwhile on another workstation is
-// refused and no longer continued (storing again takes a new number).
-bool EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par, std::int16_t& reply);
+// and which EndPriemWrem gives back (committed when stored, undone otherwise). A
+// continued receipt keeps its number K, even when a lower one is free, and its two
+// files are replaced; any other note takes the first free number. The line file is
+// written whole (no stale tail stays), then the header, both in the lock's posting. On
+// success the note's Sha holds the header as stored. A store that is not committed
+// keeps the note; a continued receipt changed or removed meanwhile on another
+// workstation is refused and no longer continued (storing again takes a new number).
+// Shows nothing.
+WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par);
 
 // What the receipt window shows after a load.
 struct WremLoad {

@@ -24,7 +24,7 @@
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
 #include "dispatch/tip_nakl.h"
-#include "dispatch/wozw_kli.h"
+#include "dispatch/wozw_kli_post.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
@@ -120,7 +120,7 @@ void BM_ReturnPosting200Lines(benchmark::State& state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
     dispatch::WozwProvod out;
-    if (dispatch::ZapWozw(lock, d.nakl(), out) != dispatch::WozwResult::Posted) state.SkipWithError("not posted");
+    if (dispatch::ZapWozw(lock, d.nakl(), out).what != dispatch::WozwResult::Posted) state.SkipWithError("not posted");
     if (out.batches.size() != kLines) state.SkipWithError("unexpected batches");
     state.PauseTiming();
     d.reset();

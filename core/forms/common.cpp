@@ -62,11 +62,14 @@ void tellUnreadable(const std::string& message, const std::string& title) {
   ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Warning, title);
 }
 
-void reportSaveFailure(std::string_view what, const std::string& reason) {
+std::string saveFailureText(std::string_view what, const std::string& reason) {
   std::string text = "Не удалось записать " + std::string(what) + ".";
   if (!reason.empty()) text += "\r" + reason;
-  text += "\rИзменения не сохранены.";
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  return text + "\rИзменения не сохранены.";
+}
+
+void reportSaveFailure(std::string_view what, const std::string& reason) {
+  ui::msgBox(saveFailureText(what, reason), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
 
 void warnNotStorable(std::string_view field) {

@@ -67,6 +67,9 @@ inline bool tryOrTell(const std::function<void()>& step, std::source_location at
 // Tells the user that `what` could not be written, with the system's reason (left out
 // when empty), and that the changes were not saved.
 void reportSaveFailure(std::string_view what, const std::string& reason);
+// The text reportSaveFailure shows (under "Внимание!" with the error icon), for a
+// posting that returns it to tell.
+std::string saveFailureText(std::string_view what, const std::string& reason);
 
 // Tells the user that a text holds characters the data files cannot store; names the
 // field when `field` is given.

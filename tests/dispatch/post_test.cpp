@@ -655,6 +655,28 @@ TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
   }
 }
 
+// Taking over a damaged note shows nothing itself: it gives the lock back and returns
+// the refusal for the window to tell, with the note's files kept.
+TEST_F(PostTest, TakingOverADamagedNoteReturnsWhyAndShowsNothing) {
+  writeBytes(baza("RasxTemp.h5"), std::string(20, ' '));
+  const auto before = snapshot(db.baza());
+  s.clearJournal();
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  dispatch::WremOtp out;
+  const dispatch::ZagrWremOutcome r = dispatch::ZagrWrem(lock, 5, out);
+  EXPECT_FALSE(lock.held());
+  EXPECT_EQ(r.what, dispatch::ZagrWremResult::Failed);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Временная накладная № 5 не может быть продолжена: нет заголовка накладной.");
+  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+  EXPECT_EQ(r.notice->title, "Внимание!");
+  EXPECT_FALSE(r.notice->beep);
+  EXPECT_TRUE(s.journal().messages.empty());
+  EXPECT_TRUE(out.lines.empty());
+  EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+}
+
 TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
   putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
   window([&](frmOtpuskTow& f, User&) {

@@ -18,6 +18,7 @@
 #include "core/records/hub05.h"
 #include "dispatch/register.h"
 #include "dispatch/wozw_kli.h"
+#include "dispatch/wozw_kli_post.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -536,15 +537,20 @@ TEST_F(WozwTest, FailedWriteUndoesTheWholeReturn) {
     fs::fault::reset();
     fs::fault::failAt(k);
     dispatch::WozwProvod out;
-    s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "any message"), ui::MsgResult::Ok);
     const auto r = dispatch::ZapWozw(lock, n, out);
-    s.forgetScripts();
     fs::fault::reset();
-    if (r == dispatch::WozwResult::Posted) {
+    if (r.what == dispatch::WozwResult::Posted) {
+      EXPECT_FALSE(r.notice);
       posted = true;
       break;
     }
-    ASSERT_EQ(r, dispatch::WozwResult::Failed);
+    ASSERT_EQ(r.what, dispatch::WozwResult::Failed);
+    // The failure is told after a beep, as an error under "Ошибка!".
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text.rfind("Ошибка записи в базу данных! Изменения не сохранены.\r", 0), 0u);
+    EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+    EXPECT_EQ(r.notice->title, "Ошибка!");
+    EXPECT_TRUE(r.notice->beep);
     // The rollback journal is gone with the undo: the folders are as before.
     ASSERT_EQ(dataFiles(), dataOf(before));
   }
@@ -581,9 +587,14 @@ TEST_F(WozwTest, PreflightRefusals) {
     const auto before = db.snapshot();
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    s.onMsgBox(textHas(c.text), ui::MsgResult::Ok);
     dispatch::WozwProvod out;
-    EXPECT_EQ(dispatch::ZapWozw(lock, n, out), dispatch::WozwResult::Refused);
+    const auto r = dispatch::ZapWozw(lock, n, out);
+    EXPECT_EQ(r.what, dispatch::WozwResult::Refused);
+    ASSERT_TRUE(r.notice);
+    EXPECT_NE(r.notice->text.find(c.text), std::string::npos) << r.notice->text;
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(r.notice->title, "Внимание!");
+    EXPECT_FALSE(r.notice->beep);
     EXPECT_EQ(dataFiles(), dataOf(before));
     n = saved;
     core::g().TekKurs.Kurs = kurs;

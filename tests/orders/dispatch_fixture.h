@@ -59,6 +59,7 @@ class DispatchTest : public OrdersTest {
     // Each case of a table starts again from here.
     fixtures::Db::remove(db.path(kMonth));
     fixtures::Db::remove(db.path("\\Sklad4.dat"));
+    fixtures::Db::remove(db.path("\\FakturR.24"));
     fixtures::Db::makeDir(db.path(kMonth));
     fixtures::Db::makeDir(db.path("\\Stat"));
     fixtures::Db::writeBytes(db.path("\\BazaDat.ini"),

@@ -358,5 +358,54 @@ TEST_F(DispatchTest, SettlementTable) {
   }
 }
 
+rec::FakturNom fakturNom(std::int16_t n) {
+  rec::FakturNom f;
+  f.Nom = n;
+  return f;
+}
+
+// The note of an order dispatch prints its VAT invoice under a number of the year's one
+// invoice numbering, the one the dispatch note takes: never the note's own number, which
+// a dispatch note's invoice of the same month may carry already.
+TEST_F(DispatchTest, TheNoteTakesTheNextInvoiceNumber) {
+  struct Case {
+    const char* name;
+    std::vector<rec::FakturNom> counter;  // FakturR.24 before
+    std::int16_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"no invoice yet", {}, 1},
+      {"a dispatch note took invoice 1", {fakturNom(1)}, 2},
+      {"invoice 41 given last", {fakturNom(41)}, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (!c.counter.empty()) db.put<rec::FakturNom>("\\FakturR.24", c.counter);
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(3, {{1, {5, 15}}}, true);
+    ASSERT_EQ(run({kConfirm}), DispatchOutcome::Posted);
+    const auto sha = month<rec::NaklSha>("\\Rasx3.Sha");
+    ASSERT_EQ(sha.size(), 1u);
+    EXPECT_EQ(sha[0].Nom, 1);
+    EXPECT_EQ(sha[0].NomFaktur, c.expected);
+    EXPECT_FALSE(sha[0].Neprow.isTrue());
+    const auto counter = db.get<rec::FakturNom>("\\FakturR.24");
+    ASSERT_EQ(counter.size(), 1u);
+    EXPECT_EQ(counter[0].Nom, c.expected);
+  }
+}
+
+// With the invoice numbering at its last number, the dispatch is refused and writes nothing.
+TEST_F(DispatchTest, AFullInvoiceNumberingRefusesTheDispatch) {
+  db.put<rec::FakturNom>("\\FakturR.24", {fakturNom(32767)});
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+  order(3, {{1, {5, 15}}}, true);
+  const auto before = files();
+  EXPECT_EQ(run({{"Номер счета-фактуры превысил бы 32767. Отпуск по заказу не проведен.", MsgResult::Ok}}),
+            DispatchOutcome::Refused);
+  EXPECT_EQ(files(), before);
+}
+
 }  // namespace
 }  // namespace orders_test

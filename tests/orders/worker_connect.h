@@ -24,6 +24,7 @@ inline void connectWorker(const std::string& baza, const std::string& app) {
   g.PathKli = baza + "/Klient2.24";
   g.PathKliSta = baza + "/Stat/KliSta2.dat";
   g.PathPosSta = baza + "/Stat/PosSta2.dat";
+  g.PathFakturR = baza + "/FakturR.24";
   g.FileSklad = "\\Sklad4.dat";
   g.TekKurs.Kurs = fixtures::money(2);
   g.TekUser.Kod = 3;

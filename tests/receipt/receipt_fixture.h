@@ -13,6 +13,7 @@
 #include "platform/fs/fault.h"
 #include "platform/ui/headless/harness.h"
 #include "receipt/post.h"
+#include "receipt/priem_tow.h"
 #include "receipt/wrem.h"
 #include "tests/fixtures/db.h"
 #include "tests/receipt/support.h"
@@ -61,15 +62,18 @@ class ReceiptTest : public ::testing::Test {
   static bool tells(const receipt::EndPriemResult& r, std::string_view part) {
     return r.notice && r.notice->text.find(part) != std::string::npos;
   }
-  // EndPriemWrem under a lock taken here; the reply as it came back.
-  bool store(receipt::PriemNakl& n, const receipt::PriemParam& p, std::int16_t& reply) {
+  // EndPriemWrem under a lock taken here, with what it returned to tell.
+  receipt::WremStoreOutcome storeOutcome(receipt::PriemNakl& n, const receipt::PriemParam& p = {}) {
     core::PostingLock lock;
     EXPECT_TRUE(lock.take());
-    return receipt::EndPriemWrem(lock, n, p, reply);
+    receipt::WremStoreOutcome r = receipt::EndPriemWrem(lock, n, p);
+    EXPECT_FALSE(lock.held());
+    return r;
   }
   bool store(receipt::PriemNakl& n, const receipt::PriemParam& p = {}) {
-    std::int16_t reply = 7;
-    return store(n, p, reply);
+    const receipt::WremStoreOutcome r = storeOutcome(n, p);
+    EXPECT_EQ(static_cast<bool>(r), !r.notice);
+    return static_cast<bool>(r);
   }
   // A note of supplier `post` dated `dataDok` with the lines given.
   static receipt::PriemNakl note(std::int16_t post, std::vector<receipt::PriemStr> lines, double dataDok = workDate()) {

@@ -30,6 +30,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/headless/harness.h"
 #include "receipt/post.h"
+#include "receipt/priem_tow.h"
 #include "tests/fixtures/worker_main.h"
 #include "tests/fixtures/worker_screen.h"
 #include "tests/receipt/support.h"

@@ -538,6 +538,32 @@ TEST_F(WindowTest, ACountryOrStockFileThatCannotBeReadIsTold) {
   }
 }
 
+// The groups, the categories, the goods and the units: a file that is there and cannot
+// be read is told, and the window opens with what it has.
+TEST_F(WindowTest, ACatalogueFileThatCannotBeReadIsTold) {
+  putGoods({tow(1, 1, "Вода", 0, 1)});
+  for (const char* name : {"Grup.24", "Kateg.24", "Towar6.24"}) {
+    SCOPED_TRACE(name);
+    const std::string path = joined(baza(), name);
+    const std::string bytes = readBytes(path);
+    fixtures::Db::remove(path);
+    fixtures::Db::makeDir(path);  // a folder in place of the file: there, and unreadable
+    s.clearJournal();
+    s.onMsgBox(textHas("Не удается прочитать файл " + path + ": ") && ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      if (std::string(name) == "Towar6.24") EXPECT_EQ(w.KolTow(), 0);
+      leave(w, u);
+    });
+    s.forgetScripts();
+    std::size_t told = 0;
+    for (const auto& m : s.journal().messages) told += m.text.find("Не удается прочитать файл " + path) == 0;
+    EXPECT_GE(told, 1u);
+    fixtures::Db::remove(path);
+    writeBytes(path, bytes);
+  }
+}
+
 TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
   // A torn goods file, a category code beyond the table, an empty unit file and a
   // stock file with a torn tail.

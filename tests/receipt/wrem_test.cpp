@@ -68,17 +68,14 @@ TEST_F(WremTest, AllNinetyNineTakenStoresNothing) {
   for (int n = 1; n <= 99; ++n) putWrem(n);
   const Picture before = pic();
   PriemNakl n = note(2, {line(1, 1, 1, 1, 1)});
-  s.onMsgBox(textIs("Внимание! Число незакрытых накладных превышает максимум (99 шт.)") &&
-                 ui::test::titleIs("Сохранение накладной") && ui::test::iconIs(ui::Icon::None),
-             ui::MsgResult::Ok);
-  std::int16_t reply = 7;
-  {
-    core::PostingLock lock;
-    ASSERT_TRUE(lock.take());
-    EXPECT_FALSE(receipt::EndPriemWrem(lock, n, {}, reply));
-    EXPECT_FALSE(lock.held());
-  }
-  EXPECT_EQ(reply, 1);
+  const receipt::WremStoreOutcome r = storeOutcome(n);
+  EXPECT_EQ(r.what, receipt::WremStoreResult::NoNumber);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Внимание! Число незакрытых накладных превышает максимум (99 шт.)");
+  EXPECT_EQ(r.notice->title, "Сохранение накладной");
+  EXPECT_EQ(r.notice->icon, ui::Icon::None);
+  EXPECT_FALSE(r.notice->beep);
+  EXPECT_EQ(messages(), 0u);
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
   EXPECT_EQ(n.KolStr(), 1);
 }
@@ -263,9 +260,13 @@ TEST_F(WremTest, AContinuedReceiptChangedMeanwhileIsRefused) {
       EXPECT_TRUE(tells(r, gone));
       EXPECT_EQ(messages(), 0u);
     } else {
-      s.onMsgBox(textHas(gone), ui::MsgResult::Ok);
-      EXPECT_FALSE(store(n));
-      EXPECT_EQ(messages(), 1u);
+      const receipt::WremStoreOutcome r = storeOutcome(n);
+      EXPECT_EQ(r.what, receipt::WremStoreResult::Changed);
+      ASSERT_TRUE(r.notice);
+      EXPECT_NE(r.notice->text.find(gone), std::string::npos);
+      EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+      EXPECT_EQ(r.notice->title, "Внимание!");
+      EXPECT_EQ(messages(), 0u);
     }
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.KolStr(), 2);
@@ -291,14 +292,18 @@ TEST_F(WremTest, AFailedStoreKeepsTheNoteAndWritesNothing) {
   const Picture before = pic();
   for (long k = 1; k <= 2; ++k) {
     SCOPED_TRACE("failing write " + std::to_string(k));
-    s.onMsgBox(textHas("Ошибка в модуле EndPriemWrem. Err=") && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
     fs::fault::failAt(k);
-    std::int16_t reply = 7;
-    EXPECT_FALSE(receipt::EndPriemWrem(lock, n, {}, reply));
+    const receipt::WremStoreOutcome r = receipt::EndPriemWrem(lock, n, {});
     fs::fault::reset();
-    EXPECT_EQ(reply, 7);
+    EXPECT_EQ(r.what, receipt::WremStoreResult::Failed);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text.rfind("Ошибка в модуле EndPriemWrem. Err=", 0), 0u);
+    EXPECT_NE(r.notice->text.find(" Сообщите программисту!"), std::string::npos);
+    EXPECT_EQ(r.notice->icon, ui::Icon::None);
+    EXPECT_EQ(r.notice->title, "");
+    EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.KolStr(), 3);
     EXPECT_EQ(n.Wrem.Nom, 5);

@@ -1,0 +1,429 @@
+#include "orders/dispatch_order_post.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/archive.h"
+#include "core/entries.h"
+#include "core/files.h"
+#include "core/forms/common.h"
+#include "core/globals.h"
+#include "core/krt.h"
+#include "core/notes.h"
+#include "core/period.h"
+#include "core/records/dispatch07.h"
+#include "core/records/money_text.h"
+#include "core/reserve.h"
+#include "core/stat.h"
+#include "dispatch/akt.h"
+#include "dispatch/invoice.h"
+#include "parties/kontr.h"
+#include "platform/base/error.h"
+#include "platform/base/number.h"
+#include "platform/base/text.h"
+#include "platform/fs/path.h"
+#include "platform/fs/read_list.h"
+#include "platform/fs/record_file.h"
+
+namespace orders {
+namespace {
+
+using rec::Cy;
+
+constexpr std::int16_t kClientKind = 1;  // statistics and account cards of clients
+constexpr std::int64_t kMaxNom = 32767;
+const char kProizvodstvo[] = "Производство";
+const char kNotPosted[] = " Отпуск по заказу не проведен.";
+const char kWriteFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+
+Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+
+// A money value in conventional units at `rate` (four decimals, not rounded to kopecks).
+Cy inWal(Cy v, double rate) {
+  const std::optional<Cy> w = Cy::tryFromDouble(v.toDouble() / rate);
+  if (!w) throw base::VbError(6, "rate");
+  return *w;
+}
+
+// Element of a table read whole, by record number; nullptr outside it.
+template <class T>
+T* at(std::vector<T>& table, std::int64_t n) {
+  return n >= 1 && n <= static_cast<std::int64_t>(table.size()) ? &table[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+template <class T>
+const T* at(const std::vector<T>& table, std::int64_t n) {
+  return n >= 1 && n <= static_cast<std::int64_t>(table.size()) ? &table[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+std::string goodsTitle(const OrderDispatchPlan& w, std::int32_t tow) {
+  std::string kat, naz;
+  if (const rec::Towar* t = at(w.towTab, tow)) {
+    naz = base::trim(t->Naz);
+    if (const rec::TowKat* k = at(w.katTab, t->Kat)) kat = base::trim(k->Naz);
+  }
+  return kat + " " + naz;
+}
+
+// Checks under the lock every number and code the writes will take; the refusal's text,
+// or nothing when the dispatch can be written.
+std::optional<std::string> preflight(OrderDispatchPlan& w) {
+  const core::Globals& g = core::g();
+  if (g.TekKurs.Kurs.ticks <= 0) return std::string("Курс условной единицы должен быть больше нуля.") + kNotPosted;
+  if (!core::WorkDateMatches())
+    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
+           kNotPosted + " Запустите программу заново.";
+  w.rate = g.TekKurs.Kurs.toDouble();
+  w.suppliers = parties::kontrFile(parties::Party::Supplier).count();
+  for (const rec::NaklSod& n : w.naklStroki) {
+    if (n.Post < 0 || n.Post > w.suppliers)
+      return "Поставщика с кодом " + std::to_string(n.Post) + " нет в справочнике." + kNotPosted;
+    const rec::Towar* t = at(w.towTab, n.Tow);
+    if (t == nullptr) return "Товара с кодом " + std::to_string(n.Tow) + " нет в справочнике." + kNotPosted;
+    const rec::TowKat* k = at(w.katTab, t->Kat);
+    if (k == nullptr) return "Категории с кодом " + std::to_string(t->Kat) + " нет в справочнике." + kNotPosted;
+    if (at(w.grupTab, k->Grup) == nullptr)
+      return "Группы с кодом " + std::to_string(k->Grup) + " нет в справочнике." + kNotPosted;
+  }
+  const auto count = [](const std::string& file, std::size_t size) { return fs::RawRecordFile(file, size).count(); };
+  const std::int64_t nakl = count(core::rasx3File(), rec::NaklSha::kSize) + 1;
+  if (nakl > kMaxNom) return std::string("В этом месяце уже 32767 расходных накладных.") + kNotPosted;
+  w.nomNakl = static_cast<std::int16_t>(nakl);
+  const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
+  if (!f) return dispatch::kInvoiceFullText + std::string(kNotPosted);
+  w.nomFaktur = *f;
+  const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
+  if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > kMaxNom ||
+      count(core::ocenSodFile(), rec::AktSod::kSize) + lines > kMaxNom ||
+      count(core::ocenShaFile(), rec::AktSha::kSize) + 1 > kMaxNom ||
+      count(core::vurnFile(), rec::VurnOper::kSize) + 3 > kMaxNom ||
+      count(core::krtFile(kClientKind), rec::KrtOper::kSize) + 1 > kMaxNom)
+    return std::string("Файлы документов этого месяца заполнены: в них не может быть больше 32767 записей.") +
+           kNotPosted;
+  if (!w.production() && !parties::readKontr(parties::Party::Client, w.zakaz.Kontr))
+    return "Клиента с кодом " + std::to_string(w.zakaz.Kontr) + " нет в справочнике." + kNotPosted;
+  return std::nullopt;
+}
+
+// The settlement of the order: the quantities on order and the bought goods of the
+// client's statistics, and the order taken out of the files or cut down to what is left.
+void settle(const OrderDispatchDoc& doc, OrderDispatchPlan& w, Cy sumDok, const core::PostingLock& lock) {
+  const core::Globals& g = core::g();
+  std::vector<Cy> delivered(w.zakStroki.size());
+  for (std::size_t i = 0; i < w.naklStroki.size(); ++i) delivered[w.naklZak[i]] += w.naklStroki[i].Kol;
+
+  // MoveOrderStatistics: what was delivered of each line leaves the quantity on order (a
+  // remainder stays on order), the delivered goods count as bought. Nothing for production.
+  if (!w.production()) {
+    std::vector<rec::ZakSod> covered;
+    for (std::size_t i = 0; i < w.zakStroki.size(); ++i)
+      if (delivered[i].ticks > 0) {
+        rec::ZakSod c = w.zakStroki[i];
+        c.Kol = std::min(delivered[i], c.Kol);
+        covered.push_back(c);
+      }
+    rec::Kontragent card = *parties::readKontr(parties::Party::Client, w.zakaz.Kontr);
+    card.Kod = w.zakaz.Kontr;
+    if (!covered.empty()) core::StatSub(kClientKind, card.StatHead, covered);
+    core::StatAddDoc(kClientKind, card, w.naklStroki, g.PathKli);
+    if (lock.failed()) throw base::VbError(57, fs::resolve(g.PathKliSta));
+  }
+
+  // The open lines: each order line against what was taken for it.
+  std::vector<rec::ZakSod> ost;
+  Cy sumOst;
+  for (std::size_t i = 0; i < w.zakStroki.size(); ++i) {
+    if (delivered[i] >= w.zakStroki[i].Kol) continue;
+    rec::ZakSod r = w.zakStroki[i];
+    r.Kol = r.Kol - delivered[i];
+    sumOst += round2(rec::mulCy(r.Kol, r.Zen));
+    ost.push_back(r);
+  }
+  core::OrderFiles& f = w.files;
+  f.removeOrder(doc.nomZak, w.zakaz.Kontr);
+  if (!ost.empty()) {
+    rec::ZakSha h = w.zakaz;
+    h.Sum = sumOst;
+    // What was paid and not used up by this dispatch stays paid for the remainder.
+    const Cy left = w.zakaz.Opl - sumDok;
+    h.Opl = w.zakaz.Opl >= w.zakaz.Sum ? sumOst : std::min(sumOst, left.ticks > 0 ? left : Cy{});
+    f.append(h, ost);
+  }
+  f.write();
+}
+
+// PostOrderDispatch after its confirmation: every write of the dispatch, in order. The
+// first that fails throws, and the caller undoes the whole posting.
+void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::PostingLock& lock) {
+  const core::Globals& g = core::g();
+  const OrderDispatchPlan& plan = w;
+  const bool realiz = doc.consignment || w.production();
+  const float kurs = static_cast<float>(plan.rate);
+  const std::int16_t nomNakl = plan.nomNakl;
+  std::vector<Cy> sumPostav(static_cast<std::size_t>(plan.suppliers) + 1);
+  std::vector<Cy> nacPostav(sumPostav.size());
+  Cy sumSeb, sumDok, sumSkl, nacenka, sumPereoc;
+  std::vector<rec::AktSod> akt;
+
+  // Batches, each read afresh (two lines may share one).
+  const fs::RecordFile<rec::Partija> sklad(core::skladFile());
+  for (const rec::NaklSod& n : w.naklStroki) {
+    if (n.Part <= 0) continue;
+    rec::Partija p = sklad.read(n.Part);
+    const Cy q = n.Kol;
+    const Cy zen = n.ZenOtp;
+    if (zen != p.ZenOtp) {
+      akt.push_back(dispatch::pereocLine(p.Post, p.Skl, p.Tow, p.ZenOtp, zen, q));
+      sumPereoc += round2(rec::mulCy(zen - p.ZenOtp, q));
+    }
+    if (p.Post > 0 && p.Post < static_cast<std::int64_t>(sumPostav.size())) {
+      sumPostav[static_cast<std::size_t>(p.Post)] += round2(rec::mulCy(q, p.ZenPrix));
+      nacPostav[static_cast<std::size_t>(p.Post)] += round2(inWal(rec::mulCy(zen - p.ZenPrix, q), plan.rate));
+    }
+    // A remainder below the least quantity is no stock: the batch is empty and sold out.
+    p.Ostatok = core::leftAfter(p.Ostatok, q);
+    p.DataOtp = g.WorkDate;
+    p.SumOtp += round2(rec::mulCy(q, zen));
+    p.NacenReal += round2(rec::mulCy(q, zen - p.ZenPrix));
+    sumSeb += round2(rec::mulCy(q, p.ZenPrix));
+    sumDok += round2(rec::mulCy(q, zen));
+    sumSkl += round2(rec::mulCy(q, p.ZenOtp));
+    nacenka += round2(rec::mulCy(q, zen - p.ZenPrix));
+    sklad.write(n.Part, p);
+    if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+  }
+
+  // The revaluation act of the price differences.
+  if (!akt.empty()) dispatch::ZapPereocen(akt, sumPereoc, static_cast<float>(nomNakl), w.zakaz.Kontr);
+
+  // The invoice number of the month's one numbering, then the note.
+  dispatch::takeInvoiceNom(plan.nomFaktur);
+  rec::NaklSha h;
+  h.Nom = nomNakl;
+  h.Vid = realiz ? rec::VidNakl::Realiz : (w.zakaz.Flag != 0 ? rec::VidNakl::Nal : rec::VidNakl::Beznal);
+  h.Data = g.WorkDate;
+  h.Kontr = w.zakaz.Kontr;
+  h.NomDokTxt = base::padRight(std::to_string(nomNakl), 6);
+  h.SumSeb = sumSeb;
+  h.SumDok = sumDok;
+  h.SumSkl = sumSkl;
+  h.SumPost = sumSeb;
+  h.Skl = doc.sklOtp;
+  h.NomFaktur = plan.nomFaktur;
+  h.Kurs = kurs;
+  fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(nomNakl, h);
+  {
+    const fs::RecordFile<rec::NaklSod> sod(core::rasx5File());
+    const std::int64_t base = sod.count();
+    for (std::size_t i = 0; i < w.naklStroki.size(); ++i) {
+      w.naklStroki[i].NomDok = nomNakl;
+      sod.write(base + static_cast<std::int64_t>(i) + 1, w.naklStroki[i]);
+    }
+  }
+
+  // The sale: the journal's goods at purchase value and trade markup, and the turnover of
+  // the month and of the working day (46 debited with the purchase value).
+  {
+    core::Sale sale;
+    sale.oper =
+        realiz ? rec::KodOper::Otpusk : (w.zakaz.Flag != 0 ? rec::KodOper::OtpuskNal : rec::KodOper::OtpuskBeznal);
+    sale.nom = nomNakl;
+    sale.dt = w.production() ? rec::Schet::Sch20 : rec::Schet::Sch62;
+    sale.sale = sumDok;
+    sale.purchase = sumSeb;
+    sale.markup = nacenka;
+    sale.cost = sumSeb;
+    sale.sod = "Заказ №" + std::to_string(w.zakaz.Nom) + " " + base::padRight(w.klient.NazKr, 35);
+    // The order dispatch's markup entry is spelt without the leading blank of the others.
+    sale.markupSod = "Торговая наценка";
+    core::PostSale(sale);
+  }
+
+  // The suppliers' sales and markups.
+  for (std::size_t k = 1; k < sumPostav.size(); ++k)
+    if (sumPostav[k].ticks > 0)
+      parties::UpdateKontr(parties::Party::Supplier, static_cast<std::int32_t>(k), [&](rec::Kontragent& c) {
+        c.SumProd += sumPostav[k];
+        c.NacenWal += nacPostav[k];
+      });
+
+  // The year's markup of the groups, goods and categories, per line, unrounded.
+  std::map<std::int64_t, bool> grupTouched, towTouched, katTouched;
+  for (const rec::NaklSod& n : w.naklStroki) {
+    const Cy m = inWal(rec::mulCy(n.ZenOtp - n.ZenPrix, n.Kol), plan.rate);
+    rec::Towar* t = at(w.towTab, n.Tow);
+    rec::TowKat* k = at(w.katTab, t->Kat);
+    rec::TowGrup* gr = at(w.grupTab, k->Grup);
+    gr->NacenWal += m;
+    t->NacenWal += m;
+    k->NacenWal += m;
+    grupTouched[k->Grup] = towTouched[n.Tow] = katTouched[t->Kat] = true;
+  }
+  for (const auto& [n, _] : grupTouched)
+    fs::RecordFile<rec::TowGrup>(fs::resolve(g.PathGrup)).write(n, *at(w.grupTab, n));
+  for (const auto& [n, _] : towTouched)
+    fs::RecordFile<rec::Towar>(fs::resolve(g.PathTowar)).write(n, *at(w.towTab, n));
+  for (const auto& [n, _] : katTouched)
+    fs::RecordFile<rec::TowKat>(fs::resolve(g.PathKateg)).write(n, *at(w.katTab, n));
+
+  // The client's card, read afresh, and the account-card entry (also for production).
+  if (!w.production())
+    w.klient = parties::UpdateKontr(parties::Party::Client, w.zakaz.Kontr, [&](rec::Kontragent& c) {
+      c.DataOper = g.WorkDate;
+      c.Saldo += sumDok;
+      c.NacenWal += inWal(sumDok - sumSeb, plan.rate);
+    });
+  core::AppendKrtEntry(kClientKind, w.zakaz.Kontr, rec::VidKrtOper::Towar, nomNakl, sumSeb, sumDok);
+
+  settle(doc, w, sumDok, lock);
+}
+
+}  // namespace
+
+std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc,
+                                             OrderDispatchPlan& w) {
+  const core::Globals& g = core::g();
+  w = OrderDispatchPlan{};
+  try {
+    // The order as it stands now: another workstation may have dispatched it meanwhile.
+    w.files = core::OrderFiles::read(core::OrderKind::Client);
+    const std::optional<std::size_t> hi = doc.nomZak > 0 ? w.files.findHeader(doc.nomZak) : std::nullopt;
+    if (!hi) {
+      lock.abandon();
+      return DispatchEnd{DispatchOutcome::NotFound,
+                         core::Notice{core::orderNotFoundText(doc.nomZak), ui::Icon::Warning, kDispatchTitle}};
+    }
+    w.zakaz = w.files.headers[*hi];
+    if (w.production()) {
+      w.klient.NazKr = kProizvodstvo;
+    } else if (const auto card = parties::readKontr(parties::Party::Client, w.zakaz.Kontr)) {
+      w.klient = *card;
+    }
+    w.katTab = fs::readList<rec::TowKat>(fs::resolve(g.PathKateg));
+    w.towTab = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
+    w.grupTab = fs::readList<rec::TowGrup>(fs::resolve(g.PathGrup));
+    for (const std::size_t i : w.files.linesOf(doc.nomZak, w.zakaz.Kontr)) w.zakStroki.push_back(w.files.lines[i]);
+    w.sklad = core::readStock();
+  } catch (const base::VbError& e) {
+    lock.abandon();
+    return DispatchEnd{DispatchOutcome::Failed,
+                       core::Notice{core::forms::saveFailureText(kDispatchTitle, e.what()), ui::Icon::Error, "Внимание!"}};
+  }
+  return std::nullopt;
+}
+
+std::optional<DispatchQuestion> allocateOrderDispatch(const OrderDispatchDoc& doc, OrderDispatchPlan& w) {
+  w.naklStroki.clear();
+  w.naklZak.clear();
+  w.partial = false;
+  struct Candidate {
+    const rec::Partija* p;
+    Cy free;
+  };
+  // The candidates of each ordered goods, in file order.
+  std::map<std::int32_t, std::vector<Candidate>> partii;
+  for (const rec::ZakSod& z : w.zakStroki) partii[z.Tow];
+  for (const rec::Partija& p : w.sklad)
+    if (p.Skl == doc.sklOtp && (p.Ostatok - p.Rezerv).ticks > 0)
+      if (auto it = partii.find(p.Tow); it != partii.end()) it->second.push_back({&p, p.Ostatok - p.Rezerv});
+
+  int priceAnswer = 0;  // 0 not asked, 1 No, -1 Yes
+  for (std::size_t li = 0; li < w.zakStroki.size(); ++li) {
+    const rec::ZakSod& z = w.zakStroki[li];
+    Cy need = z.Kol;
+    for (Candidate& c : partii[z.Tow]) {
+      if (need.ticks <= 0) break;
+      const rec::Partija& p = *c.p;
+      if (p.Tow != z.Tow || c.free.ticks <= 0) continue;
+      if (priceAnswer == 0 && p.ZenOtp != z.Zen) {
+        if (!doc.revalue)
+          return DispatchQuestion{"Цена товара в заказе (" + rec::amountInPattern(z.Zen, "0.00##") +
+                                      ") и на складе (" + rec::amountInPattern(p.ZenOtp, "0.00##") +
+                                      ") различается!\rРазрешить переоценку товаров?",
+                                  goodsTitle(w, z.Tow)};
+        priceAnswer = *doc.revalue ? -1 : 1;
+      }
+      if (priceAnswer == 1) continue;
+      const Cy take = c.free > need ? need : c.free;
+      need -= take;
+      // Two lines of one goods share the batches: what one took is no longer free.
+      c.free -= take;
+      rec::NaklSod n;
+      n.Kol = take;
+      n.Part = p.Kod;
+      n.Post = p.Post;
+      n.Tow = p.Tow;
+      n.Stran = p.Stran;
+      n.TamDekl = p.TamDekl;
+      n.ZenPrix = p.ZenPrix;
+      n.ZenPost = p.ZenPrix;
+      n.ZenSkl = p.ZenOtp;
+      n.ZenOtp = z.Zen;
+      w.naklStroki.push_back(n);
+      w.naklZak.push_back(li);
+    }
+    if (need.ticks > 0) w.partial = true;
+  }
+  return std::nullopt;
+}
+
+std::optional<DispatchEnd> noStock(core::PostingLock& lock, const OrderDispatchDoc& doc,
+                                   const OrderDispatchPlan& w) {
+  if (!w.naklStroki.empty()) return std::nullopt;
+  lock.abandon();
+  return DispatchEnd{DispatchOutcome::NoStock,
+                     core::Notice{"Заказ не может быть выполнен -  нет нужных товаров на складе №" +
+                                      std::to_string(doc.sklOtp) +
+                                      "\rВозможно, что товар зарезервирован или находится на другом складе!",
+                                  ui::Icon::Error, "Внимание!", true}};
+}
+
+std::optional<DispatchQuestion> partialQuestion(const OrderDispatchDoc& doc, const OrderDispatchPlan& w) {
+  if (!w.partial) return std::nullopt;
+  return DispatchQuestion{"Заказ может быть выполнен только частично - не все товары есть на складе №" +
+                              std::to_string(doc.sklOtp) + ". Продолжить?",
+                          "Сообщение"};
+}
+
+std::optional<DispatchQuestion> unpaidQuestion(const OrderDispatchPlan& w) {
+  if (!(w.zakaz.Opl < w.zakaz.Sum) || w.production()) return std::nullopt;
+  return DispatchQuestion{"Заказ № " + std::to_string(w.zakaz.Nom) +
+                              " не оплачен полностью!\rПрием оплаты - в приходе денежных средств 'Прием оплаты за "
+                              "заказ'\rОтпустить товар на реализацию?",
+                          kDispatchTitle};
+}
+
+std::optional<DispatchEnd> checkOrderDispatch(core::PostingLock& lock, OrderDispatchPlan& w) {
+  std::optional<std::string> refusal;
+  try {
+    refusal = preflight(w);
+  } catch (const base::VbError& e) {
+    refusal = std::string(e.what()) + kNotPosted;
+  }
+  if (!refusal) return std::nullopt;
+  lock.abandon();
+  return DispatchEnd{DispatchOutcome::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
+}
+
+DispatchQuestion confirmQuestion(const OrderDispatchPlan& w) {
+  return {"Закончить отпуск товаров по заказу № " + std::to_string(w.zakaz.Nom) + " ?", kDispatchTitle,
+          ui::Icon::Question};
+}
+
+DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& w) {
+  const auto failed = [&](const std::string& reason) {
+    return DispatchEnd{DispatchOutcome::Failed,
+                       core::Notice{std::string(kWriteFailed) + "\r" + reason, ui::Icon::Error, kDispatchTitle, true}};
+  };
+  try {
+    writeAll(doc, w, lock);
+  } catch (const std::exception& e) {
+    lock.abandon();
+    return failed(e.what());
+  }
+  if (!lock.release()) return failed(lock.error());
+  return DispatchEnd{DispatchOutcome::Posted, std::nullopt};
+}
+
+}  // namespace orders
