@@ -15,6 +15,7 @@
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
+#include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
 #include "printing/orders/kas_orders.h"
@@ -167,7 +168,16 @@ void FrmProsmKasOtc::formLoad() {
   OtcDayFrom = 1;
   OtcDayTo = 31;
   OtcFolder = core::monthFolderOf(Mes, God);
-  const auto row = readMonthRow(OtcFolder);
+  std::optional<rec::Oborot> row;
+  try {
+    row = readMonthRow(OtcFolder);
+  } catch (const fs::Unreadable& e) {
+    // The month's opening balances cannot be read: the file is told, the window opens
+    // empty rather than with balances from nothing.
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::forms::tellUnreadable(e.message());
+    return;
+  }
   if (!row) {
     // No such month: the window opens empty.
     ui::app().beep();

@@ -5,11 +5,9 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
-#include "platform/fs/record_file.h"
 
 namespace money {
 
@@ -40,13 +38,8 @@ std::vector<rec::OrdSod> shownMonthLines(const std::string& folder) {
 
 std::optional<rec::Oborot> readMonthRow(const std::string& folder) {
   if (!fs::isDirectory(folder)) return std::nullopt;
-  try {
-    const fs::RecordFile<rec::Oborot> f(core::dwigFile(folder), fs::Count::Floor);
-    if (!f.exists() || f.count() < 1) return rec::Oborot{};
-    return f.read(1);
-  } catch (const base::VbError&) {
-    return std::nullopt;
-  }
+  const std::vector<rec::Oborot> rows = fs::readList<rec::Oborot>(core::dwigFile(folder));
+  return rows.empty() ? rec::Oborot{} : rows.front();
 }
 
 std::string alignRight(std::string_view text, std::size_t n) { return base::padLeft(base::left(text, n), n); }

@@ -24,8 +24,9 @@ std::vector<rec::OrdSod> readMonthLines(const std::string& folder);
 // ("Не удается прочитать файл …: …") and lists nothing.
 std::optional<std::vector<rec::KasOrder>> shownMonthOrders(const std::string& folder);
 std::vector<rec::OrdSod> shownMonthLines(const std::string& folder);
-// Record 1 of the folder's Dwig.dwg (an empty row when the file holds none); nullopt
-// when the folder does not exist or the file cannot be read.
+// Record 1 of the folder's Dwig.dwg (an empty row when the file is missing or holds
+// none); nullopt when the folder does not exist. A file that is there and cannot be read
+// throws fs::Unreadable, as readMonthOrders.
 std::optional<rec::Oborot> readMonthRow(const std::string& folder);
 
 // A field of a printed line: `text` in n positions, padded with blanks on the free side;

@@ -145,8 +145,8 @@ void XozOper::PrintVremNakl() {
   });
   if (g.FirmRekw.size() > 1) n.walRub = base::trim(g.FirmRekw[1].WalRub);
   const std::string text = vremNaklText(n);
-  const std::string name = print::documentTitle(n.receipt ? "Неоконченная приходная накладная"
-                                                          : "Неоконченная расходная накладная",
+  const std::string name = print::documentTitle(n.receipt ? "Временная приходная накладная"
+                                                          : "Временная расходная накладная",
                                                 std::to_string(n.nom), n.head.Data);
   if (!printing::showTextPreview(rec::VidPech::NaklWremen, name, text, 11.25))
     ui::msgBox(printing::kNaklTooLong, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");

@@ -12,6 +12,7 @@
 #include "goods/towar.h"
 #include "core/order_files.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
@@ -475,20 +476,26 @@ void FrmZakaz::ShowOrderContent() {
   OrderLineCount = 0;
   OrderLines.assign(1, rec::ZakSod{});
   std::int32_t n = 0;
+  const std::string path = core::lineFile(kindOf(Oper));
   std::vector<rec::ZakSod> file{rec::ZakSod{}};
   {
-    std::vector<rec::ZakSod> all = readOrderFile<rec::ZakSod>(core::lineFile(kindOf(Oper)), n);
+    std::vector<rec::ZakSod> all = readOrderFile<rec::ZakSod>(path, n);
     file.swap(all);
   }
   // A line belongs to the order by its number and the header's party.
   std::vector<std::vector<std::string>> rows;
+  std::vector<std::int16_t> damaged;  // lines whose quantity × price is beyond any sum
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.NomZak != SelectedOrder || l.Kontr != SelectedOrderHeader.Kontr) continue;
     if (OrderLineCount >= 32766) break;
     OrderLines.push_back(l);
     ++OrderLineCount;
-    OrderSum = rec::addChecked(OrderSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+    try {
+      OrderSum = rec::addChecked(OrderSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+    } catch (const base::VbError&) {
+      damaged.push_back(OrderLineCount);  // shown, but left out of the order's sum
+    }
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
     rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),
                     rec::amountInPattern(l.Kol, "0.###"), rec::amountInPattern(free ? *free : rec::Cy{}, "0.###")});
@@ -509,6 +516,23 @@ void FrmZakaz::ShowOrderContent() {
       GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + rec::amountInPattern(SelectedOrderHeader.Opl, "0.00##"));
     }
   });
+  tellDamagedLines(path, damaged);
+}
+
+void FrmZakaz::tellDamagedLines(const std::string& path, const std::vector<std::int16_t>& lines) {
+  std::string numbers;
+  for (const std::int16_t l : lines) numbers += (numbers.empty() ? "" : ", ") + std::to_string(l);
+  const std::string told = lines.empty() ? std::string() : path + " " + std::to_string(SelectedOrder) + ": " + numbers;
+  if (told == toldDamaged_) return;
+  toldDamaged_ = told;
+  if (lines.empty()) return;
+  const bool one = lines.size() == 1;
+  ui::app().setMousePointer(ui::Pointer::Default);
+  ui::msgBox("Заказ № " + std::to_string(SelectedOrder) + ": " + (one ? "строка " : "строки ") + numbers +
+                 " в файле " + path + (one ? " повреждена" : " повреждены") +
+                 " — произведение количества на цену слишком велико. " + (one ? "Строка не вошла" : "Строки не вошли") +
+                 " в сумму заказа.",
+             ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
 }
 
 void FrmZakaz::SwitchOrderFilter(int index) {

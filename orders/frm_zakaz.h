@@ -292,6 +292,7 @@ class FrmZakaz : public ui::Form {
   // The order file last told as unreadable: the lists read it again as the user moves
   // through them, and it is told once in an opening until it reads again.
   std::string toldUnreadable_;
+  std::string toldDamaged_;  // the damaged lines last told, so that a relisting tells them once
   // An order file read by fs::readList as a table indexed from 1 (at most 32 767
   // records, with its count); one that is there and cannot be read gives an empty list
   // and is told with its name and the reason.
@@ -304,6 +305,9 @@ class FrmZakaz : public ui::Form {
   void setOrderCommands(bool on);
   void clearContentGrid();
   void relistAfterGone();
+  // Tells the order's lines (numbers in the order) of `path` whose sum cannot be counted,
+  // unless the same were told last; none: nothing to tell.
+  void tellDamagedLines(const std::string& path, const std::vector<std::int16_t>& lines);
   void contentDblClick();
   void statDblClick();
   void deleteStatRow(const rec::StatTow& v);

@@ -5,10 +5,14 @@
 
 namespace parties {
 
+void tellTooLarge() {
+  ui::msgBox("Слишком большое число! Значение не записано.", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+}
+
 namespace {
 
 std::optional<rec::Cy> tooLarge() {
-  ui::msgBox("Слишком большое число! Значение не записано.", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  tellTooLarge();
   return std::nullopt;
 }
 

@@ -10,6 +10,8 @@
 
 namespace parties {
 
+// The message of a number too large to store ("Слишком большое число! …").
+void tellTooLarge();
 // Money from a typed number; a message and nullopt when it lies beyond the money range.
 std::optional<rec::Cy> typedMoney(double v);
 // Money from a typed text with the workstation's separator, every digit kept; a text that

@@ -734,7 +734,13 @@ void Form1::ZagrReestr() {
     });
     total += r.Summa.ticks;
   }
+  listedTicks_ = total;
+  showReestrTotal();
+}
+
+void Form1::showReestrTotal() {
   // A total beyond the range of money (many large orders) is written from its double.
+  const long double total = listedTicks_;
   const bool inRange = total >= static_cast<long double>(INT64_MIN) && total <= static_cast<long double>(INT64_MAX);
   labItogo.setCaption(inRange ? rec::amountInPattern(rec::Cy::fromTicks(static_cast<std::int64_t>(total)), "#,##0.00")
                               : base::format(static_cast<double>(total / rec::Cy::kScale), "#,##0.00"));
@@ -773,6 +779,9 @@ void Form1::saveReestr() {
   TekReestr = asStored(r);
   lstReestr.addItem(reestrLine(TekReestr));
   lstReestr.setItemData(lstReestr.newIndex(), static_cast<std::int32_t>(n));
+  // The total is that of the lines listed, the new one with them.
+  listedTicks_ += TekReestr.Summa.ticks;
+  showReestrTotal();
   lstReestr.setListIndex(lstReestr.newIndex());
 }
 

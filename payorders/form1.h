@@ -171,6 +171,9 @@ class Form1 : public ui::Form {
   void deleteReestr();
   void startDateLeft();
   std::string reestrLine(const rec::ReestrPlat& r) const;
+  void showReestrTotal();  // labItogo from listedTicks_
+
+  long double listedTicks_ = 0;  // the sum of the orders the register list shows, in ticks
 
   Side platel_;
   Side poluc_;

@@ -170,9 +170,7 @@ void FrmZen2::DrawZennik() {
 }
 
 void FrmZen2::printWindow() {
-  if (ui::msgBox("Приготовьте принтер и нажмите Ок.", ui::Buttons::OkCancel, ui::Icon::Warning, "Печать ценника") ==
-      ui::MsgResult::Cancel)
-    return;
+  if (!askPrinterReady()) return;
   print::Printer* p = nullptr;
   try {
     p = &print::programPrinter();

@@ -145,7 +145,19 @@ struct Run {
 
 }  // namespace
 
+bool tagItemsChosen() {
+  const rec::KonfigZen k = readKonfigZen();
+  for (const auto& item : k.Pech)
+    if (item.isTrue()) return true;
+  ui::msgBox("В настройках ценников не отмечено ни одно поле для печати: ценники были бы пустыми.\r"
+             "Отметьте нужные поля в рамке \"Печатать в ценнике:\" окна \"Настройка ценников\" "
+             "(команда \"Настройка\").",
+             ui::Buttons::Ok, ui::Icon::Warning, "Печать ценника");
+  return false;
+}
+
 bool askPrinterReady() {
+  if (!tagItemsChosen()) return false;
   return ui::msgBox("Приготовьте принтер и нажмите Ок.", ui::Buttons::OkCancel, ui::Icon::Warning, "Печать ценника") !=
          ui::MsgResult::Cancel;
 }
@@ -239,6 +251,7 @@ void composeZennikSod(const std::vector<core::ZennikDan>& list, const rec::Konfi
 }
 
 bool ZennikWord() {
+  if (!tagItemsChosen()) return false;
   const rec::KonfigZen k = readKonfigZen();
   const int kol = clampKolonok(k.Kolonok);
   const std::string templatePath = zennikTemplate(kol);

@@ -23,13 +23,18 @@ bool ZennikPrinter();
 // them.
 void composeZennikSod(const std::vector<core::ZennikDan>& list, const rec::KonfigZen& k, office::SodText& out);
 // Writes Sod.txt for the program's list and starts Lumeva with the program folder's
-// template ZennikN.odt (N tags per row). A missing or empty template, or a missing
-// companion, gives its message. Returns true when the companion was started.
+// template ZennikN.odt (N tags per row). Settings that print no item (tagItemsChosen),
+// a missing or empty template, or a missing companion, give their message. Returns true
+// when the companion was started.
 bool ZennikWord();
 // The template path for `kolonok` tags per row.
 std::string zennikTemplate(int kolonok);
 
-// The question every caller asks before the printer way; true unless Cancel.
+// Whether the tag settings print any item; when none is ticked, tells so and points to
+// the settings window, and gives false.
+bool tagItemsChosen();
+// The question every caller asks before the printer way; true unless Cancel. Settings
+// that print no item are told first (tagItemsChosen), and nothing is asked.
 bool askPrinterReady();
 
 }  // namespace pricetags

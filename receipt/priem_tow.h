@@ -179,6 +179,9 @@ class PriemTow : public ui::Form {
   // Reads a number box's Tag.
   static Cy tagCy(const ui::TextBox& b);
   static bool refusedTooLarge(ui::TextBox& b);
+  // refusedTooLarge, and also a value that fits but makes a line sum (quantity × a price)
+  // too large to store.
+  bool refusedLineTooLarge(ui::TextBox& b);
   // Runs FiltrNum on the box; true when the box's text is clean now (the rule runs).
   static bool cleaned(ui::TextBox& b, int decimals);
   // The accept button: enabled only for a line the note may hold (rule 4, and never a

@@ -272,16 +272,16 @@ PriemTow::PriemTow() : ui::Form("PriemTow") {
   txtProcRasc.Change = [this] { txtProcRasc_Change(); };
   chkRasc.Click = [this] { chkRasc_Click(); };
   chkNDS.Click = [this] { chkNDS_Click(); };
-  txtKol1P.LostFocus = [this] { refusedTooLarge(txtKol1P); };
-  txtZenPrix.LostFocus = [this] { refusedTooLarge(txtZenPrix); };
-  txtZenOtp.LostFocus = [this] { refusedTooLarge(txtZenOtp); };
+  txtKol1P.LostFocus = [this] { refusedLineTooLarge(txtKol1P); };
+  txtZenPrix.LostFocus = [this] { refusedLineTooLarge(txtZenPrix); };
+  txtZenOtp.LostFocus = [this] { refusedLineTooLarge(txtZenOtp); };
   txtKolUp1.LostFocus = [this] {
     if (refusedTooLarge(txtKolUp1)) return;
     const Cy packs = tagCy(txtKolUp1);
     if (packs > Cy{}) txtKol1P.setText(plain(mulOr0(numCy(labUp1.caption()), packs)));
   };
   txtZenPost.LostFocus = [this] {
-    refusedTooLarge(txtZenPost);
+    refusedLineTooLarge(txtZenPost);
     txtZenPost.setText(rec::amountInPattern(TekZenPost, "0.00"));
     if (Nakl.BezNacen) {
       TekZenPrix = TekZenPost;

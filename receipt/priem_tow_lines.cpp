@@ -46,6 +46,16 @@ bool PriemTow::refusedTooLarge(ui::TextBox& b) {
   return true;
 }
 
+// A quantity or price that fits but makes the line's sum at the receipt or the sale price
+// too large to store is refused the same way when its box is left.
+bool PriemTow::refusedLineTooLarge(ui::TextBox& b) {
+  if (refusedTooLarge(b)) return true;
+  if (storableSum(TekKol, TekZenPrix) && storableSum(TekKol, TekZenOtp)) return false;
+  parties::tellTooLarge();
+  b.setText("");
+  return true;
+}
+
 bool PriemTow::cleaned(ui::TextBox& b, int decimals) {
   const std::string c = core::FiltrNum(b, static_cast<std::int16_t>(decimals));
   if (c == b.text()) return true;
@@ -98,8 +108,8 @@ void PriemTow::txtKolUp1_Change() {
 void PriemTow::txtKol1P_Change() {
   if (!cleaned(txtKol1P, 3)) return;
   TekKol = tagCy(txtKol1P);
-  labSumSkl1.setCaption(rec::amountInPattern(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
-  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
+  labSumSkl1.setCaption(sumText(TekKol, TekZenOtp, "#,##0.00"));
+  labSum01.setCaption(sumText(TekKol, TekZenPrix, "#,##0.00"));
   accept();
 }
 
@@ -108,14 +118,14 @@ void PriemTow::txtZenPost_Change() {
   TekZenPost = tagCy(txtZenPost);
   TekZenPrix = PlusNds ? ZenSNds() : TekZenPost;
   txtZenPrix.setText(rec::amountInPattern(TekZenPrix, "0.00"));
-  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "#,##0.00"));
+  labSum01.setCaption(sumText(TekKol, TekZenPrix, "#,##0.00"));
   followReceiptPrice();
 }
 
 void PriemTow::txtZenPrix_Change() {
   if (!cleaned(txtZenPrix, 2)) return;
   TekZenPrix = tagCy(txtZenPrix);
-  labSum01.setCaption(rec::amountInPattern(round2(mulOr0(TekZenPrix, TekKol)), "0.00"));
+  labSum01.setCaption(sumText(TekKol, TekZenPrix, "0.00"));
   followReceiptPrice();
 }
 
@@ -134,7 +144,7 @@ void PriemTow::followReceiptPrice() {
 void PriemTow::txtZenOtp_Change() {
   if (!cleaned(txtZenOtp, 2)) return;
   TekZenOtp = tagCy(txtZenOtp);
-  labSumSkl1.setCaption(rec::amountInPattern(round2(mulOr0(TekKol, TekZenOtp)), "#,##0.00"));
+  labSumSkl1.setCaption(sumText(TekKol, TekZenOtp, "#,##0.00"));
   showNacen();
   accept();
 }

@@ -12,6 +12,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/ui.h"
+#include "receipt/nakl.h"
 
 namespace receipt::priem {
 
@@ -35,6 +36,20 @@ inline Cy mulOr0(Cy a, Cy b) {
   } catch (const base::VbError&) {
     return Cy{};
   }
+}
+
+// The line sum (receipt::lineSum), nothing when it is beyond what the data files hold.
+inline std::optional<Cy> storableSum(Cy kol, Cy price) {
+  try {
+    return receipt::lineSum(kol, price);
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+// The line sum in `pattern`; empty when it cannot be stored: no false sum is shown.
+inline std::string sumText(Cy kol, Cy price, const char* pattern) {
+  const std::optional<Cy> v = storableSum(kol, price);
+  return v ? rec::amountInPattern(*v, pattern) : std::string();
 }
 
 inline bool numberKey(int k, bool minus) {

@@ -342,6 +342,7 @@ void TowOtc2::fillGrid(ui::Grid& g, const std::vector<ReportRow>& rows, const Re
     for (std::size_t i = 0; i < 13; ++i) views[i] = cells[i];
     g.setCells(r, 0, views);
     g.setRowHeight(r, 450);
+    g.widenFor(r);  // a large sum or the month's total is seen whole
   };
   for (int i = 0; i < n; ++i) put(2 + i, rows[static_cast<std::size_t>(i)], i + 1);
   put(2 + n, total, 0);
@@ -379,6 +380,7 @@ void TowOtc2::RaschetOtc() {
                ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
   fillGrid(Grid1, report.prix, report.prixTotal);
   fillGrid(Grid2, report.rasx, report.rasxTotal);
+  fitColumns();
   labSal1.setCaption(moneyText(report.sal1, kAmount));
   labSalNac1.setCaption(moneyText(report.salNac1, kAmount));
   labSal2.setCaption(moneyText(report.sal2, kAmount));
@@ -408,36 +410,43 @@ void TowOtc2::ProsmDok(std::int32_t number) {
     case 4: path = core::ocenSodFile(PathOtcMes); break;
     default: return;
   }
-  mnuDen.setVisible(false);
-  mnuPrint.setVisible(false);
   if (VidDok <= 2)
     ProsmNaklSod(path, number);
   else
     ProsmAktSod(path, number);
 }
 
-// Loads the lines of note `number` (one read of the lines file) and shows them.
+void TowOtc2::openContents() {
+  mnuDen.setVisible(false);
+  mnuPrint.setVisible(false);
+  Panel3D2.setVisible(true);
+}
+
+// Loads the lines of note `number` (one read of the lines file) and shows them. A lines
+// file that cannot be read is told and the report stays as it was.
 void TowOtc2::ProsmNaklSod(const std::string& path, std::int32_t number) {
   std::vector<rec::NaklSod> lines;
   try {
     for (rec::NaklSod& l : fs::readList<rec::NaklSod>(path))
       if (l.NomDok == number) lines.push_back(std::move(l));
-  } catch (const fs::Unreadable&) {
-    ui::app().beep();
+  } catch (const fs::Unreadable& e) {
+    core::forms::tellUnreadable(e, "Сообщение");
+    return;
   }
-  Panel3D2.setVisible(true);
+  openContents();
   ShowNaklSod(lines);
 }
 
 void TowOtc2::ProsmAktSod(const std::string& path, std::int32_t number) {
-  std::vector<rec::AktSod> lines(1);
+  std::vector<rec::AktSod> lines;
   try {
     lines = ZagrAktSod(path, number);
-  } catch (const fs::Unreadable&) {
-    ui::app().beep();
+  } catch (const fs::Unreadable& e) {
+    core::forms::tellUnreadable(e, "Сообщение");
+    return;
   }
   lines.erase(lines.begin());
-  Panel3D2.setVisible(true);
+  openContents();
   ShowAktSod(lines);
 }
 

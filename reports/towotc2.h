@@ -107,6 +107,7 @@ class TowOtc2 : public ui::Form {
   void start();
   void fillGrid(ui::Grid& g, const std::vector<ReportRow>& rows, const ReportRow& total);
   void gridDblClick(ui::Grid& g, const std::vector<ReportRow>& rows);
+  void openContents();  // the document-lines view over the report
   std::string lineName(std::int32_t tow);
   void showLines(const std::vector<std::array<rec::Cy, 4>>& values, const std::vector<std::int32_t>& tows);
   void print(bool expanded);

@@ -315,13 +315,12 @@ std::string printedUnit(const StockState& s) {
   const rec::Rekvisit* r = at(g.FirmRekw, 1);
   return base::fitWidth(r ? clean(r->WalRub) : std::string(), 8);
 }
-// The unit after a total of the workbook, with its blank: " руб.", " у.е.", or nothing
-// when the firm names no unit.
+// The unit after a total of the workbook, joined to the amount with nothing between:
+// the national unit trimmed ("руб."), or "у.е." in the conventional-unit view.
 std::string fileUnit(const StockState& s) {
-  if (s.VidWal != 1) return " у.е.";
+  if (s.VidWal != 1) return "у.е.";
   const rec::Rekvisit* r = at(core::g().FirmRekw, 1);
-  const std::string unit = r ? base::trim(r->WalRub) : std::string();
-  return unit.empty() ? unit : " " + unit;
+  return r ? base::trim(r->WalRub) : std::string();
 }
 
 std::string warehouseName(std::int16_t skl) {

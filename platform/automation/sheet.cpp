@@ -702,6 +702,14 @@ std::optional<double> plainNumber(std::string_view text) {
   return v;
 }
 
+std::string writtenFormat(std::string_view figure) {
+  const std::size_t point = figure.find_first_of(".,");
+  if (point == std::string_view::npos) return "0";
+  std::size_t decimals = 0;
+  for (std::size_t i = point + 1; i < figure.size() && figure[i] >= '0' && figure[i] <= '9'; ++i) ++decimals;
+  return "0." + std::string(decimals, '0');
+}
+
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings) {
   Sheet sheet;
   sheet.reserveRows(static_cast<int>(rows.size()));
@@ -759,6 +767,15 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   numbers.wrap = false;
   numbers.shrink = false;
   sheet.format({4, 3, 5912, 5}, numbers);
+  // Each figure shows as the file writes it: its own count of decimals, no grouping.
+  for (std::size_t r = 3; r < rows.size(); ++r)
+    for (std::size_t c = 2; c < rows[r].size(); ++c) {
+      const int row = static_cast<int>(r + 1), col = static_cast<int>(c + 1);
+      if (!sheet.number(row, col)) continue;
+      CellFormat written;
+      written.numberFormat = writtenFormat(rows[r][c]);
+      sheet.format({row, col, row, col}, written);
+    }
 
   if (boldHeadings) {
     CellFormat bold;

@@ -131,13 +131,18 @@ class Sheet {
 // digits; nothing for any other text (codes with letters, dates, formulas, names).
 std::optional<double> plainNumber(std::string_view text);
 
+// The number format that shows a figure of Price.txt as it is written: as many decimals
+// as it has ("0.0000" for "12,3456", "0.0" for "0,5", "0" for "3"), no grouping.
+std::string writtenFormat(std::string_view figure);
+
 // The price or stock list of Price.txt as the price-list companion lays it out: rows in
 // file order, every non-empty field a cell: from row 4 on, a figure (plainNumber) in
 // column C or further right is a number cell, every other field a text cell; row 3 formatted as the column header
 // (centred, bordered, bold, wrapped, grey); row 1 bold at 12 points; rows 1 and 2
 // merged and centred over A to E (row 2 shrinking its text to fit); columns fitted to
 // the block around A3; the header row repeated on every page, gridlines printed, the
-// header "Страница &P из &N", the sheet centred; C4:E5912 as "#,##0.00" aligned right.
+// header "Страница &P из &N", the sheet centred; C4:E5912 as "#,##0.00" aligned right,
+// except that every number cell shows its figure as written (writtenFormat).
 // With `boldHeadings`, from row 4 on every row whose column A is empty is bold, until
 // the first row whose column B is empty. A2:E2 is left selected.
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings);

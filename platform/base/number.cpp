@@ -639,21 +639,26 @@ bool NumberPattern::appendExact(std::string& out, std::int64_t units, int decima
     out += pat->suffix;
     return true;
   }
-  if (pat->percent || pat->scale != 0) return false;
+  if (pat->scale != 0) return false;
+  // A percent is the value times 100: the same units with two decimals fewer.
+  if (pat->percent) {
+    if (decimals < 2) return false;
+    decimals -= 2;
+  }
   const int shown = pat->fracMax;
   if (shown - decimals > 3 || shown > 18) return false;
-  // The value in units of the last decimal shown, halves away from zero.
-  std::uint64_t q;
+  // The value in units of the last decimal shown, halves away from zero (wider than the
+  // amount when more decimals are shown than it has).
+  unsigned __int128 q;
   if (shown >= decimals) {
-    if (m > UINT64_MAX / kPow10[shown - decimals]) return false;
-    q = m * kPow10[shown - decimals];
+    q = static_cast<unsigned __int128>(m) * kPow10[shown - decimals];
   } else {
     const std::uint64_t div = kPow10[decimals - shown];
     q = m / div;
     if (m % div * 2 >= div) ++q;
   }
-  const std::uint64_t whole = q / kPow10[shown];
-  std::uint64_t frac = q % kPow10[shown];
+  const auto whole = static_cast<std::uint64_t>(q / kPow10[shown]);
+  auto frac = static_cast<std::uint64_t>(q % kPow10[shown]);
 
   char* p = end;
   // Decimals: those shown, trailing zeros dropped down to the forced ones.

@@ -77,20 +77,22 @@ AktDoc buildAktZakaz(std::int16_t nom, const rec::Kontragent& client) {
     goods = readGoods();
     order = readOrder(nom, false);
   } catch (const ReadRefused& e) {
-    return AktDoc{e.message, {}};
+    return AktDoc{e.message, {}, 0};
   }
-  if (!order) return AktDoc{orderGoneMessage(nom), {}};
+  if (!order) return AktDoc{orderGoneMessage(nom), {}, 0};
   std::vector<TableLine> rows;
   for (const auto& z : order->lines) rows.push_back({z.Tow, z.Kol, z.Zen});
   // The number as the workstation prints a number: its sign's place, a blank, first.
   const std::string heading = "                   АКТ ВЫПОЛНЕННЫХ РАБОТ ПО ЗАКАЗУ №" + std::string(nom >= 0 ? " " : "") + std::to_string(nom) + " от " +
                               base::formatDate(order->header.Data, "dd-mm-yyyy");
-  return layout(heading, rows, goods, cats, client, false);
+  AktDoc doc = layout(heading, rows, goods, cats, client, false);
+  doc.date = order->header.Data;
+  return doc;
 }
 
 void PrintAktZakaz(std::int16_t nom, const rec::Kontragent& client) {
-  show(buildAktZakaz(nom, client), rec::VidPech::AktZakaz,
-       print::documentTitle("Акт выполненных работ по заказу", std::to_string(nom)));
+  const AktDoc doc = buildAktZakaz(nom, client);
+  show(doc, rec::VidPech::AktZakaz, print::documentTitle("Акт выполненных работ по заказу", std::to_string(nom), doc.date));
 }
 
 AktDoc buildAktDoc(const rec::NaklSha& note, std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods,

@@ -15,6 +15,7 @@ namespace printing {
 struct AktDoc {
   std::optional<std::string> refused;  // no act: the order is gone or a file unreadable
   std::string text;
+  double date = 0;  // the act's date, which its printout is named with
 };
 
 // The act of client order `nom`: reads the categories, goods, ZakazKli.Sha and ZakKli3.Sod.

@@ -497,7 +497,8 @@ TEST_F(KasOtcTest, AMissingMonthOpensEmptyWithABeep) {
 }
 
 // Either order file of the month that is there and cannot be read is told by name when
-// the report opens; the report shows what the other file gives.
+// the report opens; the report shows what the other file gives. The month's balances
+// that cannot be read are told the same way, and nothing is listed without them.
 TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
   int whole = 0;  // rows of the grid with both files read
   open("50", [&](FrmProsmKasOtc& f, User&) {
@@ -507,8 +508,8 @@ TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
   ASSERT_GT(whole, 3);
   struct Case {
     const char* file;
-    int rows;  // of the grid: with no order, the head, the opening and the totals
-  } cases[] = {{"Ord.Dat", 3}, {"Ord.Sod", whole}};
+    int rows;  // of the grid: with no order, the head, the opening and the totals; 0: no grid set up
+  } cases[] = {{"Ord.Dat", 3}, {"Ord.Sod", whole}, {"Dwig.dwg", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = db.path(std::string("032024/") + c.file);
@@ -517,10 +518,15 @@ TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
     fixtures::Db::makeDir(path);
     s.onMsgBox(textHas("Не удается прочитать файл ") && textHas(c.file) && ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
+    const int beeps = s.journal().beeps;
     open("50", [&](FrmProsmKasOtc& f, User&) {
-      EXPECT_EQ(f.Grid1.rows(), c.rows);
+      if (c.rows == 0)
+        EXPECT_NE(f.Grid1.cols(), 9);
+      else
+        EXPECT_EQ(f.Grid1.rows(), c.rows);
       u.menu(f.mnuEnd);
     });
+    EXPECT_EQ(s.journal().beeps, beeps);  // told in words, not by a beep
     fixtures::Db::remove(path);
     fixtures::Db::writeBytes(path, bytes);
   }

@@ -40,6 +40,7 @@ struct Cell {
   bool bold = false;
   bool formula = false;
   bool number = false;
+  std::string format;  // the number format's code ("General" for the built-in one)
 };
 struct Book {
   std::map<std::string, Cell> cells;
@@ -59,10 +60,15 @@ Book readBook(const std::string& xlsx) {
   for (auto si : strings.child("sst").children("si")) shared.push_back(office::test::nodeText(si.child("t")));
   std::vector<bool> boldFont;
   for (auto f : styles.child("styleSheet").child("fonts").children("font")) boldFont.push_back(static_cast<bool>(f.child("b")));
+  std::map<int, std::string> codes{{0, "General"}};
+  for (auto f : styles.child("styleSheet").child("numFmts").children("numFmt"))
+    codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
   std::vector<bool> boldXf;
+  std::vector<std::string> formatXf;
   for (auto xf : styles.child("styleSheet").child("cellXfs").children("xf")) {
     auto id = static_cast<std::size_t>(xf.attribute("fontId").as_int());
     boldXf.push_back(id < boldFont.size() && boldFont[id]);
+    formatXf.push_back(codes[xf.attribute("numFmtId").as_int()]);
   }
   auto isBold = [&](const pugi::xml_node& n) {
     auto s = static_cast<std::size_t>(n.attribute("s").as_int());
@@ -74,6 +80,8 @@ Book readBook(const std::string& xlsx) {
       Cell cell;
       cell.bold = isBold(c);
       cell.formula = static_cast<bool>(c.child("f"));
+      const auto xf = static_cast<std::size_t>(c.attribute("s").as_int());
+      cell.format = xf < formatXf.size() ? formatXf[xf] : "";
       std::string t = c.attribute("t").value();
       if (t == "s") {
         auto i = static_cast<std::size_t>(c.child("v").text().as_int());
@@ -135,6 +143,42 @@ TEST(Price, AnswerDecidesTheBoldRowsAndFiguresAreNumbers) {
     EXPECT_EQ(book.cells["A6"].text, "12");
     EXPECT_EQ(book.cells["B8"].text, "------КОФЕ------");
   }
+}
+
+// The figures of a stock list stay numbers the user can sum, shown as the file writes
+// them; the totals stay text as written.
+TEST(Price, FiguresShowAsTheFileWritesThem) {
+  const std::vector<std::string> stock = {
+      "ТОВАРНЫЕ ОСТАТКИ",
+      "Все склады   15-05-06 09:05",
+      " Код тов.\tНАИМЕНОВАНИЕ ТОВАРА\tЦЕНА\tВ упак.\tУпак.\tОстаток\t",
+      "    1\tЧай\t     12,3456\t  0,5\t    6\t         3\t",
+      "    2\tКофе\t      110,00\t   12\t    0\t    -1,125\t",
+      "\tВсего по цене продажи на сумму 1 234,50руб.",
+  };
+  Workstation w;
+  office::test::writeBytes(w.app + "/Price.txt", office::test::sodBytes(stock));
+  {
+    ui::test::Harness h;
+    h.onMsgBox(question(), ui::MsgResult::No);
+    office::price(w.run({}));
+  }
+  ASSERT_EQ(w.opened, std::vector<std::string>{w.app + "/Price.xlsx"});
+  Book book = readBook(w.opened[0]);
+  struct Case {
+    const char* ref;
+    const char* value;
+    const char* format;
+  } cases[] = {{"C4", "12.3456", "0.0000"}, {"D4", "0.5", "0.0"}, {"E4", "6", "0"},   {"F4", "3", "0"},
+               {"C5", "110", "0.00"},       {"D5", "12", "0"},  {"E5", "0", "0"}, {"F5", "-1.125", "0.000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ref);
+    EXPECT_TRUE(book.cells[c.ref].number);
+    EXPECT_EQ(book.cells[c.ref].text, c.value);
+    EXPECT_EQ(book.cells[c.ref].format, c.format);
+  }
+  EXPECT_FALSE(book.cells["B6"].number);
+  EXPECT_EQ(book.cells["B6"].text, "Всего по цене продажи на сумму 1 234,50руб.");
 }
 
 TEST(Price, MissingPriceTextGivesTheErrorAndNoWorkbook) {

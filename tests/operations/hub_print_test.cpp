@@ -169,6 +169,8 @@ TEST_F(PrintTest, TemporaryNoteFromTheList) {
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(base::trim(lines[0]), "ВРЕМЕННАЯ РАСХОДНАЯ НАКЛАДНАЯ № 3 от 10-02-24  Волков");
     EXPECT_EQ(lines[4], "  1. 1     Молоко кефир" + std::string(31, '.') + "     2.      3.00      6.00");
+    // The printout is queued and filed under the name it is titled with.
+    EXPECT_EQ(f.printName, "Временная расходная накладная № 3 от 10.02.2024");
     user.menu(f.mnuEnd);
   });
   u.click(h.cmdPrintScet);

@@ -191,6 +191,45 @@ TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
   });
 }
 
+// A damaged line whose quantity × price is beyond any sum: the order's other lines are
+// shown and summed, the damaged one is told with its file and left out of the sum.
+TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
+  struct Case {
+    const char* what;
+    std::vector<rec::ZakSod> lines;
+    std::string sum;       // the order-sum row
+    std::string damaged;   // the lines told
+  };
+  const Case cases[] = {
+      {"one line too large", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1e9, 1e9), line(1, 1, 3, 1, 7)},
+       "     Сумма заказа: 27.00", "строка 2 в файле " + db.path("ZakKli3.Sod") + " повреждена"},
+      {"lines too large together",
+       {line(1, 1, 1, 900000, 1e9), line(1, 1, 2, 900000, 1e9), line(1, 1, 3, 900000, 1e9)},
+       "     Сумма заказа: 900000000000000.00", "строки 2, 3 в файле " + db.path("ZakKli3.Sod") + " повреждены"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putOrders(true, {header(1, 1, 100, 40)}, c.lines);
+    int told = 0;
+    s.onMsgBox(textHas("Заказ № 1: " + c.damaged) && textHas("в сумму заказа.") && ui::test::titleIs("Заказ"),
+               [&](const ui::MsgBoxRequest&) {
+                 ++told;
+                 return ui::MsgResult::Ok;
+               });
+    open(23, 1, [&](FrmZakaz& f, User&) {
+      // The party's only order is chosen as the window opens.
+      EXPECT_EQ(f.SelectedOrder, 1);
+      EXPECT_EQ(f.OrderLineCount, 3);
+      ASSERT_EQ(f.GridSodZak.rows(), 6);
+      EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Зеленый");
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "Чай Белый");
+      EXPECT_EQ(f.GridSodZak.cell(4, 2), c.sum);
+      EXPECT_EQ(f.GridSodZak.cell(5, 2), " Сумма предоплаты: 40.00");
+    });
+    EXPECT_EQ(told, 1);
+  }
+}
+
 TEST_F(OrdersWindowTest, ChosenOrderGoneMeanwhile) {
   putOrders(true, {header(1, 1, 10), header(2, 2, 20), header(3, 1, 30)}, {});
   open(23, 0, [&](FrmZakaz& f, User& u) {

@@ -52,7 +52,7 @@ TEST_F(ReestrTest, FirstOrderIsRecordOneAndItsLineIsSelected) {
   EXPECT_EQ(f.lstReestr.listIndex(), 0);
   EXPECT_EQ(f.lstReestr.itemData(0), 1);
   EXPECT_EQ(f.lstReestr.list(0), line(r, "Альфа", "1 500,50"));
-  EXPECT_EQ(f.labItogo.caption(), "0,00");  // until the next load
+  EXPECT_EQ(f.labItogo.caption(), "1 500,50");  // the total of the lines listed
   EXPECT_EQ(f.Text1[13].text(), "1500-50");
   EXPECT_EQ(f.Text1[0].text(), "15");
   u.click(f.cmdFiltr);
@@ -98,11 +98,14 @@ TEST_F(ReestrTest, StoredOrderIsSelectedWhateverTheFilters) {
   u.click(f.cmdHidePanFiltr);
   ASSERT_EQ(f.lstReestr.listCount(), 1);
   EXPECT_EQ(f.lstReestr.list(0).substr(0, 10), base::padLeft("1", 10));
+  EXPECT_EQ(f.labItogo.caption(), "100,00");
 
-  // Dated today, out of the period: appended anyway, and the one selected.
+  // Dated today, out of the period: appended anyway, and the one selected; the total
+  // is that of the lines the list shows.
   retype(f.Text1[0], "3");
   u.type(f.Text1[13], "300");
   u.click(f.cmdSaveReestr);
+  EXPECT_EQ(f.labItogo.caption(), "400,00");
   ASSERT_EQ(f.lstReestr.listCount(), 2);
   EXPECT_EQ(f.lstReestr.listIndex(), 1);
   EXPECT_EQ(f.lstReestr.itemData(1), 3);

@@ -94,6 +94,40 @@ TEST_F(FrmZenTest, PrinterAsksWordDoesNot) {
   EXPECT_EQ(office::parseSod(sod()).size(), 5u * 9 + 1);
 }
 
+// Settings that print no item (a new database's) would give blank tags: both ways of
+// printing say so and point to the settings; one item ticked is enough to print.
+TEST_F(FrmZenTest, NoItemTickedIsToldInsteadOfBlankTags) {
+  fixtures::Db::writeBytes(db.appPath("Zennik4.odt"), "odt");
+  rec::KonfigZen priceOnly = firstUseKonfig();
+  priceOnly.Pech[4] = true;
+  struct Case {
+    const char* what;
+    rec::KonfigZen settings;
+    bool prints;
+  } cases[] = {{"nothing ticked", firstUseKonfig(), false}, {"the price ticked", priceOnly, true}};
+  const auto told = ui::test::textHas("не отмечено ни одно поле") && ui::test::textHas("\"Настройка ценников\"") &&
+                    ui::test::titleIs("Печать ценника");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putKonfig(c.settings);
+    started.clear();
+    const std::size_t documents = printer.documents().size();
+    if (c.prints) {
+      s.onMsgBox(textIs("Приготовьте принтер и нажмите Ок."), ui::MsgResult::Ok);
+    } else {
+      s.onMsgBox(told, ui::MsgResult::Ok);
+      s.onMsgBox(told, ui::MsgResult::Ok);
+    }
+    openList([&](FrmZen& f, User& fu) {
+      fu.menu(f.mnuPrinter);
+      fu.menu(f.mnuWord);
+    });
+    EXPECT_EQ(printer.documents().size(), documents + (c.prints ? 1 : 0));
+    EXPECT_EQ(started.size(), c.prints ? 1u : 0u);
+  }
+  EXPECT_EQ(s.journal().messages.size(), 3u);
+}
+
 TEST_F(FrmZenTest, SettingsFileWrittenBeforeTheListShows) {
   openList([&](FrmZen& f, User&) {
     EXPECT_EQ(f.listTow.listCount(), 5);

@@ -170,6 +170,7 @@ TEST_F(PrinterTest, FailingPrinterAbortsTheJob) {
 }
 
 TEST_F(PrinterTest, ThePrinterQuestion) {
+  putKonfig(allItems());
   s.onMsgBox(textIs("Приготовьте принтер и нажмите Ок.") && titleIs("Печать ценника"), ui::MsgResult::Cancel);
   EXPECT_FALSE(askPrinterReady());
   s.forgetScripts();

@@ -120,10 +120,12 @@ TEST_F(WordTest, TagsPerRowClampedAndMissingCompanion) {
 
 TEST_F(WordTest, MissingSettingsAreWrittenFirst) {
   setList({tag(1)});
-  ASSERT_TRUE(ZennikWord());
+  // No item is switched on at first: told, nothing exported.
+  s.onMsgBox(ui::test::textHas("не отмечено ни одно поле") && titleIs("Печать ценника"), ui::MsgResult::Ok);
+  EXPECT_FALSE(ZennikWord());
   EXPECT_EQ(storedKonfig().Kolonok, 4);
-  EXPECT_EQ(started.back().args, std::vector<std::string>{db.appPath("Zennik4.odt")});
-  EXPECT_EQ(values()[0], " ");  // no item switched on at first
+  EXPECT_TRUE(started.empty());
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Sod.txt")));
 }
 
 }  // namespace

@@ -585,6 +585,13 @@ TEST_F(OrderDocsTest, OrderActAndNoteAct) {
   // The order act: the first header's date, " 7", no VAT line; an unknown goods code
   // prints its code with an empty name.
   std::string tag;
+  std::string name;
+  s.onModal<FrmPrNak>([&](FrmPrNak& f, ui::test::User& u) {
+    name = f.printName;
+    u.menu(f.mnuEnd);
+  });
+  PrintAktZakaz(7, card);
+  EXPECT_EQ(name, "Акт выполненных работ по заказу № 7 от 10.01.2024");
   const auto a = linesOf(shown([&] { PrintAktZakaz(7, card); }, &tag));
   EXPECT_EQ(tag, "19");
   EXPECT_EQ(a[0], "   " + base::fitWidth("Отдел", 100));

@@ -171,6 +171,58 @@ TEST_F(WindowTest, ANumberTooLargeToStoreIsRefusedAloud) {
   });
 }
 
+// A quantity and prices that each fit but whose line sum does not: no false sum is shown
+// while typing, and the box left is refused aloud, as a number too large to store.
+TEST_F(WindowTest, ALineSumTooLargeToStoreIsRefusedAloud) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 18)});
+  using Box = ui::TextBox PriemTow::*;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<Box, std::string>> typed;  // the last box typed is the one refused
+    const char* sum01;                               // the line sums while the last box is typed
+    const char* sumSkl1;
+    Box next;                  // the box clicked to leave it
+    const char* refusedText;   // the refused box afterwards
+  };
+  const Case cases[] = {
+      {"supplier price",
+       {{&PriemTow::txtKol1P, "2"}, {&PriemTow::txtZenOtp, "10"}, {&PriemTow::txtZenPost, "900000000000000"}},
+       "", "20.00", &PriemTow::txtZenOtp, "0.00"},
+      {"quantity",
+       {{&PriemTow::txtZenPost, "100"}, {&PriemTow::txtZenOtp, "150"}, {&PriemTow::txtKol1P, "10000000000000"}},
+       "", "", &PriemTow::txtZenOtp, ""},
+      {"sale price",
+       {{&PriemTow::txtKol1P, "2"}, {&PriemTow::txtZenPost, "10"}, {&PriemTow::txtZenOtp, "900000000000000"}},
+       "20.00", "", &PriemTow::txtKol1P, ""},
+  };
+  open([&](PriemTow& w, User& u) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      pick(w, u, 1);
+      if (w.chkNDS.checked()) u.click(w.chkNDS);
+      for (const auto& [box, text] : c.typed) retype(u, w.*box, text);
+      EXPECT_EQ(w.labSum01.caption(), c.sum01);
+      EXPECT_EQ(w.labSumSkl1.caption(), c.sumSkl1);
+      EXPECT_FALSE(w.cmdPrinjatTow1.enabled());
+      int told = 0;
+      s.onMsgBox(textIs("Слишком большое число! Значение не записано.") && ui::test::titleIs("Внимание!"),
+                 [&](const ui::MsgBoxRequest&) {
+                   ++told;
+                   return ui::MsgResult::Ok;
+                 });
+      u.click(w.*c.next);
+      EXPECT_EQ(told, 1);
+      EXPECT_EQ((w.*c.typed.back().first).text(), c.refusedText);
+      EXPECT_NE(w.labSum01.caption(), "");
+      EXPECT_NE(w.labSumSkl1.caption(), "");
+      EXPECT_FALSE(w.cmdPrinjatTow1.enabled());
+      u.click(w.cmdOtkazTowar1);
+    }
+    EXPECT_EQ(w.Nakl.KolStr(), 0);
+    leave(w, u);
+  });
+}
+
 TEST_F(WindowTest, LinesAndTotals) {
   putGoods({tow(1, 1, "Вода", 0, 0, 0), tow(2, 1, "Сок", 0, 0, 0, 12)});
   open([&](PriemTow& w, User& u) {

@@ -260,5 +260,70 @@ TEST_F(WindowTest, DocumentContents) {
   });
 }
 
+// Sums of tens of millions and their month's totals are seen whole in both grids.
+TEST_F(WindowTest, LargeSumsAndTotalsAreSeenWhole) {
+  writeMonth();
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 0, feb(3), 1, "1", 60000000, 99999999.99, 1),
+                                               note(2, 5, feb(4), 2, "2", 70000000, 88888888.88, 1),
+                                               note(3, 0, feb(5), 1, "3", 1, 2, 1)});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(4), 1, "1", 60000000, 99999999.99, 1),
+                                               note(2, 0, feb(8), 2, "2", 70000000, 88888888.88, 1)});
+  open([&](TowOtc2& f, ui::test::User& u) {
+    for (const ui::Grid* g : {&f.Grid1, &f.Grid2}) {
+      SCOPED_TRACE(g == &f.Grid1 ? "receipts" : "dispatches");
+      ASSERT_GT(g->rows(), 3);
+      EXPECT_EQ(g->cell(2, 10), "99 999 999.99");
+      EXPECT_EQ(g->cell(g->rows() - 1, 3), "    ИТОГО");
+      for (int r = 1; r < g->rows(); ++r)
+        for (int c = 0; c < g->cols(); ++c) {
+          if (g->colHidden(c)) continue;
+          EXPECT_GE(g->colWidth(c), g->widthFor(g->cell(r, c))) << "row " << r << ", column " << c << ": " << g->cell(r, c);
+        }
+    }
+    u.menu(f.mnuEnd);
+  });
+}
+
+// A document whose lines file cannot be read: the file is told, the report stays.
+TEST_F(WindowTest, UnreadableDocumentLinesAreTold) {
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 0, feb(3), 0, "1", 0, 0, 3)});
+  db.put<rec::AktSha>("\\022004\\Akt2.Sha", {akt(1, 1, feb(5), 1, 5, "с 1 на 3")});
+  db.put<rec::AktSha>("\\022004\\Ocen2.Sha", {akt(1, 0, feb(6), 0, 9, "Дооценка")});
+  db.put<rec::AktSod>("\\022004\\Akt3.Sod", {aktLine(1, 1, 1, 2, 5, 1, 3)});
+  db.put<rec::AktSod>("\\022004\\Ocen3.Sod", {aktLine(1, 1, 2, 5, 3, 3)});
+  struct Case {
+    const char* kind;  // the hidden kind column of the row
+    const char* file;
+  } cases[] = {{"1", "Prix5.Sod"}, {"3", "Akt3.Sod"}, {"4", "Ocen3.Sod"}};
+  open([&](TowOtc2& f, ui::test::User& u) {
+    u.menu(f.mnuDen);
+    u.select(f.cboSkl, 3);
+    u.click(f.Command3D1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      int row = -1;
+      for (int r = 2; r < f.Grid1.rows() - 1; ++r)
+        if (f.Grid1.cell(r, 11) == c.kind) row = r;
+      ASSERT_GE(row, 2);
+      // Another workstation leaves a folder where the lines file should be.
+      const std::string path = db.path(std::string("022004\\") + c.file);
+      fixtures::Db::remove(path);
+      fixtures::Db::makeDir(path);
+      int told = 0;
+      h.onMsgBox(textHas("Не удается прочитать файл ") && textHas(c.file) && titleIs("Сообщение"),
+                 [&](const ui::MsgBoxRequest&) {
+                   ++told;
+                   return ui::MsgResult::Ok;
+                 });
+      u.gridDblClick(f.Grid1, row, 3);
+      EXPECT_EQ(told, 1);
+      EXPECT_FALSE(f.Panel3D2.visible());
+      EXPECT_TRUE(f.mnuDen.visible());
+      EXPECT_TRUE(f.mnuPrint.visible());
+    }
+    u.menu(f.mnuEnd);
+  });
+}
+
 }  // namespace
 }  // namespace reports::test

@@ -435,8 +435,8 @@ TEST_F(PrintTest, StockListToPriceTxt) {
                        "04-05-06"}),
                 "\tЁЛОЧНЫЕ ВОДЫ      ",
                 cells({"    3", name("Во да"), "       20,00", "    6", "    0", "       1,5", "       12,25", "06-05-06"}),
-                "\tВсего по цене продажи на сумму 5 071,59 руб.",
-                "\tВсего по цене прихода на сумму 4 083,38 руб.",
+                "\tВсего по цене продажи на сумму 5 071,59руб.",
+                "\tВсего по цене прихода на сумму 4 083,38руб.",
             }));
   // The printed list gives the same name a clean line too.
   {
@@ -454,7 +454,7 @@ TEST_F(PrintTest, StockListToPriceTxt) {
   EXPECT_EQ(started[0].fileAtStart, bytes);
   EXPECT_EQ(started.size(), 1u);
 
-  // In conventional units the totals end with " у.е."; without filters the header is line 3.
+  // In conventional units the totals end with "у.е."; without filters the header is line 3.
   started.clear();
   o.dat = false;
   openStock({[&](analysis::Prosm4& h) {
@@ -470,8 +470,8 @@ TEST_F(PrintTest, StockListToPriceTxt) {
   ASSERT_GE(rows.size(), 5u);
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Все склады   15-05-06 09:05"}));
   EXPECT_EQ(rows[2][0], " Код тов.");
-  EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"", "Всего по цене продажи на сумму 202,86 у.е."}));
-  EXPECT_EQ(rows.back(), (std::vector<std::string>{"", "Всего по цене прихода на сумму 137,84 у.е."}));
+  EXPECT_EQ(rows[rows.size() - 2], (std::vector<std::string>{"", "Всего по цене продажи на сумму 202,86у.е."}));
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"", "Всего по цене прихода на сумму 137,84у.е."}));
   EXPECT_EQ(started.size(), 1u);
 }
 

@@ -1,9 +1,10 @@
-// The one writer of amounts as text: the same text as the general number formatter for
-// every pattern in use, both decimal separators, and the edges of rounding.
+// The one writer of amounts as text: the amount's own digits in every pattern in use,
+// both decimal separators, and the edges of rounding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ std::vector<std::int64_t> amounts() {
       1'000'000'000'000'0000,                     // 10^12
       10'000'000'000'000'0000,                    // 10^13
       10'000'000'000'000'0049, 10'000'000'000'000'0050, 10'000'000'000'000'0051, 10'000'000'000'000'9999,
+      1'234'567'890'123'4567, 99'999'999'999'999'9950,  // 10^14 and past
   };
   std::vector<std::int64_t> all;
   for (std::int64_t t : base) {
@@ -42,29 +44,123 @@ std::vector<std::int64_t> amounts() {
   return all;
 }
 
-const char* const kPatterns[] = {
-    "0.00",  "#,##0.00##", "0.00##", "#,##0.00", "0.###",  "0",       "0.0",   "0000",     "#,##0.###",
-    "00",    "0.####",     "#,##0",  "0.#",      "###0.###", "00.00", "0.000000", "0.000", "0.00#",
-    "###0.00", "#####",    "#",      "0.0##",    "0.##",   ".00",     "##0.00", "###,##0.00", "Fixed",
-    "Standard", "Percent", "0.00;(0.00)", "0.00;-0.00;\"—\"", "#,##0.00\" р.\"",
+// One section of a pattern as its reader sees it, taken apart by hand.
+struct Look {
+  int intZeros;       // digits always written before the separator
+  bool group;         // a blank between groups of three whole digits
+  int fracZeros;      // decimals always written
+  int fracMax;        // decimals written at most (the amount rounds there)
+  bool point;         // the separator is written, even with no decimal after it
+  std::string prefix = {}, suffix = {};
+  int shift = 0;      // places the value is scaled up by (a percent: 2)
 };
 
-TEST(MoneyText, EveryPatternInUseWritesWhatTheGeneralFormatterWrites) {
+// The text of an amount in one section, worked on the amount's decimal digits alone:
+// rounded at the last decimal shown, halves away from zero; a minus sign (when the
+// section writes one) only for an amount that does not show as zero.
+std::string written(std::int64_t ticks, const Look& k, bool sign, char sep) {
+  using U = unsigned __int128;
+  const bool negative = ticks < 0;
+  U m = negative ? U(0) - U(static_cast<__int128>(ticks)) : U(ticks);
+  auto pow10 = [](int n) {
+    U p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+  };
+  const int decimals = 4 - k.shift;  // ten-thousandths, scaled
+  U q;
+  if (k.fracMax >= decimals) {
+    q = m * pow10(k.fracMax - decimals);
+  } else {
+    const U div = pow10(decimals - k.fracMax);
+    q = m / div + (m % div * 2 >= div ? 1 : 0);
+  }
+  auto digits = [](U v) {
+    std::string d;
+    for (; v != 0; v /= 10) d.insert(d.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    return d;
+  };
+  std::string whole = digits(q / pow10(k.fracMax));
+  std::string frac = digits(q % pow10(k.fracMax));
+  frac.insert(0, static_cast<std::size_t>(k.fracMax) - frac.size(), '0');
+  while (static_cast<int>(frac.size()) > k.fracZeros && frac.back() == '0') frac.pop_back();
+  if (static_cast<int>(whole.size()) < k.intZeros) whole.insert(0, static_cast<std::size_t>(k.intZeros) - whole.size(), '0');
+  if (k.group)
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), " ");
+  std::string out = sign && negative && q != 0 ? "-" : "";
+  out += k.prefix + whole;
+  if (k.point) out += sep + frac;
+  return out + k.suffix;
+}
+
+// Every pattern in use with its sections taken apart: the positive (and only) section,
+// then a section of its own for negative amounts and a text for a zero amount.
+struct PatternRow {
+  const char* pattern;
+  Look positive;
+  std::optional<Look> negative = std::nullopt;
+  std::optional<std::string> zero = std::nullopt;
+};
+const Look kTwo{1, false, 2, 2, true};
+const Look kGroupedTwo{1, true, 2, 2, true};
+const PatternRow kPatterns[] = {
+    {"0.00", kTwo},
+    {"#,##0.00##", {1, true, 2, 4, true}},
+    {"0.00##", {1, false, 2, 4, true}},
+    {"#,##0.00", kGroupedTwo},
+    {"0.###", {1, false, 0, 3, true}},
+    {"0", {1, false, 0, 0, false}},
+    {"0.0", {1, false, 1, 1, true}},
+    {"0000", {4, false, 0, 0, false}},
+    {"#,##0.###", {1, true, 0, 3, true}},
+    {"00", {2, false, 0, 0, false}},
+    {"0.####", {1, false, 0, 4, true}},
+    {"#,##0", {1, true, 0, 0, false}},
+    {"0.#", {1, false, 0, 1, true}},
+    {"###0.###", {1, false, 0, 3, true}},
+    {"00.00", {2, false, 2, 2, true}},
+    {"0.000000", {1, false, 6, 6, true}},
+    {"0.000", {1, false, 3, 3, true}},
+    {"0.00#", {1, false, 2, 3, true}},
+    {"###0.00", kTwo},
+    {"#####", {0, false, 0, 0, false}},
+    {"#", {0, false, 0, 0, false}},
+    {"0.0##", {1, false, 1, 3, true}},
+    {"0.##", {1, false, 0, 2, true}},
+    {".00", {0, false, 2, 2, true}},
+    {"##0.00", kTwo},
+    {"###,##0.00", kGroupedTwo},
+    {"Fixed", kTwo},
+    {"Standard", kGroupedTwo},
+    {"Percent", {1, false, 2, 2, true, "", "%", 2}},
+    {"0.00;(0.00)", kTwo, Look{1, false, 2, 2, true, "(", ")"}},
+    {"0.00;-0.00;\"—\"", kTwo, Look{1, false, 2, 2, true, "-"}, "—"},
+    {"#,##0.00\" р.\"", {1, true, 2, 2, true, "", " р."}},
+};
+
+// The writer against the amount's own digits, for every amount up to the ends of the
+// money range; the general formatter, which works on the amount's double, agrees up to
+// 15 significant digits.
+TEST(MoneyText, EveryPatternInUseWritesTheAmountsOwnDigits) {
   const std::vector<std::int64_t> ticks = amounts();
   for (char sep : {',', '.'}) {
     SeparatorGuard guard(sep);
-    for (const char* pattern : kPatterns) {
-      const rec::MoneyFormat writer(pattern);
+    for (const PatternRow& row : kPatterns) {
+      const rec::MoneyFormat writer(row.pattern);
       for (std::int64_t t : ticks) {
+        SCOPED_TRACE(std::string("pattern ") + row.pattern + ", ticks " + std::to_string(t) + ", separator " + sep);
         const Cy v = Cy::fromTicks(t);
-        // Past 15 significant digits the double of the amount has lost digits.
-        if (t >= 1'000'000'000'000'000 || t <= -1'000'000'000'000'000) continue;
-        const std::string expected = base::format(v.toDouble(), pattern);
-        EXPECT_EQ(writer(v), expected) << "pattern " << pattern << ", ticks " << t << ", separator " << sep;
-        EXPECT_EQ(rec::amountInPattern(v, pattern), expected) << "pattern " << pattern << ", ticks " << t;
+        const std::string expected = t == 0 && row.zero ? *row.zero
+                                     : t < 0 && row.negative ? written(t, *row.negative, false, sep)
+                                                             : written(t, row.positive, true, sep);
+        EXPECT_EQ(writer(v), expected);
+        EXPECT_EQ(rec::amountInPattern(v, row.pattern), expected);
         std::string line = "x";
         writer.append(line, v);
         EXPECT_EQ(line, "x" + expected);
+        if (t < 1'000'000'000'000'000 && t > -1'000'000'000'000'000) {
+          EXPECT_EQ(base::format(v.toDouble(), row.pattern), expected);
+        }
       }
     }
   }

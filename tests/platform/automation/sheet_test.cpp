@@ -144,13 +144,28 @@ TEST(PriceSheet, WorkbookCarriesTheFormatsAndPageSetup) {
 }
 
 TEST(PriceSheet, FiguresAreNumbersAndEverythingElseText) {
+  // A figure shows as written: as many decimals as the file gives it, no grouping; a
+  // text cell of the number columns keeps the columns' format.
   struct Case {
     const char* field;
     std::optional<double> value;
-  } cases[] = {{"      150.00", 150.0}, {"   10", 10.0},     {"89,90", 89.9},     {"-1,5", -1.5},  {"0", 0.0},
-               {"12.", std::nullopt},  {",5", std::nullopt}, {"1 234,50", std::nullopt}, {"=1+1", std::nullopt},
-               {"02-05-06", std::nullopt}, {"1e5", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
-               {"+5", std::nullopt}};
+    const char* format;
+  } cases[] = {{"      150.00", 150.0, "0.00"},
+               {"   10", 10.0, "0"},
+               {"89,90", 89.9, "0.00"},
+               {"-1,5", -1.5, "0.0"},
+               {"0", 0.0, "0"},
+               {"12,3456", 12.3456, "0.0000"},
+               {"0,5", 0.5, "0.0"},
+               {"12.", std::nullopt, "#,##0.00"},
+               {",5", std::nullopt, "#,##0.00"},
+               {"1 234,50", std::nullopt, "#,##0.00"},
+               {"=1+1", std::nullopt, "#,##0.00"},
+               {"02-05-06", std::nullopt, "#,##0.00"},
+               {"1e5", std::nullopt, "#,##0.00"},
+               {"", std::nullopt, "#,##0.00"},
+               {"-", std::nullopt, "#,##0.00"},
+               {"+5", std::nullopt, "#,##0.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     EXPECT_EQ(office::plainNumber(c.field), c.value);
@@ -159,7 +174,8 @@ TEST(PriceSheet, FiguresAreNumbersAndEverythingElseText) {
     Sheet s = office::priceSheet(rows, false);
     EXPECT_EQ(s.number(6, 3), c.field[0] ? c.value : std::nullopt);
     EXPECT_EQ(s.text(6, 3), c.field);
-    EXPECT_EQ(s.cellFormat(6, 3).numberFormat.value_or(""), "#,##0.00");
+    EXPECT_EQ(s.cellFormat(6, 3).numberFormat.value_or(""), c.format);
+    EXPECT_EQ(s.cellFormat(6, 3).horizontal, HAlign::Right);
   }
   // Above the goods rows and in the code and name columns a figure stays text.
   Rows rows = kPrice;
