@@ -552,7 +552,9 @@ TEST_F(WindowTest, ACatalogueFileThatCannotBeReadIsTold) {
     s.onMsgBox(textHas("Не удается прочитать файл " + path + ": ") && ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     open([&](PriemTow& w, User& u) {
-      if (std::string(name) == "Towar6.24") EXPECT_EQ(w.KolTow(), 0);
+      if (std::string(name) == "Towar6.24") {
+        EXPECT_EQ(w.KolTow(), 0);
+      }
       leave(w, u);
     });
     s.forgetScripts();
