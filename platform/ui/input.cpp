@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 
 namespace ui::input {
@@ -205,6 +206,11 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
     Button* b = keyCode == Key::Enter ? f.defaultButton() : f.cancelButton();
     if (b && usable(*b)) {
       b->raiseClick();
+      return;
+    }
+    // Esc with no cancel button in reach: the window's exit entry, when it names one.
+    if (Menu* m = keyCode == Key::Escape ? cancelMenu(f) : nullptr; m && m->reachable()) {
+      menuClick(*m);
       return;
     }
   }

@@ -39,9 +39,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/input.h"
 #include "platform/ui/qt/keys.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/drivers.h"
@@ -85,10 +87,10 @@ TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
           << c->fullName();
     }
   }
-  // The keyboard goes where the model put the focus.
+  // The keyboard goes where the model put the focus: on the control highest up.
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->focusWidget(), ui::qt::widgetOf(f.Text1));
-  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Text1));
+  EXPECT_EQ(window->focusWidget(), ui::qt::widgetOf(f.List1));
+  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.List1));
   f.Check1.setFocus();
   EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Check1));
   EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Привет, мир! Ёжик в тумане"));
@@ -467,10 +469,12 @@ TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   QtDriver qt;
   qt.click(f.Text1);
   const QImage plain = look(f.Command2);
-  // Tab from the second box reaches "Ок", then "Отмена": its focus frame shows.
+  // Tab along the first row ("Ок", the list), then the second box and "Отмена" beside
+  // it: its focus frame shows.
   qt.key(f.Text1, ui::Key::Tab);
-  qt.key(f.Text2, ui::Key::Tab);
   qt.key(f.Command1, ui::Key::Tab);
+  qt.key(f.List1, ui::Key::Tab);
+  qt.key(f.Text2, ui::Key::Tab);
   ASSERT_EQ(f.activeControl(), &f.Command2);
   EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Command2));
   EXPECT_NE(look(f.Command2), plain);
@@ -848,6 +852,66 @@ TEST_F(QtUi, InputBoxReturnsTheReplyOrNothingWhenCancelled) {
   EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::optional<std::string>("кг"));
   soon([] { qobject_cast<QInputDialog*>(QApplication::activeModalWidget())->reject(); });
   EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::nullopt);
+}
+
+// A message box and an input box belong to the window in front (the document window,
+// not the main one): the window system is told so, which keeps them in front of it alone,
+// and each stands in the middle of that window wherever the window stands.
+TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
+  auto& main = ui::form<DemoForm>();
+  main.move(0, 0, 9000, 6000);
+  main.show();
+  auto& doc = ui::form<ProbeForm>();
+  struct Case {
+    const char* what;
+    ui::Twips left, top;
+    bool input;
+  } cases[] = {
+      {"a message box over a window moved right and down", 4500, 3000, false},
+      {"an input box over the same window", 4500, 3000, true},
+      {"a message box over a window at the screen's corner", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.move(c.left, c.top, 6000, 4500);
+    doc.show();
+    ui::input::activate(doc);
+    QApplication::processEvents();
+    QWidget* owner = ui::qt::widgetOf(doc);
+    ASSERT_NE(owner, nullptr);
+    bool seen = false;
+    soon([&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();
+      seen = true;
+      ASSERT_NE(box->windowHandle(), nullptr);
+      EXPECT_EQ(box->windowHandle()->transientParent(), owner->windowHandle());
+      EXPECT_FALSE(box->windowFlags() & Qt::FramelessWindowHint);
+      EXPECT_TRUE(box->windowFlags() & Qt::WindowTitleHint || (box->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog);
+      const QPoint off = box->frameGeometry().center() - owner->frameGeometry().center();
+      if (c.left > 0) {
+        EXPECT_LE(std::abs(off.x()), 1) << "box centre x " << box->frameGeometry().center().x();
+        EXPECT_LE(std::abs(off.y()), 1) << "box centre y " << box->frameGeometry().center().y();
+      } else {
+        // At the corner the box stays on the screen, as near the middle as it can.
+        EXPECT_GE(box->frameGeometry().left(), 0);
+        EXPECT_GE(box->frameGeometry().top(), 0);
+      }
+      if (!c.input) {
+        // A short text under a long title: the title is seen whole.
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()));
+      }
+      if (auto* dlg = qobject_cast<QDialog*>(box)) dlg->reject();
+    });
+    if (c.input)
+      ui::inputBox("Количество:", "Ввод", "1");
+    else
+      ui::msgBox("Сумма 100.00\rЗаписать приход?", ui::Buttons::OkCancel, ui::Icon::Question, "Расчеты с поставщиком");
+    EXPECT_TRUE(seen);
+  }
 }
 
 TEST_F(QtUi, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
