@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/layout.h"
 #include "parties/skidki.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -22,19 +24,22 @@ struct Field {
   std::string rec::Kontragent::*field;
 };
 
+// A box takes no more characters than its field of the card stores.
+constexpr int widthOf(std::string_view field) { return static_cast<int>(rec::fieldOf<rec::Kontragent>(field).width); }
+
 // In the order of the window, top to bottom (which is also the order of Enter and Tab).
 constexpr std::array<Field, 11> kFields{{
-    {0, "Краткое наименование (для печати в списках)", 35, &rec::Kontragent::NazKr},
-    {10, "Полное наименование (для печати в документах)", 100, &rec::Kontragent::NazPoln},
-    {1, "Юридический адрес", 63, &rec::Kontragent::Adres},
-    {2, "Р/счет", 20, &rec::Kontragent::RSchet},
-    {3, "БИК", 20, &rec::Kontragent::Bik},
-    {4, "Наименование банка", 40, &rec::Kontragent::Bank},
-    {5, "ИНН", 31, &rec::Kontragent::Inn},
-    {6, "Код по ОКОНХ", 15, &rec::Kontragent::Okonh},
-    {7, "Код по ОКПО", 15, &rec::Kontragent::Okpo},
-    {8, "Кор.счет", 20, &rec::Kontragent::KorSchet},
-    {9, "Примечание", 30, &rec::Kontragent::Prim},
+    {0, "Краткое наименование (для печати в списках)", widthOf("NazKr"), &rec::Kontragent::NazKr},
+    {10, "Полное наименование (для печати в документах)", widthOf("NazPoln"), &rec::Kontragent::NazPoln},
+    {1, "Юридический адрес", widthOf("Adres"), &rec::Kontragent::Adres},
+    {2, "Р/счет", widthOf("RSchet"), &rec::Kontragent::RSchet},
+    {3, "БИК", widthOf("Bik"), &rec::Kontragent::Bik},
+    {4, "Наименование банка", widthOf("Bank"), &rec::Kontragent::Bank},
+    {5, "ИНН", widthOf("Inn"), &rec::Kontragent::Inn},
+    {6, "Код по ОКОНХ", widthOf("Okonh"), &rec::Kontragent::Okonh},
+    {7, "Код по ОКПО", widthOf("Okpo"), &rec::Kontragent::Okpo},
+    {8, "Кор.счет", widthOf("KorSchet"), &rec::Kontragent::KorSchet},
+    {9, "Примечание", widthOf("Prim"), &rec::Kontragent::Prim},
 }};
 
 constexpr ui::Twips kRowTop = 120;
@@ -123,6 +128,7 @@ FrmPriemPost::FrmPriemPost() : ui::Form("frmPriemPost") {
   Text1.LostFocus = [this](int index) { quotesCheck(index); };
   cmdSave.Click = [this] { save(); };
   cmdCancel.Click = [this] { hide(); };
+  cmdCancel.setCancel(true);  // Esc
   cmdSkid.Click = [] {
     ui::unload<Skidki>();
     ui::form<Skidki>().showModal();

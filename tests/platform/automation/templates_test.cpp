@@ -46,12 +46,14 @@ TEST(Templates, GoodsColumnsOfTheInvoiceSitAloneInTheirCells) {
 }
 
 // The headings of the templates' tables stand in their columns with no word broken: the
-// widest word of each, in its bold 8 pt serif, fits its column inside the cell's padding.
+// widest word of each, in its bold 8 pt serif, fits its column inside the cell's padding
+// with a little room to spare.
 TEST(Templates, TableHeadingsBreakNoWord) {
   const print::StandardMetrics& m = print::StandardMetrics::printer();  // one dot a twip
   const ui::Font head{"Times New Roman", 8, true};  // the serif the templates name, by its metrics
   constexpr double kTwipsPerCm = 1440 / 2.54;
   constexpr double kPadding = 0.05;  // cm each side
+  constexpr double kSlack = 0.15;    // cm the word processors' own spacing may take
   for (const char* name : {"ScetFak.odt", "Nakladn8.odt", "Scet2.odt", "Zakaz.odt", "Koltrin7.odt"}) {
     SCOPED_TRACE(name);
     pugi::xml_document xml;
@@ -71,7 +73,7 @@ TEST(Templates, TableHeadingsBreakNoWord) {
         for (const auto& cell : row.children("table:table-cell")) {
           for (const auto& p : cell.children("text:p")) {
             if (std::string(p.attribute("text:style-name").value()) != "Head" || col >= widths.size()) continue;
-            const double room = (widths[col] - 2 * kPadding) * kTwipsPerCm;
+            const double room = (widths[col] - 2 * kPadding - kSlack) * kTwipsPerCm;
             std::istringstream words(p.text().get());
             for (std::string w; words >> w;)
               EXPECT_LE(m.textWidth(head, w), room) << "\"" << w << "\" in column " << col + 1 << " of "
