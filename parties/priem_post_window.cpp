@@ -27,7 +27,7 @@ struct Field {
 // A box takes no more characters than its field of the card stores.
 constexpr int widthOf(std::string_view field) { return static_cast<int>(rec::fieldOf<rec::Kontragent>(field).width); }
 
-// In the order of the window, top to bottom (which is also the order of Enter and Tab).
+// In the order of the window, top to bottom (which is also the order of Enter).
 constexpr std::array<Field, 11> kFields{{
     {0, "Краткое наименование (для печати в списках)", widthOf("NazKr"), &rec::Kontragent::NazKr},
     {10, "Полное наименование (для печати в документах)", widthOf("NazPoln"), &rec::Kontragent::NazPoln},
@@ -95,7 +95,6 @@ FrmPriemPost::FrmPriemPost() : ui::Form("frmPriemPost") {
   setShowInTaskbar(false);
   setSize(9360, kFullHeight);
 
-  int tab = 1;
   for (std::size_t row = 0; row < kFields.size(); ++row) {
     const Field& f = kFields[row];
     const ui::Twips top = kRowTop + static_cast<ui::Twips>(row) * kRowStep;
@@ -103,25 +102,19 @@ FrmPriemPost::FrmPriemPost() : ui::Form("frmPriemPost") {
     Label1[f.box].setCaption(f.caption);
     Text1[f.box].move(4560, top, 4560, 285);
     Text1[f.box].setMaxLength(f.limit);
-    Text1[f.box].setTabIndex(tab++);
   }
   framSkid.move(120, 3480, 9000, 1035);
   framSkid.setCaption("Скидки");
   chkSkidG.move(240, 300, 3600, 255);
   chkSkidG.setCaption("Без накопительных скидок");
-  chkSkidG.setTabIndex(tab++);
   chkSkidR.move(240, 630, 3600, 255);
   chkSkidR.setCaption("Без разовых скидок");
-  chkSkidR.setTabIndex(tab++);
   cmdSkid.move(6600, 360, 2160, 435);
   cmdSkid.setCaption("Настройка");
-  cmdSkid.setTabIndex(tab++);
   cmdSave.move(2400, kFullButtonsTop, 2100, 435);
   cmdSave.setCaption("Записать");
-  cmdSave.setTabIndex(tab++);
   cmdCancel.move(4860, kFullButtonsTop, 2100, 435);
   cmdCancel.setCaption("Закрыть");
-  cmdCancel.setTabIndex(tab++);
 
   Load = [this] { formLoad(); };
   Text1.KeyPress = [this](int index, int& key) { enterMoves(index, key); };

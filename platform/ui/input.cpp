@@ -237,6 +237,10 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
   if (navigation && f.isLoaded() && usable(target)) {
     const TypingScope typingScope(target);
     defaultKey(target, keyCode, shift);
+  } else if (navigation && f.isLoaded() && keyCode == Key::Tab) {
+    // The focus left on a control disabled under it (a box's LostFocus disabled the
+    // button the focus was going to) still goes on with Tab.
+    if (Control* next = f.nextInTabOrder(&target, shift & ShiftMask::Shift)) f.moveFocus(next);
   }
 }
 

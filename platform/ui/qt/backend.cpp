@@ -196,8 +196,9 @@ class QtBackend final : public QObject, public Backend {
   void runModal(Form& f) override;
   MsgResult messageBox(const MsgBoxRequest& r) override;
   std::optional<std::string> inputBox(const InputBoxRequest& r) override;
-  // The window a box belongs to: the modal window that waits, else the active one (its
-  // top-level window for a window inside the main one); nullptr when none is shown.
+  // The window a box belongs to: the modal window that waits, else the active form's,
+  // else the program's window the window system has in front (the top-level window for a
+  // window inside the main one); nullptr when none is shown.
   QWidget* boxOwner() const;
   Menu* popupMenu(Form& f, Menu& menu, Twips x, Twips y) override;
   void doEvents() override;
@@ -1781,12 +1782,8 @@ class MessageBox : public QMessageBox {
     for (const QString& line : label->text().split(QLatin1Char('\n')))
       longest = std::max(longest, fm.horizontalAdvance(line) + 2 * label->margin() + 2);
     const int room = label->contentsRect().width();
-    int want = width() + std::max(0, longest - room);
-    // Its title whole in the title bar too, beside the bar's buttons.
-    QFont bold = font();
-    bold.setBold(true);
-    const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    want = std::max(want, QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * bar);
+    if (longest <= room) return;
+    int want = width() + (longest - room);
     if (QScreen* s = screen()) want = std::min(want, s->availableGeometry().width() - 40);
     if (want <= width()) return;
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(want)
@@ -1824,12 +1821,18 @@ void QtBackend::beep() {
 }
 
 QWidget* QtBackend::boxOwner() const {
-  std::vector<Form*> order(app().modalStack().rbegin(), app().modalStack().rend());
-  order.push_back(app().activeForm());
-  for (Form* f : order)
-    if (Node* n = f ? find(f) : nullptr; n && n->w && n->w->isVisible()) return n->w->window();
-  QWidget* w = QApplication::activeWindow();
-  return w && w->isVisible() ? w : nullptr;
+  const auto shownWindow = [this](Form* f) -> QWidget* {
+    Node* n = f ? find(f) : nullptr;
+    return n && n->w && n->w->isVisible() ? n->w->window() : nullptr;
+  };
+  for (auto it = app().modalStack().rbegin(); it != app().modalStack().rend(); ++it)
+    if (QWidget* w = shownWindow(*it)) return w;
+  if (QWidget* w = shownWindow(app().activeForm())) return w;
+  // Else the window the window system has in front, when it is one of the program's.
+  if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
+    for (Form* f : app().loadedForms())
+      if (shownWindow(f) == w) return w;
+  return nullptr;
 }
 
 MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -463,6 +464,23 @@ TEST_F(QtUi, ControlsShowTheBackColourTheProgramGives) {
   }
 }
 
+// A box's LostFocus disables the button the focus goes to (an amount left empty): the
+// focus is left on a disabled button, and Tab still goes on from there.
+TEST_F(QtUi, TabGoesOnFromAButtonDisabledUnderTheFocus) {
+  auto& f = ui::form<ProbeForm>();
+  f.Text1.LostFocus = [&f] { f.Command1.setEnabled(false); };
+  f.show();
+  QtDriver qt;
+  qt.click(f.Text1);
+  qt.key(f.Text1, ui::Key::Tab);
+  ASSERT_EQ(f.activeControl(), &f.Command1);
+  ASSERT_FALSE(f.Command1.enabled());
+  QTest::keyClick(ui::qt::widgetOf(f.Command1), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_NE(f.activeControl(), &f.Command1);
+  EXPECT_NE(f.activeControl(), nullptr);
+}
+
 TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   auto& f = ui::form<ProbeForm>();
   f.show();
@@ -875,10 +893,12 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
     SCOPED_TRACE(c.what);
     doc.move(c.left, c.top, 6000, 4500);
     doc.show();
-    ui::input::activate(doc);
-    QApplication::processEvents();
     QWidget* owner = ui::qt::widgetOf(doc);
     ASSERT_NE(owner, nullptr);
+    owner->activateWindow();  // the user works in it
+    EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+    ui::input::activate(doc);
+    QApplication::processEvents();
     bool seen = false;
     soon([&] {
       QWidget* box = QApplication::activeModalWidget();
@@ -898,12 +918,6 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
         EXPECT_GE(box->frameGeometry().left(), 0);
         EXPECT_GE(box->frameGeometry().top(), 0);
       }
-      if (!c.input) {
-        // A short text under a long title: the title is seen whole.
-        QFont bold = box->font();
-        bold.setBold(true);
-        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()));
-      }
       if (auto* dlg = qobject_cast<QDialog*>(box)) dlg->reject();
     });
     if (c.input)
@@ -912,6 +926,28 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
       ui::msgBox("Сумма 100.00\rЗаписать приход?", ui::Buttons::OkCancel, ui::Icon::Question, "Расчеты с поставщиком");
     EXPECT_TRUE(seen);
   }
+}
+
+// A window that sets no place of its own opens in the middle of the window it is opened
+// from, wherever that one was moved.
+TEST_F(QtUi, AWindowWithNoPlaceOfItsOwnOpensOverTheWindowItIsOpenedFrom) {
+  auto& main = ui::form<DemoForm>();
+  main.move(3000, 2250, 9000, 6000);
+  main.show();
+  ui::input::activate(main);
+  QApplication::processEvents();
+  auto& doc = ui::form<ProbeForm>();  // no place set: the model's corner
+  doc.show();
+  QApplication::processEvents();
+  QWidget* owner = ui::qt::widgetOf(main);
+  QWidget* w = ui::qt::widgetOf(doc);
+  ASSERT_NE(w, nullptr);
+  // In the middle, to the rounding of its place in twips.
+  const QPoint off = w->frameGeometry().center() - owner->frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 2);
+  EXPECT_LE(std::abs(off.y()), 2);
+  EXPECT_EQ(ui::qt::toPixels(doc.left()), w->x());  // the model knows where it stands
+  EXPECT_EQ(ui::qt::toPixels(doc.top()), w->y());
 }
 
 TEST_F(QtUi, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
