@@ -362,10 +362,10 @@ void Form::setDefaultButton(Button* b) { defaultButton_ = b; }
 void Form::setCancelButton(Button* b) { cancelButton_ = b; }
 
 namespace {
-// `v` put in the order the controls stand on the window (keyboard.h): rows from top to bottom, left
-// to right in a row. A row begins at the highest control not yet placed and takes the
-// controls whose top lies above the middle of that one (at most 240 twips below its
-// top, so that a tall list beside a column of buttons does not swallow the column).
+// `v` put in the order the controls stand on the window (keyboard.h): rows from top to
+// bottom, left to right in a row. A row begins at the highest control not yet placed and
+// takes the controls whose top lies above the middle of that one (at most 240 twips below
+// its top, so that a tall list beside a column of buttons does not swallow the column).
 void layoutOrder(std::vector<Control*>& v) {
   std::vector<std::pair<Control*, Rect>> at;
   at.reserve(v.size());
