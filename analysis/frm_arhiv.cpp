@@ -16,6 +16,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/paged_view.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
@@ -184,6 +185,7 @@ FrmArhiv::FrmArhiv() : ui::Form("frmArhiv") {
   };
   mnuPrint.Click = [this] { PrintArchive(); };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmArhiv::formLoad() {

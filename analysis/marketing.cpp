@@ -20,6 +20,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/paged_view.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
@@ -273,6 +274,7 @@ Marketing::Marketing() : ui::Form("Marketing") {
         ui::Buttons::Ok, ui::Icon::Info, "Дополнительные возможности");
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void Marketing::formLoad() {

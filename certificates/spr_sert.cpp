@@ -232,6 +232,7 @@ SprSert::SprSert() : ui::Form("sprSert") {
   cmdEnd.Click = [this] {
     if (!busy()) unload();
   };
+  cmdEnd.setCancel(true);  // Esc
   cmdNewSert.Click = [this] { cmdNewSert_Click(); };
   cmdHideSert.Click = [this] { cmdHideSert_Click(); };
   cmdZapSert.Click = [this] { cmdZapSert_Click(); };

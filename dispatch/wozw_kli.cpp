@@ -90,6 +90,10 @@ WozwKli::WozwKli() : ui::Form("WozwKli") {
     core::forms::trySilently([&] {
       List1.move(0, 0, scaleWidth(), scaleHeight());
       panWozwKli.move(0, 0, std::max<ui::Twips>(scaleWidth(), 11000), std::max<ui::Twips>(scaleHeight(), 7000));
+      // The note's list and its lines take the width of the window.
+      const ui::Twips wide = std::max<ui::Twips>(panWozwKli.width() - 2 * cboNakl.left(), 10400);
+      cboNakl.setWidth(wide);
+      Grid2.setWidth(wide);
     });
   };
   SpinMes.SpinUp = [this] { spinMes(1); };
@@ -147,6 +151,7 @@ void WozwKli::formLoad() {
       Grid2.setColWidth(c, kWidth[c]);
       if (c >= 3 && c <= 8) Grid2.setColAlignment(c, ui::Align::Right);
     }
+    Grid2.widenFor(0);
   });
   ui::app().setMousePointer(ui::Pointer::Default);
 }

@@ -20,6 +20,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/error.h"
+#include "platform/ui/keyboard.h"
 #include "pricetags/frm_zen.h"
 
 namespace documents {
@@ -79,6 +80,7 @@ FrmDoc5::FrmDoc5() : ui::Form("frmDoc5") {
   mnuNaklNoTow.Click = [this] { FilterDocs(false); };
   mnuNaklYesTow.Click = [this] { FilterDocs(true); };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   // The certificates of the current note's goods (the list reads its files afresh).
   mnuSert.Click = [this] {
     if (TekNakl < 1 || TekNakl > KolNakl) return;

@@ -14,6 +14,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/error.h"
+#include "platform/ui/keyboard.h"
 #include "pricetags/frm_zen.h"
 #include "printing/preview/param_pech.h"
 
@@ -78,6 +79,7 @@ FrmDocAkt::FrmDocAkt() : ui::Form("frmDocAkt") {
     mnuEnd.setVisible(true);
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   // The act's price tags in the tag-list window.
   mnuPrintZen.Click = [this] {
     if (TekAkt < 1) return;

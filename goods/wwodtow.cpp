@@ -223,6 +223,7 @@ WwodTow::WwodTow() : ui::Form("WwodTow") {
   numericField(txtStel, -1, &txtPol);
   numericField(txtPol, -1, &txtMest);
   numericField(txtMest, -1, &cmdZapTow);
+  numericField(txtOtxod, 0, &cmdZapTow);
 
   txtWwodNaz.KeyPress = [this](int& k) {
     if (k == 13) {

@@ -179,6 +179,7 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   txtStel.KeyPress = [this](int& k) { numericKeys(k, &txtPol, false); };
   txtPol.KeyPress = [this](int& k) { numericKeys(k, &txtMest, false); };
   txtMest.KeyPress = [this](int& k) { numericKeys(k, &cmdZapTow, true); };
+  txtOtxod.KeyPress = [this](int& k) { numericKeys(k, &cmdZapTow, true); };
   chkPrice.KeyPress = [this](int& k) {
     if (k == ui::Key::Enter && cmdZapTow.enabled()) core::forms::tryFocus(cmdZapTow);
   };
@@ -190,6 +191,7 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
   textNds.Change = [this] { textNds.setText(core::FiltrNum(textNds, 0)); };
   txtUpKol.Change = [this] { txtUpKol.setText(core::FiltrNum(txtUpKol, 3)); };
   txtLimit.Change = [this] { txtLimit.setText(core::FiltrNum(txtLimit, 0)); };
+  txtOtxod.Change = [this] { txtOtxod.setText(core::FiltrNum(txtOtxod, 0)); };
 
   cmdZapTow.Click = [this] { cmdZapTow_Click(); };
   cmdOtkazNewTow.Click = [this] { cmdOtkazNewTow_Click(); };

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/msgbox.h"
 #include "printing/orders/kas_orders.h"
 #include "printing/preview/param_pech.h"
@@ -147,6 +148,7 @@ FrmProsmKasOtc::FrmProsmKasOtc() : ui::Form("frmProsmKasOtc") {
   mnuPrint.Click = [this] { print(); };
   mnuPlat.Click = [] { ZapuskPlat(); };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   Grid1.Click = [this] { gridClick(); };
   Grid1.DblClick = [this] { gridDblClick(); };
 }

@@ -15,6 +15,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 
 namespace money {
@@ -101,6 +102,7 @@ FrmProsmSr::FrmProsmSr() : ui::Form("ProsmSr") {
   mnuPoisk.Click = [this] { search(); };
   mnuPrint.Click = [this] { print(); };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 std::optional<std::int16_t> FrmProsmSr::askNumber(const std::string& title, const std::string& prompt,

@@ -17,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/msgbox.h"
 #include "printing/word/obmen_word.h"
 
@@ -134,6 +135,7 @@ FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
 
   Load = [this] { formLoad(); };
   mnuClose.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuClose);  // Esc leaves the window as its exit does
   mnuHelp.Click = [this] { showHelp(); };
   cmdHelp.Click = [] {
     ui::msgBox("Если установлен флажок \"Показать товары из файла статистики поставщика\", то в списке товаров "

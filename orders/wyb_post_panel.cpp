@@ -233,6 +233,7 @@ void FrmZakaz::OpenSupplierChoice() {
                                 "Есть на складе"});
     const int widths[] = {4500, 3800, 1, 1, 1, 800};
     for (int c = 0; c < 6; ++c) grdTow_Post.setColWidth(c, widths[c]);
+    grdTow_Post.widenFor(0);  // "Есть на складе" whole
   });
   for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];

@@ -209,12 +209,6 @@ Klient3::Klient3() : ui::Form("Klient3") {
   core::forms::applyDialogFont(*this);
   lstKli.setFont(ui::Font{"Courier New Cyr", 8.25, false, false, false});
 
-  int tab = 0;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lstKli, &cmdFind, &cmdOper, &cmdPrint, &chkSaldo, &spnMes,
-                                                            &spnGod, &chkShowDel, &cmdEdit, &cmdDelPost, &cmdSaldo,
-                                                            &cmdVurn, &cmdHideSaldo})
-    c->setTabIndex(tab++);
-
   Load = [this] { formLoad(); };
   Activate = [this] { LoadPartyList(true); };
   chkShowDel.Click = [this] { LoadPartyList(true); };

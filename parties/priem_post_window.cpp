@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/records/layout.h"
 #include "parties/skidki.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -22,19 +24,22 @@ struct Field {
   std::string rec::Kontragent::*field;
 };
 
-// In the order of the window, top to bottom (which is also the order of Enter and Tab).
+// A box takes no more characters than its field of the card stores.
+constexpr int widthOf(std::string_view field) { return static_cast<int>(rec::fieldOf<rec::Kontragent>(field).width); }
+
+// In the order of the window, top to bottom (which is also the order of Enter).
 constexpr std::array<Field, 11> kFields{{
-    {0, "Краткое наименование (для печати в списках)", 35, &rec::Kontragent::NazKr},
-    {10, "Полное наименование (для печати в документах)", 100, &rec::Kontragent::NazPoln},
-    {1, "Юридический адрес", 63, &rec::Kontragent::Adres},
-    {2, "Р/счет", 20, &rec::Kontragent::RSchet},
-    {3, "БИК", 20, &rec::Kontragent::Bik},
-    {4, "Наименование банка", 40, &rec::Kontragent::Bank},
-    {5, "ИНН", 31, &rec::Kontragent::Inn},
-    {6, "Код по ОКОНХ", 15, &rec::Kontragent::Okonh},
-    {7, "Код по ОКПО", 15, &rec::Kontragent::Okpo},
-    {8, "Кор.счет", 20, &rec::Kontragent::KorSchet},
-    {9, "Примечание", 30, &rec::Kontragent::Prim},
+    {0, "Краткое наименование (для печати в списках)", widthOf("NazKr"), &rec::Kontragent::NazKr},
+    {10, "Полное наименование (для печати в документах)", widthOf("NazPoln"), &rec::Kontragent::NazPoln},
+    {1, "Юридический адрес", widthOf("Adres"), &rec::Kontragent::Adres},
+    {2, "Р/счет", widthOf("RSchet"), &rec::Kontragent::RSchet},
+    {3, "БИК", widthOf("Bik"), &rec::Kontragent::Bik},
+    {4, "Наименование банка", widthOf("Bank"), &rec::Kontragent::Bank},
+    {5, "ИНН", widthOf("Inn"), &rec::Kontragent::Inn},
+    {6, "Код по ОКОНХ", widthOf("Okonh"), &rec::Kontragent::Okonh},
+    {7, "Код по ОКПО", widthOf("Okpo"), &rec::Kontragent::Okpo},
+    {8, "Кор.счет", widthOf("KorSchet"), &rec::Kontragent::KorSchet},
+    {9, "Примечание", widthOf("Prim"), &rec::Kontragent::Prim},
 }};
 
 constexpr ui::Twips kRowTop = 120;
@@ -90,7 +95,6 @@ FrmPriemPost::FrmPriemPost() : ui::Form("frmPriemPost") {
   setShowInTaskbar(false);
   setSize(9360, kFullHeight);
 
-  int tab = 1;
   for (std::size_t row = 0; row < kFields.size(); ++row) {
     const Field& f = kFields[row];
     const ui::Twips top = kRowTop + static_cast<ui::Twips>(row) * kRowStep;
@@ -98,31 +102,26 @@ FrmPriemPost::FrmPriemPost() : ui::Form("frmPriemPost") {
     Label1[f.box].setCaption(f.caption);
     Text1[f.box].move(4560, top, 4560, 285);
     Text1[f.box].setMaxLength(f.limit);
-    Text1[f.box].setTabIndex(tab++);
   }
   framSkid.move(120, 3480, 9000, 1035);
   framSkid.setCaption("Скидки");
   chkSkidG.move(240, 300, 3600, 255);
   chkSkidG.setCaption("Без накопительных скидок");
-  chkSkidG.setTabIndex(tab++);
   chkSkidR.move(240, 630, 3600, 255);
   chkSkidR.setCaption("Без разовых скидок");
-  chkSkidR.setTabIndex(tab++);
   cmdSkid.move(6600, 360, 2160, 435);
   cmdSkid.setCaption("Настройка");
-  cmdSkid.setTabIndex(tab++);
   cmdSave.move(2400, kFullButtonsTop, 2100, 435);
   cmdSave.setCaption("Записать");
-  cmdSave.setTabIndex(tab++);
   cmdCancel.move(4860, kFullButtonsTop, 2100, 435);
   cmdCancel.setCaption("Закрыть");
-  cmdCancel.setTabIndex(tab++);
 
   Load = [this] { formLoad(); };
   Text1.KeyPress = [this](int index, int& key) { enterMoves(index, key); };
   Text1.LostFocus = [this](int index) { quotesCheck(index); };
   cmdSave.Click = [this] { save(); };
   cmdCancel.Click = [this] { hide(); };
+  cmdCancel.setCancel(true);  // Esc
   cmdSkid.Click = [] {
     ui::unload<Skidki>();
     ui::form<Skidki>().showModal();

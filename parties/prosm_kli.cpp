@@ -13,6 +13,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 
 namespace parties {
@@ -71,6 +72,7 @@ FrmProsmKli::FrmProsmKli() : ui::Form("frmProsmKli") {
     });
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmProsmKli::formLoad() {

@@ -17,6 +17,7 @@
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 
 namespace parties {
@@ -102,6 +103,7 @@ FrmProsmKli2::FrmProsmKli2() : ui::Form("frmProsmKli2") {
                ui::Icon::Info, "Полезный совет");
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmProsmKli2::formLoad() {

@@ -193,6 +193,7 @@ Skidki::Skidki() : ui::Form("Skidki") {
   txtMinProc.LostFocus = [this] { minProcLostFocus(); };
   cmdHelp.Click = [this] { help(); };
   cmdClose.Click = [this] { hide(); };
+  cmdClose.setCancel(true);  // Esc
 }
 
 void Skidki::numericBox(ui::TextBox& box, ui::Control& next) {

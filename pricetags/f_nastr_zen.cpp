@@ -51,6 +51,7 @@ FNastrZen::FNastrZen() : ui::Form("fNastrZen") {
   chkOtst.Click = [this] { chkOtst_Click(); };
   HScroll1.Change = [this] { HScroll1_Change(); };
   cmdSave.Click = [this] { cmdSave_Click(); };
+  cmdSave.setCancel(true);  // Esc
   cmdEdit.Click = [this] { cmdEdit_Click(); };
 }
 

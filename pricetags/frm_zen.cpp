@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/shared.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "pricetags/f_nastr_zen.h"
 #include "pricetags/konfig.h"
 #include "pricetags/zennik_print.h"
@@ -52,6 +53,7 @@ FrmZen::FrmZen() : ui::Form("frmZen") {
   };
   mnuWord.Click = [] { ZennikWord(); };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmZen::FillZenList() {

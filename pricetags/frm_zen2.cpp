@@ -11,6 +11,7 @@
 #include "platform/print/program_printer.h"
 #include "platform/print/replay.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "pricetags/f_nastr_zen.h"
 #include "pricetags/konfig.h"
 #include "pricetags/param_zen.h"
@@ -59,6 +60,7 @@ FrmZen2::FrmZen2() : ui::Form("frmZen2") {
     DrawZennik();
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmZen2::formLoad() {

@@ -15,6 +15,7 @@
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 #include "reports/otcet.h"
 #include "reports/rows.h"
@@ -187,6 +188,7 @@ FrmVurn1::FrmVurn1() : ui::Form("frmVurn1") {
   mnuDol.Click = [this] { setWal(2); };
   mnuPrint1.Click = [this] { print(); };
   mnuEnd.Click = [this] { hide(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmVurn1::formLoad() {
@@ -242,6 +244,7 @@ void FrmVurn1::formLoad() {
     Grid1.setCell(0, c, heads[c]);
     Grid1.setColWidth(c, widths[c]);
   }
+  Grid1.widenFor(0);  // in the font of the screen the headings need what they need
   Grid1.setColAlignment(7, ui::Align::Right);
 
   Grid2.setHighlight(false);

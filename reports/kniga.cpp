@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/print/program_printer.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/font_memory.h"
 #include "reports/rows.h"
 
@@ -144,6 +145,7 @@ Kniga::Kniga() : ui::Form("Kniga") {
     List1.clear();
     hide();
   };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void Kniga::formLoad() {

@@ -24,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 #include "reports/rows.h"
 
@@ -148,6 +149,7 @@ FrmOtcet::FrmOtcet() : ui::Form("frmOtcet") {
                ui::Buttons::Ok, ui::Icon::Info, "Дополнительные возможности");
   };
   mnuEnd.Click = [this] { hide(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmOtcet::formLoad() {

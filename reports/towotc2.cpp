@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/ui/app.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
 #include "reports/balans.h"
@@ -158,6 +159,7 @@ TowOtc2::TowOtc2() : ui::Form("TowOtc2") {
                ui::Icon::Info, "Полезный совет");
   };
   mnuEnd.Click = [this] { hide(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   Grid1.DblClick = [this] { gridDblClick(Grid1, report.prix); };
   Grid2.DblClick = [this] { gridDblClick(Grid2, report.rasx); };
   Command1.Click = [this] {

@@ -58,6 +58,7 @@ FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
   Load = [this] { onLoad(); };
   Command3D1.Click = [this] { NewRate(); };
   Command3D2.Click = [this] { unload(); };
+  Command3D2.setCancel(true);  // Esc
   Command3D3.Click = [] {
     ui::msgBox(std::string("При проведении любой хозяйственной операции в документах фиксируется текущий курс валюты, что "
                            "позволяет анализировать и сравнивать результаты деятельности за разные периоды невзирая на "

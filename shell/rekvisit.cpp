@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/records/layout.h"
 #include "core/lock.h"
 #include "core/shared.h"
 #include "platform/base/error.h"
@@ -17,29 +19,31 @@
 namespace shell {
 namespace {
 
-// The firm's text fields and the boxes that show them.
+// The firm's text fields and the boxes that show them; a box takes no more characters
+// than its field stores.
 struct FieldBox {
   int box;  // index in Text1
   std::string rec::Rekvisit::*field;
-  int maxLength;  // typing limit of the box, 0 = none
+  std::string_view name;  // the field's name in the record
   const char* caption;
+  int maxLength() const { return static_cast<int>(rec::fieldOf<rec::Rekvisit>(name).width); }
 };
 const std::array<FieldBox, 15> kFields{{
-    {0, &rec::Rekvisit::Naz, 100, "Наименование организации"},
-    {1, &rec::Rekvisit::Adres, 100, "Адрес, телефон"},
-    {13, &rec::Rekvisit::NazPodr, 100, "Наименование подразделения (для печати в заказах и ценниках)"},
-    {14, &rec::Rekvisit::AdresPodr, 100, "Адрес, телефон подразделения (для сертификатов)"},
-    {7, &rec::Rekvisit::Inn, 15, "ИНН"},
-    {16, &rec::Rekvisit::Kpp, 15, "КПП"},
-    {8, &rec::Rekvisit::Okonh, 15, "Код по ОКОНХ"},
-    {9, &rec::Rekvisit::Okpo, 15, "Код по ОКПО"},
-    {10, &rec::Rekvisit::KorSchet, 0, "Кор.счет"},
-    {3, &rec::Rekvisit::Bik, 0, "БИК"},
-    {4, &rec::Rekvisit::RSchet, 0, "Расчетный счет"},
-    {2, &rec::Rekvisit::Bank, 70, "Банк"},
-    {5, &rec::Rekvisit::Ruk, 20, "Руководитель"},
-    {6, &rec::Rekvisit::GlBuh, 20, "Гл.бухгалтер"},
-    {15, &rec::Rekvisit::Kassir, 20, "Кассир"},
+    {0, &rec::Rekvisit::Naz, "Naz", "Наименование организации"},
+    {1, &rec::Rekvisit::Adres, "Adres", "Адрес, телефон"},
+    {13, &rec::Rekvisit::NazPodr, "NazPodr", "Наименование подразделения (для печати в заказах и ценниках)"},
+    {14, &rec::Rekvisit::AdresPodr, "AdresPodr", "Адрес, телефон подразделения (для сертификатов)"},
+    {7, &rec::Rekvisit::Inn, "Inn", "ИНН"},
+    {16, &rec::Rekvisit::Kpp, "Kpp", "КПП"},
+    {8, &rec::Rekvisit::Okonh, "Okonh", "Код по ОКОНХ"},
+    {9, &rec::Rekvisit::Okpo, "Okpo", "Код по ОКПО"},
+    {10, &rec::Rekvisit::KorSchet, "KorSchet", "Кор.счет"},
+    {3, &rec::Rekvisit::Bik, "Bik", "БИК"},
+    {4, &rec::Rekvisit::RSchet, "RSchet", "Расчетный счет"},
+    {2, &rec::Rekvisit::Bank, "Bank", "Банк"},
+    {5, &rec::Rekvisit::Ruk, "Ruk", "Руководитель"},
+    {6, &rec::Rekvisit::GlBuh, "GlBuh", "Гл.бухгалтер"},
+    {15, &rec::Rekvisit::Kassir, "Kassir", "Кассир"},
 }};
 
 constexpr std::uint32_t kDarkBlue = ui::rgb(0, 0, 128);
@@ -117,7 +121,7 @@ FrmRekvisit::FrmRekvisit() : ui::Form("frmRekvisit") {
     for (const Place& p : places) {
       if (p.box != f.box) continue;
       Text1[f.box].move(p.x - pageX, p.y - pageY, p.w, 285);
-      Text1[f.box].setMaxLength(f.maxLength);
+      Text1[f.box].setMaxLength(f.maxLength());
       if (f.box == 16) break;  // KPP stands beside INN behind "/", under the INN caption
       Label1[label].move(p.x - pageX, p.y - 225 - pageY, p.w, 225);
       Label1[label].setCaption(f.caption);
@@ -139,6 +143,10 @@ FrmRekvisit::FrmRekvisit() : ui::Form("frmRekvisit") {
   txtProc.setText("20");
   txtProc.setAlignment(ui::Align::Centre);
   txtProc.setToolTipText("Торговая наценка  при приеме товаров");
+  // The markup is a number (read with "." as its point): a key that is no part of one is refused.
+  txtProc.KeyPress = [](int& k) {
+    if (k != ui::Key::Back && k != '.' && k != ',' && (k < '0' || k > '9')) k = 0;
+  };
   Label1[label].move(2250, 5400, 240, 255);
   Label1[label++].setCaption("%");
   Label1[label].move(120, 5790, 3600, 255);
@@ -184,6 +192,7 @@ FrmRekvisit::FrmRekvisit() : ui::Form("frmRekvisit") {
   Text1.LostFocus = [this](int k) { quoteCheck(k); };
   Command1.Click = [this] { save(); };
   Command2.Click = [this] { unload(); };
+  Command2.setCancel(true);  // Esc
 }
 
 void FrmRekvisit::onLoad() {

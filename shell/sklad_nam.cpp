@@ -68,7 +68,9 @@ SkladNam::SkladNam() : ui::Form("SkladNam") {
   setBorder(ui::Border::FixedDialog);
   setMinButton(false);
   setMaxButton(false);
-  setSize(5145, 2505);
+  // Wide enough for the whole title in the title bar; the rows widen with it.
+  constexpr ui::Twips wider = 1005;
+  setSize(5145 + wider, 2505);
 
   Label21[1].move(120, 150, 1500, 255);
   Label21[1].setCaption("Всего складов");
@@ -79,16 +81,16 @@ SkladNam::SkladNam() : ui::Form("SkladNam") {
   labSkl.setAlignment(ui::Align::Centre);
   labSkl.setCaption("0");
   SpinSkl.move(870, 540, 255, 345);
-  labNazSkl.move(1260, 570, 3660, 285);
-  Command3D2.move(120, 1020, 2340, 375);
+  labNazSkl.move(1260, 570, 3660 + wider, 285);
+  Command3D2.move(120, 1020, 2340 + wider / 2, 375);
   Command3D2.setStyle(ui::Button::Style::Threed);
   Command3D2.setCaption("Ввод нового");
-  Command3D3.move(2580, 1020, 2340, 375);
+  Command3D3.move(2580 + wider / 2, 1020, 2340 + wider / 2, 375);
   Command3D3.setStyle(ui::Button::Style::Threed);
   Command3D3.setCaption("Сменить название");
-  Line1.setPoints(0, 1530, 5055, 1530);
+  Line1.setPoints(0, 1530, 5055 + wider, 1530);
   Line1.setBorderColor(ui::Colors::White);
-  Command3D1.move(3570, 1650, 1350, 375);
+  Command3D1.move(3570 + wider, 1650, 1350, 375);
   Command3D1.setStyle(ui::Button::Style::Threed);
   Command3D1.setCaption("Выход");
   Command3D1.setCancel(true);

@@ -15,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/paged_view.h"
 #include "platform/ui/app.h"
 
@@ -90,6 +91,7 @@ FrmPrais::FrmPrais() : ui::Form("frmPrais") {
     IndPart.clear();
   };
   mnuEnd.Click = [this] { unload(); };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   Grid.KeyDown = [this](int& key, int) { gridKeyDown(key); };
   VScroll1.Change = [this] {
     trySilently([&] { panKurs.setVisible(false); });

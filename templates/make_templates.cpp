@@ -341,7 +341,8 @@ std::unique_ptr<Doc> scetFak() {
   std::vector<C> body = {{"<Z>", "Cell"}, {"<Z>", "Cell"}, {"<Z>", "Mono"}, {"<Z>", "Mono"}, {"<Z>", "Mono"},
                          {"<Z>", "Mono"}, {"<Z>", "Mono"}, {"<Z>", "Mono"}, {"<Z>", "Cell"}, {"<Z>", "Cell"}};
   std::vector<C> total = {{"Всего к оплате:", "Heading"}, {}, {}, {}, {}, {}, {"<Z>", "Mono"}, {"<Z>", "Mono"}, {}, {}};
-  d.table("Goods", {6.7, 1.3, 2.0, 2.4, 2.9, 1.5, 2.4, 2.9, 2.2, 3.4}, {head, body, total});
+  // Each heading's longest word stands whole in its column.
+  d.table("Goods", {5.9, 1.8, 2.0, 2.4, 2.9, 2.0, 2.4, 2.9, 2.4, 3.0}, {head, body, total});
   d.para("Line", "\nСумма прописью: <Z>\n\nРуководитель организации ______________ <Z>\n\n"
                  "Главный бухгалтер ______________ <Z>");
   return owner;

@@ -94,6 +94,7 @@ BazaConnect::BazaConnect() : ui::Form("BazaConnect"), use_(gNextUse) {
     cmdOk.tag = "False";
     hide();
   };
+  cmdCancel.setCancel(true);  // Esc
 }
 
 int BazaConnect::chosenEntry() const {

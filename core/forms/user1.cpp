@@ -168,6 +168,7 @@ User1::User1() : ui::Form("User1") {
   cmdDel.Click = [this] { deleteUser(); };
   cmdSave.Click = [this] { saveUser(); };
   cmdClose.Click = [this] { hide(); };
+  cmdClose.setCancel(true);  // Esc
   Text2.Change = [this] { cmdSave.setEnabled(true); };
   Text2.GotFocus = [this] { Text2.selectAll(); };
   Text2.KeyPress = [this](int& k) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/error.h"
 #include "platform/ui/form.h"
+#include "platform/ui/keyboard.h"
 
 namespace ui {
 
@@ -44,9 +45,8 @@ Control::Control(Kind kind, Container* parent, std::string name, int index)
     : kind_(kind), parent_(parent), name_(std::move(name)), index_(index), rect_{0, 0, 1200, 375} {
   if (parent_) {
     parent_->children_.push_back(this);
-    // Tab order follows creation order unless set.
-    static int sequence = 0;
-    tabIndex_ = ++sequence;
+    // No tab index of its own: the Tab key takes the control where it stands (keyboard.h).
+    tabIndex_ = kNoTabIndex;
   }
 }
 

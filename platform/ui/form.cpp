@@ -1,10 +1,13 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
+#include <utility>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/error.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 
 namespace ui {
@@ -12,6 +15,12 @@ namespace ui {
 namespace {
 constexpr Twips kCaption = 285;  // title bar (19 px)
 constexpr Twips kMenuBar = 285;  // menu bar (19 px)
+
+// The exits that Esc takes on windows without a cancel button (keyboard.h).
+std::map<const Control*, Menu*>& cancelMenus() {
+  static std::map<const Control*, Menu*> m;
+  return m;
+}
 
 // Tab stops the user can reach: shown, enabled, neither covered nor out of view.
 bool eligibleForFocus(const Control* c) {
@@ -28,6 +37,7 @@ Form::Form(std::string name)
 }
 
 Form::~Form() {
+  cancelMenus().erase(this);
   if (phase_ == Phase::Loaded) phase_ = Phase::Unloaded;
   app().formUnloaded(this);
 }
@@ -345,17 +355,52 @@ void Form::forgetControl(Control* c) {
   if (pendingFocus_ == c) pendingFocus_ = nullptr;
   if (defaultButton_ == c) defaultButton_ = nullptr;
   if (cancelButton_ == c) cancelButton_ = nullptr;
+  std::erase_if(cancelMenus(), [c](const auto& e) { return e.first == c || e.second == c; });
 }
 
 void Form::setDefaultButton(Button* b) { defaultButton_ = b; }
 void Form::setCancelButton(Button* b) { cancelButton_ = b; }
 
 namespace {
-std::vector<Control*> tabOrder(const Form& f) {
+// `v` put in the order the controls stand on the window (keyboard.h): rows from top to
+// bottom, left to right in a row. A row begins at the highest control not yet placed and
+// takes the controls whose top lies above the middle of that one (at most 240 twips below
+// its top, so that a tall list beside a column of buttons does not swallow the column).
+void layoutOrder(std::vector<Control*>& v) {
+  std::vector<std::pair<Control*, Rect>> at;
+  at.reserve(v.size());
+  for (Control* c : v) at.emplace_back(c, c->formRect());
+  std::stable_sort(at.begin(), at.end(), [](const auto& a, const auto& b) {
+    return a.second.top != b.second.top ? a.second.top < b.second.top : a.second.left < b.second.left;
+  });
+  v.clear();
+  for (auto row = at.begin(); row != at.end();) {
+    const Twips below = row->second.top + std::min<Twips>(row->second.height / 2, 240);
+    auto end = std::find_if(row, at.end(), [below](const auto& e) { return e.second.top > below; });
+    if (end == row) ++end;
+    std::stable_sort(row, end, [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
+    for (auto it = row; it != end; ++it) v.push_back(it->first);
+    row = end;
+  }
+  // The controls given a tab index keep the places they take, in the order of their indexes.
+  std::vector<std::size_t> places;
+  std::vector<Control*> indexed;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i]->tabIndex() != kNoTabIndex) {
+      places.push_back(i);
+      indexed.push_back(v[i]);
+    }
+  std::stable_sort(indexed.begin(), indexed.end(), [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
+  for (std::size_t k = 0; k < places.size(); ++k) v[places[k]] = indexed[k];
+}
+
+// The controls the Tab key reaches, in its order; `from`, when given and not one of
+// them, is placed among them where it stands.
+std::vector<Control*> tabOrder(const Form& f, Control* from = nullptr) {
   std::vector<Control*> v;
   for (Control* c : f.descendants())
-    if (eligibleForFocus(c)) v.push_back(c);
-  std::stable_sort(v.begin(), v.end(), [](Control* a, Control* b) { return a->tabIndex() < b->tabIndex(); });
+    if (eligibleForFocus(c) || c == from) v.push_back(c);
+  layoutOrder(v);
   return v;
 }
 }  // namespace
@@ -366,19 +411,32 @@ Control* Form::firstFocusable() const {
 }
 
 Control* Form::nextInTabOrder(Control* from, bool backwards) const {
-  auto v = tabOrder(*this);
-  if (v.empty()) return nullptr;
+  auto v = tabOrder(*this, from);
   auto it = std::find(v.begin(), v.end(), from);
-  if (it == v.end()) {
-    // `from` is not eligible: start by tab index.
-    int ti = from ? from->tabIndex() : 0;
-    auto nx = std::find_if(v.begin(), v.end(), [ti](Control* c) { return c->tabIndex() > ti; });
-    if (backwards) return nx == v.begin() ? v.back() : *std::prev(nx);
-    return nx == v.end() ? v.front() : *nx;
+  if (it != v.end() && !eligibleForFocus(from)) {
+    // `from` cannot take the focus: its neighbours in the order are the answer.
+    it = v.erase(it);
+    if (v.empty()) return nullptr;
+    if (backwards) return it == v.begin() ? v.back() : *std::prev(it);
+    return it == v.end() ? v.front() : *it;
   }
+  if (v.empty()) return nullptr;
+  if (it == v.end()) return backwards ? v.back() : v.front();
   if (backwards) return it == v.begin() ? v.back() : *std::prev(it);
   ++it;
   return it == v.end() ? v.front() : *it;
+}
+
+void setCancelMenu(Form& f, Menu* m) {
+  if (m)
+    cancelMenus()[&f] = m;
+  else
+    cancelMenus().erase(&f);
+}
+
+Menu* cancelMenu(const Form& f) {
+  auto it = cancelMenus().find(&f);
+  return it == cancelMenus().end() ? nullptr : it->second;
 }
 
 // ---- MDI ----

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/menu.h"
 
 namespace ui::input {
@@ -207,6 +208,11 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
       b->raiseClick();
       return;
     }
+    // Esc with no cancel button in reach: the window's exit entry, when it names one.
+    if (Menu* m = keyCode == Key::Escape ? cancelMenu(f) : nullptr; m && m->reachable()) {
+      menuClick(*m);
+      return;
+    }
   }
   if (navigation) {
     target.raiseKeyDown(kc, shift);
@@ -231,6 +237,10 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
   if (navigation && f.isLoaded() && usable(target)) {
     const TypingScope typingScope(target);
     defaultKey(target, keyCode, shift);
+  } else if (navigation && f.isLoaded() && keyCode == Key::Tab) {
+    // The focus left on a control disabled under it (a box's LostFocus disabled the
+    // button the focus was going to) still goes on with Tab.
+    if (Control* next = f.nextInTabOrder(&target, shift & ShiftMask::Shift)) f.moveFocus(next);
   }
 }
 

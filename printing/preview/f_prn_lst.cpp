@@ -5,6 +5,7 @@
 
 #include "core/forms/wwod.h"
 #include "platform/base/text.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 
 namespace printing {
@@ -31,6 +32,7 @@ FPrnLst::FPrnLst() : PreviewForm("fPrnLst", 1) {
     List1.clear();
     unload();
   };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
   List1.DblClick = [this] { editLine(); };
   List1.KeyPress = [this](int& k) {
     if (k != ui::Key::Enter) return;

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/base/text.h"
+#include "platform/ui/keyboard.h"
 #include "printing/preview/param_pech.h"
 
 namespace printing {
@@ -25,6 +26,7 @@ FrmPrNak::FrmPrNak() : PreviewForm("frmPrNak", 2) {
     Text1.setText("");
     unload();
   };
+  ui::setCancelMenu(*this, &mnuEnd);  // Esc leaves the window as its exit does
 }
 
 void FrmPrNak::layout() {

@@ -148,6 +148,7 @@ PrintNas::PrintNas() : ui::Form("PrintNas") {
   cmdHelp1.Click = [this] { help(); };
   cmdSave.Click = [this] { save(); };
   Command3D1.Click = [this] { unload(); };
+  Command3D1.setCancel(true);  // Esc
 }
 
 void PrintNas::onLoad() {

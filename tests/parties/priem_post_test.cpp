@@ -35,6 +35,9 @@ TEST_F(PriemPostTest, NewClientTakesTheReusableNumberAndTheTagCarriesIt) {
     EXPECT_TRUE(c.Text1[1].hasFocus());
     u.type(c.Text1[3], "0445253450123456789");  // 19 characters: "БИК" keeps 15
     u.type(c.Text1[5], rep("7", 31));            // "ИНН" keeps 30
+    // The boxes take no more than their fields store: what is shown is what is stored.
+    EXPECT_EQ(c.Text1[3].text(), "044525345012345");
+    EXPECT_EQ(c.Text1[5].text(), rep("7", 30));
     u.type(c.Text1[9], "примечание\r");        // Enter leaves the note for "Записать"
     EXPECT_TRUE(c.cmdSave.hasFocus());
     u.click(c.chkSkidG);

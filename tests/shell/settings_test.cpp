@@ -1,4 +1,6 @@
 // The requisites, warehouse names and currency rate windows.
+#include <map>
+
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
 #include "core/records/money_text.h"
@@ -34,18 +36,82 @@ TEST_F(ShellTest, RequisitesMarkupRoundsHalvesToEven) {
   const struct {
     const char* typed;
     std::int16_t stored;
-  } cases[] = {{"12.5", 12}, {"13.5", 14}, {"7,9", 7}, {"abc", 0}, {"", 0}, {"99999", 20}};
+  } cases[] = {{"12.5", 12}, {"13.5", 14}, {"7,9", 7}, {"abc", 20}, {"", 0}, {"99999", 20}};
   for (const auto& c : cases) {
     startedBefore();
     s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
       retype(user, f.txtProc, c.typed);
-      user.click(f.Command1);
+      // Letters are refused as they are typed: the markup shown stays, nothing to save.
+      if (f.Command1.enabled()) user.click(f.Command1);
       EXPECT_FALSE(f.Command1.enabled());
       user.click(f.Command2);
     });
     EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[0].ProcNacen, c.stored) << c.typed;
     EXPECT_EQ(core::g().FirmRekw[1].ProcNacen, c.stored) << c.typed;
   }
+}
+
+// The markup box refuses aloud what is no part of a number, and a code box takes no
+// more than its field stores (each refused character beeps), so what is stored is what
+// the window shows.
+TEST_F(ShellTest, RequisitesBoxesRefuseAloudWhatTheyCannotStore) {
+  const struct {
+    const char* what;
+    int box;  // Text1 index, -1 the markup box
+    const char* typed;
+    const char* shown;
+    int beeps;
+  } cases[] = {
+      {"a letter in the markup", -1, "2x5", "25", 1},
+      {"the markup's point and comma", -1, "12.5", "12.5", 0},
+      {"ИНН past its 13 characters", 7, "123456789012345", "1234567890123", 2},
+      {"КПП past its 13 characters", 16, "12345678901234", "1234567890123", 1},
+      {"БИК past its 13 characters", 3, "04452522512345", "0445252251234", 1},
+      {"Код по ОКПО past its 12 characters", 9, "1234567890123", "123456789012", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startedBefore();
+    s.clearJournal();
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      ui::TextBox& box = c.box < 0 ? f.txtProc : f.Text1[c.box];
+      retype(user, box, c.typed);
+      EXPECT_EQ(box.text(), c.shown);
+      EXPECT_EQ(s.journal().beeps, c.beeps);
+      user.click(f.Command1);
+      user.click(f.Command2);
+    });
+    const rec::Rekvisit r = db.get<rec::Rekvisit>("\\Rekw2.dat")[0];
+    const std::map<int, std::string> stored = {{7, r.Inn}, {16, r.Kpp}, {3, r.Bik}, {9, r.Okpo}};
+    if (c.box < 0) {
+      EXPECT_EQ(r.ProcNacen, c.beeps ? 25 : 12);
+    } else {
+      EXPECT_EQ(stored.at(c.box), c.shown);
+    }
+  }
+}
+
+// Tab goes through the firm's fields as they stand, row by row: after the department's
+// name its address, then ИНН, КПП beside it, the codes and the correspondent account,
+// then the bank's row.
+TEST_F(ShellTest, RequisitesTabFollowsTheRows) {
+  startedBefore();
+  s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+    const auto tabFrom = [&](ui::Control& from, int strokes) {
+      user.click(from);
+      std::vector<std::string> seen;
+      for (int i = 0; i < strokes; ++i) {
+        user.key(*f.activeControl(), ui::Key::Tab);
+        seen.push_back(f.activeControl()->fullName());
+      }
+      return seen;
+    };
+    retype(user, f.Text1[10], "30101810400000000225");  // no lone quote to stop at
+    EXPECT_EQ(tabFrom(f.Text1[13], 10),
+              (std::vector<std::string>{"Text1(14)", "Text1(7)", "Text1(16)", "Text1(8)", "Text1(9)", "Text1(10)",
+                                        "Text1(3)", "Text1(4)", "Text1(2)", "Text1(5)"}));
+    user.click(f.Command2);
+  });
 }
 
 TEST_F(ShellTest, RequisitesCurrencyWordsGetALeadingBlankAndShowTrimmed) {

@@ -82,6 +82,22 @@ double gPxPerTwip = 1.0 / 15.0;
 
 int px(Twips t) { return static_cast<int>(std::lround(t * gPxPerTwip)); }
 Twips twips(int p) { return static_cast<Twips>(std::lround(p / gPxPerTwip)); }
+
+// Where a window of `size` (with its frame) stands in the middle of `owner`, kept inside
+// the screen the owner is on.
+QPoint middleOf(const QWidget& owner, QSize size) {
+  QRect at(QPoint(0, 0), size);
+  at.moveCenter(owner.frameGeometry().center());
+  if (QScreen* s = owner.screen()) {
+    const QRect room = s->availableGeometry();
+    at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.left(), room.right() - at.width() + 1)));
+    at.moveTop(std::clamp(at.top(), room.top(), std::max(room.top(), room.bottom() - at.height() + 1)));
+  }
+  return at.topLeft();
+}
+void centreOn(QWidget& box, QWidget* owner) {
+  if (owner && owner->isVisible()) box.move(middleOf(*owner, box.frameGeometry().size()));
+}
 // Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);
@@ -156,6 +172,7 @@ struct Node {
   bool gridLayout = false, gridCells = false, gridCursor = false;
   int pushedTopRow = -1;
   std::vector<int> rowPx;
+  bool shownOnce = false;    // a form's window was shown
 };
 
 // A loop the backend runs (modal form, message box, menu, main loop) and how to end it.
@@ -179,6 +196,10 @@ class QtBackend final : public QObject, public Backend {
   void runModal(Form& f) override;
   MsgResult messageBox(const MsgBoxRequest& r) override;
   std::optional<std::string> inputBox(const InputBoxRequest& r) override;
+  // The window a box belongs to: the modal window that waits, else the active form's,
+  // else the program's window the window system has in front (the top-level window for a
+  // window inside the main one); nullptr when none is shown.
+  QWidget* boxOwner() const;
   Menu* popupMenu(Form& f, Menu& menu, Twips x, Twips y) override;
   void doEvents() override;
   void beep() override;
@@ -984,6 +1005,14 @@ void QtBackend::pushFormVisible(Node& n, Form& f) {
         if (Node* on = find(other); on && on != &n && on->mdi && on->w && on->w->windowHandle())
           n.w->windowHandle()->setTransientParent(on->w->windowHandle());
     }
+    // A window that has no place of its own (the model's corner) opens in the middle
+    // of the window it is opened from, wherever that one was moved.
+    if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && f.left() == 0 && f.top() == 0)
+      if (QWidget* owner = boxOwner(); owner && owner != n.w) {
+        const QPoint at = middleOf(*owner, n.w->frameGeometry().size());
+        f.move(twips(at.x()), twips(at.y()));
+      }
+    n.shownOnce = true;
     if (f.windowState() == WindowState::Maximized)
       n.w->showMaximized();
     else
@@ -1710,12 +1739,23 @@ void QtBackend::runModal(Form& f) {
   rethrowPending();
 }
 
+// A box belongs to the window `owner`: the window system keeps it in front of that
+// window alone (a dialog with its frame, leaving the order of the other windows as it
+// was), and it stands in the middle of that window (centreOn). The box is not the
+// owner's child, so a window closed while the box waits does not take it along.
+void ownBy(QWidget& box, QWidget* owner) {
+  if (!owner || !owner->windowHandle()) return;
+  box.winId();
+  if (QWindow* w = box.windowHandle()) w->setTransientParent(owner->windowHandle());
+}
+
 // The message box of the program: as wide as its longest line (up to the screen's
 // width), so no line is wrapped inside or cut at the edge of a box narrower than it, and
 // its focused button always shows its focus.
 class MessageBox : public QMessageBox {
  public:
-  MessageBox() {
+  explicit MessageBox(QWidget* owner) : owner_(owner) {
+    ownBy(*this, owner);
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
       if (!now || now->window() != this) return;
       setAttribute(Qt::WA_KeyboardFocusChange);
@@ -1727,9 +1767,12 @@ class MessageBox : public QMessageBox {
   void showEvent(QShowEvent* e) override {
     QMessageBox::showEvent(e);  // sizes the box by the toolkit's own limits
     fitText();
+    centreOn(*this, owner_);
   }
 
  private:
+  QPointer<QWidget> owner_;
+
   void fitText() {
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !layout()) return;
@@ -1777,9 +1820,24 @@ void QtBackend::beep() {
   QTimer::singleShot(180, flash, [flash] { flash->deleteLater(); });
 }
 
+QWidget* QtBackend::boxOwner() const {
+  const auto shownWindow = [this](Form* f) -> QWidget* {
+    Node* n = f ? find(f) : nullptr;
+    return n && n->w && n->w->isVisible() ? n->w->window() : nullptr;
+  };
+  for (auto it = app().modalStack().rbegin(); it != app().modalStack().rend(); ++it)
+    if (QWidget* w = shownWindow(*it)) return w;
+  if (QWidget* w = shownWindow(app().activeForm())) return w;
+  // Else the window the window system has in front, when it is one of the program's.
+  if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
+    for (Form* f : app().loadedForms())
+      if (shownWindow(f) == w) return w;
+  return nullptr;
+}
+
 MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
   flush();
-  MessageBox box;
+  MessageBox box(boxOwner());
   box.setWindowTitle(qs(r.title));
   box.setTextFormat(Qt::PlainText);
   box.setText(displayText(r.text));
@@ -1834,6 +1892,8 @@ MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
 std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& r) {
   flush();
   QInputDialog dlg;
+  QPointer<QWidget> owner = boxOwner();
+  ownBy(dlg, owner);
   dlg.setInputMode(QInputDialog::TextInput);
   dlg.setWindowTitle(qs(r.title));
   dlg.setLabelText(displayText(r.prompt));
@@ -1842,8 +1902,9 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& r) {
   dlg.setCancelButtonText(QStringLiteral("Отмена"));
   dlg.setWindowModality(Qt::ApplicationModal);
   // The default answer is shown selected, so typing replaces it.
-  QTimer::singleShot(0, &dlg, [&dlg] {
+  QTimer::singleShot(0, &dlg, [&dlg, owner] {
     if (auto* e = dlg.findChild<QLineEdit*>()) e->selectAll();
+    centreOn(dlg, owner);
   });
   int result = QDialog::Rejected;
   Loop l{[&dlg] { dlg.done(QDialog::Rejected); }};

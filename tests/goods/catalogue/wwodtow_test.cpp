@@ -60,7 +60,7 @@ TEST_F(WwodTowTest, NewItemGetsFileLengthCodeAndAnswersSaved) {
 }
 
 // A name past 40 characters is not cut in silence: each character the box refuses
-// beeps; the price box beeps at a letter.
+// beeps; the price box and the waste rate beep at a letter.
 TEST_F(WwodTowTest, TheCardRefusesAloudWhatItCannotTake) {
   putTow({tow(1, 1, "Т1")});
   const std::string name40 = "Вода минеральная газированная лечебная 1";  // 40 characters
@@ -72,10 +72,15 @@ TEST_F(WwodTowTest, TheCardRefusesAloudWhatItCannotTake) {
     u.type(c.txtZenTow, "1x2");
     EXPECT_EQ(c.txtZenTow.text(), "12");
     EXPECT_EQ(s.journal().beeps, 3);
+    u.dragSelect(c.txtOtxod, 0, static_cast<int>(c.txtOtxod.text().size()));
+    u.type(c.txtOtxod, "02c");
+    EXPECT_EQ(c.txtOtxod.text(), "02");
+    EXPECT_EQ(s.journal().beeps, 4);
     u.click(c.cmdZapTow);
   });
   EXPECT_EQ(ParamKartTowNew(1).otvet, KartOtvet::Saved);
   EXPECT_EQ(towFile()[1].Naz, name40);
+  EXPECT_EQ(towFile()[1].Otxod, 2);
 }
 
 // A new item is offered the general VAT rate of the working date, and saved with it.

@@ -294,6 +294,24 @@ TEST_F(ShortCard, AVatRateOutsideZeroToNinetyNineIsRefused) {
   EXPECT_EQ(goods()[0].Nds, 10);
 }
 
+// The waste rate is a number: a letter typed into it is refused aloud, as in the other
+// number boxes of the card, and the number typed is what is stored.
+TEST_F(ShortCard, TheWasteRateRefusesLettersAloud) {
+  putCatalogue();
+  h.onModal<WwodTow2>([this](WwodTow2& c, User& u) {
+    u.type(c.txtWwodNaz, "Мускат");
+    const int before = h.journal().beeps;
+    u.dragSelect(c.txtOtxod, 0, static_cast<int>(c.txtOtxod.text().size()));
+    u.type(c.txtOtxod, "02c");
+    EXPECT_EQ(c.txtOtxod.text(), "02");
+    EXPECT_EQ(h.journal().beeps, before + 1);
+    u.click(c.cmdZapTow);
+  });
+  enterNewIn(1);
+  ASSERT_EQ(goods().size(), 1u);
+  EXPECT_EQ(goods()[0].Otxod, 2);
+}
+
 TEST_F(ShortCard, NameOutsideTheFileCodePageIsRefused) {
   putCatalogue();
   h.onMsgBox(textHas("нельзя сохранить"), ui::MsgResult::Ok);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
 #include "platform/automation/odt.h"
+#include "platform/print/font_metrics.h"
 #include "tests/fixtures/paths.h"
 #include "tests/platform/automation/fixture.h"
 
@@ -38,6 +43,47 @@ TEST(Templates, GoodsColumnsOfTheInvoiceSitAloneInTheirCells) {
   for (auto cell : row.children("table:table-cell"))
     EXPECT_EQ(std::string(cell.child("text:p").text().get()), "#" + std::to_string(col++));
   EXPECT_EQ(col, 21);
+}
+
+// The headings of the templates' tables stand in their columns with no word broken: the
+// widest word of each, in its bold 8 pt serif, fits its column inside the cell's padding
+// with a little room to spare.
+TEST(Templates, TableHeadingsBreakNoWord) {
+  const print::StandardMetrics& m = print::StandardMetrics::printer();  // one dot a twip
+  const ui::Font head{"Times New Roman", 8, true};  // the serif the templates name, by its metrics
+  constexpr double kTwipsPerCm = 1440 / 2.54;
+  constexpr double kPadding = 0.05;  // cm each side
+  constexpr double kSlack = 0.15;    // cm the word processors' own spacing may take
+  for (const char* name : {"ScetFak.odt", "Nakladn8.odt", "Scet2.odt", "Zakaz.odt", "Koltrin7.odt"}) {
+    SCOPED_TRACE(name);
+    pugi::xml_document xml;
+    ASSERT_TRUE(office::test::loadContent(tpl(name), xml));
+    std::map<std::string, double> columnCm;
+    for (const auto& n : xml.select_nodes("//style:style[@style:family='table-column']")) {
+      const pugi::xml_node st = n.node();
+      columnCm[st.attribute("style:name").value()] =
+          std::atof(st.child("style:table-column-properties").attribute("style:column-width").value());
+    }
+    for (const auto& tn : xml.select_nodes("//table:table")) {
+      const pugi::xml_node t = tn.node();
+      std::vector<double> widths;
+      for (const auto& c : t.children("table:table-column")) widths.push_back(columnCm[c.attribute("table:style-name").value()]);
+      for (const auto& row : t.children("table:table-row")) {
+        std::size_t col = 0;
+        for (const auto& cell : row.children("table:table-cell")) {
+          for (const auto& p : cell.children("text:p")) {
+            if (std::string(p.attribute("text:style-name").value()) != "Head" || col >= widths.size()) continue;
+            const double room = (widths[col] - 2 * kPadding - kSlack) * kTwipsPerCm;
+            std::istringstream words(p.text().get());
+            for (std::string w; words >> w;)
+              EXPECT_LE(m.textWidth(head, w), room) << "\"" << w << "\" in column " << col + 1 << " of "
+                                                     << t.attribute("table:name").value();
+          }
+          ++col;
+        }
+      }
+    }
+  }
 }
 
 TEST(Templates, PriceTagTemplatesHaveOneTagAndNCellsInRow1) {

@@ -8,6 +8,7 @@
 
 #include "platform/ui/headless/harness.h"
 #include "platform/ui/input.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -330,6 +331,48 @@ TEST(KeyRouting, EscIgnoresACancelButtonOnAHiddenPanel) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"Text1.KeyDown 27", "Text1.KeyPress 27", "Text1.KeyUp 27"}));
 }
 
+// A window whose exit is a menu entry: Esc chooses it unless a cancel button is in reach
+// (a panel's "Отказаться" in front); a window that names no entry keeps Esc for its control.
+TEST(KeyRouting, EscChoosesTheExitEntryWhenNoCancelButtonIsInReach) {
+  struct MenuForm : ui::Form {
+    ui::Menu mnuPrint{*this, "mnuPrint", std::string("Печать")};
+    ui::Menu mnuEnd{*this, "mnuEnd", std::string("Выход")};
+    ui::TextBox Text1{*this, "Text1"};
+    ui::Panel panFind{*this, "panFind"};
+    ui::Button cmdNoFiltr{panFind, "cmdNoFiltr"};
+    std::vector<std::string> log;
+    MenuForm() : ui::Form("MenuForm") {
+      Text1.move(100, 100, 2000, 300);
+      panFind.move(100, 600, 3000, 1000);
+      cmdNoFiltr.move(100, 100, 1000, 375);
+      cmdNoFiltr.setCancel(true);
+      cmdNoFiltr.Click = [this] { log.push_back("Отказаться"); };
+      mnuEnd.Click = [this] { log.push_back("Выход"); };
+    }
+  };
+  struct Case {
+    const char* what;
+    bool named;
+    bool panelShown;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"the exit named, the panel hidden", true, false, {"Выход"}},
+      {"the exit named, the panel in front", true, true, {"Отказаться"}},
+      {"no exit named", false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<MenuForm>();
+    if (c.named) ui::setCancelMenu(f, &f.mnuEnd);
+    f.show();
+    f.panFind.setVisible(c.panelShown);
+    s.user().key(f.Text1, ui::Key::Escape);
+    EXPECT_EQ(f.log, c.want);
+    ui::unload<MenuForm>();
+  }
+}
+
 TEST(KeyRouting, OnlyOneDefaultButtonPerForm) {
   ui::test::Harness s;
   auto& f = ui::form<KeyForm>();
@@ -417,16 +460,68 @@ std::vector<ui::Control*> tabRound(ui::Form& f, ui::test::User& u, int strokes) 
   return seen;
 }
 
+// Tab goes along the rows as the controls stand, whatever order the window made them in;
+// controls given tab indexes keep their places in the rows, in the order of their indexes.
+TEST(Focus, TabFollowsTheRowsOnTheWindow) {
+  struct RowsForm : ui::Form {
+    ui::Button cmdSave{*this, "cmdSave"};       // the last row
+    ui::TextBox txtKpp{*this, "txtKpp"};        // row 2, right
+    ui::TextBox txtInn{*this, "txtInn"};        // row 2, left
+    ui::Frame fraBank{*this, "fraBank"};
+    ui::TextBox txtBik{fraBank, "txtBik"};      // row 3, in a frame
+    ui::TextBox txtName{*this, "txtName"};      // row 1
+    ui::ListBox lstTall{*this, "lstTall"};      // row 4, left, as tall as two rows
+    ui::Button cmdUp{*this, "cmdUp"};           // row 4, right, a little lower
+    ui::Button cmdDown{*this, "cmdDown"};       // row 5, right
+    RowsForm() : ui::Form("RowsForm") {
+      setClientSize(8000, 6000);
+      txtName.move(100, 100, 6000, 285);
+      txtInn.move(100, 700, 1500, 285);
+      txtKpp.move(1800, 730, 1500, 285);
+      fraBank.move(100, 1200, 6000, 800);
+      txtBik.move(120, 300, 1500, 285);
+      lstTall.move(100, 2300, 3000, 1500);
+      cmdUp.move(3300, 2330, 1200, 375);
+      cmdDown.move(3300, 2900, 1200, 375);
+      cmdSave.move(100, 5000, 1200, 375);
+    }
+  };
+  struct Case {
+    const char* what;
+    bool indexed;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"as they stand", false, {"txtInn", "txtKpp", "txtBik", "lstTall", "cmdUp", "cmdDown", "cmdSave", "txtName"}},
+      {"the two buttons given indexes the other way round", true,
+       {"txtInn", "txtKpp", "txtBik", "lstTall", "cmdDown", "cmdUp", "cmdSave", "txtName"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<RowsForm>();
+    if (c.indexed) {
+      f.cmdDown.setTabIndex(1);
+      f.cmdUp.setTabIndex(2);
+    }
+    f.show();
+    EXPECT_EQ(f.activeControl(), &f.txtName);
+    std::vector<std::string> seen;
+    for (ui::Control* k : tabRound(f, s.user(), 8)) seen.push_back(k ? k->name() : "-");
+    EXPECT_EQ(seen, c.want);
+    ui::unload<RowsForm>();
+  }
+}
+
 TEST(Covering, TabPassesByWhatAPanelInFrontCovers) {
   ui::test::Harness s;
   auto& f = ui::form<StackForm>();
   f.show();
   EXPECT_EQ(f.activeControl(), &f.txtFind);
   EXPECT_EQ(tabRound(f, s.user(), 4), (std::vector<ui::Control*>{&f.cmdFind, &f.txtFind, &f.cmdFind, &f.txtFind}));
-  // Brought to the front, the panel's controls take their turn; the main panel's
-  // controls outside it stay reachable.
+  // Brought to the front, the panel's controls take their turn where they stand; the
+  // main panel's controls outside it stay reachable.
   f.panEdit.zorder(0);
-  EXPECT_EQ(tabRound(f, s.user(), 4), (std::vector<ui::Control*>{&f.cmdFind, &f.txtEdit, &f.cmdSave, &f.txtFind}));
+  EXPECT_EQ(tabRound(f, s.user(), 4), (std::vector<ui::Control*>{&f.txtEdit, &f.cmdSave, &f.cmdFind, &f.txtFind}));
   // Widened, the window shows the button beyond its old edge.
   f.setClientSize(8000, 4000);
   const auto wide = tabRound(f, s.user(), 5);

@@ -84,7 +84,10 @@ std::vector<std::string> stateOf(const ProbeForm& f) {
 void workThrough(Driver& d, ProbeForm& f) {
   d.click(f.Text1);
   d.type(f.Text1, "12,5");
+  // Tab along the first row (the button and the list beside the box), then down.
   d.key(f.Text1, ui::Key::Tab);
+  d.key(f.Command1, ui::Key::Tab);
+  d.key(f.List1, ui::Key::Tab);
   d.type(f.Text2, "a7");
   d.key(f.Text2, ui::Key::Back);
   d.type(f.Text2, "9");

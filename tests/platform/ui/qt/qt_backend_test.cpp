@@ -38,10 +38,13 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "platform/print/qt/qt_painting.h"
+#include "platform/ui/input.h"
 #include "platform/ui/qt/keys.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/platform/ui/qt/drivers.h"
@@ -85,10 +88,10 @@ TEST_F(QtUi, EveryControlKindIsMirroredAtItsPlace) {
           << c->fullName();
     }
   }
-  // The keyboard goes where the model put the focus.
+  // The keyboard goes where the model put the focus: on the control highest up.
   QCoreApplication::processEvents();
-  EXPECT_EQ(window->focusWidget(), ui::qt::widgetOf(f.Text1));
-  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Text1));
+  EXPECT_EQ(window->focusWidget(), ui::qt::widgetOf(f.List1));
+  EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.List1));
   f.Check1.setFocus();
   EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Check1));
   EXPECT_EQ(widget<QLabel>(f.Label1)->text(), QStringLiteral("Привет, мир! Ёжик в тумане"));
@@ -461,16 +464,35 @@ TEST_F(QtUi, ControlsShowTheBackColourTheProgramGives) {
   }
 }
 
+// A box's LostFocus disables the button the focus goes to (an amount left empty): the
+// focus is left on a disabled button, and Tab still goes on from there.
+TEST_F(QtUi, TabGoesOnFromAButtonDisabledUnderTheFocus) {
+  auto& f = ui::form<ProbeForm>();
+  f.Text1.LostFocus = [&f] { f.Command1.setEnabled(false); };
+  f.show();
+  QtDriver qt;
+  qt.click(f.Text1);
+  qt.key(f.Text1, ui::Key::Tab);
+  ASSERT_EQ(f.activeControl(), &f.Command1);
+  ASSERT_FALSE(f.Command1.enabled());
+  QTest::keyClick(ui::qt::widgetOf(f.Command1), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_NE(f.activeControl(), &f.Command1);
+  EXPECT_NE(f.activeControl(), nullptr);
+}
+
 TEST_F(QtUi, TheKeyboardFocusIsDrawnOnButtons) {
   auto& f = ui::form<ProbeForm>();
   f.show();
   QtDriver qt;
   qt.click(f.Text1);
   const QImage plain = look(f.Command2);
-  // Tab from the second box reaches "Ок", then "Отмена": its focus frame shows.
+  // Tab along the first row ("Ок", the list), then the second box and "Отмена" beside
+  // it: its focus frame shows.
   qt.key(f.Text1, ui::Key::Tab);
-  qt.key(f.Text2, ui::Key::Tab);
   qt.key(f.Command1, ui::Key::Tab);
+  qt.key(f.List1, ui::Key::Tab);
+  qt.key(f.Text2, ui::Key::Tab);
   ASSERT_EQ(f.activeControl(), &f.Command2);
   EXPECT_EQ(QApplication::focusWidget(), ui::qt::widgetOf(f.Command2));
   EXPECT_NE(look(f.Command2), plain);
@@ -848,6 +870,84 @@ TEST_F(QtUi, InputBoxReturnsTheReplyOrNothingWhenCancelled) {
   EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::optional<std::string>("кг"));
   soon([] { qobject_cast<QInputDialog*>(QApplication::activeModalWidget())->reject(); });
   EXPECT_EQ(ui::inputBox("Единица:", "Ввод", "шт"), std::nullopt);
+}
+
+// A message box and an input box belong to the window in front (the document window,
+// not the main one): the window system is told so, which keeps them in front of it alone,
+// and each stands in the middle of that window wherever the window stands.
+TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
+  auto& main = ui::form<DemoForm>();
+  main.move(0, 0, 9000, 6000);
+  main.show();
+  auto& doc = ui::form<ProbeForm>();
+  struct Case {
+    const char* what;
+    ui::Twips left, top;
+    bool input;
+  } cases[] = {
+      {"a message box over a window moved right and down", 4500, 3000, false},
+      {"an input box over the same window", 4500, 3000, true},
+      {"a message box over a window at the screen's corner", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc.move(c.left, c.top, 6000, 4500);
+    doc.show();
+    QWidget* owner = ui::qt::widgetOf(doc);
+    ASSERT_NE(owner, nullptr);
+    owner->activateWindow();  // the user works in it
+    EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+    ui::input::activate(doc);
+    QApplication::processEvents();
+    bool seen = false;
+    soon([&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();
+      seen = true;
+      ASSERT_NE(box->windowHandle(), nullptr);
+      EXPECT_EQ(box->windowHandle()->transientParent(), owner->windowHandle());
+      EXPECT_FALSE(box->windowFlags() & Qt::FramelessWindowHint);
+      EXPECT_TRUE(box->windowFlags() & Qt::WindowTitleHint || (box->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog);
+      const QPoint off = box->frameGeometry().center() - owner->frameGeometry().center();
+      if (c.left > 0) {
+        EXPECT_LE(std::abs(off.x()), 1) << "box centre x " << box->frameGeometry().center().x();
+        EXPECT_LE(std::abs(off.y()), 1) << "box centre y " << box->frameGeometry().center().y();
+      } else {
+        // At the corner the box stays on the screen, as near the middle as it can.
+        EXPECT_GE(box->frameGeometry().left(), 0);
+        EXPECT_GE(box->frameGeometry().top(), 0);
+      }
+      if (auto* dlg = qobject_cast<QDialog*>(box)) dlg->reject();
+    });
+    if (c.input)
+      ui::inputBox("Количество:", "Ввод", "1");
+    else
+      ui::msgBox("Сумма 100.00\rЗаписать приход?", ui::Buttons::OkCancel, ui::Icon::Question, "Расчеты с поставщиком");
+    EXPECT_TRUE(seen);
+  }
+}
+
+// A window that sets no place of its own opens in the middle of the window it is opened
+// from, wherever that one was moved.
+TEST_F(QtUi, AWindowWithNoPlaceOfItsOwnOpensOverTheWindowItIsOpenedFrom) {
+  auto& main = ui::form<DemoForm>();
+  main.move(3000, 2250, 9000, 6000);
+  main.show();
+  ui::input::activate(main);
+  QApplication::processEvents();
+  auto& doc = ui::form<ProbeForm>();  // no place set: the model's corner
+  doc.show();
+  QApplication::processEvents();
+  QWidget* owner = ui::qt::widgetOf(main);
+  QWidget* w = ui::qt::widgetOf(doc);
+  ASSERT_NE(w, nullptr);
+  // In the middle, to the rounding of its place in twips.
+  const QPoint off = w->frameGeometry().center() - owner->frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 2);
+  EXPECT_LE(std::abs(off.y()), 2);
+  EXPECT_EQ(ui::qt::toPixels(doc.left()), w->x());  // the model knows where it stands
+  EXPECT_EQ(ui::qt::toPixels(doc.top()), w->y());
 }
 
 TEST_F(QtUi, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
