@@ -10,7 +10,6 @@
 #include "core/globals.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/memory.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -216,9 +215,7 @@ int ZagrPart(StockState& s) {
             }
           },
           [&](std::size_t records) {
-            // A table of megabytes: large pages spare the page faults of its first filling.
             s.MasPart.reserve(std::min(records, kMaxRows) + 1);
-            base::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
           });
     } catch (const fs::Unreadable& e) {
       unreadable = e;
