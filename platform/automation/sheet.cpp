@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/automation/odt.h"
+#include "platform/automation/doc_error.h"
 #include "platform/automation/package.h"
 #include "platform/automation/text_clean.h"
 
