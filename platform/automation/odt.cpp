@@ -565,6 +565,17 @@ struct TagRows {
     filled = true;
   }
 
+  // The size of these rows' text, about (their markup and their values, each value with
+  // room to be escaped).
+  std::size_t sizeAbout() const {
+    std::size_t row = open.size() + close.size();
+    for (const Child& child : children) row += child.text.size() + child.slots.size() * marker.size();
+    std::size_t text = static_cast<std::size_t>(copies) * row;
+    if (filled)
+      for (std::size_t v = firstValue; v < values.size(); ++v) text += values[v].size() + values[v].size() / 4;
+    return text;
+  }
+
   // Whether a child of the row is left out of the last row.
   bool dropped(const Child& child, bool last) const { return last && child.cell && child.cellIndex >= lastCells; }
 
@@ -741,7 +752,11 @@ struct TextDocument::Impl {
 
   // The text of content.xml.
   std::string contentXml() const {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // Made once, rather than copied as it grows: the tag grid's rows are most of a large
+    // document.
+    std::string out;
+    out.reserve(64 * 1024 + (grid ? grid->sizeAbout() : 0));
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     XmlText text{out, grid.get()};
     for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
       if (n.type() != pugi::node_declaration) text.node(n);

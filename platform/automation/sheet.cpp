@@ -550,14 +550,22 @@ void Sheet::save(std::string_view path) const {
   package.addDeflated("xl/styles.xml", styles.xml());
 
   int lastR = 0, lastC = 0;
-  for (std::size_t r = 0; r < rows_.size(); ++r)
+  // The sheet part's size, about: its markup per row and cell and the cells' texts, so
+  // that its text is made once rather than copied as it grows.
+  std::size_t about = 4096;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    about += 48;
     for (std::size_t k = 0; k < rows_[r].cells.size(); ++k)
       if (rows_[r].cells[k].exists) {
         lastR = static_cast<int>(r + 1);
         lastC = std::max(lastC, static_cast<int>(k + 1));
+        about += 64 + rows_[r].cells[k].text.size();
       }
+  }
   // The sheet part.
-  std::string ws = kXmlHead;
+  std::string ws;
+  ws.reserve(about);
+  ws += kXmlHead;
   ws += "<worksheet xmlns=\"";
   ws += kMainNs;
   ws += "\" xmlns:r=\"";
