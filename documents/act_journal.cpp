@@ -13,7 +13,6 @@
 #include "documents/tables.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/memory.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -194,7 +193,6 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
       const auto sized = [&](std::size_t count) {
         if (t.MasStr.capacity() < t.MasStr.size() + count) {
           t.MasStr.reserve(t.MasStr.size() + count);
-          base::adviseLargePages(t.MasStr.data(), t.MasStr.capacity() * sizeof(AktStr));
         }
       };
       fs::eachListed(sodPath, rec::AktSod::kSize, take, sized);

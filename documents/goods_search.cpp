@@ -14,7 +14,6 @@
 #include "documents/frm_doc5.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/memory.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
@@ -220,8 +219,6 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
   v.vidJurn = vidJurn;
   v.names = namesOf(t);
   v.rows.reserve(static_cast<std::size_t>(std::max(r.KolOtbor, 0)) + 1);
-  // Up to 200 000 rows: large pages spare the page faults of filling them.
-  base::adviseLargePages(v.rows.data(), v.rows.capacity() * sizeof(FoundRow));
   Cy tKol, tSum1, tSum2, tNac;
   for (std::int32_t i = 1; i <= r.KolOtbor && i < static_cast<std::int32_t>(r.SpisOtbor.size()); ++i) {
     const NaklStr& s = r.SpisOtbor[static_cast<std::size_t>(i)];

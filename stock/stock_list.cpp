@@ -11,7 +11,6 @@
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
-#include "platform/base/memory.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -217,9 +216,7 @@ int ZagrPart(StockState& s) {
             }
           },
           [&](std::size_t records) {
-            // A table of megabytes: large pages spare the page faults of its first filling.
             s.MasPart.reserve(std::min(records, kMaxRows) + 1);
-            base::adviseLargePages(s.MasPart.data(), s.MasPart.capacity() * sizeof(rec::Partija));
           });
     } catch (const fs::Unreadable& e) {
       unreadable = e;

@@ -1,11 +1,7 @@
 // The two companions whose work grows with the data: Lumeva with 2 000 tags (18 001
 // lines of Sod.txt) and Price with 30 000 goods rows, each timed from the start of
-// its run to the written document. Beside them: the read of the same exchange file,
-// and zlib deflating the XML of the written document at the fast level (what writing
-// the package cannot avoid).
+// its run to the written document. Beside them: the read of the same exchange file.
 #include <benchmark/benchmark.h>
-#include <zip.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,64 +78,6 @@ void BM_LumevaReadSod(benchmark::State& state) {
 }
 BENCHMARK(BM_LumevaReadSod)->Unit(benchmark::kMillisecond);
 
-// The XML parts of a written document, read back whole.
-std::vector<std::string> xmlParts(const std::string& path) {
-  std::vector<std::string> parts;
-  int err = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
-  if (!z) return parts;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-    const std::string name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-    zip_stat_t st;
-    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-    std::string data(st.size, '\0');
-    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-    if (f) {
-      zip_fread(f, data.data(), st.size);
-      zip_fclose(f);
-    }
-    parts.push_back(std::move(data));
-  }
-  zip_close(z);
-  return parts;
-}
-
-// zlib deflating the XML parts at level 1, as raw deflate streams.
-void deflateParts(benchmark::State& state, const std::vector<std::string>& parts) {
-  std::size_t total = 0;
-  for (const std::string& p : parts) total += p.size();
-  std::string out(compressBound(static_cast<uLong>(total)) + 1024, '\0');
-  for (auto _ : state) {
-    std::size_t packed = 0;
-    for (const std::string& p : parts) {
-      z_stream z{};
-      deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p.data()));
-      z.avail_in = static_cast<uInt>(p.size());
-      z.next_out = reinterpret_cast<Bytef*>(out.data());
-      z.avail_out = static_cast<uInt>(out.size());
-      deflate(&z, Z_FINISH);
-      packed += z.total_out;
-      deflateEnd(&z);
-    }
-    benchmark::DoNotOptimize(packed);
-  }
-  state.SetLabel(std::to_string(total) + " bytes of XML");
-}
-
-void BM_LumevaDeflateXml(benchmark::State& state) {
-  TagWorkstation s;
-  ui::test::Harness h;
-  office::lumeva(s.w.run({s.templ}));
-  if (s.w.opened.size() != 1) {
-    state.SkipWithError("no document");
-    return;
-  }
-  deflateParts(state, xmlParts(s.w.opened.front()));
-}
-BENCHMARK(BM_LumevaDeflateXml)->Unit(benchmark::kMillisecond);
-
 void BM_PriceWorkbook(benchmark::State& state) {
   PriceWorkstation s;
   ui::test::Harness h;
@@ -159,19 +97,6 @@ void BM_PriceReadText(benchmark::State& state) {
   state.SetLabel("reading the same Price.txt");
 }
 BENCHMARK(BM_PriceReadText)->Unit(benchmark::kMillisecond);
-
-void BM_PriceDeflateXml(benchmark::State& state) {
-  PriceWorkstation s;
-  ui::test::Harness h;
-  h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Yes);
-  office::price(s.w.run({}));
-  if (s.w.opened.size() != 1) {
-    state.SkipWithError("no workbook");
-    return;
-  }
-  deflateParts(state, xmlParts(s.w.opened.front()));
-}
-BENCHMARK(BM_PriceDeflateXml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

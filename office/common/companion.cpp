@@ -52,7 +52,7 @@ void reportPrintFailure(const std::string& text) { printMessage(text); }
 
 std::string sodPath(const std::string& programFolder) { return fs::join(programFolder, "Sod.txt"); }
 
-std::optional<fs::TextLines> readExchangeFile(const std::string& programFolder, std::string_view missingText) {
+std::optional<std::vector<std::string>> readExchangeFile(const std::string& programFolder, std::string_view missingText) {
   const std::string path = sodPath(programFolder);
   auto lines = readSod(fs::resolve(path));
   if (!lines) printMessage(std::string(missingText) + path);

@@ -51,7 +51,7 @@ void reportPrintFailure(const std::string& text);
 std::string sodPath(const std::string& programFolder);
 // The lines of Sod.txt in the program folder. When it is missing or cannot be read:
 // the message `missingText` + the file's full path (critical, "Печать") and nullopt.
-std::optional<fs::TextLines> readExchangeFile(const std::string& programFolder, std::string_view missingText);
+std::optional<std::vector<std::string>> readExchangeFile(const std::string& programFolder, std::string_view missingText);
 inline constexpr std::string_view kSodMissing = "Не найден файл содержания ";
 
 // Where a filled document goes: `name` in the program folder, or the next free

@@ -69,7 +69,7 @@ void SodText::write(std::string_view path, bool finalEmptyLine) const {
 // Sod.txt is a text file of the file layer: one value a line.
 std::vector<std::string> parseSod(std::string_view bytes) { return fs::decodeTextLines(bytes); }
 
-std::optional<fs::TextLines> readSod(std::string_view path) { return fs::readTextLinesPacked(path); }
+std::optional<std::vector<std::string>> readSod(std::string_view path) { return fs::readTextLines(path); }
 
 std::string cleanPriceCell(std::string_view cell) { return clean(cell, U'`'); }
 

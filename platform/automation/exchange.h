@@ -47,9 +47,9 @@ class SodText {
 // UTF-8, each without its line end (CR LF, LF or a lone CR). A file that ends with a
 // line end has no further value after it; so "a CR LF CR LF" gives "a" and "".
 std::vector<std::string> parseSod(std::string_view bytes);
-// The same lines of the file, held in one buffer; nullopt when the file is missing or
-// cannot be read.
-std::optional<fs::TextLines> readSod(std::string_view path);
+// The same lines of the file (the file layer's text-line read); nullopt when the file is
+// missing or cannot be read.
+std::optional<std::vector<std::string>> readSod(std::string_view path);
 
 // A cell for Price.txt made safe for its format: tab, CR and LF become a blank, other
 // control characters are dropped. Quotes stay literal: the reader knows no qualifier.

@@ -488,7 +488,6 @@ struct XmlText {
   std::string& out;
   const TagRows* rows = nullptr;
   std::vector<std::size_t>* slots = nullptr;  // where placeholders stood, when collected
-  detail::PackageWriter::Stream* stream = nullptr;  // whose text() is `out`, when streamed
 
   void attributes(const pugi::xml_node& n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
@@ -525,7 +524,7 @@ struct TagRows {
   std::vector<Child> children;
   std::size_t slotCount = 0;  // markers of all rows after the first
   bool filled = false;         // until then, every marker stays a marker
-  fs::TextLines values;        // the document's values, once filled
+  std::vector<std::string> values;  // the document's values, once filled
   std::size_t firstValue = 0;  // the value of the first marker of these rows
   std::string marker;          // the markup of a marker that stays
 
@@ -560,10 +559,21 @@ struct TagRows {
   }
 
   // Marker k of these rows takes values[first + k] (surplus markers keep "<Z>").
-  void fill(fs::TextLines all, std::size_t first) {
+  void fill(std::vector<std::string> all, std::size_t first) {
     values = std::move(all);
     firstValue = first;
     filled = true;
+  }
+
+  // The size of these rows' text, about (their markup and their values, each value with
+  // room to be escaped).
+  std::size_t sizeAbout() const {
+    std::size_t row = open.size() + close.size();
+    for (const Child& child : children) row += child.text.size() + child.slots.size() * marker.size();
+    std::size_t text = static_cast<std::size_t>(copies) * row;
+    if (filled)
+      for (std::size_t v = firstValue; v < values.size(); ++v) text += values[v].size() + values[v].size() / 4;
+    return text;
   }
 
   // Whether a child of the row is left out of the last row.
@@ -571,7 +581,7 @@ struct TagRows {
 
   // Each row's pieces go one after another, each marker's value escaped straight into
   // the text.
-  void write(std::string& out, detail::PackageWriter::Stream* stream) const {
+  void write(std::string& out) const {
     const std::size_t valueCount = filled ? values.size() : 0;
     std::size_t value = firstValue;  // the value of the next marker
     for (int i = 0; i < copies; ++i) {
@@ -593,7 +603,6 @@ struct TagRows {
         out.append(text + done, child.text.size() - done);
       }
       out.append(close);
-      if (stream) stream->spill();
     }
   }
 };
@@ -618,8 +627,7 @@ void XmlText::node(const pugi::xml_node& n) {
         out += n.name();
         out += '>';
       }
-      if (rows && n == rows->first) rows->write(out, stream);
-      if (stream) stream->spill();
+      if (rows && n == rows->first) rows->write(out);
       break;
     case pugi::node_pcdata:
       appendEscaped(out, n.value(), false);
@@ -727,7 +735,7 @@ struct TextDocument::Impl {
   void materialize() {
     if (!grid) return;
     std::string text;
-    grid->write(text, nullptr);
+    grid->write(text);
     pugi::xml_node row = grid->first;
     pugi::xml_node parent = row.parent();
     pugi::xml_node before = parent.last_child();
@@ -742,14 +750,17 @@ struct TextDocument::Impl {
     grid.reset();
   }
 
-  // Writes content.xml, handed over to the package as it is produced.
-  void writeContent(detail::PackageWriter::Stream& stream) const {
-    std::string& out = stream.text();
+  // The text of content.xml.
+  std::string contentXml() const {
+    // Made once, rather than copied as it grows: the tag grid's rows are most of a large
+    // document.
+    std::string out;
+    out.reserve(64 * 1024 + (grid ? grid->sizeAbout() : 0));
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     XmlText text{out, grid.get()};
-    text.stream = &stream;
     for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
       if (n.type() != pugi::node_declaration) text.node(n);
+    return out;
   }
 
   // The element whose paragraphs are the text of a frame or shape.
@@ -836,11 +847,7 @@ std::size_t TextDocument::markerCount() const {
   return n;
 }
 
-std::size_t TextDocument::fillMarkers(const std::vector<std::string>& values, bool graveBreaksParagraph) {
-  return fillMarkers(fs::TextLines(values), graveBreaksParagraph);
-}
-
-std::size_t TextDocument::fillMarkers(fs::TextLines values, bool graveBreaksParagraph) {
+std::size_t TextDocument::fillMarkers(std::vector<std::string> values, bool graveBreaksParagraph) {
   // The repeated rows of a tag grid take their values as text; a value that would split
   // a paragraph, or a second filling, needs them in the tree.
   if (impl_->grid && (graveBreaksParagraph || impl_->grid->filled)) impl_->materialize();
@@ -1121,7 +1128,7 @@ void TextDocument::save(std::string_view path) const {
   // The media type first and stored, as OpenDocument asks; the rest deflated.
   package.addStored("mimetype", kTextType);
   package.addDeflated("META-INF/manifest.xml", serialize(manifest));
-  package.addStreamed("content.xml", [&](detail::PackageWriter::Stream& s) { impl_->writeContent(s); });
+  package.addDeflated("content.xml", impl_->contentXml());
   if (impl_->hasSettings) package.addDeflated("settings.xml", serialize(impl_->settings));
   for (const auto& [name, data] : impl_->parts) package.addDeflated(name, data);
   package.commit();

@@ -7,21 +7,13 @@
 // joining markup, so "<", "&" or a "<Z>" inside a value stay literal text.
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/fs/text_file.h"
+#include "platform/automation/doc_error.h"
 
 namespace office {
-
-// A template that cannot be read or is not a text document, or a document that
-// cannot be saved. The message can be shown to the user as it is.
-class DocError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The marker that templates put where a value goes.
 inline constexpr std::string_view kMarker = "<Z>";
@@ -46,9 +38,7 @@ class TextDocument {
   // starts. With `graveBreaksParagraph`, every grave accent in a value starts a new
   // paragraph of the same style. Returns the number of markers filled. The document
   // keeps the values: the rows of a tag grid are written from them when it is saved.
-  std::size_t fillMarkers(fs::TextLines values, bool graveBreaksParagraph);
-  // The same with values held as strings (copied).
-  std::size_t fillMarkers(const std::vector<std::string>& values, bool graveBreaksParagraph);
+  std::size_t fillMarkers(std::vector<std::string> values, bool graveBreaksParagraph);
 
   // Whether the body has a frame or shape of that name.
   bool hasFrame(std::string_view name) const;

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
-#include "platform/automation/odt.h"
+#include "platform/automation/doc_error.h"
 #include "platform/automation/package.h"
 #include "platform/automation/text_clean.h"
 
@@ -549,135 +550,140 @@ void Sheet::save(std::string_view path) const {
   package.addDeflated("xl/styles.xml", styles.xml());
 
   int lastR = 0, lastC = 0;
-  for (std::size_t r = 0; r < rows_.size(); ++r)
+  // The sheet part's size, about: its markup per row and cell and the cells' texts, so
+  // that its text is made once rather than copied as it grows.
+  std::size_t about = 4096;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    about += 48;
     for (std::size_t k = 0; k < rows_[r].cells.size(); ++k)
       if (rows_[r].cells[k].exists) {
         lastR = static_cast<int>(r + 1);
         lastC = std::max(lastC, static_cast<int>(k + 1));
+        about += 64 + rows_[r].cells[k].text.size();
       }
-  // The sheet part, written in blocks that are deflated as they come.
-  package.addStreamed("xl/worksheets/sheet1.xml", [&](detail::PackageWriter::Stream& stream) {
-    std::string& ws = stream.text();
-    ws += kXmlHead;
-    ws += "<worksheet xmlns=\"";
-    ws += kMainNs;
-    ws += "\" xmlns:r=\"";
-    ws += kRelNs;
-    ws += "\"><dimension ref=\"";
-    if (lastR > 0) {
-      ws += "A1:";
-      appendRef(ws, lastR, lastC);
-    } else {
-      ws += "A1";
+  }
+  // The sheet part.
+  std::string ws;
+  ws.reserve(about);
+  ws += kXmlHead;
+  ws += "<worksheet xmlns=\"";
+  ws += kMainNs;
+  ws += "\" xmlns:r=\"";
+  ws += kRelNs;
+  ws += "\"><dimension ref=\"";
+  if (lastR > 0) {
+    ws += "A1:";
+    appendRef(ws, lastR, lastC);
+  } else {
+    ws += "A1";
+  }
+  ws += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">";
+  if (selection_) {
+    ws += "<selection activeCell=\"";
+    appendRef(ws, selection_->firstRow, selection_->firstCol);
+    ws += "\" sqref=\"" + rangeRef(*selection_) + "\"/>";
+  }
+  ws += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  if (!widths_.empty()) {
+    ws += "<cols>";
+    for (const auto& [col, w] : widths_) {
+      ws += "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
+      // The width of the characters and the padding a spreadsheet program adds to it.
+      appendDouble(ws, w + 0.7109375);
+      ws += "\" customWidth=\"1\"/>";
     }
-    ws += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">";
-    if (selection_) {
-      ws += "<selection activeCell=\"";
-      appendRef(ws, selection_->firstRow, selection_->firstCol);
-      ws += "\" sqref=\"" + rangeRef(*selection_) + "\"/>";
+    ws += "</cols>";
+  }
+  ws += "<sheetData>";
+  // The letters of the columns in use, worked out once.
+  std::vector<std::string> letters(static_cast<std::size_t>(lastC) + 1);
+  for (int k = 1; k <= lastC; ++k) appendColumn(letters[static_cast<std::size_t>(k)], k);
+  char number[16];
+  for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+    const Row& row = rows_[ri];
+    bool any = row.hasFormat && style[row.format] != 0;
+    for (const Cell& c : row.cells) any = any || c.exists;
+    if (!any) continue;
+    const int r = static_cast<int>(ri + 1);
+    const auto digits = std::to_chars(number, number + sizeof number, r);
+    const std::string_view rowNumber(number, static_cast<std::size_t>(digits.ptr - number));
+    // Merged ranges that touch the row: few, so looked through per cell.
+    bool merged = false;
+    for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
+    ws += "<row r=\"";
+    ws += rowNumber;
+    ws += '"';
+    if (row.hasFormat && style[row.format] != 0) {
+      ws += " s=\"";
+      appendInt(ws, style[row.format]);
+      ws += "\" customFormat=\"1\"";
     }
-    ws += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (!widths_.empty()) {
-      ws += "<cols>";
-      for (const auto& [col, w] : widths_) {
-        ws += "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
-        // The width of the characters and the padding a spreadsheet program adds to it.
-        appendDouble(ws, w + 0.7109375);
-        ws += "\" customWidth=\"1\"/>";
+    ws += '>';
+    for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
+      const Cell& c = row.cells[ki];
+      if (!c.exists) continue;
+      const int k = static_cast<int>(ki + 1);
+      // A merged range shows the text of its first cell; the others are blank in its format.
+      const Range* m = merged ? mergeAt(r, k) : nullptr;
+      const bool first = m && m->firstRow == r && m->firstCol == k;
+      int x = style[c.format];
+      if (m && !first) {
+        const Cell* head = find(m->firstRow, m->firstCol);
+        x = head ? style[head->format] : 0;
       }
-      ws += "</cols>";
-    }
-    ws += "<sheetData>";
-    // The letters of the columns in use, worked out once.
-    std::vector<std::string> letters(static_cast<std::size_t>(lastC) + 1);
-    for (int k = 1; k <= lastC; ++k) appendColumn(letters[static_cast<std::size_t>(k)], k);
-    char number[16];
-    for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
-      const Row& row = rows_[ri];
-      bool any = row.hasFormat && style[row.format] != 0;
-      for (const Cell& c : row.cells) any = any || c.exists;
-      if (!any) continue;
-      const int r = static_cast<int>(ri + 1);
-      const auto digits = std::to_chars(number, number + sizeof number, r);
-      const std::string_view rowNumber(number, static_cast<std::size_t>(digits.ptr - number));
-      // Merged ranges that touch the row: few, so looked through per cell.
-      bool merged = false;
-      for (const Range& m : merges_) merged = merged || (r >= m.firstRow && r <= m.lastRow);
-      ws += "<row r=\"";
-      ws += rowNumber;
-      ws += '"';
-      if (row.hasFormat && style[row.format] != 0) {
-        ws += " s=\"";
-        appendInt(ws, style[row.format]);
-        ws += "\" customFormat=\"1\"";
-      }
-      ws += '>';
-      for (std::size_t ki = 0; ki < row.cells.size(); ++ki) {
-        const Cell& c = row.cells[ki];
-        if (!c.exists) continue;
-        const int k = static_cast<int>(ki + 1);
-        // A merged range shows the text of its first cell; the others are blank in its format.
-        const Range* m = merged ? mergeAt(r, k) : nullptr;
-        const bool first = m && m->firstRow == r && m->firstCol == k;
-        int x = style[c.format];
-        if (m && !first) {
-          const Cell* head = find(m->firstRow, m->firstCol);
-          x = head ? style[head->format] : 0;
-        }
-        const bool hasValue = (!m || first) && (c.number || !c.text.empty());
-        if (!hasValue && x == 0 && !m) continue;
-        CellMarkup tag;
-        tag.put("<c r=\"");
-        tag.put(letters[ki + 1]);
-        tag.put(rowNumber);
+      const bool hasValue = (!m || first) && (c.number || !c.text.empty());
+      if (!hasValue && x == 0 && !m) continue;
+      CellMarkup tag;
+      tag.put("<c r=\"");
+      tag.put(letters[ki + 1]);
+      tag.put(rowNumber);
+      tag.put('"');
+      if (x) {
+        tag.put(" s=\"");
+        tag.putInt(x);
         tag.put('"');
-        if (x) {
-          tag.put(" s=\"");
-          tag.putInt(x);
-          tag.put('"');
-        }
-        if (!hasValue) {
-          tag.put("/>");
-          tag.appendTo(ws);
-        } else if (c.number) {
-          tag.put("><v>");
-          tag.putDouble(*c.number);
-          tag.put("</v></c>");
-          tag.appendTo(ws);
-        } else {
-          // The text in the cell itself: written in one pass, with nothing to look up.
-          const std::string_view t = c.text;
-          const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos;
-          tag.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
-                             : std::string_view(" t=\"inlineStr\"><is><t>"));
-          tag.appendTo(ws);
-          appendEscaped(ws, t);
-          ws += "</t></is></c>";
-        }
       }
-      ws += "</row>";
-      stream.spill();
+      if (!hasValue) {
+        tag.put("/>");
+        tag.appendTo(ws);
+      } else if (c.number) {
+        tag.put("><v>");
+        tag.putDouble(*c.number);
+        tag.put("</v></c>");
+        tag.appendTo(ws);
+      } else {
+        // The text in the cell itself: written in one pass, with nothing to look up.
+        const std::string_view t = c.text;
+        const bool keepBlanks = t.front() == ' ' || t.back() == ' ' || t.find("  ") != std::string_view::npos;
+        tag.put(keepBlanks ? std::string_view(" t=\"inlineStr\"><is><t xml:space=\"preserve\">")
+                           : std::string_view(" t=\"inlineStr\"><is><t>"));
+        tag.appendTo(ws);
+        appendEscaped(ws, t);
+        ws += "</t></is></c>";
+      }
     }
-    ws += "</sheetData>";
-    if (!merges_.empty()) {
-      ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
-      for (const Range& m : merges_) ws += "<mergeCell ref=\"" + rangeRef(m) + "\"/>";
-      ws += "</mergeCells>";
-    }
-    if (gridlines_ || centerH_) {
-      ws += "<printOptions";
-      if (centerH_) ws += " horizontalCentered=\"1\"";
-      if (gridlines_) ws += " gridLines=\"1\"";
-      ws += "/>";
-    }
-    ws += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
-    if (!header_.empty()) {
-      ws += "<headerFooter><oddHeader>";
-      appendEscaped(ws, header_);
-      ws += "</oddHeader></headerFooter>";
-    }
-    ws += "</worksheet>";
-  });
+    ws += "</row>";
+  }
+  ws += "</sheetData>";
+  if (!merges_.empty()) {
+    ws += "<mergeCells count=\"" + std::to_string(merges_.size()) + "\">";
+    for (const Range& m : merges_) ws += "<mergeCell ref=\"" + rangeRef(m) + "\"/>";
+    ws += "</mergeCells>";
+  }
+  if (gridlines_ || centerH_) {
+    ws += "<printOptions";
+    if (centerH_) ws += " horizontalCentered=\"1\"";
+    if (gridlines_) ws += " gridLines=\"1\"";
+    ws += "/>";
+  }
+  ws += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+  if (!header_.empty()) {
+    ws += "<headerFooter><oddHeader>";
+    appendEscaped(ws, header_);
+    ws += "</oddHeader></headerFooter>";
+  }
+  ws += "</worksheet>";
+  package.addDeflated("xl/worksheets/sheet1.xml", std::move(ws));
   package.commit();
 }
 

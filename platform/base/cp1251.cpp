@@ -109,18 +109,6 @@ struct Utf8Forms {
     }
     return to;
   }
-  // The same for `to` with room for the UTF-8 form alone: the last three characters,
-  // whose padding could reach past it, are copied at their length.
-  char* decodeExact(std::string_view in, char* to) const {
-    const std::size_t padded = in.size() > 3 ? in.size() - 3 : 0;
-    to = decode(in.substr(0, padded), to);
-    for (char c : in.substr(padded)) {
-      const auto b = static_cast<unsigned char>(c);
-      std::memcpy(to, bytes[b].data(), length[b]);
-      to += length[b];
-    }
-    return to;
-  }
   // The size of the UTF-8 form of `in`: a byte from 0x80 up takes two bytes or more, and
   // the bytes of 0x80..0xBF are looked up only where the text has any (a loop that goes a
   // register's width at a time, where a lookup goes a byte at a time).
@@ -163,10 +151,6 @@ std::string cp1251ToUtf8(std::string_view bytes) {
   out.resize(static_cast<std::size_t>(kUtf8.decode(bytes, out.data()) - out.data()));
   return out;
 }
-
-std::size_t cp1251Utf8Size(std::string_view bytes) { return kUtf8.size(bytes); }
-
-char* cp1251ToUtf8(std::string_view bytes, char* to) { return kUtf8.decodeExact(bytes, to); }
 
 std::optional<std::string> utf8ToCp1251(std::string_view utf8) {
   std::string out;

@@ -1,7 +1,6 @@
 #pragma once
 // Windows-1251, the code page of every text in the data files and exchange files.
 // In memory all text is UTF-8; conversion happens at the file boundary only.
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +10,6 @@ namespace base {
 // Decodes Windows-1251 bytes to UTF-8. The one byte with no character (0x98)
 // decodes to U+FFFD. NUL bytes are kept as they are.
 std::string cp1251ToUtf8(std::string_view bytes);
-// The same decoding into memory the caller holds: the size of the UTF-8 form of the
-// bytes, and the form itself written at `to`, which has room for that size; returns
-// the end of what was written. For a reader that lays many texts into one buffer.
-std::size_t cp1251Utf8Size(std::string_view bytes);
-char* cp1251ToUtf8(std::string_view bytes, char* to);
 
 // Encodes UTF-8 to Windows-1251. Returns nullopt when the text holds a character
 // that has no Windows-1251 form or is not valid UTF-8; such text must be refused

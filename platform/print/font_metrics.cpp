@@ -198,6 +198,12 @@ Family familyOf(std::string_view fontName) {
   return Family::Sans;
 }
 
+std::string_view workstationName(Family f) {
+  for (const auto& e : kFontNames)
+    if (e.family == f) return e.name;
+  return kFontNames.front().name;
+}
+
 std::string_view familyName(Family f) {
   switch (f) {
     case Family::Mono: return "Liberation Mono";

@@ -12,11 +12,15 @@
 namespace print {
 
 enum class Family { Sans, Serif, Mono };
+inline constexpr Family kFamilies[] = {Family::Sans, Family::Serif, Family::Mono};
 
 // "MS Sans Serif", "Arial", "Arial Cyr" → Sans; "Courier New", "Courier New Cyr" → Mono;
 // "Times New Roman", "Times New Roman Cyr" → Serif; any other name → Sans. Case and
 // surrounding blanks are ignored.
 Family familyOf(std::string_view fontName);
+// The first workstation name of a family in the table above: "MS Sans Serif", "Courier
+// New", "Times New Roman".
+std::string_view workstationName(Family f);
 // The family name to ask the desktop's font system for: "Liberation Sans", …
 std::string_view familyName(Family f);
 // The font file of a family and style, e.g. "LiberationSans-Bold.ttf".

@@ -25,6 +25,9 @@ enum class Kind {
   Form, Label, TextBox, Button, CheckBox, OptionButton, Frame, Panel, PictureBox, Image, Line,
   Shape, ListBox, ComboBox, ScrollBar, SpinButton, Timer, DriveList, Grid, Menu
 };
+// The number of kinds, so that every kind can be gone through in order: a new kind goes
+// before Menu, which stays the last.
+inline constexpr int kKindCount = static_cast<int>(Kind::Menu) + 1;
 const char* toString(Kind k);
 
 class Control {

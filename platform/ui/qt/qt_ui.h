@@ -54,10 +54,9 @@ Backend& backend();
 int exec();
 
 // The warm-up: once the program's first window was painted, the work whose first doing
-// would otherwise fall on the user's first opening of each window (a heap of the size
-// the busiest windows take, one control of each kind drawn off screen in each font the
-// windows use, the picture readers) is done in idle time, a short step per turn of the
-// event loop. The main program calls it once before its first window shows.
+// would otherwise fall on the user's first opening of each window (one control of each
+// kind drawn off screen, the fonts the windows use, the picture readers) is done in idle
+// time, a short step per turn of the event loop. The main program calls it once before its first window shows.
 void warmUpAfterFirstPaint();
 // The whole warm-up at once, now (what is done already is not done again).
 void warmUpNow();

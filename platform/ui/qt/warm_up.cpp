@@ -3,15 +3,12 @@
 // was painted, a step at a time between the user's events.
 //
 // What a fresh program pays at a window's first opening and not at its reopening:
-// - the heap: every page the window's data and widgets take is new to the process, and
-//   the system fills each with zeros at its first touch; a window reopened gets the
-//   pages its last opening freed. The warm-up touches a heap of the size the busiest
-//   windows take and keeps it: freed memory stays with the program up to that size.
 // - the controls: the first widget of each kind builds its class's data, the style
 //   polishes it and the code runs for the first time; the fonts of the windows are
 //   looked up in the font database and their glyphs drawn once. The warm-up builds a
-//   window with one control of each kind in each font the windows use and draws it off
-//   screen (no window is mapped), then unloads it.
+//   window with one control of every kind of the toolkit, its texts in each family of
+//   the font table at the sizes the windows use, and draws it off screen (no window is
+//   mapped), then unloads it.
 // - the picture readers: the first picture read loads the image format plugins.
 #include <QBuffer>
 #include <QCoreApplication>
@@ -25,15 +22,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "platform/print/font_metrics.h"
 #include "platform/ui/controls.h"
@@ -46,109 +39,171 @@ namespace ui::qt {
 
 namespace {
 
-// The heap the busiest windows take at their first opening (a stock window over 20 000
-// batches, a goods chooser over 30 000 goods), touched in steps of a few megabytes so
-// that a click during the warm-up waits for one step at most.
-constexpr std::size_t kHeapBytes = std::size_t{32} << 20;
-constexpr std::size_t kHeapStep = std::size_t{4} << 20;
-
 // Letters, digits and signs the windows show, in every font they use.
 constexpr const char* kSample = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя "
                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 .,:;-+=*/()%№\"'";
 
-// The fonts of the windows: their three families, plain and bold, at the sizes they use.
+// The fonts of the windows: each family of the font table, plain and bold, at the sizes
+// the windows use.
+Font windowFont(print::Family family, double size = 8.25, bool bold = false) {
+  Font f;
+  f.name = std::string(print::workstationName(family));
+  f.size = size;
+  f.bold = bold;
+  return f;
+}
+
 std::vector<Font> windowFonts() {
   std::vector<Font> fonts;
-  for (const char* name : {"MS Sans Serif", "Courier New", "Times New Roman"})
+  for (const print::Family family : print::kFamilies)
     for (double size : {8.25, 9.75})
-      for (bool bold : {false, true}) {
-        Font f;
-        f.name = name;
-        f.size = size;
-        f.bold = bold;
-        fonts.push_back(f);
-      }
+      for (bool bold : {false, true}) fonts.push_back(windowFont(family, size, bold));
   return fonts;
 }
 
-// A window with one control of each kind, never shown.
+// Adds one control of a kind to the warm-up window in the cell given, showing the sample
+// text where it shows text (a text box both on one line and on many, a menu with an
+// item). Every kind is named here: a kind the toolkit gains is one this switch does not
+// handle, which the compiler tells.
+void addControl(Kind kind, Form& form, Rect cell, std::vector<std::unique_ptr<Control>>& controls) {
+  const std::string name = std::string("ctl") + toString(kind);
+  auto add = [&](auto control) -> auto& {
+    auto& c = *control;
+    using Made = std::remove_reference_t<decltype(c)>;
+    if constexpr (!std::is_same_v<Made, Menu> && !std::is_same_v<Made, Timer> && !std::is_same_v<Made, Line>)
+      c.move(cell.left, cell.top, cell.width, cell.height);
+    controls.push_back(std::move(control));
+    return c;
+  };
+  switch (kind) {
+    case Kind::Form:  // the window itself
+      break;
+    case Kind::Label:
+      add(std::make_unique<Label>(form, name)).setCaption(kSample);
+      break;
+    case Kind::TextBox: {
+      cell.height /= 2;
+      auto& text = add(std::make_unique<TextBox>(form, name, 0));
+      text.setText(kSample);
+      text.setFont(windowFont(print::Family::Sans, 9.75));
+      cell.top += cell.height;
+      auto& memo = add(std::make_unique<TextBox>(form, name, 1));
+      memo.setMultiLine(true);
+      memo.setText(kSample);
+      break;
+    }
+    case Kind::Button:
+      add(std::make_unique<Button>(form, name)).setCaption(kSample);
+      break;
+    case Kind::CheckBox: {
+      auto& c = add(std::make_unique<CheckBox>(form, name));
+      c.setCaption(kSample);
+      c.setValue(1);
+      break;
+    }
+    case Kind::OptionButton: {
+      auto& c = add(std::make_unique<OptionButton>(form, name));
+      c.setCaption(kSample);
+      c.setValue(true);
+      break;
+    }
+    case Kind::Frame:
+      add(std::make_unique<Frame>(form, name)).setCaption(kSample);
+      break;
+    case Kind::Panel:
+      add(std::make_unique<Panel>(form, name)).setCaption(kSample);
+      break;
+    case Kind::PictureBox: {
+      auto& c = add(std::make_unique<PictureBox>(form, name));
+      c.setBorderStyle(1);
+      c.canvas().print(kSample);
+      break;
+    }
+    case Kind::Image:
+      add(std::make_unique<Image>(form, name));
+      break;
+    case Kind::Line:
+      add(std::make_unique<Line>(form, name)).setPoints(cell.left, cell.top, cell.left + cell.width, cell.top);
+      break;
+    case Kind::Shape:
+      add(std::make_unique<Shape>(form, name));
+      break;
+    case Kind::ListBox: {
+      auto& c = add(std::make_unique<ListBox>(form, name));
+      c.setFont(windowFont(print::Family::Mono));
+      c.addItems(std::vector<std::string>{kSample, kSample, kSample});
+      c.setListIndex(0);
+      break;
+    }
+    case Kind::ComboBox: {
+      auto& c = add(std::make_unique<ComboBox>(form, name));
+      c.addItems(std::vector<std::string>{kSample, kSample});
+      c.setListIndex(0);
+      break;
+    }
+    case Kind::ScrollBar:
+      add(std::make_unique<ScrollBar>(form, name));
+      break;
+    case Kind::SpinButton:
+      add(std::make_unique<SpinButton>(form, name));
+      break;
+    case Kind::Timer:  // no interval: it never ticks
+      add(std::make_unique<Timer>(form, name));
+      break;
+    case Kind::DriveList:
+      add(std::make_unique<DriveList>(form, name)).setDrives({kSample});
+      break;
+    case Kind::Grid: {
+      auto& c = add(std::make_unique<Grid>(form, name));
+      c.setFont(windowFont(print::Family::Mono));
+      c.setCols(4);
+      c.setRows(12);
+      c.setFixedRows(1);
+      c.setFixedCols(0);
+      for (int r = 0; r < c.rows(); ++r)
+        for (int k = 0; k < c.cols(); ++k) c.setCell(r, k, kSample);
+      break;
+    }
+    case Kind::Menu: {
+      auto& menu = add(std::make_unique<Menu>(form, name, "Файл"));
+      add(std::make_unique<Menu>(menu, "mnuOpen", "Открыть"));
+      break;
+    }
+  }
+}
+
+// A window with one control of every kind of the toolkit, never shown: each in a cell of
+// its own, and below them a label in each font of the windows.
 class WarmUpForm : public Form {
  public:
   WarmUpForm() : Form("frmWarmUp") {
+    constexpr Twips kWidth = 3000, kHeight = 900, kGap = 100;
     setCaption(kSample);
-    setClientSize(9000, 7000);
-    menu.setCaption("Файл");
-    item.setCaption("Открыть");
-    frame.setCaption(kSample);
-    frame.move(100, 100, 3000, 1500);
-    panel.setCaption(kSample);
-    panel.move(3200, 100, 3000, 1500);
-    text.setText(kSample);
-    text.move(100, 1700, 3000, 300);
-    memo.setMultiLine(true);
-    memo.setText(kSample);
-    memo.move(3200, 1700, 3000, 900);
-    button.setCaption(kSample);
-    button.move(100, 2100, 1500, 400);
-    check.setCaption(kSample);
-    check.move(1700, 2100, 1400, 400);
-    check.setValue(1);
-    option.setCaption(kSample);
-    option.move(100, 2600, 3000, 300);
-    option.setValue(true);
-    list.addItems(std::vector<std::string>{kSample, kSample, kSample});
-    list.move(100, 3000, 3000, 900);
-    list.setListIndex(0);
-    combo.addItems(std::vector<std::string>{kSample, kSample});
-    combo.move(3200, 2700, 3000, 300);
-    combo.setListIndex(0);
-    picture.move(6300, 100, 2500, 1500);
-    picture.setBorderStyle(1);
-    picture.canvas().print(kSample);
-    line.setPoints(6300, 1700, 8800, 1700);
-    shape.move(6300, 1800, 1000, 600);
-    bar.move(7400, 1800, 1400, 250);
-    spin.move(7400, 2100, 250, 400);
-    grid.move(100, 4000, 8700, 2800);
-    grid.setCols(4);
-    grid.setRows(12);
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    for (int r = 0; r < grid.rows(); ++r)
-      for (int c = 0; c < grid.cols(); ++c) grid.setCell(r, c, kSample);
-    // Each font once on a label of its own, the others' fonts on the controls.
+    Twips bottom = 0;
+    for (int k = 0; k < kKindCount; ++k) {
+      const Rect cell{kGap + (k % 3) * (kWidth + kGap), kGap + (k / 3) * (kHeight + kGap), kWidth, kHeight};
+      addControl(static_cast<Kind>(k), *this, cell, controls_);
+      bottom = cell.top + kHeight;
+    }
     const std::vector<Font> fonts = windowFonts();
-    labels.reserve(fonts.size());
     for (std::size_t i = 0; i < fonts.size(); ++i) {
-      auto& l = labels.emplace_back(std::make_unique<Label>(*this, "lblFont", static_cast<int>(i)));
+      auto l = std::make_unique<Label>(*this, "lblFont", static_cast<int>(i));
       l->setFont(fonts[i]);
       l->setCaption(kSample);
-      l->move(6300, 2600 + static_cast<Twips>(i) * 110, 2600, 110);
+      l->move(kGap, bottom + kGap + static_cast<Twips>(i) * 250, 3 * kWidth, 250);
+      controls_.push_back(std::move(l));
     }
-    list.setFont(fonts[4]);
-    grid.setFont(fonts[4]);
-    text.setFont(fonts[2]);
+    setClientSize(3 * (kWidth + kGap) + kGap, bottom + kGap + static_cast<Twips>(fonts.size()) * 250 + kGap);
   }
 
-  Menu menu{*this, "mnuFile"};
-  Menu item{menu, "mnuOpen"};
-  Frame frame{*this, "fraFrame"};
-  Label label{frame, "lblLabel"};
-  Panel panel{*this, "panPanel"};
-  TextBox text{*this, "txtText"};
-  TextBox memo{*this, "txtMemo"};
-  Button button{*this, "cmdButton"};
-  CheckBox check{*this, "chkCheck"};
-  OptionButton option{*this, "optOption"};
-  ListBox list{*this, "lstList"};
-  ComboBox combo{*this, "cboCombo"};
-  PictureBox picture{*this, "picPicture"};
-  Line line{*this, "linLine"};
-  Shape shape{*this, "shpShape"};
-  ScrollBar bar{*this, "hsbBar"};
-  SpinButton spin{*this, "spnSpin"};
-  Grid grid{*this, "grdGrid"};
-  std::vector<std::unique_ptr<Label>> labels;
+ private:
+  // Destroyed the last made first (a menu's item before the menu).
+  struct Owned : std::vector<std::unique_ptr<Control>> {
+    ~Owned() {
+      while (!empty()) pop_back();
+    }
+  };
+  Owned controls_;
 };
 
 // Draws a widget and every widget inside it into an image, as its first paint on the
@@ -157,33 +212,6 @@ void drawOffScreen(QWidget& w) {
   QImage image(w.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   w.render(&image);
 }
-
-// The heap grown and every page of it touched; the blocks are freed at the end together,
-// so the heap keeps them for the windows.
-class HeapWarmUp {
- public:
-  // Before the first step: freed memory stays with the program up to the warmed size
-  // (and blocks of that size come from the heap instead of pages of their own).
-  static void keepFreedMemory() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapStep * 4));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapBytes + kHeapBytes / 2));
-#endif
-  }
-  void step() {
-    auto* b = static_cast<volatile char*>(std::malloc(kHeapStep));
-    if (!b) return;
-    for (std::size_t i = 0; i < kHeapStep; i += 4096) b[i] = 0;
-    blocks_.push_back(const_cast<char*>(b));
-  }
-  void release() {
-    for (void* b : blocks_) std::free(b);
-    blocks_.clear();
-  }
-
- private:
-  std::vector<void*> blocks_;
-};
 
 // The controls and fonts of the windows built and drawn once.
 void warmUpControls() {
@@ -222,9 +250,6 @@ void warmUpPictureReaders() {
 class WarmUp : public QObject {
  public:
   WarmUp() {
-    steps_.push_back([] { HeapWarmUp::keepFreedMemory(); });
-    for (std::size_t i = 0; i < kHeapBytes / kHeapStep; ++i) steps_.push_back([this] { heap_.step(); });
-    steps_.push_back([this] { heap_.release(); });
     steps_.push_back(warmUpPictureReaders);
     steps_.push_back(warmUpControls);
   }
@@ -253,7 +278,6 @@ class WarmUp : public QObject {
       steps_[next_++]();
     } catch (...) {
       next_ = steps_.size();
-      heap_.release();
     }
     if (!done()) QTimer::singleShot(1, this, [this] { step(); });
   }
@@ -261,7 +285,6 @@ class WarmUp : public QObject {
   std::vector<std::function<void()>> steps_;
   std::size_t next_ = 0;
   bool started_ = false;
-  HeapWarmUp heap_;
 };
 
 // The warm-up of the application object in use (it goes with that object).

@@ -77,7 +77,7 @@ TEST(SodText, WrittenAtomicallyReplacingAReadOnlyFileAndReadBack) {
   EXPECT_EQ(office::test::readBytes(path).substr(0, 4), "\xD1\xF7\xE5\xF2");
   auto back = office::readSod(path);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->strings(), (std::vector<std::string>{"Счет № 5", "", "a~b", ""}));
+  EXPECT_EQ(*back, (std::vector<std::string>{"Счет № 5", "", "a~b", ""}));
   EXPECT_FALSE(office::readSod(dir / "missing.txt"));
 }
 

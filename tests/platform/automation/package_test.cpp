@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/automation/odt.h"
+#include "platform/automation/doc_error.h"
 #include "platform/fs/fault.h"
 #include "tests/fixtures/unprivileged.h"
 #include "tests/platform/automation/fixture.h"
@@ -20,7 +20,7 @@ using office::test::TempDir;
 namespace {
 
 constexpr std::string_view kType = "application/vnd.oasis.opendocument.text";
-// The size of the pieces a writer of XML hands over, in round numbers.
+// A unit of part sizes: parts of several units, parts that end on one, one byte past it.
 constexpr std::size_t kBlock = 64 * 1024;
 
 // Text like a document's XML: repetitive, with numbers that change.
@@ -64,54 +64,35 @@ std::vector<std::string> folderNames(const std::string& folder) {
 
 }  // namespace
 
-TEST(Package, PartsOfManyBlocksReadBackWhole) {
+TEST(Package, PartsOfEverySizeReadBackWhole) {
   TempDir dir;
   const std::size_t block = kBlock;
   struct Part {
     std::string name, data;
-    bool streamed;
-    bool inOneGo = false;  // streamed: the whole text handed over at once
   };
   const std::vector<Part> parts = {
-      {"big.xml", xmlLike(3 * block + 12345), true},       // several blocks, written a piece at a time
-      {"exact.xml", xmlLike(2 * block), true},             // ends on a block's end
-      {"small.xml", "<a>Чай &amp; кофе</a>", false},
-      {"empty.xml", "", true},
-      {"nothing.xml", "", false},
-      {"Pictures/noise.bin", noise(block + 777), false},   // deflate cannot shrink it
-      {"Pictures/tiny.bin", noise(100), true},
-      {"one.xml", "<", true},
-      {"single.xml", ">", false},
-      {"whole.xml", xmlLike(7 * block + 1), false},        // many blocks, the last of one byte
-      {"wholeExact.xml", xmlLike(4 * block), false},
-      {"oneBlock.xml", xmlLike(block), true},
-      {"blockAndOne.xml", xmlLike(block + 1), true},
-      {"atOnce.xml", xmlLike(5 * block + 3), true, true},  // many blocks in one hand-over
-      {"noiseStreamed.bin", noise(3 * block), true},
-      {"noiseMore.bin", noise(20 * block + 5), true},
-      {"skewed.bin", skewed(160 * block + 9), true},       // more deflated bytes than the room kept for them
+      {"big.xml", xmlLike(3 * block + 12345)},
+      {"exact.xml", xmlLike(2 * block)},
+      {"small.xml", "<a>Чай &amp; кофе</a>"},
+      {"empty.xml", ""},
+      {"nothing.xml", ""},
+      {"Pictures/noise.bin", noise(block + 777)},  // deflate cannot shrink it
+      {"Pictures/tiny.bin", noise(100)},
+      {"one.xml", "<"},
+      {"single.xml", ">"},
+      {"whole.xml", xmlLike(7 * block + 1)},
+      {"wholeExact.xml", xmlLike(4 * block)},
+      {"oneBlock.xml", xmlLike(block)},
+      {"blockAndOne.xml", xmlLike(block + 1)},
+      {"atOnce.xml", xmlLike(5 * block + 3)},
+      {"noiseStreamed.bin", noise(3 * block)},
+      {"noiseMore.bin", noise(20 * block + 5)},
+      {"skewed.bin", skewed(160 * block + 9)},  // shrinks to about a fifth
   };
   {
     PackageWriter p(dir / "out.odt", "Не удается сохранить документ");
     p.addStored("mimetype", kType);
-    for (const Part& part : parts) {
-      if (!part.streamed) {
-        p.addDeflated(part.name, part.data);
-        continue;
-      }
-      p.addStreamed(part.name, [&part](PackageWriter::Stream& s) {
-        if (part.inOneGo) {
-          s.text() = part.data;
-          s.spill();
-          return;
-        }
-        // Pieces of uneven sizes, as a writer of XML hands them over.
-        for (std::size_t at = 0, piece = 1; at < part.data.size(); at += piece, piece = piece * 3 % 7919 + 1) {
-          s.text().append(part.data, at, piece);
-          s.spill();
-        }
-      });
-    }
+    for (const Part& part : parts) p.addDeflated(part.name, part.data);
     p.commit();
   }
   const auto entries = office::test::zipEntries(dir / "out.odt");
@@ -125,8 +106,8 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   const std::string bytes = office::test::readBytes(dir / "out.odt");
   EXPECT_EQ(bytes.substr(30, 8), "mimetype");
   EXPECT_EQ(bytes.substr(38, kType.size()), kType);
-  // Every part, the streamed ones too, in plain headers: no Zip64 field, which older
-  // office programs refuse in a small document.
+  // Every part in plain headers: no Zip64 field, which older office programs refuse in a
+  // small document.
   auto u16 = [&](std::size_t at) {
     return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
            static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
@@ -183,33 +164,6 @@ TEST(Package, PartsOfManyBlocksReadBackWhole) {
   zip_discard(za);
 }
 
-TEST(Package, TheSameTextMakesTheSamePart) {
-  // However the text is handed over, whole or streamed in pieces, the deflated part is
-  // the same.
-  TempDir dir;
-  const std::string text = xmlLike(5 * kBlock / 2);
-  for (const char* name : {"a.zip", "b.zip"}) {
-    PackageWriter p(dir / name, "Не удается сохранить документ");
-    if (name[0] == 'a') {
-      p.addDeflated("x.xml", text);
-    } else {
-      p.addStreamed("x.xml", [&](PackageWriter::Stream& s) {
-        for (std::size_t at = 0; at < text.size(); at += 1000) {
-          s.text().append(text, at, 1000);
-          s.spill();
-        }
-      });
-    }
-    p.commit();
-  }
-  // Past the local header (whose time may differ by a tick) up to the directory.
-  const std::string a = office::test::readBytes(dir / "a.zip"), b = office::test::readBytes(dir / "b.zip");
-  ASSERT_EQ(a.size(), b.size());
-  EXPECT_TRUE(a.compare(14, 16, b, 14, 16) == 0);  // checksum and sizes
-  const std::size_t body = 30 + 5;
-  EXPECT_TRUE(a.compare(body, a.size() - body - 100, b, body, a.size() - body - 100) == 0);
-}
-
 TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
   TempDir dir;
   // The target is a folder: everything is written, the rename refuses.
@@ -235,25 +189,16 @@ TEST(Package, AFailedSaveLeavesNoDocumentAndNoTemporaryFile) {
   EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
   EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
 
-  // A writer of a streamed part that fails half-way, after blocks of its text were
-  // packed, or before its first: its error comes out of the commit, and the old
-  // document stays as it was.
+  // A document whose building fails after some of its parts were added, large or small:
+  // its error goes out as it is, and the old document stays as it was.
   for (const std::size_t written : {kBlock * 5, std::size_t{10}}) {
-    {
+    try {
       PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
       p.addStored("mimetype", kType);
-      p.addStreamed("content.xml", [&](PackageWriter::Stream& s) {
-        s.text() = xmlLike(written);
-        s.spill();
-        throw DocError("Ошибка в строках ценников");
-      });
-      p.addStreamed("styles.xml", [](PackageWriter::Stream& s) { s.text() = "<never/>"; });
-      try {
-        p.commit();
-        ADD_FAILURE() << "a failed writer was reported as saved";
-      } catch (const DocError& e) {
-        EXPECT_STREQ(e.what(), "Ошибка в строках ценников");
-      }
+      p.addDeflated("content.xml", xmlLike(written));
+      throw DocError("Ошибка в строках ценников");
+    } catch (const DocError& e) {
+      EXPECT_STREQ(e.what(), "Ошибка в строках ценников");
     }
     EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Old.odt", "Temp.odt"}));
@@ -294,27 +239,20 @@ TEST(Package, AWriteRefusedAtTheCommitKeepsTheOldDocument) {
 }
 
 TEST(Package, ADiskThatFillsWhilePackingKeepsTheOldDocument) {
-  // The file refuses to grow past a limit while a streamed part is being packed: the
-  // message names the document and the reason, the old document stays whole and no
-  // temporary file is left.
+  // The file refuses to grow past a limit while a large part is being packed: the
+  // message names the document and the disk's reason, the old document stays whole and
+  // no temporary file is left.
   TempDir dir;
   office::test::writeOdt(dir / "Old.odt", "<text:p>old</text:p>");
   const std::string old = office::test::readBytes(dir / "Old.odt");
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit was{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
-  bool wroteAll = false;
   {
     PackageWriter p(dir / "Old.odt", "Не удается сохранить документ");
     p.addStored("mimetype", kType);
-    p.addStreamed("content.xml", [&](PackageWriter::Stream& s) {
-      // Text that does not shrink, many blocks of it: far past the limit.
-      for (int i = 0; i < 64; ++i) {
-        s.text() += noise(kBlock);
-        s.spill();
-      }
-      wroteAll = true;
-    });
+    // Text that does not shrink: far past the limit.
+    p.addDeflated("content.xml", noise(64 * kBlock));
     rlimit small = was;
     small.rlim_cur = 2 * kBlock;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -322,13 +260,12 @@ TEST(Package, ADiskThatFillsWhilePackingKeepsTheOldDocument) {
       p.commit();
       ADD_FAILURE() << "a refused write was reported as saved";
     } catch (const DocError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Не удается сохранить документ " + dir / "Old.odt: ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Не удается сохранить документ " + dir / "Old.odt: Диск заполнен", 0), 0u)
+          << e.what();
     }
     ::setrlimit(RLIMIT_FSIZE, &was);
   }
   std::signal(SIGXFSZ, oldHandler);
-  // The writer ran to its end (its text deflated as it went), nothing left waiting.
-  EXPECT_TRUE(wroteAll);
   EXPECT_EQ(office::test::readBytes(dir / "Old.odt"), old);
   EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Old.odt"});
 }

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -66,24 +64,6 @@ TEST(Cp1251, NulBytesAreKept) {
   const std::string bytes("a\0b", 3);
   EXPECT_EQ(base::cp1251ToUtf8(bytes), bytes);
   EXPECT_EQ(base::utf8ToCp1251(bytes), bytes);
-}
-
-// Decoded into memory of exactly the measured size (a heap block of that size, so that a
-// byte written past it is caught), the text is the one cp1251ToUtf8 returns.
-TEST(Cp1251, DecodedIntoMemoryOfItsMeasuredSize) {
-  std::vector<std::string> texts = {"", "a", "ab", "abc", "abcd", "\x85", "a\x85\x85", "\x85\x85\x85\x85z"};
-  std::string every;
-  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
-  texts.push_back(every);
-  texts.push_back(std::string(every.rbegin(), every.rend()));
-  for (const std::string& text : texts) {
-    const std::string expected = base::cp1251ToUtf8(text);
-    const std::size_t size = base::cp1251Utf8Size(text);
-    ASSERT_EQ(size, expected.size());
-    auto memory = std::make_unique<char[]>(size + 1);
-    char* const end = base::cp1251ToUtf8(text, memory.get() + 1);
-    EXPECT_EQ(std::string(memory.get() + 1, end), expected);
-  }
 }
 
 TEST(Cp1251, TextWithoutAFormIsRefused) {

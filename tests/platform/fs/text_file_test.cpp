@@ -15,68 +15,47 @@ TEST_F(TextFile, LinesAreWindows1251WithCrLf) {
 }
 
 TEST_F(TextFile, LineEndsOfEveryKind) {
-  struct Case {
-    std::string bytes;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},
-      {"\r\n\r\n", {"", ""}},
-      {" 12 \r\n", {" 12 "}},
-      {std::string("\x98\xFF\0", 3), {std::string("\xEF\xBF\xBD\xD1\x8F\0", 6)}},
-  };
-  for (const Case& c : cases) {
-    put("BazaDat.ini", c.bytes);
-    EXPECT_EQ(fs::readTextLines(at("BazaDat.ini")), c.lines);
+  // A large file: many lines, their ends CR LF or LF.
+  std::string large;
+  std::vector<std::string> largeLines;
+  for (int i = 0; i < 40000; ++i) {
+    large += "\xCA\xEE\xE4 " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+    largeLines.push_back("Код " + std::to_string(i));
   }
-  EXPECT_FALSE(fs::readTextLines(at("missing.ini")).has_value());
-  EXPECT_FALSE(fs::readTextLines(dir).has_value());
-}
-
-// The lines held in one buffer are the lines readTextLines gives for the same bytes.
-TEST_F(TextFile, PackedLinesAreTheLinesOfTheSameBytes) {
+  std::string ellipses;
+  for (int i = 0; i < 70000; ++i) ellipses += "…";
   struct Case {
     const char* what;
     std::string bytes;
+    std::vector<std::string> lines;
   } cases[] = {
-      {"empty file", ""},
-      {"CR LF", "a\r\nbc\r\n\r\nd\r\n"},
-      {"LF", "a\nbc\n\nd\n"},
-      {"CR", "a\rbc\r\rd\r"},
-      {"last line without an end", "a\r\nlast"},
-      {"mixed ends, LF CR is two", "a\n\rb\r\r\nc"},
-      {"only line ends", "\r\n\n\r"},
-      {"Cyrillic", "\xD1\xF7\xE5\xF2 \xB9 5\r\n\xF8\xF2\r\n\xA8\xB8"},
-      {"no character and NUL", std::string("\x98\xFF\0\r\n\0", 6)},
-      {"three-byte forms only", std::string(70000, '\x85')},
-      {"a line end a byte", std::string(300000, '\n')},
-      {"a large file", [] {
-         std::string s;
-         for (int i = 0; i < 40000; ++i) s += "\xCA\xEE\xE4 " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
-         return s;
-       }()},
+      {"empty file", "", {}},
+      {"one line without an end", "a", {"a"}},
+      {"CR LF, the last line without an end", "a\r\nb", {"a", "b"}},
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CR", "a\rb\r", {"a", "b"}},
+      {"only line ends", "\r\n\r\n", {"", ""}},
+      {"blanks kept", " 12 \r\n", {" 12 "}},
+      {"no character and NUL", std::string("\x98\xFF\0", 3), {std::string("\xEF\xBF\xBD\xD1\x8F\0", 6)}},
+      {"empty lines between", "a\r\nbc\r\n\r\nd\r\n", {"a", "bc", "", "d"}},
+      {"empty lines between, LF", "a\nbc\n\nd\n", {"a", "bc", "", "d"}},
+      {"empty lines between, CR", "a\rbc\r\rd\r", {"a", "bc", "", "d"}},
+      {"mixed ends, LF CR is two", "a\n\rb\r\r\nc", {"a", "", "b", "", "c"}},
+      {"mixed line ends only", "\r\n\n\r", {"", "", ""}},
+      {"Cyrillic", "\xD1\xF7\xE5\xF2 \xB9 5\r\n\xF8\xF2\r\n\xA8\xB8", {"Счет № 5", "шт", "Ёё"}},
+      {"NUL lines", std::string("\x98\xFF\0\r\n\0", 6),
+       {std::string("\xEF\xBF\xBD\xD1\x8F\0", 6), std::string(1, '\0')}},
+      {"three-byte forms only", std::string(70000, '\x85'), {ellipses}},
+      {"a line end a byte", std::string(300000, '\n'), std::vector<std::string>(300000)},
+      {"a large file", large, largeLines},
   };
   for (const Case& c : cases) {
-    put("Sod.txt", c.bytes);
-    const auto expected = fs::readTextLines(at("Sod.txt"));
-    ASSERT_TRUE(expected) << c.what;
-    const auto lines = fs::readTextLinesPacked(at("sod.TXT"));
-    ASSERT_TRUE(lines) << c.what;
-    EXPECT_EQ(lines->size(), expected->size()) << c.what;
-    EXPECT_EQ(lines->empty(), expected->empty()) << c.what;
-    EXPECT_EQ(lines->strings(), *expected) << c.what;
-    std::size_t i = 0;
-    for (const std::string_view line : *lines) {
-      ASSERT_LT(i, expected->size()) << c.what;
-      EXPECT_EQ(line, (*lines)[i]) << c.what;
-      EXPECT_EQ(line, (*expected)[i++]) << c.what;
-    }
+    put("BazaDat.ini", c.bytes);
+    EXPECT_EQ(fs::readTextLines(at("BazaDat.ini")), c.lines) << c.what;
+    EXPECT_EQ(fs::decodeTextLines(c.bytes), c.lines) << c.what;
   }
-  EXPECT_FALSE(fs::readTextLinesPacked(at("missing.txt")).has_value());
-  EXPECT_FALSE(fs::readTextLinesPacked(dir).has_value());
+  EXPECT_FALSE(fs::readTextLines(at("missing.ini")).has_value());
+  EXPECT_FALSE(fs::readTextLines(dir).has_value());
 }
 
 // A file longer than its size as the file was opened (a file of the process folder tells
@@ -86,23 +65,10 @@ TEST_F(TextFile, AFileLongerThanItsToldSizeIsReadToItsEnd) {
     const auto bytes = fs::readFile(file);
     ASSERT_TRUE(bytes) << file;
     EXPECT_FALSE(bytes->empty()) << file;
-    const auto lines = fs::readTextLinesPacked(file);
+    const auto lines = fs::readTextLines(file);
     ASSERT_TRUE(lines) << file;
-    EXPECT_EQ(lines->strings(), fs::decodeTextLines(*bytes)) << file;
+    EXPECT_EQ(*lines, fs::decodeTextLines(*bytes)) << file;
   }
-}
-
-// Lines already in UTF-8 are held as they are: a line end inside one stays in it.
-TEST_F(TextFile, PackedLinesOfStringsAreTheStrings) {
-  const std::vector<std::string> strings = {"Чай", "", "a\r\nb", std::string("\0x", 2)};
-  fs::TextLines lines(strings);
-  EXPECT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[2], "a\r\nb");
-  EXPECT_EQ(lines.strings(), strings);
-  fs::TextLines moved = std::move(lines);
-  EXPECT_EQ(moved.strings(), strings);
-  EXPECT_TRUE(lines.empty());  // NOLINT(bugprone-use-after-move): a moved-from one is empty
-  EXPECT_TRUE(fs::TextLines(std::vector<std::string>{}).empty());
 }
 
 TEST_F(TextFile, TextWithoutAWindows1251FormIsRefusedAndNothingIsWritten) {

@@ -35,6 +35,9 @@ TEST(FontNames, MapToTheLiberationFamilies) {
   };
   for (const auto& c : cases) EXPECT_EQ(print::familyOf(c.name), c.family) << c.name;
   EXPECT_EQ(print::familyName(Family::Mono), "Liberation Mono");
+  // Each family has a workstation name that maps back to it.
+  for (const Family f : print::kFamilies) EXPECT_EQ(print::familyOf(print::workstationName(f)), f);
+  EXPECT_EQ(print::workstationName(Family::Serif), "Times New Roman");
   EXPECT_EQ(print::fontFileName(Family::Serif, true, false), "LiberationSerif-Bold.ttf");
   EXPECT_EQ(print::fontFileName(Family::Sans, false, false), "LiberationSans-Regular.ttf");
 }
