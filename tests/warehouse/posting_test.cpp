@@ -230,6 +230,36 @@ TEST_F(WarehousePostingTest, WriteOff) {
   EXPECT_FALSE(wremExists());
 }
 
+// A remainder below the least quantity, offered when the rest was sold while the
+// quantity was typed, is written off whole.
+TEST_F(WarehousePostingTest, AWriteOffOfARemainderBelowTheLeastQuantityIsPosted) {
+  putStock({batch(1, 1, 10)});
+  open(22, [&](Pereocen& f) {
+    h.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+      rec::Partija p = stock(1);
+      p.Ostatok = money(0.0005);
+      db.put("Sklad4.dat", std::vector<rec::Partija>{p});
+      uu.key(w.Text1, ui::Key::Delete);
+      uu.type(w.Text1, "4");
+      uu.click(w.Command1);
+    });
+    h.onMsgBox(ui::test::titleIs("Осталось только 0,0005") && textIs("Списать остаток?"), ui::MsgResult::Yes);
+    enter(f, 1);
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Rezerv, money(0.0005));
+    saveYes(f);
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_EQ(stock(1).Ostatok, Cy{});
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+  const auto sod = month<rec::NaklSod>("Rasx5.Sod");
+  ASSERT_EQ(sod.size(), 1u);
+  EXPECT_EQ(sod[0].Part, 1);
+  EXPECT_EQ(sod[0].Kol, money(0.0005));
+  EXPECT_EQ(month<rec::ArhProd>("Skl2.Arh").size(), 1u);
+  EXPECT_FALSE(wremExists());
+}
+
 TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   struct Case {
     const char* what;
