@@ -260,6 +260,39 @@ TEST_F(WarehousePostingTest, AWriteOffOfARemainderBelowTheLeastQuantityIsPosted)
   EXPECT_FALSE(wremExists());
 }
 
+// A write-off that empties a batch while the sales archive cannot be written: the
+// window tells the archive's notice, after a beep, before what the posting says itself.
+TEST_F(WarehousePostingTest, AWriteOffTellsTheSalesArchivesErrorBeforeItsOwnWord) {
+  putStock({batch(1, 1, 10)});
+  fixtures::Db::makeDir(db.path("032024\\Skl2.Arh"));
+  const std::string archiveError = "Ошибка при записи в архив продаж. Сообщите программисту!";
+  open(22, [&](Pereocen& f) {
+    line(f, 1, "10");
+    h.clearJournal();
+    h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+    h.onMsgBox(textIs(archiveError) && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
+    h.onMsgBox(textHas("Ошибка записи в базу данных!") && ui::test::titleIs("Операции на складах"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEnd);
+    std::vector<std::string> log;
+    for (const std::string& l : h.journal().log) {
+      if (l == "beep")
+        log.push_back(l);
+      else if (l.find(archiveError) != std::string::npos)
+        log.push_back("archive");
+      else if (l.find("Ошибка записи в базу данных!") != std::string::npos)
+        log.push_back("failure");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"beep", "archive", "failure"}));
+    // Nothing was written: the line and its reservation stay.
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Ostatok, money(10));
+    EXPECT_EQ(stock(1).Rezerv, money(10));
+    leave(f);
+  });
+}
+
 TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   struct Case {
     const char* what;
