@@ -14,10 +14,6 @@ const Notice kArchiveError{"Ошибка при записи в архив пр�
 
 }  // namespace
 
-void ZapArhiv(const rec::Partija& batch) {
-  for (const Notice& n : AppendArhiv(batch)) show(n);
-}
-
 std::vector<Notice> AppendArhiv(const rec::Partija& batch) {
   std::vector<Notice> told;
   const auto archiveError = [&told] { told.push_back(kArchiveError); };

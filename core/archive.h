@@ -17,9 +17,6 @@ namespace core {
 // told twice. The calling posting goes on in every case and its window tells them.
 std::vector<Notice> AppendArhiv(const rec::Partija& batch);
 
-// AppendArhiv for a caller that tells at once: each notice shown.
-void ZapArhiv(const rec::Partija& batch);
-
 // The composition rows of one product in record order; product 0 gives every record,
 // free slots included. At most 32 767 rows; a missing or unreadable file gives none.
 void ZagrSostaw(std::int32_t product, std::vector<rec::Sostaw>& rows);

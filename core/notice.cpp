@@ -10,6 +10,10 @@ void show(const Notice& n) {
   ui::msgBox(n.text, ui::Buttons::Ok, n.icon, n.title);
 }
 
+void show(const std::vector<Notice>& told) {
+  for (const Notice& n : told) show(n);
+}
+
 Notice notSaved(const std::string& reason, const std::string& title) {
   return Notice{notSavedText(reason), ui::Icon::Error, title};
 }

@@ -4,6 +4,7 @@
 // it shows it (show()), with the text, caption and icon the posting chose.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/msgbox.h"
 
@@ -18,6 +19,8 @@ struct Notice {
 
 // Shows the notice as a message with the OK button (after the beep it asks for).
 void show(const Notice& n);
+// Shows each notice in turn, in the order the posting met them.
+void show(const std::vector<Notice>& told);
 
 // A posting that was not saved: "Ошибка записи в базу данных! Изменения не сохранены."
 // and, on a line of its own, the reason with its file; the error icon under `title`.

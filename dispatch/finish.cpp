@@ -64,6 +64,7 @@ void frmOtpuskTow::endOtpPost() {
   if (!lock.take()) return;
   auto out = std::make_shared<OtpProvod>();
   const EndOtpOutcome r = EndOtp(lock, in, *out);
+  core::show(r.told);
   if (r.notice) core::show(*r.notice);
   switch (r.what) {
     case EndOtpResult::Refused:

@@ -80,7 +80,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   for (std::size_t i = 0; i < in.lines.size(); ++i) {
     const OtpStr& l = in.lines[i];
     const int n = static_cast<int>(i) + 1;
-    if (l.Kol < core::kLeastQuantity) continue;  // a row without a quantity is not posted
+    if (l.Kol <= Cy{}) continue;  // a row without a quantity is not posted
     if (l.Part < 1 || l.Part > count)
       return lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
     const auto b = static_cast<std::int16_t>(l.Part);
@@ -136,7 +136,8 @@ std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
   return f.read(kod);
 }
 
-void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::PostingLock& lock) {
+void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::Notice>& told,
+              const core::PostingLock& lock) {
   const core::Globals& s = core::g();
   const Cy kurs = s.TekKurs.Kurs;
   const bool cash = cashSale(in.tekOper);
@@ -190,7 +191,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, const core::Posting
       }
       sklad.write(r.b, b);
       if (b.Ostatok.ticks == 0) {
-        core::ZapArhiv(b);
+        for (core::Notice& n : core::AppendArhiv(b)) told.push_back(std::move(n));
         if (lock.failed()) throw base::VbError(57, "Skl2.Arh");
       }
     }
@@ -383,10 +384,11 @@ EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out)
   OtpProvod work;
   std::optional<std::string> refusal;
   std::string error;
+  std::vector<core::Notice> told;
   try {
     refusal = preflight(in, plan);
     if (!refusal) {
-      writeAll(in, plan, work, lock);
+      writeAll(in, plan, work, told, lock);
       if (!lock.release()) error = lock.error();
     }
   } catch (const base::VbError& e) {
@@ -396,17 +398,18 @@ EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out)
   }
   if (refusal) {
     lock.abandon();
-    return {EndOtpResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
+    return {EndOtpResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}, {}};
   }
   if (!error.empty()) {
     lock.abandon();
     return {EndOtpResult::Failed,
-            core::Notice{std::string(kWriteError) + " " + error, ui::Icon::Error, "Отпуск товаров", true}};
+            core::Notice{std::string(kWriteError) + " " + error, ui::Icon::Error, "Отпуск товаров", true},
+            std::move(told)};
   }
-  if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt};
+  if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt, std::move(told)};
   work.NomNakl = plan.N;
   out = std::move(work);
-  return {EndOtpResult::Posted, std::nullopt};
+  return {EndOtpResult::Posted, std::nullopt, std::move(told)};
 }
 
 }  // namespace dispatch

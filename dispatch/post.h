@@ -80,10 +80,12 @@ enum class EndOtpResult {
 
 // What EndOtp answers: what happened and, for a refusal or a failure, the message the
 // window shows ("Внимание!" with the warning icon; "Отпуск товаров" with the error icon
-// after a beep).
+// after a beep). `told` holds what the writes met on the way (the sales archive's
+// errors), in order; the window shows them before `notice`.
 struct EndOtpOutcome {
   EndOtpResult what = EndOtpResult::Failed;
   std::optional<core::Notice> notice;
+  std::vector<core::Notice> told;
 };
 
 // Posts `in` under `lock`, which the caller has taken; the lock is given back in every

@@ -10,6 +10,7 @@ bool yes(const DispatchQuestion& q) {
 }
 
 DispatchOutcome told(const DispatchEnd& e) {
+  core::show(e.told);
   if (e.notice) core::show(*e.notice);
   return e.what;
 }

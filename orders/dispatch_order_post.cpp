@@ -155,7 +155,8 @@ void settle(const OrderDispatchDoc& doc, OrderDispatchPlan& w, Cy sumDok, const 
 
 // PostOrderDispatch after its confirmation: every write of the dispatch, in order. The
 // first that fails throws, and the caller undoes the whole posting.
-void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::PostingLock& lock) {
+void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<core::Notice>& told,
+              const core::PostingLock& lock) {
   const core::Globals& g = core::g();
   const OrderDispatchPlan& plan = w;
   const bool realiz = doc.consignment || w.production();
@@ -191,7 +192,8 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, const core::Pos
     sumSkl += round2(rec::mulCy(q, p.ZenOtp));
     nacenka += round2(rec::mulCy(q, zen - p.ZenPrix));
     sklad.write(n.Part, p);
-    if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+    if (p.Ostatok.ticks == 0)
+      for (core::Notice& n : core::AppendArhiv(p)) told.push_back(std::move(n));
   }
 
   // The revaluation act of the price differences.
@@ -292,7 +294,7 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
     if (!hi) {
       lock.abandon();
       return DispatchEnd{DispatchOutcome::NotFound,
-                         core::Notice{core::orderNotFoundText(doc.nomZak), ui::Icon::Warning, kDispatchTitle}};
+                         core::Notice{core::orderNotFoundText(doc.nomZak), ui::Icon::Warning, kDispatchTitle}, {}};
     }
     w.zakaz = w.files.headers[*hi];
     if (w.production()) {
@@ -308,7 +310,8 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
   } catch (const base::VbError& e) {
     lock.abandon();
     return DispatchEnd{DispatchOutcome::Failed,
-                       core::Notice{core::forms::saveFailureText(kDispatchTitle, e.what()), ui::Icon::Error, "Внимание!"}};
+                       core::Notice{core::forms::saveFailureText(kDispatchTitle, e.what()), ui::Icon::Error, "Внимание!"},
+                       {}};
   }
   return std::nullopt;
 }
@@ -376,7 +379,8 @@ std::optional<DispatchEnd> noStock(core::PostingLock& lock, const OrderDispatchD
                      core::Notice{"Заказ не может быть выполнен -  нет нужных товаров на складе №" +
                                       std::to_string(doc.sklOtp) +
                                       "\rВозможно, что товар зарезервирован или находится на другом складе!",
-                                  ui::Icon::Error, "Внимание!", true}};
+                                  ui::Icon::Error, "Внимание!", true},
+                     {}};
 }
 
 std::optional<DispatchQuestion> partialQuestion(const OrderDispatchDoc& doc, const OrderDispatchPlan& w) {
@@ -403,7 +407,7 @@ std::optional<DispatchEnd> checkOrderDispatch(core::PostingLock& lock, OrderDisp
   }
   if (!refusal) return std::nullopt;
   lock.abandon();
-  return DispatchEnd{DispatchOutcome::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
+  return DispatchEnd{DispatchOutcome::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}, {}};
 }
 
 DispatchQuestion confirmQuestion(const OrderDispatchPlan& w) {
@@ -412,18 +416,20 @@ DispatchQuestion confirmQuestion(const OrderDispatchPlan& w) {
 }
 
 DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& w) {
+  std::vector<core::Notice> told;
   const auto failed = [&](const std::string& reason) {
     return DispatchEnd{DispatchOutcome::Failed,
-                       core::Notice{std::string(kWriteFailed) + "\r" + reason, ui::Icon::Error, kDispatchTitle, true}};
+                       core::Notice{std::string(kWriteFailed) + "\r" + reason, ui::Icon::Error, kDispatchTitle, true},
+                       std::move(told)};
   };
   try {
-    writeAll(doc, w, lock);
+    writeAll(doc, w, told, lock);
   } catch (const std::exception& e) {
     lock.abandon();
     return failed(e.what());
   }
   if (!lock.release()) return failed(lock.error());
-  return DispatchEnd{DispatchOutcome::Posted, std::nullopt};
+  return DispatchEnd{DispatchOutcome::Posted, std::nullopt, std::move(told)};
 }
 
 }  // namespace orders

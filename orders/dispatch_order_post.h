@@ -46,6 +46,7 @@ enum class DispatchOutcome {
 struct DispatchEnd {
   DispatchOutcome what = DispatchOutcome::Failed;
   std::optional<core::Notice> notice;
+  std::vector<core::Notice> told;  // what the writes met (the sales archive's errors), shown before `notice`
 };
 
 // A question the window asks with Yes and No; Yes goes on.

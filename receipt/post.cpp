@@ -182,7 +182,8 @@ std::array<std::uint8_t, T::kSize> encoded(const T& r) {
 }
 
 // The writes of the posting, in their order. The first that fails throws.
-void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core::PostingLock& lock) {
+void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, std::vector<core::Notice>& told,
+              const core::PostingLock& lock) {
   const core::Globals& s = core::g();
   const float kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
   const std::int16_t P = plan.P;
@@ -263,7 +264,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, const core:
                        w.DataDok)});
 
   // The transit sale to the client.
-  if (w.Tranzit == 1) Tranzit(w, par.chkNeprow, plan.tranzit, lock);
+  if (w.Tranzit == 1) Tranzit(w, par.chkNeprow, plan.tranzit, told, lock);
 
   // Settlement date.
   if (plan.rascDate) {
@@ -335,16 +336,16 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
   Plan plan;
   std::optional<Refusal> refusal;
   std::string error;
+  EndPriemResult r;
   try {
     refusal = preflight(work, par, plan);
     if (!refusal) {
-      writeAll(work, par, plan, lock);
+      writeAll(work, par, plan, r.told, lock);
       lock.commit();
     }
   } catch (const base::VbError& e) {
     error = e.what();
   }
-  EndPriemResult r;
   if (refusal) {
     lock.abandon();
     if (refusal->detachWrem) nakl.Wrem = WremIstok{};

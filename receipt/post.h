@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/lock.h"
 #include "core/notice.h"
@@ -41,8 +42,11 @@ std::string endPriemError(const std::string& err);
 // the refusal or the failure of a note not posted ("Внимание!" with the warning icon,
 // or the error message after a beep), or after a posting against a supplier order
 // closed meanwhile on another workstation, that its files were left as they were.
+// `told` holds what the writes met on the way (the sales archive's errors of a transit
+// sale), in order; the window shows them before `notice`.
 struct EndPriemResult {
   bool posted = false;
+  std::vector<core::Notice> told;
   std::optional<core::Notice> notice;
   explicit operator bool() const { return posted; }
 };

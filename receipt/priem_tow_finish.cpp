@@ -31,6 +31,7 @@ bool FinishPriem(PriemNakl& nakl, const PriemParam& par) {
   if (!lock.take()) return false;
   if (post) {
     const EndPriemResult r = EndPriem(lock, nakl, par);
+    core::show(r.told);
     if (r.notice) core::show(*r.notice);
     if (!r.posted) return false;
   } else {

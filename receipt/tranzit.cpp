@@ -57,7 +57,8 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   return {};
 }
 
-void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::PostingLock& lock) {
+void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<core::Notice>& told,
+             const core::PostingLock& lock) {
   const core::Globals& s = core::g();
   const Cy kurs = s.TekKurs.Kurs;
   const float kursF = static_cast<float>(kurs.toDouble());
@@ -136,7 +137,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::Pos
     a.NacenReal = lineSum(l.Kol, l.ZenOtp - l.ZenPrix);
     a.SumOtp = lineSum(l.Kol, l.ZenOtp);
     a.KursPrix = kursF;
-    core::ZapArhiv(a);
+    for (core::Notice& n : core::AppendArhiv(a)) told.push_back(std::move(n));
     if (lock.failed()) throw base::VbError(57, "Skl2.Arh");
   }
 

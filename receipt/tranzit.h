@@ -20,8 +20,10 @@
 //     production) and the client's purchase statistics.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/notes.h"
 #include "receipt/nakl.h"
 
@@ -42,7 +44,9 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan);
 
 // Writes the transit sale of the posted receipt `w`. Throws base::VbError when a write
 // fails (the posting is then undone whole). Leaves in `w` the dispatch header (Sha) and
-// the client's and supplier's cards as written.
-void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, const core::PostingLock& lock);
+// the client's and supplier's cards as written. Adds to `told` what the writes met (the
+// sales archive's errors), in order, for the window to tell.
+void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<core::Notice>& told,
+             const core::PostingLock& lock);
 
 }  // namespace receipt

@@ -821,6 +821,7 @@ void Pereocen::save() {
   core::PostingLock lock;
   if (!lock.take()) return;
   OperOutcome r = PostOperation(lock, document());
+  core::show(r.told);
   if (r.notice) core::show(*r.notice);
   if (!r.posted) return;
   // The window closes after a posting, so its copy of the stock is not refreshed.

@@ -119,7 +119,7 @@ std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper
              rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
     if (s.reserved > p.Rezerv)
       return lineName(d, lines, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
-    if (s.kol() < core::kLeastQuantity) return lineName(d, lines, i) + "количество меньше 0,001." + kNotPosted;
+    if (s.kol() <= Cy{}) return lineName(d, lines, i) + "нет количества." + kNotPosted;
     if (d.oper != 22 && s.kol() != p.Ostatok) ++splits;
   }
   if (splits > 0 && static_cast<std::int64_t>(sk.zeros()) + (kMaxNom - sk.count()) < splits)
@@ -227,7 +227,7 @@ std::int16_t ZapAkt(const OperDoc& d, const std::vector<StrOper>& lines, Cy sum)
 
 // The write-off note: the batches, the suppliers' sums, the note, its journal entries
 // and turnover. Completes each line with its batch; answers the note's number.
-std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& sk) {
+std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& sk, std::vector<core::Notice>& told) {
   const core::Globals& g = core::g();
   Cy S[4];
   for (StrOper& s : lines) {
@@ -248,7 +248,8 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& s
       parties::UpdateKontr(parties::Party::Supplier, s.spis.Post,
                            [&](rec::Kontragent& c) { c.SumProd = rec::addChecked(c.SumProd, add); });
     }
-    if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+    if (p.Ostatok.ticks == 0)
+      for (core::Notice& n : core::AppendArhiv(p)) told.push_back(std::move(n));
   }
   const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(), fs::Count::Floor);
   const std::int64_t n = sha.count() + 1;
@@ -341,7 +342,7 @@ OperOutcome PostOperation(core::PostingLock& lock, const OperDoc& doc) {
     if (auto refusal = preflight(doc, lines, sk)) return refusal;
     for (const StrOper& s : lines) sum += lineSum(doc.oper, s);
     if (doc.oper == 22) {
-      nom = ZapSpisanie(doc, lines, sk);
+      nom = ZapSpisanie(doc, lines, sk, out.told);
     } else {
       for (const StrOper& s : lines) changeBatch(doc, sk, s);
       nom = ZapAkt(doc, lines, sum);

@@ -55,6 +55,7 @@ struct OperOutcome {
   std::int16_t nomDok = 0;
   rec::Cy sum;
   std::vector<StrOper> lines;
+  std::vector<core::Notice> told;  // what the writes met (the sales archive's errors), shown first
   std::optional<core::Notice> notice;
 };
 

@@ -140,7 +140,8 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
       p.DataOtp = g.WorkDate;
       f.write(l.NomDok, p);
       mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
-      if (p.Ostatok.ticks == 0) core::ZapArhiv(p);
+      if (p.Ostatok.ticks == 0)
+        for (core::Notice& n : core::AppendArhiv(p)) out.told.push_back(std::move(n));
     }
   }
   // 2. Note header.

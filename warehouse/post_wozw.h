@@ -30,11 +30,13 @@ struct WozwDoc {
 
 // What the posting answers: posted with the note's number, or nothing stored and
 // `notice` tells why (a refusal with the warning icon, a failed write with the error
-// icon, both under "Операции на складах"). A return from production sounds once the
-// posting reaches the supplier's card (`beep`), before any notice.
+// icon, both under "Операции на складах"). `told` holds what the writes met before
+// that (the sales archive's errors), in order. A return from production sounds once the
+// posting reaches the supplier's card (`beep`), after `told` and before any notice.
 struct WozwOutcome {
   bool posted = false;
   std::int16_t nomDok = 0;
+  std::vector<core::Notice> told;
   bool beep = false;
   std::optional<core::Notice> notice;
 };

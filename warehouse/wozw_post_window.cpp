@@ -533,6 +533,7 @@ void WozwPost::finish() {
   core::PostingLock lock;
   if (!lock.take()) return;
   const WozwOutcome r = PostWozw(lock, document());
+  core::show(r.told);
   if (r.beep) ui::app().beep();
   if (r.notice) core::show(*r.notice);
   if (!r.posted) return;

@@ -156,7 +156,7 @@ void BM_OrderDispatchFileIo(benchmark::State& state) {
     const core::OrderFiles f = core::OrderFiles::read(core::OrderKind::Client);
     // Each line of 7 takes a batch of 5 whole (sold out: an archive row) and 2 of the next.
     for (int i = 1; i <= 2 * kLines; ++i) sklad.write(i * 2, sklad.read(i * 2));
-    for (int i = 1; i <= kLines; ++i) core::ZapArhiv(b[static_cast<std::size_t>(i * 2)]);
+    for (int i = 1; i <= kLines; ++i) core::AppendArhiv(b[static_cast<std::size_t>(i * 2)]);
     const fs::RecordFile<rec::NaklSha> sha(fs::join(s.PathMes, "\\Rasx3.Sha"));
     const fs::RecordFile<rec::NaklSod> sod(fs::join(s.PathMes, "\\Rasx5.Sod"));
     sha.write(sha.count() + 1, rec::NaklSha{});

@@ -766,8 +766,8 @@ TEST_F(Period, SalesArchive) {
   p.KolPrix = money(4);
   p.DataPrix = date(2024, 1, 2);
   fixtures::Db::makeDir(core::g().PathMes);
-  core::ZapArhiv(p);
-  core::ZapArhiv(p);
+  EXPECT_TRUE(core::AppendArhiv(p).empty());
+  EXPECT_TRUE(core::AppendArhiv(p).empty());
   const auto rows = db.get<rec::ArhProd>("032024/Skl2.Arh");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].Nom, 1);
@@ -777,18 +777,12 @@ TEST_F(Period, SalesArchive) {
   EXPECT_EQ(rows[0].DataOtp, date(2024, 3, 15));
   EXPECT_EQ(rows[0].Part, 12);
 
-  // A full month: the row cannot be numbered; each failed step is reported.
+  // A full month: the row cannot be numbered and nothing is written; each failed step
+  // is a notice for the posting's window to tell, and nothing is shown.
   fixtures::Db::writeBytes(db.path("032024/Skl2.Arh"), std::string(static_cast<std::size_t>(core::kMaxArchiveRows * 86), '\0'));
-  for (int i = 0; i < 2; ++i)
-    h.onMsgBox(ui::test::textIs("Ошибка при записи в архив продаж. Сообщите программисту!") &&
-                   ui::test::iconIs(ui::Icon::None),
-               ui::MsgResult::Ok);
-  core::ZapArhiv(p);
-  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Skl2.Arh")).size(), static_cast<std::size_t>(core::kMaxArchiveRows * 86));
-
-  // A posting gets the same as notices for its window to tell, and nothing is shown.
   h.clearJournal();
   const std::vector<core::Notice> told = core::AppendArhiv(p);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Skl2.Arh")).size(), static_cast<std::size_t>(core::kMaxArchiveRows * 86));
   EXPECT_TRUE(h.journal().messages.empty());
   ASSERT_EQ(told.size(), 2u);
   for (const core::Notice& n : told) {

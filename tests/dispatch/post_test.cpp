@@ -204,6 +204,99 @@ TEST_F(PostTest, WriteOffFloorsTheRemainderAndArchivesOnlyEmptiedBatches) {
   EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
 }
 
+// A batch whose remainder below the least quantity was sold elsewhere while the panel
+// was open: the question offers what is left, and the line of it is posted.
+TEST_F(PostTest, ALineTakenFromARemainderBelowTheLeastQuantityIsPosted) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    open(f, 1);
+    retype(f.txtKol, "1");
+    putBatches(db.baza(), {batch(1, 1, 1, 0.0005)});
+    s.onMsgBox(textHas("Отпустить под остаток?") && titleIs("Осталось только 0.0005"), ui::MsgResult::Yes);
+    u.click(f.cmdSavPrin);
+    ASSERT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(f.Nakl.lines[0].Kol, money(0.0005));
+    finish(f, ui::MsgResult::Yes);
+    EXPECT_TRUE(f.panPrint.visible());
+  });
+  const auto b = batches(db.baza());
+  EXPECT_EQ(b[0].Ostatok, Cy{});
+  EXPECT_EQ(b[0].Rezerv, Cy{});
+  const auto sod = get<rec::NaklSod>(mes("Rasx5.Sod"));
+  ASSERT_EQ(sod.size(), 1u);
+  EXPECT_EQ(sod[0].Part, 1);
+  EXPECT_EQ(sod[0].Kol, money(0.0005));
+  EXPECT_EQ(get<rec::ArhProd>(mes("Skl2.Arh")).size(), 1u);
+  EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+}
+
+// A sales archive that cannot be written undoes the posting. The posting shows nothing:
+// it hands the archive's notices and its own failure to the window, which tells them in
+// that order, each after a beep.
+TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
+  fixtures::Db::makeDir(mes("Skl2.Arh"));
+  const std::string archiveError = "Ошибка при записи в архив продаж. Сообщите программисту!";
+
+  // The posting alone.
+  putBatches(db.baza(), {batch(1, 1, 1, 2, 2)});
+  dispatch::OtpVhod in;
+  in.lines = {dispatch::OtpStr{1, 1, "", money(2), money(10), money(20), false}};
+  in.kli = 1;
+  in.skl = 1;
+  dispatch::OtpProvod out;
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  const int beeps = s.journal().beeps;
+  const dispatch::EndOtpOutcome r = dispatch::EndOtp(lock, in, out);
+  EXPECT_EQ(r.what, dispatch::EndOtpResult::Failed);
+  ASSERT_TRUE(r.notice);
+  EXPECT_NE(r.notice->text.find("Ошибка записи в базу данных!"), std::string::npos);
+  EXPECT_TRUE(s.journal().messages.empty());
+  EXPECT_EQ(s.journal().beeps, beeps);
+  ASSERT_FALSE(r.told.empty());
+  for (const core::Notice& n : r.told) {
+    EXPECT_EQ(n.text, archiveError);
+    EXPECT_EQ(n.icon, ui::Icon::None);
+    EXPECT_TRUE(n.beep);
+  }
+  EXPECT_EQ(batches(db.baza())[0].Ostatok, money(2));
+
+  // Through the window.
+  putBatches(db.baza(), {batch(1, 1, 1, 2)});
+  s.clearJournal();
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 1, "2");
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+    for (std::size_t i = 0; i < r.told.size(); ++i)
+      s.onMsgBox(textIs(archiveError) && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
+    s.onMsgBox(textHas("Ошибка записи в базу данных!") && titleIs("Отпуск товаров"), ui::MsgResult::Ok);
+    u.click(f.cmdEndOtp);
+    EXPECT_FALSE(f.panPrint.visible());
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  std::vector<std::string> log;
+  for (const std::string& line : s.journal().log) {
+    if (line == "beep")
+      log.push_back(line);
+    else if (line.find(archiveError) != std::string::npos)
+      log.push_back("archive");
+    else if (line.find("Ошибка записи в базу данных!") != std::string::npos)
+      log.push_back("failure");
+  }
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < r.told.size(); ++i) {
+    expected.push_back("beep");
+    expected.push_back("archive");
+  }
+  expected.push_back("beep");
+  expected.push_back("failure");
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(batches(db.baza())[0].Ostatok, money(2));
+  EXPECT_EQ(batches(db.baza())[0].Rezerv, Cy{});
+}
+
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
   struct Case {
     const char* name;

@@ -230,6 +230,69 @@ TEST_F(WarehousePostingTest, WriteOff) {
   EXPECT_FALSE(wremExists());
 }
 
+// A remainder below the least quantity, offered when the rest was sold while the
+// quantity was typed, is written off whole.
+TEST_F(WarehousePostingTest, AWriteOffOfARemainderBelowTheLeastQuantityIsPosted) {
+  putStock({batch(1, 1, 10)});
+  open(22, [&](Pereocen& f) {
+    h.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+      rec::Partija p = stock(1);
+      p.Ostatok = money(0.0005);
+      db.put("Sklad4.dat", std::vector<rec::Partija>{p});
+      uu.key(w.Text1, ui::Key::Delete);
+      uu.type(w.Text1, "4");
+      uu.click(w.Command1);
+    });
+    h.onMsgBox(ui::test::titleIs("Осталось только 0,0005") && textIs("Списать остаток?"), ui::MsgResult::Yes);
+    enter(f, 1);
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Rezerv, money(0.0005));
+    saveYes(f);
+    EXPECT_FALSE(f.isShown());
+  });
+  EXPECT_EQ(stock(1).Ostatok, Cy{});
+  EXPECT_EQ(stock(1).Rezerv, Cy{});
+  const auto sod = month<rec::NaklSod>("Rasx5.Sod");
+  ASSERT_EQ(sod.size(), 1u);
+  EXPECT_EQ(sod[0].Part, 1);
+  EXPECT_EQ(sod[0].Kol, money(0.0005));
+  EXPECT_EQ(month<rec::ArhProd>("Skl2.Arh").size(), 1u);
+  EXPECT_FALSE(wremExists());
+}
+
+// A write-off that empties a batch while the sales archive cannot be written: the
+// window tells the archive's notice, after a beep, before what the posting says itself.
+TEST_F(WarehousePostingTest, AWriteOffTellsTheSalesArchivesErrorBeforeItsOwnWord) {
+  putStock({batch(1, 1, 10)});
+  fixtures::Db::makeDir(db.path("032024\\Skl2.Arh"));
+  const std::string archiveError = "Ошибка при записи в архив продаж. Сообщите программисту!";
+  open(22, [&](Pereocen& f) {
+    line(f, 1, "10");
+    h.clearJournal();
+    h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+    h.onMsgBox(textIs(archiveError) && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
+    h.onMsgBox(textHas("Ошибка записи в базу данных!") && ui::test::titleIs("Операции на складах"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEnd);
+    std::vector<std::string> log;
+    for (const std::string& l : h.journal().log) {
+      if (l == "beep")
+        log.push_back(l);
+      else if (l.find(archiveError) != std::string::npos)
+        log.push_back("archive");
+      else if (l.find("Ошибка записи в базу данных!") != std::string::npos)
+        log.push_back("failure");
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"beep", "archive", "failure"}));
+    // Nothing was written: the line and its reservation stay.
+    EXPECT_TRUE(f.isShown());
+    EXPECT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Ostatok, money(10));
+    EXPECT_EQ(stock(1).Rezerv, money(10));
+    leave(f);
+  });
+}
+
 TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   struct Case {
     const char* what;
