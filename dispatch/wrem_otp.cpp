@@ -51,7 +51,7 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
     std::array<Cy, 4> itog{};
     std::vector<std::uint8_t> bytes;
     for (const OtpStr& l : in.lines) {
-      if (l.Kol < core::kLeastQuantity) continue;
+      if (l.Kol <= Cy{}) continue;  // a row with no quantity is not stored
       if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
         throw base::VbError(63, "партия " + std::to_string(l.Part));
       const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
@@ -135,7 +135,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
       out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
       for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
         const rec::NaklSod& d = out.lines[i];
-        if (d.Part < 1 || d.Kol < core::kLeastQuantity || d.ZenOtp < Cy{})
+        if (d.Part < 1 || d.Kol <= Cy{} || d.ZenOtp < Cy{})
           damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
       }
     }

@@ -385,7 +385,9 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     } else {
       EXPECT_FALSE(r.notice);
     }
-    if (c.outcome == Outcome::Changed) EXPECT_EQ(r.zakaz.Opl, money(400));
+    if (c.outcome == Outcome::Changed) {
+      EXPECT_EQ(r.zakaz.Opl, money(400));
+    }
     EXPECT_EQ(db.snapshot(), before);
   }
 

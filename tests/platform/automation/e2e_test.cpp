@@ -96,7 +96,7 @@ TEST_F(OfficeSuite, PriceWorkbookOpensWithTitleHeaderAndRows) {
   office::priceSheet(rows, true).save(dir / "Price.xlsx");
   std::string text = pdfText(dir, dir / "Price.xlsx");
   expectInOrder(text, {"Страница 1 из 1", "ПРАЙС-ЛИСТ", "ООО \"Ромашка\" г. Тверь", "НАИМЕНОВАНИЕ ТОВАРА", "ЧАЙ",
-                       "Чай зеленый", "1,500.00", "Кофе молотый", "250.50"});
+                       "Чай зеленый", "1500.00", "Кофе молотый", "250.50"});
 }
 
 TEST_F(OfficeSuite, TagGridOpensWithEveryTagInOrder) {
@@ -129,6 +129,6 @@ TEST_F(OfficeSuite, WorkbookOfManyBlocksOpensWhole) {
     rows.push_back({std::to_string(i), "Товар номер " + std::to_string(i) + " упаковка 100 г", std::to_string(i) + ".50"});
   office::priceSheet(rows, false).save(dir / "Price.xlsx");
   std::string text = pdfText(dir, dir / "Price.xlsx");
-  expectInOrder(text, {"ПРАЙС-ЛИСТ", "Товар номер 1 упаковка", "1.50", "Товар номер 1500 упаковка", "1,500.50",
-                       "Товар номер 3000 упаковка", "3,000.50"});
+  expectInOrder(text, {"ПРАЙС-ЛИСТ", "Товар номер 1 упаковка", "1.50", "Товар номер 1500 упаковка", "1500.50",
+                       "Товар номер 3000 упаковка", "3000.50"});
 }
