@@ -722,6 +722,37 @@ TEST_F(PostTest, AResumedNoteBecomesTheWindowsWaybillAsAConsignment) {
   EXPECT_EQ(batches(db.baza())[0].Ostatok, money(7));
 }
 
+// A line of a remainder below the least quantity (taken whole at the remainder question)
+// is taken over again with its note, never refused as damaged, and posted.
+TEST_F(PostTest, AResumedNoteKeepsALineOfATinyRemainder) {
+  putBatches(db.baza(), {batch(1, 2, 1, 10, 3, 10, 8)});
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 4;
+  h.Kontr = 1;
+  h.Skl = 2;
+  h.NomDokTxt = "Времен";
+  put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+  rec::NaklSod l;
+  l.Part = 1;
+  l.Tow = 1;
+  l.ZenPost = money(8);
+  l.ZenPrix = money(8);
+  l.ZenOtp = money(10);
+  l.ZenSkl = money(10);
+  l.Kol = Cy::fromTicks(5);  // 0.0005
+  put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
+  resume(4, [&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, Cy::fromTicks(5)}}));
+    finish(f, ui::MsgResult::Yes);
+  });
+  const auto lines = get<rec::NaklSod>(mes("Rasx5.Sod"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Kol, Cy::fromTicks(5));
+  EXPECT_EQ(rezerv(1), money(3) - Cy::fromTicks(5));  // the note's own reservation used up
+}
+
 TEST_F(PostTest, ANoteGoneOrDamagedIsNotTakenOver) {
   putBatches(db.baza(), {batch(1, 1, 1, 10, 3)});
   // Taken over elsewhere meanwhile: an empty waybill, finishing only closes.
