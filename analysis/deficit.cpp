@@ -239,8 +239,8 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       const rec::Cy ostatok = cyAt(p + kPartOstatok);
       // A sum beyond the money range leaves the item as it was (as trySilently).
       try {
-        const rec::Cy def = rec::subChecked(d.Deficit, ostatok);
-        const rec::Cy ost = rec::addChecked(d.Ostatok, ostatok);
+        const rec::Cy def = d.Deficit - ostatok;
+        const rec::Cy ost = d.Ostatok + ostatok;
         d.Deficit = def;
         d.Ostatok = ost;
       } catch (const base::VbError&) {

@@ -108,12 +108,12 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal) {
   const auto add = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol) {
     if (!sale || !nacen) return;
     try {
-      t.ItogNacen = rec::addChecked(t.ItogNacen, *nacen);
+      t.ItogNacen += *nacen;
       if (k < 0 || k > n) return;
       const auto i = static_cast<std::size_t>(k);
-      const Cy sum = rec::addChecked(t.SumStat[i], *sale);
-      const Cy nac = rec::addChecked(t.NacenStat[i], *nacen);
-      const Cy kl = s == Subject::Goods ? rec::addChecked(t.KolStat[i], kol) : t.KolStat[i];
+      const Cy sum = t.SumStat[i] + *sale;
+      const Cy nac = t.NacenStat[i] + *nacen;
+      const Cy kl = s == Subject::Goods ? (t.KolStat[i] + kol) : t.KolStat[i];
       t.SumStat[i] = sum;
       t.NacenStat[i] = nac;
       t.KolStat[i] = kl;
@@ -191,7 +191,7 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs) {
       }
       const Cy nacen = product(wal, rate).value_or(Cy{});
       t.NacenStat[i] = nacen;
-      t.ItogNacen = rec::addChecked(t.ItogNacen, nacen);
+      t.ItogNacen += nacen;
     });
   }
   return t;

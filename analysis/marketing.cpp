@@ -63,7 +63,7 @@ std::string rule(int n) {
   return s;
 }
 
-void addInto(Cy& into, Cy v) { into = rec::addChecked(into, v); }
+void addInto(Cy& into, Cy v) { into = into + v; }
 
 // Hands each whole record of a file to `f` in turn, decoded from the pieces fs::eachListed
 // reads into one small buffer: the analysis only sums the links and batches into its
@@ -100,10 +100,10 @@ MarketingRefs MarketingRefs::load() {
 Cy potrebnost(const StrAnaliz& r, std::int16_t limit) {
   std::int64_t t = static_cast<std::int64_t>(limit) * Cy::kScale;
   Cy v = Cy::fromTicks(t);
-  v = rec::subChecked(v, r.Ostatok);
-  v = rec::addChecked(v, r.Rezerv);
-  v = rec::addChecked(v, r.ZakKli);
-  return rec::subChecked(v, r.ZakPost);
+  v -= r.Ostatok;
+  v += r.Rezerv;
+  v += r.ZakKli;
+  return v - r.ZakPost;
 }
 
 std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t grup, std::int16_t kat, int* beeps) {
@@ -134,8 +134,8 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
       return;
     }
     try {
-      const Cy zak = rec::addChecked(r->ZakKli, s.KolZak);
-      const Cy prod = s.KolObsh.ticks > 0 ? rec::addChecked(r->KolProd, s.KolObsh) : r->KolProd;
+      const Cy zak = r->ZakKli + s.KolZak;
+      const Cy prod = s.KolObsh.ticks > 0 ? (r->KolProd + s.KolObsh) : r->KolProd;
       r->ZakKli = zak;
       r->KolProd = prod;
     } catch (const std::exception&) {
@@ -161,8 +161,8 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
       return;
     }
     try {
-      const Cy ost = rec::addChecked(r->Ostatok, p.Ostatok);
-      const Cy rez = rec::addChecked(r->Rezerv, p.Rezerv);
+      const Cy ost = r->Ostatok + p.Ostatok;
+      const Cy rez = r->Rezerv + p.Rezerv;
       r->Ostatok = ost;
       r->Rezerv = rez;
     } catch (const std::exception&) {

@@ -48,8 +48,8 @@ rec::Cy KrtSaldo(const std::vector<rec::KrtOper>& entries, std::int32_t kontr) {
   for (const rec::KrtOper& e : entries) {
     if (e.Kontr != kontr) continue;
     const int sign = krtSign(e.Vid);
-    if (sign > 0) saldo = rec::addChecked(saldo, e.Sum);
-    if (sign < 0) saldo = rec::subChecked(saldo, e.Sum);
+    if (sign > 0) saldo += e.Sum;
+    if (sign < 0) saldo -= e.Sum;
   }
   return saldo;
 }

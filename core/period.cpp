@@ -333,7 +333,7 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
         c.Sch44[rec::OborotCell::Nach] = from.Sch44[rec::OborotCell::Nach];
         c.Rez = from.Rez;
         if (newYearFlag == -1) {
-          c.Sch00[rec::OborotCell::Nach] = rec::addChecked(c.Sch00[rec::OborotCell::Nach], c.Sch80[rec::OborotCell::Nach]);
+          c.Sch00[rec::OborotCell::Nach] += c.Sch80[rec::OborotCell::Nach];
           c.Sch80[rec::OborotCell::Nach] = {};
         }
         first = c;

@@ -25,14 +25,14 @@ rec::Partija readBatch(const fs::RecordFile<rec::Partija>& f, std::int32_t b) {
 // money range is told as an overflow of that file.
 Cy plus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f) {
   try {
-    return addChecked(a, b);
+    return a + b;
   } catch (const base::VbError&) {
     throw base::VbError(6, f.path());
   }
 }
 Cy minus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f) {
   try {
-    return subChecked(a, b);
+    return a - b;
   } catch (const base::VbError&) {
     throw base::VbError(6, f.path());
   }
@@ -142,7 +142,7 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
 
 Cy cutBelowLeast(Cy v) { return v < kLeastQuantity ? Cy{} : v; }
 
-Cy leftAfter(Cy v, Cy q) { return cutBelowLeast(rec::subChecked(v, q)); }
+Cy leftAfter(Cy v, Cy q) { return cutBelowLeast(v - q); }
 
 void useUpReserve(rec::Partija& batch, Cy q) { batch.Rezerv = leftAfter(batch.Rezerv, q); }
 

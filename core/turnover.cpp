@@ -48,21 +48,19 @@ std::string schetName(std::int16_t schet) {
 }
 
 rec::Oborot CarryBalances(const rec::Oborot& s) {
-  using rec::addChecked;
-  using rec::subChecked;
   using C = rec::OborotCell;
   rec::Oborot c;
   for (const std::int16_t a : kActive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = subChecked(addChecked(x[C::Nach], x[C::Debet]), x[C::Kredit]);
+    (*c.sch(a))[C::Nach] = (x[C::Nach] + x[C::Debet]) - x[C::Kredit];
   }
   for (const std::int16_t a : kPassive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = subChecked(addChecked(x[C::Nach], x[C::Kredit]), x[C::Debet]);
+    (*c.sch(a))[C::Nach] = (x[C::Nach] + x[C::Kredit]) - x[C::Debet];
   }
-  const Cy profit = subChecked(addChecked(s.Sch80[C::Kredit], s.Sch46[C::Kredit]), s.Sch46[C::Debet]);
-  const Cy loss = subChecked(addChecked(s.Sch80[C::Debet], s.Sch44[C::Debet]), s.Sch44[C::Kredit]);
-  c.Sch80[C::Nach] = subChecked(addChecked(s.Sch80[C::Nach], profit), loss);
+  const Cy profit = (s.Sch80[C::Kredit] + s.Sch46[C::Kredit]) - s.Sch46[C::Debet];
+  const Cy loss = (s.Sch80[C::Debet] + s.Sch44[C::Debet]) - s.Sch44[C::Kredit];
+  c.Sch80[C::Nach] = (s.Sch80[C::Nach] + profit) - loss;
   return c;
 }
 
@@ -82,8 +80,8 @@ bool OpenDayIn(const std::string& monthFolder, int day) {
     for (const std::int16_t a : kAll) {
       Cells& b = *before.sch(a);
       const Cells& d = *old.sch(a);
-      b[rec::OborotCell::Debet] = rec::subChecked(b[rec::OborotCell::Debet], d[rec::OborotCell::Debet]);
-      b[rec::OborotCell::Kredit] = rec::subChecked(b[rec::OborotCell::Kredit], d[rec::OborotCell::Kredit]);
+      b[rec::OborotCell::Debet] -= d[rec::OborotCell::Debet];
+      b[rec::OborotCell::Kredit] -= d[rec::OborotCell::Kredit];
     }
     rec::Oborot row = CarryBalances(before);
     for (const std::int16_t a : kAll) {
@@ -115,9 +113,9 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   // refuses the whole posting.
   for (rec::Oborot* r : {&month, &today}) {
     Cy& d = (*r->sch(debit))[rec::OborotCell::Debet];
-    d = rec::addChecked(d, amount);
+    d += amount;
     Cy& k = (*r->sch(credit))[rec::OborotCell::Kredit];
-    k = rec::addChecked(k, amount);
+    k += amount;
   }
   dwig.write(1, month);
   dwig.write(day + 1, today);
@@ -137,7 +135,7 @@ void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
       std::array<Cy, 3>* a = r->sch(c.schet);
       if (a == nullptr) throw std::invalid_argument("no such account");
       Cy& cell = (*a)[c.side];
-      cell = rec::addChecked(cell, c.amount);
+      cell += c.amount;
     }
   dwig.write(1, month);
   dwig.write(day + 1, today);

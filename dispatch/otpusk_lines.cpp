@@ -365,9 +365,9 @@ bool frmOtpuskTow::notReserved(const core::ReserveResult& r, std::int32_t b, std
 
 bool frmOtpuskTow::totalsFit(const rec::Partija& part, Cy q, Cy p, Cy qOld, Cy pOld) const {
   try {
-    (void)rec::addChecked(Itog[1], rec::subChecked(round2(mulCy(q, part.ZenPrix)), round2(mulCy(qOld, part.ZenPrix))));
-    (void)rec::addChecked(Itog[2], rec::subChecked(round2(mulCy(q, p)), round2(mulCy(qOld, pOld))));
-    (void)rec::addChecked(Itog[3], rec::subChecked(round2(mulCy(q, part.ZenOtp)), round2(mulCy(qOld, part.ZenOtp))));
+    (void)(Itog[1] + (round2(mulCy(q, part.ZenPrix)) - round2(mulCy(qOld, part.ZenPrix))));
+    (void)(Itog[2] + (round2(mulCy(q, p)) - round2(mulCy(qOld, pOld))));
+    (void)(Itog[3] + (round2(mulCy(q, part.ZenOtp)) - round2(mulCy(qOld, part.ZenOtp))));
     return true;
   } catch (const base::VbError&) {
     reportFailure(base::VbError(6, "сумма накладной").what());

@@ -51,7 +51,7 @@ std::optional<Cy> amount(Cy a, Cy b) {
 // (new − old) × quantity rounded half up to two decimals.
 std::optional<Cy> diffAmount(const AktStr& s) {
   try {
-    return rec::OkrugCy(rec::mulCy(rec::subChecked(s.ZenNow, s.ZenStar), s.Kol), 2);
+    return rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2);
   } catch (const base::VbError&) {
     return std::nullopt;
   }
@@ -244,7 +244,7 @@ ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtr
     const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
     if (filtrSkl != 0 && !keys.contains(a.Nom)) continue;
     try {
-      list.total = rec::addChecked(list.total, a.Sum);
+      list.total += a.Sum;
     } catch (const base::VbError&) {
     }
     list.lines.push_back({actListLine(t, i, vidAkt), i});
@@ -372,7 +372,7 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
   const auto add = [](Cy& total, const std::optional<Cy>& v) {
     if (!v) return;
     try {
-      total = rec::addChecked(total, *v);
+      total += *v;
     } catch (const base::VbError&) {
     }
   };
@@ -489,7 +489,7 @@ std::string aktPeremText(const ActTables& t, std::int32_t i, const core::Globals
     const std::optional<Cy> sum = amount(s.ZenNow, s.Kol);
     if (sum) {
       try {
-        total = rec::addChecked(total, *sum);
+        total += *sum;
       } catch (const base::VbError&) {
       }
     }
@@ -526,7 +526,7 @@ std::vector<std::string> aktPereocLines(const ActTables& t, std::int32_t i, cons
     const std::optional<Cy> sum = diffAmount(s);
     if (sum) {
       try {
-        total = rec::addChecked(total, *sum);
+        total += *sum;
       } catch (const base::VbError&) {
       }
     }

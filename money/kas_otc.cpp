@@ -243,7 +243,7 @@ void FrmProsmKasOtc::SelectOtcOrders() {
       if (o.Dt != OtcAccount && o.Kt != OtcAccount) continue;
       const int d = base::day(o.Data);
       if (d < OtcDayFrom) {
-        bal = o.Dt == OtcAccount ? rec::addChecked(bal, o.Sum) : rec::subChecked(bal, o.Sum);
+        bal = o.Dt == OtcAccount ? (bal + o.Sum) : (bal - o.Sum);
         continue;
       }
       if (d > OtcDayTo) continue;
@@ -305,11 +305,11 @@ void FrmProsmKasOtc::FillOtcGrid() {
       const rec::KasOrder& o = OtcOrders[i];
       const bool in = o.Dt == OtcAccount;
       if (in) {
-        bal = rec::addChecked(bal, o.Sum);
-        income = rec::addChecked(income, o.Sum);
+        bal += o.Sum;
+        income += o.Sum;
       } else {
-        bal = rec::subChecked(bal, o.Sum);
-        expense = rec::addChecked(expense, o.Sum);
+        bal -= o.Sum;
+        expense += o.Sum;
       }
       ++r;
       cells[0] = std::to_string(i + 1);

@@ -119,7 +119,7 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
   res.zakaz = plan.zak;
-  const bool fits = row.zak == Zak::Pay ? d.sum <= rec::subChecked(plan.zak.Sum, plan.zak.Opl) : plan.zak.Opl == d.sum;
+  const bool fits = row.zak == Zak::Pay ? d.sum <= (plan.zak.Sum - plan.zak.Opl) : plan.zak.Opl == d.sum;
   if (fits) return std::nullopt;
   // A payment is asked again for what is left; a refund is told.
   if (row.zak == Zak::Pay) return Refusal{Outcome::Changed, std::nullopt};
@@ -202,10 +202,10 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
 
   if (row.party) {
     res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {
-      if (row.saldo > 0) k.Saldo = rec::addChecked(k.Saldo, d.sum);
-      if (row.saldo < 0) k.Saldo = rec::subChecked(k.Saldo, d.sum);
-      if (row.sumProd > 0) k.SumProd = rec::addChecked(k.SumProd, d.sum);
-      if (row.sumProd < 0) k.SumProd = rec::subChecked(k.SumProd, d.sum);
+      if (row.saldo > 0) k.Saldo += d.sum;
+      if (row.saldo < 0) k.Saldo -= d.sum;
+      if (row.sumProd > 0) k.SumProd += d.sum;
+      if (row.sumProd < 0) k.SumProd -= d.sum;
       // The payment of a client order changes the client's balance only.
       if (row.zak == Zak::None) k.DataOper = s.WorkDate;
     });
@@ -239,7 +239,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   }
 
   if (row.zak != Zak::None) {
-    plan.zak.Opl = row.zak == Zak::Pay ? rec::addChecked(plan.zak.Opl, d.sum) : rec::Cy{};
+    plan.zak.Opl = row.zak == Zak::Pay ? (plan.zak.Opl + d.sum) : rec::Cy{};
     fs::RecordFile<rec::ZakSha>(core::zakazKliFile(), fs::Count::Floor).write(plan.zakRec, plan.zak);
     res.zakaz = plan.zak;
   }
@@ -283,8 +283,7 @@ std::string journalText(const MoneyDoc& d) {
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
   const auto* a = m.sch(schet);
   if (!a) return {};
-  return rec::subChecked(rec::addChecked((*a)[rec::OborotCell::Nach], (*a)[rec::OborotCell::Debet]),
-                         (*a)[rec::OborotCell::Kredit]);
+  return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
 }
 
 rec::Oborot monthRow() {

@@ -159,7 +159,7 @@ FrmRasxSr::FrmRasxSr() : ui::Form("frmRasxSr") {
   cmdKoltrin.Click = [] { ZapuskPlat(); };
 }
 
-rec::Cy FrmRasxSr::remaining() const { return rec::subChecked(Balance, Total); }
+rec::Cy FrmRasxSr::remaining() const { return Balance - Total; }
 
 const rec::SprNaz* FrmRasxSr::chosen() const {
   for (const rec::SprNaz& r : Stat)
@@ -258,7 +258,7 @@ void FrmRasxSr::saveLine() {
   const rec::Cy sum = v && v->ticks > 0 ? *v : rec::Cy{};
   const std::string text = base::fitWidth(txtSod.text(), kLineLen);
   Lines.emplace_back(text, sum);
-  Total = rec::addChecked(Total, sum);
+  Total += sum;
   savingLine_ = true;
   panSoder.setVisible(false);
   fram.setEnabled(true);
@@ -274,7 +274,7 @@ void FrmRasxSr::removeLine() {
     return;
   const int i = lstSod.listIndex();
   if (i < 0 || i >= static_cast<int>(Lines.size())) return;
-  Total = rec::subChecked(Total, Lines[static_cast<std::size_t>(i)].second);
+  Total -= Lines[static_cast<std::size_t>(i)].second;
   Lines.erase(Lines.begin() + i);
   lstSod.removeItem(i);
   showSums();

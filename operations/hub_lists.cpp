@@ -102,7 +102,7 @@ void XozOper::ZagrRasc(bool clients) {
   for (std::size_t i = 0; i < SpisRasc.size(); ++i) {
     const rec::RascSrok& r = SpisRasc[i];
     if (r.Nom < 1) continue;
-    trySilently([&] { total = rec::addChecked(total, r.Sum); });
+    trySilently([&] { total += r.Sum; });
     // A card added elsewhere since the tables were read: counted, not listed.
     const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
     if (!k) continue;
@@ -202,7 +202,7 @@ void XozOper::ZagrOtlNakl() {
       std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
                                 : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
       rows.emplace_back(row + base::padLeft(detail::kSumText(sum), 10), n);
-      trySilently([&] { total = rec::addChecked(total, sum); });
+      trySilently([&] { total += sum; });
     });
   }
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
@@ -276,7 +276,7 @@ void XozOper::ZagrZakKli() {
     const rec::ZakSha& z = all[r];
     if (z.Kontr == 0 && (op == rec::KodOper::OplZakaz || op == rec::KodOper::WozwOplZakaz)) continue;
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
-    trySilently([&] { total = rec::addChecked(total, z.Sum); });
+    trySilently([&] { total += z.Sum; });
   }
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
@@ -315,7 +315,7 @@ void XozOper::ZagrZakPos() {
     const rec::ZakSha& z = all[r];
     if (z.Nom <= 0 || z.Flag != 1) continue;  // only the orders sent
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
-    trySilently([&] { total = rec::addChecked(total, z.Sum); });
+    trySilently([&] { total += z.Sum; });
   }
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {

@@ -71,7 +71,7 @@ void XozOper::OplZakaz() {
   for (;;) {
     rec::Cy R;
     try {
-      R = rec::subChecked(TekZakaz.Sum, TekZakaz.Opl);
+      R = TekZakaz.Sum - TekZakaz.Opl;
     } catch (const base::VbError&) {
       a.beep();
       return;

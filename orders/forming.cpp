@@ -456,7 +456,7 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
     core::forms::tryOrBeep([&] {
       const std::optional<Cy> a = lineAmount(z.Kol, z.Zen);
       if (!a) throw base::VbError(6);
-      FormingSum = rec::addChecked(FormingSum, *a);
+      FormingSum += *a;
     });
   }
   rebuildListPrin();
@@ -611,7 +611,7 @@ void FrmZakaz::repriceFromPercent() {
   std::string text;
   try {
     const Cy add = rec::divCy(rec::mulCy(z, p), Cy::fromTicks(100 * Cy::kScale));
-    const Cy price = rec::OkrugCy(rec::addChecked(z, add), n);
+    const Cy price = rec::OkrugCy(z + add, n);
     text = rec::amountInPattern(price, n == 0 ? "0" : "0.00");
   } catch (const base::VbError&) {
     // A price beyond the money range is not offered: the box stays empty.
@@ -657,7 +657,7 @@ void FrmZakaz::AddFormingLine() {
   std::optional<Cy> sum;
   if (a) {
     try {
-      sum = rec::addChecked(FormingSum, *a);
+      sum = FormingSum + *a;
     } catch (const base::VbError&) {
     }
   }
@@ -691,7 +691,7 @@ void FrmZakaz::UpdateFormingLine() {
   std::optional<Cy> sum;
   if (newA) {
     try {
-      sum = rec::addChecked(rec::subChecked(FormingSum, oldA.value_or(Cy{})), *newA);
+      sum = (FormingSum - oldA.value_or(Cy{})) + *newA;
     } catch (const base::VbError&) {
     }
   }
@@ -730,7 +730,7 @@ void FrmZakaz::deleteLine() {
 void FrmZakaz::RemoveFormingLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
   const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
-  trySilently([&] { FormingSum = rec::subChecked(FormingSum, lineAmount(l.Kol, l.Zen).value_or(Cy{})); });
+  trySilently([&] { FormingSum -= lineAmount(l.Kol, l.Zen).value_or(Cy{}); });
   FormingLines.erase(FormingLines.begin() + EditedLineIndex);
   --FormingLineCount;
   rebuildListPrin();

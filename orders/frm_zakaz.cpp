@@ -314,9 +314,9 @@ void FrmZakaz::LoadStockBatches() {
     if (p.Tow < 0 || p.Tow > GoodsCount) continue;
     const auto t = static_cast<std::size_t>(p.Tow);
     if (Goods[t].ZenPrix.ticks == 0) Goods[t].ZenPrix = p.ZenPrix;
-    GoodsFreeStock[t] = rec::addChecked(GoodsFreeStock[t], rec::subChecked(p.Ostatok, p.Rezerv));
+    GoodsFreeStock[t] += (p.Ostatok - p.Rezerv);
     if (WarehouseFilter != 0 && p.Skl != WarehouseFilter) continue;
-    GoodsStock[t] = rec::addChecked(GoodsStock[t], p.Ostatok);
+    GoodsStock[t] += p.Ostatok;
   }
 }
 
@@ -399,7 +399,7 @@ void FrmZakaz::listOrders(bool allParties) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
-    ListedOrdersSum = rec::addChecked(ListedOrdersSum, h.Sum);
+    ListedOrdersSum += h.Sum;
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -494,7 +494,7 @@ void FrmZakaz::ShowOrderContent() {
     OrderLines.push_back(l);
     ++OrderLineCount;
     try {
-      OrderSum = rec::addChecked(OrderSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+      OrderSum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
     } catch (const base::VbError&) {
       damaged.push_back(OrderLineCount);  // shown, but left out of the order's sum
     }

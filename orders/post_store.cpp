@@ -88,7 +88,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
     const std::int16_t m = p->second;
     if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
       rec::ZakSod& st = sup.lines[f->second];
-      st.Kol = rec::addChecked(st.Kol, c.Kol);
+      st.Kol += c.Kol;
     } else {
       l.NomZak = m;
       sup.lines.push_back(l);
@@ -101,7 +101,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   for (const rec::ZakSod& l : sup.lines)
     if (touched.count({l.NomZak, l.Kontr}) != 0) {
       Cy& sum = sums[{l.NomZak, l.Kontr}];
-      sum = rec::addChecked(sum, lineSum(l));
+      sum += lineSum(l);
     }
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
@@ -119,7 +119,7 @@ rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
                                 core::OrderSod::prepayment(nom, name));
   parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
     k.DataOper = g.WorkDate;
-    k.Saldo = rec::subChecked(k.Saldo, amount);
+    k.Saldo -= amount;
   });
   core::AppendKrtEntry(kClientKind, party, 3, ord.Nom, amount, amount);
   core::PostEntries({core::VurnEntry(kTakings, ord.Nom, 50, 62, amount,
@@ -203,7 +203,7 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
     return;
   }
   Cy sum;
-  for (const std::size_t i : own) sum = rec::addChecked(sum, lineSum(f.lines[i]));
+  for (const std::size_t i : own) sum += lineSum(f.lines[i]);
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
@@ -321,7 +321,7 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
         l.Zen = f.Zen;
         l.Kontr = d.party;
         lines.push_back(l);
-        sum = rec::addChecked(sum, lineSum(l));
+        sum += lineSum(l);
       }
       rec::ZakSha hd;
       hd.Data = g.WorkDate;
@@ -346,13 +346,13 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? rec::addChecked(stored->Kol, rec::subChecked(f.Kol, base->Kol)) : f.Kol;
+          Cy kol = base ? (stored->Kol + (f.Kol - base->Kol)) : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? rec::subChecked(f.Kol, base->Kol) : f.Kol;
+        const Cy kol = base ? (f.Kol - base->Kol) : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;

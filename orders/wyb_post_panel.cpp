@@ -241,7 +241,7 @@ void FrmZakaz::OpenSupplierChoice() {
     Cy stock;
     for (std::int32_t b = 1; b <= BatchCount && b < static_cast<std::int32_t>(StockBatches.size()); ++b)
       if (StockBatches[static_cast<std::size_t>(b)].Tow == l.Tow)
-        stock = rec::addChecked(stock, StockBatches[static_cast<std::size_t>(b)].Ostatok);
+        stock += StockBatches[static_cast<std::size_t>(b)].Ostatok;
     const bool composite = l.Tow > 0 && l.Tow < static_cast<std::int32_t>(Goods.size()) &&
                            Goods[static_cast<std::size_t>(l.Tow)].Sost;
     std::string name, code = composite ? "0" : "-1", price;

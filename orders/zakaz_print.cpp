@@ -228,7 +228,7 @@ void FrmZakaz::printDoplata() {
   k.Data = h.Data;
   k.Dt = 0;
   k.Kt = 0;
-  k.Sum = rec::subChecked(h.Sum, h.Opl);
+  k.Sum = h.Sum - h.Opl;
   k.KasBank = h.Flag;
   k.Kurs = 0;
   std::string sod = "~";

@@ -562,7 +562,7 @@ void PriemTow::ZagrOstatki() {
     if (t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
     Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];
-    ost = rec::addChecked(ost, p.Ostatok);
+    ost += p.Ostatok;
     if (t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
 }

@@ -109,12 +109,12 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
 
   // The markup of the goods at the start and at the end, and the realised markup.
   if (o.Sch42[N].ticks > 0) {
-    const auto p = markup(o.Sch41[N], rec::subChecked(o.Sch41[N], o.Sch42[N]));
+    const auto p = markup(o.Sch41[N], o.Sch41[N] - o.Sch42[N]);
     if (p) s.cells[3][2] = marker(p);
     else ++s.beeps;
   }
   if (c.SalKon42.ticks > 0) {
-    const auto p = markup(c.SalKon41, rec::subChecked(c.SalKon41, c.SalKon42));
+    const auto p = markup(c.SalKon41, c.SalKon41 - c.SalKon42);
     if (p) s.cells[3][6] = marker(p);
     else ++s.beeps;
   }
@@ -141,11 +141,11 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   const double profit = (div(o.Sch46[K]) - div(o.Sch46[D])) -
                         ((div(o.Sch44[D]) - div(o.Sch44[K])) + div(o.Sch80[D]) - div(o.Sch80[K]));
   s.profit = base::format(profit, "#,##0.00");
-  const rec::Cy e44 = rec::subChecked(o.Sch44[D], o.Sch44[K]), e80 = rec::subChecked(o.Sch80[D], o.Sch80[K]);
+  const rec::Cy e44 = o.Sch44[D] - o.Sch44[K], e80 = o.Sch80[D] - o.Sch80[K];
   if (e44.ticks > 0 || e80.ticks > 0) {
-    const rec::Cy e = rec::addChecked(e44, e80);
+    const rec::Cy e = e44 + e80;
     if (e.ticks != 0)
-      s.rentab = base::format(100.0 * rec::subChecked(c.SalKon46, e).toDouble() / e.toDouble(), "#,##0.00");
+      s.rentab = base::format(100.0 * (c.SalKon46 - e).toDouble() / e.toDouble(), "#,##0.00");
     else
       ++s.beeps;
   }
@@ -173,8 +173,8 @@ rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day) {
   for (const Account& a : kAccounts) (acc.*a.cells)[N] = (file[0].*a.cells)[N];
   for (std::size_t i = 1; i < d && i < file.size(); ++i)
     for (const Account& a : kAccounts) {
-      (acc.*a.cells)[D] = rec::addChecked((acc.*a.cells)[D], (file[i].*a.cells)[D]);
-      (acc.*a.cells)[K] = rec::addChecked((acc.*a.cells)[K], (file[i].*a.cells)[K]);
+      (acc.*a.cells)[D] = (acc.*a.cells)[D] + (file[i].*a.cells)[D];
+      (acc.*a.cells)[K] = (acc.*a.cells)[K] + (file[i].*a.cells)[K];
     }
   return core::CarryBalances(acc);
 }

@@ -70,7 +70,7 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
                     std::size_t kind, rec::Cy value) {
   const core::Globals& g = core::g();
   const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
-  const rec::Cy delta = rec::subChecked(value, (*month0.sch(schet))[kind]);
+  const rec::Cy delta = value - (*month0.sch(schet))[kind];
   fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
   rec::Oborot month = month0;
   (*month.sch(schet))[kind] = value;
@@ -79,13 +79,13 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
     for (std::size_t d = 1; d < file.size(); ++d) {
       if (allZero(file[d])) continue;
       rec::Oborot day = file[d];
-      (*day.sch(schet))[0] = rec::addChecked((*day.sch(schet))[0], delta);
+      (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta;
       out.write(static_cast<std::int64_t>(d) + 1, day);
     }
   } else {
     const std::size_t d = static_cast<std::size_t>(g.TekDen);
     rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-    (*day.sch(schet))[kind] = rec::addChecked((*day.sch(schet))[kind], delta);
+    (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta;
     out.write(static_cast<std::int64_t>(d) + 1, day);
   }
   out.write(1, month);

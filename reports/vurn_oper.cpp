@@ -301,7 +301,7 @@ std::optional<rec::Cy> VurnRowWriter::row(CellTexts& out, const VurnEntry& entry
   std::optional<rec::Cy> a = value(entry.op);
   if (a) {
     try {
-      total = rec::addChecked(total, *a);
+      total += *a;
     } catch (const base::VbError&) {
       a.reset();
     }
@@ -367,7 +367,7 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
     const std::optional<rec::Cy> a = w.value(entries[i].op);
     if (!a) continue;
     try {
-      t.total = rec::addChecked(t.total, *a);
+      t.total += *a;
     } catch (const base::VbError&) {
       t.unsummed.push_back(static_cast<std::uint32_t>(i));
     }
@@ -497,8 +497,8 @@ SodGrid sodGrid(const std::vector<SodLine>& lines, bool akt, const std::vector<r
     try {
       const rec::Cy s1 = rec::OkrugCy(rec::mulCy(l.price1, l.kol), 2);
       const rec::Cy s2 = rec::OkrugCy(rec::mulCy(l.price2, l.kol), 2);
-      const rec::Cy d = rec::OkrugCy(rec::mulCy(rec::subChecked(l.price2, l.price1), l.kol), 2);
-      const rec::Cy n1 = rec::addChecked(t1, s1), n2 = rec::addChecked(t2, s2), n3 = rec::addChecked(t3, d);
+      const rec::Cy d = rec::OkrugCy(rec::mulCy(l.price2 - l.price1, l.kol), 2);
+      const rec::Cy n1 = t1 + s1, n2 = t2 + s2, n3 = t3 + d;
       t1 = n1;
       t2 = n2;
       t3 = n3;

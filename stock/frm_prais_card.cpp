@@ -208,13 +208,13 @@ void FrmPrais::fillCard() {
   set(10, base::singleText(p.NomDok));
   trySilently([&] { set(12, base::format(rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2).toDouble(), "#,##0.00##")); });
   trySilently([&] {
-    set(14, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.KolPrix), 2).toDouble(), "#,##0.00##"));
+    set(14, base::format(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2).toDouble(), "#,##0.00##"));
   });
   set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
   set(16, base::singleText(p.KursPrix));
   set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
   trySilently([&] {
-    set(18, base::format(rec::OkrugCy(rec::mulCy(rec::subChecked(p.ZenOtp, p.ZenPrix), p.Ostatok), 2).toDouble(), "0.00#"));
+    set(18, base::format(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2).toDouble(), "0.00#"));
   });
   set(19, Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
   trySilently([&] { txtStel1.setText(std::to_string(p.Stel)); });

@@ -242,11 +242,11 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     if (nm.kat != prevKat) category(base::ucase(base::fitWidth(nm.katNaz.whole, 18)));
     prevGrp = nm.grp;
     prevKat = nm.kat;
-    running = rec::addChecked(running, p.Ostatok);
+    running += p.Ostatok;
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
     if (const std::optional<Cy> pr = purchaseOf(s, p, f.purchase)) {
       try {
-        purchaseTotal = rec::addChecked(purchaseTotal, rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2));
+        purchaseTotal += rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
       } catch (const base::VbError&) {
         // A product beyond the money range adds nothing.
       }

@@ -65,7 +65,7 @@ std::optional<Cy> rounded(std::optional<Cy> x) {
 std::optional<Cy> markupHeld(const rec::Partija& p, double r1, double r2) {
   if (r1 == 1 && r2 == 1) {
     try {
-      return rounded(rec::mulCy(p.Ostatok, rec::subChecked(p.ZenOtp, p.ZenPrix)));
+      return rounded(rec::mulCy(p.Ostatok, p.ZenOtp - p.ZenPrix));
     } catch (const base::VbError&) {
       return std::nullopt;
     }
@@ -171,7 +171,7 @@ void sumTotals(StockState& s, float vidWal) {
     const auto add = [](Cy& total, std::optional<Cy> v) {
       if (!v) return;
       try {
-        total = rec::addChecked(total, *v);
+        total += *v;
       } catch (const base::VbError&) {
       }
     };

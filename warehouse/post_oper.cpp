@@ -246,7 +246,7 @@ std::int16_t ZapSpisanie(const OperDoc& d, std::vector<StrOper>& lines, Sklad& s
     if (s.spis.Post > 0 && s.spis.Post <= parties::kontrFile(parties::Party::Supplier).count()) {
       const Cy add = rec::OkrugCy(rec::mulCy(q, s.spis.ZenPrix), 2);
       parties::UpdateKontr(parties::Party::Supplier, s.spis.Post,
-                           [&](rec::Kontragent& c) { c.SumProd = rec::addChecked(c.SumProd, add); });
+                           [&](rec::Kontragent& c) { c.SumProd += add; });
     }
     if (p.Ostatok.ticks == 0)
       for (core::Notice& n : core::AppendArhiv(p)) told.push_back(std::move(n));

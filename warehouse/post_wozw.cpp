@@ -65,7 +65,7 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
       auto it = changed.find(*hit);
       if (it == changed.end())
         it = changed.emplace(*hit, rec::NaklSod::decode(bytes.data() + *hit * rec::NaklSod::kSize)).first;
-      it->second.KolWozw = rec::addChecked(it->second.KolWozw, e->Kol);
+      it->second.KolWozw += e->Kol;
     }
     for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
   }
@@ -126,9 +126,9 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   // The sums as the lines give them now, each product in kopecks.
   Cy sPost, sPrix, sOtp;
   for (const rec::NaklSod& l : d.lines) {
-    sPost = rec::addChecked(sPost, round2(rec::mulCy(l.Kol, l.ZenPost)));
-    sPrix = rec::addChecked(sPrix, round2(rec::mulCy(l.Kol, l.ZenPrix)));
-    sOtp = rec::addChecked(sOtp, round2(rec::mulCy(l.Kol, l.ZenOtp)));
+    sPost += round2(rec::mulCy(l.Kol, l.ZenPost));
+    sPrix += round2(rec::mulCy(l.Kol, l.ZenPrix));
+    sOtp += round2(rec::mulCy(l.Kol, l.ZenOtp));
   }
   // 1. Batches.
   std::vector<PrixStr> mas;
@@ -175,11 +175,11 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
   // supplier (60) or to production (20), the markup to 42.
   const std::int16_t dt = d.post > 0 ? 60 : 20;
   core::PostEntries({core::VurnEntry(13, nom, dt, 41, sPrix, base::trim(d.postNaz)),
-                     core::VurnEntry(13, nom, 42, 41, rec::subChecked(sOtp, sPrix), "Списание наценки")});
+                     core::VurnEntry(13, nom, 42, 41, sOtp - sPrix, "Списание наценки")});
   // 5. Supplier card.
   if (d.post > 0) {
     parties::UpdateKontr(parties::Party::Supplier, d.post, [&](rec::Kontragent& c) {
-      c.Saldo = rec::addChecked(c.Saldo, -sPrix);
+      c.Saldo += -sPrix;
       c.DataOper = g.WorkDate;
     });
   } else {

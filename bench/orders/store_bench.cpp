@@ -111,7 +111,7 @@ orders::ClientOrderDraft draft() {
     l.Post = static_cast<std::int16_t>(i % kSuppliers + 1);
     d.lines.push_back(l);
     d.supplierPrices.push_back(i % 2 == 0 ? money(11) : rec::Cy{});
-    d.sum = rec::addChecked(d.sum, money(45));
+    d.sum += money(45);
   }
   return d;
 }

@@ -109,17 +109,7 @@ double Cy::toDouble() const {
   return static_cast<double>(static_cast<long double>(ticks) / static_cast<long double>(kScale));
 }
 
-Cy addChecked(Cy a, Cy b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a.ticks, b.ticks, &r)) throw base::VbError(6, "money sum out of range");
-  return Cy{r};
-}
-
-Cy subChecked(Cy a, Cy b) {
-  std::int64_t r;
-  if (__builtin_sub_overflow(a.ticks, b.ticks, &r)) throw base::VbError(6, "money difference out of range");
-  return Cy{r};
-}
+void Cy::overflow() { throw base::VbError(6, "money sum out of range"); }
 
 namespace {
 

@@ -105,20 +105,29 @@ struct Cy {
   // The nearest double to the exact value.
   double toDouble() const;
 
-  constexpr Cy operator-() const { return Cy{-ticks}; }
-  constexpr Cy& operator+=(Cy o) { ticks += o.ticks; return *this; }
-  constexpr Cy& operator-=(Cy o) { ticks -= o.ticks; return *this; }
-  friend constexpr Cy operator+(Cy a, Cy b) { return Cy{a.ticks + b.ticks}; }
-  friend constexpr Cy operator-(Cy a, Cy b) { return Cy{a.ticks - b.ticks}; }
+  // Sums and differences are checked, since money values may come from a file (any
+  // bits a damaged file holds): a result outside the money type throws
+  // base::VbError(6) "Overflow" instead of wrapping.
+  constexpr Cy operator-() const { return Cy{} - *this; }
+  constexpr Cy& operator+=(Cy o) { return *this = *this + o; }
+  constexpr Cy& operator-=(Cy o) { return *this = *this - o; }
+  friend constexpr Cy operator+(Cy a, Cy b) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a.ticks, b.ticks, &r)) overflow();
+    return Cy{r};
+  }
+  friend constexpr Cy operator-(Cy a, Cy b) {
+    std::int64_t r = 0;
+    if (__builtin_sub_overflow(a.ticks, b.ticks, &r)) overflow();
+    return Cy{r};
+  }
   friend constexpr bool operator==(Cy, Cy) = default;
   friend constexpr auto operator<=>(Cy, Cy) = default;
-};
 
-// Sums and differences of money values that may come from a file (any bits a damaged
-// file holds), checked: a result outside the money type throws base::VbError(6)
-// "Overflow" instead of wrapping.
-Cy addChecked(Cy a, Cy b);
-Cy subChecked(Cy a, Cy b);
+ private:
+  // Throws base::VbError(6) "Overflow".
+  [[noreturn]] static void overflow();
+};
 
 // The exact product and quotient of two money values brought back to four decimals,
 // halves to even (0.0001 × 0.5 → 0; 0.0003 × 0.5 → 0.0002; 1 ÷ 3 → 0.3333). Throws

@@ -134,7 +134,7 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     l.push_back(std::string(26, ' ') + "СУММА ПРЕДОПЛАТЫ:" + base::padLeft(rec::amountInPattern(h.Opl, "#,##0.00"), 12) + walRub);
     rec::Cy rest;
     try {
-      rest = rec::subChecked(h.Sum, h.Opl);
+      rest = h.Sum - h.Opl;
     } catch (const base::VbError&) {
       doc.refused = "Сумма заказа № " + std::to_string(nom) + " вне допустимого диапазона.";
       return doc;

@@ -37,14 +37,14 @@ void composeKliZakazWord(std::int16_t orderNumber, const rec::Kontragent& client
   for (const rec::ZakSod& l : lines) {
     ++i;
     const rec::Cy amount = rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
-    total = rec::addChecked(total, amount);
+    total += amount;
     nums.push_back(std::to_string(i));
     names.push_back(printedGoodsName(l.Tow, goods, categories));
     kols.push_back(rightIn(rec::amountInPattern(l.Kol, "0.###"), 8));
     zens.push_back(rightIn(rec::amountInPattern(l.Zen, "0.00"), 12));
     sums.push_back(rightIn(rec::amountInPattern(amount, "0.00"), 12));
   }
-  const rec::Cy due = rec::subChecked(header.Sum, header.Opl);
+  const rec::Cy due = header.Sum - header.Opl;
   for (int copy = 0; copy < 2; ++copy) {
     out.value(std::to_string(orderNumber));
     out.value(base::formatDate(header.Data, "dd-mm-yyyy"));

@@ -120,12 +120,12 @@ GoodsTable goodsTable(std::span<const TableLine> lines, std::span<const rec::Tow
   for (const TableLine& l : lines) {
     ++n;
     const rec::Cy amount = rec::OkrugCy(rec::mulCy(l.kol, l.zen), 2);
-    t.total = rec::addChecked(t.total, amount);
+    t.total += amount;
     double r = 0;
     if (l.tow >= 1 && static_cast<std::size_t>(l.tow) < goods.size()) r = goods[static_cast<std::size_t>(l.tow)].Nds;
     const double s = l.kol.toDouble() * l.zen.toDouble();
     const double v = rule == VatRule::Order ? s / (1 + r / 100) * r / 100 : r * (s / (r / 100 + 1)) / 100;
-    t.vat = rec::addChecked(t.vat, rec::OkrugCy(rec::Cy::fromDouble(v), 2));
+    t.vat += rec::OkrugCy(rec::Cy::fromDouble(v), 2);
     Figures f{base::format(static_cast<double>(n), "###"), std::to_string(l.tow), rec::amountInPattern(l.kol, "0.###"),
               rec::amountInPattern(l.zen, "0.00"), rec::amountInPattern(amount, "0.00")};
     wNo = std::max(wNo, f.no.size());

@@ -177,7 +177,7 @@ TEST_F(RasxSrTest, ThreeLinesAreWrittenAfterTheMonthsLinesWithTheOrdersNumber) {
   for (int i = 2; i < 5; ++i) {
     EXPECT_EQ(l[i].Nom, i + 1);
     EXPECT_EQ(l[i].NomOrder, 2);
-    sum = rec::addChecked(sum, l[i].Sum);
+    sum += l[i].Sum;
   }
   EXPECT_EQ(sum, o[1].Sum);
   EXPECT_EQ(l[3].Sod, "Картридж");

@@ -34,7 +34,7 @@ class StoringWindowTest : public WindowTest {
       l.Kol = money(kol);
       l.Zen = money(zen);
       f.FormingLines.push_back(l);
-      f.FormingSum = rec::addChecked(f.FormingSum, rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2));
+      f.FormingSum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
     }
     f.FormingLineCount = static_cast<std::int16_t>(lines.size());
     f.panelGrid.setVisible(true);

@@ -57,8 +57,8 @@ int run(int argc, char** argv) {
     const long kod = std::atol(argv[4]);
     rec::Partija p = f.read(kod);
     if (scenario == "batch") {
-      p.Ostatok = rec::subChecked(p.Ostatok, rec::Cy::fromDouble(std::atof(argv[5])));
-      p.Rezerv = rec::addChecked(p.Rezerv, rec::Cy::fromDouble(std::atof(argv[6])));
+      p.Ostatok -= rec::Cy::fromDouble(std::atof(argv[5]));
+      p.Rezerv += rec::Cy::fromDouble(std::atof(argv[6]));
     } else {
       p.Tow = std::atoi(argv[5]);
       p.DataPrix += 1;

@@ -1,0 +1,71 @@
+#include "core/posting.h"
+
+#include "core/period.h"
+#include "platform/base/error.h"
+
+namespace core {
+
+namespace {
+
+PostingOutcome failedWith(const std::string& reason, const std::string& title, const FailureNotice& failure) {
+  PostingOutcome out;
+  out.kind = PostingOutcome::Kind::Failed;
+  out.reason = reason;
+  out.notice = failure ? failure(reason) : notSaved(reason, title);
+  return out;
+}
+
+PostingOutcome refusedWith(Notice n) {
+  PostingOutcome out;
+  out.kind = PostingOutcome::Kind::Refused;
+  out.notice = std::move(n);
+  return out;
+}
+
+}  // namespace
+
+PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Preflight& preflight,
+                          const Writes& writes, const FailureNotice& failure) {
+  if (!lock.held()) throw std::logic_error("a posting outside the posting lock");
+  std::string reason;
+  try {
+    if (preflight) {
+      if (std::optional<Notice> refusal = preflight()) {
+        lock.abandon();
+        return refusedWith(std::move(*refusal));
+      }
+    }
+    writes();
+    if (lock.release()) return {};
+    return failedWith(lock.error(), title, failure);
+  } catch (const Refused& r) {
+    lock.abandon();
+    return refusedWith(r.notice());
+  } catch (const base::VbError& e) {
+    // A file that could not be read or written, or a money sum out of range.
+    reason = e.what();
+  }
+  lock.abandon();
+  return failedWith(reason, title, failure);
+}
+
+PostingOutcome runPosting(const std::string& title, const Preflight& preflight, const Writes& writes,
+                          const FailureNotice& failure) {
+  PostingLock lock;
+  if (!lock.take()) {
+    PostingOutcome out;
+    out.kind = PostingOutcome::Kind::NoLock;
+    return out;
+  }
+  return runPosting(lock, title, preflight, writes, failure);
+}
+
+std::optional<std::string> workDateRefusal(std::string_view notDone, std::string_view advice) {
+  if (WorkDateMatches()) return std::nullopt;
+  std::string text = "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.";
+  text += notDone;
+  text += advice;
+  return text;
+}
+
+}  // namespace core

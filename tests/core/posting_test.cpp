@@ -1,0 +1,141 @@
+// The posting frame: a refusal, a failed write, a money sum out of range and a failed
+// commit each leave the database as it was and answer their notice; a posting that
+// went through is committed; the lock is given back in every case.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/posting.h"
+#include "core/records/parties04.h"
+#include "platform/base/date.h"
+#include "platform/fs/fault.h"
+#include "platform/fs/record_file.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using Kind = core::PostingOutcome::Kind;
+
+class Posting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(base::dateSerial(2024, 3, 15));
+    core::setSleepHook([](int) {});
+    fixtures::Db::writeBytes(db.path("basa.out"), "");
+    std::vector<rec::Kontragent> cards(2);
+    for (int i = 0; i < 2; ++i) cards[static_cast<std::size_t>(i)].Kod = static_cast<std::int16_t>(i + 1);
+    cards[1].Saldo = money(100);
+    db.put<rec::Kontragent>("Post2.24", cards);
+    fs::fault::reset();
+  }
+  void TearDown() override {
+    fs::fault::reset();
+    core::setSleepHook({});
+  }
+
+
+ public:
+  // Raises card 2's saldo by `add` and then writes card 1: two writes of one posting.
+  void twoWrites(rec::Cy add) {
+    const fs::RecordFile<rec::Kontragent> cards(core::dbFile("\\Post2.24"));
+    rec::Kontragent c = cards.read(2);
+    c.Saldo += add;
+    cards.write(2, c);
+    rec::Kontragent first = cards.read(1);
+    first.Saldo += add;
+    cards.write(1, first);
+  }
+
+ protected:
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST_F(Posting, WritesAreCommittedAndNothingIsTold) {
+  const core::PostingOutcome out = core::runPosting("Проводка", [] { return std::nullopt; }, [&] { twoWrites(money(5)); });
+  EXPECT_EQ(out.kind, Kind::Stored);
+  EXPECT_FALSE(out.notice);
+  EXPECT_EQ(db.get<rec::Kontragent>("Post2.24").at(1).Saldo, money(105));
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
+  struct Case {
+    const char* name;
+    std::function<std::optional<core::Notice>()> preflight;
+    std::function<void(Posting&)> writes;
+    long failWrite;  // 0: no write fails
+    Kind kind;
+    std::string text;  // the start of the notice's text
+  };
+  const rec::Cy huge = rec::Cy::fromTicks(INT64_MAX - 10);
+  const std::vector<Case> cases = {
+      {"refused before writing", [] { return core::Notice{"Нельзя.", ui::Icon::Warning, "Внимание!"}; },
+       [](Posting& p) { p.twoWrites(money(5)); }, 0, Kind::Refused, "Нельзя."},
+      {"refused after a write",
+       [] { return std::nullopt; },
+       [](Posting& p) {
+         p.twoWrites(money(5));
+         throw core::Refused({"Запись изменилась.", ui::Icon::Warning, "Внимание!"});
+       },
+       0, Kind::Refused, "Запись изменилась."},
+      {"the second write fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 2,
+       Kind::Failed, "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+      {"a sum leaves the money range", [] { return std::nullopt; }, [huge](Posting& p) { p.twoWrites(huge); }, 0,
+       Kind::Failed, "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+      {"the commit fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 3, Kind::Failed,
+       "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = db.snapshot();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    if (c.failWrite) fs::fault::failAt(c.failWrite);
+    const core::PostingOutcome out = core::runPosting(lock, "Проводка", c.preflight, [&] { c.writes(*this); });
+    fs::fault::reset();
+    EXPECT_EQ(out.kind, c.kind);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text.rfind(c.text, 0), 0u) << out.notice->text;
+    if (c.kind == Kind::Failed) {
+      EXPECT_EQ(out.notice->title, "Проводка");
+      EXPECT_EQ(out.notice->icon, ui::Icon::Error);
+      EXPECT_FALSE(out.reason.empty());
+    }
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(lock.held());
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
+}
+
+TEST_F(Posting, APostingsOwnFailureWordsAreUsed) {
+  fs::fault::failAt(1);
+  const core::PostingOutcome out = core::runPosting(
+      "Проводка", {}, [&] { twoWrites(money(5)); },
+      [](const std::string& reason) { return core::Notice{"Своё: " + reason, ui::Icon::None, "", true}; });
+  EXPECT_EQ(out.kind, Kind::Failed);
+  ASSERT_TRUE(out.notice);
+  EXPECT_EQ(out.notice->text.rfind("Своё: ", 0), 0u);
+  EXPECT_TRUE(out.notice->beep);
+}
+
+TEST_F(Posting, ThePreflightRefusesWhenAnotherWorkstationCarriedTheDateOn) {
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(base::dateSerial(2024, 3, 16)))});
+  const std::optional<std::string> r = core::workDateRefusal(core::kNotPosted);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r,
+            "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день. Операция не "
+            "проведена. Запустите программу заново.");
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(base::dateSerial(2024, 3, 15)))});
+  EXPECT_FALSE(core::workDateRefusal(core::kNotPosted));
+}
+
+}  // namespace
