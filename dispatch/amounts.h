@@ -8,7 +8,7 @@
 namespace dispatch {
 
 // Half up to two decimals.
-inline rec::Cy round2(rec::Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 // A line's sum: quantity x price, half up to two decimals.
 inline rec::Cy sum2(rec::Cy q, rec::Cy p) { return round2(rec::mulCy(q, p)); }
 

@@ -38,7 +38,7 @@ const char kProizvodstvo[] = "Производство";
 const char kNotPosted[] = " Отпуск по заказу не проведен.";
 const char kWriteFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
 
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 
 // A money value in conventional units at `rate` (four decimals, not rounded to kopecks).
 Cy inWal(Cy v, double rate) {

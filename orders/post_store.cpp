@@ -29,7 +29,7 @@ constexpr std::int16_t kSupplierKind = 2;
 constexpr std::int16_t kTakings = 30;  // journal code of takings from a client
 constexpr char kNotStored[] = " Заказ не сохранен.";
 
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 Cy lineSum(const rec::ZakSod& l) { return round2(rec::mulCy(l.Kol, l.Zen)); }
 
 bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>& b) {

@@ -25,7 +25,7 @@ inline std::string rightIn(const std::string& s, std::size_t width) { return bas
 
 // The number's shortest decimal form with the workstation's separator.
 inline std::string plain(Cy v) { return core::forms::moneyText(v); }
-inline Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 
 // A text written by this window or by FiltrNum as a number (workstation separator).
 inline Cy numCy(const std::string& text) { return rec::tryCyFromText(text).value_or(Cy{}); }

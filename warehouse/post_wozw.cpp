@@ -76,7 +76,7 @@ namespace {
 constexpr std::int64_t kMaxNom = 32767;
 const char kNotPosted[] = " Возврат не проведен.";
 
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 
 std::string lineName(const WozwDoc& d, int i) {
   const auto it = d.names.find(d.lines[static_cast<std::size_t>(i)].Tow);

@@ -38,7 +38,7 @@ const char kOpTitle[] = "Операции на складах";
 std::string rightIn(const std::string& s, std::size_t n) {
   return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
 }
-Cy round2(Cy v) { return rec::OkrugCy(v, 2); }
+using rec::round2;
 
 // Every whole record of a file into elements 1..n (element 0 unused); a missing file
 // gives none; a file that cannot be read throws fs::Unreadable.

@@ -143,6 +143,8 @@ Cy divCy(Cy a, Cy b);
 // the half goes down (1.005 → 1.00) while one held slightly above goes up
 // (2.345 → 2.35). A result outside the money range gives 0.
 Cy OkrugCy(Cy value, std::int16_t n);
+// Half up to two decimals: the rounding of every sum in kopecks.
+inline Cy round2(Cy v) { return OkrugCy(v, 2); }
 
 // ---------------------------------------------------------------------------
 // Dates: days since 30 December 1899 in a double; 0 = no date (see platform/base/date.h).
