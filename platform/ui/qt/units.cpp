@@ -15,8 +15,6 @@ double gPxPerTwip = 1.0 / 15.0;
 int px(Twips t) { return static_cast<int>(std::lround(t * gPxPerTwip)); }
 Twips twips(int p) { return static_cast<Twips>(std::lround(p / gPxPerTwip)); }
 
-// Where a window of `size` (with its frame) stands in the middle of `owner`, kept inside
-// the screen the owner is on.
 QPoint middleOf(const QWidget& owner, QSize size) {
   QRect at(QPoint(0, 0), size);
   at.moveCenter(owner.frameGeometry().center());
@@ -30,7 +28,6 @@ QPoint middleOf(const QWidget& owner, QSize size) {
 void centreOn(QWidget& box, QWidget* owner) {
   if (owner && owner->isVisible()) box.move(middleOf(*owner, box.frameGeometry().size()));
 }
-// Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);
   return QRect(l, t, std::max(0, px(r.left + r.width) - l), std::max(0, px(r.top + r.height) - t));
@@ -40,7 +37,6 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 std::string ss(const QString& s) { return s.toStdString(); }
 QColor qcolor(std::uint32_t bgr) { return print::fromBgr(bgr); }
 
-// Characters of the model (code points) <-> positions in a QString (UTF-16).
 int toQtPos(const QString& s, int chars) {
   int pos = 0;
   for (int i = 0; i < chars && pos < s.size(); ++i) pos += s.at(pos).isHighSurrogate() && pos + 1 < s.size() ? 2 : 1;
@@ -53,7 +49,6 @@ int toChars(const QString& s, int pos) {
   return chars;
 }
 
-// A multi-line box shows "\r\n" as one line end; the model counts two characters.
 int modelToDocPos(const std::string& text, int chars) {
   std::u32string u = base::toU32(text);
   int doc = 0;
