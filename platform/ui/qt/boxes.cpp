@@ -17,17 +17,14 @@
 
 namespace ui::qt::detail {
 
-namespace {
-
-// A box belongs to the window `owner`: the window system keeps it in front of that
-// window alone (a dialog with its frame, leaving the order of the other windows as it
-// was), and it stands in the middle of that window (centreOn). The box is not the
-// owner's child, so a window closed while the box waits does not take it along.
 void ownBy(QWidget& box, QWidget* owner) {
-  if (!owner || !owner->windowHandle()) return;
+  QWindow* parent = owner ? owner->windowHandle() : nullptr;
+  if (!parent && !box.windowHandle()) return;  // owned by none, and never was
   box.winId();
-  if (QWindow* w = box.windowHandle()) w->setTransientParent(owner->windowHandle());
+  if (QWindow* w = box.windowHandle()) w->setTransientParent(parent);
 }
+
+namespace {
 
 // The message box of the program: as wide as its longest line (up to the screen's
 // width), so no line is wrapped inside or cut at the edge of a box narrower than it, and
@@ -102,10 +99,11 @@ void QtBackend::beep() {
   QTimer::singleShot(180, flash, [flash] { flash->deleteLater(); });
 }
 
-QWidget* QtBackend::boxOwner() const {
-  const auto shownWindow = [this](Form* f) -> QWidget* {
+QWidget* QtBackend::boxOwner(const QWidget* except) const {
+  const auto shownWindow = [this, except](Form* f) -> QWidget* {
     Node* n = f ? find(f) : nullptr;
-    return n && n->w && n->w->isVisible() ? n->w->window() : nullptr;
+    QWidget* w = n && n->w && n->w->isVisible() ? n->w->window() : nullptr;
+    return w == except ? nullptr : w;
   };
   for (auto it = app().modalStack().rbegin(); it != app().modalStack().rend(); ++it)
     if (QWidget* w = shownWindow(*it)) return w;

@@ -199,20 +199,24 @@ void QtBackend::pushFormVisible(Node& n, Form& f) {
     }
     if (!f.isModal() && n.w->windowModality() != Qt::NonModal && !n.w->isVisible())
       n.w->setWindowModality(Qt::NonModal);
-    // A dialog stays over the main window without being owned by it.
+    // The window it is opened from: the modal window that waits, else the active one.
+    QWidget* const opener = boxOwner(n.w);
+    // A dialog belongs to that window, as a box does: in front of it, with the other
+    // windows left where they stand (owned by the main window, it would bring the main
+    // window up over the document window the user works in). Opened from no window, it
+    // stays over the main window.
     if (!f.showInTaskbar()) {
-      n.w->winId();
+      QWidget* owner = opener;
       for (Form* other : app().loadedForms())
-        if (Node* on = find(other); on && on != &n && on->mdi && on->w && on->w->windowHandle())
-          n.w->windowHandle()->setTransientParent(on->w->windowHandle());
+        if (Node* on = find(other); !owner && on && on != &n && on->mdi) owner = on->w;
+      ownBy(*n.w, owner);
     }
     // A window that has no place of its own (the model's corner) opens in the middle
     // of the window it is opened from, wherever that one was moved.
-    if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && f.left() == 0 && f.top() == 0)
-      if (QWidget* owner = boxOwner(); owner && owner != n.w) {
-        const QPoint at = middleOf(*owner, n.w->frameGeometry().size());
-        f.move(twips(at.x()), twips(at.y()));
-      }
+    if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && f.left() == 0 && f.top() == 0 && opener) {
+      const QPoint at = middleOf(*opener, n.w->frameGeometry().size());
+      f.move(twips(at.x()), twips(at.y()));
+    }
     n.shownOnce = true;
     if (f.windowState() == WindowState::Maximized)
       n.w->showMaximized();

@@ -95,10 +95,11 @@ class QtBackend final : public QObject, public Backend {
   void runModal(Form& f) override;
   MsgResult messageBox(const MsgBoxRequest& r) override;
   std::optional<std::string> inputBox(const InputBoxRequest& r) override;
-  // The window a box belongs to: the modal window that waits, else the active form's,
-  // else the program's window the window system has in front (the top-level window for a
-  // window inside the main one); nullptr when none is shown.
-  QWidget* boxOwner() const;
+  // The window a box or a dialog belongs to: the modal window that waits, else the
+  // active form's, else the program's window the window system has in front (the
+  // top-level window for a window inside the main one); never `except` (the window
+  // being shown); nullptr when none is shown.
+  QWidget* boxOwner(const QWidget* except = nullptr) const;
   Menu* popupMenu(Form& f, Menu& menu, Twips x, Twips y) override;
   void doEvents() override;
   void beep() override;
@@ -246,6 +247,12 @@ void QtBackend::runLoop(Loop& l, F&& run) {
   } pop{*this};
   run();
 }
+
+// A box or a dialog belongs to the window `owner` (none: to no window): the window
+// system keeps it in front of that window alone (a dialog with its frame), leaving the
+// order of the other windows as it was. It is not the owner's child, so a window closed
+// while the box waits does not take it along.
+void ownBy(QWidget& box, QWidget* owner);
 
 // A colour the program gives a control's text, in every group of `pal` (see look.cpp).
 void setTextColor(QPalette& pal, QPalette::ColorRole role, const QColor& c, const QColor& back);
