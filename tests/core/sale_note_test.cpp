@@ -90,8 +90,9 @@ TEST(MoneyInConventionalUnits, IsTheExactQuotientWithHalvesToEven) {
   struct Case {
     double amount, rate, wal;
   } cases[] = {
-      {1.25, 0.32, 3.9062},   // 3.90625: a double quotient is a hair above and gives 3.9063
-      {-1.25, 0.32, -3.9062},
+      {0.47, 0.32, 1.4688},   // 1.46875, the half to even: a double quotient gives 1.4687
+      {-0.47, 0.32, -1.4688},
+      {1.25, 0.32, 3.9062},   // 3.90625
       {1.00, 3, 0.3333},
       {2.00, 3, 0.6667},
       {0.0003, 2, 0.0002},    // 0.00015, the half to even

@@ -428,16 +428,17 @@ TEST_F(DispatchTest, AProductionOrderDrawsNoInvoiceNumber) {
 }
 
 // The markup of a dispatch in conventional units is the exact quotient by the rate, the
-// one the client return takes back: at the rate 0.32 a markup of 1.25 is 3.9062, and a
-// whole return of the note leaves the goods, category and group markup at exactly 0.
+// one the client return takes back: at the rate 0.32 a markup of 0.47 is 1.4688 (1.46875,
+// the half to even), and a whole return of the note leaves the goods, category and group
+// markup at exactly 0.
 TEST_F(DispatchTest, AWholeReturnOfTheNoteTakesTheMarkupBackToZero) {
   core::g().TekKurs.Kurs = money(0.32);
-  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 6.25, 5)});
-  order(3, {{1, {1, 6.25}}}, true);
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 5.47, 5)});
+  order(3, {{1, {1, 5.47}}}, true);
   ASSERT_EQ(run({kConfirm}), DispatchOutcome::Posted);
-  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[0].NacenWal, money(3.9062));
-  EXPECT_EQ(db.get<rec::TowKat>("\\Kateg.24")[0].NacenWal, money(3.9062));
-  EXPECT_EQ(db.get<rec::TowGrup>("\\Grup.24")[0].NacenWal, money(3.9062));
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[0].NacenWal, money(1.4688));
+  EXPECT_EQ(db.get<rec::TowKat>("\\Kateg.24")[0].NacenWal, money(1.4688));
+  EXPECT_EQ(db.get<rec::TowGrup>("\\Grup.24")[0].NacenWal, money(1.4688));
 
   dispatch::WozwNakl n;
   n.kli = 3;
