@@ -182,8 +182,8 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
       sumPostav[static_cast<std::size_t>(p.Post)] += round2(rec::mulCy(q, p.ZenPrix));
       nacPostav[static_cast<std::size_t>(p.Post)] += round2(inWal(rec::mulCy(zen - p.ZenPrix, q), plan.rate));
     }
-    // A remainder below the least quantity is no stock: the batch is empty and sold out.
-    p.Ostatok = core::leftAfter(p.Ostatok, q);
+    // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
+    core::takeStock(p, q, {});
     p.DataOtp = g.WorkDate;
     p.SumOtp += round2(rec::mulCy(q, zen));
     p.NacenReal += round2(rec::mulCy(q, zen - p.ZenPrix));
