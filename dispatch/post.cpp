@@ -88,11 +88,10 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
-      return core::lineText(n) + "в партии " + std::to_string(b) + " осталось только " +
-             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
+      return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (perBatch[b] > p.Rezerv)
       return core::lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
-             rec::amountInPattern(p.Rezerv, "0.###") + "." + kNotPosted;
+             core::quantityText(p.Rezerv) + "." + kNotPosted;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
   }

@@ -33,8 +33,6 @@ using rec::Cy;
 namespace {
 
 constexpr std::int16_t kClientKind = 1;
-constexpr std::size_t kOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
-static_assert(rec::fieldOf<rec::Partija>("Ostatok").kind == "cy");
 const char kNotPosted[] = " Возврат не проведен.";
 
 // "Строка <i + 1> накладной: " for the line at index i.
@@ -100,24 +98,10 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (nom > core::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(nom);
   plan.sklad = core::readStockBytes();
-  // New batches take the records whose remainder is exactly zero, each search from the
-  // slot taken last; else they are appended.
-  {
-    const std::int64_t total = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
-    std::int64_t posl = 1, last = total;
-    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
-      std::int64_t j = posl;
-      if (!plan.slots.empty() && j == plan.slots.back()) ++j;
-      for (; j <= total; ++j)
-        if (rec::getI64(plan.sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize + kOstatok) == 0)
-          break;
-      if (j > total) j = ++last;
-      plan.slots.push_back(j);
-      posl = j;
-    }
-    if (plan.slots.back() > core::kMaxNom)
-      return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
-  }
+  // New batches take the free records of the stock file, else they are appended.
+  plan.slots = core::batchSlots(plan.sklad, plan.lines.size());
+  if (plan.slots.back() > core::kMaxNom)
+    return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!core::VurnHasRoom(3)) return core::kVurnFullText + std::string(kNotPosted);

@@ -169,8 +169,8 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
       akt.push_back(dispatch::pereocLine(p.Post, p.Skl, p.Tow, p.ZenOtp, zen, q));
       sumPereoc += core::lineAmount(q, zen - p.ZenOtp);
     }
-    // A remainder below the least quantity is no stock: the batch is empty and sold out.
-    p.Ostatok = core::leftAfter(p.Ostatok, q);
+    // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
+    core::takeStock(p, q, {});
     core::sellFromBatch(p, q, zen);
     sklad.write(n.Part, p);
     if (p.Ostatok.ticks == 0) core::archiveSoldOut(p, told, lock);
