@@ -63,7 +63,7 @@ TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
     EXPECT_EQ(r.NazPodr, "Магазин " + std::to_string(n));
     EXPECT_EQ(r.ProcNacen, 20);
     EXPECT_EQ(r.WalRub, "руб.");
-    EXPECT_EQ(r.KorSchet, "\"");
+    EXPECT_EQ(r.KorSchet, "");  // blanks: a default that passes the window's quote check
     EXPECT_EQ(r.RegZakr, 0);
   }
   const auto otd = db.get<rec::SprNaz>("\\Otd.dat");
