@@ -64,7 +64,7 @@ TEST_F(StartUp, EmptyBazaSetIsReportedThenTheListOpens) {
     u.click(f.cmdCancel);
   });
   // The program folder answers: the login follows, and this folder has no users yet.
-  answerInput(h, std::nullopt);
+  formtest::answerPassword(h, std::nullopt);
   EXPECT_THROW(runMain(), ui::ProgramEnd);
   EXPECT_EQ(mainWindows, 0);
 }
