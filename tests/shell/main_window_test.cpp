@@ -54,7 +54,12 @@ TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
   answer(s, "30,5");
 
   MDIForm1& w = ui::form<MDIForm1>();
+  testing::internal::CaptureStderr();
   w.show();
+  // No rate yet is how a database starts: no step is logged as skipped for it.
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("no current rate"), std::string::npos) << log;
+  EXPECT_EQ(log.find("step skipped"), std::string::npos) << log;
 
   EXPECT_TRUE(requisitesShown);
   const auto firms = db.get<rec::Rekvisit>("\\Rekw2.dat");
