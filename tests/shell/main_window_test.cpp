@@ -53,8 +53,8 @@ TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
   answer(s, "0");  // nor be zero
   answer(s, "30,5");
 
-  MDIForm1& w = ui::form<MDIForm1>();
   testing::internal::CaptureStderr();
+  MDIForm1& w = ui::form<MDIForm1>();  // its load reads the rate
   w.show();
   // No rate yet is how a database starts: no step is logged as skipped for it.
   const std::string log = testing::internal::GetCapturedStderr();
