@@ -581,6 +581,8 @@ void SprTow::cmdWwodKat_Click() {
   if (o.itog != Itog::Done) return;
   const int i = cboKat.addItem(o.Naz);
   cboKat.setItemData(i, o.Kod);
+  // The counter counts the group's categories: the list less its "Все категории" line.
+  panScKat.setCaption(std::to_string(cboKat.listCount() - 1));
   cboKat.setListIndex(i);
   cmdRedKat.setEnabled(true);
   cmdWwodTow.setEnabled(true);

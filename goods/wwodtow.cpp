@@ -104,7 +104,8 @@ KartTowResult ParamKartTowEdit(std::int32_t kod, bool allowDelete) {
 }
 
 WwodTow::WwodTow() : ui::Form("WwodTow") {
-  setCaption("   ");
+  // The caption names what the card does, as its heading does (set at the load).
+  setCaption("Карточка товара");
   setBorder(ui::Border::FixedDialog);
   setControlBox(false);
   setMinButton(false);
@@ -322,6 +323,7 @@ void WwodTow::formLoad() {
     cmdAddIngr.setEnabled(false);
     trySilently([this] { cboEdS.setListIndex(0); });
     panelRedTow.setCaption("Ввод нового товара");
+    setCaption("Ввод нового товара");
     textNds.setText(std::to_string(newItemNds()));
   } else {
     RegRed = true;
@@ -331,6 +333,7 @@ void WwodTow::formLoad() {
     trySilently([this] { cboEdS.setListIndex(TekTow.EdIzm - 1); });
     chkSost.setValue(TekTow.Sost ? 1 : 0);
     panelRedTow.setCaption("Редактирование товара");
+    setCaption("Редактирование товара");
     textNds.setText(std::to_string(TekTow.Nds));
   }
   labKodTow.setCaption(std::to_string(RegRed ? TekTow.Kod : 0));

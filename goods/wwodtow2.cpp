@@ -58,7 +58,8 @@ int quoteCount(std::string_view s) { return static_cast<int>(std::count(s.begin(
 }  // namespace
 
 WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
-  setCaption("   ");
+  // The caption names what the card does, as its heading does (set at the load).
+  setCaption("Карточка товара");
   setBorder(ui::Border::FixedDialog);
   setControlBox(false);
   setMinButton(false);
@@ -260,6 +261,7 @@ void WwodTow2::load() {
   if (Tow.EdIzm == 0) Tow.EdIzm = 1;
   // 7, 8. Heading and fields.
   panelRedTow.setCaption(Novyj ? "Ввод нового товара" : "Редактирование товара");
+  setCaption(panelRedTow.caption());
   textNds.setText(std::to_string(Novyj ? newItemNds() : Tow.Nds));
   labKodTow.setCaption(std::to_string(KodTow));
   txtWwodNaz.setText(base::trim(Tow.Naz));

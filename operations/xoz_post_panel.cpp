@@ -293,6 +293,8 @@ void XozOper::cmdWwodPost_Click() {
   });
   trySilently([&] { labListCount.setCaption(std::to_string(cboPost.listCount())); });
   trySilently([&] { selectKod(k); });
+  // The first card of an empty list can be edited at once.
+  trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 

@@ -192,7 +192,13 @@ Skidki::Skidki() : ui::Form("Skidki") {
   numericBox(txtProc, cmdSave);
   txtMinProc.LostFocus = [this] { minProcLostFocus(); };
   cmdHelp.Click = [this] { help(); };
-  cmdClose.Click = [this] { hide(); };
+  // The minimum markup is stored when its box is left. A click on "Выход" leaves it on
+  // the way; Esc presses the button without moving the focus, so the button leaves the
+  // box itself first: Esc and the click close alike.
+  cmdClose.Click = [this] {
+    core::forms::tryFocus(cmdClose);
+    hide();
+  };
   cmdClose.setCancel(true);  // Esc
 }
 

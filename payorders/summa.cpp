@@ -137,10 +137,11 @@ std::string sumInWords(std::int64_t kopecks, bool kopecksInDigits) {
     const int u = r % 10;
     const bool feminine = g == 2 || g == 4;
     if (g == 4 && kopecksInDigits) {
+      // Two blanks stand between the roubles and kopecks 10 to 99, after "Ноль рублей" one.
       if (v >= 1 && v <= 9)
         out += "0" + std::to_string(v) + " ";
       else if (v >= 10)
-        out += " " + std::to_string(v) + " ";
+        out += (roubles == 0 ? "" : " ") + std::to_string(v) + " ";
     } else {
       out += kSotni[static_cast<std::size_t>(h)];
       if (r <= 20) {
@@ -154,7 +155,8 @@ std::string sumInWords(std::int64_t kopecks, bool kopecksInDigits) {
     if (r >= 10 && r <= 19) form = 3;
     if (form == 0 && (r > 0 || h > 0)) form = 3;
     out += kRazryad[g][static_cast<std::size_t>(form)];
-    if (g == 3 && v == 0) out += "рублей ";
+    // A sum below one rouble begins with "Ноль рублей".
+    if (g == 3 && v == 0) out += roubles == 0 ? "ноль рублей " : "рублей ";
   }
   std::u32string w = base::toU32(out);
   if (!w.empty()) w[0] = base::upper(w[0]);

@@ -46,7 +46,8 @@ std::string bankForm(rec::Cy sum);
 // The amount in words of a positive number of kopecks below kKopecksLimit: the
 // roubles in words, then the kopecks in digits (`kopecksInDigits`, two blanks before
 // 10 to 99) or in words, the first letter upper case ("Одна тысяча пятьсот рублей
-// 50 копеек"). Empty for 0 or less or a sum too large.
+// 50 копеек"); a sum below one rouble reads "Ноль рублей 50 копеек", one blank before
+// the kopecks. Empty for 0 or less or a sum too large.
 std::string sumInWords(std::int64_t kopecks, bool kopecksInDigits);
 
 }  // namespace payorders

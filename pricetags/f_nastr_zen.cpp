@@ -50,8 +50,8 @@ FNastrZen::FNastrZen() : ui::Form("fNastrZen") {
   cmdObn.Click = [this] { RisObrazec(); };
   chkOtst.Click = [this] { chkOtst_Click(); };
   HScroll1.Change = [this] { HScroll1_Change(); };
+  // "Закрыть" saves the settings, so Esc does not press it: the window has no Esc.
   cmdSave.Click = [this] { cmdSave_Click(); };
-  cmdSave.setCancel(true);  // Esc
   cmdEdit.Click = [this] { cmdEdit_Click(); };
 }
 

@@ -1,6 +1,8 @@
 #include "shell/icons.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -77,17 +79,47 @@ const std::map<char, const char*>& palette() {
   return p;
 }
 
-Pixels drawRekv() {  // books on a shelf
+// A globe on its stand: the reference books and settings, where the help texts send the
+// user "(земной шар)".
+Pixels drawRekv() {
   Pixels p;
-  p.box(4, 6, 9, 26, 'b', 'k');
-  p.box(10, 4, 15, 26, 'r', 'k');
-  p.box(16, 8, 21, 26, 'G', 'k');
-  p.line(22, 10, 27, 25, 'k');
-  p.line(23, 9, 28, 24, 'k');
-  p.fill(23, 11, 27, 23, 'y');
-  for (int x : {5, 11, 17}) p.fill(x + 1, 10, x + 3, 11, 'y');
-  p.fill(2, 27, 29, 28, 'o');
-  p.frame(2, 27, 29, 28, 'k');
+  constexpr int cx = 15, cy = 14, r = 11;
+  const auto inGlobe = [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+  // The stand: a foot, a post and the half ring the globe turns in.
+  p.box(8, 28, 22, 30, 'o', 'k');
+  p.fill(14, 26, 16, 27, 'g');
+  for (int y = cy - r - 2; y <= cy + r + 2; ++y)
+    for (int x = cx; x <= cx + r + 3; ++x) {
+      const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d >= (r + 2) * (r + 2) && d <= (r + 3) * (r + 3)) p.set(x, y, 'g');
+    }
+  // The sea, the land, the meridians and parallels, the outline.
+  p.disc(cx, cy, r, 'c');
+  const auto land = [&](int x0, int y0, int rad) {
+    for (int y = y0 - rad; y <= y0 + rad; ++y)
+      for (int x = x0 - rad; x <= x0 + rad; ++x)
+        if ((x - x0) * (x - x0) + (y - y0) * (y - y0) <= rad * rad && inGlobe(x, y)) p.set(x, y, 'G');
+  };
+  land(10, 9, 4);   // a continent in the north-west
+  land(12, 13, 3);
+  land(19, 17, 4);  // one in the south-east
+  land(21, 12, 2);
+  land(13, 21, 2);
+  for (int y = cy - r; y <= cy + r; ++y)
+    for (int x = cx - r; x <= cx + r; ++x) {
+      if (!inGlobe(x, y)) continue;
+      const int dy = y - cy;
+      // Meridians: ellipses of half widths 5 and 0 (the straight one) across the poles.
+      const double half = 5.0 * std::sqrt(std::max(0.0, 1.0 - static_cast<double>(dy * dy) / (r * r)));
+      const bool meridian = x == cx || std::abs(std::abs(x - cx) - half) < 0.5;
+      const bool parallel = dy == 0 || dy == -6 || dy == 6;
+      if (meridian || parallel) p.set(x, y, 'b');
+    }
+  for (int y = cy - r - 1; y <= cy + r + 1; ++y)
+    for (int x = cx - r - 1; x <= cx + r + 1; ++x) {
+      const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d > r * r && d <= (r + 1) * (r + 1)) p.set(x, y, 'k');
+    }
   return p;
 }
 

@@ -268,7 +268,12 @@ void MDIForm1::onLoad() {
   tryOrBeep([&] {
     const fs::RecordFile<rec::Kurs> f(core::cursFile());
     const std::int64_t n = f.count();
-    if (n < 1) throw base::VbError(63, "no current rate");
+    // A database with no rate yet (its first start) has no record to read: that is no
+    // failure to log; the beep stays, and the rate window asks for the first rate below.
+    if (n < 1) {
+      ui::app().beep();
+      return;
+    }
     s.TekKurs = f.read(n);
   });
   if (s.TekKurs.Kurs.ticks <= 0) tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });

@@ -73,9 +73,8 @@ rec::Rekvisit defaultRekvisit(int n) {
   r.WalKop = "коп.";
   for (auto f : {&rec::Rekvisit::Bank, &rec::Rekvisit::Bik, &rec::Rekvisit::RSchet, &rec::Rekvisit::Ruk,
                  &rec::Rekvisit::GlBuh, &rec::Rekvisit::Inn, &rec::Rekvisit::Okonh, &rec::Rekvisit::Okpo,
-                 &rec::Rekvisit::Kassir, &rec::Rekvisit::Kpp})
+                 &rec::Rekvisit::Kassir, &rec::Rekvisit::Kpp, &rec::Rekvisit::KorSchet})
     r.*f = " ";  // blanks (stored as a blank-padded field, not as zero bytes)
-  r.KorSchet = "\"";
   r.NazPodr = "Магазин " + std::to_string(n);
   r.RegZakr = 0;
   r.AdresPodr = "Ваш адрес";
@@ -216,6 +215,10 @@ void FrmRekvisit::PokazRekw() {
   const auto& f = firms();
   const rec::Rekvisit& r = f[static_cast<std::size_t>(TekRekw)];
   for (const FieldBox& fb : kFields) trySilently([&] { Text1[fb.box].setText(base::trim(r.*fb.field)); });
+  // Firms started by earlier versions hold a lone double quote as their correspondent
+  // account, put there as a default: it is no account, and it would fail the window's
+  // own quote check as soon as the box is left. The box shows it empty.
+  if (base::trim(r.KorSchet) == "\"") trySilently([&] { Text1[10].setText(""); });
   trySilently([&] { Check3D1.setValue(r.NdsPlat ? -1 : 0); });
   const rec::Rekvisit& main = f[1];
   trySilently([&] {
@@ -228,6 +231,20 @@ void FrmRekvisit::PokazRekw() {
 }
 
 void FrmRekvisit::selectTab(int k) {
+  // Edits of the firm shown are not dropped without a word: "Записать" is enabled while
+  // there are any.
+  if (Command1.enabled()) {
+    if (k + 1 == TekRekw) return;  // its own tab: the edits stay as they are
+    const ui::MsgResult a = ui::msgBox(
+        "         Записать изменения?\rДа - записать реквизиты и перейти на другую вкладку\rНет - перейти без "
+        "записи\rОтмена - продолжить ввод",
+        ui::Buttons::YesNoCancel, ui::Icon::Question, "Реквизиты предприятия");
+    if (a == ui::MsgResult::Cancel) return;
+    if (a == ui::MsgResult::Yes) {
+      save();
+      if (Command1.enabled()) return;  // not stored (refused or failed, and told): the edits stay
+    }
+  }
   Label4[k].zorder(0);
   Label4[k].setForeColor(kDarkRed);
   Label4[1 - k].setForeColor(kDarkBlue);

@@ -433,7 +433,8 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
       s, o, [&](const std::string& heading) { t.heading(dashes(20, heading) + heading + dashes(20, heading)); },
       [&](const std::string& heading) { t.heading(heading); },
       [&](const Fields& f) {
-        std::vector<std::string> cells = {rightField(f.code, 5), base::fitWidth(f.name, 40), rightField(f.price, 12)};
+        // The code as it is (a cell of its own needs no blanks to stand aligned).
+        std::vector<std::string> cells = {f.code, base::fitWidth(f.name, 40), rightField(f.price, 12)};
         if (qty) cells.insert(cells.end(), {rightField(f.pack, 5), rightField(f.packs, 5), rightField(f.ost, 10)});
         if (pur) cells.push_back(rightField(f.purchase, 12));
         if (dat) cells.push_back(base::fitWidth(f.date, 8));
@@ -557,7 +558,8 @@ std::optional<office::PriceText> priceExcelText(const StockState& s) {
     }
     if (k == 0 || i.kat->Naz != items[k - 1].kat->Naz) t.heading(base::ucase(base::fitWidth(i.kat->Naz, 18)));
     const PriceCells c = priceCells(s, *i.tow);
-    std::vector<std::string> cells = {rightField(std::to_string(i.tow->Kod), 5), base::fitWidth(i.tow->Naz, 40),
+    // The code as it is (a cell of its own needs no blanks to stand aligned).
+    std::vector<std::string> cells = {std::to_string(i.tow->Kod), base::fitWidth(i.tow->Naz, 40),
                                       rightField(c.price, 12)};
     if (c.hasPack) cells.insert(cells.end(), {rightField(c.pack, 8), rightField(c.packPrice, 12)});
     t.row(cells);

@@ -49,6 +49,19 @@ std::optional<std::string> storedPathOrWarn(const std::string& path) {
   return std::nullopt;
 }
 
+// A folder is created one level at a time, inside a folder that exists: when the
+// folder holding `path` is missing, a line naming it (to add to the message that the
+// folder could not be created); empty otherwise.
+std::string missingParentLine(const std::string& path) {
+  std::string p = base::trim(path);
+  while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
+  const std::size_t cut = p.find_last_of("/\\");
+  if (cut == std::string::npos) return {};
+  const std::string parent = cut == 0 ? p.substr(0, 1) : p.substr(0, cut);
+  if (fs::isDirectory(fs::resolve(parent))) return {};
+  return "\rПапка ''" + parent + "'' не найдена: новая папка создается только в существующей.";
+}
+
 }  // namespace
 
 BazaConnect::BazaConnect() : ui::Form("BazaConnect"), use_(gNextUse) {
@@ -171,8 +184,9 @@ void BazaConnect::chooseLine() {
   try {
     fs::makeDirectory(fs::resolve(TekPath));
   } catch (const base::VbError&) {
-    ui::msgBox("Не удается создать папку. Проверьте правильность набора и повторите попытку.", ui::Buttons::Ok,
-               ui::Icon::Error, "Ошибка при создании папки " + TekPath);
+    ui::msgBox("Не удается создать папку. Проверьте правильность набора и повторите попытку." +
+                   missingParentLine(TekPath),
+               ui::Buttons::Ok, ui::Icon::Error, "Ошибка при создании папки " + TekPath);
     return;
   }
   cmdOk.setEnabled(true);
@@ -316,7 +330,7 @@ void BazaConnect::ProwBaza() {
     try {
       fs::makeDirectory(fs::resolve(TekPath));
     } catch (const base::VbError&) {
-      ui::msgBox("Невозможно создать папку");
+      ui::msgBox("Невозможно создать папку" + missingParentLine(TekPath));
     }
   }
   // The choice holds only once Baza.set names it: otherwise the next start would not

@@ -1,8 +1,10 @@
 #include "core/forms/user1.h"
 
+#include <optional>
 #include <string>
 
 #include "core/forms/common.h"
+#include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/wwod.h"
 #include "core/files.h"
@@ -98,9 +100,15 @@ User1::User1() : ui::Form("User1") {
   labUser.setBorderStyle(ui::Label::BorderStyle::FixedSingle);
   labUser.setBackColor(ui::rgb(192, 192, 192));
   labUser.setAlignment(ui::Align::Centre);
-  Label3.move(5775, 90, 2175, 240);
+  // A password shows as "*" while it is typed, and is typed twice.
+  Label3.move(5775, 90, 1035, 240);
   Label3.setCaption("Пароль");
-  Text2.move(5775, 375, 2175, 315);
+  Text2.move(5775, 375, 1035, 315);
+  Text2.setPasswordChar("*");
+  Label7.move(6915, 90, 1035, 240);
+  Label7.setCaption("Повтор");
+  Text3.move(6915, 375, 1035, 315);
+  Text3.setPasswordChar("*");
   cmdNew.move(8070, 90, 1500, 735);
   cmdNew.setCaption("Ввод нового");
   Line1.setPoints(90, 900, 9570, 900);
@@ -174,6 +182,13 @@ User1::User1() : ui::Form("User1") {
   Text2.KeyPress = [this](int& k) {
     if (k != 13) return;
     k = 0;
+    forms::tryFocus(Text3);
+  };
+  Text3.Change = [this] { cmdSave.setEnabled(true); };
+  Text3.GotFocus = [this] { Text3.selectAll(); };
+  Text3.KeyPress = [this](int& k) {
+    if (k != 13) return;
+    k = 0;
     forms::tryFocus(TPrix[0]);
   };
   Text2.LostFocus = [this] {
@@ -237,12 +252,12 @@ void User1::loadWindow() {
 }
 
 void User1::createAdministrator() {
-  const std::string reply = WwodText(
+  // Typed twice and shown as "*"; hashed, so a password of any length is kept whole.
+  const std::optional<std::string> reply = WwodParol(
       "Ввод пароля Администратора",
       "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
-      "доступа!\rВведите пароль администратора (позже его можно сменить):",
-      "", 0, 0);  // hashed: a password of any length is kept whole
-  if (base::trim(reply).empty() || reply == "..") ui::app().end();
+      "доступа!\rВведите пароль администратора (позже его можно сменить):");
+  if (!reply || base::trim(*reply).empty()) ui::app().end();
   cboUser.addItem(kAdminName);
   cboUser.setItemData(cboUser.newIndex(), 1);
   MaxUser = 1;
@@ -251,7 +266,8 @@ void User1::createAdministrator() {
   SpisUser[1].Kod = 1;
   isNew_[1] = true;
   cboUser.setListIndex(cboUser.newIndex());
-  Text2.setText(base::trim(reply));
+  Text2.setText(base::trim(*reply));
+  Text3.setText(base::trim(*reply));
   for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k) prava(k).setChecked(true);
   cmdSave.setEnabled(true);
   saveUser();
@@ -277,8 +293,9 @@ void User1::ZagrUser() {
   for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k)
     prava(k).setChecked(static_cast<bool>(u.prava(static_cast<std::size_t>(k))));
   loadingUser_ = false;
-  // A stored password is never shown: the empty box means "unchanged".
+  // A stored password is never shown: the empty boxes mean "unchanged".
   Text2.setText("");
+  Text3.setText("");
 }
 
 void User1::newUser() {
@@ -310,6 +327,7 @@ void User1::newUser() {
   for (int k = 0; k < static_cast<int>(rec::Polzovatel::kPrava); ++k) prava(k).setChecked(false);
   loadingUser_ = false;
   Text2.setText("");
+  Text3.setText("");
   cmdSave.setEnabled(true);
   cmdNew.setEnabled(false);
   rec::Polzovatel fresh;
@@ -369,6 +387,13 @@ void User1::deleteUser() {
 bool User1::saveUser() {
   const int i = cboUser.listIndex();
   if (i < 0 || TekKod < 1) return false;
+  // A new password is set only when its repeat says the same.
+  if (!samePasswordOrWarn(Text2.text(), Text3.text())) {
+    Text2.setText("");
+    Text3.setText("");
+    forms::tryFocus(Text2);
+    return false;
+  }
   cmdSave.setEnabled(false);
   cmdNew.setEnabled(true);
   int kod = TekKod;

@@ -20,6 +20,8 @@ class User1 : public ui::Form {
   ui::Label labUser{*this, "labUser"};     // the code
   ui::Label Label3{*this, "Label3"};
   ui::TextBox Text2{*this, "Text2"};       // a new password; empty = unchanged
+  ui::Label Label7{*this, "Label7"};
+  ui::TextBox Text3{*this, "Text3"};       // the new password again
   ui::Button cmdNew{*this, "cmdNew"};
   ui::Line Line1{*this, "Line1"};
   ui::Label Label4{*this, "Label4"}, Label5{*this, "Label5"}, Label6{*this, "Label6"};  // headings

@@ -772,7 +772,10 @@ Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHea
   numbers.vertical = VAlign::Bottom;
   numbers.wrap = false;
   numbers.shrink = false;
-  sheet.format({4, 3, 5912, 5}, numbers);
+  // Only the rows the list fills (to row 5912 at most): rows formatted beyond them would
+  // be printed as empty pages of gridlines.
+  const int lastRow = std::min(static_cast<int>(rows.size()), 5912);
+  if (lastRow >= 4) sheet.format({4, 3, lastRow, 5}, numbers);
   // Each figure shows as the file writes it: its own count of decimals, no grouping.
   for (std::size_t r = 3; r < rows.size(); ++r)
     for (std::size_t c = 2; c < rows[r].size(); ++c) {

@@ -141,8 +141,9 @@ std::string writtenFormat(std::string_view figure);
 // (centred, bordered, bold, wrapped, grey); row 1 bold at 12 points; rows 1 and 2
 // merged and centred over A to E (row 2 shrinking its text to fit); columns fitted to
 // the block around A3; the header row repeated on every page, gridlines printed, the
-// header "Страница &P из &N", the sheet centred; C4:E5912 as "#,##0.00" aligned right,
-// except that every number cell shows its figure as written (writtenFormat).
+// header "Страница &P из &N", the sheet centred; C to E of the rows filled from row 4
+// on (to row 5912 at most) as "#,##0.00" aligned right, except that every number cell
+// shows its figure as written (writtenFormat).
 // With `boldHeadings`, from row 4 on every row whose column A is empty is bold, until
 // the first row whose column B is empty. A2:E2 is left selected.
 Sheet priceSheet(const std::vector<std::vector<std::string>>& rows, bool boldHeadings);

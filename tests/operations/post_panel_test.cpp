@@ -227,6 +227,29 @@ TEST_F(PanelTest, NewCardIsListedOnlyWhenWritten) {
   EXPECT_EQ(core::g().TekPost, 1);
 }
 
+// The first card added to an empty list is chosen and can be edited at once.
+TEST_F(PanelTest, TheFirstCardOfAnEmptyListCanBeEditedAtOnce) {
+  XozOper& h = open(clientsFirst);
+  ASSERT_EQ(h.cboPost.listCount(), 0);
+  EXPECT_FALSE(h.cmdKorrPost.enabled());
+  s.onModal<parties::FrmPriemPost>([](parties::FrmPriemPost& c, User& user) {
+    user.type(c.Text1[0], "Аистов\r");
+    user.click(c.cmdSave);
+  });
+  u.click(h.cmdWwodPost);
+  EXPECT_EQ(rows(h), (std::vector<std::string>{row("Аистов", "0.00")}));
+  EXPECT_TRUE(h.cmdKorrPost.enabled());
+  bool edited = false;
+  s.onModal<parties::FrmPriemPost>([&](parties::FrmPriemPost& c, User& user) {
+    edited = true;
+    EXPECT_EQ(c.caption(), "Редактирование данных клиента");
+    EXPECT_EQ(c.Text1[0].text(), "Аистов");
+    user.click(c.cmdCancel);
+  });
+  u.click(h.cmdKorrPost);
+  EXPECT_TRUE(edited);
+}
+
 TEST_F(PanelTest, EditedRowIsReadAgainFromTheFile) {
   putKli({card(1, "Волков", 10), card(2, "Борисов", 20)});
   XozOper& h = open(clientsFirst);

@@ -264,13 +264,18 @@ class MinProcTest : public SkidkiTest {
     core::g().FirmRekw[1].ProcMin = 5;
     core::g().FirmRekw[1].Naz = "Фирма";
   }
-  // Types `text` as the minimum markup and leaves the box.
-  void typeMinProc(const std::string& text) {
+  // Types `text` as the minimum markup and closes the window: by a click on "Выход", or
+  // by Esc from the box.
+  void typeMinProc(const std::string& text, bool esc = false) {
     window([&](Skidki& w, User& u) {
       EXPECT_EQ(w.txtMinProc.text(), std::to_string(core::g().FirmRekw[1].ProcMin));
       w.txtMinProc.setText("");
       u.type(w.txtMinProc, text);
-      u.click(w.cmdClose);
+      if (esc)
+        u.key(w.txtMinProc, ui::Key::Escape);
+      else
+        u.click(w.cmdClose);
+      EXPECT_FALSE(w.isShown());
     });
   }
 };
@@ -282,6 +287,22 @@ TEST_F(MinProcTest, TheLeadingNumberRoundedHalvesToEven) {
     typeMinProc(typed);
     EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[0].ProcMin, stored);
     EXPECT_EQ(core::g().FirmRekw[1].ProcMin, stored);
+  }
+}
+
+// The window's close is "Выход"; a click on it leaves the markup box, which stores the
+// markup typed. Esc closes the same way: what the click stores, Esc stores.
+TEST_F(MinProcTest, EscClosesAsTheExitButtonDoes) {
+  const struct {
+    bool esc;
+    const char* typed;
+    int stored;
+  } cases[] = {{false, "9", 9}, {true, "11", 11}, {true, "11", 11}, {true, "6.5", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.esc ? " Esc" : " click"));
+    typeMinProc(c.typed, c.esc);
+    EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[0].ProcMin, c.stored);
+    EXPECT_EQ(core::g().FirmRekw[1].ProcMin, c.stored);
   }
 }
 

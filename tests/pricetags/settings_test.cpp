@@ -125,6 +125,26 @@ TEST_F(SettingsTest, ClosingSavesWhatTheBoxesSay) {
   EXPECT_EQ(k.Kolonok, 6);
 }
 
+// The window has no Esc: "Закрыть", its only way out, saves the shared settings, and Esc
+// stores nothing from wherever it is pressed.
+TEST_F(SettingsTest, EscStoresNothing) {
+  putKonfig(firstUseKonfig());
+  const std::string before = fixtures::Db::readBytes(db.path("Konfig3.dat"));
+  openSettings(0, [&](FNastrZen& f, User& fu) {
+    fu.click(f.Chk[2]);
+    fu.scrollTo(f.HScroll1, 6);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.Text1[2], &f.Chk[2], &f.chkBold[4], &f.cmdObn}) {
+      SCOPED_TRACE(c->fullName());
+      fu.key(*c, ui::Key::Escape);
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Konfig3.dat")), before);
+    }
+  });
+  // "Закрыть" stores what the boxes say.
+  EXPECT_TRUE(storedKonfig().Pech[2].isTrue());
+  EXPECT_EQ(storedKonfig().Kolonok, 6);
+}
+
 TEST_F(SettingsTest, FailedSaveKeepsTheWindowOpen) {
   putKonfig(firstUseKonfig());
   s.onMsgBox(textHas("Не удалось записать Konfig3.dat") && titleIs("Внимание!"), ui::MsgResult::Ok);

@@ -24,6 +24,7 @@
 #include "core/connect.h"
 #include "core/forms/baza_connect.h"
 #include "core/forms/parol.h"
+#include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/startup.h"
 #include "core/forms/wwod.h"
@@ -325,9 +326,14 @@ void runTheProgram(ui::test::Harness& h) {
   for (int i = 0; i < 40; ++i) h.onMsgBox(ui::test::anyBox(), carefulAnswer);
   for (int i = 0; i < 12; ++i)
     h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
-      // The administrator's password when one is asked for, a rate otherwise.
-      const bool password = f.caption().find("Администратора") != std::string::npos;
-      u.type(f.Text1, password ? kPassword : "30");
+      u.type(f.Text1, "30");  // a rate
+      u.click(f.Command1);
+    });
+  // The administrator's password when one is asked for, typed twice.
+  for (int i = 0; i < 2; ++i)
+    h.onModal<core::FrmParolWwod>([](core::FrmParolWwod& f, User& u) {
+      u.type(f.Text1, kPassword);
+      u.type(f.Text2, kPassword);
       u.click(f.Command1);
     });
   for (int i = 0; i < 4; ++i)

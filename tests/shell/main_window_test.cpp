@@ -1,6 +1,8 @@
 // The main window: the load of a new and of an existing database, rights, the alarm
 // and the exit.
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include "platform/fs/text_file.h"
 #include "platform/ui/input.h"
 #include "shell/curs.h"
+#include "shell/icons.h"
 #include "shell/mdi_form1.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -50,8 +53,13 @@ TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
   answer(s, "0");  // nor be zero
   answer(s, "30,5");
 
-  MDIForm1& w = ui::form<MDIForm1>();
+  testing::internal::CaptureStderr();
+  MDIForm1& w = ui::form<MDIForm1>();  // its load reads the rate
   w.show();
+  // No rate yet is how a database starts: no step is logged as skipped for it.
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("no current rate"), std::string::npos) << log;
+  EXPECT_EQ(log.find("step skipped"), std::string::npos) << log;
 
   EXPECT_TRUE(requisitesShown);
   const auto firms = db.get<rec::Rekvisit>("\\Rekw2.dat");
@@ -63,7 +71,7 @@ TEST_F(ShellTest, NewDatabaseGetsDefaultsRequisitesFirstAndAFirstRate) {
     EXPECT_EQ(r.NazPodr, "Магазин " + std::to_string(n));
     EXPECT_EQ(r.ProcNacen, 20);
     EXPECT_EQ(r.WalRub, "руб.");
-    EXPECT_EQ(r.KorSchet, "\"");
+    EXPECT_EQ(r.KorSchet, "");  // blanks: a default that passes the window's quote check
     EXPECT_EQ(r.RegZakr, 0);
   }
   const auto otd = db.get<rec::SprNaz>("\\Otd.dat");
@@ -540,6 +548,61 @@ TEST_F(ShellTest, HubSwitchesKeepTheMainWindowWhereTheUserPutIt) {
   u.click(w.cmdProdav);
   EXPECT_EQ(w.left() + w.width(), 30000);
   EXPECT_EQ(w.top() + w.height(), 20000);
+}
+
+// The help of the dispatch parameters sends the user to the reference books "(земной
+// шар)": their toolbar button shows a globe. Read from the picture: a round body of sea
+// and land, crossed by its grid, inside a dark outline.
+TEST(ToolbarPictures, ReferenceBooksButtonShowsAGlobe) {
+  const std::string xpm = toolbarPictureXpm("rekv");
+  std::vector<std::string> quoted;
+  for (std::size_t at = xpm.find('"'); at != std::string::npos; at = xpm.find('"', at + 1)) {
+    const std::size_t end = xpm.find('"', at + 1);
+    quoted.push_back(xpm.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  ASSERT_FALSE(quoted.empty());
+  int side = 0, colours = 0;
+  ASSERT_EQ(std::sscanf(quoted[0].c_str(), "%d %*d %d", &side, &colours), 2);
+  std::map<std::string, char> letter;  // colour → its letter
+  for (int i = 1; i <= colours; ++i) letter[quoted[static_cast<std::size_t>(i)].substr(4)] = quoted[static_cast<std::size_t>(i)][0];
+  const std::vector<std::string> rows(quoted.begin() + 1 + colours, quoted.end());
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(side));
+  const char sea = letter["#60A0E0"], land = letter["#208030"], grid = letter["#1F4FB0"], outline = letter["#000000"];
+  // The body: every pixel of sea, land or grid, and its bounds.
+  int seaCount = 0, landCount = 0, x1 = side, x2 = -1, y1 = side, y2 = -1;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      if (c != sea && c != land && c != grid) continue;
+      seaCount += c == sea ? 1 : 0;
+      landCount += c == land ? 1 : 0;
+      x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+    }
+  EXPECT_GE(seaCount, 60);
+  EXPECT_GE(landCount, 40);
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  EXPECT_GE(w, side / 2);
+  EXPECT_LE(std::abs(w - h), 1);  // as high as wide
+  // Round: within the circle only sea, land and the grid; the ring just outside it holds
+  // none of them and is mostly the dark outline.
+  const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0, r = w / 2.0;
+  int inside = 0, ring = 0, ringDark = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      const double d = std::hypot(x - cx, y - cy);
+      if (d <= r - 1.5) {
+        ++inside;
+        EXPECT_TRUE(c == sea || c == land || c == grid) << x << "," << y;
+      } else if (d > r - 0.5 && d <= r + 0.5) {
+        ++ring;
+        ringDark += c == outline ? 1 : 0;
+        EXPECT_FALSE(c == sea || c == land || c == grid) << x << "," << y;
+      }
+    }
+  EXPECT_GT(inside, 250);
+  EXPECT_GT(ringDark * 3, ring * 2) << "the outline";
 }
 
 }  // namespace

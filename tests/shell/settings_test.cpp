@@ -226,13 +226,85 @@ TEST_F(ShellTest, RequisitesRefuseTextTheDataFilesCannotHold) {
 TEST_F(ShellTest, RequisitesUnbalancedQuoteKeepsTheFocus) {
   startedBefore();
   s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
-    user.click(f.Text1[10]);  // the correspondent account holds one double quote
+    retype(user, f.Text1[10], "\"");  // the correspondent account gets one double quote
     s.onMsgBox(textHas("закрывающие двойные кавычки"), ui::MsgResult::Ok);
     user.click(f.Text1[0]);
     EXPECT_EQ(f.activeControl(), &f.Text1[10]);
     s.onMsgBox(textHas("закрывающие двойные кавычки"), ui::MsgResult::Ok);
     user.click(f.Command2);  // closing still works
   });
+}
+
+// The values the window puts in pass its own checks: a new firm's correspondent account
+// is blank, and the lone double quote that earlier versions put there as its default
+// shows empty. The user goes through the account with Tab and types on; nothing stops
+// him, and what is typed lands in the boxes.
+TEST_F(ShellTest, RequisitesDefaultsPassTheWindowsOwnQuoteCheck) {
+  rec::Rekvisit earlier = defaultRekvisit(1);
+  earlier.KorSchet = "\"";
+  for (const rec::Rekvisit& first : {defaultRekvisit(1), earlier}) {
+    SCOPED_TRACE(first.KorSchet);
+    db.put<rec::Rekvisit>("\\Rekw2.dat", {first, defaultRekvisit(2)});
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      EXPECT_EQ(f.Text1[10].text(), "");
+      EXPECT_FALSE(f.Command1.enabled());
+      user.click(f.Text1[10]);
+      user.key(f.Text1[10], ui::Key::Tab);
+      ASSERT_EQ(f.activeControl(), &f.Text1[3]);
+      user.type(f.Text1[3], "044525225\t");
+      user.type(*f.activeControl(), "40702810900000000001");
+      user.click(f.Command1);
+      user.click(f.Command2);
+    });
+    const rec::Rekvisit r = db.get<rec::Rekvisit>("\\Rekw2.dat")[0];
+    EXPECT_EQ(r.Bik, "044525225");
+    EXPECT_EQ(r.RSchet, "40702810900000000001");
+    EXPECT_EQ(r.KorSchet, "");
+  }
+}
+
+// Going to the other firm's tab with edits not stored asks first: Yes stores them (and
+// stays when they cannot be stored), No drops them, Cancel stays with them. Without
+// edits, and on the tab already shown, nothing is asked.
+TEST_F(ShellTest, RequisitesTabSwitchAsksWhetherToStoreTheEdits) {
+  const struct {
+    const char* name;
+    ui::MsgResult answer;
+    bool failing;  // the write fails
+    bool stored;
+    bool switched;
+  } cases[] = {
+      {"Да", ui::MsgResult::Yes, false, true, true},
+      {"Нет", ui::MsgResult::No, false, false, true},
+      {"Отмена", ui::MsgResult::Cancel, false, false, false},
+      {"Да, запись не удалась", ui::MsgResult::Yes, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startedBefore();
+    s.showModal<FrmRekvisit>([&](FrmRekvisit& f, ui::test::User& user) {
+      user.click(f.Label4[1]);  // nothing typed: no question
+      user.click(f.Label4[0]);
+      retype(user, f.Text1[0], "Главная");
+      user.click(f.Label4[0]);  // its own tab: the edits stay, no question
+      EXPECT_EQ(f.Text1[0].text(), "Главная");
+      s.onMsgBox(ui::test::textHas("Записать изменения?") && ui::test::titleIs("Реквизиты предприятия") &&
+                     ui::test::iconIs(ui::Icon::Question),
+                 c.answer);
+      if (c.failing) {
+        fs::fault::failAt(1);
+        s.onMsgBox(textHas("Не удалось записать"), ui::MsgResult::Ok);
+      }
+      user.click(f.Label4[1]);
+      fs::fault::reset();
+      EXPECT_EQ(f.TekRekw, c.switched ? 2 : 1);
+      EXPECT_EQ(f.Text1[0].text(), c.switched ? "Ваша фирма 2" : "Главная");
+      EXPECT_EQ(f.Command1.enabled(), !c.switched);
+      user.click(f.Command2);
+    });
+    EXPECT_EQ(db.get<rec::Rekvisit>("\\Rekw2.dat")[0].Naz, c.stored ? "Главная" : "Ваша фирма 1");
+    EXPECT_EQ(core::g().FirmRekw[1].Naz, c.stored ? "Главная" : "Ваша фирма 1");
+  }
 }
 
 // ---- warehouses ----

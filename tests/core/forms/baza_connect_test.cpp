@@ -159,7 +159,8 @@ TEST_F(DatabaseList, QuestionsAndMessagesAreWordedAsTheListShowsThem) {
     h.onMsgBox(textIs("Папка ''" + noParent + "'' не найдена! Создать папку для новой базы?") &&
                    titleIs("Создание новой базы..") && iconIs(ui::Icon::Question),
                ui::MsgResult::Yes);
-    h.onMsgBox(textIs("Не удается создать папку. Проверьте правильность набора и повторите попытку.") &&
+    h.onMsgBox(textIs("Не удается создать папку. Проверьте правильность набора и повторите попытку.\rПапка ''" +
+                      db.root() + "/нет'' не найдена: новая папка создается только в существующей.") &&
                    titleIs("Ошибка при создании папки " + noParent) && iconIs(ui::Icon::Error),
                ui::MsgResult::Ok);
     u.click(f.cmdAdd);
@@ -325,6 +326,39 @@ TEST_F(DatabaseList, OkThatCannotWriteBazaSetSaysSoAndAnswersNothing) {
     h.onMsgBox(textHas("Не удается записать файл " + set) && titleIs("Внимание!"), ui::MsgResult::Ok);
     u.click(f.cmdOk);
     EXPECT_TRUE(f.visible());  // still open: nothing confirmed
+    u.click(f.cmdCancel);
+  });
+  EXPECT_FALSE(core::showDatabaseList());
+}
+
+// A folder is made one level at a time: when the folder above it is missing, the message
+// that it cannot be made names that folder; when something else stops it, the message is
+// the plain one.
+TEST_F(DatabaseList, AFolderThatCannotBeMadeNamesTheMissingFolderAboveIt) {
+  const std::string a = folder("a");
+  writeBazaSet({a});
+  putEntries({entry(1, "A", a)});
+  fixtures::Db::writeBytes(db.root() + "/файл", "не папка");
+  const std::string plain = "Не удается создать папку. Проверьте правильность набора и повторите попытку.";
+  const std::string above = "'' не найдена: новая папка создается только в существующей.";
+  const struct {
+    std::string path;
+    std::string said;
+  } cases[] = {
+      {db.root() + "/нет/новая", plain + "\rПапка ''" + db.root() + "/нет" + above},
+      {db.root() + "/нет/ещё/новая/", plain + "\rПапка ''" + db.root() + "/нет/ещё" + above},
+      {db.root() + "/файл", plain},  // the folder above is there; a file stands in the way
+  };
+  h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      answerInput("Новая");
+      answerInput(c.path);
+      h.onMsgBox(textHas("не найдена! Создать папку для новой базы?"), ui::MsgResult::Yes);
+      h.onMsgBox(ui::test::textIs(c.said) && titleIs("Ошибка при создании папки " + c.path), ui::MsgResult::Ok);
+      u.click(f.cmdAdd);
+      EXPECT_FALSE(f.cmdOk.enabled());
+    }
     u.click(f.cmdCancel);
   });
   EXPECT_FALSE(core::showDatabaseList());

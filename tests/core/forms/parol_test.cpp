@@ -18,6 +18,7 @@
 namespace {
 
 using formtest::answerInput;
+using formtest::answerPassword;
 using formtest::entry;
 using formtest::Fixture;
 using formtest::hashedUser;
@@ -163,7 +164,7 @@ TEST_F(Login, OldStylePasswordIsAcceptedAndConverted) {
 
 TEST_F(Login, DatabaseWithoutUsersCreatesTheAdministratorFirst) {
   // A password longer than the 13 characters of the record's old field is kept whole.
-  answerInput(h, " секрет-администратора ");
+  answerPassword(h, " секрет-администратора ");
   h.showModal<core::Parol>([&](core::Parol& f, User& u) {
     EXPECT_EQ(lines(f.Combo1), std::vector<std::string>{"Администратор"});
     EXPECT_EQ(f.Combo1.text(), "Администратор");
@@ -240,7 +241,7 @@ TEST_F(Login, DamagedUserFileIsNamedAndOffersNoAdministrator) {
   // An empty file is a database without users: the administrator is asked for.
   fixtures::Db::remove(db.path("User2.dat"));
   fixtures::Db::writeBytes(db.path("User2.dat"), "");
-  answerInput(h, "секрет");
+  answerPassword(h, "секрет");
   h.showModal<core::Parol>([&](core::Parol& f, User& u) {
     EXPECT_EQ(f.Combo1.text(), "Администратор");
     logIn(f, u, "секрет");

@@ -64,7 +64,7 @@ TEST_F(StartUp, EmptyBazaSetIsReportedThenTheListOpens) {
     u.click(f.cmdCancel);
   });
   // The program folder answers: the login follows, and this folder has no users yet.
-  answerInput(h, std::nullopt);
+  formtest::answerPassword(h, std::nullopt);
   EXPECT_THROW(runMain(), ui::ProgramEnd);
   EXPECT_EQ(mainWindows, 0);
 }
@@ -100,7 +100,11 @@ TEST_F(StartUp, UnusableFolderConfirmedInTheListIsReportedAgain) {
     fixtures::Db::remove(parent);
     u.click(f.cmdOk);
   });
-  h.onMsgBox(textIs("Невозможно создать папку") && ui::test::iconIs(ui::Icon::None), ui::MsgResult::Ok);
+  // The message names the folder that is missing above it.
+  h.onMsgBox(textIs("Невозможно создать папку\rПапка ''" + parent +
+                    "'' не найдена: новая папка создается только в существующей.") &&
+                 ui::test::iconIs(ui::Icon::None),
+             ui::MsgResult::Ok);
   h.onMsgBox(textHas("Не удется найти компьютер или сетевое имя.") && titleIs("Ошибка при подключении к " + folder),
              ui::MsgResult::Ok);
   h.onModal<core::BazaConnect>([&](core::BazaConnect& f, User& u) {

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "core/forms/passwords.h"
+#include "core/forms/parol_wwod.h"
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/shared.h"
@@ -36,6 +37,18 @@ void answerInput(ui::test::Harness& h, std::optional<std::string> reply) {
     }
     if (!reply->empty()) u.type(f.Text1, *reply);
     u.click(f.Command1);
+  });
+}
+
+void answerPassword(ui::test::Harness& h, std::optional<std::string> password) {
+  h.onModal<core::FrmParolWwod>([password](core::FrmParolWwod& f, ui::test::User& u) {
+    if (!password) {
+      u.click(f.Command2);
+      return;
+    }
+    // Typed into both boxes, Enter going from the first to the second and on to "Ок".
+    u.type(f.Text1, *password + "\r");
+    u.type(f.Text2, *password + "\r");
   });
 }
 

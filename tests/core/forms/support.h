@@ -41,6 +41,8 @@ class Fixture : public ::testing::Test {
 
 // The next input dialog gets `reply` typed and accepted (nullopt: cancelled).
 void answerInput(ui::test::Harness& h, std::optional<std::string> reply);
+// The next password dialog gets `password` typed twice and accepted (nullopt: cancelled).
+void answerPassword(ui::test::Harness& h, std::optional<std::string> password);
 
 rec::BazaPath entry(std::int16_t kod, const std::string& name, const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
@@ -24,6 +25,11 @@ using ui::test::User;
 
 class UsersWindow : public Fixture {
  protected:
+  // A new password typed into the password box and again into its repeat.
+  static void typePassword(User& u, core::User1& f, const std::string& password) {
+    u.type(f.Text2, password);
+    u.type(f.Text3, password);
+  }
   bool passwordIs(int kod, const std::string& password) {
     rec::Polzovatel u = users().at(static_cast<std::size_t>(kod) - 1);
     return core::checkPassword(db.baza(), static_cast<std::int16_t>(kod), u, password);
@@ -41,14 +47,21 @@ class UsersWindow : public Fixture {
 };
 
 TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
-  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+  h.onModal<core::FrmParolWwod>([this](core::FrmParolWwod& f, User& u) {
     EXPECT_EQ(f.caption(), "Ввод пароля Администратора");
     EXPECT_EQ(f.Label1.caption(),
               "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
               "доступа!\rВведите пароль администратора (позже его можно сменить):");
-    // The password is hashed: it is taken whole, however long.
-    EXPECT_EQ(f.Text1.maxLength(), 0);
-    u.type(f.Text1, "  тайна-длиннее-тринадцати ");
+    // The password is hashed: it is taken whole, however long. It shows as "*".
+    for (ui::TextBox* box : {&f.Text1, &f.Text2}) {
+      EXPECT_EQ(box->maxLength(), 0);
+      EXPECT_EQ(box->passwordChar(), "*");
+    }
+    EXPECT_EQ(f.activeControl(), &f.Text1);
+    u.type(f.Text1, "  тайна-длиннее-тринадцати \r");
+    EXPECT_EQ(f.activeControl(), &f.Text2);
+    u.type(f.Text2, "тайна-длиннее-тринадцати");
+    EXPECT_EQ(h.dump(f).find("тайна"), std::string::npos) << "the password is not seen";
     u.click(f.Command1);
   });
   core::User1& f = ui::form<core::User1>();
@@ -75,12 +88,93 @@ TEST_F(UsersWindow, NewDatabaseCreatesTheAdministratorWithEveryRight) {
 TEST_F(UsersWindow, DeclinedAdministratorPasswordEndsTheProgramAndWritesNothing) {
   for (std::optional<std::string> reply : {std::optional<std::string>{}, std::optional<std::string>{""},
                                            std::optional<std::string>{"   "}}) {
-    answerInput(h, reply);
+    formtest::answerPassword(h, reply);
     EXPECT_THROW(ui::form<core::User1>(), ui::ProgramEnd);
     ui::discardAllForms();
     EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), "");
     EXPECT_FALSE(fixtures::Db::exists(db.path("User2.pwd")));
   }
+  // Esc is "Отмена".
+  h.onModal<core::FrmParolWwod>([](core::FrmParolWwod& f, User& u) {
+    u.type(f.Text1, "тайна");
+    u.key(f.Text1, ui::Key::Escape);
+  });
+  EXPECT_THROW(ui::form<core::User1>(), ui::ProgramEnd);
+  ui::discardAllForms();
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), "");
+}
+
+// The administrator's password is typed twice; when the two differ the window says so,
+// empties both boxes and asks again, and only the password typed the same twice is set.
+TEST_F(UsersWindow, AdministratorPasswordsThatDifferAreAskedAgain) {
+  const std::string mismatch = "Пароль и его повтор не совпадают. Введите пароль еще раз.";
+  h.onModal<core::FrmParolWwod>([&](core::FrmParolWwod& f, User& u) {
+    const struct {
+      const char* first;
+      const char* repeat;
+    } differing[] = {{"тайна", "тайнаа"}, {"тайна", ""}, {"", "тайна"}, {"Тайна", "тайна"}};
+    for (const auto& d : differing) {
+      SCOPED_TRACE(std::string(d.first) + " / " + d.repeat);
+      u.type(f.Text1, std::string(d.first) + "\r");
+      h.onMsgBox(ui::test::textIs(mismatch) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.type(f.Text2, std::string(d.repeat) + "\r");
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.Text1.text(), "");
+      EXPECT_EQ(f.Text2.text(), "");
+      EXPECT_EQ(f.activeControl(), &f.Text1);
+    }
+    u.type(f.Text1, "тайна\r");
+    u.type(f.Text2, " тайна \r");  // the same password: blanks around it are not kept
+  });
+  core::User1& f = ui::form<core::User1>();
+  EXPECT_FALSE(f.isShown());
+  ui::unload<core::User1>();
+  EXPECT_TRUE(passwordIs(1, "тайна"));
+  EXPECT_FALSE(passwordIs(1, "тайнаа"));
+}
+
+// A user's new password shows as "*" and is typed twice: a repeat that differs is told
+// and nothing is written; the same password twice is written.
+TEST_F(UsersWindow, ANewPasswordIsMaskedAndMustBeRepeated) {
+  putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Петров", "старый")});
+  const std::string before = fixtures::Db::readBytes(db.path("User2.dat"));
+  const std::string hashes = fixtures::Db::readBytes(db.path("User2.pwd"));
+  h.showModal<core::User1>([&](core::User1& f, User& u) {
+    EXPECT_EQ(f.Text2.passwordChar(), "*");
+    EXPECT_EQ(f.Text3.passwordChar(), "*");
+    u.select(f.cboUser, "Петров");
+    const struct {
+      const char* password;
+      const char* repeat;
+    } differing[] = {{"новый", "новыи"}, {"новый", ""}, {"", "новый"}};
+    for (const auto& d : differing) {
+      SCOPED_TRACE(std::string(d.password) + " / " + d.repeat);
+      u.type(f.Text2, d.password);
+      u.type(f.Text3, d.repeat);
+      u.click(f.PrOtc[0]);
+      h.onMsgBox(ui::test::textIs("Пароль и его повтор не совпадают. Введите пароль еще раз.") && titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdSave);
+      EXPECT_EQ(f.Text2.text(), "");
+      EXPECT_EQ(f.Text3.text(), "");
+      EXPECT_EQ(f.activeControl(), &f.Text2);
+      EXPECT_TRUE(f.cmdSave.enabled());
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.dat")), before);
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("User2.pwd")), hashes);
+    }
+    // Enter goes from the password to its repeat, and on to the rights.
+    u.type(f.Text2, "новый\r");
+    EXPECT_EQ(f.activeControl(), &f.Text3);
+    u.type(f.Text3, "новый\r");
+    EXPECT_EQ(f.activeControl(), &f.TPrix[0]);
+    EXPECT_EQ(h.dump(f).find("новый"), std::string::npos) << "the password is not seen";
+    u.click(f.cmdSave);
+    EXPECT_FALSE(f.cmdSave.enabled());
+    u.click(f.cmdClose);
+  });
+  EXPECT_TRUE(passwordIs(2, "новый"));
+  EXPECT_FALSE(passwordIs(2, "старый"));
 }
 
 TEST_F(UsersWindow, NewUserTakesTheLowestDeletedSlotThenAppends) {
@@ -99,7 +193,7 @@ TEST_F(UsersWindow, NewUserTakesTheLowestDeletedSlotThenAppends) {
       EXPECT_EQ(ticked(f), 0);
       EXPECT_FALSE(f.cmdNew.enabled());
       EXPECT_FALSE(f.cmdSave.enabled());
-      u.type(f.Text2, "пароль-" + name + "-длиннее-тринадцати");
+      typePassword(u, f, "пароль-" + name + "-длиннее-тринадцати");
       EXPECT_TRUE(f.cmdSave.enabled());
       u.click(f.cmdSave);
       EXPECT_TRUE(f.cmdNew.enabled());
@@ -144,7 +238,7 @@ TEST_F(UsersWindow, DuplicateNewNameRefusedButRenameMayDuplicate) {
     answerInput(h, " Иванов ");
     u.click(f.cmdNew);
     EXPECT_EQ(f.cboUser.text(), " Иванов ");
-    u.type(f.Text2, "и");
+    typePassword(u, f, "и");
     u.click(f.cmdSave);
     u.click(f.cmdClose);
   });
@@ -164,7 +258,7 @@ TEST_F(UsersWindow, SlotTakenMeanwhileOnAnotherWorkstationIsKept) {
     u.click(f.cmdNew);
     EXPECT_EQ(f.labUser.caption(), "2");
     putUsers({hashedUser(db.baza(), 1, "Администратор", "a"), hashedUser(db.baza(), 2, "Чужой", "ч")});
-    u.type(f.Text2, "н");
+    typePassword(u, f, "н");
     u.click(f.cmdSave);
     EXPECT_EQ(f.labUser.caption(), "3");
     EXPECT_EQ(f.TekKod, 3);
@@ -240,7 +334,7 @@ TEST_F(UsersWindow, NewUserWithoutPasswordIsAskedForOne) {
     h.onMsgBox(textHas("Введите пароль для пользователя!") && titleIs("Внимание!"), ui::MsgResult::Ok);
     u.click(f.TPrix[0]);
     EXPECT_EQ(f.activeControl(), &f.Text2);
-    u.type(f.Text2, "п");
+    typePassword(u, f, "п");
     u.click(f.cmdSave);
     u.click(f.cmdClose);
   });
@@ -309,7 +403,7 @@ TEST_F(UsersWindow, NameWithTheScrambleMaskCharacterIsRefused) {
     // Every other character comes back as typed.
     answerInput(h, "Ли>ра «№1»");
     u.click(f.cmdNew);
-    u.type(f.Text2, "л");
+    typePassword(u, f, "л");
     u.click(f.cmdSave);
     u.click(f.cmdClose);
   });
@@ -344,7 +438,7 @@ TEST_F(UsersWindow, AFailedSaveKeepsTheOldPassword) {
     bool told = false;
     h.showModal<core::User1>([&](core::User1& f, User& u) {
       u.select(f.cboUser, "Петров");
-      u.type(f.Text2, "новый");
+      typePassword(u, f, "новый");
       u.click(f.PrOtc[0]);
       h.onMsgBox(textHas("Не удается записать пользователя в " + db.path("User2.dat")) && titleIs("Внимание!"),
                  [&](const ui::MsgBoxRequest&) {
@@ -380,7 +474,7 @@ TEST_F(UsersWindow, AnEmptyNameIsStoredAsBlanks) {
     answerInput(h, "");
     u.click(f.cmdNew);
     EXPECT_EQ(f.labUser.caption(), "2");
-    u.type(f.Text2, "п");
+    typePassword(u, f, "п");
     u.click(f.cmdSave);
     u.click(f.cmdClose);
   });

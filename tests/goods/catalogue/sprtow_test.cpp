@@ -346,14 +346,20 @@ TEST_F(SprTowTest, NewGroupAndCategoryFromTheWindow) {
     u.click(f.cmdNewGru);
     EXPECT_EQ(f.TekGrup, 1);
     EXPECT_EQ(f.panScGrup.caption(), "1");
+    EXPECT_EQ(f.panScKat.caption(), "0");
     answerWwod("Вино");
     u.click(f.cmdWwodKat);
     EXPECT_EQ(f.TekKat, 1);
     EXPECT_TRUE(f.cmdWwodTow.enabled());
     EXPECT_TRUE(f.cmdWwodTow.hasFocus());
+    // The category counter follows each category added.
+    EXPECT_EQ(f.panScKat.caption(), "1");
+    answerWwod("Пиво");
+    u.click(f.cmdWwodKat);
+    EXPECT_EQ(f.panScKat.caption(), "2");
   });
   EXPECT_EQ(grupFile().size(), 1u);
-  EXPECT_EQ(katFile().size(), 1u);
+  EXPECT_EQ(katFile().size(), 2u);
 }
 
 TEST_F(SprTowTest, NewItemThroughTheCardRebuildsTheList) {
@@ -362,6 +368,7 @@ TEST_F(SprTowTest, NewItemThroughTheCardRebuildsTheList) {
     u.select(f.cboGrup, base::padRight("Напитки", 22));
     u.select(f.cboKat, base::padRight("Вино", 18));
     s.onModal<WwodTow>([](WwodTow& c, User& cu) {
+      EXPECT_EQ(c.caption(), "Ввод нового товара");  // the caption says what the card does
       cu.type(c.txtWwodNaz, "Новое");
       cu.click(c.cmdZapTow);
     });
@@ -376,6 +383,7 @@ TEST_F(SprTowTest, EditThroughTheCardRepaintsTheRowInPlace) {
   catalogue(3);
   open([&](SprTow& f, User& u) {
     s.onModal<WwodTow>([](WwodTow& c, User& cu) {
+      EXPECT_EQ(c.caption(), "Редактирование товара");
       cu.type(c.txtZenTow, "99");
       cu.click(c.cmdZapTow);
     });

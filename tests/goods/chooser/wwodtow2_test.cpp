@@ -52,7 +52,7 @@ TEST_F(ShortCard, NewItemTakesTheNextCodeAndTheDefaults) {
   for (std::int32_t i = 1; i <= 250; ++i) all.push_back(tow(i, 2, "Товар " + std::to_string(i), 1));
   putTow(all);
   h.onModal<WwodTow2>([](WwodTow2& c, User& u) {
-    EXPECT_EQ(c.caption(), "   ");
+    EXPECT_EQ(c.caption(), "Ввод нового товара");  // the caption says what the card does
     EXPECT_FALSE(c.controlBox());
     EXPECT_EQ(c.panelRedTow.caption(), "Ввод нового товара");
     EXPECT_EQ(c.labKodTow.caption(), "0");
@@ -124,6 +124,7 @@ TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
              ui::MsgResult::Ok);
   h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
     EXPECT_EQ(c.panelRedTow.caption(), "Редактирование товара");
+    EXPECT_EQ(c.caption(), "Редактирование товара");
     EXPECT_EQ(c.labKodTow.caption(), "1");
     EXPECT_TRUE(c.Combo1.enabled());
     EXPECT_EQ(c.txtWwodNaz.text(), "Красное");

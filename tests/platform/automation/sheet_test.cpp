@@ -55,7 +55,9 @@ TEST(PriceSheet, HeaderTitlesAndNumberColumnsAreFormatted) {
   EXPECT_TRUE(s.cellFormat(2, 1).shrink.value_or(false));
   EXPECT_FALSE(s.cellFormat(1, 1).shrink.value_or(false));
   EXPECT_EQ(s.merges(), (std::vector<Range>{{1, 1, 1, 5}, {2, 1, 2, 5}}));
-  for (auto [r, c, numeric] : {std::tuple{4, 3, true}, {5912, 5, true}, {5913, 3, false}, {4, 2, false}, {3, 3, false}}) {
+  // The number columns are formatted in the rows the list fills, and no further.
+  for (auto [r, c, numeric] : {std::tuple{4, 3, true}, {11, 5, true}, {12, 3, false}, {5912, 5, false},
+                               {5913, 3, false}, {4, 2, false}, {3, 3, false}}) {
     EXPECT_EQ(s.cellFormat(r, c).numberFormat.has_value(), numeric) << r << "," << c;
   }
   // Widths come from the longest text of each column below the merged titles.
@@ -113,6 +115,10 @@ TEST(PriceSheet, WorkbookCarriesTheFormatsAndPageSetup) {
   EXPECT_STREQ(ws.child("printOptions").attribute("horizontalCentered").value(), "1");
   EXPECT_STREQ(ws.child("sheetViews").child("sheetView").child("selection").attribute("sqref").value(), "A2:E2");
   EXPECT_TRUE(ws.child("cols").child("col"));
+  // The sheet ends with the list: no row below it is formatted, so none prints.
+  int lastRow = 0;
+  for (auto row : ws.child("sheetData").children("row")) lastRow = row.attribute("r").as_int();
+  EXPECT_EQ(lastRow, static_cast<int>(kPrice.size()));
 
   std::string workbook = office::test::zipEntry(dir / "Price.xlsx", "xl/workbook.xml");
   EXPECT_NE(workbook.find("_xlnm.Print_Titles"), std::string::npos);

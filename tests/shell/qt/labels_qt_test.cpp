@@ -11,6 +11,7 @@
 
 #include "core/forms/baza_connect.h"
 #include "core/forms/parol.h"
+#include "core/forms/parol_wwod.h"
 #include "core/forms/passwords.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
@@ -109,7 +110,8 @@ TEST_F(ShellCaptions, Users) {
                       "Контроль по сроку реализации", "Контроль наценки при изменении курса у.е.",
                       "Формирование списка дефицита", "Маркетинг", "Приходные", "Расходные", "Акты", "Архив продаж",
                       "Оборот", "Отчет по банку", "Кассовый отчет", "Товарные отчеты", "Поставщики", "Клиенты",
-                      "Результаты", "Статистика", "Изменить", "Удалить", "Ввод нового", "Записать", "Закрыть"});
+                      "Результаты", "Статистика", "Изменить", "Удалить", "Ввод нового", "Пароль", "Повтор", "Записать",
+                      "Закрыть"});
 }
 
 TEST_F(ShellCaptions, InputDialog) {
@@ -131,6 +133,16 @@ TEST_F(ShellCaptions, InputDialog) {
             "доступа!\rВведите пароль администратора (позже его можно сменить):");
       },
       kWwodHidden);
+}
+
+TEST_F(ShellCaptions, PasswordDialog) {
+  // The administrator's password of a new database, typed twice.
+  check<core::FrmParolWwod>({"Пароль:", "Повторите пароль:", "Ок", "Отмена"}, [](core::FrmParolWwod& f) {
+    f.setCaption("Ввод пароля Администратора");
+    f.Label1.setCaption(
+        "Внимание! Только администратор может вводить новых пользователей и назначать им пароли и уровни "
+        "доступа!\rВведите пароль администратора (позже его можно сменить):");
+  });
 }
 
 TEST_F(ShellCaptions, MainWindow) {
