@@ -12,6 +12,13 @@
 // runs is told to quit, and each loop rethrows it once it returned, so it unwinds the
 // C++ stack level by level up to exec() or the caller of a modal window. An error of the
 // program that no handler caught is shown in a message box and the program goes on.
+//
+// This is the backend's own header, not the program's (qt_ui.h is): the backend class
+// and the mirror of a control. Its parts live in files of one job each: mirror.cpp
+// builds the mirror, push.cpp and look.cpp push the model into the widgets, grids.cpp
+// applies a grid's changes in one go, detach.cpp takes a mirror down, loops.cpp runs the
+// loops and unwinds them on a failure, boxes.cpp shows the boxes, user_input.cpp feeds
+// what the user does into the model, and backend.cpp holds the program's one instance.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
