@@ -499,7 +499,12 @@ TEST_F(OperPostingTest, WhatIsNotStoredComesBackAsTheNoticeToShow) {
          auto b = stock();
          b[1].Ostatok = money(1);
          putStock(b);
-       }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 1", ui::Icon::Warning},
+       }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 1. Операция не проведена.", ui::Icon::Warning},
+      {"sold meanwhile but for a fraction", [&](warehouse::OperDoc&) {
+         auto b = stock();
+         b[1].Ostatok = money(0.9995);
+         putStock(b);
+       }, "Строка 2 (Крупы Гречка): в партии 2 осталось только 0,9995. Операция не проведена.", ui::Icon::Warning},
       {"batch beyond the file", [](warehouse::OperDoc& d) { d.lines[0].spis.NomDok = 40; },
        "Строка 1 (Молоко Молоко пастеризованное): партии 40 нет в файле склада. Операция не проведена.",
        ui::Icon::Warning},

@@ -1,6 +1,7 @@
 // The supplier-return window: its list, the reserved lines, removal and cancel, and the
 // posting of the return note with the write-back into the receipt lines.
 #include <algorithm>
+#include <functional>
 
 #include "core/forms/common.h"
 #include "core/lock.h"
@@ -672,20 +673,33 @@ TEST_F(WozwPostingTest, AReturnIsPostedAndOnlyAReturnFromProductionAsksForTheSou
 }
 
 TEST_F(WozwPostingTest, ARefusalComesBackAsTheWarningToShow) {
-  warehouse::WozwDoc d = doc(1);
-  auto b = stock();
-  b[9].Skl = 2;  // the batch is in another warehouse now
-  putStock(b);
-  const auto before = db.snapshot();
-  const warehouse::WozwOutcome r = post(d);
-  EXPECT_FALSE(r.posted);
-  EXPECT_FALSE(r.beep);
-  ASSERT_TRUE(r.notice);
-  EXPECT_EQ(r.notice->text, "Строка 1 (Молоко Молоко пастеризованное): " + std::string(core::kOperedili) +
-                                " Возврат не проведен.");
-  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
-  EXPECT_EQ(r.notice->title, "Операции на складах");
-  EXPECT_EQ(db.snapshot(), before);
+  const struct {
+    const char* what;
+    std::function<void(rec::Partija&)> change;
+    std::string text;
+  } cases[] = {
+      {"the batch is in another warehouse now", [](rec::Partija& p) { p.Skl = 2; },
+       "Строка 1 (Молоко Молоко пастеризованное): " + std::string(core::kOperedili) + " Возврат не проведен."},
+      {"all but a fraction sold meanwhile", [](rec::Partija& p) { p.Ostatok = money(0.9995); },
+       "Строка 1 (Молоко Молоко пастеризованное): в партии 10 осталось только 0,9995. Возврат не проведен."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    warehouse::WozwDoc d = doc(1);
+    auto b = stock();
+    c.change(b[9]);
+    putStock(b);
+    const auto before = db.snapshot();
+    const warehouse::WozwOutcome r = post(d);
+    EXPECT_FALSE(r.posted);
+    EXPECT_FALSE(r.beep);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, c.text);
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(r.notice->title, "Операции на складах");
+    EXPECT_EQ(db.snapshot(), before);
+  }
 }
 
 // A return from production made to fail at every write in turn: each failure comes back
