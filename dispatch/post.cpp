@@ -19,6 +19,7 @@
 #include "core/reserve.h"
 #include "core/stat.h"
 #include "core/turnover.h"
+#include "core/vat.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "dispatch/invoice.h"
@@ -282,6 +283,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
                             core::OrderRate::Current),
         core::OrderSod::plain(out.KartKli.NazKr));
     out.NomKasOrder = out.KasOtp.Nom;
+    // The order states the VAT of the note's lines at their goods' rates, kept for its reprint.
+    core::AppendOrderVat(out.KasOtp.Nom, core::PaymentVat(itog[2], core::PaidLines(out.SodOtp, goods::towarFile().path())));
   }
   core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::Towar, plan.N, itog[1], itog[2]);
   if (cash) core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::RascetNal, out.NomKasOrder, itog[2], itog[2]);
