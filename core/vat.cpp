@@ -22,8 +22,8 @@ namespace {
 
 using rec::Cy;
 
-// The first day of each general rate after the first, in order.
-const double kChanges[] = {base::dateSerial(2004, 1, 1), base::dateSerial(2019, 1, 1), base::dateSerial(2026, 1, 1)};
+// The year in which each general rate after the first took effect, on 1 January, in order.
+constexpr int kChangeYears[] = {2004, 2019, 2026};
 
 Cy kopecks(double v) { return rec::OkrugCy(Cy::fromDouble(v), 2); }
 
@@ -93,8 +93,8 @@ Notice movedNotice(double since, int from, int to, std::size_t count) {
 
 std::optional<double> VatRateSince(double date) {
   std::optional<double> since;
-  for (double c : kChanges)
-    if (date >= c) since = c;
+  for (int y : kChangeYears)
+    if (const double c = base::dateSerial(y, 1, 1); date >= c) since = c;
   return since;
 }
 
