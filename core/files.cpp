@@ -79,6 +79,7 @@ std::string prixTmpSodFile(int n) { return numbered("\\PrixTmp2.S", n); }
 std::string rasxTempFile(int n) { return numbered("\\RasxTemp.h", n); }
 std::string rasxTmpSodFile(int n) { return numbered("\\RasxTmp2.S", n); }
 std::string bazaDatFile() { return inDb("\\BazaDat.ini"); }
+std::string stavNdsFile() { return inDb("\\StavNds.dat"); }
 std::string periodFile() { return inDb("\\Period.dat"); }
 std::string lockFile() { return inDb("\\basa.out"); }
 std::string rezervFolder() { return inDb("\\Rezerv"); }
@@ -104,6 +105,7 @@ std::string arhFile(std::string_view m) { return inMonth(m, "\\Skl2.Arh"); }
 std::string vurnFile(std::string_view m) { return inMonth(m, "\\Vurn.vur"); }
 std::string ordFile(std::string_view m) { return inMonth(m, "\\Ord.Dat"); }
 std::string ordSodFile(std::string_view m) { return inMonth(m, "\\Ord.Sod"); }
+std::string ordNdsFile(std::string_view m) { return inMonth(m, "\\Ord.Nds"); }
 std::string prix3File(std::string_view m) { return inMonth(m, "\\Prix3.Sha"); }
 std::string prix5File(std::string_view m) { return inMonth(m, "\\Prix5.Sod"); }
 std::string rasx3File(std::string_view m) { return inMonth(m, "\\Rasx3.Sha"); }

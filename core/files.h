@@ -68,6 +68,7 @@ std::string prixTmpSodFile(int n);   // PrixTmp2.S<n>: its lines
 std::string rasxTempFile(int n);     // RasxTemp.h<n>: stored dispatch note header n
 std::string rasxTmpSodFile(int n);   // RasxTmp2.S<n>: its lines
 std::string bazaDatFile();      // BazaDat.ini: the day the database was last opened
+std::string stavNdsFile();      // StavNds.dat: the general VAT rate the goods cards were brought to
 std::string periodFile();       // Period.dat: marker of a run in an earlier period
 std::string lockFile();         // basa.out: the database lock
 std::string rezervFolder();     // Rezerv: the workstations' counts of committed reservations
@@ -93,6 +94,7 @@ std::string arhFile(std::string_view month = {});       // Skl2.Arh: the sales a
 std::string vurnFile(std::string_view month = {});      // Vurn.vur: journal of operations
 std::string ordFile(std::string_view month = {});       // Ord.Dat: cash orders
 std::string ordSodFile(std::string_view month = {});    // Ord.Sod: their lines
+std::string ordNdsFile(std::string_view month = {});    // Ord.Nds: the VAT stated by receipt orders
 std::string prix3File(std::string_view month = {});     // Prix3.Sha: receipt note headers
 std::string prix5File(std::string_view month = {});     // Prix5.Sod: their lines
 std::string rasx3File(std::string_view month = {});     // Rasx3.Sha: dispatch note headers

@@ -17,6 +17,7 @@
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
 #include "core/turnover.h"
+#include "core/vat.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -173,14 +174,19 @@ std::optional<std::string> latestEarlierMonth(double date) { return latestEarlie
 // A yearly file of the database by the two last digits of its year (core::towarFile...).
 using YearFile = std::string (*)(std::string_view yy);
 
-// The latest earlier year's file of its kind that exists (up to 99 years back).
-std::optional<std::string> latestEarlierYearFile(YearFile yearFile) {
+// The latest earlier year whose file of its kind exists (up to 99 years back).
+std::optional<int> latestEarlierYear(YearFile yearFile) {
   const int year = base::year(g().WorkDate);
-  for (int back = 1; back < 100; ++back) {
-    const std::string p = yearFile(twoDigitYear(year - back));
-    if (fs::exists(p)) return p;
-  }
+  for (int back = 1; back < 100; ++back)
+    if (fs::exists(yearFile(twoDigitYear(year - back)))) return year - back;
   return std::nullopt;
+}
+
+// That year's file.
+std::optional<std::string> latestEarlierYearFile(YearFile yearFile) {
+  const std::optional<int> year = latestEarlierYear(yearFile);
+  if (!year) return std::nullopt;
+  return yearFile(twoDigitYear(*year));
 }
 
 // Makes a yearly file of this year from the latest earlier year's, record by record, with
@@ -271,6 +277,7 @@ YearOpened openYear(Opening& o, bool yearInUse) {
   }
   // The goods file last: its presence marks the year as opened.
   make(towar, [&](const std::string& t) {
+    y.goodsFrom = latestEarlierYear(towarFile);
     return carryYearFile<rec::Towar>(o, towarFile, t, [](rec::Towar& r) {
       r.NacenWal = {};
       if (r.KolUpak.ticks < 0) r.KolUpak = {};
@@ -416,7 +423,7 @@ void tellRecreated(const std::vector<std::string>& names, const std::string& los
                ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
-void openPeriod() {
+std::optional<Notice> openPeriod() {
   Globals& s = g();
   const double today = std::floor(s.WorkDate);
   PostingLock lock;
@@ -501,11 +508,17 @@ void openPeriod() {
 
   // 12-13. Year and month openings, all or nothing with the rest of the posting.
   std::int16_t newYear = 0;
+  std::optional<int> goodsFrom;
   if (!fs::exists(fs::resolve(s.PathTowar))) {
     YearOpened y = openYear(o, yearInUse);
     if (y.newYear) newYear = -1;
+    goodsFrom = y.goodsFrom;
     o.recreated = std::move(y.recreated);
   }
+  // The goods cards follow the general VAT rate into a year whose rate is another.
+  std::optional<Notice> rateMoved;
+  if (!o.failed())
+    writeStep(o, fs::resolve(s.PathTowar), [&] { rateMoved = BringGoodsToGeneralRate(goodsFrom); });
   std::string lostMonth;
   if (!fs::isDirectory(fs::resolve(s.PathMes))) {
     // The earlier month's copy is replaced only when this month is opened for the first
@@ -560,6 +573,7 @@ void openPeriod() {
   static_cast<void>(lock.release());
   ui::app().setMousePointer(ui::Pointer::Default);
   tellRecreated(o.recreated, lostMonth);
+  return rateMoved;
 }
 
 }  // namespace
@@ -570,9 +584,9 @@ std::string monthFolderName(double date) {
   return b;
 }
 
-void OpenPeriod() {
+std::optional<Notice> OpenPeriod() {
   try {
-    openPeriod();
+    return openPeriod();
   } catch (const base::VbError& e) {
     // No error of the opening ends the program without a word.
     ui::msgBox("Не удается открыть рабочий период базы данных " + g().PathBaza + " (" + base::errorText(e.number()) +

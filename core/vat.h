@@ -1,6 +1,19 @@
 #pragma once
 // The general VAT rate of a day: the rate a document reckons its VAT at and the rate a
-// new goods item is given.
+// new goods item is given. The VAT a cash receipt order states for the goods it is paid
+// for, and the record of it kept beside the order. The goods cards moved on to a new
+// general rate when a year opening passes into it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/notice.h"
+#include "core/records/codec.h"
+#include "core/records/goods03.h"
+#include "core/records/orders14.h"
+#include "core/records/receipt06.h"
 #include "platform/base/date.h"
 
 namespace core {
@@ -15,5 +28,71 @@ inline int VatRateOn(double date) {
   if (date < base::dateSerial(2026, 1, 1)) return 20;
   return 22;
 }
+
+// The first day of the general rate in force on `date` (1 January of the year it took
+// effect); nullopt before the first change the table above knows.
+std::optional<double> VatRateSince(double date);
+
+// ---- The VAT of a cash receipt order ----
+
+// One goods line of the note or order a cash receipt order is paid for: its quantity,
+// its price with VAT and the VAT rate its goods item holds.
+struct PaidLine {
+  rec::Cy kol, zen;
+  int rate = 0;
+};
+// The VAT of one rate that an order states, in kopecks.
+struct VatPart {
+  int rate = 0;
+  rec::Cy nds;
+  bool operator==(const VatPart&) const = default;
+};
+
+// The lines of a dispatch note at their sale prices, or of a client order at its prices,
+// each at the rate of its goods item; `goods` is indexed by goods code (a code outside it
+// counts at rate 0).
+std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods);
+std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods);
+// The same with each rate read from the goods file `towarPath` (record = goods code), for
+// a posting that holds no goods table; a code without a card counts at rate 0.
+std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, const std::string& towarPath);
+std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::string& towarPath);
+
+// The VAT of `sum` paid for `lines`, one part per rate in ascending order: each line's
+// VAT at its own rate rounded to kopecks and summed by rate; a sum below the lines' value
+// (a prepayment, the rest of an order) holds that share of each rate's VAT. Goods without
+// VAT add no part beside goods with it. Empty when the lines are worth nothing.
+std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
+// The VAT of `sum` at the general rate of `date`: a payment nothing links to goods.
+std::vector<VatPart> DayVat(rec::Cy sum, double date);
+
+// Keeps the VAT parts of cash order `orderNom` of the working month in its Ord.Nds, so
+// that the order reads the same when it is printed again. Runs inside the caller's
+// posting lock (std::logic_error otherwise); nothing is written for no parts.
+void AppendOrderVat(std::int16_t orderNom, std::span<const VatPart> parts);
+// The VAT parts kept for cash order `orderNom` of month folder `month`; empty when none
+// were kept (a payment nothing links to goods, or an order of before they were kept). A
+// file that cannot be read throws fs::Unreadable.
+std::vector<VatPart> OrderVat(const std::string& month, std::int16_t orderNom);
+
+// ---- The goods cards and the general rate ----
+
+// At the period opening, inside its posting, after the year opening: when the working
+// year's general rate differs from the general rate the goods cards of its goods file
+// hold, every card at that rate gets the working year's rate; cards at any other rate (10,
+// 0, ...) keep theirs, and earlier years' files and stored documents are never rewritten.
+// The rate the cards hold is:
+//  - for a goods file this opening carried from the file of year `carriedFrom`, the
+//    general rate at the end of that year;
+//  - otherwise the rate StavNds.dat of the database folder records for an earlier year;
+//  - without StavNds.dat, the general rate at the end of the year before the working
+//    year (a database whose year was opened with its cards carried unchanged).
+// Once moved, StavNds.dat records the working year and its rate, written in the same
+// posting; a StavNds.dat of the working year means the cards were brought already (by
+// another start or another workstation) and nothing changes; one of a later year, that
+// nothing may move back. A goods file that cannot be read is passed over with a beep
+// (nothing recorded: the next start moves the cards). Returns what to tell the user when
+// cards changed. A write that fails throws base::VbError, and the opening is undone.
+std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom);
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include "core/sale_note.h"
 #include "core/stat.h"
 #include "core/turnover.h"
+#include "core/vat.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "dispatch/invoice.h"
@@ -203,6 +204,8 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
         core::OrderSod::plain(out.KartKli.NazKr));
     out.NomKasOrder = out.KasOtp.Nom;
     core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::RascetNal, out.NomKasOrder, S, S);
+    // The order states the VAT of the note's lines at their goods' rates, kept for its reprint.
+    core::AppendOrderVat(out.KasOtp.Nom, core::PaymentVat(S, core::PaidLines(out.SodOtp, fs::resolve(s.PathTowar))));
   }
 
   // 7. The client's purchase statistics.

@@ -359,10 +359,16 @@ void FrmProsmKasOtc::gridDblClick() {
   const double n = base::val(Grid1.cell(r, 0));
   if (n < 1 || n > static_cast<double>(OtcOrders.size())) return;
   const rec::KasOrder& o = OtcOrders[static_cast<std::size_t>(n) - 1];
-  if (o.Dt == 50)
-    printing::PrintPrixOrder(o);
-  else
+  if (o.Dt != 50) {
     printing::PrintRasxOrder(o);
+    return;
+  }
+  // A receipt order states the VAT its posting kept for it, as when it was first printed.
+  try {
+    printing::PrintStoredPrixOrder(o, OtcFolder);
+  } catch (const fs::Unreadable& e) {
+    core::forms::tellUnreadable(e);
+  }
 }
 
 std::vector<std::string> FrmProsmKasOtc::PrintLines() const {

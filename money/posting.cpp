@@ -12,6 +12,7 @@
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "core/vat.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -87,6 +88,7 @@ struct Plan {
   bool rascLeft = false;
   std::int64_t zakRec = 0;  // the client order's record, as found under the lock
   rec::ZakSha zak;          // and its header
+  std::vector<rec::ZakSod> zakLines;  // 32: its lines, whose VAT the cash order states
 };
 
 constexpr char kNotPosted[] = " Операция не проведена.";
@@ -119,6 +121,9 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
   res.zakaz = plan.zak;
+  if (row.zak == Zak::Pay && d.kasBank != 2)
+    for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
+      if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
   const bool fits = row.zak == Zak::Pay ? d.sum <= (plan.zak.Sum - plan.zak.Opl) : plan.zak.Opl == d.sum;
   if (fits) return std::nullopt;
   // A payment is asked again for what is left; a refund is told.
@@ -199,6 +204,10 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
                                 orderSod(d))
           .Nom;
   res.orderNom = O;
+  // The payment of a client order into the cash desk states the VAT of the order's lines
+  // at their goods' rates in the share paid, kept for the order's print.
+  if (!plan.zakLines.empty())
+    core::AppendOrderVat(O, core::PaymentVat(d.sum, core::PaidLines(plan.zakLines, fs::resolve(s.PathTowar))));
 
   if (row.party) {
     res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {

@@ -13,6 +13,7 @@
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "core/order_files.h"
+#include "core/vat.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -108,8 +109,10 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
       sup.headers[h].Sum = it->second;
 }
 
-// The cash prepayment of a new order: takings from the client in cash (code 30).
-rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
+// The cash prepayment of a new order: takings from the client in cash (code 30). The
+// order states the VAT of the order's lines at their goods' rates in the share paid,
+// kept for its reprint.
+rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount, const std::vector<rec::ZakSod>& lines) {
   const core::Globals& g = core::g();
   const std::optional<rec::Kontragent> card = parties::readKontr(parties::Party::Client, party);
   if (!card) throw base::VbError(63, fs::resolve(g.PathKli));
@@ -117,6 +120,7 @@ rec::KasOrder postPrepayment(std::int16_t nom, std::int16_t party, Cy amount) {
   const rec::KasOrder ord =
       core::AppendKasOrderEntry(core::KasOrderEntry(rec::VidOrder::Prixod, 50, 62, amount, 1, core::OrderRate::Current),
                                 core::OrderSod::prepayment(nom, name));
+  core::AppendOrderVat(ord.Nom, core::PaymentVat(amount, core::PaidLines(lines, fs::resolve(g.PathTowar))));
   parties::UpdateKontr(parties::Party::Client, party, [&](rec::Kontragent& k) {
     k.DataOper = g.WorkDate;
     k.Saldo -= amount;
@@ -294,7 +298,7 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     sup.checkLimits();
     cli.write();
     sup.write();
-    if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment);
+    if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment, lines);
     addStatistics(d.party, lines);
     if (lock.failed()) throw base::VbError(57, "Stat");
     return true;

@@ -231,10 +231,12 @@ void Kniga::start() {
     List1.addItems(std::move(lines));
     SumNakl = std::move(l.SumNakl);
     widths_ = std::move(l.widths);
+    innWidth_ = l.innWidth;
   } catch (const fs::Unreadable& e) {
     List1.clear();
     SumNakl.assign(1, KnigaSums{});
     widths_.assign(1, KnigaWidths{});
+    innWidth_ = KnigaListing{}.innWidth;
     ui::app().setMousePointer(ui::Pointer::Default);
     core::forms::tellUnreadable(e, "Сообщение");
     return;
@@ -288,7 +290,7 @@ void Kniga::recount(int index) {
     List1.setList(line, std::move(next));
   }
   List1.removeItem(List1.listCount() - 2);
-  List1.addItem(knigaTotalsLine(totals, *layout), List1.listCount() - 1);
+  List1.addItem(knigaTotalsLine(totals, *layout, innWidth_), List1.listCount() - 1);
   List1.setListIndex(List1.listCount() - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
 }

@@ -86,6 +86,7 @@ class Kniga : public ui::Form {
   void removeRows();
   void recount(int index);
   std::vector<KnigaWidths> widths_;  // by SumNakl row
+  std::size_t innWidth_ = 15;        // the listing's INN/KPP column
   KnigaBook book_ = KnigaBook::Pok;  // the book the hub asked for
 };
 

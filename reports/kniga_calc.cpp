@@ -66,19 +66,24 @@ const T* recordOf(const std::vector<T>& records, std::int64_t k) {
   return k >= 1 && k <= static_cast<std::int64_t>(records.size()) ? &records[static_cast<std::size_t>(k - 1)] : nullptr;
 }
 
-// The buyer's or seller's name and INN columns of the book lines, made once per card:
-// the card file is read as bytes and of a card only those two texts are decoded, when
-// a note first names it (a month's notes name the same cards again and again).
+// The buyer's or seller's name and INN/KPP of the book lines, made once per card: the
+// card file is read as bytes and of a card only those two texts are decoded, when a note
+// first names it (a month's notes name the same cards again and again). The name is cut
+// to its column; the INN/KPP is kept whole, without its trailing blanks.
 class CardColumns {
  public:
+  struct Columns {
+    std::string naz;  // 19 characters
+    std::string inn;  // the whole text, trailing blanks removed
+  };
   explicit CardColumns(const std::string& path) {
     bytes_ = fs::readRawList(path, rec::Kontragent::kSize);
     made_.resize(bytes_.size() / rec::Kontragent::kSize + 1);
     made_[0] = columns("Производство", " ");  // code 0
   }
-  const std::string& of(std::int64_t kod) {
+  const Columns& of(std::int64_t kod) {
     if (kod < 0 || kod >= static_cast<std::int64_t>(made_.size())) return none_;
-    std::optional<std::string>& c = made_[static_cast<std::size_t>(kod)];
+    std::optional<Columns>& c = made_[static_cast<std::size_t>(kod)];
     if (!c) {
       const std::uint8_t* r = bytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Kontragent::kSize;
       c = columns(rec::getStr(r + kNazKr.offset, kNazKr.width), rec::getStr(r + kInn.offset, kInn.width));
@@ -89,11 +94,22 @@ class CardColumns {
  private:
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
-  static std::string columns(std::string_view naz, std::string_view inn) { return base::fitWidth(naz, 19) + base::fitWidth(inn, 15); }
+  static Columns columns(std::string_view naz, std::string_view inn) { return {base::fitWidth(naz, 19), base::rtrim(inn)}; }
   std::vector<std::uint8_t> bytes_;
-  std::vector<std::optional<std::string>> made_;
-  const std::string none_ = columns("", "");
+  std::vector<std::optional<Columns>> made_;
+  const Columns none_ = columns("", "");
 };
+
+// The INN/KPP column: 15 characters, wider when an INN/KPP of the listing needs more.
+constexpr std::size_t kInnWidth = 15;
+// The character (counted from 0) of the heading lines at which the INN/KPP column ends.
+constexpr std::size_t kInnHeadingEnd = 47;
+
+// A heading line or a rule with its INN/KPP column widened by `extra` characters.
+std::string widened(const std::string& line, std::size_t extra) {
+  if (extra == 0) return line;
+  return base::left(line, kInnHeadingEnd) + std::string(extra, ' ') + base::mid(line, kInnHeadingEnd + 1);
+}
 
 // "dd-mm" of a note date; five blanks for a date no calendar holds.
 std::string noteDay(double date) {
@@ -193,8 +209,8 @@ std::string knigaMoneyCell(Cy v) {
   return s;
 }
 
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout) {
-  std::string s = std::string(40, ' ') + "ВСЕГО    ";
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, std::size_t innWidth) {
+  std::string s = std::string(40 + std::max(innWidth, kInnWidth) - kInnWidth, ' ') + "ВСЕГО    ";
   const std::size_t cells = layout == KnigaLayout::Nds ? 6 : 3;
   for (std::size_t c = 0; c < cells; ++c) s += knigaMoneyCell(totals[c]);
   return s;
@@ -238,6 +254,10 @@ KnigaListing buildKniga(const KnigaInput& in) {
   const std::size_t k = taken.size();
 
   KnigaListing out;
+  // The INN/KPP of every listed counterpart stands whole: the column widens to the longest.
+  out.innWidth = kInnWidth;
+  for (const rec::NaklSha* h : taken) out.innWidth = std::max(out.innWidth, base::charCount(kontr.of(h->Kontr).inn));
+  const std::size_t extra = out.innWidth - kInnWidth;
   out.SumNakl.assign(k + 1, KnigaSums{});
   out.widths.assign(k + 1, KnigaWidths{});
 
@@ -283,19 +303,18 @@ KnigaListing buildKniga(const KnigaInput& in) {
 
   // Title, rules and headings.
   out.lines.push_back(knigaName(in.book) + in.PeriodKnigi + " " + base::trim(in.firmNaz));
-  out.lines.push_back(kRuleEq);
+  const std::string ruleEq = kRuleEq + std::string(extra, '=');
+  out.lines.push_back(ruleEq);
   if (nds) {
     const char* const* head = prod ? kHeadProdNds : kHeadPokNds;
-    for (std::size_t n = 0; n < 6; ++n) out.lines.push_back(n == 2 ? rateHeading(head[n], upperRates, core::VatRateOn(in.monthStart)) : head[n]);
+    for (std::size_t n = 0; n < 6; ++n)
+      out.lines.push_back(widened(n == 2 ? rateHeading(head[n], upperRates, core::VatRateOn(in.monthStart)) : head[n], extra));
   } else {
-    out.lines.emplace_back(kHeadNacenTop);
-    out.lines.emplace_back(kHeadNacen2);
-    out.lines.emplace_back(kHeadNacen3);
-    out.lines.emplace_back(prod ? kHeadNacenProd4 : kHeadNacenPok4);
-    out.lines.emplace_back(kHeadNacen5);
-    out.lines.emplace_back(kHeadNacenTop);
+    for (const char* line : {kHeadNacenTop, kHeadNacen2, kHeadNacen3, prod ? kHeadNacenProd4 : kHeadNacenPok4, kHeadNacen5,
+                             kHeadNacenTop})
+      out.lines.push_back(widened(line, extra));
   }
-  out.lines.push_back(kRuleEq);
+  out.lines.push_back(ruleEq);
   out.itemData.assign(out.lines.size(), 0);
 
   // One line per note.
@@ -313,7 +332,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
     line += ' ';
     std::string dataNom;
     if (nds) {
-      dataNom = noteDay(h.Data) + " " + std::to_string(h.Nom);
+      // The note's invoice, where it has one, under its own number; the note's otherwise.
+      dataNom = noteDay(h.Data) + " " + std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
       dataNom = base::charCount(dataNom) > 10 ? dataNom : base::padRight(dataNom, 10);
     } else {
       // Ten characters: the day, a blank and the first four characters of the number
@@ -324,7 +344,9 @@ KnigaListing buildKniga(const KnigaInput& in) {
     }
     w.dataNom = base::charCount(dataNom);
     line += dataNom;
-    line += kontr.of(h.Kontr);
+    const CardColumns::Columns& card = kontr.of(h.Kontr);
+    line += card.naz;
+    line += base::padRight(card.inn, out.innWidth);
     if (nds) {
       const Acc& a = acc[i];
       row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
@@ -347,8 +369,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }
 
-  out.lines.push_back(kRuleMinus);
-  out.lines.push_back(knigaTotalsLine(totals, in.layout));
+  out.lines.push_back(kRuleMinus + std::string(extra, '-'));
+  out.lines.push_back(knigaTotalsLine(totals, in.layout, out.innWidth));
   out.lines.emplace_back("Главный бухгалтер");
   out.itemData.resize(out.lines.size(), 0);
   return out;

@@ -53,15 +53,20 @@ struct KnigaListing {
   std::vector<std::int32_t> itemData;  // 0 for header and trailer lines, i for note i
   std::vector<KnigaSums> SumNakl;      // rows 0..k; row 0 stays zero
   std::vector<KnigaWidths> widths;     // rows 0..k, as SumNakl
+  // The width of the INN/KPP column: 15, or the longest INN/KPP of the listed counterparts
+  // (every INN/KPP stands whole; the headings, rules and totals widen with it).
+  std::size_t innWidth = 15;
 };
 
 // Builds the listing of `in`'s book and layout from the month's files. A file that is
 // missing counts as empty; one that is there and cannot be read throws fs::Unreadable.
 KnigaListing buildKniga(const KnigaInput& in);
 
-// The totals line of a layout: 40 blanks, "ВСЕГО    " and one money cell per column
-// (six in the VAT layouts, three in the markup layouts), each a number with its sign.
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout);
+// The totals line of a layout: 40 blanks (more by as much as the INN/KPP column of
+// `innWidth` is wider than 15), "ВСЕГО    " and one money cell per column (six in the VAT
+// layouts, three in the markup layouts), each a number with its sign, under the cells of
+// the data lines.
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, std::size_t innWidth = 15);
 
 // A money cell: "0.00" right-aligned in 10 characters, wider when the number is.
 std::string knigaMoneyCell(rec::Cy v);

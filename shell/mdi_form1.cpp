@@ -257,8 +257,9 @@ void MDIForm1::onLoad() {
   });
   if (defaults) trySilently([] { ui::form<FrmRekvisit>().showModal(); });
 
-  core::OpenPeriod();
+  const std::optional<core::Notice> rateMoved = core::OpenPeriod();
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (rateMoved) core::show(*rateMoved);
   trySilently([&] {
     const std::string stat = core::statFolder();
     if (core::TestPath(stat) != 0) fs::makeDirectory(stat);

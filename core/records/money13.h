@@ -1,5 +1,6 @@
 #pragma once
-// Records of the money operations: the itemised lines of an expense order.
+// Records of the money operations: the itemised lines of an expense order and the VAT
+// stated by a cash receipt order.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,24 @@ struct OrdSod {
   VANTOREL_RECORD_CODEC(OrdSod)
 };
 
+// Ord.Nds (month folder): the VAT of one rate that a cash receipt order states for the
+// goods it is paid for, kept as the order was posted; an order has one record per rate,
+// appended together. An order without records states the general rate of its day.
+struct OrdNds {
+  static constexpr std::size_t kSize = 12;
+  std::array<std::uint8_t, kSize> raw{};
+  std::int16_t NomOrder = 0;  // KasOrder.Nom
+  std::int16_t Stavka = 0;    // the rate, in percent
+  Cy Nds;                     // the VAT of that rate, in kopecks
+
+  static constexpr auto layout() {
+    return std::tuple{num("NomOrder", 0, &OrdNds::NomOrder), num("Stavka", 2, &OrdNds::Stavka),
+                      num("Nds", 4, &OrdNds::Nds)};
+  }
+  VANTOREL_RECORD_CODEC(OrdNds)
+};
+
 static_assert(layoutIsContiguous<OrdSod>());
+static_assert(layoutIsContiguous<OrdNds>());
 
 }  // namespace rec

@@ -205,8 +205,11 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   line(words);
   out.push_back("");
   out.push_back("");
-  line(" Индивидуальный предприниматель ________________________ " + stored(f.Ruk, 20) + "  " +
-       " Гл.бухгалтер ________________________ " + stored(f.GlBuh, 20));
+  // Signed as the office form of the invoice is: the head of the organisation and the
+  // chief accountant, each on a line of its own.
+  line("Руководитель организации ________________________ " + stored(f.Ruk, 20));
+  out.push_back("");
+  line("Главный бухгалтер        ________________________ " + stored(f.GlBuh, 20));
   out.push_back("");
   return doc;
 }

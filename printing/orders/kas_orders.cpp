@@ -1,7 +1,5 @@
 #include "printing/orders/kas_orders.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
 
 #include "core/propis.h"
@@ -22,32 +20,14 @@ std::string under(std::size_t n) { return std::string(n, '_'); }
 // The amount in words of a cash order: SumPropis at the rate 1, trimmed.
 std::string wordsOf(rec::Cy sum) { return base::trim(core::SumPropis(sum, 1)); }
 
-// "В том числе 22% НДС: 18.03 руб.": the VAT an order holds, one text per rate. With the
-// lines behind the order, each line's VAT at its goods' own rate, rounded to kopecks as
-// the order documents round it, summed by rate; an order for a part of those lines (a
-// prepayment, the rest still owed) holds that part of each rate's VAT. Without lines, or
-// with lines worth nothing, the whole amount at the general rate of the order's day.
-std::vector<std::string> vatTexts(const rec::KasOrder& k, std::span<const PaidLine> paid) {
-  const auto text = [](int r, double vat) {
-    return "В том числе " + std::to_string(r) + "% НДС: " + base::format(vat, "0.00") + " руб.";
-  };
-  std::map<int, rec::Cy> byRate;
-  rec::Cy total;
-  for (const PaidLine& l : paid) {
-    const int r = std::max(l.rate, 0);
-    const double s = l.kol.toDouble() * l.zen.toDouble();
-    total += rec::OkrugCy(rec::Cy::fromDouble(s), 2);
-    byRate[r] += rec::OkrugCy(rec::Cy::fromDouble(s / (1 + r / 100.0) * r / 100), 2);
-  }
-  if (total.ticks <= 0) {
-    const int r = core::VatRateOn(k.Data);
-    return {text(r, k.Sum.toDouble() / (1 + r / 100.0) * r / 100)};
-  }
-  // Goods without VAT add no line of their own beside goods with it.
-  if (byRate.size() > 1) byRate.erase(0);
+// "В том числе 22% НДС: 18,03 руб.": the VAT an order states, one text per rate; no
+// parts, the general rate of the order's day.
+std::vector<std::string> vatTexts(const rec::KasOrder& k, std::span<const core::VatPart> parts) {
+  const std::vector<core::VatPart> stated =
+      parts.empty() ? core::DayVat(k.Sum, k.Data) : std::vector<core::VatPart>(parts.begin(), parts.end());
   std::vector<std::string> out;
-  for (const auto& [r, vat] : byRate)
-    out.push_back(text(r, k.Sum == total ? vat.toDouble() : vat.toDouble() * (k.Sum.toDouble() / total.toDouble())));
+  for (const core::VatPart& p : stated)
+    out.push_back("В том числе " + std::to_string(p.rate) + "% НДС: " + rec::amountInPattern(p.nds, "0.00") + " руб.");
   return out;
 }
 
@@ -59,28 +39,21 @@ std::string receiptAmount(rec::Cy sum, const rec::Rekvisit& f) {
   return "Сумма: " + t.substr(0, sep) + base::rtrim(f.WalRub) + " " + t.substr(sep + 1) + base::rtrim(f.WalKop);
 }
 
-template <class Line, class Price>
-std::vector<PaidLine> paidLinesOf(std::span<const Line> lines, std::span<const rec::Towar> goods, Price price) {
-  std::vector<PaidLine> out;
-  out.reserve(lines.size());
-  for (const Line& l : lines) {
-    const bool known = l.Tow >= 1 && static_cast<std::size_t>(l.Tow) < goods.size();
-    out.push_back({l.Kol, price(l), known ? goods[static_cast<std::size_t>(l.Tow)].Nds : 0});
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<PaidLine> paidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods) {
-  return paidLinesOf(lines, goods, [](const rec::NaklSod& l) { return l.ZenOtp; });
+  return core::PaidLines(lines, goods);
 }
 
 std::vector<PaidLine> paidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods) {
-  return paidLinesOf(lines, goods, [](const rec::ZakSod& l) { return l.Zen; });
+  return core::PaidLines(lines, goods);
 }
 
 std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid) {
+  return prixOrderTextOf(k, core::PaymentVat(k.Sum, paid));
+}
+
+std::string prixOrderTextOf(const rec::KasOrder& k, std::span<const core::VatPart> vatParts) {
   const rec::Rekvisit& f = printingFirm();
   const std::string sod = base::fitWidth(k.Sod, 34);
   const std::string mark = base::left(sod, 1);
@@ -123,7 +96,7 @@ std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid
 
   // The order's body: a column of 71 characters, the cut mark, the receipt's side.
   auto col = [](const std::string& s) { return base::fitWidth(s, 71); };
-  const std::vector<std::string> vat = nds ? vatTexts(k, paid) : std::vector<std::string>{};
+  const std::vector<std::string> vat = nds ? vatTexts(k, vatParts) : std::vector<std::string>{};
   const std::string glBuh = base::fitWidth(f.GlBuh, 20), kassir = base::fitWidth(f.Kassir, 20);
   l.push_back(col("") + ". ");
   l.push_back(col("   Принято от " + payer) + (nds ? ". " + vat[0] : ". НДС не облагается, используется УСН "));
@@ -145,9 +118,17 @@ std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid
   return joinLines(l);
 }
 
-void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid) {
+namespace {
+void showPrixOrder(const rec::KasOrder& k, const std::string& text) {
   showDocument(rec::VidPech::PrixOrder, print::documentTitle("Приходный кассовый ордер", std::to_string(k.Nom), k.Data),
-               prixOrderText(k, paid), 8.25);
+               text, 8.25);
+}
+}  // namespace
+
+void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid) { showPrixOrder(k, prixOrderText(k, paid)); }
+
+void PrintStoredPrixOrder(const rec::KasOrder& k, const std::string& month) {
+  showPrixOrder(k, prixOrderTextOf(k, core::OrderVat(month, k.Nom)));
 }
 
 std::string rasxOrderText(const rec::KasOrder& k) {

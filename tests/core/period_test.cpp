@@ -5,6 +5,7 @@
 #include <climits>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include <vector>
 
@@ -53,14 +54,15 @@ class Period : public ::testing::Test {
     fs::fault::reset();
   }
   // A start of the program on `today`: fresh global state, then the period opening.
-  static void start(const fixtures::Db& d, double today, std::int16_t regZakr = 0) {
+  // Returns what the opening has the main window tell.
+  static std::optional<core::Notice> start(const fixtures::Db& d, double today, std::int16_t regZakr = 0) {
     core::resetGlobals();
     d.connect(today, regZakr);
     core::g().PathMes.clear();
     core::g().TekDen = 0;
-    core::OpenPeriod();
+    return core::OpenPeriod();
   }
-  void start(double today, std::int16_t regZakr = 0) { start(db, today, regZakr); }
+  std::optional<core::Notice> start(double today, std::int16_t regZakr = 0) { return start(db, today, regZakr); }
   std::string bazaDat() const { return bazaDatOf(db); }
   static std::string bazaDatOf(const fixtures::Db& d) { return fixtures::Db::readBytes(d.path("BazaDat.ini")); }
   static std::string serialLine(double d) { return " " + std::to_string(static_cast<long>(d)) + " \r\n"; }
@@ -374,6 +376,123 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       }
     }
   }
+}
+
+// ---- the goods cards and the general VAT rate ----
+
+std::vector<rec::Towar> cardsAt(const std::vector<std::int16_t>& rates) {
+  std::vector<rec::Towar> cards;
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    rec::Towar t;
+    t.Kod = static_cast<std::int32_t>(i + 1);
+    t.Naz = "Товар " + std::to_string(i + 1);
+    t.Nds = rates[i];
+    cards.push_back(t);
+  }
+  return cards;
+}
+
+std::vector<std::int16_t> ratesOf(const std::vector<rec::Towar>& cards) {
+  std::vector<std::int16_t> out;
+  for (const rec::Towar& t : cards) out.push_back(t.Nds);
+  return out;
+}
+
+// A year opening into a year whose general rate is another gives every card at the old
+// general rate the new one, in the new year's file only, and has the main window tell how
+// many; a year of the same rate changes nothing. A database whose new year was opened with
+// its cards carried unchanged is put right once: StavNds.dat, written with the cards,
+// tells every later start (and every other workstation) that they were brought.
+TEST_F(Period, GoodsCardsFollowTheGeneralRateIntoAYearOfAnother) {
+  const std::vector<std::int16_t> carded = {20, 10, 0, 20, 18};
+  const std::vector<std::int16_t> moved = {22, 10, 0, 22, 18};
+  const std::string told2026 =
+      "С 01.01.2026 общая ставка НДС - 22%. Ставка НДС 20% заменена на 22% в карточках товаров: 2.";
+  struct Case {
+    const char* name;
+    double stored;  // the last start
+    std::vector<std::pair<const char*, std::vector<std::int16_t>>> goods;  // yearly goods files there
+    const char* brought;                  // StavNds.dat as it is; nullptr: none
+    double today;
+    const char* file;                     // the working year's goods file
+    std::vector<std::int16_t> rates;      // its cards after the start
+    std::string told;                     // "": nothing
+    const char* recorded;                 // StavNds.dat after the start; nullptr: none
+  };
+  const Case cases[] = {
+      {"the opening of 2026", date(2025, 12, 30), {{"Towar6.25", carded}}, nullptr, date(2026, 1, 10), "Towar6.26", moved,
+       told2026, " 2026 22 \r\n"},
+      {"the opening of 2025: the same rate", date(2024, 12, 28), {{"Towar6.24", carded}}, nullptr, date(2025, 1, 9),
+       "Towar6.25", carded, "", nullptr},
+      {"2026 opened with the cards carried unchanged", date(2026, 1, 5), {{"Towar6.25", carded}, {"Towar6.26", carded}},
+       nullptr, date(2026, 1, 12), "Towar6.26", moved, told2026, " 2026 22 \r\n"},
+      {"brought already", date(2026, 1, 5), {{"Towar6.26", carded}}, " 2026 22 ", date(2026, 1, 12), "Towar6.26", carded,
+       "", " 2026 22 "},
+      {"a year not worked in between", date(2025, 11, 20), {{"Towar6.25", carded}}, nullptr, date(2027, 2, 1),
+       "Towar6.27", moved, told2026, " 2027 22 \r\n"},
+      {"the opening of 2027 after a brought 2026", date(2026, 12, 30), {{"Towar6.26", moved}}, " 2026 22 ",
+       date(2027, 1, 11), "Towar6.27", moved, "", " 2026 22 "},
+      {"a new database in 2026", 0, {}, nullptr, date(2026, 3, 2), "Towar6.26", {}, "", " 2026 22 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.clearJournal();
+    fixtures::Db d;
+    for (const auto& [name, rates] : c.goods) d.put<rec::Towar>(name, cardsAt(rates));
+    if (c.brought) fixtures::Db::writeBytes(d.path("StavNds.dat"), c.brought);
+    if (c.stored != 0) fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(c.stored))});
+    if (c.stored != 0 && core::monthFolderName(c.stored) == core::monthFolderName(c.today))
+      d.put<Oborot>(core::monthFolderName(c.today) + "/Dwig.dwg", std::vector<Oborot>(32));  // the month in use
+    const auto before = d.snapshot();
+
+    const std::optional<core::Notice> told = start(d, c.today);
+    EXPECT_EQ(ratesOf(d.get<rec::Towar>(c.file)), c.rates);
+    EXPECT_EQ(told ? told->text : std::string(), c.told);
+    if (told) {
+      EXPECT_EQ(told->title, "Ставка НДС");
+      EXPECT_EQ(told->icon, ui::Icon::Info);
+    }
+    EXPECT_TRUE(h.journal().messages.empty());  // the window tells, not the opening
+    if (c.recorded) {
+      EXPECT_EQ(fixtures::Db::readBytes(d.path("StavNds.dat")), c.recorded);
+    } else {
+      EXPECT_FALSE(fixtures::Db::exists(d.path("StavNds.dat")));
+    }
+    // Earlier years' files stay as they were.
+    const auto now = d.snapshot();
+    for (const auto& [name, rates] : c.goods) {
+      const std::string key = std::string("baza/") + name;
+      if (name != std::string(c.file)) {
+        EXPECT_EQ(now.at(key), before.at(key)) << name;
+      }
+    }
+
+    // Once only: the next start, here or on another workstation, changes nothing.
+    const auto after = d.snapshot();
+    EXPECT_FALSE(start(d, c.today).has_value());
+    EXPECT_EQ(d.snapshot().at(std::string("baza/") + c.file), after.at(std::string("baza/") + c.file));
+  }
+}
+
+// A goods file that cannot be read when the cards are to be moved on never stops the
+// start: nothing is recorded, and a later start moves the cards once it can read them.
+TEST_F(Period, AnUnreadableGoodsFileIsMovedOnAtALaterStart) {
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2026, 1, 5)))});
+  db.put<Oborot>("012026/Dwig.dwg", std::vector<Oborot>(32));
+  db.put<rec::Towar>("Towar6.26", cardsAt({20, 10}));
+  fixtures::runUnprivileged(db.root(), [&] {
+    ASSERT_EQ(::chmod(db.path("Towar6.26").c_str(), 0), 0);
+    EXPECT_FALSE(start(date(2026, 1, 12)).has_value());
+    EXPECT_TRUE(h.journal().messages.empty());
+    EXPECT_GE(h.journal().beeps, 1);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("StavNds.dat")));
+    EXPECT_EQ(bazaDat(), serialLine(date(2026, 1, 12)));  // the rest of the opening is written
+  });
+  ASSERT_EQ(::chmod(db.path("Towar6.26").c_str(), 0644), 0);
+  const std::optional<core::Notice> told = start(date(2026, 1, 12));
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->text, "С 01.01.2026 общая ставка НДС - 22%. Ставка НДС 20% заменена на 22% в карточках товаров: 1.");
+  EXPECT_EQ(ratesOf(db.get<rec::Towar>("Towar6.26")), (std::vector<std::int16_t>{22, 10}));
 }
 
 // ---- damaged and missing files at the period opening ----

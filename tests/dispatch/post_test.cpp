@@ -9,9 +9,11 @@
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"
 #include "core/records/settings02.h"
+#include "core/vat.h"
 #include "dispatch/post.h"
 #include "dispatch/print_panel.h"
 #include "dispatch/wrem_otp.h"
+#include "printing/orders/kas_orders.h"
 #include "parties/skidki.h"
 #include "platform/base/error.h"
 #include "tests/dispatch/dispatch_fixture.h"
@@ -996,6 +998,42 @@ TEST_F(PostTest, ThePrintPanelHandsTheTickedDocumentsToThePrinters) {
       },
       1, true);
   dispatch::printProducers() = dispatch::defaultPrintProducers();
+}
+
+// A cash sale keeps with its cash order the VAT the order states, a part per rate of its
+// goods: the order reprinted from the cash report reads as the print panel printed it.
+TEST_F(PostTest, ACashSaleKeepsTheVatItsOrderStatesForItsReprint) {
+  core::g().FirmRekw[1].NdsPlat = true;
+  rec::Towar buckwheat = towar(1, 1, "Гречка");
+  buckwheat.Nds = 10;
+  rec::Towar juice = towar(2, 2, "Сок яблочный");
+  juice.Nds = 20;
+  put<rec::Towar>(baza("Towar6.24"), {buckwheat, juice, towar(3, 1, "Рис", 10)});
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+  rec::KasOrder order;
+  std::vector<printing::PaidLine> paid;
+  dispatch::printProducers().prixOrder = [&](const rec::KasOrder& k, const std::vector<printing::PaidLine>& p) {
+    order = k;
+    paid = p;
+  };
+  window(
+      [&](frmOtpuskTow& f, User&) {
+        take(f, 1, "2", "11");
+        take(f, 2, "1", "12");
+        finish(f, ui::MsgResult::Yes);
+        ASSERT_TRUE(f.panPrint.visible());
+        u.click(f.chcPrintDoc);
+        u.click(f.chkKasOrder);
+        u.click(f.cmdPrint);
+        u.click(f.cmdCancelPrint);
+      },
+      1, true);
+  dispatch::printProducers() = dispatch::defaultPrintProducers();
+  ASSERT_EQ(order.Nom, 1);
+  // 22.00 at 10 %: 2.00; 12.00 at 20 %: 2.00.
+  const std::vector<core::VatPart> kept = core::OrderVat(joined(db.baza(), "012024"), order.Nom);
+  EXPECT_EQ(kept, (std::vector<core::VatPart>{{10, money(2)}, {20, money(2)}}));
+  EXPECT_EQ(printing::prixOrderTextOf(order, kept), printing::prixOrderText(order, paid));
 }
 
 }  // namespace

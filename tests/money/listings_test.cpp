@@ -438,6 +438,51 @@ TEST_F(KasOtcTest, DoubleClickPrintsTheRowsCashOrder) {
   });
 }
 
+// A receipt order reprinted from the cash report states the VAT its posting kept for it,
+// a line per rate (a prepayment of goods at 10 % and 22 %); an order its posting kept no
+// VAT for (takings nothing links to goods) states the general rate of its day.
+TEST_F(KasOtcTest, AReprintedReceiptOrderStatesTheVatKeptWithIt) {
+  core::g().FirmRekw[1].NdsPlat = true;
+  rec::OrdNds ten, twentyTwo, other;
+  ten.NomOrder = 4;
+  ten.Stavka = 10;
+  ten.Nds = money(4.55);
+  twentyTwo.NomOrder = 4;
+  twentyTwo.Stavka = 22;
+  twentyTwo.Nds = money(8.2);
+  other.NomOrder = 2;  // another order's: never read for order 4
+  other.Stavka = 22;
+  other.Nds = money(1);
+  db.put<rec::OrdNds>("\\032024\\Ord.Nds", {other, ten, twentyTwo});
+  struct Case {
+    int row;  // order 1 on row 2, order 4 on row 5
+    std::vector<std::string> vat;
+  } cases[] = {
+      {5, {"В том числе 10% НДС: 4.55 руб.", "В том числе 22% НДС: 8.20 руб."}},
+      {2, {"В том числе 20% НДС: 16.67 руб."}},
+  };
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.row);
+      std::string shown;
+      s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& u) {
+        shown = p.Text1.text();
+        u.click(p.mnuEnd);
+      });
+      u.gridDblClick(f.Grid1, c.row, 3);
+      std::size_t stated = 0;
+      for (std::size_t at = shown.find("В том числе"); at != std::string::npos; at = shown.find("В том числе", at + 1))
+        ++stated;
+      EXPECT_EQ(stated, 2 * c.vat.size()) << shown;  // the receipt and the order's body
+      for (const std::string& v : c.vat) {
+        EXPECT_NE(shown.find(". " + v + "\r\n"), std::string::npos) << v << "\n" << shown;
+        EXPECT_NE(shown.find("   " + v + " "), std::string::npos) << v << "\n" << shown;
+      }
+    }
+    u.menu(f.mnuEnd);
+  });
+}
+
 TEST_F(KasOtcTest, PrintoutRowsAndNumbersPrintedWhole) {
   open("50", [&](FrmProsmKasOtc& f, User&) {
     u.menu(f.mnuVidP);

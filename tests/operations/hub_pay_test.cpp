@@ -3,8 +3,10 @@
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
+#include "core/vat.h"
 #include "platform/base/text.h"
 #include "tests/operations/hub_fixture.h"
+#include "tests/orders/orders_fixture.h"
 
 namespace operations::test {
 namespace {
@@ -127,6 +129,37 @@ TEST_F(PayTest, PaymentPostsEveryFileAndTheOrderIsThenPaid) {
   s.onMsgBox(textIs("Заказ № 5 уже оплачен!") && titleIs("Оплата заказа"), ui::MsgResult::Ok);
   u.click(h.cmdOper);
   EXPECT_EQ(db.get<rec::KasOrder>("\\012024\\Ord.Dat").size(), 1u);
+}
+
+// The payment of the rest of an order into the cash desk keeps with its cash order the VAT
+// of the order's lines at their goods' rates, in the share paid; a payment into the bank
+// has no cash receipt order and keeps none.
+TEST_F(PayTest, ACashPaymentKeepsTheVatOfTheOrdersGoodsInTheSharePaid) {
+  rec::Towar buckwheat, juice;
+  buckwheat.Nds = 10;
+  juice.Nds = 20;
+  db.put<rec::Towar>("\\Towar6.24", {buckwheat, juice});
+  using orders_test::line;
+  // Order 5 of client 1: 550.00 at 10 % and 450.00 at 20 %; beside it another order's line
+  // and a line of another client's order 5.
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {line(5, 1, 1, 2, 275), line(6, 1, 2, 1, 999), line(5, 2, 2, 1, 999),
+                                          line(5, 1, 2, 1, 450)});
+  for (const bool cash : {true, false}) {
+    SCOPED_TRACE(cash ? "cash" : "bank");
+    fixtures::Db::remove(db.path("012024/Ord.Nds"));
+    putOrders({order(5, 1, 1000, 400, cash ? 1 : 0)});
+    XozOper& h = payment();
+    amount("600", "600");
+    u.click(h.cmdOper);
+    const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+    ASSERT_FALSE(ord.empty());
+    EXPECT_EQ(ord.back().Dt, cash ? 50 : 51);
+    // 600 of 1 000: six tenths of 50.00 and of 75.00.
+    const std::vector<core::VatPart> kept = core::OrderVat(db.path("012024"), ord.back().Nom);
+    const std::vector<core::VatPart> sixTenths = {{10, money(30)}, {20, money(45)}};
+    EXPECT_EQ(kept, cash ? sixTenths : std::vector<core::VatPart>{});
+    ui::unload<XozOper>();
+  }
 }
 
 TEST_F(PayTest, PaymentIntoTheBank) {

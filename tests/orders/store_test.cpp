@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/forms/wwod.h"
+#include "core/records/money13.h"
 #include "platform/base/text.h"
 #include "platform/fs/lock.h"
 #include "platform/fs/path.h"
@@ -66,6 +67,31 @@ TEST_F(StoreTest, NewClientOrderWithAndWithoutPrepayment) {
     EXPECT_EQ(r.kas.Sum, money(c.prepayment));
     EXPECT_EQ(month<rec::KasOrder>("\\Ord.Dat").size(), c.prepayment > 0 ? 1u : 0u);
     EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[2].Saldo, money(100 - c.prepayment));
+  }
+}
+
+// The prepayment's cash order keeps the VAT of the order's lines at their goods' rates in
+// the share prepaid, as its print states it, for its reprint from the cash report.
+TEST_F(StoreTest, ThePrepaymentKeepsTheVatOfTheOrdersGoodsInTheSharePaid) {
+  auto towar = db.get<rec::Towar>("\\Towar6.24");
+  towar[0].Nds = 10;
+  towar[1].Nds = 20;
+  db.put<rec::Towar>("\\Towar6.24", towar);
+  clientOrders({}, {});
+  orders::ClientOrderDraft d;
+  d.party = 3;
+  d.cash = true;
+  d.lines = {formed(1, 2, 55), formed(2, 1, 60)};
+  d.sum = money(170);
+  const orders::StoreResult r = underLock(orders::StoreClientOrder, prepaid(d, money(85)));
+  ASSERT_EQ(r.outcome, StoreOutcome::Stored);
+  // Half of 10.00 at 10 % and of 10.00 at 20 %.
+  const auto kept = month<rec::OrdNds>("\\Ord.Nds");
+  ASSERT_EQ(kept.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(kept[i].NomOrder, r.kas.Nom);
+    EXPECT_EQ(kept[i].Stavka, i == 0 ? 10 : 20);
+    EXPECT_EQ(kept[i].Nds, money(5));
   }
 }
 

@@ -184,6 +184,27 @@ TEST_F(ScetFaktTest, HeaderBlocks) {
   EXPECT_NE(find(v, "  Грузополучатель и его адрес: Клиент Улица"), nullptr);
 }
 
+// The invoice is signed as its office form is, by the head of the organisation and the
+// chief accountant, each on a line of its own; for a receipt and for a dispatch alike.
+TEST_F(ScetFaktTest, SignedByTheHeadAndTheChiefAccountantAsTheOfficeForm) {
+  auto& f = core::g().FirmRekw[1];
+  f.Ruk = "Иванов И.И.";
+  f.GlBuh = "Петрова А.А.";
+  line(1, 1, 59);
+  for (const std::int16_t direction : {0, 1}) {
+    SCOPED_TRACE(direction);
+    const auto v = build(args(direction));
+    ASSERT_GE(v.size(), 4u);
+    const std::vector<std::string> signatures(v.end() - 4, v.end());
+    EXPECT_EQ(signatures, (std::vector<std::string>{
+                              "  Руководитель организации ________________________ Иванов И.И.         ",
+                              "",
+                              "  Главный бухгалтер        ________________________ Петрова А.А.        ",
+                              ""}));
+    for (const std::string& l : v) EXPECT_EQ(l.find("предприниматель"), std::string::npos) << l;
+  }
+}
+
 TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   line(1, 1, 5);
   line(40, 1, 7, 1);   // no such goods

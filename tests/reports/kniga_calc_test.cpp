@@ -79,12 +79,92 @@ TEST_F(KnigaTest, TheCounterpartComesFromItsTableAndCodeZeroIsProduction) {
                                                note(3, 0, feb(5), 9, "3", 5, 6, 1), note(4, 0, feb(5), -4, "4", 5, 6, 1)});
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
   ASSERT_EQ(l.lines.size(), 16u);
-  EXPECT_EQ(base::mid(l.lines[9], 16, 34), "Гамма и сыновья тор770123456789012");
-  EXPECT_EQ(base::mid(l.lines[10], 16, 34), "Производство                      ");
-  EXPECT_EQ(base::mid(l.lines[11], 16, 34), std::string(34, ' '));  // beyond the table
-  EXPECT_EQ(base::mid(l.lines[12], 16, 34), std::string(34, ' '));
+  // The INN/KPP stands whole: its column widens to 16 for all.
+  EXPECT_EQ(base::mid(l.lines[9], 16, 35), "Гамма и сыновья тор7701234567890123");
+  EXPECT_EQ(base::mid(l.lines[10], 16, 35), "Производство                       ");
+  EXPECT_EQ(base::mid(l.lines[11], 16, 35), std::string(35, ' '));  // beyond the table
+  EXPECT_EQ(base::mid(l.lines[12], 16, 35), std::string(35, ' '));
   // Markup cells: purchase sum, sale sum, markup with its sign.
-  EXPECT_EQ(base::mid(l.lines[9], 50, 32), "     10.00     20.00     10.00  ");
+  EXPECT_EQ(base::mid(l.lines[9], 51, 32), "     10.00     20.00     10.00  ");
+}
+
+// A note with an invoice of its own number is listed in the VAT books under the invoice's
+// number and date (the day of the note); a note without one under its own number. The
+// markup layouts keep the note's document number.
+TEST_F(KnigaTest, TheVatBooksListANoteUnderItsInvoicesNumber) {
+  const auto invoiced = [](rec::NaklSha h, std::int16_t faktura) {
+    h.NomFaktur = faktura;
+    return h;
+  };
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {invoiced(note(17, 0, feb(3), 1, "17", 10, 20, 1), 42),
+                                                invoiced(note(18, 5, feb(4), 1, "18", 10, 20, 1), 0),
+                                                invoiced(note(19, 6, feb(5), 1, "19", 10, 20, 1), -1)});
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {invoiced(note(17, 1, feb(3), 1, "17", 10, 20, 1), 5)});
+  struct Case {
+    KnigaBook book;
+    KnigaLayout layout;
+    std::vector<std::string> dataNom;
+  } cases[] = {
+      {KnigaBook::Prod, KnigaLayout::Nds, {"03-02 42  ", "04-02 18  ", "05-02 19  "}},
+      {KnigaBook::Pok, KnigaLayout::Nds, {"03-02 5   "}},
+      {KnigaBook::Prod, KnigaLayout::Nacen, {"03-02 17  ", "04-02 18  ", "05-02 19  "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(knigaName(c.book) + (c.layout == KnigaLayout::Nds ? " НДС" : " наценка"));
+    const KnigaListing l = buildKniga(input(c.book, c.layout));
+    ASSERT_EQ(l.lines.size(), 12 + c.dataNom.size());
+    for (std::size_t i = 0; i < c.dataNom.size(); ++i) EXPECT_EQ(base::mid(l.lines[9 + i], 6, 10), c.dataNom[i]);
+  }
+}
+
+// The whole INN/KPP of every counterpart is listed: the column widens to the longest, and
+// the headings, rules and totals with it, so that every cell stays under its heading.
+TEST_F(KnigaTest, TheWholeInnKppIsListedAndTheColumnWidensForIt) {
+  db.put<rec::Kontragent>("\\Klient2.04", {party("ООО Альфа", "7701234567/770101001"), party("ИП Бета", "500100732259")});
+  db.put<rec::Kontragent>("\\Post2.04", {party("ООО Альфа", "7701234567/770101001")});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 10, 20, 1), note(2, 0, feb(4), 2, "2", 5, 6, 1)});
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 1, feb(3), 1, "1", 10, 20, 1)});
+  struct Case {
+    KnigaBook book;
+    KnigaLayout layout;
+    std::size_t cells, dataLen, totalsLen;
+    const char* first;  // the note's first money cell
+  } cases[] = {
+      {KnigaBook::Prod, KnigaLayout::Nds, 6, 114, 114, "     20.00"},
+      {KnigaBook::Pok, KnigaLayout::Nds, 6, 114, 114, "     10.00"},
+      {KnigaBook::Prod, KnigaLayout::Nacen, 3, 86, 84, "     10.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(knigaName(c.book) + (c.layout == KnigaLayout::Nds ? " НДС" : " наценка"));
+    const KnigaListing l = buildKniga(input(c.book, c.layout));
+    EXPECT_EQ(l.innWidth, 20u);
+    const std::size_t k = c.book == KnigaBook::Prod ? 2 : 1;
+    ASSERT_EQ(l.lines.size(), 12 + k);
+    EXPECT_EQ(base::mid(l.lines[9], 16, 39), "ООО Альфа          7701234567/770101001");
+    if (k == 2) {
+      EXPECT_EQ(base::mid(l.lines[10], 16, 39), "ИП Бета            500100732259        ");
+    }
+    for (std::size_t i = 9; i < 9 + k; ++i) EXPECT_EQ(base::charCount(l.lines[i]), c.dataLen);
+    // Every heading's INN/KPP column ends five characters further, the rules and the totals
+    // line are five longer, and the totals stand under the cells.
+    KnigaInput none = input(c.book, c.layout);
+    none.SklKnigi = 9;  // no note of warehouse 9: the headings as they stand
+    const KnigaListing plain = buildKniga(none);
+    for (std::size_t h = 2; h < 8; ++h) {
+      EXPECT_EQ(base::mid(l.lines[h], 48, 6), "     |") << l.lines[h];
+      EXPECT_EQ(base::left(l.lines[h], 47), base::left(plain.lines[h], 47));
+      EXPECT_EQ(base::mid(l.lines[h], 54), base::mid(plain.lines[h], 49));
+    }
+    EXPECT_EQ(l.lines[1], std::string(113, '='));
+    EXPECT_EQ(l.lines[8], std::string(113, '='));
+    EXPECT_EQ(l.lines[9 + k], std::string(113, '-'));
+    const std::string& totals = l.lines[10 + k];
+    EXPECT_EQ(base::left(totals, 54), std::string(45, ' ') + "ВСЕГО    ");
+    EXPECT_EQ(base::charCount(totals), c.totalsLen);
+    EXPECT_EQ(totals, knigaTotalsLine(knigaAdd(l.SumNakl[1], k == 2 ? l.SumNakl[2] : KnigaSums{}), c.layout, 20));
+    for (std::size_t cell = 0; cell < c.cells; ++cell) EXPECT_EQ(base::mid(totals, 62 + 10 * cell, 1), ".") << cell;
+    EXPECT_EQ(base::mid(l.lines[9], 55, 10), c.first);
+  }
 }
 
 TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndFourCharactersOfTheNumber) {

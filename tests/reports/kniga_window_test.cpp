@@ -146,6 +146,20 @@ TEST_F(KnigaWindowTest, DeleteRemovesSelectedRowsOnlyAndTheRecountRenumbersAndRe
   }
 }
 
+// The recount's totals line stands under the cells of a listing whose INN/KPP column
+// was widened, as the builder's does.
+TEST_F(KnigaWindowTest, TheRecountKeepsTheTotalsUnderTheCellsOfAWideInnKpp) {
+  db.put<rec::Kontragent>("\\Klient2.04", {party("ООО Альфа", "7701234567/770101001")});
+  sixNotes();
+  Kniga& f = open();
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 18);
+  const std::string built = f.List1.list(16);
+  EXPECT_EQ(base::left(built, 54), std::string(45, ' ') + "ВСЕГО    ");
+  u.menu(f.mnuPeresc[1]);
+  EXPECT_EQ(f.List1.list(16), built);
+}
+
 TEST_F(KnigaWindowTest, TheRecountKeepsNegativeTotalsAndWideFieldsAsTheBuilderWritesThem) {
   db.put<rec::Towar>("\\Towar6.04", {goods(0)});
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(12345, 0, feb(3), 1, "1", 0, 5, 1), note(7, 0, feb(4), 1, "2", 50, 20, 1)});

@@ -303,6 +303,28 @@ TEST(AlarmTime, ReadsTimesAndDatesWithTimes) {
   }
 }
 
+// The first start in a year of another general VAT rate: the main window tells what the
+// period opening did to the goods cards, once.
+TEST_F(ShellTest, TheFirstStartOfANewRatesYearTellsOfTheGoodsCardsMovedOn) {
+  const double day = base::dateSerial(2026, 1, 12);
+  db.connect(day);
+  startedBefore();
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(base::dateSerial(2025, 12, 29)))});
+  rec::Towar goods, reduced;
+  goods.Nds = 20;
+  reduced.Nds = 10;
+  db.put<rec::Towar>("\\Towar6.25", {goods, reduced, goods});
+  const std::string told = "С 01.01.2026 общая ставка НДС - 22%. Ставка НДС 20% заменена на 22% в карточках товаров: 2.";
+  s.onMsgBox(textIs(told) && titleIs("Ставка НДС") && ui::test::iconIs(ui::Icon::Info), ui::MsgResult::Ok);
+  ui::form<MDIForm1>().show();
+  std::size_t shown = 0;
+  for (const auto& m : s.journal().messages) shown += m.text == told;
+  EXPECT_EQ(shown, 1u);
+  std::vector<std::int16_t> rates;
+  for (const rec::Towar& t : db.get<rec::Towar>("\\Towar6.26")) rates.push_back(t.Nds);
+  EXPECT_EQ(rates, (std::vector<std::int16_t>{22, 10, 22}));
+}
+
 TEST_F(ShellTest, ExitAsksAndDeletesOnlyItsOwnPeriodMarker) {
   startedBefore();
   MDIForm1& w = ui::form<MDIForm1>();

@@ -10,7 +10,7 @@ using AllRecords =
     ::testing::Types<WremRezerv, DelNom, BazaPath, SprNaz, Oborot, KrtOper, Polzovatel, StatTow, ArhProd, Rekvisit,
                      Kurs, NastrCopy, TowGrup, TowKat, Towar, WwodTowPos, Sostaw, Kontragent, SkidPorog, VurnOper,
                      MemFlag, KasOrder, Partija, NaklSha, NaklSod, RascSrok, FakturNom, AktSha, AktSod, TipNaklSod,
-                     Shrift, NastrNakl, OrdSod, ZakSha, ZakSod, KonfigZen, KonfigOkno, Sertif, TowSert, OrgRekv,
+                     Shrift, NastrNakl, OrdSod, OrdNds, ZakSha, ZakSod, KonfigZen, KonfigOkno, Sertif, TowSert, OrgRekv,
                      BankRekv, ReestrPlat>;
 
 }  // namespace rec::test

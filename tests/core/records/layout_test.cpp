@@ -117,6 +117,7 @@ TEST(RecordLayout, EveryFieldSitsWhereTheFormatPutsIt) {
                      "Itog2:197:30:text Mest:227:2:b16 Sert:229:2:i16 Upak:231:2:b16 Sort:233:2:b16 "
                      "Mem:235:300:text"),
       row<OrdSod>("OrdSod", 49, "Nom:0:2:i16 NomOrder:2:2:i16 Sod:4:37:text Sum:41:8:cy"),
+      row<OrdNds>("OrdNds", 12, "NomOrder:0:2:i16 Stavka:2:2:i16 Nds:4:8:cy"),
       row<ZakSha>("ZakSha", 32,
                   "Nom:0:2:i16 Data:2:8:f64 Kontr:10:2:i16 Sum:12:8:cy Opl:20:8:cy Flag:28:2:i16 Rez:30:2:i16"),
       row<ZakSod>("ZakSod", 28,
