@@ -14,7 +14,6 @@ namespace receipt {
 // The stock file, the month's note files and the note numbering are shared with the
 // other postings.
 using core::kMaxNom;
-using core::nextFaktur;
 using core::nextNaklNom;
 using core::prix3File;
 using core::prix5File;

@@ -392,6 +392,37 @@ TEST_F(EndToEndTest, ARefusedPostingShowsWhyAndKeepsTheWindow) {
   });
 }
 
+// "Куплен за налич. расчет" and "Провести по кассе": the cash desk pays the note at once
+// out of what it holds. Holding less, the posting is refused with the expense's words and
+// the window stays with its line; holding enough, the note is posted.
+TEST_F(EndToEndTest, APaymentAtOnceTheCashDeskDoesNotCoverIsRefused) {
+  const auto paidInCash = [](NastrPri& f, User& u) {
+    u.click(f.optVidRasc[1]);
+    u.click(f.chkOpl);
+    u.click(f.Command3D1);
+  };
+  put(mes(), "Dwig.dwg", cashInHand(4.99, 1000));
+  start(paidInCash, [&](PriemTow& w, User& u) {
+    enterLine(w, u, 2, "1", "5", "6");
+    const Picture before = pic();
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    s.onMsgBox(textIs("Сумма превышает остаток!") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(w.cmdEndPriem);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    // Another workstation's takings fill the desk meanwhile: the same note posts.
+    put(mes(), "Dwig.dwg", cashInHand(5));
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    u.click(w.cmdEndPriem);
+    EXPECT_FALSE(w.isLoaded());
+  });
+  const std::vector<rec::KasOrder> ord = get<rec::KasOrder>(mes(), "Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Kt, 50);
+  EXPECT_EQ(ord[0].Sum, money(5));
+}
+
 TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
   start(begin, [&](PriemTow& w, User& u) {
     enterLine(w, u, 2, "1", "5", "6");
