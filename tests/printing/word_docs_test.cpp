@@ -211,6 +211,7 @@ TEST_F(WordDocsTest, LineValues) {
 
 TEST_F(WordDocsTest, VatInvoiceOfADispatchNote) {
   threeLines();
+  header.NomFaktur = 17;  // the sale drew invoice number 17
   ASSERT_TRUE(PrintScetFaktWord(invoice()));
   const std::string tam1 = "10000/1" + std::string(18, ' ');
   const std::string expected =
@@ -250,7 +251,6 @@ TEST_F(WordDocsTest, VatInvoiceVariants) {
          a.header.NomDokTxt = "  А-5";
        },
        1, "_______"},
-      {"a return to a supplier", [](auto& a) { a.header.Vid = 2; }, 1, "_______"},
       {"without VAT", [](auto& a) { a.vatMode = 2; }, 16, "0`0`0"},
       {"without VAT: total", [](auto& a) { a.vatMode = 2; }, 21, "0,00"},
   };

@@ -546,6 +546,7 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
        [](ReceiptTest& t, PriemNakl&, PriemParam& p) {
          p.lineScetOpl = 1;
          p.lineRascet = true;
+         put(t.baza(), std::string(kMonth) + "/Dwig.dwg", cashInHand(100));
          put(t.baza(), std::string(kMonth) + "/Ord.Dat", std::vector<rec::KasOrder>(32767));
        },
        "кассовых ордеров"},
@@ -663,6 +664,7 @@ TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   p.lineScetOpl = 1;
   p.lineRascet = true;
   p.lineDatRascPost = "20.03.2024";
+  put(baza(), std::string(kMonth) + "/Dwig.dwg", cashInHand(100));
   const Picture before = pic();
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());
