@@ -9,6 +9,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/invoice_counter.h"
+#include "core/notes.h"
 #include "core/posting.h"
 #include "core/records/receipt06.h"
 #include "documents/frm_doc5.h"
@@ -98,7 +99,9 @@ std::string counterFile(std::int16_t vidJurn, int god) {
 
 std::int16_t readCounter(std::int16_t vidJurn, int god) { return core::lastInvoiceNom(counterFile(vidJurn, god)); }
 
-std::int16_t proposal(std::int16_t counter) { return counter == 32767 ? counter : static_cast<std::int16_t>(counter + 1); }
+std::int16_t proposal(std::int16_t counter) {
+  return counter == core::kMaxNom ? counter : static_cast<std::int16_t>(counter + 1);
+}
 
 std::optional<std::int16_t> replyNumber(const std::string& reply, std::int16_t prop) {
   const std::string t = base::trim(reply);

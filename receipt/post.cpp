@@ -60,8 +60,6 @@ struct Plan {
 // A refusal of the pre-flight: the reason under "Внимание!".
 core::Notice refusal(std::string text) { return {std::move(text), ui::Icon::Warning, "Внимание!"}; }
 
-std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
-
 // Reads under the lock what the posting will change and decides every number it takes.
 // Writes nothing.
 std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par, Plan& plan) {
@@ -76,9 +74,9 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
   plan.P = par.lineScetOpl;
   for (int i = 1; i <= w.KolStr(); ++i) {
     const PriemStr& l = w.line(i);
-    if (l.Kol < core::kLeastQuantity) return refusal(lineText(i) + "количество меньше 0,001." + kNotPosted);
+    if (l.Kol < core::kLeastQuantity) return refusal(core::lineText(i) + "количество меньше 0,001." + kNotPosted);
     if (l.ZenPost.ticks < 0 || l.ZenPrix.ticks < 0 || l.ZenOtp.ticks < 0 || l.ZenSkl.ticks < 0)
-      return refusal(lineText(i) + "отрицательная цена." + kNotPosted);
+      return refusal(core::lineText(i) + "отрицательная цена." + kNotPosted);
   }
   if (w.Tranzit == 1) {
     const std::string why = planTranzit(w, par.chkNeprow, plan.tranzit);

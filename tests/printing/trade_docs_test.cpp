@@ -107,6 +107,8 @@ TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
   EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 45, 3), " шт");
   EXPECT_EQ(base::mid(*find(v, "  Крупа Пшено"), 45, 3), "упа");
   EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 115, 11), std::string(11, ' '));
+  // A note without an invoice number carries none, not its own number 17.
+  EXPECT_EQ(*find(v, "  СЧЕТ-ФАКТУРА"), "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024");
   // Totals: group 0 all, 10 % and the group above 10 with its mixed rates.
   auto sums = [](double wo, double t, double w) {
     return base::padLeft(base::format(wo, "0.00"), 15) + std::string(7, ' ') + base::padLeft(base::format(t, "0.00"), 15) +

@@ -375,6 +375,25 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
 }
 
+// A line written keeps its prices in the goods card; a failed write of the card is undone
+// and told, and the line stays in the note.
+TEST_F(EndToEndTest, AFailedWriteOfTheCardsPricesIsToldAndUndone) {
+  start(begin, [&](PriemTow& w, User& u) {
+    const Picture before = pic();
+    s.onMsgBox(textHas("Ошибка записи в базу данных!") && ui::test::titleIs("Прием товаров"), ui::MsgResult::Ok);
+    fs::fault::failAt(1);
+    enterLine(w, u, 2, "1", "5", "6");
+    fs::fault::reset();
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    // The next line's prices are stored.
+    enterLine(w, u, 2, "2", "7", "9");
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
+    EXPECT_EQ(get<rec::Towar>(baza(), "Towar6.24")[1].ZenOtp, money(9));
+    leave(w, u);
+  });
+}
+
 // The posting refuses (a rate of 0); the window shows why and keeps its lines.
 TEST_F(EndToEndTest, ARefusedPostingShowsWhyAndKeepsTheWindow) {
   start(begin, [&](PriemTow& w, User& u) {
