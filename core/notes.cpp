@@ -15,12 +15,6 @@ std::int64_t nextNaklNom(const std::string& headerFile) {
   return fs::RecordFile<rec::NaklSha>(headerFile, fs::Count::Floor).count() + 1;
 }
 
-std::int64_t nextFaktur(const std::string& counterFile) {
-  const fs::RecordFile<rec::FakturNom> f(counterFile, fs::Count::Floor);
-  if (!f.exists() || f.count() < 1) return 1;
-  return static_cast<std::int64_t>(f.read(1).Nom) + 1;
-}
-
 std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].Nom == 0) return static_cast<std::int64_t>(i) + 1;

@@ -20,10 +20,6 @@ inline constexpr std::int64_t kMaxNom = 32767;
 // (1 for an empty or missing file).
 std::int64_t nextNaklNom(const std::string& headerFile);
 
-// The next invoice number of a yearly counter file: record 1 + 1, an empty or missing
-// file counting as 0. Reads nothing else and creates nothing.
-std::int64_t nextFaktur(const std::string& counterFile);
-
 // The row a new settlement-due row takes: the first whose Nom is 0, from row 1;
 // otherwise the one after the last.
 std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/invoice_counter.h"
+#include "core/notes.h"
+#include "core/posting.h"
 #include "core/records/receipt06.h"
 #include "documents/frm_doc5.h"
 #include "documents/tables.h"
@@ -27,13 +30,57 @@ using tables::twoDigits;
 std::string monthFolder(const NoteRef& n) { return core::monthFolderOf(n.month(), n.god); }
 
 // The header of the note when its month folder and file exist and its record lies in
-// the file and holds the note's number.
-std::optional<rec::NaklSha> readOwnHeader(const NoteRef& n, fs::RecordFile<rec::NaklSha>& sha) {
-  if (n.number() < 1 || !fs::isDirectory(monthFolder(n)) || !sha.exists()) return std::nullopt;
-  if (sha.count() < n.number()) return std::nullopt;
-  rec::NaklSha h = sha.read(n.number());
-  if (h.Nom != n.number()) return std::nullopt;
-  return h;
+// the file and holds the note's number; none when it cannot be read either.
+std::optional<rec::NaklSha> readOwnHeader(const NoteRef& n, const fs::RecordFile<rec::NaklSha>& sha) {
+  try {
+    if (n.number() < 1 || !fs::isDirectory(monthFolder(n)) || !sha.exists()) return std::nullopt;
+    if (sha.count() < n.number()) return std::nullopt;
+    rec::NaklSha h = sha.read(n.number());
+    if (h.Nom != n.number()) return std::nullopt;
+    return h;
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+}
+
+// The title of the message of a write that was not saved.
+const char kTitle[] = "Сообщение";
+
+// A change of the note's header as a posting in the frame. The header is read again
+// under the lock and must be the note's (otherwise NoRecord, told with kNoHeader);
+// `stop` may then end it with nothing written and nothing to tell (Unchanged, Moved);
+// otherwise `change` changes the header, which is written back, and `also` writes what
+// goes with it.
+WriteResult changeHeader(const NoteRef& n, const std::function<std::optional<WriteOutcome>(const rec::NaklSha&)>& stop,
+                         const std::function<void(rec::NaklSha&)>& change, const std::function<void()>& also = {}) {
+  const fs::RecordFile<rec::NaklSha> sha(headerFile(n));
+  rec::NaklSha h;
+  WriteOutcome refused = WriteOutcome::NoRecord;
+  const core::PostingOutcome out = core::runPosting(
+      kTitle,
+      [&]() -> std::optional<core::Notice> {
+        const std::optional<rec::NaklSha> found = readOwnHeader(n, sha);
+        if (!found) return core::Notice{kNoHeader, ui::Icon::Error, "Внимание!"};
+        h = *found;
+        const std::optional<WriteOutcome> stopped = stop(h);
+        if (!stopped) return std::nullopt;
+        refused = *stopped;
+        return core::Notice{};  // not told
+      },
+      [&] {
+        change(h);
+        sha.write(n.number(), h);
+        if (also) also();
+      });
+  using Kind = core::PostingOutcome::Kind;
+  switch (out.kind) {
+    case Kind::Stored: return {WriteOutcome::Written, std::nullopt};
+    case Kind::NoLock: return {WriteOutcome::Refused, std::nullopt};
+    case Kind::Failed: return {WriteOutcome::Failed, out.notice};
+    case Kind::Refused: break;
+  }
+  if (refused == WriteOutcome::NoRecord) return {refused, out.notice};
+  return {refused, std::nullopt};
 }
 
 }  // namespace
@@ -47,17 +94,14 @@ std::string headerFile(const NoteRef& n) {
 }
 
 std::string counterFile(std::int16_t vidJurn, int god) {
-  const std::string yy = twoDigits(god);
-  return vidJurn == 0 ? core::fakturPFile(yy) : core::fakturRFile(yy);
+  return core::invoiceCounterFile(vidJurn == 0 ? core::Invoices::Received : core::Invoices::Issued, twoDigits(god));
 }
 
-std::int16_t readCounter(std::int16_t vidJurn, int god) {
-  const fs::RecordFile<rec::FakturNom> f(counterFile(vidJurn, god));
-  if (!f.exists()) return 0;  // read() past the end gives zeros and creates nothing
-  return f.read(1).Nom;
-}
+std::int16_t readCounter(std::int16_t vidJurn, int god) { return core::lastInvoiceNom(counterFile(vidJurn, god)); }
 
-std::int16_t proposal(std::int16_t counter) { return counter == 32767 ? counter : static_cast<std::int16_t>(counter + 1); }
+std::int16_t proposal(std::int16_t counter) {
+  return counter == core::kMaxNom ? counter : static_cast<std::int16_t>(counter + 1);
+}
 
 std::optional<std::int16_t> replyNumber(const std::string& reply, std::int16_t prop) {
   const std::string t = base::trim(reply);
@@ -74,74 +118,35 @@ std::optional<std::int16_t> replyNumber(const std::string& reply, std::int16_t p
   return static_cast<std::int16_t>(r);
 }
 
-WriteOutcome writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored) {
-  core::PostingLock lock;
-  if (!lock.take()) return WriteOutcome::Refused;
-  fs::RecordFile<rec::NaklSha> sha(headerFile(n));
-  std::optional<rec::NaklSha> h;
-  try {
-    h = readOwnHeader(n, sha);
-  } catch (const base::VbError&) {
-    h.reset();
-  }
-  if (!h) {
-    lock.abandon();
-    return WriteOutcome::NoRecord;
-  }
-  if (stored) *stored = h->Neprow.v;
-  if (h->Neprow.v == state) {
-    lock.abandon();
-    return WriteOutcome::Unchanged;
-  }
-  h->Neprow = rec::Bool16::fromRaw(state);
-  try {
-    sha.write(n.number(), *h);
-  } catch (const base::VbError&) {
-    // the posting is marked failed: finish() undoes it and tells the user
-  }
-  if (!lock.finish()) return WriteOutcome::Failed;
-  if (stored) *stored = state;
-  return WriteOutcome::Written;
+WriteResult writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored) {
+  const WriteResult r = changeHeader(
+      n,
+      [&](const rec::NaklSha& h) -> std::optional<WriteOutcome> {
+        if (stored) *stored = h.Neprow.v;
+        if (h.Neprow.v == state) return WriteOutcome::Unchanged;
+        return std::nullopt;
+      },
+      [&](rec::NaklSha& h) { h.Neprow = rec::Bool16::fromRaw(state); });
+  if (r == WriteOutcome::Written && stored) *stored = state;
+  return r;
 }
 
-WriteOutcome writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen) {
-  core::PostingLock lock;
-  if (!lock.take()) return WriteOutcome::Refused;
-  const fs::RecordFile<rec::FakturNom> cnt(counterFile(n.vidJurn, n.god));
-  fs::RecordFile<rec::NaklSha> sha(headerFile(n));
-  std::optional<rec::NaklSha> h;
-  std::int16_t counterNow = 0;
-  try {
-    counterNow = cnt.exists() ? cnt.read(1).Nom : 0;
-    h = readOwnHeader(n, sha);
-  } catch (const base::VbError&) {
-    h.reset();
-  }
-  if (counterNow != counterSeen && nom == proposal(counterSeen)) {
-    lock.abandon();
-    return WriteOutcome::Moved;
-  }
-  if (!h) {
-    lock.abandon();
-    return WriteOutcome::NoRecord;
-  }
-  h->NomFaktur = nom;
-  try {
-    sha.write(n.number(), *h);
-    rec::FakturNom c;
-    c.Nom = nom;
-    cnt.write(1, c);
-  } catch (const base::VbError&) {
-    // the posting is marked failed: finish() undoes it and tells the user
-  }
-  return lock.finish() ? WriteOutcome::Written : WriteOutcome::Failed;
+WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen) {
+  const std::string counter = counterFile(n.vidJurn, n.god);
+  return changeHeader(
+      n,
+      [&](const rec::NaklSha&) -> std::optional<WriteOutcome> {
+        // A counter that cannot be read fails the numbering (the frame tells why).
+        if (core::lastInvoiceNom(counter) != counterSeen && nom == proposal(counterSeen)) return WriteOutcome::Moved;
+        return std::nullopt;
+      },
+      [&](rec::NaklSha& h) { h.NomFaktur = nom; }, [&] { core::storeInvoiceNom(counter, nom); });
 }
 
 namespace {
 
-void showNoHeader() {
-  core::forms::trySilently(
-      [] { ui::msgBox(kNoHeader, ui::Buttons::Ok, ui::Icon::Error, "Внимание!"); });
+void tell(const WriteResult& r) {
+  if (r.notice) core::forms::trySilently([&] { core::show(*r.notice); });
 }
 
 NoteRef current(const FrmDoc5& f) {
@@ -167,8 +172,7 @@ void markClicked(FrmDoc5& f) {
   const std::int16_t state = f.chkNeprow.value() != 0 ? -1 : 0;
   if (note.Neprow == state) return;  // the box was set from the note
   std::int16_t stored = note.Neprow;
-  const WriteOutcome r = writeMark(current(f), state, &stored);
-  if (r == WriteOutcome::NoRecord) showNoHeader();
+  tell(writeMark(current(f), state, &stored));
   note.Neprow = stored;
   // The box shows what is stored (its Click then finds nothing to do).
   core::forms::trySilently([&] { f.chkNeprow.setValue(stored == -1 ? 1 : 0); });
@@ -190,9 +194,9 @@ void numberClicked(FrmDoc5& f) {
         core::WwodText("Присвоение номера счет-фактуре", "Введите номер:", std::to_string(prop), 1, 0);
     const std::optional<std::int16_t> nom = replyNumber(reply, prop);
     if (!nom) return;
-    const WriteOutcome r = writeInvoiceNumber(ref, *nom, seen);
+    const WriteResult r = writeInvoiceNumber(ref, *nom, seen);
     if (r == WriteOutcome::Moved) continue;  // another workstation numbered meanwhile
-    if (r == WriteOutcome::NoRecord) showNoHeader();
+    tell(r);
     if (r != WriteOutcome::Written) return;
     f.MasNakl[static_cast<std::size_t>(f.TekNakl)].NomFaktur = *nom;
     f.labNomF.setCaption(*nom >= 1 ? std::to_string(*nom) : std::string());

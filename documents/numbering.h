@@ -1,12 +1,16 @@
 #pragma once
 // The two writes of the note journal: the mark "Непроводная" of a note and its invoice
 // number. Both write one field of the note's header in its month folder, and the number
-// also the journal year's invoice counter (FakturP.YY for receipts, FakturR.YY for
-// dispatches). Every write happens in one hold of the posting lock, after the header has
-// been read again and found to be the note's; otherwise nothing is written.
+// also the journal year's invoice counter (core/invoice_counter.h: FakturP.YY for
+// receipts, FakturR.YY for dispatches). Each is a posting in the posting frame
+// (core::runPosting): the header is read again under the lock and must be the note's,
+// otherwise nothing is written. The writes show nothing; the window tells what they
+// return.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "core/notice.h"
 
 namespace documents {
 
@@ -27,7 +31,8 @@ struct NoteRef {
 std::string headerFile(const NoteRef& n);
 std::string counterFile(std::int16_t vidJurn, int god);
 
-// Record 1 of the counter; 0 for a missing or short file.
+// The last number the counter gave (core::lastInvoiceNom); 0 for a missing, empty or
+// torn file.
 std::int16_t readCounter(std::int16_t vidJurn, int god);
 // The number proposed after `counter`: one more, but 32767 stays 32767.
 std::int16_t proposal(std::int16_t counter);
@@ -42,16 +47,24 @@ enum class WriteOutcome {
   NoRecord,    // the header is not in the file or holds another note: nothing written
   Moved,       // the counter moved since the proposal: nothing written, ask again
   Refused,     // the lock was not taken (the user cancelled): nothing written
-  Failed,      // a write failed: everything undone, the user told
+  Failed,      // a write failed: everything undone
+};
+
+// How a write ended, and what the window tells: kNoHeader for NoRecord, the not-saved
+// message with its reason for Failed; nothing otherwise.
+struct WriteResult {
+  WriteOutcome what = WriteOutcome::Failed;
+  std::optional<core::Notice> notice;
+  bool operator==(WriteOutcome o) const { return what == o; }
 };
 
 // Writes the mark `state` (-1 or 0) into the note's header. `stored` gets the value the
 // header holds afterwards (also when nothing was written and the header was found).
-WriteOutcome writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored);
+WriteResult writeMark(const NoteRef& n, std::int16_t state, std::int16_t* stored);
 
 // Gives the note number `nom` and writes it as the counter, unless the counter no
 // longer holds `counterSeen` while `nom` is the proposal made from it (Moved).
-WriteOutcome writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen);
+WriteResult writeInvoiceNumber(const NoteRef& n, std::int16_t nom, std::int16_t counterSeen);
 
 // The window's commands: "Непроводная" and "№ счет-фактуры >" (frmDoc5 calls this
 // once from its constructor), enabled while a note is current.

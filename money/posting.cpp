@@ -167,8 +167,7 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     // An itemised expense is paid out of what the account holds now: lines saved by
     // Enter past the window's check, or another workstation's spending, cannot take it
     // below zero.
-    if (balance(monthRow(), account(row.kt, d)) < d.sum)
-      return Refusal{Outcome::Refused, core::Notice{kNetOstatka, ui::Icon::None, "Внимание!"}};
+    if (auto r = notCovered(account(row.kt, d), d.sum)) return Refusal{Outcome::Refused, std::move(r)};
   }
   if (row.rasc != Rasc::None && d.rascNom > 0) {
     const fs::RecordFile<rec::RascSrok> f(rascFile(row.rasc), fs::Count::Floor);
@@ -293,6 +292,11 @@ rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
   const auto* a = m.sch(schet);
   if (!a) return {};
   return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
+}
+
+std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum) {
+  if (balance(monthRow(), schet) < sum) return core::Notice{kNetOstatka, ui::Icon::None, "Внимание!"};
+  return std::nullopt;
 }
 
 rec::Oborot monthRow() {

@@ -100,4 +100,10 @@ rec::Cy balance(const rec::Oborot& month, std::int16_t schet);
 // Record 1 of the working month's Dwig.dwg; an empty row when the file holds none.
 rec::Oborot monthRow();
 
+// Money paid out of the cash desk (50) or the bank account (51) is paid out of what the
+// account holds now, as the month row of Dwig.dwg stands under the posting lock: the
+// refusal "Сумма превышает остаток!" (no icon, "Внимание!") when `sum` is more than
+// that; nothing when the account covers it.
+std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum);
+
 }  // namespace money

@@ -15,7 +15,6 @@ namespace receipt {
 // other postings: a new batch takes a free record of the stock file (core::batchSlots).
 using core::batchSlots;
 using core::kMaxNom;
-using core::nextFaktur;
 using core::nextNaklNom;
 using core::prix3File;
 using core::prix5File;

@@ -8,14 +8,17 @@
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/invoice_counter.h"
 #include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/posting.h"
 #include "core/reserve.h"
 #include "core/stat.h"
 #include "core/turnover.h"
+#include "money/posting.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -51,82 +54,84 @@ struct Plan {
   std::int64_t rascRow = 0;
   std::optional<ZakrPlan> zakr;      // the close-out of the supplier order received
   TranzitPlan tranzit;               // the numbers of a transit sale
+  bool detachWrem = false;           // refused: the continued receipt is gone or changed
 };
 
-struct Refusal {
-  std::string text;
-  bool detachWrem = false;  // the continued receipt is gone or changed
-};
-
-std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
+// A refusal of the pre-flight: the reason under "Внимание!".
+core::Notice refusal(std::string text) { return {std::move(text), ui::Icon::Warning, "Внимание!"}; }
 
 // Reads under the lock what the posting will change and decides every number it takes.
 // Writes nothing.
-std::optional<Refusal> preflight(const PriemNakl& w, const PriemParam& par, Plan& plan) {
+std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par, Plan& plan) {
   const core::Globals& s = core::g();
-  if (!core::WorkDateMatches())
-    return Refusal{"Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-                   std::string(kNotPosted) +
-                   " Сохраните накладную для окончания в другой раз и запустите программу заново."};
+  if (auto r = core::workDateRefusal(kNotPosted,
+                                     " Сохраните накладную для окончания в другой раз и запустите программу заново."))
+    return refusal(*r);
   if (s.TekKurs.Kurs.ticks <= 0)
-    return Refusal{"Курс условной единицы должен быть больше нуля." + std::string(kNotPosted)};
+    return refusal("Курс условной единицы должен быть больше нуля." + std::string(kNotPosted));
   if (par.lineScetOpl < 0 || par.lineScetOpl > 2)
-    return Refusal{"Неизвестный способ оплаты (" + std::to_string(par.lineScetOpl) + ")." + kNotPosted};
+    return refusal("Неизвестный способ оплаты (" + std::to_string(par.lineScetOpl) + ")." + kNotPosted);
   plan.P = par.lineScetOpl;
   for (int i = 1; i <= w.KolStr(); ++i) {
     const PriemStr& l = w.line(i);
-    if (l.Kol < core::kLeastQuantity) return Refusal{lineText(i) + "количество меньше 0,001." + kNotPosted};
+    if (l.Kol < core::kLeastQuantity) return refusal(core::lineText(i) + "количество меньше 0,001." + kNotPosted);
     if (l.ZenPost.ticks < 0 || l.ZenPrix.ticks < 0 || l.ZenOtp.ticks < 0 || l.ZenSkl.ticks < 0)
-      return Refusal{lineText(i) + "отрицательная цена." + kNotPosted};
+      return refusal(core::lineText(i) + "отрицательная цена." + kNotPosted);
   }
   if (w.Tranzit == 1) {
     const std::string why = planTranzit(w, par.chkNeprow, plan.tranzit);
-    if (!why.empty()) return Refusal{why + kNotPosted};
+    if (!why.empty()) return refusal(why + kNotPosted);
   }
 
   plan.pay = par.lineRascet;
   if (plan.pay && w.Post == 0)
-    return Refusal{"Товар из производства не оплачивается сразу." + std::string(kNotPosted)};
+    return refusal("Товар из производства не оплачивается сразу." + std::string(kNotPosted));
   if (plan.pay && plan.P == 0)
-    return Refusal{"Оплата сразу возможна только наличными или безналичным расчетом." + std::string(kNotPosted)};
+    return refusal("Оплата сразу возможна только наличными или безналичным расчетом." + std::string(kNotPosted));
   plan.naz = kProizvodstvo;
   if (w.Post != 0) {
     const auto card = w.Post > 0 ? parties::readKontr(parties::Party::Supplier, w.Post) : std::nullopt;
-    if (!card) return Refusal{"Поставщика с кодом " + std::to_string(w.Post) + " нет в справочнике." + kNotPosted};
+    if (!card) return refusal("Поставщика с кодом " + std::to_string(w.Post) + " нет в справочнике." + kNotPosted);
     plan.naz = base::trim(card->NazKr);
   }
   if (!par.lineDatRascPost.empty()) {
     plan.rascDate = base::parseDate(par.lineDatRascPost);
     if (!plan.rascDate)
-      return Refusal{"Неверная дата расчета с поставщиком: " + par.lineDatRascPost + "." + kNotPosted};
+      return refusal("Неверная дата расчета с поставщиком: " + par.lineDatRascPost + "." + kNotPosted);
   }
-  if (w.Wrem.Nom > 0 && !wremUnchanged(w.Wrem)) return Refusal{wremChangedText(w.Wrem.Nom), true};
+  if (w.Wrem.Nom > 0 && !wremUnchanged(w.Wrem)) {
+    plan.detachWrem = true;
+    return refusal(wremChangedText(w.Wrem.Nom));
+  }
 
   // The numbers, each within 16 bits.
   const std::int64_t n = nextNaklNom(prix3File());
-  if (n > kMaxNom) return Refusal{"В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted)};
+  if (n > core::kMaxNom) return refusal("В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted));
   plan.N = static_cast<std::int16_t>(n);
   if (w.Tranzit != 1) {
     plan.sklad = core::readStockBytes();
     plan.slots = batchSlots(plan.sklad, w.Str.size());
-    if (!plan.slots.empty() && plan.slots.back() > kMaxNom)
-      return Refusal{"На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted)};
+    if (!plan.slots.empty() && plan.slots.back() > core::kMaxNom)
+      return refusal("На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted));
   }
   if (!par.chkNeprow) {
-    const std::int64_t f = nextFaktur(fs::resolve(s.PathFakturP));
-    if (f > kMaxNom)
-      return Refusal{"Номер счета-фактуры превысил бы 32767." + std::string(kNotPosted)};
-    plan.F = static_cast<std::int16_t>(f);
+    const std::optional<std::int16_t> f = core::nextInvoiceNom(core::Invoices::Received);
+    if (!f) return refusal(core::kInvoiceFullText + std::string(kNotPosted));
+    plan.F = *f;
   }
   if (plan.rascDate) {
     plan.rascRow = rascSlot(fs::readList<rec::RascSrok>(core::rascPostFile()));
-    if (plan.rascRow > kMaxNom)
-      return Refusal{"В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted)};
+    if (plan.rascRow > core::kMaxNom)
+      return refusal("В файле сроков расчетов с поставщиками уже 32767 строк." + std::string(kNotPosted));
   }
   if (plan.pay) {
-    if (!core::KasOrderHasRoom()) return Refusal{core::kKasOrderFullText + std::string(kNotPosted)};
+    // Paid from the cash desk: out of what it holds now, as an expense is; the bank
+    // account is not checked.
+    if (plan.P == 1)
+      if (auto r = money::notCovered(rec::Schet::Sch50, w.SumPrix)) return r;
+    if (!core::KasOrderHasRoom()) return refusal(core::kKasOrderFullText + std::string(kNotPosted));
     // The payment's journal entry is numbered by its own record, after the two of the goods.
-    if (!core::VurnHasRoom(3)) return Refusal{core::kVurnFullText + std::string(kNotPosted)};
+    if (!core::VurnHasRoom(3)) return refusal(core::kVurnFullText + std::string(kNotPosted));
     std::string sod = plan.naz + "; " + par.linePrimecOpl;
     if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
     plan.paySod = sod;
@@ -194,11 +199,7 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, std::vector
   if (w.Tranzit != 1) ZapPartija(w, plan);
 
   // Invoice number.
-  if (!par.chkNeprow) {
-    rec::FakturNom f;
-    f.Nom = plan.F;
-    fs::RecordFile<rec::FakturNom>(fs::resolve(s.PathFakturP), fs::Count::Floor).write(1, f);
-  }
+  if (!par.chkNeprow) core::takeInvoiceNom(plan.F, core::Invoices::Received);
 
   // Header.
   rec::NaklSha h;
@@ -322,8 +323,6 @@ void writeAll(PriemNakl& w, const PriemParam& par, const Plan& plan, std::vector
   }
 }
 
-core::Notice refusalNotice(const Refusal& r) { return {r.text, ui::Icon::Warning, "Внимание!"}; }
-
 }  // namespace
 
 std::string endPriemError(const std::string& err) {
@@ -334,27 +333,14 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
   // The note changes only once the posting is committed.
   PriemNakl work = nakl;
   Plan plan;
-  std::optional<Refusal> refusal;
-  std::string error;
   EndPriemResult r;
-  try {
-    refusal = preflight(work, par, plan);
-    if (!refusal) {
-      writeAll(work, par, plan, r.told, lock);
-      lock.commit();
-    }
-  } catch (const base::VbError& e) {
-    error = e.what();
-  }
-  if (refusal) {
-    lock.abandon();
-    if (refusal->detachWrem) nakl.Wrem = WremIstok{};
-    r.notice = refusalNotice(*refusal);
-    return r;
-  }
-  if (!error.empty()) {
-    lock.abandon();
-    r.notice = core::Notice{endPriemError(error), ui::Icon::None, "", true};
+  const core::PostingOutcome out = core::runPosting(
+      lock, "Прием товаров", [&] { return preflight(work, par, plan); },
+      [&] { writeAll(work, par, plan, r.told, lock); },
+      [](const std::string& reason) { return core::Notice{endPriemError(reason), ui::Icon::None, "", true}; });
+  if (!out.stored()) {
+    if (plan.detachWrem) nakl.Wrem = WremIstok{};
+    r.notice = out.notice;
     return r;
   }
   nakl = std::move(work);

@@ -3,10 +3,12 @@
 // The receipt window's finishing (receipt/priem_tow.h, FinishPriem) asks how to
 // finish, takes the posting lock, runs it and shows what it returns.
 //
-// A posting is one hold of the posting lock, from the note number to the last write:
+// A posting is one hold of the posting lock, from the note number to the last write, in
+// the posting frame (core::runPosting):
 //   1. a pre-flight reads what the posting changes (Sklad4.dat in one read, which also
-//      gives the batch slots) and may refuse with a message naming the reason: nothing
-//      is written and the note stays as it was;
+//      gives the batch slots) and may refuse with a message naming the reason (a payment
+//      at once from the cash desk that holds less: "Сумма превышает остаток!", as an
+//      expense): nothing is written and the note stays as it was;
 //   2. the writes in the order of the posting; the first that fails ends it: everything
 //      is undone, the message "Возникает ошибка в модуле EndPriem. Err=... Сообщите
 //      программисту!" is returned and the note stays as it was;

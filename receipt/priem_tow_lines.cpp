@@ -11,7 +11,8 @@
 #include "core/archive.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
-#include "core/lock.h"
+#include "core/notice.h"
+#include "core/posting.h"
 #include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "goods/packs.h"
@@ -429,25 +430,23 @@ void PriemTow::lastPrices(bool newLine) {
   rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(TekTow) - 1];
   t.ZenPrix = TekZenPrix;
   if (newLine) t.ZenOtp = TekZenOtp;
-  // Into the card as stored now, under the posting lock: only the prices change, so
-  // what other workstations wrote into it meanwhile (the markup earned) stays.
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  try {
-    const fs::RecordFile<rec::Towar> f = goods::towarFile();
-    if (TekTow > f.count()) {
-      lock.abandon();
-      return;
-    }
-    rec::Towar r = f.read(TekTow);
-    r.ZenPrix = TekZenPrix;
-    if (newLine) r.ZenOtp = TekZenOtp;
-    f.write(TekTow, r);
-  } catch (const base::VbError&) {
-    lock.abandon();
-    return;
-  }
-  (void)lock.release();
+  // Into the card as stored now, in the posting frame: only the prices change, so what
+  // other workstations wrote into it meanwhile (the markup earned) stays. A card gone
+  // meanwhile is left alone; a failed write is undone and told.
+  const fs::RecordFile<rec::Towar> f = goods::towarFile();
+  const core::PostingOutcome out = core::runPosting(
+      "Прием товаров",
+      [&]() -> std::optional<core::Notice> {
+        if (TekTow > f.count()) return core::Notice{};  // nothing to tell
+        return std::nullopt;
+      },
+      [&] {
+        rec::Towar r = f.read(TekTow);
+        r.ZenPrix = TekZenPrix;
+        if (newLine) r.ZenOtp = TekZenOtp;
+        f.write(TekTow, r);
+      });
+  if (out.kind == core::PostingOutcome::Kind::Failed && out.notice) core::show(*out.notice);
 }
 
 void PriemTow::ListPrin_Click() {

@@ -7,6 +7,8 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/posting.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -14,7 +16,6 @@
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
-#include "core/lock.h"
 #include "receipt/numbering.h"
 
 namespace receipt {
@@ -103,36 +104,29 @@ bool wremUnchanged(const WremIstok& w) {
 
 WremStoreOutcome EndPriemWrem(core::PostingLock& lock, PriemNakl& nakl, const PriemParam& par) {
   int n = 0;
-  bool changed = false;
-  std::string error;
+  WremStoreResult refused = WremStoreResult::Failed;
   rec::NaklSha h;
-  try {
-    if (nakl.Wrem.Nom > 0) {
-      n = nakl.Wrem.Nom;
-      changed = !wremUnchanged(nakl.Wrem);
-    } else {
-      n = freeWremNom();
-    }
-    if (!changed && n != 0) {
-      store(nakl, par, n, h);
-      lock.commit();
-    }
-  } catch (const base::VbError& e) {
-    error = e.what();
-  }
-  if (changed) {
-    lock.abandon();
-    nakl.Wrem = WremIstok{};
-    return {WremStoreResult::Changed,
-            core::Notice{wremChangedText(static_cast<std::int16_t>(n)), ui::Icon::Warning, "Внимание!"}};
-  }
-  if (n == 0) {
-    lock.abandon();
-    return {WremStoreResult::NoNumber, core::Notice{kFull, ui::Icon::None, "Сохранение накладной"}};
-  }
-  if (!error.empty()) {
-    lock.abandon();
-    return {WremStoreResult::Failed, core::Notice{wremError(error), ui::Icon::None, "", true}};
+  const core::PostingOutcome out = core::runPosting(
+      lock, "Сохранение накладной",
+      [&]() -> std::optional<core::Notice> {
+        if (nakl.Wrem.Nom > 0) {
+          // A continued receipt keeps its number while it still holds what was loaded.
+          n = nakl.Wrem.Nom;
+          if (wremUnchanged(nakl.Wrem)) return std::nullopt;
+          refused = WremStoreResult::Changed;
+          return core::Notice{wremChangedText(static_cast<std::int16_t>(n)), ui::Icon::Warning, "Внимание!"};
+        }
+        n = freeWremNom();
+        if (n != 0) return std::nullopt;
+        refused = WremStoreResult::NoNumber;
+        return core::Notice{kFull, ui::Icon::None, "Сохранение накладной"};
+      },
+      [&] { store(nakl, par, n, h); },
+      [](const std::string& reason) { return core::Notice{wremError(reason), ui::Icon::None, "", true}; });
+  if (!out.stored()) {
+    if (out.kind != core::PostingOutcome::Kind::Refused) return {WremStoreResult::Failed, out.notice};
+    if (refused == WremStoreResult::Changed) nakl.Wrem = WremIstok{};
+    return {refused, out.notice};
   }
   // The note is now what receipt n holds.
   nakl.Sha = h;

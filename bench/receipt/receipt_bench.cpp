@@ -61,7 +61,10 @@ class Database : public bench_firm::PostingDb {
     rec::FakturNom f;
     f.Nom = kNotes;
     keep(s.PathFakturP, std::vector<rec::FakturNom>{f});
-    keep(core::dwigFile(), std::vector<rec::Oborot>(32));
+    // The note is paid at once from the cash desk, which must hold its sum.
+    std::vector<rec::Oborot> dwig(32);
+    dwig[0].Sch50[rec::OborotCell::Nach] = money(1000000);
+    keep(core::dwigFile(), dwig);
     keep(core::vurnFile(), std::vector<rec::VurnOper>(2 * kNotes));
     keep(core::postKrtFile(), std::vector<rec::KrtOper>(kNotes));
     keep(core::ordFile(), std::vector<rec::KasOrder>(500));

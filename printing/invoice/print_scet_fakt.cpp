@@ -67,12 +67,16 @@ struct Group {
   std::string sums() const { return cellR(rec::amountInPattern(without, "0.00"), 15) + std::string(7, ' ') + cellR(rec::amountInPattern(tax, "0.00"), 15) + cellR(rec::amountInPattern(with, "0.00"), 15); }
 };
 
-// The invoice's own number when it has one, otherwise the note's.
-std::string scetFaktNumber(const ScetFaktArgs& a) {
-  return a.header.NomFaktur >= 1 ? std::to_string(a.header.NomFaktur) : trim(a.header.NomDokTxt);
+}  // namespace
+
+std::string invoiceNumber(const rec::NaklSha& note) {
+  return note.NomFaktur >= 1 ? std::to_string(note.NomFaktur) : std::string();
 }
 
-}  // namespace
+std::string invoiceNumberOnForm(const rec::NaklSha& note) {
+  const std::string n = invoiceNumber(note);
+  return n.empty() ? kNoInvoiceNumber : n;
+}
 
 std::vector<rec::SprNaz> loadStran() { return fs::readList<rec::SprNaz>(core::stranFile(), 1); }
 
@@ -86,10 +90,9 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
   const rec::Kontragent& card = receipt ? (kind2 ? a.clientCard : a.supplierCard) : (kind2 ? a.supplierCard : a.clientCard);
   const bool kppBlank = trim(f.Kpp).empty();
 
-  const std::string number = scetFaktNumber(a);
   auto line = [&](const std::string& t) { out.push_back("  " + t); };
 
-  line("СЧЕТ-ФАКТУРА № " + number + " от " + base::formatDate(a.header.Data, "dd-mm-yyyy"));
+  line("СЧЕТ-ФАКТУРА № " + invoiceNumberOnForm(a.header) + " от " + base::formatDate(a.header.Data, "dd-mm-yyyy"));
   out.push_back("");
   if (receipt) {
     line("ПРОДАВЕЦ: " + trim(card.NazPoln));
@@ -231,7 +234,7 @@ void PrintScetFakt(const ScetFaktArgs& a) {
   }
   if (!doc.missingGoods.empty())
     ui::msgBox(missingGoodsMessage(doc.missingGoods), ui::Buttons::Ok, ui::Icon::Warning, "Проверьте!");
-  showTextPreview(rec::VidPech::ScetFakt, print::documentTitle("Счет-фактура", scetFaktNumber(a), a.header.Data), text,
+  showTextPreview(rec::VidPech::ScetFakt, print::documentTitle("Счет-фактура", invoiceNumber(a.header), a.header.Data), text,
                   7);
 }
 

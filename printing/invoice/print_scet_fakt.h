@@ -33,6 +33,15 @@ struct ScetFaktDoc {
   std::vector<std::int32_t> missingGoods;  // goods codes whose lookups failed
 };
 
+// The number the VAT invoice of a note carries: its invoice number (NaklSha.NomFaktur 1
+// or more), which a sale draws from the counter or the note journal gives. A note
+// without one (a return, a write-off, a note marked "Непроводная") is no invoice and
+// carries none: empty here, and on the form (invoiceNumberOnForm) the blank of an
+// unfilled field, never the note's own number, which may be another invoice's.
+std::string invoiceNumber(const rec::NaklSha& note);
+std::string invoiceNumberOnForm(const rec::NaklSha& note);
+inline constexpr char kNoInvoiceNumber[] = "_______";
+
 // Builds the invoice from the unit and country tables given (indexed by code,
 // element 0 unused).
 ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>& units,

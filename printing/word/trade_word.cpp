@@ -145,7 +145,7 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
   const rec::Rekvisit& f = firm();
   const bool receipt = a.direction == 0;
 
-  out.value(a.header.NomFaktur > 0 ? std::to_string(a.header.NomFaktur) : trim(a.header.NomDokTxt));
+  out.value(invoiceNumberOnForm(a.header));
   out.value(base::formatDate(a.header.Data, "dd-mm-yyyy"));
   if (receipt) {
     const rec::Kontragent& s = a.sellerCard;

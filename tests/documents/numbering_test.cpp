@@ -195,6 +195,22 @@ TEST_F(NumberingTest, PastYearJournalUsesItsOwnCounter) {
   EXPECT_EQ(header(1, "\\012004\\Rasx3.Sha").NomFaktur, 8);
 }
 
+// A counter whose one record is torn holds no number, as for the postings that draw
+// from it: the proposal is 1, and 1 is stored whole.
+TEST_F(NumberingTest, ATornCounterHoldsNoNumber) {
+  fixtures::Db::writeBytes(db.path("FakturR.05"), std::string("\x05", 1));
+  onNote(1, [&](FrmDoc5& f, User& uu) {
+    s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& u2) {
+      EXPECT_EQ(w.Text1.text(), "1");
+      u2.click(w.Command1);
+    });
+    uu.click(f.cmdNomF);
+    EXPECT_EQ(f.labNomF.caption(), "1");
+  });
+  EXPECT_EQ(bytes("FakturR.05"), std::string("\x01\x00", 2));
+  EXPECT_EQ(header(2).NomFaktur, 1);
+}
+
 TEST_F(NumberingTest, RecordBeyondTheFileIsNotWritten) {
   onNote(2, [&](FrmDoc5& f, User& uu) {
     // The file lost its last record since loading.

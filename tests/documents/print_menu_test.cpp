@@ -4,6 +4,8 @@
 
 #include "core/records/hub05.h"
 #include "platform/base/date.h"
+#include "platform/print/program_printer.h"
+#include "platform/print/recording.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/waybill/nastr_nakl.h"
 #include "printing/waybill/print_nas.h"
@@ -259,6 +261,56 @@ TEST_F(MenuTest, MissingTemplateIsTheProducersMessageAndThePanelCloses) {
     EXPECT_FALSE(f.panFaktur.visible());
   });
   EXPECT_FALSE(fixtures::Db::exists(db.appPath("Sod.txt")));
+}
+
+// The VAT invoice printed from the journal carries the invoice number of a note that has
+// one; a return, a note marked "Непроводная" and a return from a client are no invoices
+// and print no number (a blank to fill in), never their note number.
+TEST_F(MenuTest, OnlyANoteWithAnInvoiceNumberPrintsOne) {
+  auto rasx = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  rasx[0].NomFaktur = 42;                  // S99: a sale
+  rasx[1].Neprow = rec::Bool16(true);     // S100: marked "Непроводная", no number
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", rasx);
+  print::RecordingPrinter printer{11000, 15000};
+  print::ScopedProgramPrinter installed{printer};
+  struct Case {
+    int family, index;
+    std::string heading;  // the invoice's first line
+    std::string name;     // the printed document's name begins so
+    const char* noteNumber;
+  };
+  const std::string blank = "  СЧЕТ-ФАКТУРА № _______ от ";
+  const std::vector<Case> cases = {
+      {1, 0, "  СЧЕТ-ФАКТУРА № 42 от 02-01-2005", "Счет-фактура № 42 от ", "S99"},
+      {1, 1, blank + "03-01-2005", "Счет-фактура от ", "S100"},
+      {1, 3, blank + "05-01-2005", "Счет-фактура от ", "RET"},
+      {0, 1, blank + "03-01-2005", "Счет-фактура от ", "P2"},
+  };
+  for (const int family : {1, 0}) {
+    openJournal(family, [&](FrmDoc5& f, User& uu) {
+      for (const Case& c : cases) {
+        if (c.family != family) continue;
+        SCOPED_TRACE(c.noteNumber);
+        uu.select(f.Combo1, c.index);
+        uu.menu(f.mnuPrintScet);
+        uu.click(f.optRed[0]);  // the internal editor
+        s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+          pu.menu(p.mnuPrint);
+          pu.click(p.cmdPrint);
+          pu.menu(p.mnuEnd);
+        });
+        const std::size_t before = printer.documents().size();
+        uu.click(f.cmdPrintF);
+        ASSERT_EQ(printer.documents().size(), before + 1);
+        const print::PrintedDocument& d = printer.documents().back();
+        EXPECT_EQ(d.name.rfind(c.name, 0), 0u) << d.name;
+        const std::vector<print::DrawOp> runs = print::textRuns(d.ops);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(base::rtrim(runs[0].text), c.heading);
+        EXPECT_EQ(print::joinedText(d.ops).find(c.noteNumber), std::string::npos);
+      }
+    });
+  }
 }
 
 // The act of completed work: the dispatch journal only, with the client at the note's

@@ -107,7 +107,8 @@ TEST_F(ScetFaktTest, GoodsLinesAndTotals) {
   EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 45, 3), " шт");
   EXPECT_EQ(base::mid(*find(v, "  Крупа Пшено"), 45, 3), "упа");
   EXPECT_EQ(base::mid(*find(v, "  Крупа Гречка"), 115, 11), std::string(11, ' '));
-  EXPECT_EQ(*find(v, "  СЧЕТ-ФАКТУРА"), "  СЧЕТ-ФАКТУРА № 17 от 15-01-2024");
+  // A note without an invoice number carries none, not its own number 17.
+  EXPECT_EQ(*find(v, "  СЧЕТ-ФАКТУРА"), "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024");
   // Totals: group 0 all, 10 % and the group above 10 with its mixed rates.
   auto sums = [](double wo, double t, double w) {
     return base::padLeft(base::format(wo, "0.00"), 15) + std::string(7, ' ') + base::padLeft(base::format(t, "0.00"), 15) +
@@ -162,6 +163,38 @@ TEST_F(ScetFaktTest, RatesVatModeAndLabels) {
     if (c.vatMode == 2) {
       EXPECT_EQ(base::mid(*find(v, "  Крупа Рис"), 81, 7), "     00");
     }
+  }
+}
+
+// The number is the note's invoice number. A note without one (a return to a supplier,
+// a write-off, a note marked "Непроводная", a return from a client) is no invoice: the
+// number stands blank to be filled in, never the note's own number " 17 ".
+TEST_F(ScetFaktTest, TheInvoiceNumberOrABlank) {
+  struct Case {
+    const char* what;
+    std::int16_t direction, vid, kontr, nomFaktur;
+    bool neprow;
+    const char* heading;
+  } cases[] = {
+      {"a sale", 1, 1, 3, 42, false, "  СЧЕТ-ФАКТУРА № 42 от 15-01-2024"},
+      {"a sale numbered in the journal", 1, 1, 3, 17, true, "  СЧЕТ-ФАКТУРА № 17 от 15-01-2024"},
+      {"a sale marked \"Непроводная\"", 1, 1, 3, 0, true, "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024"},
+      {"a return to a supplier", 1, 2, 3, 0, false, "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024"},
+      {"a write-off", 1, 3, 30002, 0, false, "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024"},
+      {"a return from a client", 0, 2, 3, 0, false, "  СЧЕТ-ФАКТУРА № _______ от 15-01-2024"},
+      {"a receipt", 0, 4, 3, 41, false, "  СЧЕТ-ФАКТУРА № 41 от 15-01-2024"},
+  };
+  line(1, 1, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScetFaktArgs a = args(c.direction);
+    a.header.Vid = c.vid;
+    a.header.Kontr = c.kontr;
+    a.header.NomFaktur = c.nomFaktur;
+    a.header.Neprow = rec::Bool16(c.neprow);
+    const auto v = build(a);
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v[0], c.heading);
   }
 }
 

@@ -211,6 +211,7 @@ TEST_F(WordDocsTest, LineValues) {
 
 TEST_F(WordDocsTest, VatInvoiceOfADispatchNote) {
   threeLines();
+  header.NomFaktur = 17;  // the sale drew invoice number 17
   ASSERT_TRUE(PrintScetFaktWord(invoice()));
   const std::string tam1 = "10000/1" + std::string(18, ' ');
   const std::string expected =
@@ -244,7 +245,12 @@ TEST_F(WordDocsTest, VatInvoiceVariants) {
       {"receipt: buyer INN", [](auto& a) { a.direction = 0; }, 10, "7701"},
       {"receipt: receipt prices", [](auto& a) { a.direction = 0; }, 18, "0,25`6,00`6,00"},
       {"invoice number", [](auto& a) { a.header.NomFaktur = 12; }, 1, "12"},
-      {"number text trimmed", [](auto& a) { a.header.NomDokTxt = "  А-5"; }, 1, "А-5"},
+      {"no invoice number: a blank, not the note's number",
+       [](auto& a) {
+         a.header.NomFaktur = 0;
+         a.header.NomDokTxt = "  А-5";
+       },
+       1, "_______"},
       {"without VAT", [](auto& a) { a.vatMode = 2; }, 16, "0`0`0"},
       {"without VAT: total", [](auto& a) { a.vatMode = 2; }, 21, "0,00"},
   };
@@ -571,7 +577,7 @@ TEST_F(WordDocsTest, ValuesFitTheTemplates) {
     std::function<bool()> run;
     const char* heading;
   } cases[] = {
-      {"ScetFak.odt", [&] { return PrintScetFaktWord(invoice()); }, "СЧЕТ-ФАКТУРА № 17 от 15-01-2024"},
+      {"ScetFak.odt", [&] { return PrintScetFaktWord(invoice()); }, "СЧЕТ-ФАКТУРА № _______ от 15-01-2024"},
       {"Nakladn8.odt", [&] { return PrintTowNaklWord(waybill()); }, "ТОВАРНАЯ НАКЛАДНАЯ № 17  от 15-01-2024"},
       {"Scet2.odt", [&] { return PrintScetZakazWord(buyer, kats, goods, order); }, "СЧЕТ № 7 от 15-01-2024"},
   };

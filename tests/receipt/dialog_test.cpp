@@ -375,6 +375,25 @@ TEST_F(EndToEndTest, PostedStoredContinuedAndCancelled) {
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
 }
 
+// A line written keeps its prices in the goods card; a failed write of the card is undone
+// and told, and the line stays in the note.
+TEST_F(EndToEndTest, AFailedWriteOfTheCardsPricesIsToldAndUndone) {
+  start(begin, [&](PriemTow& w, User& u) {
+    const Picture before = pic();
+    s.onMsgBox(textHas("Ошибка записи в базу данных!") && ui::test::titleIs("Прием товаров"), ui::MsgResult::Ok);
+    fs::fault::failAt(1);
+    enterLine(w, u, 2, "1", "5", "6");
+    fs::fault::reset();
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    // The next line's prices are stored.
+    enterLine(w, u, 2, "2", "7", "9");
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{"Towar6.24"});
+    EXPECT_EQ(get<rec::Towar>(baza(), "Towar6.24")[1].ZenOtp, money(9));
+    leave(w, u);
+  });
+}
+
 // The posting refuses (a rate of 0); the window shows why and keeps its lines.
 TEST_F(EndToEndTest, ARefusedPostingShowsWhyAndKeepsTheWindow) {
   start(begin, [&](PriemTow& w, User& u) {
@@ -390,6 +409,37 @@ TEST_F(EndToEndTest, ARefusedPostingShowsWhyAndKeepsTheWindow) {
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     leave(w, u);
   });
+}
+
+// "Куплен за налич. расчет" and "Провести по кассе": the cash desk pays the note at once
+// out of what it holds. Holding less, the posting is refused with the expense's words and
+// the window stays with its line; holding enough, the note is posted.
+TEST_F(EndToEndTest, APaymentAtOnceTheCashDeskDoesNotCoverIsRefused) {
+  const auto paidInCash = [](NastrPri& f, User& u) {
+    u.click(f.optVidRasc[1]);
+    u.click(f.chkOpl);
+    u.click(f.Command3D1);
+  };
+  put(mes(), "Dwig.dwg", cashInHand(4.99, 1000));
+  start(paidInCash, [&](PriemTow& w, User& u) {
+    enterLine(w, u, 2, "1", "5", "6");
+    const Picture before = pic();
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    s.onMsgBox(textIs("Сумма превышает остаток!") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.click(w.cmdEndPriem);
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_EQ(w.Nakl.KolStr(), 1);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    // Another workstation's takings fill the desk meanwhile: the same note posts.
+    put(mes(), "Dwig.dwg", cashInHand(5));
+    s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+    u.click(w.cmdEndPriem);
+    EXPECT_FALSE(w.isLoaded());
+  });
+  const std::vector<rec::KasOrder> ord = get<rec::KasOrder>(mes(), "Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Kt, 50);
+  EXPECT_EQ(ord[0].Sum, money(5));
 }
 
 TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {

@@ -341,6 +341,7 @@ TEST_F(PostingTest, PaymentAtOnce) {
     SCOPED_TRACE("way " + std::to_string(c.way) + ", date '" + c.date + "', " + c.name);
     reset();
     put(baza(), "Post2.24", suppliers(c.name));
+    put(baza(), std::string(kMonth) + "/Dwig.dwg", cashInHand(100));
     rec::KasOrder first;
     first.Nom = 1;
     put<rec::KasOrder>(baza(), std::string(kMonth) + "/Ord.Dat", {first});
@@ -405,6 +406,60 @@ TEST_F(PostingTest, PaymentAtOnce) {
     EXPECT_EQ(v[2].Sod, base::left(text, 28));
     EXPECT_EQ(v[2].Polz, 3);
     EXPECT_EQ(v[2].WidRasc, c.way);
+  }
+}
+
+// A payment at once from the cash desk is paid out of what the desk holds now, as an
+// expense is: a desk holding less refuses the posting with the expense's words and
+// nothing is written; the bank account is not checked.
+TEST_F(PostingTest, APaymentFromTheCashDeskIsCheckedAgainstWhatItHolds) {
+  struct Case {
+    const char* what;
+    std::int16_t way;     // 1 cash desk, 2 bank account
+    rec::Oborot month;    // record 1 of Dwig.dwg
+    bool posted;
+  };
+  // The note below is paid 11.67.
+  const auto row = [](double cashOpening, double cashIn, double cashOut, double bank) {
+    rec::Oborot o;
+    o.Sch50 = {money(cashOpening), money(cashIn), money(cashOut)};
+    o.Sch51[rec::OborotCell::Nach] = money(bank);
+    return o;
+  };
+  const std::vector<Case> cases = {
+      {"the desk holds 0.01 less", 1, row(10, 6.66, 5, 1000), false},
+      {"the desk holds nothing, the bank plenty", 1, row(0, 0, 0, 1000), false},
+      {"the desk went below zero", 1, row(0, 0, 4440, 1000), false},
+      {"the desk holds the sum exactly", 1, row(10, 6.67, 5, 0), true},
+      {"the desk holds more", 1, row(100, 0, 0, 0), true},
+      {"the bank holds nothing: not checked", 2, row(0, 0, 0, 0), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    std::vector<rec::Oborot> dwig(32);
+    dwig[0] = c.month;
+    put(baza(), std::string(kMonth) + "/Dwig.dwg", dwig);
+    PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3), line(2, 1, 5, 6.5, 4.5)});
+    PriemParam p;
+    p.lineScetOpl = c.way;
+    p.lineRascet = true;
+    const Picture before = pic();
+    const receipt::EndPriemResult r = post(n, p);
+    EXPECT_EQ(r.posted, c.posted);
+    if (c.posted) {
+      EXPECT_FALSE(r.notice);
+      ASSERT_EQ(month<rec::KasOrder>("Ord.Dat").size(), 1u);
+      EXPECT_EQ(month<rec::KasOrder>("Ord.Dat")[0].Kt, c.way == 1 ? 50 : 51);
+      continue;
+    }
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, "Сумма превышает остаток!");
+    EXPECT_EQ(r.notice->title, "Внимание!");
+    EXPECT_EQ(r.notice->icon, ui::Icon::None);
+    EXPECT_EQ(messages(), 0u);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    EXPECT_EQ(n.line(1).Part, 0);
   }
 }
 
@@ -491,6 +546,7 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
        [](ReceiptTest& t, PriemNakl&, PriemParam& p) {
          p.lineScetOpl = 1;
          p.lineRascet = true;
+         put(t.baza(), std::string(kMonth) + "/Dwig.dwg", cashInHand(100));
          put(t.baza(), std::string(kMonth) + "/Ord.Dat", std::vector<rec::KasOrder>(32767));
        },
        "кассовых ордеров"},
@@ -608,6 +664,7 @@ TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   p.lineScetOpl = 1;
   p.lineRascet = true;
   p.lineDatRascPost = "20.03.2024";
+  put(baza(), std::string(kMonth) + "/Dwig.dwg", cashInHand(100));
   const Picture before = pic();
   core::PostingLock lock;
   ASSERT_TRUE(lock.take());

@@ -48,6 +48,13 @@ void makeEmptyDatabase(const std::string& baza) {
   writeBytes(joined(baza, "basa.out"), "");
 }
 
+std::vector<rec::Oborot> cashInHand(double cash, double bank) {
+  std::vector<rec::Oborot> rows(32);
+  rows[0].Sch50[rec::OborotCell::Nach] = money(cash);
+  rows[0].Sch51[rec::OborotCell::Nach] = money(bank);
+  return rows;
+}
+
 rec::Partija batch(std::int16_t kod, std::int32_t tow, double ostatok) {
   rec::Partija p;
   p.Kod = kod;
@@ -178,7 +185,7 @@ void makeFullDatabase(const std::string& baza) {
   used.Kontr = 2;
   used.Sum = money(9);
   put<rec::RascSrok>(baza, "RascPost.dat", {used, rec::RascSrok{}});
-  put(baza, "032024/Dwig.dwg", std::vector<rec::Oborot>(32));
+  put(baza, "032024/Dwig.dwg", cashInHand(100));
   rec::VurnOper v;
   v.Nom = 1;
   v.Dt = 41;

@@ -45,6 +45,10 @@ void putWorkDate(const std::string& baza, double date);
 // statistics folder: a database nothing was posted into this month.
 void makeEmptyDatabase(const std::string& baza);
 
+// The month's Dwig.dwg (32 rows) whose month row opens with `cash` in the cash desk and
+// `bank` on the bank account.
+std::vector<rec::Oborot> cashInHand(double cash, double bank = 0);
+
 rec::Partija batch(std::int16_t kod, std::int32_t tow, double ostatok);
 rec::Kontragent supplier(std::int16_t kod, const std::string& naz);
 // Suppliers 1 to 4, supplier 4 named `naz4`.
@@ -53,8 +57,9 @@ receipt::PriemStr line(std::int32_t tow, double kol, double zenPrix, double zenO
 
 // The database of the full posting: six batches with batch 2 free (reserved bytes not
 // zero), two notes and three lines in the month, invoice counter 41, four suppliers,
-// settlement rows 1 used and 2 free, the month's turnover, journal, orders and account
-// entries, and unfinished receipt 5 of supplier 4 with two lines.
+// settlement rows 1 used and 2 free, the month's turnover (100 in the cash desk),
+// journal, orders and account entries, and unfinished receipt 5 of supplier 4 with two
+// lines.
 void makeFullDatabase(const std::string& baza);
 // The hub's parameters of the full posting: paid at once in cash with a payment date,
 // a settlement date.
