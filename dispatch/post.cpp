@@ -9,6 +9,7 @@
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/invoice_counter.h"
 #include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/notes.h"
@@ -23,7 +24,6 @@
 #include "core/vat.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
-#include "dispatch/invoice.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -102,8 +102,8 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
-    const std::optional<std::int16_t> f = nextInvoiceNom();
-    if (!f) return kInvoiceFullText + std::string(kNotPosted);
+    const std::optional<std::int16_t> f = core::nextInvoiceNom();
+    if (!f) return core::kInvoiceFullText + std::string(kNotPosted);
     plan.F = *f;
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
@@ -172,7 +172,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
 
   // ---- the documents ----
   // 4. Invoice number.
-  if (!in.neprow) takeInvoiceNom(plan.F);
+  if (!in.neprow) core::takeInvoiceNom(plan.F);
 
   // 5. The sale's note of the lines merged: header, lines, the markup of goods,
   // categories and groups, the suppliers, the client's card and account-card entry.

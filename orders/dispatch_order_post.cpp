@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/invoice_counter.h"
 #include "core/krt.h"
 #include "core/notes.h"
 #include "core/period.h"
@@ -21,7 +22,6 @@
 #include "core/stat.h"
 #include "core/vurn.h"
 #include "dispatch/akt.h"
-#include "dispatch/invoice.h"
 #include "dispatch/post.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
@@ -85,8 +85,8 @@ std::optional<std::string> preflight(OrderDispatchPlan& w) {
   // Only a sale draws a VAT invoice number: production buys nothing.
   w.nomFaktur = 0;
   if (!w.production()) {
-    const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
-    if (!f) return dispatch::kInvoiceFullText + std::string(kNotPosted);
+    const std::optional<std::int16_t> f = core::nextInvoiceNom();
+    if (!f) return core::kInvoiceFullText + std::string(kNotPosted);
     w.nomFaktur = *f;
   }
   const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
@@ -182,7 +182,7 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
   // The invoice number of the year's one numbering (a sale only), then the sale's note:
   // header, lines, the markup of goods, categories and groups, the suppliers, the
   // client's card (none for production) and the account-card entry (also for production).
-  if (w.nomFaktur != 0) dispatch::takeInvoiceNom(w.nomFaktur);
+  if (w.nomFaktur != 0) core::takeInvoiceNom(w.nomFaktur);
   core::SaleNote note;
   note.nom = nomNakl;
   note.vid = realiz ? rec::VidNakl::Realiz : (w.zakaz.Flag != 0 ? rec::VidNakl::Nal : rec::VidNakl::Beznal);

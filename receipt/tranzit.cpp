@@ -5,11 +5,11 @@
 
 #include "core/entries.h"
 #include "core/globals.h"
+#include "core/invoice_counter.h"
 #include "core/krt.h"
 #include "core/records/hub05.h"
 #include "core/sale_note.h"
 #include "core/stat.h"
-#include "dispatch/invoice.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -31,8 +31,8 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   plan.N = static_cast<std::int16_t>(n);
   plan.F = 0;
   if (!neprow) {
-    const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
-    if (!f) return dispatch::kInvoiceFullText;
+    const std::optional<std::int16_t> f = core::nextInvoiceNom();
+    if (!f) return core::kInvoiceFullText;
     plan.F = *f;
   }
   return {};
@@ -45,7 +45,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<cor
   const std::int16_t N = plan.N;
 
   // 1. Invoice number.
-  if (!neprow) dispatch::takeInvoiceNom(plan.F);
+  if (!neprow) core::takeInvoiceNom(plan.F);
 
   // 2. The sale's note, dated with the receipt's document date, its lines with batch 0:
   // header, lines, the markup of goods, categories and groups, the supplier's card
