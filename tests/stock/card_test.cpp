@@ -317,6 +317,20 @@ TEST_F(CardTest, TheAdministratorRoundsTheRemainder) {
   }
 }
 
+// Sums beyond the 15 digits a double holds show every digit of their own.
+TEST_F(CardTest, LargeSumsShowEveryDigit) {
+  rec::Partija p = batch(1, 1, 1);
+  p.ZenPrix = rec::Cy::fromTicks(123456789012342500);  // 12 345 678 901 234.25
+  p.ZenOtp = rec::Cy::fromTicks(246913578024685000);   // twice that
+  db.put<rec::Partija>("\\Sklad4.dat", {p});
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 1);
+    EXPECT_EQ(f.Label2[12].caption(), "12 345 678 901 234,25");  // the receipt's sum
+    EXPECT_EQ(f.Label2[14].caption(), "12 345 678 901 234,25");  // its markup
+    EXPECT_EQ(f.Label2[18].caption(), "12345678901234,25");      // the markup left
+  });
+}
+
 TEST_F(CardTest, AMonthEndViewSavesIntoThatMonth) {
   rec::Partija p = batch(1);
   db.put<rec::Partija>("\\112005\\Sklad4.dat", {p});
