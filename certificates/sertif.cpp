@@ -104,17 +104,23 @@ rec::Sertif asStored(const rec::Sertif& s) {
 
 using SertChecks = std::function<std::optional<Itog>()>;
 
-Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card) {
-  Result out = with(Itog::Cancelled);
-  const auto f = sertifFile();
-  std::optional<rec::Sertif> now;
-  const SertChecks checks = [&]() -> std::optional<Itog> {
+// The checks of a change of certificate `nom`: its record must still hold the number the
+// window loaded; `now` gets the record as it is.
+SertChecks stillLoadedChecks(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom, const std::string& loadedNom,
+                             std::optional<rec::Sertif>& now) {
+  return [&f, nom, &loadedNom, &now]() -> std::optional<Itog> {
     now = stillLoaded(f, nom, loadedNom);
     if (!now) return Itog::Stale;
     return std::nullopt;
   };
+}
+
+Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card) {
+  Result out = with(Itog::Cancelled);
+  const auto f = sertifFile();
+  std::optional<rec::Sertif> now;
   return posted(
-      "сертификат", checks,
+      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
       [&] {
         if (isFree(*now)) freeLinks(nom);
         card.Kod = now->Kod;
@@ -164,13 +170,8 @@ Result deletSert(std::int32_t nom, const std::string& loadedNom) {
   Result out = with(Itog::Cancelled);
   const auto f = sertifFile();
   std::optional<rec::Sertif> now;
-  const SertChecks checks = [&]() -> std::optional<Itog> {
-    now = stillLoaded(f, nom, loadedNom);
-    if (!now) return Itog::Stale;
-    return std::nullopt;
-  };
   return posted(
-      "сертификат", checks,
+      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
       [&] {
         freeLinks(nom);
         rec::Sertif s = *now;

@@ -95,7 +95,8 @@ KontrZapis AddKontr(Party p, rec::Kontragent card) {
 
 KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   KontrZapis z;
-  return zapisOf(kontrPosting("карточку", {}, [&] { z.card = UpdateKontr(p, kod, change); }), z);
+  const core::PostingOutcome out = kontrPosting("карточку", {}, [&] { z.card = UpdateKontr(p, kod, change); });
+  return zapisOf(out, z);
 }
 
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {

@@ -851,7 +851,9 @@ TEST_F(AccountsTest, ListPrintout) {
     u.closeBox(w);
   });
   // A saldo wider than its column widens the column, the rules and the heading.
-  putCards(Party::Client, 2024, {cardSaldo(1, "Альфа", 12345678901234.5)});
+  rec::Kontragent wide = cardSaldo(1, "Альфа", 0);
+  wide.Saldo = rec::Cy::fromTicks(123456789012345000);  // 12 345 678 901 234.50, every digit
+  putCards(Party::Client, 2024, {wide});
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
     const PrintList p = w.PrintPartyList();
     const std::string saldo = "12 345 678 901 234.50";
