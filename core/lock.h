@@ -104,12 +104,6 @@ std::string notSavedText(const std::string& reason);
 // Shows notSavedText(reason) as an error under `title`.
 void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
 
-// Runs `writes` as one posting: takes the lock, runs them and commits. False when the
-// user gave up waiting for the lock (nothing written). A write that fails leaves by its
-// exception, a commit that fails by base::VbError(57) with its reason; either way the
-// whole posting is undone. For postings whose caller shows one message for any failure.
-bool underPostingLock(const std::function<void()>& writes);
-
 // The pause between two tries of the lock, in milliseconds.
 inline constexpr int kLockRetryPauseMs = 20;
 
