@@ -6,7 +6,6 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/records/layout.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -15,8 +14,6 @@
 
 namespace certificates {
 namespace {
-
-using core::underPostingLock;
 
 // Blanks over a text field of a record's stored bytes.
 template <class T>
@@ -105,122 +102,140 @@ rec::Sertif asStored(const rec::Sertif& s) {
   return rec::Sertif::decode(b);
 }
 
+using SertChecks = std::function<std::optional<Itog>()>;
+
+// The checks of a change of certificate `nom`: its record must still hold the number the
+// window loaded; `now` gets the record as it is.
+SertChecks stillLoadedChecks(const fs::RecordFile<rec::Sertif>& f, std::int32_t nom, const std::string& loadedNom,
+                             std::optional<rec::Sertif>& now) {
+  return [&f, nom, &loadedNom, &now]() -> std::optional<Itog> {
+    now = stillLoaded(f, nom, loadedNom);
+    if (!now) return Itog::Stale;
+    return std::nullopt;
+  };
+}
+
 Result saveSert(std::int32_t nom, const std::string& loadedNom, rec::Sertif card) {
   Result out = with(Itog::Cancelled);
-  const bool taken = underPostingLock([&] {
-    const auto f = sertifFile();
-    const std::optional<rec::Sertif> now = stillLoaded(f, nom, loadedNom);
-    if (!now) {
-      out = with(Itog::Stale);
-      return;
-    }
-    if (isFree(*now)) freeLinks(nom);
-    card.Kod = now->Kod;
-    f.write(nom, card);
-    out = with(Itog::Saved, nom);
-    out.sertif = asStored(card);
-  });
-  if (!taken) return with(Itog::Cancelled);
-  return out;
+  const auto f = sertifFile();
+  std::optional<rec::Sertif> now;
+  return posted(
+      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
+      [&] {
+        if (isFree(*now)) freeLinks(nom);
+        card.Kod = now->Kod;
+        f.write(nom, card);
+        out = with(Itog::Saved, nom);
+        out.sertif = asStored(card);
+      },
+      out);
 }
 
 Result saveNewSert(const rec::Sertif& card) {
   const std::string key = nomKey(card.Nom);
   Result out = with(Itog::Cancelled);
-  const bool taken = underPostingLock([&] {
-    const auto f = sertifFile();
-    const std::vector<rec::Sertif> all = fs::readList<rec::Sertif>(f.path());
+  const auto f = sertifFile();
+  std::vector<rec::Sertif> all;
+  const SertChecks checks = [&]() -> std::optional<Itog> {
+    all = fs::readList<rec::Sertif>(f.path());
     for (std::size_t k = 0; k < all.size(); ++k)
       if (nomKey(all[k].Nom) == key) {
-        out = with(Itog::Duplicate, static_cast<std::int32_t>(k + 1));
-        return;
+        out.kod = static_cast<std::int32_t>(k + 1);
+        return Itog::Duplicate;
       }
-    std::size_t r = all.size() + 1;
-    for (std::size_t k = 0; k < all.size(); ++k)
-      if (isFree(all[k])) {
-        r = k + 1;
-        break;
-      }
-    const auto nom = static_cast<std::int32_t>(r);
-    // Goods left linked to a deleted certificate do not pass to the new one.
-    if (r <= all.size()) freeLinks(nom);
-    rec::Sertif s = card;
-    s.Kod = nom;
-    f.write(nom, s);
-    out = with(Itog::Saved, nom);
-    out.sertif = asStored(s);
-  });
-  if (!taken) return with(Itog::Cancelled);
-  return out;
+    return std::nullopt;
+  };
+  return posted(
+      "сертификат", checks,
+      [&] {
+        std::size_t r = all.size() + 1;
+        for (std::size_t k = 0; k < all.size(); ++k)
+          if (isFree(all[k])) {
+            r = k + 1;
+            break;
+          }
+        const auto nom = static_cast<std::int32_t>(r);
+        // Goods left linked to a deleted certificate do not pass to the new one.
+        if (r <= all.size()) freeLinks(nom);
+        rec::Sertif s = card;
+        s.Kod = nom;
+        f.write(nom, s);
+        out = with(Itog::Saved, nom);
+        out.sertif = asStored(s);
+      },
+      out);
 }
 
 Result deletSert(std::int32_t nom, const std::string& loadedNom) {
   Result out = with(Itog::Cancelled);
-  const bool taken = underPostingLock([&] {
-    const auto f = sertifFile();
-    const std::optional<rec::Sertif> now = stillLoaded(f, nom, loadedNom);
-    if (!now) {
-      out = with(Itog::Stale);
-      return;
-    }
-    freeLinks(nom);
-    rec::Sertif s = *now;
-    s.NomList.clear();
-    s.Nom.clear();
-    s.Post = 0;
-    s.Zawod = 0;
-    s.Organ = 0;
-    s.DataWyd = 0;
-    s.DataSrok = 0;
-    f.write(nom, s);
-    out = with(Itog::Saved, nom);
-    out.sertif = asStored(s);
-  });
-  if (!taken) return with(Itog::Cancelled);
-  return out;
+  const auto f = sertifFile();
+  std::optional<rec::Sertif> now;
+  return posted(
+      "сертификат", stillLoadedChecks(f, nom, loadedNom, now),
+      [&] {
+        freeLinks(nom);
+        rec::Sertif s = *now;
+        s.NomList.clear();
+        s.Nom.clear();
+        s.Post = 0;
+        s.Zawod = 0;
+        s.Organ = 0;
+        s.DataWyd = 0;
+        s.DataSrok = 0;
+        f.write(nom, s);
+        out = with(Itog::Saved, nom);
+        out.sertif = asStored(s);
+      },
+      out);
 }
 
 Result addSpr(int i, const std::string& name) {
   Result out = with(Itog::Cancelled);
-  const bool taken = underPostingLock([&] {
-    const auto f = sprFile(i);
-    std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(f.path());
-    if (all.size() >= static_cast<std::size_t>(kMaxSpr)) {
-      out = with(Itog::Full);
-      return;
-    }
-    const auto kod = static_cast<std::int16_t>(all.size() + 1);
-    rec::SprNaz e;
-    blankText(e, "Naz");
-    e.Kod = kod;
-    e.Naz = name;
-    f.write(kod, e);
-    std::uint8_t b[rec::SprNaz::kSize];
-    e.encode(b);
-    all.push_back(rec::SprNaz::decode(b));
-    out = with(Itog::Saved, kod);
-    out.spr = std::move(all);
-  });
-  if (!taken) return with(Itog::Cancelled);
-  return out;
+  const auto f = sprFile(i);
+  std::vector<rec::SprNaz> all;
+  const SertChecks checks = [&]() -> std::optional<Itog> {
+    all = fs::readList<rec::SprNaz>(f.path());
+    if (all.size() >= static_cast<std::size_t>(kMaxSpr)) return Itog::Full;
+    return std::nullopt;
+  };
+  return posted(
+      "справочник", checks,
+      [&] {
+        const auto kod = static_cast<std::int16_t>(all.size() + 1);
+        rec::SprNaz e;
+        blankText(e, "Naz");
+        e.Kod = kod;
+        e.Naz = name;
+        f.write(kod, e);
+        std::uint8_t b[rec::SprNaz::kSize];
+        e.encode(b);
+        all.push_back(rec::SprNaz::decode(b));
+        out = with(Itog::Saved, kod);
+        out.spr = std::move(all);
+      },
+      out);
 }
 
 Result renameSpr(int i, std::int32_t kod, const std::string& name) {
   Result out = with(Itog::Cancelled);
-  const bool taken = underPostingLock([&] {
-    const auto f = sprFile(i);
+  const auto f = sprFile(i);
+  const SertChecks checks = [&]() -> std::optional<Itog> {
     if (kod < 1 || kod > f.count()) {
-      out = with(Itog::Missing, kod);
-      return;
+      out.kod = kod;
+      return Itog::Missing;
     }
-    rec::SprNaz e = f.read(kod);
-    e.Kod = static_cast<std::int16_t>(kod);
-    e.Naz = name;
-    f.write(kod, e);
-    out = with(Itog::Saved, kod);
-  });
-  if (!taken) return with(Itog::Cancelled);
-  return out;
+    return std::nullopt;
+  };
+  return posted(
+      "справочник", checks,
+      [&] {
+        rec::SprNaz e = f.read(kod);
+        e.Kod = static_cast<std::int16_t>(kod);
+        e.Naz = name;
+        f.write(kod, e);
+        out = with(Itog::Saved, kod);
+      },
+      out);
 }
 
 }  // namespace certificates

@@ -4,14 +4,20 @@
 // dictionaries of the certificate card (Post.ser, Zawod.ser, Organ.ser).
 //
 // Reading creates no file: a missing file reads as empty and is created by its first write.
-// Counts are of whole records only. Every store runs as one posting under the posting lock;
-// a refused lock writes nothing, a failed write leaves by base::VbError with the whole
-// posting undone.
+// Counts are of whole records only. Every store runs as one posting (core::runPosting) with
+// the lock taken there: its checks read what it changes under the lock and refuse with the
+// store's itog (nothing written; the window tells it), its writes follow and are committed.
+// A refused lock writes nothing; a failed read or write undoes the whole posting and comes
+// back as Failed with the notice to tell.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/notice.h"
+#include "core/store_posting.h"
 #include "core/records/certs20.h"
 #include "core/records/core01.h"
 #include "platform/fs/record_file.h"
@@ -57,6 +63,7 @@ enum class Itog {
   Duplicate,  // a certificate with that number exists (kod names it)
   Full,       // the dictionary holds kMaxSpr entries
   Missing,    // no such dictionary entry in the file
+  Failed,     // a read or a write failed: nothing written (see Result::notice)
 };
 
 struct Result {
@@ -64,7 +71,30 @@ struct Result {
   std::int32_t kod = 0;             // the record written, or the duplicate found
   rec::Sertif sertif;               // the certificate as written
   std::vector<rec::SprNaz> spr;     // a new dictionary entry: the whole dictionary as written
+  // Failed: "Не удалось записать сертификат." ("... справочник.") with the reason.
+  std::optional<core::Notice> notice;
 };
+
+// Runs a store of the certificates as one posting with the lock taken there
+// (core::runStore): `checks` reads and answers the itog of a refusal (nothing written) or
+// nothing, `writes` writes and fills `out`. The answer is `out` with the itog Cancelled
+// for a lock the user gave up, the refusal's itog, Failed (with the notice "Не удалось
+// записать " + `what` + "." and the reason), or as `writes` left it.
+template <class R, class I>
+R posted(const char* what, const std::function<std::optional<I>()>& checks, const core::Writes& writes, R& out) {
+  std::optional<I> refused;
+  const core::PostingOutcome p = core::runStore<I>("Внимание!", checks, writes, refused, core::saveFailureOf(what));
+  switch (p.kind) {
+    case core::PostingOutcome::Kind::NoLock: out.itog = I::Cancelled; break;
+    case core::PostingOutcome::Kind::Refused: out.itog = *refused; break;
+    case core::PostingOutcome::Kind::Failed:
+      out.itog = I::Failed;
+      out.notice = p.notice;
+      break;
+    case core::PostingOutcome::Kind::Stored: break;
+  }
+  return out;
+}
 
 // Writes the certificate of record `nom` with the fields of `card` (Kod stays as stored),
 // only while the record still holds the number `loadedNom`. A certificate written into a

@@ -76,10 +76,6 @@ void tellDuplicate(std::int32_t kod) {
   ui::msgBox("Такой сертификат уже есть! Код " + std::to_string(kod), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
 }
 
-void tellFailure(const char* what, const base::VbError& e) {
-  core::forms::reportSaveFailure(what, base::errorText(e.number()));
-}
-
 }  // namespace
 
 SprSert::SprSert() : ui::Form("sprSert") {
@@ -621,14 +617,9 @@ void SprSert::staleCertificate() {
 void SprSert::SaveSert() {
   if (TekSert < 1 || TekSert > KolSert) return;
   const rec::Sertif& loaded = MasSert[static_cast<std::size_t>(TekSert)];
-  Result res;
-  try {
-    res = saveSert(TekSert, loaded.Nom, cardInto(loaded));
-  } catch (const base::VbError& e) {
-    tellFailure("сертификат", e);
-    return;
-  }
-  if (res.itog == Itog::Cancelled) return;
+  const Result res = saveSert(TekSert, loaded.Nom, cardInto(loaded));
+  if (res.notice) core::show(*res.notice);
+  if (res.itog == Itog::Cancelled || res.itog == Itog::Failed) return;
   if (res.itog == Itog::Stale) {
     staleCertificate();
     return;
@@ -650,14 +641,9 @@ void SprSert::SaveNewSert() {
       tellDuplicate(i);
       return;
     }
-  Result res;
-  try {
-    res = saveNewSert(cardInto(newSertif()));
-  } catch (const base::VbError& e) {
-    tellFailure("сертификат", e);
-    return;
-  }
-  if (res.itog == Itog::Cancelled) return;
+  const Result res = saveNewSert(cardInto(newSertif()));
+  if (res.notice) core::show(*res.notice);
+  if (res.itog == Itog::Cancelled || res.itog == Itog::Failed) return;
   if (res.itog == Itog::Duplicate) {
     tellDuplicate(res.kod);
     return;
@@ -681,16 +667,10 @@ void SprSert::cmdDelSert_Click() {
 
 void SprSert::DeletSert() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  Result res;
-  try {
-    res = deletSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom);
-  } catch (const base::VbError& e) {
-    ui::app().setMousePointer(ui::Pointer::Default);
-    tellFailure("сертификат", e);
-    return;
-  }
+  const Result res = deletSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom);
   if (res.itog != Itog::Saved) {
     ui::app().setMousePointer(ui::Pointer::Default);
+    if (res.notice) core::show(*res.notice);
     if (res.itog == Itog::Stale) staleCertificate();
     return;
   }
@@ -770,14 +750,9 @@ void SprSert::cmdFind_Click(int i) {
 void SprSert::cmdNew_Click(int i) {
   const std::string name = core::WwodText("Ввод новой информации", kNewPrompts[i], "", 0, 30);
   if (cancelled(name) || !core::forms::storableOrWarn(name)) return;
-  Result res;
-  try {
-    res = addSpr(i, name);
-  } catch (const base::VbError& e) {
-    tellFailure("справочник", e);
-    return;
-  }
-  if (res.itog == Itog::Cancelled) return;
+  const Result res = addSpr(i, name);
+  if (res.notice) core::show(*res.notice);
+  if (res.itog == Itog::Cancelled || res.itog == Itog::Failed) return;
   if (res.itog == Itog::Full) {
     ui::msgBox(kSprFull, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return;
@@ -796,13 +771,8 @@ void SprSert::cmdRed_Click(int i) {
   const std::string name =
       core::WwodText("Редактирование информации", kRedPrompts[i], base::rtrim(c.list(j)), 0, 30);
   if (cancelled(name) || !core::forms::storableOrWarn(name)) return;
-  Result res;
-  try {
-    res = renameSpr(i, kod, name);
-  } catch (const base::VbError& e) {
-    tellFailure("справочник", e);
-    return;
-  }
+  const Result res = renameSpr(i, kod, name);
+  if (res.notice) core::show(*res.notice);
   if (res.itog == Itog::Missing) ui::app().beep();
   if (res.itog != Itog::Saved) return;
   rec::SprNaz stored;

@@ -1,8 +1,9 @@
 #include "certificates/tow_sert.h"
 
+#include <functional>
 #include <optional>
 
-#include "core/lock.h"
+#include "core/posting.h"
 #include "goods/towar.h"
 #include "platform/fs/read_list.h"
 
@@ -28,65 +29,56 @@ SvyazResult with(Svyaz itog, rec::TowSert link = {}) {
 
 std::vector<rec::TowSert> loadTowSert() { return fs::readList<rec::TowSert>(towSertFile().path()); }
 
+using LinkChecks = std::function<std::optional<Svyaz>()>;
+
 SvyazResult addTowSert(std::int32_t sert, const std::string& loadedNom, std::int32_t tow) {
   SvyazResult out = with(Svyaz::Cancelled);
-  const bool taken = core::underPostingLock([&] {
-    const auto sf = sertifFile();
-    if (sert < 1 || !sf.exists() || sert > sf.count()) {
-      out = with(Svyaz::Stale);
-      return;
-    }
-    const rec::Sertif s = sf.read(sert);
-    if (s.Nom != loadedNom || isFree(s)) {
-      out = with(Svyaz::Stale);
-      return;
-    }
+  const auto sf = sertifFile();
+  const auto lf = towSertFile();
+  rec::Sertif s;
+  std::size_t at = 0;  // the slot the link takes
+  const LinkChecks checks = [&]() -> std::optional<Svyaz> {
+    if (sert < 1 || !sf.exists() || sert > sf.count()) return Svyaz::Stale;
+    s = sf.read(sert);
+    if (s.Nom != loadedNom || isFree(s)) return Svyaz::Stale;
     const auto tf = goods::towarFile();
-    if (tow < 1 || !tf.exists() || tow > tf.count()) {
-      out = with(Svyaz::TowMissing);
-      return;
-    }
-    if (goods::towDeleted(tf.read(tow))) {
-      out = with(Svyaz::TowDeleted);
-      return;
-    }
-    const auto lf = towSertFile();
+    if (tow < 1 || !tf.exists() || tow > tf.count()) return Svyaz::TowMissing;
+    if (goods::towDeleted(tf.read(tow))) return Svyaz::TowDeleted;
     const std::vector<rec::TowSert> links = fs::readList<rec::TowSert>(lf.path());
-    std::size_t at = links.size() + 1;
+    at = links.size() + 1;
     for (std::size_t k = 0; k < links.size(); ++k) {
-      if (links[k].Sert == s.Kod && links[k].Tow == tow) {
-        out = with(Svyaz::Present);
-        return;
-      }
+      if (links[k].Sert == s.Kod && links[k].Tow == tow) return Svyaz::Present;
       if (links[k].Sert == 0 && at > links.size()) at = k + 1;
     }
-    const rec::TowSert t = slot(static_cast<std::int32_t>(at), s.Kod, tow);
-    lf.write(static_cast<std::int64_t>(at), t);
-    out = with(Svyaz::Saved, t);
-  });
-  if (!taken) return with(Svyaz::Cancelled);
-  return out;
+    return std::nullopt;
+  };
+  return posted(
+      "товары сертификата", checks,
+      [&] {
+        const rec::TowSert t = slot(static_cast<std::int32_t>(at), s.Kod, tow);
+        lf.write(static_cast<std::int64_t>(at), t);
+        out = with(Svyaz::Saved, t);
+      },
+      out);
 }
 
 SvyazResult deletTowSert(const rec::TowSert& link) {
   SvyazResult out = with(Svyaz::Cancelled);
-  const bool taken = core::underPostingLock([&] {
-    const auto f = towSertFile();
-    if (link.Nom < 1 || !f.exists() || link.Nom > f.count()) {
-      out = with(Svyaz::Stale);
-      return;
-    }
+  const auto f = towSertFile();
+  const LinkChecks checks = [&]() -> std::optional<Svyaz> {
+    if (link.Nom < 1 || !f.exists() || link.Nom > f.count()) return Svyaz::Stale;
     const rec::TowSert now = f.read(link.Nom);
-    if (now.Sert != link.Sert || now.Tow != link.Tow || link.Sert == 0) {
-      out = with(Svyaz::Stale);
-      return;
-    }
-    const rec::TowSert t = slot(link.Nom, 0, 0);
-    f.write(link.Nom, t);
-    out = with(Svyaz::Saved, t);
-  });
-  if (!taken) return with(Svyaz::Cancelled);
-  return out;
+    if (now.Sert != link.Sert || now.Tow != link.Tow || link.Sert == 0) return Svyaz::Stale;
+    return std::nullopt;
+  };
+  return posted(
+      "товары сертификата", checks,
+      [&] {
+        const rec::TowSert t = slot(link.Nom, 0, 0);
+        f.write(link.Nom, t);
+        out = with(Svyaz::Saved, t);
+      },
+      out);
 }
 
 KodSert zagrKodSert(std::int32_t tow) {
@@ -109,7 +101,9 @@ KodSert zagrKodSert(std::int32_t tow) {
     }
   }
   if (toFree.empty()) return out;
-  core::underPostingLock([&] {
+  // The freeing is a repair of the file along the way: a lock the user gave up, or a
+  // write that fails, leaves the links as they are (the list is right either way).
+  core::runPosting("Внимание!", {}, [&] {
     const auto f = towSertFile();
     const std::int64_t n = f.count();
     for (const std::size_t k : toFree) {

@@ -3,9 +3,10 @@
 // bytes holding its own number, the certificate code and the goods code; a free slot holds
 // its number and two zeros. New links take the first free slot, the file never shrinks.
 //
-// Every change runs under the posting lock and re-reads what it changes there, so that a
-// link another workstation made meanwhile is never freed or overwritten.
+// Every change runs as one posting (runStore) and re-reads what it changes under the lock,
+// so that a link another workstation made meanwhile is never freed or overwritten.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,14 @@ enum class Svyaz {
   TowDeleted,  // the goods item is marked deleted ("*")
   TowMissing,  // the goods file holds no such item
   Present,     // the certificate holds the goods item already
+  Failed,      // a read or a write failed: nothing written (see SvyazResult::notice)
 };
 
 struct SvyazResult {
   Svyaz itog = Svyaz::Cancelled;
   rec::TowSert link;  // the slot as written
+  // Failed: "Не удалось записать товары сертификата." with the reason.
+  std::optional<core::Notice> notice;
 };
 
 // Links goods item `tow` to the certificate of record `sert`, which must still hold the

@@ -33,10 +33,6 @@ constexpr const char* kRedKatWarning =
     "Внимание! Используйте редактирование только для исправления ошибок в наименовании и восстановления "
     "удаленных категорий!";
 
-void tellLinkFailure(const base::VbError& e) {
-  core::forms::reportSaveFailure("товары сертификата", base::errorText(e.number()));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -262,15 +258,11 @@ void SprSert::AddTowSert() {
       return;
     }
   if (TekSert < 1 || TekSert > KolSert) return;
-  SvyazResult res;
-  try {
-    res = addTowSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom, TekTow);
-  } catch (const base::VbError& e) {
-    tellLinkFailure(e);
-    return;
-  }
+  const SvyazResult res = addTowSert(TekSert, MasSert[static_cast<std::size_t>(TekSert)].Nom, TekTow);
+  if (res.notice) core::show(*res.notice);
   switch (res.itog) {
-    case Svyaz::Cancelled: return;
+    case Svyaz::Cancelled:
+    case Svyaz::Failed: return;
     case Svyaz::TowMissing: ui::app().beep(); return;
     case Svyaz::TowDeleted:
       ui::app().beep();
@@ -305,16 +297,10 @@ void SprSert::AddTowSert() {
 
 void SprSert::DeletTowSert(const rec::TowSert& link) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  SvyazResult res;
-  try {
-    res = deletTowSert(link);
-  } catch (const base::VbError& e) {
-    ui::app().setMousePointer(ui::Pointer::Default);
-    tellLinkFailure(e);
-    return;
-  }
+  const SvyazResult res = deletTowSert(link);
   ui::app().setMousePointer(ui::Pointer::Default);
-  if (res.itog == Svyaz::Cancelled) return;
+  if (res.notice) core::show(*res.notice);
+  if (res.itog == Svyaz::Cancelled || res.itog == Svyaz::Failed) return;
   if (res.itog == Svyaz::Stale) ui::msgBox(kLinksChanged, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   ZagrTowSert();
 }

@@ -227,12 +227,4 @@ std::int32_t GetDelRec(const std::string& stem) {
   }
 }
 
-bool underPostingLock(const std::function<void()>& writes) {
-  PostingLock lock;
-  if (!lock.take()) return false;
-  writes();
-  lock.commit();
-  return true;
-}
-
 }  // namespace core

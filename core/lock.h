@@ -2,26 +2,14 @@
 // The posting lock of the database folder (basa.out) and the free-record lists.
 //
 // Every multi-file write runs while a PostingLock is held, and is saved only by an
-// explicit release() that answers true:
+// explicit release() that answers true. A posting does not handle the lock itself: it
+// runs in the one posting frame, core::runPosting (core/posting.h), which takes the lock
+// or is handed the one its window took, and commits or undoes:
 //
 //   core::PostingLock lock;
 //   if (!lock.take()) return;              // the user gave up waiting: write nothing
-//   try {
-//     ... pre-flight checks (nothing written yet; a refusal may simply return) ...
-//     ... writes through platform/fs and the core helpers; a failed write throws ...
-//   } catch (const base::VbError& e) {
-//     lock.abandon();                       // everything undone
-//     reportSaveFailure("...", e.what());   // the window stays as it was
-//     return;
-//   }
-//   if (!lock.release()) {                  // [[nodiscard]]: the commit may fail too
-//     reportSaveFailure("...", lock.error());
-//     return;                               // nothing was saved; the window stays
-//   }
-//   ... only now change the window as after a save ...
-//
-// Or, where one generic message is enough: `if (!lock.finish()) return;` (finish shows
-// "Ошибка записи в базу данных! Изменения не сохранены." and the reason itself).
+//   const core::PostingOutcome out = core::runPosting(lock, title, preflight, writes);
+//   if (out.notice) core::show(*out.notice);  // the window tells it
 //
 // A posting is never committed by accident: leaving the scope without release() or
 // finish() (an early return, an exception) undoes everything it wrote. A posting in
@@ -115,12 +103,6 @@ inline constexpr char kNotSaved[] = "Ошибка записи в базу да�
 std::string notSavedText(const std::string& reason);
 // Shows notSavedText(reason) as an error under `title`.
 void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
-
-// Runs `writes` as one posting: takes the lock, runs them and commits. False when the
-// user gave up waiting for the lock (nothing written). A write that fails leaves by its
-// exception, a commit that fails by base::VbError(57) with its reason; either way the
-// whole posting is undone. For postings whose caller shows one message for any failure.
-bool underPostingLock(const std::function<void()>& writes);
 
 // The pause between two tries of the lock, in milliseconds.
 inline constexpr int kLockRetryPauseMs = 20;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/posting.h"
 #include "core/records/orders14.h"
 
 namespace core {
@@ -31,11 +32,19 @@ std::string lineFile(OrderKind kind);    // ZakKli3.Sod / ZakPos3.Sod of the dat
 inline constexpr std::int64_t kMaxOrderRecords = 32767;
 inline constexpr std::int32_t kMaxOrderNumber = 32767;
 
+// The title under which the orders' refusals are told.
+inline constexpr char kOrdersTitle[] = "Заказы";
+
+// A refused change of the orders as it is told: a beep and the warning under the orders'
+// title.
+inline Notice orderRefusal(const std::string& text) { return Notice{text, ui::Icon::Warning, kOrdersTitle, true}; }
+
 // A change refused before anything is written (a number or a file past its limit); what()
-// is the text the user is shown.
-class OrderRefused : public std::runtime_error {
+// is the text the user is shown. Met inside a posting frame it is that posting's refusal
+// (orderRefusal).
+class OrderRefused : public Refused {
  public:
-  using std::runtime_error::runtime_error;
+  explicit OrderRefused(const std::string& text) : Refused(orderRefusal(text)) {}
 };
 
 struct OrderFiles {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/store_posting.h"
 #include "goods/spr_common.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -38,10 +37,10 @@ std::vector<T> byCode(std::vector<T> rows) {
   return rows;
 }
 
-Otvet failed(const std::exception& e) {
+Otvet failed(const std::string& why) {
   Otvet o;
   o.itog = Itog::Failed;
-  o.message = e.what();
+  o.message = why;
   return o;
 }
 
@@ -133,21 +132,22 @@ Otvet done(const T& r) {
   return o;
 }
 
-// Takes the posting lock, runs `step` and commits what it wrote; a refused lock, file
-// errors and a commit that fails come back as their answers with everything undone.
+// Runs a store of the catalogue as one posting with the lock taken there
+// (core::runStore): `checks` reads under the lock and answers the itog of a refusal or
+// nothing, `writes` writes and answers what was written. A refused lock, a refusal and a
+// failure (file errors, the commit) come back as their answers with everything undone.
 // The window's copy is changed by the caller, and only after a Done answer.
-Otvet underLock(const std::function<Otvet()>& step) {
-  core::PostingLock lock;
-  if (!lock.take()) return with(Itog::LockRefused);
+Otvet posted(const std::function<std::optional<Itog>()>& checks, const std::function<Otvet()>& writes) {
   Otvet o;
-  try {
-    o = step();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    return failed(e);
+  std::optional<Itog> refused;
+  const core::PostingOutcome p = core::runStore<Itog>("Внимание!", checks, [&] { o = writes(); }, refused);
+  switch (p.kind) {
+    case core::PostingOutcome::Kind::Stored: return o;
+    case core::PostingOutcome::Kind::NoLock: return with(Itog::LockRefused);
+    case core::PostingOutcome::Kind::Refused: return with(*refused);
+    case core::PostingOutcome::Kind::Failed: break;
   }
-  if (!lock.release()) return failed(std::runtime_error(lock.error()));
-  return o;
+  return failed(p.reason);
 }
 
 // Under the lock: re-reads the file, writes a new record (filled by `fill`) under the
@@ -155,18 +155,23 @@ Otvet underLock(const std::function<Otvet()>& step) {
 template <class T, class Fill>
 Otvet appendRecord(const fs::RecordFile<T>& f, std::vector<T>& spis, std::int16_t& kol, Fill fill) {
   std::vector<T> rows;
+  std::int64_t n = 0;
   T r;
-  const Otvet o = underLock([&] {
-    rows = readAllCut(f);
-    const std::int64_t n = f.count();
-    if (n >= kMaxKod) return with(Itog::Full);
-    r.Kod = static_cast<std::int16_t>(n + 1);
-    fill(r);
-    f.write(n + 1, r);
-    rows.resize(static_cast<std::size_t>(n));
-    rows.push_back(r);
-    return done(r);
-  });
+  const Otvet o = posted(
+      [&]() -> std::optional<Itog> {
+        rows = readAllCut(f);
+        n = f.count();
+        if (n >= kMaxKod) return Itog::Full;
+        return std::nullopt;
+      },
+      [&] {
+        r.Kod = static_cast<std::int16_t>(n + 1);
+        fill(r);
+        f.write(n + 1, r);
+        rows.resize(static_cast<std::size_t>(n));
+        rows.push_back(r);
+        return done(r);
+      });
   if (o.itog == Itog::Done) {
     kol = r.Kod;
     spis = byCode(std::move(rows));
@@ -181,13 +186,17 @@ template <class T, class Change>
 Otvet rewriteRecord(const fs::RecordFile<T>& f, std::int16_t kod, std::vector<T>& spis, std::int16_t& kol,
                     Change change) {
   T r;
-  const Otvet o = underLock([&] {
-    if (kod < 1 || kod > f.count()) return with(Itog::NotFound);
-    r = f.read(kod);
-    change(r);
-    f.write(kod, r);
-    return done(r);
-  });
+  const Otvet o = posted(
+      [&]() -> std::optional<Itog> {
+        if (kod < 1 || kod > f.count()) return Itog::NotFound;
+        return std::nullopt;
+      },
+      [&] {
+        r = f.read(kod);
+        change(r);
+        f.write(kod, r);
+        return done(r);
+      });
   if (o.itog == Itog::Done) {
     if (static_cast<std::size_t>(kod) >= spis.size()) spis.resize(static_cast<std::size_t>(kod) + 1);
     spis[static_cast<std::size_t>(kod)] = r;

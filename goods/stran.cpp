@@ -2,7 +2,8 @@
 
 #include "core/forms/common.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/notes.h"
+#include "core/store_posting.h"
 #include "core/records/core01.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -13,39 +14,32 @@
 namespace goods {
 namespace {
 
-constexpr std::int64_t kMaxNom = 32767;
-
 constexpr std::size_t kStranNazLen = 30;
 
-// Runs `write` under the posting lock, committed; undone when it throws.
-template <class F>
-StranOtvet underLock(const std::string& naz, F write) {
+// Runs a store of the dictionary as one posting with the lock taken there
+// (core::runStore): `checks` reads under the lock and answers the itog of a refusal or
+// nothing; `writes` writes record `kod` with the name cut to 30 characters.
+StranOtvet posted(const std::string& naz, const std::function<std::optional<StranItog>()>& checks, std::int16_t& kod,
+                  const std::function<void(const std::string& cut, std::int16_t kod)>& writes) {
   StranOtvet o;
   const std::string cut = base::left(naz, kStranNazLen);
   if (!base::encodableCp1251(cut)) {
     o.itog = StranItog::BadText;
     return o;
   }
-  core::PostingLock lock;
-  if (!lock.take()) {
-    o.itog = StranItog::LockRefused;
-    return o;
-  }
-  try {
-    o = write(cut);
-  } catch (const base::VbError& e) {
-    o.itog = StranItog::Failed;
-    o.message = e.what();
-  }
-  if (o.itog != StranItog::Done) {
-    lock.abandon();
-    return o;
-  }
-  try {
-    lock.commit();  // undone and given back when it fails
-  } catch (const base::VbError& e) {
-    o.itog = StranItog::Failed;
-    o.message = e.what();
+  std::optional<StranItog> refused;
+  const core::PostingOutcome p = core::runStore<StranItog>("Внимание!", checks, [&] { writes(cut, kod); }, refused);
+  switch (p.kind) {
+    case core::PostingOutcome::Kind::Stored:
+      o.itog = StranItog::Done;
+      o.Kod = kod;
+      break;
+    case core::PostingOutcome::Kind::NoLock: o.itog = StranItog::LockRefused; break;
+    case core::PostingOutcome::Kind::Refused: o.itog = *refused; break;
+    case core::PostingOutcome::Kind::Failed:
+      o.itog = StranItog::Failed;
+      o.message = p.reason;
+      break;
   }
   return o;
 }
@@ -53,39 +47,40 @@ StranOtvet underLock(const std::string& naz, F write) {
 }  // namespace
 
 StranOtvet addStran(const std::string& naz) {
-  return underLock(naz, [](const std::string& cut) {
-    StranOtvet o;
-    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
-    const std::int64_t kod = f.count() + 1;
-    if (kod > kMaxNom) {
-      o.itog = StranItog::Full;
-      return o;
-    }
-    rec::SprNaz r;
-    r.Kod = static_cast<std::int16_t>(kod);
-    r.Naz = cut;
-    f.write(kod, r);
-    o.itog = StranItog::Done;
-    o.Kod = r.Kod;
-    return o;
-  });
+  const fs::RecordFile<rec::SprNaz> f(core::stranFile());
+  std::int16_t kod = 0;
+  return posted(
+      naz,
+      [&]() -> std::optional<StranItog> {
+        const std::int64_t n = f.count() + 1;
+        if (n > core::kMaxNom) return StranItog::Full;
+        kod = static_cast<std::int16_t>(n);
+        return std::nullopt;
+      },
+      kod,
+      [&](const std::string& cut, std::int16_t k) {
+        rec::SprNaz r;
+        r.Kod = k;
+        r.Naz = cut;
+        f.write(k, r);
+      });
 }
 
 StranOtvet renameStran(std::int16_t kod, const std::string& naz) {
-  return underLock(naz, [kod](const std::string& cut) {
-    StranOtvet o;
-    const fs::RecordFile<rec::SprNaz> f(core::stranFile());
-    if (kod < 1 || kod > f.count()) {
-      o.itog = StranItog::NotFound;
-      return o;
-    }
-    rec::SprNaz r = f.read(kod);
-    r.Naz = cut;
-    f.write(kod, r);
-    o.itog = StranItog::Done;
-    o.Kod = kod;
-    return o;
-  });
+  const fs::RecordFile<rec::SprNaz> f(core::stranFile());
+  std::int16_t at = kod;
+  return posted(
+      naz,
+      [&]() -> std::optional<StranItog> {
+        if (kod < 1 || kod > f.count()) return StranItog::NotFound;
+        return std::nullopt;
+      },
+      at,
+      [&](const std::string& cut, std::int16_t k) {
+        rec::SprNaz r = f.read(k);
+        r.Naz = cut;
+        f.write(k, r);
+      });
 }
 
 void tellStran(const StranOtvet& o) {

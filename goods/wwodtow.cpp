@@ -10,8 +10,8 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/records/money_text.h"
+#include "goods/card_post.h"
 #include "goods/edizm.h"
 #include "goods/spr_common.h"
 #include "goods/towar.h"
@@ -27,8 +27,6 @@ namespace goods {
 namespace {
 
 fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf")); }
-fs::RecordFile<rec::Sostaw> sostawFile() { return fs::RecordFile<rec::Sostaw>(core::sostawFile()); }
-
 // A quantity as the input box shows it by default: the shortest text of the number,
 // with the workstation's decimal separator.
 std::string quantityText(double v) {
@@ -44,9 +42,9 @@ std::string quantityText(double v) {
 double tagNumber(const ui::TextBox& box) { return readNumber(box.tag).value_or(0.0); }
 // The same number as money, every typed digit kept: 0 when the Tag holds no number,
 // `kept` when the number lies beyond the money range.
-rec::Cy tagMoney(const ui::TextBox& box, rec::Cy kept) {
-  if (!readNumber(box.tag)) return rec::Cy{};
-  return readMoney(box.tag).value_or(kept);
+rec::Cy tagMoney(const std::string& tag, rec::Cy kept) {
+  if (!readNumber(tag)) return rec::Cy{};
+  return readMoney(tag).value_or(kept);
 }
 
 // A whole 16-bit number from a double, halves to even; nullopt outside the range.
@@ -459,58 +457,53 @@ void WwodTow::cmdZapTow_Click() {
     core::forms::tryFocus(textNds);
     return;
   }
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  std::int32_t kod = KodTow;
-  rec::Towar r;
-  try {
-    const auto f = towarFile();
-    f.create();
-    if (!RegRed) {
-      const std::int64_t n = newTowarKod(f);
-      if (n > 2147483647) throw base::VbError(6);
-      kod = static_cast<std::int32_t>(n);
-      r = rec::Towar{};
-    } else {
-      // Read afresh under the lock: the markup and purchase price that postings wrote
-      // meanwhile stay; only the fields on the card are replaced.
-      r = f.read(kod);
-    }
-    r.Kod = kod;
-    if (Combo1.listIndex() >= 0) r.Kat = static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex()));
-    else if (!RegRed) r.Kat = 0;
+  // The card's values, worked out before the lock; the record they go into is the one
+  // stored now (its markup and purchase price that postings wrote meanwhile stay).
+  const std::optional<std::int16_t> kat =
+      Combo1.listIndex() >= 0 ? std::optional<std::int16_t>(static_cast<std::int16_t>(Combo1.itemData(Combo1.listIndex())))
+                              : std::nullopt;
+  const std::optional<std::int16_t> limit = whole16(tagNumber(txtLimit));
+  const std::optional<std::int16_t> nds = whole16(tagNumber(textNds));
+  std::optional<rec::Cy> cost;  // the cost price as the composition panel shows it
+  if (auto c = readNumber(labZenSeb.caption())) cost = rec::Cy::tryFromDouble(*c);
+  const bool revalue = !RegRed || revalueAllowed();
+  const std::string zenTag = txtZenTow.tag;
+  const std::string upTag = txtUpKol.tag;
+  const bool price = chkPrice.checked();
+  const std::optional<std::int16_t> stel = whole16(base::val(txtStel.text()));
+  const std::optional<std::int16_t> pol = whole16(base::val(txtPol.text()));
+  const std::optional<std::int16_t> mest = whole16(base::val(txtMest.text()));
+  const std::optional<std::int16_t> edS =
+      cboEdS.listIndex() >= 0 ? std::optional<std::int16_t>(static_cast<std::int16_t>(cboEdS.itemData(cboEdS.listIndex())))
+                              : std::nullopt;
+  const std::optional<std::int16_t> otxod = whole16(base::val(txtOtxod.text()));
+  const bool sost = chkSost.checked();
+  const bool edit = RegRed;
+  const rec::Towar shown = TekTow;
+  const TowarSave o = SaveTowar(edit ? std::optional<std::int32_t>(KodTow) : std::nullopt, [&](rec::Towar& r) {
+    if (kat) r.Kat = *kat;
+    else if (!edit) r.Kat = 0;
     r.Naz = naz;
-    if (auto v = whole16(tagNumber(txtLimit))) r.Limit = *v;
-    if (auto v = whole16(tagNumber(textNds))) r.Nds = *v;
-    if (r.ZenPrix.ticks == 0) {
-      // The cost price as the composition panel shows it (0 when never filled).
-      if (auto cost = readNumber(labZenSeb.caption()))
-        if (auto c = rec::Cy::tryFromDouble(*cost)) r.ZenPrix = *c;
-    }
+    if (limit) r.Limit = *limit;
+    if (nds) r.Nds = *nds;
+    if (r.ZenPrix.ticks == 0 && cost) r.ZenPrix = *cost;
     // Without the right to revalue, the sale price on the card is only shown.
-    if (!RegRed || revalueAllowed())
-      r.ZenOtp = tagMoney(txtZenTow, r.ZenOtp);
-    r.KolUpak = tagMoney(txtUpKol, r.KolUpak);
-    r.Price = chkPrice.checked();
-    if (auto v = whole16(base::val(txtStel.text()))) r.Stel = *v;
-    if (auto v = whole16(base::val(txtPol.text()))) r.Pol = *v;
-    if (auto v = whole16(base::val(txtMest.text()))) r.Mest = *v;
-    if (cboEdS.listIndex() >= 0) r.EdIzm = static_cast<std::int16_t>(cboEdS.itemData(cboEdS.listIndex()));
-    else r.EdIzm = edIzmOf(RegRed ? r : TekTow);
-    if (auto v = whole16(base::val(txtOtxod.text()))) r.Otxod = *v;
-    r.Sost = chkSost.checked();
-    f.write(kod, r);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportSaveFailure("товар", e.what());
-    return;
-  }
-  if (!lock.release()) {
-    reportSaveFailure("товар", lock.error());
-    return;
-  }
+    if (revalue) r.ZenOtp = tagMoney(zenTag, r.ZenOtp);
+    r.KolUpak = tagMoney(upTag, r.KolUpak);
+    r.Price = price;
+    if (stel) r.Stel = *stel;
+    if (pol) r.Pol = *pol;
+    if (mest) r.Mest = *mest;
+    if (edS) r.EdIzm = *edS;
+    else r.EdIzm = edIzmOf(edit ? r : shown);
+    if (otxod) r.Otxod = *otxod;
+    r.Sost = sost;
+  });
+  if (o.posting.notice) core::show(*o.posting.notice);
+  if (!o.posting.stored()) return;
+  const std::int32_t kod = o.goods.Kod;
   KodTow = kod;
-  TekTow = r;
+  TekTow = o.goods;
   KartTowSlots& slots = kartTowSlots();
   slots.labTowCaption = std::to_string(kod);
   slots.labOkCaption = "-1";
@@ -524,26 +517,10 @@ void WwodTow::cmdDelTow_Click() {
       "работать или он снят с производства! \rУдалить наименование товара?",
       ui::Buttons::OkCancel, ui::Icon::Question, "Удаление из справочника: " + base::trim(txtWwodNaz.text()));
   if (a == ui::MsgResult::Cancel) return;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  rec::Towar deleted;
-  try {
-    const auto f = towarFile();
-    if (KodTow < 1 || KodTow > f.count()) throw base::VbError(63);
-    rec::Towar r = f.read(KodTow);
-    markDeleted(r);
-    f.write(KodTow, r);
-    deleted = r;
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportSaveFailure("товар", e.what());
-    return;
-  }
-  if (!lock.release()) {
-    reportSaveFailure("товар", lock.error());
-    return;
-  }
-  TekTow = deleted;
+  const TowarSave o = DeleteTowar(KodTow);
+  if (o.posting.notice) core::show(*o.posting.notice);
+  if (!o.posting.stored()) return;
+  TekTow = o.goods;
   KartTowSlots& slots = kartTowSlots();
   slots.labTowCaption = std::to_string(KodTow);
   slots.labOkCaption = "True";
@@ -703,37 +680,9 @@ void WwodTow::AddTowIngr() {
     ui::msgBox("Количество не может быть равно нулю!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return;
   }
-  {
-    // The free slot is looked for and taken under the lock, so two workstations
-    // cannot take the same one.
-    core::PostingLock lock;
-    if (!lock.take()) return;
-    try {
-      const auto f = sostawFile();
-      f.create();
-      const std::vector<rec::Sostaw> all = fs::readList<rec::Sostaw>(f.path());
-      std::int64_t slot = static_cast<std::int64_t>(all.size()) + 1;
-      for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].Tow == 0) {
-          slot = static_cast<std::int64_t>(i) + 1;
-          break;
-        }
-      rec::Sostaw r = slot <= static_cast<std::int64_t>(all.size()) ? all[static_cast<std::size_t>(slot - 1)] : rec::Sostaw{};
-      r.Nom = static_cast<std::int32_t>(slot);
-      r.Tow = KodTow;
-      r.Ingr = KodIngr;
-      r.Kol = kol;
-      f.write(slot, r);
-    } catch (const base::VbError& e) {
-      lock.abandon();
-      reportSaveFailure("состав продукции", e.what());
-      return;
-    }
-    if (!lock.release()) {
-      reportSaveFailure("состав продукции", lock.error());
-      return;
-    }
-  }
+  const core::PostingOutcome out = AddIngredient(KodTow, KodIngr, kol);
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) return;
   ZagrListIngr2();
   chkSost.setEnabled(false);
 }
@@ -748,27 +697,10 @@ void WwodTow::cmdEditIngr_Click() {
                    "(Код " + std::to_string(row.Ingr) + ") " + name, quantityText(row.Kol));
   const double kol = reply ? readNumber(*reply).value_or(0.0) : 0.0;
   if (!(kol > 0) || !std::isfinite(kol)) return;
-  {
-    // The slot is written only while it still holds this row.
-    core::PostingLock lock;
-    if (!lock.take()) return;
-    try {
-      const auto f = sostawFile();
-      rec::Sostaw r = f.read(row.Nom);
-      if (r.Tow == KodTow && r.Ingr == row.Ingr) {
-        r.Kol = kol;
-        f.write(row.Nom, r);
-      }
-    } catch (const base::VbError& e) {
-      lock.abandon();
-      reportSaveFailure("состав продукции", e.what());
-      return;
-    }
-    if (!lock.release()) {
-      reportSaveFailure("состав продукции", lock.error());
-      return;
-    }
-  }
+  // The slot is written only while it still holds this row.
+  const core::PostingOutcome out = ChangeIngredient(row.Nom, KodTow, row.Ingr, kol);
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) return;
   const std::int32_t keep = NomIngr;
   ZagrListIngr2();
   for (int i = 0; i < lstIngr.listCount(); ++i)
@@ -788,24 +720,8 @@ void WwodTow::cmdDelIngr_Click() {
 void WwodTow::DeletIngr() {
   if (NomIngr < 1 || NomIngr > KolSost) return;
   const std::int32_t nom = SpisSost[static_cast<std::size_t>(NomIngr)].Nom;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  try {
-    const auto f = sostawFile();
-    if (nom < 1 || nom > f.count()) return;
-    rec::Sostaw r = f.read(nom);
-    if (r.Tow == KodTow) {
-      r.Tow = 0;
-      r.Ingr = 0;
-      r.Kol = 0;
-      f.write(nom, r);
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportSaveFailure("состав продукции", e.what());
-    return;
-  }
-  if (!lock.release()) reportSaveFailure("состав продукции", lock.error());
+  const core::PostingOutcome out = RemoveIngredient(nom, KodTow);
+  if (out.notice) core::show(*out.notice);
 }
 
 }  // namespace goods

@@ -10,7 +10,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "goods/card_post.h"
 #include "goods/edizm.h"
 #include "goods/grkat.h"
 #include "goods/spr_common.h"
@@ -355,25 +355,12 @@ void WwodTow2::cmdZapTow_Click() {
   const std::optional<std::int16_t> otxod = whole16(leadingNumber(txtOtxod.text()).value_or(NAN));
   const bool price = chkPrice.checked();
 
-  std::int32_t kod = KodTow;
-  rec::Towar t = Tow;
-  core::PostingLock lock;
-  try {
-    if (!lock.take()) return;  // the user gave up waiting: the card stays open
-    const fs::RecordFile<rec::Towar> file = towarFile();
-    if (Novyj) {
-      const std::int64_t n = newTowarKod(file);
-      if (n > std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, "the goods file is full");
-      kod = static_cast<std::int32_t>(n);
-      t = rec::Towar{};
-      t.EdIzm = 1;
-    } else {
-      // The stored record as it is now: the fields this card does not edit (markup,
-      // purchase price, composition flag, reserved bytes) keep what other
-      // workstations wrote meanwhile.
-      t = file.read(kod);
-    }
-    t.Kod = kod;
+  const bool novyj = Novyj;
+  const TowarSave o = SaveTowar(novyj ? std::nullopt : std::optional<std::int32_t>(KodTow), [&](rec::Towar& t) {
+    // A new item starts from an empty record of unit 1; an edited one is the stored
+    // record as it is now: the fields this card does not edit (markup, purchase price,
+    // composition flag, reserved bytes) keep what other workstations wrote meanwhile.
+    if (novyj) t.EdIzm = 1;
     t.Kat = kat;
     t.Naz = naz;
     if (edIzm) t.EdIzm = *edIzm;
@@ -387,18 +374,13 @@ void WwodTow2::cmdZapTow_Click() {
     if (pol) t.Pol = *pol;
     if (mest) t.Mest = *mest;
     if (otxod) t.Otxod = *otxod;
-    if (Novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
-    rec::blankEmptyTexts(t);  // an empty name is stored as blanks
-    file.write(kod, t);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportSaveFailure("товар", base::errorText(e.number()));
-    return;
-  }
-  if (!lock.release()) {  // the card stays open as it was
-    reportSaveFailure("товар", lock.error());
-    return;
-  }
+    if (novyj) t.Sost = false;  // a new item starts simple; an edit keeps its composition
+    rec::blankEmptyTexts(t);    // an empty name is stored as blanks
+  });
+  if (o.posting.notice) core::show(*o.posting.notice);
+  if (!o.posting.stored()) return;  // the card stays open as it was
+  const rec::Towar& t = o.goods;
+  const std::int32_t kod = t.Kod;
   Tow = t;
   KodTow = kod;
   WybTowar& w = ui::form<WybTowar>();

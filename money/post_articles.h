@@ -1,25 +1,34 @@
 #pragma once
 // The postings of the dictionaries of income and expense articles (SredsPri.Dat,
-// SredsRas.Dat): an article added or renamed, each one hold of the posting lock.
-// Nothing is shown: the window tells a failed write.
+// SredsRas.Dat): an article added or renamed, each one posting in the posting frame
+// (core::runPosting) with the lock taken there. Nothing is shown: the window tells what
+// the outcome holds.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/posting.h"
 
 namespace money {
 
 // The length of an article's name as stored.
 inline constexpr std::size_t kArticleNazLen = 30;
 
-// Appends an article under the posting lock: its code is the file's whole records + 1
-// at the moment of the write, so two workstations never take one code. Returns the
-// code; nullopt when the user gave up waiting for the lock. Throws base::VbError when
-// the write fails (nothing written).
-std::optional<std::int16_t> AddArticle(const std::string& file, const std::string& naz);
-// Renames article `kod` under the posting lock: its record is read again and only its
-// name changes. False when the user gave up waiting; throws base::VbError when the
-// write fails or the file holds no such article.
-bool RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz);
+struct ArticleOutcome {
+  // Stored, NoLock (the user gave up waiting for the lock: nothing written), or Failed
+  // with its notice: "Не удалось записать " + `what` ("статью дохода"), the reason and
+  // "Изменения не сохранены.".
+  core::PostingOutcome posting;
+  std::int16_t kod = 0;  // the article written
+};
+
+// Appends an article: its code is the file's whole records + 1 at the moment of the
+// write, so two workstations never take one code. A dictionary of 32767 articles takes
+// no more (error 6, nothing written).
+ArticleOutcome AddArticle(const std::string& file, const std::string& naz, std::string_view what);
+// Renames article `kod`: its record is read again and only its name changes; a file that
+// holds no such article fails (error 63, nothing written).
+ArticleOutcome RenameArticle(const std::string& file, std::int16_t kod, const std::string& naz, std::string_view what);
 
 }  // namespace money

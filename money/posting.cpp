@@ -6,8 +6,8 @@
 #include "core/globals.h"
 #include "core/entries.h"
 #include "core/kasorder.h"
-#include "core/lock.h"
-#include "core/period.h"
+#include "core/notes.h"
+#include "core/posting.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
@@ -27,7 +27,6 @@ using parties::Party;
 using rec::Cy;
 
 constexpr std::int16_t kMoney = -1;  // the cash desk or the bank account, by kasBank
-constexpr std::int64_t kMaxNom = 32767;
 constexpr std::size_t kStatLen = 30;
 constexpr std::size_t kOrdSodLineLen = 37;
 
@@ -91,7 +90,7 @@ struct Plan {
   std::vector<rec::ZakSod> zakLines;  // 32: its lines, whose VAT the cash order states
 };
 
-constexpr char kNotPosted[] = " Операция не проведена.";
+using core::kNotPosted;
 
 std::string zakTitle(const Row& row) { return row.zak == Zak::Pay ? kOplZakazTitle : kWozwOplZakazTitle; }
 
@@ -135,10 +134,7 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
 }
 
 std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
-  if (!core::WorkDateMatches())
-    return Refusal{Outcome::Refused,
-                   refusal(row, "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-                                    std::string(kNotPosted) + " Запустите программу заново.")};
+  if (auto r = core::workDateRefusal(kNotPosted)) return Refusal{Outcome::Refused, refusal(row, *r)};
   if (d.sum.ticks <= 0) return Refusal{Outcome::Refused, refusal(row, "Сумма должна быть больше нуля." + std::string(kNotPosted))};
   if (row.zak != Zak::None)
     if (auto r = findZakaz(d, row, plan, res)) return r;
@@ -149,7 +145,7 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     std::int64_t n = 0;
     for (const auto& l : d.lines)
       if (l.second.ticks > 0) ++n;
-    if (fs::RecordFile<rec::OrdSod>(core::ordSodFile(), fs::Count::Floor).count() + n > kMaxNom)
+    if (fs::RecordFile<rec::OrdSod>(core::ordSodFile(), fs::Count::Floor).count() + n > core::kMaxNom)
       return Refusal{Outcome::Refused,
                      refusal(row, "В этом месяце уже 32767 строк расходных ордеров." + std::string(kNotPosted))};
   }
@@ -310,32 +306,35 @@ PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {
   PostResult res;
   Plan plan;
   std::optional<Refusal> refused;
-  std::string error;  // why a write or the commit failed, with its file
-  try {
-    refused = preflight(d, row, plan, res);
-  } catch (const base::VbError& e) {
-    // A file the checks read cannot be read: nothing has been written.
-    refused = Refusal{Outcome::Refused,
-                      refusal(row, "Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted)};
-  }
-  if (refused) {
-    lock.abandon();
+  const auto checks = [&]() -> std::optional<core::Notice> {
+    try {
+      refused = preflight(d, row, plan, res);
+    } catch (const base::VbError& e) {
+      // A file the checks read cannot be read: nothing has been written.
+      refused = Refusal{Outcome::Refused,
+                        refusal(row, "Не удалось прочитать данные базы: " + std::string(e.what()) + "." + kNotPosted)};
+    }
+    if (!refused) return std::nullopt;
+    // A payment asked again for what is left tells nothing itself.
+    return refused->notice.value_or(core::Notice{});
+  };
+  // A failure of the payment or the refund of a client order names what was not written.
+  core::FailureNotice failure;
+  if (row.zak != Zak::None)
+    failure = [&row](const std::string& reason) {
+      return core::saveFailure(row.zak == Zak::Pay ? "оплату заказа" : "возврат оплаты заказа", reason);
+    };
+  const core::PostingOutcome out =
+      core::runPosting(lock, "Сообщение", checks, [&] { writeAll(d, row, plan, res); }, failure);
+  if (out.kind == core::PostingOutcome::Kind::Refused && refused) {
     res.outcome = refused->outcome;
     res.notice = std::move(refused->notice);
     return res;
   }
-  try {
-    writeAll(d, row, plan, res);
-    if (!lock.release()) error = lock.error();
-  } catch (const base::VbError& e) {
-    error = e.what();
-  }
-  if (!error.empty()) {
-    lock.abandon();
+  if (!out.stored()) {
     res = PostResult{};
     res.outcome = Outcome::Failed;
-    res.notice = row.zak == Zak::None ? core::notSaved(error)
-                                      : core::saveFailure(row.zak == Zak::Pay ? "оплату заказа" : "возврат оплаты заказа", error);
+    res.notice = out.notice;
     return res;
   }
   res.outcome = Outcome::Posted;

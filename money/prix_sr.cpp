@@ -121,11 +121,9 @@ void FrmPrixSr::formLoad() {
   // A file that cannot be read is told and gets no first article.
   const bool read = tryOrTell([&] { Stat = readArticles(file); });
   if (read && Stat.empty()) {
-    try {
-      if (AddArticle(file, kShtraf)) Stat = readArticles(file);
-    } catch (const base::VbError& e) {
-      core::forms::reportSaveFailure("статью дохода", e.what());
-    }
+    const ArticleOutcome added = AddArticle(file, kShtraf, "статью дохода");
+    if (added.posting.notice) core::show(*added.posting.notice);
+    if (added.posting.stored()) Stat = readArticles(file);
   }
   selecting_ = true;
   for (const rec::SprNaz& r : Stat) {
@@ -150,16 +148,11 @@ void FrmPrixSr::formLoad() {
 void FrmPrixSr::addArticle() {
   const std::string reply = base::trim(core::WwodText("Статья дохода", "Введите новую статью дохода:", "", 0, 30));
   if (reply.empty() || reply == "..") return;
-  std::optional<std::int16_t> kod;
-  try {
-    kod = AddArticle(core::sredsPriFile(), reply);
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("статью дохода", e.what());
-    return;
-  }
-  if (!kod) return;
+  const ArticleOutcome added = AddArticle(core::sredsPriFile(), reply, "статью дохода");
+  if (added.posting.notice) core::show(*added.posting.notice);
+  if (!added.posting.stored()) return;
   rec::SprNaz r;
-  r.Kod = *kod;
+  r.Kod = added.kod;
   r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
@@ -177,12 +170,9 @@ void FrmPrixSr::renameArticle() {
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboDoxod.listCount()) return;
   const std::string naz = base::left(cboDoxod.text(), kArticleNazLen);
-  try {
-    if (!RenameArticle(core::sredsPriFile(), TekStat, naz)) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("статью дохода", e.what());
-    return;
-  }
+  const ArticleOutcome renamed = RenameArticle(core::sredsPriFile(), TekStat, naz, "статью дохода");
+  if (renamed.posting.notice) core::show(*renamed.posting.notice);
+  if (!renamed.posting.stored()) return;
   for (rec::SprNaz& r : Stat)
     if (r.Kod == TekStat) r.Naz = naz;
   selecting_ = true;

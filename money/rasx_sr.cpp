@@ -198,16 +198,11 @@ void FrmRasxSr::addArticle() {
   const std::string reply =
       base::trim(core::WwodText("Статья расхода", "Введите наименование новой статьи расхода:", "", 0, 30));
   if (reply.empty() || reply == "..") return;
-  std::optional<std::int16_t> kod;
-  try {
-    kod = AddArticle(core::sredsRasFile(), reply);
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("статью расхода", e.what());
-    return;
-  }
-  if (!kod) return;
+  const ArticleOutcome added = AddArticle(core::sredsRasFile(), reply, "статью расхода");
+  if (added.posting.notice) core::show(*added.posting.notice);
+  if (!added.posting.stored()) return;
   rec::SprNaz r;
-  r.Kod = *kod;
+  r.Kod = added.kod;
   r.Naz = base::left(reply, kArticleNazLen);
   Stat.push_back(r);
   selecting_ = true;
@@ -222,12 +217,9 @@ void FrmRasxSr::renameArticle() {
     return;
   if (TekStat < 1 || TekPoz < 0 || TekPoz >= cboRasx.listCount()) return;
   const std::string naz = base::left(cboRasx.text(), kArticleNazLen);
-  try {
-    if (!RenameArticle(core::sredsRasFile(), TekStat, naz)) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("статью расхода", e.what());
-    return;
-  }
+  const ArticleOutcome renamed = RenameArticle(core::sredsRasFile(), TekStat, naz, "статью расхода");
+  if (renamed.posting.notice) core::show(*renamed.posting.notice);
+  if (!renamed.posting.stored()) return;
   for (rec::SprNaz& r : Stat)
     if (r.Kod == TekStat) r.Naz = naz;
   selecting_ = true;

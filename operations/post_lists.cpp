@@ -1,10 +1,11 @@
 #include "operations/post_lists.h"
 
+#include <functional>
 #include <map>
 
 #include "core/files.h"
+#include "core/posting.h"
 #include "core/reserve.h"
-#include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
@@ -24,15 +25,21 @@ bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
          a.SumDok == b.SumDok;
 }
 
-// The end of a deletion: the stale record told, or the commit (its failure told).
-ListPostResult finish(core::PostingLock& lock, bool stale, const char* staleText, const std::string& title,
-                      const std::string& notSavedTitle) {
-  if (stale) {
-    lock.abandon();
-    return {ListPost::Stale, core::Notice{staleText, ui::Icon::Warning, title}};
-  }
-  if (!lock.release()) return {ListPost::Failed, core::notSaved(lock.error(), notSavedTitle)};
-  return {ListPost::Done, std::nullopt};
+// Runs a deletion in the posting frame under `lock`: `stillShown` reads the record again
+// and answers whether it still holds what the list showed (when not, `staleText` is told
+// under `title` and nothing is written); `writes` deletes it. A failure is the frame's
+// not-saved notice under "Внимание!".
+ListPostResult deletion(core::PostingLock& lock, const std::function<bool()>& stillShown, const core::Writes& writes,
+                        const char* staleText, const std::string& title) {
+  const core::PostingOutcome out = core::runPosting(
+      lock, "Внимание!",
+      [&]() -> std::optional<core::Notice> {
+        if (stillShown()) return std::nullopt;
+        return core::Notice{staleText, ui::Icon::Warning, title};
+      },
+      writes);
+  if (out.stored()) return {ListPost::Done, std::nullopt};
+  return {out.kind == core::PostingOutcome::Kind::Refused ? ListPost::Stale : ListPost::Failed, out.notice};
 }
 
 }  // namespace
@@ -42,60 +49,52 @@ std::string otlLinesFile(bool receipt, int n) { return receipt ? core::prixTmpSo
 std::string rascFile(bool clients) { return clients ? core::rascKliFile() : core::rascPostFile(); }
 
 ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k, const rec::RascSrok& shown) {
-  bool stale = false;
-  try {
-    const fs::RecordFile<rec::RascSrok> f(rascFile(clients), fs::Count::Floor);
-    if (k > f.count()) {
-      stale = true;
-    } else {
-      rec::RascSrok r = f.read(k);
-      if (!sameRasc(r, shown)) {
-        stale = true;
-      } else {
+  const fs::RecordFile<rec::RascSrok> f(rascFile(clients), fs::Count::Floor);
+  rec::RascSrok r;
+  return deletion(
+      lock,
+      [&] {
+        if (k > f.count()) return false;
+        r = f.read(k);
+        return sameRasc(r, shown);
+      },
+      [&] {
         r.Nom = 0;
         f.write(k, r);
-      }
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    return {ListPost::Failed, core::saveFailure("удаление записи", e.what())};
-  }
-  return finish(lock, stale, kStaleRow, "Удаление", "Сообщение");
+      },
+      kStaleRow, "Удаление");
 }
 
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
                               const std::string& title) {
   const std::string head = otlHeadFile(receipt, n);
   const std::string lines = otlLinesFile(receipt, n);
-  bool stale = false;
-  try {
-    const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
-    if (!h.exists() || !sameNakl(h.read(1), shown)) {
-      stale = true;
-    } else {
-      if (!receipt) {
-        // A line is given back only while its batch holds its goods and that much
-        // reserved; two lines of one batch are given back in turn.
-        core::ReserveRows rows;
-        const std::int64_t count = rows.stock().count();
-        std::map<std::int32_t, rec::Partija> batches;
-        for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
-          if (l.Part < 1 || l.Part > count) continue;
-          auto it = batches.find(l.Part);
-          if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
-          rec::Partija& b = it->second;
-          if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
-          rows.give(l.Part, b, l.Kol);
+  return deletion(
+      lock,
+      [&] {
+        const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
+        return h.exists() && sameNakl(h.read(1), shown);
+      },
+      [&] {
+        if (!receipt) {
+          // A line is given back only while its batch holds its goods and that much
+          // reserved; two lines of one batch are given back in turn.
+          core::ReserveRows rows;
+          const std::int64_t count = rows.stock().count();
+          std::map<std::int32_t, rec::Partija> batches;
+          for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
+            if (l.Part < 1 || l.Part > count) continue;
+            auto it = batches.find(l.Part);
+            if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
+            rec::Partija& b = it->second;
+            if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
+            rows.give(l.Part, b, l.Kol);
+          }
         }
-      }
-      fs::removeFile(head);
-      if (fs::exists(lines)) fs::removeFile(lines);
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    return {ListPost::Failed, core::notSaved(e.what(), "Внимание!")};
-  }
-  return finish(lock, stale, kStaleNakl, title, "Сообщение");
+        fs::removeFile(head);
+        if (fs::exists(lines)) fs::removeFile(lines);
+      },
+      kStaleNakl, title);
 }
 
 }  // namespace operations

@@ -8,6 +8,7 @@
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/money_text.h"
+#include "core/reserve.h"
 #include "core/order_files.h"
 #include "orders/frm_zakaz.h"
 #include "orders/post_change.h"
@@ -105,7 +106,7 @@ void FrmZakaz::ChangeLineQuantity() {
                                            "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, 12);
   if (reply == "..") return;
   const std::optional<Cy> kol = replyMoney(reply);
-  if (!kol || *kol == l.Kol || kol->ticks < 10) {
+  if (!kol || *kol == l.Kol || *kol < core::kLeastQuantity) {
     ui::app().beep();
     return;
   }

@@ -32,14 +32,8 @@ using rec::Cy;
 constexpr std::int16_t kClientKind = 1;
 constexpr std::int16_t kSupplierKind = 2;
 
-// A refusal: a beep and the message (a warning under the orders' title by default).
-ChangeResult refused(core::PostingLock& lock, const std::string& text, ui::Icon icon = ui::Icon::Warning,
-                     const char* title = kOrdersTitle) {
-  lock.abandon();
-  return {ChangeOutcome::Refused, core::Notice{text, icon, title, true}};
-}
-
-// What a change does on the re-read files; a text refuses it (nothing written).
+// What a change does on the re-read files (statistics written with it); a text refuses it
+// (nothing written).
 using Change =
     std::function<std::optional<std::string>(core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head)>;
 
@@ -51,36 +45,36 @@ struct Plan {
   bool clientFilesToo = false;       // the supplier files also change with a client order
 };
 
+// One change in the posting frame under `lock`: the pre-flight finds the order as the list
+// showed it; the writes make the change and write the order files. A goods that is its
+// order's only one (`onlyGoods` set by the change) writes nothing.
 ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bool* onlyGoods = nullptr) {
-  try {
-    core::OrderFiles own = core::OrderFiles::read(p.kind);
-    core::OrderFiles other;
+  core::OrderFiles own, other;
+  rec::ZakSha* head = nullptr;
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    own = core::OrderFiles::read(p.kind);
     if (p.clientFilesToo) other = core::OrderFiles::read(core::OrderKind::Supplier);
-    rec::ZakSha* head = partyHeader(own, p.nom, p.party);
-    if (head == nullptr) return refused(lock, core::orderNotFoundText(p.nom));
+    head = partyHeader(own, p.nom, p.party);
+    if (head == nullptr) return core::orderRefusal(core::orderNotFoundText(p.nom));
     if (p.flag && head->Flag != *p.flag)
-      return refused(lock, p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom)
-                                                                                  : orderChangedText(p.nom));
+      return core::orderRefusal(p.kind == core::OrderKind::Supplier && head->Flag == 1 ? orderSentText(p.nom)
+                                                                                       : orderChangedText(p.nom));
+    return std::nullopt;
+  };
+  const auto writes = [&] {
     const std::optional<std::string> refusal =
         p.kind == core::OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
-    if (onlyGoods && *onlyGoods) {
-      lock.abandon();
-      return {ChangeOutcome::OnlyGoods, std::nullopt};
-    }
-    if (refusal) return refused(lock, *refusal, ui::Icon::Error, "Сообщение");
+    if (onlyGoods && *onlyGoods) return;
+    if (refusal) throw core::Refused(core::Notice{*refusal, ui::Icon::Error, "Сообщение", true});
     own.checkLimits();
     if (p.clientFilesToo) other.checkLimits();
     own.write();
     if (p.clientFilesToo) other.write();
-    if (lock.failed()) throw base::VbError(57, "Stat");
-  } catch (const core::OrderRefused& e) {
-    return refused(lock, e.what());
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    return {ChangeOutcome::Failed, core::saveFailure(kOrdersTitle, e.what())};
-  }
-  if (!lock.release()) return {ChangeOutcome::Failed, core::saveFailure(kOrdersTitle, lock.error())};
-  return {ChangeOutcome::Done, std::nullopt};
+  };
+  const core::PostingOutcome out = core::runPosting(lock, kOrdersTitle, preflight, writes);
+  if (out.stored()) return {onlyGoods && *onlyGoods ? ChangeOutcome::OnlyGoods : ChangeOutcome::Done, std::nullopt};
+  return {out.kind == core::PostingOutcome::Kind::Refused ? ChangeOutcome::Refused : ChangeOutcome::Failed,
+          out.notice};
 }
 
 std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {

@@ -1,8 +1,8 @@
 #include "orders/post_stat.h"
 
 #include "core/globals.h"
+#include "core/posting.h"
 #include "core/stat.h"
-#include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
@@ -18,16 +18,15 @@ StatDelResult PostDelStat(core::PostingLock& lock, bool clients, const rec::Kont
   StatDelResult res;
   res.card = shownCard;
   rec::Kontragent& card = res.card;
-  bool stale = false;
-  try {
+  // The row as stored now must still be the row shown, linked where it was.
+  const auto preflight = [&]() -> std::optional<core::Notice> {
     const core::Globals& g = core::g();
     const fs::RecordFile<rec::StatTow> f(fs::resolve(clients ? g.PathKliSta : g.PathPosSta));
     const fs::RecordFile<rec::Kontragent> cards(fs::resolve(clients ? g.PathKli : g.PathPost));
     const std::int64_t count = f.count();
     const auto inFile = [&](std::int64_t n) { return n >= 1 && n <= count; };
-    if (!inFile(loaded.Nom) || card.Kod < 1 || card.Kod > cards.count()) {
-      stale = true;
-    } else {
+    bool stale = !inFile(loaded.Nom) || card.Kod < 1 || card.Kod > cards.count();
+    if (!stale) {
       const rec::StatTow now = f.read(loaded.Nom);
       const std::int32_t head = cards.read(card.Kod).StatHead;
       stale = now.Nom != loaded.Nom || now.Tow != loaded.Tow || now.Tow == 0 || now.Kontr != loaded.Kontr;
@@ -39,29 +38,18 @@ StatDelResult PostDelStat(core::PostingLock& lock, bool clients, const rec::Kont
       }
       if (!stale && now.Next != 0) stale = !inFile(now.Next) || f.read(now.Next).Prev != now.Nom;
     }
-    if (!stale) {
-      rec::StatTow row = loaded;
-      core::DelStat(card, kind, row);
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    res.what = StatDel::Failed;
-    res.notice = core::saveFailure(kTitle, e.what());
-    return res;
-  }
-  if (stale) {
-    lock.abandon();
-    res.what = StatDel::Stale;
-    res.notice = core::Notice{"Строка статистики изменена на другом рабочем месте. Статистика будет загружена заново.",
-                              ui::Icon::Warning, kTitle};
-    return res;
-  }
-  if (!lock.release()) {
-    res.what = StatDel::Failed;
-    res.notice = core::notSaved(lock.error());
-    return res;
-  }
-  res.what = StatDel::Done;
+    if (!stale) return std::nullopt;
+    return core::Notice{"Строка статистики изменена на другом рабочем месте. Статистика будет загружена заново.",
+                        ui::Icon::Warning, kTitle};
+  };
+  const auto writes = [&] {
+    rec::StatTow row = loaded;
+    core::DelStat(card, kind, row);
+  };
+  const core::PostingOutcome out = core::runPosting(lock, kTitle, preflight, writes);
+  res.notice = out.notice;
+  res.what = out.stored() ? StatDel::Done
+                          : out.kind == core::PostingOutcome::Kind::Refused ? StatDel::Stale : StatDel::Failed;
   return res;
 }
 

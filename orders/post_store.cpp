@@ -40,8 +40,7 @@ bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>
   return true;
 }
 
-// A refusal: a beep and the warning under the orders' title.
-core::Notice refusal(const std::string& text) { return core::Notice{text, ui::Icon::Warning, kOrdersTitle, true}; }
+using core::orderRefusal;
 
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
 // it has none), each line seeing what the lines before it did. The preliminary orders and
@@ -140,47 +139,17 @@ void addStatistics(std::int16_t party, const std::vector<rec::ZakSod>& lines) {
   core::StatAdd(kClientKind, *card, lines, core::g().PathKli);
 }
 
-// The lock's end: commit, or what to tell of why nothing was saved.
-void finishPosting(core::PostingLock& lock, StoreResult& r) {
-  if (lock.release()) {
+// What a store's posting ended with: stored, or refused or failed with what to tell (the
+// refusal of the pre-flight or of the order files, the not-saved notice); nothing of a
+// store that was not saved is left in `r`.
+StoreResult ended(const core::PostingOutcome& out, StoreResult& r) {
+  if (out.stored()) {
     r.outcome = StoreOutcome::Stored;
-    return;
-  }
-  r.outcome = StoreOutcome::Failed;
-  r.notice = core::saveFailure(kOrdersTitle, lock.error());
-  r.kas = {};
-}
-
-// A refusal or a failure caught under the lock: everything undone.
-void refused(core::PostingLock& lock, StoreResult& r, const std::string& text) {
-  lock.abandon();
-  r.outcome = StoreOutcome::Refused;
-  r.notice = refusal(text);
-  r.kas = {};
-}
-void failed(core::PostingLock& lock, StoreResult& r, const std::string& error) {
-  lock.abandon();
-  r.outcome = StoreOutcome::Failed;
-  r.notice = core::saveFailure(kOrdersTitle, error);
-  r.kas = {};
-}
-
-// Runs a store's plan and writes under the lock, then commits. `writes` answers false
-// when it refused the store itself (with refused()); a refusal it throws or a write that
-// fails undoes everything.
-template <class Writes>
-StoreResult storePosting(core::PostingLock& lock, Writes writes) {
-  StoreResult r;
-  try {
-    if (!writes(r)) return r;
-  } catch (const core::OrderRefused& e) {
-    refused(lock, r, e.what());
-    return r;
-  } catch (const base::VbError& e) {
-    failed(lock, r, e.what());
     return r;
   }
-  finishPosting(lock, r);
+  r.outcome = out.kind == core::PostingOutcome::Kind::Refused ? StoreOutcome::Refused : StoreOutcome::Failed;
+  r.notice = out.notice;
+  r.kas = {};
   return r;
 }
 
@@ -238,27 +207,31 @@ Cy defaultSupplierPrice(Cy clientPrice) {
 
 StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d) {
   const core::Globals& g = core::g();
-  return storePosting(lock, [&](StoreResult& r) {
-    core::OrderFiles cli = core::OrderFiles::read(core::OrderKind::Client);
-    core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
-    std::vector<rec::ZakSod> lines = d.lines;
-    rec::ZakSha head;
-    Cy prepayment;
+  StoreResult r;
+  core::OrderFiles cli, sup;
+  std::vector<rec::ZakSod> old;  // an edited order's lines as stored
+  const bool prepaid = d.editNom <= 0 && d.cash && d.prepayment.ticks > 0;
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    cli = core::OrderFiles::read(core::OrderKind::Client);
+    sup = core::OrderFiles::read(core::OrderKind::Supplier);
     if (d.editNom > 0) {
       // The order as it stands now: another workstation may have dispatched, cut down,
       // deleted or paid it since it was chosen.
-      const rec::ZakSha* stored = partyHeader(cli, d.editNom, d.party);
-      if (stored == nullptr) {
-        refused(lock, r, core::orderNotFoundText(d.editNom));
-        return false;
-      }
-      std::vector<rec::ZakSod> old;
+      if (partyHeader(cli, d.editNom, d.party) == nullptr) return orderRefusal(core::orderNotFoundText(d.editNom));
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
-      if (!sameLines(old, d.editLines)) {
-        refused(lock, r, orderChangedText(d.editNom));
-        return false;
-      }
-      head = *stored;
+      if (!sameLines(old, d.editLines)) return orderRefusal(orderChangedText(d.editNom));
+    }
+    // The prepayment's cash order and journal entry are numbered within 16 bits: a full
+    // month refuses the order before anything is written.
+    if (prepaid && !core::KasOrderHasRoom()) return orderRefusal(std::string(core::kKasOrderFullText) + kNotStored);
+    if (prepaid && !core::VurnHasRoom(1)) return orderRefusal(std::string(core::kVurnFullText) + kNotStored);
+    return std::nullopt;
+  };
+  const auto writes = [&] {
+    std::vector<rec::ZakSod> lines = d.lines;
+    rec::ZakSha head;
+    if (d.editNom > 0) {
+      head = *partyHeader(cli, d.editNom, d.party);
       // The old version leaves the statistics, the files and the suppliers' orders.
       if (d.party > 0)
         if (const auto card = parties::readKontr(parties::Party::Client, d.party))
@@ -281,16 +254,8 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
         l.Flag = head.Flag;
         l.Kontr = d.party;
       }
-      if (d.cash && d.prepayment.ticks > 0) prepayment = d.prepayment;
-      head.Opl = prepayment;
+      if (prepaid) head.Opl = d.prepayment;
       head.Nom = cli.addOrder(head, lines);
-    }
-    if (prepayment.ticks > 0) {
-      // The prepayment's cash order and journal entry are numbered within 16 bits: a
-      // full month refuses the order before anything is written.
-      if (!core::KasOrderHasRoom())
-        throw core::OrderRefused(std::string(core::kKasOrderFullText) + kNotStored);
-      if (!core::VurnHasRoom(1)) throw core::OrderRefused(std::string(core::kVurnFullText) + kNotStored);
     }
     r.nom = head.Nom;
     addToSupplierPreOrders(sup, d);
@@ -298,16 +263,16 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     sup.checkLimits();
     cli.write();
     sup.write();
-    if (prepayment.ticks > 0) r.kas = postPrepayment(head.Nom, d.party, prepayment, lines);
+    if (prepaid) r.kas = postPrepayment(head.Nom, d.party, d.prepayment, lines);
     addStatistics(d.party, lines);
-    if (lock.failed()) throw base::VbError(57, "Stat");
-    return true;
-  });
+  };
+  return ended(core::runPosting(lock, kOrdersTitle, preflight, writes), r);
 }
 
 StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& d) {
   const core::Globals& g = core::g();
-  return storePosting(lock, [&](StoreResult& r) {
+  StoreResult r;
+  const auto writes = [&] {
     core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
     std::optional<std::int16_t> m;
     for (std::size_t h = 1; h < sup.headers.size(); ++h)
@@ -369,8 +334,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
       resumOrder(sup, *m, d.party);
     }
     sup.write();
-    return true;
-  });
+  };
+  return ended(core::runPosting(lock, kOrdersTitle, {}, writes), r);
 }
 
 }  // namespace orders

@@ -14,13 +14,10 @@
 
 #include "core/lock.h"
 #include "core/notice.h"
+#include "core/order_files.h"
 #include "core/records/codec.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
-
-namespace core {
-struct OrderFiles;
-}
 
 namespace orders {
 
@@ -59,8 +56,9 @@ struct StoreResult {
 
 // Stores a new client order (numbered, prepayment posted) or the edited version of a
 // stored one (same number, date, paid amount and flag; moved to the end of the files), and
-// adds its goods to the suppliers' preliminary orders. Under `lock`, which the caller has
-// taken; the lock is given back in every case.
+// adds its goods to the suppliers' preliminary orders. One posting (core::runPosting) under
+// `lock`, which the caller has taken; the lock is given back in every case. A failure is
+// told by the frame's not-saved notice under the orders' title.
 StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& draft);
 // The price a supplier's preliminary order gets for a goods without an agreed price: the
 // client's price less 30 % of it rounded to kopecks.
@@ -90,7 +88,7 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
 
 // Texts.
-inline constexpr char kOrdersTitle[] = "Заказы";
+using core::kOrdersTitle;
 std::string orderChangedText(std::int32_t nom);  // stored lines changed meanwhile
 
 }  // namespace orders

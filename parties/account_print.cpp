@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "parties/fill.h"
 #include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -89,11 +90,11 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
   std::size_t width = kSaldoWidth;
   for (const PartyListRow& r : rows) {
     if (nonZeroOnly && r.saldo.ticks == 0) continue;
-    printed.push_back({&r, base::format(r.saldo.toDouble(), "#,##0.00##")});
+    printed.push_back({&r, amountText(r.saldo)});
     width = std::max(width, base::charCount(printed.back().saldo));
     total = addClamped(total, r.saldo);
   }
-  const std::string totalText = base::format(total.toDouble(), "#,##0.00##");
+  const std::string totalText = amountText(total);
   width = std::max(width, base::charCount(totalText));
   const std::size_t extra = width - kSaldoWidth;
 

@@ -1,17 +1,18 @@
 #include "parties/accounts.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "core/files.h"
+#include "core/entries.h"
 #include "core/globals.h"
-#include "core/krt.h"
 #include "core/records/hub05.h"
 #include "core/records/layout.h"
 #include "core/records/orders14.h"
-#include "core/turnover.h"
+#include "core/stat.h"
+#include "core/store_posting.h"
+#include "parties/fill.h"
 #include "parties/money.h"
-#include "parties/vurn.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
@@ -149,48 +150,78 @@ bool hasOrder(Party p, std::int32_t kod) {
   return false;
 }
 
-void PostSaldoCorrection(Party p, const rec::Kontragent& card, rec::Cy diff) {
-  const core::Globals& g = core::g();
-  const rec::Cy amount = diff.ticks >= 0 ? diff : rec::Cy::fromTicks(diff.ticks == INT64_MIN ? INT64_MAX : -diff.ticks);
+namespace {
 
-  rec::KrtOper e;
-  e.Kontr = card.Kod;
-  e.NomDok = 0;
-  e.Data = g.WorkDate;
-  e.Vid = diff.ticks > 0 ? rec::VidKrtOper::UwelSaldo : rec::VidKrtOper::UmenSaldo;
-  e.SumSeb = amount;
-  e.Sum = amount;
-  core::AppendKrt(kindOf(p), e);
-
-  rec::VurnOper v;
-  v.Data = g.WorkDate;
-  v.NomDok = 0;
-  v.Sum = amount;
-  v.Sod = base::left(base::rtrim(card.NazKr), kVurnSodLen);
-  v.WidRasc = 0;
+// The entries of a saldo correction by `diff` (the new saldo less the old): the account
+// card's type 5 or 6, and the journal entry with its turnover. A client's journal reads
+// 62/80 from a difference of 0 on, a supplier's 80/60 only above 0; the turnover follows
+// the journal's accounts (a difference of 0 adds nothing either way).
+void postSaldoEntries(Party p, const rec::Kontragent& card, rec::Cy diff) {
+  const rec::Cy amount = diff.ticks >= 0 ? diff : rec::Cy{} - diff;
+  core::AppendKrtEntry(kindOf(p), card.Kod, diff.ticks > 0 ? rec::VidKrtOper::UwelSaldo : rec::VidKrtOper::UmenSaldo, 0,
+                       amount, amount);
+  std::int16_t oper, dt, kt;
   if (p == Party::Client) {
-    // Raised: debit 62, credit 80; lowered (or unchanged): credit 62, debit 80. The journal
-    // reads 62/80 from a difference of 0 on.
-    if (diff.ticks > 0)
-      core::PostTurnover(rec::Schet::Sch62, rec::Schet::Sch80, amount);
-    else
-      core::PostTurnover(rec::Schet::Sch80, rec::Schet::Sch62, amount);
-    v.Oper = rec::KodOper::SaldoKli;
-    v.Dt = diff.ticks >= 0 ? rec::Schet::Sch62 : rec::Schet::Sch80;
-    v.Kt = diff.ticks >= 0 ? rec::Schet::Sch80 : rec::Schet::Sch62;
+    oper = rec::KodOper::SaldoKli;
+    dt = diff.ticks >= 0 ? rec::Schet::Sch62 : rec::Schet::Sch80;
+    kt = diff.ticks >= 0 ? rec::Schet::Sch80 : rec::Schet::Sch62;
   } else {
-    // Raised (or unchanged): credit 60, debit 80; lowered: debit 60, credit 80. The journal
-    // reads 80/60 only above 0.
-    if (diff.ticks >= 0)
-      core::PostTurnover(rec::Schet::Sch80, rec::Schet::Sch60, amount);
-    else
-      core::PostTurnover(rec::Schet::Sch60, rec::Schet::Sch80, amount);
-    v.Oper = rec::KodOper::SaldoPost;
-    v.Dt = diff.ticks > 0 ? rec::Schet::Sch80 : rec::Schet::Sch60;
-    v.Kt = diff.ticks > 0 ? rec::Schet::Sch60 : rec::Schet::Sch80;
+    oper = rec::KodOper::SaldoPost;
+    dt = diff.ticks > 0 ? rec::Schet::Sch80 : rec::Schet::Sch60;
+    kt = diff.ticks > 0 ? rec::Schet::Sch60 : rec::Schet::Sch80;
   }
-  AppendVurn({v}, VurnNom::Own);
+  core::PostEntries({core::VurnEntry(oper, 0, dt, kt, amount, base::rtrim(card.NazKr))}, core::VurnNom::Own);
 }
 
+rec::Cy& figureOf(rec::Kontragent& card, SaldoField f) { return f == SaldoField::Saldo ? card.Saldo : card.SumProd; }
+
+}  // namespace
+
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod) {
+  RemovalOutcome o;
+  const std::function<std::optional<Removal>()> checks = [&]() -> std::optional<Removal> {
+    const auto fresh = readKontr(p, kod);
+    if (!fresh) throw base::VbError(63, kontrFile(p).path());
+    o.card = *fresh;
+    if (o.card.DataUdal != 0) return Removal::AlreadyDeleted;
+    if (o.card.Saldo.ticks != 0) return Removal::HasSaldo;
+    if (hasOrder(p, kod)) return Removal::HasOrder;
+    return std::nullopt;
+  };
+  const auto writes = [&] {
+    o.card = UpdateKontr(p, kod, [](rec::Kontragent& c) { c.DataUdal = core::g().WorkDate; });
+    // The chain is freed with the card as just written: each unlinking of its head
+    // writes that card back with the new head.
+    std::vector<rec::StatTow> rows;
+    core::ZagrStat(o.card, kindOf(p), rows);
+    for (rec::StatTow& r : rows) core::DelStat(o.card, kindOf(p), r);
+  };
+  std::optional<Removal> refused;
+  o.posting = core::runStore<Removal>("Внимание!", checks, writes, refused, core::saveFailureOf("удаление"));
+  if (refused) o.what = *refused;
+  return o;
+}
+
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& d) {
+  SaldoOutcome o;
+  const bool saldo = d.field == SaldoField::Saldo;
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    const auto fresh = readKontr(d.party, d.kod);
+    if (!fresh) throw base::VbError(63, kontrFile(d.party).path());
+    o.card = *fresh;
+    const rec::Cy now = figureOf(o.card, d.field);
+    if (now == d.shown) return std::nullopt;
+    o.moved = true;
+    return core::Notice{saldo ? "Сальдо изменено на другом рабочем месте.\rТекущее сальдо " + amountText(now)
+                              : "Сумма к выплате изменена на другом рабочем месте.\rТекущая сумма " + amountText(now),
+                        ui::Icon::Warning, saldo ? "Изменение сальдо" : "Изменение суммы к выплате"};
+  };
+  const auto writes = [&] {
+    o.card = UpdateKontr(d.party, d.kod, [&](rec::Kontragent& c) { figureOf(c, d.field) = d.value; });
+    if (saldo) postSaldoEntries(d.party, o.card, d.value - d.shown);
+  };
+  o.posting = kontrPosting(saldo ? "изменение сальдо" : "сумму к выплате", preflight, writes);
+  return o;
+}
 
 }  // namespace parties

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/posting.h"
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -80,11 +81,50 @@ rec::Cy SupplierStockValue(std::int32_t kod);
 // holds an order of counterpart `kod` (records 2 on; record 1 is the numbering counter).
 bool hasOrder(Party p, std::int32_t kod);
 
-// Inside the caller's posting lock: posts the saldo correction of `card` by `diff` (the
-// new saldo less the old) in the working month: its account-card entry (type 5 above 0,
-// else 6), the turnover of 62 (clients) or 60 (suppliers) against 80 in the month's and
-// the working day's rows, and the journal entry (code 19 clients, 18 suppliers). The card
-// itself is written by the caller. Throws base::VbError when a write fails.
-void PostSaldoCorrection(Party p, const rec::Kontragent& card, rec::Cy diff);
+// The deletion of counterpart `kod` from the accounts window, one posting with the lock
+// taken there. The card and the orders are looked at again under the lock (another
+// workstation may have given the counterpart a balance or an order since the list was
+// read): a card deleted already, with a saldo or with an order is refused (Refused, no
+// notice: the window tells it by `what`); otherwise the card takes the working date as
+// its deletion date and its statistics chain is freed. A failure is told as
+// "Не удалось записать удаление." with the reason.
+enum class Removal { Deleted, AlreadyDeleted, HasSaldo, HasOrder };
+struct RemovalOutcome {
+  core::PostingOutcome posting;
+  Removal what = Removal::Deleted;
+  rec::Kontragent card;  // as written, or as read under the lock
+};
+RemovalOutcome DeleteKontr(Party p, std::int16_t kod);
+
+// A saldo correction as the accounts window hands it over: the saldo of a client or a
+// supplier, or the amount payable for sold goods of a supplier, set to `value`, which
+// the user entered against the figure the window showed (`shown`).
+enum class SaldoField { Saldo, SumProd };
+struct SaldoCorrection {
+  Party party = Party::Client;
+  std::int16_t kod = 0;
+  SaldoField field = SaldoField::Saldo;
+  rec::Cy shown;
+  rec::Cy value;
+};
+
+struct SaldoOutcome {
+  // Stored; NoLock (the user gave up waiting for the lock); Refused when the figure
+  // changed on another workstation since it was shown (`moved`; the notice names the
+  // figure now); Failed ("Не удалось записать изменение сальдо." or "... сумму к
+  // выплате." with the reason). Nothing is written unless stored.
+  core::PostingOutcome posting;
+  bool moved = false;
+  // The card as written, or as read under the lock when the figure had moved.
+  rec::Kontragent card;
+};
+
+// Posts a saldo correction as one posting (the lock taken there): the card is read again
+// under the lock and refused when its figure is no longer the one shown; otherwise the
+// figure is set and, for a saldo, the difference (value - shown) is posted in the working
+// month: the account-card entry (type 5 above 0, else 6), the turnover of 62 (clients) or
+// 60 (suppliers) against 80 in the month's and the working day's rows, and the journal
+// entry (code 19 clients, 18 suppliers; its own record number).
+SaldoOutcome PostSaldoCorrection(const SaldoCorrection& doc);
 
 }  // namespace parties

@@ -550,48 +550,26 @@ void Klient3::deleteParty() {
 
   // The card and the orders are looked at again under the lock: another workstation may
   // have given the counterpart a balance or an order since the list was read.
-  enum class Outcome { Deleted, HasSaldo, HasOrder, AlreadyDeleted } outcome = Outcome::Deleted;
-  rec::Kontragent now;
-  try {
-    const bool taken = underPostingLock([&] {
-      const auto fresh = readKontr(party, kod);
-      if (!fresh) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
-      now = *fresh;
-      if (now.DataUdal != 0) {
-        outcome = Outcome::AlreadyDeleted;
-      } else if (now.Saldo.ticks != 0) {
-        outcome = Outcome::HasSaldo;
-      } else if (hasOrder(party, kod)) {
-        outcome = Outcome::HasOrder;
-      } else {
-        now = UpdateKontr(party, kod, [](rec::Kontragent& c) { c.DataUdal = core::g().WorkDate; });
-        // The chain is freed with the card as just written: each unlinking of its head
-        // writes that card back with the new head.
-        std::vector<rec::StatTow> rows;
-        core::ZagrStat(now, kindOf(party), rows);
-        for (rec::StatTow& r : rows) core::DelStat(now, kindOf(party), r);
-      }
-    });
-    if (!taken) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("удаление", base::errorText(e.number()));
+  const RemovalOutcome o = DeleteKontr(party, kod);
+  if (o.posting.notice) core::show(*o.posting.notice);
+  if (o.posting.kind == core::PostingOutcome::Kind::NoLock || o.posting.kind == core::PostingOutcome::Kind::Failed)
     return;
-  }
+  const rec::Kontragent& now = o.card;
   putCard(kod, now);
-  switch (outcome) {
-    case Outcome::HasOrder:
+  switch (o.what) {
+    case Removal::HasOrder:
       orderRefused();
       return;
-    case Outcome::HasSaldo:
+    case Removal::HasSaldo:
       ui::msgBox(std::string(clients ? "Сальдо клиента" : "Сальдо поставщика") + " изменилось и не равно нулю: " +
                      money(now.Saldo) + ". Удалить нельзя!",
                  ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       showCard();
       return;
-    case Outcome::AlreadyDeleted:
+    case Removal::AlreadyDeleted:
       showCard();
       return;
-    case Outcome::Deleted:
+    case Removal::Deleted:
       break;
   }
   labDat2.setCaption(base::formatDate(now.DataUdal, "dd-mm-yyyy"));
@@ -619,19 +597,13 @@ void Klient3::restoreParty() {
     ui::app().beep();
     return;
   }
-  rec::Kontragent now;
-  try {
-    if (!underPostingLock([&] {
-          now = UpdateKontr(party, kod, [&](rec::Kontragent& c) {
-            c.DataOper = *date;
-            c.DataUdal = 0;
-          });
-        }))
-      return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("карточку", base::errorText(e.number()));
-    return;
-  }
+  const KontrZapis z = ChangeKontr(party, kod, [&](rec::Kontragent& c) {
+    c.DataOper = *date;
+    c.DataUdal = 0;
+  });
+  if (z.notice) core::show(*z.notice);
+  if (z.zapis != Zapis::Saved) return;
+  const rec::Kontragent& now = z.card;
   putCard(kod, now);
   showCard();
 }
@@ -666,31 +638,17 @@ void Klient3::ChangeClientSaldo() {
     // The difference posted is measured from the card read under the lock; when another
     // workstation changed the saldo meanwhile, nothing is written and the user is asked
     // again with the saldo as it is now.
-    bool moved = false;
-    rec::Kontragent now;
-    try {
-      const bool taken = underPostingLock([&] {
-        const auto fresh = readKontr(party, kod);
-        if (!fresh) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
-        now = *fresh;
-        if (now.Saldo != shown) {
-          moved = true;
-          return;
-        }
-        now = UpdateKontr(party, kod, [&](rec::Kontragent& c) { c.Saldo = *saldo; });
-        PostSaldoCorrection(party, now, *diff);
-      });
-      if (!taken) return;
-    } catch (const base::VbError& e) {
-      core::forms::reportSaveFailure("изменение сальдо", base::errorText(e.number()));
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, SaldoField::Saldo, shown, *saldo});
+    if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return;
+    if (o.posting.notice && !o.moved) {
+      core::show(*o.posting.notice);
       return;
     }
-    putCard(kod, now);
-    if (!moved) break;
-    shown = now.Saldo;
+    putCard(kod, o.card);
+    if (!o.moved) break;
+    shown = o.card.Saldo;
     showCard();
-    ui::msgBox("Сальдо изменено на другом рабочем месте.\rТекущее сальдо " + money(shown), ui::Buttons::Ok,
-               ui::Icon::Warning, "Изменение сальдо");
+    core::show(*o.posting.notice);
   }
   SumPartyEntries();
   showCard();
@@ -719,15 +677,7 @@ void Klient3::hideSupplierPanel() {
 
 void Klient3::supplierCellDblClick(int index) {
   if (index != 0 && index != 3) return;
-  bool written = false;
-  try {
-    // The lock is held through both questions, so the card asked about is the card written.
-    if (!underPostingLock([&] { written = ChangeSupplierSaldo(index); })) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure(index == 0 ? "изменение сальдо" : "сумму к выплате", base::errorText(e.number()));
-    return;
-  }
-  if (!written) return;
+  if (!ChangeSupplierSaldo(index)) return;
   panSaldo.setVisible(false);
   SumPartyEntries();
   showCard();
@@ -735,41 +685,52 @@ void Klient3::supplierCellDblClick(int index) {
 
 bool Klient3::ChangeSupplierSaldo(int index) {
   const std::int16_t kod = SaldoKod;
-  const auto fresh = readKontr(party, kod);
-  if (!fresh) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
-  putCard(kod, *fresh);
-  const std::string name = base::trim(fresh->NazKr);
-  std::optional<rec::Cy> value, diff;
-  if (index == 0) {
-    const std::string reply =
-        core::WwodText(name, "Введите новое значение сальдо: ", core::forms::moneyText(fresh->Saldo), 1, 0);
-    if (reply == "..") return false;
-    value = replyMoney(reply);
-    if (!value) return false;
-    diff = difference(*value, fresh->Saldo);
-    if (!diff) return false;
-    if (ui::msgBox("Новое сальдо " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
-                   "Изменение сальдо") != ui::MsgResult::Ok)
-      return false;
-  } else {
-    const std::string reply = core::WwodText(name, "Введите новое значение суммы к выплате за проданный товар: ",
-                                             base::trim(labSumErr.caption()), 1, 0);
-    if (reply == "..") return false;
-    value = replyMoney(reply);
-    if (!value) return false;
-    if (ui::msgBox("Сумма: " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
-                   "Изменение суммы к выплате") != ui::MsgResult::Ok)
-      return false;
+  const SaldoField field = index == 0 ? SaldoField::Saldo : SaldoField::SumProd;
+  // The card is read again before the questions; the posting takes the lock only after
+  // them and writes only while the figure asked about is still the one read here.
+  std::optional<rec::Kontragent> fresh;
+  try {
+    fresh = readKontr(party, kod);
+    if (!fresh) throw base::VbError(63, kontrFile(party).path());
+  } catch (const base::VbError& e) {
+    core::forms::reportSaveFailure(index == 0 ? "изменение сальдо" : "сумму к выплате", e.what());
+    return false;
   }
-  const rec::Kontragent now = UpdateKontr(party, kod, [&](rec::Kontragent& c) {
-    if (index == 0)
-      c.Saldo = *value;
-    else
-      c.SumProd = *value;
-  });
-  if (index == 0) PostSaldoCorrection(party, now, *diff);
-  putCard(kod, now);
-  return true;
+  for (;;) {
+    putCard(kod, *fresh);
+    const std::string name = base::trim(fresh->NazKr);
+    std::optional<rec::Cy> value;
+    if (index == 0) {
+      const std::string reply =
+          core::WwodText(name, "Введите новое значение сальдо: ", core::forms::moneyText(fresh->Saldo), 1, 0);
+      if (reply == "..") return false;
+      value = replyMoney(reply);
+      if (!value || !difference(*value, fresh->Saldo)) return false;
+      if (ui::msgBox("Новое сальдо " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
+                     "Изменение сальдо") != ui::MsgResult::Ok)
+        return false;
+    } else {
+      const std::string reply = core::WwodText(name, "Введите новое значение суммы к выплате за проданный товар: ",
+                                               base::trim(labSumErr.caption()), 1, 0);
+      if (reply == "..") return false;
+      value = replyMoney(reply);
+      if (!value) return false;
+      if (ui::msgBox("Сумма: " + money(*value) + " Записать?", ui::Buttons::OkCancel, ui::Icon::Question,
+                     "Изменение суммы к выплате") != ui::MsgResult::Ok)
+        return false;
+    }
+    const rec::Cy shown = index == 0 ? fresh->Saldo : fresh->SumProd;
+    const SaldoOutcome o = PostSaldoCorrection({party, kod, field, shown, *value});
+    if (o.posting.kind == core::PostingOutcome::Kind::NoLock) return false;
+    if (o.posting.notice) core::show(*o.posting.notice);
+    if (o.posting.stored()) {
+      putCard(kod, o.card);
+      return true;
+    }
+    if (!o.moved) return false;
+    // Changed on another workstation: asked again with the card as it is now.
+    fresh = o.card;
+  }
 }
 
 // ---------------------------------------------------------------------------

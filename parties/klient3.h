@@ -118,8 +118,9 @@ class Klient3 : public ui::Form {
   void SumPartyEntries();
   // The saldo correction of the chosen client.
   void ChangeClientSaldo();
-  // The supplier correction of cell 0 (saldo) or 3 (amount payable), inside the posting
-  // lock its caller holds; true when something was written.
+  // The supplier correction of cell 0 (saldo) or 3 (amount payable): the questions are
+  // asked on the card read afresh, then the correction is posted (asked again when the
+  // figure changed elsewhere meanwhile); true when something was written.
   bool ChangeSupplierSaldo(int index);
   // The printout of the list as it is handed to the list preview.
   PrintList PrintPartyList() const;

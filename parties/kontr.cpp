@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/records/layout.h"
+#include "core/store_posting.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -54,28 +54,54 @@ std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDa
   return n + 1;
 }
 
-NewKontr AddKontr(Party p, rec::Kontragent card) {
-  NewKontr out;
-  const bool taken = underPostingLock([&] {
-    const auto f = kontrFile(p);
-    const std::int64_t kod = newKontrKod(f, core::g().WorkDate);
-    if (kod > kMaxKontrKod) {
-      out.zapis = Zapis::Full;
-      return;
-    }
-    card.Kod = static_cast<std::int16_t>(kod);
-    f.write(kod, card);
-    out.zapis = Zapis::Saved;
-    out.kod = card.Kod;
-  });
-  if (!taken) out = NewKontr{};
-  if (out.zapis != Zapis::Saved) out.kod = 0;
-  return out;
+core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& preflight, const core::Writes& writes) {
+  return core::runPosting("Внимание!", preflight, writes, core::saveFailureOf(what));
+}
+
+namespace {
+
+KontrZapis zapisOf(const core::PostingOutcome& out, KontrZapis z) {
+  z.notice = out.notice;
+  switch (out.kind) {
+    case core::PostingOutcome::Kind::Stored: z.zapis = Zapis::Saved; break;
+    case core::PostingOutcome::Kind::NoLock: z.zapis = Zapis::Cancelled; break;
+    case core::PostingOutcome::Kind::Refused: z.zapis = Zapis::Full; break;
+    case core::PostingOutcome::Kind::Failed: z.zapis = Zapis::Failed; break;
+  }
+  return z;
+}
+
+}  // namespace
+
+KontrZapis AddKontr(Party p, rec::Kontragent card) {
+  KontrZapis z;
+  const auto f = kontrFile(p);
+  std::int64_t kod = 0;
+  const core::PostingOutcome out = kontrPosting(
+      "карточку",
+      [&]() -> std::optional<core::Notice> {
+        kod = newKontrKod(f, core::g().WorkDate);
+        if (kod <= kMaxKontrKod) return std::nullopt;
+        return core::Notice{"Достигнуто наибольшее число карточек (29999). Новую карточку записать нельзя.",
+                            ui::Icon::Error, "Внимание!"};
+      },
+      [&] {
+        card.Kod = static_cast<std::int16_t>(kod);
+        f.write(kod, card);
+        z.card = card;
+      });
+  return zapisOf(out, z);
+}
+
+KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
+  KontrZapis z;
+  const core::PostingOutcome out = kontrPosting("карточку", {}, [&] { z.card = UpdateKontr(p, kod, change); });
+  return zapisOf(out, z);
 }
 
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   const auto f = kontrFile(p);
-  if (kod < 1 || kod > f.count()) throw base::VbError(63, "no counterpart card " + std::to_string(kod));
+  if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
   rec::Kontragent card = f.read(kod);
   change(card);
   f.write(kod, card);

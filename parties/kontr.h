@@ -6,9 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/lock.h"
+#include "core/posting.h"
 #include "core/records/parties04.h"
 #include "platform/fs/record_file.h"
 
@@ -41,30 +42,39 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 // block by block and looks only at the two dates.
 std::int64_t newKontrKod(const fs::RecordFile<rec::Kontragent>& f, double workDate);
 
-// The result of a store that takes the posting lock itself.
+// The result of a store that runs as one posting with the lock taken there
+// (core::runPosting).
 enum class Zapis {
   Saved,
   Cancelled,  // the user gave up waiting for the posting lock: nothing written
   Full,       // no number left for a new card (see kMaxKontrKod): nothing written
+  Failed,     // a read or a write failed: nothing written
 };
 
-struct NewKontr {
+struct KontrZapis {
   Zapis zapis = Zapis::Cancelled;
-  std::int16_t kod = 0;  // the new card's code when saved
+  rec::Kontragent card;  // the card as written
+  // What to tell for Full ("Достигнуто наибольшее число карточек (29999). …") and for
+  // Failed ("Не удалось записать карточку." with the reason).
+  std::optional<core::Notice> notice;
 };
 
-// Stores a new card under the posting lock: numbers it (newKontrKod with the working
-// date), sets Kod to the number and writes it there, whole. Throws base::VbError when
-// the write fails; nothing is then written.
-NewKontr AddKontr(Party p, rec::Kontragent card);
+// Stores a new card: numbers it (newKontrKod with the working date), sets Kod to the
+// number and writes it there, whole.
+KontrZapis AddKontr(Party p, rec::Kontragent card);
+
+// Changes card `kod`: reads it afresh under the lock, lets `change` alter it and writes it
+// back (UpdateKontr). `change` gets the card only: the values it puts in are the caller's.
+KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
+
+// Runs `writes` as one posting with the lock taken there; a failure is told as
+// "Не удалось записать " + `what` + "." with the reason. For the stores of the cards.
+core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& preflight, const core::Writes& writes);
 
 // Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
 // writes it back at its code; returns the card as written. What other workstations
 // posted since the caller last read the card stays. Throws base::VbError(63) when the
 // file holds no card of that code, base::VbError when the write fails.
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
-
-// Postings of the cards run as one posting each (see core/lock.h).
-using core::underPostingLock;
 
 }  // namespace parties

@@ -47,8 +47,6 @@ constexpr ui::Twips kRowStep = 300;
 constexpr ui::Twips kFullHeight = 5625;
 constexpr ui::Twips kFullButtonsTop = 4680;
 
-const char kFull[] = "Достигнуто наибольшее число карточек (29999). Новую карточку записать нельзя.";
-
 }  // namespace
 
 KartKliSlots& kartKliSlots() {
@@ -174,16 +172,12 @@ void FrmPriemPost::formLoad() {
 // by another workstation stays.
 void FrmPriemPost::repairBezSkidR() {
   if (Kart.BezSkidR.v <= 0 || Kart.Kod < 1) return;
-  try {
-    underPostingLock([this] {
-      Kart = UpdateKontr(party, KodKart, [](rec::Kontragent& c) {
-        if (c.BezSkidR.v > 0) c.BezSkidR = false;
-      });
-    });
-  } catch (const base::VbError&) {
-    // Left for the save, which writes the switch from the box.
-    ui::app().beep();
-  }
+  const KontrZapis z = ChangeKontr(party, KodKart, [](rec::Kontragent& c) {
+    if (c.BezSkidR.v > 0) c.BezSkidR = false;
+  });
+  if (z.zapis == Zapis::Saved) Kart = z.card;
+  // A failure is left for the save, which writes the switch from the box.
+  if (z.zapis == Zapis::Failed) ui::app().beep();
   if (Kart.BezSkidR.v > 0) Kart.BezSkidR = false;
 }
 
@@ -221,6 +215,12 @@ void FrmPriemPost::takeFields(rec::Kontragent& card) const {
   card.BezSkidR = chkSkidR.checked();
 }
 
+void FrmPriemPost::takeTyped(const rec::Kontragent& typed, rec::Kontragent& card) {
+  for (const Field& f : kFields) card.*f.field = typed.*f.field;
+  card.BezSkidG = typed.BezSkidG;
+  card.BezSkidR = typed.BezSkidR;
+}
+
 void FrmPriemPost::save() {
   if (base::trim(Text1[0].text()).empty()) {
     ui::msgBox("Не введено краткое наименование!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
@@ -235,30 +235,20 @@ void FrmPriemPost::save() {
       core::forms::tryFocus(Text1[f.box]);
       return;
     }
-  try {
-    if (newMode()) {
-      rec::Kontragent card;
-      takeFields(card);
-      card.DataOper = core::g().WorkDate;
-      const NewKontr r = AddKontr(party, card);
-      if (r.zapis == Zapis::Cancelled) return;
-      if (r.zapis == Zapis::Full) {
-        ui::msgBox(kFull, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-        return;
-      }
-      Kart = card;
-      Kart.Kod = r.kod;
-      kartKliSlots().tag = std::to_string(r.kod);
-    } else {
-      rec::Kontragent written;
-      if (!underPostingLock([&] { written = UpdateKontr(party, KodKart, [this](rec::Kontragent& c) { takeFields(c); }); }))
-        return;
-      Kart = written;
-    }
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("карточку", base::errorText(e.number()));
-    return;
+  // The fields as typed; the card they go into is read afresh under the lock.
+  rec::Kontragent typed;
+  takeFields(typed);
+  KontrZapis z;
+  if (newMode()) {
+    typed.DataOper = core::g().WorkDate;
+    z = AddKontr(party, typed);
+  } else {
+    z = ChangeKontr(party, KodKart, [&typed](rec::Kontragent& c) { takeTyped(typed, c); });
   }
+  if (z.notice) core::show(*z.notice);
+  if (z.zapis != Zapis::Saved) return;
+  Kart = z.card;
+  if (newMode()) kartKliSlots().tag = std::to_string(z.card.Kod);
   hide();
 }
 

@@ -57,6 +57,8 @@ class FrmPriemPost : public ui::Form {
   void quotesCheck(int index);
   void save();
   void takeFields(rec::Kontragent& card) const;
+  // Puts the fields the window takes (takeFields) of `typed` into `card`.
+  static void takeTyped(const rec::Kontragent& typed, rec::Kontragent& card);
   bool newMode() const { return Mode == "-1" || Mode == "-2"; }
 };
 

@@ -3,16 +3,19 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/notes.h"
 #include "core/period.h"
 #include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "core/records/receipt06.h"
+#include "core/store_posting.h"
 #include "parties/kontr.h"
 #include "parties/money.h"
 #include "platform/base/date.h"
@@ -84,6 +87,11 @@ std::string walRub() {
 }
 
 const char kStale[] = "Строка изменена или удалена на другом рабочем месте. Список обновлен.";
+
+// The refusal of a posting of the tables: the row was changed or deleted elsewhere since
+// the list was read (the window tells it: staleRow).
+struct StaleRow {};
+using RowChecks = std::function<std::optional<StaleRow>()>;
 
 }  // namespace
 
@@ -324,39 +332,38 @@ void Skidki::saveRow() {
   row.Proc = static_cast<float>(proc->toDouble());
 
   std::int64_t slot = 0;
-  bool stale = false;
-  try {
-    const bool taken = underPostingLock([&] {
-      const auto f = tableFile(t);
-      if (edit) {
-        if (nom > f.count() || f.read(nom).raw != r[static_cast<std::size_t>(nom)].raw) {
-          stale = true;
-          return;
-        }
-        slot = nom;
-      } else {
-        // The free slot is chosen on the table as it is now.
-        const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(f.path());
-        slot = static_cast<std::int64_t>(all.size()) + 1;
-        for (std::size_t i = 0; i < all.size(); ++i)
-          if (all[i].Nom < 1) {
-            slot = static_cast<std::int64_t>(i) + 1;
-            break;
-          }
-        if (slot > 32767) throw base::VbError(6, "the table is full");
+  const auto f = tableFile(t);
+  std::optional<StaleRow> stale;
+  const RowChecks checks = [&]() -> std::optional<StaleRow> {
+    if (edit) {
+      if (nom > f.count() || f.read(nom).raw != r[static_cast<std::size_t>(nom)].raw) return StaleRow{};
+      slot = nom;
+      return std::nullopt;
+    }
+    // The free slot is chosen on the table as it is now.
+    const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(f.path());
+    slot = static_cast<std::int64_t>(all.size()) + 1;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].Nom < 1) {
+        slot = static_cast<std::int64_t>(i) + 1;
+        break;
       }
-      row.Nom = static_cast<std::int16_t>(slot);
-      f.write(slot, row);
-    });
-    if (!taken) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("строку скидок", base::errorText(e.number()));
-    return;
-  }
-  if (stale) {
+    if (slot > core::kMaxNom) throw base::VbError(6, f.path());
+    return std::nullopt;
+  };
+  const core::PostingOutcome out = core::runStore<StaleRow>(
+      "Внимание!", checks,
+      [&] {
+        row.Nom = static_cast<std::int16_t>(slot);
+        f.write(slot, row);
+      },
+      stale, core::saveFailureOf("строку скидок"));
+  if (out.kind == core::PostingOutcome::Kind::Refused) {
     staleRow();
     return;
   }
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) return;
   const std::size_t at = static_cast<std::size_t>(slot);
   if (at >= r.size()) r.resize(at + 1);
   r[at] = asStored(row);
@@ -380,36 +387,37 @@ void Skidki::deleteRow() {
   const std::int32_t nom = static_cast<std::int32_t>(std::atol(cmdDel.tag.c_str()));
   const std::vector<rec::SkidPorog>& r = rows(t);
   if (nom < 1 || static_cast<std::size_t>(nom) >= r.size()) return;
-  bool stale = false;
-  try {
-    const bool taken = underPostingLock([&] {
-      const auto f = tableFile(t);
-      const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(f.path());
-      if (static_cast<std::size_t>(nom) > all.size() ||
-          all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw) {
-        stale = true;
-        return;
-      }
-      // The rows in use but the deleted one, numbered 1, 2, 3… in order; free slots go.
-      std::vector<rec::SkidPorog> kept;
-      for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].Nom < 1 || i + 1 == static_cast<std::size_t>(nom)) continue;
-        rec::SkidPorog c = all[i];
-        c.Nom = static_cast<std::int16_t>(kept.size() + 1);
-        kept.push_back(c);
-      }
-      // One rename replaces the table: a failure leaves the old table whole.
-      f.rewrite(kept);
-    });
-    if (!taken) return;
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("таблицу скидок", base::errorText(e.number()));
-    return;
-  }
-  if (stale) {
+  const auto f = tableFile(t);
+  std::vector<rec::SkidPorog> all;
+  std::optional<StaleRow> stale;
+  const RowChecks checks = [&]() -> std::optional<StaleRow> {
+    all = fs::readList<rec::SkidPorog>(f.path());
+    if (static_cast<std::size_t>(nom) > all.size() ||
+        all[static_cast<std::size_t>(nom) - 1].raw != r[static_cast<std::size_t>(nom)].raw)
+      return StaleRow{};
+    return std::nullopt;
+  };
+  const core::PostingOutcome out = core::runStore<StaleRow>(
+      "Внимание!", checks,
+      [&] {
+        // The rows in use but the deleted one, numbered 1, 2, 3… in order; free slots go.
+        std::vector<rec::SkidPorog> kept;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+          if (all[i].Nom < 1 || i + 1 == static_cast<std::size_t>(nom)) continue;
+          rec::SkidPorog c = all[i];
+          c.Nom = static_cast<std::int16_t>(kept.size() + 1);
+          kept.push_back(c);
+        }
+        // One rename replaces the table: a failure leaves the old table whole.
+        f.rewrite(kept);
+      },
+      stale, core::saveFailureOf("таблицу скидок"));
+  if (out.kind == core::PostingOutcome::Kind::Refused) {
     staleRow();
     return;
   }
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) return;
   ZagrSkid();
   closePanel();
 }
@@ -427,20 +435,15 @@ void Skidki::minProcLostFocus() {
     return;
   }
   if (value == stored) return;
-  try {
-    // Record 1 read afresh: what the requisites window saved meanwhile stays.
-    const bool taken = underPostingLock([&] {
-      const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
-      rec::Rekvisit main = f.read(1);
-      main.ProcMin = value;
-      f.write(1, main);
-    });
-    if (!taken) {
-      txtMinProc.setText(std::to_string(stored));
-      return;
-    }
-  } catch (const base::VbError& e) {
-    core::forms::reportSaveFailure("наименьшую наценку", base::errorText(e.number()));
+  // Record 1 read afresh: what the requisites window saved meanwhile stays.
+  const core::PostingOutcome out = core::runPosting("Внимание!", {}, [&] {
+    const fs::RecordFile<rec::Rekvisit> f(core::rekwFile(), fs::Count::Floor);
+    rec::Rekvisit main = f.read(1);
+    main.ProcMin = value;
+    f.write(1, main);
+  }, core::saveFailureOf("наименьшую наценку"));
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) {
     txtMinProc.setText(std::to_string(stored));
     return;
   }

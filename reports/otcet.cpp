@@ -311,24 +311,19 @@ void FrmOtcet::gridKeyPress(int& key) {
                  "любые операции в программе 'Ванторел'!\rПродолжить? ",
                  ui::Buttons::OkCancel, ui::Icon::Warning, "Корректировка счетов") != ui::MsgResult::Ok)
     return;
-  {
-    core::PostingLock lock;
-    if (!lock.take()) return;
-    KorrSchet(lock);
-  }
+  KorrSchet();
   cboDen_Click();
 }
 
-void FrmOtcet::KorrSchet(core::PostingLock& lock) {
+void FrmOtcet::KorrSchet() {
   const int row = Grid.row(), col = Grid.col();
   KorrDoc doc;
   doc.pathOtc = PathOtc;
   doc.kind = col < 3 ? 0 : col == 3 ? 1 : 2;
   doc.schet = sheetAccount(row);
   doc.shown = (*Obor[0].sch(doc.schet))[doc.kind];
-  const KorrPlan plan = planKorr(lock, doc);
-  if (plan.notice) {
-    core::show(*plan.notice);
+  if (const auto refused = checkKorr(doc)) {
+    core::show(*refused);
     return;
   }
   bool empty = false;
@@ -337,7 +332,7 @@ void FrmOtcet::KorrSchet(core::PostingLock& lock) {
   if (empty || reply.empty() || reply == "..") return;
   const std::optional<rec::Cy> value = rec::tryCyFromText(reply);
   if (!value || *value == doc.shown) return;
-  if (const auto n = postKorr(lock, doc, plan, *value)) core::show(*n);
+  if (const auto n = postKorr(doc, *value)) core::show(*n);
 }
 
 // ---- registration ----

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/param_prosm.h"
-#include "core/lock.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
 #include "reports/oborot_sheet.h"
@@ -88,7 +87,7 @@ class FrmOtcet : public ui::Form {
   // Fills the grid and the results from `sheet`, then checks the month's balance.
   void ZapolnVedom();
   // The correction of the current cell (Enter on the grid).
-  void KorrSchet(core::PostingLock& lock);
+  void KorrSchet();
 
  private:
   void formLoad();

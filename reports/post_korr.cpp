@@ -4,7 +4,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/period.h"
+#include "core/posting.h"
 #include "core/records/hub05.h"
 #include "core/vurn.h"
 #include "platform/base/error.h"
@@ -20,45 +20,36 @@ constexpr char kNotDone[] = " Корректировка не проведена
 
 core::Notice refusal(std::string text) { return core::Notice{std::move(text), ui::Icon::Warning, kKorrTitle}; }
 
-}  // namespace
-
-KorrPlan planKorr(core::PostingLock& lock, const KorrDoc& doc) {
-  KorrPlan plan;
+// The checks of a correction on the month's rows as read now (into `file`).
+std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oborot>& file) {
   // Another workstation may have carried the working date on since this one started.
-  if (!core::WorkDateMatches()) {
-    plan.notice = refusal("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-                          std::string(kNotDone) + " Запустите программу заново.");
-  } else {
-    // The rows afresh, under the lock.
-    try {
-      plan.file = fs::readList<rec::Oborot>(core::dwigFile(doc.pathOtc));
-      if (plan.file.empty()) plan.file.resize(1);
-      if ((*plan.file[0].sch(doc.schet))[doc.kind] != doc.shown)
-        plan.notice = refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
-      // The correction's journal entry is numbered within 16 bits: a full month refuses
-      // it before the new value is asked.
-      else if (!core::VurnHasRoom(1, doc.pathOtc))
-        plan.notice = refusal(core::kVurnFullText + std::string(kNotDone));
-    } catch (const fs::Unreadable& e) {
-      plan.notice = refusal(e.message() + "." + kNotDone);
-    }
+  if (auto r = core::workDateRefusal(kNotDone)) return refusal(*r);
+  try {
+    file = fs::readList<rec::Oborot>(core::dwigFile(doc.pathOtc));
+  } catch (const fs::Unreadable& e) {
+    return refusal(e.message() + "." + kNotDone);
   }
-  if (plan.notice) lock.abandon();
-  return plan;
+  if (file.empty()) file.resize(1);
+  if ((*file[0].sch(doc.schet))[doc.kind] != doc.shown)
+    return refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
+  // The correction's journal entry is numbered within 16 bits: a full month refuses it.
+  if (!core::VurnHasRoom(1, doc.pathOtc)) return refusal(core::kVurnFullText + std::string(kNotDone));
+  return std::nullopt;
 }
 
-std::optional<core::Notice> postKorr(core::PostingLock& lock, const KorrDoc& doc, const KorrPlan& plan,
-                                     rec::Cy value) {
-  std::string error;
-  try {
-    postCorrection(doc.pathOtc, plan.file, doc.schet, doc.kind, value);
-    if (!lock.release()) error = lock.error();
-  } catch (const base::VbError& e) {
-    error = e.what();
-  }
-  if (error.empty()) return std::nullopt;
-  lock.abandon();
-  return refusal(std::string(core::kNotSaved) + "\r" + error);
+}  // namespace
+
+std::optional<core::Notice> checkKorr(const KorrDoc& doc) {
+  std::vector<rec::Oborot> file;
+  return refusalOf(doc, file);
+}
+
+std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value) {
+  std::vector<rec::Oborot> file;  // the rows afresh, under the lock
+  return core::runPosting(
+             kKorrTitle, [&] { return refusalOf(doc, file); },
+             [&] { postCorrection(doc.pathOtc, file, doc.schet, doc.kind, value); })
+      .notice;
 }
 
 std::string correctionTitle(std::int16_t schet, std::size_t kind) {

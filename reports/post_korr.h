@@ -1,13 +1,13 @@
 #pragma once
-// The correction of one cell of the turnover sheet (Enter on a cell of frmOtcet), one
-// hold of the posting lock in two steps around the question of the new value:
-//   1. planKorr checks under the lock and reads the month's Dwig.dwg afresh; it refuses
-//      a correction in a working date another workstation has carried on, a month whose
-//      rows cannot be read, a cell changed on another workstation since it was shown
-//      and a month whose journal is full (the lock is then given back);
-//   2. the window asks for the new value; when the user gives none it leaves, and the
-//      lock is given back with nothing written;
-//   3. postKorr writes the rows and the journal entry and commits.
+// The correction of one cell of the turnover sheet (Enter on a cell of frmOtcet):
+//   1. checkKorr, before the new value is asked and without the lock, refuses a
+//      correction in a working date another workstation has carried on, a month whose
+//      rows cannot be read, a cell changed on another workstation since it was shown and
+//      a month whose journal is full;
+//   2. the window asks for the new value; when the user gives none nothing happens;
+//   3. postKorr runs the correction as one posting (core::runPosting, the lock taken
+//      there): the same checks on the rows read again under the lock, then the rows and
+//      the journal entry written and committed.
 // Neither step shows anything: what the user is told comes back as a core::Notice.
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
@@ -30,17 +29,13 @@ struct KorrDoc {
   rec::Cy shown;           // the cell's value as the window shows it
 };
 
-struct KorrPlan {
-  std::optional<core::Notice> notice;  // the refusal; the lock has been given back
-  std::vector<rec::Oborot> file;       // the month's rows as read under the lock
-};
-
-// The checks and the read under `lock`, which the caller has taken.
-KorrPlan planKorr(core::PostingLock& lock, const KorrDoc& doc);
-// Posts `value` as the cell's new value (postCorrection) and commits; gives the lock back
-// in every case. A notice when the correction was not saved.
-std::optional<core::Notice> postKorr(core::PostingLock& lock, const KorrDoc& doc, const KorrPlan& plan,
-                                     rec::Cy value);
+// The refusal of a correction, read without the lock before its value is asked; nullopt
+// when the value may be asked.
+std::optional<core::Notice> checkKorr(const KorrDoc& doc);
+// Posts `value` as the cell's new value (postCorrection) in one posting; a notice when the
+// correction was refused or not saved; nullopt when it was saved or the user gave up
+// waiting for the lock (nothing written).
+std::optional<core::Notice> postKorr(const KorrDoc& doc, rec::Cy value);
 
 // Writes the correction of cell `kind` (0 opening, 1 debit, 2 credit) of account
 // `schet` to `value` in the month folder `pathOtc`, whose Dwig.dwg rows were read under

@@ -8,7 +8,7 @@
 
 #include "core/connect.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/posting.h"
 #include "core/program_files.h"
 #include "core/shared.h"
 #include "platform/base/cp1251.h"
@@ -163,19 +163,16 @@ bool CopyBaza(const std::string& source, const std::string& target) {
   core::PostingLock lock;
   if (!lock.take()) return false;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  try {
-    // Only what changed since the last copy into the same place is copied again.
-    fs::copyTree(from, target, {}, fs::CopyMode::Newer);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    ui::app().setMousePointer(ui::Pointer::Default);
-    warn("Резервная копия базы данных не создана!\r" + base::errorText(e.number()) + ": " + e.what());
-    return false;
-  }
-  const bool released = lock.release();
+  const core::PostingOutcome out = core::runPosting(
+      lock, "Внимание!", {},
+      // Only what changed since the last copy into the same place is copied again.
+      [&] { fs::copyTree(from, target, {}, fs::CopyMode::Newer); },
+      [](const std::string& reason) {
+        return core::Notice{"Резервная копия базы данных не создана!\r" + reason, ui::Icon::Error, "Внимание!"};
+      });
   ui::app().setMousePointer(ui::Pointer::Default);
-  if (!released) {
-    warn("Резервная копия базы данных не создана!\r" + lock.error());
+  if (!out.stored()) {
+    if (out.notice) core::show(*out.notice);
     return false;
   }
   ui::msgBox("Создана резервная копия базы данных!", ui::Buttons::Ok, ui::Icon::Info, target);

@@ -1,13 +1,14 @@
 #include "shell/rekvisit.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
-#include "core/lock.h"
+#include "core/store_posting.h"
 #include "core/shared.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -274,44 +275,50 @@ void FrmRekvisit::save() {
     if (!storableOrWarn(Text1[fb.box].text(), fb.caption)) return;
   if (!storableOrWarn(Text1[11].text(), "до точки") || !storableOrWarn(Text1[12].text(), "после точки")) return;
 
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  std::vector<rec::Rekvisit> rows;
+  // What the window holds, taken before the lock; the records it goes into are read
+  // again under it.
+  rec::Rekvisit typed;
+  takeFirmFields(typed);
+  const std::string walRub = " " + base::trim(Text1[11].text());
+  const std::string walKop = " " + base::trim(Text1[12].text());
+  std::optional<std::int16_t> procNacen;
   try {
-    const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
-    // Re-read under the lock: fields this window does not show (the minimum markup,
-    // the reserved word) keep what another window stored meanwhile.
-    rows = fs::readList<rec::Rekvisit>(file.path());
-    if (rows.size() < 2) rows.resize(2);
-    rec::Rekvisit& firm = rows[static_cast<std::size_t>(TekRekw - 1)];
-    takeFirmFields(firm);
-    rec::blankEmptyTexts(firm);  // an empty field is stored as blanks
-    // The settings below the page are the main firm's whichever tab is shown: the
-    // period opening, the amount in words and the receipt read them there. Printouts
-    // for the additional firm read them from its own record, so on its tab they go
-    // there as well.
-    auto takeSettings = [this](rec::Rekvisit& r) {
-      r.WalRub = " " + base::trim(Text1[11].text());
-      r.WalKop = " " + base::trim(Text1[12].text());
-      try {
-        r.ProcNacen = base::cint(base::val(txtProc.text()));
-      } catch (const base::VbError&) {
-        // A markup too large for the field keeps the stored value.
-      }
-      r.RegZakr = optAvto[1].value() ? 1 : 0;
-    };
-    takeSettings(rows[0]);
-    if (TekRekw == 2) takeSettings(rows[1]);
-    file.rewrite(rows);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    reportSaveFailure("реквизиты предприятия", base::errorText(e.number()));
-    return;
+    procNacen = base::cint(base::val(txtProc.text()));
+  } catch (const base::VbError&) {
+    // A markup too large for the field keeps the stored value.
   }
-  if (!lock.release()) {
-    reportSaveFailure("реквизиты предприятия", lock.error());
-    return;
-  }
+  const std::int16_t regZakr = optAvto[1].value() ? 1 : 0;
+  const int tek = TekRekw;
+  std::vector<rec::Rekvisit> rows;
+  const core::PostingOutcome out = core::runPosting(
+      "Внимание!", {},
+      [&] {
+        const fs::RecordFile<rec::Rekvisit> file(core::rekwFile());
+        // Re-read under the lock: fields this window does not show (the minimum markup,
+        // the reserved word) keep what another window stored meanwhile.
+        rows = fs::readList<rec::Rekvisit>(file.path());
+        if (rows.size() < 2) rows.resize(2);
+        rec::Rekvisit& firm = rows[static_cast<std::size_t>(tek - 1)];
+        for (const FieldBox& fb : kFields) firm.*fb.field = typed.*fb.field;
+        firm.NdsPlat = typed.NdsPlat;
+        rec::blankEmptyTexts(firm);  // an empty field is stored as blanks
+        // The settings below the page are the main firm's whichever tab is shown: the
+        // period opening, the amount in words and the receipt read them there. Printouts
+        // for the additional firm read them from its own record, so on its tab they go
+        // there as well.
+        const auto takeSettings = [&](rec::Rekvisit& r) {
+          r.WalRub = walRub;
+          r.WalKop = walKop;
+          if (procNacen) r.ProcNacen = *procNacen;
+          r.RegZakr = regZakr;
+        };
+        takeSettings(rows[0]);
+        if (tek == 2) takeSettings(rows[1]);
+        file.rewrite(rows);
+      },
+      core::saveFailureOf("реквизиты предприятия"));
+  if (out.notice) core::show(*out.notice);
+  if (!out.stored()) return;
   auto& f = firms();
   f[1] = asStored(rows[0]);
   f[2] = asStored(rows[1]);

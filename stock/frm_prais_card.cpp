@@ -9,7 +9,6 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
 #include "core/records/money_text.h"
 #include "goods/stran.h"
 #include "platform/base/date.h"
@@ -21,6 +20,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
+#include "stock/card_post.h"
 #include "stock/frm_prais.h"
 
 namespace stock {
@@ -206,15 +206,15 @@ void FrmPrais::fillCard() {
   trySilently([&] { txtReserv.setText(moneyText(p.Rezerv)); });
   trySilently([&] { txtZenDoll.setText(base::format(p.ZenOtpWal, "0.00")); });
   set(10, base::singleText(p.NomDok));
-  trySilently([&] { set(12, base::format(rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2).toDouble(), "#,##0.00##")); });
+  trySilently([&] { set(12, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2), "#,##0.00##")); });
   trySilently([&] {
-    set(14, base::format(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2).toDouble(), "#,##0.00##"));
+    set(14, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2), "#,##0.00##"));
   });
   set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
   set(16, base::singleText(p.KursPrix));
   set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
   trySilently([&] {
-    set(18, base::format(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2).toDouble(), "0.00#"));
+    set(18, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2), "0.00#"));
   });
   set(19, Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
   trySilently([&] { txtStel1.setText(std::to_string(p.Stel)); });
@@ -244,89 +244,45 @@ void FrmPrais::saveCard(bool rounding) {
     }
   }
   rec::Partija& row = MasPart[static_cast<std::size_t>(TekPart)];
-  const std::int16_t kod = row.Kod;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  const std::string& path = PathSklad;
-  rec::Partija p;
-  try {
-    const fs::RecordFile<rec::Partija> f(path);
-    if (kod < 1 || kod > f.count()) {
-      lock.abandon();
-      ui::msgBox("Партия " + std::to_string(kod) + " не найдена в файле остатков. Ничего не записано.",
-                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+  BatchCard card;
+  card.sklad = PathSklad;
+  card.filled = filled_;
+  card.filled.Kod = row.Kod;
+  if (const int sel = cboStran1.listIndex(); sel >= 0) card.stran = static_cast<std::int16_t>(sel);
+  card.tamDekl = base::fitWidth(txtGTD.text(), 25);
+  if (reservEdited_) card.rezerv = tagCy(txtReserv);
+  if (zenWalEdited_) card.zenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
+  card.stel = placeValue(txtStel1.text());
+  card.pol = placeValue(txtPol1.text());
+  card.mest = placeValue(txtMest1.text());
+  card.srokGodn = *srokDate;
+  card.rounding = rounding;
+  const BatchSave o = SaveBatchCard(card);
+  if (o.posting.notice) core::show(*o.posting.notice);
+  switch (o.refusal) {
+    case BatchSave::Refusal::Replaced:
+      sendCardBack();
       return;
-    }
-    p = f.read(kod);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::forms::reportSaveFailure("партию", e.what());
-    return;
-  }
-  // Another receipt took the slot since the fill: nothing of the card belongs to it.
-  if (p.Tow != filled_.Tow || p.Skl != filled_.Skl || p.DataPrix != filled_.DataPrix) {
-    lock.abandon();
-    ui::msgBox("Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
-               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    sendCardBack();
-    return;
-  }
-  // The price in conventional units is the card's only when it was edited over the
-  // value the card showed; a revaluation saved elsewhere since the fill is kept.
-  if (zenWalEdited_ && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(filled_.ZenOtpWal)) {
-    lock.abandon();
-    ui::msgBox("Цена партии в у.е. изменена на другом рабочем месте. Ничего не записано; проверьте цену ещё раз.",
-               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-    row = p;
-    fillCard();
-    refreshRow();
-    return;
-  }
-  // The reserve is the card's only when it was edited over the value the card showed.
-  if (reservEdited_) {
-    if (p.Rezerv != filled_.Rezerv) {
-      lock.abandon();
-      ui::msgBox("Резерв партии изменён на другом рабочем месте. Ничего не записано; проверьте резерв ещё раз.",
-                 ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-      row = p;
+    case BatchSave::Refusal::Moved:
+      // The card shows the batch as it is stored now.
+      row = o.batch;
       fillCard();
       refreshRow();
       return;
-    }
-    const Cy r = tagCy(txtReserv);
-    p.Rezerv = r.ticks < 0 ? Cy{} : r;
+    case BatchSave::Refusal::Missing:
+    case BatchSave::Refusal::None:
+      break;
   }
-  if (rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
-  const int sel = cboStran1.listIndex();
-  if (sel >= 0) p.Stran = static_cast<std::int16_t>(sel);
-  p.TamDekl = base::fitWidth(txtGTD.text(), 25);
-  if (zenWalEdited_) p.ZenOtpWal = static_cast<float>(tagCy(txtZenDoll).toDouble());
-  if (auto v = placeValue(txtStel1.text())) p.Stel = *v;
-  if (auto v = placeValue(txtPol1.text())) p.Pol = *v;
-  if (auto v = placeValue(txtMest1.text())) p.Mest = *v;
-  p.SrokGodn = *srokDate;
-  std::string err;
-  try {
-    const fs::RecordFile<rec::Partija> f(path);
-    f.write(kod, p);
-    if (!lock.release()) err = lock.error();
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    err = e.what();
-  }
-  if (!err.empty()) {
-    core::forms::reportSaveFailure("партию", err);
-    return;
-  }
-  row = p;
-  filled_ = p;
+  if (!o.posting.stored()) return;
+  row = o.batch;
+  filled_ = o.batch;
   reservEdited_ = false;
   zenWalEdited_ = false;
   trySilently([&] { cmdSave.setEnabled(false); });
   refreshRow();
   if (FlagMest == 1) {
     FlagMest = 0;
-    saveMainPlace(p);
+    saveMainPlace(o.batch);
   }
 }
 
@@ -334,32 +290,10 @@ void FrmPrais::saveMainPlace(const rec::Partija& p) {
   if (ui::msgBox("Записать в справочник товаров это место хранения как основное?", ui::Buttons::YesNo,
                  ui::Icon::Question, "Редактирование") != ui::MsgResult::Yes)
     return;
-  core::PostingLock lock;
-  if (!lock.take()) return;
-  std::string err;
-  try {
-    const fs::RecordFile<rec::Towar> f(PathTowar1);
-    if (p.Tow < 1 || p.Tow > f.count()) {
-      lock.abandon();
-      ui::msgBox("Товар " + std::to_string(p.Tow) + " не найден в справочнике товаров. Ничего не записано.",
-                 ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
-      return;
-    }
-    rec::Towar t = f.read(p.Tow);
-    t.Stel = p.Stel;
-    t.Pol = p.Pol;
-    t.Mest = p.Mest;
-    f.write(p.Tow, t);
-    if (!lock.release()) {
-      err = lock.error();
-    } else if (static_cast<std::size_t>(p.Tow) < MasTow.size()) {
-      MasTow[static_cast<std::size_t>(p.Tow)] = t;
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    err = e.what();
-  }
-  if (!err.empty()) core::forms::reportSaveFailure("место хранения товара", err);
+  const PlaceSave o = SaveMainPlace(PathTowar1, p);
+  if (o.posting.notice) core::show(*o.posting.notice);
+  if (o.posting.stored() && static_cast<std::size_t>(p.Tow) < MasTow.size())
+    MasTow[static_cast<std::size_t>(p.Tow)] = o.goods;
 }
 
 void FrmPrais::refreshRow() {
@@ -384,7 +318,7 @@ void FrmPrais::roundRemainder() {
   if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
                  moneyText(ost) + "=" + rec::amountInPattern(ost, "0.000")) != ui::MsgResult::Yes)
     return;
-  trySilently([&] { Label2[7].setCaption(base::format(rec::OkrugCy(ost, 3).toDouble(), "0.###")); });
+  trySilently([&] { Label2[7].setCaption(rec::amountInPattern(rec::OkrugCy(ost, 3), "0.###")); });
   saveCard(true);
 }
 

@@ -67,8 +67,8 @@ void BM_NewCardSave(benchmark::State& state) {
   card.NazPoln = "Новый клиент";
   card.DataOper = core::g().WorkDate;
   for (auto _ : state) {
-    const parties::NewKontr r = parties::AddKontr(parties::Party::Client, card);
-    if (r.kod != kCards + 1) state.SkipWithError("unexpected number");
+    const parties::KontrZapis r = parties::AddKontr(parties::Party::Client, card);
+    if (r.card.Kod != kCards + 1) state.SkipWithError("unexpected number");
     state.PauseTiming();
     if (::truncate(path.c_str(), static_cast<off_t>(kCards) * rec::Kontragent::kSize) != 0)
       state.SkipWithError("truncate");
@@ -289,10 +289,10 @@ void BM_StockFileBulkRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StockFileBulkRead)->Unit(benchmark::kMillisecond);
 
-// A client correction without its questions: under the lock the card read again and
-// written, the account-card entry, the two turnover rows, the journal entry, the commit;
-// then the month table computed again and the card shown. The CPU column is the time
-// beyond waiting for the disk.
+// A client correction without its questions: the posting (under the lock the card read
+// again and written, the account-card entry, the two turnover rows, the journal entry,
+// the commit); then the month table computed again. The CPU column is the time beyond
+// waiting for the disk.
 void BM_ClientCorrection(benchmark::State& state) {
   core::ScopedGlobals globals;
   Accounts a;
@@ -300,12 +300,10 @@ void BM_ClientCorrection(benchmark::State& state) {
   std::int64_t n = 0;
   for (auto _ : state) {
     const rec::Cy saldo = fixtures::money(static_cast<double>(++n));
-    parties::underPostingLock([&] {
-      const rec::Kontragent before = *parties::readKontr(parties::Party::Client, 7);
-      const rec::Kontragent now =
-          parties::UpdateKontr(parties::Party::Client, 7, [&](rec::Kontragent& c) { c.Saldo = saldo; });
-      parties::PostSaldoCorrection(parties::Party::Client, now, saldo - before.Saldo);
-    });
+    const rec::Kontragent before = *parties::readKontr(parties::Party::Client, 7);
+    if (!parties::PostSaldoCorrection({parties::Party::Client, 7, parties::SaldoField::Saldo, before.Saldo, saldo})
+             .posting.stored())
+      state.SkipWithError("not stored");
     w.SumPartyEntries();
   }
   ui::discardAllForms();

@@ -33,6 +33,7 @@ int exitOf(const certificates::Result& r) {
     case certificates::Itog::Stale: return 6;
     case certificates::Itog::Duplicate: return 7;
     case certificates::Itog::Cancelled: return 8;
+    case certificates::Itog::Failed: return 3;  // a failed write: its message, code 3
     default: return 5;
   }
 }
@@ -88,6 +89,7 @@ int run(int argc, char** argv) {
       case certificates::Svyaz::Stale: return 6;
       case certificates::Svyaz::Present: return 7;
       case certificates::Svyaz::Cancelled: return 8;
+      case certificates::Svyaz::Failed: return 3;
       default: return 5;
     }
   }
@@ -99,6 +101,7 @@ int run(int argc, char** argv) {
       case certificates::Svyaz::Saved: return 0;
       case certificates::Svyaz::Stale: return 6;
       case certificates::Svyaz::Cancelled: return 8;
+      case certificates::Svyaz::Failed: return 3;
       default: return 5;
     }
   }

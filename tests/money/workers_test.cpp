@@ -193,8 +193,8 @@ TEST_F(WorkersTest, TwoWorkstationsAddingAnArticleAtOnceTakeTwoCodes) {
   db.put<rec::SprNaz>("\\SredsPri.Dat", {first});
   std::filesystem::remove(go());
   const std::string file = core::sredsPriFile();
-  const pid_t a = spawn([file] { return AddArticle(file, "Аренда").has_value() ? 0 : 1; });
-  const pid_t b = spawn([file] { return AddArticle(file, "Проценты").has_value() ? 0 : 1; });
+  const pid_t a = spawn([file] { return AddArticle(file, "Аренда", "статью дохода").posting.stored() ? 0 : 1; });
+  const pid_t b = spawn([file] { return AddArticle(file, "Проценты", "статью дохода").posting.stored() ? 0 : 1; });
   start();
   EXPECT_EQ(wait(a), 0);
   EXPECT_EQ(wait(b), 0);

@@ -2,6 +2,7 @@
 // of client and supplier orders, and the sending of a preliminary order.
 #include <gtest/gtest.h>
 
+#include "platform/fs/fault.h"
 #include "platform/fs/lock.h"
 #include "platform/fs/path.h"
 #include "tests/orders/store_fixture.h"
@@ -202,6 +203,34 @@ TEST_F(StoreTest, SendingAPreliminaryOrder) {
   EXPECT_FALSE(lock.take());
   other.unlock();
   EXPECT_EQ(orderBytes(), b);
+}
+
+// A change or a store whose write fails is told by the one not-saved notice of every
+// posting, its reason on a line of its own, under the orders' title; nothing is written.
+TEST_F(StoreTest, AFailedWriteIsToldByTheNotSavedNoticeUnderTheOrdersTitle) {
+  supplierOrders({header(21, 1, 11.25, 0, 0)}, {line(21, 1, 1, 10, 1.125, 0), line(21, 1, 2, 1, 0, 0)});
+  orders::SupplierOrderDraft d;
+  d.party = 1;
+  d.lines = {line(0, 1, 3, 1, 2, 0)};
+  const std::string before = orderBytes();
+  const auto failing = [](auto post) {
+    fs::fault::reset();
+    fs::fault::failAt(1);
+    const auto r = post();
+    fs::fault::reset();
+    return r;
+  };
+  const orders::ChangeResult c = failing([] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0); });
+  const orders::StoreResult st = failing([&] { return underLock(orders::StoreSupplierOrder, d); });
+  EXPECT_EQ(c.what, ChangeOutcome::Failed);
+  EXPECT_EQ(st.outcome, orders::StoreOutcome::Failed);
+  for (const std::optional<core::Notice>& n : {c.notice, st.notice}) {
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->text.rfind("Ошибка записи в базу данных! Изменения не сохранены.\r", 0), 0u) << n->text;
+    EXPECT_EQ(n->title, orders::kOrdersTitle);
+    EXPECT_EQ(n->icon, ui::Icon::Error);
+  }
+  EXPECT_EQ(orderBytes(), before);
 }
 
 }  // namespace

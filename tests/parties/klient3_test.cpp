@@ -702,6 +702,74 @@ TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
     EXPECT_FALSE(fixtures::Db::exists(db.path(f))) << f;
 }
 
+// A supplier's questions are asked with the lock free, so other workstations post while
+// the user thinks; a figure changed meanwhile is told, asked again from the card as it is
+// now, and the difference posted is measured from it.
+TEST_F(AccountsTest, SupplierQuestionsLeaveTheLockFreeAndAFigureChangedMeanwhileIsAskedAgain) {
+  const struct {
+    const char* name;
+    int cell;
+    const char* told;
+    const char* confirm;
+    double saldo, sumProd;  // the card afterwards
+  } cases[] = {
+      {"saldo", 0, "Сальдо изменено на другом рабочем месте.\rТекущее сальдо 600.00", "Новое сальдо 800.00 Записать?",
+       800, 150},
+      {"amount payable", 3, "Сумма к выплате изменена на другом рабочем месте.\rТекущая сумма 150.00",
+       "Сумма: 800.00 Записать?", 600, 800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"032024/Post.Krt", "032024/Dwig.dwg", "032024/Vurn.vur"}) fixtures::Db::remove(db.path(f));
+    rec::Kontragent k = cardSaldo(2, "Поставщик", 500);
+    k.SumProd = money(100);
+    putCards(Party::Supplier, 2024, {cardSaldo(1, "Другой", 0), k});
+    std::vector<bool> lockFree;
+    const auto held = [&] { lockFree.push_back(!core::PostingLock::heldByThisProgram()); };
+    accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {
+      u.select(w.lstKli, rowOf(w.lstKli, 2));
+      u.click(w.cmdSaldo);
+      // While the first question is open another workstation posts to the card.
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, User& fu) {
+        held();
+        rec::Kontragent moved = k;
+        moved.Saldo = money(600);
+        moved.SumProd = money(150);
+        putCards(Party::Supplier, 2024, {cardSaldo(1, "Другой", 0), moved});
+        fu.type(f.Text1, "800");
+        fu.key(f.Text1, ui::Key::Enter);
+      });
+      s.onMsgBox(textIs(c.confirm), [&](const ui::MsgBoxRequest&) {
+        held();
+        return ui::MsgResult::Ok;
+      });
+      s.onMsgBox(textIs(c.told) && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+      if (c.cell == 0)
+        answer("800", core::forms::moneyText(money(600)));
+      else
+        answer("800");
+      s.onMsgBox(textIs(c.confirm), ui::MsgResult::Ok);
+      u.dblClick(w.Label2[c.cell]);
+      EXPECT_FALSE(w.panSaldo.visible());
+      u.closeBox(w);
+    });
+    EXPECT_EQ(lockFree, (std::vector<bool>{true, true}));
+    const rec::Kontragent after = cards(Party::Supplier, 2024)[1];
+    EXPECT_EQ(after.Saldo, money(c.saldo));
+    EXPECT_EQ(after.SumProd, money(c.sumProd));
+    if (c.cell == 0) {
+      // Raised by 200 from the 600 it held when asked again.
+      const auto e = krtFile(Party::Supplier, 3, 2024);
+      ASSERT_EQ(e.size(), 1u);
+      EXPECT_EQ(e[0].Vid, 5);
+      EXPECT_EQ(e[0].Sum, money(200));
+      EXPECT_EQ(db.get<rec::VurnOper>("\\032024\\Vurn.vur").at(0).Sum, money(200));
+    } else {
+      EXPECT_FALSE(fixtures::Db::exists(db.path("032024/Post.Krt")));
+    }
+  }
+}
+
 // A write that fails anywhere in a correction undoes all of it and says so; the user can
 // then correct again.
 TEST_F(AccountsTest, AFailedWriteUndoesTheWholeCorrection) {
@@ -783,7 +851,9 @@ TEST_F(AccountsTest, ListPrintout) {
     u.closeBox(w);
   });
   // A saldo wider than its column widens the column, the rules and the heading.
-  putCards(Party::Client, 2024, {cardSaldo(1, "Альфа", 12345678901234.5)});
+  rec::Kontragent wide = cardSaldo(1, "Альфа", 0);
+  wide.Saldo = rec::Cy::fromTicks(123456789012345000);  // 12 345 678 901 234.50, every digit
+  putCards(Party::Client, 2024, {wide});
   accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
     const PrintList p = w.PrintPartyList();
     const std::string saldo = "12 345 678 901 234.50";
@@ -794,6 +864,18 @@ TEST_F(AccountsTest, ListPrintout) {
     EXPECT_EQ(p.lines[7], std::string(20, ' ') + "Итого: " + saldo + " руб.   ");
     u.closeBox(w);
   });
+}
+
+// Saldos beyond the 15 digits a double holds print with every digit of their own, and so
+// does their total.
+TEST_F(AccountsTest, ListPrintoutKeepsEveryDigitOfALargeSaldo) {
+  const PrintList p = PartyListPrint(
+      true, {{"Альфа", "", rec::Cy::fromTicks(1234567890123456789)}, {"Бета", "", rec::Cy::fromTicks(1)}}, false,
+      " руб.");
+  ASSERT_EQ(p.lines.size(), 10u);
+  EXPECT_EQ(p.lines[4], "1    " + base::padRight("Альфа", 45) + "123 456 789 012 345.6789");
+  EXPECT_EQ(p.lines[6], "2    " + base::padRight("Бета", 45) + base::padLeft("0.0001", 24));
+  EXPECT_EQ(p.lines[9], std::string(20, ' ') + "Итого: " + " 123 456 789 012 345.679" + " руб.   ");
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ TEST_F(KontrTest, NewCardNumbering) {
     if (!c.tail.empty()) fixtures::Db::writeBytes(db.path("Klient2.24"), fixtures::Db::readBytes(db.path("Klient2.24")) + c.tail);
     rec::Kontragent k = card(0, "Новый", today);
     k.Saldo = money(0);
-    const NewKontr r = AddKontr(Party::Client, k);
+    const KontrZapis r = AddKontr(Party::Client, k);
     EXPECT_EQ(r.zapis, Zapis::Saved);
-    EXPECT_EQ(r.kod, c.expected);
+    EXPECT_EQ(r.card.Kod, c.expected);
     const auto file = kliFile();
     ASSERT_GE(file.size(), static_cast<std::size_t>(c.expected));
     EXPECT_EQ(file[c.expected - 1].Kod, c.expected);
@@ -72,7 +72,7 @@ TEST_F(KontrTest, ACardFreeForReuseIsFoundAnywhereInALongFile) {
       cards.push_back(i == c.free ? card(static_cast<std::int16_t>(i), "К", kLastYear, kLastYear)
                                   : card(static_cast<std::int16_t>(i), "К", kThisYear));
     putKli(cards);
-    EXPECT_EQ(AddKontr(Party::Client, card(0, "Новый", today)).kod, c.expected);
+    EXPECT_EQ(AddKontr(Party::Client, card(0, "Новый", today)).card.Kod, c.expected);
     EXPECT_EQ(kliFile()[static_cast<std::size_t>(c.expected) - 1].NazKr, "Новый");
   }
 }
@@ -84,8 +84,8 @@ TEST_F(KontrTest, AReusedCardIsOverwrittenWhole) {
   old.StatHead = 7;
   old.Adres = "Адрес старого";
   putPost({old});
-  const NewKontr r = AddKontr(Party::Supplier, card(0, "Новый", today));
-  ASSERT_EQ(r.kod, 1);
+  const KontrZapis r = AddKontr(Party::Supplier, card(0, "Новый", today));
+  ASSERT_EQ(r.card.Kod, 1);
   const rec::Kontragent now = postFile()[0];
   EXPECT_EQ(now.NazKr, "Новый");
   EXPECT_EQ(now.Saldo, money(0));
@@ -100,15 +100,17 @@ TEST_F(KontrTest, The30000thCardIsRefusedAndNothingWritten) {
   for (int i = 0; i < kMaxKontrKod; ++i) cards[i] = card(static_cast<std::int16_t>(i + 1), "К", kThisYear);
   putKli(cards);
   const std::string before = fixtures::Db::readBytes(db.path("Klient2.24"));
-  const NewKontr r = AddKontr(Party::Client, card(0, "Лишний", today));
+  const KontrZapis r = AddKontr(Party::Client, card(0, "Лишний", today));
   EXPECT_EQ(r.zapis, Zapis::Full);
-  EXPECT_EQ(r.kod, 0);
+  EXPECT_EQ(r.card.Kod, 0);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Достигнуто наибольшее число карточек (29999). Новую карточку записать нельзя.");
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Klient2.24")), before);
   // A card free for reuse still takes its number.
   cards[5].DataUdal = kLastYear;
   cards[5].DataOper = kLastYear;
   putKli(cards);
-  EXPECT_EQ(AddKontr(Party::Client, card(0, "Шестой", today)).kod, 6);
+  EXPECT_EQ(AddKontr(Party::Client, card(0, "Шестой", today)).card.Kod, 6);
 }
 
 TEST_F(KontrTest, LockCancelledWritesNothing) {
@@ -140,7 +142,10 @@ TEST_F(KontrTest, AFailedWriteLeavesNothingHalfWritten) {
   putKli({card(1, "А", kThisYear)});
   const auto before = db.snapshot();
   fs::fault::failAt(1);
-  EXPECT_THROW(AddKontr(Party::Client, card(0, "Новый", today)), base::VbError);
+  const KontrZapis r = AddKontr(Party::Client, card(0, "Новый", today));
+  EXPECT_EQ(r.zapis, Zapis::Failed);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text.rfind("Не удалось записать карточку.\r", 0), 0u) << r.notice->text;
   fs::fault::reset();
   EXPECT_EQ(db.snapshot(), before);
 }

@@ -2,6 +2,9 @@
 // without folder, the money menus by the rights, hints and drill-down, the month's
 // balance message, stale results, a day without its row, and the administrator's
 // correction of an account with everything that must leave the files untouched.
+#include <functional>
+#include <map>
+
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
 #include "platform/fs/fault.h"
@@ -433,6 +436,57 @@ TEST_F(OtcetWindowTest, CorrectionAgainstAChangeElsewhereOrAMovedDate) {
     user.menu(f.mnuEnd);
   });
   EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+}
+
+// The new value is asked with the lock free, so other workstations post while the user
+// types; what one of them did meanwhile is checked again under the lock and refuses the
+// correction, nothing written.
+TEST_F(OtcetWindowTest, TheValueIsAskedWithTheLockFreeAndCheckedAgainUnderIt) {
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* told;
+    bool unbalanced;  // the sheet computed again after it
+  } cases[] = {
+      {"the cell posted to",
+       [&] {
+         auto rows = dwig();
+         (*rows[0].sch(60))[2] += money(50);
+         (*rows[9].sch(60))[2] += money(50);
+         putDwig("032004", rows);
+       },
+       "Значение счета изменено на другом компьютере. Повторите корректировку.", true},
+      {"the journal filled",
+       [&] { db.put<rec::VurnOper>("\\032004\\Vurn.vur", std::vector<rec::VurnOper>(32767)); },
+       "В журнале операций этого месяца уже 32767 записей. Корректировка не проведена.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMarch();
+    fixtures::Db::remove(db.path("\\032004\\Vurn.vur"));
+    std::map<std::string, std::string> before;
+    bool lockFree = false;
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.gridClick(f.Grid, 1, 4);
+      h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+      h.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, ui::test::User& wu) {
+        lockFree = !core::PostingLock::heldByThisProgram();
+        c.meanwhile();
+        before = db.snapshot();
+        wu.key(w.Text1, ui::Key::Delete);
+        wu.type(w.Text1, "1500");
+        wu.click(w.Command1);
+      });
+      h.onMsgBox(textIs(c.told) && titleIs("Корректировка счета") && ui::test::iconIs(ui::Icon::Warning),
+                 MsgResult::Ok);
+      if (c.unbalanced) expectUnbalanced();
+      user.key(f.Grid, ui::Key::Enter);
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_TRUE(lockFree);
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
 }
 
 // A month whose journal already holds 32 767 entries refuses the correction before its

@@ -300,7 +300,10 @@ TEST_F(CardTest, TheAdministratorRoundsTheRemainder) {
     const char* label;
     double want;
   };
-  const std::vector<Case> cases = {{5.1235, 1, "5,124", 5.124}, {2.0004, 0, "2,", 2}, {5.1235, 2, "", 5.1235}};
+  const std::vector<Case> cases = {{5.1235, 1, "5,124", 5.124},
+                                   {2.0004, 0, "2,", 2},
+                                   {5.1235, 2, "", 5.1235},
+                                   {1234567890123.4567, 1, "1234567890123,457", 1234567890123.457}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ost);
     core::g().UserKlass = c.klass;
@@ -315,6 +318,19 @@ TEST_F(CardTest, TheAdministratorRoundsTheRemainder) {
     });
     EXPECT_EQ(stored(1).Ostatok, money(c.want));
   }
+}
+
+// An amount beyond the 15 digits a double holds shows its own digits, where the text of its
+// double cut them ("12345678901234,20").
+TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
+  rec::Partija p = batch(1, 1, 1);
+  p.ZenPrix = rec::Cy::fromTicks(123456789012342500);  // 12 345 678 901 234.25
+  p.ZenOtp = rec::Cy::fromTicks(246913578024685000);   // twice that
+  db.put<rec::Partija>("\\Sklad4.dat", {p});
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fill(f, fu, 1);
+    EXPECT_EQ(f.Label2[18].caption(), "12345678901234,25");  // the markup left
+  });
 }
 
 TEST_F(CardTest, AMonthEndViewSavesIntoThatMonth) {

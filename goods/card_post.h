@@ -1,0 +1,38 @@
+#pragma once
+// The postings of the goods cards (the catalogue's card and the chooser's short card):
+// the item stored or marked deleted, and the rows of a composite item's composition
+// (Sostaw4.dat). Each runs as one posting (core::runPosting) with the lock taken there,
+// takes the card's values as plain data (worked out before the lock) and shows nothing:
+// a failure comes back as the notice "Не удалось записать товар." ("... состав
+// продукции.") with the reason.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "core/posting.h"
+#include "core/records/goods03.h"
+
+namespace goods {
+
+struct TowarSave {
+  core::PostingOutcome posting;  // Stored, NoLock or Failed
+  rec::Towar goods;              // the item as written
+};
+
+// Stores item `kod`, read afresh under the lock so that the fields the card does not
+// edit keep what other workstations wrote meanwhile, or a new item (no `kod`) numbered
+// from the file as it is now (its record count + 1), starting from an empty record.
+// `card` puts the card's values into the record; Kod is the item's code.
+TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card);
+// Marks item `kod` deleted (markDeleted) on its record read afresh.
+TowarSave DeleteTowar(std::int32_t kod);
+
+// Adds the ingredient `ingr` with `kol` to the composition of `product`: the first free
+// slot (Tow 0) of the file as it is under the lock, or a new one.
+core::PostingOutcome AddIngredient(std::int32_t product, std::int32_t ingr, double kol);
+// Writes `kol` into composition row `nom` only while it still holds `ingr` of `product`.
+core::PostingOutcome ChangeIngredient(std::int32_t nom, std::int32_t product, std::int32_t ingr, double kol);
+// Frees composition row `nom` only while it still belongs to `product`.
+core::PostingOutcome RemoveIngredient(std::int32_t nom, std::int32_t product);
+
+}  // namespace goods

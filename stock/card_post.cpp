@@ -1,0 +1,83 @@
+#include "stock/card_post.h"
+
+#include <bit>
+
+#include "core/store_posting.h"
+#include "platform/fs/record_file.h"
+
+namespace stock {
+namespace {
+
+constexpr char kTitle[] = "Внимание!";
+
+}  // namespace
+
+BatchSave SaveBatchCard(const BatchCard& c) {
+  BatchSave o;
+  const std::int16_t kod = c.filled.Kod;
+  const fs::RecordFile<rec::Partija> f(c.sklad);
+  rec::Partija& p = o.batch;
+  const auto refused = [&](BatchSave::Refusal why, std::string text, ui::Icon icon) {
+    o.refusal = why;
+    return core::Notice{std::move(text), icon, kTitle};
+  };
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    if (kod < 1 || kod > f.count())
+      return refused(BatchSave::Refusal::Missing,
+                     "Партия " + std::to_string(kod) + " не найдена в файле остатков. Ничего не записано.",
+                     ui::Icon::Error);
+    p = f.read(kod);
+    // Another receipt took the slot since the fill: nothing of the card belongs to it.
+    if (p.Tow != c.filled.Tow || p.Skl != c.filled.Skl || p.DataPrix != c.filled.DataPrix)
+      return refused(BatchSave::Refusal::Replaced,
+                     "Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
+                     ui::Icon::Warning);
+    // The price in conventional units is the card's only when it was edited over the
+    // value the card showed; a revaluation saved elsewhere since the fill is kept.
+    if (c.zenOtpWal && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(c.filled.ZenOtpWal))
+      return refused(BatchSave::Refusal::Moved,
+                     "Цена партии в у.е. изменена на другом рабочем месте. Ничего не записано; проверьте цену ещё раз.",
+                     ui::Icon::Warning);
+    // The reserve is the card's only when it was edited over the value the card showed.
+    if (c.rezerv && p.Rezerv != c.filled.Rezerv)
+      return refused(BatchSave::Refusal::Moved,
+                     "Резерв партии изменён на другом рабочем месте. Ничего не записано; проверьте резерв ещё раз.",
+                     ui::Icon::Warning);
+    return std::nullopt;
+  };
+  const auto writes = [&] {
+    if (c.rezerv) p.Rezerv = c.rezerv->ticks < 0 ? rec::Cy{} : *c.rezerv;
+    if (c.rounding) p.Ostatok = rec::OkrugCy(p.Ostatok, 3);
+    if (c.stran) p.Stran = *c.stran;
+    p.TamDekl = c.tamDekl;
+    if (c.zenOtpWal) p.ZenOtpWal = *c.zenOtpWal;
+    if (c.stel) p.Stel = *c.stel;
+    if (c.pol) p.Pol = *c.pol;
+    if (c.mest) p.Mest = *c.mest;
+    p.SrokGodn = c.srokGodn;
+    f.write(kod, p);
+  };
+  o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("партию"));
+  return o;
+}
+
+PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch) {
+  PlaceSave o;
+  const fs::RecordFile<rec::Towar> f(towar);
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    if (batch.Tow >= 1 && batch.Tow <= f.count()) return std::nullopt;
+    return core::Notice{"Товар " + std::to_string(batch.Tow) + " не найден в справочнике товаров. Ничего не записано.",
+                        ui::Icon::Error, kTitle};
+  };
+  const auto writes = [&] {
+    o.goods = f.read(batch.Tow);
+    o.goods.Stel = batch.Stel;
+    o.goods.Pol = batch.Pol;
+    o.goods.Mest = batch.Mest;
+    f.write(batch.Tow, o.goods);
+  };
+  o.posting = core::runPosting(kTitle, preflight, writes, core::saveFailureOf("место хранения товара"));
+  return o;
+}
+
+}  // namespace stock

@@ -1,0 +1,62 @@
+#pragma once
+// The postings of the stock window's batch card: the save of a batch's own values and the
+// copy of its storage place into its goods item as the item's main one. Each runs as one
+// posting (core::runPosting) with the lock taken there, takes the card's values as plain
+// data and shows nothing: what the user is told comes back in its outcome.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/posting.h"
+#include "core/records/codec.h"
+#include "core/records/goods03.h"
+#include "core/records/receipt06.h"
+
+namespace stock {
+
+// The card's values as the user left them. A value the user did not edit is absent and
+// the stored one stays.
+struct BatchCard {
+  std::string sklad;     // the stock file the window shows
+  rec::Partija filled;   // the batch as the card was filled (its record number is Kod)
+  std::optional<std::int16_t> stran;  // the chosen country (none chosen: the stored one)
+  std::string tamDekl;                // the customs declaration as typed
+  std::optional<rec::Cy> rezerv;      // the reserve, when edited (below 0 is stored as 0)
+  std::optional<float> zenOtpWal;     // the price in conventional units, when edited
+  std::optional<std::int16_t> stel, pol, mest;  // the storage place; beyond 16 bits absent
+  double srokGodn = 0;                // the sell-by date (0 none)
+  bool rounding = false;              // the administrator's rounding of the remainder to 3 decimals
+};
+
+struct BatchSave {
+  // Stored; NoLock (the user gave up waiting for the lock); Refused (see `refusal`, told
+  // by the notice); Failed ("Не удалось записать партию." with the reason).
+  core::PostingOutcome posting;
+  enum class Refusal {
+    None,
+    Missing,   // the stock file holds no record of the batch
+    Replaced,  // another batch took the record since the fill
+    Moved,     // the price or the reserve edited was changed elsewhere since the fill
+  } refusal = Refusal::None;
+  // The batch as written, or as read under the lock when it Moved.
+  rec::Partija batch;
+};
+
+// Saves the card's values into the batch's record, read again under the lock: the
+// remainder and the reserve that other workstations' postings wrote stay unless the user
+// rounded or edited them; an edited price or reserve is refused when the stored one is no
+// longer the one the card showed.
+BatchSave SaveBatchCard(const BatchCard& card);
+
+struct PlaceSave {
+  // Stored; NoLock; Refused when the goods file holds no such item; Failed ("Не удалось
+  // записать место хранения товара." with the reason).
+  core::PostingOutcome posting;
+  rec::Towar goods;  // the goods item as written
+};
+
+// Writes the storage place of `batch` into its goods item of the goods file `towar` (read
+// again under the lock; no other field changes).
+PlaceSave SaveMainPlace(const std::string& towar, const rec::Partija& batch);
+
+}  // namespace stock
