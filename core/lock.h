@@ -2,26 +2,16 @@
 // The posting lock of the database folder (basa.out) and the free-record lists.
 //
 // Every multi-file write runs while a PostingLock is held, and is saved only by an
-// explicit release() that answers true:
+// explicit commit. Postings run in the one posting frame, core::runPosting
+// (core/posting.h), which takes or is handed the lock, commits or undoes, and answers
+// what to tell. Used directly:
 //
 //   core::PostingLock lock;
 //   if (!lock.take()) return;              // the user gave up waiting: write nothing
-//   try {
-//     ... pre-flight checks (nothing written yet; a refusal may simply return) ...
-//     ... writes through platform/fs and the core helpers; a failed write throws ...
-//   } catch (const base::VbError& e) {
-//     lock.abandon();                       // everything undone
-//     reportSaveFailure("...", e.what());   // the window stays as it was
-//     return;
-//   }
+//   ... writes through platform/fs and the core helpers; a failed write throws ...
 //   if (!lock.release()) {                  // [[nodiscard]]: the commit may fail too
-//     reportSaveFailure("...", lock.error());
-//     return;                               // nothing was saved; the window stays
+//     ... nothing was saved: lock.error() tells why ...
 //   }
-//   ... only now change the window as after a save ...
-//
-// Or, where one generic message is enough: `if (!lock.finish()) return;` (finish shows
-// "Ошибка записи в базу данных! Изменения не сохранены." and the reason itself).
 //
 // A posting is never committed by accident: leaving the scope without release() or
 // finish() (an early return, an exception) undoes everything it wrote. A posting in
@@ -69,7 +59,8 @@ class PostingLock {
   // next taker of the lock.
   void abandon();
   // release() for callers content with the generic message: when the posting is not
-  // saved, reportNotSaved(error()) is shown and the answer is false.
+  // saved, core::reportNotSaved(error()) (core/notice.h) is shown and the answer is
+  // false. It lives with the posting frame (core/posting.cpp), beside the notices.
   bool finish();
   // release() for postings that report by exception: throws base::VbError(57) with
   // error() as its reason when the posting is not saved (everything is then undone and
@@ -108,13 +99,6 @@ class PostingLock {
   std::vector<std::function<void()>> afterCommit_;
   std::string error_;
 };
-
-// The message of a posting that was not saved: the system's sentence, then on a line
-// of its own the reason as the error names it, with its file ("Диск заполнен: …").
-inline constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
-std::string notSavedText(const std::string& reason);
-// Shows notSavedText(reason) as an error under `title`.
-void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
 
 // Runs `writes` as one posting: takes the lock, runs them and commits. False when the
 // user gave up waiting for the lock (nothing written). A write that fails leaves by its

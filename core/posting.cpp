@@ -60,6 +60,12 @@ PostingOutcome runPosting(const std::string& title, const Preflight& preflight, 
   return runPosting(lock, title, preflight, writes, failure);
 }
 
+bool PostingLock::finish() {
+  if (release()) return true;
+  reportNotSaved(error());
+  return false;
+}
+
 std::optional<std::string> workDateRefusal(std::string_view notDone, std::string_view advice) {
   if (WorkDateMatches()) return std::nullopt;
   std::string text = "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.";

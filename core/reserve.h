@@ -10,7 +10,7 @@
 // When less is free than was asked, the window's question is asked through a callback
 // while the lock is held: the other workstations wait for the answer. A release clears a
 // reservation left below 0.001. Nothing is shown here: the caller reports what happened,
-// a failure with notSavedText(reason) (core/lock.h).
+// a failure with notSavedText(reason) (core/notice.h).
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -7,6 +7,7 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "dispatch/amounts.h"
 #include "dispatch/otpusk.h"

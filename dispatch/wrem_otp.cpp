@@ -5,6 +5,7 @@
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/reserve.h"
 #include "dispatch/amounts.h"
 #include "platform/base/error.h"

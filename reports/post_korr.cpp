@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/notice.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "core/vurn.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/notice.h"
 #include "platform/base/error.h"
 
 namespace warehouse {
