@@ -128,14 +128,6 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   return std::nullopt;
 }
 
-// Adds `m` to NacenWal of record `kod` as stored now and writes it back; a code outside
-// the file is passed over. Answers the record as read.
-template <class T>
-std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
-  if (kod < 1 || kod > f.count()) return std::nullopt;
-  return f.read(kod);
-}
-
 void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::Notice>& told,
               const core::PostingLock& lock) {
   const core::Globals& s = core::g();
@@ -192,7 +184,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
       sklad.write(r.b, b);
       if (b.Ostatok.ticks == 0) {
         for (core::Notice& n : core::AppendArhiv(b)) told.push_back(std::move(n));
-        if (lock.failed()) throw base::VbError(57, "Skl2.Arh");
+        if (lock.failed()) throw base::VbError(57, core::arhFile());
       }
     }
   }
@@ -216,9 +208,9 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
     const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup));
     for (const rec::NaklSod& d : sod) {
       const Cy w = rec::divCy(rec::mulCy(d.ZenOtp - d.ZenPrix, d.Kol), kurs);
-      auto t = readRec(tow, d.Tow);
-      auto k = t ? readRec(kat, t->Kat) : std::nullopt;
-      auto g = k ? readRec(grup, k->Grup) : std::nullopt;
+      auto t = tow.readIfHeld(d.Tow);
+      auto k = t ? kat.readIfHeld(t->Kat) : std::nullopt;
+      auto g = k ? grup.readIfHeld(k->Grup) : std::nullopt;
       if (g) {
         g->NacenWal += w;
         grup.write(k->Grup, *g);

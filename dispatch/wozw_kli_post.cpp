@@ -129,12 +129,6 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   return std::nullopt;
 }
 
-template <class T>
-std::optional<T> readRec(const fs::RecordFile<T>& f, std::int64_t kod) {
-  if (kod < 1 || kod > f.count()) return std::nullopt;
-  return f.read(kod);
-}
-
 void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
   const core::Globals& s = core::g();
   const Cy kurs = s.TekKurs.Kurs;
@@ -280,22 +274,22 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
     }
     std::map<std::int32_t, Cy> byKat, byGrup;
     for (const auto& [code, u] : byTow) {
-      auto t = readRec(tow, code);
+      auto t = tow.readIfHeld(code);
       if (!t) continue;
       t->NacenWal -= u;
       tow.write(code, *t);
-      auto c = readRec(kat, t->Kat);
+      auto c = kat.readIfHeld(t->Kat);
       if (!c) continue;
       byKat[t->Kat] += u;
-      if (readRec(grup, c->Grup)) byGrup[c->Grup] += u;
+      if (grup.readIfHeld(c->Grup)) byGrup[c->Grup] += u;
     }
     for (const auto& [code, u] : byKat) {
-      auto c = readRec(kat, code);
+      auto c = kat.readIfHeld(code);
       c->NacenWal -= u;
       kat.write(code, *c);
     }
     for (const auto& [code, u] : byGrup) {
-      auto g = readRec(grup, code);
+      auto g = grup.readIfHeld(code);
       g->NacenWal -= u;
       grup.write(code, *g);
     }

@@ -5,6 +5,7 @@
 
 #include "core/archive.h"
 #include "core/entries.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/param_oper.h"
@@ -138,7 +139,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<cor
     a.SumOtp = lineSum(l.Kol, l.ZenOtp);
     a.KursPrix = kursF;
     for (core::Notice& n : core::AppendArhiv(a)) told.push_back(std::move(n));
-    if (lock.failed()) throw base::VbError(57, "Skl2.Arh");
+    if (lock.failed()) throw base::VbError(57, core::arhFile());
   }
 
   // 5. The client's card, 6. its account entry.
