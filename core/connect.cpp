@@ -1,6 +1,7 @@
 #include "core/connect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -99,7 +100,36 @@ struct Owner {
   std::string db;  // the first line: the journal's database
   enum class Id { None, Valid, Junk } id = Id::None;
   std::string identity;  // when Valid
+  std::map<std::int32_t, BatchMark> marks;  // from the third line on
 };
+
+// A batch's mark as a line of WremBaza.set: "<batch> <goods> <supplier> <note bits>
+// <date bits>", the bits in hexadecimal.
+std::string markLine(std::int32_t batch, const BatchMark& m) {
+  char b[96];
+  std::snprintf(b, sizeof b, "%d %d %d %08X %016llX", static_cast<int>(batch), static_cast<int>(m.tow),
+                static_cast<int>(m.post), static_cast<unsigned>(m.nomDok), static_cast<unsigned long long>(m.dataPrix));
+  return b;
+}
+
+// A line that is no mark gives none: the batch is then given back as journalled.
+std::optional<std::pair<std::int32_t, BatchMark>> parseMark(const std::string& line) {
+  long long batch = 0, tow = 0, post = 0;
+  unsigned long long nomDok = 0, dataPrix = 0;
+  char tail = 0;
+  if (std::sscanf(line.c_str(), "%lld %lld %lld %llx %llx %c", &batch, &tow, &post, &nomDok, &dataPrix, &tail) != 5)
+    return std::nullopt;
+  if (batch < 1 || batch > std::numeric_limits<std::int32_t>::max() || tow < std::numeric_limits<std::int32_t>::min() ||
+      tow > std::numeric_limits<std::int32_t>::max() || post < std::numeric_limits<std::int16_t>::min() ||
+      post > std::numeric_limits<std::int16_t>::max() || nomDok > std::numeric_limits<std::uint32_t>::max())
+    return std::nullopt;
+  BatchMark m;
+  m.tow = static_cast<std::int32_t>(tow);
+  m.post = static_cast<std::int16_t>(post);
+  m.nomDok = static_cast<std::uint32_t>(nomDok);
+  m.dataPrix = dataPrix;
+  return std::pair{static_cast<std::int32_t>(batch), m};
+}
 
 bool isIdentity(std::string_view s) {
   if (s.size() != kIdentityDigits) return false;
@@ -136,6 +166,8 @@ std::optional<Owner> readOwner(const std::string& setPath) {
       o.id = Owner::Id::Junk;
     }
   }
+  for (std::size_t i = 2; i < lines.size(); ++i)
+    if (const auto m = parseMark(lines[i])) o.marks[m->first] = m->second;
   return o;
 }
 
@@ -146,12 +178,17 @@ std::optional<std::string> journalOwner() {
   return o->db;
 }
 
-std::string ownerText(std::string_view db, std::string_view identity) {
+std::string ownerText(std::string_view db, std::string_view identity,
+                      const std::map<std::int32_t, BatchMark>& marks = {}) {
   std::string t(db);
   t += "\n";
   if (!identity.empty()) {
     t += identity;
     t += "\n";
+    for (const auto& [batch, m] : marks) {
+      t += markLine(batch, m);
+      t += "\n";
+    }
   }
   return t;
 }
@@ -298,6 +335,7 @@ void removeJournal(const Journal& j) {
 struct Plan {
   enum class Kind { Replay, Drop, Untrusted } kind = Kind::Drop;
   std::vector<rec::WremRezerv> rows;  // the rows to give back
+  std::map<std::int32_t, BatchMark> marks;  // the batches they were journalled on
   bool removeCount = false;            // its count file goes in the same hold
 };
 
@@ -340,24 +378,33 @@ Plan planFor(const Journal& j) {
   all.resize(static_cast<std::size_t>(c.value));  // rows of holds that never committed go
   p.kind = Plan::Kind::Replay;
   p.rows = std::move(all);
+  p.marks = j.owner->marks;
   p.removeCount = true;
   return p;
 }
 
-// Gives back the per-batch sums of `rows` under the lock: Rezerv -= sum, never below 0;
-// batches below 1 or beyond Sklad4.dat are passed over.
-void giveBack(const std::vector<const std::vector<rec::WremRezerv>*>& journals) {
+// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
+// below 0; batches below 1 or beyond Sklad4.dat are passed over, and so are the rows of a
+// journal on a batch whose record holds another batch now than the journal's mark names.
+void giveBack(const std::vector<const Plan*>& journals) {
+  const fs::RecordFile<rec::Partija> sklad(skladFile());
+  const std::int64_t batches = sklad.count();
+  std::map<std::int32_t, rec::Partija> now;  // the batches as they stand
   // Rows of one batch are summed first, so a reservation and its release cancel out
   // before the floor at zero applies.
   std::map<std::int32_t, std::int64_t> perBatch;
-  for (const auto* rows : journals)
-    for (const rec::WremRezerv& r : *rows)
-      if (r.Part >= 1) perBatch[r.Part] = addSat(perBatch[r.Part], r.Kol.ticks);
-  const fs::RecordFile<rec::Partija> sklad(skladFile());
-  const std::int64_t batches = sklad.count();
+  for (const Plan* j : journals)
+    for (const rec::WremRezerv& r : j->rows) {
+      if (r.Part < 1 || r.Part > batches) continue;
+      auto it = now.find(r.Part);
+      if (it == now.end()) it = now.emplace(r.Part, sklad.read(r.Part)).first;
+      const auto mark = j->marks.find(r.Part);
+      if (mark != j->marks.end() && mark->second != markOf(it->second)) continue;
+      perBatch[r.Part] = addSat(perBatch[r.Part], r.Kol.ticks);
+    }
   for (const auto& [batch, sum] : perBatch) {
-    if (batch > batches || sum == 0) continue;  // beyond the stock file, or nothing to give back
-    rec::Partija p = sklad.read(batch);
+    if (sum == 0) continue;  // nothing to give back
+    rec::Partija p = now.at(batch);
     std::int64_t left;
     if (__builtin_sub_overflow(p.Rezerv.ticks, sum, &left)) left = sum > 0 ? 0 : std::numeric_limits<std::int64_t>::max();
     p.Rezerv = rec::Cy::fromTicks(left < 0 ? 0 : left);
@@ -523,10 +570,10 @@ bool RecoverReservations() {
   for (const Journal& j : journals) plans.push_back(planFor(j));
 
   try {
-    std::vector<const std::vector<rec::WremRezerv>*> replay;
+    std::vector<const Plan*> replay;
     for (const Plan& p : plans) {
       if (p.kind != Plan::Kind::Replay) continue;
-      replay.push_back(&p.rows);
+      replay.push_back(&p);
     }
     giveBack(replay);
     for (std::size_t i = 0; i < journals.size(); ++i)
@@ -560,6 +607,22 @@ bool RecoverReservations() {
   return true;
 }
 
+BatchMark markOf(const rec::Partija& batch) {
+  BatchMark m;
+  m.tow = batch.Tow;
+  m.post = batch.Post;
+  m.nomDok = std::bit_cast<std::uint32_t>(batch.NomDok);
+  m.dataPrix = std::bit_cast<std::uint64_t>(batch.DataPrix);
+  return m;
+}
+
+std::map<std::int32_t, BatchMark> JournalMarks() {
+  const auto owner = readOwner(appFile(kWremOwnerFile));
+  if (!owner || !sameFolder(owner->db, g().PathBaza) || owner->id != Owner::Id::Valid) return {};
+  if (!fs::exists(appFile(kWremFile))) return {};
+  return owner->marks;
+}
+
 void ZapWrem(std::int32_t batch, rec::Cy quantity) { ZapWrem(std::vector<WremRow>{{batch, quantity}}); }
 
 void ZapWrem(const std::vector<WremRow>& changes) {
@@ -577,16 +640,29 @@ void ZapWrem(const std::vector<WremRow>& changes) {
     // Settled, or none of its rows ever committed.
     if (c.state == Count::State::Missing) settled = true;
   }
+  // The marks of the batches these rows change, the last one of a batch kept.
+  std::map<std::int32_t, BatchMark> marks;
+  if (count) marks = owner->marks;
+  bool marked = false;
+  for (const WremRow& c : changes) {
+    if (!c.mark) continue;
+    const auto [it, added] = marks.try_emplace(c.batch, *c.mark);
+    if (added || it->second != *c.mark) {
+      it->second = *c.mark;
+      marked = true;
+    }
+  }
   std::string identity;
   if (count) {
     identity = owner->identity;
+    if (marked) fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity, marks));
   } else {
     // A new journal. One that may still hold reservations to give back (another
     // database's, one without an identity, one that cannot be trusted) waits aside.
     if (!settled) setAside();
     identity = newIdentity();
     fs::writeFileAtomic(rowsPath, "");
-    fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity));
+    fs::writeFileAtomic(setPath, ownerText(s.PathBaza, identity, marks));
     count = 0;
   }
   if (static_cast<std::int64_t>(*count) + static_cast<std::int64_t>(changes.size()) >

@@ -3,11 +3,17 @@
 // reservations (Wrem.dat in the program folder) and the folder probe.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/program_files.h"
 #include "core/records/codec.h"
+
+namespace rec {
+struct Partija;
+}
 
 namespace core {
 
@@ -66,7 +72,9 @@ bool ConnectBaza();
 // The crash recovery on its own (ConnectBaza runs it once the folder has answered).
 // Gives back rows 1..count of this workstation's journals of this database (the journal
 // in place and those set aside earlier; one written before journals had an identity is
-// given back whole), per batch summed and never below 0, removes their counts in the
+// given back whole), per batch summed and never below 0 — the rows of a batch whose
+// record holds another batch now than the journal's mark names are passed over, so a
+// record taken by a new batch keeps its reservations — removes their counts in the
 // same hold and deletes the journals only after its commit. A journal of another database
 // is set aside for that database's next connection, with a warning. A journal that cannot
 // be trusted (damaged identity or count, fewer rows than its count) is kept aside and
@@ -82,6 +90,19 @@ bool RecoverReservations();
 // is touched. A missing folder is not created.
 std::int16_t TestPath(const std::string& folder);
 
+// What identifies a batch while its record holds it: the goods, the supplier and the
+// receipt it came in with (its note's number and date). A record that was emptied and
+// then taken by a later receipt, client return or split holds another batch; a transfer
+// or revaluation in place keeps the batch. The floats are compared by their bits.
+struct BatchMark {
+  std::int32_t tow = 0;
+  std::int16_t post = 0;
+  std::uint32_t nomDok = 0;    // the bits of the receipt note's number (a 32-bit float)
+  std::uint64_t dataPrix = 0;  // the bits of the receipt date (a 64-bit float)
+  bool operator==(const BatchMark&) const = default;
+};
+BatchMark markOf(const rec::Partija& batch);
+
 // Journals the change {batch, quantity} that the caller has just written under the
 // posting lock it holds: the row goes to Wrem.dat at count + 1 (count as this hold sees
 // it) and is flushed, and the count is raised inside the hold's frame. A journal whose
@@ -95,12 +116,20 @@ void ZapWrem(std::int32_t batch, rec::Cy quantity);
 
 // As ZapWrem for several changes of one hold at once, in their order: the rows go to
 // Wrem.dat at count + 1 … count + n, flushed together, and the count is raised once.
-// Nothing to do for none. All of them or none are journalled.
+// Nothing to do for none. All of them or none are journalled. A row with the mark of its
+// batch as the hold read it has that mark kept with the journal (in WremBaza.set, from its
+// third line, one line per batch, the last one journalled), before the rows are written:
+// a release and the recovery give back only while the record still holds that batch.
 struct WremRow {
   std::int32_t batch = 0;
   rec::Cy quantity;
+  std::optional<BatchMark> mark = std::nullopt;
 };
 void ZapWrem(const std::vector<WremRow>& changes);
+
+// The marks this workstation's journal in place keeps for its batches (none when there
+// is no journal of this database, or one journalled without marks).
+std::map<std::int32_t, BatchMark> JournalMarks();
 
 // Settles this workstation's reservation journal in the hold that settles its documents:
 // removes the journal's count inside the hold's frame, and once the hold has committed

@@ -3,11 +3,13 @@
 // every posting that writes notes or batches (receipts, dispatches,
 // returns). Every writer takes the numbers under the posting lock.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/files.h"
 #include "core/records/receipt06.h"
+#include "platform/fs/record_file.h"
 
 namespace core {
 
@@ -33,6 +35,45 @@ std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);
 // record b: in the bytes at (b - 1) * rec::Partija::kSize, in the list at index b - 1.
 std::vector<std::uint8_t> readStockBytes();
 std::vector<rec::Partija> readStock();
+
+// Whether a record of the stock file may take a new batch: its remainder is below the
+// least quantity (0.001, a negative one included) and nothing is reserved on it. A
+// batch that a document still holds a reservation on keeps its record, however little
+// is left of it: the document may still post it or give it back.
+bool slotIsFree(rec::Cy ostatok, rec::Cy rezerv);
+bool slotIsFree(const rec::Partija& batch);
+
+// The records `lines` new batches take, given the whole records of the stock file as
+// read (readStockBytes): the free records (slotIsFree) in record order, each taken once,
+// then records appended after the last. Reads only the remainders and reservations of
+// the bytes.
+std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& stock, std::size_t lines);
+
+// The stock file as a posting that splits batches works on it under the posting lock:
+// read once before any write (readStockBytes), each change written through put(), the
+// batches it appends kept beside the bytes read, and the free records kept up to date
+// as it writes, so that the next split takes the first free record or appends.
+class StockSet {
+ public:
+  StockSet();
+  // Whole records, those this posting appended included.
+  std::int64_t count() const { return base_ + static_cast<std::int64_t>(tail_.size()); }
+  // Batch b (1 .. count()).
+  rec::Partija get(std::int64_t b) const;
+  // The free records now.
+  std::size_t freeSlots() const { return free_.size(); }
+  // The record the next new batch takes.
+  std::int64_t slot() const { return free_.empty() ? count() + 1 : *free_.begin(); }
+  // Writes batch b (at most count() + 1) to the file and to the set.
+  void put(std::int64_t b, const rec::Partija& p);
+
+ private:
+  fs::RecordFile<rec::Partija> file_;
+  std::vector<std::uint8_t> bytes_;
+  std::int64_t base_ = 0;
+  std::vector<rec::Partija> tail_;  // batches appended by this posting
+  std::set<std::int64_t> free_;
+};
 
 // What a user is told when the last units of a batch were taken by another
 // workstation between the list and the posting.

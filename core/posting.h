@@ -86,4 +86,7 @@ std::optional<std::string> workDateRefusal(std::string_view notDone,
 // " Операция не проведена.": the end of a posting's refusal.
 inline constexpr char kNotPosted[] = " Операция не проведена.";
 
+// "Строка <n> накладной: ": the start of a refusal that names line `n` (from 1) of a note.
+inline std::string lineText(int n) { return "Строка " + std::to_string(n) + " накладной: "; }
+
 }  // namespace core

@@ -5,6 +5,8 @@
 
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/posting.h"
+#include "core/records/money_text.h"
 #include "platform/base/error.h"
 
 namespace core {
@@ -42,30 +44,30 @@ bool sameBatch(const rec::Partija& p, const BatchRef& ref) {
   return p.Tow == ref.tow && p.Skl == ref.skl && (!ref.post || p.Post == *ref.post);
 }
 
-// One hold around `body`, which fills `r` and answers whether the hold is to be
-// committed. A failed write or commit makes r Failed with its reason.
-template <class Result, class Body>
-Result underHold(Body body) {
+// One hold in the posting frame: `check` reads and decides (false: nothing to write, the
+// hold is undone), `write` writes. The outcome of `r` is the check's; a failed read,
+// write or commit makes it Failed with its reason, a lock not taken NoLock.
+template <class Result, class Check, class Write>
+Result underHold(Check check, Write write) {
   Result r;
-  PostingLock lock;
-  if (!lock.take()) {
-    r.what = Reserved::NoLock;
-    return r;
-  }
-  try {
-    if (!body(r)) {
-      lock.abandon();
-      return r;
-    }
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    r.what = Reserved::Failed;
-    r.reason = e.what();
-    return r;
-  }
-  if (!lock.release()) {
-    r.what = Reserved::Failed;
-    r.reason = lock.error();
+  const PostingOutcome out = runPosting(
+      std::string(),
+      [&]() -> std::optional<Notice> {
+        if (!check(r)) return Notice{};
+        return std::nullopt;
+      },
+      [&] { write(r); });
+  switch (out.kind) {
+    case PostingOutcome::Kind::Stored:
+    case PostingOutcome::Kind::Refused:
+      break;
+    case PostingOutcome::Kind::Failed:
+      r.what = Reserved::Failed;
+      r.reason = out.reason;
+      break;
+    case PostingOutcome::Kind::NoLock:
+      r.what = Reserved::NoLock;
+      break;
   }
   return r;
 }
@@ -73,60 +75,64 @@ Result underHold(Body body) {
 // The common part of a reservation and a change: the batch re-read and checked, `held`
 // of it given back, q (or what is free, when the callback takes it) taken, the batch
 // written and the rows journalled.
-ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask) {
-  return underHold<ReserveResult>([&](ReserveResult& r) {
-    ReserveRows rows;
-    // A record beyond the file reads as zeros: no goods, nothing free, never written.
-    if (ref.batch < 1) throw base::VbError(63, rows.stock().path());
-    rec::Partija p = rows.stock().read(ref.batch);
-    r.batch = p;
-    if (!sameBatch(p, ref)) {
-      r.what = Reserved::Changed;
-      return false;
-    }
-    // What other documents hold stays theirs.
-    const auto& f = rows.stock();
-    const Cy others = held.ticks > 0 ? std::max(Cy{}, minus(p.Rezerv, held, f)) : p.Rezerv;
-    const Cy free = minus(p.Ostatok, others, f);
-    r.what = Reserved::Done;
-    if (q > free) {
-      // Nothing is free only when the others hold all there is; a remainder below the
-      // least quantity is still a remainder, and the question offers it.
-      if (free.ticks <= 0) {
-        r.what = Reserved::NothingFree;
-        return false;
-      }
-      // Asked while the lock is held: the other workstations wait for the answer.
-      if (!ask || !ask(free)) {
-        r.what = Reserved::Declined;
-        return false;
-      }
-      q = free;
-      r.what = Reserved::Partial;
-    }
-    // A reservation taken stays whole, a remainder below the least quantity included;
-    // only a change down to none clears what is left below it.
-    const Cy total = plus(others, q, f);
-    p.Rezerv = q.ticks > 0 ? total : cutBelowLeast(total);
-    rows.stock().write(ref.batch, p);
-    if (held.ticks > 0) rows.keep(ref.batch, -held);
-    rows.keep(ref.batch, q);
-    rows.journal();
-    r.batch = p;
-    r.quantity = q;
-    return true;
-  });
+ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask, BelowLeast belowLeast) {
+  std::optional<ReserveRows> rows;
+  rec::Partija p;
+  return underHold<ReserveResult>(
+      [&](ReserveResult& r) {
+        rows.emplace();
+        // A record beyond the file reads as zeros: no goods, nothing free, never written.
+        if (ref.batch < 1) throw base::VbError(63, rows->stock().path());
+        p = rows->stock().read(ref.batch);
+        r.batch = p;
+        if (!sameBatch(p, ref) || (held.ticks > 0 && !rows->stillHolds(ref.batch, p))) {
+          r.what = Reserved::Changed;
+          return false;
+        }
+        // What other documents hold stays theirs.
+        const auto& f = rows->stock();
+        const Cy others = held.ticks > 0 ? std::max(Cy{}, minus(p.Rezerv, held, f)) : p.Rezerv;
+        const Cy free = minus(p.Ostatok, others, f);
+        r.what = Reserved::Done;
+        if (q > free) {
+          // Nothing is free when the others hold all there is; a remainder below the
+          // least quantity is still a remainder, and the question offers it, unless the
+          // document takes none such.
+          const Cy least = belowLeast == BelowLeast::Nothing ? kLeastQuantity : Cy::fromTicks(1);
+          if (free < least) {
+            r.what = Reserved::NothingFree;
+            return false;
+          }
+          // Asked while the lock is held: the other workstations wait for the answer.
+          if (!ask || !ask(free)) {
+            r.what = Reserved::Declined;
+            return false;
+          }
+          q = free;
+          r.what = Reserved::Partial;
+        }
+        p.Rezerv = plus(others, q, f);
+        r.quantity = q;
+        return true;
+      },
+      [&](ReserveResult& r) {
+        rows->stock().write(ref.batch, p);
+        if (held.ticks > 0) rows->keep(ref.batch, p, -held);
+        rows->keep(ref.batch, p, q);
+        rows->journal();
+        r.batch = p;
+      });
 }
 
 ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
-  return underHold<ReleaseResult>([&](ReleaseResult& r) {
+  const auto nothingToCheck = [](ReleaseResult&) { return true; };
+  const auto write = [&](ReleaseResult& r) {
     ReserveRows rows;
     const std::int64_t n = rows.stock().count();
     for (const WremRow& h : held) {
       if (h.batch < 1 || h.batch > n || h.quantity.ticks <= 0) continue;
       rec::Partija p = rows.stock().read(h.batch);
-      rows.give(h.batch, p, h.quantity);
-      r.written.emplace_back(h.batch, p);
+      if (rows.give(h.batch, p, h.quantity)) r.written.emplace_back(h.batch, p);
     }
     // A document left settles the journal instead of adding rows to it.
     if (leave)
@@ -134,27 +140,37 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
     else
       rows.journal();
     r.what = Reserved::Done;
-    return true;
-  });
+  };
+  return underHold<ReleaseResult>(nothingToCheck, write);
 }
 
 }  // namespace
 
-Cy cutBelowLeast(Cy v) { return v < kLeastQuantity ? Cy{} : v; }
-
-Cy leftAfter(Cy v, Cy q) { return cutBelowLeast(v - q); }
-
-void useUpReserve(rec::Partija& batch, Cy q) { batch.Rezerv = leftAfter(batch.Rezerv, q); }
-
-void takeReserved(rec::Partija& batch, Cy q) {
-  batch.Ostatok = leftAfter(batch.Ostatok, q);
-  useUpReserve(batch, q);
+void takeStock(rec::Partija& batch, Cy q, Cy reserved) {
+  batch.Ostatok = batch.Ostatok - q;
+  batch.Rezerv = std::max(Cy{}, batch.Rezerv - reserved);
+  if (batch.Ostatok < kLeastQuantity && (batch.Ostatok.ticks <= 0 || batch.Rezerv.ticks <= 0)) batch.Ostatok = Cy{};
 }
 
-ReserveResult reserveBatch(const BatchRef& ref, Cy q, const AskRemainder& ask) { return change(ref, Cy{}, q, ask); }
+void takeReserved(rec::Partija& batch, Cy q) { takeStock(batch, q, q); }
+
+void useUpReserve(rec::Partija& batch, Cy q) { batch.Rezerv = std::max(Cy{}, batch.Rezerv - q); }
+
+std::string quantityText(Cy q) {
+  static const rec::MoneyFormat kEveryDigit("");
+  return kEveryDigit(q);
+}
+
+std::string onlyLeftText(std::int64_t batch, Cy remainder) {
+  return "в партии " + std::to_string(batch) + " осталось только " + quantityText(remainder) + ".";
+}
+
+ReserveResult reserveBatch(const BatchRef& ref, Cy q, const AskRemainder& ask, BelowLeast belowLeast) {
+  return change(ref, Cy{}, q, ask, belowLeast);
+}
 
 ReserveResult changeReserve(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask) {
-  return change(ref, held, q, ask);
+  return change(ref, held, q, ask, BelowLeast::Offered);
 }
 
 ReserveResult releaseBatch(std::int32_t b, Cy held) {
@@ -163,15 +179,15 @@ ReserveResult releaseBatch(std::int32_t b, Cy held) {
     r.what = Reserved::Done;
     return r;
   }
-  return underHold<ReserveResult>([&](ReserveResult& r) {
+  const auto nothingToCheck = [](ReserveResult&) { return true; };
+  const auto write = [&](ReserveResult& r) {
     ReserveRows rows;
     rec::Partija p = readBatch(rows.stock(), b);
-    rows.give(b, p, held);
-    rows.journal();
+    if (rows.give(b, p, held)) rows.journal();
     r.what = Reserved::Done;
     r.batch = p;
-    return true;
-  });
+  };
+  return underHold<ReserveResult>(nothingToCheck, write);
 }
 
 ReleaseResult releaseBatches(const std::vector<WremRow>& held) { return releaseAll(held, false); }
@@ -185,16 +201,30 @@ ReserveRows::ReserveRows() : stock_(stockFile()) {
 void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
   batch.Rezerv = plus(batch.Rezerv, q, stock_);
   stock_.write(b, batch);
-  rows_.push_back({b, q});
+  rows_.push_back({b, q, markOf(batch)});
 }
 
-void ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
-  batch.Rezerv = cutBelowLeast(minus(batch.Rezerv, q, stock_));
+bool ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
+  if (!stillHolds(b, batch)) return false;
+  batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_));
   stock_.write(b, batch);
-  rows_.push_back({b, -q});
+  rows_.push_back({b, -q, markOf(batch)});
+  return true;
 }
 
-void ReserveRows::keep(std::int32_t b, Cy q) { rows_.push_back({b, q}); }
+void ReserveRows::keep(std::int32_t b, Cy q) {
+  std::optional<BatchMark> mark;
+  if (b >= 1 && b <= stock_.count()) mark = markOf(stock_.read(b));
+  rows_.push_back({b, q, mark});
+}
+
+void ReserveRows::keep(std::int32_t b, const rec::Partija& batch, Cy q) { rows_.push_back({b, q, markOf(batch)}); }
+
+bool ReserveRows::stillHolds(std::int32_t b, const rec::Partija& batch) {
+  if (!marks_) marks_ = JournalMarks();
+  const auto it = marks_->find(b);
+  return it == marks_->end() || it->second == markOf(batch);
+}
 
 void ReserveRows::journal() {
   ZapWrem(rows_);

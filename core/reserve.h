@@ -3,16 +3,20 @@
 // for an open document: the dispatch window's lines, the typical waybill's load, the
 // warehouse operations and the supplier return.
 //
-// Each change is one hold of the posting lock: the batch re-read under the lock, checked
-// against what the window showed (goods, warehouse, for a supplier return the supplier),
-// its reservation changed with the overflow check and written, and the change journalled
-// in the workstation's reservation journal (ZapWrem, core/connect.h) in the same hold.
+// Each change is one hold of the posting lock, run in the posting frame (core/posting.h):
+// the batch re-read under the lock, checked against what the window showed (goods,
+// warehouse, for a supplier return the supplier), its reservation changed with the
+// overflow check and written, and the change journalled in the workstation's
+// reservation journal (ZapWrem, core/connect.h) with the batch's mark in the same hold.
 // When less is free than was asked, the window's question is asked through a callback
-// while the lock is held: the other workstations wait for the answer. A release clears a
-// reservation left below 0.001. Nothing is shown here: the caller reports what happened,
-// a failure with notSavedText(reason) (core/notice.h).
+// while the lock is held: the other workstations wait for the answer. A reservation is
+// kept to its last ten-thousandth, however small: what one document holds is never
+// cleared by another's change. A release gives back only while the batch's record still
+// holds the batch the journal reserved on. Nothing is shown here: the caller reports
+// what happened, a failure with notSavedText(reason) (core/notice.h).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,25 +28,34 @@
 
 namespace core {
 
-// The least quantity of a line, of a batch's remainder and of a reservation: 0.001.
-// Less is none.
+// The least quantity of a line and of a batch's remainder: 0.001. A remainder below it
+// that no document holds is none (takeStock); a reservation is kept whole.
 inline constexpr rec::Cy kLeastQuantity = rec::Cy::fromTicks(10);
 
-// A quantity below the least one is none.
-rec::Cy cutBelowLeast(rec::Cy v);
-
-// What is left of a remainder or a reservation `v` after `q` of it is used up: the
-// difference, none below the least quantity. Throws base::VbError(6) when the
+// A posted document took `q` of the batch and used up `reserved` of the reservation it
+// held on it (none when it held none): the remainder Ostatok lowered by q and the
+// reservation Rezerv by `reserved`, never below 0 (what other documents hold stays
+// theirs). A remainder left below the least quantity becomes 0 only when nothing is
+// reserved on the batch any more: a document that holds the last of it can still post
+// it. A negative remainder becomes 0 in every case. Throws base::VbError(6) when a
 // difference leaves the money range (a damaged batch).
-rec::Cy leftAfter(rec::Cy v, rec::Cy q);
+void takeStock(rec::Partija& batch, rec::Cy q, rec::Cy reserved);
 
-// A posted document used up `q` of the reservation it held on the batch: Rezerv lowered
-// by leftAfter. What other documents hold stays theirs.
+// A posted document took `q` of the batch it had reserved: takeStock(batch, q, q).
+void takeReserved(rec::Partija& batch, rec::Cy q);
+
+// A posted document used up `q` of the reservation it held on the batch without taking
+// any of its remainder (a transfer or revaluation of the whole batch in place): Rezerv
+// lowered by q, never below 0. What other documents hold stays theirs.
 void useUpReserve(rec::Partija& batch, rec::Cy q);
 
-// A posted document took `q` of the batch it had reserved: the remainder Ostatok and the
-// reservation Rezerv both lowered by leftAfter.
-void takeReserved(rec::Partija& batch, rec::Cy q);
+// A quantity as a refusal names it: every digit it has and no trailing separator
+// ("1", "0,9995", "2,5" on a comma workstation).
+std::string quantityText(rec::Cy q);
+
+// The refusal's words for a line asking more than its batch holds: "в партии <b>
+// осталось только <remainder>." (quantityText).
+std::string onlyLeftText(std::int64_t batch, rec::Cy remainder);
 
 // The batch a change is for: its record number in the stock file and what the window
 // showed of it, which the batch must still hold.
@@ -79,22 +92,30 @@ struct ReserveResult {
 // takes it.
 using AskRemainder = std::function<bool(rec::Cy free)>;
 
+// Whether a free quantity below the least one is offered by the question (the dispatch
+// and the warehouse operations) or is nothing free (the supplier return: NothingFree,
+// no question).
+enum class BelowLeast { Offered, Nothing };
+
 // Reserves q of the batch (journal row (b, +q)).
-ReserveResult reserveBatch(const BatchRef& ref, rec::Cy q, const AskRemainder& ask);
+ReserveResult reserveBatch(const BatchRef& ref, rec::Cy q, const AskRemainder& ask,
+                           BelowLeast belowLeast = BelowLeast::Offered);
 
 // Changes the document's `held` of the batch to q in one hold: the old quantity given
 // back and the new one taken (journal rows (b, -held) and (b, +q)). What other documents
-// hold stays theirs; a reservation left below 0.001 is cleared.
+// hold stays theirs. Changed when the record holds another batch now than the journal
+// reserved on.
 ReserveResult changeReserve(const BatchRef& ref, rec::Cy held, rec::Cy q, const AskRemainder& ask);
 
-// Gives back the document's `held` of batch b (journal row (b, -held)), whatever the
-// batch holds now; a reservation left below 0.001 is cleared. Nothing to do (Done, no
-// hold taken) for a quantity of none.
+// Gives back the document's `held` of batch b (journal row (b, -held)), never below 0,
+// while the record still holds the batch this workstation's journal reserved on (Done
+// with nothing changed and no row when it holds another batch now: the reservation went
+// with its batch). Nothing to do (Done, no hold taken) for a quantity of none.
 ReserveResult releaseBatch(std::int32_t b, rec::Cy held);
 
 // Several releases of one document in one hold, with their journal rows; rows of batches
-// the stock file does not hold are passed over. `written` gets the batches as written,
-// with their record numbers.
+// the stock file does not hold, or whose record holds another batch now, are passed
+// over. `written` gets the batches as written, with their record numbers.
 struct ReleaseResult {
   Reserved what = Reserved::Failed;  // Done, Failed or NoLock
   std::vector<std::pair<std::int32_t, rec::Partija>> written;
@@ -118,16 +139,25 @@ class ReserveRows {
   const fs::RecordFile<rec::Partija>& stock() const { return stock_; }
   // Raises the batch's reservation by q and writes it.
   void take(std::int32_t b, rec::Partija& batch, rec::Cy q);
-  // Lowers the batch's reservation by q, clears one left below 0.001, and writes it.
-  void give(std::int32_t b, rec::Partija& batch, rec::Cy q);
-  // A row for a reservation the stock file already holds (a resumed note's line).
+  // Lowers the batch's reservation by q, never below 0, and writes it; false (nothing
+  // changed, no row) when the record holds another batch now than this workstation's
+  // journal reserved on.
+  bool give(std::int32_t b, rec::Partija& batch, rec::Cy q);
+  // A row for a reservation the stock file already holds (a resumed note's line), with
+  // the mark of the batch as the record holds it now.
   void keep(std::int32_t b, rec::Cy q);
+  // The same for a change this hold has just written to `batch`.
+  void keep(std::int32_t b, const rec::Partija& batch, rec::Cy q);
+  // Whether the record holds the batch this workstation's journal reserved on (true
+  // when the journal names none for it).
+  bool stillHolds(std::int32_t b, const rec::Partija& batch);
   // Journals the rows kept so far (ZapWrem) and forgets them.
   void journal();
 
  private:
   fs::RecordFile<rec::Partija> stock_;
   std::vector<WremRow> rows_;
+  std::optional<std::map<std::int32_t, BatchMark>> marks_;  // the journal's, read once
 };
 
 }  // namespace core

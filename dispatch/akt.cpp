@@ -4,19 +4,15 @@
 
 #include "core/entries.h"
 #include "core/globals.h"
+#include "core/notes.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
 namespace dispatch {
-namespace {
 
 using rec::Cy;
-
-constexpr std::int64_t kMaxNom = 32767;
-
-}  // namespace
 
 rec::AktSod pereocLine(std::int16_t post, std::int16_t skl, std::int32_t tow, Cy zenStar, Cy zenNow, Cy kol) {
   rec::AktSod a;
@@ -39,7 +35,7 @@ Cy pereocSum(const std::vector<rec::AktSod>& lines) {
 
 std::int16_t nextAktNom(const std::string& shaFile) {
   const std::int64_t n = fs::RecordFile<rec::AktSha>(shaFile).count() + 1;
-  if (n > kMaxNom) throw base::VbError(6, shaFile);
+  if (n > core::kMaxNom) throw base::VbError(6, shaFile);
   return static_cast<std::int16_t>(n);
 }
 

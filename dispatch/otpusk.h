@@ -25,6 +25,7 @@
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "dispatch/waybill_line.h"
 #include "platform/ui/ui.h"
 
 namespace core {
@@ -32,18 +33,6 @@ struct ReserveResult;
 }
 
 namespace dispatch {
-
-// One waybill line. The price is kept as taken (the batch sale price taken after the
-// minimum-markup warning may hold four decimals); the sum is round2(quantity x price).
-struct OtpStr {
-  std::int32_t Part = 0;  // batch code
-  std::int32_t Tow = 0;   // goods code
-  std::string Naz;        // category name, a blank and the goods name
-  rec::Cy Kol;
-  rec::Cy Zen;
-  rec::Cy Sum;
-  bool Wrem = false;  // taken over from a stored note: the price shows four decimals
-};
 
 // The waybill in memory.
 struct OtpuskNakl {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 
-#include "core/archive.h"
 #include "core/connect.h"
 #include "core/entries.h"
 #include "core/files.h"
@@ -15,14 +14,15 @@
 #include "core/notes.h"
 #include "core/param_oper.h"
 #include "core/period.h"
+#include "core/posting.h"
 #include "core/records/money_text.h"
 #include "core/reserve.h"
+#include "core/sale_note.h"
 #include "core/stat.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
 #include "dispatch/invoice.h"
-#include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -43,8 +43,6 @@ const char kNotPosted[] = " Накладная не проведена.";
 
 bool cashSale(std::int16_t op) { return op == 111 || op == 11; }
 
-std::string lineText(int i) { return "Строка " + std::to_string(i) + " накладной: "; }
-
 // One posted row: the line, the batch code and its price after the discount.
 struct Row {
   int line = 0;  // number of the waybill line, for messages
@@ -59,16 +57,14 @@ struct Plan {
   std::map<std::int16_t, rec::Partija> batches;  // as read, by code
   std::int16_t N = 0;                            // NomNakl
   std::int16_t F = 0;                            // invoice number; 0 = "Непроводная"
-  std::vector<rec::Kontragent> post;             // Post2.YY as read now, element = code
   std::optional<double> rascDate;
   std::int64_t rascRow = 0;
 };
 
 std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   const core::Globals& s = core::g();
-  if (!core::WorkDateMatches())
-    return "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-           std::string(kNotPosted) + " Сохраните накладную для окончания в другой раз и запустите программу заново.";
+  if (auto r = core::workDateRefusal(kNotPosted, " Сохраните накладную для окончания в другой раз и запустите программу заново."))
+    return r;
   if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + std::string(kNotPosted);
   if (in.kli < 1 || !parties::readKontr(parties::Party::Client, in.kli))
     return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + std::string(kNotPosted);
@@ -82,21 +78,20 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     const int n = static_cast<int>(i) + 1;
     if (l.Kol <= Cy{}) continue;  // a row without a quantity is not posted
     if (l.Part < 1 || l.Part > count)
-      return lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
+      return core::lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
     const auto b = static_cast<std::int16_t>(l.Part);
     if (!plan.batches.count(b))
       plan.batches[b] = rec::Partija::decode(bytes.data() + static_cast<std::size_t>(b - 1) * rec::Partija::kSize);
     const rec::Partija& p = plan.batches[b];
     if (p.Tow != l.Tow)
-      return lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + kNotPosted;
-    if (l.Zen < Cy{}) return lineText(n) + "отрицательная цена." + kNotPosted;
+      return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + kNotPosted;
+    if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
-      return lineText(n) + "в партии " + std::to_string(b) + " осталось только " + rec::amountInPattern(p.Ostatok, "0.###") +
-             "." + kNotPosted;
+      return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (perBatch[b] > p.Rezerv)
-      return lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
-             rec::amountInPattern(p.Rezerv, "0.###") + "." + kNotPosted;
+      return core::lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
+             core::quantityText(p.Rezerv) + "." + kNotPosted;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
   }
@@ -122,23 +117,16 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (plan.rascRow > core::kMaxNom)
       return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
   }
-  // The suppliers as they are now, so that one added after the window opened counts.
-  plan.post = parties::loadKontr(parties::Party::Supplier);
-  plan.post.insert(plan.post.begin(), rec::Kontragent{});
   return std::nullopt;
 }
 
 void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::Notice>& told,
               const core::PostingLock& lock) {
   const core::Globals& s = core::g();
-  const Cy kurs = s.TekKurs.Kurs;
   const bool cash = cashSale(in.tekOper);
 
-  std::vector<Cy> sumProd(plan.post.size()), nacenWal(plan.post.size());
   std::vector<rec::AktSod> akt;
   Cy sumPereoc, M;
-  std::array<Cy, 4>& itog = out.Itog;
-  itog = {};
   std::vector<rec::NaklSod> sod;
 
   // 1. The batches, in row order, and the sales archive of every batch emptied.
@@ -148,7 +136,6 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
       rec::Partija& b = plan.batches[r.b];
       core::takeReserved(b, r.q);
       rec::NaklSod d;
-      d.NomDok = plan.N;
       d.Part = b.Kod;
       d.Post = b.Post;
       d.Tow = b.Tow;
@@ -163,29 +150,14 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
       d.Stran = b.Stran;
       d.TamDekl = b.TamDekl;
       sod.push_back(d);
-      const Cy prix = sum2(r.q, b.ZenPrix);
-      const Cy nac = round2(rec::mulCy(r.p - b.ZenPrix, r.q));
-      if (b.Post >= 0 && static_cast<std::size_t>(b.Post) < plan.post.size()) {
-        sumProd[static_cast<std::size_t>(b.Post)] += prix;
-        nacenWal[static_cast<std::size_t>(b.Post)] += round2(rec::divCy(rec::mulCy(r.p - b.ZenPrix, r.q), kurs));
-      }
-      b.DataOtp = s.WorkDate;
-      b.SumOtp += sum2(r.q, r.p);
-      b.NacenReal += nac;
-      itog[0] += prix;
-      itog[1] += prix;
-      itog[2] += sum2(r.q, r.p);
-      itog[3] += sum2(r.q, b.ZenOtp);
-      M += nac;
+      core::sellFromBatch(b, r.q, r.p);
+      M += core::lineAmount(r.q, r.p - b.ZenPrix);
       if (r.p != b.ZenOtp) {
         akt.push_back(pereocLine(b.Post, b.Skl, b.Tow, b.ZenOtp, r.p, r.q));
-        sumPereoc += round2(rec::mulCy(r.p - b.ZenOtp, r.q));
+        sumPereoc += core::lineAmount(r.q, r.p - b.ZenOtp);
       }
       sklad.write(r.b, b);
-      if (b.Ostatok.ticks == 0) {
-        for (core::Notice& n : core::AppendArhiv(b)) told.push_back(std::move(n));
-        if (lock.failed()) throw base::VbError(57, core::arhFile());
-      }
+      if (b.Ostatok.ticks == 0) core::archiveSoldOut(b, told, lock);
     }
   }
 
@@ -197,88 +169,43 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
   out.SumPereoc = sumPereoc;
   if (!akt.empty()) out.NomAkt = ZapPereocen(akt, sumPereoc, static_cast<float>(plan.N));
 
-  // 4. The sale's turnover goes with its journal entries (11).
-  const Cy S = itog[2];
-
-  // 5. Markup in conventional units of each line's group, goods item and category, the
-  // codes taken from the records as stored now.
-  {
-    const fs::RecordFile<rec::Towar> tow = goods::towarFile();
-    const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg));
-    const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup));
-    for (const rec::NaklSod& d : sod) {
-      const Cy w = rec::divCy(rec::mulCy(d.ZenOtp - d.ZenPrix, d.Kol), kurs);
-      auto t = tow.readIfHeld(d.Tow);
-      auto k = t ? kat.readIfHeld(t->Kat) : std::nullopt;
-      auto g = k ? grup.readIfHeld(k->Grup) : std::nullopt;
-      if (g) {
-        g->NacenWal += w;
-        grup.write(k->Grup, *g);
-      }
-      if (t) {
-        t->NacenWal += w;
-        tow.write(d.Tow, *t);
-      }
-      if (k) {
-        k->NacenWal += w;
-        kat.write(t->Kat, *k);
-      }
-    }
-  }
-
   // ---- the documents ----
-  // 6. Invoice number.
+  // 4. Invoice number.
   if (!in.neprow) takeInvoiceNom(plan.F);
 
-  // 7. Header.
-  rec::NaklSha& h = out.ShaOtp;
-  h.Nom = plan.N;
-  h.Vid = cash ? 5 : 4;
-  h.Data = s.WorkDate;
-  h.NomDokTxt = std::to_string(plan.N);
-  h.Skl = in.skl;
-  h.Kontr = in.kli;
-  h.Neprow = in.neprow;
-  h.NomFaktur = plan.F;
-  h.SumPost = itog[0];
-  h.SumSeb = itog[1];
-  h.SumDok = itog[2];
-  h.SumSkl = itog[3];
-  h.Kurs = static_cast<float>(kurs.toDouble());
-  fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(plan.N, h);
-
-  // 8. Lines, merged, after the month's last whole line.
+  // 5. The sale's note of the lines merged: header, lines, the markup of goods,
+  // categories and groups, the suppliers, the client's card and account-card entry.
   mergeLines(sod);
-  {
-    const fs::RecordFile<rec::NaklSod> f(core::rasx5File());
-    std::int64_t m = f.count();
-    for (const rec::NaklSod& d : sod)
-      if (d.Kol.ticks > 0) {
-        f.write(++m, d);
-        out.SodOtp.push_back(d);
-      }
-  }
+  std::erase_if(sod, [](const rec::NaklSod& d) { return d.Kol.ticks <= 0; });
+  core::SaleNote note;
+  note.nom = plan.N;
+  note.vid = cash ? rec::VidNakl::Nal : rec::VidNakl::Realiz;
+  note.data = s.WorkDate;
+  note.kontr = in.kli;
+  note.skl = in.skl;
+  note.neprow = in.neprow;
+  note.nomFaktur = plan.F;
+  note.onCredit = !cash;
+  note.lines = sod;
+  const core::SaleWritten w = core::WriteSaleNote(note);
+  out.ShaOtp = w.header;
+  out.SodOtp = std::move(note.lines);
+  for (rec::NaklSod& d : out.SodOtp) d.NomDok = plan.N;
+  out.Itog = {w.sums.post, w.sums.seb, w.sums.dok, w.sums.skl};
+  out.KartKli = w.client;
+  const Cy S = w.sums.dok;
 
-  // 9. The client's card and account card; the cash order of a cash sale.
-  const Cy nacen = itog[2] - itog[1];
-  const Cy nacenWalKli = rec::divCy(nacen, kurs);
-  out.KartKli = parties::UpdateKontr(parties::Party::Client, in.kli, [&](rec::Kontragent& k) {
-    if (!cash) k.Saldo += itog[2];
-    k.NacenWal += nacenWalKli;
-    k.DataOper = s.WorkDate;
-  });
-  const std::string naz = base::trim(out.KartKli.NazKr);
+  // 6. The cash order of a cash sale, with its account-card entry.
   if (cash) {
     out.KasOtp = core::AppendKasOrderEntry(
-        core::KasOrderEntry(rec::VidOrder::Prixod, rec::Schet::Sch50, rec::Schet::Sch46, itog[2], 1,
+        core::KasOrderEntry(rec::VidOrder::Prixod, rec::Schet::Sch50, rec::Schet::Sch46, S, 1,
                             core::OrderRate::Current),
         core::OrderSod::plain(out.KartKli.NazKr));
     out.NomKasOrder = out.KasOtp.Nom;
+    core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::RascetNal, out.NomKasOrder, S, S);
   }
-  core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::Towar, plan.N, itog[1], itog[2]);
-  if (cash) core::AppendKrtEntry(kClientKind, in.kli, rec::VidKrtOper::RascetNal, out.NomKasOrder, itog[2], itog[2]);
 
-  // 10. The client's purchase statistics.
+  // 7. The client's purchase statistics.
   {
     rec::Kontragent card = out.KartKli;
     card.Kod = in.kli;
@@ -287,7 +214,7 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
     out.KartKli = card;
   }
 
-  // 11. The sale: journal entries of the goods at purchase prices and of the markup, and
+  // 8. The sale: journal entries of the goods at purchase prices and of the markup, and
   // the turnover of the month and of the working day.
   {
     core::Sale sale;
@@ -295,29 +222,21 @@ void writeAll(const OtpVhod& in, Plan& plan, OtpProvod& out, std::vector<core::N
     sale.nom = plan.N;
     sale.dt = cash ? rec::Schet::Sch50 : rec::Schet::Sch62;
     sale.sale = S;
-    sale.purchase = itog[1];
+    sale.purchase = w.sums.seb;
     sale.markup = M;
     sale.cost = S - M;
-    sale.sod = naz;
+    sale.sod = base::trim(out.KartKli.NazKr);
     sale.markupSod = std::string(core::kNacenkaText);
     core::PostSale(sale);
   }
 
-  // 12. Suppliers: what their goods sold for at purchase prices and the markup earned.
-  for (std::size_t i = 1; i < plan.post.size(); ++i)
-    if (sumProd[i] > Cy{} && plan.post[i].Kod > 0)
-      parties::UpdateKontr(parties::Party::Supplier, static_cast<std::int32_t>(i), [&](rec::Kontragent& k) {
-        k.SumProd += sumProd[i];
-        k.NacenWal += nacenWal[i];
-      });
-
-  // 13. Settlement date.
+  // 9. Settlement date.
   if (plan.rascDate) {
     rec::RascSrok r;
     r.Nom = static_cast<std::int16_t>(plan.rascRow);
     r.Kontr = in.kli;
     r.Data = *plan.rascDate;
-    r.Sum = itog[2];
+    r.Sum = S;
     fs::RecordFile<rec::RascSrok>(core::rascKliFile()).write(plan.rascRow, r);
   }
 }
@@ -371,32 +290,34 @@ void mergeLines(std::vector<rec::NaklSod>& lines) {
   }
 }
 
+core::FailureNotice notSavedAfterBeep(std::string title) {
+  return [title = std::move(title)](const std::string& reason) {
+    core::Notice n = core::notSaved(reason, title);
+    n.beep = true;
+    return n;
+  };
+}
+
 EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
   Plan plan;
   OtpProvod work;
-  std::optional<std::string> refusal;
-  std::string error;
   std::vector<core::Notice> told;
-  try {
-    refusal = preflight(in, plan);
-    if (!refusal) {
-      writeAll(in, plan, work, told, lock);
-      if (!lock.release()) error = lock.error();
-    }
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::logic_error& e) {
-    error = e.what();
-  }
-  if (refusal) {
-    lock.abandon();
-    return {EndOtpResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}, {}};
-  }
-  if (!error.empty()) {
-    lock.abandon();
-    return {EndOtpResult::Failed,
-            core::Notice{std::string(kWriteError) + " " + error, ui::Icon::Error, "Отпуск товаров", true},
-            std::move(told)};
+  const core::PostingOutcome r = core::runPosting(
+      lock, kOtpTitle,
+      [&]() -> std::optional<core::Notice> {
+        if (std::optional<std::string> why = preflight(in, plan))
+          return core::Notice{*why, ui::Icon::Warning, "Внимание!"};
+        return std::nullopt;
+      },
+      [&] { writeAll(in, plan, work, told, lock); }, notSavedAfterBeep(kOtpTitle));
+  switch (r.kind) {
+    case core::PostingOutcome::Kind::Stored:
+      break;
+    case core::PostingOutcome::Kind::Refused:
+      return {EndOtpResult::Refused, r.notice, {}};
+    case core::PostingOutcome::Kind::Failed:
+    case core::PostingOutcome::Kind::NoLock:
+      return {EndOtpResult::Failed, r.notice, std::move(told)};
   }
   if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt, std::move(told)};
   work.NomNakl = plan.N;

@@ -2,17 +2,19 @@
 // The posting of a dispatch waybill (EndOtp with the documents ZapDokOtp) and the
 // one-time discount offered before it.
 //
-// A posting is one hold of the posting lock, taken by the finish button:
+// A posting runs in the one posting frame (core::runPosting) under the lock the finish
+// button took:
 //   1. a pre-flight reads what the posting changes (Sklad4.dat in one read) and may
 //      refuse, naming the line or the reason: nothing is written, the waybill and its
 //      reservations stay in the window;
 //   2. the writes in their order: the batches written off (with a sales-archive row for
-//      every batch emptied), the reservation journal settled, the revaluation act, the
-//      turnover, the markup of groups, goods and categories, then the documents (invoice
-//      counter, header, lines, client card and account card, the cash order of a cash
-//      sale, statistics, journal, suppliers, settlement row). The first write that fails
-//      ends the posting: everything is undone and "Ошибка записи в базу данных!
-//      Изменения не сохранены." with the error is returned for the window to show;
+//      every batch emptied), the reservation journal settled, the revaluation act, then
+//      the documents: the invoice counter, the sale's note (core::WriteSaleNote: header,
+//      merged lines, the markup of goods, categories and groups, the suppliers' and the
+//      client's cards with its account-card entry), the cash order of a cash sale,
+//      statistics, the sale's journal entries and turnover, the settlement row. The
+//      first write that fails ends the posting: everything is undone and the frame's
+//      not-saved notice with the error is returned for the window to show;
 //   3. the commit; only then is Wrem.dat deleted.
 #include <array>
 #include <cstdint>
@@ -22,10 +24,11 @@
 
 #include "core/lock.h"
 #include "core/notice.h"
+#include "core/posting.h"
 #include "core/records/hub05.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
-#include "dispatch/otpusk.h"
+#include "dispatch/waybill_line.h"
 
 namespace dispatch {
 
@@ -99,7 +102,11 @@ EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out)
 // sums of the stored lines). The others keep quantity 0.
 void mergeLines(std::vector<rec::NaklSod>& lines);
 
-// Messages.
-inline constexpr char kWriteError[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+// The title of the dispatch's messages.
+inline constexpr char kOtpTitle[] = "Отпуск товаров";
+
+// How a dispatch posting tells a failure: the frame's not-saved notice (the reason on a
+// line of its own) under `title`, after a beep.
+core::FailureNotice notSavedAfterBeep(std::string title);
 
 }  // namespace dispatch

@@ -6,7 +6,9 @@
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/lock.h"
+#include "core/notes.h"
+#include "core/posting.h"
+#include "core/records/layout.h"
 #include "core/reserve.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
@@ -19,10 +21,12 @@ using rec::Cy;
 
 namespace {
 
-constexpr std::size_t kSkl = 4;        // offsets in a Partija record
-constexpr std::size_t kTow = 8;
-constexpr std::size_t kOstatok = 58;
-constexpr std::size_t kRezerv = 96;
+// The fields of a Partija record read from the stock file's bytes.
+constexpr std::size_t kSkl = rec::fieldOf<rec::Partija>("Skl").offset;
+constexpr std::size_t kTow = rec::fieldOf<rec::Partija>("Tow").offset;
+constexpr std::size_t kOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
+static_assert(rec::fieldOf<rec::Partija>("Skl").kind == "i16" && rec::fieldOf<rec::Partija>("Tow").kind == "i32" &&
+              rec::fieldOf<rec::Partija>("Ostatok").kind == "cy");
 
 // The stock file's whole records by the one rule of a whole-file read: missing reads as
 // empty, a file that is there and cannot be read throws fs::Unreadable.
@@ -109,26 +113,31 @@ std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize) {
   return out;
 }
 
-std::int16_t addTipNakl(const std::string& naz) {
-  std::int16_t code = 0;
-  const bool done = core::underPostingLock([&] {
-    const std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(core::tipNaklFile());
-    std::int64_t k = static_cast<std::int64_t>(all.size()) + 1;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (all[i].Kod == 0) {
-        k = static_cast<std::int64_t>(i) + 1;
-        break;
-      }
-    if (k > 32767) throw base::VbError(6, core::tipNaklFile());
-    rec::SprNaz r;
-    r.Kod = static_cast<std::int16_t>(k);
-    r.Naz = naz;
-    fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(k, r);
-    // A freed code starts without contents.
-    if (fs::exists(tipSodFile(r.Kod))) fs::removeFile(tipSodFile(r.Kod));
-    code = r.Kod;
-  });
-  return done ? code : 0;
+TipAdded addTipNakl(const std::string& naz) {
+  TipAdded out;
+  const core::PostingOutcome r = core::runPosting(
+      "", {},
+      [&] {
+        const std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(core::tipNaklFile());
+        std::int64_t k = static_cast<std::int64_t>(all.size()) + 1;
+        for (std::size_t i = 0; i < all.size(); ++i)
+          if (all[i].Kod == 0) {
+            k = static_cast<std::int64_t>(i) + 1;
+            break;
+          }
+        if (k > core::kMaxNom) throw base::VbError(6, core::tipNaklFile());
+        rec::SprNaz r;
+        r.Kod = static_cast<std::int16_t>(k);
+        r.Naz = naz;
+        fs::RecordFile<rec::SprNaz>(core::tipNaklFile(), fs::Count::Floor).write(k, r);
+        // A freed code starts without contents.
+        if (fs::exists(tipSodFile(r.Kod))) fs::removeFile(tipSodFile(r.Kod));
+        out.code = r.Kod;
+      },
+      [](const std::string& reason) { return core::saveFailure(kTipWhat, reason); });
+  if (!r.stored()) out.code = 0;
+  out.notice = r.notice;
+  return out;
 }
 
 void renameTipNakl(std::int16_t code, const std::string& naz) {

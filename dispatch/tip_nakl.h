@@ -4,16 +4,18 @@
 // (TipNaklSod records: goods code and quantity), with the loading of a typical waybill
 // into an empty dispatch waybill.
 //
-// Loading is one hold of the posting lock: Sklad4.dat is read once, its batches indexed
+// Loading is one posting (core::runPosting): Sklad4.dat is read once, its batches indexed
 // by goods, and for every record of the contents the batches of the dispatch warehouse
 // with free stock are taken smallest free quantity first; each batch taken is written
 // back with its new reservation (checked against the money range), and all the
 // reservations are journalled in Wrem.dat together (core::ReserveRows) in the same hold.
 // A write that fails undoes the whole load.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/notice.h"
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
 
@@ -46,10 +48,19 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
 // off), index = goods code, sized to hold `minSize` elements at least.
 std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize);
 
-// Adds a typical waybill named `naz` under the posting lock: it takes the first free
-// record, else the one after the last; its contents file is removed. Returns the code,
-// 0 when the lock was refused. Throws base::VbError when the write fails.
-std::int16_t addTipNakl(const std::string& naz);
+// What a failed write of the typical waybills names: "Не удалось записать типовая
+// накладная." (core::saveFailure).
+inline constexpr char kTipWhat[] = "типовая накладная";
+
+// Adding a typical waybill: its code, 0 when nothing was added (the lock was refused,
+// or the write failed and `notice` tells why).
+struct TipAdded {
+  std::int16_t code = 0;
+  std::optional<core::Notice> notice;
+};
+// Adds a typical waybill named `naz` in a posting of its own: it takes the first free
+// record, else the one after the last; its contents file is removed.
+TipAdded addTipNakl(const std::string& naz);
 // Renames typical waybill `code`. Throws base::VbError when the write fails.
 void renameTipNakl(std::int16_t code, const std::string& naz);
 // Deletes typical waybill `code`: its contents file and its name (the record becomes free).

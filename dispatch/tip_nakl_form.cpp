@@ -6,8 +6,7 @@
 #include "core/forms/layout.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
-#include "core/lock.h"
-#include "core/notice.h"
+#include "core/posting.h"
 #include "core/records/money_text.h"
 #include "dispatch/amounts.h"
 #include "dispatch/otpusk.h"
@@ -27,7 +26,7 @@ using rec::Cy;
 
 namespace {
 
-void failed(const std::string& reason) { core::forms::reportSaveFailure("типовая накладная", reason); }
+void failed(const std::string& reason) { core::forms::reportSaveFailure(kTipWhat, reason); }
 // A typical waybill file that is there and cannot be read.
 
 }  // namespace
@@ -134,20 +133,10 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
     core::forms::tellUnreadable(e);
     return;
   }
-  core::PostingLock lock;
-  if (!lock.take()) return;
   TipLoad load;
-  try {
-    load = reserveTipow(lines, SklOtp);
-  } catch (const base::VbError& e) {
-    lock.abandon();
-    core::reportNotSaved(e.what(), "Внимание!");
-    return;
-  }
-  if (!lock.release()) {
-    core::reportNotSaved(lock.error(), "Внимание!");
-    return;
-  }
+  const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] { load = reserveTipow(lines, SklOtp); });
+  if (r.notice) core::show(*r.notice);
+  if (!r.stored()) return;
   for (const TipTaken& t : load.taken) {
     const rec::Partija& b = t.batch;
     // A batch added after the window opened joins its tables, so its line can be edited.
@@ -192,13 +181,9 @@ void frmOtpuskTow::cmdAddTipow_Click() {
       ui::msgBox("Накладная с таким наименованием уже есть!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       continue;
     }
-    std::int16_t code = 0;
-    try {
-      code = addTipNakl(reply);
-    } catch (const base::VbError& e) {
-      failed(e.what());
-      return;
-    }
+    const TipAdded added = addTipNakl(reply);
+    if (added.notice) core::show(*added.notice);
+    const std::int16_t code = added.code;
     if (code == 0) return;
     const int i = cboTipow.addItem(reply);
     cboTipow.setItemData(i, code);

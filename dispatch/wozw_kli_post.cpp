@@ -2,7 +2,6 @@
 // ZapKrtWozw, ZapKasWozw and ZapBankWozw; its revaluation act, ZapOcenWozw, is the one
 // act writer of dispatch/akt.h).
 #include <map>
-#include <stdexcept>
 
 #include "core/entries.h"
 #include "core/files.h"
@@ -10,14 +9,17 @@
 #include "core/kasorder.h"
 #include "core/krt.h"
 #include "core/lock.h"
+#include "core/markup.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/posting.h"
+#include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "core/turnover.h"
 #include "dispatch/akt.h"
 #include "dispatch/amounts.h"
+#include "dispatch/post.h"
 #include "dispatch/wozw_kli_post.h"
-#include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -31,10 +33,10 @@ using rec::Cy;
 namespace {
 
 constexpr std::int16_t kClientKind = 1;
-constexpr std::size_t kOstatok = 58;  // offset of Partija.Ostatok
 const char kNotPosted[] = " Возврат не проведен.";
 
-std::string lineText(std::size_t i) { return "Строка " + std::to_string(i + 1) + " накладной: "; }
+// "Строка <i + 1> накладной: " for the line at index i.
+std::string lineText(std::size_t i) { return core::lineText(static_cast<int>(i) + 1); }
 
 // The account the client is repaid from.
 std::int16_t creditSchet(std::int16_t vid, std::int16_t kli) {
@@ -62,15 +64,13 @@ struct Plan {
 
 std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   const core::Globals& s = core::g();
-  if (!core::WorkDateMatches())
-    return "Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день." +
-           std::string(kNotPosted) + " Запустите программу заново.";
+  if (auto r = core::workDateRefusal(kNotPosted)) return r;
   if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + std::string(kNotPosted);
   if (creditSchet(n.sha.Vid, n.kli) == 0)
     return "Возврат возможен только по накладным на реализацию, за наличный и безналичный расчет." +
            std::string(kNotPosted);
   if (n.sod.size() != n.wozw.size() || n.sod.size() != n.recNo.size())
-    throw std::invalid_argument("ZapWozw: lines and quantities differ");
+    throw base::VbError(5, "ZapWozw: lines and quantities differ");
 
   // The returned lines, read again as they are stored now.
   const fs::RecordFile<rec::NaklSod> rasx(core::rasx5File(n.papkaMes), fs::Count::Floor);
@@ -98,24 +98,10 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (nom > core::kMaxNom) return "В этом месяце уже 32767 приходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(nom);
   plan.sklad = core::readStockBytes();
-  // New batches take the records whose remainder is exactly zero, each search from the
-  // slot taken last; else they are appended.
-  {
-    const std::int64_t total = static_cast<std::int64_t>(plan.sklad.size() / rec::Partija::kSize);
-    std::int64_t posl = 1, last = total;
-    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
-      std::int64_t j = posl;
-      if (!plan.slots.empty() && j == plan.slots.back()) ++j;
-      for (; j <= total; ++j)
-        if (rec::getI64(plan.sklad.data() + static_cast<std::size_t>(j - 1) * rec::Partija::kSize + kOstatok) == 0)
-          break;
-      if (j > total) j = ++last;
-      plan.slots.push_back(j);
-      posl = j;
-    }
-    if (plan.slots.back() > core::kMaxNom)
-      return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
-  }
+  // New batches take the free records of the stock file, else they are appended.
+  plan.slots = core::batchSlots(plan.sklad, plan.lines.size());
+  if (plan.slots.back() > core::kMaxNom)
+    return "На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted);
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile(), fs::Count::Floor).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
   if (!core::VurnHasRoom(3)) return core::kVurnFullText + std::string(kNotPosted);
@@ -216,7 +202,7 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
       if (l.Post > 0) {
         Supplier& p = suppliers[l.Post];
         p.sumProd += rec::mulCy(l.ZenPrix, q);
-        p.nacenWal += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, q), kurs);
+        p.nacenWal += core::markupWal(l.ZenOtp, l.ZenPrix, q, kurs);
       }
     }
   }
@@ -260,40 +246,14 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
        core::VurnEntry(rec::KodOper::WozwKli, plan.N, rec::Schet::Sch41, K, M, "Возврат наценки")});
   core::PostTurnover(sameMonth ? rec::Schet::Sch46 : rec::Schet::Sch80, rec::Schet::Sch42, M);
 
-  // 8. Markup in conventional units of each line's group, goods item and category, the
-  // codes taken from the records as stored now; each record is read and written once
-  // with the sum of its lines.
-  {
-    const fs::RecordFile<rec::Towar> tow = goods::towarFile();
-    const fs::RecordFile<rec::TowKat> kat(fs::resolve(s.PathKateg), fs::Count::Floor);
-    const fs::RecordFile<rec::TowGrup> grup(fs::resolve(s.PathGrup), fs::Count::Floor);
-    std::map<std::int32_t, Cy> byTow;
-    for (std::size_t k = 0; k < plan.lines.size(); ++k) {
-      const rec::NaklSod& l = n.sod[plan.lines[k]];
-      byTow[l.Tow] += rec::divCy(rec::mulCy(l.ZenOtp - l.ZenPrix, n.wozw[plan.lines[k]]), kurs);
-    }
-    std::map<std::int32_t, Cy> byKat, byGrup;
-    for (const auto& [code, u] : byTow) {
-      auto t = tow.readIfHeld(code);
-      if (!t) continue;
-      t->NacenWal -= u;
-      tow.write(code, *t);
-      auto c = kat.readIfHeld(t->Kat);
-      if (!c) continue;
-      byKat[t->Kat] += u;
-      if (grup.readIfHeld(c->Grup)) byGrup[c->Grup] += u;
-    }
-    for (const auto& [code, u] : byKat) {
-      auto c = kat.readIfHeld(code);
-      c->NacenWal -= u;
-      kat.write(code, *c);
-    }
-    for (const auto& [code, u] : byGrup) {
-      auto g = grup.readIfHeld(code);
-      g->NacenWal -= u;
-      grup.write(code, *g);
-    }
+  // 8. The markup in conventional units of each line's goods item, category and group
+  // taken back, the codes taken from the records as stored now.
+  std::vector<core::GoodsMarkup> markup;
+  for (std::size_t k = 0; k < plan.lines.size(); ++k) {
+    const rec::NaklSod& l = n.sod[plan.lines[k]];
+    markup.push_back({l.Tow, -core::markupWal(l.ZenOtp, l.ZenPrix, n.wozw[plan.lines[k]], kurs)});
   }
+  core::AddMarkup(markup);
 }
 
 }  // namespace
@@ -336,27 +296,22 @@ WozwOutcome ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out)
   Plan plan;
   WozwProvod work;
   work.SumWozw = sumWozw(n);
-  std::optional<std::string> refusal;
-  std::string error;
-  try {
-    refusal = preflight(n, plan);
-    if (!refusal) {
-      writeAll(n, plan, work);
-      lock.commit();
-    }
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
-  if (refusal) {
-    lock.abandon();
-    return {WozwResult::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}};
-  }
-  if (!error.empty()) {
-    lock.abandon();
-    return {WozwResult::Failed, core::Notice{"Ошибка записи в базу данных! Изменения не сохранены.\r" + error,
-                                             ui::Icon::Error, "Ошибка!", true}};
+  const core::PostingOutcome r = core::runPosting(
+      lock, "Ошибка!",
+      [&]() -> std::optional<core::Notice> {
+        if (std::optional<std::string> why = preflight(n, plan))
+          return core::Notice{*why, ui::Icon::Warning, "Внимание!"};
+        return std::nullopt;
+      },
+      [&] { writeAll(n, plan, work); }, notSavedAfterBeep("Ошибка!"));
+  switch (r.kind) {
+    case core::PostingOutcome::Kind::Stored:
+      break;
+    case core::PostingOutcome::Kind::Refused:
+      return {WozwResult::Refused, r.notice};
+    case core::PostingOutcome::Kind::Failed:
+    case core::PostingOutcome::Kind::NoLock:
+      return {WozwResult::Failed, r.notice};
   }
   out = std::move(work);
   return {WozwResult::Posted, std::nullopt};

@@ -4,7 +4,8 @@
 // WozwKli (dispatch/wozw_kli.h) fills the note, asks its question, takes the posting
 // lock and shows what the posting tells; the posting shows nothing.
 //
-// The posting is one hold of the posting lock:
+// The posting runs in the one posting frame (core::runPosting) under the lock the
+// window took:
 //   1. a pre-flight under the lock reads the dispatch note's lines again and refuses,
 //      naming the line and what remains, when a quantity would take back more than was
 //      dispatched less what earlier returns took (another workstation may have returned

@@ -5,7 +5,7 @@
 #include "core/connect.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/notice.h"
+#include "core/posting.h"
 #include "core/reserve.h"
 #include "dispatch/amounts.h"
 #include "platform/base/error.h"
@@ -41,131 +41,129 @@ int freeWremOtpNom() {
 WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
                           int& nom) {
   const core::Globals& s = core::g();
-  nom = freeWremOtpNom();
-  if (nom == 0) {
-    lock.abandon();
-    return {WremOtpResult::NoNumber, core::Notice{"Внимание! Число незакрытых накладных превышает максимум (99 шт.)",
-                                                  ui::Icon::None, "Сохранение временной накладной"}};
+  const core::PostingOutcome r = core::runPosting(
+      lock, "",
+      [&]() -> std::optional<core::Notice> {
+        nom = freeWremOtpNom();
+        if (nom == 0)
+          return core::Notice{"Внимание! Число незакрытых накладных превышает максимум (99 шт.)", ui::Icon::None,
+                              "Сохранение временной накладной"};
+        return std::nullopt;
+      },
+      [&] {
+        std::array<Cy, 4> itog{};
+        std::vector<std::uint8_t> bytes;
+        for (const OtpStr& l : in.lines) {
+          if (l.Kol <= Cy{}) continue;  // a row with no quantity is not stored
+          if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
+            throw base::VbError(63, "партия " + std::to_string(l.Part));
+          const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
+          rec::NaklSod d;
+          d.NomDok = 0;
+          d.Part = static_cast<std::int16_t>(l.Part);
+          d.Post = b.Post;
+          d.Tow = l.Tow;
+          d.ZenPost = b.ZenPrix;
+          d.ZenPrix = b.ZenPrix;
+          d.ZenOtp = l.Wrem ? l.Zen : round2(l.Zen);
+          d.ZenSkl = b.ZenOtp;
+          d.Kol = l.Kol;
+          d.Stel = b.Stel;
+          d.Pol = b.Pol;
+          d.Mest = b.Mest;
+          d.Stran = b.Stran;
+          d.TamDekl = b.TamDekl;
+          itog[0] += sum2(d.Kol, d.ZenPost);
+          itog[1] += sum2(d.Kol, d.ZenPrix);
+          itog[2] += sum2(d.Kol, d.ZenOtp);
+          itog[3] += sum2(d.Kol, d.ZenSkl);
+          const std::size_t off = bytes.size();
+          bytes.resize(off + rec::NaklSod::kSize);
+          d.encode(bytes.data() + off);
+        }
+        // The lines file whole (a file left behind without its header loses its old
+        // records), then the header that makes the note exist.
+        fs::RawRecordFile(core::rasxTmpSodFile(nom), rec::NaklSod::kSize).rewrite(bytes);
+        rec::NaklSha h;
+        h.Nom = 1;
+        h.Vid = (in.tekOper == 111 || in.tekOper == 11) ? 5 : 4;
+        h.Data = s.WorkDate;
+        h.Kontr = in.kli;
+        h.NomDokTxt = "Времен";
+        h.Neprow = in.neprow;
+        h.NomFaktur = 0;
+        h.SumPost = itog[0];
+        h.SumSeb = itog[1];
+        h.SumDok = itog[2];
+        h.SumSkl = itog[3];
+        h.Skl = in.skl;
+        h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
+        std::vector<std::uint8_t> head(rec::NaklSha::kSize);
+        h.encode(head.data());
+        fs::RawRecordFile(core::rasxTempFile(nom), rec::NaklSha::kSize).rewrite(head);
+        // The reservations now belong to the note.
+        core::SettleWrem();
+      },
+      [](const std::string& reason) { return core::Notice{wremError(reason), ui::Icon::None, "", true}; });
+  switch (r.kind) {
+    case core::PostingOutcome::Kind::Stored:
+      return {WremOtpResult::Stored, std::nullopt};
+    case core::PostingOutcome::Kind::Refused:
+      return {WremOtpResult::NoNumber, r.notice};
+    case core::PostingOutcome::Kind::Failed:
+    case core::PostingOutcome::Kind::NoLock:
+      break;
   }
-  std::string error;
-  try {
-    std::array<Cy, 4> itog{};
-    std::vector<std::uint8_t> bytes;
-    for (const OtpStr& l : in.lines) {
-      if (l.Kol <= Cy{}) continue;  // a row with no quantity is not stored
-      if (l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size())
-        throw base::VbError(63, "партия " + std::to_string(l.Part));
-      const rec::Partija& b = masPartij[static_cast<std::size_t>(l.Part)];
-      rec::NaklSod d;
-      d.NomDok = 0;
-      d.Part = static_cast<std::int16_t>(l.Part);
-      d.Post = b.Post;
-      d.Tow = l.Tow;
-      d.ZenPost = b.ZenPrix;
-      d.ZenPrix = b.ZenPrix;
-      d.ZenOtp = l.Wrem ? l.Zen : round2(l.Zen);
-      d.ZenSkl = b.ZenOtp;
-      d.Kol = l.Kol;
-      d.Stel = b.Stel;
-      d.Pol = b.Pol;
-      d.Mest = b.Mest;
-      d.Stran = b.Stran;
-      d.TamDekl = b.TamDekl;
-      itog[0] += sum2(d.Kol, d.ZenPost);
-      itog[1] += sum2(d.Kol, d.ZenPrix);
-      itog[2] += sum2(d.Kol, d.ZenOtp);
-      itog[3] += sum2(d.Kol, d.ZenSkl);
-      const std::size_t off = bytes.size();
-      bytes.resize(off + rec::NaklSod::kSize);
-      d.encode(bytes.data() + off);
-    }
-    // The lines file whole (a file left behind without its header loses its old
-    // records), then the header that makes the note exist.
-    fs::RawRecordFile(core::rasxTmpSodFile(nom), rec::NaklSod::kSize).rewrite(bytes);
-    rec::NaklSha h;
-    h.Nom = 1;
-    h.Vid = (in.tekOper == 111 || in.tekOper == 11) ? 5 : 4;
-    h.Data = s.WorkDate;
-    h.Kontr = in.kli;
-    h.NomDokTxt = "Времен";
-    h.Neprow = in.neprow;
-    h.NomFaktur = 0;
-    h.SumPost = itog[0];
-    h.SumSeb = itog[1];
-    h.SumDok = itog[2];
-    h.SumSkl = itog[3];
-    h.Skl = in.skl;
-    h.Kurs = static_cast<float>(s.TekKurs.Kurs.toDouble());
-    std::vector<std::uint8_t> head(rec::NaklSha::kSize);
-    h.encode(head.data());
-    fs::RawRecordFile(core::rasxTempFile(nom), rec::NaklSha::kSize).rewrite(head);
-    // The reservations now belong to the note.
-    core::SettleWrem();
-    if (!lock.release()) error = lock.error();
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::logic_error& e) {
-    error = e.what();
-  }
-  if (!error.empty()) {
-    lock.abandon();
-    return {WremOtpResult::Failed, core::Notice{wremError(error), ui::Icon::None, "", true}};
-  }
-  return {WremOtpResult::Stored, std::nullopt};
+  return {WremOtpResult::Failed, r.notice};
 }
 
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   out = WremOtp{};
-  std::string damaged;
-  std::string error;
-  try {
-    const fs::RawRecordFile sha(core::rasxTempFile(n), rec::NaklSha::kSize);
-    const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
-    if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
-      lock.abandon();
-      return {ZagrWremResult::Gone, std::nullopt};
-    }
-    if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
-      damaged = "нет заголовка накладной";
-    } else if (sod.length() % static_cast<std::int64_t>(rec::NaklSod::kSize) != 0) {
-      damaged = "файл строк накладной поврежден";
-    } else {
-      std::vector<std::uint8_t> b(rec::NaklSha::kSize);
-      sha.read(1, b.data());
-      out.sha = rec::NaklSha::decode(b.data());
-      out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
-      for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
-        const rec::NaklSod& d = out.lines[i];
-        if (d.Part < 1 || d.Kol <= Cy{} || d.ZenOtp < Cy{})
-          damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
-      }
-    }
-    if (damaged.empty()) {
-      // The lines are reserved already: they become this workstation's rows again.
-      core::ReserveRows rows;
-      for (const rec::NaklSod& d : out.lines) rows.keep(d.Part, d.Kol);
-      rows.journal();
-      fs::removeFile(core::rasxTempFile(n));
-      if (sod.exists()) fs::removeFile(core::rasxTmpSodFile(n));
-      if (!lock.release()) error = lock.error();
-    }
-  } catch (const base::VbError& e) {
-    error = e.what();
-  } catch (const std::logic_error& e) {
-    error = e.what();
-  }
-  if (!damaged.empty()) {
-    lock.abandon();
+  bool gone = false;
+  const core::PostingOutcome r = core::runPosting(
+      lock, kOtpTitle,
+      [&]() -> std::optional<core::Notice> {
+        const fs::RawRecordFile sha(core::rasxTempFile(n), rec::NaklSha::kSize);
+        const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
+        if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
+          gone = true;
+          return std::nullopt;
+        }
+        std::string damaged;
+        if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
+          damaged = "нет заголовка накладной";
+        } else if (sod.length() % static_cast<std::int64_t>(rec::NaklSod::kSize) != 0) {
+          damaged = "файл строк накладной поврежден";
+        } else {
+          std::vector<std::uint8_t> b(rec::NaklSha::kSize);
+          sha.read(1, b.data());
+          out.sha = rec::NaklSha::decode(b.data());
+          out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
+          for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
+            const rec::NaklSod& d = out.lines[i];
+            if (d.Part < 1 || d.Kol <= Cy{} || d.ZenOtp < Cy{})
+              damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
+          }
+        }
+        if (damaged.empty()) return std::nullopt;
+        return core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
+                            ui::Icon::Warning, "Внимание!"};
+      },
+      [&] {
+        if (gone) return;  // taken over elsewhere meanwhile: nothing to take
+        // The lines are reserved already: they become this workstation's rows again.
+        core::ReserveRows rows;
+        for (const rec::NaklSod& d : out.lines) rows.keep(d.Part, d.Kol);
+        rows.journal();
+        fs::removeFile(core::rasxTempFile(n));
+        if (fs::exists(core::rasxTmpSodFile(n))) fs::removeFile(core::rasxTmpSodFile(n));
+      },
+      notSavedAfterBeep(kOtpTitle));
+  if (!r.stored()) {
     out = WremOtp{};
-    return {ZagrWremResult::Failed,
-            core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
-                         ui::Icon::Warning, "Внимание!"}};
+    return {ZagrWremResult::Failed, r.notice};
   }
-  if (!error.empty()) {
-    lock.abandon();
-    out = WremOtp{};
-    return {ZagrWremResult::Failed, core::Notice{core::notSavedText(error), ui::Icon::Error, "Отпуск товаров", true}};
-  }
+  if (gone) return {ZagrWremResult::Gone, std::nullopt};
   return {ZagrWremResult::Resumed, std::nullopt};
 }
 

@@ -41,9 +41,7 @@ DispatchOutcome NaklScet(std::int16_t nomZak, std::int16_t sklOtp) {
     if (!yes(*q)) return stop();
     doc.consignment = true;
   }
-  if (const auto end = checkOrderDispatch(lock, plan)) return told(*end);
-  if (!yes(confirmQuestion(plan))) return stop();
-  return told(postOrderDispatch(lock, doc, plan));
+  return told(postOrderDispatch(lock, doc, plan, yes));
 }
 
 }  // namespace orders

@@ -1,11 +1,11 @@
 #include "orders/dispatch_order_post.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "core/archive.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -13,12 +13,16 @@
 #include "core/krt.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/posting.h"
 #include "core/records/dispatch07.h"
 #include "core/records/money_text.h"
 #include "core/reserve.h"
+#include "core/sale_note.h"
 #include "core/stat.h"
+#include "core/vurn.h"
 #include "dispatch/akt.h"
 #include "dispatch/invoice.h"
+#include "dispatch/post.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -33,19 +37,10 @@ namespace {
 using rec::Cy;
 
 constexpr std::int16_t kClientKind = 1;  // statistics and account cards of clients
-constexpr std::int64_t kMaxNom = 32767;
 const char kProizvodstvo[] = "Производство";
 const char kNotPosted[] = " Отпуск по заказу не проведен.";
-const char kWriteFailed[] = "Ошибка записи в базу данных! Изменения не сохранены.";
 
 using rec::round2;
-
-// A money value in conventional units at `rate` (four decimals, not rounded to kopecks).
-Cy inWal(Cy v, double rate) {
-  const std::optional<Cy> w = Cy::tryFromDouble(v.toDouble() / rate);
-  if (!w) throw base::VbError(6, "rate");
-  return *w;
-}
 
 // Element of a table read whole, by record number; nullptr outside it.
 template <class T>
@@ -71,10 +66,7 @@ std::string goodsTitle(const OrderDispatchPlan& w, std::int32_t tow) {
 std::optional<std::string> preflight(OrderDispatchPlan& w) {
   const core::Globals& g = core::g();
   if (g.TekKurs.Kurs.ticks <= 0) return std::string("Курс условной единицы должен быть больше нуля.") + kNotPosted;
-  if (!core::WorkDateMatches())
-    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
-           kNotPosted + " Запустите программу заново.";
-  w.rate = g.TekKurs.Kurs.toDouble();
+  if (auto r = core::workDateRefusal(kNotPosted)) return r;
   w.suppliers = parties::kontrFile(parties::Party::Supplier).count();
   for (const rec::NaklSod& n : w.naklStroki) {
     if (n.Post < 0 || n.Post > w.suppliers)
@@ -87,18 +79,21 @@ std::optional<std::string> preflight(OrderDispatchPlan& w) {
       return "Группы с кодом " + std::to_string(k->Grup) + " нет в справочнике." + kNotPosted;
   }
   const auto count = [](const std::string& file, std::size_t size) { return fs::RawRecordFile(file, size).count(); };
-  const std::int64_t nakl = count(core::rasx3File(), rec::NaklSha::kSize) + 1;
-  if (nakl > kMaxNom) return std::string("В этом месяце уже 32767 расходных накладных.") + kNotPosted;
+  const std::int64_t nakl = core::nextNaklNom(core::rasx3File());
+  if (nakl > core::kMaxNom) return std::string("В этом месяце уже 32767 расходных накладных.") + kNotPosted;
   w.nomNakl = static_cast<std::int16_t>(nakl);
-  const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
-  if (!f) return dispatch::kInvoiceFullText + std::string(kNotPosted);
-  w.nomFaktur = *f;
+  // Only a sale draws a VAT invoice number: production buys nothing.
+  w.nomFaktur = 0;
+  if (!w.production()) {
+    const std::optional<std::int16_t> f = dispatch::nextInvoiceNom();
+    if (!f) return dispatch::kInvoiceFullText + std::string(kNotPosted);
+    w.nomFaktur = *f;
+  }
   const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
-  if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > kMaxNom ||
-      count(core::ocenSodFile(), rec::AktSod::kSize) + lines > kMaxNom ||
-      count(core::ocenShaFile(), rec::AktSha::kSize) + 1 > kMaxNom ||
-      count(core::vurnFile(), rec::VurnOper::kSize) + 3 > kMaxNom ||
-      count(core::krtFile(kClientKind), rec::KrtOper::kSize) + 1 > kMaxNom)
+  if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > core::kMaxNom ||
+      count(core::ocenSodFile(), rec::AktSod::kSize) + lines > core::kMaxNom ||
+      count(core::ocenShaFile(), rec::AktSha::kSize) + 1 > core::kMaxNom || !core::VurnHasRoom(3) ||
+      count(core::krtFile(kClientKind), rec::KrtOper::kSize) + 1 > core::kMaxNom)
     return std::string("Файлы документов этого месяца заполнены: в них не может быть больше 32767 записей.") +
            kNotPosted;
   if (!w.production() && !parties::readKontr(parties::Party::Client, w.zakaz.Kontr))
@@ -154,17 +149,13 @@ void settle(const OrderDispatchDoc& doc, OrderDispatchPlan& w, Cy sumDok, const 
 }
 
 // PostOrderDispatch after its confirmation: every write of the dispatch, in order. The
-// first that fails throws, and the caller undoes the whole posting.
+// first that fails throws, and the frame undoes the whole posting.
 void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<core::Notice>& told,
               const core::PostingLock& lock) {
   const core::Globals& g = core::g();
-  const OrderDispatchPlan& plan = w;
   const bool realiz = doc.consignment || w.production();
-  const float kurs = static_cast<float>(plan.rate);
-  const std::int16_t nomNakl = plan.nomNakl;
-  std::vector<Cy> sumPostav(static_cast<std::size_t>(plan.suppliers) + 1);
-  std::vector<Cy> nacPostav(sumPostav.size());
-  Cy sumSeb, sumDok, sumSkl, nacenka, sumPereoc;
+  const std::int16_t nomNakl = w.nomNakl;
+  Cy sumPereoc;
   std::vector<rec::AktSod> akt;
 
   // Batches, each read afresh (two lines may share one).
@@ -176,53 +167,33 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
     const Cy zen = n.ZenOtp;
     if (zen != p.ZenOtp) {
       akt.push_back(dispatch::pereocLine(p.Post, p.Skl, p.Tow, p.ZenOtp, zen, q));
-      sumPereoc += round2(rec::mulCy(zen - p.ZenOtp, q));
+      sumPereoc += core::lineAmount(q, zen - p.ZenOtp);
     }
-    if (p.Post > 0 && p.Post < static_cast<std::int64_t>(sumPostav.size())) {
-      sumPostav[static_cast<std::size_t>(p.Post)] += round2(rec::mulCy(q, p.ZenPrix));
-      nacPostav[static_cast<std::size_t>(p.Post)] += round2(inWal(rec::mulCy(zen - p.ZenPrix, q), plan.rate));
-    }
-    // A remainder below the least quantity is no stock: the batch is empty and sold out.
-    p.Ostatok = core::leftAfter(p.Ostatok, q);
-    p.DataOtp = g.WorkDate;
-    p.SumOtp += round2(rec::mulCy(q, zen));
-    p.NacenReal += round2(rec::mulCy(q, zen - p.ZenPrix));
-    sumSeb += round2(rec::mulCy(q, p.ZenPrix));
-    sumDok += round2(rec::mulCy(q, zen));
-    sumSkl += round2(rec::mulCy(q, p.ZenOtp));
-    nacenka += round2(rec::mulCy(q, zen - p.ZenPrix));
+    // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
+    core::takeStock(p, q, {});
+    core::sellFromBatch(p, q, zen);
     sklad.write(n.Part, p);
-    if (p.Ostatok.ticks == 0)
-      for (core::Notice& n : core::AppendArhiv(p)) told.push_back(std::move(n));
+    if (p.Ostatok.ticks == 0) core::archiveSoldOut(p, told, lock);
   }
 
   // The revaluation act of the price differences.
   if (!akt.empty()) dispatch::ZapPereocen(akt, sumPereoc, static_cast<float>(nomNakl), w.zakaz.Kontr);
 
-  // The invoice number of the month's one numbering, then the note.
-  dispatch::takeInvoiceNom(plan.nomFaktur);
-  rec::NaklSha h;
-  h.Nom = nomNakl;
-  h.Vid = realiz ? rec::VidNakl::Realiz : (w.zakaz.Flag != 0 ? rec::VidNakl::Nal : rec::VidNakl::Beznal);
-  h.Data = g.WorkDate;
-  h.Kontr = w.zakaz.Kontr;
-  h.NomDokTxt = base::padRight(std::to_string(nomNakl), 6);
-  h.SumSeb = sumSeb;
-  h.SumDok = sumDok;
-  h.SumSkl = sumSkl;
-  h.SumPost = sumSeb;
-  h.Skl = doc.sklOtp;
-  h.NomFaktur = plan.nomFaktur;
-  h.Kurs = kurs;
-  fs::RecordFile<rec::NaklSha>(core::rasx3File()).write(nomNakl, h);
-  {
-    const fs::RecordFile<rec::NaklSod> sod(core::rasx5File());
-    const std::int64_t base = sod.count();
-    for (std::size_t i = 0; i < w.naklStroki.size(); ++i) {
-      w.naklStroki[i].NomDok = nomNakl;
-      sod.write(base + static_cast<std::int64_t>(i) + 1, w.naklStroki[i]);
-    }
-  }
+  // The invoice number of the year's one numbering (a sale only), then the sale's note:
+  // header, lines, the markup of goods, categories and groups, the suppliers, the
+  // client's card (none for production) and the account-card entry (also for production).
+  if (w.nomFaktur != 0) dispatch::takeInvoiceNom(w.nomFaktur);
+  core::SaleNote note;
+  note.nom = nomNakl;
+  note.vid = realiz ? rec::VidNakl::Realiz : (w.zakaz.Flag != 0 ? rec::VidNakl::Nal : rec::VidNakl::Beznal);
+  note.data = g.WorkDate;
+  note.kontr = w.zakaz.Kontr;
+  note.skl = doc.sklOtp;
+  note.nomFaktur = w.nomFaktur;
+  note.lines = w.naklStroki;
+  const core::SaleWritten written = core::WriteSaleNote(note);
+  for (rec::NaklSod& n : w.naklStroki) n.NomDok = nomNakl;
+  const core::SaleSums& sums = written.sums;
 
   // The sale: the journal's goods at purchase value and trade markup, and the turnover of
   // the month and of the working day (46 debited with the purchase value).
@@ -232,53 +203,18 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
         realiz ? rec::KodOper::Otpusk : (w.zakaz.Flag != 0 ? rec::KodOper::OtpuskNal : rec::KodOper::OtpuskBeznal);
     sale.nom = nomNakl;
     sale.dt = w.production() ? rec::Schet::Sch20 : rec::Schet::Sch62;
-    sale.sale = sumDok;
-    sale.purchase = sumSeb;
-    sale.markup = nacenka;
-    sale.cost = sumSeb;
+    sale.sale = sums.dok;
+    sale.purchase = sums.seb;
+    sale.markup = sums.markup;
+    sale.cost = sums.seb;
     sale.sod = "Заказ №" + std::to_string(w.zakaz.Nom) + " " + base::padRight(w.klient.NazKr, 35);
     // The order dispatch's markup entry is spelt without the leading blank of the others.
     sale.markupSod = "Торговая наценка";
     core::PostSale(sale);
   }
+  if (!w.production()) w.klient = written.client;
 
-  // The suppliers' sales and markups.
-  for (std::size_t k = 1; k < sumPostav.size(); ++k)
-    if (sumPostav[k].ticks > 0)
-      parties::UpdateKontr(parties::Party::Supplier, static_cast<std::int32_t>(k), [&](rec::Kontragent& c) {
-        c.SumProd += sumPostav[k];
-        c.NacenWal += nacPostav[k];
-      });
-
-  // The year's markup of the groups, goods and categories, per line, unrounded.
-  std::map<std::int64_t, bool> grupTouched, towTouched, katTouched;
-  for (const rec::NaklSod& n : w.naklStroki) {
-    const Cy m = inWal(rec::mulCy(n.ZenOtp - n.ZenPrix, n.Kol), plan.rate);
-    rec::Towar* t = at(w.towTab, n.Tow);
-    rec::TowKat* k = at(w.katTab, t->Kat);
-    rec::TowGrup* gr = at(w.grupTab, k->Grup);
-    gr->NacenWal += m;
-    t->NacenWal += m;
-    k->NacenWal += m;
-    grupTouched[k->Grup] = towTouched[n.Tow] = katTouched[t->Kat] = true;
-  }
-  for (const auto& [n, _] : grupTouched)
-    fs::RecordFile<rec::TowGrup>(fs::resolve(g.PathGrup)).write(n, *at(w.grupTab, n));
-  for (const auto& [n, _] : towTouched)
-    fs::RecordFile<rec::Towar>(fs::resolve(g.PathTowar)).write(n, *at(w.towTab, n));
-  for (const auto& [n, _] : katTouched)
-    fs::RecordFile<rec::TowKat>(fs::resolve(g.PathKateg)).write(n, *at(w.katTab, n));
-
-  // The client's card, read afresh, and the account-card entry (also for production).
-  if (!w.production())
-    w.klient = parties::UpdateKontr(parties::Party::Client, w.zakaz.Kontr, [&](rec::Kontragent& c) {
-      c.DataOper = g.WorkDate;
-      c.Saldo += sumDok;
-      c.NacenWal += inWal(sumDok - sumSeb, plan.rate);
-    });
-  core::AppendKrtEntry(kClientKind, w.zakaz.Kontr, rec::VidKrtOper::Towar, nomNakl, sumSeb, sumDok);
-
-  settle(doc, w, sumDok, lock);
+  settle(doc, w, sums.dok, lock);
 }
 
 }  // namespace
@@ -398,37 +334,41 @@ std::optional<DispatchQuestion> unpaidQuestion(const OrderDispatchPlan& w) {
                           kDispatchTitle};
 }
 
-std::optional<DispatchEnd> checkOrderDispatch(core::PostingLock& lock, OrderDispatchPlan& w) {
-  std::optional<std::string> refusal;
-  try {
-    refusal = preflight(w);
-  } catch (const base::VbError& e) {
-    refusal = std::string(e.what()) + kNotPosted;
-  }
-  if (!refusal) return std::nullopt;
-  lock.abandon();
-  return DispatchEnd{DispatchOutcome::Refused, core::Notice{*refusal, ui::Icon::Warning, "Внимание!"}, {}};
-}
-
 DispatchQuestion confirmQuestion(const OrderDispatchPlan& w) {
   return {"Закончить отпуск товаров по заказу № " + std::to_string(w.zakaz.Nom) + " ?", kDispatchTitle,
           ui::Icon::Question};
 }
 
-DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& w) {
+DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& w,
+                              const std::function<bool(const DispatchQuestion&)>& ask) {
   std::vector<core::Notice> told;
-  const auto failed = [&](const std::string& reason) {
-    return DispatchEnd{DispatchOutcome::Failed,
-                       core::Notice{std::string(kWriteFailed) + "\r" + reason, ui::Icon::Error, kDispatchTitle, true},
-                       std::move(told)};
-  };
-  try {
-    writeAll(doc, w, told, lock);
-  } catch (const std::exception& e) {
-    lock.abandon();
-    return failed(e.what());
+  bool stopped = false;
+  const core::PostingOutcome r = core::runPosting(
+      lock, kDispatchTitle,
+      [&]() -> std::optional<core::Notice> {
+        std::optional<std::string> refusal;
+        try {
+          refusal = preflight(w);
+        } catch (const base::VbError& e) {
+          refusal = std::string(e.what()) + kNotPosted;
+        }
+        if (refusal) return core::Notice{*refusal, ui::Icon::Warning, "Внимание!"};
+        if (ask(confirmQuestion(w))) return std::nullopt;
+        // The user stopped: nothing written, nothing to tell.
+        stopped = true;
+        return core::Notice{};
+      },
+      [&] { writeAll(doc, w, told, lock); }, dispatch::notSavedAfterBeep(kDispatchTitle));
+  if (stopped) return DispatchEnd{DispatchOutcome::Stopped, std::nullopt, {}};
+  switch (r.kind) {
+    case core::PostingOutcome::Kind::Stored:
+      break;
+    case core::PostingOutcome::Kind::Refused:
+      return DispatchEnd{DispatchOutcome::Refused, r.notice, {}};
+    case core::PostingOutcome::Kind::Failed:
+    case core::PostingOutcome::Kind::NoLock:
+      return DispatchEnd{DispatchOutcome::Failed, r.notice, std::move(told)};
   }
-  if (!lock.release()) return failed(lock.error());
   return DispatchEnd{DispatchOutcome::Posted, std::nullopt, std::move(told)};
 }
 

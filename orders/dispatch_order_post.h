@@ -12,11 +12,14 @@
 //   2. allocateOrderDispatch: the free batches given to the order's lines; it stops at
 //      the first batch at another price with the price question until the window hands
 //      it the answer; then the partial and the unpaid questions, which the window asks;
-//   3. checkOrderDispatch: every number and code the writes will take (the pre-flight);
-//      then the window asks its last question (confirmQuestion);
-//   4. postOrderDispatch: the writes in their order and the commit, or nothing at all.
+//   3. postOrderDispatch, in the one posting frame (core::runPosting): the pre-flight of
+//      every number and code the writes will take, the window's last question
+//      (confirmQuestion), then the writes in their order (the batches, the revaluation
+//      act, the sale's note by core::WriteSaleNote, the sale's journal and turnover, the
+//      settlement of the order) and the commit, or nothing at all.
 // A step that ends the dispatch gives the lock back and returns what to tell.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,9 +82,8 @@ struct OrderDispatchPlan {
   bool partial = false;                  // a line is not covered by the free stock
   // Decided by the pre-flight.
   std::int16_t nomNakl = 0;
-  std::int16_t nomFaktur = 0;
+  std::int16_t nomFaktur = 0;            // 0 for production, which draws no VAT invoice number
   std::int64_t suppliers = 0;            // records of Post2.YY
-  double rate = 0;
   bool production() const { return zakaz.Kontr <= 0; }
 };
 
@@ -105,14 +107,14 @@ std::optional<DispatchQuestion> partialQuestion(const OrderDispatchDoc& doc, con
 // consignment.
 std::optional<DispatchQuestion> unpaidQuestion(const OrderDispatchPlan& plan);
 
-// 3. The pre-flight: Refused ends the dispatch (the lock is given back).
-std::optional<DispatchEnd> checkOrderDispatch(core::PostingLock& lock, OrderDispatchPlan& plan);
 // The last question before the writes.
 DispatchQuestion confirmQuestion(const OrderDispatchPlan& plan);
 
-// 4. Writes the dispatch and commits it; the lock is given back in every case. Posted,
-// or Failed with its notice after everything was undone.
-DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& plan);
+// 3. The posting: the pre-flight (Refused, with its notice), the last question asked
+// through `ask` (No: Stopped), the writes and the commit (Posted; Failed with the frame's
+// not-saved notice after a beep, everything undone). The lock is given back in every case.
+DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc, OrderDispatchPlan& plan,
+                              const std::function<bool(const DispatchQuestion&)>& ask);
 
 // The title of the dispatch's messages.
 inline constexpr char kDispatchTitle[] = "Отпуск товаров";

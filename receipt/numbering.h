@@ -12,20 +12,14 @@
 namespace receipt {
 
 // The stock file, the month's note files and the note numbering are shared with the
-// other postings.
+// other postings: a new batch takes a free record of the stock file (core::batchSlots).
+using core::batchSlots;
 using core::kMaxNom;
 using core::nextFaktur;
 using core::nextNaklNom;
 using core::prix3File;
 using core::prix5File;
 using core::rascSlot;
-
-// The batch codes for `lines` new batches, given the whole records of Sklad4.dat as
-// read: line 1 takes the first batch whose remainder is below 0.001, each later line
-// the first such batch from the previous line's slot on (a slot once taken holds
-// stock, so the search moves past it); when none is left the batches are appended
-// after the last record. Reads only the remainders of the bytes.
-std::vector<std::int64_t> batchSlots(const std::vector<std::uint8_t>& sklad, std::size_t lines);
 
 // Unfinished receipts are numbered 1 to 99.
 inline constexpr int kMaxWrem = 99;

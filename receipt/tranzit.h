@@ -4,20 +4,19 @@
 // never enter stock. Inside the receipt's posting (one hold of the posting lock, after
 // the receipt's own journal entries) it writes:
 //   - the issued-invoice counter FakturR.YY + 1 (not for "Непроводная");
-//   - a dispatch note of kind 4 in Rasx3.Sha / Rasx5.Sod of the month, dated with the
-//     receipt's document date, its lines with batch code 0;
-//   - the markup in conventional units, (sale - receipt price) x quantity / rate, added
-//     to NacenWal of each line's goods, of its category and of the category's group,
-//     each record read afresh from its file (so what other workstations wrote stays,
-//     and codes added after the window opened are found; codes beyond the files are
-//     passed over);
+//   - the sale's note by the one writer of a sale (core::WriteSaleNote): a dispatch note
+//     of kind 4 in Rasx3.Sha / Rasx5.Sod of the month, dated with the receipt's document
+//     date, its lines with batch code 0; the markup in conventional units of each line's
+//     goods, category and group, each record read afresh from its file (so what other
+//     workstations wrote stays, and codes added after the window opened are found;
+//     codes beyond the files are passed over); the supplier's card (nothing for
+//     production); the client's card (saldo, markup, date of operation) and its entry
+//     in Kli.Krt;
 //   - one sales-archive row per line (dated with the working date);
-//   - the client's card (saldo, markup, date of operation) and its entry in Kli.Krt;
 //   - the turnover of a sale: 62 D and 41 C the sale total, 42 D the markup, 46 D the
 //     purchase total and 46 C the sale total;
 //   - two journal entries of operation 10 (62/41): the purchase total, then the markup;
-//   - the supplier's card (purchase value of goods sold and markup; nothing for
-//     production) and the client's purchase statistics.
+//   - the client's purchase statistics.
 #include <cstdint>
 #include <string>
 #include <vector>

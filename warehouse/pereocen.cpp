@@ -31,7 +31,6 @@ using rec::Cy;
 
 namespace {
 
-const char kOpTitle[] = "Операции на складах";
 
 // A right-aligned field: padded on the left, a longer text keeps its leftmost characters.
 std::string rightIn(const std::string& s, std::size_t n) {
@@ -228,7 +227,7 @@ Pereocen::Pereocen() : ui::Form("Pereocen") {
 }
 
 void Pereocen::closeRefused(const std::string& text) {
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, kOperTitle);
   unload();
 }
 
@@ -581,7 +580,7 @@ bool Pereocen::AddStr() {
   const Cy rate = g.TekKurs.Kurs;
   if (pereoc && rate.ticks <= 0) {
     ui::msgBox("Курс условной единицы не больше нуля: переоценка невозможна. Установите курс.", ui::Buttons::Ok,
-               ui::Icon::Warning, kOpTitle);
+               ui::Icon::Warning, kOperTitle);
     return false;
   }
   // The goods and warehouse the list showed for this batch: the batch must still hold them.
@@ -697,7 +696,7 @@ bool Pereocen::AddStr() {
       return true;
     case core::Reserved::Failed:
       MasPart[static_cast<std::size_t>(b)] = *first;
-      core::reportNotSaved(r.reason, kOpTitle);
+      core::reportNotSaved(r.reason, kOperTitle);
       return false;
     default:
       MasPart[static_cast<std::size_t>(b)] = r.batch ? *r.batch : *first;
@@ -784,7 +783,7 @@ void Pereocen::cancel() {
     hide();
     return;
   }
-  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
+  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
     return;
   const ReleaseOutcome r = releaseAll(Str);
   if (r.notice) core::show(*r.notice);
@@ -812,7 +811,7 @@ void Pereocen::save() {
   const ui::MsgResult a = ui::msgBox(
       "         Записать результаты ?\rДа - выход с сохранением\rНет - выход без сохранения (отказ от "
       "операции)\rОтмена - продолжить операцию",
-      ui::Buttons::YesNoCancel, ui::Icon::Question, kOpTitle);
+      ui::Buttons::YesNoCancel, ui::Icon::Question, kOperTitle);
   if (a == ui::MsgResult::Cancel) return;
   if (a == ui::MsgResult::No) {
     cancel();
@@ -845,13 +844,13 @@ void Pereocen::pereocAll(bool byRate) {
   if (byRate) {
     if (rate.ticks <= 0) {
       ui::msgBox("Курс условной единицы не больше нуля: переоценка невозможна. Установите курс.", ui::Buttons::Ok,
-                 ui::Icon::Warning, kOpTitle);
+                 ui::Icon::Warning, kOperTitle);
       return;
     }
   } else {
     const auto c = rec::tryCyFromText(txtProc.tag.empty() ? std::string("0") : txtProc.tag);
     if (!c || *c <= Cy::fromTicks(-100 * Cy::kScale)) {
-      ui::msgBox("Процент уценки должен быть больше -100.", ui::Buttons::Ok, ui::Icon::Warning, kOpTitle);
+      ui::msgBox("Процент уценки должен быть больше -100.", ui::Buttons::Ok, ui::Icon::Warning, kOperTitle);
       return;
     }
     pct = *c;
@@ -868,7 +867,7 @@ void Pereocen::pereocAll(bool byRate) {
     if (s.reserved.ticks > 0) held.push_back({s.batch(), s.reserved});
   if (!held.empty()) {
     const core::ReleaseResult r = core::releaseBatches(held);
-    if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
+    if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOperTitle);
     if (r.what != core::Reserved::Done) return;
     for (const auto& [b, p] : r.written)
       if (b <= KolPart()) MasPart[static_cast<std::size_t>(b)] = p;
@@ -929,7 +928,7 @@ void Pereocen::pereocAll(bool byRate) {
   if (lstTow.listCount() > 0) lstTow.setListIndex(0);
   if (skipped > 0)
     ui::msgBox("Партий без цены в у.е. (не переоценены): " + std::to_string(skipped), ui::Buttons::Ok,
-               ui::Icon::Info, kOpTitle);
+               ui::Icon::Info, kOperTitle);
 }
 
 }  // namespace warehouse

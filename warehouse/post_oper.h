@@ -2,8 +2,8 @@
 // The postings of the warehouse operations: the cancel (every line's reservation
 // released) and the posting of a transfer (20), a revaluation (21) or a write-off (22).
 // Each takes the operation as the window filled it, shows nothing and returns what the
-// window is to tell. The posting runs in one hold of the posting lock: every batch it
-// posts is re-read and checked before the first write (a refusal names the line and
+// window is to tell. The posting runs in the posting frame (core/posting.h): every batch
+// it posts is re-read and checked before the first write (a refusal names the line and
 // writes nothing), then the writes, then the commit; a failed write undoes all of it.
 #include <cstdint>
 #include <map>
@@ -80,5 +80,12 @@ ReleaseOutcome releaseAll(const std::vector<StrOper>& lines);
 
 // The journal texts of the documents.
 std::string peremTxt(std::int16_t from, std::int16_t to);  // "с 1 на 2"
+
+// The title the warehouse postings tell under.
+inline constexpr char kOperTitle[] = "Операции на складах";
+
+// How a refusal of a warehouse posting names line i (from 0) of goods `tow`:
+// "Строка <i + 1> (<category goods>): ", the name from `names`.
+std::string lineName(const std::map<std::int32_t, std::string>& names, std::int32_t tow, int i);
 
 }  // namespace warehouse

@@ -10,6 +10,8 @@
 #include "core/globals.h"
 #include "core/notes.h"
 #include "core/period.h"
+#include "core/posting.h"
+#include "core/records/layout.h"
 #include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "core/vurn.h"
@@ -20,11 +22,22 @@
 #include "platform/base/text.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
-#include "warehouse/post_hold.h"
+#include "warehouse/post_oper.h"
 
 namespace warehouse {
 
 using rec::Cy;
+
+namespace {
+
+// The fields of a receipt line the write-back looks for, read where the layout puts them.
+constexpr rec::FieldInfo kNomDok = rec::fieldOf<rec::NaklSod>("NomDok");
+constexpr rec::FieldInfo kPost = rec::fieldOf<rec::NaklSod>("Post");
+constexpr rec::FieldInfo kTow = rec::fieldOf<rec::NaklSod>("Tow");
+constexpr rec::FieldInfo kZenPrix = rec::fieldOf<rec::NaklSod>("ZenPrix");
+static_assert(kNomDok.kind == "i32" && kPost.kind == "i16" && kTow.kind == "i32" && kZenPrix.kind == "cy");
+
+}  // namespace
 
 void ZapKolWozw(const std::vector<PrixStr>& mas) {
   // Each receipt month once: its lines read in one read, the changed ones written back.
@@ -37,28 +50,15 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
     if (bytes.empty()) continue;
     const std::size_t count = bytes.size() / rec::NaklSod::kSize;
     std::map<std::size_t, rec::NaklSod> changed;
-    auto fieldI32 = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                                       static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-    };
-    auto fieldI16 = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-    };
-    auto fieldCy = [&](std::size_t r, std::size_t off) {
-      const std::uint8_t* p = bytes.data() + r * rec::NaklSod::kSize + off;
-      std::uint64_t v = 0;
-      for (int k = 7; k >= 0; --k) v = (v << 8) | p[k];
-      return static_cast<std::int64_t>(v);
-    };
+    auto at = [&](std::size_t r, const rec::FieldInfo& field) { return bytes.data() + r * rec::NaklSod::kSize + field.offset; };
     for (const PrixStr* e : elems) {
       auto match = [&](std::size_t r) {
-        return fieldI32(r, 8) == e->Tow && fieldI16(r, 6) == e->Post && fieldCy(r, 20) == e->ZenPrix.ticks;
+        return rec::getI32(at(r, kTow)) == e->Tow && rec::getI16(at(r, kPost)) == e->Post &&
+               rec::getI64(at(r, kZenPrix)) == e->ZenPrix.ticks;
       };
       std::optional<std::size_t> hit;
       for (std::size_t r = 0; r < count && !hit; ++r)
-        if (fieldI32(r, 0) == e->NomDok && match(r)) hit = r;
+        if (rec::getI32(at(r, kNomDok)) == e->NomDok && match(r)) hit = r;
       for (std::size_t r = 0; r < count && !hit; ++r)
         if (match(r)) hit = r;
       if (!hit) continue;
@@ -73,48 +73,35 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
 
 namespace {
 
-constexpr std::int64_t kMaxNom = 32767;
 const char kNotPosted[] = " Возврат не проведен.";
 
 using rec::round2;
 
-std::string lineName(const WozwDoc& d, int i) {
-  const auto it = d.names.find(d.lines[static_cast<std::size_t>(i)].Tow);
-  return "Строка " + std::to_string(i + 1) + " (" + (it != d.names.end() ? it->second : std::string()) + "): ";
-}
-
 // Everything the posting relies on, re-read under the lock before the first write.
 std::optional<std::string> preflight(const WozwDoc& d) {
-  if (!core::WorkDateMatches())
-    return std::string("Рабочая дата базы данных изменилась: на другом рабочем месте начат новый рабочий день.") +
-           kNotPosted + " Запустите программу заново.";
+  if (auto r = core::workDateRefusal(kNotPosted)) return r;
   // Every line's batch from one read of the stock file.
   const std::vector<rec::Partija> stock = core::readStock();
   const int n = static_cast<int>(d.lines.size());
   for (int i = 0; i < n; ++i) {
     const rec::NaklSod& l = d.lines[static_cast<std::size_t>(i)];
+    const std::string name = lineName(d.names, l.Tow, i);
     const std::int32_t b = l.NomDok;
     if (b < 1 || static_cast<std::size_t>(b) > stock.size())
-      return lineName(d, i) + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
+      return name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
     const rec::Partija& p = stock[static_cast<std::size_t>(b - 1)];
-    if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return lineName(d, i) + core::kOperedili + kNotPosted;
-    if (l.Kol > p.Ostatok)
-      return lineName(d, i) + "в партии " + std::to_string(b) + " осталось только " +
-             rec::amountInPattern(p.Ostatok, "0.###") + "." + kNotPosted;
+    if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
+    if (l.Kol > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (l.Kol > p.Rezerv)
-      return lineName(d, i) + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+      return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
   }
   if (d.post > 0 && !parties::readKontr(parties::Party::Supplier, d.post))
     return "Карточка поставщика " + std::to_string(d.post) + " не найдена." + kNotPosted;
-  auto countOf = [](const std::string& path, std::size_t size) {
-    return fs::RawRecordFile(path, size, fs::Count::Floor).count();
-  };
-  if (countOf(core::rasx3File(), rec::NaklSha::kSize) + 1 > kMaxNom)
+  if (core::nextNaklNom(core::rasx3File()) > core::kMaxNom)
     return std::string("В этом месяце уже 32767 накладных.") + kNotPosted;
-  if (countOf(core::rasx5File(), rec::NaklSod::kSize) + n > kMaxNom)
+  if (fs::RecordFile<rec::NaklSod>(core::rasx5File(), fs::Count::Floor).count() + n > core::kMaxNom)
     return std::string("Строк накладных этого месяца было бы больше 32767.") + kNotPosted;
-  if (countOf(core::vurnFile(), rec::VurnOper::kSize) + 2 > kMaxNom)
-    return std::string("В журнале операций этого месяца уже 32767 записей.") + kNotPosted;
+  if (!core::VurnHasRoom(2)) return core::kVurnFullText + std::string(kNotPosted);
   return std::nullopt;
 }
 
@@ -198,14 +185,18 @@ std::int16_t EndWozw(const WozwDoc& d, WozwOutcome& out) {
 WozwOutcome PostWozw(core::PostingLock& lock, const WozwDoc& doc) {
   WozwOutcome out;
   std::int16_t nom = 0;
-  const HoldResult r = runHold(lock, [&]() -> std::optional<std::string> {
-    if (auto refusal = preflight(doc)) return refusal;
-    nom = EndWozw(doc, out);
-    core::SettleWrem();
-    return std::nullopt;
-  });
-  if (!r.stored) {
-    out.notice = holdNotice(r);
+  const core::PostingOutcome r = core::runPosting(
+      lock, kOperTitle,
+      [&]() -> std::optional<core::Notice> {
+        if (auto text = preflight(doc)) return core::Notice{std::move(*text), ui::Icon::Warning, kOperTitle};
+        return std::nullopt;
+      },
+      [&] {
+        nom = EndWozw(doc, out);
+        core::SettleWrem();
+      });
+  if (!r.stored()) {
+    out.notice = r.notice;
     return out;
   }
   out.posted = true;

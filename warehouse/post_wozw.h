@@ -2,10 +2,11 @@
 // The posting of a return of goods to a supplier (EndWozw): the batches written off,
 // the turnover, the return note (header and lines), the journal, the supplier's card
 // and account card, and the returned quantities on the receipt lines the goods came in
-// with. One hold of the posting lock: every line's batch re-read and checked before the
-// first write (a refusal names the line and writes nothing), then the writes and the
-// settling of the workstation's reservation journal, then the commit; a failed write
-// undoes all of it. Shows nothing: the outcome says what the window is to tell.
+// with. It runs in the posting frame (core/posting.h): every line's batch re-read and
+// checked before the first write (a refusal names the line and writes nothing), then the
+// writes and the settling of the workstation's reservation journal, then the commit; a
+// failed write undoes all of it. Shows nothing: the outcome says what the window is to
+// tell.
 #include <cstdint>
 #include <map>
 #include <optional>

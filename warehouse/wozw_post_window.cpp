@@ -25,6 +25,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/app.h"
 #include "platform/ui/msgbox.h"
+#include "warehouse/post_oper.h"
 
 namespace warehouse {
 
@@ -33,7 +34,6 @@ using rec::Cy;
 namespace {
 
 const char kTitle[] = "Возврат товаров";
-const char kOpTitle[] = "Операции на складах";
 
 std::string rightIn(const std::string& s, std::size_t n) {
   return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
@@ -410,8 +410,10 @@ bool WozwPost::AddStrWozw() {
   }
 
   // Under the lock: the batch re-read and checked, and when another workstation took
-  // some of it meanwhile the question asked again while the lock is held.
-  const core::ReserveResult r = core::reserveBatch({b, listTow, TekSkl, KodPost}, q, askFree);
+  // some of it meanwhile the question asked again while the lock is held; a free
+  // quantity below 0.001 is nothing to return (a beep, nothing reserved).
+  const core::ReserveResult r =
+      core::reserveBatch({b, listTow, TekSkl, KodPost}, q, askFree, core::BelowLeast::Nothing);
   switch (r.what) {
     case core::Reserved::Done:
     case core::Reserved::Partial:
@@ -511,12 +513,12 @@ void WozwPost::cancel() {
     hide();
     return;
   }
-  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) != ui::MsgResult::Yes)
+  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
     return;
   std::vector<core::WremRow> held;
   for (const rec::NaklSod& l : MasStrWozw) held.push_back({l.NomDok, l.Kol});
   const core::ReleaseResult r = core::leaveBatches(held);
-  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOpTitle);
+  if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOperTitle);
   if (r.what != core::Reserved::Done) return;
   MasStrWozw.clear();
   hide();
@@ -527,7 +529,7 @@ void WozwPost::finish() {
     hide();
     return;
   }
-  if (ui::msgBox("Закончить возврат товаров?", ui::Buttons::YesNo, ui::Icon::Question, kOpTitle) !=
+  if (ui::msgBox("Закончить возврат товаров?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) !=
       ui::MsgResult::Yes)
     return;
   core::PostingLock lock;

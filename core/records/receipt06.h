@@ -52,12 +52,7 @@ struct Partija {
                       text("TamDekl", 118, 25, &Partija::TamDekl), reserved(143, 2)};
   }
   VANTOREL_RECORD_CODEC(Partija)
-
-  // The two rules for reusing a batch slot: the receipt takes a batch whose
-  // remainder is below 0.001 (negative included); the client return and the split
-  // of a transfer or revaluation take one whose remainder is exactly 0.
-  bool isFree() const { return Ostatok.ticks < 10; }
-  bool isEmpty() const { return Ostatok.ticks == 0; }
+  // Which record a new batch may take is core::slotIsFree's (core/notes.h).
 };
 
 // NaklSha.Vid, the kind of a posted note (Prix3.Sha / Rasx3.Sha).

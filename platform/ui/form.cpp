@@ -323,7 +323,7 @@ void Form::raiseResize() { fire(Resize); }
 
 // ---- focus ----
 
-void Form::moveFocus(Control* to) {
+void Form::moveFocus(Control* to, FocusBy by) {
   Control* from = focused_;
   if (from == to) return;
   focused_ = to;
@@ -335,7 +335,10 @@ void Form::moveFocus(Control* to) {
   if (fromHadFocus) from->raiseLostFocus();
   if (focused_ != to) return;  // a LostFocus handler moved the focus elsewhere
   pendingFocus_ = nullptr;
-  if (to) to->raiseGotFocus();
+  if (!to) return;
+  if (by == FocusBy::Tab && to->kind() == Kind::TextBox && !static_cast<TextBox*>(to)->multiLine())
+    static_cast<TextBox*>(to)->selectAll();
+  to->raiseGotFocus();
 }
 
 void Form::keepFocusInSight() {

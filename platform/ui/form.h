@@ -120,7 +120,12 @@ class Form : public Container {
   std::function<void(bool& cancel, CloseReason reason)> QueryUnload;
 
   // ---- used by the model ----
-  void moveFocus(Control* to);      // LostFocus / GotFocus rules
+  // How the focus arrives. Tab and Shift+Tab select the whole text of a one-line text
+  // box they enter (after the old control's LostFocus, before the box's GotFocus, which
+  // may place the caret otherwise), so what is typed next replaces it; a click or the
+  // program's SetFocus leaves the box's caret and selection as they were.
+  enum class FocusBy { Other, Tab };
+  void moveFocus(Control* to, FocusBy by = FocusBy::Other);  // LostFocus / GotFocus rules
   // The focus leaves a control that is covered or out of view now: it moves on in tab
   // order to the next control the user can reach, or to none.
   void keepFocusInSight();

@@ -98,11 +98,16 @@ void stepList(ListLike& l, int keyCode, int shift) {
 // Ctrl+A selects the whole text of an edit, as on every desktop.
 bool selectsAll(int keyCode, int shift) { return keyCode == 'A' && (shift & ShiftMask::Ctrl) && !(shift & ShiftMask::Alt); }
 
+// Tab (Shift+Tab backwards) moves the focus from `from` to the next control in tab order.
+void tabFrom(Control& from, int shift) {
+  Form& f = from.form();
+  if (Control* next = f.nextInTabOrder(&from, shift & ShiftMask::Shift)) f.moveFocus(next, Form::FocusBy::Tab);
+}
+
 // The default action of a navigation key on the control.
 void defaultKey(Control& target, int keyCode, int shift) {
-  Form& f = target.form();
   if (keyCode == Key::Tab) {
-    if (Control* next = f.nextInTabOrder(&target, shift & ShiftMask::Shift)) f.moveFocus(next);
+    tabFrom(target, shift);
     return;
   }
   switch (target.kind()) {
@@ -240,7 +245,7 @@ void keyDown(Control& target, int keyCode, int shift, char32_t ch) {
   } else if (navigation && f.isLoaded() && keyCode == Key::Tab) {
     // The focus left on a control disabled under it (a box's LostFocus disabled the
     // button the focus was going to) still goes on with Tab.
-    if (Control* next = f.nextInTabOrder(&target, shift & ShiftMask::Shift)) f.moveFocus(next);
+    tabFrom(target, shift);
   }
 }
 

@@ -257,38 +257,6 @@ TEST_F(Entries, TheCashOrder) {
   }
 }
 
-TEST(LeastQuantity, WhatIsLeftAfterUse) {
-  struct Case {
-    const char* name;
-    double v, q, left;
-  };
-  const std::vector<Case> cases = {
-      {"part used", 5, 2, 3},
-      {"all used", 2, 2, 0},
-      {"the least quantity left", 0.002, 0.001, 0.001},
-      {"less than the least left is none", 0.0015, 0.001, 0},
-      {"more used than there was is none", 1, 2, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(core::leftAfter(money(c.v), money(c.q)), money(c.left));
-    rec::Partija b;
-    b.Ostatok = money(c.v + 10);
-    b.Rezerv = money(c.v);
-    core::useUpReserve(b, money(c.q));
-    EXPECT_EQ(b.Rezerv, money(c.left));
-    EXPECT_EQ(b.Ostatok, money(c.v + 10));
-    b.Ostatok = money(c.v);
-    b.Rezerv = money(c.v);
-    core::takeReserved(b, money(c.q));
-    EXPECT_EQ(b.Ostatok, money(c.left));
-    EXPECT_EQ(b.Rezerv, money(c.left));
-  }
-  rec::Partija damaged;
-  damaged.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 5);
-  EXPECT_THROW(core::useUpReserve(damaged, money(1)), base::VbError);
-}
-
 TEST_F(Entries, TheStockFileForAPostingsPlan) {
   rec::Partija a, b;
   a.Kod = 1;

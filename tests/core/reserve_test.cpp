@@ -110,6 +110,7 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
     double quantity, rezervAfter;
     std::vector<std::pair<std::int32_t, Cy>> rows;
     bool supplier = false;  // the batch must still be supplier 5's
+    core::BelowLeast belowLeast = core::BelowLeast::Offered;
   };
   const auto rez = [](double r) { return [r](rec::Partija& p) { p.Rezerv = money(r); }; };
   const std::vector<Case> cases = {
@@ -121,6 +122,10 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
        0.0005, 10, {{1, money(0.0005)}}},
       {"less than the least free, No changes nothing", Op::Reserve, rez(9.9995), 0, 1, false, 0.0005,
        Reserved::Declined, 0, 9.9995, {}},
+      {"less than the least free is nothing to a supplier return", Op::Reserve, rez(9.9995), 0, 1, std::nullopt, 0,
+       Reserved::NothingFree, 0, 9.9995, {}, true, core::BelowLeast::Nothing},
+      {"the least free is offered to a supplier return", Op::Reserve, rez(9.999), 0, 1, true, 0.001,
+       Reserved::Partial, 0.001, 10, {{1, money(0.001)}}, true, core::BelowLeast::Nothing},
       {"more reserved than there is", Op::Reserve, rez(10.5), 0, 1, std::nullopt, 0, Reserved::NothingFree, 0, 10.5,
        {}},
       {"other goods", Op::Reserve, [](rec::Partija& p) { p.Tow = 102; }, 0, 1, std::nullopt, 0, Reserved::Changed, 0,
@@ -138,8 +143,10 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
       {"change with nothing free", Op::Change, [](rec::Partija& p) { p.Ostatok = money(5); p.Rezerv = money(9); },
        4, 8, std::nullopt, 0, Reserved::NothingFree, 0, 9, {}},
       {"release", Op::Release, rez(6), 4, 0, std::nullopt, 0, Reserved::Done, 0, 2, {{1, money(-4)}}},
-      {"release leaves less than the least", Op::Release, rez(4.0005), 4, 0, std::nullopt, 0, Reserved::Done, 0, 0,
-       {{1, money(-4)}}},
+      {"release leaves what another note holds, however little", Op::Release, rez(4.0005), 4, 0, std::nullopt, 0,
+       Reserved::Done, 0, 0.0005, {{1, money(-4)}}},
+      {"change down to none leaves what another note holds", Op::Change, rez(4.0005), 4, 0, std::nullopt, 0,
+       Reserved::Done, 0, 0.0005, {{1, money(-4)}, {1, Cy{}}}},
       {"release of more than is reserved", Op::Release, rez(3), 5, 0, std::nullopt, 0, Reserved::Done, 0, 0,
        {{1, money(-5)}}},
   };
@@ -161,7 +168,7 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
     };
     const core::BatchRef ref{1, 101, 1, c.supplier ? std::optional<std::int32_t>(5) : std::nullopt};
     core::ReserveResult r;
-    if (c.op == Op::Reserve) r = core::reserveBatch(ref, money(c.q), ask);
+    if (c.op == Op::Reserve) r = core::reserveBatch(ref, money(c.q), ask, c.belowLeast);
     if (c.op == Op::Change) r = core::changeReserve(ref, money(c.held), money(c.q), ask);
     if (c.op == Op::Release) r = core::releaseBatch(1, money(c.held));
     EXPECT_EQ(r.what, c.outcome);
@@ -176,6 +183,68 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
       EXPECT_EQ(stock().Rezerv, before.Rezerv);
     }
     EXPECT_EQ(committedRows(), c.rows);
+  }
+}
+
+// A note reserved the last 0.0005 of batch 1; meanwhile the batch may have been emptied
+// and its record taken by a new batch of the same goods, which another note holds 2 of.
+// The note's release, its leaving, its change and the give-back at the next start touch
+// the record only while it still holds the note's batch.
+TEST_F(ReserveService, AReservationGoesBackOnlyToTheBatchItWasTakenOn) {
+  enum class Way { Release, Leave, Change, Restart };
+  struct Case {
+    const char* what;
+    Way way;
+    bool reused;
+    Reserved outcome;
+    double rezervAfter;
+  };
+  const std::vector<Case> cases = {
+      {"release", Way::Release, false, Reserved::Done, 2},
+      {"release after reuse", Way::Release, true, Reserved::Done, 2},
+      {"leave", Way::Leave, false, Reserved::Done, 2},
+      {"leave after reuse", Way::Leave, true, Reserved::Done, 2},
+      {"change", Way::Change, false, Reserved::Done, 3},
+      {"change after reuse", Way::Change, true, Reserved::Changed, 2},
+      {"give-back at the start", Way::Restart, false, Reserved::Done, 2},
+      {"give-back at the start after reuse", Way::Restart, true, Reserved::Done, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    noJournal();
+    put(batch(2));
+    const core::BatchRef ref{1, 101, 1, std::nullopt};
+    ASSERT_EQ(core::reserveBatch(ref, money(0.0005), {}).what, Reserved::Done);
+    ASSERT_EQ(stock().Rezerv, money(2.0005));
+    if (c.reused) {
+      rec::Partija fresh = batch(2);
+      fresh.Ostatok = money(5);
+      fresh.NomDok = 8;
+      fresh.DataPrix = 45366;
+      put(fresh);
+    }
+    const auto rowsBefore = committedRows();
+    Reserved what = Reserved::Done;
+    switch (c.way) {
+      case Way::Release:
+        what = core::releaseBatch(1, money(0.0005)).what;
+        break;
+      case Way::Leave:
+        what = core::leaveBatches({{1, money(0.0005)}}).what;
+        break;
+      case Way::Change:
+        what = core::changeReserve(ref, money(0.0005), money(1), {}).what;
+        break;
+      case Way::Restart:
+        h.onMsgBox(ui::test::textHas("База данных восстановлена!"), ui::MsgResult::Ok);
+        ASSERT_TRUE(core::RecoverReservations());
+        break;
+    }
+    EXPECT_EQ(what, c.outcome);
+    EXPECT_EQ(stock().Rezerv, money(c.rezervAfter));
+    if (c.reused && c.way == Way::Release) {
+      EXPECT_EQ(committedRows(), rowsBefore);  // nothing given back, nothing journalled
+    }
   }
 }
 

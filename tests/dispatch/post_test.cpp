@@ -14,6 +14,7 @@
 #include "dispatch/print_panel.h"
 #include "dispatch/wrem_otp.h"
 #include "parties/skidki.h"
+#include "platform/base/error.h"
 #include "tests/dispatch/dispatch_fixture.h"
 
 namespace dispatch_test {
@@ -296,6 +297,37 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
   EXPECT_EQ(log, expected);
   EXPECT_EQ(batches(db.baza())[0].Ostatok, money(2));
   EXPECT_EQ(batches(db.baza())[0].Rezerv, Cy{});
+}
+
+// A damaged batch whose sales sum would leave the money range: the posting is not saved
+// and tells so after a beep, its reason on a line of its own; nothing is written and the
+// waybill stays with its reservations.
+TEST_F(PostTest, ADamagedBatchsSumOutOfRangeIsNotSavedAndWritesNothing) {
+  rec::Partija damaged = batch(1, 1, 1, 5);
+  damaged.SumOtp = Cy::fromTicks(INT64_MAX - 10);
+  putBatches(db.baza(), {damaged, batch(2, 1, 2, 5)});
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 2, "1");
+    take(f, 1, "2");
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    const int beeps = s.journal().beeps;
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas(std::string(core::kNotSaved) + "\r" + base::errorText(6)) && titleIs("Отпуск товаров") &&
+                   ui::test::iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEndOtp);
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+    EXPECT_EQ(f.Nakl.KolStrok(), 2);
+    EXPECT_FALSE(f.panPrint.visible());
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(batches(db.baza())[0].SumOtp, Cy::fromTicks(INT64_MAX - 10));
+  EXPECT_EQ(rezerv(1), Cy{});
 }
 
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {

@@ -406,10 +406,10 @@ TEST_F(WozwTest, PostingByKind) {
 }
 
 TEST_F(WozwTest, BatchesAndRevaluationAct) {
-  // Records 3 and 7 are exactly empty, record 2 holds 0.0001.
+  // Records 3 and 7 are exactly empty, record 2 holds 0.0001 that a note has reserved.
   std::vector<rec::Partija> sk;
   for (int i = 1; i <= 8; ++i) sk.push_back(batch(static_cast<std::int16_t>(i), 1, 1, (i == 3 || i == 7) ? 0 : 5));
-  sk[1].Ostatok = Cy::fromTicks(1);
+  sk[1].Ostatok = sk[1].Rezerv = Cy::fromTicks(1);
   sk[2].Stel = 9;
   putBatches(db.baza(), sk);
   struct Case {

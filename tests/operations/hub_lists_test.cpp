@@ -269,7 +269,7 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
        {line(2, 5, 1), line(3, 6, 4), line(1, 5, 2)},
        {batch(1, 5, 7), batch(2, 8, 5), batch(3, 6, 3)},
        {5, 5, 3}},
-      {"a ten-thousandth left is none", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0}},
+      {"a ten-thousandth that another note holds stays", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0.0004}},
       {"batch numbers outside the stock file", {line(0, 5, 1), line(9, 5, 1), line(-3, 5, 1)}, {batch(1, 5, 4)}, {4}},
   };
   putKli({card(1, "Волков")});

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "core/records/core01.h"
+#include "core/lock.h"
 #include "core/order_files.h"
+#include "dispatch/wozw_kli_post.h"
 #include "platform/base/text.h"
 #include "tests/orders/dispatch_fixture.h"
 
@@ -405,6 +407,56 @@ TEST_F(DispatchTest, AFullInvoiceNumberingRefusesTheDispatch) {
   EXPECT_EQ(run({{"Номер счета-фактуры превысил бы 32767. Отпуск по заказу не проведен.", MsgResult::Ok}}),
             DispatchOutcome::Refused);
   EXPECT_EQ(files(), before);
+}
+
+// A production order buys nothing: its dispatch draws no VAT invoice number, and a
+// numbering at its last number does not stop it.
+TEST_F(DispatchTest, AProductionOrderDrawsNoInvoiceNumber) {
+  for (const std::int16_t last : {std::int16_t{41}, std::int16_t{32767}}) {
+    SCOPED_TRACE(last);
+    SetUp();
+    db.put<rec::FakturNom>("\\FakturR.24", {fakturNom(last)});
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(0, {{1, {5, 15}}}, true);
+    ASSERT_EQ(run({kConfirm}), DispatchOutcome::Posted);
+    const auto sha = month<rec::NaklSha>("\\Rasx3.Sha");
+    ASSERT_EQ(sha.size(), 1u);
+    EXPECT_EQ(sha[0].Kontr, 0);
+    EXPECT_EQ(sha[0].NomFaktur, 0);
+    EXPECT_EQ(db.get<rec::FakturNom>("\\FakturR.24").at(0).Nom, last);
+  }
+}
+
+// The markup of a dispatch in conventional units is the exact quotient by the rate, the
+// one the client return takes back: at the rate 0.32 a markup of 0.47 is 1.4688 (1.46875,
+// the half to even), and a whole return of the note leaves the goods, category and group
+// markup at exactly 0.
+TEST_F(DispatchTest, AWholeReturnOfTheNoteTakesTheMarkupBackToZero) {
+  core::g().TekKurs.Kurs = money(0.32);
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 5.47, 5)});
+  order(3, {{1, {1, 5.47}}}, true);
+  ASSERT_EQ(run({kConfirm}), DispatchOutcome::Posted);
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[0].NacenWal, money(1.4688));
+  EXPECT_EQ(db.get<rec::TowKat>("\\Kateg.24")[0].NacenWal, money(1.4688));
+  EXPECT_EQ(db.get<rec::TowGrup>("\\Grup.24")[0].NacenWal, money(1.4688));
+
+  dispatch::WozwNakl n;
+  n.kli = 3;
+  n.nazKr = kClient3;
+  n.papkaMes = db.path(kMonth);
+  n.sha = month<rec::NaklSha>("\\Rasx3.Sha").at(0);
+  n.sod = month<rec::NaklSod>("\\Rasx5.Sod");
+  for (std::size_t i = 0; i < n.sod.size(); ++i) {
+    n.recNo.push_back(static_cast<std::int64_t>(i) + 1);
+    n.wozw.push_back(n.sod[i].Kol);
+  }
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  dispatch::WozwProvod out;
+  ASSERT_EQ(dispatch::ZapWozw(lock, n, out).what, dispatch::WozwResult::Posted);
+  EXPECT_EQ(db.get<rec::Towar>("\\Towar6.24")[0].NacenWal, Cy{});
+  EXPECT_EQ(db.get<rec::TowKat>("\\Kateg.24")[0].NacenWal, Cy{});
+  EXPECT_EQ(db.get<rec::TowGrup>("\\Grup.24")[0].NacenWal, Cy{});
 }
 
 }  // namespace

@@ -30,19 +30,21 @@ class WarehousePostingTest : public WarehouseTest {
     u.click(f.cmdEnd);
   }
   // Forty batches: 1 (goods 1, 10 at 10.00) and 2 (goods 2, 5 at 12.00) in warehouse 1,
-  // record 6 with 0.0004 left, record 7 exactly empty when `zero7`, the rest in warehouse 3.
+  // record 6 with 0.0004 left that a note holds, record 7 exactly empty when `zero7`, the
+  // rest in warehouse 3.
   void fortyBatches(bool zero7) {
     std::vector<rec::Partija> b;
     for (int k = 1; k <= 40; ++k) b.push_back(batch(static_cast<std::int16_t>(k), 5, 1, 10, 1, 3));
     b[0] = batch(1, 1, 10);
     b[1] = batch(2, 2, 5, 12, 2);
     b[5] = batch(6, 5, 0.0004, 10, 1, 3);
+    b[5].Rezerv = money(0.0004);
     if (zero7) b[6] = batch(7, 5, 0, 10, 1, 3);
     putStock(b);
   }
 };
 
-TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyRecord) {
+TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstFreeRecord) {
   for (bool zero7 : {true, false}) {
     SCOPED_TRACE(zero7 ? "record 7 empty" : "no empty record");
     fixtures::Db::remove(db.path("032024\\Akt2.Sha"));
@@ -81,7 +83,7 @@ TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstExactlyEmptyReco
     want.encode(wantBytes.data());
     n.encode(gotBytes.data());
     EXPECT_EQ(gotBytes, wantBytes) << "every other field copied from batch 2";
-    EXPECT_EQ(sk[5].Ostatok, money(0.0004));  // small but not empty: not reused
+    EXPECT_EQ(sk[5].Ostatok, money(0.0004));  // small but held by a note: not reused
     const auto sha = month<rec::AktSha>("Akt2.Sha");
     ASSERT_EQ(sha.size(), 3u);
     EXPECT_EQ(sha[2].Nom, 3);

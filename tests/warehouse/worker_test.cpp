@@ -125,12 +125,13 @@ TEST_F(WarehouseWorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNu
   EXPECT_EQ(sha[0].Nom, 1);
   EXPECT_EQ(sha[1].Nom, 2);
   const auto sk = stock();
-  ASSERT_EQ(sk.size(), 11u);  // record 4 (exactly empty) reused, one appended
+  // The free records reused: 4 (exactly empty) and 5 (a negative remainder nobody holds).
+  ASSERT_EQ(sk.size(), 10u);
   EXPECT_EQ(sk[3].Skl, 2);
   EXPECT_EQ(sk[3].Ostatok, money(1));
-  EXPECT_EQ(sk[10].Kod, 11);
-  EXPECT_EQ(sk[10].Skl, 2);
-  EXPECT_EQ(sk[10].Ostatok, money(1));
+  EXPECT_EQ(sk[4].Kod, 5);
+  EXPECT_EQ(sk[4].Skl, 2);
+  EXPECT_EQ(sk[4].Ostatok, money(1));
   EXPECT_EQ(sk[0].Ostatok, money(8));
   EXPECT_EQ(sk[0].Rezerv, Cy{});
   const auto lines = db.get<rec::AktSod>("032024\\Akt3.Sod");

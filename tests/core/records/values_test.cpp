@@ -72,20 +72,6 @@ TEST(Partija, DecodesAStockBatchAndKeepsItsReservedBytes) {
   EXPECT_EQ(out, b);
 }
 
-TEST(Partija, TheTwoSlotReuseRules) {
-  struct Case {
-    std::int64_t ticks;
-    bool free;   // below 0.001: the receipt may reuse it
-    bool empty;  // exactly 0: the client return and split acts may reuse it
-  } cases[] = {{0, true, true}, {9, true, false}, {10, false, false}, {-5, true, false}, {10000, false, false}};
-  for (const Case& c : cases) {
-    Partija p;
-    p.Ostatok = Cy::fromTicks(c.ticks);
-    EXPECT_EQ(p.isFree(), c.free) << c.ticks;
-    EXPECT_EQ(p.isEmpty(), c.empty) << c.ticks;
-  }
-}
-
 TEST(Oborot, ThirtyFiveCellsInRowOrderAndAccountFortySixHasNoOpening) {
   auto b = filled(Oborot::kSize, 0);
   for (std::size_t k = 0; k < Oborot::kCells; ++k) putI64(&b[8 * k], static_cast<std::int64_t>(100 + k));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,82 @@ TEST(Focus, TabFollowsTheRowsOnTheWindow) {
     for (ui::Control* k : tabRound(f, s.user(), 8)) seen.push_back(k ? k->name() : "-");
     EXPECT_EQ(seen, c.want);
     ui::unload<RowsForm>();
+  }
+}
+
+// A card of filled boxes: Tab and Shift+Tab into a one-line box select its whole text, so
+// what the user types replaces the old value; a multi-line box, a click and the
+// program's SetFocus leave the caret where it was, and a box's own GotFocus has the
+// last word.
+TEST(Focus, TabIntoAFilledBoxSelectsItsTextAndTypingReplacesIt) {
+  struct CardForm : ui::Form {
+    ui::TextBox txtName{*this, "txtName"};
+    ui::TextBox txtAddr{*this, "txtAddr"};
+    ui::TextBox txtNote{*this, "txtNote"};  // multi-line
+    ui::TextBox txtCode{*this, "txtCode"};  // its GotFocus puts the caret at the end
+    ui::Button cmdOk{*this, "cmdOk"};
+    CardForm() : ui::Form("CardForm") {
+      setClientSize(6000, 4000);
+      txtName.move(100, 100, 4000, 285);
+      txtAddr.move(100, 500, 4000, 285);
+      txtNote.setMultiLine(true);
+      txtNote.move(100, 900, 4000, 600);
+      txtCode.move(100, 1700, 4000, 285);
+      cmdOk.move(100, 2500, 1200, 375);
+      txtName.setText("ООО Альфа");
+      txtAddr.setText("т. 20-30-40");
+      txtNote.setText("строка");
+      txtCode.setText("123");
+      txtCode.GotFocus = [this] { txtCode.setSelStart(3); };
+    }
+  };
+  enum class How { Tab, ShiftTab, Click, Code };
+  struct Case {
+    const char* what;
+    const char* from;  // where the focus stands first
+    How how;
+    const char* to;    // the box the focus goes to
+    bool lostFocusKeeps;  // the first box's LostFocus puts the focus back into it
+    const char* focused;  // the box typed into
+    const char* typed;
+    const char* text;     // that box's text afterwards
+  } cases[] = {
+      {"Tab into a filled box", "txtName", How::Tab, "", false, "txtAddr", "Ваш адрес", "Ваш адрес"},
+      {"Shift+Tab back into a filled box", "txtAddr", How::ShiftTab, "", false, "txtName", "ЗАО", "ЗАО"},
+      {"Tab from the last control round to the first box", "cmdOk", How::Tab, "", false, "txtName", "ИП", "ИП"},
+      {"Tab into a multi-line box", "txtAddr", How::Tab, "", false, "txtNote", "1", "1строка"},
+      {"Tab into a box whose GotFocus puts the caret at the end", "txtNote", How::Tab, "", false, "txtCode", "4",
+       "1234"},
+      {"Tab from a box whose LostFocus keeps the focus", "txtName", How::Tab, "", true, "txtName", "Х",
+       "ХООО Альфа"},
+      {"a click into a filled box", "txtName", How::Click, "txtAddr", false, "txtAddr", "9", "9т. 20-30-40"},
+      {"the program's SetFocus", "txtName", How::Code, "txtAddr", false, "txtAddr", "9", "9т. 20-30-40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::test::Harness s;
+    auto& f = ui::form<CardForm>();
+    f.show();
+    const auto named = [&f](const std::string& n) -> ui::Control& {
+      for (ui::Control* k : f.children())
+        if (k->name() == n) return *k;
+      throw std::logic_error("no control " + n);
+    };
+    ui::Control& from = named(c.from);
+    from.setFocus();
+    if (c.lostFocusKeeps) from.LostFocus = [&from] { from.setFocus(); };
+    switch (c.how) {
+      case How::Tab: s.user().key(from, ui::Key::Tab); break;
+      case How::ShiftTab: s.user().key(from, ui::Key::Tab, ui::ShiftMask::Shift); break;
+      case How::Click: s.user().click(named(c.to)); break;
+      case How::Code: named(c.to).setFocus(); break;
+    }
+    auto& box = static_cast<ui::TextBox&>(named(c.focused));
+    ASSERT_EQ(f.activeControl(), &box);
+    s.user().type(box, c.typed);
+    EXPECT_EQ(box.text(), c.text);
+    EXPECT_EQ(f.txtAddr.text(), c.focused == std::string("txtAddr") ? c.text : "т. 20-30-40");
+    ui::unload<CardForm>();
   }
 }
 

@@ -281,6 +281,46 @@ TEST_F(QtInput, KeysSelectTextInABoxAndTypingReplacesIt) {
   EXPECT_EQ(edit->selectedText(), QStringLiteral("ОО"));
 }
 
+// Characters typed as the window system delivers them: to the window, which hands
+// them to the widget with the focus.
+void typeInto(QWindow* win, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_J, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(win, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_J, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(win, &up);
+  }
+}
+
+// Tab and Shift+Tab into a filled box select its whole text on the screen as in the
+// model, so what is typed replaces the old value instead of going in front of it.
+TEST_F(QtInput, TabIntoAFilledBoxSelectsItsTextAndTypingReplacesIt) {
+  auto& f = ui::form<Firm>();
+  f.Text2.setText("т. 20-30-40");
+  f.show();
+  ui::input::focus(f.Text1);
+  ui::qt::flush();
+  auto* name = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.Text1));
+  auto* addr = qobject_cast<QLineEdit*>(ui::qt::widgetOf(f.Text2));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(addr, nullptr);
+  QWindow* win = name->window()->windowHandle();
+  ASSERT_NE(win, nullptr);
+  QTest::keyClick(win, Qt::Key_Tab);
+  ASSERT_TRUE(f.Text2.hasFocus());
+  EXPECT_EQ(addr->selectedText(), QStringLiteral("т. 20-30-40"));
+  EXPECT_EQ(f.Text2.selText(), "т. 20-30-40");
+  typeInto(win, QStringLiteral("Ваш адрес"));
+  EXPECT_EQ(f.Text2.text(), "Ваш адрес");
+  EXPECT_EQ(addr->text(), QStringLiteral("Ваш адрес"));
+  QTest::keyClick(win, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(f.Text1.hasFocus());
+  EXPECT_EQ(name->selectedText(), QStringLiteral("Ваша фирма 1"));
+  typeInto(win, QStringLiteral("ООО"));
+  EXPECT_EQ(f.Text1.text(), "ООО");
+  EXPECT_EQ(name->text(), QStringLiteral("ООО"));
+}
+
 // A point of `edit` where a click puts the caret before character `pos`.
 QPoint caretPoint(QLineEdit* edit, int pos) {
   const int y = edit->height() / 2;

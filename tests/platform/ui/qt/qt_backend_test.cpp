@@ -928,6 +928,131 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
   }
 }
 
+// The program's main window: the strip with the toolbar over which the document windows
+// open, each a window of its own.
+class MainStrip : public ui::MdiForm {
+ public:
+  MainStrip() : ui::MdiForm("MainStrip") {
+    setCaption("Главное окно");
+    setClientSize(9000, 600);
+  }
+};
+
+// A document window (a client return, an order, the goods catalogue).
+class DocWindow : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  DocWindow() : ui::Form("DocWindow") {
+    setCaption("Документ");
+    move(600, 1200, 9000, 6000);
+    Text1.move(120, 120, 2000, 315);
+  }
+};
+
+// A dialog out of the taskbar (the input dialog, the goods card).
+class DialogWindow : public ui::Form {
+ public:
+  ui::TextBox Text1{*this, "Text1"};
+  DialogWindow() : ui::Form("DialogWindow") {
+    setCaption("Ввод");
+    setBorder(ui::Border::FixedDialog);
+    setControlBox(false);
+    setShowInTaskbar(false);
+    setClientSize(5000, 2000);
+    Text1.move(120, 120, 2000, 315);
+  }
+};
+
+// Counts how often a window is raised or lowered.
+class Restacks : public QObject {
+ public:
+  explicit Restacks(QWidget* w) : w_(w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == w_ && e->type() == QEvent::ZOrderChange) ++count;
+    return false;
+  }
+
+ private:
+  QWidget* w_;
+};
+
+// A dialog belongs to the window it is opened from, and a box shown over the dialog to
+// the dialog: the window system is told so, which keeps each in front of its own window
+// and leaves the main window behind the document window the user works in. Owned by the
+// main window, a dialog brought the main window up over that document window.
+TEST_F(QtUi, DialogsAndTheirBoxesBelongToTheWindowTheyAreOpenedFrom) {
+  struct Case {
+    const char* what;
+    bool modal;      // the document window is shown modal (else it is the active window)
+    bool maximized;  // and maximized
+    bool box;        // a message box is shown over the dialog
+  } cases[] = {
+      {"the input dialog over a maximized modal window (a return's quantity)", true, true, false},
+      {"the input dialog over a modal window (an order's prepayment)", true, false, false},
+      {"the input dialog over a modeless window", false, false, false},
+      {"a message box over a card opened from a modal window (a composite item)", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& main = ui::form<MainStrip>();
+    main.show();
+    QApplication::processEvents();
+    Restacks mainRestacks(ui::qt::widgetOf(main));
+    auto& doc = ui::form<DocWindow>();
+    doc.setWindowState(c.maximized ? ui::WindowState::Maximized : ui::WindowState::Normal);
+    auto& dlg = ui::form<DialogWindow>();
+    QWindow *docWindow = nullptr, *dialogOwner = nullptr, *dialogWindow = nullptr, *boxOwner = nullptr;
+    const auto work = [&] {
+      docWindow = ui::qt::widgetOf(doc)->windowHandle();
+      soon([&] {
+        QWidget* w = ui::qt::widgetOf(dlg);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->windowHandle(), nullptr);
+        dialogWindow = w->windowHandle();
+        dialogOwner = dialogWindow->transientParent();
+        if (c.box) {
+          soon([&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            boxOwner = box->windowHandle()->transientParent();
+            if (auto* b = qobject_cast<QDialog*>(box)) b->reject();
+          });
+          ui::msgBox("Добавлять ингредиенты можно будет только после ввода(записи) товара при его редактировании!",
+                     ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+        }
+        dlg.hide();
+      });
+      dlg.showModal();
+      QApplication::processEvents();
+      EXPECT_EQ(ui::app().activeForm(), &doc);  // the document window is the user's again
+      EXPECT_EQ(mainRestacks.count, 0);         // and the main window stayed behind it
+    };
+    if (c.modal) {
+      soon([&] {
+        work();
+        doc.hide();
+      });
+      doc.showModal();
+    } else {
+      doc.show();
+      ui::input::activate(doc);
+      QApplication::processEvents();
+      work();
+    }
+    ASSERT_NE(docWindow, nullptr);
+    EXPECT_EQ(dialogOwner, docWindow);
+    if (c.box) {
+      EXPECT_EQ(boxOwner, dialogWindow);
+    }
+    ui::unload<DialogWindow>();
+    ui::unload<DocWindow>();
+    ui::unload<MainStrip>();
+  }
+}
+
 // A window that sets no place of its own opens in the middle of the window it is opened
 // from, wherever that one was moved.
 TEST_F(QtUi, AWindowWithNoPlaceOfItsOwnOpensOverTheWindowItIsOpenedFrom) {

@@ -1,0 +1,251 @@
+// The note of a sale and the markup in conventional units: money goes to conventional
+// units by the exact quotient, the markup follows the goods' chain as stored, and the
+// one writer of a sale's note writes its header, lines, markup and cards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/globals.h"
+#include "core/lock.h"
+#include "core/markup.h"
+#include "core/posting.h"
+#include "core/records/core01.h"
+#include "core/records/goods03.h"
+#include "core/records/parties04.h"
+#include "core/sale_note.h"
+#include "platform/base/date.h"
+#include "platform/ui/headless/harness.h"
+#include "tests/fixtures/db.h"
+
+namespace {
+
+using fixtures::money;
+using rec::Cy;
+using Kind = core::PostingOutcome::Kind;
+
+rec::NaklSod line(std::int16_t post, std::int32_t tow, double kol, double prix, double otp, double skl) {
+  rec::NaklSod d;
+  d.Part = 5;
+  d.Post = post;
+  d.Tow = tow;
+  d.ZenPost = money(prix);
+  d.ZenPrix = money(prix);
+  d.ZenOtp = money(otp);
+  d.ZenSkl = money(skl);
+  d.Kol = money(kol);
+  return d;
+}
+
+// A database of 15 March 2024 at the rate 0.32: group 1; categories 1 (group 1) and 2
+// (group 9, missing); goods 1 and 2 (category 1), 3 (category 2) and 4 (category 7,
+// missing); suppliers 1 and 2; clients 1 and 2.
+class SaleNote : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.connect(base::dateSerial(2024, 3, 15));
+    core::setSleepHook([](int) {});
+    fixtures::Db::writeBytes(db.path("basa.out"), "");
+    fixtures::Db::makeDir(db.path("032024"));
+    core::g().TekKurs.Kurs = money(0.32);
+    rec::TowGrup g;
+    g.Kod = 1;
+    db.put<rec::TowGrup>("Grup.24", {g});
+    std::vector<rec::TowKat> k(2);
+    k[0].Kod = 1;
+    k[0].Grup = 1;
+    k[1].Kod = 2;
+    k[1].Grup = 9;
+    db.put<rec::TowKat>("Kateg.24", k);
+    std::vector<rec::Towar> t(4);
+    const std::int16_t kat[] = {1, 1, 2, 7};
+    for (int i = 0; i < 4; ++i) {
+      t[i].Kod = i + 1;
+      t[i].Kat = kat[i];
+    }
+    db.put<rec::Towar>("Towar6.24", t);
+    std::vector<rec::Kontragent> cards(2);
+    for (int i = 0; i < 2; ++i) {
+      cards[i].Kod = static_cast<std::int16_t>(i + 1);
+      cards[i].Saldo = money(100);
+    }
+    db.put<rec::Kontragent>("Post2.24", cards);
+    db.put<rec::Kontragent>("Klient2.24", cards);
+  }
+  void TearDown() override { core::setSleepHook({}); }
+
+  // Runs `writes` as one posting.
+  core::PostingOutcome post(const std::function<void()>& writes) {
+    return core::runPosting("Проводка", {}, writes);
+  }
+
+  ui::test::Harness h;
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+TEST(MoneyInConventionalUnits, IsTheExactQuotientWithHalvesToEven) {
+  struct Case {
+    double amount, rate, wal;
+  } cases[] = {
+      {0.47, 0.32, 1.4688},   // 1.46875, the half to even: a double quotient gives 1.4687
+      {-0.47, 0.32, -1.4688},
+      {1.25, 0.32, 3.9062},   // 3.90625
+      {1.00, 3, 0.3333},
+      {2.00, 3, 0.6667},
+      {0.0003, 2, 0.0002},    // 0.00015, the half to even
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(core::inWal(money(c.amount), money(c.rate)), money(c.wal));
+  }
+  EXPECT_EQ(core::markupWal(money(6.25), money(5), money(1), money(0.32)), money(3.9062));
+  EXPECT_EQ(core::markupWal(money(5), money(6.25), money(1), money(0.32)), money(-3.9062));
+}
+
+TEST_F(SaleNote, TheMarkupFollowsTheGoodsChainAsStored) {
+  const core::PostingOutcome out = post([] {
+    core::AddMarkup({{1, money(1.5)}, {1, money(0.5)}, {3, money(3)}, {4, money(4)}, {99, money(5)}, {2, money(0)}});
+  });
+  ASSERT_EQ(out.kind, Kind::Stored);
+  const auto t = db.get<rec::Towar>("Towar6.24");
+  const auto k = db.get<rec::TowKat>("Kateg.24");
+  const auto g = db.get<rec::TowGrup>("Grup.24");
+  // Goods 1: two lines added up, into its category 1 and group 1.
+  EXPECT_EQ(t[0].NacenWal, money(2));
+  EXPECT_EQ(k[0].NacenWal, money(2));
+  EXPECT_EQ(g[0].NacenWal, money(2));
+  // Goods 3: its category 2, whose group 9 is missing.
+  EXPECT_EQ(t[2].NacenWal, money(3));
+  EXPECT_EQ(k[1].NacenWal, money(3));
+  // Goods 4: its category 7 is missing, so the goods item alone; goods 99 is not there.
+  EXPECT_EQ(t[3].NacenWal, money(4));
+  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[1].NacenWal, Cy{});
+
+  // Taken back line by line, every figure is exactly as it was.
+  ASSERT_EQ(post([] {
+              core::AddMarkup({{1, money(-1.5)}, {3, money(-3)}, {1, money(-0.5)}, {4, money(-4)}});
+            }).kind,
+            Kind::Stored);
+  for (const rec::Towar& r : db.get<rec::Towar>("Towar6.24")) EXPECT_EQ(r.NacenWal, Cy{});
+  for (const rec::TowKat& r : db.get<rec::TowKat>("Kateg.24")) EXPECT_EQ(r.NacenWal, Cy{});
+  EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).NacenWal, Cy{});
+}
+
+TEST_F(SaleNote, TheWriterWritesTheNoteItsMarkupAndTheCards) {
+  struct Case {
+    const char* name;
+    std::int16_t kontr;
+    bool onCredit;
+  };
+  const Case cases[] = {{"on credit", 1, true}, {"paid at once", 1, false}, {"production", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const std::string kliBefore = fixtures::Db::readBytes(db.path("Klient2.24"));
+    const std::string post2Before = fixtures::Db::readBytes(db.path("Post2.24")).substr(rec::Kontragent::kSize);
+    core::SaleNote note;
+    note.nom = 7;
+    note.vid = rec::VidNakl::Realiz;
+    note.data = base::dateSerial(2024, 3, 3);
+    note.kontr = c.kontr;
+    note.skl = 2;
+    note.nomFaktur = 41;
+    note.onCredit = c.onCredit;
+    // Supplier 1: 6.25 for 5.00 and 0.333 at 4.00 for 3.00; supplier 2 at a purchase
+    // price of 0.
+    note.lines = {line(1, 1, 1, 5, 6.25, 6), line(1, 2, 0.333, 3, 4, 4), line(2, 1, 2, 0, 1, 1)};
+    core::SaleWritten w;
+    ASSERT_EQ(post([&] { w = core::WriteSaleNote(note); }).kind, Kind::Stored);
+
+    // The sums of the lines' kopecks.
+    EXPECT_EQ(w.sums.post, money(6));
+    EXPECT_EQ(w.sums.seb, money(6));
+    EXPECT_EQ(w.sums.dok, money(9.58));
+    EXPECT_EQ(w.sums.skl, money(9.33));
+    EXPECT_EQ(w.sums.markup, money(3.58));
+    const auto sha = db.get<rec::NaklSha>("032024/Rasx3.Sha");
+    ASSERT_EQ(sha.size(), 7u);
+    EXPECT_EQ(sha[6].Nom, 7);
+    EXPECT_EQ(sha[6].Vid, 4);
+    EXPECT_EQ(sha[6].Data, note.data);
+    EXPECT_EQ(sha[6].Kontr, c.kontr);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Rasx3.Sha")).substr(6 * 62 + 14, 6), "7     ");
+    EXPECT_EQ(sha[6].NomFaktur, 41);
+    EXPECT_EQ(sha[6].SumDok, money(9.58));
+    EXPECT_EQ(sha[6].SumSkl, money(9.33));
+    EXPECT_EQ(sha[6].Skl, 2);
+    EXPECT_EQ(sha[6].Kurs, 0.32f);
+    const auto sod = db.get<rec::NaklSod>("032024/Rasx5.Sod");
+    ASSERT_EQ(sod.size(), 3u);
+    for (const rec::NaklSod& d : sod) EXPECT_EQ(d.NomDok, 7);
+    EXPECT_EQ(sod[1].Kol, money(0.333));
+
+    // The markup of each line at the exact quotient: 1.25 / 0.32 and 2 / 0.32 for goods
+    // 1, 0.333 / 0.32 for goods 2, into their category and group.
+    EXPECT_EQ(db.get<rec::Towar>("Towar6.24").at(0).NacenWal, money(3.9062 + 6.25));
+    EXPECT_EQ(db.get<rec::Towar>("Towar6.24").at(1).NacenWal, money(1.0406));
+    EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).NacenWal, money(11.1968));
+
+    // Supplier 1: its purchase value and the lines' markups each in kopecks (3.91 and
+    // 1.04); supplier 2 sold nothing at purchase prices and is not written.
+    const auto post = db.get<rec::Kontragent>("Post2.24");
+    EXPECT_EQ(post[0].SumProd, money(6));
+    EXPECT_EQ(post[0].NacenWal, money(4.95));
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")).substr(rec::Kontragent::kSize), post2Before);
+    EXPECT_EQ(w.suppliers.size(), 1u);
+
+    // The client's card, and the account-card entry dated with the note.
+    if (c.kontr > 0) {
+      const rec::Kontragent kli = db.get<rec::Kontragent>("Klient2.24").at(0);
+      EXPECT_EQ(kli.Saldo, money(c.onCredit ? 109.58 : 100));
+      EXPECT_EQ(kli.NacenWal, money(11.1875));  // 3.58 / 0.32
+      EXPECT_EQ(kli.DataOper, core::g().WorkDate);
+      EXPECT_EQ(w.client.Saldo, kli.Saldo);
+    } else {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Klient2.24")), kliBefore);
+    }
+    const auto krt = db.get<rec::KrtOper>("032024/Kli.Krt");
+    ASSERT_EQ(krt.size(), 1u);
+    EXPECT_EQ(krt[0].Kontr, c.kontr);
+    EXPECT_EQ(krt[0].NomDok, 7.0f);
+    EXPECT_EQ(krt[0].Data, note.data);
+    EXPECT_EQ(krt[0].Vid, rec::VidKrtOper::Towar);
+    EXPECT_EQ(krt[0].SumSeb, money(6));
+    EXPECT_EQ(krt[0].Sum, money(9.58));
+    fixtures::Db::remove(db.path("032024"));
+  }
+}
+
+TEST_F(SaleNote, AClientWithoutACardOrASumOutOfRangeWritesNothing) {
+  struct Case {
+    const char* name;
+    std::int16_t kontr;
+    double zenOtp;
+    Cy clientSaldo;
+  };
+  const Case cases[] = {
+      {"no card 5", 5, 10, money(100)},
+      {"the saldo leaves the money range", 1, 10, Cy::fromTicks(INT64_MAX - 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Kontragent kli;
+    kli.Kod = 1;
+    kli.Saldo = c.clientSaldo;
+    db.put<rec::Kontragent>("Klient2.24", {kli});
+    const auto before = db.snapshot();
+    core::SaleNote note;
+    note.nom = 1;
+    note.kontr = c.kontr;
+    note.lines = {line(1, 1, 1, 5, c.zenOtp, c.zenOtp)};
+    const core::PostingOutcome out = post([&] { core::WriteSaleNote(note); });
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
+}  // namespace
