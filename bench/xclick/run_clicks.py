@@ -12,7 +12,7 @@ after), the first opening apart and the medians of the openings after it.
 The subject starts as the program does: the heap policy first (base::keepHeapForTheWindows),
 the warm-up after its first paint. With XCLICK_NO_WARM_UP=1 in the environment it does
 not warm up, which times what a first opening costs without it. --heap off leaves the
-heap policy out (XCLICK_NO_HEAP=1); --heap both times every window with and without it
+heap policy out (VANTOREL_NO_HEAP=1); --heap both times every window with and without it
 in alternating rounds (off then on, then on then off, ...), a row per round and setting,
 then the medians over the rounds: the figures the heap policy's comment cites.
 
@@ -69,9 +69,9 @@ def click(x, y):
 def subject_env(heap):
     """The subject's environment: the X window system, and the heap policy on or off."""
     env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    env.pop("XCLICK_NO_HEAP", None)
+    env.pop("VANTOREL_NO_HEAP", None)
     if heap == "off":
-        env["XCLICK_NO_HEAP"] = "1"
+        env["VANTOREL_NO_HEAP"] = "1"
     return env
 
 

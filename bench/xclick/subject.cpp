@@ -10,7 +10,7 @@
 // 1500) after the click. Not a test and not part of CI.
 //
 // It starts as the program does: the heap policy first (base::keepHeapForTheWindows;
-// XCLICK_NO_HEAP=1 in the environment leaves it out), the warm-up after the launcher's
+// VANTOREL_NO_HEAP=1 in the environment leaves it out), the warm-up after the launcher's
 // first paint (XCLICK_NO_WARM_UP=1 leaves it out).
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +22,6 @@
 #include <string>
 
 #include "bench/uiqt/screens.h"
-#include "platform/base/heap.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
   int closeAfter = 1500;
   if (argc >= 4 && std::string(argv[2]) == "--close-after") closeAfter = std::atoi(argv[3]);
   // As the program does: the heap policy before the first window.
-  if (!std::getenv("XCLICK_NO_HEAP")) base::keepHeapForTheWindows();
+  bench_qt::heapAsTheProgram();
   int qtArgc = 1;
   ui::qt::Session session(qtArgc, argv);
   std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name);

@@ -15,7 +15,8 @@ namespace base {
 // of it touched, and kept: blocks of up to 16 MB come from the heap rather than from
 // pages of their own, and freed memory stays with the program up to 48 MB instead of
 // going back to the system. The price is that memory, held for the program's life.
-// MEASURED: (filled in from bench/xclick rows)
+// What it changes at a first opening is timed by bench/xclick/run_clicks.py --heap both
+// (its subject starts without it with VANTOREL_NO_HEAP=1 in the environment).
 void keepHeapForTheWindows() {
   constexpr std::size_t kHeap = std::size_t{32} << 20;
   constexpr std::size_t kStep = std::size_t{4} << 20;
