@@ -1,11 +1,6 @@
 // The main program: the Qt window system, then the start-up (working date, database
 // folder, login) and the main window.
-#include <malloc.h>
-
-#include <cstddef>
-#include <cstdlib>
 #include <exception>
-#include <vector>
 
 #include "analysis/registry.h"
 #include "core/forms/startup.h"
@@ -15,6 +10,7 @@
 #include "money/registry.h"
 #include "orders/register.h"
 #include "platform/automation/odt.h"
+#include "platform/base/heap.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
 #include "platform/ui/app.h"
@@ -30,37 +26,9 @@
 #include "stock/frm_prais.h"
 #include "warehouse/register.h"
 
-namespace {
-
-// The program's heap policy. The busiest windows take some 32 MB of heap at their first
-// opening (a stock window over 20 000 batches, a goods chooser over 30 000 goods), and
-// the system fills every fresh page of it with zeros at its first touch, which the user
-// waits for at that opening. So the heap is grown to that size once, before the first
-// window, every page of it touched, and kept: blocks of up to 16 MB come from the heap
-// rather than from pages of their own, and freed memory stays with the program up to
-// 48 MB instead of going back to the system. Timed click to paint, a first opening of
-// those windows is a third to a half shorter with it; the price is that memory, held
-// for the program's life.
-void keepHeapForTheWindows() {
-  constexpr std::size_t kHeap = std::size_t{32} << 20;
-  constexpr std::size_t kStep = std::size_t{4} << 20;
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(4 * kStep));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeap + kHeap / 2));
-  std::vector<void*> blocks;
-  for (std::size_t grown = 0; grown < kHeap; grown += kStep) {
-    auto* b = static_cast<volatile char*>(std::malloc(kStep));
-    if (!b) break;
-    for (std::size_t i = 0; i < kStep; i += 4096) b[i] = 0;
-    blocks.push_back(const_cast<char*>(b));
-  }
-  // Freed together, the blocks stay in the heap for the windows.
-  for (void* b : blocks) std::free(b);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  keepHeapForTheWindows();
+  // The heap the busiest windows take, grown before the first window (platform/base/heap.h).
+  base::keepHeapForTheWindows();
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
   // The office templates installed with the program go into the program folder when it

@@ -20,6 +20,7 @@
 #include "core/records/receipt06.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 #include "platform/fs/text_file.h"

@@ -8,7 +8,6 @@
 
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/notice.h"
 #include "core/records/core01.h"
 #include "core/step.h"
 #include "platform/ui/app.h"
@@ -16,7 +15,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/fs/text_file.h"
+#include "platform/fs/atomic_file.h"
 
 namespace core {
 namespace {
@@ -153,24 +152,6 @@ void PostingLock::abandon() {
   }
   unlock();
 }
-
-void PostingLock::commit() {
-  if (!release()) throw base::VbError(57, error_);
-}
-
-bool PostingLock::finish() {
-  if (release()) return true;
-  reportNotSaved(error_);
-  return false;
-}
-
-std::string notSavedText(const std::string& reason) {
-  std::string text = kNotSaved;
-  if (!reason.empty()) text += "\r" + reason;
-  return text;
-}
-
-void reportNotSaved(const std::string& reason, const std::string& title) { show(notSaved(reason, title)); }
 
 void PostingLock::unlock() {
   lock_.unlock();

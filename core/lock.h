@@ -11,8 +11,8 @@
 //   const core::PostingOutcome out = core::runPosting(lock, title, preflight, writes);
 //   if (out.notice) core::show(*out.notice);  // the window tells it
 //
-// A posting is never committed by accident: leaving the scope without release() or
-// finish() (an early return, an exception) undoes everything it wrote. A posting in
+// A posting is never committed by accident: leaving the scope without release() (an
+// early return, an exception) undoes everything it wrote. A posting in
 // which a write failed can no longer be committed: release() undoes it and answers false.
 //
 // take() is the system's LockBaza with 1, release() LockBaza with 0.
@@ -32,7 +32,7 @@ class PostingLock {
  public:
   PostingLock() = default;
   // Gives the lock back. A posting neither released nor abandoned is undone first:
-  // only release() and finish() commit.
+  // only release() commits.
   ~PostingLock();
   PostingLock(const PostingLock&) = delete;
   PostingLock& operator=(const PostingLock&) = delete;
@@ -56,13 +56,6 @@ class PostingLock {
   // refused or failed). Never throws a file error: an undo that fails is left for the
   // next taker of the lock.
   void abandon();
-  // release() for callers content with the generic message: when the posting is not
-  // saved, reportNotSaved(error()) is shown and the answer is false.
-  bool finish();
-  // release() for postings that report by exception: throws base::VbError(57) with
-  // error() as its reason when the posting is not saved (everything is then undone and
-  // the lock given back).
-  void commit();
   // Commits the posting so far and keeps the lock: what is written after it, until the
   // lock is given back, goes to the files directly, outside any posting (steps whose
   // failure is passed over and must not undo what was committed). Throws
@@ -97,12 +90,6 @@ class PostingLock {
   std::string error_;
 };
 
-// The message of a posting that was not saved: the system's sentence, then on a line
-// of its own the reason as the error names it, with its file ("Диск заполнен: …").
-inline constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
-std::string notSavedText(const std::string& reason);
-// Shows notSavedText(reason) as an error under `title`.
-void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
 
 // The pause between two tries of the lock, in milliseconds.
 inline constexpr int kLockRetryPauseMs = 20;

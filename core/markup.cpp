@@ -14,13 +14,6 @@ using rec::Cy;
 
 namespace {
 
-// Record `kod` as stored now; none for a code outside the file.
-template <class T>
-std::optional<T> stored(const fs::RecordFile<T>& f, std::int64_t kod) {
-  if (kod < 1 || kod > f.count()) return std::nullopt;
-  return f.read(kod);
-}
-
 // Adds each code's sum to NacenWal of its record and writes it back.
 template <class T>
 void addTo(const fs::RecordFile<T>& f, const std::map<std::int32_t, Cy>& sums) {
@@ -49,13 +42,13 @@ void AddMarkup(const std::vector<GoodsMarkup>& lines) {
   // The chain of each goods item as stored now: its category and that category's group.
   std::map<std::int32_t, Cy> towSums, katSums, grupSums;
   for (const auto& [code, sum] : byTow) {
-    const std::optional<rec::Towar> t = stored(tow, code);
+    const std::optional<rec::Towar> t = tow.readIfHeld(code);
     if (!t) continue;
     towSums[code] += sum;
-    const std::optional<rec::TowKat> k = stored(kat, t->Kat);
+    const std::optional<rec::TowKat> k = kat.readIfHeld(t->Kat);
     if (!k) continue;
     katSums[t->Kat] += sum;
-    if (stored(grup, k->Grup)) grupSums[k->Grup] += sum;
+    if (grup.readIfHeld(k->Grup)) grupSums[k->Grup] += sum;
   }
   addTo(tow, towSums);
   addTo(kat, katSums);

@@ -22,9 +22,14 @@ void show(const Notice& n);
 // Shows each notice in turn, in the order the posting met them.
 void show(const std::vector<Notice>& told);
 
-// A posting that was not saved: "Ошибка записи в базу данных! Изменения не сохранены."
-// and, on a line of its own, the reason with its file; the error icon under `title`.
+// The message of a posting that was not saved: the system's sentence, then on a line
+// of its own the reason as the error names it, with its file ("Диск заполнен: …").
+inline constexpr char kNotSaved[] = "Ошибка записи в базу данных! Изменения не сохранены.";
+std::string notSavedText(const std::string& reason);
+// A posting that was not saved: notSavedText(reason) with the error icon under `title`.
 Notice notSaved(const std::string& reason, const std::string& title = "Сообщение");
+// Shows notSaved(reason, title).
+void reportNotSaved(const std::string& reason, const std::string& title = "Сообщение");
 // A save that failed, naming what was not written: "Не удалось записать <what>.", the
 // reason and "Изменения не сохранены." on lines of their own; the error icon under
 // "Внимание!".

@@ -10,7 +10,16 @@ std::map<std::string, OperWindow, std::less<>>& windows() {
   return w;
 }
 
+AnalysisHub& installedHub() {
+  static AnalysisHub hub;
+  return hub;
+}
+
 }  // namespace
+
+void setAnalysisHub(AnalysisHub hub) { installedHub() = std::move(hub); }
+
+const AnalysisHub& analysisHub() { return installedHub(); }
 
 void registerOperWindow(std::string name, OperWindow open) { windows()[std::move(name)] = std::move(open); }
 

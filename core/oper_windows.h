@@ -9,6 +9,10 @@
 // A window's opener gets what the hub has chosen (OperHubView) and returns when the
 // window has been closed; it never sees the hub window itself. "NaklScet" is never
 // shown: its opener performs the dispatch of the chosen client order.
+//
+// The control and analysis hub, which the main window's cmdViev opens, is installed
+// here the same way (setAnalysisHub), so the analysis windows and the main window never
+// include each other.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,5 +74,17 @@ class ScopedOperWindows {
  private:
   std::map<std::string, OperWindow, std::less<>> saved_;
 };
+
+// The control and analysis hub: its opening (the main window's cmdViev) and its closing
+// (when the operations hub is opened instead). The analysis library installs it when the
+// program starts; while nothing is installed cmdViev stays unavailable.
+struct AnalysisHub {
+  std::function<void()> show;
+  std::function<void()> unload;
+};
+// Installs (or replaces) the hub; an empty one takes it away again.
+void setAnalysisHub(AnalysisHub hub);
+// The hub installed now; empty functions when none is.
+const AnalysisHub& analysisHub();
 
 }  // namespace core

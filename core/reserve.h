@@ -13,7 +13,7 @@
 // kept to its last ten-thousandth, however small: what one document holds is never
 // cleared by another's change. A release gives back only while the batch's record still
 // holds the batch the journal reserved on. Nothing is shown here: the caller reports
-// what happened, a failure with notSavedText(reason) (core/lock.h).
+// what happened, a failure with notSavedText(reason) (core/notice.h).
 #include <cstdint>
 #include <functional>
 #include <map>

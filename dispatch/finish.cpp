@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/reserve.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/otpusk_util.h"

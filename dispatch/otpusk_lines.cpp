@@ -11,6 +11,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/reserve.h"
 #include "goods/packs.h"
 #include "platform/base/date.h"

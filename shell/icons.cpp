@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
 #include "shell/common.h"

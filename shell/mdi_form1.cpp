@@ -13,6 +13,7 @@
 #include "core/forms/wwod.h"
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/oper_windows.h"
 #include "core/period.h"
 #include "core/shared.h"
 #include "goods/sprtow.h"
@@ -65,11 +66,6 @@ const rec::Rekvisit& mainFirm() {
   return f[1];
 }
 
-AnalysisHub& analysisHub() {
-  static AnalysisHub hub;
-  return hub;
-}
-
 }  // namespace
 
 std::optional<double> parseAlarmTime(std::string_view text) {
@@ -98,8 +94,6 @@ std::optional<double> parseAlarmTime(std::string_view text) {
 
 std::string MDIForm1::mainCaption(int firm) { return core::forms::mainCaption(firm); }
 
-void setAnalysisHub(AnalysisHub hub) { analysisHub() = std::move(hub); }
-
 MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   setClientSize(12060, 825);
 
@@ -126,7 +120,7 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
   mnuMDI.setVisible(false);
   mnuUser.setVisible(false);
   // The analysis hub is available once the program has handed it over.
-  cmdViev.setEnabled(static_cast<bool>(analysisHub().show));
+  cmdViev.setEnabled(static_cast<bool>(core::analysisHub().show));
 
   hint(cmdRekv, "Справочники и настройки");
   hint(cmdProdav, "Хозяйственные операции");
@@ -151,18 +145,18 @@ MDIForm1::MDIForm1() : ui::MdiForm("MDIForm1") {
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
     trySilently([this] { sizeForHub(); });
     trySilently([] {
-      if (analysisHub().unload) analysisHub().unload();
+      if (core::analysisHub().unload) core::analysisHub().unload();
     });
     trySilently([] { ui::form<operations::XozOper>().show(); });
     trySilently([this] { sizeForHub(); });
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   };
   cmdViev.Click = [this] {
-    if (!analysisHub().show) return;
+    if (!core::analysisHub().show) return;
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
     trySilently([this] { sizeForHub(); });
     trySilently([] { ui::unload<operations::XozOper>(); });
-    trySilently([] { analysisHub().show(); });
+    trySilently([] { core::analysisHub().show(); });
     trySilently([this] { sizeForHub(); });
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
   };

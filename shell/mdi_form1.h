@@ -14,7 +14,6 @@
 #include <string>
 
 #include "platform/ui/ui.h"
-#include "shell/analysis_hub.h"
 
 namespace shell {
 

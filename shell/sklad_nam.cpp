@@ -45,7 +45,8 @@ std::int16_t addWarehouse(const std::string& name) {
   // The number comes from the file as it is now, not from the count read at start:
   // a warehouse another workstation added meanwhile keeps its record.
   const std::int64_t n = otd.count();
-  if (n >= kMaxWarehouses) throw base::VbError(6, "Otd.dat holds the most warehouses there can be");
+  // A warehouse number is 16-bit: a file holding the most there can be takes no more.
+  if (n >= kMaxWarehouses) throw base::VbError(6, otd.path());
   rec::SprNaz r;
   r.Kod = static_cast<std::int16_t>(n + 1);
   r.Naz = name;

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "platform/base/heap.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -117,6 +119,12 @@ struct Opening {
 
 inline double openOnce(PaintWatch& watch, const Opening& w, double* shown = nullptr) {
   return w.modal ? openModalOnce(watch, w.open, w.close, shown, w.shown) : openOnce(watch, w.open, w.close, shown, w.shown);
+}
+
+// The program's start as its user meets it, before the first window: the heap policy
+// (VANTOREL_NO_HEAP=1 in the environment leaves it out, to time what it changes).
+inline void heapAsTheProgram() {
+  if (!std::getenv("VANTOREL_NO_HEAP")) base::keepHeapForTheWindows();
 }
 
 // Each round opens the window and times it to its first paint (the closing outside the

@@ -7,9 +7,14 @@ after), the first opening apart and the medians of the openings after it.
 
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
     bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
+    bench/xclick/run_clicks.py --display :17 --heap both --rounds 5 [--start] [window ...]
 
-The subject warms up after its first paint as the program does; with XCLICK_NO_WARM_UP=1
-in the environment it does not, which times what a first opening costs without it.
+The subject starts as the program does: the heap policy first (base::keepHeapForTheWindows),
+the warm-up after its first paint. With XCLICK_NO_WARM_UP=1 in the environment it does
+not warm up, which times what a first opening costs without it. --heap off leaves the
+heap policy out (VANTOREL_NO_HEAP=1); --heap both times every window with and without it
+in alternating rounds (off then on, then on then off, ...), a row per round and setting,
+then the medians over the rounds: the figures the heap policy's comment cites.
 
 With --start, the program's start is timed instead: from starting the subject to the
 first and the last paint of its first window (the launcher, once the window's data
@@ -61,11 +66,20 @@ def click(x, y):
     return first, last
 
 
-def start_once(window):
+def subject_env(heap):
+    """The subject's environment: the X window system, and the heap policy on or off."""
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    env.pop("VANTOREL_NO_HEAP", None)
+    if heap == "off":
+        env["VANTOREL_NO_HEAP"] = "1"
+    return env
+
+
+def start_once(window, heap):
     """The subject started for `window`: the first and the last paint of its launcher (ms)."""
     out = subprocess.run([os.path.join(BIN, "xclick_timer"), "--quiet", "1500", "--wait-map", "--timeout", "20000", "--run",
                           os.path.join(BIN, "xclick_subject"), window],
-                         capture_output=True, text=True, timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="xcb")).stdout
+                         capture_output=True, text=True, timeout=60, env=subject_env(heap)).stdout
     started = re.search(r"^started .* \(process (\d+)\)", out, re.M)
     if started:
         try:
@@ -90,10 +104,9 @@ def x_server(display):
     return [wm, xvfb]
 
 
-def measure(window, clicks, close_after):
+def measure(window, clicks, close_after, heap):
     subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after)],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                               env=dict(os.environ, QT_QPA_PLATFORM="xcb"))
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env(heap))
     try:
         line = subject.stdout.readline().split()
         if len(line) != 3 or line[0] != "button":
@@ -110,6 +123,32 @@ def measure(window, clicks, close_after):
         subject.wait(timeout=10)
 
 
+def settings(heap, round_no):
+    """The heap settings of one round, in the order they run."""
+    if heap != "both":
+        return [heap]
+    return ["off", "on"] if round_no % 2 == 0 else ["on", "off"]
+
+
+def with_servers(display, work):
+    servers = x_server(display)
+    try:
+        return work()
+    finally:
+        for p in servers:
+            p.kill()
+            p.wait()
+
+
+def median_or_none(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def cell(t, width):
+    return f"{t:>{width - 3}.0f} ms" if t is not None else f"{'—':>{width}}"
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("windows", nargs="*")
@@ -117,45 +156,54 @@ def main():
     ap.add_argument("--clicks", type=int, default=7)
     ap.add_argument("--close-after", type=int, default=2500)
     ap.add_argument("--start", action="store_true")
+    ap.add_argument("--heap", choices=("on", "off", "both"), default="on")
+    ap.add_argument("--rounds", type=int, default=1)
     args = ap.parse_args()
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
                                            text=True).stdout.split()
+    # Per window and heap setting, one figure per round for each column.
+    summary = {}
     if args.start:
-        print(f"{'window':<12} {'start, first paint':>18} {'start, last paint':>18}  runs")
-        for name in names:
-            runs = []
-            for _ in range(args.clicks):
-                servers = x_server(args.display)
-                try:
-                    r = start_once(name)
-                finally:
-                    for p in servers:
-                        p.kill()
-                        p.wait()
-                if r and r[0] is not None:
-                    runs.append(r)
-            if not runs:
-                print(f"{name:<12} {'no paint':>18}")
-                continue
-            med = lambda k: statistics.median(r[k] for r in runs)
-            print(f"{name:<12} {med(0):>15.0f} ms {med(1):>15.0f} ms  {len(runs)}", flush=True)
-        return
-    print(f"{'window':<12} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
-    for name in names:
-        servers = x_server(args.display)
-        try:
-            runs = measure(name, args.clicks, args.close_after)
-        finally:
-            for p in servers:
-                p.kill()
-                p.wait()
-        if not runs or runs[0][0] is None:
-            print(f"{name:<12} {'no paint':>10}")
-            continue
-        later = [r for r in runs[1:] if r[0] is not None]
-        med = lambda k: f"{statistics.median(r[k] for r in later):.0f} ms" if later else "—"
-        print(f"{name:<12} {runs[0][0]:>7.0f} ms {med(0):>20} {med(1):>19}  {len(runs)}", flush=True)
+        print(f"{'window':<12} {'heap':>4} {'round':>5} {'start, first paint':>18} {'start, last paint':>18}  runs")
+        for round_no in range(args.rounds):
+            for name in names:
+                for heap in settings(args.heap, round_no):
+                    runs = []
+                    for _ in range(args.clicks):
+                        r = with_servers(args.display, lambda: start_once(name, heap))
+                        if r and r[0] is not None:
+                            runs.append(r)
+                    first = median_or_none(r[0] for r in runs)
+                    last = median_or_none(r[1] for r in runs)
+                    summary.setdefault((name, heap), []).append((first, last))
+                    print(f"{name:<12} {heap:>4} {round_no + 1:>5} {cell(first, 18)} {cell(last, 18)}  {len(runs)}",
+                          flush=True)
+        header = f"{'window':<12} {'heap':>4} {'rounds':>6} {'start, first paint':>18} {'start, last paint':>18}"
+    else:
+        print(f"{'window':<12} {'heap':>4} {'round':>5} {'first open':>10} {'reopen, first paint':>20} "
+              f"{'reopen, last paint':>19}  clicks")
+        for round_no in range(args.rounds):
+            for name in names:
+                for heap in settings(args.heap, round_no):
+                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after, heap))
+                    if not runs or runs[0][0] is None:
+                        print(f"{name:<12} {heap:>4} {round_no + 1:>5} {'no paint':>10}", flush=True)
+                        continue
+                    later = [r for r in runs[1:] if r[0] is not None]
+                    row = (runs[0][0], median_or_none(r[0] for r in later), median_or_none(r[1] for r in later))
+                    summary.setdefault((name, heap), []).append(row)
+                    print(f"{name:<12} {heap:>4} {round_no + 1:>5} {cell(row[0], 10)} {cell(row[1], 20)} "
+                          f"{cell(row[2], 19)}  {len(runs)}", flush=True)
+        header = (f"{'window':<12} {'heap':>4} {'rounds':>6} {'first open':>10} {'reopen, first paint':>20} "
+                  f"{'reopen, last paint':>19}")
+    if args.rounds > 1 or args.heap == "both":
+        print("\nmedians over the rounds")
+        print(header)
+        widths = (18, 18) if args.start else (10, 20, 19)
+        for (name, heap), rows in summary.items():
+            cells = " ".join(cell(median_or_none(r[k] for r in rows), w) for k, w in enumerate(widths))
+            print(f"{name:<12} {heap:>4} {len(rows):>6} {cells}")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include "platform/automation/text_clean.h"
 #include "platform/base/cp1251.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/text_file.h"
 
 namespace office {

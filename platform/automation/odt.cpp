@@ -16,6 +16,7 @@
 #include "platform/automation/package.h"
 #include "platform/automation/text_clean.h"
 #include "platform/base/error.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
 #include "platform/proc/proc.h"

@@ -8,7 +8,7 @@
 
 #include "platform/automation/doc_error.h"
 #include "platform/base/error.h"
-#include "platform/fs/text_file.h"
+#include "platform/fs/atomic_file.h"
 
 namespace office::detail {
 

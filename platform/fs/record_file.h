@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,12 @@ class RecordFile {
     std::uint8_t b[T::kSize];
     raw_.read(n, b);
     return T::decode(b);
+  }
+  // Record n when the file holds it (1 to count()); nothing for a number outside the
+  // file, such as a code that names no record.
+  std::optional<T> readIfHeld(std::int64_t n) const {
+    if (n < 1 || n > count()) return std::nullopt;
+    return read(n);
   }
   void write(std::int64_t n, const T& r) const {
     std::uint8_t b[T::kSize];

@@ -1,8 +1,6 @@
 #pragma once
 // Text files in Windows-1251 with CR LF line ends (Baza.set, BazaDat.ini, exchange files).
 #include <cstddef>
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,40 +31,9 @@ void eachTextLine(std::string_view bytes, F&& line) {
 }
 
 // Writes lines in Windows-1251, each followed by CR LF, through a temporary file
-// renamed into place. Throws base::VbError(5) when a line has no Windows-1251 form,
+// renamed into place (fs::writeFileAtomic, platform/fs/atomic_file.h). Throws base::VbError(5) when a line has no Windows-1251 form,
 // or the error number of the failed write.
 void writeTextLines(std::string_view path, const std::vector<std::string>& lines);
-
-// Writes exact bytes through a temporary file renamed into place (fsync'd).
-void writeFileAtomic(std::string_view path, std::string_view bytes);
-
-namespace detail {
-class TempFile;
-}
-
-// A file written anew in pieces (at any offsets) that takes the place of `path` only
-// when commit() has made it durable: the bytes go to a temporary file in the same
-// folder, which commit() fsyncs, gives the old file's permissions, renames over `path`
-// and then fsyncs the folder, so that after a power cut the file is the old one or the
-// new one whole, never one named but empty. Until then the old file stays as it was; a
-// file given up (destroyed before commit) removes its temporary file. writeFileAtomic
-// is the same for bytes held whole. Throws base::VbError: the constructor when the
-// temporary file cannot be made there (a missing or refusing folder).
-class AtomicFile {
- public:
-  explicit AtomicFile(std::string_view path);
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-
-  const std::string& path() const { return path_; }  // resolved
-  void writeAt(std::int64_t offset, const void* data, std::size_t n);
-  void commit();
-
- private:
-  std::string path_;
-  std::unique_ptr<detail::TempFile> tmp_;
-};
 
 // The whole-file read: nullopt when the file is missing, is a folder or cannot be read.
 std::optional<std::string> readFile(std::string_view path);

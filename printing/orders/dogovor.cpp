@@ -8,6 +8,7 @@
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/path.h"
 #include "platform/fs/text_file.h"
 #include "platform/ui/msgbox.h"

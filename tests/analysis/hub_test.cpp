@@ -5,6 +5,7 @@
 
 #include "analysis/common.h"
 #include "analysis/frm_stat.h"
+#include "core/oper_windows.h"
 #include "core/records/settings02.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
@@ -429,7 +430,7 @@ TEST_F(HubTest, ToolbarOpensOneHubAtATime) {
   u.click(w.cmdProdav);
   EXPECT_FALSE(ui::isLoaded<Prosm4>());
   EXPECT_TRUE(ui::isLoaded<operations::XozOper>());
-  shell::setAnalysisHub({});
+  core::setAnalysisHub({});
 }
 
 }  // namespace

@@ -187,48 +187,6 @@ TEST_F(Lock, APostingIsSavedOnlyByAReleaseThatSaysSo) {
   }
 }
 
-TEST_F(Lock, FinishTellsTheUserWhenNothingWasSaved) {
-  fixtures::Db::writeBytes(db.path("basa.out"), "");
-  db.put<rec::DelNom>("a.dat", {rec::DelNom{}});
-  const auto before = db.snapshot();
-  core::PostingLock lock;
-  ASSERT_TRUE(lock.take());
-  fs::fault::failAt(1);
-  try {
-    fs::RecordFile<rec::DelNom>(db.path("a.dat")).write(1, rec::DelNom{});
-  } catch (const base::VbError&) {
-  }
-  fs::fault::reset();
-  h.onMsgBox(textHas("Ошибка записи в базу данных! Изменения не сохранены.") && ui::test::iconIs(ui::Icon::Error),
-             ui::MsgResult::Ok);
-  EXPECT_FALSE(lock.finish());
-  EXPECT_FALSE(lock.held());
-  EXPECT_EQ(db.snapshot(), before);
-}
-
-// A commit that meets a full disk: one message, naming the reason and the file.
-TEST_F(Lock, FinishNamesTheReasonAndTheFile) {
-  fixtures::Db::writeBytes(db.path("basa.out"), "");
-  db.put<rec::DelNom>("a.dat", {rec::DelNom{}});
-  const auto before = db.snapshot();
-  const std::string full = db.path("a.dat");
-  core::PostingLock lock;
-  ASSERT_TRUE(lock.take());
-  rec::DelNom d;
-  d.Nom = 7;
-  fs::RecordFile<rec::DelNom>(full).write(1, d);
-  fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
-  fs::fault::killAt(1);  // the commit's first write
-  h.onMsgBox(ui::test::textIs("Ошибка записи в базу данных! Изменения не сохранены.\rДиск заполнен: " + full) &&
-                 ui::test::iconIs(ui::Icon::Error),
-             ui::MsgResult::Ok);
-  EXPECT_FALSE(lock.finish());
-  fs::fault::reset();
-  fs::fault::setStopHandler({});
-  EXPECT_FALSE(lock.held());
-  EXPECT_EQ(db.snapshot(), before);
-}
-
 TEST_F(Lock, AfterCommitNeedsTheLock) {
   EXPECT_THROW(core::PostingLock::afterCommit([] {}), std::logic_error);
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/connect.h"
+#include "core/notice.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
 #include "core/records/hub05.h"

@@ -2,6 +2,7 @@
 // orders, with the deletion of a settlement row or an unfinished note.
 #include <map>
 
+#include "core/notice.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "parties/priem_post_window.h"

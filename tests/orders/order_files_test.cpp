@@ -25,7 +25,7 @@ class OrderFilesTest : public OrdersTest {
     try {
       const core::NewOrderNumber n = core::TakeOrderNumber(kind);
       at = n.headerRecord;
-      EXPECT_TRUE(lock.finish());
+      EXPECT_TRUE(lock.release());
       return n.nom;
     } catch (const core::OrderRefused& e) {
       refusal = e.what();
@@ -152,7 +152,7 @@ TEST_F(OrderFilesTest, RemovalTable) {
       f.removeOrder(c.nom, party);
       if (c.remainder) f.append(header(5, 4, 10, 10), {line(5, 4, 2, 1, 10)});
       f.write();
-      ASSERT_TRUE(lock.finish());
+      ASSERT_TRUE(lock.release());
     }
     EXPECT_EQ(bytes(kKliSha).substr(0, ZakSha::kSize), record1);
     std::vector<std::int16_t> noms;

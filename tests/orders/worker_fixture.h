@@ -35,7 +35,7 @@ class WorkerFixture : public Fixture {
   void recover() {
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    ASSERT_TRUE(lock.finish());
+    ASSERT_TRUE(lock.release());
   }
   // The database folder without the lock's own files.
   std::map<std::string, std::string> baza() const {

@@ -11,6 +11,7 @@
 
 #include "core/forms/baza_connect.h"
 #include "core/forms/wwod.h"
+#include "core/oper_windows.h"
 #include "core/period.h"
 #include "goods/sprtow.h"
 #include "operations/xoz_oper.h"
@@ -509,9 +510,9 @@ TEST_F(ShellTest, SwitchingHubsFitsEachAndKeepsASizeTheUserEnlarged) {
   startedBefore();
   core::g().TekUser.TRasx[3] = true;
   core::g().TekUser.PrDoc[0] = true;
-  shell::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
+  core::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
   struct Reset {
-    ~Reset() { shell::setAnalysisHub({}); }
+    ~Reset() { core::setAnalysisHub({}); }
   } reset;
   MDIForm1& w = ui::form<MDIForm1>();
   w.show();
@@ -541,9 +542,9 @@ TEST_F(ShellTest, HubSwitchesKeepTheMainWindowWhereTheUserPutIt) {
   startedBefore();
   core::g().TekUser.TRasx[3] = true;
   core::g().TekUser.PrDoc[0] = true;
-  shell::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
+  core::setAnalysisHub({[] { ui::form<TallHub>().show(); }, [] { ui::unload<TallHub>(); }});
   struct Reset {
-    ~Reset() { shell::setAnalysisHub({}); }
+    ~Reset() { core::setAnalysisHub({}); }
   } reset;
   s.setScreen(30000, 20000);
   MDIForm1& w = ui::form<MDIForm1>();

@@ -4,6 +4,7 @@
 #include "core/forms/wwod.h"
 #include "core/records/core01.h"
 #include "core/records/money_text.h"
+#include "platform/base/error.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
@@ -383,6 +384,33 @@ TEST_F(ShellTest, WarehouseRenameAndAFailedAddLeaveMemoryAsTheFile) {
   EXPECT_EQ(rows[0].Naz, "Главный");
   EXPECT_EQ(core::g().KolSklad, 1);
   EXPECT_EQ(core::g().Sklady[1].Naz, "Главный");
+}
+
+// A file that holds the most warehouses a 16-bit number can name takes no more: the
+// user is told in Russian, the reason names the file, and nothing is written.
+TEST_F(ShellTest, AFullWarehouseFileRefusesANewOneNamingTheFile) {
+  std::vector<rec::SprNaz> all(32767);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i].Kod = static_cast<std::int16_t>(i + 1);
+  db.put<rec::SprNaz>("\\Otd.dat", all);
+  loadWarehouses();
+  const std::string before = fixtures::Db::readBytes(db.path("Otd.dat"));
+  try {
+    addWarehouse("Лишний");
+    ADD_FAILURE() << "a warehouse beyond the last number was added";
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 6);
+    EXPECT_EQ(std::string(e.what()), "Переполнение: " + fs::resolve(db.path("Otd.dat")));
+  }
+  answer(s, "Лишний");
+  s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+    s.onMsgBox(ui::test::textIs("Не удалось записать новый склад.\rПереполнение\rИзменения не сохранены."),
+               ui::MsgResult::Ok);
+    user.click(f.Command3D2);
+    EXPECT_EQ(f.labscOtd.caption(), "32767");
+    user.click(f.Command3D1);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Otd.dat")), before);
+  EXPECT_EQ(core::g().KolSklad, 32767);
 }
 
 // An empty name is a name of blanks: stored as blanks, never as zero bytes.

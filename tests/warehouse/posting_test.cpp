@@ -1,5 +1,6 @@
 #include "core/records/dispatch07.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/records/parties04.h"
 #include "platform/base/error.h"
 #include "tests/warehouse/fixture.h"

@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/lock.h"
 #include "core/notes.h"
+#include "core/notice.h"
 #include "core/oper_windows.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"

@@ -6,6 +6,7 @@
 
 #include "core/journal.h"
 #include "platform/base/error.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/journal_format.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"

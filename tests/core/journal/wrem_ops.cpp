@@ -44,7 +44,7 @@
 #include "platform/fs/fault.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/fs/text_file.h"
+#include "platform/fs/atomic_file.h"
 #include "tests/fixtures/worker.h"
 #include "platform/ui/app.h"
 #include "platform/ui/backend.h"

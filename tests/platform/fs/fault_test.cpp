@@ -7,7 +7,7 @@
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
-#include "platform/fs/text_file.h"
+#include "platform/fs/atomic_file.h"
 #include "temp_dir.h"
 #include "tests/fixtures/worker_wait.h"
 

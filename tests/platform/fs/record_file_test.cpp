@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include "platform/base/error.h"
@@ -221,6 +223,31 @@ TEST_F(RecordFileTest, ReadsAndWritesPastTheEnd) {
   EXPECT_EQ(f.append(withA(9)), 23);
   EXPECT_EQ(f.read(23).a, 9);
   EXPECT_EQ(f.readAll().size(), 23u);
+}
+
+// A code looked up in a file gives its record only when the file holds that number: no
+// record for a number outside it (nor for a missing file, which stays missing), unlike
+// read(), which reads past the end as zeros.
+TEST_F(RecordFileTest, ReadIfHeldGivesOnlyTheRecordsTheFileHolds) {
+  const fs::RecordFile<Rec> missing(at("none.dat"));
+  EXPECT_FALSE(missing.readIfHeld(1));
+  EXPECT_EQ(entries(), 0u);
+  const fs::RecordFile<Rec> f(at("Kateg.26"));
+  f.write(1, withA(11));
+  f.write(2, withA(12));
+  put("Kateg.26", get("Kateg.26") + "abc");  // a torn tail is no record
+  struct Case {
+    std::int64_t n;
+    std::optional<std::int32_t> a;
+  } cases[] = {{1, 11}, {2, 12}, {0, std::nullopt}, {-1, std::nullopt}, {3, std::nullopt},
+               {std::numeric_limits<std::int64_t>::max(), std::nullopt}};
+  for (const Case& c : cases) {
+    const std::optional<Rec> r = f.readIfHeld(c.n);
+    ASSERT_EQ(r.has_value(), c.a.has_value()) << c.n;
+    if (r) {
+      EXPECT_EQ(r->a, *c.a) << c.n;
+    }
+  }
 }
 
 TEST_F(RecordFileTest, BadRecordNumbersAreRefused) {

@@ -1,6 +1,7 @@
 #include "platform/fs/text_file.h"
 
 #include "platform/base/error.h"
+#include "platform/fs/atomic_file.h"
 #include "temp_dir.h"
 
 namespace {
