@@ -27,7 +27,7 @@ using namespace bench_qt;
 
 void opening(benchmark::State& state, const std::string& name) {
   const std::unique_ptr<Screen> s = makeScreen(name);
-  measureOpening(state, s->opening);
+  measureOpening(state, s->opening, name);
 }
 
 void tenOpenings(benchmark::State& state, const std::string& name) {
@@ -82,7 +82,8 @@ void hubSwitch(benchmark::State& state, bool toOperations) {
                          [toOperations] {
                            return toOperations ? windowOf<operations::XozOper>() : windowOf<analysis::Prosm4>();
                          },
-                         [&from] { ui::input::click(from); }});
+                         [&from] { ui::input::click(from); }},
+                 toOperations ? "hub to operations" : "hub to analysis");
   ui::discardAllForms();
   settle();
 }
