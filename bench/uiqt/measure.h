@@ -10,14 +10,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/base/heap.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -121,12 +119,6 @@ struct Opening {
 
 inline double openOnce(PaintWatch& watch, const Opening& w, double* shown = nullptr) {
   return w.modal ? openModalOnce(watch, w.open, w.close, shown, w.shown) : openOnce(watch, w.open, w.close, shown, w.shown);
-}
-
-// The program's start as its user meets it, before the first window: the heap policy
-// (VANTOREL_NO_HEAP=1 in the environment leaves it out, to time what it changes).
-inline void heapAsTheProgram() {
-  if (!std::getenv("VANTOREL_NO_HEAP")) base::keepHeapForTheWindows();
 }
 
 // The first opening of each window in this process (ms), by the window's key.
