@@ -133,7 +133,8 @@ inline std::map<std::string, double>& firstOpenings() {
 // heap); it is timed apart, once, as the counter first_ms and kept out of the rounds.
 // Otherwise the row's figure would be that one opening when it alone took the library's
 // half second of rounds and the mean of the later ones when it did not, so that a busier
-// machine or another order of the rows gave a figure ten times another.
+// machine or another order of the rows gave a figure ten times another (the rows give
+// the number of rounds for the same reason).
 inline void measureOpening(benchmark::State& state, const Opening& w, const std::string& key) {
   PaintWatch watch;
   watch.target = w.target;

@@ -35,9 +35,15 @@ void tenOpenings(benchmark::State& state, const std::string& name) {
   measureTenOpenings(state, s->opening);
 }
 
+// Twenty openings after the first, always: a row's figure is their mean whatever the
+// machine's load or the rows before it. Left to the library, the count would follow the
+// time of a trial opening, so that one slow opening (the second one still touches fresh
+// heap) could stand alone as the row.
+constexpr int kOpenings = 20;
+
 #define SCREEN(bm, name)                                                                       \
   void bm(benchmark::State& state) { opening(state, name); }                                   \
-  BENCHMARK(bm)->UseManualTime()->Unit(benchmark::kMillisecond);
+  BENCHMARK(bm)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 SCREEN(BM_QtBareWindow, "bare")
 SCREEN(BM_QtStockWindow, "stock")
@@ -89,10 +95,10 @@ void hubSwitch(benchmark::State& state, bool toOperations) {
 }
 
 void BM_QtHubSwitchToOperations(benchmark::State& state) { hubSwitch(state, true); }
-BENCHMARK(BM_QtHubSwitchToOperations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtHubSwitchToOperations)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 void BM_QtHubSwitchToAnalysis(benchmark::State& state) { hubSwitch(state, false); }
-BENCHMARK(BM_QtHubSwitchToAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtHubSwitchToAnalysis)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
