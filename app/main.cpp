@@ -10,7 +10,6 @@
 #include "money/registry.h"
 #include "orders/register.h"
 #include "platform/automation/odt.h"
-#include "platform/base/heap.h"
 #include "platform/print/program_printer.h"
 #include "platform/print/qt/qt_printer.h"
 #include "platform/ui/app.h"
@@ -27,8 +26,6 @@
 #include "warehouse/register.h"
 
 int main(int argc, char** argv) {
-  // The heap the busiest windows take, grown before the first window (platform/base/heap.h).
-  base::keepHeapForTheWindows();
   ui::qt::Session session(argc, argv);
   ui::app().setTitle("Vantorel");
   // The office templates installed with the program go into the program folder when it

@@ -10,12 +10,12 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/base/heap.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/ui.h"
 
@@ -121,19 +121,28 @@ inline double openOnce(PaintWatch& watch, const Opening& w, double* shown = null
   return w.modal ? openModalOnce(watch, w.open, w.close, shown, w.shown) : openOnce(watch, w.open, w.close, shown, w.shown);
 }
 
-// The program's start as its user meets it, before the first window: the heap policy
-// (VANTOREL_NO_HEAP=1 in the environment leaves it out, to time what it changes).
-inline void heapAsTheProgram() {
-  if (!std::getenv("VANTOREL_NO_HEAP")) base::keepHeapForTheWindows();
+// The first opening of each window in this process (ms), by the window's key.
+inline std::map<std::string, double>& firstOpenings() {
+  static std::map<std::string, double> first;
+  return first;
 }
 
 // Each round opens the window and times it to its first paint (the closing outside the
-// time, which is given to the library by hand).
-inline void measureOpening(benchmark::State& state, const Opening& w) {
+// time, which is given to the library by hand). The first opening of the window in the
+// process pays what no later one does (the window's code run for the first time, its
+// heap); it is timed apart, once, as the counter first_ms and kept out of the rounds.
+// Otherwise the row's figure would be that one opening when it alone took the library's
+// half second of rounds and the mean of the later ones when it did not, so that a busier
+// machine or another order of the rows gave a figure ten times another (the rows give
+// the number of rounds for the same reason).
+inline void measureOpening(benchmark::State& state, const Opening& w, const std::string& key) {
   PaintWatch watch;
   watch.target = w.target;
   qApp->installEventFilter(&watch);
   double shown = 0;
+  auto first = firstOpenings().find(key);
+  if (first == firstOpenings().end()) first = firstOpenings().emplace(key, openOnce(watch, w)).first;
+  state.counters["first_ms"] = first->second;
   for (auto _ : state) {
     const double ms = openOnce(watch, w, &shown);
     if (ms < 0) state.SkipWithError("the window was not painted");

@@ -27,7 +27,7 @@ using namespace bench_qt;
 
 void opening(benchmark::State& state, const std::string& name) {
   const std::unique_ptr<Screen> s = makeScreen(name);
-  measureOpening(state, s->opening);
+  measureOpening(state, s->opening, name);
 }
 
 void tenOpenings(benchmark::State& state, const std::string& name) {
@@ -35,9 +35,15 @@ void tenOpenings(benchmark::State& state, const std::string& name) {
   measureTenOpenings(state, s->opening);
 }
 
+// Twenty openings after the first, always: a row's figure is their mean whatever the
+// machine's load or the rows before it. Left to the library, the count would follow the
+// time of a trial opening, so that one slow opening (the second one still touches fresh
+// heap) could stand alone as the row.
+constexpr int kOpenings = 20;
+
 #define SCREEN(bm, name)                                                                       \
   void bm(benchmark::State& state) { opening(state, name); }                                   \
-  BENCHMARK(bm)->UseManualTime()->Unit(benchmark::kMillisecond);
+  BENCHMARK(bm)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 SCREEN(BM_QtBareWindow, "bare")
 SCREEN(BM_QtStockWindow, "stock")
@@ -82,16 +88,17 @@ void hubSwitch(benchmark::State& state, bool toOperations) {
                          [toOperations] {
                            return toOperations ? windowOf<operations::XozOper>() : windowOf<analysis::Prosm4>();
                          },
-                         [&from] { ui::input::click(from); }});
+                         [&from] { ui::input::click(from); }},
+                 toOperations ? "hub to operations" : "hub to analysis");
   ui::discardAllForms();
   settle();
 }
 
 void BM_QtHubSwitchToOperations(benchmark::State& state) { hubSwitch(state, true); }
-BENCHMARK(BM_QtHubSwitchToOperations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtHubSwitchToOperations)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 void BM_QtHubSwitchToAnalysis(benchmark::State& state) { hubSwitch(state, false); }
-BENCHMARK(BM_QtHubSwitchToAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtHubSwitchToAnalysis)->UseManualTime()->Iterations(kOpenings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

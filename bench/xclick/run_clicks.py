@@ -7,14 +7,12 @@ after), the first opening apart and the medians of the openings after it.
 
     bench/xclick/run_clicks.py --display :17 [--clicks 7] [window ...]
     bench/xclick/run_clicks.py --display :17 --start [--clicks 5] [window ...]
-    bench/xclick/run_clicks.py --display :17 --heap both --rounds 5 [--start] [window ...]
+    bench/xclick/run_clicks.py --display :17 --rounds 5 [--start] [window ...]
 
-The subject starts as the program does: the heap policy first (base::keepHeapForTheWindows),
-the warm-up after its first paint. With XCLICK_NO_WARM_UP=1 in the environment it does
-not warm up, which times what a first opening costs without it. --heap off leaves the
-heap policy out (VANTOREL_NO_HEAP=1); --heap both times every window with and without it
-in alternating rounds (off then on, then on then off, ...), a row per round and setting,
-then the medians over the rounds: the figures the heap policy's comment cites.
+The subject starts as the program does, with the warm-up after its first paint. With
+XCLICK_NO_WARM_UP=1 in the environment it does not warm up, which times what a first
+opening costs without it. --rounds N times every window N times over, a row per round,
+then the medians over the rounds.
 
 With --start, the program's start is timed instead: from starting the subject to the
 first and the last paint of its first window (the launcher, once the window's data
@@ -66,20 +64,16 @@ def click(x, y):
     return first, last
 
 
-def subject_env(heap):
-    """The subject's environment: the X window system, and the heap policy on or off."""
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    env.pop("VANTOREL_NO_HEAP", None)
-    if heap == "off":
-        env["VANTOREL_NO_HEAP"] = "1"
-    return env
+def subject_env():
+    """The subject's environment: the X window system."""
+    return dict(os.environ, QT_QPA_PLATFORM="xcb")
 
 
-def start_once(window, heap):
+def start_once(window):
     """The subject started for `window`: the first and the last paint of its launcher (ms)."""
     out = subprocess.run([os.path.join(BIN, "xclick_timer"), "--quiet", "1500", "--wait-map", "--timeout", "20000", "--run",
                           os.path.join(BIN, "xclick_subject"), window],
-                         capture_output=True, text=True, timeout=60, env=subject_env(heap)).stdout
+                         capture_output=True, text=True, timeout=60, env=subject_env()).stdout
     started = re.search(r"^started .* \(process (\d+)\)", out, re.M)
     if started:
         try:
@@ -104,9 +98,9 @@ def x_server(display):
     return [wm, xvfb]
 
 
-def measure(window, clicks, close_after, heap):
+def measure(window, clicks, close_after):
     subject = subprocess.Popen([os.path.join(BIN, "xclick_subject"), window, "--close-after", str(close_after)],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env(heap))
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=subject_env())
     try:
         line = subject.stdout.readline().split()
         if len(line) != 3 or line[0] != "button":
@@ -121,13 +115,6 @@ def measure(window, clicks, close_after, heap):
     finally:
         subject.terminate()
         subject.wait(timeout=10)
-
-
-def settings(heap, round_no):
-    """The heap settings of one round, in the order they run."""
-    if heap != "both":
-        return [heap]
-    return ["off", "on"] if round_no % 2 == 0 else ["on", "off"]
 
 
 def with_servers(display, work):
@@ -156,54 +143,48 @@ def main():
     ap.add_argument("--clicks", type=int, default=7)
     ap.add_argument("--close-after", type=int, default=2500)
     ap.add_argument("--start", action="store_true")
-    ap.add_argument("--heap", choices=("on", "off", "both"), default="on")
     ap.add_argument("--rounds", type=int, default=1)
     args = ap.parse_args()
     os.environ["DISPLAY"] = args.display
     names = args.windows or subprocess.run([os.path.join(BIN, "xclick_subject"), "--list"], capture_output=True,
                                            text=True).stdout.split()
-    # Per window and heap setting, one figure per round for each column.
+    # Per window, one figure per round for each column.
     summary = {}
     if args.start:
-        print(f"{'window':<12} {'heap':>4} {'round':>5} {'start, first paint':>18} {'start, last paint':>18}  runs")
+        print(f"{'window':<12} {'round':>5} {'start, first paint':>18} {'start, last paint':>18}  runs")
         for round_no in range(args.rounds):
             for name in names:
-                for heap in settings(args.heap, round_no):
-                    runs = []
-                    for _ in range(args.clicks):
-                        r = with_servers(args.display, lambda: start_once(name, heap))
-                        if r and r[0] is not None:
-                            runs.append(r)
-                    first = median_or_none(r[0] for r in runs)
-                    last = median_or_none(r[1] for r in runs)
-                    summary.setdefault((name, heap), []).append((first, last))
-                    print(f"{name:<12} {heap:>4} {round_no + 1:>5} {cell(first, 18)} {cell(last, 18)}  {len(runs)}",
-                          flush=True)
-        header = f"{'window':<12} {'heap':>4} {'rounds':>6} {'start, first paint':>18} {'start, last paint':>18}"
+                runs = []
+                for _ in range(args.clicks):
+                    r = with_servers(args.display, lambda: start_once(name))
+                    if r and r[0] is not None:
+                        runs.append(r)
+                first = median_or_none(r[0] for r in runs)
+                last = median_or_none(r[1] for r in runs)
+                summary.setdefault(name, []).append((first, last))
+                print(f"{name:<12} {round_no + 1:>5} {cell(first, 18)} {cell(last, 18)}  {len(runs)}", flush=True)
+        header = f"{'window':<12} {'rounds':>6} {'start, first paint':>18} {'start, last paint':>18}"
     else:
-        print(f"{'window':<12} {'heap':>4} {'round':>5} {'first open':>10} {'reopen, first paint':>20} "
-              f"{'reopen, last paint':>19}  clicks")
+        print(f"{'window':<12} {'round':>5} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}  clicks")
         for round_no in range(args.rounds):
             for name in names:
-                for heap in settings(args.heap, round_no):
-                    runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after, heap))
-                    if not runs or runs[0][0] is None:
-                        print(f"{name:<12} {heap:>4} {round_no + 1:>5} {'no paint':>10}", flush=True)
-                        continue
-                    later = [r for r in runs[1:] if r[0] is not None]
-                    row = (runs[0][0], median_or_none(r[0] for r in later), median_or_none(r[1] for r in later))
-                    summary.setdefault((name, heap), []).append(row)
-                    print(f"{name:<12} {heap:>4} {round_no + 1:>5} {cell(row[0], 10)} {cell(row[1], 20)} "
-                          f"{cell(row[2], 19)}  {len(runs)}", flush=True)
-        header = (f"{'window':<12} {'heap':>4} {'rounds':>6} {'first open':>10} {'reopen, first paint':>20} "
-                  f"{'reopen, last paint':>19}")
-    if args.rounds > 1 or args.heap == "both":
+                runs = with_servers(args.display, lambda: measure(name, args.clicks, args.close_after))
+                if not runs or runs[0][0] is None:
+                    print(f"{name:<12} {round_no + 1:>5} {'no paint':>10}", flush=True)
+                    continue
+                later = [r for r in runs[1:] if r[0] is not None]
+                row = (runs[0][0], median_or_none(r[0] for r in later), median_or_none(r[1] for r in later))
+                summary.setdefault(name, []).append(row)
+                print(f"{name:<12} {round_no + 1:>5} {cell(row[0], 10)} {cell(row[1], 20)} {cell(row[2], 19)}  {len(runs)}",
+                      flush=True)
+        header = f"{'window':<12} {'rounds':>6} {'first open':>10} {'reopen, first paint':>20} {'reopen, last paint':>19}"
+    if args.rounds > 1:
         print("\nmedians over the rounds")
         print(header)
         widths = (18, 18) if args.start else (10, 20, 19)
-        for (name, heap), rows in summary.items():
+        for name, rows in summary.items():
             cells = " ".join(cell(median_or_none(r[k] for r in rows), w) for k, w in enumerate(widths))
-            print(f"{name:<12} {heap:>4} {len(rows):>6} {cells}")
+            print(f"{name:<12} {len(rows):>6} {cells}")
 
 
 if __name__ == "__main__":

@@ -9,9 +9,8 @@
 // the click timer (xclick_timer X Y). The window opened closes --close-after ms (default
 // 1500) after the click. Not a test and not part of CI.
 //
-// It starts as the program does: the heap policy first (base::keepHeapForTheWindows;
-// VANTOREL_NO_HEAP=1 in the environment leaves it out), the warm-up after the launcher's
-// first paint (XCLICK_NO_WARM_UP=1 leaves it out).
+// It starts as the program does: the warm-up after the launcher's first paint
+// (XCLICK_NO_WARM_UP=1 leaves it out).
 #include <QTimer>
 #include <QWidget>
 
@@ -52,8 +51,6 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   int closeAfter = 1500;
   if (argc >= 4 && std::string(argv[2]) == "--close-after") closeAfter = std::atoi(argv[3]);
-  // As the program does: the heap policy before the first window.
-  bench_qt::heapAsTheProgram();
   int qtArgc = 1;
   ui::qt::Session session(qtArgc, argv);
   std::unique_ptr<bench_qt::Screen> screen = bench_qt::makeScreen(name);
