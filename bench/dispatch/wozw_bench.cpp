@@ -179,7 +179,6 @@ BENCHMARK(BM_ReturnSameFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TypicalLoadSameFiles(benchmark::State& state) {
   core::ScopedGlobals globals;
   Database d;
-  const core::Globals& s = core::g();
   const fs::RawRecordFile sklad(core::skladFile(), rec::Partija::kSize);
   // As many batches as the load takes.
   std::size_t takes = 0;
