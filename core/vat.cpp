@@ -160,35 +160,28 @@ std::vector<VatPart> OrderVat(const std::string& month, std::int16_t orderNom) {
   return out;
 }
 
-std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom) {
+GoodsBrought BringGoodsToGeneralRate() {
   const Globals& s = g();
   const int year = base::year(s.WorkDate);
-  const std::optional<Brought> brought = readBrought();
-  // Brought in a later year already: never moved back.
-  if (brought && brought->year > year) return std::nullopt;
-  // The rate the cards of the working year's goods file hold where they hold the general one.
-  int from = 0;
-  if (carriedFrom)
-    from = VatRateOn(base::dateSerial(*carriedFrom, 12, 31));
-  else if (brought && brought->year == year)
-    return std::nullopt;  // brought already (another start, another workstation)
-  else if (brought)
-    from = brought->rate;
-  else
-    from = VatRateOn(base::dateSerial(year - 1, 12, 31));
   const int to = VatRateOn(s.WorkDate);
-  if (from == to) return std::nullopt;
+  const std::optional<double> since = VatRateSince(s.WorkDate);
+  if (!since) return {};  // no general rate known before this one
+  const std::optional<Brought> brought = readBrought();
+  // Brought in a later year already: never moved back. Brought to this rate since it took
+  // effect (by another start, another workstation): the cards stay as the user keeps them.
+  if (brought && (brought->year > year || (brought->rate == to && brought->year >= base::year(*since)))) return {};
+  const int from = VatRateOn(*since - 1);
 
   // Only the cards that change are written, each in its own record. A goods file that
   // cannot be read is passed over (a beep): nothing is recorded, and the next start of the
-  // program moves the cards on.
+  // program brings the cards.
   const fs::RecordFile<rec::Towar> towar(fs::resolve(s.PathTowar));
   std::vector<rec::Towar> cards;
   try {
     cards = towar.readAll();
   } catch (const base::VbError&) {
     ui::app().beep();
-    return std::nullopt;
+    return {};
   }
   std::size_t moved = 0;
   for (std::size_t k = 0; k < cards.size(); ++k) {
@@ -197,9 +190,16 @@ std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom) {
     towar.write(static_cast<std::int64_t>(k + 1), cards[k]);
     ++moved;
   }
-  fs::writeTextLines(stavNdsFile(), {" " + std::to_string(year) + " " + std::to_string(to) + " "});
-  if (moved == 0) return std::nullopt;
-  return movedNotice(VatRateSince(s.WorkDate).value_or(s.WorkDate), from, to, moved);
+  GoodsBrought out;
+  out.brought = true;
+  if (moved > 0) out.told = movedNotice(*since, from, to, moved);
+  return out;
+}
+
+void RecordGoodsBrought() {
+  const double today = g().WorkDate;
+  fs::writeTextLines(stavNdsFile(),
+                     {" " + std::to_string(base::year(today)) + " " + std::to_string(VatRateOn(today)) + " "});
 }
 
 }  // namespace core

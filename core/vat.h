@@ -77,22 +77,24 @@ std::vector<VatPart> OrderVat(const std::string& month, std::int16_t orderNom);
 
 // ---- The goods cards and the general rate ----
 
-// At the period opening, inside its posting, after the year opening: when the working
-// year's general rate differs from the general rate the goods cards of its goods file
-// hold, every card at that rate gets the working year's rate; cards at any other rate (10,
-// 0, ...) keep theirs, and earlier years' files and stored documents are never rewritten.
-// The rate the cards hold is:
-//  - for a goods file this opening carried from the file of year `carriedFrom`, the
-//    general rate at the end of that year;
-//  - otherwise the rate StavNds.dat of the database folder records for an earlier year;
-//  - without StavNds.dat, the general rate at the end of the year before the working
-//    year (a database whose year was opened with its cards carried unchanged).
-// Once moved, StavNds.dat records the working year and its rate, written in the same
-// posting; a StavNds.dat of the working year means the cards were brought already (by
-// another start or another workstation) and nothing changes; one of a later year, that
-// nothing may move back. A goods file that cannot be read is passed over with a beep
-// (nothing recorded: the next start moves the cards). Returns what to tell the user when
-// cards changed. A write that fails throws base::VbError, and the opening is undone.
-std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom);
+// At the period opening, inside its posting, after the year opening. StavNds.dat of the
+// database folder records the year and the general rate the goods cards were last
+// brought to. Unless it records the working year's general rate, brought in a year since
+// that rate took effect, or a later year (nothing is ever moved back), every card of the
+// working year's goods file still at the general rate that came before (20 before 22)
+// gets the working year's rate, whatever year the file was carried from; cards at any
+// other rate (10, 0, ...) keep theirs, and earlier years' files and stored documents are
+// never rewritten. A goods file that cannot be read is passed over with a beep: the
+// cards are not brought, and a later start brings them. A write that fails throws
+// base::VbError, and the opening is undone.
+struct GoodsBrought {
+  bool brought = false;        // the cards were brought: StavNds.dat is to record it
+  std::optional<Notice> told;  // what to tell the user, when cards changed
+};
+GoodsBrought BringGoodsToGeneralRate();
+// Records in StavNds.dat the working year and its general rate, in the posting that
+// brought the cards; a later start, here or on another workstation, then leaves them as
+// they are. A write that fails throws base::VbError.
+void RecordGoodsBrought();
 
 }  // namespace core
