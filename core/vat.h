@@ -58,11 +58,25 @@ std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<co
 std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, const std::string& towarPath);
 std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::string& towarPath);
 
-// The VAT of `sum` paid for `lines`, one part per rate in ascending order: each line's
-// VAT at its own rate rounded to kopecks and summed by rate; a sum below the lines' value
-// (a prepayment, the rest of an order) holds that share of each rate's VAT. Goods without
-// VAT add no part beside goods with it. Empty when the lines are worth nothing.
+// The VAT of `sum` paid for `lines`, one part per rate in ascending order. Paid whole,
+// each line's VAT at its own rate rounded to kopecks and summed by rate. A sum below the
+// lines' value (a prepayment, a part of an order) pays that share of each line: a rate's
+// part is the VAT held in its lines' share (their amounts x sum / the lines' value),
+// rounded to kopecks once. Goods without VAT add no part beside goods with it. Empty
+// when the lines are worth nothing.
 std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
+// The VAT of `sum` paid on client order `order` (its header as it stands before this
+// payment) whose lines are `lines`. A payment that leaves some of the order unpaid
+// states its own share (PaymentVat). The payment that settles the order (what was paid
+// before and `sum` make the order's sum) states, rate by rate, what is left of the
+// order's VAT after the VAT its earlier payments stated, so that the payments add up to
+// the order. The earlier payments are the cash orders marked as the prepayment or the
+// payment of this order number in the month folders from the order's month to the
+// working month, after its last refund, with the VAT kept for them in Ord.Nds. When they
+// do not account for what the order holds as paid (a payment that kept no VAT, such as
+// one into the bank, a month folder gone or unreadable, rates the order no longer
+// holds), the payment states its own share.
+std::vector<VatPart> OrderPaymentVat(rec::Cy sum, const rec::ZakSha& order, std::span<const PaidLine> lines);
 // The VAT of `sum` at the general rate of `date`: a payment nothing links to goods.
 std::vector<VatPart> DayVat(rec::Cy sum, double date);
 

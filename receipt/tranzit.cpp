@@ -58,6 +58,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<cor
   note.skl = w.Skl;
   note.neprow = neprow;
   note.nomFaktur = plan.F;
+  note.walMarkup = core::WalMarkup::LineQuotients;
   for (int i = 1; i <= w.KolStr(); ++i) {
     const PriemStr& l = w.line(i);
     rec::NaklSod d;
