@@ -195,8 +195,9 @@ TEST_F(NumberingTest, PastYearJournalUsesItsOwnCounter) {
   EXPECT_EQ(header(1, "\\012004\\Rasx3.Sha").NomFaktur, 8);
 }
 
-// A counter whose one record is torn holds no number, as for the postings that draw
-// from it: the proposal is 1, and 1 is stored whole.
+// A counter whose one record is torn holds no number for the journal, which stores the
+// number the user confirms: the proposal is 1, and 1 is stored whole. (A posting that
+// draws from it restores it from the year's notes.)
 TEST_F(NumberingTest, ATornCounterHoldsNoNumber) {
   fixtures::Db::writeBytes(db.path("FakturR.05"), std::string("\x05", 1));
   onNote(1, [&](FrmDoc5& f, User& uu) {

@@ -162,6 +162,80 @@ TEST_F(PostingTest, InvoiceNumbers) {
   EXPECT_FALSE(fixtures::Db::exists(joined(baza(), "FakturP.24")));
 }
 
+// The year's receipt notes carry invoices up to 41, in an earlier month (the sales up
+// to 90, no concern of a receipt): a counter that is torn, emptied, missing or behind
+// them is restored from them and the user told once the receipt is stored; a healthy
+// one is taken as it is, told nothing.
+TEST_F(PostingTest, AReceiptAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> counter;  // FakturP.24's bytes; none: no file
+    std::int16_t nom;                    // the receipt's invoice number
+    const char* told;                    // what the user reads of the counter; none: nothing
+  };
+  const auto bytesOf = [](std::int16_t n) {
+    rec::FakturNom f;
+    f.Nom = n;
+    std::string b(2, '\0');
+    f.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    return b;
+  };
+  const Case cases[] = {
+      {"torn to one byte", std::string("\x05", 1), 42, "поврежден"},
+      {"emptied", std::string(), 42, "пуст"},
+      {"missing", std::nullopt, 42, "не найден"},
+      {"behind the notes", bytesOf(30), 42, "отстает: в нем 30"},
+      {"healthy at the notes' highest", bytesOf(41), 42, nullptr},
+      {"healthy ahead of the notes", bytesOf(100), 101, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    rec::NaklSha numbered;
+    numbered.Nom = 1;
+    numbered.NomFaktur = 41;
+    put<rec::NaklSha>(baza(), "012024/Prix3.Sha", {numbered});
+    rec::NaklSha sale = numbered;
+    sale.NomFaktur = 90;
+    put<rec::NaklSha>(baza(), std::string(kMonth) + "/Rasx3.Sha", {sale});
+    if (c.counter) writeBytes(joined(baza(), "FakturP.24"), *c.counter);
+    PriemNakl n = note(1, {line(1, 1, 1, 1, 1)});
+    const receipt::EndPriemResult r = post(n);
+    ASSERT_TRUE(r.posted);
+    EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").at(0).NomFaktur, c.nom);
+    // The counter is written whole with the number taken.
+    EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), bytesOf(c.nom));
+    if (c.told) {
+      ASSERT_EQ(r.told.size(), 1u);
+      EXPECT_EQ(r.told[0].text, "Счетчик полученных счетов-фактур " + joined(baza(), "FakturP.24") + " " + c.told +
+                                    ", а в накладных года уже есть номер 41. Он восстановлен по накладным года: "
+                                    "накладной дан номер счета-фактуры 42.");
+    } else {
+      EXPECT_TRUE(r.told.empty());
+    }
+  }
+}
+
+// A receipt whose write fails is undone whole: the torn counter stays as it was and
+// nothing is told of it, only the failure.
+TEST_F(PostingTest, AReceiptNotStoredLeavesATornCounterUntold) {
+  rec::NaklSha numbered;
+  numbered.Nom = 1;
+  numbered.NomFaktur = 41;
+  put<rec::NaklSha>(baza(), "012024/Prix3.Sha", {numbered});
+  writeBytes(joined(baza(), "FakturP.24"), std::string("\x05", 1));
+  PriemNakl n = note(1, {line(1, 1, 1, 1, 1)});
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  fs::fault::failAt(1);
+  const receipt::EndPriemResult r = receipt::EndPriem(lock, n, {});
+  fs::fault::reset();
+  EXPECT_FALSE(r.posted);
+  EXPECT_TRUE(r.notice);
+  EXPECT_TRUE(r.told.empty());
+  EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), std::string("\x05", 1));
+}
+
 // 2 x 3.333 and 1 x 5.00 from supplier 4, dated the 3rd, posted on the 5th.
 TEST_F(PostingTest, GoldenPostingFromASupplier) {
   put(baza(), "Post2.24", suppliers("  Ромашка и партнеры  "));

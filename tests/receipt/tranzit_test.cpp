@@ -181,6 +181,35 @@ TEST_F(TranzitTest, TheCardsGetTheSumOfTheLinesQuotients) {
   EXPECT_EQ(one<rec::Kontragent>("Post2.24", 1).SumProd, money(50 + 120));
 }
 
+// Both counters torn, the year's notes carrying invoices received up to 5 and issued up
+// to 33: the receipt and its transit sale each take the number after their own kind's,
+// and both counters are told restored, the receipt's first.
+TEST_F(TranzitTest, BothTornCountersAreRestoredFromTheirOwnNotes) {
+  rec::NaklSha received;
+  received.Nom = 1;
+  received.NomFaktur = 5;
+  put(baza(), "022024/Prix3.Sha", std::vector<rec::NaklSha>{received});
+  rec::NaklSha issued = received;
+  issued.NomFaktur = 33;
+  put(baza(), "012024/Rasx3.Sha", std::vector<rec::NaklSha>{issued});
+  writeBytes(joined(baza(), "FakturP.24"), std::string("\x01", 1));
+  writeBytes(joined(baza(), "FakturR.24"), std::string("\x14", 1));
+  receipt::PriemNakl n = transit(2);
+  const receipt::EndPriemResult r = post(n);
+  ASSERT_TRUE(r.posted);
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").at(0).NomFaktur, 6);
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Rasx3.Sha").at(0).NomFaktur, 34);
+  EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), std::string("\x06\x00", 2));
+  EXPECT_EQ(readBytes(joined(baza(), "FakturR.24")), std::string("\x22\x00", 2));
+  ASSERT_EQ(r.told.size(), 2u);
+  EXPECT_EQ(r.told[0].text, "Счетчик полученных счетов-фактур " + joined(baza(), "FakturP.24") +
+                                " поврежден, а в накладных года уже есть номер 5. Он восстановлен по накладным "
+                                "года: накладной дан номер счета-фактуры 6.");
+  EXPECT_EQ(r.told[1].text, "Счетчик выданных счетов-фактур " + joined(baza(), "FakturR.24") +
+                                " поврежден, а в накладных года уже есть номер 33. Он восстановлен по накладным "
+                                "года: накладной дан номер счета-фактуры 34.");
+}
+
 TEST_F(TranzitTest, Variants) {
   struct Case {
     const char* name;
