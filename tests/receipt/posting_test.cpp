@@ -217,7 +217,7 @@ TEST_F(PostingTest, AReceiptAfterATornOrLaggingCounterTakesTheNumberAfterTheYear
 }
 
 // A receipt whose write fails is undone whole: the torn counter stays as it was and
-// nothing is told of it, only the failure.
+// nothing is told of it, only the failure; the same note posted again restores it.
 TEST_F(PostingTest, AReceiptNotStoredLeavesATornCounterUntold) {
   rec::NaklSha numbered;
   numbered.Nom = 1;
@@ -234,6 +234,12 @@ TEST_F(PostingTest, AReceiptNotStoredLeavesATornCounterUntold) {
   EXPECT_TRUE(r.notice);
   EXPECT_TRUE(r.told.empty());
   EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), std::string("\x05", 1));
+
+  const receipt::EndPriemResult again = post(n);
+  ASSERT_TRUE(again.posted);
+  EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").at(0).NomFaktur, 42);
+  ASSERT_EQ(again.told.size(), 1u);
+  EXPECT_NE(again.told[0].text.find(" поврежден, а в накладных года уже есть номер 41."), std::string::npos);
 }
 
 // 2 x 3.333 and 1 x 5.00 from supplier 4, dated the 3rd, posted on the 5th.
