@@ -5,7 +5,6 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/notes.h"
-#include "core/records/codec.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "platform/fs/path.h"
@@ -15,9 +14,6 @@
 namespace core {
 
 namespace {
-
-// Where NaklSha.NomFaktur lies in a header's bytes.
-constexpr std::size_t kNomFakturAt = 22;
 
 // What a posting tells when it restored counter `file` from the notes. `state` is what
 // was wrong with the counter; `highest` the notes' highest number; `nom` the number
@@ -55,7 +51,7 @@ std::int16_t highestNoteInvoice(Invoices which, int god) {
     const std::string file = which == Invoices::Received ? prix3File(month) : rasx3File(month);
     fs::eachListed(file, rec::NaklSha::kSize, [&](const std::uint8_t* records, std::size_t count) {
       for (std::size_t i = 0; i < count; ++i)
-        highest = std::max(highest, rec::getI16(records + i * rec::NaklSha::kSize + kNomFakturAt));
+        highest = std::max(highest, rec::NaklSha::decode(records + i * rec::NaklSha::kSize).NomFaktur);
     });
   }
   return highest;
