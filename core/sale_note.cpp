@@ -43,7 +43,7 @@ void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, std::map<
 // The client's card as stored now, raised by the sale.
 rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy rate) {
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathKli));
-  if (note.kontr > cards.count()) throw base::VbError(63, "no client card " + std::to_string(note.kontr));
+  if (note.kontr > cards.count()) throw base::VbError(63, "нет карточки клиента " + std::to_string(note.kontr));
   rec::Kontragent card = cards.read(note.kontr);
   if (note.onCredit) card.Saldo += sums.dok;
   card.NacenWal += inWal(sums.dok - sums.seb, rate);
