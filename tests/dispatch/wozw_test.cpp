@@ -603,16 +603,22 @@ TEST_F(WozwTest, AFullDiskNamesTheFileAndAFailedCommitSaysSo) {
 
 // Totals that leave the money range (one line's amount, or the sum of two) are told as a
 // return that was not saved, in the window before its question and in the posting's
-// pre-flight; nothing is written and the window keeps its quantities.
+// pre-flight; nothing is written and the window keeps its quantities. The supplier's
+// price is the one total the note's panel does not show.
 TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
+  auto atSupplierPrice = [](rec::NaklSod l, double zenPost) {
+    l.ZenPost = money(zenPost);
+    return l;
+  };
   struct Case {
     const char* name;
     std::vector<rec::NaklSod> lines;
     std::vector<Cy> wozw;
   } cases[] = {
-      {"one line's amount", {line(1, 0, 1, 8, 900000000000, 10, 5000)}, {money(5000)}},
+      {"one line's amount", {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 5000), 900000000000)}, {money(5000)}},
       {"the sum of two lines",
-       {line(1, 0, 1, 8, 500000000000000, 10, 1), line(1, 0, 2, 8, 500000000000000, 10, 1)},
+       {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 1), 500000000000000),
+        atSupplierPrice(line(1, 0, 2, 8, 10, 10, 1), 500000000000000)},
        {money(1), money(1)}},
   };
   const std::string notSaved = "Ошибка записи в базу данных! Изменения не сохранены.\rПереполнение: ";

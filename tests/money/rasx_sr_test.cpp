@@ -319,8 +319,12 @@ TEST_F(RasxSrTest, ALineThatOverflowsTheTotalIsNeitherKeptNorListed) {
     }
     EXPECT_EQ(f.lstSod.listCount(), 2);
     EXPECT_EQ(f.Lines.size(), 2u);
-    EXPECT_EQ(f.Total, money(900000000000500.0));
-    // The second line is removed: the first alone is written.
+    EXPECT_EQ(f.Total, money(500) + rec::Cy::fromTicks(9'000'000'000'000'000'000));
+    EXPECT_EQ(f.labSum.caption(), "900 000 000 000 500.00");
+    // The line panel is left (the amount leaving its field is checked against the
+    // balance); the second line is removed: the first alone is written.
+    s.onMsgBox(textIs("Сумма превышает остаток!"), MsgResult::Ok);
+    u.click(f.cmdCancOp);
     u.select(f.lstSod, 1);
     s.onMsgBox(textIs("Удалить строку из списка?"), MsgResult::Yes);
     u.dblClick(f.lstSod);
