@@ -15,7 +15,7 @@ void PostingFrame::begin(const std::string& dbFolder) {
 }
 
 void PostingFrame::commit() {
-  if (!active()) throw std::logic_error("сохранение без журнала записи");
+  if (!active()) throw std::logic_error("запись в базу сохраняется без начатого журнала");
   frame_->commit();
 }
 
