@@ -46,7 +46,7 @@ void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, bool anyS
 // conventional units.
 rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy wal) {
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathKli));
-  if (note.kontr > cards.count()) throw base::VbError(63, "no client card " + std::to_string(note.kontr));
+  if (note.kontr > cards.count()) throw base::VbError(63, "нет карточки клиента " + std::to_string(note.kontr));
   rec::Kontragent card = cards.read(note.kontr);
   if (note.onCredit) card.Saldo += sums.dok;
   card.NacenWal += wal;

@@ -224,7 +224,7 @@ std::vector<VatPart> DayVat(Cy sum, double date) {
 }
 
 void AppendOrderVat(std::int16_t orderNom, std::span<const VatPart> parts) {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("order VAT appended outside the posting lock");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("НДС ордера записан вне блокировки базы");
   if (parts.empty()) return;
   const fs::RecordFile<rec::OrdNds> f(ordNdsFile());
   std::int64_t n = f.count();

@@ -410,7 +410,7 @@ void WwodTow2::cmdAddEd_Click() {
   rec::SprNaz e;
   try {
     const std::optional<rec::SprNaz> added = addEdIzm(reply, false);
-    if (!added) throw base::VbError(6, "the unit dictionary is full");
+    if (!added) throw base::VbError(6, "справочник единиц измерения заполнен");
     e = *added;
   } catch (const base::VbError& err) {
     reportSaveFailure("единицу измерения", base::errorText(err.number()));

@@ -69,7 +69,7 @@ constexpr Row kRows[] = {
 const Row& rowOf(std::int16_t oper) {
   for (const Row& r : kRows)
     if (r.oper == oper) return r;
-  throw std::invalid_argument("not a money operation: " + std::to_string(oper));
+  throw std::invalid_argument("не денежная операция: " + std::to_string(oper));
 }
 
 std::int16_t account(std::int16_t a, const MoneyDoc& d) {

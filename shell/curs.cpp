@@ -27,7 +27,7 @@ bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data &
 void removeRate(std::int64_t n) {
   const auto f = cursFile();
   std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
-  if (n < 1 || n > static_cast<std::int64_t>(rows.size())) throw base::VbError(63, "no such rate row");
+  if (n < 1 || n > static_cast<std::int64_t>(rows.size())) throw base::VbError(63, "нет такой строки курса");
   std::vector<rec::Kurs> kept;
   kept.reserve(rows.size());
   for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i)

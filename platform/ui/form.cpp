@@ -243,7 +243,7 @@ void Form::showModal() {
     load();
     if (phase_ != Phase::Loaded) return;
   }
-  if (visible_) throw UiError(Err::FormAlreadyShown, name() + " is already shown");
+  if (visible_) throw UiError(Err::FormAlreadyShown, "окно " + name() + " уже показано");
   struct ModalScope {
     Form& f;
     explicit ModalScope(Form& form) : f(form) {

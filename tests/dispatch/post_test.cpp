@@ -967,13 +967,21 @@ TEST_F(PostTest, LeavingWithoutSavingThatFailsTellsWhyAndKeepsTheReservations) {
       fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
       fs::fault::killAt(k);
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
-      s.onMsgBox(textIs(core::notSavedText("Диск заполнен: " + full)) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      // A write that finds the disk full names it; so does the commit, as the device's error.
+      std::string told;
+      s.onMsgBox(textHas("Диск заполнен: " + full) && titleIs("Внимание!"), [&](const ui::MsgBoxRequest& r) {
+        told = r.text;
+        return ui::MsgResult::Ok;
+      });
       u.click(f.cmdCancelOtp);
       fs::fault::reset();
       fs::fault::setStopHandler({});
       s.forgetScripts();
       if (!f.isLoaded()) break;
       ++failures;
+      EXPECT_TRUE(told == core::notSavedText("Диск заполнен: " + full) ||
+                  told == core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full))
+          << told;
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
       ASSERT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       ASSERT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);

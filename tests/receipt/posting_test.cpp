@@ -7,6 +7,7 @@
 
 #include "core/records/layout.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "receipt/numbering.h"
 #include "tests/receipt/receipt_fixture.h"
@@ -769,6 +770,40 @@ TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   EXPECT_TRUE(post(n, p));
   EXPECT_EQ(n.line(1).Part, 1);
   EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").size(), 1u);
+}
+
+// A full disk at any write of the receipt: the note is kept and nothing is written; the
+// error names the file, and a failure of the commit itself (the last write before the
+// receipt goes through) says it was the device's.
+TEST_F(PostingTest, AFullDiskNamesTheFileAndAFailedCommitSaysSo) {
+  const std::string full = joined(mes(), "Prix3.Sha");
+  const std::string written = receipt::endPriemError("Диск заполнен: " + full);
+  const std::string committed = receipt::endPriemError("Ошибка ввода-вывода устройства: Диск заполнен: " + full);
+  std::string last;
+  bool posted = false;
+  for (long k = 1; k < 200 && !posted; ++k) {
+    SCOPED_TRACE(k);
+    PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
+    const Picture before = pic();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    fs::fault::killAt(k);
+    const receipt::EndPriemResult r = receipt::EndPriem(lock, n, PriemParam{});
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    if (r) {
+      posted = true;
+      break;
+    }
+    ASSERT_TRUE(r.notice);
+    last = r.notice->text;
+    EXPECT_TRUE(last == written || last == committed) << last;
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    EXPECT_EQ(n.line(1).Part, 0);
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(last, committed);
 }
 
 }  // namespace
