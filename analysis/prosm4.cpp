@@ -4,15 +4,19 @@
 #include "analysis/prosm4.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "analysis/common.h"
 #include "analysis/deficit.h"
 #include "analysis/registry.h"
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/period.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "printing/preview/param_pech.h"
@@ -585,8 +589,17 @@ void Prosm4::launch(const char* name, ui::Pointer pointer) {
   if (!open) return;
   trySilently([&] { ui::app().setMousePointer(pointer); });
   const ReportWindow opener = *open;
-  trySilently([&] { opener(param()); });
+  // A window that fails to open says why; the hub stays as it was.
+  std::optional<core::Notice> failed;
+  try {
+    opener(param());
+  } catch (const base::VbError& e) {
+    failed = core::notOpened(core::reasonOf(e));
+  } catch (const std::out_of_range& e) {
+    failed = core::notOpened(core::reasonOf(e));
+  }
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  if (failed) core::show(*failed);
 }
 
 void Prosm4::cmdOtc_Click(int i) {

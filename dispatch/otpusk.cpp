@@ -62,7 +62,7 @@ void frmOtpuskTow::ensureBatch(std::int32_t kod) {
   if (KolOtlog.size() < need) KolOtlog.resize(need);
 }
 
-Cy frmOtpuskTow::freeOf(const rec::Partija& p) const { return p.Ostatok - p.Rezerv; }
+Cy frmOtpuskTow::freeOf(const rec::Partija& p) const { return core::freeQuantity(p).value_or(Cy{}); }
 
 double frmOtpuskTow::rate() const { return core::g().TekKurs.Kurs.toDouble(); }
 
@@ -235,11 +235,15 @@ void frmOtpuskTow::queryUnload(bool& cancel, ui::CloseReason reason) {
 // ---------------------------------------------------------------------------
 // The batch list
 
-std::vector<ui::ListLike::Line> frmOtpuskTow::listRows() const {
+std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& damaged) const {
   std::vector<ui::ListLike::Line> rows;
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || p.Ostatok <= Cy{}) continue;
+    if (!core::freeQuantity(p)) {
+      damaged.note(core::batchName(static_cast<std::int64_t>(b)));
+      continue;
+    }
     if (FiltrGrup != 0 || FiltrKat != 0) {
       const rec::Towar* t = tow(p.Tow);
       const std::int16_t k = t ? t->Kat : 0;
@@ -258,8 +262,9 @@ void frmOtpuskTow::Zagruz1() {
   ui::Application& a = ui::app();
   List1.clear();
   a.setMousePointer(ui::Pointer::Hourglass);
+  damaged_.clear();
   try {
-    List1.addItems(listRows());
+    List1.addItems(listRows(damaged_));
   } catch (const ui::ProgramEnd&) {
     throw;
   } catch (const std::exception& e) {
@@ -269,6 +274,14 @@ void frmOtpuskTow::Zagruz1() {
   cmdZen.setCaption(kNachatOtbor);
   txtOtborZen.setVisible(true);
   labCount.setCaption(std::to_string(List1.listCount()));
+  tellDamaged();
+}
+
+void frmOtpuskTow::tellDamaged() {
+  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void frmOtpuskTow::ZagrKat() {
@@ -442,7 +455,10 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
       break;
     }
   if (at >= 0) List1.removeItem(at);
-  if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {
+  if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !core::freeQuantity(*p)) {
+    damaged_.note(core::batchName(kod));
+    tellDamaged();
+  } else if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {
     const int i = List1.addItem(rowText(*p));
     List1.setItemData(i, kod);
     List1.setListIndex(i);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -241,7 +242,11 @@ class frmOtpuskTow : public ui::Form {
   // Detail display of batch `kod` in panTow.
   void showDetails(std::int32_t kod);
   // The rows of the list built from MasPartij for the filters and the order in force.
-  std::vector<ui::ListLike::Line> listRows() const;
+  // A batch of the warehouse whose free quantity cannot be reckoned is left out and
+  // noted in `damaged`, whatever the filters.
+  std::vector<ui::ListLike::Line> listRows(core::DamagedRecords& damaged) const;
+  // Tells the damaged batches the list left out, once for the same batches.
+  void tellDamaged();
   // Rewrites the free quantity of the selected row when it shows batch `kod`.
   void refreshSelectedRow(std::int32_t kod);
   // The list row of batch `kod` rebuilt from MasPartij (removed when it no longer
@@ -265,8 +270,12 @@ class frmOtpuskTow : public ui::Form {
   // True when the totals can take a line of q more at price p (and qOld less at pOld)
   // of batch `part`; otherwise tells the user and nothing is reserved.
   bool totalsFit(const rec::Partija& part, rec::Cy q, rec::Cy p, rec::Cy qOld = {}, rec::Cy pOld = {}) const;
+  // The free quantity of a batch; 0 for a damaged one (core::freeQuantity), which the
+  // list never shows.
   rec::Cy freeOf(const rec::Partija& p) const;
   double rate() const;
+
+  core::DamagedRecords damaged_;      // the batches the list left out
 
   std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
   std::optional<double> procNac_;     // the markup shown in labProc

@@ -43,6 +43,12 @@ void frmOtpuskTow::PokazPart() {
   if (read && !sameBatch(fresh, expectedTow)) return;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   showDetails(b);
+  // A batch whose free quantity cannot be reckoned leaves the list and is named.
+  if (!core::freeQuantity(fresh)) {
+    beep();
+    replaceRow(b);
+    return;
+  }
   const Cy svob = freeOf(fresh);
   // 2. A new line needs something free.
   if (!PrRed) {

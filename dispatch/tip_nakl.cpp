@@ -1,6 +1,8 @@
 #include "dispatch/tip_nakl.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_map>
 
 #include "core/connect.h"
@@ -74,8 +76,12 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
     std::vector<Cand> cands;
     for (const std::int64_t code : byTow[l.Tow]) {
       const rec::Partija& b = batchOf(code);
-      const Cy free = b.Ostatok - b.Rezerv;
-      if (free.ticks > 0) cands.push_back({code, free});
+      const std::optional<Cy> free = core::freeQuantity(b);
+      if (!free) {
+        out.damaged.note(core::batchName(code));
+        continue;
+      }
+      if (free->ticks > 0) cands.push_back({code, *free});
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.free < b.free; });
     for (const Cand& c : cands) {
@@ -99,16 +105,35 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
   return out;
 }
 
-std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize) {
+std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged) {
   std::vector<Cy> out(minSize);
   const std::vector<std::uint8_t> bytes = readSklad();
-  for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
-    const std::uint8_t* r = bytes.data() + off;
-    if (rec::getI16(r + kSkl) != skl) continue;
-    const std::int32_t tow = rec::getI32(r + kTow);
-    if (tow < 0) continue;
-    if (static_cast<std::size_t>(tow) >= out.size()) out.resize(static_cast<std::size_t>(tow) + 1);
-    out[static_cast<std::size_t>(tow)] += Cy::fromTicks(rec::getI64(r + kOstatok));
+  // Each batch of the warehouse in turn: its goods and its remainder.
+  const auto eachBatch = [&](auto&& take) {
+    for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
+      const std::uint8_t* r = bytes.data() + off;
+      if (rec::getI16(r + kSkl) != skl) continue;
+      const std::int32_t tow = rec::getI32(r + kTow);
+      if (tow < 0) continue;
+      if (static_cast<std::size_t>(tow) >= out.size()) out.resize(static_cast<std::size_t>(tow) + 1);
+      take(static_cast<std::int64_t>(off / rec::Partija::kSize) + 1, tow, Cy::fromTicks(rec::getI64(r + kOstatok)));
+    }
+  };
+  try {
+    eachBatch([&](std::int64_t, std::int32_t tow, Cy ostatok) { out[static_cast<std::size_t>(tow)] += ostatok; });
+    return out;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+  }
+  // A sum left the money range: each goods item summed again without its damaged batches.
+  std::unordered_map<std::int32_t, std::vector<std::pair<std::int64_t, Cy>>> byTow;
+  eachBatch([&](std::int64_t code, std::int32_t tow, Cy ostatok) { byTow[tow].push_back({code, ostatok}); });
+  for (const auto& [tow, batches] : byTow) {
+    std::vector<std::optional<std::array<Cy, 1>>> amounts;
+    for (const auto& b : batches) amounts.push_back(std::array<Cy, 1>{b.second});
+    const core::RangedSums<1> r = core::sumLeavingOut(amounts);
+    out[static_cast<std::size_t>(tow)] = r.sum[0];
+    for (const std::size_t j : r.leftOut) damaged.note(core::batchName(batches[j].first));
   }
   return out;
 }

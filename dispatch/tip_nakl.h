@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/notice.h"
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
@@ -37,6 +38,7 @@ struct TipTaken {
 struct TipLoad {
   std::vector<TipTaken> taken;  // in the order of the contents, smallest free first
   bool shortLine = false;       // some goods could not be taken whole
+  core::DamagedRecords damaged;  // batches of the goods whose free quantity cannot be reckoned: not taken
 };
 
 // Reserves the contents `lines` from the batches of warehouse `skl` inside the caller's
@@ -46,7 +48,9 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken
 // off), index = goods code, sized to hold `minSize` elements at least.
-std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize);
+// A batch whose remainder would take its goods' sum out of the money range is left out
+// and noted in `damaged`.
+std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged);
 
 // What a failed write of the typical waybills names: "Не удалось записать типовая
 // накладная." (core::saveFailure).

@@ -100,7 +100,8 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
   core::forms::tryOrTell([&] {
     // The stock column counts the remainders of the warehouse TekSklad, reservations
     // included: a snapshot for display, read without the lock.
-    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size());
+    core::DamagedRecords damaged;
+    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), damaged);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
     try {
@@ -122,6 +123,11 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
                       r.Tow});
     }
     lstSodTipow.addItems(std::move(rows));
+    if (const std::optional<core::Notice> n =
+            damaged.news(core::skladFile(),
+                         core::kLeftOutOfStock,
+                         "Внимание!"))
+      core::show(*n);
   });
 }
 
@@ -137,6 +143,12 @@ void frmOtpuskTow::OtpTipow(const std::string& path) {
   const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] { load = reserveTipow(lines, SklOtp); });
   if (r.notice) core::show(*r.notice);
   if (!r.stored()) return;
+  if (const std::optional<core::Notice> n =
+          load.damaged.news(core::skladFile(),
+                            {"Из нее ничего не зарезервировано, остальные партии взяты.",
+                             "Из них ничего не зарезервировано, остальные партии взяты."},
+                            "Внимание!"))
+    core::show(*n);
   for (const TipTaken& t : load.taken) {
     const rec::Partija& b = t.batch;
     // A batch added after the window opened joins its tables, so its line can be edited.

@@ -35,6 +35,13 @@ const core::ParamProsm* gHub = nullptr;
 
 const char* const kVseTowary = "  Все товары";
 
+// What the journal did without its damaged notes.
+constexpr core::DamagedRecords::Effect kDamagedNote{
+    "Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.",
+    "Они отмечены в списке словом «повреждена» и не вошли в итоги: итоги неполные."};
+// What the journal did with a note whose lines cannot be reckoned.
+constexpr core::DamagedRecords::Effect kDamagedLines{"Ее строки не показаны.", "Их строки не показаны."};
+
 fs::RecordFile<rec::MemFlag> memFile() { return fs::RecordFile<rec::MemFlag>(core::memFile()); }
 
 }  // namespace
@@ -129,6 +136,9 @@ void FrmDoc5::layout() {
     labSum[slot].move(x, 705, 1740, 285);
     labSum[slot].setAlignment(ui::Align::Right);
   }
+  labNepoln.move(6480, 735, 1300, 285);
+  labNepoln.setForeColor(ui::Colors::Red);
+  labNepoln.setVisible(false);
   Label6[3].setVisible(false);
   Label6[4].move(8040, 735, 3400, 225);
   Label6[4].setCaption("Печать накладных с учетом возвратов");
@@ -336,20 +346,37 @@ void FrmDoc5::openJournal() {
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
 }
 
+void FrmDoc5::showTotals() {
+  const auto text = totalsText(totals);
+  for (int k = 0; k < 3; ++k) labSum[k].setCaption(text[static_cast<std::size_t>(k)]);
+  trySilently([&] {
+    labNepoln.setCaption(totals.complete() ? "" : "Итоги неполные");
+    labNepoln.setVisible(!totals.complete());
+  });
+  damaged_.clear();
+  for (const std::int32_t i : totals.damaged) damaged_.note(noteName(MasNakl[static_cast<std::size_t>(i)]));
+  if (const std::optional<core::Notice> n =
+          damaged_.news({}, kDamagedNote, "Внимание!")) {
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+    core::show(*n);
+  }
+}
+
 void FrmDoc5::BuildDocList() {
   std::vector<ui::ListLike::Line> lines;
   lines.reserve(static_cast<std::size_t>(KolNakl));
-  totals = Totals{};
+  std::vector<std::int32_t> all(static_cast<std::size_t>(std::max(KolNakl, 0)));
+  for (std::int32_t i = 1; i <= KolNakl; ++i) all[static_cast<std::size_t>(i - 1)] = i;
+  totals = totalsOf(MasNakl, all, TekWal);
   for (std::int32_t i = 1; i <= KolNakl; ++i) {
-    totals.add(MasNakl[static_cast<std::size_t>(i)], TekWal);
     lines.push_back({listLine(*this, i, VidJurn, TekWal, &NazOper), i});
+    if (totals.isDamaged(i)) lines.back().text += kDamagedMark;
   }
   trySilently([&] {
     Combo1.clear();
     Combo1.addItems(std::move(lines));
   });
-  const auto text = totalsText(totals);
-  for (int k = 0; k < 3; ++k) labSum[k].setCaption(text[static_cast<std::size_t>(k)]);
+  showTotals();
   LabKolNakl.setCaption(std::to_string(Combo1.listCount()));
   if (Combo1.listCount() > 0) {
     trySilently([&] { Combo1.setListIndex(Combo1.listCount() - 1); });
@@ -380,18 +407,21 @@ void FrmDoc5::FilterDocs(bool withGoods) {
     mnuNaklYesTow.setVisible(false);
 
     std::vector<ui::ListLike::Line> kept;
+    std::vector<std::int32_t> keptNotes;
     std::unordered_set<std::int32_t> removed;
     for (int i = 0; i < Combo1.listCount(); ++i) {
       const std::int32_t n = Combo1.itemData(i);
       if (lineMatches(Combo1.list(i), reply)) {
         kept.push_back({Combo1.list(i), n});
+        if (n >= 1 && n <= KolNakl) keptNotes.push_back(n);
         continue;
       }
       if (n < 1 || n > KolNakl) continue;
       const NaklSpis& note = MasNakl[static_cast<std::size_t>(n)];
-      totals.add(note, TekWal, -1);
       if (withGoods) removed.insert(note.Nom);
     }
+    // The totals of the notes kept, taken afresh.
+    totals = totalsOf(MasNakl, keptNotes, TekWal);
     if (withGoods && !removed.empty())
       for (std::int32_t i = 1; i <= KolStr; ++i) {
         NaklStr& s = MasStr[static_cast<std::size_t>(i)];
@@ -401,8 +431,7 @@ void FrmDoc5::FilterDocs(bool withGoods) {
       Combo1.clear();
       Combo1.addItems(std::move(kept));
     });
-    const auto text = totalsText(totals);
-    for (int k = 0; k < 3; ++k) labSum[k].setCaption(text[static_cast<std::size_t>(k)]);
+    showTotals();
     LabKolNakl.setCaption(std::to_string(Combo1.listCount()));
     // The first remaining note becomes current; with none, the note shown stays.
     if (Combo1.listCount() > 0) trySilently([&] { Combo1.setListIndex(0); });
@@ -441,7 +470,12 @@ void FrmDoc5::chooseNote() {
     mnuNastrPrint.setVisible(true);
     if (VidJurn == 1) mnuPrintWozwr.setVisible(true);
   } else {
-    SumSkid = sumSkid(note, VidJurn);
+    // A damaged note's sums may not give a difference: it shows none.
+    try {
+      SumSkid = sumSkid(note, VidJurn);
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+    }
     setOffered(mnuTowChek, true);
     setOffered(mnuPrintDoc, true);
     setOffered(mnuPrintScet, true);
@@ -453,7 +487,17 @@ void FrmDoc5::chooseNote() {
 }
 
 void FrmDoc5::ShowDocLines() {
-  view = buildView(*this, TekNakl, VidJurn, TekWal, SumSkid, core::g());
+  try {
+    view = buildView(*this, TekNakl, VidJurn, TekWal, SumSkid, core::g());
+  } catch (const base::VbError& e) {
+    // Lines whose sums cannot be reckoned: the note is named and shown empty.
+    if (e.number() != 6) throw;
+    view = buildView(*this, 0, VidJurn, TekWal, Cy{}, core::g());
+    core::DamagedRecords lines;
+    lines.note(noteName(MasNakl[static_cast<std::size_t>(TekNakl)]));
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+    core::show(*lines.news({}, kDamagedLines, "Внимание!"));
+  }
   MasStrNakl = view.MasStrNakl;
   KolStrNakl = static_cast<std::int32_t>(MasStrNakl.size() - 1);
   std::vector<core::ZennikDan>& spis = core::g().SpisZen;
@@ -485,7 +529,13 @@ void registerReportWindows() {
     struct Reset {
       ~Reset() { gHub = nullptr; }
     } reset;
-    ui::form<FrmDoc5>().showModal();
+    // A journal that fails to open is not left loaded behind the hub's word.
+    try {
+      ui::form<FrmDoc5>().showModal();
+    } catch (const std::exception&) {
+      trySilently([] { ui::unload<FrmDoc5>(); });
+      throw;
+    }
     ui::unload<FrmDoc5>();
   });
 }

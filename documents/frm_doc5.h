@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "documents/journal.h"
 #include "documents/register.h"
 #include "platform/ui/ui.h"
@@ -31,6 +32,7 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   ui::Label LabKolNakl{*this, "LabKolNakl"};
   ui::ControlArray<ui::Label> Label6{*this, "Label6", 5};
   ui::ControlArray<ui::Label> labSum{*this, "labSum", 3};
+  ui::Label labNepoln{*this, "labNepoln"};  // "Итоги неполные" when a damaged note is left out
   ui::Button cmdNomF{*this, "cmdNomF"};
   ui::Label labNomF{*this, "labNomF"};
   ui::CheckBox chkNeprow{*this, "chkNeprow"};
@@ -123,6 +125,9 @@ class FrmDoc5 : public ui::Form, public JournalTables {
 
  private:
   void layout();
+  // The totals in the labels, the mark of incomplete totals, and the damaged notes told.
+  void showTotals();
+  core::DamagedRecords damaged_;  // the damaged notes met (left out of the totals, no view)
   void readOptions();
   void writeOptions();
   void setupGrid();

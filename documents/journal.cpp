@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/param_prosm.h"
 #include "core/records/money_text.h"
@@ -257,21 +258,49 @@ std::optional<double> inUnit(Cy amount, float tekWal, float kurs) {
   return amount.toDouble() / static_cast<double>(kurs);
 }
 
-void Totals::add(const NaklSpis& n, float tekWal, int sign) {
-  for (std::size_t k = 0; k < 4; ++k) {
-    const std::optional<double> v = inUnit(n.Sum[k], tekWal, n.Kurs);
-    if (!v) continue;
-    const std::optional<Cy> c = toCy(*v);
-    if (!c) continue;
-    if (sign > 0)
-      sum[k] += *c;
-    else
-      sum[k] -= *c;
+bool Totals::isDamaged(std::int32_t i) const { return std::binary_search(damaged.begin(), damaged.end(), i); }
+
+Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32_t>& listed, float tekWal) {
+  // Each note's sums in the unit; a note without a rate adds nothing there.
+  // Each note's sums in the unit, and its markup (element 4); a note without a rate adds
+  // nothing there.
+  std::vector<std::optional<std::array<Cy, 5>>> amounts;
+  amounts.reserve(listed.size());
+  for (const std::int32_t i : listed) {
+    const NaklSpis& n = notes.at(static_cast<std::size_t>(i));
+    std::array<Cy, 5> a{};
+    bool ok = true;
+    for (std::size_t k = 0; k < 4 && ok; ++k) {
+      const std::optional<double> v = inUnit(n.Sum[k], tekWal, n.Kurs);
+      if (!v) continue;
+      const std::optional<Cy> c = toCy(*v);
+      if (c) a[k] = *c;
+      else ok = false;
+    }
+    if (ok) {
+      try {
+        a[4] = a[2] - a[1];
+      } catch (const base::VbError&) {
+        ok = false;
+      }
+    }
+    amounts.push_back(ok ? std::optional(a) : std::nullopt);
   }
+  const core::RangedSums<5> r = core::sumLeavingOut(amounts);
+  Totals t;
+  std::copy_n(r.sum.begin(), 4, t.sum.begin());
+  t.markup = r.sum[4];
+  for (const std::size_t j : r.leftOut) t.damaged.push_back(listed[j]);
+  std::sort(t.damaged.begin(), t.damaged.end());
+  return t;
+}
+
+std::string noteName(const NaklSpis& n) {
+  return "накладная № " + base::trim(n.NomDokTxt) + " от " + base::formatDate(n.Data, "dd.mm.yyyy");
 }
 
 std::array<std::string, 3> totalsText(const Totals& tot) {
-  return {rec::amountInPattern(tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.sum[2] - tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.sum[2], "#,##0.00##")};
+  return {rec::amountInPattern(tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.markup, "#,##0.00##"), rec::amountInPattern(tot.sum[2], "#,##0.00##")};
 }
 
 std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJurn, float tekWal, std::string* nazOper) {

@@ -161,11 +161,22 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
                      std::string* nazOper = nullptr);
 
 // The sums of the listed notes in the shown unit (each note's quotient taken to money
-// before it is added); elements as NaklSpis::Sum.
+// before it is added); elements as NaklSpis::Sum. A note whose sums cannot be taken to
+// money in the unit, or would take a total out of the money range, is damaged: it is
+// left out (core::sumLeavingOut) and the totals are incomplete.
 struct Totals {
   std::array<Cy, 4> sum{};
-  void add(const NaklSpis& n, float tekWal, int sign = 1);
+  Cy markup;                          // sum[2] - sum[1], its notes' differences summed
+  std::vector<std::int32_t> damaged;  // indices into MasNakl, ascending
+  bool complete() const { return damaged.empty(); }
+  bool isDamaged(std::int32_t i) const;
 };
+// The totals of the notes `listed` (indices into notes) in unit tekWal.
+Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32_t>& listed, float tekWal);
+// The name a damaged note is told by: "накладная № 12 от 03.01.2005".
+std::string noteName(const NaklSpis& n);
+// What follows a damaged note's line in the list.
+inline constexpr char kDamagedMark[] = "  повреждена";
 // The three labels: at purchase prices, markup, at sale prices.
 std::array<std::string, 3> totalsText(const Totals& tot);
 

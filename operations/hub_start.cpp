@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -95,8 +96,11 @@ void XozOper::cmdOper_Click() {
     core::forms::checkWorkDate();
     a.setMousePointer(ui::Pointer::Hourglass);
     startOper();
-  } catch (const base::VbError&) {
+  } catch (const base::VbError& e) {
+    // The operation's window or a step of it failed: the hub says why.
     a.beep();
+    a.setMousePointer(ui::Pointer::Default);
+    ui::msgBox("Операция прервана ошибкой.\r" + core::reasonOf(e), ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
   } catch (...) {
     starting_ = false;
     throw;

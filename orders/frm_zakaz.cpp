@@ -1,8 +1,11 @@
 #include "orders/frm_zakaz.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "analysis/marketing.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -308,15 +311,54 @@ void FrmZakaz::LoadStockBatches() {
   BatchCount = static_cast<std::int32_t>(StockBatches.size() - 1);
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
   GoodsFreeStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
+  bool overflow = false;
   for (std::size_t i = 1; i < StockBatches.size(); ++i) {
     const rec::Partija& p = StockBatches[i];
     // A batch of a goods code outside the catalogue adds nothing.
     if (p.Tow < 0 || p.Tow > GoodsCount) continue;
     const auto t = static_cast<std::size_t>(p.Tow);
     if (Goods[t].ZenPrix.ticks == 0) Goods[t].ZenPrix = p.ZenPrix;
-    GoodsFreeStock[t] += (p.Ostatok - p.Rezerv);
-    if (WarehouseFilter != 0 && p.Skl != WarehouseFilter) continue;
-    GoodsStock[t] += p.Ostatok;
+    if (overflow) continue;
+    try {
+      GoodsFreeStock[t] += (p.Ostatok - p.Rezerv);
+      if (WarehouseFilter != 0 && p.Skl != WarehouseFilter) continue;
+      GoodsStock[t] += p.Ostatok;
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      overflow = true;
+    }
+  }
+  damagedBatches_.clear();
+  if (overflow) sumStockLeavingOutDamaged();
+  if (const std::optional<core::Notice> n = damagedBatches_.news(
+          core::skladFile(), core::kLeftOutOfStock,
+          "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
+}
+
+void FrmZakaz::sumStockLeavingOutDamaged() {
+  // Each goods item's batches summed apart: a batch whose free quantity cannot be
+  // reckoned, or that takes a sum out of the money range, is left out and named.
+  std::vector<std::vector<std::size_t>> byGoods(static_cast<std::size_t>(GoodsCount) + 1);
+  for (std::size_t i = 1; i < StockBatches.size(); ++i) {
+    const rec::Partija& p = StockBatches[i];
+    if (p.Tow >= 0 && p.Tow <= GoodsCount) byGoods[static_cast<std::size_t>(p.Tow)].push_back(i);
+  }
+  for (std::size_t t = 0; t < byGoods.size(); ++t) {
+    if (byGoods[t].empty()) continue;
+    std::vector<std::optional<std::array<rec::Cy, 2>>> amounts;
+    for (const std::size_t i : byGoods[t]) {
+      const rec::Partija& p = StockBatches[i];
+      const std::optional<rec::Cy> free = core::freeQuantity(p);
+      const bool shown = WarehouseFilter == 0 || p.Skl == WarehouseFilter;
+      amounts.push_back(free ? std::optional(std::array<rec::Cy, 2>{*free, shown ? p.Ostatok : rec::Cy{}}) : std::nullopt);
+    }
+    const core::RangedSums<2> r = core::sumLeavingOut(amounts);
+    GoodsFreeStock[t] = r.sum[0];
+    GoodsStock[t] = r.sum[1];
+    for (const std::size_t j : r.leftOut) damagedBatches_.note(core::batchName(static_cast<std::int64_t>(byGoods[t][j])));
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -293,6 +294,10 @@ class FrmZakaz : public ui::Form {
   // through them, and it is told once in an opening until it reads again.
   std::string toldUnreadable_;
   std::string toldDamaged_;  // the damaged lines last told, so that a relisting tells them once
+  core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
+  // The goods' stock and free stock summed again batch by batch, after a sum left the
+  // money range: the damaged batches left out and noted.
+  void sumStockLeavingOutDamaged();
   // An order file read by fs::readList as a table indexed from 1 (at most 32 767
   // records, with its count); one that is there and cannot be read gives an empty list
   // and is told with its name and the reason.

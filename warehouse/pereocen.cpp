@@ -367,9 +367,16 @@ void Pereocen::ZagrPartii() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   lstTow.clear();
   std::vector<ui::ListLike::Line> lines;
+  damaged_.clear();
   for (std::size_t n = 1; n < MasPart.size(); ++n) {
     const rec::Partija& p = MasPart[n];
     if (p.Ostatok.ticks <= 0 || p.Skl != TekSkl) continue;
+    // A batch whose free quantity cannot be reckoned is left out and named, whatever the
+    // filters.
+    if (!core::freeQuantity(p)) {
+      damaged_.note(core::batchName(static_cast<std::int64_t>(n)));
+      continue;
+    }
     if (PostOtbor != 0 && p.Post != PostOtbor) continue;
     const std::int16_t kat = katOf(p.Tow);
     if (TekGrup != 0) {
@@ -382,6 +389,14 @@ void Pereocen::ZagrPartii() {
   lstTow.addItems(std::move(lines));
   ui::app().setMousePointer(ui::Pointer::Default);
   if (lstTow.listCount() > 0) lstTow.setListIndex(0);
+  tellDamaged();
+}
+
+void Pereocen::tellDamaged() {
+  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void Pereocen::showBatch() {
@@ -558,10 +573,16 @@ void Pereocen::refreshListRow(std::int32_t b) {
   for (int i = 0; i < lstTow.listCount(); ++i) {
     if (lstTow.itemData(i) != b) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
-    if (p.Skl == TekSkl && p.Ostatok.ticks > 0)
+    const bool damaged = !core::freeQuantity(p);
+    if (p.Skl == TekSkl && p.Ostatok.ticks > 0 && !damaged) {
       lstTow.setList(i, listLine(p));
-    else
+    } else {
       lstTow.removeItem(i);
+      if (damaged) {
+        damaged_.note(core::batchName(b));
+        tellDamaged();
+      }
+    }
     return;
   }
 }
@@ -615,7 +636,13 @@ bool Pereocen::AddStr() {
   MasPart[static_cast<std::size_t>(b)] = *first;
   const rec::Partija& p1 = *first;
   const std::string tow = towNaz(p1.Tow), kat = katNaz(p1.Tow);
-  const Cy free1 = p1.Ostatok - p1.Rezerv;
+  // A batch whose free quantity cannot be reckoned leaves the list and is named.
+  if (!core::freeQuantity(p1)) {
+    ui::app().beep();
+    refreshListRow(b);
+    return false;
+  }
+  const Cy free1 = *core::freeQuantity(p1);
 
   // 2. The new price of a revaluation.
   Cy newPrice;

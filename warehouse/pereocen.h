@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/dispatch07.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
@@ -124,10 +125,14 @@ class Pereocen : public ui::Form {
   void cancel();
   void save();
   void refreshListRow(std::int32_t b);
+  // Tells the damaged batches the list left out, once for the same batches.
+  void tellDamaged();
   void showLine(int i);
   void showSum();
   void setupGrid();
   void closeRefused(const std::string& text);
+
+  core::DamagedRecords damaged_;  // the batches the list left out: their free quantity cannot be reckoned
 };
 
 }  // namespace warehouse

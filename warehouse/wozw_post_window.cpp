@@ -255,9 +255,18 @@ std::string WozwPost::katNaz(std::int32_t tow) const {
   return base::trim(MasKat[static_cast<std::size_t>(k)].Naz);
 }
 
-std::string WozwPost::listLine(const rec::Partija& p) const {
-  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(p.Ostatok - p.Rezerv, "0.###"), 8) +
+std::optional<std::string> WozwPost::listLine(const rec::Partija& p) const {
+  const std::optional<Cy> free = core::freeQuantity(p);
+  if (!free) return std::nullopt;
+  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(*free, "0.###"), 8) +
          rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
+}
+
+void WozwPost::tellDamaged() {
+  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void WozwPost::ZagrKat() {
@@ -277,19 +286,27 @@ void WozwPost::ZagrPartii() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   List1.clear();
   std::vector<ui::ListLike::Line> lines;
+  damaged_.clear();
   for (std::size_t n = 1; n < MasPart.size(); ++n) {
     const rec::Partija& p = MasPart[n];
     if (p.Post != KodPost || p.Skl != TekSkl || p.Ostatok.ticks <= 0) continue;
+    // A damaged batch of the supplier is left out and named, whatever the filters.
+    const std::optional<std::string> line = listLine(p);
+    if (!line) {
+      damaged_.note(core::batchName(static_cast<std::int64_t>(n)));
+      continue;
+    }
     const std::int16_t kat = katOf(p.Tow);
     if (TekGrup != 0 &&
         (kat < 1 || static_cast<std::size_t>(kat) >= MasKat.size() || MasKat[static_cast<std::size_t>(kat)].Grup != TekGrup))
       continue;
     if (TekKat != 0 && kat != TekKat) continue;
-    lines.push_back({listLine(p), static_cast<std::int32_t>(n)});
+    lines.push_back({*line, static_cast<std::int32_t>(n)});
   }
   List1.addItems(std::move(lines));
   if (List1.listCount() > 0) List1.setListIndex(0);
   ui::app().setMousePointer(ui::Pointer::Default);
+  tellDamaged();
 }
 
 void WozwPost::showBatch() {
@@ -332,10 +349,16 @@ void WozwPost::refreshListRow(std::int32_t b) {
   for (int i = 0; i < List1.listCount(); ++i) {
     if (List1.itemData(i) != b) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
-    if (p.Post == KodPost && p.Skl == TekSkl && p.Ostatok.ticks > 0)
-      List1.setList(i, listLine(p));
-    else
+    const std::optional<std::string> line = listLine(p);
+    if (p.Post == KodPost && p.Skl == TekSkl && p.Ostatok.ticks > 0 && line) {
+      List1.setList(i, *line);
+    } else {
       List1.removeItem(i);
+      if (!line) {
+        damaged_.note(core::batchName(b));
+        tellDamaged();
+      }
+    }
     return;
   }
 }
@@ -346,7 +369,7 @@ void WozwPost::entry() {
   TekPart = List1.itemData(i);
   if (TekPart < 1 || TekPart > KolPart()) return;
   const rec::Partija& p = MasPart[static_cast<std::size_t>(TekPart)];
-  if (p.Ostatok - p.Rezerv < core::kLeastQuantity) {
+  if (core::freeQuantity(p).value_or(Cy{}) < core::kLeastQuantity) {
     ui::app().beep();
     return;
   }
@@ -375,9 +398,15 @@ bool WozwPost::AddStrWozw() {
     return false;
   }
   MasPart[static_cast<std::size_t>(b)] = *first;
+  // A batch whose free quantity cannot be reckoned leaves the list and is named.
+  if (!core::freeQuantity(*first)) {
+    ui::app().beep();
+    refreshListRow(b);
+    return false;
+  }
   const std::string naz = katNaz(first->Tow) + " " + towNaz(first->Tow);
   const std::string tow = towNaz(first->Tow);
-  Cy free = first->Ostatok - first->Rezerv;
+  Cy free = *core::freeQuantity(*first);
   const std::string reply = core::WwodText(
       kTitle,
       naz + "\rОстаток на складе: " + rec::amountInPattern(first->Ostatok, "#,##0.###") + "\rЗарезервировано: " +

@@ -4,9 +4,11 @@
 // posting lock (journalled in Wrem.dat), their removal, the cancel, and the finish that
 // runs the posting of the return note (warehouse/post_wozw.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -69,7 +71,8 @@ class WozwPost : public ui::Form {
 
   int KolStr() const { return static_cast<int>(MasStrWozw.size()); }
   std::int32_t KolPart() const { return static_cast<std::int32_t>(MasPart.size()) - 1; }
-  std::string listLine(const rec::Partija& p) const;  // 63 characters
+  // 63 characters; none for a damaged batch (its free quantity cannot be reckoned).
+  std::optional<std::string> listLine(const rec::Partija& p) const;
   std::string towNaz(std::int32_t tow) const;
   std::string katNaz(std::int32_t tow) const;
   std::int16_t katOf(std::int32_t tow) const;
@@ -92,6 +95,10 @@ class WozwPost : public ui::Form {
   void showSums();
   void refreshListRow(std::int32_t b);
   void addProducts(const rec::NaklSod& l, int sign);
+  // Tells the damaged batches the list left out, once for the same batches.
+  void tellDamaged();
+
+  core::DamagedRecords damaged_;  // the batches the list left out
 };
 
 }  // namespace warehouse

@@ -2,11 +2,13 @@
 // report month and warehouse spinners, and the buttons that open the registered
 // windows with their Tags; the main window's toolbar button that opens it.
 #include <optional>
+#include <stdexcept>
 
 #include "analysis/common.h"
 #include "analysis/frm_stat.h"
 #include "core/oper_windows.h"
 #include "core/records/settings02.h"
+#include "platform/base/error.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
 #include "shell/mdi_form1.h"
@@ -431,6 +433,53 @@ TEST_F(HubTest, ToolbarOpensOneHubAtATime) {
   EXPECT_FALSE(ui::isLoaded<Prosm4>());
   EXPECT_TRUE(ui::isLoaded<operations::XozOper>());
   core::setAnalysisHub({});
+}
+
+// A window that fails to open says why over the hub, which stays as it was: the next
+// click opens it.
+TEST_F(HubTest, AWindowThatFailsToOpenIsTold) {
+  struct Case {
+    const char* name;
+    int tab;
+    ui::Button* (*button)(Prosm4&);
+    const char* window;
+    std::function<void()> fail;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"a file error", 2, [](Prosm4& h) { return &h.cmdProsmDoc[1]; }, "frmDoc5",
+       [] { throw base::VbError(57, "/db/012005/Rasx3.Sha"); },
+       "Окно не открыто.\rОшибка ввода-вывода устройства: /db/012005/Rasx3.Sha"},
+      {"an overflow", 3, [](Prosm4& h) { return &h.cmdOtc[0]; }, "frmOtcet", [] { throw base::VbError(6); },
+       "Окно не открыто.\rПереполнение"},
+      {"an index out of range", 0, [](Prosm4& h) { return &h.cmdPrais; }, "frmPrais",
+       [] { throw std::out_of_range("vector"); }, "Окно не открыто.\rИндекс вне допустимого диапазона"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedReportWindows scope;
+    registerAll();
+    bool failing = true;
+    registerReportWindow(c.window, [&](const ParamProsm&) {
+      if (failing) c.fail();
+      opened.push_back({c.window, {}, ui::app().mousePointer()});
+    });
+    s.clearJournal();
+    opened.clear();
+    Prosm4& h = open();
+    u.click(h.Label4[c.tab]);
+    s.onMsgBox(ui::test::textIs(c.told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Error),
+               ui::MsgResult::Ok);
+    u.click(*c.button(h));
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+    failing = false;
+    u.click(*c.button(h));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].window, c.window);
+    ui::unload<Prosm4>();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The dispatch window: its batch list, the quantity panel with its prices and rights,
 // the reservation of lines, their editing and deletion, leaving without saving, and
 // the search, sort and price filter of the list.
+#include <limits>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -748,6 +749,44 @@ TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
   EXPECT_TRUE(core::operationAvailable(10));
   // The continuation of a stored note opens the same window.
   EXPECT_TRUE(core::operationAvailable(15));
+}
+
+// A batch whose free quantity cannot be reckoned (a reserve no document could hold) is
+// left out of the list and named once; the rest are listed and can be taken.
+TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
+  const auto damaged = [](rec::Partija p) {
+    p.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
+    return p;
+  };
+  putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), batch(3, 1, 3, 7.5, 0.25)});
+  const std::string file = joined(db.baza(), "Sklad4.dat");
+  s.onMsgBox(textHas("файла " + file + ": партия 2 — ") && textHas("Она не показана в списке, остальные показаны.") &&
+                 titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  window([&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(f.labCount.caption(), "2");
+    // Filtered again: the same batch is not told twice.
+    u.select(f.cboGrup, "Продукты              ");
+    u.select(f.cboGrup, "    Все товарные группы");
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+    // A batch damaged since the window opened: choosing it beeps, drops its row and names it.
+    putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), damaged(batch(3, 1, 3, 7.5))});
+    s.onMsgBox(textHas("партия 2, партия 3 — ") && textHas("Они не показаны в списке"), ui::MsgResult::Ok);
+    const int beeps = s.journal().beeps;
+    open(f, 3);
+    EXPECT_FALSE(panelOpen(f));
+    EXPECT_GT(s.journal().beeps, beeps);
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(f.labCount.caption(), "1");
+    // The good batch is taken as ever.
+    take(f, 1, "2");
+    EXPECT_EQ(f.Nakl.KolStrok(), 1);
+    EXPECT_EQ(rezerv(1), money(2));
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 3u);
 }
 
 }  // namespace

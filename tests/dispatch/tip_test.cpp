@@ -2,6 +2,8 @@
 // upkeep of the list and its contents, driven through the panel as the user does.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/forms/wwod.h"
 #include "core/records/dispatch07.h"
 #include "dispatch/tip_nakl.h"
@@ -108,6 +110,38 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
       s.forgetScripts();
     });
   }
+}
+
+// A damaged batch (its remainder and reserve beyond any real figure) is named where the
+// typical waybill meets it: its stock is not counted and nothing is taken from it.
+TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
+  rec::Partija damaged = batch(2, 1, 1, 0);
+  damaged.Ostatok = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+  damaged.Rezerv = Cy::fromTicks(-100);
+  putBatches(db.baza(), {batch(1, 1, 1, 8), damaged});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 5)});
+  core::g().TekSklad = 1;  // the warehouse whose stock the contents show
+  const std::string named = "файла " + db.path("Sklad4.dat") + ": партия 2 — ";
+  s.onMsgBox(textHas(named) && textHas("Она не показана в списке"), ui::MsgResult::Ok);
+  window([&](frmOtpuskTow& f, User&) {
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    s.onMsgBox(textHas(named) && textHas("Она не вошла в остатки товаров, остальные партии учтены."),
+               ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    ASSERT_EQ(f.lstSodTipow.listCount(), 1);
+    EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("5.", 8) + base::padLeft("8.", 8));
+    s.onMsgBox(textHas(named) && textHas("Из нее ничего не зарезервировано, остальные партии взяты."),
+               ui::MsgResult::Ok);
+    u.click(f.cmdZagrTipow);
+    EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(5)}}));
+    EXPECT_EQ(rezerv(1), money(5));
+    EXPECT_EQ(rezerv(2), Cy::fromTicks(-100));
+    EXPECT_TRUE(f.cmdEndOtp.enabled());
+    s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 4u);
 }
 
 TEST_F(TipTest, ATypicalWaybillFileThatCannotBeReadIsTold) {

@@ -194,8 +194,8 @@ TEST_F(DocTest, ConventionalUnitsDivideByTheNotesOwnRate) {
                         head(3, 1, d(1, 3), 1, "3", 100, 200, 0, 1, 0)});
   const JournalTables t = load(period(1, 1, 1, 1, 31));
   // 1.0003 / 3 = 0.33343… is taken as 0.3334 before it is added (not 0.6669 for both).
-  Totals tot;
-  for (std::int32_t i = 1; i <= t.KolNakl; ++i) tot.add(t.MasNakl[static_cast<std::size_t>(i)], 2);
+  const Totals tot = totalsOf(t.MasNakl, {1, 2, 3}, 2);
+  EXPECT_TRUE(tot.complete());
   EXPECT_EQ(tot.sum[1], money(0.6668));
   EXPECT_EQ(tot.sum[2], money(2.0002));
   EXPECT_EQ(totalsText(tot)[0], "0.6668");

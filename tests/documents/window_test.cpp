@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
@@ -200,8 +201,9 @@ TEST_F(WindowTest, FilterKeepsMatchingLinesAndAllNotesReloads) {
       EXPECT_FALSE(f.mnuNaklYesTow.visible());
       EXPECT_EQ(f.mnuFiltrTowar.caption(), "Товаров из отобранных накладных");
       // The totals equal those of the kept notes.
-      Totals kept;
-      for (int i = 0; i < f.Combo1.listCount(); ++i) kept.add(f.MasNakl[static_cast<std::size_t>(f.Combo1.itemData(i))], 1);
+      std::vector<std::int32_t> keptNotes;
+      for (int i = 0; i < f.Combo1.listCount(); ++i) keptNotes.push_back(f.Combo1.itemData(i));
+      const Totals kept = totalsOf(f.MasNakl, keptNotes, 1);
       EXPECT_EQ(f.labSum[0].caption(), totalsText(kept)[0]);
       EXPECT_EQ(f.labSum[2].caption(), totalsText(kept)[2]);
       EXPECT_EQ(f.LabKolNakl.caption(), std::to_string(c.kept.size()));
@@ -253,6 +255,51 @@ TEST_F(WindowTest, FilterKeepsMatchingLinesAndAllNotesReloads) {
     EXPECT_EQ(f.LabKolNakl.caption(), "0");
     EXPECT_EQ(f.labSum[0].caption(), "0.00");
   });
+}
+
+// A note whose sums cannot be reckoned is listed with its mark, left out of the totals
+// and named; the totals say they are incomplete, wherever the note stands in its file.
+TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
+  const std::vector<rec::NaklSha> good = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  rec::NaklSha bad = head(5, 1, d(1, 6), 1, "BAD", 1, 2);
+  bad.SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  const std::string told =
+      "Не удается вычислить числа записи: накладная № BAD от 06.01.2005 — они выходят за допустимые пределы, запись "
+      "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
+  for (const std::size_t at : {std::size_t{0}, std::size_t{2}, good.size()}) {
+    SCOPED_TRACE(at);
+    std::vector<rec::NaklSha> heads = good;
+    heads.insert(heads.begin() + static_cast<std::ptrdiff_t>(at), bad);
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+    s.clearJournal();
+    s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    openJournal(1, [&](FrmDoc5& f, User& uu) {
+      ASSERT_EQ(f.Combo1.listCount(), 5);
+      for (int i = 0; i < 5; ++i) {
+        const bool damaged = base::trim(base::left(f.Combo1.list(i), 6)) == "BAD";
+        EXPECT_EQ(base::right(f.Combo1.list(i), 12) == "  повреждена", damaged) << f.Combo1.list(i);
+      }
+      // The four good notes' totals, marked incomplete.
+      EXPECT_EQ(f.labSum[0].caption(), "31.00");
+      EXPECT_EQ(f.labSum[2].caption(), "32.75");
+      EXPECT_EQ(f.labSum[1].caption(), "1.75");
+      EXPECT_TRUE(f.labNepoln.visible());
+      EXPECT_EQ(f.labNepoln.caption(), "Итоги неполные");
+      // The damaged note can be chosen; the conventional units name it no second time.
+      uu.select(f.Combo1, static_cast<int>(at));
+      EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "BAD");
+      uu.menu(f.mnuDol);
+      EXPECT_TRUE(f.labNepoln.visible());
+      uu.menu(f.mnuRubl);
+      // A filter that leaves it out gives whole totals.
+      answerWwod("SALE");
+      uu.menu(f.mnuNaklYesTow);
+      EXPECT_EQ(lines(f.Combo1), std::vector<std::string>{"SALE"});
+      EXPECT_EQ(f.labSum[2].caption(), "18.75");
+      EXPECT_FALSE(f.labNepoln.visible());
+    });
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+  }
 }
 
 TEST_F(WindowTest, NonAdministratorSeesNoMarkedNotes) {

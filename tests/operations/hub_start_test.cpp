@@ -8,6 +8,7 @@
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "tests/operations/hub_fixture.h"
 
@@ -389,6 +390,22 @@ TEST_F(StartTest, AClickDuringAnOperationStartsNothing) {
   u.click(h.optOperTow[1]);
   u.click(h.cmdOper);
   EXPECT_EQ(shown, (std::vector<std::string>{"Pereocen"}));
+}
+
+// An operation's window that fails says why, and the hub goes on.
+TEST_F(StartTest, AnOperationThatFailsIsTold) {
+  core::registerOperWindow("frmPrixSr", [](core::OperHubView&) { throw base::VbError(70, "/db/Kassa.dat"); });
+  XozOper& h = open();
+  u.click(h.Label4[3]);
+  u.click(h.optVidPrixSr[3]);
+  s.onMsgBox(textIs("Операция прервана ошибкой.\rОтказано в доступе: /db/Kassa.dat") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  u.click(h.cmdOper);
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+  record("frmPrixSr");
+  u.click(h.cmdOper);
+  EXPECT_EQ(shown, (std::vector<std::string>{"frmPrixSr"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The orders window as its openers open it: the party combo, the order lists under
 // their filter, the chosen order's content and its menus, the rights, the reference
 // tables and the stock figures.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,30 @@ TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
   s.onMsgBox(textHas("Нет прав на прием заказов от клиентов"), ui::MsgResult::Ok);
   orders::openOrdersWindow();
   EXPECT_FALSE(ui::isLoaded<FrmZakaz>());
+}
+
+// A batch whose free quantity cannot be reckoned (a reserve no document could hold) is
+// left out of its goods' stock and named; the goods' other batches still count.
+TEST_F(OrdersWindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamed) {
+  rec::Partija damaged = stockBatch(3, 1, 1, 1);
+  damaged.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
+  db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 1, 10, 3), stockBatch(2, 2, 1, 5), damaged, stockBatch(4, 1, 2, 2, 5)});
+  putOrders(true, {header(1, 1, 100, 40)}, {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, 5.5)});
+  s.onMsgBox(textHas("файла " + db.path("Sklad4.dat") + ": партия 3 — ") &&
+                 textHas("Она не вошла в остатки товаров, остальные партии учтены.") && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  open(23, 1, [&](FrmZakaz& f, User&) {
+    ASSERT_EQ(f.SelectedOrder, 1);
+    EXPECT_EQ(gridRow(f.GridSodZak, 1), (std::vector<std::string>{"1", "1", "Чай Зеленый", "10.00", "2.", "12."}));
+    EXPECT_EQ(gridRow(f.GridSodZak, 2), (std::vector<std::string>{"2", "2", "Чай Черный", "5.50", "1.", "-3."}));
+    EXPECT_EQ(f.GoodsStock, (std::vector<rec::Cy>{money(0), money(15), money(2), money(0)}));
+    // Read again for another warehouse: the same batch is not told twice.
+    f.WarehouseFilter = 2;
+    f.LoadStockBatches();
+    EXPECT_EQ(f.GoodsStock, (std::vector<rec::Cy>{money(0), money(5), money(0), money(0)}));
+    EXPECT_EQ(f.GoodsFreeStock, (std::vector<rec::Cy>{money(0), money(12), money(-3), money(0)}));
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
 TEST_F(OrdersWindowTest, ReferenceTablesAndStock) {

@@ -2,6 +2,7 @@
 // posting of the return note with the write-back into the receipt lines.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "core/forms/common.h"
 #include "core/lock.h"
@@ -755,6 +756,55 @@ TEST_F(WozwPostingTest, UnreadableReceiptLinesAreNotTakenForNone) {
   EXPECT_EQ(r.notice->text, core::notSavedText(fs::readFailedText(sod, 75)));
   EXPECT_EQ(r.notice->icon, ui::Icon::Error);
   EXPECT_EQ(db.snapshot(), before);
+}
+
+// A batch whose free quantity cannot be reckoned (a reserve no document could hold) is
+// left out of the supplier return's and the warehouse operations' lists and named; one
+// damaged since the window opened leaves the list when chosen.
+TEST_F(WozwTest, ADamagedBatchIsLeftOutOfTheListsAndNamed) {
+  const auto damage = [&](std::initializer_list<int> codes) {
+    auto b = stock();
+    for (const int c : codes) b[static_cast<std::size_t>(c - 1)].Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
+    putStock(b);
+  };
+  const std::string file = "файла " + db.path("Sklad4.dat") + ": ";
+  damage({7});
+  h.onMsgBox(textHas(file + "партия 7 — ") && textHas("Она не показана в списке, остальные показаны.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  openW(1, 1, [&](WozwPost& f) {
+    EXPECT_EQ(listedW(f), (std::set<int>{1, 6, 8, 9, 10}));
+    damage({7, 1});
+    h.onMsgBox(textHas(file + "партия 7, партия 1 — "), ui::MsgResult::Ok);
+    const int beeps0 = beeps();
+    u.select(f.List1, lineOfW(f, 1));
+    u.dblClick(f.List1);
+    EXPECT_EQ(beeps(), beeps0 + 1);
+    EXPECT_EQ(listedW(f), (std::set<int>{6, 8, 9, 10}));
+    EXPECT_EQ(f.KolStr(), 0);
+    leaveW(f);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 2u);
+
+  damage({1, 2, 7});
+  h.onMsgBox(textHas(file + "партия 1, партия 2, партия 7 — ") && textHas("Они не показаны в списке"),
+             ui::MsgResult::Ok);
+  open(22, [&](Pereocen& f) {
+    EXPECT_EQ(listed(f), (std::set<int>{6, 8, 9, 10}));
+    // Another group and back: the same batches are not told twice.
+    u.select(f.cboGrup, base::fitWidth("Бакалея", 22));
+    EXPECT_EQ(listed(f), (std::set<int>{6}));
+    damage({1, 2, 6, 7});
+    h.onMsgBox(textHas(file + "партия 1, партия 2, партия 7, партия 6 — "), ui::MsgResult::Ok);
+    const int beeps0 = beeps();
+    enter(f, 6);
+    EXPECT_EQ(beeps(), beeps0 + 1);
+    EXPECT_TRUE(listed(f).empty());
+    EXPECT_EQ(f.KolStr(), 0);
+    leave(f);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 4u);
+  for (const int b : {1, 2, 6, 7}) EXPECT_EQ(stock(b).Rezerv.ticks, std::numeric_limits<std::int64_t>::min() + 1);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "core/damaged.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace core {
+
+std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
+  try {
+    return p.Ostatok - p.Rezerv;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+}
+
+std::string reasonOf(const std::exception& e) {
+  if (dynamic_cast<const base::VbError*>(&e)) return e.what();
+  if (dynamic_cast<const std::out_of_range*>(&e)) return base::errorText(9);
+  return base::errorText(51);
+}
+
+Notice notOpened(const std::string& reason, const std::string& title) {
+  return Notice{"Окно не открыто.\r" + reason, ui::Icon::Error, title};
+}
+
+std::string batchName(std::int64_t kod) { return "партия " + std::to_string(kod); }
+
+void DamagedRecords::note(const std::string& name) {
+  if (!has(name)) names_.push_back(name);
+}
+
+bool DamagedRecords::has(const std::string& name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+std::string DamagedRecords::text(const std::string& file, const Effect& effect) const {
+  std::string list;
+  for (const std::string& n : names_) list += (list.empty() ? "" : ", ") + n;
+  const bool one = names_.size() == 1;
+  std::string t = std::string("Не удается вычислить числа ") + (one ? "записи" : "записей") +
+                  (file.empty() ? std::string() : " файла " + file) + ": " + list + " — они выходят за допустимые пределы, " +
+                  (one ? "запись повреждена." : "записи повреждены.");
+  const std::string_view e = one ? effect.one : effect.many;
+  if (!e.empty()) t += " " + std::string(e);
+  return t;
+}
+
+std::optional<Notice> DamagedRecords::news(const std::string& file, const Effect& effect, const std::string& title) {
+  if (empty()) return std::nullopt;
+  const std::string t = text(file, effect);
+  if (t == told_) return std::nullopt;
+  told_ = t;
+  return Notice{t, ui::Icon::Warning, title};
+}
+
+}  // namespace core

@@ -1,0 +1,129 @@
+#pragma once
+// Records whose figures cannot be reckoned: a sum or difference of their amounts leaves
+// the money range (only outside damage stores such amounts). A window that meets one
+// lists the rest, leaves that one out of its sums and names it; totals without it say
+// they are incomplete.
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/notice.h"
+#include "core/records/receipt06.h"
+#include "platform/base/error.h"
+
+namespace core {
+
+// The free quantity of a batch: its remainder less its reservations. None when the
+// difference leaves the money range: the batch is damaged.
+std::optional<rec::Cy> freeQuantity(const rec::Partija& p);
+
+// The name a damaged batch is told by: "партия 17".
+std::string batchName(std::int64_t kod);
+
+// The damaged records a window met in one reading of a file, by the names the user
+// reads them by ("партия 17", "накладная № 5"), each once, in the order met.
+class DamagedRecords {
+ public:
+  // Forgets the records of the last reading (what was told stays remembered).
+  void clear() { names_.clear(); }
+  void note(const std::string& name);
+  bool empty() const { return names_.empty(); }
+  bool has(const std::string& name) const;
+  const std::vector<std::string>& names() const { return names_; }
+
+  // What the window did without the records, said of one and of several.
+  struct Effect {
+    std::string_view one, many;
+  };
+  // The text naming the records of `file` (empty: of no one file) and what the window
+  // did without them: "Не удается вычислить числа записи файла <file>: партия 17 — они
+  // выходят за допустимые пределы, запись повреждена. <effect>".
+  std::string text(const std::string& file, const Effect& effect) const;
+  // The warning to show for this reading, under `title`; none when nothing is damaged
+  // or the same records of the same file were the last told (a list filled again for
+  // another filter does not tell them twice).
+  std::optional<Notice> news(const std::string& file, const Effect& effect, const std::string& title);
+
+ private:
+  std::vector<std::string> names_;
+  std::string told_;
+};
+
+// Column sums over records, leaving out the damaged ones. A record without amounts (none:
+// they could not be had) is left out. When a sum leaves the money range, the record of
+// the largest amount in that column among those summed so far is taken as the damaged
+// one (no real figure comes near the end of the range), left out of every column, and
+// the sums are taken again. `leftOut` holds the indices of the records left out, in
+// ascending order.
+template <std::size_t K>
+struct RangedSums {
+  std::array<rec::Cy, K> sum{};
+  std::vector<std::size_t> leftOut;
+};
+template <std::size_t K>
+RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts) {
+  const auto size = [](rec::Cy v) {
+    return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+  };
+  std::vector<bool> out(amounts.size());
+  for (std::size_t i = 0; i < amounts.size(); ++i) out[i] = !amounts[i];
+  RangedSums<K> r;
+  for (bool again = true; again;) {
+    again = false;
+    r.sum = {};
+    for (std::size_t i = 0; i < amounts.size() && !again; ++i) {
+      if (out[i]) continue;
+      for (std::size_t k = 0; k < K; ++k) {
+        try {
+          r.sum[k] = r.sum[k] + (*amounts[i])[k];
+        } catch (const base::VbError& e) {
+          if (e.number() != 6) throw;
+          std::size_t worst = i;
+          for (std::size_t j = 0; j < i; ++j)
+            if (!out[j] && size((*amounts[j])[k]) > size((*amounts[worst])[k])) worst = j;
+          out[worst] = true;
+          again = true;
+          break;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < amounts.size(); ++i)
+    if (out[i]) r.leftOut.push_back(i);
+  return r;
+}
+
+// What a list window says of the damaged records it left out.
+inline constexpr DamagedRecords::Effect kLeftOutOfList{"Она не показана в списке, остальные показаны.",
+                                                      "Они не показаны в списке, остальные показаны."};
+
+// The reason of an error as the user reads it: a workstation error's own words, an index
+// out of range as the workstation's error 9.
+std::string reasonOf(const std::exception& e);
+// The warning of a window that could not be opened: "Окно не открыто.", the reason on a
+// line of its own.
+Notice notOpened(const std::string& reason, const std::string& title = "Внимание!");
+
+// What a window says of the damaged batches it left out of the goods' stock.
+inline constexpr DamagedRecords::Effect kLeftOutOfStock{"Она не вошла в остатки товаров, остальные партии учтены.",
+                                                       "Они не вошли в остатки товаров, остальные партии учтены."};
+
+// Runs `reckon`; a result outside the money range (base::VbError 6) notes `name` as
+// damaged in `d` and gives false. Other errors pass through.
+template <class F>
+bool reckonOrNote(DamagedRecords& d, const std::string& name, F&& reckon) {
+  try {
+    reckon();
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    d.note(name);
+    return false;
+  }
+}
+
+}  // namespace core
