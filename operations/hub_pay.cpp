@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/damaged.h"
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -72,8 +74,13 @@ void XozOper::OplZakaz() {
     rec::Cy R;
     try {
       R = TekZakaz.Sum - TekZakaz.Opl;
-    } catch (const base::VbError&) {
+    } catch (const base::VbError& e) {
+      // An order whose sums give no difference is damaged: named, nothing is paid.
+      if (e.number() != 6) throw;
       a.beep();
+      core::DamagedRecords damaged;
+      damaged.note("заказ № " + number);
+      core::show(*damaged.news(core::zakazKliFile(), {"Оплата по нему невозможна.", "Оплата по ним невозможна."}, title));
       return;
     }
     if (R == rec::Cy{}) {

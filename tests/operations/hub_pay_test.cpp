@@ -1,5 +1,7 @@
 // The payment of a client order and the refund of what was paid on it, started by the
 // hub's start button.
+#include <limits>
+
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
@@ -306,6 +308,24 @@ TEST_F(PayTest, TheSettlingPaymentReckonsWithTheOrdersEarlierCashOrders) {
     EXPECT_EQ(stored().Opl, money(1000));
     ui::unload<XozOper>();
   }
+}
+
+// An order whose sum less its payment leaves the money range is damaged: named, nothing
+// asked or written.
+TEST_F(PayTest, ADamagedOrderIsNamedAndNothingIsPaid) {
+  rec::ZakSha damaged = order(5, 1, 0, 0, 1);
+  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+  damaged.Opl = rec::Cy::fromTicks(-100);
+  putOrders({damaged});
+  XozOper& h = payment();
+  const auto before = files();
+  s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                    ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. Оплата по нему невозможна."),
+             ui::MsgResult::Ok);
+  const int beeps = s.journal().beeps;
+  u.click(h.cmdOper);
+  EXPECT_EQ(s.journal().beeps, beeps + 1);
+  EXPECT_EQ(files(), before);
 }
 
 TEST_F(PayTest, PaymentIntoTheBank) {
