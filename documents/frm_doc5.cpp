@@ -136,7 +136,7 @@ void FrmDoc5::layout() {
     labSum[slot].move(x, 705, 1740, 285);
     labSum[slot].setAlignment(ui::Align::Right);
   }
-  labNepoln.move(6480, 735, 1300, 285);
+  labNepoln.move(6420, 735, 1380, 285);
   labNepoln.setForeColor(ui::Colors::Red);
   labNepoln.setVisible(false);
   Label6[3].setVisible(false);
