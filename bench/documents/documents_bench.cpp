@@ -104,13 +104,13 @@ Loaded& loaded() {
 void BM_ListOfTheLoadedNotes(benchmark::State& st) {
   const documents::JournalTables& t = loaded().t;
   for (auto _ : st) {
-    documents::Totals tot;
+    std::vector<std::int32_t> all(static_cast<std::size_t>(t.KolNakl));
+    for (std::int32_t i = 1; i <= t.KolNakl; ++i) all[static_cast<std::size_t>(i - 1)] = i;
+    const documents::Totals tot = documents::totalsOf(t.MasNakl, all, 1);
     std::size_t n = 0;
-    for (std::int32_t i = 1; i <= t.KolNakl; ++i) {
-      tot.add(t.MasNakl[static_cast<std::size_t>(i)], 1);
-      n += documents::listLine(t, i, 1, 1).size();
-    }
+    for (std::int32_t i = 1; i <= t.KolNakl; ++i) n += documents::listLine(t, i, 1, 1).size();
     benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(tot.sum[2]);
   }
   st.counters["notes"] = t.KolNakl;
 }
