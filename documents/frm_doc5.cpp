@@ -493,10 +493,12 @@ void FrmDoc5::ShowDocLines() {
     // Lines whose sums cannot be reckoned: the note is named and shown empty.
     if (e.number() != 6) throw;
     view = buildView(*this, 0, VidJurn, TekWal, Cy{}, core::g());
-    core::DamagedRecords lines;
-    lines.note(noteName(MasNakl[static_cast<std::size_t>(TekNakl)]));
-    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
-    core::show(*lines.news({}, kDamagedLines, "Внимание!"));
+    damagedLines_.clear();
+    damagedLines_.note(noteName(MasNakl[static_cast<std::size_t>(TekNakl)]));
+    if (const std::optional<core::Notice> n = damagedLines_.news({}, kDamagedLines, "Внимание!")) {
+      trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+      core::show(*n);
+    }
   }
   MasStrNakl = view.MasStrNakl;
   KolStrNakl = static_cast<std::int32_t>(MasStrNakl.size() - 1);

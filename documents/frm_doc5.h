@@ -127,7 +127,8 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void layout();
   // The totals in the labels, the mark of incomplete totals, and the damaged notes told.
   void showTotals();
-  core::DamagedRecords damaged_;  // the damaged notes met (left out of the totals, no view)
+  core::DamagedRecords damaged_;       // the damaged notes of the list (left out of the totals)
+  core::DamagedRecords damagedLines_;  // the note last shown empty: its lines cannot be reckoned
   void readOptions();
   void writeOptions();
   void setupGrid();

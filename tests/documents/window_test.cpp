@@ -261,8 +261,10 @@ TEST_F(WindowTest, FilterKeepsMatchingLinesAndAllNotesReloads) {
 // and named; the totals say they are incomplete, wherever the note stands in its file.
 TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
   const std::vector<rec::NaklSha> good = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  const std::vector<rec::NaklSod> goodLines = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
   rec::NaklSha bad = head(5, 1, d(1, 6), 1, "BAD", 1, 2);
   bad.SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  bad.SumSkl = rec::Cy::fromTicks(-bad.SumDok.ticks);  // no discount can be reckoned either
   const std::string told =
       "Не удается вычислить числа записи: накладная № BAD от 06.01.2005 — они выходят за допустимые пределы, запись "
       "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
@@ -271,8 +273,14 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     std::vector<rec::NaklSha> heads = good;
     heads.insert(heads.begin() + static_cast<std::ptrdiff_t>(at), bad);
     db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+    // Its lines give a sum beyond the money range too.
+    std::vector<rec::NaklSod> l = goodLines;
+    for (int i = 0; i < 2; ++i) l.push_back(line(static_cast<std::int32_t>(at) + 1, 1, 1e6, 1, 5e8));
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
     s.clearJournal();
     s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textHas("накладная № BAD от 06.01.2005 — ") && ui::test::textHas("Ее строки не показаны."),
+               ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
       ASSERT_EQ(f.Combo1.listCount(), 5);
       for (int i = 0; i < 5; ++i) {
@@ -288,6 +296,7 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       // The damaged note can be chosen; the conventional units name it no second time.
       uu.select(f.Combo1, static_cast<int>(at));
       EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "BAD");
+      EXPECT_EQ(f.Grid2.rows(), 2);  // shown empty, named once
       uu.menu(f.mnuDol);
       EXPECT_TRUE(f.labNepoln.visible());
       uu.menu(f.mnuRubl);
@@ -298,7 +307,7 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       EXPECT_EQ(f.labSum[2].caption(), "18.75");
       EXPECT_FALSE(f.labNepoln.visible());
     });
-    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().messages.size(), 2u);
   }
 }
 
