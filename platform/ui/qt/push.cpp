@@ -142,7 +142,7 @@ void QtBackend::pushFormGeometry(Node& n, Form& f) {
       n.w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       n.w->resize(outer);
     }
-    n.w->move(px(f.left()), px(f.top()));
+    moveFrame(*n.w, QPoint(px(f.left()), px(f.top())), nullptr);
   }
   if (n.w->isVisible() && !n.sub) {
     const Qt::WindowStates want = f.windowState() == WindowState::Maximized   ? Qt::WindowMaximized
@@ -214,7 +214,7 @@ void QtBackend::pushFormVisible(Node& n, Form& f) {
     // A window that has no place of its own (the model's corner) opens in the middle
     // of the window it is opened from, wherever that one was moved.
     if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && f.left() == 0 && f.top() == 0 && opener) {
-      const QPoint at = middleOf(*opener, n.w->frameGeometry().size());
+      const QPoint at = middleOf(*opener, *n.w);
       f.move(twips(at.x()), twips(at.y()));
     }
     n.shownOnce = true;

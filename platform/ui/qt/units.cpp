@@ -1,5 +1,7 @@
 #include "platform/ui/qt/units.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -15,8 +17,41 @@ double gPxPerTwip = 1.0 / 15.0;
 int px(Twips t) { return static_cast<int>(std::lround(t * gPxPerTwip)); }
 Twips twips(int p) { return static_cast<Twips>(std::lround(p / gPxPerTwip)); }
 
-QPoint middleOf(const QWidget& owner, QSize size) {
-  QRect at(QPoint(0, 0), size);
+namespace {
+// The frame the window manager put round a window (title bar and borders): none while
+// it has not framed the window yet.
+QMargins frameOf(const QWidget& w) {
+  const QRect f = w.frameGeometry(), g = w.geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+}  // namespace
+
+QMargins expectedFrame(const QWidget& w, const QWidget* like) {
+  QMargins m = frameOf(w);
+  if (!m.isNull()) return m;
+  // Not framed yet: the same manager frames it as it framed the window it belongs to,
+  // or any other window of the program.
+  if (like && like->isVisible()) m = frameOf(*like);
+  if (!m.isNull()) return m;
+  for (QWidget* o : QApplication::topLevelWidgets())
+    if (o != &w && o->isVisible() && !frameOf(*o).isNull()) return frameOf(*o);
+  return m;
+}
+
+void moveFrame(QWidget& w, QPoint at, const QWidget* like) {
+  // Once its native window exists and until the manager has framed it, the toolkit puts
+  // the inside of a window where it is moved to, not its frame.
+  const QMargins frame = frameOf(w);
+  if (!w.testAttribute(Qt::WA_WState_Created) || !frame.isNull()) {
+    w.move(at);
+    return;
+  }
+  const QMargins m = expectedFrame(w, like);
+  w.move(at + QPoint(m.left(), m.top()));
+}
+
+QPoint middleOf(const QWidget& owner, const QWidget& w) {
+  QRect at(QPoint(0, 0), w.size().grownBy(expectedFrame(w, &owner)));
   at.moveCenter(owner.frameGeometry().center());
   if (QScreen* s = owner.screen()) {
     const QRect room = s->availableGeometry();
@@ -25,8 +60,22 @@ QPoint middleOf(const QWidget& owner, QSize size) {
   }
   return at.topLeft();
 }
+
 void centreOn(QWidget& box, QWidget* owner) {
-  if (owner && owner->isVisible()) box.move(middleOf(*owner, box.frameGeometry().size()));
+  QWidget* over = owner && owner->isVisible() ? owner : nullptr;
+  if (over) {
+    moveFrame(box, middleOf(*over, box), over);
+    return;
+  }
+  // Owned by no window shown: in the middle of the screen.
+  QScreen* s = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect room = s->availableGeometry();
+  QRect at(QPoint(0, 0), box.size().grownBy(expectedFrame(box, nullptr)));
+  at.moveCenter(room.center());
+  at.moveLeft(std::max(at.left(), room.left()));
+  at.moveTop(std::max(at.top(), room.top()));
+  moveFrame(box, at.topLeft(), nullptr);
 }
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);

@@ -3,6 +3,7 @@
 // and pixels, the model's characters and Qt's UTF-16 positions, a multi-line box's line
 // ends, the model's colours and alignments, and where a window stands over another.
 #include <QColor>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,9 +23,18 @@ extern double gPxPerTwip;
 int px(Twips t);
 Twips twips(int p);
 
-// Where a window of `size` (with its frame) stands in the middle of `owner`, kept inside
-// the screen the owner is on.
-QPoint middleOf(const QWidget& owner, QSize size);
+// The frame the window manager puts round top-level window `w`: its own once framed,
+// else the one `like` (or any shown window of the program) has.
+QMargins expectedFrame(const QWidget& w, const QWidget* like);
+// Puts the frame of top-level window `w` (its title bar included) at `at`, also before
+// the window manager has framed it.
+void moveFrame(QWidget& w, QPoint at, const QWidget* like);
+// Where the frame of top-level window `w` stands in the middle of `owner`, kept wholly
+// inside the available geometry of the screen the owner is on.
+QPoint middleOf(const QWidget& owner, const QWidget& w);
+// Places a box (a top-level window of its own) with its frame in the middle of `owner`
+// when that is shown, else of the screen, wholly inside the screen's available
+// geometry, its title bar included.
 void centreOn(QWidget& box, QWidget* owner);
 // Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r);

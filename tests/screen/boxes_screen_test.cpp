@@ -1,0 +1,364 @@
+// Message boxes and questions on a real X screen with a window manager: each stands over
+// the window it belongs to and wholly on the screen, its title bar included, so that it
+// can always be moved. The windows are driven through the window system as their user
+// drives them; the places are read from the X server once the window manager has
+// mapped each window with its frame.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/forms/parol_wwod.h"
+#include "core/forms/user1.h"
+#include "core/forms/wwod.h"
+#include "core/globals.h"
+#include "core/records/core01.h"
+#include "money/prix_sr.h"
+#include "money/window_common.h"
+#include "platform/base/date.h"
+#include "platform/ui/app.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "tests/fixtures/captions_qt.h"
+#include "tests/fixtures/db.h"
+#include "tests/screen/x_screen.h"
+#include "shell/mdi_form1.h"
+#include "shell/rekvisit.h"
+#include "warehouse/pereocen.h"
+
+namespace screen_test {
+
+XScreen& theScreen();
+const std::string& screenFault();
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Generous: a loaded machine may take seconds to map a window. Only a window that never
+// comes up reaches it.
+constexpr auto kPatience = std::chrono::seconds(120);
+
+QWidget* windowOf(const ui::Form& f) { return ui::qt::widgetOf(f); }
+
+std::optional<Box> frame(QWidget* w) {
+  if (!w || !w->isVisible()) return std::nullopt;
+  return theScreen().frameOf(static_cast<unsigned long>(w->winId()));
+}
+
+// The message box on the screen, mapped by the window manager, else nullptr.
+QMessageBox* mappedBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && frame(b)) return b;
+  return nullptr;
+}
+
+// `f` up, mapped, and no box over it.
+bool up(const ui::Form& f) {
+  if (!f.isLoaded() || !f.visible()) return false;
+  QWidget* w = windowOf(f);
+  return w && frame(w) && !mappedBox() && QApplication::activeModalWidget() == w;
+}
+
+// One step of what the user does: done once its window is there.
+struct Step {
+  std::string name;
+  std::function<bool()> ready;
+  std::function<void()> act;
+};
+
+// Runs `open` (which shows the first window and returns when the last one is closed)
+// while the steps are taken in turn, each as soon as it is ready.
+void play(const std::function<void()>& open, std::vector<Step> steps) {
+  std::size_t at = 0;
+  auto deadline = Clock::now() + kPatience;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (at >= steps.size()) {
+      // Nothing more is asked for: a box that comes up now would wait for ever.
+      if (QMessageBox* b = mappedBox()) {
+        ADD_FAILURE() << "a box nobody asked for: " << b->text().toStdString();
+        b->reject();
+      }
+      return;
+    }
+    if (steps[at].ready()) {
+      // Taken from the event loop, so that the poll goes on in a loop the step opens.
+      std::function<void()> act = steps[at].act;
+      ++at;
+      deadline = Clock::now() + kPatience;
+      QTimer::singleShot(0, act);
+      return;
+    }
+    if (Clock::now() < deadline) return;
+    ADD_FAILURE() << "never came: " << steps[at].name;
+    at = steps.size();
+    poll.stop();
+    // Every box and window still up is closed, so that the test ends.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    for (ui::Form* f : ui::app().modalStack()) f->hide();
+  });
+  poll.start();
+  open();
+  poll.stop();
+  EXPECT_EQ(at, steps.size()) << "the window closed before: " << (at < steps.size() ? steps[at].name : "");
+}
+
+void typeInto(ui::Control& c, const std::string& text) {
+  fixtures::qt::userClick(c);
+  QWidget* w = ui::qt::widgetOf(c);
+  if (auto* e = w ? w->findChild<QLineEdit*>() : nullptr; e && !qobject_cast<QLineEdit*>(w)) w = e;
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);  // what the box held is typed over
+  QTest::keyClicks(w, QString::fromStdString(text));
+}
+
+void clickButton(QMessageBox* box, const char* caption) {
+  for (QAbstractButton* b : box->buttons())
+    if (b->text() == QString::fromUtf8(caption)) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption << " in " << box->text().toStdString();
+  box->reject();
+}
+
+// The box stands wholly in the work area, title bar included, and over the window it
+// belongs to: centred on it, or as near as the screen's edge lets it be.
+// A box is placed before the window manager has framed it, so its frame may stand off
+// the exact middle by up to a title bar's height.
+constexpr int kFrameSlack = 24;
+
+void checkPlace(QMessageBox* box, const ui::Form& owner, const std::string& what) {
+  SCOPED_TRACE(what);
+  const std::optional<Box> b = frame(box);
+  const std::optional<Box> o = frame(windowOf(owner));
+  const std::optional<Box> area = theScreen().workArea();
+  ASSERT_TRUE(b && o && area);
+  EXPECT_TRUE(area->contains(*b)) << "box " << b->text() << " leaves the work area " << area->text();
+  const std::optional<Box> asked = theScreen().askedFrameOf(static_cast<unsigned long>(box->winId()));
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(area->contains(*asked)) << "box asked for " << asked->text() << ", off the work area " << area->text();
+  // And so does the window it belongs to.
+  const std::optional<Box> ownerAsked = theScreen().askedFrameOf(static_cast<unsigned long>(windowOf(owner)->winId()));
+  ASSERT_TRUE(ownerAsked);
+  EXPECT_TRUE(area->contains(*ownerAsked)) << owner.name() << " asked for " << ownerAsked->text() << ", off the work area "
+                                           << area->text();
+  const int cx = o->x + o->width / 2, cy = o->y + o->height / 2;
+  const int wantX = std::clamp(cx - b->width / 2, area->x, std::max(area->x, area->right() - b->width));
+  const int wantY = std::clamp(cy - b->height / 2, area->y, std::max(area->y, area->bottom() - b->height));
+  EXPECT_NEAR(b->x, wantX, kFrameSlack) << "box " << b->text() << " over " << owner.name() << " " << o->text();
+  EXPECT_NEAR(b->y, wantY, kFrameSlack) << "box " << b->text() << " over " << owner.name() << " " << o->text();
+}
+
+class BoxesOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screenFault().empty()) << screenFault();
+    fixtures::qt::smallFirm(db, base::clock().today());
+  }
+  void TearDown() override { ui::discardAllForms(); }
+  // The program's main window, at the screen's top left and as narrow as its toolbar,
+  // as the operations are opened from it.
+  shell::MDIForm1& mainWindow() {
+    db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
+    shell::MDIForm1& w = ui::form<shell::MDIForm1>();
+    w.show();
+    // Up and framed, as it is when the user opens something from it.
+    const auto until = Clock::now() + kPatience;
+    while (!frame(windowOf(w)) && Clock::now() < until) QTest::qWait(20);
+    EXPECT_TRUE(frame(windowOf(w))) << "the main window never came up";
+    return w;
+  }
+
+  core::ScopedGlobals globals;
+  fixtures::Db db;
+};
+
+// The main window stands at the screen's top left, as narrow as its toolbar: the exit
+// question over it keeps its title bar on the screen.
+TEST_F(BoxesOnScreen, TheExitQuestionOverTheMainWindowAtTheTop) {
+  shell::MDIForm1& w = mainWindow();
+  bool asked = false;
+  play(
+      [&] {
+        // The main loop of the program, until the question has been answered.
+        while (!asked && !::testing::Test::HasFailure()) QTest::qWait(20);
+      },
+      {{"the main window", [&] { return w.visible() && frame(windowOf(w)) && !mappedBox(); },
+        [&] { fixtures::qt::userClick(w.cmdEnd); }},
+       {"the question over it", [] { return mappedBox() != nullptr; },
+        [&] {
+          QMessageBox* box = mappedBox();
+          EXPECT_EQ(box->text().toStdString(), "Закончить работу с программой?");
+          checkPlace(box, w, "the main window");
+          clickButton(box, "Отмена");
+          asked = true;
+        }}});
+  EXPECT_TRUE(w.isLoaded());
+}
+
+// The first start: the users window, still loading and never shown, asks for the
+// administrator's password; a repeat that differs is told over the password window.
+TEST_F(BoxesOnScreen, PasswordsThatDifferAtTheFirstStart) {
+  fixtures::Db::remove(db.path("User2.dat"));
+  core::FrmParolWwod* pw = nullptr;
+  const auto password = [&] {
+    if (!ui::isLoaded<core::FrmParolWwod>()) return false;
+    pw = &ui::form<core::FrmParolWwod>();
+    return up(*pw);
+  };
+  play([] { ui::form<core::User1>(); },
+       {{"the password window", password,
+         [&] {
+           typeInto(pw->Text1, "odin");
+           typeInto(pw->Text2, "dva");
+           fixtures::qt::userClick(pw->Command1);
+         }},
+        {"the box over it", [] { return mappedBox() != nullptr; },
+         [&] {
+           QMessageBox* box = mappedBox();
+           EXPECT_EQ(box->text().toStdString(), "Пароль и его повтор не совпадают. Введите пароль еще раз.");
+           checkPlace(box, *pw, "the password window");
+           clickButton(box, "ОК");
+         }},
+        {"the password window again", password,
+         [&] {
+           typeInto(pw->Text1, "odin");
+           typeInto(pw->Text2, "odin");
+           fixtures::qt::userClick(pw->Command1);
+         }}});
+  ASSERT_TRUE(ui::isLoaded<core::User1>());
+  EXPECT_EQ(ui::form<core::User1>().cboUser.listCount(), 1);
+  ui::unload<core::User1>();
+}
+
+// The users window: a password and a repeat that differ are told over it.
+TEST_F(BoxesOnScreen, PasswordsThatDifferInTheUsersWindow) {
+  core::User1* u = nullptr;
+  const auto users = [&] {
+    if (!ui::isLoaded<core::User1>()) return false;
+    u = &ui::form<core::User1>();
+    return up(*u);
+  };
+  play([] { ui::form<core::User1>().showModal(); },
+       {{"the users window", users,
+         [&] {
+           typeInto(u->Text2, "odin");
+           typeInto(u->Text3, "dva");
+           fixtures::qt::userClick(u->cmdSave);
+         }},
+        {"the box over it", [] { return mappedBox() != nullptr; },
+         [&] {
+           QMessageBox* box = mappedBox();
+           EXPECT_EQ(box->text().toStdString(), "Пароль и его повтор не совпадают. Введите пароль еще раз.");
+           checkPlace(box, *u, "the users window");
+           clickButton(box, "ОК");
+         }},
+        {"the users window again", users,
+         [&] {
+           typeInto(u->Text2, "odin");
+           typeInto(u->Text3, "odin");
+           fixtures::qt::userClick(u->cmdClose);
+         }}});
+}
+
+// Other income: the sum typed, "Записать" asks over the window.
+TEST_F(BoxesOnScreen, OtherIncomeAsksOverItsWindow) {
+  rec::SprNaz a;
+  a.Kod = 1;
+  a.Naz = "Штраф";
+  db.put<rec::SprNaz>("\\SredsPri.Dat", {a});
+  core::g().TekOper = 33;
+  money::HubChoice c;
+  c.prixCash = false;
+  money::ScopedHubChoice hub(c);
+  mainWindow();
+  money::FrmPrixSr* f = nullptr;
+  const auto income = [&] {
+    if (!ui::isLoaded<money::FrmPrixSr>()) return false;
+    f = &ui::form<money::FrmPrixSr>();
+    return up(*f);
+  };
+  play([] { money::OpenPrixSr(); },
+       {{"the other income", income,
+         [&] {
+           typeInto(f->Text1, "250");
+           fixtures::qt::userClick(f->Command3D1);
+         }},
+        {"the question over it", [] { return mappedBox() != nullptr; },
+         [&] {
+           QMessageBox* box = mappedBox();
+           EXPECT_NE(box->text().toStdString().find("Записать приход?"), std::string::npos) << box->text().toStdString();
+           checkPlace(box, *f, "the other income");
+           clickButton(box, "Нет");
+         }},
+        {"the other income again", income, [&] { fixtures::qt::userClick(f->Command3D2); }}});
+}
+
+// A write-off: a line entered through the quantity box, then "Закончить" asks over the
+// window, and so does "Отказаться" after it.
+TEST_F(BoxesOnScreen, WriteOffAsksOverItsWindow) {
+  mainWindow();
+  core::g().TekOper = 22;
+  warehouse::Pereocen* f = nullptr;
+  core::FrmWwod1* q = nullptr;
+  const auto operation = [&] {
+    if (!ui::isLoaded<warehouse::Pereocen>()) return false;
+    f = &ui::form<warehouse::Pereocen>();
+    return up(*f);
+  };
+  const auto question = [](const char* text) {
+    return [text] {
+      QMessageBox* b = mappedBox();
+      return b && b->text().toStdString().find(text) != std::string::npos;
+    };
+  };
+  play([] { warehouse::showPereocen({22, 1, 2, 0}); },
+       {{"the write-off", operation,
+         [&] {
+           ASSERT_GT(f->lstTow.listCount(), 0);
+           fixtures::qt::userClick(f->lstTow, 0);
+           QWidget* list = ui::qt::widgetOf(f->lstTow);
+           QTest::mouseDClick(list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(20, 8));
+         }},
+        {"the quantity box",
+         [&] {
+           if (!ui::isLoaded<core::FrmWwod1>()) return false;
+           q = &ui::form<core::FrmWwod1>();
+           return up(*q);
+         },
+         [&] {
+           typeInto(q->Text1, "1");
+           fixtures::qt::userClick(q->Command1);
+         }},
+        {"the write-off with its line", [&] { return up(*f) && f->KolStr() > 0; },
+         [&] { fixtures::qt::userClick(f->cmdEnd); }},
+        {"the question over it", question("Записать результаты ?"),
+         [&] {
+           checkPlace(mappedBox(), *f, "the write-off: save");
+           clickButton(mappedBox(), "Отмена");
+         }},
+        {"the write-off again", [&] { return up(*f); }, [&] { fixtures::qt::userClick(f->cmdClose); }},
+        {"the leave question", question("Выйти без сохранения?"),
+         [&] {
+           checkPlace(mappedBox(), *f, "the write-off: leave");
+           clickButton(mappedBox(), "Да");
+         }}});
+}
+
+}  // namespace
+}  // namespace screen_test

@@ -1,0 +1,59 @@
+#pragma once
+// A real X screen for a test: an X server of its own (Xvfb, on a display number it picks
+// itself) with the openbox window manager, started before the window system is
+// installed and ended after it. Windows then get frames, titles and places from a
+// window manager as they do on a user's desktop.
+//
+// Frames are read from the X server itself, not from Qt: the rectangle a window's frame
+// (title bar included) takes on the screen once the window manager has mapped it.
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace screen_test {
+
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+  int right() const { return x + width; }
+  int bottom() const { return y + height; }
+  bool contains(const Box& in) const {
+    return in.x >= x && in.y >= y && in.right() <= right() && in.bottom() <= bottom();
+  }
+  bool holdsPoint(int px, int py) const { return px >= x && px < right() && py >= y && py < bottom(); }
+  std::string text() const;
+};
+
+class XScreen {
+ public:
+  XScreen() = default;
+  ~XScreen();
+  XScreen(const XScreen&) = delete;
+  XScreen& operator=(const XScreen&) = delete;
+
+  // Starts the X server and the window manager and waits until the manager runs
+  // (DISPLAY is set for the process). An empty text when both run, else what failed.
+  std::string start();
+  void stop();
+  const std::string& display() const { return display_; }
+
+  // The frame the window manager put around the client window `id`, once it has mapped
+  // it and told its frame's extents; std::nullopt while it has not (yet).
+  std::optional<Box> frameOf(unsigned long id) const;
+  // The frame where the program asked for it: the position it gave the window (for its
+  // inside or for its frame, as it said) with the frame the manager put round it. A
+  // manager may move a window the program asked to put off the screen; this is where
+  // the program put it. The frame itself when the program gave no position.
+  std::optional<Box> askedFrameOf(unsigned long id) const;
+  // The screen's work area as the window manager states it (the whole screen without
+  // panels).
+  std::optional<Box> workArea() const;
+
+ private:
+  pid_t server_ = -1;
+  pid_t manager_ = -1;
+  std::string display_;
+  void* conn_ = nullptr;  // the test's own connection, for reading frames
+};
+
+}  // namespace screen_test
