@@ -18,7 +18,7 @@
 #include "core/lock.h"
 #include "core/records/core01.h"
 #include "core/records/receipt06.h"
-#include "core/reserve.h"
+#include "core/remainder.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/atomic_file.h"

@@ -146,10 +146,6 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
 
 }  // namespace
 
-void dropRemainderBelowLeast(rec::Partija& batch) {
-  if (batch.Ostatok < kLeastQuantity && (batch.Ostatok.ticks <= 0 || batch.Rezerv.ticks <= 0)) batch.Ostatok = Cy{};
-}
-
 void takeStock(rec::Partija& batch, Cy q, Cy reserved) {
   batch.Ostatok = batch.Ostatok - q;
   batch.Rezerv = std::max(Cy{}, batch.Rezerv - reserved);

@@ -23,19 +23,11 @@
 #include <vector>
 
 #include "core/connect.h"
+#include "core/remainder.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/record_file.h"
 
 namespace core {
-
-// The least quantity of a line and of a batch's remainder: 0.001. A remainder below it
-// that no document holds is none (takeStock); a reservation is kept whole.
-inline constexpr rec::Cy kLeastQuantity = rec::Cy::fromTicks(10);
-
-// The rule of a batch's remainder once its reservation went down: a remainder below the
-// least quantity is none when nothing is reserved on the batch any more (a document that
-// holds the last of it can still post it), and a negative remainder is none in every case.
-void dropRemainderBelowLeast(rec::Partija& batch);
 
 // A posted document took `q` of the batch and used up `reserved` of the reservation it
 // held on it (none when it held none): the remainder Ostatok lowered by q and the

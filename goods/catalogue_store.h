@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/store_posting.h"
-#include "goods/grkat.h"
+#include "goods/catalogue_answer.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/records/core01.h"
-#include "goods/grkat.h"
+#include "goods/catalogue_answer.h"
 #include "platform/ui/ui.h"
 
 namespace goods {
