@@ -392,8 +392,10 @@ Plan planFor(const Journal& j) {
 }
 
 // Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
-// below 0, a remainder below the least quantity left unreserved dropped; batches below 1 or beyond Sklad4.dat are passed over, and so are the rows of a
-// journal on a batch whose record holds another batch now than the journal's mark names.
+// below 0, and a remainder below the least quantity left unreserved is none
+// (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
+// so are the rows of a journal on a batch whose record holds another batch now than the
+// journal's mark names.
 void giveBack(const std::vector<const Plan*>& journals) {
   const fs::RecordFile<rec::Partija> sklad(skladFile());
   const std::int64_t batches = sklad.count();

@@ -14,7 +14,8 @@ inline constexpr rec::Cy kLeastQuantity = rec::Cy::fromTicks(10);
 // more (a document that holds the last of it can still post it), and a negative
 // remainder is none in every case.
 inline void dropRemainderBelowLeast(rec::Partija& batch) {
-  if (batch.Ostatok < kLeastQuantity && (batch.Ostatok.ticks <= 0 || batch.Rezerv.ticks <= 0)) batch.Ostatok = rec::Cy{};
+  if (batch.Ostatok < kLeastQuantity && (batch.Ostatok.ticks <= 0 || batch.Rezerv.ticks <= 0))
+    batch.Ostatok = rec::Cy{};
 }
 
 }  // namespace core

@@ -8,7 +8,8 @@ namespace goods {
 
 Otvet addEdIzm(std::vector<rec::SprNaz>& spisEd, std::string_view naz) {
   std::int16_t kol = 0;
-  return store::appendRecord(edIzmFile(), spisEd, kol, [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
+  return store::appendRecord(edIzmFile(), spisEd, kol,
+                             [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
 }
 
 Otvet renameEdIzm(std::vector<rec::SprNaz>& spisEd, std::int16_t kod, std::string_view naz) {

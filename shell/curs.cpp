@@ -35,8 +35,10 @@ StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
         const std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
         std::vector<rec::Kurs> kept;
         kept.reserve(rows.size());
-        for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i)
-          if (i + 1 != n && rows[static_cast<std::size_t>(i)].Kurs.ticks > 0) kept.push_back(rows[static_cast<std::size_t>(i)]);
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i) {
+          const rec::Kurs& k = rows[static_cast<std::size_t>(i)];
+          if (i + 1 != n && k.Kurs.ticks > 0) kept.push_back(k);
+        }
         f.rewrite(kept);
       });
 }
