@@ -61,7 +61,7 @@ std::string sprPath(int i) {
     case 0: return core::postSerFile();
     case 1: return core::zawodFile();
     case 2: return core::organFile();
-    default: throw std::out_of_range("no dictionary " + std::to_string(i));
+    default: throw std::out_of_range("нет справочника " + std::to_string(i));
   }
 }
 

@@ -22,7 +22,9 @@ function(vantorel_test name)
   if(A_ENV)
     list(APPEND props ENVIRONMENT "${A_ENV}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  # Listing a test program's cases starts the program: under the sanitizers, on a machine
+  # loaded by a parallel build or test run, that takes longer than the default 5 s.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES ${props})
 endfunction()
 
 # vantorel_bench(<name> SOURCES ... [DEPS ...])

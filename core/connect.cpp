@@ -644,7 +644,7 @@ std::map<std::int32_t, BatchMark> JournalMarks() {
 void ZapWrem(std::int32_t batch, rec::Cy quantity) { ZapWrem(std::vector<WremRow>{{batch, quantity}}); }
 
 void ZapWrem(const std::vector<WremRow>& changes) {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("ZapWrem outside a posting");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("резерв записан вне проводки");
   if (changes.empty()) return;
   const Globals& s = g();
   const std::string rowsPath = appFile(kWremFile), setPath = appFile(kWremOwnerFile);
@@ -699,7 +699,7 @@ void ZapWrem(const std::vector<WremRow>& changes) {
 }
 
 void SettleWrem() {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("SettleWrem outside a posting");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("резерв закрыт вне проводки");
   const auto owner = readOwner(appFile(kWremOwnerFile));
   if (!owner || !sameFolder(owner->db, g().PathBaza) || owner->id != Owner::Id::Valid) return;
   const std::string identity = owner->identity;

@@ -11,7 +11,7 @@ std::int64_t PostEntries(std::vector<rec::VurnOper> entries, VurnNom nom) {
   std::vector<TurnoverCell> cells;
   cells.reserve(entries.size() * 2);
   for (const rec::VurnOper& e : entries) {
-    if (!isSchet(e.Dt) || !isSchet(e.Kt)) throw std::invalid_argument("no such account");
+    if (!isSchet(e.Dt) || !isSchet(e.Kt)) throw std::invalid_argument(kNoSuchSchet);
     cells.push_back({e.Dt, rec::OborotCell::Debet, e.Sum});
     cells.push_back({e.Kt, rec::OborotCell::Kredit, e.Sum});
   }
@@ -23,7 +23,7 @@ std::int64_t PostEntries(std::vector<rec::VurnOper> entries, VurnNom nom) {
 std::int64_t PostSale(const Sale& s) {
   using rec::OborotCell;
   using rec::Schet;
-  if (!isSchet(s.dt)) throw std::invalid_argument("no such account");
+  if (!isSchet(s.dt)) throw std::invalid_argument(kNoSuchSchet);
   const std::int64_t first =
       AppendVurn({VurnEntry(s.oper, s.nom, s.dt, Schet::Sch41, s.purchase, s.sod),
                   VurnEntry(s.oper, s.nom, s.dt, Schet::Sch41, s.sale - s.purchase, s.markupSod)});

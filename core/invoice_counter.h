@@ -6,10 +6,18 @@
 // as one). Every posting that gives a note an invoice number, and the note journal
 // when the user numbers a note, reads and writes the counter here, under the posting
 // lock, so no two invoices of a year carry one number.
+//
+// A posting never restarts a counter that outside damage cut or that stands behind the
+// year's notes: it draws the next number after the highest its notes carry (receipt
+// notes for the received invoices, dispatch notes for the issued ones) and tells the
+// user the counter was restored.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/notice.h"
 
 namespace core {
 
@@ -27,11 +35,29 @@ std::string invoiceCounterFile(Invoices which, std::string_view yy);
 // file. Reads only; creates nothing.
 std::int16_t lastInvoiceNom(const std::string& file);
 
-// The next number of the working year's counter, read under the caller's posting lock;
-// none past 32 767, which a 16-bit number cannot hold (the posting then refuses with
-// kInvoiceFullText).
-std::optional<std::int16_t> nextInvoiceNom(Invoices which = Invoices::Issued);
+// The highest invoice number the notes of year `god` (four digits) carry: the headers
+// of every month folder of the year, receipt notes (Prix3.Sha) for the received
+// invoices, dispatch notes (Rasx3.Sha) for the issued ones; 0 when none carries one.
+// A header file that is there and cannot be read throws fs::Unreadable.
+std::int16_t highestNoteInvoice(Invoices which, int god);
+
+// The number a posting draws from the working year's counter, under its posting lock.
+struct InvoiceDraw {
+  // The next number; none past 32 767, which a 16-bit number cannot hold (the posting
+  // then refuses with kInvoiceFullText).
+  std::optional<std::int16_t> nom;
+  // Set when the counter was torn, or missing, empty or behind the year's notes while
+  // they carry numbers, and the number was drawn after the notes' highest: what the
+  // posting tells once it is stored (tellRestored).
+  std::optional<Notice> restored;
+};
+InvoiceDraw nextInvoiceNom(Invoices which = Invoices::Issued);
 inline constexpr char kInvoiceFullText[] = "Номер счета-фактуры превысил бы 32767.";
+
+// Puts the notice of a restored counter (InvoiceDraw::restored), if there is one, first
+// in what a stored posting tells: it was met before the writes (each call puts its
+// notice before those put earlier).
+void tellRestored(const std::optional<Notice>& restored, std::vector<Notice>& told);
 
 // Stores `nom` as the last number given in the working year's counter (a posting, once
 // its pre-flight took the number).

@@ -9,13 +9,13 @@ namespace core {
 PostingFrame::~PostingFrame() = default;  // fs::Frame rolls back when still active
 
 void PostingFrame::begin(const std::string& dbFolder) {
-  if (active()) throw std::logic_error("posting frame begun twice");
+  if (active()) throw std::logic_error("журнал записи начат дважды");
   frame_.reset();
   frame_.emplace(dbFolder, kJournalName);
 }
 
 void PostingFrame::commit() {
-  if (!active()) throw std::logic_error("commit without a posting frame");
+  if (!active()) throw std::logic_error("запись в базу сохраняется без начатого журнала");
   frame_->commit();
 }
 

@@ -51,7 +51,7 @@ bool KasOrderHasRoom(std::int64_t n) {
 }
 
 std::int16_t AppendKasOrder(rec::KasOrder order, const OrderSod& sod) {
-  if (!core::PostingLock::heldByThisProgram()) throw std::logic_error("cash order appended outside the posting lock");
+  if (!core::PostingLock::heldByThisProgram()) throw std::logic_error("кассовый ордер записан вне блокировки базы");
   const fs::RecordFile<rec::KasOrder> f(core::ordFile(), fs::Count::Floor);
   const std::int64_t n = f.count() + 1;
   if (n > kMaxKasOrder) throw base::VbError(6, kKasOrderFullText);

@@ -59,7 +59,7 @@ std::string krtFile(std::int16_t kind, std::string_view monthFolder) {
 }
 
 std::int64_t AppendKrt(std::int16_t kind, rec::KrtOper entry) {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("account-card entry appended outside the posting lock");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("запись карточки расчетов вне блокировки базы");
   entry.Kurs = static_cast<float>(g().TekKurs.Kurs.toDouble());
   return fs::RecordFile<rec::KrtOper>(krtFile(kind), fs::Count::Floor).append(entry);
 }

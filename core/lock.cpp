@@ -43,6 +43,22 @@ std::vector<std::int32_t> readList(const fs::RecordFile<rec::DelNom>& f) {
 
 PostingLock* gHolder = nullptr;
 
+// What follows "Ошибка ввода-вывода устройства: " in a failed commit's text: the error
+// met, with its file (an error 57 says those words itself).
+std::string commitFailureDetail(const base::VbError& e) {
+  if (e.number() != 57) return e.what();
+  const std::string text = e.what();
+  const std::string lead = base::errorText(57) + ": ";
+  return text.starts_with(lead) ? text.substr(lead.size()) : std::string();
+}
+
+// The text of a posting whose commit failed: "Ошибка ввода-вывода устройства: " and the
+// error met, with its file ("Ошибка ввода-вывода устройства: Диск заполнен: <file>").
+std::string commitFailureText(const base::VbError& e) {
+  const std::string detail = commitFailureDetail(e);
+  return detail.empty() ? base::errorText(57) : base::errorText(57) + ": " + detail;
+}
+
 }  // namespace
 
 PostingLock::~PostingLock() {
@@ -58,12 +74,12 @@ PostingLock::~PostingLock() {
 bool PostingLock::heldByThisProgram() { return gHolder != nullptr; }
 
 void PostingLock::afterCommit(std::function<void()> action) {
-  if (gHolder == nullptr) throw std::logic_error("afterCommit without the posting lock");
+  if (gHolder == nullptr) throw std::logic_error("действие после записи без блокировки базы");
   gHolder->afterCommit_.push_back(std::move(action));
 }
 
 bool PostingLock::take() {
-  if (gHolder != nullptr) throw std::logic_error("posting lock taken twice");
+  if (gHolder != nullptr) throw std::logic_error("блокировка базы взята дважды");
   const std::string path = lockFile();
   int failures = 0;
   for (;;) {
@@ -102,17 +118,14 @@ bool PostingLock::release() {
   if (!lock_.held()) return true;
   bool committed = false;
   try {
-    if (frame_.failed()) {
-      error_ = base::errorText(57);
-      frame_.rollback();
-    } else {
-      // A posting committed already by commitKeepingLock() has nothing left to commit.
-      if (frame_.active()) frame_.commit();
-      committed = true;
-    }
+    // A posting committed already by commitKeepingLock() has nothing left to commit. A
+    // posting in which a write failed is undone by the commit, which gives that write's
+    // error again.
+    if (frame_.active()) frame_.commit();
+    committed = true;
   } catch (const base::VbError& e) {
     // Undone by the commit, or left for the next taker of the lock to undo.
-    error_ = e.what();  // the system's text of the error, with the file
+    error_ = commitFailureText(e);
   }
   if (committed) {
     error_.clear();
@@ -131,11 +144,10 @@ void PostingLock::runAfterCommit() {
 void PostingLock::commitKeepingLock() {
   if (!lock_.held() || !frame_.active()) return;
   try {
-    if (frame_.failed()) {
-      frame_.rollback();
-      throw base::VbError(57, "a write of the posting failed");
-    }
     frame_.commit();
+  } catch (const base::VbError& e) {
+    unlock();
+    throw base::VbError(57, commitFailureDetail(e));
   } catch (...) {
     unlock();
     throw;

@@ -128,7 +128,7 @@ void OrderFiles::checkLimits() const {
 
 void OrderFiles::write() const {
   if (!core::PostingLock::heldByThisProgram())
-    throw std::logic_error("order files written without the posting lock");
+    throw std::logic_error("файлы заказа записаны без блокировки базы");
   checkLimits();
   fs::RecordFile<rec::ZakSha>(headerFile(kind)).rewrite(headers);
   fs::RecordFile<rec::ZakSod>(lineFile(kind)).rewrite(lines);
@@ -138,7 +138,7 @@ void OrderFiles::write() const {
 
 NewOrderNumber TakeOrderNumber(OrderKind kind) {
   if (!core::PostingLock::heldByThisProgram())
-    throw std::logic_error("an order numbered without the posting lock");
+    throw std::logic_error("заказ пронумерован без блокировки базы");
   OrderFiles f = OrderFiles::read(kind);
   const std::int32_t nom = f.freeNumber();
   if (nom == 0) throw OrderRefused(noNumberText());

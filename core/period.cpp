@@ -278,7 +278,6 @@ YearOpened openYear(Opening& o, bool yearInUse) {
   }
   // The goods file last: its presence marks the year as opened.
   make(towar, [&](const std::string& t) {
-    y.goodsFrom = latestEarlierYear(towarFile);
     return carryYearFile<rec::Towar>(o, towarFile, t, [](rec::Towar& r) {
       r.NacenWal = {};
       if (r.KolUpak.ticks < 0) r.KolUpak = {};
@@ -509,17 +508,16 @@ std::optional<Notice> openPeriod() {
 
   // 12-13. Year and month openings, all or nothing with the rest of the posting.
   std::int16_t newYear = 0;
-  std::optional<int> goodsFrom;
   if (!fs::exists(fs::resolve(s.PathTowar))) {
     YearOpened y = openYear(o, yearInUse);
     if (y.newYear) newYear = -1;
-    goodsFrom = y.goodsFrom;
     o.recreated = std::move(y.recreated);
   }
-  // The goods cards follow the general VAT rate into a year whose rate is another.
-  std::optional<Notice> rateMoved;
-  if (!o.failed())
-    writeStep(o, fs::resolve(s.PathTowar), [&] { rateMoved = BringGoodsToGeneralRate(goodsFrom); });
+  // The goods cards follow the general VAT rate of the working year; the record that they
+  // did is its own step, so that a failure names the file at fault.
+  GoodsBrought rate;
+  if (!o.failed()) writeStep(o, fs::resolve(s.PathTowar), [&] { rate = BringGoodsToGeneralRate(); });
+  if (!o.failed() && rate.brought) writeStep(o, stavNdsFile(), [] { RecordGoodsBrought(); });
   std::string lostMonth;
   if (!fs::isDirectory(fs::resolve(s.PathMes))) {
     // The earlier month's copy is replaced only when this month is opened for the first
@@ -574,7 +572,7 @@ std::optional<Notice> openPeriod() {
   static_cast<void>(lock.release());
   ui::app().setMousePointer(ui::Pointer::Default);
   tellRecreated(o.recreated, lostMonth);
-  return rateMoved;
+  return rate.told;
 }
 
 }  // namespace

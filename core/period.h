@@ -23,9 +23,9 @@ namespace core {
 // copies are written after that posting and passed over (a beep) when they fail. A
 // BazaDat.ini that cannot be read or holds no plain day number counts as missing. No
 // error ends the program without a message.
-// In the same posting the goods cards follow the general VAT rate into a year whose rate
-// is another (core::BringGoodsToGeneralRate); what to tell of the cards that changed is
-// returned for the main window to show.
+// In the same posting the goods cards follow the general VAT rate of the working year
+// (core::BringGoodsToGeneralRate); what to tell of the cards that changed is returned for
+// the main window to show.
 std::optional<Notice> OpenPeriod();
 
 // Why the program cannot go on with its database: nothing when BazaDat.ini of the
@@ -47,7 +47,6 @@ bool WorkDateMatches();
 struct YearOpened {
   bool newYear = false;                // the year begins: none of its files held anything
   std::vector<std::string> recreated;  // files of a year in use found missing and made again
-  std::optional<int> goodsFrom;        // the year whose goods file the year's was made from
 };
 
 // Makes this year's Grup, Kateg, Towar6, Post2 and Klient2 files that are missing (or

@@ -26,7 +26,7 @@ PostingOutcome refusedWith(Notice n) {
 
 PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Preflight& preflight,
                           const Writes& writes, const FailureNotice& failure) {
-  if (!lock.held()) throw std::logic_error("a posting outside the posting lock");
+  if (!lock.held()) throw std::logic_error("проводка вне блокировки базы");
   std::string reason;
   try {
     if (preflight) {

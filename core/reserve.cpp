@@ -195,7 +195,7 @@ ReleaseResult releaseBatches(const std::vector<WremRow>& held) { return releaseA
 ReleaseResult leaveBatches(const std::vector<WremRow>& held) { return releaseAll(held, true); }
 
 ReserveRows::ReserveRows() : stock_(stockFile()) {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("a reservation outside a posting");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("резервирование вне проводки");
 }
 
 void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {

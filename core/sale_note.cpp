@@ -25,12 +25,14 @@ struct SupplierSale {
   Cy sumProd, nacenWal;
 };
 
-// Raises the cards of the suppliers whose goods sold for more than 0 at purchase prices;
-// a code outside the supplier file, or a record without a card, is passed over.
-void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, std::map<std::int16_t, rec::Kontragent>& written) {
+// Raises the cards of the suppliers whose goods sold for more than 0 at purchase prices
+// (with `anySum`, of every supplier of the note); a code outside the supplier file, or a
+// record without a card, is passed over.
+void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, bool anySum,
+                    std::map<std::int16_t, rec::Kontragent>& written) {
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathPost));
   for (const auto& [kod, sale] : sales) {
-    if (sale.sumProd <= Cy{} || kod > cards.count()) continue;
+    if ((!anySum && sale.sumProd <= Cy{}) || kod > cards.count()) continue;
     rec::Kontragent card = cards.read(kod);
     if (card.Kod <= 0) continue;
     card.SumProd += sale.sumProd;
@@ -40,13 +42,14 @@ void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, std::map<
   }
 }
 
-// The client's card as stored now, raised by the sale.
-rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy rate) {
+// The client's card as stored now, raised by the sale and its markup `wal` in
+// conventional units.
+rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy wal) {
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathKli));
-  if (note.kontr > cards.count()) throw base::VbError(63, "no client card " + std::to_string(note.kontr));
+  if (note.kontr > cards.count()) throw base::VbError(63, "нет карточки клиента " + std::to_string(note.kontr));
   rec::Kontragent card = cards.read(note.kontr);
   if (note.onCredit) card.Saldo += sums.dok;
-  card.NacenWal += inWal(sums.dok - sums.seb, rate);
+  card.NacenWal += wal;
   card.DataOper = g().WorkDate;
   cards.write(note.kontr, card);
   return card;
@@ -91,8 +94,10 @@ SaleWritten WriteSaleNote(const SaleNote& note) {
   fs::RecordFile<rec::NaklSha>(rasx3File()).write(note.nom, h);
 
   // The lines after the month's last whole line, and what they earned.
+  const bool lineQuotients = note.walMarkup == WalMarkup::LineQuotients;
   std::vector<GoodsMarkup> markup;
   std::map<std::int16_t, SupplierSale> suppliers;
+  Cy linesWal;  // the lines' quotients, summed
   {
     const fs::RecordFile<rec::NaklSod> f(rasx5File());
     std::int64_t m = f.count();
@@ -101,18 +106,20 @@ SaleWritten WriteSaleNote(const SaleNote& note) {
       f.write(++m, d);
       const Cy wal = markupWal(d.ZenOtp, d.ZenPrix, d.Kol, rate);
       markup.push_back({d.Tow, wal});
+      linesWal += wal;
       if (d.Post > 0) {
         SupplierSale& p = suppliers[d.Post];
         p.sumProd += lineAmount(d.Kol, d.ZenPrix);
-        p.nacenWal += rec::round2(wal);
+        p.nacenWal += lineQuotients ? wal : rec::round2(wal);
       }
     }
   }
   AddMarkup(markup);
-  writeSuppliers(suppliers, out.suppliers);
+  writeSuppliers(suppliers, lineQuotients, out.suppliers);
 
   // The client's card (production has none) and its account-card entry.
-  if (note.kontr > 0) out.client = writeClient(note, out.sums, rate);
+  if (note.kontr > 0)
+    out.client = writeClient(note, out.sums, lineQuotients ? linesWal : inWal(out.sums.dok - out.sums.seb, rate));
   AppendKrtEntry(kClientKind, note.kontr, rec::VidKrtOper::Towar, note.nom, out.sums.seb, out.sums.dok, note.data);
   return out;
 }

@@ -17,7 +17,8 @@
 //     units, the date of its last operation) and its account-card entry of the goods
 //     dispatched.
 // Every amount is a sum of the lines' amounts rounded half up to kopecks; money goes to
-// conventional units by core::inWal.
+// conventional units by core::inWal, each line's markup by core::markupWal. The cards'
+// markup in conventional units is reckoned as the note's WalMarkup says.
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -41,6 +42,19 @@ struct SaleSums {
 };
 SaleSums saleSums(const std::vector<rec::NaklSod>& lines);
 
+// How a sale adds its markup in conventional units to the suppliers' and the client's
+// cards.
+enum class WalMarkup {
+  // A dispatch: each supplier gets its lines' quotients each rounded to kopecks, the
+  // client the quotient of the note's markup (sale total less purchase total); a supplier
+  // whose goods sold for nothing at purchase prices is not written.
+  Rounded,
+  // The transit sale: the supplier and the client each get the sum of the lines'
+  // quotients to four decimals, the figure the goods, categories and groups get; the
+  // supplier's card is written whatever its goods sold for.
+  LineQuotients,
+};
+
 // A sale's note as its posting decided it.
 struct SaleNote {
   std::int16_t nom = 0;        // its number: its record in the month's Rasx3.Sha
@@ -51,6 +65,7 @@ struct SaleNote {
   bool neprow = false;         // "Непроводная"
   std::int16_t nomFaktur = 0;  // its VAT invoice number; 0 = none
   bool onCredit = true;        // the client owes the sum (not paid at once): its saldo grows
+  WalMarkup walMarkup = WalMarkup::Rounded;
   std::vector<rec::NaklSod> lines;  // as they are stored, in order (NomDok is set here)
 };
 

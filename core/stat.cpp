@@ -75,7 +75,7 @@ std::int32_t takeNumber(const StatFile& f, const std::string& stem, std::int64_t
     if (inFile(n, kept) && f.read(n).Tow == 0) return n;
     // A stale entry (out of the file or a row in use) is dropped.
   }
-  if (kept >= std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, "statistics file full");
+  if (kept >= std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, "файл статистики заполнен");
   return static_cast<std::int32_t>(++kept);
 }
 

@@ -12,6 +12,8 @@
 namespace core {
 namespace {
 
+const char kNoWorkingDay[] = "рабочий день не задан";
+
 using rec::Cy;
 using Cells = std::array<Cy, 3>;
 
@@ -103,9 +105,9 @@ bool OpenDayIn(const std::string& monthFolder, int day) {
 void OpenDay() { OpenDayIn(g().PathMes, g().TekDen); }
 
 void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
-  if (!isSchet(debit) || !isSchet(credit)) throw std::invalid_argument("no such account");
+  if (!isSchet(debit) || !isSchet(credit)) throw std::invalid_argument(kNoSuchSchet);
   const int day = g().TekDen;
-  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
+  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument(kNoWorkingDay);
   const fs::RecordFile<rec::Oborot> dwig(dwigFile());
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
@@ -124,16 +126,16 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
 void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
   for (const TurnoverCell& c : cells)
     if (!isSchet(c.schet) || (c.side != rec::OborotCell::Debet && c.side != rec::OborotCell::Kredit))
-      throw std::invalid_argument("no such turnover cell");
+      throw std::invalid_argument("нет такой ячейки оборота");
   const int day = g().TekDen;
-  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument("working day not set");
+  if (day < 1 || day > kDwigRows - 1) throw std::invalid_argument(kNoWorkingDay);
   const fs::RecordFile<rec::Oborot> dwig(dwigFile());
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
   for (rec::Oborot* r : {&month, &today})
     for (const TurnoverCell& c : cells) {
       std::array<Cy, 3>* a = r->sch(c.schet);
-      if (a == nullptr) throw std::invalid_argument("no such account");
+      if (a == nullptr) throw std::invalid_argument(kNoSuchSchet);
       Cy& cell = (*a)[c.side];
       cell += c.amount;
     }

@@ -18,6 +18,8 @@ rec::Oborot CarryBalances(const rec::Oborot& s);
 
 // True for the numbers that are accounts (00, 20, 41, 42, 44, 46, 50, 51, 60, 62, 80).
 bool isSchet(std::int16_t schet);
+// The error of an entry or a turnover cell on a number that is no account.
+inline constexpr char kNoSuchSchet[] = "нет такого счета";
 
 // The account's name as the turnover sheet shows it ("(80) Прибыли и убытки"); empty for
 // a number that is no account.

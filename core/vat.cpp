@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/lock.h"
 #include "core/records/money13.h"
 #include "platform/base/error.h"
@@ -89,6 +90,61 @@ Notice movedNotice(double since, int from, int to, std::size_t count) {
                 ui::Icon::Info, "Ставка НДС"};
 }
 
+// Whether cash order text `sod` marks the prepayment or the payment of client order `nom`
+// (core::OrderSod), or its refund.
+bool paysOrder(const std::string& sod, std::int16_t nom) {
+  if (sod.empty() || (sod.front() != '`' && sod.front() != '~')) return false;
+  return base::trim(base::mid(sod, 2, 5)) == std::to_string(nom);
+}
+bool refundsOrder(const std::string& sod, std::int16_t nom) {
+  const std::string head = OrderSod::refund(nom, "").text();  // ends with the blank after the number
+  return (sod + " ").compare(0, head.size(), head) == 0;
+}
+
+// The VAT by rate that the payments of client order `order` stated, from its month to the
+// working month after its last refund; nullopt when they do not add up to what the order
+// holds as paid, or a payment kept no VAT, or a file cannot be read or a sum reckoned.
+std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
+  if (order.Data <= 0) return std::nullopt;  // an order without a date: no month to start from
+  const double now = g().WorkDate;
+  int y = base::year(order.Data), m = base::month(order.Data);
+  const int lastY = base::year(now), lastM = base::month(now);
+  if (y * 12 + m > lastY * 12 + lastM) return std::nullopt;
+  std::map<int, Cy> stated;
+  Cy paid;
+  bool unknown = false;
+  try {
+    for (; y * 12 + m <= lastY * 12 + lastM; m == 12 ? (m = 1, ++y) : ++m) {
+      // The working month is the working month's folder, whatever its spelling.
+      const std::string month = y == lastY && m == lastM ? std::string() : monthFolderOf(m, y);
+      const std::vector<rec::KasOrder> orders = fs::readList<rec::KasOrder>(ordFile(month));
+      std::optional<std::vector<rec::OrdNds>> nds;  // read at the month's first payment
+      for (const rec::KasOrder& k : orders) {
+        if (refundsOrder(k.Sod, order.Nom)) {
+          stated.clear();
+          paid = Cy{};
+          unknown = false;
+          continue;
+        }
+        if (!paysOrder(k.Sod, order.Nom)) continue;
+        if (!nds) nds = fs::readList<rec::OrdNds>(ordNdsFile(month));
+        paid += k.Sum;
+        bool kept = false;
+        for (const rec::OrdNds& r : *nds)
+          if (r.NomOrder == k.Nom) {
+            stated[r.Stavka] += r.Nds;
+            kept = true;
+          }
+        unknown = unknown || !kept;
+      }
+    }
+  } catch (const base::VbError&) {
+    return std::nullopt;
+  }
+  if (unknown || paid != order.Opl) return std::nullopt;
+  return stated;
+}
+
 }  // namespace
 
 std::optional<double> VatRateSince(double date) {
@@ -117,21 +173,49 @@ std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::s
 }
 
 std::vector<VatPart> PaymentVat(Cy sum, std::span<const PaidLine> lines) {
-  std::map<int, Cy> byRate;
+  // Each rate's VAT paid whole (the lines' VAT in kopecks, summed) and its lines' value.
+  struct Rate {
+    Cy vat, value;
+  };
+  std::map<int, Rate> byRate;
   Cy total;
   for (const PaidLine& l : lines) {
     const int r = std::max(l.rate, 0);
     const double s = l.kol.toDouble() * l.zen.toDouble();
     total += kopecks(s);
-    byRate[r] += kopecks(vatIn(s, r));
+    byRate[r].vat += kopecks(vatIn(s, r));
+    byRate[r].value += kopecks(s);
   }
   if (total.ticks <= 0) return {};
   // Goods without VAT add no part of their own beside goods with it.
   if (byRate.size() > 1) byRate.erase(0);
+  const double share = sum.toDouble() / total.toDouble();
   std::vector<VatPart> out;
-  for (const auto& [r, vat] : byRate)
-    out.push_back({r, sum == total ? vat : kopecks(vat.toDouble() * (sum.toDouble() / total.toDouble()))});
+  for (const auto& [r, rate] : byRate)
+    out.push_back({r, sum == total ? rate.vat : kopecks(vatIn(rate.value.toDouble() * share, r))});
   return out;
+}
+
+std::vector<VatPart> OrderPaymentVat(Cy sum, const rec::ZakSha& order, std::span<const PaidLine> lines) {
+  std::vector<VatPart> own = PaymentVat(sum, lines);
+  if (order.Opl.ticks <= 0 || order.Opl + sum != order.Sum) return own;
+  const std::optional<std::map<int, Cy>> stated = statedOnOrder(order);
+  if (!stated) return own;
+  std::vector<VatPart> left = PaymentVat(order.Sum, lines);
+  std::size_t matched = 0;
+  try {
+    for (VatPart& p : left) {
+      const auto it = stated->find(p.rate);
+      if (it == stated->end()) continue;
+      ++matched;
+      p.nds -= it->second;
+      if (p.nds.ticks < 0) return own;
+    }
+  } catch (const base::VbError&) {
+    return own;  // a stated sum out of the money range
+  }
+  if (matched != stated->size()) return own;
+  return left;
 }
 
 std::vector<VatPart> DayVat(Cy sum, double date) {
@@ -140,7 +224,7 @@ std::vector<VatPart> DayVat(Cy sum, double date) {
 }
 
 void AppendOrderVat(std::int16_t orderNom, std::span<const VatPart> parts) {
-  if (!PostingLock::heldByThisProgram()) throw std::logic_error("order VAT appended outside the posting lock");
+  if (!PostingLock::heldByThisProgram()) throw std::logic_error("НДС ордера записан вне блокировки базы");
   if (parts.empty()) return;
   const fs::RecordFile<rec::OrdNds> f(ordNdsFile());
   std::int64_t n = f.count();
@@ -160,35 +244,28 @@ std::vector<VatPart> OrderVat(const std::string& month, std::int16_t orderNom) {
   return out;
 }
 
-std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom) {
+GoodsBrought BringGoodsToGeneralRate() {
   const Globals& s = g();
   const int year = base::year(s.WorkDate);
-  const std::optional<Brought> brought = readBrought();
-  // Brought in a later year already: never moved back.
-  if (brought && brought->year > year) return std::nullopt;
-  // The rate the cards of the working year's goods file hold where they hold the general one.
-  int from = 0;
-  if (carriedFrom)
-    from = VatRateOn(base::dateSerial(*carriedFrom, 12, 31));
-  else if (brought && brought->year == year)
-    return std::nullopt;  // brought already (another start, another workstation)
-  else if (brought)
-    from = brought->rate;
-  else
-    from = VatRateOn(base::dateSerial(year - 1, 12, 31));
   const int to = VatRateOn(s.WorkDate);
-  if (from == to) return std::nullopt;
+  const std::optional<double> since = VatRateSince(s.WorkDate);
+  if (!since) return {};  // no general rate known before this one
+  const std::optional<Brought> brought = readBrought();
+  // Brought in a later year already: never moved back. Brought to this rate since it took
+  // effect (by another start, another workstation): the cards stay as the user keeps them.
+  if (brought && (brought->year > year || (brought->rate == to && brought->year >= base::year(*since)))) return {};
+  const int from = VatRateOn(*since - 1);
 
   // Only the cards that change are written, each in its own record. A goods file that
   // cannot be read is passed over (a beep): nothing is recorded, and the next start of the
-  // program moves the cards on.
+  // program brings the cards.
   const fs::RecordFile<rec::Towar> towar(fs::resolve(s.PathTowar));
   std::vector<rec::Towar> cards;
   try {
     cards = towar.readAll();
   } catch (const base::VbError&) {
     ui::app().beep();
-    return std::nullopt;
+    return {};
   }
   std::size_t moved = 0;
   for (std::size_t k = 0; k < cards.size(); ++k) {
@@ -197,9 +274,16 @@ std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom) {
     towar.write(static_cast<std::int64_t>(k + 1), cards[k]);
     ++moved;
   }
-  fs::writeTextLines(stavNdsFile(), {" " + std::to_string(year) + " " + std::to_string(to) + " "});
-  if (moved == 0) return std::nullopt;
-  return movedNotice(VatRateSince(s.WorkDate).value_or(s.WorkDate), from, to, moved);
+  GoodsBrought out;
+  out.brought = true;
+  if (moved > 0) out.told = movedNotice(*since, from, to, moved);
+  return out;
+}
+
+void RecordGoodsBrought() {
+  const double today = g().WorkDate;
+  fs::writeTextLines(stavNdsFile(),
+                     {" " + std::to_string(base::year(today)) + " " + std::to_string(VatRateOn(today)) + " "});
 }
 
 }  // namespace core

@@ -58,11 +58,25 @@ std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<co
 std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, const std::string& towarPath);
 std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::string& towarPath);
 
-// The VAT of `sum` paid for `lines`, one part per rate in ascending order: each line's
-// VAT at its own rate rounded to kopecks and summed by rate; a sum below the lines' value
-// (a prepayment, the rest of an order) holds that share of each rate's VAT. Goods without
-// VAT add no part beside goods with it. Empty when the lines are worth nothing.
+// The VAT of `sum` paid for `lines`, one part per rate in ascending order. Paid whole,
+// each line's VAT at its own rate rounded to kopecks and summed by rate. A sum below the
+// lines' value (a prepayment, a part of an order) pays that share of each line: a rate's
+// part is the VAT held in its lines' share (their amounts x sum / the lines' value),
+// rounded to kopecks once. Goods without VAT add no part beside goods with it. Empty
+// when the lines are worth nothing.
 std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
+// The VAT of `sum` paid on client order `order` (its header as it stands before this
+// payment) whose lines are `lines`. A payment that leaves some of the order unpaid
+// states its own share (PaymentVat). The payment that settles the order (what was paid
+// before and `sum` make the order's sum) states, rate by rate, what is left of the
+// order's VAT after the VAT its earlier payments stated, so that the payments add up to
+// the order. The earlier payments are the cash orders marked as the prepayment or the
+// payment of this order number in the month folders from the order's month to the
+// working month, after its last refund, with the VAT kept for them in Ord.Nds. When they
+// do not account for what the order holds as paid (a payment that kept no VAT, such as
+// one into the bank, a month folder gone or unreadable, rates the order no longer
+// holds), the payment states its own share.
+std::vector<VatPart> OrderPaymentVat(rec::Cy sum, const rec::ZakSha& order, std::span<const PaidLine> lines);
 // The VAT of `sum` at the general rate of `date`: a payment nothing links to goods.
 std::vector<VatPart> DayVat(rec::Cy sum, double date);
 
@@ -77,22 +91,24 @@ std::vector<VatPart> OrderVat(const std::string& month, std::int16_t orderNom);
 
 // ---- The goods cards and the general rate ----
 
-// At the period opening, inside its posting, after the year opening: when the working
-// year's general rate differs from the general rate the goods cards of its goods file
-// hold, every card at that rate gets the working year's rate; cards at any other rate (10,
-// 0, ...) keep theirs, and earlier years' files and stored documents are never rewritten.
-// The rate the cards hold is:
-//  - for a goods file this opening carried from the file of year `carriedFrom`, the
-//    general rate at the end of that year;
-//  - otherwise the rate StavNds.dat of the database folder records for an earlier year;
-//  - without StavNds.dat, the general rate at the end of the year before the working
-//    year (a database whose year was opened with its cards carried unchanged).
-// Once moved, StavNds.dat records the working year and its rate, written in the same
-// posting; a StavNds.dat of the working year means the cards were brought already (by
-// another start or another workstation) and nothing changes; one of a later year, that
-// nothing may move back. A goods file that cannot be read is passed over with a beep
-// (nothing recorded: the next start moves the cards). Returns what to tell the user when
-// cards changed. A write that fails throws base::VbError, and the opening is undone.
-std::optional<Notice> BringGoodsToGeneralRate(std::optional<int> carriedFrom);
+// At the period opening, inside its posting, after the year opening. StavNds.dat of the
+// database folder records the year and the general rate the goods cards were last
+// brought to. Unless it records the working year's general rate, brought in a year since
+// that rate took effect, or a later year (nothing is ever moved back), every card of the
+// working year's goods file still at the general rate that came before (20 before 22)
+// gets the working year's rate, whatever year the file was carried from; cards at any
+// other rate (10, 0, ...) keep theirs, and earlier years' files and stored documents are
+// never rewritten. A goods file that cannot be read is passed over with a beep: the
+// cards are not brought, and a later start brings them. A write that fails throws
+// base::VbError, and the opening is undone.
+struct GoodsBrought {
+  bool brought = false;        // the cards were brought: StavNds.dat is to record it
+  std::optional<Notice> told;  // what to tell the user, when cards changed
+};
+GoodsBrought BringGoodsToGeneralRate();
+// Records in StavNds.dat the working year and its general rate, in the posting that
+// brought the cards; a later start, here or on another workstation, then leaves them as
+// they are. A write that fails throws base::VbError.
+void RecordGoodsBrought();
 
 }  // namespace core

@@ -32,7 +32,7 @@ bool VurnHasRoom(std::int64_t n, std::string_view monthFolder) {
 
 std::int64_t AppendVurn(std::vector<rec::VurnOper> entries, VurnNom nom, std::string_view monthFolder) {
   if (!PostingLock::heldByThisProgram())
-    throw std::logic_error("journal entry appended outside the posting lock");
+    throw std::logic_error("проводка журнала записана вне блокировки базы");
   const fs::RecordFile<rec::VurnOper> f(vurnFile(monthFolder), fs::Count::Floor);
   const std::int64_t first = f.count() + 1;
   // An entry numbered by its record keeps the number in 16 bits: the posting is refused

@@ -49,7 +49,7 @@ std::int16_t ZapPereocen(const std::vector<rec::AktSod>& aktPereoc, Cy sumPereoc
 
 std::int16_t writePereocAct(const std::vector<rec::AktSod>& lines, Cy sum, float nomDok, std::int16_t kontr,
                             const PereocTexts& texts) {
-  if (lines.empty()) throw std::invalid_argument("revaluation act without lines");
+  if (lines.empty()) throw std::invalid_argument("акт переоценки без строк");
   const core::Globals& g = core::g();
   // 1. Header.
   const std::string sha = core::ocenShaFile();

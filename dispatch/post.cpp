@@ -58,6 +58,7 @@ struct Plan {
   std::map<std::int16_t, rec::Partija> batches;  // as read, by code
   std::int16_t N = 0;                            // NomNakl
   std::int16_t F = 0;                            // invoice number; 0 = "Непроводная"
+  std::optional<core::Notice> fRestored;         // the counter was restored from the notes
   std::optional<double> rascDate;
   std::int64_t rascRow = 0;
 };
@@ -102,9 +103,10 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
-    const std::optional<std::int16_t> f = core::nextInvoiceNom();
-    if (!f) return core::kInvoiceFullText + std::string(kNotPosted);
-    plan.F = *f;
+    const core::InvoiceDraw f = core::nextInvoiceNom();
+    if (!f.nom) return core::kInvoiceFullText + std::string(kNotPosted);
+    plan.F = *f.nom;
+    plan.fRestored = f.restored;
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
     return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
@@ -323,6 +325,7 @@ EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out)
       return {EndOtpResult::Failed, r.notice, std::move(told)};
   }
   if (plan.rows.empty()) return {EndOtpResult::Empty, std::nullopt, std::move(told)};
+  core::tellRestored(plan.fRestored, told);
   work.NomNakl = plan.N;
   out = std::move(work);
   return {EndOtpResult::Posted, std::nullopt, std::move(told)};

@@ -14,6 +14,7 @@
 #include "goods/towar.h"
 #include "parties/kontr.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -437,7 +438,14 @@ void WozwKli::mnuEnd_Click() {
   n.sod = SodNakl;
   n.recNo = recNo_;
   n.wozw = MasWozw;
-  const auto sum = sumWozw(n);
+  std::array<Cy, 4> sum;
+  try {
+    sum = sumWozw(n);
+  } catch (const base::VbError& e) {
+    // No amount to ask about: told as the posting tells a failure, the quantities kept.
+    core::show(wozwNotSaved(e.what()));
+    return;
+  }
   const auto& firm = core::g().FirmRekw;
   const std::string walRub = firm.size() > 1 ? firm[1].WalRub : std::string();
   const std::string question = wozwQuestion(VidNaklOtp, sum[2], walRub);

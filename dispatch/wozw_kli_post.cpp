@@ -34,6 +34,8 @@ namespace {
 
 constexpr std::int16_t kClientKind = 1;
 const char kNotPosted[] = " Возврат не проведен.";
+// The title of a return's failure.
+const char kWozwTitle[] = "Ошибка!";
 
 // "Строка <i + 1> накладной: " for the line at index i.
 std::string lineText(std::size_t i) { return core::lineText(static_cast<int>(i) + 1); }
@@ -70,7 +72,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     return "Возврат возможен только по накладным на реализацию, за наличный и безналичный расчет." +
            std::string(kNotPosted);
   if (n.sod.size() != n.wozw.size() || n.sod.size() != n.recNo.size())
-    throw base::VbError(5, "ZapWozw: lines and quantities differ");
+    throw base::VbError(5, "строки и количества возврата не совпадают");
 
   // The returned lines, read again as they are stored now.
   const fs::RecordFile<rec::NaklSod> rasx(core::rasx5File(n.papkaMes), fs::Count::Floor);
@@ -272,6 +274,8 @@ std::array<Cy, 4> sumWozw(const WozwNakl& n) {
   return s;
 }
 
+core::Notice wozwNotSaved(const std::string& reason) { return notSavedAfterBeep(kWozwTitle)(reason); }
+
 std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
   const char* pre = nullptr;
   const char* suf = " для возврата покупателю. Закончить операцию?";
@@ -295,15 +299,16 @@ std::string wozwQuestion(std::int16_t vid, Cy sum, const std::string& walRub) {
 WozwOutcome ZapWozw(core::PostingLock& lock, const WozwNakl& n, WozwProvod& out) {
   Plan plan;
   WozwProvod work;
-  work.SumWozw = sumWozw(n);
   const core::PostingOutcome r = core::runPosting(
-      lock, "Ошибка!",
+      lock, kWozwTitle,
       [&]() -> std::optional<core::Notice> {
         if (std::optional<std::string> why = preflight(n, plan))
           return core::Notice{*why, ui::Icon::Warning, "Внимание!"};
+        // Totals out of the money range fail here, before anything is written.
+        work.SumWozw = sumWozw(n);
         return std::nullopt;
       },
-      [&] { writeAll(n, plan, work); }, notSavedAfterBeep("Ошибка!"));
+      [&] { writeAll(n, plan, work); }, notSavedAfterBeep(kWozwTitle));
   switch (r.kind) {
     case core::PostingOutcome::Kind::Stored:
       break;

@@ -67,8 +67,14 @@ struct WozwOutcome {
 };
 
 // The four totals of a return: each line's price times its quantity, rounded half up to
-// two decimals before it is added.
+// two decimals before it is added. Throws base::VbError(6) when one leaves the money
+// range.
 std::array<rec::Cy, 4> sumWozw(const WozwNakl& n);
+
+// The message of a return that was not saved ("Ошибка!", the error icon, after a beep):
+// the one ZapWozw answers when a write fails, and the window's when the totals of the
+// quantities entered leave the money range before its question can be asked.
+core::Notice wozwNotSaved(const std::string& reason);
 
 // The question asked before the posting; empty for a kind other than 4, 5 and 6.
 std::string wozwQuestion(std::int16_t vid, rec::Cy sum, const std::string& walRub);

@@ -69,7 +69,7 @@ constexpr Row kRows[] = {
 const Row& rowOf(std::int16_t oper) {
   for (const Row& r : kRows)
     if (r.oper == oper) return r;
-  throw std::invalid_argument("not a money operation: " + std::to_string(oper));
+  throw std::invalid_argument("не денежная операция: " + std::to_string(oper));
 }
 
 std::int16_t account(std::int16_t a, const MoneyDoc& d) {
@@ -192,6 +192,14 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   const std::int16_t dt = account(row.dt, d), kt = account(row.kt, d);
   const double date = docDate(d);
 
+  // The payment of a client order into the cash desk states the VAT of the order's lines
+  // at their goods' rates: its own share, or what is left of the order's VAT when it
+  // settles the order. Reckoned from the payments before it, so before its own order is
+  // written; kept for the order's print.
+  std::vector<core::VatPart> zakVat;
+  if (!plan.zakLines.empty())
+    zakVat = core::OrderPaymentVat(d.sum, plan.zak, core::PaidLines(plan.zakLines, fs::resolve(s.PathTowar)));
+
   const std::int16_t kasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
   const std::int16_t O =
       core::AppendKasOrderEntry(core::KasOrderEntry(row.vid, dt, kt, d.sum, kasBank,
@@ -199,10 +207,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
                                 orderSod(d))
           .Nom;
   res.orderNom = O;
-  // The payment of a client order into the cash desk states the VAT of the order's lines
-  // at their goods' rates in the share paid, kept for the order's print.
-  if (!plan.zakLines.empty())
-    core::AppendOrderVat(O, core::PaymentVat(d.sum, core::PaidLines(plan.zakLines, fs::resolve(s.PathTowar))));
+  if (!plan.zakLines.empty()) core::AppendOrderVat(O, zakVat);
 
   if (row.party) {
     res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {

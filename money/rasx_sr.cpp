@@ -249,8 +249,12 @@ void FrmRasxSr::saveLine() {
   const auto v = tagAmount(txtSum);
   const rec::Cy sum = v && v->ticks > 0 ? *v : rec::Cy{};
   const std::string text = base::fitWidth(txtSod.text(), kLineLen);
+  // The new total and balance are reckoned before the line is kept: a sum that leaves
+  // the money range keeps nothing (the line is neither kept, listed nor counted).
+  const rec::Cy total = Total + sum;
+  (void)(Balance - total);
   Lines.emplace_back(text, sum);
-  Total += sum;
+  Total = total;
   savingLine_ = true;
   panSoder.setVisible(false);
   fram.setEnabled(true);

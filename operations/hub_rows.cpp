@@ -12,12 +12,12 @@
 namespace operations::detail {
 
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly) {
-  std::int64_t total = 0;
+  rec::Cy total;
   for (const rec::Kontragent& k : cards) {
     if (listedOnly && k.DataUdal != 0) continue;
-    if (__builtin_add_overflow(total, k.Saldo.ticks, &total)) throw base::VbError(6, "saldo total");
+    total += k.Saldo;  // base::VbError(6) out of the money range
   }
-  return rec::Cy::fromTicks(total);
+  return total;
 }
 
 }  // namespace operations::detail

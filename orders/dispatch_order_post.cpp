@@ -85,9 +85,10 @@ std::optional<std::string> preflight(OrderDispatchPlan& w) {
   // Only a sale draws a VAT invoice number: production buys nothing.
   w.nomFaktur = 0;
   if (!w.production()) {
-    const std::optional<std::int16_t> f = core::nextInvoiceNom();
-    if (!f) return core::kInvoiceFullText + std::string(kNotPosted);
-    w.nomFaktur = *f;
+    const core::InvoiceDraw f = core::nextInvoiceNom();
+    if (!f.nom) return core::kInvoiceFullText + std::string(kNotPosted);
+    w.nomFaktur = *f.nom;
+    w.fakturRestored = f.restored;
   }
   const auto lines = static_cast<std::int64_t>(w.naklStroki.size());
   if (count(core::rasx5File(), rec::NaklSod::kSize) + lines > core::kMaxNom ||
@@ -369,6 +370,7 @@ DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& d
     case core::PostingOutcome::Kind::NoLock:
       return DispatchEnd{DispatchOutcome::Failed, r.notice, std::move(told)};
   }
+  core::tellRestored(w.fakturRestored, told);
   return DispatchEnd{DispatchOutcome::Posted, std::nullopt, std::move(told)};
 }
 

@@ -83,6 +83,7 @@ struct OrderDispatchPlan {
   // Decided by the pre-flight.
   std::int16_t nomNakl = 0;
   std::int16_t nomFaktur = 0;            // 0 for production, which draws no VAT invoice number
+  std::optional<core::Notice> fakturRestored;  // the invoice counter was restored from the notes
   std::int64_t suppliers = 0;            // records of Post2.YY
   bool production() const { return zakaz.Kontr <= 0; }
 };

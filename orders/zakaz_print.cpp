@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/order_files.h"
 #include "core/records/money_text.h"
+#include "core/vat.h"
 #include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -235,8 +236,10 @@ void FrmZakaz::printDoplata() {
   sod += base::fitWidth(std::to_string(h.Nom), 5);
   sod += base::trim(partyCard(h.Kontr).NazKr);
   k.Sod = base::left(sod, 34);
+  // What the payment of the rest will state: what is left of the order's VAT after the
+  // VAT its payments stated.
   const std::span<const rec::ZakSod> lines(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount));
-  printing::PrintPrixOrder(k, printing::paidLines(lines, Goods));
+  printing::PrintPrixOrderOf(k, core::OrderPaymentVat(k.Sum, h, printing::paidLines(lines, Goods)));
 }
 
 void FrmZakaz::printAkt() {

@@ -78,7 +78,7 @@ FrmProsmKli::FrmProsmKli() : ui::Form("frmProsmKli") {
 void FrmProsmKli::formLoad() {
   const bool loaded = core::forms::trySilently([this] {
     Klient3* k = klient3IfLoaded();
-    if (!k) throw base::VbError(91, "the accounts window is not open");
+    if (!k) throw base::VbError(91, "окно расчетов не открыто");
     Vid = k->cmdOper.tag;
     party = partyOf(Vid);
     Mes = k->LabMes.caption();

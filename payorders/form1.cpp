@@ -792,7 +792,7 @@ void Form1::reloadOrder() {
   rec::ReestrPlat r;
   const bool read = trySilently([&] {
     const fs::RecordFile<rec::ReestrPlat> file(path(kReestrFile), fs::Count::Floor);
-    if (n < 1 || n > file.count()) throw std::out_of_range("no such order");
+    if (n < 1 || n > file.count()) throw std::out_of_range("нет такого поручения");
     r = file.read(n);
   });
   if (!read) return;

@@ -47,6 +47,7 @@ struct Plan {
   std::vector<std::uint8_t> sklad;   // Sklad4.dat, whole records
   std::vector<std::int64_t> slots;   // batch code of each line
   std::int16_t F = 0;                // invoice number, 0 = none
+  std::optional<core::Notice> fRestored;  // the counter was restored from the notes
   std::string naz;                   // the supplier's name in the journal texts
   bool pay = false;                  // paid at once
   std::string paySod;                // the text of the payment's order and entry
@@ -115,9 +116,10 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
       return refusal("На складе нет свободных кодов партий: их не может быть больше 32767." + std::string(kNotPosted));
   }
   if (!par.chkNeprow) {
-    const std::optional<std::int16_t> f = core::nextInvoiceNom(core::Invoices::Received);
-    if (!f) return refusal(core::kInvoiceFullText + std::string(kNotPosted));
-    plan.F = *f;
+    const core::InvoiceDraw f = core::nextInvoiceNom(core::Invoices::Received);
+    if (!f.nom) return refusal(core::kInvoiceFullText + std::string(kNotPosted));
+    plan.F = *f.nom;
+    plan.fRestored = f.restored;
   }
   if (plan.rascDate) {
     plan.rascRow = rascSlot(fs::readList<rec::RascSrok>(core::rascPostFile()));
@@ -343,6 +345,8 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
     r.notice = out.notice;
     return r;
   }
+  core::tellRestored(plan.tranzit.fRestored, r.told);
+  core::tellRestored(plan.fRestored, r.told);
   nakl = std::move(work);
   r.posted = true;
   if (plan.zakr && !plan.zakr->found)

@@ -31,9 +31,10 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   plan.N = static_cast<std::int16_t>(n);
   plan.F = 0;
   if (!neprow) {
-    const std::optional<std::int16_t> f = core::nextInvoiceNom();
-    if (!f) return core::kInvoiceFullText;
-    plan.F = *f;
+    const core::InvoiceDraw f = core::nextInvoiceNom();
+    if (!f.nom) return core::kInvoiceFullText;
+    plan.F = *f.nom;
+    plan.fRestored = f.restored;
   }
   return {};
 }
@@ -58,6 +59,7 @@ void Tranzit(PriemNakl& w, bool neprow, const TranzitPlan& plan, std::vector<cor
   note.skl = w.Skl;
   note.neprow = neprow;
   note.nomFaktur = plan.F;
+  note.walMarkup = core::WalMarkup::LineQuotients;
   for (int i = 1; i <= w.KolStr(); ++i) {
     const PriemStr& l = w.line(i);
     rec::NaklSod d;

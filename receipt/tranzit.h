@@ -18,6 +18,7 @@
 //   - two journal entries of operation 10 (62/41): the purchase total, then the markup;
 //   - the client's purchase statistics.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ using core::rasx5File;
 struct TranzitPlan {
   std::int16_t N = 0;  // the dispatch note's number
   std::int16_t F = 0;  // the issued-invoice number, 0 for "Непроводная"
+  std::optional<core::Notice> fRestored;  // the issued-invoice counter was restored from the notes
 };
 
 // What keeps a transit sale from being posted, read under the lock: empty when it can

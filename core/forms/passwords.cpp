@@ -30,7 +30,7 @@ std::size_t gMem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 void initSodium() {
   static const bool ok = sodium_init() >= 0;
-  if (!ok) throw base::VbError(7, "the password library could not start");
+  if (!ok) throw base::VbError(7, "не удалось запустить библиотеку паролей");
 }
 
 std::string trimBlanks(std::string bytes) {
@@ -169,7 +169,7 @@ std::optional<std::string> storePassword(const std::string& folder, std::int16_t
   initSodium();
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(hash, password.data(), password.size(), gOps, gMem, crypto_pwhash_ALG_ARGON2ID13) != 0)
-    throw base::VbError(7, "not enough memory for the password hash");
+    throw base::VbError(7, "не хватает памяти для свертки пароля");
   // A file that cannot be read is not written over: the other users' passwords are in it.
   auto hashes = readHashes(folder);
   if (!hashes) throw base::VbError(70, passwordFile(folder));

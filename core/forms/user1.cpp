@@ -206,7 +206,7 @@ ui::CheckBox& User1::prava(int k) const {
     if (k < boxes.count()) return boxes[k];
     k -= boxes.count();
   }
-  throw ui::UiError(ui::Err::NoArrayElement, "no right " + std::to_string(k));
+  throw ui::UiError(ui::Err::NoArrayElement, "нет права " + std::to_string(k));
 }
 
 void User1::growTo(int kod) {
@@ -409,7 +409,7 @@ bool User1::saveUser() {
   bool passwordChanged = false;  // the new password stays although the save failed
   try {
     UserFileLock lock(folder);
-    if (!lock.take()) throw base::VbError(70, "the user file is busy");
+    if (!lock.take()) throw base::VbError(70, "файл пользователей занят");
     const fs::RecordFile<rec::Polzovatel> file(userFile());
     if (isNew_[kod]) {
       // Another workstation may have taken this slot meanwhile: then take the lowest
@@ -423,7 +423,7 @@ bool User1::saveUser() {
             free = cand;
         }
         if (free == 0) free = static_cast<int>(now.size()) + 1;
-        if (free > 32767) throw base::VbError(6, "no free user code");
+        if (free > 32767) throw base::VbError(6, "нет свободного кода пользователя");
         kod = free;
       }
     }

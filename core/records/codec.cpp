@@ -109,7 +109,14 @@ double Cy::toDouble() const {
   return static_cast<double>(static_cast<long double>(ticks) / static_cast<long double>(kScale));
 }
 
-void Cy::overflow() { throw base::VbError(6, "money sum out of range"); }
+namespace {
+
+// The one error of a sum, difference, product or quotient out of the money range.
+const char kOutOfRange[] = "денежная сумма вне допустимого диапазона";
+
+}  // namespace
+
+void Cy::overflow() { throw base::VbError(6, kOutOfRange); }
 
 namespace {
 
@@ -129,7 +136,7 @@ __int128 divHalfEven(__int128 n, __int128 d) {
 
 Cy fromWide(__int128 t) {
   if (t > std::numeric_limits<std::int64_t>::max() || t < std::numeric_limits<std::int64_t>::min())
-    throw base::VbError(6, "money result out of range");
+    throw base::VbError(6, kOutOfRange);
   return Cy{static_cast<std::int64_t>(t)};
 }
 
@@ -140,7 +147,7 @@ Cy mulCy(Cy a, Cy b) {
 }
 
 Cy divCy(Cy a, Cy b) {
-  if (b.ticks == 0) throw base::VbError(11, "money quotient by zero");
+  if (b.ticks == 0) throw base::VbError(11);
   __int128 n = static_cast<__int128>(a.ticks) * Cy::kScale;
   __int128 d = b.ticks;
   if (d < 0) {

@@ -60,7 +60,7 @@ Cy& Oborot::cell(std::size_t k) {
     if (k < stored) return (this->*run.field)[run.first + k];
     k -= stored;
   }
-  throw std::out_of_range("Oborot cell");
+  throw std::out_of_range("нет такой ячейки оборота");
 }
 
 const Cy& Oborot::cell(std::size_t k) const { return const_cast<Oborot*>(this)->cell(k); }
@@ -83,7 +83,7 @@ Bool16& Polzovatel::prava(std::size_t k) {
   if (k < 4) return PrDoc[k];
   k -= 4;
   if (k < 8) return PrOtc[k];
-  throw std::out_of_range("Polzovatel.Prava");
+  throw std::out_of_range("нет такого права пользователя");
 }
 
 const Bool16& Polzovatel::prava(std::size_t k) const { return const_cast<Polzovatel*>(this)->prava(k); }

@@ -7,7 +7,7 @@ namespace rec {
 bool Rekvisit::storedFirstByteZero(std::string_view field) const {
   for (const FieldInfo& f : fieldTable<Rekvisit>())
     if (f.name == field) return raw[f.offset] == 0;
-  throw std::invalid_argument("Rekvisit has no field " + std::string(field));
+  throw std::invalid_argument("в реквизитах нет поля " + std::string(field));
 }
 
 Cy& NaklSha::sum(std::size_t i) {
@@ -17,7 +17,7 @@ Cy& NaklSha::sum(std::size_t i) {
     case 2: return SumDok;
     case 3: return SumSkl;
   }
-  throw std::out_of_range("NaklSha sum");
+  throw std::out_of_range("нет такой суммы накладной");
 }
 const Cy& NaklSha::sum(std::size_t i) const { return const_cast<NaklSha*>(this)->sum(i); }
 
@@ -28,7 +28,7 @@ Cy& NaklSod::zen(std::size_t i) {
     case 2: return ZenOtp;
     case 3: return ZenSkl;
   }
-  throw std::out_of_range("NaklSod price");
+  throw std::out_of_range("нет такой цены строки накладной");
 }
 const Cy& NaklSod::zen(std::size_t i) const { return const_cast<NaklSod*>(this)->zen(i); }
 

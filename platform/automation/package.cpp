@@ -19,11 +19,15 @@ namespace {
 constexpr zip_uint32_t kLevel = 1;
 constexpr const char* kNoMemory = "недостаточно памяти";
 
-// libzip's reason for a failure, in its own words (with the system's or zlib's reason
-// where it has one), but for a lack of memory, which the user is told in ours.
+constexpr const char* kNotPacked = "ошибка упаковки документа";
+
+// The reason of a libzip failure in the workstation's words: a lack of memory, the
+// system's error where libzip has one, else that the document could not be packed.
 std::string zipReason(zip_error_t* e) {
   if (zip_error_code_zip(e) == ZIP_ER_MEMORY) return kNoMemory;
-  return zip_error_strerror(e);
+  if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+    return base::errorText(base::errorFromErrno(zip_error_code_system(e)));
+  return kNotPacked;
 }
 
 }  // namespace
@@ -153,7 +157,7 @@ void PackageWriter::addDeflated(std::string_view name, std::string data) { add(n
 void PackageWriter::commit() {
   if (!zip_) fail("");
   // libzip packs the parts into the temporary file: a refused write is told in the file
-  // layer's words, anything else in libzip's.
+  // layer's words, anything else as zipReason tells it.
   if (zip_close(zip_) != 0) fail(out_->failure.empty() ? zipReason(zip_get_error(zip_)) : out_->failure);
   zip_ = nullptr;  // closed and freed by libzip
   parts_.clear();

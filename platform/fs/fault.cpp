@@ -77,7 +77,7 @@ void beforeWrite() {
     }
   }
   if (fail) {
-    const base::VbError e(57, "injected write failure");
+    const base::VbError e(57, "сбой записи, вызванный проверкой");
     detail::noteRaised(e);
     throw e;
   }

@@ -579,7 +579,7 @@ void frameBeforeRenameImpl(const std::string& from, const std::string& to) {
     // A folder built under a temporary name and renamed into place: only onto a name
     // that is free, and only inside the folder, so that undoing it is a rename back.
     struct stat st {};
-    if (!lf || !lt || lstatOk(to, st)) throw base::VbError(75, "a folder cannot be renamed over a name inside a posting: " + from);
+    if (!lf || !lt || lstatOk(to, st)) throw base::VbError(75, "папку нельзя переименовать поверх другого имени во время записи: " + from);
     const std::string prefix = lf->key + "/";
     for (auto it = f.files.begin(); it != f.files.end();) {
       const std::string key = (it++)->first;
@@ -674,11 +674,11 @@ struct Replay {
       if (dir == root || dir.size() <= root.size()) break;
       dir = parentOf(dir);
     }
-    if (!real || !within(*real, root)) throw JournalError("journal names a file outside its folder: " + rel);
+    if (!real || !within(*real, root)) throw JournalError("журнал называет файл вне своей папки: " + rel);
     struct stat st {};
     if (follow && lstatOk(abs, st) && S_ISLNK(st.st_mode)) {
       const auto target = realPath(abs);
-      if (target && !within(*target, root)) throw JournalError("journal names a file outside its folder: " + rel);
+      if (target && !within(*target, root)) throw JournalError("журнал называет файл вне своей папки: " + rel);
     }
     return abs;
   }
@@ -689,7 +689,7 @@ struct Replay {
       switch (e.kind) {
         case journal::Kind::Length:
           place(e.path, true);
-          if (e.value < 0 || e.value > kMaxFileLength) throw JournalError("journal gives an impossible length for " + e.path);
+          if (e.value < 0 || e.value > kMaxFileLength) throw JournalError("журнал дает невозможную длину файла " + e.path);
           lengths[e.path] = e.value;
           break;
         case journal::Kind::Image: {
@@ -697,12 +697,12 @@ struct Replay {
           const auto it = lengths.find(e.path);
           const auto n = static_cast<std::int64_t>(e.bytes.size());
           if (it == lengths.end() || e.value < 0 || n == 0 || e.value > it->second || n > it->second - e.value)
-            throw JournalError("journal gives an impossible offset for " + e.path);
+            throw JournalError("журнал дает невозможное смещение в файле " + e.path);
           break;
         }
         case journal::Kind::Kept:
           place(e.path, false);
-          if (!isKeptName(e.kept, journalName)) throw JournalError("journal names a kept file not its own: " + e.kept);
+          if (!isKeptName(e.kept, journalName)) throw JournalError("журнал называет чужую сохраненную копию: " + e.kept);
           break;
         case journal::Kind::Created:
         case journal::Kind::MadeDir:
@@ -810,7 +810,7 @@ bool replayJournal(const std::string& root, const std::string& journalName) {
   Fd fd(raw);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) throwErrno(errno, journalPath);
-  if (!S_ISREG(st.st_mode)) throw JournalError("the rollback journal is not a file: " + journalPath);
+  if (!S_ISREG(st.st_mode)) throw JournalError("журнал записи не является файлом: " + journalPath);
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   bytes.resize(preadAll(fd.get(), bytes.data(), bytes.size(), 0, journalPath));
   fd.close();
@@ -828,8 +828,8 @@ bool replayJournal(const std::string& root, const std::string& journalName) {
 // ---- Frame -------------------------------------------------------------------------
 
 Frame::Frame(const std::string& folder, const std::string& journalName) {
-  if (detail::gFrame != nullptr) throw std::logic_error("a posting frame is already active");
-  if (journalName.empty() || journalName.find('/') != std::string::npos) throw std::invalid_argument("journal name");
+  if (detail::gFrame != nullptr) throw std::logic_error("журнал записи уже ведется");
+  if (journalName.empty() || journalName.find('/') != std::string::npos) throw std::invalid_argument("неверное имя журнала записи");
   auto s = std::make_unique<detail::FrameState>();
   s->root = detail::realFolder(folder);
   s->rootGiven = detail::normalise(resolve(folder));
@@ -854,7 +854,7 @@ bool Frame::active() const { return state_ && detail::gFrame == state_.get(); }
 bool Frame::failed() const { return state_ && state_->failed; }
 
 void Frame::commit() {
-  if (!active()) throw std::logic_error("commit of a posting frame that is not active");
+  if (!active()) throw std::logic_error("сохранение без журнала записи");
   detail::FrameState& s = *state_;
   if (s.failed) {
     const std::optional<base::VbError> first = s.firstError;
@@ -893,7 +893,7 @@ void Frame::rollback() {
 }
 
 bool recoverJournal(const std::string& folder, const std::string& journalName) {
-  if (detail::gFrame != nullptr) throw std::logic_error("recovery inside an active posting frame");
+  if (detail::gFrame != nullptr) throw std::logic_error("восстановление во время ведения журнала записи");
   return detail::replayJournal(detail::realFolder(folder), journalName);
 }
 

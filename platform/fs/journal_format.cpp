@@ -28,7 +28,7 @@ void put64(std::string& out, std::int64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
 void putPath(std::string& out, const std::string& p) {
-  if (p.size() > 0xFFFF) throw base::VbError(52, "name too long for the journal: " + p);
+  if (p.size() > 0xFFFF) throw base::VbError(52, "имя слишком длинное для журнала записи: " + p);
   out.push_back(static_cast<char>(p.size() & 0xFF));
   out.push_back(static_cast<char>(p.size() >> 8));
   out += p;
@@ -70,12 +70,12 @@ class Reader {
     return r;
   }
   void end() const {
-    if (at_ != b_.size()) throw JournalError("journal entry has bytes left over");
+    if (at_ != b_.size()) throw JournalError("в записи журнала лишние байты");
   }
 
  private:
   void need(std::size_t n) const {
-    if (b_.size() - at_ < n) throw JournalError("journal entry too short");
+    if (b_.size() - at_ < n) throw JournalError("запись журнала слишком коротка");
   }
   std::string_view b_;
   std::size_t at_ = 0;
@@ -131,8 +131,8 @@ Parsed parse(std::string_view bytes) {
     out.torn = !bytes.empty();
     return out;
   }
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) throw JournalError("not a rollback journal");
-  if (get32(bytes, 8) != kVersion) throw JournalError("rollback journal of an unknown version");
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) throw JournalError("это не журнал записи");
+  if (get32(bytes, 8) != kVersion) throw JournalError("журнал записи неизвестной версии");
   std::size_t at = kHeaderSize;
   while (at < bytes.size()) {
     if (bytes.size() - at < kEntryHeadSize) {
@@ -153,7 +153,7 @@ Parsed parse(std::string_view bytes) {
     Reader r(payload);
     Entry e;
     const std::uint8_t kind = r.u8();
-    if (kind < 1 || kind > 6) throw JournalError("journal entry of an unknown kind");
+    if (kind < 1 || kind > 6) throw JournalError("запись журнала неизвестного вида");
     e.kind = static_cast<Kind>(kind);
     e.path = r.path();
     switch (e.kind) {
@@ -181,16 +181,16 @@ Parsed parse(std::string_view bytes) {
 }
 
 void checkRelative(std::string_view path) {
-  if (path.empty()) throw JournalError("journal names an empty path");
-  if (path.front() == '/') throw JournalError("journal names an absolute path: " + std::string(path));
-  if (path.find('\0') != std::string_view::npos) throw JournalError("journal names a path with NUL");
+  if (path.empty()) throw JournalError("журнал называет пустой путь");
+  if (path.front() == '/') throw JournalError("журнал называет абсолютный путь: " + std::string(path));
+  if (path.find('\0') != std::string_view::npos) throw JournalError("журнал называет путь с нулевым символом");
   std::size_t i = 0;
   while (i <= path.size()) {
     std::size_t e = path.find('/', i);
     if (e == std::string_view::npos) e = path.size();
     const std::string_view comp = path.substr(i, e - i);
     if (comp.empty() || comp == "." || comp == "..")
-      throw JournalError("journal names a path leaving its folder: " + std::string(path));
+      throw JournalError("журнал называет путь вне своей папки: " + std::string(path));
     i = e + 1;
   }
 }

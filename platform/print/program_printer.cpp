@@ -6,7 +6,7 @@ Printer* installed = nullptr;
 }  // namespace
 
 Printer& programPrinter() {
-  if (!installed) throw PrinterError("no printer is installed");
+  if (!installed) throw PrinterError("принтер не установлен");
   return *installed;
 }
 

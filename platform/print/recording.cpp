@@ -92,7 +92,7 @@ RecordingPrinter::RecordingPrinter(ui::Twips pageWidth, ui::Twips pageHeight,
 void RecordingPrinter::failIf(Fault f) {
   if (fault_ != f) return;
   fault_ = Fault::None;
-  throw PrinterError("the printer does not answer");
+  throw PrinterError("принтер не отвечает");
 }
 
 PrintedDocument& RecordingPrinter::current() { return docs_.back(); }

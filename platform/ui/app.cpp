@@ -217,7 +217,7 @@ MsgResult msgBox(std::string_view text, Buttons buttons, Icon icon, std::string_
   r.buttons = buttons;
   r.icon = icon;
   MsgResult answer = app().backend().messageBox(r);
-  if (!offers(buttons, answer)) throw UiError(Err::InvalidCall, "message box answer not among its buttons");
+  if (!offers(buttons, answer)) throw UiError(Err::InvalidCall, "такого ответа нет среди кнопок окна сообщения");
   return answer;
 }
 

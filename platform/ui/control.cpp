@@ -311,7 +311,7 @@ bool Control::canFocus() const {
 void Control::setFocus() {
   Form& f = form();
   if (!canFocus() || !f.isLoaded() || !f.isShown() || !effectiveVisible() || !effectiveEnabled() || !inSight())
-    throw UiError(Err::InvalidCall, "cannot move the focus to " + fullName());
+    throw UiError(Err::InvalidCall, "нельзя передать фокус элементу " + fullName());
   f.moveFocus(this);
 }
 

@@ -161,7 +161,7 @@ TextBox::TextBox(Container& parent, std::string name, int index)
 void TextBox::setText(std::string t) {
   int n = chars(t);
   if (n > kCapacity || (multiLine_ && maxLength_ > 0 && n > maxLength_))
-    throw UiError(Err::OutOfMemory, fullName() + ": text too long for the box");
+    throw UiError(Err::OutOfMemory, fullName() + ": текст слишком длинный для поля");
   if (t == edit_.text) return;
   commit(EditText{std::move(t), 0, 0});
 }
@@ -233,7 +233,7 @@ void TextBox::setSelection(int anchor, int caret) {
 void TextBox::setSelText(std::string s) {
   EditText e = edit_;
   e.replaceSelection(s);
-  if (chars(e.text) > kCapacity) throw UiError(Err::OutOfMemory, fullName() + ": text too long for the box");
+  if (chars(e.text) > kCapacity) throw UiError(Err::OutOfMemory, fullName() + ": текст слишком длинный для поля");
   commit(std::move(e));
 }
 void TextBox::selectAll() {
@@ -524,7 +524,7 @@ ListLike::ListLike(Kind kind, Container* parent, std::string name, int index)
 
 void ListLike::checkIndex(int i) const {
   if (i < 0 || i >= listCount())
-    throw UiError(Err::InvalidIndex, fullName() + ": no line " + std::to_string(i));
+    throw UiError(Err::InvalidIndex, fullName() + ": нет строки " + std::to_string(i));
 }
 
 const std::string& ListLike::list(int i) const {
@@ -561,7 +561,7 @@ int ListLike::addItem(std::string text, int index) {
       pos = listCount();
     }
   } else if (index < 0 || index > listCount()) {
-    throw UiError(Err::InvalidCall, fullName() + ": cannot add at " + std::to_string(index));
+    throw UiError(Err::InvalidCall, fullName() + ": нельзя добавить строку в позицию " + std::to_string(index));
   } else {
     pos = index;
   }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/error.h"
@@ -16,11 +19,32 @@ namespace {
 constexpr Twips kCaption = 285;  // title bar (19 px)
 constexpr Twips kMenuBar = 285;  // menu bar (19 px)
 
-// The exits that Esc takes on windows without a cancel button (keyboard.h).
-std::map<const Control*, Menu*>& cancelMenus() {
-  static std::map<const Control*, Menu*> m;
-  return m;
+// What outlives every form: the default instances (form<F>()) and the exits that Esc
+// takes on windows without a cancel button (keyboard.h). One object holds both, so that
+// at the program's end the default instances are destroyed while the exits they erase
+// from are still there, whatever was used first; the application is made before it and
+// so outlives it too.
+struct Registry {
+  Registry() { (void)app(); }
+  ~Registry() {
+    // A form that goes may still look its siblings up: it finds none.
+    auto forms = std::move(current);
+    auto old = std::move(retired);
+    current.clear();
+    retired.clear();
+    forms.clear();
+    old.clear();
+  }
+  std::map<const Control*, Menu*> cancelMenus;
+  std::map<std::type_index, std::unique_ptr<Form>> current;
+  std::vector<std::unique_ptr<Form>> retired;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
 }
+
+std::map<const Control*, Menu*>& cancelMenus() { return registry().cancelMenus; }
 
 // Tab stops the user can reach: shown, enabled, neither covered nor out of view.
 bool eligibleForFocus(const Control* c) {
@@ -219,7 +243,7 @@ void Form::showModal() {
     load();
     if (phase_ != Phase::Loaded) return;
   }
-  if (visible_) throw UiError(Err::FormAlreadyShown, name() + " is already shown");
+  if (visible_) throw UiError(Err::FormAlreadyShown, "окно " + name() + " уже показано");
   struct ModalScope {
     Form& f;
     explicit ModalScope(Form& form) : f(form) {
@@ -458,17 +482,6 @@ Rect MdiForm::clientArea() const {
 }
 
 // ---- default instances ----
-
-namespace {
-struct Registry {
-  std::map<std::type_index, std::unique_ptr<Form>> current;
-  std::vector<std::unique_ptr<Form>> retired;
-};
-Registry& registry() {
-  static Registry r;
-  return r;
-}
-}  // namespace
 
 namespace detail {
 

@@ -43,12 +43,12 @@ Grid::Grid(Container& parent, std::string name, int index)
 
 void Grid::checkCell(int r, int c) const {
   if (r < 0 || r >= rows() || c < 0 || c >= cols_)
-    throw UiError(Err::InvalidIndex, fullName() + ": no cell (" + std::to_string(r) + ", " + std::to_string(c) + ")");
+    throw UiError(Err::InvalidIndex, fullName() + ": нет ячейки (" + std::to_string(r) + ", " + std::to_string(c) + ")");
 }
 
 void Grid::setRows(int n) {
   if (n <= fixedRows_ || n > maxRows_)
-    throw UiError(Err::InvalidValue, fullName() + ": Rows " + std::to_string(n));
+    throw UiError(Err::InvalidValue, fullName() + ": строк " + std::to_string(n));
   if (n == rows_) return;
   if (n > rows_) {
     try {
@@ -57,10 +57,10 @@ void Grid::setRows(int n) {
       if (waiting_ > 0) item_.resize(static_cast<std::size_t>(n), -1);
     } catch (const std::bad_alloc&) {
       rowHeight_.resize(static_cast<std::size_t>(rows_));
-      throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
+      throw UiError(Err::OutOfMemory, fullName() + ": строк " + std::to_string(n));
     } catch (const std::length_error&) {
       rowHeight_.resize(static_cast<std::size_t>(rows_));
-      throw UiError(Err::OutOfMemory, fullName() + ": Rows " + std::to_string(n));
+      throw UiError(Err::OutOfMemory, fullName() + ": строк " + std::to_string(n));
     }
   } else {
     dropWaiting(static_cast<std::size_t>(n), static_cast<std::size_t>(rows_ - n));
@@ -83,13 +83,13 @@ void Grid::setMaxRows(int n) {
 }
 
 void Grid::setCols(int n) {
-  if (n <= fixedCols_ || n > kMaxCols) throw UiError(Err::InvalidValue, fullName() + ": Cols " + std::to_string(n));
+  if (n <= fixedCols_ || n > kMaxCols) throw UiError(Err::InvalidValue, fullName() + ": столбцов " + std::to_string(n));
   if (n == cols_) return;
   decltype(cells_) next;
   try {
     next.resize(cellCount(rows_, n));
   } catch (const std::bad_alloc&) {
-    throw UiError(Err::OutOfMemory, fullName() + ": Cols " + std::to_string(n));
+    throw UiError(Err::OutOfMemory, fullName() + ": столбцов " + std::to_string(n));
   }
   const int keep = std::min(cols_, n);
   for (int r = 0; r < rows_; ++r) {
@@ -122,14 +122,14 @@ void Grid::setFixedCols(int n) {
 }
 
 void Grid::setRow(int r) {
-  if (r < 0 || r >= rows()) throw UiError(Err::InvalidIndex, fullName() + ": Row " + std::to_string(r));
+  if (r < 0 || r >= rows()) throw UiError(Err::InvalidIndex, fullName() + ": строка " + std::to_string(r));
   row_ = r;
   sel_ = {row_, col_, row_, col_};
   changed(Prop::GridCursor);
 }
 
 void Grid::setCol(int c) {
-  if (c < 0 || c >= cols_) throw UiError(Err::InvalidIndex, fullName() + ": Col " + std::to_string(c));
+  if (c < 0 || c >= cols_) throw UiError(Err::InvalidIndex, fullName() + ": столбец " + std::to_string(c));
   col_ = c;
   sel_ = {row_, col_, row_, col_};
   changed(Prop::GridCursor);
@@ -152,12 +152,12 @@ void Grid::store(CellRef& cell, std::string_view t) {
     t = copy;
   }
   if (text_.size() + t.size() > kMaxText) compact();
-  if (text_.size() + t.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  if (text_.size() + t.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": тексты ячеек");
   const std::size_t off = text_.size();
   try {
     text_.append(t);
   } catch (const std::bad_alloc&) {
-    throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+    throw UiError(Err::OutOfMemory, fullName() + ": тексты ячеек");
   }
   unused_ += cell.len;
   cell.off = static_cast<std::uint32_t>(off);
@@ -245,16 +245,16 @@ void Grid::setCells(int r, int firstCol, std::span<const std::string_view> texts
 void Grid::setBlock(int r, int firstCol, int cols, std::string_view texts, std::span<const std::uint32_t> ends) {
   if (ends.empty()) return;
   if (cols <= 0 || ends.size() % static_cast<std::size_t>(cols) != 0)
-    throw UiError(Err::InvalidCall, fullName() + ": a block of " + std::to_string(ends.size()) + " cells in rows of " +
+    throw UiError(Err::InvalidCall, fullName() + ": блок из " + std::to_string(ends.size()) + " ячеек в строках по " +
                                         std::to_string(cols));
   const std::size_t n = ends.size() / static_cast<std::size_t>(cols);
   checkCell(r, firstCol);
   if (n > static_cast<std::size_t>(rows_ - r) || cols > cols_ - firstCol)
-    throw UiError(Err::InvalidIndex, fullName() + ": no cell (" + std::to_string(r + static_cast<long long>(n) - 1) +
+    throw UiError(Err::InvalidIndex, fullName() + ": нет ячейки (" + std::to_string(r + static_cast<long long>(n) - 1) +
                                          ", " + std::to_string(firstCol + static_cast<long long>(cols) - 1) + ")");
   std::uint32_t prev = 0;
   for (std::uint32_t e : ends) {
-    if (e < prev || e > texts.size()) throw UiError(Err::InvalidCall, fullName() + ": cell texts out of order");
+    if (e < prev || e > texts.size()) throw UiError(Err::InvalidCall, fullName() + ": тексты ячеек не по порядку");
     prev = e;
   }
   texts = texts.substr(0, prev);
@@ -266,12 +266,12 @@ void Grid::setBlock(int r, int firstCol, int cols, std::string_view texts, std::
   }
   for (std::size_t row = 0; waiting_ > 0 && row < n; ++row) settle(r + static_cast<int>(row));
   if (text_.size() + texts.size() > kMaxText) compact();
-  if (text_.size() + texts.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+  if (text_.size() + texts.size() > kMaxText) throw UiError(Err::OutOfMemory, fullName() + ": тексты ячеек");
   const std::size_t base = text_.size();
   try {
     text_.append(texts);
   } catch (const std::bad_alloc&) {
-    throw UiError(Err::OutOfMemory, fullName() + ": cell texts");
+    throw UiError(Err::OutOfMemory, fullName() + ": тексты ячеек");
   }
   std::size_t k = 0;
   std::uint32_t begin = 0;
@@ -455,7 +455,7 @@ void Grid::setTopRow(int r) {
 void Grid::removeRow(int r) {
   checkCell(r, 0);
   if (r < fixedRows_ || rows() <= fixedRows_ + 1)
-    throw UiError(Err::InvalidCall, fullName() + ": cannot remove row " + std::to_string(r));
+    throw UiError(Err::InvalidCall, fullName() + ": нельзя удалить строку " + std::to_string(r));
   const std::size_t first = cellCount(r, cols_);
   if (waiting_ > 0) {
     dropWaiting(static_cast<std::size_t>(r), 1);

@@ -127,6 +127,10 @@ void showPrixOrder(const rec::KasOrder& k, const std::string& text) {
 
 void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid) { showPrixOrder(k, prixOrderText(k, paid)); }
 
+void PrintPrixOrderOf(const rec::KasOrder& k, std::span<const core::VatPart> vat) {
+  showPrixOrder(k, prixOrderTextOf(k, vat));
+}
+
 void PrintStoredPrixOrder(const rec::KasOrder& k, const std::string& month) {
   showPrixOrder(k, prixOrderTextOf(k, core::OrderVat(month, k.Nom)));
 }

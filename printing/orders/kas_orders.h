@@ -31,6 +31,8 @@ std::string prixOrderText(const rec::KasOrder& k, std::span<const PaidLine> paid
 std::string prixOrderTextOf(const rec::KasOrder& k, std::span<const core::VatPart> vat);
 // Shows it in the text preview ("Courier New Cyr" 8.25) and returns when it is closed.
 void PrintPrixOrder(const rec::KasOrder& k, std::span<const PaidLine> paid = {});
+// Shows it with the VAT parts given (prixOrderTextOf).
+void PrintPrixOrderOf(const rec::KasOrder& k, std::span<const core::VatPart> vat);
 // Shows a stored cash receipt order of month folder `month` with the VAT its posting kept
 // for it, as it read when it was first printed.
 void PrintStoredPrixOrder(const rec::KasOrder& k, const std::string& month);

@@ -132,7 +132,7 @@ TEST_F(Entries, JournalEntriesAreWrittenWithTheirTurnover) {
 TEST_F(Entries, AnEntryOnNoAccountWritesNothing) {
   db.put<rec::VurnOper>("032024/Vurn.vur", {rec::VurnOper{}});
   const auto before = db.snapshot();
-  EXPECT_EQ("no such account", posted([&] {
+  EXPECT_EQ(core::kNoSuchSchet, posted([&] {
     core::PostEntries({core::VurnEntry(1, 7, Schet::Sch41, Schet::Sch60, money(1), "А"),
                        core::VurnEntry(1, 7, 43, Schet::Sch42, money(1), "Б")});
   }));

@@ -1,5 +1,6 @@
 // The yearly invoice counters: the last number given, the next one, the one rule for a
-// missing, empty or torn counter, and the number stored in the counter of its book.
+// missing, empty or torn counter, the counter restored from the year's notes, and the
+// number stored in the counter of its book.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,9 @@
 
 #include "core/globals.h"
 #include "core/invoice_counter.h"
+#include "core/records/receipt06.h"
 #include "platform/base/date.h"
+#include "platform/fs/read_list.h"
 #include "tests/fixtures/db.h"
 
 namespace {
@@ -55,7 +58,8 @@ TEST_F(InvoiceCounter, TheNextNumberOfEitherBook) {
       if (c.bytes) fixtures::Db::writeBytes(own, *c.bytes);
       EXPECT_EQ(core::invoiceCounterFile(book), own);
       EXPECT_EQ(core::lastInvoiceNom(own), c.last);
-      EXPECT_EQ(core::nextInvoiceNom(book), c.next);
+      const core::InvoiceDraw d = core::nextInvoiceNom(book);
+      EXPECT_EQ(d.nom, c.next);
       // Reading creates nothing.
       EXPECT_EQ(fixtures::Db::exists(own), c.bytes.has_value());
     }
@@ -69,7 +73,7 @@ TEST_F(InvoiceCounter, ANumberTakenIsRecord1OfItsOwnCounter) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("FakturR.24")), counterBytes(7) + "\x09");
   core::takeInvoiceNom(8);  // a sale's
   EXPECT_EQ(fixtures::Db::readBytes(db.path("FakturR.24")), counterBytes(8) + "\x09");
-  EXPECT_EQ(core::nextInvoiceNom(), 9);
+  EXPECT_EQ(core::nextInvoiceNom().nom, 9);
 
   // The counter of another year, as the note journal numbers its notes.
   const std::string past = core::invoiceCounterFile(Invoices::Issued, "05");
@@ -78,7 +82,97 @@ TEST_F(InvoiceCounter, ANumberTakenIsRecord1OfItsOwnCounter) {
   core::storeInvoiceNom(past, -5);
   EXPECT_EQ(fixtures::Db::readBytes(past), counterBytes(-5));
   EXPECT_EQ(core::lastInvoiceNom(past), -5);
-  EXPECT_EQ(core::nextInvoiceNom(), 9);
+  EXPECT_EQ(core::nextInvoiceNom().nom, 9);
+}
+
+// A header carrying invoice number `faktur`.
+rec::NaklSha noteWith(std::int16_t faktur) {
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.NomFaktur = faktur;
+  return h;
+}
+
+// The notes of the working year (2024) carry receipt invoices up to 41 and sales
+// invoices up to 57, in different months; numbers of other years and of the other kind
+// are no concern of a counter.
+TEST_F(InvoiceCounter, ACounterTornOrBehindTheYearsNotesIsRestoredFromThem) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> received, issued;  // the two counters' bytes; none: no file
+    bool notes;                                   // the year's notes carry numbers
+    std::int16_t receivedNext, issuedNext;
+    const char* told;  // what is wrong with the counter, as the user is told; none: nothing told
+  };
+  const std::string torn("\x05", 1);
+  const Case cases[] = {
+      {"torn to one byte", torn, torn, true, 42, 58, "поврежден"},
+      {"emptied", "", "", true, 42, 58, "пуст"},
+      {"missing", std::nullopt, std::nullopt, true, 42, 58, "не найден"},
+      {"behind the notes", counterBytes(30), counterBytes(30), true, 42, 58, "отстает: в нем 30"},
+      {"torn, the notes carry none", torn, torn, false, 1, 1, "поврежден"},
+      {"healthy at the notes' highest", counterBytes(41), counterBytes(57), true, 42, 58, nullptr},
+      {"healthy ahead of the notes", counterBytes(100), counterBytes(100), true, 101, 101, nullptr},
+      {"healthy with a torn tail", counterBytes(41) + "\x07", counterBytes(57) + "\x07", true, 42, 58, nullptr},
+      {"missing in a year without numbers", std::nullopt, std::nullopt, false, 1, 1, nullptr},
+      {"emptied in a year without numbers", "", "", false, 1, 1, nullptr},
+  };
+  for (const Invoices book : {Invoices::Received, Invoices::Issued}) {
+    const bool received = book == Invoices::Received;
+    const std::string own = db.path(received ? "FakturP.24" : "FakturR.24");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(received ? "received: " : "issued: ") + c.what);
+      for (const char* f : {"FakturP.24", "FakturR.24", "012024", "032024", "112024", "122023"})
+        fixtures::Db::remove(db.path(f));
+      if (c.notes) {
+        db.put<rec::NaklSha>("\\012024\\Prix3.Sha", {noteWith(12), noteWith(0), noteWith(-1)});
+        db.put<rec::NaklSha>("\\112024\\Prix3.Sha", {noteWith(41), noteWith(3)});
+        db.put<rec::NaklSha>("\\032024\\Rasx3.Sha", {noteWith(57), noteWith(0)});
+        db.put<rec::NaklSha>("\\112024\\Rasx3.Sha", {noteWith(20)});
+      }
+      // Last year's notes carry higher numbers of both kinds.
+      db.put<rec::NaklSha>("\\122023\\Prix3.Sha", {noteWith(900)});
+      db.put<rec::NaklSha>("\\122023\\Rasx3.Sha", {noteWith(900)});
+      const std::optional<std::string>& bytes = received ? c.received : c.issued;
+      if (bytes) fixtures::Db::writeBytes(own, *bytes);
+      const std::int16_t next = received ? c.receivedNext : c.issuedNext;
+      const std::string before = fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-";
+
+      EXPECT_EQ(core::highestNoteInvoice(book, 2024), c.notes ? (received ? 41 : 57) : 0);
+      const core::InvoiceDraw d = core::nextInvoiceNom(book);
+      EXPECT_EQ(d.nom, next);
+      ASSERT_EQ(d.restored.has_value(), c.told != nullptr);
+      if (c.told) {
+        const std::string kind = received ? "Счетчик полученных счетов-фактур " : "Счетчик выданных счетов-фактур ";
+        const std::string notes = c.notes ? ", а в накладных года уже есть номер " + std::to_string(next - 1) : "";
+        EXPECT_EQ(d.restored->text, kind + own + " " + c.told + notes +
+                                        ". Он восстановлен по накладным года: накладной дан номер счета-фактуры " +
+                                        std::to_string(next) + ".");
+        EXPECT_EQ(d.restored->title, "Внимание!");
+        EXPECT_EQ(d.restored->icon, ui::Icon::Warning);
+      }
+      // Drawing writes nothing: the posting stores the number it took.
+      EXPECT_EQ(fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-", before);
+    }
+  }
+}
+
+// A restored number past 32 767 is none: the posting refuses.
+TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneToRestore) {
+  db.put<rec::NaklSha>("\\062024\\Rasx3.Sha", {noteWith(32767)});
+  fixtures::Db::writeBytes(db.path("FakturR.24"), std::string("\x05", 1));
+  EXPECT_EQ(core::nextInvoiceNom().nom, std::nullopt);
+}
+
+// A header file that is there and cannot be read is named, never taken for no numbers.
+TEST_F(InvoiceCounter, AnUnreadableHeaderFileOfTheYearIsNamed) {
+  fixtures::Db::makeDir(db.path("052024/Rasx3.Sha"));
+  try {
+    (void)core::nextInvoiceNom();
+    ADD_FAILURE() << "no error";
+  } catch (const fs::Unreadable& e) {
+    EXPECT_NE(std::string(e.what()).find("Rasx3.Sha"), std::string::npos);
+  }
 }
 
 }  // namespace

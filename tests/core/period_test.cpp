@@ -398,11 +398,12 @@ std::vector<std::int16_t> ratesOf(const std::vector<rec::Towar>& cards) {
   return out;
 }
 
-// A year opening into a year whose general rate is another gives every card at the old
-// general rate the new one, in the new year's file only, and has the main window tell how
-// many; a year of the same rate changes nothing. A database whose new year was opened with
-// its cards carried unchanged is put right once: StavNds.dat, written with the cards,
-// tells every later start (and every other workstation) that they were brought.
+// The first start that finds no record of the cards brought to the working year's general
+// rate gives every card still at the general rate before it the new one, in the working
+// year's file only, and has the main window tell how many, whatever year the file was
+// carried from; cards at other rates keep theirs. StavNds.dat, written with the cards,
+// tells every later start (and every other workstation) that they were brought, so a card
+// the user sets back to the old rate keeps it.
 TEST_F(Period, GoodsCardsFollowTheGeneralRateIntoAYearOfAnother) {
   const std::vector<std::int16_t> carded = {20, 10, 0, 20, 18};
   const std::vector<std::int16_t> moved = {22, 10, 0, 22, 18};
@@ -422,8 +423,11 @@ TEST_F(Period, GoodsCardsFollowTheGeneralRateIntoAYearOfAnother) {
   const Case cases[] = {
       {"the opening of 2026", date(2025, 12, 30), {{"Towar6.25", carded}}, nullptr, date(2026, 1, 10), "Towar6.26", moved,
        told2026, " 2026 22 \r\n"},
-      {"the opening of 2025: the same rate", date(2024, 12, 28), {{"Towar6.24", carded}}, nullptr, date(2025, 1, 9),
-       "Towar6.25", carded, "", nullptr},
+      {"the opening of 2025: a card still at 18 %", date(2024, 12, 28), {{"Towar6.24", carded}}, nullptr,
+       date(2025, 1, 9), "Towar6.25", {20, 10, 0, 20, 20},
+       "С 01.01.2019 общая ставка НДС - 20%. Ставка НДС 18% заменена на 20% в карточках товаров: 1.", " 2025 20 \r\n"},
+      {"the opening of 2025: none at the rate before", date(2024, 12, 28), {{"Towar6.24", {20, 10, 0}}}, nullptr,
+       date(2025, 1, 9), "Towar6.25", {20, 10, 0}, "", " 2025 20 \r\n"},
       {"2026 opened with the cards carried unchanged", date(2026, 1, 5), {{"Towar6.25", carded}, {"Towar6.26", carded}},
        nullptr, date(2026, 1, 12), "Towar6.26", moved, told2026, " 2026 22 \r\n"},
       {"brought already", date(2026, 1, 5), {{"Towar6.26", carded}}, " 2026 22 ", date(2026, 1, 12), "Towar6.26", carded,
@@ -432,6 +436,16 @@ TEST_F(Period, GoodsCardsFollowTheGeneralRateIntoAYearOfAnother) {
        "Towar6.27", moved, told2026, " 2027 22 \r\n"},
       {"the opening of 2027 after a brought 2026", date(2026, 12, 30), {{"Towar6.26", moved}}, " 2026 22 ",
        date(2027, 1, 11), "Towar6.27", moved, "", " 2026 22 "},
+      {"cards set back to 20 % in a brought 2026 keep it in 2027", date(2026, 12, 30), {{"Towar6.26", carded}},
+       " 2026 22 ", date(2027, 1, 11), "Towar6.27", carded, "", " 2026 22 "},
+      {"first opened here in 2027 after a 2026 carried at 20 %", date(2026, 12, 28), {{"Towar6.26", carded}}, nullptr,
+       date(2027, 1, 11), "Towar6.27", moved, told2026, " 2027 22 \r\n"},
+      {"2027 opened with the cards carried unchanged", date(2027, 1, 5), {{"Towar6.26", carded}, {"Towar6.27", carded}},
+       nullptr, date(2027, 1, 12), "Towar6.27", moved, told2026, " 2027 22 \r\n"},
+      {"a record of the rate before", date(2026, 1, 5), {{"Towar6.26", carded}}, " 2025 20 ", date(2026, 1, 12),
+       "Towar6.26", moved, told2026, " 2026 22 \r\n"},
+      {"a record of a later year", date(2025, 12, 28), {{"Towar6.25", carded}}, " 2026 22 ", date(2025, 12, 30),
+       "Towar6.25", carded, "", " 2026 22 "},
       {"a new database in 2026", 0, {}, nullptr, date(2026, 3, 2), "Towar6.26", {}, "", " 2026 22 \r\n"},
   };
   for (const Case& c : cases) {
@@ -475,24 +489,43 @@ TEST_F(Period, GoodsCardsFollowTheGeneralRateIntoAYearOfAnother) {
 }
 
 // A goods file that cannot be read when the cards are to be moved on never stops the
-// start: nothing is recorded, and a later start moves the cards once it can read them.
+// start: nothing is recorded, and a later start moves the cards once it can read them,
+// in that year or, when every start of the year found the file unreadable, in the next.
 TEST_F(Period, AnUnreadableGoodsFileIsMovedOnAtALaterStart) {
-  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2026, 1, 5)))});
-  db.put<Oborot>("012026/Dwig.dwg", std::vector<Oborot>(32));
-  db.put<rec::Towar>("Towar6.26", cardsAt({20, 10}));
-  fixtures::runUnprivileged(db.root(), [&] {
-    ASSERT_EQ(::chmod(db.path("Towar6.26").c_str(), 0), 0);
-    EXPECT_FALSE(start(date(2026, 1, 12)).has_value());
-    EXPECT_TRUE(h.journal().messages.empty());
-    EXPECT_GE(h.journal().beeps, 1);
-    EXPECT_FALSE(fixtures::Db::exists(db.path("StavNds.dat")));
-    EXPECT_EQ(bazaDat(), serialLine(date(2026, 1, 12)));  // the rest of the opening is written
-  });
-  ASSERT_EQ(::chmod(db.path("Towar6.26").c_str(), 0644), 0);
-  const std::optional<core::Notice> told = start(date(2026, 1, 12));
-  ASSERT_TRUE(told.has_value());
-  EXPECT_EQ(told->text, "С 01.01.2026 общая ставка НДС - 22%. Ставка НДС 20% заменена на 22% в карточках товаров: 1.");
-  EXPECT_EQ(ratesOf(db.get<rec::Towar>("Towar6.26")), (std::vector<std::int16_t>{22, 10}));
+  struct Case {
+    const char* name;
+    double later;       // the start that can read the file
+    const char* file;   // the working year's goods file then
+  };
+  const Case cases[] = {
+      {"later that year", date(2026, 1, 12), "Towar6.26"},
+      {"the first start of the next year", date(2027, 1, 11), "Towar6.27"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.clearJournal();
+    fixtures::Db d;
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2026, 1, 5)))});
+    d.put<Oborot>("012026/Dwig.dwg", std::vector<Oborot>(32));
+    d.put<rec::Towar>("Towar6.26", cardsAt({20, 10}));
+    fixtures::runUnprivileged(d.root(), [&] {
+      ASSERT_EQ(::chmod(d.path("Towar6.26").c_str(), 0), 0);
+      EXPECT_FALSE(start(d, date(2026, 1, 12)).has_value());
+      EXPECT_TRUE(h.journal().messages.empty());
+      EXPECT_GE(h.journal().beeps, 1);
+      EXPECT_FALSE(fixtures::Db::exists(d.path("StavNds.dat")));
+      EXPECT_EQ(fixtures::Db::readBytes(d.path("BazaDat.ini")), serialLine(date(2026, 1, 12)));  // the rest is written
+    });
+    ASSERT_EQ(::chmod(d.path("Towar6.26").c_str(), 0644), 0);
+    const std::optional<core::Notice> told = start(d, c.later);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->text,
+              "С 01.01.2026 общая ставка НДС - 22%. Ставка НДС 20% заменена на 22% в карточках товаров: 1.");
+    EXPECT_EQ(ratesOf(d.get<rec::Towar>(c.file)), (std::vector<std::int16_t>{22, 10}));
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("StavNds.dat")),
+              " " + std::to_string(base::year(c.later)) + " 22 \r\n");
+    EXPECT_FALSE(start(d, c.later).has_value());  // once
+  }
 }
 
 // ---- damaged and missing files at the period opening ----
@@ -562,6 +595,7 @@ TEST_F(Period, AnOpeningThatCannotBeWrittenNamesTheFileAndWritesNothing) {
     const char* name;
     std::function<void(const fixtures::Db&)> prepare;
     const char* file;  // the file the message names
+    double today = date(2024, 3, 15);
   };
   const Case cases[] = {
       {"a folder in place of BazaDat.ini", [](const fixtures::Db& d) { fixtures::Db::makeDir(d.path("BazaDat.ini/x")); },
@@ -570,6 +604,13 @@ TEST_F(Period, AnOpeningThatCannotBeWrittenNamesTheFileAndWritesNothing) {
        [](const fixtures::Db& d) { fixtures::Db::writeBytes(d.path("032024"), "x"); }, "032024"},
       {"an order header that cannot be read in a new year",
        [](const fixtures::Db& d) { fixtures::Db::makeDir(d.path("ZakazKli.Sha")); }, "ZakazKli.Sha"},
+      {"a folder in place of StavNds.dat when the cards are brought to 22 %",
+       [](const fixtures::Db& d) {
+         d.put<rec::Towar>("Towar6.25", cardsAt({20, 10}));
+         fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2025, 12, 29)))});
+         fixtures::Db::makeDir(d.path("StavNds.dat/x"));
+       },
+       "StavNds.dat", date(2026, 1, 12)},
   };
   for (const Case& c : cases) {
     fixtures::Db d;
@@ -579,7 +620,7 @@ TEST_F(Period, AnOpeningThatCannotBeWrittenNamesTheFileAndWritesNothing) {
     h.onMsgBox(textHas("Не удается записать " + d.path(c.file)) && textHas("Изменения не сохранены.") &&
                    ui::test::iconIs(ui::Icon::Error),
                ui::MsgResult::Ok);
-    EXPECT_THROW(start(d, date(2024, 3, 15)), ui::ProgramEnd) << c.name;
+    EXPECT_THROW(start(d, c.today), ui::ProgramEnd) << c.name;
     EXPECT_EQ(d.snapshot(), before) << c.name;
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
   }

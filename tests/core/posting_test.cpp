@@ -13,6 +13,7 @@
 #include "core/posting.h"
 #include "core/records/parties04.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/fs/fault.h"
 #include "platform/fs/record_file.h"
 #include "platform/ui/headless/harness.h"
@@ -72,11 +73,12 @@ TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
     const char* name;
     std::function<std::optional<core::Notice>()> preflight;
     std::function<void(Posting&)> writes;
-    long failWrite;  // 0: no write fails
+    long fullAt;  // the write that finds the disk full; 0: none
     Kind kind;
-    std::string text;  // the start of the notice's text
+    std::string text;  // the notice's text
   };
   const rec::Cy huge = rec::Cy::fromTicks(INT64_MAX - 10);
+  const std::string full = db.path("Post2.24");
   const std::vector<Case> cases = {
       {"refused before writing", [] { return core::Notice{"Нельзя.", ui::Icon::Warning, "Внимание!"}; },
        [](Posting& p) { p.twoWrites(money(5)); }, 0, Kind::Refused, "Нельзя."},
@@ -88,23 +90,25 @@ TEST_F(Posting, EveryWayOfNotStoringWritesNothingAndTellsWhy) {
        },
        0, Kind::Refused, "Запись изменилась."},
       {"the second write fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 2,
-       Kind::Failed, "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+       Kind::Failed, core::notSavedText("Диск заполнен: " + full)},
       {"a sum leaves the money range", [] { return std::nullopt; }, [huge](Posting& p) { p.twoWrites(huge); }, 0,
-       Kind::Failed, "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+       Kind::Failed, core::notSavedText("Переполнение: денежная сумма вне допустимого диапазона")},
       {"the commit fails", [] { return std::nullopt; }, [](Posting& p) { p.twoWrites(money(5)); }, 3, Kind::Failed,
-       "Ошибка записи в базу данных! Изменения не сохранены.\r"},
+       core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto before = db.snapshot();
     core::PostingLock lock;
     ASSERT_TRUE(lock.take());
-    if (c.failWrite) fs::fault::failAt(c.failWrite);
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    if (c.fullAt) fs::fault::killAt(c.fullAt);
     const core::PostingOutcome out = core::runPosting(lock, "Проводка", c.preflight, [&] { c.writes(*this); });
     fs::fault::reset();
+    fs::fault::setStopHandler({});
     EXPECT_EQ(out.kind, c.kind);
     ASSERT_TRUE(out.notice);
-    EXPECT_EQ(out.notice->text.rfind(c.text, 0), 0u) << out.notice->text;
+    EXPECT_EQ(out.notice->text, c.text);
     if (c.kind == Kind::Failed) {
       EXPECT_EQ(out.notice->title, "Проводка");
       EXPECT_EQ(out.notice->icon, ui::Icon::Error);

@@ -349,7 +349,10 @@ TEST_F(ReserveService, AFailedWriteChangesNothingAndNamesItsFile) {
       }
       ++failures;
       EXPECT_EQ(r.what, Reserved::Failed);
-      EXPECT_EQ(r.reason, "Диск заполнен: " + full);
+      // A write names the full disk; the commit says it was the device's.
+      EXPECT_TRUE(r.reason == "Диск заполнен: " + full ||
+                  r.reason == "Ошибка ввода-вывода устройства: Диск заполнен: " + full)
+          << r.reason;
       EXPECT_EQ(database(), before);
       EXPECT_TRUE(committedRows().empty());
     }

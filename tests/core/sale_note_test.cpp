@@ -140,8 +140,19 @@ TEST_F(SaleNote, TheWriterWritesTheNoteItsMarkupAndTheCards) {
     const char* name;
     std::int16_t kontr;
     bool onCredit;
+    core::WalMarkup walMarkup;
+    double supplier1Wal, clientWal;
   };
-  const Case cases[] = {{"on credit", 1, true}, {"paid at once", 1, false}, {"production", 0, true}};
+  // A dispatch: supplier 1 gets its lines' markups each in kopecks (3.91 and 1.04), the
+  // client 3.58 / 0.32. The transit sale: both get the lines' quotients to four decimals
+  // (3.9062, 1.0406 and 6.25 for supplier 2's line), and supplier 2's card is written
+  // though its goods sold for nothing at purchase prices.
+  const Case cases[] = {
+      {"on credit", 1, true, core::WalMarkup::Rounded, 4.95, 11.1875},
+      {"paid at once", 1, false, core::WalMarkup::Rounded, 4.95, 11.1875},
+      {"production", 0, true, core::WalMarkup::Rounded, 4.95, 0},
+      {"transit sale", 1, true, core::WalMarkup::LineQuotients, 4.9468, 11.1968},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -155,6 +166,7 @@ TEST_F(SaleNote, TheWriterWritesTheNoteItsMarkupAndTheCards) {
     note.skl = 2;
     note.nomFaktur = 41;
     note.onCredit = c.onCredit;
+    note.walMarkup = c.walMarkup;
     // Supplier 1: 6.25 for 5.00 and 0.333 at 4.00 for 3.00; supplier 2 at a purchase
     // price of 0.
     note.lines = {line(1, 1, 1, 5, 6.25, 6), line(1, 2, 0.333, 3, 4, 4), line(2, 1, 2, 0, 1, 1)};
@@ -190,19 +202,26 @@ TEST_F(SaleNote, TheWriterWritesTheNoteItsMarkupAndTheCards) {
     EXPECT_EQ(db.get<rec::Towar>("Towar6.24").at(1).NacenWal, money(1.0406));
     EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).NacenWal, money(11.1968));
 
-    // Supplier 1: its purchase value and the lines' markups each in kopecks (3.91 and
-    // 1.04); supplier 2 sold nothing at purchase prices and is not written.
+    // Supplier 1: its purchase value and the lines' markup. Supplier 2 sold nothing at
+    // purchase prices: a dispatch does not write it.
     const auto post = db.get<rec::Kontragent>("Post2.24");
     EXPECT_EQ(post[0].SumProd, money(6));
-    EXPECT_EQ(post[0].NacenWal, money(4.95));
-    EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")).substr(rec::Kontragent::kSize), post2Before);
-    EXPECT_EQ(w.suppliers.size(), 1u);
+    EXPECT_EQ(post[0].NacenWal, money(c.supplier1Wal));
+    if (c.walMarkup == core::WalMarkup::Rounded) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("Post2.24")).substr(rec::Kontragent::kSize), post2Before);
+      EXPECT_EQ(w.suppliers.size(), 1u);
+    } else {
+      EXPECT_EQ(post[1].SumProd, money(0));
+      EXPECT_EQ(post[1].NacenWal, money(6.25));
+      EXPECT_EQ(post[1].Saldo, money(100));
+      EXPECT_EQ(w.suppliers.size(), 2u);
+    }
 
     // The client's card, and the account-card entry dated with the note.
     if (c.kontr > 0) {
       const rec::Kontragent kli = db.get<rec::Kontragent>("Klient2.24").at(0);
       EXPECT_EQ(kli.Saldo, money(c.onCredit ? 109.58 : 100));
-      EXPECT_EQ(kli.NacenWal, money(11.1875));  // 3.58 / 0.32
+      EXPECT_EQ(kli.NacenWal, money(c.clientWal));
       EXPECT_EQ(kli.DataOper, core::g().WorkDate);
       EXPECT_EQ(w.client.Saldo, kli.Saldo);
     } else {

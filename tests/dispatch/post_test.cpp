@@ -536,6 +536,69 @@ TEST_F(PostTest, NeprowLeavesTheInvoiceCounter) {
   EXPECT_TRUE(h.Neprow.isTrue());
 }
 
+// The year's sales notes carry invoices up to 41 (the receipts up to 90, no concern of
+// a sale): a counter that is torn, emptied, missing or behind them is restored from
+// them and the user told; a healthy one is taken as it is, told nothing.
+TEST_F(PostTest, ASaleAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> counter;  // FakturR.24's bytes; none: no file
+    std::int16_t nom;                    // the sale's invoice number
+    const char* told;                    // what the user reads of the counter; none: nothing
+  };
+  const auto bytesOf = [](std::int16_t n) {
+    rec::FakturNom f;
+    f.Nom = n;
+    std::string b(2, '\0');
+    f.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    return b;
+  };
+  const Case cases[] = {
+      {"torn to one byte", std::string("\x05", 1), 42, "поврежден"},
+      {"emptied", std::string(), 42, "пуст"},
+      {"missing", std::nullopt, 42, "не найден"},
+      {"behind the notes", bytesOf(30), 42, "отстает: в нем 30"},
+      {"healthy at the notes' highest", bytesOf(41), 42, nullptr},
+      {"healthy ahead of the notes", bytesOf(100), 101, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"012024", "FakturR.24", "RascKli.dat"}) stdfs::remove_all(baza(f));
+    preparePosting(db.baza());
+    rec::NaklSha numbered;
+    numbered.Nom = 1;
+    numbered.NomFaktur = 41;
+    rec::NaklSha other = numbered;
+    other.Nom = 2;
+    other.NomFaktur = 7;
+    put<rec::NaklSha>(mes("Rasx3.Sha"), {numbered, other});
+    rec::NaklSha receipt = numbered;
+    receipt.NomFaktur = 90;
+    put<rec::NaklSha>(mes("Prix3.Sha"), {receipt});
+    if (c.counter) writeBytes(baza("FakturR.24"), *c.counter);
+    putBatches(db.baza(), {batch(1, 1, 1, 5)});
+    const std::size_t shown = s.journal().messages.size();
+    window([&](frmOtpuskTow& f, User&) {
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      if (c.told)
+        s.onMsgBox(textHas(std::string("Счетчик выданных счетов-фактур ") + baza("FakturR.24") + " " + c.told +
+                           ", а в накладных года уже есть номер 41. Он восстановлен по накладным года: накладной "
+                           "дан номер счета-фактуры 42.") &&
+                       titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      take(f, 1, "1");
+      u.click(f.cmdEndOtp);
+      ASSERT_TRUE(f.panPrint.visible());
+    });
+    EXPECT_EQ(s.journal().messages.size(), shown + (c.told ? 2u : 1u));
+    const auto h = get<rec::NaklSha>(mes("Rasx3.Sha"));
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[2].NomFaktur, c.nom);
+    // The counter is written whole with the number taken.
+    EXPECT_EQ(readBytes(baza("FakturR.24")), bytesOf(c.nom));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Merging
 
@@ -904,13 +967,21 @@ TEST_F(PostTest, LeavingWithoutSavingThatFailsTellsWhyAndKeepsTheReservations) {
       fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
       fs::fault::killAt(k);
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
-      s.onMsgBox(textIs(core::notSavedText("Диск заполнен: " + full)) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      // A write that finds the disk full names it; so does the commit, as the device's error.
+      std::string told;
+      s.onMsgBox(textHas("Диск заполнен: " + full) && titleIs("Внимание!"), [&](const ui::MsgBoxRequest& r) {
+        told = r.text;
+        return ui::MsgResult::Ok;
+      });
       u.click(f.cmdCancelOtp);
       fs::fault::reset();
       fs::fault::setStopHandler({});
       s.forgetScripts();
       if (!f.isLoaded()) break;
       ++failures;
+      EXPECT_TRUE(told == core::notSavedText("Диск заполнен: " + full) ||
+                  told == core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full))
+          << told;
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
       ASSERT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       ASSERT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);

@@ -20,6 +20,7 @@
 #include "dispatch/wozw_kli.h"
 #include "dispatch/wozw_kli_post.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 #include "platform/fs/fault.h"
@@ -557,6 +558,106 @@ TEST_F(WozwTest, FailedWriteUndoesTheWholeReturn) {
   ASSERT_TRUE(posted);
   EXPECT_EQ(get<rec::NaklSod>(file("012024/Rasx5.Sod")).at(0).KolWozw, money(2));
   EXPECT_EQ(batches(db.baza()).at(0).Ostatok, money(2));
+}
+
+// A full disk at any write of the return names the file; a failure of the commit itself
+// (the last write before the return goes through) says it was the device's.
+TEST_F(WozwTest, AFullDiskNamesTheFileAndAFailedCommitSaysSo) {
+  notes("012024", {note(1, 5, 1, workDate())}, {line(1, 0, 1, 8, 10, 10, 5)});
+  dispatch::WozwNakl n;
+  n.kli = 1;
+  n.nazKr = "Клиент";
+  n.papkaMes = core::monthFolderOf(1, 2024);
+  n.sha = note(1, 5, 1, workDate());
+  n.sod = get<rec::NaklSod>(file("012024/Rasx5.Sod"));
+  n.recNo = {1};
+  n.wozw = {money(2)};
+  const std::string full = file("012024/Prix3.Sha");
+  const std::string written = core::notSavedText("Диск заполнен: " + full);
+  const std::string committed = core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full);
+  const auto before = dataFiles();
+  std::string last;
+  bool posted = false;
+  for (long k = 1; k < 400 && !posted; ++k) {
+    SCOPED_TRACE(k);
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    fs::fault::killAt(k);
+    dispatch::WozwProvod out;
+    const auto r = dispatch::ZapWozw(lock, n, out);
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    if (r.what == dispatch::WozwResult::Posted) {
+      posted = true;
+      break;
+    }
+    ASSERT_TRUE(r.notice);
+    last = r.notice->text;
+    EXPECT_TRUE(last == written || last == committed) << last;
+    ASSERT_EQ(dataFiles(), before);
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(last, committed);
+}
+
+// Totals that leave the money range (one line's amount, or the sum of two) are told as a
+// return that was not saved, in the window before its question and in the posting's
+// pre-flight; nothing is written and the window keeps its quantities. The supplier's
+// price is the one total the note's panel does not show.
+TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
+  auto atSupplierPrice = [](rec::NaklSod l, double zenPost) {
+    l.ZenPost = money(zenPost);
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::vector<rec::NaklSod> lines;
+    std::vector<Cy> wozw;
+  } cases[] = {
+      {"one line's amount", {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 5000), 900000000000)}, {money(5000)}},
+      {"the sum of two lines",
+       {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 1), 500000000000000),
+        atSupplierPrice(line(1, 0, 2, 8, 10, 10, 1), 500000000000000)},
+       {money(1), money(1)}},
+  };
+  const std::string notSaved = "Ошибка записи в базу данных! Изменения не сохранены.\rПереполнение: ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes("012024", {note(1, 5, 1, workDate())}, c.lines);
+    const auto before = dataFiles();
+    window([&](WozwKli& f, User&) {
+      start(f);
+      ASSERT_EQ(f.KolStr(), static_cast<int>(c.lines.size()));
+      // "Вернуть весь товар": every line whole, then the end of the return.
+      s.onMsgBox(textHas(notSaved) && ui::test::titleIs("Ошибка!") && ui::test::iconIs(ui::Icon::Error),
+                 ui::MsgResult::Ok);
+      u.menu(f.mnuAll);
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.MasWozw, c.wozw);
+    });
+    EXPECT_EQ(dataFiles(), before);
+
+    dispatch::WozwNakl n;
+    n.kli = 1;
+    n.nazKr = "Клиент";
+    n.papkaMes = core::monthFolderOf(1, 2024);
+    n.sha = note(1, 5, 1, workDate());
+    n.sod = c.lines;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) n.recNo.push_back(static_cast<std::int64_t>(i) + 1);
+    n.wozw = c.wozw;
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    dispatch::WozwProvod out;
+    const auto r = dispatch::ZapWozw(lock, n, out);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(r.what, dispatch::WozwResult::Failed);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text.rfind(notSaved, 0), 0u) << r.notice->text;
+    EXPECT_EQ(r.notice->title, "Ошибка!");
+    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(dataFiles(), before);
+  }
 }
 
 TEST_F(WozwTest, PreflightRefusals) {

@@ -195,10 +195,14 @@ TEST_F(NumberingTest, PastYearJournalUsesItsOwnCounter) {
   EXPECT_EQ(header(1, "\\012004\\Rasx3.Sha").NomFaktur, 8);
 }
 
-// A counter whose one record is torn holds no number, as for the postings that draw
-// from it: the proposal is 1, and 1 is stored whole.
+// A counter whose one record is torn holds no number for the journal, which stores the
+// number the user confirms: the proposal is 1, and 1 is stored whole, though a note of
+// the year carries 41. (A posting that draws from it restores it from the year's notes.)
 TEST_F(NumberingTest, ATornCounterHoldsNoNumber) {
   fixtures::Db::writeBytes(db.path("FakturR.05"), std::string("\x05", 1));
+  auto heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  heads.at(2).NomFaktur = 41;
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
   onNote(1, [&](FrmDoc5& f, User& uu) {
     s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& u2) {
       EXPECT_EQ(w.Text1.text(), "1");

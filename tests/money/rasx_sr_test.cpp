@@ -2,6 +2,7 @@
 // order, the balance checks and the posting with the lines in Ord.Sod.
 #include "core/forms/wwod.h"
 #include "money/rasx_sr.h"
+#include "platform/base/error.h"
 #include "tests/money/money_fixture.h"
 
 namespace money::test {
@@ -298,6 +299,42 @@ TEST_F(RasxSrTest, LinesSavedByEnterBeyondTheBalanceAreRefusedAtPosting) {
     u.click(f.cmdCancel);
   });
   EXPECT_EQ(db.snapshot(), before);
+}
+
+// A line whose amount takes the total out of the money range is not kept: the list,
+// the lines to be written and the total stay as they were, and the order posts the
+// lines that are listed.
+TEST_F(RasxSrTest, ALineThatOverflowsTheTotalIsNeitherKeptNorListed) {
+  touchLock();
+  open(42, true, [&](FrmRasxSr& f, User& u) {
+    u.click(f.cmdNext);
+    lineByEnter(f, "Первая", "500");
+    lineByEnter(f, "Вторая", "900000000000000");
+    ASSERT_EQ(f.lstSod.listCount(), 2);
+    try {
+      lineByEnter(f, "Третья", "900000000000000");
+      ADD_FAILURE() << "the total left the money range without a word";
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(f.lstSod.listCount(), 2);
+    EXPECT_EQ(f.Lines.size(), 2u);
+    EXPECT_EQ(f.Total, money(500) + rec::Cy::fromTicks(9'000'000'000'000'000'000));
+    EXPECT_EQ(f.labSum.caption(), "900 000 000 000 500.00");
+    // The line panel is left (the amount leaving its field is checked against the
+    // balance); the second line is removed: the first alone is written.
+    s.onMsgBox(textIs("Сумма превышает остаток!"), MsgResult::Ok);
+    u.click(f.cmdCancOp);
+    u.select(f.lstSod, 1);
+    s.onMsgBox(textIs("Удалить строку из списка?"), MsgResult::Yes);
+    u.dblClick(f.lstSod);
+    EXPECT_EQ(f.labSum.caption(), "500.00");
+    postYes(f);
+  });
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].Sod, "Первая");
+  EXPECT_EQ(orders().at(0).Sum, money(500));
 }
 
 TEST_F(RasxSrTest, AnotherWorkstationsSpendingIsSeenAtPosting) {

@@ -2,6 +2,7 @@
 // hub's start button.
 #include "core/forms/wwod.h"
 #include "core/records/hub05.h"
+#include "core/records/money13.h"
 #include "core/records/orders14.h"
 #include "core/vat.h"
 #include "platform/base/text.h"
@@ -23,6 +24,13 @@ rec::ZakSha order(std::int16_t nom, std::int16_t kontr, double sum, double opl, 
   z.Flag = flag;
   z.Data = base::dateSerial(2024, 1, 10);
   return z;
+}
+
+// A goods card at VAT rate `nds`.
+rec::Towar goodsAt(std::int16_t nds) {
+  rec::Towar t;
+  t.Nds = nds;
+  return t;
 }
 
 class PayTest : public HubTest {
@@ -158,6 +166,144 @@ TEST_F(PayTest, ACashPaymentKeepsTheVatOfTheOrdersGoodsInTheSharePaid) {
     const std::vector<core::VatPart> kept = core::OrderVat(db.path("012024"), ord.back().Nom);
     const std::vector<core::VatPart> sixTenths = {{10, money(30)}, {20, money(45)}};
     EXPECT_EQ(kept, cash ? sixTenths : std::vector<core::VatPart>{});
+    ui::unload<XozOper>();
+  }
+}
+
+// Each payment of an order into the cash desk states the VAT of its own share of each
+// rate's lines, rounded once; the payment that settles the order states what is left of
+// the order's VAT after what the payments before it stated, so that they add up to it.
+// Goods 1 are at 22 %, goods 2 at 10 %, goods 3 without VAT.
+TEST_F(PayTest, EachPaymentStatesItsShareAndTheLastWhatIsLeftOfTheOrdersVat) {
+  db.put<rec::Towar>("\\Towar6.24", {goodsAt(22), goodsAt(10), goodsAt(0)});
+  using orders_test::line;
+  struct Payment {
+    const char* rest;  // what the amount box offers
+    const char* paid;
+    std::vector<core::VatPart> vat;
+  };
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSod> lines;
+    std::vector<Payment> payments;
+  };
+  const std::vector<Case> cases = {
+      // 750.00 pays half of the goods at 22 %: 500.00 holds 90.16 (half of the order's
+      // 180.33 would be 90.17); the rest states 180.33 - 90.16.
+      {"a half, then the rest",
+       {line(5, 1, 1, 1, 1000), line(5, 1, 3, 1, 500)},
+       {{"1500", "750", {{22, money(90.16)}}}, {"750", "750", {{22, money(90.17)}}}}},
+      // 106.00 holds 19.11 twice; the rest 142.11, where its own share holds 142.10.
+      {"three payments",
+       {line(5, 1, 1, 1, 1000)},
+       {{"1000", "106", {{22, money(19.11)}}},
+        {"894", "106", {{22, money(19.11)}}},
+        {"788", "788", {{22, money(142.11)}}}}},
+      // 54.55 at 10 % and 72.13 at 22 %: a tenth states 5.45 and 7.21, the rest the others.
+      {"two rates",
+       {line(5, 1, 2, 1, 600), line(5, 1, 1, 1, 400)},
+       {{"1000", "100", {{10, money(5.45)}, {22, money(7.21)}}},
+        {"900", "900", {{10, money(49.10)}, {22, money(64.92)}}}}},
+      // Paid whole at once: each line's VAT in kopecks, 18.03 twice (not 36.07 of 200.00).
+      {"whole at once",
+       {line(5, 1, 1, 1, 100), line(5, 1, 1, 2, 50)},
+       {{"200", "200", {{22, money(36.06)}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("012024/Ord.Dat"));
+    fixtures::Db::remove(db.path("012024/Ord.Nds"));
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", c.lines);
+    rec::Cy sum;
+    for (const rec::ZakSod& l : c.lines) sum += rec::round2(rec::mulCy(l.Kol, l.Zen));
+    putOrders({order(5, 1, sum.toDouble(), 0, 1)});
+    XozOper& h = payment();
+    for (const Payment& p : c.payments) {
+      SCOPED_TRACE(p.paid);
+      amount(p.rest, p.paid);
+      u.click(h.cmdOper);
+      const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+      ASSERT_FALSE(ord.empty());
+      EXPECT_EQ(core::OrderVat(db.path("012024"), ord.back().Nom), p.vat);
+    }
+    EXPECT_EQ(stored().Opl, sum);
+    ui::unload<XozOper>();
+  }
+}
+
+// The settling payment reckons with the payments the order's cash orders record: in the
+// months from the order's on, after its last refund, of this order number alone. Where they
+// do not account for what the order holds as paid (a payment into the bank keeps no VAT),
+// it states its own share. Order 5 holds 1 000.00 at 22 % (180.33), 320.00 of it paid
+// with 57.70 stated; the rest, 680.00, holds 122.62 as its own share.
+TEST_F(PayTest, TheSettlingPaymentReckonsWithTheOrdersEarlierCashOrders) {
+  db.put<rec::Towar>("\\Towar6.24", {goodsAt(22)});
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {orders_test::line(5, 1, 1, 1, 1000)});
+  const auto kas = [](std::int16_t nom, const std::string& sod, double sum, std::int16_t kasBank = 1) {
+    rec::KasOrder k;
+    k.Nom = nom;
+    k.Vid = rec::VidOrder::Prixod;
+    k.Sum = money(sum);
+    k.KasBank = kasBank;
+    k.Sod = sod;
+    return k;
+  };
+  const auto nds = [](std::int16_t nom, double vat) {
+    rec::OrdNds r;
+    r.NomOrder = nom;
+    r.Stavka = 22;
+    r.Nds = money(vat);
+    return r;
+  };
+  struct Case {
+    const char* name;
+    double orderDate;
+    std::vector<rec::KasOrder> december, january;
+    std::vector<rec::OrdNds> decemberNds, januaryNds;
+    double vat;
+  };
+  const std::vector<Case> cases = {
+      {"prepaid the month before",
+       base::dateSerial(2023, 12, 20),
+       {kas(1, "`5    Волков", 320)},
+       {kas(1, "~55   Волков", 100)},
+       {nds(1, 57.70)},
+       {nds(1, 18.03)},
+       122.63},
+      {"paid again after a refund",
+       base::dateSerial(2024, 1, 10),
+       {},
+       {kas(1, "~5    Волков", 300), kas(2, "Возвр.зак.№5 Волков", 300), kas(3, "~5    Волков", 320)},
+       {},
+       {nds(1, 54.10), nds(3, 57.70)},
+       122.63},
+      {"paid into the bank", base::dateSerial(2024, 1, 10), {}, {kas(1, "~5    Волков", 320, 2)}, {}, {}, 122.62},
+      {"an earlier order of the number paid the month before",
+       base::dateSerial(2024, 1, 10),
+       {kas(1, "~5    Волков", 500)},
+       {kas(1, "`5    Волков", 320)},
+       {nds(1, 90.16)},
+       {nds(1, 57.70)},
+       122.63},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("122023"));
+    fixtures::Db::makeDir(db.path("122023"));
+    db.put<rec::KasOrder>("\\122023\\Ord.Dat", c.december);
+    db.put<rec::OrdNds>("\\122023\\Ord.Nds", c.decemberNds);
+    db.put<rec::KasOrder>("\\012024\\Ord.Dat", c.january);
+    db.put<rec::OrdNds>("\\012024\\Ord.Nds", c.januaryNds);
+    rec::ZakSha z = order(5, 1, 1000, 320, 1);
+    z.Data = c.orderDate;
+    putOrders({z});
+    XozOper& h = payment();
+    amount("680", "680");
+    u.click(h.cmdOper);
+    const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+    ASSERT_EQ(ord.size(), c.january.size() + 1);
+    EXPECT_EQ(core::OrderVat(db.path("012024"), ord.back().Nom), (std::vector<core::VatPart>{{22, money(c.vat)}}));
+    EXPECT_EQ(stored().Opl, money(1000));
     ui::unload<XozOper>();
   }
 }

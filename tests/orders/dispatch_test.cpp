@@ -398,6 +398,26 @@ TEST_F(DispatchTest, TheNoteTakesTheNextInvoiceNumber) {
   }
 }
 
+// A counter torn by outside damage, behind the year's sales notes, is restored from them:
+// the dispatch takes the number after their highest and the user is told.
+TEST_F(DispatchTest, ATornCounterIsRestoredFromTheYearsNotes) {
+  rec::NaklSha earlier;
+  earlier.Nom = 1;
+  earlier.NomFaktur = 41;
+  db.put<rec::NaklSha>("\\012024\\Rasx3.Sha", {earlier});
+  fixtures::Db::writeBytes(db.path("FakturR.24"), std::string("\x05", 1));
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+  order(3, {{1, {5, 15}}}, true);
+  ASSERT_EQ(run({kConfirm, {"поврежден, а в накладных года уже есть номер 41. Он восстановлен по накладным года: "
+                            "накладной дан номер счета-фактуры 42.",
+                            MsgResult::Ok}}),
+            DispatchOutcome::Posted);
+  const auto sha = month<rec::NaklSha>("\\Rasx3.Sha");
+  ASSERT_EQ(sha.size(), 1u);
+  EXPECT_EQ(sha[0].NomFaktur, 42);
+  EXPECT_EQ(db.get<rec::FakturNom>("\\FakturR.24").at(0).Nom, 42);
+}
+
 // With the invoice numbering at its last number, the dispatch is refused and writes nothing.
 TEST_F(DispatchTest, AFullInvoiceNumberingRefusesTheDispatch) {
   db.put<rec::FakturNom>("\\FakturR.24", {fakturNom(32767)});

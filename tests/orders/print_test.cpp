@@ -9,6 +9,7 @@
 #include "platform/automation/odt.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "core/records/money13.h"
 #include "printing/orders/kas_orders.h"
 #include "printing/orders/kli_zakaz_word.h"
 #include "printing/preview/f_prn_lst.h"
@@ -191,6 +192,36 @@ TEST_F(PrintTest, TheDoplataOfAMixedOrderStatesTheVatOfEachRate) {
     std::size_t rateLines = 0;
     for (std::size_t at = text.find("% НДС"); at != std::string::npos; at = text.find("% НДС", at + 1)) ++rateLines;
     EXPECT_EQ(rateLines, 4u);  // two rates, on the receipt and in the body
+  });
+}
+
+// The cash order for the rest states what the payment that settles the order will: what
+// is left of the order's VAT after what its payments stated. 1 000.00 at 22 % holds 180.33;
+// 320.00 was paid in February with 57.70 stated, so the rest, 680.00, states 122.63 (its
+// own share would hold 122.62).
+TEST_F(PrintTest, TheDoplataStatesWhatIsLeftOfTheOrdersVat) {
+  core::g().FirmRekw[1].NdsPlat = true;
+  goods[0].Nds = 22;
+  db.put<rec::Towar>("\\Towar6.24", goods);
+  putOrders(true, {header(7, 1, 1000, 320)}, {line(7, 1, 1, 1, 1000)});
+  fixtures::Db::makeDir(db.path("022024"));
+  rec::KasOrder paid;
+  paid.Nom = 4;
+  paid.Vid = 1;
+  paid.Sum = money(320);
+  paid.KasBank = 1;
+  paid.Sod = "~7    Бета";
+  db.put<rec::KasOrder>("\\022024\\Ord.Dat", {rec::KasOrder{}, rec::KasOrder{}, rec::KasOrder{}, paid});
+  rec::OrdNds stated;
+  stated.NomOrder = 4;
+  stated.Stavka = 22;
+  stated.Nds = money(57.70);
+  db.put<rec::OrdNds>("\\022024\\Ord.Nds", {stated});
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    ASSERT_EQ(f.SelectedOrder, 7);
+    const std::string text = textShown([&] { u.menu(f.mnuOrder); });
+    EXPECT_NE(text.find(std::string(". В том числе 22% НДС: 122") + base::decimalSeparator() + "63 руб.\r\n"),
+              std::string::npos);
   });
 }
 

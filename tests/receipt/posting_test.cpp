@@ -7,6 +7,7 @@
 
 #include "core/records/layout.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "receipt/numbering.h"
 #include "tests/receipt/receipt_fixture.h"
@@ -160,6 +161,86 @@ TEST_F(PostingTest, InvoiceNumbers) {
   p.chkNeprow = true;
   ASSERT_TRUE(post(n, p));
   EXPECT_FALSE(fixtures::Db::exists(joined(baza(), "FakturP.24")));
+}
+
+// The year's receipt notes carry invoices up to 41, in an earlier month (the sales up
+// to 90, no concern of a receipt): a counter that is torn, emptied, missing or behind
+// them is restored from them and the user told once the receipt is stored; a healthy
+// one is taken as it is, told nothing.
+TEST_F(PostingTest, AReceiptAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> counter;  // FakturP.24's bytes; none: no file
+    std::int16_t nom;                    // the receipt's invoice number
+    const char* told;                    // what the user reads of the counter; none: nothing
+  };
+  const auto bytesOf = [](std::int16_t n) {
+    rec::FakturNom f;
+    f.Nom = n;
+    std::string b(2, '\0');
+    f.encode(reinterpret_cast<std::uint8_t*>(b.data()));
+    return b;
+  };
+  const Case cases[] = {
+      {"torn to one byte", std::string("\x05", 1), 42, "поврежден"},
+      {"emptied", std::string(), 42, "пуст"},
+      {"missing", std::nullopt, 42, "не найден"},
+      {"behind the notes", bytesOf(30), 42, "отстает: в нем 30"},
+      {"healthy at the notes' highest", bytesOf(41), 42, nullptr},
+      {"healthy ahead of the notes", bytesOf(100), 101, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    rec::NaklSha numbered;
+    numbered.Nom = 1;
+    numbered.NomFaktur = 41;
+    put<rec::NaklSha>(baza(), "012024/Prix3.Sha", {numbered});
+    rec::NaklSha sale = numbered;
+    sale.NomFaktur = 90;
+    put<rec::NaklSha>(baza(), std::string(kMonth) + "/Rasx3.Sha", {sale});
+    if (c.counter) writeBytes(joined(baza(), "FakturP.24"), *c.counter);
+    PriemNakl n = note(1, {line(1, 1, 1, 1, 1)});
+    const receipt::EndPriemResult r = post(n);
+    ASSERT_TRUE(r.posted);
+    EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").at(0).NomFaktur, c.nom);
+    // The counter is written whole with the number taken.
+    EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), bytesOf(c.nom));
+    if (c.told) {
+      ASSERT_EQ(r.told.size(), 1u);
+      EXPECT_EQ(r.told[0].text, "Счетчик полученных счетов-фактур " + joined(baza(), "FakturP.24") + " " + c.told +
+                                    ", а в накладных года уже есть номер 41. Он восстановлен по накладным года: "
+                                    "накладной дан номер счета-фактуры 42.");
+    } else {
+      EXPECT_TRUE(r.told.empty());
+    }
+  }
+}
+
+// A receipt whose write fails is undone whole: the torn counter stays as it was and
+// nothing is told of it, only the failure; the same note posted again restores it.
+TEST_F(PostingTest, AReceiptNotStoredLeavesATornCounterUntold) {
+  rec::NaklSha numbered;
+  numbered.Nom = 1;
+  numbered.NomFaktur = 41;
+  put<rec::NaklSha>(baza(), "012024/Prix3.Sha", {numbered});
+  writeBytes(joined(baza(), "FakturP.24"), std::string("\x05", 1));
+  PriemNakl n = note(1, {line(1, 1, 1, 1, 1)});
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  fs::fault::failAt(1);
+  const receipt::EndPriemResult r = receipt::EndPriem(lock, n, {});
+  fs::fault::reset();
+  EXPECT_FALSE(r.posted);
+  EXPECT_TRUE(r.notice);
+  EXPECT_TRUE(r.told.empty());
+  EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), std::string("\x05", 1));
+
+  const receipt::EndPriemResult again = post(n);
+  ASSERT_TRUE(again.posted);
+  EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").at(0).NomFaktur, 42);
+  ASSERT_EQ(again.told.size(), 1u);
+  EXPECT_NE(again.told[0].text.find(" поврежден, а в накладных года уже есть номер 41."), std::string::npos);
 }
 
 // 2 x 3.333 and 1 x 5.00 from supplier 4, dated the 3rd, posted on the 5th.
@@ -689,6 +770,40 @@ TEST_F(PostingTest, AFailedWriteUndoesThePostingAndKeepsTheNote) {
   EXPECT_TRUE(post(n, p));
   EXPECT_EQ(n.line(1).Part, 1);
   EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").size(), 1u);
+}
+
+// A full disk at any write of the receipt: the note is kept and nothing is written; the
+// error names the file, and a failure of the commit itself (the last write before the
+// receipt goes through) says it was the device's.
+TEST_F(PostingTest, AFullDiskNamesTheFileAndAFailedCommitSaysSo) {
+  const std::string full = joined(mes(), "Prix3.Sha");
+  const std::string written = receipt::endPriemError("Диск заполнен: " + full);
+  const std::string committed = receipt::endPriemError("Ошибка ввода-вывода устройства: Диск заполнен: " + full);
+  std::string last;
+  bool posted = false;
+  for (long k = 1; k < 200 && !posted; ++k) {
+    SCOPED_TRACE(k);
+    PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
+    const Picture before = pic();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    fs::fault::setStopHandler([&] { throw base::VbError(61, full); });
+    fs::fault::killAt(k);
+    const receipt::EndPriemResult r = receipt::EndPriem(lock, n, PriemParam{});
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    if (r) {
+      posted = true;
+      break;
+    }
+    ASSERT_TRUE(r.notice);
+    last = r.notice->text;
+    EXPECT_TRUE(last == written || last == committed) << last;
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    EXPECT_EQ(n.line(1).Part, 0);
+  }
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(last, committed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // writes, inside the receipt's posting.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
@@ -151,6 +152,62 @@ TEST_F(TranzitTest, TheSaleToTheClient) {
   EXPECT_EQ(post2.NacenWal, money(2));
   // The client's purchase statistics got a chain.
   EXPECT_NE(kli.StatHead, 0);
+}
+
+// The stored bytes of a money field: its value x 10000 as a 64-bit little-endian integer.
+std::string moneyBytes(std::int64_t ticks) {
+  std::string b(8, '\0');
+  for (int i = 0; i < 8; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((ticks >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// At the rate 3 each line's markup in conventional units is its own quotient to four
+// decimals: 16 193.80 / 3 = 5 397.9333 and 1.00 / 3 = 0.3333. The supplier's and the
+// client's cards get their sum, 5 398.2666, as the goods do: not the lines' kopecks
+// (5 398.26) nor the quotient of the note's markup (5 398.2667).
+TEST_F(TranzitTest, TheCardsGetTheSumOfTheLinesQuotients) {
+  core::g().TekKurs.Kurs = money(3);
+  receipt::PriemNakl n = note(2, {line(1, 1, 100, 16293.8, 90), line(2, 1, 20, 21, 19)}, base::dateSerial(2024, 3, 3));
+  n.Tranzit = 1;
+  n.Kli = 1;
+  ASSERT_TRUE(post(n));
+  EXPECT_EQ(one<rec::Towar>("Towar6.24", 0).NacenWal, money(5397.9333));
+  EXPECT_EQ(one<rec::Towar>("Towar6.24", 1).NacenWal, money(0.3333));
+  constexpr std::size_t kNacenWal = 383;
+  const std::string post2 = readBytes(joined(baza(), "Post2.24"));
+  EXPECT_EQ(post2.substr(rec::Kontragent::kSize + kNacenWal, 8), moneyBytes(53982666));
+  const std::string kli = readBytes(joined(baza(), "Klient2.24"));
+  EXPECT_EQ(kli.substr(kNacenWal, 8), moneyBytes(53982666));
+  EXPECT_EQ(one<rec::Kontragent>("Post2.24", 1).SumProd, money(50 + 120));
+}
+
+// Both counters torn, the year's notes carrying invoices received up to 5 and issued up
+// to 33: the receipt and its transit sale each take the number after their own kind's,
+// and both counters are told restored, the receipt's first.
+TEST_F(TranzitTest, BothTornCountersAreRestoredFromTheirOwnNotes) {
+  rec::NaklSha received;
+  received.Nom = 1;
+  received.NomFaktur = 5;
+  put(baza(), "022024/Prix3.Sha", std::vector<rec::NaklSha>{received});
+  rec::NaklSha issued = received;
+  issued.NomFaktur = 33;
+  put(baza(), "012024/Rasx3.Sha", std::vector<rec::NaklSha>{issued});
+  writeBytes(joined(baza(), "FakturP.24"), std::string("\x01", 1));
+  writeBytes(joined(baza(), "FakturR.24"), std::string("\x14", 1));
+  receipt::PriemNakl n = transit(2);
+  const receipt::EndPriemResult r = post(n);
+  ASSERT_TRUE(r.posted);
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Prix3.Sha").at(0).NomFaktur, 6);
+  EXPECT_EQ(get<rec::NaklSha>(mes(), "Rasx3.Sha").at(0).NomFaktur, 34);
+  EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), std::string("\x06\x00", 2));
+  EXPECT_EQ(readBytes(joined(baza(), "FakturR.24")), std::string("\x22\x00", 2));
+  ASSERT_EQ(r.told.size(), 2u);
+  EXPECT_EQ(r.told[0].text, "Счетчик полученных счетов-фактур " + joined(baza(), "FakturP.24") +
+                                " поврежден, а в накладных года уже есть номер 5. Он восстановлен по накладным "
+                                "года: накладной дан номер счета-фактуры 6.");
+  EXPECT_EQ(r.told[1].text, "Счетчик выданных счетов-фактур " + joined(baza(), "FakturR.24") +
+                                " поврежден, а в накладных года уже есть номер 33. Он восстановлен по накладным "
+                                "года: накладной дан номер счета-фактуры 34.");
 }
 
 TEST_F(TranzitTest, Variants) {

@@ -425,7 +425,10 @@ TEST_F(WarehousePostingTest, AFullDiskNamesTheFileAndLeavesNoDocumentNumber) {
           return;
         }
         ++failures;
-        EXPECT_EQ(told, core::notSavedText("Диск заполнен: " + full));
+        // A write names the full disk; the commit says it was the device's.
+        EXPECT_TRUE(told == core::notSavedText("Диск заполнен: " + full) ||
+                    told == core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full))
+            << told;
         EXPECT_EQ(f.TekNomDok, 0);
         EXPECT_EQ(f.KolStr(), 2);
         EXPECT_EQ(db.snapshot(), before);

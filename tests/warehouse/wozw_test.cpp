@@ -523,7 +523,11 @@ TEST_F(WozwTest, AFailureAtAnyWriteOfThePostingLeavesEverythingAsItWas) {
       }
       EXPECT_GE(h.journal().messages.size(), msgs + 2);
       EXPECT_LE(h.journal().messages.size(), msgs + 3);
-      EXPECT_EQ(h.journal().messages.back().text, core::notSavedText("Диск заполнен: " + full));
+      // A write names the full disk; the commit says it was the device's.
+      const std::string& told = h.journal().messages.back().text;
+      EXPECT_TRUE(told == core::notSavedText("Диск заполнен: " + full) ||
+                  told == core::notSavedText("Ошибка ввода-вывода устройства: Диск заполнен: " + full))
+          << told;
       EXPECT_TRUE(f.isShown());
       EXPECT_EQ(f.KolStr(), 2);
       EXPECT_EQ(db.snapshot(), before);

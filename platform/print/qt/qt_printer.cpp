@@ -132,8 +132,8 @@ ui::Twips QtPrinter::printableHeight(Orientation o) const {
 void QtPrinter::startDocument(Orientation o) {
   printer_.reset();  // a printer set up since the last document is taken now
   QPrinter& p = device();
-  if (!p.isValid()) throw PrinterError("the printer is not available");
-  if (pdf_ && programFolder_.empty()) throw PrinterError("no folder for printed files");
+  if (!p.isValid()) throw PrinterError("принтер недоступен");
+  if (pdf_ && programFolder_.empty()) throw PrinterError("нет папки для напечатанных файлов");
   p.setPageOrientation(toQt(o));
   p.setDocName(QString::fromStdString(documentName()));
   ops_.clear();
@@ -169,7 +169,7 @@ void QtPrinter::abandonDocument() noexcept {
 
 void QtPrinter::render(QPrinter& dev) {
   QPainter painter;
-  if (!painter.begin(&dev)) throw PrinterError("the printer cannot start a document");
+  if (!painter.begin(&dev)) throw PrinterError("принтер не может начать документ");
   const auto& metrics = StandardMetrics::printer();
   useTwips(painter, dev.resolution());
   int page = 1;
@@ -177,7 +177,7 @@ void QtPrinter::render(QPrinter& dev) {
     while (page < target) {
       if (!dev.newPage()) {
         painter.end();
-        throw PrinterError("the printer cannot start a page");
+        throw PrinterError("принтер не может начать страницу");
       }
       ++page;
       useTwips(painter, dev.resolution());
@@ -200,14 +200,14 @@ void QtPrinter::render(QPrinter& dev) {
     }
   }
   turnTo(pages_);
-  if (!painter.end()) throw PrinterError("the printer did not take the document");
+  if (!painter.end()) throw PrinterError("принтер не принял документ");
 }
 
 std::string QtPrinter::writePdf() {
   const stdfs::path dir = stdfs::path(programFolder_) / "Print";
   std::error_code ec;
   stdfs::create_directories(dir, ec);
-  if (ec) throw PrinterError("cannot create " + dir.string() + ": " + ec.message());
+  if (ec) throw PrinterError("Не удается создать папку " + dir.string() + ": " + base::errorText(base::errorFromErrno(ec.value())));
 
   // Written under a hidden name first, then given its name without replacing any
   // file already there (the viewer may still show an earlier one).
@@ -219,7 +219,7 @@ std::string QtPrinter::writePdf() {
   try {
     render(dev);
     if (!stdfs::exists(temp, ec) || stdfs::file_size(temp, ec) == 0 || ec) {
-      throw PrinterError("the PDF file was not written");
+      throw PrinterError("файл PDF не записан");
     }
     const std::string stem = pdfStem(documentName(), ops_);
     for (int n = 1; n < 10000; ++n) {
@@ -235,10 +235,10 @@ std::string QtPrinter::writePdf() {
         if (std::rename(temp.c_str(), target.c_str()) == 0) return target.string();
       }
       if (errno != EEXIST) {
-        throw PrinterError("cannot write " + target.string() + ": " + std::strerror(errno));
+        throw PrinterError("Не удается записать файл " + target.string() + ": " + base::errorText(base::errorFromErrno(errno)));
       }
     }
-    throw PrinterError("no free name for the PDF file in " + dir.string());
+    throw PrinterError("нет свободного имени для файла PDF в папке " + dir.string());
   } catch (...) {
     stdfs::remove(temp, ec);
     throw;

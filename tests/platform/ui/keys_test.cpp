@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -371,6 +372,31 @@ TEST(KeyRouting, EscChoosesTheExitEntryWhenNoCancelButtonIsInReach) {
     s.user().key(f.Text1, ui::Key::Escape);
     EXPECT_EQ(f.log, c.want);
     ui::unload<MenuForm>();
+  }
+}
+
+// A window with an exit entry that Esc takes, left loaded as a program leaves its
+// windows when it ends.
+class ExitMenuForm : public ui::Form {
+ public:
+  ui::Menu mnuEnd{*this, "mnuEnd", std::string("Выход")};
+  ExitMenuForm() : ui::Form("ExitMenuForm") {}
+};
+
+// At the program's end the default windows go after the exits Esc takes were first
+// used or before: either way the program ends, with nothing touched after it was gone.
+TEST(KeyRoutingDeathTest, AProgramEndsWithItsWindowsAndTheirExitsStillThere) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: its own first uses
+  for (bool exitFirst : {false, true}) {
+    SCOPED_TRACE(exitFirst ? "the exits used first" : "the windows used first");
+    EXPECT_EXIT(
+        {
+          if (exitFirst) (void)ui::cancelMenu(ui::Form("other"));
+          auto& f = ui::form<ExitMenuForm>();
+          ui::setCancelMenu(f, &f.mnuEnd);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
   }
 }
 
