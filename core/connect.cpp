@@ -18,6 +18,7 @@
 #include "core/lock.h"
 #include "core/records/core01.h"
 #include "core/records/receipt06.h"
+#include "core/remainder.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/atomic_file.h"
@@ -260,29 +261,36 @@ struct Journal {
   std::string ownerSet;  // WremBaza.set, or Wrem\<name>.set
   std::optional<Owner> owner;
   bool inPlace = false;
+  std::string name;  // <name> of a journal set aside
 };
 
 std::string asideFolder() { return appFile(kWremAsideFolder); }
 
+// Moves journal `j` aside under `name`. The owner file is copied first and the rows
+// moved after it, so a journal set aside is never without the file that names its
+// database (an owner file left without its rows is removed at the next start). A
+// journal without an owner file was written for the database in use.
+Journal asideUnder(const Journal& j, const std::string& name) {
+  const auto bytes = fs::readFile(j.ownerSet);
+  const std::string dir = asideFolder();
+  if (!fs::isDirectory(dir)) fs::makeDirectory(dir);
+  Journal moved{fs::join(dir, "\\" + name + ".dat"), fs::join(dir, "\\" + name + ".set"), std::nullopt, false, name};
+  fs::writeFileAtomic(moved.ownerSet, bytes ? *bytes : ownerText(g().PathBaza, ""));
+  fs::renameOver(j.rows, moved.rows);
+  if (fs::exists(j.ownerSet)) fs::removeFile(j.ownerSet);
+  moved.owner = readOwner(moved.ownerSet);
+  return moved;
+}
+
 // Moves the journal in place aside under its identity (a fresh name when it has none
 // or a damaged one), so that a new journal can begin while this one waits for its
-// database; answers where its rows now lie ("" when there was no journal). The owner
-// file is copied first and the rows moved after it, so a journal set aside is never
-// without the file that names its database. A journal without an owner file was
-// written for the database in use.
+// database; answers where its rows now lie ("" when there was no journal).
 std::string setAside() {
   const std::string rows = appFile(kWremFile), set = appFile(kWremOwnerFile);
   if (!fs::exists(rows)) return {};
-  const auto bytes = fs::readFile(set);
   const auto owner = readOwner(set);
   const std::string name = owner && owner->id == Owner::Id::Valid ? owner->identity : newIdentity();
-  const std::string dir = asideFolder();
-  if (!fs::isDirectory(dir)) fs::makeDirectory(dir);
-  fs::writeFileAtomic(fs::join(dir, "\\" + name + ".set"), bytes ? *bytes : ownerText(g().PathBaza, ""));
-  const std::string kept = fs::join(dir, "\\" + name + ".dat");
-  fs::renameOver(rows, kept);
-  if (fs::exists(set)) fs::removeFile(set);
-  return kept;
+  return asideUnder(Journal{rows, set, owner, true, {}}, name).rows;
 }
 
 // The journals of this database waiting to be given back: the one in place (unless it
@@ -292,7 +300,7 @@ std::vector<Journal> journalsOfThisDatabase() {
   std::vector<Journal> out;
   const std::string rows = appFile(kWremFile);
   if (fs::exists(rows)) {
-    Journal j{rows, appFile(kWremOwnerFile), readOwner(appFile(kWremOwnerFile)), true};
+    Journal j{rows, appFile(kWremOwnerFile), readOwner(appFile(kWremOwnerFile)), true, {}};
     if (!j.owner || sameFolder(j.owner->db, g().PathBaza)) out.push_back(std::move(j));
   }
   const std::string dir = asideFolder();
@@ -316,7 +324,7 @@ std::vector<Journal> journalsOfThisDatabase() {
       }
       continue;
     }
-    Journal j{dat, set, readOwner(set), false};
+    Journal j{dat, set, readOwner(set), false, stem};
     if (j.owner && sameFolder(j.owner->db, g().PathBaza)) out.push_back(std::move(j));
   }
   return out;
@@ -384,8 +392,10 @@ Plan planFor(const Journal& j) {
 }
 
 // Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
-// below 0; batches below 1 or beyond Sklad4.dat are passed over, and so are the rows of a
-// journal on a batch whose record holds another batch now than the journal's mark names.
+// below 0, and a remainder below the least quantity left unreserved is none
+// (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
+// so are the rows of a journal on a batch whose record holds another batch now than the
+// journal's mark names.
 void giveBack(const std::vector<const Plan*>& journals) {
   const fs::RecordFile<rec::Partija> sklad(skladFile());
   const std::int64_t batches = sklad.count();
@@ -408,6 +418,7 @@ void giveBack(const std::vector<const Plan*>& journals) {
     std::int64_t left;
     if (__builtin_sub_overflow(p.Rezerv.ticks, sum, &left)) left = sum > 0 ? 0 : std::numeric_limits<std::int64_t>::max();
     p.Rezerv = rec::Cy::fromTicks(left < 0 ? 0 : left);
+    dropRemainderBelowLeast(p);
     sklad.write(batch, p);
   }
 }
@@ -524,21 +535,28 @@ bool RecoverReservations() {
 
   // A journal written before journals had an identity is first given one, with the
   // count of all its rows committed in a hold of its own; from then on it is given back
-  // like any other, and a crash at any point gives nothing back twice.
+  // like any other, and a crash at any point gives nothing back twice. The identity is
+  // fixed before its count can exist: the journal is set aside under it (its owner file
+  // still naming none), and only once the count is committed does the owner file name
+  // it. A run killed between the two leaves a journal whose name gives the same identity
+  // again, so the next start writes over that count instead of leaving it in the
+  // database folder for good.
   std::vector<std::size_t> legacy;
   for (std::size_t i = 0; i < journals.size(); ++i)
     if (!journals[i].owner || journals[i].owner->id == Owner::Id::None) legacy.push_back(i);
   if (!legacy.empty()) {
-    std::vector<std::string> identities;
     {
       PostingLock lock;
       try {
         if (!lock.take()) return false;
         for (const std::size_t i : legacy) {
+          Journal& j = journals[i];
+          if (!isIdentity(j.name)) j = asideUnder(j, newIdentity());
+        }
+        for (const std::size_t i : legacy) {
           const auto rows = fs::RecordFile<rec::WremRezerv>(journals[i].rows).readAll();
-          identities.push_back(newIdentity());
-          writeCount(identities.back(), static_cast<std::int32_t>(
-                                             std::min<std::size_t>(rows.size(), std::numeric_limits<std::int32_t>::max())));
+          writeCount(journals[i].name, static_cast<std::int32_t>(std::min<std::size_t>(
+                                           rows.size(), std::numeric_limits<std::int32_t>::max())));
         }
       } catch (const base::VbError& e) {
         lock.abandon();
@@ -547,9 +565,9 @@ bool RecoverReservations() {
       if (!lock.release()) return notRestored(lock.error());
     }
     try {
-      for (std::size_t k = 0; k < legacy.size(); ++k) {
-        Journal& j = journals[legacy[k]];
-        fs::writeFileAtomic(j.ownerSet, ownerText(j.owner ? j.owner->db : s.PathBaza, identities[k]));
+      for (const std::size_t i : legacy) {
+        Journal& j = journals[i];
+        fs::writeFileAtomic(j.ownerSet, ownerText(j.owner ? j.owner->db : s.PathBaza, j.name));
         j.owner = readOwner(j.ownerSet);
       }
     } catch (const base::VbError& e) {
@@ -691,7 +709,7 @@ void SettleWrem() {
     // Only the journal settled: one begun later in the same hold stays.
     const auto now = readOwner(appFile(kWremOwnerFile));
     if (!now || now->id != Owner::Id::Valid || now->identity != identity) return;
-    removeJournal(Journal{appFile(kWremFile), appFile(kWremOwnerFile), now, true});
+    removeJournal(Journal{appFile(kWremFile), appFile(kWremOwnerFile), now, true, {}});
   });
 }
 

@@ -149,7 +149,7 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
 void takeStock(rec::Partija& batch, Cy q, Cy reserved) {
   batch.Ostatok = batch.Ostatok - q;
   batch.Rezerv = std::max(Cy{}, batch.Rezerv - reserved);
-  if (batch.Ostatok < kLeastQuantity && (batch.Ostatok.ticks <= 0 || batch.Rezerv.ticks <= 0)) batch.Ostatok = Cy{};
+  dropRemainderBelowLeast(batch);
 }
 
 void takeReserved(rec::Partija& batch, Cy q) { takeStock(batch, q, q); }
@@ -207,6 +207,7 @@ void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
 bool ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
   if (!stillHolds(b, batch)) return false;
   batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_));
+  dropRemainderBelowLeast(batch);
   stock_.write(b, batch);
   rows_.push_back({b, -q, markOf(batch)});
   return true;

@@ -23,21 +23,16 @@
 #include <vector>
 
 #include "core/connect.h"
+#include "core/remainder.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/record_file.h"
 
 namespace core {
 
-// The least quantity of a line and of a batch's remainder: 0.001. A remainder below it
-// that no document holds is none (takeStock); a reservation is kept whole.
-inline constexpr rec::Cy kLeastQuantity = rec::Cy::fromTicks(10);
-
 // A posted document took `q` of the batch and used up `reserved` of the reservation it
 // held on it (none when it held none): the remainder Ostatok lowered by q and the
 // reservation Rezerv by `reserved`, never below 0 (what other documents hold stays
-// theirs). A remainder left below the least quantity becomes 0 only when nothing is
-// reserved on the batch any more: a document that holds the last of it can still post
-// it. A negative remainder becomes 0 in every case. Throws base::VbError(6) when a
+// theirs), then dropRemainderBelowLeast. Throws base::VbError(6) when a
 // difference leaves the money range (a damaged batch).
 void takeStock(rec::Partija& batch, rec::Cy q, rec::Cy reserved);
 
@@ -108,6 +103,7 @@ ReserveResult reserveBatch(const BatchRef& ref, rec::Cy q, const AskRemainder& a
 ReserveResult changeReserve(const BatchRef& ref, rec::Cy held, rec::Cy q, const AskRemainder& ask);
 
 // Gives back the document's `held` of batch b (journal row (b, -held)), never below 0,
+// then dropRemainderBelowLeast,
 // while the record still holds the batch this workstation's journal reserved on (Done
 // with nothing changed and no row when it holds another batch now: the reservation went
 // with its batch). Nothing to do (Done, no hold taken) for a quantity of none.
@@ -139,7 +135,8 @@ class ReserveRows {
   const fs::RecordFile<rec::Partija>& stock() const { return stock_; }
   // Raises the batch's reservation by q and writes it.
   void take(std::int32_t b, rec::Partija& batch, rec::Cy q);
-  // Lowers the batch's reservation by q, never below 0, and writes it; false (nothing
+  // Lowers the batch's reservation by q, never below 0, drops a remainder below the
+  // least quantity left unreserved (dropRemainderBelowLeast) and writes it; false (nothing
   // changed, no row) when the record holds another batch now than this workstation's
   // journal reserved on.
   bool give(std::int32_t b, rec::Partija& batch, rec::Cy q);

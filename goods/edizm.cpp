@@ -1,20 +1,21 @@
 #include "goods/edizm.h"
 
+#include "goods/catalogue_store.h"
 #include "goods/towar.h"
 #include "platform/base/text.h"
 
 namespace goods {
 
-std::optional<rec::SprNaz> addEdIzm(std::string_view naz, bool createFile) {
-  const fs::RecordFile<rec::SprNaz> file = edIzmFile();
-  if (createFile) file.create();
-  const std::int64_t kod = file.count() + 1;
-  if (kod > kMaxEdIzm) return std::nullopt;
-  rec::SprNaz e;
-  e.Kod = static_cast<std::int16_t>(kod);
-  e.Naz = base::fitWidth(naz, kEdIzmNazLen);
-  file.write(kod, e);
-  return e;
+Otvet addEdIzm(std::vector<rec::SprNaz>& spisEd, std::string_view naz) {
+  std::int16_t kol = 0;
+  return store::appendRecord(edIzmFile(), spisEd, kol,
+                             [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
+}
+
+Otvet renameEdIzm(std::vector<rec::SprNaz>& spisEd, std::int16_t kod, std::string_view naz) {
+  std::int16_t kol = 0;
+  return store::rewriteRecord(edIzmFile(), kod, spisEd, kol,
+                              [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
 }
 
 void layOutEdIzmPanel(ui::Panel& panEdIzm, ui::ListBox& lstEd, ui::Button& cmdAddEd, ui::Button& cmdEditEd,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/core01.h"
+#include "goods/catalogue_answer.h"
 #include "platform/ui/ui.h"
 
 namespace goods {
@@ -15,10 +16,17 @@ namespace goods {
 // Unit codes are 16-bit: the dictionary holds at most this many units.
 inline constexpr std::int64_t kMaxEdIzm = 32767;
 
-// Writes a new unit named `naz` (cut or padded to the field) to EdIzm.dat under the
-// next code and returns its record; nullopt when the dictionary is full. With
-// `createFile` a missing file is created first. File errors are thrown (base::VbError).
-std::optional<rec::SprNaz> addEdIzm(std::string_view naz, bool createFile);
+// Adds a unit named `naz` (cut or padded to the field) to EdIzm.dat as one posting (the
+// lock taken here), under the next code the file holds under the lock: a unit another
+// workstation added meanwhile keeps its code. Once saved, `spisEd` (by code, element 0
+// unused) is the file as it now stands, and the answer names the new unit; Full when the
+// dictionary holds kMaxEdIzm units, LockRefused, or Failed with the reason (nothing
+// written, `spisEd` unchanged).
+Otvet addEdIzm(std::vector<rec::SprNaz>& spisEd, std::string_view naz);
+
+// Renames unit `kod` (the record re-read under the lock) as one posting; once saved,
+// `spisEd` holds the new name. NotFound when the file holds no such unit.
+Otvet renameEdIzm(std::vector<rec::SprNaz>& spisEd, std::int16_t kod, std::string_view naz);
 
 // Where a card puts its units panel: the panel itself, the size of the list, and the
 // column of buttons (left edge, width, distance between their tops).

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "core/records/goods03.h"
+#include "goods/catalogue_answer.h"
 
 namespace goods {
 
 inline constexpr std::size_t kGrupNazLen = 22;  // characters of a group name
 inline constexpr std::size_t kKatNazLen = 18;   // characters of a category name
-inline constexpr std::int32_t kMaxKod = 32767;  // codes are 16-bit: at most this many records
 
 // A window's copy of the groups and categories. Index = code; element 0 is unused.
 struct GrKat {
@@ -52,26 +52,6 @@ struct GrKat {
 
 // True when a category name marks a deleted category.
 bool katDeleted(const std::string& naz);
-
-// How an operation ended.
-enum class Itog {
-  Done,         // written; Otvet::Kod and Naz tell what
-  Cancelled,    // the reply was empty, blanks only or ".." (or the user said Cancel)
-  LockRefused,  // the user gave up waiting for the posting lock; nothing written
-  Duplicate,    // a category of that name exists already; nothing written
-  Full,         // the file holds 32 767 records already; nothing written
-  BadText,      // the name holds characters the files cannot store; nothing written
-  NotFound,     // the code names no record; nothing written
-  Failed,       // the file could not be read or written; the copy is unchanged
-};
-
-struct Otvet {
-  Itog itog = Itog::Cancelled;
-  std::int16_t Kod = 0;  // code of the record written
-  std::string Naz;       // its name as typed (Done) — what the lists show
-  std::int16_t Grup = 0; // a category's group as saved (saveKat, addKat)
-  std::string message;   // the failure's text for Failed
-};
 
 // The cancel rule of every input: empty or ".." once the blanks around it are removed.
 bool cancelReply(const std::string& reply);

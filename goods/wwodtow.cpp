@@ -542,23 +542,15 @@ void WwodTow::cmdAddEd_Click() {
   if (cancelReply(reply)) return;
   const std::string naz = base::left(reply, kEdIzmNazLen);
   if (!core::forms::storableOrWarn(naz)) return;
-  std::optional<rec::SprNaz> added;
-  try {
-    added = addEdIzm(naz, true);
-  } catch (const base::VbError& e) {
-    reportSaveFailure("единицу измерения", e.what());
-    return;
-  }
-  if (!added) {
-    Otvet full;
-    full.itog = Itog::Full;
-    tellItog(full);
-    return;
-  }
-  const rec::SprNaz& r = *added;
-  if (SpisEd.size() <= static_cast<std::size_t>(r.Kod)) SpisEd.resize(static_cast<std::size_t>(r.Kod) + 1);
-  SpisEd[static_cast<std::size_t>(r.Kod)] = r;
-  addUnitLine(cboEdS, lstEd, r.Kod, naz);
+  const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
+  const Otvet o = addEdIzm(SpisEd, naz);
+  if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
+  else tellItog(o);
+  if (o.itog != Itog::Done) return;
+  // The lists show the dictionary as stored: units other workstations added come too.
+  fillUnits();
+  for (int i = 0; i < cboEdS.listCount(); ++i)
+    if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
 }
 
 void WwodTow::cmdEditEd_Click() {
@@ -569,17 +561,11 @@ void WwodTow::cmdEditEd_Click() {
   if (!reply || reply->empty()) return;
   const std::string naz = base::left(*reply, kEdIzmNazLen);
   if (!core::forms::storableOrWarn(naz)) return;
-  try {
-    rec::SprNaz r;
-    r.Kod = static_cast<std::int16_t>(kod);
-    r.Naz = naz;
-    edIzmFile().write(kod, r);
-  } catch (const base::VbError& e) {
-    reportSaveFailure("единицу измерения", e.what());
-    return;
-  }
   const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
-  SpisEd = loadEdIzm();
+  const Otvet o = renameEdIzm(SpisEd, static_cast<std::int16_t>(kod), naz);
+  if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
+  else tellItog(o);
+  if (o.itog != Itog::Done) return;
   fillUnits();
   for (int i = 0; i < cboEdS.listCount(); ++i)
     if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);

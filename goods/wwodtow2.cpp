@@ -399,7 +399,7 @@ void WwodTow2::cmdOtkazNewTow_Click() {
 }
 
 // ---------------------------------------------------------------------------
-// Units of measure (written without the posting lock)
+// Units of measure
 
 void WwodTow2::cmdAddEd_Click() {
   const std::string reply = core::WwodText("Ввод новой единицы измерения",
@@ -407,19 +407,14 @@ void WwodTow2::cmdAddEd_Click() {
                                            static_cast<std::int16_t>(kEdIzmNazLen));
   if (cancelReply(reply)) return;
   if (!core::forms::storableOrWarn(reply)) return;
-  rec::SprNaz e;
-  try {
-    const std::optional<rec::SprNaz> added = addEdIzm(reply, false);
-    if (!added) throw base::VbError(6, "справочник единиц измерения заполнен");
-    e = *added;
-  } catch (const base::VbError& err) {
-    reportSaveFailure("единицу измерения", base::errorText(err.number()));
-    return;
-  }
-  const auto kod = static_cast<std::size_t>(e.Kod);
-  if (SpisEd.size() <= kod) SpisEd.resize(kod + 1);
-  SpisEd[kod] = e;
-  addUnitLine(cboEdS, lstEd, e.Kod, reply);
+  const int chosen = cboEdS.listIndex();
+  const Otvet o = addEdIzm(SpisEd, reply);
+  if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
+  else tellItog(o);
+  if (o.itog != Itog::Done) return;
+  // The lists show the dictionary as stored: units other workstations added come too.
+  fillUnitLists(cboEdS, lstEd, SpisEd);
+  if (chosen >= 0 && chosen < cboEdS.listCount()) cboEdS.setListIndex(chosen);
 }
 
 void WwodTow2::cmdEditEd_Click() {
@@ -431,14 +426,10 @@ void WwodTow2::cmdEditEd_Click() {
   if (!core::forms::storableOrWarn(*reply)) return;
   const std::int32_t kod = lstEd.itemData(line);
   if (kod < 1 || static_cast<std::size_t>(kod) >= SpisEd.size()) return;
-  rec::SprNaz e = SpisEd[static_cast<std::size_t>(kod)];
-  e.Naz = base::fitWidth(*reply, kEdIzmNazLen);
-  try {
-    edIzmFile().write(kod, e);
-  } catch (const base::VbError& err) {
-    reportSaveFailure("единицу измерения", base::errorText(err.number()));
-    return;
-  }
+  const Otvet o = renameEdIzm(SpisEd, static_cast<std::int16_t>(kod), *reply);
+  if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
+  else tellItog(o);
+  if (o.itog != Itog::Done) return;
   const int chosen = cboEdS.listIndex();
   fillUnits();
   if (chosen >= 0 && chosen < cboEdS.listCount()) cboEdS.setListIndex(chosen);

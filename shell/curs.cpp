@@ -24,15 +24,23 @@ bool sameRow(const rec::Kurs& a, const rec::Kurs& b) { return a.Data == b.Data &
 
 }  // namespace
 
-void removeRate(std::int64_t n) {
+StoreResult removeRate(std::int64_t n, const rec::Kurs& shown) {
   const auto f = cursFile();
-  std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
-  if (n < 1 || n > static_cast<std::int64_t>(rows.size())) throw base::VbError(63, "нет такой строки курса");
-  std::vector<rec::Kurs> kept;
-  kept.reserve(rows.size());
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i)
-    if (i + 1 != n && rows[static_cast<std::size_t>(i)].Kurs.ticks > 0) kept.push_back(rows[static_cast<std::size_t>(i)]);
-  f.rewrite(kept);
+  return storeInFrame(
+      // Record n stands for the line shown only while no other workstation removed a row:
+      // remove nothing rather than another rate.
+      [&] { return n >= 1 && n <= f.count() && sameRow(f.read(n), shown); },
+      [&] {
+        // Read under the lock: a rate another workstation has just added is kept.
+        const std::vector<rec::Kurs> rows = fs::readList<rec::Kurs>(f.path());
+        std::vector<rec::Kurs> kept;
+        kept.reserve(rows.size());
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(rows.size()); ++i) {
+          const rec::Kurs& k = rows[static_cast<std::size_t>(i)];
+          if (i + 1 != n && k.Kurs.ticks > 0) kept.push_back(k);
+        }
+        f.rewrite(kept);
+      });
 }
 
 FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
@@ -110,17 +118,21 @@ void FrmVievCurs::NewRate() {
     rec::Kurs k;
     k.Data = s.WorkDate;
     k.Kurs = *rate;
-    try {
-      cursFile().append(k);
-    } catch (const base::VbError& e) {
+    // Appended under the lock: two workstations never write the same record.
+    const StoreResult out = storeInFrame({}, [&] { cursFile().append(k); });
+    if (out.kind == core::PostingOutcome::Kind::NoLock) {
+      if (s.TekKurs.Kurs.ticks > 0) return;
+      continue;  // the first rate cannot be refused
+    }
+    if (!out.stored()) {
       if (s.TekKurs.Kurs.ticks > 0) {
-        reportSaveFailure("новый курс", base::errorText(e.number()));
+        reportSaveFailure("новый курс", out.words);
         return;
       }
       // Without a first rate no goods can be received, dispatched or revalued: the
       // rate is asked again, or the start ends.
-      if (ui::msgBox("Не удается записать курс валюты в файл " + core::cursFile() + ": " +
-                         base::errorText(e.number()) + "\rБез курса валюты работа с программой невозможна.",
+      if (ui::msgBox("Не удается записать курс валюты в файл " + core::cursFile() + ": " + out.words +
+                         "\rБез курса валюты работа с программой невозможна.",
                      ui::Buttons::RetryCancel, ui::Icon::Error, "Внимание!") != ui::MsgResult::Retry)
         ui::app().end();
       continue;
@@ -139,19 +151,15 @@ void FrmVievCurs::removeLine() {
   if (i < 0 || i >= List1.listCount() - 1) return;  // the current rate is never removed
   if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
-  try {
-    // Line i stands for record i + 1 only while no other workstation removed a row:
-    // remove nothing rather than another rate.
-    const rec::Kurs stored = cursFile().read(i + 1);
-    if (!sameRow(stored, rows_[static_cast<std::size_t>(i)])) {
+  const StoreResult out = removeRate(i + 1, rows_[static_cast<std::size_t>(i)]);
+  switch (out.kind) {
+    case core::PostingOutcome::Kind::Stored: break;
+    case core::PostingOutcome::Kind::Refused:
       ui::msgBox("Список курсов изменен на другом компьютере. Откройте окно заново.", ui::Buttons::Ok,
                  ui::Icon::Warning, "Удаление");
       return;
-    }
-    removeRate(i + 1);
-  } catch (const base::VbError& e) {
-    reportSaveFailure("список курсов", base::errorText(e.number()));
-    return;
+    case core::PostingOutcome::Kind::Failed: reportSaveFailure("список курсов", out.words); return;
+    case core::PostingOutcome::Kind::NoLock: return;
   }
   // The list shows the file as it is now, line k for record k.
   std::vector<rec::Kurs> now;

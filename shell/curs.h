@@ -6,13 +6,16 @@
 
 #include "core/records/settings02.h"
 #include "platform/ui/ui.h"
+#include "shell/common.h"
 
 namespace shell {
 
-// Removes record `n` (from 1) of Curs.dat, keeping the order of the others and dropping
-// any row whose rate is not above 0. The file is replaced in one step by a complete new
-// copy, so it is never missing or half-written. Throws base::VbError on failure.
-void removeRate(std::int64_t n);
+// Removes record `n` (from 1) of Curs.dat as one posting (the lock taken here), keeping
+// the order of the others and dropping any row whose rate is not above 0. The file is
+// read under the lock, so a rate another workstation has just added stays, and replaced
+// in one step by a complete new copy, so it is never missing or half-written. Refused
+// (nothing written) when record n no longer holds the row `shown`.
+StoreResult removeRate(std::int64_t n, const rec::Kurs& shown);
 
 class FrmVievCurs : public ui::Form {
  public:

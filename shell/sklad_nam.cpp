@@ -1,5 +1,6 @@
 #include "shell/sklad_nam.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/files.h"
@@ -40,28 +41,57 @@ void loadWarehouses() {
   s.KolSklad = static_cast<std::int16_t>(rows.size());
 }
 
-std::int16_t addWarehouse(const std::string& name) {
-  const auto otd = otdFile();
-  // The number comes from the file as it is now, not from the count read at start:
-  // a warehouse another workstation added meanwhile keeps its record.
-  const std::int64_t n = otd.count();
-  // A warehouse number is 16-bit: a file holding the most there can be takes no more.
-  if (n >= kMaxWarehouses) throw base::VbError(6, otd.path());
-  rec::SprNaz r;
-  r.Kod = static_cast<std::int16_t>(n + 1);
-  r.Naz = name;
-  rec::blankEmptyTexts(r);  // an empty name is stored as blanks
-  otd.write(n + 1, r);
+namespace {
+
+// Sklady and KolSklad read afresh once a store is saved; when the read fails, the
+// record written is put in memory at least.
+void reloadAfter(const rec::SprNaz& r) {
   try {
     loadWarehouses();
   } catch (const base::VbError&) {
-    // Written but not read back: keep at least the new warehouse in memory.
     auto& s = core::g();
-    if (s.Sklady.size() < static_cast<std::size_t>(n + 2)) s.Sklady.resize(static_cast<std::size_t>(n + 2));
-    s.Sklady[static_cast<std::size_t>(n + 1)] = r;
-    s.KolSklad = r.Kod;
+    const auto at = static_cast<std::size_t>(r.Kod);
+    if (s.Sklady.size() <= at) s.Sklady.resize(at + 1);
+    s.Sklady[at] = r;
+    s.KolSklad = std::max(s.KolSklad, r.Kod);
   }
-  return r.Kod;
+}
+
+}  // namespace
+
+StoreResult addWarehouse(const std::string& name, std::int16_t* kod) {
+  const auto otd = otdFile();
+  rec::SprNaz r;
+  const StoreResult out = storeInFrame({}, [&] {
+    // The number comes from the file as it is under the lock, not from the count read
+    // at start: a warehouse another workstation added meanwhile keeps its record.
+    const std::int64_t n = otd.count();
+    // A warehouse number is 16-bit: a file holding the most there can be takes no more.
+    if (n >= kMaxWarehouses) throw base::VbError(6, otd.path());
+    r.Kod = static_cast<std::int16_t>(n + 1);
+    r.Naz = name;
+    rec::blankEmptyTexts(r);  // an empty name is stored as blanks
+    otd.write(n + 1, r);
+  });
+  if (!out.stored()) return out;
+  reloadAfter(r);
+  if (kod) *kod = r.Kod;
+  return out;
+}
+
+StoreResult renameWarehouse(std::int16_t kod, const std::string& name) {
+  const auto otd = otdFile();
+  rec::SprNaz r;
+  r.Kod = kod;
+  r.Naz = name;
+  rec::blankEmptyTexts(r);
+  const StoreResult out = storeInFrame({}, [&] {
+    // A number the file does not hold (a file cut short elsewhere) is not written past its end.
+    if (kod < 1 || kod > otd.count()) throw base::VbError(63, otd.path());
+    otd.write(kod, r);
+  });
+  if (out.stored()) reloadAfter(r);
+  return out;
 }
 
 SkladNam::SkladNam() : ui::Form("SkladNam") {
@@ -132,12 +162,9 @@ void SkladNam::addNew() {
   if (base::trim(reply) == "..") return;
   if (!storableOrWarn(reply, "Наименование склада")) return;
   std::int16_t kod = 0;
-  try {
-    kod = addWarehouse(reply);
-  } catch (const base::VbError& e) {
-    reportSaveFailure("новый склад", base::errorText(e.number()));
-    return;
-  }
+  const StoreResult out = addWarehouse(reply, &kod);
+  if (out.kind == core::PostingOutcome::Kind::Failed) reportSaveFailure("новый склад", out.words);
+  if (!out.stored()) return;
   NomSkl = kod;
   labscOtd.setCaption(std::to_string(core::g().KolSklad));
   showWarehouse();
@@ -151,17 +178,9 @@ void SkladNam::rename() {
       base::trim(s.Sklady[static_cast<std::size_t>(NomSkl)].Naz), 0, 30);
   if (base::trim(reply) == "..") return;
   if (!storableOrWarn(reply, "Наименование склада")) return;
-  rec::SprNaz r = s.Sklady[static_cast<std::size_t>(NomSkl)];
-  r.Kod = NomSkl;
-  r.Naz = reply;
-  rec::blankEmptyTexts(r);
-  try {
-    otdFile().write(NomSkl, r);
-  } catch (const base::VbError& e) {
-    reportSaveFailure("название склада", base::errorText(e.number()));
-    return;
-  }
-  s.Sklady[static_cast<std::size_t>(NomSkl)] = r;
+  const StoreResult out = renameWarehouse(NomSkl, reply);
+  if (out.kind == core::PostingOutcome::Kind::Failed) reportSaveFailure("название склада", out.words);
+  labscOtd.setCaption(std::to_string(core::g().KolSklad));
   showWarehouse();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "shell/common.h"
 
 namespace shell {
 
@@ -14,10 +15,16 @@ namespace shell {
 // be read or written; memory is then left as it was.
 void loadWarehouses();
 
-// Adds a warehouse named `name` as the record after the last one Otd.dat holds at the
-// moment of the write (never over a warehouse another workstation added), then
-// reloads Sklady. Returns its number. Throws base::VbError on failure (memory kept).
-std::int16_t addWarehouse(const std::string& name);
+// Adds a warehouse named `name` as one posting (the lock taken here): the record after
+// the last one Otd.dat holds under the lock, so never over a warehouse another
+// workstation added; once saved, Sklady is read afresh and `kod` gets its number. A
+// file already holding 32 767 warehouses takes none (Failed, "Переполнение"). Memory is
+// kept as it was when nothing is saved.
+StoreResult addWarehouse(const std::string& name, std::int16_t* kod = nullptr);
+
+// Renames warehouse `kod` as one posting; Failed when Otd.dat holds no such record.
+// Once saved, Sklady is read afresh.
+StoreResult renameWarehouse(std::int16_t kod, const std::string& name);
 
 class SkladNam : public ui::Form {
  public:

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/connect.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -153,6 +157,15 @@ class Reservations : public ::testing::Test {
     h.onMsgBox(textHas("Предыдущий сеанс работы с программой был завершен аварийно!\rБаза данных восстановлена!") &&
                    ui::test::titleIs("Информация"),
                ui::MsgResult::Ok);
+  }
+
+  // The counts in the database folder.
+  std::vector<std::string> counts() const {
+    std::vector<std::string> out;
+    if (!std::filesystem::is_directory(db.path("Rezerv"))) return out;
+    for (const auto& e : std::filesystem::directory_iterator(db.path("Rezerv"))) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
   }
 
   ui::test::Harness h;
@@ -316,6 +329,73 @@ TEST_F(Reservations, RecoveryRemovesWhatAKilledRunLeftOfItsJournal) {
   EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
   for (const std::string& f : kept) EXPECT_TRUE(fixtures::Db::exists(f)) << f;
   EXPECT_EQ(rezerv(), (std::vector<double>{4}));
+}
+
+// A journal written before journals had an identity gets one with its count before it is
+// given back. A run killed after that count was committed and before the journal's
+// owner file named it leaves the journal set aside under that identity: the next start
+// gives it back once and leaves no count of it behind. Other workstations' counts stay.
+TEST_F(Reservations, AJournalGivenItsIdentityByAKilledRunLeavesNoCountBehind) {
+  stock({10, 10});
+  const std::string base = core::g().PathBaza;
+  fixtures::Db::writeBytes(db.appPath(std::string("Wrem/") + kId + ".set"), base + "\n");
+  std::string bytes(2 * rec::WremRezerv::kSize, '\0');
+  wrem(1, 3).encode(reinterpret_cast<std::uint8_t*>(bytes.data()));
+  wrem(2, 2).encode(reinterpret_cast<std::uint8_t*>(bytes.data()) + rec::WremRezerv::kSize);
+  fixtures::Db::writeBytes(db.appPath(std::string("Wrem/") + kId + ".dat"), bytes);
+  count(kId, countBytes(2));
+  count(kOtherId, countBytes(7));
+  expectRestored();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(rezerv(), (std::vector<double>{7, 8}));
+  EXPECT_EQ(counts(), (std::vector<std::string>{std::string(kOtherId) + ".cnt"}));
+  EXPECT_TRUE(aside().empty());
+}
+
+// The same journal without an identity, the recovery killed at each of its writes in
+// turn: the next start gives every row back exactly once and leaves only the other
+// workstations' counts in the database folder.
+TEST_F(Reservations, ARecoveryKilledAtAnyWriteGivesBackOnceAndLeavesNoCount) {
+  const std::string base = core::g().PathBaza;
+  bool finished = false;
+  int kills = 0;
+  for (long k = 1; k < 60 && !finished; ++k) {
+    SCOPED_TRACE("write " + std::to_string(k));
+    fixtures::Db::remove(db.path("Rezerv"));
+    fixtures::Db::remove(db.appPath("Wrem"));
+    stock({10, 10});
+    rows({wrem(1, 3), wrem(2, 2), wrem(1, 4)});
+    owner(base + "\n");
+    count(kOtherId, countBytes(7));
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+      fs::fault::reset();
+      fs::fault::killAt(k);
+      core::RecoverReservations();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status)) {
+      finished = true;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGKILL);
+      ++kills;
+      h.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);
+      EXPECT_TRUE(core::RecoverReservations());
+      h.forgetScripts();
+    }
+    EXPECT_EQ(rezerv(), (std::vector<double>{3, 8}));
+    EXPECT_EQ(counts(), (std::vector<std::string>{std::string(kOtherId) + ".cnt"}));
+    EXPECT_TRUE(aside().empty());
+    EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(kills, 3);
 }
 
 TEST_F(Reservations, CancelledLockKeepsTheJournal) {

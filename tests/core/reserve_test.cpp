@@ -248,6 +248,59 @@ TEST_F(ReserveService, AReservationGoesBackOnlyToTheBatchItWasTakenOn) {
   }
 }
 
+// A remainder below the least quantity that its holder gives back (a release, a document
+// left, the give-back at the next start) is none once nothing else is reserved on the
+// batch, as after a posting; what another document holds keeps the remainder, and a
+// remainder of the least quantity stays whatever is reserved.
+TEST_F(ReserveService, ARemainderBelowTheLeastGivenBackWithNothingElseReservedIsNone) {
+  enum class Way { Release, ReleaseSeveral, Leave, Restart };
+  struct Case {
+    const char* what;
+    Way way;
+    double ostatok, others;
+    double ostatokAfter;
+  };
+  const std::vector<Case> cases = {
+      {"release", Way::Release, 0.0005, 0, 0},
+      {"release of several", Way::ReleaseSeveral, 0.0005, 0, 0},
+      {"leave", Way::Leave, 0.0009, 0, 0},
+      {"give-back at the start", Way::Restart, 0.0005, 0, 0},
+      {"release, another note holds some", Way::Release, 0.0005, 0.0002, 0.0005},
+      {"give-back at the start, another note holds some", Way::Restart, 0.0005, 0.0002, 0.0005},
+      {"release of the least quantity", Way::Release, 0.001, 0, 0.001},
+      {"give-back of the least quantity at the start", Way::Restart, 0.001, 0, 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    noJournal();
+    rec::Partija p = batch(c.others);
+    p.Ostatok = money(c.ostatok);
+    put(p);
+    const core::BatchRef ref{1, 101, 1, std::nullopt};
+    const double held = c.ostatok - c.others;
+    ASSERT_EQ(core::reserveBatch(ref, money(held), [](Cy) { return true; }).what, Reserved::Done);
+    Reserved what = Reserved::Done;
+    switch (c.way) {
+      case Way::Release:
+        what = core::releaseBatch(1, money(held)).what;
+        break;
+      case Way::ReleaseSeveral:
+        what = core::releaseBatches({{1, money(held)}}).what;
+        break;
+      case Way::Leave:
+        what = core::leaveBatches({{1, money(held)}}).what;
+        break;
+      case Way::Restart:
+        h.onMsgBox(ui::test::textHas("База данных восстановлена!"), ui::MsgResult::Ok);
+        ASSERT_TRUE(core::RecoverReservations());
+        break;
+    }
+    EXPECT_EQ(what, Reserved::Done);
+    EXPECT_EQ(stock().Rezerv, money(c.others));
+    EXPECT_EQ(stock().Ostatok, money(c.ostatokAfter));
+  }
+}
+
 // A reservation that would leave the money range is refused, naming the stock file.
 TEST_F(ReserveService, AnOverflowIsToldWithTheStockFile) {
   rec::Partija p = batch(0);

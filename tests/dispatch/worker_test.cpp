@@ -198,9 +198,10 @@ TEST_F(WorkerTest, WhatTheNextStartGivesBackOfAWaybillsJournal) {
     }
     EXPECT_EQ(rezerv(1), money(c.rezerv1));
     EXPECT_EQ(rezerv(2), money(c.rezerv2));
-    // Whatever is kept waits aside for its own database, never in place.
+    // Whatever is kept waits aside for its own database, never in place; a journal given
+    // back leaves nothing aside (the folder may stay, empty).
     EXPECT_FALSE(stdfs::exists(prog + "/Wrem.dat"));
-    EXPECT_EQ(stdfs::exists(prog + "/Wrem"), c.journalKept);
+    EXPECT_EQ(stdfs::exists(prog + "/Wrem") && !stdfs::is_empty(prog + "/Wrem"), c.journalKept);
   }
 }
 

@@ -1,4 +1,5 @@
 // The requisites, warehouse names and currency rate windows.
+#include <algorithm>
 #include <map>
 
 #include "core/forms/wwod.h"
@@ -10,6 +11,8 @@
 #include "platform/fs/read_list.h"
 #include "shell/curs.h"
 #include "shell/sklad_nam.h"
+#include "platform/fs/lock.h"
+#include "tests/fixtures/other_workstation.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace shell::test {
@@ -386,6 +389,50 @@ TEST_F(ShellTest, WarehouseRenameAndAFailedAddLeaveMemoryAsTheFile) {
   EXPECT_EQ(core::g().Sklady[1].Naz, "Главный");
 }
 
+// Two workstations add a warehouse at the same moment: the other holds the lock with
+// warehouse 3 taken. This one's waits for the lock and goes after it; both are kept.
+TEST_F(ShellTest, AWarehouseAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй"}));
+  loadWarehouses();
+  answer(s, "Новый");
+  s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+    {
+      fixtures::OtherWorkstation other(
+          db, s, [&] { db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный", "Второй", "Склад Б"})); });
+      user.click(f.Command3D2);
+    }
+    EXPECT_EQ(f.labSkl.caption(), "4");
+    EXPECT_EQ(f.labscOtd.caption(), "4");
+    EXPECT_EQ(f.labNazSkl.caption(), "Новый");
+    user.click(f.Command3D1);
+  });
+  const auto rows = db.get<rec::SprNaz>("\\Otd.dat");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].Naz, "Склад Б");
+  EXPECT_EQ(rows[3].Kod, 4);
+  EXPECT_EQ(rows[3].Naz, "Новый");
+  EXPECT_EQ(core::g().Sklady[3].Naz, "Склад Б");
+}
+
+// A warehouse is renamed under the posting lock: while another workstation holds it and
+// the user gives up waiting, nothing is written and the name shown stays.
+TEST_F(ShellTest, AWarehouseIsNotRenamedWhileTheLockIsRefused) {
+  db.put<rec::SprNaz>("\\Otd.dat", warehouses({"Центральный"}));
+  loadWarehouses();
+  const std::string before = fixtures::Db::readBytes(db.path("Otd.dat"));
+  answer(s, "Главный");
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(db.path("basa.out")), 0);
+  s.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+  s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
+    user.click(f.Command3D3);
+    EXPECT_EQ(f.labNazSkl.caption(), "Центральный");
+    user.click(f.Command3D1);
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Otd.dat")), before);
+  EXPECT_EQ(core::g().Sklady[1].Naz, "Центральный");
+}
+
 // A file that holds the most warehouses a 16-bit number can name takes no more: the
 // user is told in Russian, the reason names the file, and nothing is written.
 TEST_F(ShellTest, AFullWarehouseFileRefusesANewOneNamingTheFile) {
@@ -394,13 +441,10 @@ TEST_F(ShellTest, AFullWarehouseFileRefusesANewOneNamingTheFile) {
   db.put<rec::SprNaz>("\\Otd.dat", all);
   loadWarehouses();
   const std::string before = fixtures::Db::readBytes(db.path("Otd.dat"));
-  try {
-    addWarehouse("Лишний");
-    ADD_FAILURE() << "a warehouse beyond the last number was added";
-  } catch (const base::VbError& e) {
-    EXPECT_EQ(e.number(), 6);
-    EXPECT_EQ(std::string(e.what()), "Переполнение: " + fs::resolve(db.path("Otd.dat")));
-  }
+  const StoreResult out = addWarehouse("Лишний");
+  EXPECT_EQ(out.kind, core::PostingOutcome::Kind::Failed);
+  EXPECT_EQ(out.words, "Переполнение");
+  EXPECT_EQ(out.reason, "Переполнение: " + fs::resolve(db.path("Otd.dat")));
   answer(s, "Лишний");
   s.showModal<SkladNam>([&](SkladNam& f, ui::test::User& user) {
     s.onMsgBox(ui::test::textIs("Не удалось записать новый склад.\rПереполнение\rИзменения не сохранены."),
@@ -511,6 +555,52 @@ TEST_F(ShellTest, RemovingAMiddleRateKeepsTheOrderAndIgnoresAStaleCopy) {
   EXPECT_EQ(rows[1].Kurs, fixtures::money(32));
   EXPECT_EQ(rows[2].Kurs, fixtures::money(33));
   EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(33));
+}
+
+// Another workstation adds a rate while this one stores a new rate or removes an old
+// row: this one waits for the other's hold to end and then reads the file afresh, so the
+// other's rate is kept.
+TEST_F(ShellTest, ARateAnotherWorkstationHasJustAddedIsKept) {
+  struct Case {
+    const char* what;
+    bool remove;
+    std::vector<double> after;
+  };
+  const std::vector<Case> cases = {
+      {"a new rate", false, {30, 31, 32, 40}},
+      {"an old row removed", true, {31, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 2, 30), kurs(today - 1, 31)});
+    core::g().TekKurs = {};
+    if (!c.remove) answer(s, "40");
+    s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+      if (c.remove) {
+        user.select(f.List1, 0);
+        s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+      }
+      {
+        fixtures::OtherWorkstation other(db, s, [&] {
+          db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 2, 30), kurs(today - 1, 31), kurs(today, 32)});
+        });
+        if (c.remove)
+          user.dblClick(f.List1);
+        else
+          user.click(f.Command3D1);
+      }
+      user.click(f.Command3D2);
+    });
+    std::vector<double> rates;
+    for (const rec::Kurs& k : db.get<rec::Kurs>("\\Curs.dat")) rates.push_back(k.Kurs.toDouble());
+    EXPECT_EQ(rates, c.after);
+    // The store waited for the other workstation's hold to end.
+    const auto& told = s.journal().messages;
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const auto& m) {
+      return m.text.find("База данных занята") != std::string::npos;
+    }));
+    s.clearJournal();
+  }
 }
 
 TEST_F(ShellTest, FailedRateWriteKeepsTheOldRate) {

@@ -2,6 +2,7 @@
 // rights, the window position, and saves that fail.
 #include "goods/wwodtow.h"
 
+#include "tests/fixtures/other_workstation.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
 
 namespace goods::test {
@@ -411,6 +412,62 @@ TEST_F(WwodTowTest, UnitsAreAddedAndRenamed) {
   ASSERT_EQ(units.size(), 2u);
   EXPECT_EQ(units[1].Kod, 2);
   EXPECT_EQ(units[1].Naz, "литр");
+}
+
+// Two workstations add a unit at the same moment: the other holds the lock with unit 2
+// taken. This card's unit waits for the lock and goes after it; both are kept, and the
+// lists show the dictionary as stored.
+TEST_F(WwodTowTest, AUnitAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
+  db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт")});
+  card([&](WwodTow& c, User& u) {
+    u.click(c.cmdEd);
+    answerWwod("кг");
+    {
+      fixtures::OtherWorkstation other(db, s, [&] {
+        db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт"), unit(2, "л")});
+      });
+      u.click(c.cmdAddEd);
+    }
+    ASSERT_EQ(c.lstEd.listCount(), 3);
+    EXPECT_EQ(c.lstEd.list(1), "л");
+    EXPECT_EQ(c.lstEd.list(2), "кг");
+    EXPECT_EQ(c.cboEdS.text(), "шт");
+    u.click(c.cmdCancelAddEd);
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
+  ASSERT_EQ(units.size(), 3u);
+  EXPECT_EQ(units[1].Naz, "л");
+  EXPECT_EQ(units[2].Kod, 3);
+  EXPECT_EQ(units[2].Naz, "кг");
+}
+
+// A unit is stored under the posting lock: while another workstation holds it and the
+// user gives up waiting, nothing is written and the lists stay as they were.
+TEST_F(WwodTowTest, AUnitIsNotStoredWhileTheLockIsRefused) {
+  db.put<rec::SprNaz>("\\EdIzm.dat", {unit(1, "шт")});
+  const std::string before = fixtures::Db::readBytes(db.path("EdIzm.dat"));
+  card([&](WwodTow& c, User& u) {
+    u.click(c.cmdEd);
+    {
+      BusyDatabase busy(*this);
+      answerWwod("кг");
+      u.click(c.cmdAddEd);
+    }
+    {
+      BusyDatabase busy(*this);
+      u.select(c.lstEd, 0);
+      s.onInputBox(std::optional<std::string>("штука"));
+      u.click(c.cmdEditEd);
+    }
+    ASSERT_EQ(c.lstEd.listCount(), 1);
+    EXPECT_EQ(c.lstEd.list(0), "шт");
+    u.click(c.cmdCancelAddEd);
+    u.click(c.cmdOtkazNewTow);
+  });
+  ParamKartTowNew(1);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), before);
 }
 
 TEST_F(WwodTowTest, OddQuotesInTheNameBringTheFocusBack) {

@@ -10,6 +10,7 @@
 #include "core/forms/wwod.h"
 #include "goods/wybtowar.h"
 #include "platform/fs/lock.h"
+#include "tests/fixtures/other_workstation.h"
 #include "tests/goods/chooser/support.h"
 
 namespace {
@@ -352,6 +353,40 @@ TEST_F(ShortCard, OpenQuoteInTheNameIsReportedOnLeavingIt) {
     });
     enterNewIn(1);
   }
+}
+
+// Two workstations add a unit at the same moment: the other holds the lock with unit 2
+// taken. This card's unit waits for the lock and goes after it; both are kept and listed.
+TEST_F(ShortCard, AUnitAddedWhileAnotherWorkstationAddsOneGoesAfterIt) {
+  putCatalogue();
+  const auto unit = [](std::int16_t kod, const char* naz) {
+    rec::SprNaz e;
+    e.Kod = kod;
+    e.Naz = naz;
+    return e;
+  };
+  h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
+    u.type(f.Text1, "кг");
+    u.click(f.Command1);
+  });
+  h.onModal<WwodTow2>([&](WwodTow2& c, User& u) {
+    u.click(c.cmdEd);
+    {
+      fixtures::OtherWorkstation other(db, h, [&] { db.put("EdIzm.dat", std::vector{unit(1, "шт"), unit(2, "л")}); });
+      u.click(c.cmdAddEd);
+    }
+    EXPECT_EQ(lines(c.lstEd), (Lines{"шт", "л", "кг"}));
+    EXPECT_EQ(lines(c.cboEdS), (Lines{"шт", "л", "кг"}));
+    EXPECT_EQ(c.cboEdS.text(), "шт");
+    u.click(c.cmdCancelAddEd);
+    u.click(c.cmdOtkazNewTow);
+  });
+  enterNewIn(2);
+  const auto ed = units();
+  ASSERT_EQ(ed.size(), 3u);
+  EXPECT_EQ(ed[1].Naz, "л");
+  EXPECT_EQ(ed[2].Kod, 3);
+  EXPECT_EQ(ed[2].Naz, "кг");
 }
 
 TEST_F(ShortCard, UnitsAreAddedAndRenamed) {
