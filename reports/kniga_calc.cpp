@@ -232,7 +232,8 @@ void appendMoneyCell(std::string& line, Cy v, std::size_t width = 10) {
 
 // The characters of a money cell's amount.
 std::size_t moneyLength(Cy v) {
-  std::string s;
+  thread_local std::string s;
+  s.clear();
   cellFormat().append(s, v);
   return base::charCount(s);
 }
