@@ -65,7 +65,7 @@ class PostingLock {
   // True once a write of the posting has failed: it can no longer be committed.
   bool failed() const { return frame_.failed(); }
   bool held() const { return lock_.held(); }
-  // Why the last release() or finish() answered false (the system's text of the error,
+  // Why the last release() answered false (the system's text of the error,
   // with the file); empty otherwise.
   const std::string& error() const { return error_; }
 

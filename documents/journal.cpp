@@ -39,13 +39,6 @@ rec::Kontragent pseudoCard() {
 // Money from a double, rounded to four decimals; nullopt when out of range.
 std::optional<Cy> toCy(double v) { return Cy::tryFromDouble(v); }
 
-// round2 of the view: to money, then half up to two decimals.
-std::optional<Cy> round2(double v) {
-  const std::optional<Cy> c = toCy(v);
-  if (!c) return std::nullopt;
-  return rec::OkrugCy(*c, 2);
-}
-
 // A plain decimal number with the workstation's mark, no grouping, no trailing zeros.
 std::string plain(Cy v) {
   std::string s = rec::amountInPattern(v, "0.####");
@@ -454,19 +447,19 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
       const auto cell = [](std::optional<Cy> c) { return c ? rec::amountInPattern(*c, "0.00##") : std::string(); };
       std::optional<Cy> a1;
       try {
-        a1 = round2(rec::mulCy(L.Zen[1], L.Kol).toDouble() / r);
+        a1 = rec::tryRound2(rec::mulCy(L.Zen[1], L.Kol).toDouble() / r);
       } catch (const base::VbError&) {
       }
-      const std::optional<Cy> a2 = round2(k * p2), a3 = round2(k * p3);
+      const std::optional<Cy> a2 = rec::tryRound2(k * p2), a3 = rec::tryRound2(k * p3);
       row[5] = base::format(p1, "0.00##");
       row[6] = cell(a1);
       row[7] = base::format(p2, "0.00##");
       row[8] = cell(a2);
-      if (L.Zen[2].ticks > 0) row[9] = cell(round2(k * (p2 - p1)));
+      if (L.Zen[2].ticks > 0) row[9] = cell(rec::tryRound2(k * (p2 - p1)));
       if (rasx) {
         row[11] = base::format(p3, "0.00##");
         row[12] = cell(a3);
-        row[13] = cell(round2(k * (p2 - p3)));
+        row[13] = cell(rec::tryRound2(k * (p2 - p3)));
       }
       if (a1) v.T1 += *a1;
       if (a2) v.T2 += *a2;

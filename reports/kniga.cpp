@@ -230,13 +230,11 @@ void Kniga::start() {
     for (std::size_t i = 0; i < l.lines.size(); ++i) lines.push_back({std::move(l.lines[i]), l.itemData[i]});
     List1.addItems(std::move(lines));
     SumNakl = std::move(l.SumNakl);
-    widths_ = std::move(l.widths);
-    innWidth_ = l.innWidth;
+    columns_ = l.columns;
   } catch (const fs::Unreadable& e) {
     List1.clear();
     SumNakl.assign(1, KnigaSums{});
-    widths_.assign(1, KnigaWidths{});
-    innWidth_ = KnigaListing{}.innWidth;
+    columns_ = KnigaColumns{};
     ui::app().setMousePointer(ui::Pointer::Default);
     core::forms::tellUnreadable(e, "Сообщение");
     return;
@@ -278,11 +276,12 @@ void Kniga::recount(int index) {
     const std::size_t p = static_cast<std::size_t>(line - kHeader + 1);
     if (n < 1 || static_cast<std::size_t>(n) >= SumNakl.size()) continue;
     totals = knigaAdd(totals, SumNakl[static_cast<std::size_t>(n)]);
-    const KnigaWidths& w = widths_[static_cast<std::size_t>(n)];
+    const KnigaColumns& w = columns_;
     const std::string& text = List1.list(line);
     std::string next = base::padLeft(std::to_string(p), w.nomPP) + base::mid(text, w.nomPP + 1);
     if (index == 0) {
-      // The number part of DataNom follows "dd-mm " after NomPP and its blank.
+      // The number part of DataNom follows "dd-mm " after NomPP and its blank; the column
+      // keeps room for any position and the blank after it.
       const std::size_t at = w.nomPP + 7;
       const std::size_t width = w.dataNom - 6;
       next = base::left(next, at) + base::padRight(std::to_string(p), width) + base::mid(next, at + width + 1);
@@ -290,7 +289,7 @@ void Kniga::recount(int index) {
     List1.setList(line, std::move(next));
   }
   List1.removeItem(List1.listCount() - 2);
-  List1.addItem(knigaTotalsLine(totals, *layout, innWidth_), List1.listCount() - 1);
+  List1.addItem(knigaTotalsLine(totals, *layout, columns_), List1.listCount() - 1);
   List1.setListIndex(List1.listCount() - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
 }

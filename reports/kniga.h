@@ -85,8 +85,7 @@ class Kniga : public ui::Form {
   void changeSize(bool up);
   void removeRows();
   void recount(int index);
-  std::vector<KnigaWidths> widths_;  // by SumNakl row
-  std::size_t innWidth_ = 15;        // the listing's INN/KPP column
+  KnigaColumns columns_;             // the widths the listing was laid out in
   KnigaBook book_ = KnigaBook::Pok;  // the book the hub asked for
 };
 

@@ -100,15 +100,38 @@ class CardColumns {
   const Columns none_ = columns("", "");
 };
 
-// The INN/KPP column: 15 characters, wider when an INN/KPP of the listing needs more.
-constexpr std::size_t kInnWidth = 15;
-// The character (counted from 0) of the heading lines at which the INN/KPP column ends.
-constexpr std::size_t kInnHeadingEnd = 47;
+// Where the headings of the book's form end each column: the character (counted from 0)
+// of the bar after it. The bar after money cell c stands at 59 + 10 × c.
+constexpr std::size_t kNomPPBar = 4, kDataNomBar = 14, kNazBar = 34, kInnBar = 47, kMoneyBar = 59;
 
-// A heading line or a rule with its INN/KPP column widened by `extra` characters.
-std::string widened(const std::string& line, std::size_t extra) {
-  if (extra == 0) return line;
-  return base::left(line, kInnHeadingEnd) + std::string(extra, ' ') + base::mid(line, kInnHeadingEnd + 1);
+// How many characters the columns of `cols` add to the form's.
+std::size_t extraOf(const KnigaColumns& cols, std::size_t cells) {
+  const KnigaColumns form;
+  std::size_t extra = (cols.nomPP - form.nomPP) + (cols.dataNom - form.dataNom) + (cols.naz - form.naz) + (cols.inn - form.inn);
+  for (std::size_t c = 0; c < cells; ++c) extra += cols.money[c] - form.money[c];
+  return extra;
+}
+
+// A heading line of the form with its columns widened to `cols`: a column's extra
+// characters go before the bar that ends its heading. A heading that spans several
+// columns (a group's title, the rate group's rule) widens at its own end, before the next
+// bar or at the end of the line, in its own fill: "_" after "_", a blank otherwise.
+std::string widened(std::string_view line, const KnigaColumns& cols, std::size_t cells) {
+  const KnigaColumns form;
+  std::u32string s = base::toU32(line);
+  const auto insert = [&s](std::size_t at, std::size_t extra) {
+    if (extra == 0) return;
+    std::size_t j = std::min(at, s.size());
+    while (j < s.size() && s[j] != U'|') ++j;
+    s.insert(j, extra, j > 0 && s[j - 1] == U'_' ? U'_' : U' ');
+  };
+  // From the right, so that the places further left stay where the form has them.
+  for (std::size_t c = cells; c-- > 0;) insert(kMoneyBar + 10 * c, cols.money[c] - form.money[c]);
+  insert(kInnBar, cols.inn - form.inn);
+  insert(kNazBar, cols.naz - form.naz);
+  insert(kDataNomBar, cols.dataNom - form.dataNom);
+  insert(kNomPPBar, cols.nomPP - form.nomPP);
+  return base::fromU32(s);
 }
 
 // "dd-mm" of a note date; five blanks for a date no calendar holds.
@@ -193,13 +216,26 @@ std::optional<KnigaLayout> knigaLayoutOfKind(std::int16_t kind) {
 }
 
 namespace {
-// Appends the money cell of `v` to a book line (see knigaMoneyCell).
-void appendMoneyCell(std::string& line, Cy v) {
+const rec::MoneyFormat& cellFormat() {
   static const rec::MoneyFormat kCell("0.00");
+  return kCell;
+}
+
+// Appends the money cell of `v`: the amount right-aligned in `width` characters, wider
+// when the amount is.
+void appendMoneyCell(std::string& line, Cy v, std::size_t width = 10) {
   const std::size_t at = line.size();
-  kCell.append(line, v);
+  cellFormat().append(line, v);
   const std::size_t n = line.size() - at;
-  if (n < 10) line.insert(at, 10 - n, ' ');
+  if (n < width) line.insert(at, width - n, ' ');
+}
+
+// The characters of a money cell's amount.
+std::size_t moneyLength(Cy v) {
+  thread_local std::string s;
+  s.clear();
+  cellFormat().append(s, v);
+  return base::charCount(s);
 }
 }  // namespace
 
@@ -209,10 +245,12 @@ std::string knigaMoneyCell(Cy v) {
   return s;
 }
 
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, std::size_t innWidth) {
-  std::string s = std::string(40 + std::max(innWidth, kInnWidth) - kInnWidth, ' ') + "ВСЕГО    ";
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns) {
+  // "ВСЕГО    " ends where the INN/KPP column ends.
+  const std::size_t lead = columns.nomPP + 1 + columns.dataNom + columns.naz + columns.inn - 9;
+  std::string s = std::string(lead, ' ') + "ВСЕГО    ";
   const std::size_t cells = layout == KnigaLayout::Nds ? 6 : 3;
-  for (std::size_t c = 0; c < cells; ++c) s += knigaMoneyCell(totals[c]);
+  for (std::size_t c = 0; c < cells; ++c) appendMoneyCell(s, totals[c], columns.money[c]);
   return s;
 }
 
@@ -254,12 +292,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
   const std::size_t k = taken.size();
 
   KnigaListing out;
-  // The INN/KPP of every listed counterpart stands whole: the column widens to the longest.
-  out.innWidth = kInnWidth;
-  for (const rec::NaklSha* h : taken) out.innWidth = std::max(out.innWidth, base::charCount(kontr.of(h->Kontr).inn));
-  const std::size_t extra = out.innWidth - kInnWidth;
   out.SumNakl.assign(k + 1, KnigaSums{});
-  out.widths.assign(k + 1, KnigaWidths{});
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
   std::vector<Acc> acc;
@@ -301,76 +334,95 @@ KnigaListing buildKniga(const KnigaInput& in) {
     }
   }
 
+  // The rows' fields and sums, and the widths of the columns that hold them.
+  const std::size_t cells = nds ? 6 : 3;
+  KnigaColumns& cols = out.columns;
+  const std::size_t kDigits = std::to_string(k).size();
+  cols.nomPP = std::max(cols.nomPP, kDigits);
+  // A renumbering recount writes a row's position after "dd-mm ", a blank after it.
+  cols.dataNom = std::max(cols.dataNom, 6 + kDigits + 1);
+  std::vector<std::string> dataNoms(k + 1);
+  std::vector<const CardColumns::Columns*> cards(k + 1, nullptr);
+  KnigaSums totals{}, highest{}, lowest{};
+  for (std::size_t i = 1; i <= k; ++i) {
+    const rec::NaklSha& h = *taken[i - 1];
+    KnigaSums& row = out.SumNakl[i];
+    std::string& dataNom = dataNoms[i];
+    if (nds) {
+      // The note's invoice, where it has one, under its own number; the note's otherwise.
+      dataNom = noteDay(h.Data) + " " + std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
+    } else {
+      // The day, a blank and the first four characters of the number.
+      dataNom = noteDay(h.Data) + " " + base::rtrim(base::fitWidth(h.NomDokTxt, 4));
+    }
+    cols.dataNom = std::max(cols.dataNom, base::charCount(dataNom) + 1);
+    cards[i] = &kontr.of(h.Kontr);
+    cols.naz = std::max(cols.naz, base::charCount(base::rtrim(cards[i]->naz)) + 1);
+    cols.inn = std::max(cols.inn, base::charCount(cards[i]->inn));
+    if (nds) {
+      const Acc& a = acc[i];
+      row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
+    } else {
+      std::int64_t nacen = 0;
+      if (__builtin_sub_overflow(h.SumDok.ticks, h.SumSeb.ticks, &nacen)) nacen = 0;
+      row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
+    }
+    for (std::size_t c = 0; c < cells; ++c) {
+      if (c == 0 || !nds || row[c] != Cy{}) cols.money[c] = std::max(cols.money[c], moneyLength(row[c]) + 1);
+      if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
+      if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
+    }
+    totals = knigaAdd(totals, row);
+  }
+  // Whatever rows the user keeps, their totals lie between the sum of the column's
+  // negative values and the sum of its positive ones: the cells hold both.
+  for (std::size_t c = 0; c < cells; ++c)
+    cols.money[c] = std::max({cols.money[c], moneyLength(highest[c]) + 1, moneyLength(lowest[c]) + 1});
+  const std::size_t extra = extraOf(cols, cells);
+
   // Title, rules and headings.
+  out.lines.reserve(k + 12);
   out.lines.push_back(knigaName(in.book) + in.PeriodKnigi + " " + base::trim(in.firmNaz));
   const std::string ruleEq = kRuleEq + std::string(extra, '=');
   out.lines.push_back(ruleEq);
   if (nds) {
     const char* const* head = prod ? kHeadProdNds : kHeadPokNds;
     for (std::size_t n = 0; n < 6; ++n)
-      out.lines.push_back(widened(n == 2 ? rateHeading(head[n], upperRates, core::VatRateOn(in.monthStart)) : head[n], extra));
+      out.lines.push_back(
+          widened(n == 2 ? rateHeading(head[n], upperRates, core::VatRateOn(in.monthStart)) : head[n], cols, cells));
   } else {
     for (const char* line : {kHeadNacenTop, kHeadNacen2, kHeadNacen3, prod ? kHeadNacenProd4 : kHeadNacenPok4, kHeadNacen5,
                              kHeadNacenTop})
-      out.lines.push_back(widened(line, extra));
+      out.lines.push_back(widened(line, cols, cells));
   }
   out.lines.push_back(ruleEq);
+  out.itemData.reserve(k + 12);
   out.itemData.assign(out.lines.size(), 0);
 
   // One line per note.
-  KnigaSums totals{};
-  out.lines.reserve(out.lines.size() + k + 3);
-  out.itemData.reserve(out.lines.size() + k + 3);
   for (std::size_t i = 1; i <= k; ++i) {
-    const rec::NaklSha& h = *taken[i - 1];
-    KnigaSums& row = out.SumNakl[i];
-    KnigaWidths& w = out.widths[i];
+    const KnigaSums& row = out.SumNakl[i];
     std::string line;
-    line.reserve(128);
-    line += fieldNumber(std::to_string(i), 4);
-    w.nomPP = base::charCount(line);
+    line.reserve(128 + extra);
+    line += fieldNumber(std::to_string(i), cols.nomPP);
     line += ' ';
-    std::string dataNom;
-    if (nds) {
-      // The note's invoice, where it has one, under its own number; the note's otherwise.
-      dataNom = noteDay(h.Data) + " " + std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
-      dataNom = base::charCount(dataNom) > 10 ? dataNom : base::padRight(dataNom, 10);
-    } else {
-      // Ten characters: the day, a blank and the first four characters of the number
-      // (the day is always five characters wide).
-      dataNom = noteDay(h.Data);
-      dataNom += ' ';
-      dataNom += base::fitWidth(h.NomDokTxt, 4);
+    line += base::padRight(dataNoms[i], cols.dataNom);
+    line += base::padRight(cards[i]->naz, cols.naz);
+    line += base::padRight(cards[i]->inn, cols.inn);
+    for (std::size_t c = 0; c < cells; ++c) {
+      // In the VAT layouts a cell of the breakdown without an amount stays blank.
+      if (nds && c > 0 && row[c] == Cy{})
+        line.append(cols.money[c], ' ');
+      else
+        appendMoneyCell(line, row[c], cols.money[c]);
     }
-    w.dataNom = base::charCount(dataNom);
-    line += dataNom;
-    const CardColumns::Columns& card = kontr.of(h.Kontr);
-    line += card.naz;
-    line += base::padRight(card.inn, out.innWidth);
-    if (nds) {
-      const Acc& a = acc[i];
-      row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
-      appendMoneyCell(line, row[0]);
-      for (std::size_t c = 1; c < 6; ++c) {
-        if (row[c] == Cy{})
-          line.append(10, ' ');
-        else
-          appendMoneyCell(line, row[c]);
-      }
-    } else {
-      std::int64_t nacen = 0;
-      if (__builtin_sub_overflow(h.SumDok.ticks, h.SumSeb.ticks, &nacen)) nacen = 0;
-      row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
-      for (std::size_t c = 0; c < 3; ++c) appendMoneyCell(line, row[c]);
-      line += "  ";
-    }
-    totals = knigaAdd(totals, row);
+    if (!nds) line += "  ";
     out.lines.push_back(std::move(line));
     out.itemData.push_back(static_cast<std::int32_t>(i));
   }
 
   out.lines.push_back(kRuleMinus + std::string(extra, '-'));
-  out.lines.push_back(knigaTotalsLine(totals, in.layout, out.innWidth));
+  out.lines.push_back(knigaTotalsLine(totals, in.layout, cols));
   out.lines.emplace_back("Главный бухгалтер");
   out.itemData.resize(out.lines.size(), 0);
   return out;

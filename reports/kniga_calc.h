@@ -41,32 +41,41 @@ struct KnigaInput {
 // SumNacen, 0, 0, 0.
 using KnigaSums = std::array<rec::Cy, 6>;
 
-// The widths a data line gave its number field NomPP and its field DataNom ("dd-mm"
-// and the note number): 4 and 10, wider when a number needs more.
-struct KnigaWidths {
+// The widths of a listing's columns, in characters. Each column has the width of the
+// book's form and widens for what the listing holds, the headings, rules and totals
+// line with it, so that every value stands whole under its heading and at least one
+// blank stands between any two columns:
+struct KnigaColumns {
+  // The row's position, right-aligned; a blank always follows it.
   std::size_t nomPP = 4;
+  // "dd-mm", a blank and the number, left-aligned, with a blank after the longest (and
+  // after any position a renumbering recount may write there).
   std::size_t dataNom = 10;
+  // The counterpart's name (its first 19 characters), with a blank after the longest.
+  std::size_t naz = 19;
+  // The whole INN/KPP.
+  std::size_t inn = 15;
+  // The money cells, right-aligned, with a blank before every value that a row or a
+  // total of any choice of rows can give, so that the recount's totals fit too.
+  std::array<std::size_t, 6> money{10, 10, 10, 10, 10, 10};
 };
 
 struct KnigaListing {
   std::vector<std::string> lines;
   std::vector<std::int32_t> itemData;  // 0 for header and trailer lines, i for note i
   std::vector<KnigaSums> SumNakl;      // rows 0..k; row 0 stays zero
-  std::vector<KnigaWidths> widths;     // rows 0..k, as SumNakl
-  // The width of the INN/KPP column: 15, or the longest INN/KPP of the listed counterparts
-  // (every INN/KPP stands whole; the headings, rules and totals widen with it).
-  std::size_t innWidth = 15;
+  KnigaColumns columns;                // the widths the lines were laid out in
 };
 
 // Builds the listing of `in`'s book and layout from the month's files. A file that is
 // missing counts as empty; one that is there and cannot be read throws fs::Unreadable.
 KnigaListing buildKniga(const KnigaInput& in);
 
-// The totals line of a layout: 40 blanks (more by as much as the INN/KPP column of
-// `innWidth` is wider than 15), "ВСЕГО    " and one money cell per column (six in the VAT
-// layouts, three in the markup layouts), each a number with its sign, under the cells of
-// the data lines.
-std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, std::size_t innWidth = 15);
+// The totals line of a layout: 40 blanks (more by as much as the columns before the
+// money are wider than the form's), "ВСЕГО    " and one money cell per column (six in
+// the VAT layouts, three in the markup layouts), each a number with its sign, under the
+// cells of the data lines.
+std::string knigaTotalsLine(const KnigaSums& totals, KnigaLayout layout, const KnigaColumns& columns = {});
 
 // A money cell: "0.00" right-aligned in 10 characters, wider when the number is.
 std::string knigaMoneyCell(rec::Cy v);

@@ -166,6 +166,14 @@ Cy OkrugCy(Cy value, std::int16_t n) {
   return Cy::tryFromDouble(y / p).value_or(Cy{});
 }
 
+std::optional<Cy> tryRound2(double v) {
+  const std::optional<Cy> c = Cy::tryFromDouble(v);
+  if (!c) return std::nullopt;
+  return OkrugCy(*c, 2);
+}
+
+Cy round2(double v) { return OkrugCy(Cy::fromDouble(v), 2); }
+
 std::string getStr(const std::uint8_t* p, std::size_t n) {
   std::size_t end = n;
   while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;

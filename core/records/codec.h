@@ -145,6 +145,12 @@ Cy divCy(Cy a, Cy b);
 Cy OkrugCy(Cy value, std::int16_t n);
 // Half up to two decimals: the rounding of every sum in kopecks.
 inline Cy round2(Cy v) { return OkrugCy(v, 2); }
+// A sum reckoned in double precision (the printouts' shares of VAT, prices without VAT)
+// brought to money at four decimals, halves to even, then half up to two decimals;
+// nullopt when the value is not a number or lies outside the money range.
+std::optional<Cy> tryRound2(double v);
+// As tryRound2; throws base::VbError(6) "Overflow" where that gives nothing.
+Cy round2(double v);
 
 // ---------------------------------------------------------------------------
 // Dates: days since 30 December 1899 in a double; 0 = no date (see platform/base/date.h).

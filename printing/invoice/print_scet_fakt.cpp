@@ -1,6 +1,7 @@
 #include "printing/invoice/print_scet_fakt.h"
 
 #include <set>
+#include <string>
 
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -29,7 +30,7 @@ std::string cellR(const std::string& v, std::size_t n) {
   return base::charCount(v) > n ? base::left(v, n) : base::padLeft(v, n);
 }
 std::string stored(const std::string& v, std::size_t width) { return base::fitWidth(v, width); }
-rec::Cy round2(double v) { return rec::OkrugCy(rec::Cy::fromDouble(v), 2); }
+using rec::round2;
 
 const rec::Rekvisit& firm() {
   static const rec::Rekvisit kNone{};
@@ -182,8 +183,10 @@ ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>&
     }
     if (missing && reported.insert(l.Tow).second) doc.missingGoods.push_back(l.Tow);
 
+    // The rate in whole percent, as the office form of the same invoice writes it: a rate
+    // of 0 reads "0", never "00".
     row += cellR(unit, 3) + cellR(base::format(q, "0.###"), 8) + cellR(rec::amountInPattern(P, "0.00"), 9) + " " + cellR(rec::amountInPattern(B, "0.00"), 12) +
-           "   " + cellR(base::format(r, "00"), 7) + cellR(rec::amountInPattern(T, "0.00"), 12) + cellR(rec::amountInPattern(S, "0.00"), 15) + country + " " +
+           "   " + cellR(std::to_string(r), 7) + cellR(rec::amountInPattern(T, "0.00"), 12) + cellR(rec::amountInPattern(S, "0.00"), 15) + country + " " +
            stored(l.TamDekl, 25);
     out.push_back(std::move(row));
   }

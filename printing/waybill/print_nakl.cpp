@@ -76,7 +76,7 @@ const T* at(std::span<const T> table, std::int64_t code) {
 }
 
 rec::Cy money(double v) { return rec::Cy::fromDouble(v); }
-rec::Cy round2(double v) { return rec::OkrugCy(money(v), 2); }
+using rec::round2;
 
 // The firm's classifier line: INN (with "/" and the KPP when there is one), OKONH, OKPO.
 std::string firmInnLine(const rec::Rekvisit& r) {

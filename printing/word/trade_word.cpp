@@ -25,13 +25,6 @@ namespace {
 using base::trim;
 using rec::Cy;
 
-// A double as money; a value the money type cannot hold (a damaged record) gives 0.
-Cy money(double v) {
-  const auto c = Cy::tryFromDouble(v);
-  return c ? *c : Cy{};
-}
-Cy round2(double v) { return rec::OkrugCy(money(v), 2); }
-
 // The product of two money values as the money type holds it: exact, then rounded to
 // four decimals with halves to even; 0 when it does not fit.
 Cy product(Cy a, Cy b) {
@@ -124,9 +117,9 @@ NoteLineValues noteLineValues(const rec::NaklSod& line, const rec::Towar* item, 
   v.S = rec::OkrugCy(product(p, v.q), 2);
   // The rate plus 100 as the 16-bit value it is stored as; a sum of 0 leaves no VAT to split.
   const auto divisor = static_cast<std::int16_t>(v.rate + 100);
-  v.B = divisor == 0 ? v.S : round2(v.S.toDouble() / divisor * 100);
+  v.B = divisor == 0 ? v.S : rec::tryRound2(v.S.toDouble() / divisor * 100).value_or(Cy{});
   v.V = v.S - v.B;
-  v.P = v.q.ticks == 0 ? Cy{} : round2(v.B.toDouble() / v.q.toDouble());
+  v.P = v.q.ticks == 0 ? Cy{} : rec::tryRound2(v.B.toDouble() / v.q.toDouble()).value_or(Cy{});
   return v;
 }
 
@@ -340,7 +333,7 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
     total += sum;
     const int rate = (vatPayer && item) ? item->Nds : 0;
     // The VAT of each line rounded, then summed.
-    vat += round2(amount.toDouble() / (rate / 100.0 + 1) * rate / 100);
+    vat += rec::tryRound2(amount.toDouble() / (rate / 100.0 + 1) * rate / 100).value_or(Cy{});
 
     std::string unit;
     if (item) {

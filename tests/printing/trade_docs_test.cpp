@@ -161,8 +161,37 @@ TEST_F(ScetFaktTest, RatesVatModeAndLabels) {
     ASSERT_NE(g2, nullptr);
     EXPECT_EQ(base::trim(base::mid(*g2, 85, 15)), base::format(c.g2tax, "0.00"));
     if (c.vatMode == 2) {
-      EXPECT_EQ(base::mid(*find(v, "  Крупа Рис"), 81, 7), "     00");
+      EXPECT_EQ(base::mid(*find(v, "  Крупа Рис"), 81, 7), "      0");
     }
+  }
+}
+
+// The rate cell of a return to a supplier holds the rate in whole percent, as the office
+// form of the same invoice writes it: goods at 0 % and an invoice "Без НДС" read 0.
+TEST_F(ScetFaktTest, TheRateOfAReturnToASupplierIsWrittenInWholePercent) {
+  struct Case {
+    std::int16_t rate, vatMode;
+    double price;      // the purchase price, VAT included
+    const char* cell;  // columns 81-87
+    const char* tax;   // columns 88-99
+  } cases[] = {{0, 1, 11, "      0", "0,00"},
+               {22, 2, 11, "      0", "0,00"},
+               {10, 1, 11, "     10", "1,00"},
+               {22, 1, 12.2, "     22", "2,20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + (c.vatMode == 2 ? " без НДС" : ""));
+    goods[1].Nds = c.rate;
+    lines.clear();
+    line(1, 1, 50);  // the sale price 50 is not the return's
+    lines.back().ZenPrix = cy(c.price);
+    ScetFaktArgs a = args(1);
+    a.header.Vid = 2;  // a return to a supplier: at the purchase price
+    a.vatMode = c.vatMode;
+    const auto v = build(a);
+    const std::string* rice = find(v, "  Крупа Рис");
+    ASSERT_NE(rice, nullptr);
+    EXPECT_EQ(base::mid(*rice, 81, 7), c.cell);
+    EXPECT_EQ(base::trim(base::mid(*rice, 88, 12)), c.tax);
   }
 }
 
@@ -259,7 +288,7 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   EXPECT_EQ(units[0].Kod, 1);
   EXPECT_EQ(units[0].Naz, "шт");
   const std::string unknown = "\r\n  40" + std::string(40, '.') + "   " + "      1," + "     7,00" + " " + "        7,00" + "   " +
-                              "     00" + "        0,00" + "           7,00" + std::string(11, ' ') + " " + "10000/1" + std::string(18, ' ') + "\r\n";
+                              "      0" + "        0,00" + "           7,00" + std::string(11, ' ') + " " + "10000/1" + std::string(18, ' ') + "\r\n";
   EXPECT_NE(text.find(unknown), std::string::npos) << text;
 
   // An invoice too long for the preview is refused.

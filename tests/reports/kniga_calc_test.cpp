@@ -79,13 +79,14 @@ TEST_F(KnigaTest, TheCounterpartComesFromItsTableAndCodeZeroIsProduction) {
                                                note(3, 0, feb(5), 9, "3", 5, 6, 1), note(4, 0, feb(5), -4, "4", 5, 6, 1)});
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
   ASSERT_EQ(l.lines.size(), 16u);
-  // The INN/KPP stands whole: its column widens to 16 for all.
-  EXPECT_EQ(base::mid(l.lines[9], 16, 35), "Гамма и сыновья тор7701234567890123");
-  EXPECT_EQ(base::mid(l.lines[10], 16, 35), "Производство                       ");
-  EXPECT_EQ(base::mid(l.lines[11], 16, 35), std::string(35, ' '));  // beyond the table
-  EXPECT_EQ(base::mid(l.lines[12], 16, 35), std::string(35, ' '));
+  // The name keeps its first 19 characters and a blank before the INN/KPP, which stands
+  // whole: the columns widen to 20 and 16 for all.
+  EXPECT_EQ(base::mid(l.lines[9], 16, 36), "Гамма и сыновья тор 7701234567890123");
+  EXPECT_EQ(base::mid(l.lines[10], 16, 36), "Производство                        ");
+  EXPECT_EQ(base::mid(l.lines[11], 16, 36), std::string(36, ' '));  // beyond the table
+  EXPECT_EQ(base::mid(l.lines[12], 16, 36), std::string(36, ' '));
   // Markup cells: purchase sum, sale sum, markup with its sign.
-  EXPECT_EQ(base::mid(l.lines[9], 51, 32), "     10.00     20.00     10.00  ");
+  EXPECT_EQ(base::mid(l.lines[9], 52, 32), "     10.00     20.00     10.00  ");
 }
 
 // A note with an invoice of its own number is listed in the VAT books under the invoice's
@@ -137,7 +138,7 @@ TEST_F(KnigaTest, TheWholeInnKppIsListedAndTheColumnWidensForIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(knigaName(c.book) + (c.layout == KnigaLayout::Nds ? " НДС" : " наценка"));
     const KnigaListing l = buildKniga(input(c.book, c.layout));
-    EXPECT_EQ(l.innWidth, 20u);
+    EXPECT_EQ(l.columns.inn, 20u);
     const std::size_t k = c.book == KnigaBook::Prod ? 2 : 1;
     ASSERT_EQ(l.lines.size(), 12 + k);
     EXPECT_EQ(base::mid(l.lines[9], 16, 39), "ООО Альфа          7701234567/770101001");
@@ -161,9 +162,131 @@ TEST_F(KnigaTest, TheWholeInnKppIsListedAndTheColumnWidensForIt) {
     const std::string& totals = l.lines[10 + k];
     EXPECT_EQ(base::left(totals, 54), std::string(45, ' ') + "ВСЕГО    ");
     EXPECT_EQ(base::charCount(totals), c.totalsLen);
-    EXPECT_EQ(totals, knigaTotalsLine(knigaAdd(l.SumNakl[1], k == 2 ? l.SumNakl[2] : KnigaSums{}), c.layout, 20));
+    EXPECT_EQ(totals, knigaTotalsLine(knigaAdd(l.SumNakl[1], k == 2 ? l.SumNakl[2] : KnigaSums{}), c.layout, l.columns));
     for (std::size_t cell = 0; cell < c.cells; ++cell) EXPECT_EQ(base::mid(totals, 62 + 10 * cell, 1), ".") << cell;
     EXPECT_EQ(base::mid(l.lines[9], 55, 10), c.first);
+  }
+}
+
+// A busy firm's books: numbers of one to five digits, names of 19 characters and more,
+// an INN/KPP of 20 and sums of ten characters and more. Every value stands whole with at
+// least one blank before the next column, each column under its heading's bars, the
+// totals under their cells; a listing that needs no more keeps the form's widths.
+struct BusyNote {
+  std::int16_t nom;
+  std::string naz, inn;
+  double seb, dok;
+};
+struct BusyCase {
+  const char* what;
+  std::vector<BusyNote> notes;
+  bool formWidths;  // nothing needs more than the form gives
+};
+
+TEST_F(KnigaTest, EveryColumnKeepsABlankBeforeTheNextAndTheTotalsStandUnderTheirCells) {
+  const BusyCase cases[] = {
+      {"one digit", {{7, "ООО Альфа", "7701234567", 8, 10}}, true},
+      {"two and three digits", {{42, "ООО Альфа", "7701234567", 8, 10}, {123, "ИП Бета", "500100732259", 80, 100}}, true},
+      {"four digits", {{3256, "ИП Петров", "500100732259", 8, 10}, {17, "ООО Альфа", "7701234567", 8, 10}}, false},
+      {"five digits", {{12345, "ИП Петров", "500100732259", 8, 10}, {9, "ООО Альфа", "7701234567", 8, 10}}, false},
+      {"a name of 19 characters", {{5, "ИП Петров Сергей Ив", "500100732259", 8, 10}, {6, "ООО Альфа", "7701234567", 8, 10}}, false},
+      {"a longer name is cut at 19", {{5, "ООО Торговыйдом Гамма и сыновья", "7701234567", 8, 10}}, false},
+      {"a name of 18 characters", {{5, "ИП Петров Сергей И", "7701234567", 8, 10}}, true},
+      {"an INN/KPP of 20", {{5, "ООО Альфа", "7701234567/770101001", 8, 10}, {6, "ИП Бета", "500100732259", 8, 10}}, false},
+      {"an INN/KPP of 15", {{5, "ООО Альфа", "770123456789012", 8, 10}}, true},
+      {"sums of ten characters and their totals", {{5, "ООО Альфа", "7701234567", 1234567.89, 6543210.98}, {6, "ИП Бета", "500100732259", 6000000, 7000000}}, false},
+      {"all at once",
+       {{12345, "ИП Петров Сергей Ив", "7701234567/770101001", 1234567.89, 6543210.98},
+        {3256, "ООО Торговыйдом Гамма и сыновья", "500100732259", 6000000, 7000000},
+        {7, "ИП Бета", "7701234567", 8, 10}},
+       false},
+  };
+  // Every note has a line at 20 %, one at 10 % and one at 0 %: every cell is filled.
+  db.put<rec::Towar>("\\Towar6.04", {goods(20), goods(10), goods(0)});
+  for (const BusyCase& c : cases) {
+    std::vector<rec::Kontragent> cards;
+    std::vector<rec::NaklSha> notes;
+    std::vector<rec::NaklSod> noteLines;
+    for (const BusyNote& n : c.notes) {
+      cards.push_back(party(n.naz, n.inn));
+      notes.push_back(note(n.nom, 1, feb(3), static_cast<std::int16_t>(cards.size()), std::to_string(n.nom), n.seb, n.dok, 1));
+      for (std::int32_t tow : {1, 2, 3}) noteLines.push_back(noteLine(n.nom, tow, n.seb, n.dok, 1));
+    }
+    db.put<rec::Kontragent>("\\Klient2.04", cards);
+    db.put<rec::Kontragent>("\\Post2.04", cards);
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+    db.put<rec::NaklSha>("\\022004\\Prix3.Sha", notes);
+    db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", noteLines);
+    db.put<rec::NaklSod>("\\022004\\Prix5.Sod", noteLines);
+    for (const auto& [book, layout] : {std::pair{KnigaBook::Prod, KnigaLayout::Nds}, std::pair{KnigaBook::Pok, KnigaLayout::Nds},
+                                       std::pair{KnigaBook::Prod, KnigaLayout::Nacen}, std::pair{KnigaBook::Pok, KnigaLayout::Nacen}}) {
+      const bool nds = layout == KnigaLayout::Nds;
+      SCOPED_TRACE(std::string(c.what) + ", " + knigaName(book) + (nds ? " НДС" : " наценка"));
+      const std::size_t cells = nds ? 6 : 3;
+      const KnigaListing l = buildKniga(input(book, layout));
+      const std::size_t k = c.notes.size();
+      ASSERT_EQ(l.lines.size(), 12 + k);
+      std::vector<std::vector<Placed>> rows;
+      for (std::size_t i = 1; i <= k; ++i) {
+        const BusyNote& n = c.notes[i - 1];
+        const std::string number = std::to_string(n.nom);
+        std::vector<std::string> values = {std::to_string(i), "03-02 " + (nds ? number : base::left(number, 4)),
+                                           base::rtrim(base::left(n.naz, 19)), n.inn};
+        std::vector<std::size_t> shown;  // the money columns the row fills
+        for (std::size_t m = 0; m < cells; ++m)
+          if (!nds || m == 0 || l.SumNakl[i][m] != rec::Cy{}) {
+            values.push_back(base::trim(knigaMoneyCell(l.SumNakl[i][m])));
+            shown.push_back(m);
+          }
+        const std::vector<Placed> at = placedApart(l.lines[8 + i], values);
+        ASSERT_EQ(at.size(), values.size());
+        std::vector<Placed> row(4 + cells);
+        for (std::size_t v = 0; v < 4; ++v) row[v] = at[v];
+        for (std::size_t v = 0; v < shown.size(); ++v) row[4 + shown[v]] = at[4 + v];
+        rows.push_back(row);
+      }
+      std::vector<std::string> totalValues = {"ВСЕГО"};
+      KnigaSums sum{};
+      for (std::size_t i = 1; i <= k; ++i) sum = knigaAdd(sum, l.SumNakl[i]);
+      for (std::size_t m = 0; m < cells; ++m) totalValues.push_back(base::trim(knigaMoneyCell(sum[m])));
+      const std::vector<Placed> totals = placedApart(l.lines[10 + k], totalValues);
+      ASSERT_EQ(totals.size(), 1 + cells);
+
+      // Every row's columns begin (names, numbers) or end (amounts) where the first row's do,
+      // the totals end under the amounts, and the bars of the headings stand between them.
+      const std::vector<Placed>& first = rows.front();
+      for (const std::vector<Placed>& row : rows) {
+        EXPECT_EQ(row[0].end, first[0].end);
+        for (std::size_t v = 1; v < 4; ++v) EXPECT_EQ(row[v].begin, first[v].begin) << v;
+        for (std::size_t m = 0; m < cells; ++m)
+          if (row[4 + m].end != 0) {
+            EXPECT_EQ(row[4 + m].end, first[4 + m].end) << "cell " << m;
+          }
+      }
+      for (std::size_t m = 0; m < cells; ++m) EXPECT_EQ(totals[1 + m].end, first[4 + m].end) << "total " << m;
+      // "ВСЕГО" stands where the data lines have their INN/KPP column.
+      EXPECT_GE(totals[0].begin, first[3].begin);
+      const std::vector<std::size_t> bar = bars(l.lines[7]);
+      ASSERT_GE(bar.size(), 4 + (nds ? 5u : 3u));
+      EXPECT_EQ(bar[0], first[0].end);
+      EXPECT_EQ(bar[1] + 1, first[2].begin);
+      EXPECT_EQ(bar[2], first[3].begin);
+      for (std::size_t m = 0; m < (nds ? 5u : 3u); ++m) EXPECT_EQ(bar[4 + m], first[4 + m].end) << "cell " << m;
+      for (std::size_t h = 2; h < 8; ++h) EXPECT_EQ(bars(l.lines[h]).front(), bar[0]) << l.lines[h];
+
+      // The rules run as much longer as the lines do.
+      const std::size_t formLen = nds ? 109 : 81;
+      const std::size_t len = base::charCount(l.lines[9]);
+      EXPECT_EQ(base::charCount(l.lines[1]), 108 + len - formLen);
+      EXPECT_EQ(l.lines[8], l.lines[1]);
+      EXPECT_EQ(base::charCount(l.lines[9 + k]), base::charCount(l.lines[1]));
+      if (c.formWidths) {
+        EXPECT_EQ(len, formLen);
+        EXPECT_EQ(l.lines[1], std::string(108, '='));
+      } else {
+        EXPECT_GT(len, formLen);
+      }
+    }
   }
 }
 
@@ -185,9 +308,11 @@ TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndFourCharactersOfTheNumber) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nomTxt);
     EXPECT_EQ(base::mid(l.lines[9 + i], 6, 10), cases[i].shown);
-    EXPECT_EQ(l.widths[i + 1].dataNom, 10u);
-    EXPECT_EQ(base::charCount(l.lines[9 + i]), 81u);
+    // Four characters fill the column: it widens by one for the blank before the name.
+    EXPECT_EQ(base::mid(l.lines[9 + i], 16, 1), " ");
+    EXPECT_EQ(base::charCount(l.lines[9 + i]), 82u);
   }
+  EXPECT_EQ(l.columns.dataNom, 11u);
 }
 
 TEST_F(KnigaTest, ACardFileThatCannotBeReadEndsTheBuildWithItsName) {
@@ -490,9 +615,9 @@ TEST_F(KnigaTest, FortyThousandLinesAreAllReadAndAFiveDigitNoteStaysWhole) {
   db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", std::vector<rec::NaklSod>(40000, noteLine(12345, 1, 0, 1, 1)));
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
   ASSERT_EQ(l.lines.size(), 13u);
-  EXPECT_EQ(base::mid(l.lines[9], 6, 11), "03-02 12345");
-  EXPECT_EQ(base::trim(base::mid(l.lines[9], 101, 10)), "40000.00");
-  EXPECT_EQ(cell(l.lines[11], 5), "40000.00");
+  EXPECT_EQ(base::mid(l.lines[9], 6, 12), "03-02 12345 ");
+  EXPECT_EQ(cell(l.lines[9], 5, l.columns), "40000.00");
+  EXPECT_EQ(cell(l.lines[11], 5, l.columns), "40000.00");
 }
 
 TEST_F(KnigaTest, AFileThatCannotBeReadEndsTheBuildWithItsName) {

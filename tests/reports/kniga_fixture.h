@@ -2,6 +2,7 @@
 // The purchase and sales books on the goods report's database: month February 2004,
 // the printing firm "ООО Ромашка", a card builder for goods with a VAT rate and the
 // fields of a listing line by character position.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,52 @@ inline rec::Kontragent party(std::string naz, std::string inn) {
 
 // Money cell c (0 = the first, at character 50) of a data or totals line, trimmed.
 inline std::string cell(const std::string& line, int c) { return base::trim(base::mid(line, 50 + 10 * static_cast<std::size_t>(c), 10)); }
+// Money cell c of a line laid out in the columns of `cols`, trimmed.
+inline std::string cell(const std::string& line, int c, const KnigaColumns& cols) {
+  std::size_t at = cols.nomPP + 1 + cols.dataNom + cols.naz + cols.inn;
+  for (int k = 0; k < c; ++k) at += cols.money[static_cast<std::size_t>(k)];
+  return base::trim(base::mid(line, at + 1, static_cast<long>(cols.money[static_cast<std::size_t>(c)])));
+}
+
+// Where a value stands in a line: characters [begin, end), counted from 0.
+struct Placed {
+  std::size_t begin = 0, end = 0;
+};
+// Finds the values of a line's columns in order and checks that nothing but blanks
+// stands around them and that at least one blank stands between any two: no value runs
+// into the next. Returns where each was found (fewer when one is missing).
+inline std::vector<Placed> placedApart(const std::string& line, const std::vector<std::string>& values) {
+  const std::u32string s = base::toU32(line);
+  const auto blanks = [&s](std::size_t from, std::size_t to) {
+    return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](char32_t c) { return c == U' '; });
+  };
+  std::vector<Placed> out;
+  std::size_t pos = 0;
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    const std::size_t at = s.find(base::toU32(values[v]), pos);
+    if (at == std::u32string::npos) {
+      ADD_FAILURE() << "«" << values[v] << "» is not where it belongs in «" << line << "»";
+      return out;
+    }
+    if (v > 0) {
+      EXPECT_GT(at, pos) << "«" << values[v] << "» runs into the column before it: «" << line << "»";
+    }
+    EXPECT_TRUE(blanks(pos, at)) << "before «" << values[v] << "» in «" << line << "»";
+    out.push_back({at, at + base::toU32(values[v]).size()});
+    pos = out.back().end;
+  }
+  EXPECT_TRUE(blanks(pos, s.size())) << "after the last column of «" << line << "»";
+  return out;
+}
+// The places of the bars of a heading line, counted from 0.
+inline std::vector<std::size_t> bars(const std::string& line) {
+  const std::u32string s = base::toU32(line);
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] == U'|') out.push_back(i);
+  return out;
+}
 
 class KnigaTest : public ReportsTest {
  protected:

@@ -160,6 +160,47 @@ TEST_F(KnigaWindowTest, TheRecountKeepsTheTotalsUnderTheCellsOfAWideInnKpp) {
   EXPECT_EQ(f.List1.list(16), built);
 }
 
+// A busy month: a four- and a five-digit number, a name of 19 characters, a wide INN/KPP
+// and sums of millions. Removing the row of a large negative markup makes the totals
+// longer than the builder's; after the recount every column still keeps a blank before
+// the next and the totals stand under their cells.
+TEST_F(KnigaWindowTest, TheRecountKeepsEveryColumnApartAndTheLongerTotalsUnderTheirCells) {
+  db.put<rec::Kontragent>("\\Klient2.04", {party("ИП Петров Сергей Ив", "7701234567/770101001"), party("ООО Альфа", "7701234567")});
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(3256, 0, feb(3), 1, "3256", 1000000, 6000000, 1),
+                                                note(12345, 0, feb(4), 2, "12345", 1, 5000001, 1),
+                                                note(7, 0, feb(5), 1, "7", 9000000, 1000000, 1)});
+  Kniga& f = open();
+  u.click(f.cmdFiltrRasx);  // the markup layout of the sales book
+  ASSERT_EQ(f.List1.listCount(), 15);
+  const auto row = [&](int line, const std::string& pos, const std::string& dataNom, const std::string& naz,
+                       const std::string& inn, double seb, double dok) {
+    return placedApart(f.List1.list(line), {pos, dataNom, naz, inn, base::trim(knigaMoneyCell(money(seb))),
+                                            base::trim(knigaMoneyCell(money(dok))), base::trim(knigaMoneyCell(money(dok - seb)))});
+  };
+  const std::vector<Placed> built = row(9, "1", "03-02 3256", "ИП Петров Сергей Ив", "7701234567/770101001", 1000000, 6000000);
+  ASSERT_EQ(built.size(), 7u);
+
+  u.select(f.List1, 11);
+  u.key(f.List1, ui::Key::Delete);
+  u.menu(f.mnuPeresc[0]);  // "c перенумерацией накладных"
+  ASSERT_EQ(f.List1.listCount(), 14);
+  const std::vector<Placed> first = row(9, "1", "03-02 1", "ИП Петров Сергей Ив", "7701234567/770101001", 1000000, 6000000);
+  const std::vector<Placed> second = row(10, "2", "04-02 2", "ООО Альфа", "7701234567", 1, 5000001);
+  ASSERT_EQ(first.size(), 7u);
+  ASSERT_EQ(second.size(), 7u);
+  const std::vector<Placed> totals =
+      placedApart(f.List1.list(12), {"ВСЕГО", base::trim(knigaMoneyCell(money(1000001))), base::trim(knigaMoneyCell(money(11000001))),
+                                     base::trim(knigaMoneyCell(money(10000000)))});
+  ASSERT_EQ(totals.size(), 4u);
+  EXPECT_EQ(base::trim(f.List1.list(12)), "ВСЕГО      1000001.00 11000001.00 10000000.00");
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_EQ(first[4 + c].end, built[4 + c].end) << c;
+    EXPECT_EQ(second[4 + c].end, built[4 + c].end) << c;
+    EXPECT_EQ(totals[1 + c].end, built[4 + c].end) << c;
+  }
+  for (std::size_t v = 1; v < 4; ++v) EXPECT_EQ(second[v].begin, first[v].begin) << v;
+}
+
 TEST_F(KnigaWindowTest, TheRecountKeepsNegativeTotalsAndWideFieldsAsTheBuilderWritesThem) {
   db.put<rec::Towar>("\\Towar6.04", {goods(0)});
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(12345, 0, feb(3), 1, "1", 0, 5, 1), note(7, 0, feb(4), 1, "2", 50, 20, 1)});
@@ -169,12 +210,13 @@ TEST_F(KnigaWindowTest, TheRecountKeepsNegativeTotalsAndWideFieldsAsTheBuilderWr
   u.click(f.cmdFiltrRasx);
   ASSERT_EQ(f.List1.listCount(), 14);
   const std::string built = f.List1.list(12);
-  EXPECT_EQ(cell(built, 5), "-15.00");
+  EXPECT_TRUE(built.ends_with(" -15.00")) << built;  // the last cell, Sum0
   u.menu(f.mnuPeresc[1]);
   EXPECT_EQ(f.List1.list(12), built);
   u.menu(f.mnuPeresc[0]);
-  EXPECT_EQ(base::mid(f.List1.list(9), 1, 16), "   1 03-02 1    ");  // the number part keeps its 5
-  EXPECT_EQ(base::charCount(f.List1.list(9)), 110u);
+  // The number part keeps its five characters and the blank after them.
+  EXPECT_EQ(base::mid(f.List1.list(9), 1, 17), "   1 03-02 1     ");
+  EXPECT_EQ(base::charCount(f.List1.list(9)), 111u);
   EXPECT_EQ(base::mid(f.List1.list(10), 1, 16), "   2 04-02 2    ");
 }
 

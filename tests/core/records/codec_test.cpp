@@ -193,6 +193,30 @@ TEST(OkrugCy, AResultOutsideTheMoneyRangeGivesZero) {
   EXPECT_EQ(OkrugCy(Cy::fromDouble(123.456), 2), Cy::fromDouble(123.46));
 }
 
+// The printouts' sums reckoned in doubles: to money at four decimals, then half up to
+// kopecks; a value the money type cannot hold gives nothing, or the overflow error.
+TEST(Round2, ADoubleGoesToMoneyThenHalfUpToKopecksAndNothingOutsideTheRange) {
+  struct Case {
+    double value;
+    double expected;
+  } cases[] = {{2.345, 2.35}, {1.005, 1.00}, {-0.125, -0.12}, {100.0 / 3, 33.33}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(tryRound2(c.value), Cy::fromDouble(c.expected));
+    EXPECT_EQ(round2(c.value), Cy::fromDouble(c.expected));
+  }
+  for (double bad : {1e20, -1e20, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(tryRound2(bad).has_value());
+    try {
+      (void)round2(bad);
+      ADD_FAILURE() << "no error";
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+  }
+}
+
 TEST(Bool16, StoresMinusOneAndKeepsWhatWasRead) {
   EXPECT_EQ(Bool16(true).v, -1);
   EXPECT_EQ(Bool16(false).v, 0);
