@@ -542,12 +542,18 @@ void WwodTow::cmdAddEd_Click() {
   if (cancelReply(reply)) return;
   const std::string naz = base::left(reply, kEdIzmNazLen);
   if (!core::forms::storableOrWarn(naz)) return;
+  unitStored([&] { return addEdIzm(SpisEd, naz); });
+}
+
+// Stores a unit through `store`, tells what came of it and, once stored, shows the
+// dictionary as stored (units other workstations added come too) with the card's unit
+// still chosen.
+void WwodTow::unitStored(const std::function<Otvet()>& store) {
   const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
-  const Otvet o = addEdIzm(SpisEd, naz);
+  const Otvet o = store();
   if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
   else tellItog(o);
   if (o.itog != Itog::Done) return;
-  // The lists show the dictionary as stored: units other workstations added come too.
   fillUnits();
   for (int i = 0; i < cboEdS.listCount(); ++i)
     if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
@@ -561,14 +567,7 @@ void WwodTow::cmdEditEd_Click() {
   if (!reply || reply->empty()) return;
   const std::string naz = base::left(*reply, kEdIzmNazLen);
   if (!core::forms::storableOrWarn(naz)) return;
-  const std::int32_t edSel = cboEdS.listIndex() >= 0 ? cboEdS.itemData(cboEdS.listIndex()) : -1;
-  const Otvet o = renameEdIzm(SpisEd, static_cast<std::int16_t>(kod), naz);
-  if (o.itog == Itog::Failed) reportSaveFailure("единицу измерения", o.message);
-  else tellItog(o);
-  if (o.itog != Itog::Done) return;
-  fillUnits();
-  for (int i = 0; i < cboEdS.listCount(); ++i)
-    if (cboEdS.itemData(i) == edSel) cboEdS.setListIndex(i);
+  unitStored([&] { return renameEdIzm(SpisEd, static_cast<std::int16_t>(kod), naz); });
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // deletes one, keeps the unit dictionary, and for a composite item shows and edits
 // its composition (Sostaw4.dat). Openers use the protocol ParamKartTow.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,7 @@ class WwodTow : public ui::Form {
   void cmdAddEd_Click();
   void cmdEditEd_Click();
   void fillUnits();
+  void unitStored(const std::function<Otvet()>& store);
   void cmdAddIngr_Click();
   void cmdEditIngr_Click();
   void cmdDelIngr_Click();
