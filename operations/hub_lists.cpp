@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -94,15 +95,19 @@ void XozOper::ZagrRasc(bool clients) {
     labPostSaldo.setVisible(true);
     labPostSaldo.setCaption("");
   });
-  SpisRasc = core::forms::readListOrTell<rec::RascSrok>(rascFile(clients));
-  rec::Cy total;
+  const std::string file = rascFile(clients);
+  SpisRasc = core::forms::readListOrTell<rec::RascSrok>(file);
+  // The amounts counted, with the record numbers they are told by.
+  std::vector<rec::Cy> amounts;
+  std::vector<std::size_t> counted;
   std::vector<detail::Row> rows;
   rows.reserve(SpisRasc.size());
   const std::size_t sumWidth = clients ? 11 : 12;
   for (std::size_t i = 0; i < SpisRasc.size(); ++i) {
     const rec::RascSrok& r = SpisRasc[i];
     if (r.Nom < 1) continue;
-    trySilently([&] { total += r.Sum; });
+    amounts.push_back(r.Sum);
+    counted.push_back(i + 1);
     // A card added elsewhere since the tables were read: counted, not listed.
     const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
     if (!k) continue;
@@ -113,6 +118,12 @@ void XozOper::ZagrRasc(bool clients) {
                         static_cast<std::int32_t>(i + 1));
     });
   }
+  // A row whose amount takes the total out of the money range stays listed (the user
+  // may delete it) and is left out of the total, which is told.
+  core::DamagedRecords& damaged = damaged_[file];
+  damaged.clear();
+  const rec::Cy total = detail::totalLeavingOut(
+      amounts, [&](std::size_t j) { return "запись № " + std::to_string(counted[j]); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
@@ -130,6 +141,7 @@ void XozOper::ZagrRasc(bool clients) {
     }
   });
   trySilently([&] { panelFront(); });
+  tellDamaged(file, file);
 }
 
 // Frees the chosen settlement row, under the posting lock and only while its record
@@ -184,7 +196,8 @@ void XozOper::ZagrOtlNakl() {
       present[static_cast<std::size_t>(std::stoi(num))] = true;
     }
   });
-  rec::Cy total;
+  std::vector<rec::Cy> amounts;
+  std::vector<int> counted;  // the note numbers of the amounts
   std::vector<detail::Row> rows;
   for (int n = 1; n <= kMaxOtlNakl; ++n) {
     if (!present[static_cast<std::size_t>(n)]) continue;
@@ -202,9 +215,17 @@ void XozOper::ZagrOtlNakl() {
       std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
                                 : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
       rows.emplace_back(row + base::padLeft(detail::kSumText(sum), 10), n);
-      trySilently([&] { total += sum; });
+      amounts.push_back(sum);
+      counted.push_back(n);
     });
   }
+  // A note whose amount takes the total out of the money range stays listed (the user
+  // may delete it) and is left out of the total, which is told.
+  const std::string key = otlHeadFile(receipt, 0);
+  core::DamagedRecords& damaged = damaged_[key];
+  damaged.clear();
+  const rec::Cy total = detail::totalLeavingOut(
+      amounts, [&](std::size_t j) { return "отложенная накладная № " + std::to_string(counted[j]); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     const bool any = cboPost.listCount() > 0;
@@ -218,6 +239,7 @@ void XozOper::ZagrOtlNakl() {
     }
   });
   trySilently([&] { panelFront(); });
+  tellDamaged(key, {});
 }
 
 // Deletes the chosen unfinished note. A dispatch note gives back the quantities it
@@ -256,8 +278,19 @@ std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool client
          base::fitWidth(naz, 27) + base::padLeft(detail::kSumText(z.Sum), 12);
 }
 
-std::vector<rec::ZakSha> readOrders(bool clients) {
-  return core::forms::readListOrTell<rec::ZakSha>(clients ? core::zakazKliFile() : core::zakazPosFile());
+std::string ordersFile(bool clients) { return clients ? core::zakazKliFile() : core::zakazPosFile(); }
+
+std::vector<rec::ZakSha> readOrders(bool clients) { return core::forms::readListOrTell<rec::ZakSha>(ordersFile(clients)); }
+
+// The total of the listed orders' sums, leaving out the damaged orders: an order whose
+// sum takes the total out of the money range stays listed and is noted in `damaged`.
+rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::DamagedRecords& damaged) {
+  std::vector<rec::Cy> amounts;
+  amounts.reserve(listed.size());
+  for (const rec::ZakSha* z : listed) amounts.push_back(z->Sum);
+  damaged.clear();
+  return detail::totalLeavingOut(
+      amounts, [&](std::size_t j) { return "заказ № " + std::to_string(listed[j]->Nom); }, damaged);
 }
 
 }  // namespace
@@ -268,7 +301,7 @@ void XozOper::ZagrZakKli() {
   TekZakaz = rec::ZakSha{};
   trySilently([&] { cboPost.clear(); });
   const std::vector<rec::ZakSha> all = readOrders(true);
-  rec::Cy total;
+  std::vector<const rec::ZakSha*> listed;
   std::vector<detail::Row> rows;
   rows.reserve(all.size());
   // Record 1 numbers the orders; the headers follow it.
@@ -276,8 +309,9 @@ void XozOper::ZagrZakKli() {
     const rec::ZakSha& z = all[r];
     if (z.Kontr == 0 && (op == rec::KodOper::OplZakaz || op == rec::KodOper::WozwOplZakaz)) continue;
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
-    trySilently([&] { total += z.Sum; });
+    listed.push_back(&z);
   }
+  const rec::Cy total = ordersTotal(listed, damaged_[ordersFile(true)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     Label1.setVisible(true);
@@ -302,6 +336,7 @@ void XozOper::ZagrZakKli() {
     cmdKorrPost.setVisible(false);
     cmdWwodPost.setVisible(false);
   });
+  tellDamaged(ordersFile(true), ordersFile(true));
 }
 
 void XozOper::ZagrZakPos() {
@@ -309,14 +344,15 @@ void XozOper::ZagrZakPos() {
   TekZakaz = rec::ZakSha{};
   trySilently([&] { cboPost.clear(); });
   const std::vector<rec::ZakSha> all = readOrders(false);
-  rec::Cy total;
+  std::vector<const rec::ZakSha*> listed;
   std::vector<detail::Row> rows;
   for (std::size_t r = 1; r < all.size(); ++r) {
     const rec::ZakSha& z = all[r];
     if (z.Nom <= 0 || z.Flag != 1) continue;  // only the orders sent
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
-    trySilently([&] { total += z.Sum; });
+    listed.push_back(&z);
   }
+  const rec::Cy total = ordersTotal(listed, damaged_[ordersFile(false)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
@@ -340,6 +376,7 @@ void XozOper::ZagrZakPos() {
     labPostSaldo.setVisible(true);
   });
   trySilently([&] { panelFront(); });
+  tellDamaged(ordersFile(false), ordersFile(false));
 }
 
 void XozOper::orderChosen(std::int32_t item, bool clients) {

@@ -11,13 +11,31 @@
 
 namespace operations::detail {
 
-rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly) {
-  rec::Cy total;
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+                        core::DamagedRecords& damaged) {
+  std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
+  columns.reserve(amounts.size());
+  for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
+  const core::RangedSums<1> r = core::sumLeavingOut(columns);
+  for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
+  return r.sum[0];
+}
+
+std::string cardName(const rec::Kontragent& k) {
+  return "код " + std::to_string(k.Kod) + " (" + base::trim(k.NazKr) + ")";
+}
+
+rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
+  std::vector<rec::Cy> amounts;
+  std::vector<const rec::Kontragent*> counted;
+  amounts.reserve(cards.size());
+  counted.reserve(cards.size());
   for (const rec::Kontragent& k : cards) {
     if (listedOnly && k.DataUdal != 0) continue;
-    total += k.Saldo;  // base::VbError(6) out of the money range
+    amounts.push_back(k.Saldo);
+    counted.push_back(&k);
   }
-  return total;
+  return totalLeavingOut(amounts, [&](std::size_t i) { return cardName(*counted[i]); }, damaged);
 }
 
 }  // namespace operations::detail

@@ -2,10 +2,12 @@
 // Helpers the hub's lists share: the rows of the lists (filled in one pass by
 // parties::fillSortedList), the cards, and the money patterns of the list panel.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/money_text.h"
 #include "core/records/parties04.h"
@@ -21,9 +23,24 @@ using Row = std::pair<std::string, std::int32_t>;  // text and item value
 inline const rec::MoneyFormat kSumText("0.00##");
 inline const rec::MoneyFormat kSaldoText("#,##0.00##");
 
-// Saldo summed over the cards (only those not deleted when `listedOnly`); throws
-// base::VbError(6) when the total leaves the range of money.
-rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly);
+// What a list of the hub says of the damaged records it left out of its total: they
+// stay listed, their own amounts shown.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfTotal{
+    "Она показана в списке, но не вошла в итог: итог неполный.",
+    "Они показаны в списке, но не вошли в итог: итог неполный."};
+
+// The total of a list's amounts leaving out the damaged records (core::sumLeavingOut);
+// the names of those left out, nameOf(index), are noted in `damaged`.
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+                        core::DamagedRecords& damaged);
+
+// The name a card is told by: "код 5 (Волков)".
+std::string cardName(const rec::Kontragent& k);
+
+// Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
+// the cards whose saldo takes the total out of the money range; those are noted in
+// `damaged`.
+rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged);
 
 }  // namespace operations::detail
 

@@ -344,7 +344,11 @@ void XozOper::formLoad() {
     chkMem.setValue(core::ReadMem(rec::NomMem::chkMem) == -1 ? -1 : 0);
     SpisKli = parties::loadKontr(parties::Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
-    DolgKli = detail::saldoTotal(SpisKli, false);
+    // A card whose saldo cannot be counted is left out of the total and told with the
+    // client list, never a reason to keep the hub shut.
+    core::DamagedRecords& damaged = damaged_[parties::kontrFile(parties::Party::Client).path()];
+    damaged.clear();
+    DolgKli = detail::saldoTotal(SpisKli, false, damaged);
     labSum.setCaption(detail::kSumText(DolgKli));
     SpisPost = parties::loadKontr(parties::Party::Supplier);
     KolPost = static_cast<std::int32_t>(SpisPost.size());
@@ -360,6 +364,13 @@ void XozOper::formLoad() {
     ui::app().beep();
     if (const auto* u = dynamic_cast<const fs::Unreadable*>(&e)) core::forms::tellUnreadable(*u);
     else ui::msgBox("Error = " + base::errorText(e.number()), ui::Buttons::Ok);
+  }
+}
+
+void XozOper::tellDamaged(const std::string& key, const std::string& file) {
+  if (const std::optional<core::Notice> n = damaged_[key].news(file, detail::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
   }
 }
 

@@ -11,10 +11,12 @@
 // in an order list (NomZakaz, TekZakaz).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/oper_windows.h"
 #include "core/param_oper.h"
 #include "core/records/core01.h"
@@ -157,6 +159,12 @@ class XozOper : public ui::Form {
   bool operAllowed_ = true;
   // Set while the start button runs its operation: a click queued meanwhile starts nothing.
   bool starting_ = false;
+  // The damaged records each list left out of its total in its last reading, by the
+  // file (or, for the unfinished notes, the note files' stem) the list reads.
+  std::map<std::string, core::DamagedRecords> damaged_;
+  // Shows the warning naming the damaged records of list `key`, read from `file`
+  // (empty: from the files of several notes), unless they were the last told.
+  void tellDamaged(const std::string& key, const std::string& file);
   // The headers of the unfinished notes listed, by note number (0 when none).
   std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);
   // The start button enabled while the chosen operation can be started.

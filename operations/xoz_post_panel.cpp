@@ -40,6 +40,9 @@ std::vector<rec::Kontragent> cardTable(Party p) {
   }
 }
 
+// The file of the cards of a kind, as the warnings name it.
+std::string cardFile(Party p) { return parties::kontrFile(p).path(); }
+
 std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {
   std::vector<detail::Row> rows;
   rows.reserve(cards.size());
@@ -124,7 +127,8 @@ void XozOper::ZagrSpisKli() {
     SpisKli = cardTable(Party::Client);
     KolKli = static_cast<std::int32_t>(SpisKli.size());
     DolgKli = {};
-    trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false); });
+    damaged_[cardFile(Party::Client)].clear();
+    trySilently([&] { DolgKli = detail::saldoTotal(SpisKli, false, damaged_[cardFile(Party::Client)]); });
   }
   trySilently([&] { parties::fillSortedList(cboPost, listedRows(SpisKli)); });
   trySilently([&] {
@@ -138,6 +142,7 @@ void XozOper::ZagrSpisKli() {
     labSum.setCaption(detail::kSumText(DolgKli));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
+  tellDamaged(cardFile(Party::Client), cardFile(Party::Client));
 }
 
 void XozOper::ZagrSpisPost() {
@@ -158,7 +163,9 @@ void XozOper::ZagrSpisPost() {
   }
   // The supplier total counts the listed cards only and is kept for this list alone.
   rec::Cy total;
-  trySilently([&] { total = detail::saldoTotal(SpisPost, true); });
+  const std::string file = cardFile(Party::Supplier);
+  damaged_[file].clear();
+  trySilently([&] { total = detail::saldoTotal(SpisPost, true, damaged_[file]); });
   trySilently([&] { parties::fillSortedList(cboPost, listedRows(SpisPost)); });
   trySilently([&] {
     if (cboPost.listCount() == 0) return;
@@ -171,6 +178,7 @@ void XozOper::ZagrSpisPost() {
     labSum.setCaption(detail::kSumText(total));
   });
   trySilently([&] { cmdKorrPost.setEnabled(cboPost.listCount() > 0); });
+  tellDamaged(file, file);
 }
 
 // ---------------------------------------------------------------------------
