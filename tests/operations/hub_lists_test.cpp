@@ -1,5 +1,7 @@
 // The hub's lists beside the counterparts: settlement-due dates, unfinished notes and
 // orders, with the deletion of a settlement row or an unfinished note.
+#include <algorithm>
+#include <limits>
 #include <map>
 
 #include "core/notice.h"
@@ -8,6 +10,7 @@
 #include "parties/priem_post_window.h"
 #include "platform/base/text.h"
 #include "printing/preview/frm_pr_nak.h"
+#include "operations/hub_rows.h"
 #include "tests/operations/hub_fixture.h"
 
 namespace operations::test {
@@ -476,6 +479,132 @@ TEST_F(ListsTest, OrderLists) {
   EXPECT_EQ(h.labPostSaldo.caption(), "");
   EXPECT_FALSE(h.cmdPrintScet.enabled());
   EXPECT_EQ(h.NomZakaz, 0);
+}
+
+// A record whose amount takes a list's total out of the money range (only outside damage
+// stores such an amount), first, in the middle or last among good ones: it stays listed,
+// is left out of the total, which counts every good one, and is named once.
+TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
+  const rec::Cy huge = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const std::vector<double> good = {10, 20.5, 5};
+  using Amounts = std::vector<rec::Cy>;
+  struct Case {
+    const char* list;
+    std::function<void(const Amounts&)> put;   // the records in file order
+    std::function<void(XozOper&)> show;        // the hub open: shows the list
+    std::string file;                          // as the warning names it ("" none)
+    std::function<std::string(int)> name;      // of the record at (0-based) position i
+  };
+  const auto rascRows = [](const Amounts& a) {
+    std::vector<rec::RascSrok> v;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      v.push_back(rasc(static_cast<std::int16_t>(i + 1), 1, base::dateSerial(2024, 2, static_cast<int>(i) + 1), 0));
+      v.back().Sum = a[i];
+    }
+    return v;
+  };
+  const auto orders = [](const Amounts& a, std::int16_t flag) {
+    std::vector<rec::ZakSha> v = {order(static_cast<std::int16_t>(a.size()), 0, 0, 0, 0, 0)};  // the counter
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      v.push_back(order(static_cast<std::int16_t>(i + 1), 1, 0, 0, flag, base::dateSerial(2024, 2, 1)));
+      v.back().Sum = a[i];
+    }
+    return v;
+  };
+  const auto notes = [&](const Amounts& a, bool receipt) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      rec::NaklSha h = head(base::dateSerial(2024, 2, static_cast<int>(i) + 1), 1, 0, 0);
+      (receipt ? h.SumSeb : h.SumDok) = a[i];
+      db.put<rec::NaklSha>((receipt ? "\\PrixTemp.h" : "\\RasxTemp.h") + std::to_string(i + 1), {h});
+    }
+  };
+  const auto cards = [](const Amounts& a) {
+    std::vector<rec::Kontragent> v;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      v.push_back(card(static_cast<std::int16_t>(i + 1), "Фирма " + std::to_string(i + 1)));
+      v.back().Saldo = a[i];
+    }
+    return v;
+  };
+  const auto numbered = [](std::string what) {
+    return [what](int i) { return what + std::to_string(i + 1); };
+  };
+  const Case cases[] = {
+      {"client dates", [&](const Amounts& a) { db.put<rec::RascSrok>("\\RascKli.dat", rascRows(a)); },
+       [&](XozOper& h) {
+         u.click(h.Label4[3]);
+         u.click(h.chkDatRasc);
+       },
+       db.path("RascKli.dat"), numbered("запись № ")},
+      {"supplier dates", [&](const Amounts& a) { db.put<rec::RascSrok>("\\RascPost.dat", rascRows(a)); },
+       [&](XozOper& h) {
+         u.click(h.Label4[4]);
+         u.click(h.chkDatRasc);
+       },
+       db.path("RascPost.dat"), numbered("запись № ")},
+      {"unfinished dispatch notes", [&](const Amounts& a) { notes(a, false); },
+       [&](XozOper& h) {
+         u.click(h.Label4[1]);
+         u.click(h.optVidRasxTow1[5]);
+       },
+       "", numbered("отложенная накладная № ")},
+      {"unfinished receipts", [&](const Amounts& a) { notes(a, true); },
+       [&](XozOper& h) {
+         u.click(h.Label4[0]);
+         u.click(h.optPrixTow[4]);
+       },
+       "", numbered("отложенная накладная № ")},
+      {"client orders", [&](const Amounts& a) { db.put<rec::ZakSha>("\\ZakazKli.Sha", orders(a, 0)); },
+       [&](XozOper& h) {
+         u.click(h.Label4[3]);
+         u.click(h.optVidPrixSr[2]);
+       },
+       db.path("ZakazKli.Sha"), numbered("заказ № ")},
+      {"supplier orders", [&](const Amounts& a) { db.put<rec::ZakSha>("\\ZakazPos.Sha", orders(a, 1)); },
+       [&](XozOper& h) {
+         u.click(h.Label4[0]);
+         u.click(h.optPrixTow[1]);
+       },
+       db.path("ZakazPos.Sha"), numbered("заказ № ")},
+      {"suppliers", [&](const Amounts& a) { putPost(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[4]); },
+       db.path("Post2.24"), [](int i) { return "код " + std::to_string(i + 1) + " (Фирма " + std::to_string(i + 1) + ")"; }},
+      {"clients", [&](const Amounts& a) { putKli(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[3]); },
+       db.path("Klient2.24"), [](int i) { return "код " + std::to_string(i + 1) + " (Фирма " + std::to_string(i + 1) + ")"; }},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t at : {std::size_t{0}, std::size_t{1}, good.size()}) {
+      SCOPED_TRACE(std::string(c.list) + ", damaged at " + std::to_string(at));
+      Amounts amounts;
+      for (const double g : good) amounts.push_back(money(g));
+      amounts.insert(amounts.begin() + static_cast<std::ptrdiff_t>(at), huge);
+      putKli(cards({money(0)}));
+      putPost(cards({money(0)}));
+      c.put(amounts);
+      const std::string warning = "Не удается вычислить числа записи" + (c.file.empty() ? "" : " файла " + c.file) +
+                                  ": " + c.name(static_cast<int>(at)) +
+                                  " — они выходят за допустимые пределы, запись повреждена. "
+                                  "Она показана в списке, но не вошла в итог: итог неполный.";
+      s.clearJournal();
+      s.onMsgBox(textIs(warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      XozOper& h = open();
+      c.show(h);
+      std::vector<std::string> shown = rows(h);
+      EXPECT_EQ(shown.size(), amounts.size());
+      for (const double g : good)
+        EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& r) { return r.ends_with(" " + detail::kSumText(money(g))); }), 1)
+            << g;
+      EXPECT_EQ(h.labSum.caption(), "35.50");
+      EXPECT_EQ(std::ranges::count(messages(), warning), 1);
+      c.show(h);  // read again: the same record is not told twice
+      EXPECT_EQ(h.labSum.caption(), "35.50");
+      EXPECT_EQ(std::ranges::count(messages(), warning), 1);
+      ui::unload<XozOper>();
+      s.forgetScripts();
+      for (const char* f : {"RascKli.dat", "RascPost.dat", "ZakazKli.Sha", "ZakazPos.Sha", "RasxTemp.h1", "RasxTemp.h2",
+                            "RasxTemp.h3", "RasxTemp.h4", "PrixTemp.h1", "PrixTemp.h2", "PrixTemp.h3", "PrixTemp.h4"})
+        fixtures::Db::remove(db.path(f));
+    }
+  }
 }
 
 // A list file that is there and cannot be read is told, never listed as empty.
