@@ -280,7 +280,9 @@ std::string orderRow(const rec::ZakSha& z, const rec::Kontragent* k, bool client
 
 std::string ordersFile(bool clients) { return clients ? core::zakazKliFile() : core::zakazPosFile(); }
 
-std::vector<rec::ZakSha> readOrders(bool clients) { return core::forms::readListOrTell<rec::ZakSha>(ordersFile(clients)); }
+std::vector<rec::ZakSha> readOrders(bool clients) {
+  return core::forms::readListOrTell<rec::ZakSha>(ordersFile(clients));
+}
 
 // The total of the listed orders' sums, leaving out the damaged orders: an order whose
 // sum takes the total out of the money range stays listed and is noted in `damaged`.

@@ -529,6 +529,7 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
   const auto numbered = [](std::string what) {
     return [what](int i) { return what + std::to_string(i + 1); };
   };
+  const auto cardName = [](int i) { return "код " + std::to_string(i + 1) + " (Фирма " + std::to_string(i + 1) + ")"; };
   const Case cases[] = {
       {"client dates", [&](const Amounts& a) { db.put<rec::RascSrok>("\\RascKli.dat", rascRows(a)); },
        [&](XozOper& h) {
@@ -567,9 +568,9 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
        },
        db.path("ZakazPos.Sha"), numbered("заказ № ")},
       {"suppliers", [&](const Amounts& a) { putPost(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[4]); },
-       db.path("Post2.24"), [](int i) { return "код " + std::to_string(i + 1) + " (Фирма " + std::to_string(i + 1) + ")"; }},
+       db.path("Post2.24"), cardName},
       {"clients", [&](const Amounts& a) { putKli(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[3]); },
-       db.path("Klient2.24"), [](int i) { return "код " + std::to_string(i + 1) + " (Фирма " + std::to_string(i + 1) + ")"; }},
+       db.path("Klient2.24"), cardName},
   };
   for (const Case& c : cases) {
     for (const std::size_t at : {std::size_t{0}, std::size_t{1}, good.size()}) {
@@ -590,9 +591,10 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
       c.show(h);
       std::vector<std::string> shown = rows(h);
       EXPECT_EQ(shown.size(), amounts.size());
-      for (const double g : good)
-        EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& r) { return r.ends_with(" " + detail::kSumText(money(g))); }), 1)
-            << g;
+      for (const double g : good) {
+        const std::string amount = " " + detail::kSumText(money(g));
+        EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& r) { return r.ends_with(amount); }), 1) << g;
+      }
       EXPECT_EQ(h.labSum.caption(), "35.50");
       EXPECT_EQ(std::ranges::count(messages(), warning), 1);
       c.show(h);  // read again: the same record is not told twice
