@@ -18,6 +18,7 @@
 #include "parties/skidki.h"
 #include "platform/base/error.h"
 #include "tests/dispatch/dispatch_fixture.h"
+#include "tests/fixtures/counter_cases.h"
 
 namespace dispatch_test {
 namespace {
@@ -540,28 +541,7 @@ TEST_F(PostTest, NeprowLeavesTheInvoiceCounter) {
 // a sale): a counter that is torn, emptied, missing or behind them is restored from
 // them and the user told; a healthy one is taken as it is, told nothing.
 TEST_F(PostTest, ASaleAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes) {
-  struct Case {
-    const char* what;
-    std::optional<std::string> counter;  // FakturR.24's bytes; none: no file
-    std::int16_t nom;                    // the sale's invoice number
-    const char* told;                    // what the user reads of the counter; none: nothing
-  };
-  const auto bytesOf = [](std::int16_t n) {
-    rec::FakturNom f;
-    f.Nom = n;
-    std::string b(2, '\0');
-    f.encode(reinterpret_cast<std::uint8_t*>(b.data()));
-    return b;
-  };
-  const Case cases[] = {
-      {"torn to one byte", std::string("\x05", 1), 42, "поврежден"},
-      {"emptied", std::string(), 42, "пуст"},
-      {"missing", std::nullopt, 42, "не найден"},
-      {"behind the notes", bytesOf(30), 42, "отстает: в нем 30"},
-      {"healthy at the notes' highest", bytesOf(41), 42, nullptr},
-      {"healthy ahead of the notes", bytesOf(100), 101, nullptr},
-  };
-  for (const Case& c : cases) {
+  for (const fixtures::CounterCase& c : fixtures::counterCases()) {
     SCOPED_TRACE(c.what);
     for (const char* f : {"012024", "FakturR.24", "RascKli.dat"}) stdfs::remove_all(baza(f));
     preparePosting(db.baza());
@@ -595,7 +575,7 @@ TEST_F(PostTest, ASaleAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[2].NomFaktur, c.nom);
     // The counter is written whole with the number taken.
-    EXPECT_EQ(readBytes(baza("FakturR.24")), bytesOf(c.nom));
+    EXPECT_EQ(readBytes(baza("FakturR.24")), fixtures::counterBytes(c.nom));
   }
 }
 

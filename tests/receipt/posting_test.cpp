@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "receipt/numbering.h"
+#include "tests/fixtures/counter_cases.h"
 #include "tests/receipt/receipt_fixture.h"
 
 namespace receipt_test {
@@ -168,28 +169,7 @@ TEST_F(PostingTest, InvoiceNumbers) {
 // them is restored from them and the user told once the receipt is stored; a healthy
 // one is taken as it is, told nothing.
 TEST_F(PostingTest, AReceiptAfterATornOrLaggingCounterTakesTheNumberAfterTheYearsNotes) {
-  struct Case {
-    const char* what;
-    std::optional<std::string> counter;  // FakturP.24's bytes; none: no file
-    std::int16_t nom;                    // the receipt's invoice number
-    const char* told;                    // what the user reads of the counter; none: nothing
-  };
-  const auto bytesOf = [](std::int16_t n) {
-    rec::FakturNom f;
-    f.Nom = n;
-    std::string b(2, '\0');
-    f.encode(reinterpret_cast<std::uint8_t*>(b.data()));
-    return b;
-  };
-  const Case cases[] = {
-      {"torn to one byte", std::string("\x05", 1), 42, "поврежден"},
-      {"emptied", std::string(), 42, "пуст"},
-      {"missing", std::nullopt, 42, "не найден"},
-      {"behind the notes", bytesOf(30), 42, "отстает: в нем 30"},
-      {"healthy at the notes' highest", bytesOf(41), 42, nullptr},
-      {"healthy ahead of the notes", bytesOf(100), 101, nullptr},
-  };
-  for (const Case& c : cases) {
+  for (const fixtures::CounterCase& c : fixtures::counterCases()) {
     SCOPED_TRACE(c.what);
     reset();
     rec::NaklSha numbered;
@@ -205,7 +185,7 @@ TEST_F(PostingTest, AReceiptAfterATornOrLaggingCounterTakesTheNumberAfterTheYear
     ASSERT_TRUE(r.posted);
     EXPECT_EQ(month<rec::NaklSha>("Prix3.Sha").at(0).NomFaktur, c.nom);
     // The counter is written whole with the number taken.
-    EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), bytesOf(c.nom));
+    EXPECT_EQ(readBytes(joined(baza(), "FakturP.24")), fixtures::counterBytes(c.nom));
     if (c.told) {
       ASSERT_EQ(r.told.size(), 1u);
       EXPECT_EQ(r.told[0].text, "Счетчик полученных счетов-фактур " + joined(baza(), "FakturP.24") + " " + c.told +
