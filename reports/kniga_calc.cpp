@@ -1,6 +1,7 @@
 #include "reports/kniga_calc.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <set>
@@ -75,6 +76,8 @@ class CardColumns {
   struct Columns {
     std::string naz;  // 19 characters
     std::string inn;  // the whole text, trailing blanks removed
+    std::size_t nazLength = 0, nazUsed = 0;  // its characters, and without trailing blanks
+    std::size_t innLength = 0;
   };
   explicit CardColumns(const std::string& path) {
     bytes_ = fs::readRawList(path, rec::Kontragent::kSize);
@@ -94,7 +97,13 @@ class CardColumns {
  private:
   static constexpr rec::FieldInfo kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
   static constexpr rec::FieldInfo kInn = rec::fieldOf<rec::Kontragent>("Inn");
-  static Columns columns(std::string_view naz, std::string_view inn) { return {base::fitWidth(naz, 19), base::rtrim(inn)}; }
+  static Columns columns(std::string_view naz, std::string_view inn) {
+    Columns c{base::fitWidth(naz, 19), base::rtrim(inn)};
+    c.nazLength = base::charCount(c.naz);
+    c.nazUsed = base::charCount(base::rtrim(c.naz));
+    c.innLength = base::charCount(c.inn);
+    return c;
+  }
   std::vector<std::uint8_t> bytes_;
   std::vector<std::optional<Columns>> made_;
   const Columns none_ = columns("", "");
@@ -343,6 +352,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
   cols.dataNom = std::max(cols.dataNom, 6 + kDigits + 1);
   std::vector<std::string> dataNoms(k + 1);
   std::vector<const CardColumns::Columns*> cards(k + 1, nullptr);
+  // The money cells' texts, written when their widths are measured and padded after.
+  std::vector<std::array<std::string, 6>> cellTexts(k + 1);
   KnigaSums totals{}, highest{}, lowest{};
   for (std::size_t i = 1; i <= k; ++i) {
     const rec::NaklSha& h = *taken[i - 1];
@@ -357,8 +368,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
     }
     cols.dataNom = std::max(cols.dataNom, base::charCount(dataNom) + 1);
     cards[i] = &kontr.of(h.Kontr);
-    cols.naz = std::max(cols.naz, base::charCount(base::rtrim(cards[i]->naz)) + 1);
-    cols.inn = std::max(cols.inn, base::charCount(cards[i]->inn));
+    cols.naz = std::max(cols.naz, cards[i]->nazUsed + 1);
+    cols.inn = std::max(cols.inn, cards[i]->innLength);
     if (nds) {
       const Acc& a = acc[i];
       row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
@@ -368,7 +379,12 @@ KnigaListing buildKniga(const KnigaInput& in) {
       row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
     }
     for (std::size_t c = 0; c < cells; ++c) {
-      if (c == 0 || !nds || row[c] != Cy{}) cols.money[c] = std::max(cols.money[c], moneyLength(row[c]) + 1);
+      // In the VAT layouts a cell of the breakdown without an amount stays blank.
+      if (c == 0 || !nds || row[c] != Cy{}) {
+        std::string& text = cellTexts[i][c];
+        cellFormat().append(text, row[c]);
+        cols.money[c] = std::max(cols.money[c], text.size() + 1);  // digits, point and sign: one byte each
+      }
       if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
       if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
     }
@@ -401,20 +417,19 @@ KnigaListing buildKniga(const KnigaInput& in) {
 
   // One line per note.
   for (std::size_t i = 1; i <= k; ++i) {
-    const KnigaSums& row = out.SumNakl[i];
     std::string line;
     line.reserve(128 + extra);
     line += fieldNumber(std::to_string(i), cols.nomPP);
     line += ' ';
     line += base::padRight(dataNoms[i], cols.dataNom);
-    line += base::padRight(cards[i]->naz, cols.naz);
-    line += base::padRight(cards[i]->inn, cols.inn);
+    line += cards[i]->naz;
+    line.append(cols.naz - cards[i]->nazLength, ' ');
+    line += cards[i]->inn;
+    line.append(cols.inn - cards[i]->innLength, ' ');
     for (std::size_t c = 0; c < cells; ++c) {
-      // In the VAT layouts a cell of the breakdown without an amount stays blank.
-      if (nds && c > 0 && row[c] == Cy{})
-        line.append(cols.money[c], ' ');
-      else
-        appendMoneyCell(line, row[c], cols.money[c]);
+      const std::string& text = cellTexts[i][c];
+      line.append(cols.money[c] - text.size(), ' ');
+      line += text;
     }
     if (!nds) line += "  ";
     out.lines.push_back(std::move(line));
