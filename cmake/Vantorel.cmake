@@ -10,10 +10,12 @@ function(vantorel_library name)
   endif()
 endfunction()
 
-# vantorel_test(<name> LABEL <unit|ui|qt|e2e> SOURCES ... [DEPS ...] [ENV ...])
-#   A GoogleTest executable registered with ctest, each test case its own ctest test.
+# vantorel_test(<name> LABEL <unit|ui|qt|e2e> [SERIAL] SOURCES ... [DEPS ...] [ENV ...])
+#   A GoogleTest executable registered with ctest, each test case its own ctest test;
+#   SERIAL: its cases run with no other test beside them (windows on a real screen, whose
+#   window manager must keep up with them).
 function(vantorel_test name)
-  cmake_parse_arguments(A "" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -21,6 +23,9 @@ function(vantorel_test name)
   set(props LABELS ${A_LABEL})
   if(A_ENV)
     list(APPEND props ENVIRONMENT "${A_ENV}")
+  endif()
+  if(A_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   # Listing a test program's cases starts the program: under the sanitizers, on a machine
   # loaded by a parallel build or test run, that takes longer than the default 5 s.

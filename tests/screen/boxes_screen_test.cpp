@@ -176,10 +176,16 @@ class BoxesOnScreen : public ::testing::Test {
     db.put<rec::Rekvisit>("\\Rekw2.dat", {shell::defaultRekvisit(1), shell::defaultRekvisit(2)});
     shell::MDIForm1& w = ui::form<shell::MDIForm1>();
     w.show();
-    // Up and framed, as it is when the user opens something from it.
+    // Up and framed, as it is when the user opens something from it: the program knows
+    // the frame the window manager put round it (it learns it a moment after the frame
+    // stands), as it long does by the time the user opens anything.
+    const auto framed = [&] {
+      const QWidget* q = windowOf(w);
+      return frame(windowOf(w)) && q && q->frameGeometry() != q->geometry();
+    };
     const auto until = Clock::now() + kPatience;
-    while (!frame(windowOf(w)) && Clock::now() < until) QTest::qWait(20);
-    EXPECT_TRUE(frame(windowOf(w))) << "the main window never came up";
+    while (!framed() && Clock::now() < until) QTest::qWait(20);
+    EXPECT_TRUE(framed()) << "the main window never came up";
     return w;
   }
 
