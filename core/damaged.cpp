@@ -14,6 +14,16 @@ std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
   }
 }
 
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+                        DamagedRecords& damaged) {
+  std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
+  columns.reserve(amounts.size());
+  for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
+  const RangedSums<1> r = sumLeavingOut(columns);
+  for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
+  return r.sum[0];
+}
+
 std::string reasonOf(const std::exception& e) {
   if (dynamic_cast<const base::VbError*>(&e)) return e.what();
   if (dynamic_cast<const std::out_of_range*>(&e)) return base::errorText(9);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,16 @@ RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, 
     if (out[i]) r.leftOut.push_back(i);
   return r;
 }
+
+// The total of one column of amounts leaving out the damaged records (sumLeavingOut);
+// the names of those left out, nameOf(index), are noted in `damaged`.
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+                        DamagedRecords& damaged);
+
+// What a list says of the damaged records it left out of its total: they stay listed,
+// their own amounts shown.
+inline constexpr DamagedRecords::Effect kLeftOutOfTotal{"Она показана в списке, но не вошла в итог: итог неполный.",
+                                                        "Они показаны в списке, но не вошли в итог: итог неполный."};
 
 // What a list window says of the damaged records it left out.
 inline constexpr DamagedRecords::Effect kLeftOutOfList{"Она не показана в списке, остальные показаны.",

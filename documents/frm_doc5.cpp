@@ -41,6 +41,10 @@ constexpr core::DamagedRecords::Effect kDamagedNote{
     "Они отмечены в списке словом «повреждена» и не вошли в итоги: итоги неполные."};
 // What the journal did with a note whose lines cannot be reckoned.
 constexpr core::DamagedRecords::Effect kDamagedLines{"Ее строки не показаны.", "Их строки не показаны."};
+// What the note view did with the lines it left out of the note's totals.
+constexpr core::DamagedRecords::Effect kDamagedLinesLeftOut{
+    "Она показана, но не вошла в итоги накладной: итоги неполные.",
+    "Они показаны, но не вошли в итоги накладной: итоги неполные."};
 
 fs::RecordFile<rec::MemFlag> memFile() { return fs::RecordFile<rec::MemFlag>(core::memFile()); }
 
@@ -272,6 +276,7 @@ void FrmDoc5::setupGrid() {
 
 void FrmDoc5::openJournal() {
   loaded_ = true;
+  toldLines_.clear();
   period = Period::from(gHub ? *gHub : ui::form<analysis::Prosm4>().param());
   core::Globals& g = core::g();
 
@@ -500,6 +505,7 @@ void FrmDoc5::ShowDocLines() {
       core::show(*n);
     }
   }
+  tellDamagedLines();
   MasStrNakl = view.MasStrNakl;
   KolStrNakl = static_cast<std::int32_t>(MasStrNakl.size() - 1);
   std::vector<core::ZennikDan>& spis = core::g().SpisZen;
@@ -509,6 +515,21 @@ void FrmDoc5::ShowDocLines() {
   trySilently([&] { showView(); });
   applyPrintMenu();
   for (const auto& hook : noteHooks) hook();
+}
+
+void FrmDoc5::tellDamagedLines() {
+  if (TekNakl < 1 || TekNakl > KolNakl) return;
+  const NaklSpis& note = MasNakl[static_cast<std::size_t>(TekNakl)];
+  core::DamagedRecords fresh;
+  for (const std::int32_t l : view.damaged) {
+    const std::string name = lineName(note, l);
+    if (!toldLines_.has(name)) fresh.note(name);
+  }
+  for (const std::string& name : fresh.names()) toldLines_.note(name);
+  if (const std::optional<core::Notice> n = fresh.news({}, kDamagedLinesLeftOut, "Внимание!")) {
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+    core::show(*n);
+  }
 }
 
 void FrmDoc5::showView() {

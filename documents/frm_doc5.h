@@ -129,6 +129,10 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void showTotals();
   core::DamagedRecords damaged_;       // the damaged notes of the list (left out of the totals)
   core::DamagedRecords damagedLines_;  // the note last shown empty: its lines cannot be reckoned
+  // The lines of the notes left out of their note's totals that were told in this
+  // loading of the period: each is told once.
+  core::DamagedRecords toldLines_;
+  void tellDamagedLines();
   void readOptions();
   void writeOptions();
   void setupGrid();

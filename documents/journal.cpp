@@ -292,6 +292,11 @@ std::string noteName(const NaklSpis& n) {
   return "накладная № " + base::trim(n.NomDokTxt) + " от " + base::formatDate(n.Data, "dd.mm.yyyy");
 }
 
+std::string lineName(const NaklSpis& n, std::int32_t line) {
+  return "строка " + std::to_string(line) + " накладной № " + base::trim(n.NomDokTxt) + " от " +
+         base::formatDate(n.Data, "dd.mm.yyyy");
+}
+
 std::array<std::string, 3> totalsText(const Totals& tot) {
   return {rec::amountInPattern(tot.sum[1], "#,##0.00##"), rec::amountInPattern(tot.markup, "#,##0.00##"), rec::amountInPattern(tot.sum[2], "#,##0.00##")};
 }
@@ -329,7 +334,8 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
   line += op;
   const std::optional<double> s1 = inUnit(n.Sum[1], tekWal, n.Kurs);
   const std::optional<double> s2 = inUnit(n.Sum[2], tekWal, n.Kurs);
-  line += rightIn(s1 ? base::format(*s1, "#,##0.00##") : std::string(), 12);
+  // Both amounts in one form: ungrouped, as the document sum's narrow column holds them.
+  line += rightIn(s1 ? base::format(*s1, "0.00##") : std::string(), 12);
   line += ' ';
   line += rightIn(s2 ? base::format(*s2, "0.00##") : std::string(), 9);
   line += n.Neprow == -1 ? "   Н" : "    ";
@@ -405,6 +411,7 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     predpr = k ? trimmed(k->NazKr) : std::string();
   }
   const std::string dok = "Док.№" + trimmed(n.NomDokTxt) + "/" + base::shortDate(n.Data);
+  std::vector<std::optional<std::array<Cy, 5>>> lineAmounts;
 
   for (const std::int32_t idx : t.linesOf(n.Nom)) {
     const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
@@ -442,15 +449,23 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
       if (const rec::SprNaz* e = t.edIzm(tw->EdIzm)) row[3] = trimmed(e->Naz);
     row[4] = rec::amountInPattern(L.Kol, "0.###");
     const double k = L.Kol.toDouble();
+    // The line's amounts for the totals: purchase, sale and warehouse sums, markup and
+    // discount. None when one of its amount cells cannot be reckoned: the cell stays
+    // empty and the line is damaged.
+    std::array<Cy, 5> amounts{};
+    bool reckoned = true;
     if (rateOk) {
       const double p1 = L.Zen[1].toDouble() / r, p2 = L.Zen[2].toDouble() / r, p3 = L.Zen[3].toDouble() / r;
-      const auto cell = [](std::optional<Cy> c) { return c ? rec::amountInPattern(*c, "0.00##") : std::string(); };
+      const auto cell = [&](std::optional<Cy> c) {
+        if (!c) reckoned = false;
+        return c ? rec::amountInPattern(*c, "0.00##") : std::string();
+      };
       std::optional<Cy> a1;
       try {
         a1 = rec::tryRound2(rec::mulCy(L.Zen[1], L.Kol).toDouble() / r);
       } catch (const base::VbError&) {
       }
-      const std::optional<Cy> a2 = rec::tryRound2(k * p2), a3 = rec::tryRound2(k * p3);
+      const std::optional<Cy> a2 = rec::tryRound2(k * p2), a3 = rasx ? rec::tryRound2(k * p3) : std::optional(Cy{});
       row[5] = base::format(p1, "0.00##");
       row[6] = cell(a1);
       row[7] = base::format(p2, "0.00##");
@@ -461,10 +476,16 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
         row[12] = cell(a3);
         row[13] = cell(rec::tryRound2(k * (p2 - p3)));
       }
-      if (a1) v.T1 += *a1;
-      if (a2) v.T2 += *a2;
-      if (a3) v.T3 += *a3;
+      if (reckoned) {
+        try {
+          amounts = {*a1, *a2, *a3, *a2 - *a1, *a2 - *a3};
+        } catch (const base::VbError& e) {
+          if (e.number() != 6) throw;
+          reckoned = false;
+        }
+      }
     }
+    lineAmounts.push_back(reckoned ? std::optional(amounts) : std::nullopt);
     if (sup) row[10] = base::fitWidth(sup->NazKr, 35);
     row[14] = std::to_string(t.FindSert(L.Tow));
     row[15] = std::to_string(L.Stel) + "-" + std::to_string(L.Pol) + "-" + std::to_string(L.Mest);
@@ -473,12 +494,20 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     v.rows.push_back(std::move(row));
   }
 
+  // The totals leave out the damaged lines (and a line whose amounts would take a
+  // total out of the money range); the markup and discount totals are the lines' own
+  // summed, which equal T2 − T1 and T2 − T3 over the lines counted.
+  const core::RangedSums<5> sums = core::sumLeavingOut(lineAmounts);
+  for (const std::size_t j : sums.leftOut) v.damaged.push_back(static_cast<std::int32_t>(j + 1));
+  v.T1 = sums.sum[0];
+  v.T2 = sums.sum[1];
+  v.T3 = sums.sum[2];
   v.total[6] = rec::amountInPattern(v.T1, "#,##0.00##");
   v.total[8] = rec::amountInPattern(v.T2, "#,##0.00##");
-  v.total[9] = rec::amountInPattern(v.T2 - v.T1, "#,##0.00##");
+  v.total[9] = rec::amountInPattern(sums.sum[3], "#,##0.00##");
   if (rasx) {
     v.total[12] = rec::amountInPattern(v.T3, "#,##0.00##");
-    v.total[13] = rec::amountInPattern(v.T2 - v.T3, "#,##0.00##");
+    v.total[13] = rec::amountInPattern(sums.sum[4], "#,##0.00##");
   }
   if (rateOk && skid.ticks != 0) {
     const double d = std::fabs(skid.toDouble()) / r;

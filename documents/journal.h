@@ -194,7 +194,13 @@ struct NoteView {
   std::vector<NaklStr> MasStrNakl{1};
   std::vector<core::ZennikDan> SpisZen{1};
   Cy T1, T2, T3;
+  // The lines (numbers 1..n, ascending) left out of the totals: an amount of theirs
+  // cannot be reckoned, or would take a total out of the money range.
+  std::vector<std::int32_t> damaged;
 };
+
+// The name a damaged line of a note is told by: "строка 2 накладной № 12 от 03.01.2005".
+std::string lineName(const NaklSpis& n, std::int32_t line);
 
 // The discount (negative) or surcharge of a dispatch note that is no return or
 // write-off: document sum minus warehouse sum; 0 otherwise.

@@ -11,16 +11,6 @@
 
 namespace operations::detail {
 
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
-                        core::DamagedRecords& damaged) {
-  std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
-  columns.reserve(amounts.size());
-  for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
-  const core::RangedSums<1> r = core::sumLeavingOut(columns);
-  for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
-  return r.sum[0];
-}
-
 std::string cardName(const rec::Kontragent& k) {
   return "код " + std::to_string(k.Kod) + " (" + base::trim(k.NazKr) + ")";
 }

@@ -23,16 +23,10 @@ using Row = std::pair<std::string, std::int32_t>;  // text and item value
 inline const rec::MoneyFormat kSumText("0.00##");
 inline const rec::MoneyFormat kSaldoText("#,##0.00##");
 
-// What a list of the hub says of the damaged records it left out of its total: they
-// stay listed, their own amounts shown.
-inline constexpr core::DamagedRecords::Effect kLeftOutOfTotal{
-    "Она показана в списке, но не вошла в итог: итог неполный.",
-    "Они показаны в списке, но не вошли в итог: итог неполный."};
-
-// The total of a list's amounts leaving out the damaged records (core::sumLeavingOut);
-// the names of those left out, nameOf(index), are noted in `damaged`.
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
-                        core::DamagedRecords& damaged);
+// What a list of the hub says of the damaged records it left out of its total, and
+// that total (core::totalLeavingOut).
+using core::kLeftOutOfTotal;
+using core::totalLeavingOut;
 
 // The name a card is told by: "код 5 (Волков)".
 std::string cardName(const rec::Kontragent& k);

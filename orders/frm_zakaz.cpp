@@ -189,6 +189,7 @@ void FrmZakaz::formLoad() {
   const core::Globals& g = core::g();
   Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
   toldUnreadable_.clear();
+  damagedOrders_ = core::DamagedRecords{};
   // 1. The statistics bar moves a page of 13 rows.
   VScroll1.setLargeChange(13);
   VScroll1.setSmallChange(1);
@@ -434,14 +435,16 @@ void FrmZakaz::listOrders(bool allParties) {
   ListedOrdersSum = rec::Cy{};
   const std::int16_t flag = firstFilter() ? 1 : 0;
   std::int32_t n = 0;
-  const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(core::headerFile(kindOf(Oper)), n);
+  const std::string file = core::headerFile(kindOf(Oper));
+  const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(file, n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
+  std::vector<rec::Cy> sums;
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
-    ListedOrdersSum += h.Sum;
+    sums.push_back(h.Sum);
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -450,6 +453,11 @@ void FrmZakaz::listOrders(bool allParties) {
     text += base::trim(card ? card->NazKr : std::string());
     items.push_back({std::move(text), h.Nom});
   }
+  // An order whose sum takes the total out of the money range stays listed (it may be
+  // chosen and deleted) and is left out of the total, which is told.
+  damagedOrders_.clear();
+  ListedOrdersSum = core::totalLeavingOut(
+      sums, [&](std::size_t j) { return "заказ № " + std::to_string(items[j].data); }, damagedOrders_);
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
   cboZakaz.addItems(std::move(items));
@@ -463,6 +471,10 @@ void FrmZakaz::listOrders(bool allParties) {
   }
   labSumAllZak.setCaption(rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
   labKolZak.setCaption(std::to_string(count));
+  if (const std::optional<core::Notice> told = damagedOrders_.news(file, core::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*told);
+  }
 }
 
 void FrmZakaz::ChooseOrder() {

@@ -295,6 +295,7 @@ class FrmZakaz : public ui::Form {
   std::string toldUnreadable_;
   std::string toldDamaged_;  // the damaged lines last told, so that a relisting tells them once
   core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
+  core::DamagedRecords damagedOrders_;   // the orders left out of the listed orders' sum
   // The goods' stock and free stock summed again batch by batch, after a sum left the
   // money range: the damaged batches left out and noted.
   void sumStockLeavingOutDamaged();

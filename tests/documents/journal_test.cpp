@@ -206,6 +206,20 @@ TEST_F(DocTest, ConventionalUnitsDivideByTheNotesOwnRate) {
   EXPECT_EQ(base::mid(listLine(t, 3, 1, 1), 53), "      100.00    200.00    ");
 }
 
+// Both amounts of a list line are written in one form, thousands not grouped: the
+// narrow document-sum column would cut a grouped sum into another figure.
+TEST_F(DocTest, TheListLineWritesBothAmountsInOneForm) {
+  base::setDecimalSeparator('.');
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "1", 2968.49, 3405.53),
+                                                head(2, 1, d(1, 3), 1, "2", 1234567.5, 123456.7)});
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  EXPECT_EQ(base::mid(listLine(t, 1, 1, 1), 53, 22), "     2968.49   3405.53");
+  EXPECT_EQ(base::mid(listLine(t, 2, 1, 1), 53, 22), "  1234567.50 123456.70");
+  // The totals under the list keep their grouping.
+  const Totals tot = totalsOf(t.MasNakl, {1}, 1);
+  EXPECT_EQ(totalsText(tot)[0], rec::amountInPattern(money(2968.49), "#,##0.00##"));
+}
+
 // ---- The view ----
 
 class ViewTest : public DocTest {
@@ -313,6 +327,54 @@ TEST_F(ViewTest, ConventionalUnitsUnitsPlacesAndCodesOutOfRange) {
   EXPECT_EQ(bad.SpisZen[1].Naz, "");
   EXPECT_EQ(bad.SpisZen[1].EdIzm, "");
   EXPECT_EQ(bad.SpisZen[1].Post, "Отдел главный");
+}
+
+// A line whose amounts cannot be reckoned keeps its other cells, its amount cells stay
+// empty, and it is left out of every total of the note, wherever it stands; of lines
+// that take a total out of the money range together, the largest is left out.
+TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
+  const rec::NaklSod g1 = line(4, 1, 1, 10, 12, 13), g2 = line(4, 2, 2, 5, 6, 7);
+  const rec::NaklSod beyond = line(4, 1, 1e9, 1e9, 1e9, 1e9);
+  struct Case {
+    const char* what;
+    std::vector<rec::NaklSod> lines;
+    std::vector<std::int32_t> damaged;
+    Cy t1, t2, t3;
+  };
+  const std::vector<Case> cases = {
+      {"first", {beyond, g1, g2}, {1}, money(20), money(24), money(27)},
+      {"in the middle", {g1, beyond, g2}, {2}, money(20), money(24), money(27)},
+      {"last", {g1, g2, beyond}, {3}, money(20), money(24), money(27)},
+      {"two together",
+       {g1, line(4, 1, 1e6, 5e8, 5e8, 5e8), line(4, 1, 1e6, 4.5e8, 4.5e8, 4.5e8)},
+       {2},
+       money(4.5e14) + money(10),
+       money(4.5e14) + money(12),
+       money(4.5e14) + money(13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(4, 1, d(1, 3), 1, "80", 20, 24, 27)});
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", c.lines);
+    const JournalTables t = load(period(1, 1, 1, 1, 31));
+    const NoteView v = buildView(t, 1, 1, 1, Cy{}, core::g());
+    ASSERT_EQ(v.rows.size(), 3u);
+    EXPECT_EQ(v.damaged, c.damaged);
+    EXPECT_EQ(v.T1, c.t1);
+    EXPECT_EQ(v.T2, c.t2);
+    EXPECT_EQ(v.T3, c.t3);
+    EXPECT_EQ(v.total[9], rec::amountInPattern(c.t2 - c.t1, "#,##0.00##"));
+    EXPECT_EQ(v.total[13], rec::amountInPattern(c.t2 - c.t3, "#,##0.00##"));
+    if (c.lines[static_cast<std::size_t>(c.damaged[0] - 1)].Kol == beyond.Kol) {
+      const GridRow& r = v.rows[static_cast<std::size_t>(c.damaged[0] - 1)];
+      EXPECT_EQ(r[0], std::to_string(c.damaged[0]));
+      EXPECT_EQ(r[2], "Чай Зеленый");
+      EXPECT_EQ(r[4], "1000000000.");
+      EXPECT_EQ(r[5], "1000000000.00");
+      for (int k : {6, 8, 12}) EXPECT_EQ(r[static_cast<std::size_t>(k)], "") << k;
+    }
+  }
+  EXPECT_EQ(lineName(load(period(1, 1, 1, 1, 31)).MasNakl[1], 2), "строка 2 накладной № 80 от 03.01.2005");
 }
 
 TEST_F(ViewTest, RateZeroDividesNothingAndCountryFromCertificates) {

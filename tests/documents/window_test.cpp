@@ -279,7 +279,9 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
     s.clearJournal();
     s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
-    s.onMsgBox(ui::test::textHas("накладная № BAD от 06.01.2005 — ") && ui::test::textHas("Ее строки не показаны."),
+    // Of its two lines that cannot be summed together, the first is left out of its totals.
+    s.onMsgBox(ui::test::textHas(": строка 1 накладной № BAD от 06.01.2005 — ") &&
+                   ui::test::textHas("Она показана, но не вошла в итоги накладной: итоги неполные."),
                ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
       ASSERT_EQ(f.Combo1.listCount(), 5);
@@ -296,7 +298,8 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       // The damaged note can be chosen; the conventional units name it no second time.
       uu.select(f.Combo1, static_cast<int>(at));
       EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "BAD");
-      EXPECT_EQ(f.Grid2.rows(), 2);  // shown empty, named once
+      EXPECT_EQ(f.Grid2.rows(), 4);  // both lines shown, the one left out named once
+      EXPECT_EQ(f.Grid2.cell(3, 8), "500 000 000 000 000.00");
       uu.menu(f.mnuDol);
       EXPECT_TRUE(f.labNepoln.visible());
       uu.menu(f.mnuRubl);
@@ -309,6 +312,47 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     });
     EXPECT_EQ(s.journal().messages.size(), 2u);
   }
+}
+
+// A line of a note whose amounts cannot be reckoned is shown, left out of the note's
+// totals and named once in a loading of the period, however often its note is shown.
+TEST_F(WindowTest, ADamagedLineIsNamedOnceAndLeftOutOfItsNotesTotals) {
+  std::vector<rec::NaklSod> l = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
+  // Between the two lines of note SALE.
+  l.insert(l.end() - 1, line(3, 1, 1e9, 1e9, 1e9, 1e9));
+  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+  const std::string bytes = fixtures::Db::readBytes(db.path("\\012005\\Rasx5.Sod"));
+  const std::string told =
+      "Не удается вычислить числа записи: строка 2 накладной № SALE от 04.01.2005 — они выходят за допустимые пределы, "
+      "запись повреждена. Она показана, но не вошла в итоги накладной: итоги неполные.";
+  int warned = 0;
+  s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
+    ++warned;
+    return ui::MsgResult::Ok;
+  });
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    EXPECT_EQ(warned, 0);  // the note shown first has no damaged line
+    uu.select(f.Combo1, 2);
+    EXPECT_EQ(warned, 1);
+    ASSERT_EQ(f.Grid2.rows(), 5);
+    EXPECT_EQ(f.KolStrNakl, 3);
+    EXPECT_EQ(f.Grid2.cell(2, 2), "Чай Зеленый");
+    EXPECT_EQ(f.Grid2.cell(2, 8), "");
+    EXPECT_EQ(f.Grid2.cell(3, 8), "2.00");
+    EXPECT_EQ(f.Grid2.cell(4, 6), "16.00");
+    EXPECT_EQ(f.Grid2.cell(4, 8), "20.75");
+    EXPECT_EQ(f.Grid2.cell(4, 9), "4.75");
+    // Another note and back, the other unit and back: not named again.
+    uu.select(f.Combo1, 1);
+    uu.select(f.Combo1, 2);
+    uu.menu(f.mnuDol);
+    uu.select(f.Combo1, 2);
+    uu.menu(f.mnuRubl);
+    uu.select(f.Combo1, 2);
+    EXPECT_EQ(f.Grid2.cell(4, 8), "20.75");
+  });
+  EXPECT_EQ(warned, 1);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("\\012005\\Rasx5.Sod")), bytes);
 }
 
 TEST_F(WindowTest, NonAdministratorSeesNoMarkedNotes) {

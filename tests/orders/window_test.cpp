@@ -231,6 +231,92 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   }
 }
 
+// An order header whose sum takes the listed orders' sum out of the money range (only
+// outside damage stores one) stays listed and choosable, is left out of the sum and named
+// once, wherever it stands in its file; the window's files stay as they were.
+TEST_F(OrdersWindowTest, ADamagedOrderIsListedLeftOutOfTheSumAndNamedOnce) {
+  rec::ZakSha damaged = header(9, 2, 0);
+  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                           ": заказ № 9 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                           "списке, но не вошла в итог: итог неполный.";
+  const std::vector<rec::ZakSha> sound = {header(1, 1, 100, 40), header(2, 2, 50.5), header(3, 1, 70, 0, 0),
+                                          header(4, 1, 30, 30), header(5, 3, 10)};
+  for (const std::size_t at : {std::size_t{0}, std::size_t{2}, sound.size()}) {
+    SCOPED_TRACE(at);
+    std::vector<rec::ZakSha> headers = sound;
+    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), damaged);
+    putOrders(true, headers, {line(1, 1, 1, 2, 10), line(2, 2, 3, 1, 50.5), line(9, 2, 2, 1, 5)});
+    const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
+    // One box is scripted: a second one would fail as unscripted.
+    int warned = 0;
+    s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
+      ++warned;
+      return ui::MsgResult::Ok;
+    });
+    open(23, 0, [&](FrmZakaz& f, User& u) {
+      // All clients: the damaged order listed in its place, the others summed.
+      std::vector<std::string> all = {"0001 20-02-2024 Бета", "0002 20-02-2024 Альфа", "0004 20-02-2024 Бета",
+                                      "0005 20-02-2024 Гамма"};
+      all.insert(all.begin() + static_cast<std::ptrdiff_t>(at == 0 ? 0 : at == 2 ? 2 : 4), "0009 20-02-2024 Альфа");
+      EXPECT_EQ(comboLines(f.cboZakaz), all);
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+      EXPECT_EQ(f.labKolZak.caption(), "5");
+      // Its client: the same order, told no second time.
+      u.select(f.cboPost, 1);
+      ASSERT_EQ(f.PartyCode, 2);
+      const std::vector<std::string> own = at == 0 ? std::vector<std::string>{"0009 20-02-2024 Альфа", "0002 20-02-2024 Альфа"}
+                                                   : std::vector<std::string>{"0002 20-02-2024 Альфа", "0009 20-02-2024 Альфа"};
+      EXPECT_EQ(comboLines(f.cboZakaz), own);
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      // The damaged order itself can be chosen: its lines are shown.
+      u.select(f.cboZakaz, at == 0 ? 0 : 1);
+      EXPECT_EQ(f.SelectedOrder, 9);
+      EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Черный");
+      EXPECT_EQ(f.GridSodZak.cell(2, 2), "     Сумма заказа: 5.00");
+      // Another filter and back, and all clients again: still told once.
+      u.click(f.optOtpravNal[1]);
+      EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
+      u.click(f.optOtpravNal[0]);
+      u.select(f.cboPost, 0);
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+    });
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+  }
+}
+
+// The marketing grid opens the orders of all suppliers with a damaged one among them.
+TEST_F(OrdersWindowTest, SupplierOrdersWithADamagedOneOpenFromTheMarketingGrid) {
+  rec::ZakSha damaged = header(2, 2, 0);
+  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+  putOrders(false, {header(1, 1, 10), damaged, header(3, 2, 5.25), header(4, 1, 7, 0, 0)}, {});
+  int warned = 0;
+  s.onMsgBox(textHas("файла " + db.path("ZakazPos.Sha") + ": заказ № 2 — ") &&
+                 textHas("Она показана в списке, но не вошла в итог: итог неполный.") && ui::test::titleIs("Внимание!"),
+             [&](const ui::MsgBoxRequest&) {
+               ++warned;
+               return ui::MsgResult::Ok;
+             });
+  analysis::Marketing& m = ui::form<analysis::Marketing>();
+  bool shown = false;
+  s.onModal<FrmZakaz>([&](FrmZakaz& f, User& u) {
+    shown = true;
+    EXPECT_EQ(f.Oper, 24);
+    EXPECT_EQ(comboLines(f.cboZakaz), (std::vector<std::string>{"0001 20-02-2024 Поставщик А", "0002 20-02-2024 Поставщик Б",
+                                                                "0003 20-02-2024 Поставщик Б"}));
+    EXPECT_EQ(f.labSumAllZak.caption(), "15.25");
+    EXPECT_EQ(f.labKolZak.caption(), "3");
+    EXPECT_EQ(f.SelectedOrder, 1);
+    u.menu(f.mnuClose);
+  });
+  m.show();
+  s.user().menu(m.mnuPost);
+  EXPECT_TRUE(shown);
+  ui::unload<analysis::Marketing>();
+  EXPECT_EQ(warned, 1);
+}
+
 TEST_F(OrdersWindowTest, ChosenOrderGoneMeanwhile) {
   putOrders(true, {header(1, 1, 10), header(2, 2, 20), header(3, 1, 30)}, {});
   open(23, 0, [&](FrmZakaz& f, User& u) {
