@@ -505,7 +505,6 @@ void FrmDoc5::ShowDocLines() {
       core::show(*n);
     }
   }
-  tellDamagedLines();
   MasStrNakl = view.MasStrNakl;
   KolStrNakl = static_cast<std::int32_t>(MasStrNakl.size() - 1);
   std::vector<core::ZennikDan>& spis = core::g().SpisZen;
@@ -513,6 +512,7 @@ void FrmDoc5::ShowDocLines() {
     spis.assign(view.SpisZen.begin(), view.SpisZen.end());
   }
   trySilently([&] { showView(); });
+  tellDamagedLines();
   applyPrintMenu();
   for (const auto& hook : noteHooks) hook();
 }

@@ -2,6 +2,7 @@
 // without a window.
 #include "core/param_prosm.h"
 #include "core/forms/wwod.h"
+#include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "tests/documents/doc_fixture.h"
@@ -333,8 +334,8 @@ TEST_F(ViewTest, ConventionalUnitsUnitsPlacesAndCodesOutOfRange) {
 // empty, and it is left out of every total of the note, wherever it stands; of lines
 // that take a total out of the money range together, the largest is left out.
 TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
-  const rec::NaklSod g1 = line(4, 1, 1, 10, 12, 13), g2 = line(4, 2, 2, 5, 6, 7);
-  const rec::NaklSod beyond = line(4, 1, 1e9, 1e9, 1e9, 1e9);
+  const rec::NaklSod g1 = line(1, 1, 1, 10, 12, 13), g2 = line(1, 2, 2, 5, 6, 7);
+  const rec::NaklSod beyond = line(1, 1, 1e9, 1e9, 1e9, 1e9);
   struct Case {
     const char* what;
     std::vector<rec::NaklSod> lines;
@@ -346,7 +347,7 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
       {"in the middle", {g1, beyond, g2}, {2}, money(20), money(24), money(27)},
       {"last", {g1, g2, beyond}, {3}, money(20), money(24), money(27)},
       {"two together",
-       {g1, line(4, 1, 1e6, 5e8, 5e8, 5e8), line(4, 1, 1e6, 4.5e8, 4.5e8, 4.5e8)},
+       {g1, line(1, 1, 1e6, 5e8, 5e8, 5e8), line(1, 1, 1e6, 4.5e8, 4.5e8, 4.5e8)},
        {2},
        money(4.5e14) + money(10),
        money(4.5e14) + money(12),

@@ -279,8 +279,10 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
     s.clearJournal();
     s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
-    // Of its two lines that cannot be summed together, the first is left out of its totals.
-    s.onMsgBox(ui::test::textHas(": строка 1 накладной № BAD от 06.01.2005 — ") &&
+    // Of its two lines that cannot be summed together, the one met last is left out of
+    // its totals (the two are alike). Put third, it takes over the two lines of SALE.
+    const int badLines = at == 2 ? 4 : 2;
+    s.onMsgBox(ui::test::textHas(": строка " + std::to_string(badLines) + " накладной № BAD от 06.01.2005 — ") &&
                    ui::test::textHas("Она показана, но не вошла в итоги накладной: итоги неполные."),
                ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
@@ -298,8 +300,8 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
       // The damaged note can be chosen; the conventional units name it no second time.
       uu.select(f.Combo1, static_cast<int>(at));
       EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "BAD");
-      EXPECT_EQ(f.Grid2.rows(), 4);  // both lines shown, the one left out named once
-      EXPECT_EQ(f.Grid2.cell(3, 8), "500 000 000 000 000.00");
+      EXPECT_EQ(f.Grid2.rows(), badLines + 2);  // every line shown, the one left out named once
+      EXPECT_EQ(f.Grid2.cell(badLines + 1, 8), at == 2 ? "500 000 000 000 020.75" : "500 000 000 000 000.00");
       uu.menu(f.mnuDol);
       EXPECT_TRUE(f.labNepoln.visible());
       uu.menu(f.mnuRubl);
