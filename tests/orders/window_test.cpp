@@ -38,6 +38,23 @@ class OrdersWindowTest : public WindowTest {
     });
   }
 
+  // Opens the supplier orders from the marketing grid's menu, runs `inside` in the window
+  // and closes it.
+  void openFromMarketing(const std::function<void(FrmZakaz&, User&)>& inside) {
+    analysis::Marketing& m = ui::form<analysis::Marketing>();
+    bool shown = false;
+    s.onModal<FrmZakaz>([&](FrmZakaz& f, User& u) {
+      shown = true;
+      EXPECT_EQ(f.Oper, 24);
+      inside(f, u);
+      u.menu(f.mnuClose);
+    });
+    m.show();
+    s.user().menu(m.mnuPost);
+    EXPECT_TRUE(shown);
+    ui::unload<analysis::Marketing>();
+  }
+
   // Client orders: 1 (client 1, cash, 100, paid 40), 2 (client 2, cash), 3 (client 1,
   // cashless), 4 (client 1, cash, paid in full), 5 (the deleted client 3, cash).
   void clientOrders() {
@@ -298,22 +315,13 @@ TEST_F(OrdersWindowTest, SupplierOrdersWithADamagedOneOpenFromTheMarketingGrid) 
                ++warned;
                return ui::MsgResult::Ok;
              });
-  analysis::Marketing& m = ui::form<analysis::Marketing>();
-  bool shown = false;
-  s.onModal<FrmZakaz>([&](FrmZakaz& f, User& u) {
-    shown = true;
-    EXPECT_EQ(f.Oper, 24);
+  openFromMarketing([&](FrmZakaz& f, User&) {
     EXPECT_EQ(comboLines(f.cboZakaz), (std::vector<std::string>{"0001 20-02-2024 Поставщик А", "0002 20-02-2024 Поставщик Б",
                                                                 "0003 20-02-2024 Поставщик Б"}));
     EXPECT_EQ(f.labSumAllZak.caption(), "15.25");
     EXPECT_EQ(f.labKolZak.caption(), "3");
     EXPECT_EQ(f.SelectedOrder, 1);
-    u.menu(f.mnuClose);
   });
-  m.show();
-  s.user().menu(m.mnuPost);
-  EXPECT_TRUE(shown);
-  ui::unload<analysis::Marketing>();
   EXPECT_EQ(warned, 1);
 }
 
@@ -405,18 +413,10 @@ TEST_F(OrdersWindowTest, RightsOfBothOpeners) {
   analysis::Marketing& m = ui::form<analysis::Marketing>();
   EXPECT_FALSE(m.mnuKli.enabled());
   EXPECT_TRUE(m.mnuPost.enabled());
-  bool shown = false;
-  s.onModal<FrmZakaz>([&](FrmZakaz& f, User& u) {
-    shown = true;
-    EXPECT_EQ(f.Oper, 24);
+  openFromMarketing([&](FrmZakaz& f, User&) {
     EXPECT_EQ(f.cboPost.list(0), "         Все поставщики");
     EXPECT_EQ(f.SelectedOrder, 1);
-    u.menu(f.mnuClose);
   });
-  m.show();
-  s.user().menu(m.mnuPost);
-  EXPECT_TRUE(shown);
-  ui::unload<analysis::Marketing>();
   // The window itself refuses a mode without its right, whoever opens it.
   core::g().TekOper = 23;
   s.onMsgBox(textHas("Нет прав на прием заказов от клиентов"), ui::MsgResult::Ok);
