@@ -254,7 +254,6 @@ std::optional<double> inUnit(Cy amount, float tekWal, float kurs) {
 bool Totals::isDamaged(std::int32_t i) const { return std::binary_search(damaged.begin(), damaged.end(), i); }
 
 Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32_t>& listed, float tekWal) {
-  // Each note's sums in the unit; a note without a rate adds nothing there.
   // Each note's sums in the unit, and its markup (element 4); a note without a rate adds
   // nothing there.
   std::vector<std::optional<std::array<Cy, 5>>> amounts;
