@@ -121,8 +121,8 @@ TEST(Damaged, ABatchReckonsOnlyWhenEveryFigureItIsTakenByStaysInTheRange) {
       {"purchase sum", with([](rec::Partija& p) { p.ZenPrix = ticks(kMin + 3); }), false},
       {"markup sum", with([](rec::Partija& p) {
          p.Ostatok = ticks(10000);
-         p.ZenOtp = ticks(kMax / 2);
-         p.ZenPrix = ticks(kMin / 2);
+         p.ZenOtp = ticks(kMax / 2 + 2);  // each sum in range, their difference not
+         p.ZenPrix = ticks(kMin / 2 + 1);
        }), false},
       {"markup percent", with([](rec::Partija& p) {
          p.Ostatok = ticks(1);

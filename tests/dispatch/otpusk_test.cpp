@@ -821,7 +821,7 @@ TEST_F(DispatchTest, ABatchOfLargeSoundFiguresIsListedAndTaken) {
     EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
     take(f, 1, "3");
     EXPECT_EQ(f.Nakl.KolStrok(), 1);
-    EXPECT_EQ(f.labSumOtp.caption(), "27,000,000,000.00");
+    EXPECT_EQ(f.labSumOtp.caption(), "27 000 000 000.00");
     s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
     u.click(f.cmdCancelOtp);
   });

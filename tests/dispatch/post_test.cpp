@@ -372,12 +372,13 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
     std::string message;
+    bool leaveNamesIt = false;  // no release can reckon its reserve: leaving names it
   } cases[] = {
       {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
        "Строка 1 накладной: в партии 1 зарезервировано только 1"},
       {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
-      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, damaged},
+      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, damaged, true},
       {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged},
   };
   for (const Case& c : cases) {
@@ -400,10 +401,15 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
       EXPECT_FALSE(f.panPrint.visible());
       EXPECT_TRUE(f.Panel3D4.enabled());
-      // Leaving the waybill afterwards gives back what it holds.
+      // Leaving the waybill afterwards gives back what it holds; a batch whose reserve
+      // cannot be reckoned is named and nothing is given back.
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      if (c.leaveNamesIt)
+        s.onMsgBox(textHas(core::kNotSaved) && textHas(baza("Sklad4.dat") + ": партия 1 — "), ui::MsgResult::Ok);
       u.click(f.cmdCancelOtp);
+      if (c.leaveNamesIt) EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
     });
+    s.forgetScripts();
   }
 }
 
