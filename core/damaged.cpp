@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/records/codec.h"
+
 namespace core {
 
 std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
@@ -35,6 +37,34 @@ Notice notOpened(const std::string& reason, const std::string& title) {
 }
 
 std::string batchName(std::int64_t kod) { return "партия " + std::to_string(kod); }
+
+std::string recordName(std::int64_t nom) { return "запись № " + std::to_string(nom); }
+
+bool batchReckons(const rec::Partija& p, double rate) {
+  if (!freeQuantity(p)) return false;
+  try {
+    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenOtp));
+    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenPrix));
+    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenOtp - p.ZenPrix));
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+  // The markup in percent and the price in conventional units are reckoned in floating
+  // point and shown as amounts: each must be one.
+  if (p.ZenPrix.ticks != 0 && !rec::Cy::tryFromDouble(p.ZenOtp.toDouble() / p.ZenPrix.toDouble() * 100 - 100))
+    return false;
+  return rec::Cy::tryFromDouble(static_cast<double>(p.ZenOtpWal) * rate).has_value();
+}
+
+std::string damagedText(const std::string& file, const std::string& name, std::string_view effect) {
+  DamagedRecords d;
+  d.note(name);
+  return d.text(file, {effect, effect});
+}
+
+DamagedRecord::DamagedRecord(const std::string& file, const std::string& name)
+    : base::VbError(6, damagedText(file, name)), text_(damagedText(file, name)) {}
 
 void DamagedRecords::note(const std::string& name) {
   if (!has(name)) names_.push_back(name);

@@ -24,6 +24,15 @@ std::optional<rec::Cy> freeQuantity(const rec::Partija& p);
 
 // The name a damaged batch is told by: "партия 17".
 std::string batchName(std::int64_t kod);
+// The name a damaged record is told by when its file names it by its number (a card, a
+// note's line): "запись № 3".
+std::string recordName(std::int64_t nom);
+
+// Whether a window can reckon every figure of a batch it would take a line from: its
+// free quantity, the sums of its whole remainder at its sale and purchase prices and
+// their difference, its markup over the purchase price, and its sale price in
+// conventional units at `rate`. A batch that fails is damaged: listed nowhere, named.
+bool batchReckons(const rec::Partija& p, double rate);
 
 // The damaged records a window met in one reading of a file, by the names the user
 // reads them by ("партия 17", "накладная № 5"), each once, in the order met.
@@ -118,6 +127,38 @@ std::string reasonOf(const std::exception& e);
 // The warning of a window that could not be opened: "Окно не открыто.", the reason on a
 // line of its own.
 Notice notOpened(const std::string& reason, const std::string& title = "Внимание!");
+
+// The text naming one damaged record `name` of `file`, as DamagedRecords::text says it.
+std::string damagedText(const std::string& file, const std::string& name, std::string_view effect = {});
+
+// A sum of a stored record's figures that left the money range, told with the record's
+// name: base::VbError 6 whose text is "Переполнение: " and damagedText(file, name).
+class DamagedRecord : public base::VbError {
+ public:
+  DamagedRecord(const std::string& file, const std::string& name);
+  // damagedText(file, name): the record named, without the overflow's word.
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Runs `reckon`, which reckons with the figures of record `name` of `file`; a result
+// outside the money range (base::VbError 6) is thrown on as DamagedRecord naming that
+// record. A record named already inside passes as it is: the innermost record is the one
+// whose figure left the range. A posting whose pre-flight or writes reckon this way is
+// refused or undone by the posting frame with the record named.
+template <class F>
+decltype(auto) reckonWith(const std::string& file, const std::string& name, F&& reckon) {
+  try {
+    return reckon();
+  } catch (const DamagedRecord&) {
+    throw;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    throw DamagedRecord(file, name);
+  }
+}
 
 // What a window says of the damaged batches it left out of the goods' stock.
 inline constexpr DamagedRecords::Effect kLeftOutOfStock{"Она не вошла в остатки товаров, остальные партии учтены.",

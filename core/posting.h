@@ -15,7 +15,8 @@
 // The frame takes the lock the window took (or takes it itself), commits everything
 // written once the writes return, and undoes everything when the pre-flight refuses, a
 // write refuses (core::Refused), a file cannot be read or written, a money sum leaves
-// its range (base::VbError 6) or the commit fails. It shows nothing: the outcome holds
+// its range (base::VbError 6; one reckoned through core::reckonWith names its record) or
+// the commit fails. It shows nothing: the outcome holds
 // what to tell, and the window shows it. In every case the lock is given back.
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/posting.h"
@@ -23,21 +24,13 @@ rec::Partija readBatch(const fs::RecordFile<rec::Partija>& f, std::int32_t b) {
   return f.read(b);
 }
 
-// The checked sum and difference of the stock file's amounts: a result outside the
-// money range is told as an overflow of that file.
-Cy plus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f) {
-  try {
-    return a + b;
-  } catch (const base::VbError&) {
-    throw base::VbError(6, f.path());
-  }
+// The checked sum and difference of the amounts of batch `code` of the stock file: a
+// result outside the money range is told as that batch's damage (core::DamagedRecord).
+Cy plus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f, std::int64_t code) {
+  return reckonWith(f.path(), batchName(code), [&] { return a + b; });
 }
-Cy minus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f) {
-  try {
-    return a - b;
-  } catch (const base::VbError&) {
-    throw base::VbError(6, f.path());
-  }
+Cy minus(Cy a, Cy b, const fs::RecordFile<rec::Partija>& f, std::int64_t code) {
+  return reckonWith(f.path(), batchName(code), [&] { return a - b; });
 }
 
 bool sameBatch(const rec::Partija& p, const BatchRef& ref) {
@@ -91,8 +84,8 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
         }
         // What other documents hold stays theirs.
         const auto& f = rows->stock();
-        const Cy others = held.ticks > 0 ? std::max(Cy{}, minus(p.Rezerv, held, f)) : p.Rezerv;
-        const Cy free = minus(p.Ostatok, others, f);
+        const Cy others = held.ticks > 0 ? std::max(Cy{}, minus(p.Rezerv, held, f, ref.batch)) : p.Rezerv;
+        const Cy free = minus(p.Ostatok, others, f, ref.batch);
         r.what = Reserved::Done;
         if (q > free) {
           // Nothing is free when the others hold all there is; a remainder below the
@@ -111,7 +104,7 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
           q = free;
           r.what = Reserved::Partial;
         }
-        p.Rezerv = plus(others, q, f);
+        p.Rezerv = plus(others, q, f, ref.batch);
         r.quantity = q;
         return true;
       },
@@ -147,8 +140,10 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
 }  // namespace
 
 void takeStock(rec::Partija& batch, Cy q, Cy reserved) {
-  batch.Ostatok = batch.Ostatok - q;
-  batch.Rezerv = std::max(Cy{}, batch.Rezerv - reserved);
+  reckonWith(skladFile(), batchName(batch.Kod), [&] {
+    batch.Ostatok = batch.Ostatok - q;
+    batch.Rezerv = std::max(Cy{}, batch.Rezerv - reserved);
+  });
   dropRemainderBelowLeast(batch);
 }
 
@@ -199,14 +194,14 @@ ReserveRows::ReserveRows() : stock_(stockFile()) {
 }
 
 void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
-  batch.Rezerv = plus(batch.Rezerv, q, stock_);
+  batch.Rezerv = plus(batch.Rezerv, q, stock_, b);
   stock_.write(b, batch);
   rows_.push_back({b, q, markOf(batch)});
 }
 
 bool ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
   if (!stillHolds(b, batch)) return false;
-  batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_));
+  batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_, b));
   dropRemainderBelowLeast(batch);
   stock_.write(b, batch);
   rows_.push_back({b, -q, markOf(batch)});

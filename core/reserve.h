@@ -32,8 +32,8 @@ namespace core {
 // A posted document took `q` of the batch and used up `reserved` of the reservation it
 // held on it (none when it held none): the remainder Ostatok lowered by q and the
 // reservation Rezerv by `reserved`, never below 0 (what other documents hold stays
-// theirs), then dropRemainderBelowLeast. Throws base::VbError(6) when a
-// difference leaves the money range (a damaged batch).
+// theirs), then dropRemainderBelowLeast. Throws core::DamagedRecord naming the batch when
+// a difference leaves the money range (a damaged batch).
 void takeStock(rec::Partija& batch, rec::Cy q, rec::Cy reserved);
 
 // A posted document took `q` of the batch it had reserved: takeStock(batch, q, q).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/archive.h"
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -35,8 +36,10 @@ void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, bool anyS
     if ((!anySum && sale.sumProd <= Cy{}) || kod > cards.count()) continue;
     rec::Kontragent card = cards.read(kod);
     if (card.Kod <= 0) continue;
-    card.SumProd += sale.sumProd;
-    card.NacenWal += sale.nacenWal;
+    reckonWith(cards.path(), recordName(kod), [&] {
+      card.SumProd += sale.sumProd;
+      card.NacenWal += sale.nacenWal;
+    });
     cards.write(kod, card);
     written[kod] = card;
   }
@@ -48,8 +51,10 @@ rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy wal) 
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathKli));
   if (note.kontr > cards.count()) throw base::VbError(63, "нет карточки клиента " + std::to_string(note.kontr));
   rec::Kontragent card = cards.read(note.kontr);
-  if (note.onCredit) card.Saldo += sums.dok;
-  card.NacenWal += wal;
+  reckonWith(cards.path(), recordName(note.kontr), [&] {
+    if (note.onCredit) card.Saldo += sums.dok;
+    card.NacenWal += wal;
+  });
   card.DataOper = g().WorkDate;
   cards.write(note.kontr, card);
   return card;

@@ -66,6 +66,8 @@ Cy frmOtpuskTow::freeOf(const rec::Partija& p) const { return core::freeQuantity
 
 double frmOtpuskTow::rate() const { return core::g().TekKurs.Kurs.toDouble(); }
 
+bool frmOtpuskTow::reckons(const rec::Partija& p) const { return core::batchReckons(p, rate()); }
+
 std::string frmOtpuskTow::lineName(const rec::Partija& p) const {
   const rec::Towar* t = tow(p.Tow);
   const rec::TowKat* k = t ? kat(t->Kat) : nullptr;
@@ -240,7 +242,7 @@ std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& dam
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || p.Ostatok <= Cy{}) continue;
-    if (!core::freeQuantity(p)) {
+    if (!reckons(p)) {
       damaged.note(core::batchName(static_cast<std::int64_t>(b)));
       continue;
     }
@@ -455,7 +457,7 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
       break;
     }
   if (at >= 0) List1.removeItem(at);
-  if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !core::freeQuantity(*p)) {
+  if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !reckons(*p)) {
     damaged_.note(core::batchName(kod));
     tellDamaged();
   } else if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {

@@ -242,7 +242,7 @@ class frmOtpuskTow : public ui::Form {
   // Detail display of batch `kod` in panTow.
   void showDetails(std::int32_t kod);
   // The rows of the list built from MasPartij for the filters and the order in force.
-  // A batch of the warehouse whose free quantity cannot be reckoned is left out and
+  // A batch of the warehouse whose figures cannot be reckoned (reckons) is left out and
   // noted in `damaged`, whatever the filters.
   std::vector<ui::ListLike::Line> listRows(core::DamagedRecords& damaged) const;
   // Tells the damaged batches the list left out, once for the same batches.
@@ -274,8 +274,12 @@ class frmOtpuskTow : public ui::Form {
   // list never shows.
   rec::Cy freeOf(const rec::Partija& p) const;
   double rate() const;
+  // Whether the window can reckon every figure of the batch (core::batchReckons at the
+  // current rate); one that fails is damaged: left out of the list and named.
+  bool reckons(const rec::Partija& p) const;
 
   core::DamagedRecords damaged_;      // the batches the list left out
+  core::DamagedRecords tipDamaged_;   // the batches the typical waybills' stock column left out
 
   std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
   std::optional<double> procNac_;     // the markup shown in labProc

@@ -43,8 +43,8 @@ void frmOtpuskTow::PokazPart() {
   if (read && !sameBatch(fresh, expectedTow)) return;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   showDetails(b);
-  // A batch whose free quantity cannot be reckoned leaves the list and is named.
-  if (!core::freeQuantity(fresh)) {
+  // A batch whose figures cannot be reckoned leaves the list and is named.
+  if (!reckons(fresh)) {
     beep();
     replaceRow(b);
     return;

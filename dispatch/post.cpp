@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/connect.h"
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -75,6 +76,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   const std::vector<std::uint8_t> bytes = core::readStockBytes();
   const std::int64_t count = static_cast<std::int64_t>(bytes.size() / rec::Partija::kSize);
   std::map<std::int16_t, Cy> perBatch;
+  std::map<std::int16_t, rec::Partija> after;  // the batches as the writes will leave them
   for (std::size_t i = 0; i < in.lines.size(); ++i) {
     const OtpStr& l = in.lines[i];
     const int n = static_cast<int>(i) + 1;
@@ -88,6 +90,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (p.Tow != l.Tow)
       return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + kNotPosted;
     if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + kNotPosted;
+    // A batch damaged since its line was taken is named, not its figures.
+    if (!core::batchReckons(p, s.TekKurs.Kurs.toDouble()))
+      return core::lineText(n) + core::damagedText(core::skladFile(), core::batchName(b)) + kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
       return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
@@ -95,7 +100,20 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
       return core::lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
              core::quantityText(p.Rezerv) + "." + kNotPosted;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
-    plan.rows.push_back({n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
+    const Row& row = plan.rows.emplace_back(Row{n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
+    // What the writes reckon with the batch, reckoned first on a copy of it: a batch
+    // whose figures would leave the money range is named and nothing is written.
+    try {
+      rec::Partija& a = after.try_emplace(b, p).first->second;
+      core::reckonWith(core::skladFile(), core::batchName(b), [&] {
+        core::takeReserved(a, row.q);
+        core::sellFromBatch(a, row.q, row.p);
+        (void)core::lineAmount(row.q, row.p - a.ZenPrix);
+        (void)core::lineAmount(row.q, row.p - a.ZenOtp);
+      });
+    } catch (const core::DamagedRecord& e) {
+      return core::lineText(n) + e.text() + kNotPosted;
+    }
   }
 
   // The numbers, each within 16 bits.

@@ -76,8 +76,10 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
     std::vector<Cand> cands;
     for (const std::int64_t code : byTow[l.Tow]) {
       const rec::Partija& b = batchOf(code);
+      // A line is taken at the batch's sale price: a batch whose figures the window
+      // cannot reckon gives none.
       const std::optional<Cy> free = core::freeQuantity(b);
-      if (!free) {
+      if (!free || !core::batchReckons(b, core::g().TekKurs.Kurs.toDouble())) {
         out.damaged.note(core::batchName(code));
         continue;
       }

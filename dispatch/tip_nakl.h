@@ -38,7 +38,7 @@ struct TipTaken {
 struct TipLoad {
   std::vector<TipTaken> taken;  // in the order of the contents, smallest free first
   bool shortLine = false;       // some goods could not be taken whole
-  core::DamagedRecords damaged;  // batches of the goods whose free quantity cannot be reckoned: not taken
+  core::DamagedRecords damaged;  // batches of the goods whose figures cannot be reckoned (core::batchReckons): not taken
 };
 
 // Reserves the contents `lines` from the batches of warehouse `skl` inside the caller's

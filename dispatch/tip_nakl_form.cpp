@@ -99,9 +99,10 @@ void frmOtpuskTow::closeTipow() {
 void frmOtpuskTow::PokazTipow(const std::string& path) {
   core::forms::tryOrTell([&] {
     // The stock column counts the remainders of the warehouse TekSklad, reservations
-    // included: a snapshot for display, read without the lock.
-    core::DamagedRecords damaged;
-    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), damaged);
+    // included: a snapshot for display, read without the lock. The batches it leaves out
+    // are named once while they stay the same, whichever contents are shown.
+    tipDamaged_.clear();
+    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
     try {
@@ -123,10 +124,7 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
                       r.Tow});
     }
     lstSodTipow.addItems(std::move(rows));
-    if (const std::optional<core::Notice> n =
-            damaged.news(core::skladFile(),
-                         core::kLeftOutOfStock,
-                         "Внимание!"))
+    if (const std::optional<core::Notice> n = tipDamaged_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
       core::show(*n);
   });
 }

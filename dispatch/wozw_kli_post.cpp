@@ -3,6 +3,7 @@
 // act writer of dispatch/akt.h).
 #include <map>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -86,10 +87,15 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     const rec::NaklSod f = rasx.read(n.recNo[i]);
     if (f.NomDok != l.NomDok || f.Tow != l.Tow || f.Kol != l.Kol)
       return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
-    if (f.KolWozw + q > f.Kol) {
-      const Cy r = f.Kol - f.KolWozw;
-      return lineText(i) + "можно вернуть только " + rec::amountInPattern(r < Cy{} ? Cy{} : r, "") + "." + kNotPosted;
+    // What is left to return; a line whose figures leave the money range is named.
+    Cy r;
+    try {
+      r = core::reckonWith(rasx.path(), core::recordName(n.recNo[i]), [&] { return f.Kol - f.KolWozw; });
+    } catch (const core::DamagedRecord& e) {
+      return lineText(i) + e.text() + kNotPosted;
     }
+    if (q > r)
+      return lineText(i) + "можно вернуть только " + rec::amountInPattern(r < Cy{} ? Cy{} : r, "") + "." + kNotPosted;
     plan.lines.push_back(i);
     plan.fresh.push_back(f);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/forms/common.h"
@@ -166,13 +167,15 @@ void writeAll(const OrderDispatchDoc& doc, OrderDispatchPlan& w, std::vector<cor
     rec::Partija p = sklad.read(n.Part);
     const Cy q = n.Kol;
     const Cy zen = n.ZenOtp;
+    // A figure of the batch that leaves the money range names the batch.
+    const std::string name = core::batchName(n.Part);
     if (zen != p.ZenOtp) {
       akt.push_back(dispatch::pereocLine(p.Post, p.Skl, p.Tow, p.ZenOtp, zen, q));
-      sumPereoc += core::lineAmount(q, zen - p.ZenOtp);
+      sumPereoc += core::reckonWith(sklad.path(), name, [&] { return core::lineAmount(q, zen - p.ZenOtp); });
     }
     // A remainder below the least quantity that nobody holds is no stock: the batch is sold out.
     core::takeStock(p, q, {});
-    core::sellFromBatch(p, q, zen);
+    core::reckonWith(sklad.path(), name, [&] { core::sellFromBatch(p, q, zen); });
     sklad.write(n.Part, p);
     if (p.Ostatok.ticks == 0) core::archiveSoldOut(p, told, lock);
   }

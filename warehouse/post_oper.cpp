@@ -5,6 +5,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -99,7 +100,7 @@ void changeBatch(const OperDoc& d, core::StockSet& sk, const StrOper& s) {
   }
   const std::int64_t slot = sk.slot();
   rec::Partija neu = old;
-  old.KolPrix -= q;
+  core::reckonWith(core::skladFile(), core::batchName(b), [&] { old.KolPrix -= q; });
   core::takeStock(old, q, s.reserved);
   neu.Kod = static_cast<std::int16_t>(slot);
   neu.KolPrix = q;

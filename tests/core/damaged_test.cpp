@@ -90,4 +90,78 @@ TEST(Damaged, TheWarningNamesTheRecordsOnceForTheSameOnes) {
             "повреждены. Несколько.");
 }
 
+// A batch is damaged when any figure a window reckons with it leaves the money range;
+// large figures within it are sound.
+TEST(Damaged, ABatchReckonsOnlyWhenEveryFigureItIsTakenByStaysInTheRange) {
+  const auto batch = [](double ostatok, double zenOtp, double zenPrix) {
+    rec::Partija p;
+    p.Ostatok = Cy::fromDouble(ostatok);
+    p.ZenOtp = Cy::fromDouble(zenOtp);
+    p.ZenPrix = Cy::fromDouble(zenPrix);
+    p.ZenOtpWal = static_cast<float>(zenOtp / 30);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    rec::Partija p;
+    bool sound;
+  };
+  const auto with = [&](auto change) {
+    rec::Partija p = batch(5, 10, 8);
+    change(p);
+    return p;
+  };
+  const Case cases[] = {
+      {"plain", batch(5, 10, 8), true},
+      {"large and sound", batch(100000, 9000000000, 8000000000), true},
+      {"nothing bought for", batch(5, 10, 0), true},
+      {"sold at a loss", batch(5, 8, 10), true},
+      {"reserve", with([](rec::Partija& p) { p.Rezerv = ticks(kMin + 1); }), false},
+      {"sale sum", with([](rec::Partija& p) { p.ZenOtp = ticks(kMax - 7); }), false},
+      {"purchase sum", with([](rec::Partija& p) { p.ZenPrix = ticks(kMin + 3); }), false},
+      {"markup sum", with([](rec::Partija& p) {
+         p.Ostatok = ticks(10000);
+         p.ZenOtp = ticks(kMax / 2 + 2);  // each sum in range, their difference not
+         p.ZenPrix = ticks(kMin / 2 + 1);
+       }), false},
+      {"markup percent", with([](rec::Partija& p) {
+         p.Ostatok = ticks(1);
+         p.ZenPrix = ticks(1);
+         p.ZenOtp = Cy::fromDouble(100000000000);
+       }), false},
+      {"price in conventional units", with([](rec::Partija& p) { p.ZenOtpWal = 1e30f; }), false},
+      {"price in conventional units not a number",
+       with([](rec::Partija& p) { p.ZenOtpWal = std::numeric_limits<float>::quiet_NaN(); }), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::batchReckons(c.p, 30), c.sound) << c.name;
+}
+
+// A sum out of the range met while reckoning with a record names the innermost record;
+// other errors and results within the range pass as they are.
+TEST(Damaged, ReckoningWithARecordNamesItWhenASumLeavesTheRange) {
+  EXPECT_EQ(core::reckonWith("/b/Sklad4.dat", core::batchName(2), [] { return ticks(5) + ticks(6); }), ticks(11));
+  const std::string text =
+      "Не удается вычислить числа записи файла /b/Sklad4.dat: партия 2 — они выходят за допустимые пределы, запись "
+      "повреждена.";
+  try {
+    core::reckonWith("/b/Klient2.24", core::recordName(4), [] {
+      core::reckonWith("/b/Sklad4.dat", core::batchName(2), [] { return ticks(kMax) + ticks(1); });
+    });
+    ADD_FAILURE() << "no overflow";
+  } catch (const core::DamagedRecord& e) {
+    EXPECT_EQ(e.number(), 6);
+    EXPECT_EQ(e.text(), text);
+    EXPECT_EQ(std::string(e.what()), base::errorText(6) + ": " + text);
+  }
+  try {
+    core::reckonWith("/b/Sklad4.dat", core::batchName(2), [] { throw base::VbError(57, "/b/Sklad4.dat"); });
+    ADD_FAILURE() << "no error";
+  } catch (const core::DamagedRecord&) {
+    ADD_FAILURE() << "an I/O error named as damage";
+  } catch (const base::VbError& e) {
+    EXPECT_EQ(e.number(), 57);
+  }
+  EXPECT_EQ(core::recordName(4), "запись № 4");
+}
+
 }  // namespace

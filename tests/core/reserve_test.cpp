@@ -301,8 +301,9 @@ TEST_F(ReserveService, ARemainderBelowTheLeastGivenBackWithNothingElseReservedIs
   }
 }
 
-// A reservation that would leave the money range is refused, naming the stock file.
-TEST_F(ReserveService, AnOverflowIsToldWithTheStockFile) {
+// A reservation that would leave the money range is refused, naming the stock file and
+// the batch.
+TEST_F(ReserveService, AnOverflowIsToldWithTheStockFileAndTheBatch) {
   rec::Partija p = batch(0);
   p.Ostatok = Cy::fromTicks(kMaxTicks);
   p.Rezerv = Cy::fromTicks(-10000);  // a damaged record: more than the whole range free
@@ -310,7 +311,8 @@ TEST_F(ReserveService, AnOverflowIsToldWithTheStockFile) {
   const auto before = db.snapshot();
   const core::ReserveResult r = core::reserveBatch({1, 101, 1, std::nullopt}, money(1), {});
   EXPECT_EQ(r.what, Reserved::Failed);
-  EXPECT_EQ(r.reason, base::VbError(6, db.path("Sklad4.dat")).what());
+  EXPECT_EQ(r.reason, base::errorText(6) + ": Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
+                          ": партия 1 — они выходят за допустимые пределы, запись повреждена.");
   EXPECT_EQ(db.snapshot(), before);
   EXPECT_TRUE(committedRows().empty());
 }

@@ -751,42 +751,81 @@ TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
   EXPECT_TRUE(core::operationAvailable(15));
 }
 
-// A batch whose free quantity cannot be reckoned (a reserve no document could hold) is
-// left out of the list and named once; the rest are listed and can be taken.
+// A batch whose figures cannot be reckoned is left out of the list and named once; the
+// rest are listed and can be taken. Each way one of its figures leaves the money range:
+// its free quantity (a reserve no document could hold), the sum of its remainder at its
+// sale or purchase price, its markup in percent, its price in conventional units.
 TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
-  const auto damaged = [](rec::Partija p) {
-    p.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
-    return p;
+  const struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+  } cases[] = {
+      {"reserve", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
+      {"sale price", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
+      {"purchase price", [](rec::Partija& p) { p.ZenPrix = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
+      {"markup", [](rec::Partija& p) {
+         p.ZenPrix = Cy::fromTicks(1);
+         p.ZenOtp = money(100000000000);
+         p.Ostatok = p.KolPrix = Cy::fromTicks(1);
+       }},
+      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
   };
-  putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), batch(3, 1, 3, 7.5, 0.25)});
-  const std::string file = joined(db.baza(), "Sklad4.dat");
-  s.onMsgBox(textHas("файла " + file + ": партия 2 — ") && textHas("Она не показана в списке, остальные показаны.") &&
-                 titleIs("Внимание!"),
-             ui::MsgResult::Ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto damaged = [&](rec::Partija p) {
+      c.damage(p);
+      return p;
+    };
+    putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), batch(3, 1, 3, 7.5, 0.25)});
+    const std::string file = joined(db.baza(), "Sklad4.dat");
+    s.onMsgBox(textHas("файла " + file + ": партия 2 — ") && textHas("Она не показана в списке, остальные показаны.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::size_t told = s.journal().messages.size();
+    window([&](frmOtpuskTow& f, User&) {
+      EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+      EXPECT_EQ(f.labCount.caption(), "2");
+      // Filtered again: the same batch is not told twice.
+      u.select(f.cboGrup, "Продукты              ");
+      u.select(f.cboGrup, "    Все товарные группы");
+      EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
+      // A batch damaged since the window opened: choosing it beeps, drops its row and
+      // names it, and no panel is left with a blank sum and "Ok" greyed.
+      putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), damaged(batch(3, 1, 3, 7.5))});
+      s.onMsgBox(textHas("партия 2, партия 3 — ") && textHas("Они не показаны в списке"), ui::MsgResult::Ok);
+      const int beeps = s.journal().beeps;
+      open(f, 3);
+      EXPECT_FALSE(panelOpen(f));
+      EXPECT_GT(s.journal().beeps, beeps);
+      EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+      EXPECT_EQ(f.labCount.caption(), "1");
+      // The good batch is taken as ever.
+      take(f, 1, "2");
+      EXPECT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_EQ(rezerv(1), money(2));
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    EXPECT_EQ(s.journal().messages.size(), told + 3u);
+    s.forgetScripts();
+  }
+}
+
+// Large figures that stay within the money range are no damage: such a batch is listed
+// and a line taken from it shows its sum.
+TEST_F(DispatchTest, ABatchOfLargeSoundFiguresIsListedAndTaken) {
+  rec::Partija big = batch(1, 1, 1, 100000, 0, 9000000000, 8000000000);
+  big.ZenOtpWal = 300000000.f;
+  putBatches(db.baza(), {big});
   window([&](frmOtpuskTow& f, User&) {
-    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(f.labCount.caption(), "2");
-    // Filtered again: the same batch is not told twice.
-    u.select(f.cboGrup, "Продукты              ");
-    u.select(f.cboGrup, "    Все товарные группы");
-    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
-    // A batch damaged since the window opened: choosing it beeps, drops its row and names it.
-    putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), damaged(batch(3, 1, 3, 7.5))});
-    s.onMsgBox(textHas("партия 2, партия 3 — ") && textHas("Они не показаны в списке"), ui::MsgResult::Ok);
-    const int beeps = s.journal().beeps;
-    open(f, 3);
-    EXPECT_FALSE(panelOpen(f));
-    EXPECT_GT(s.journal().beeps, beeps);
     EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
-    EXPECT_EQ(f.labCount.caption(), "1");
-    // The good batch is taken as ever.
-    take(f, 1, "2");
+    take(f, 1, "3");
     EXPECT_EQ(f.Nakl.KolStrok(), 1);
-    EXPECT_EQ(rezerv(1), money(2));
+    EXPECT_EQ(f.labSumOtp.caption(), "27 000 000 000.00");
     s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
     u.click(f.cmdCancelOtp);
   });
-  EXPECT_EQ(s.journal().messages.size(), 3u);
+  EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
 }  // namespace

@@ -302,47 +302,84 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
   EXPECT_EQ(batches(db.baza())[0].Rezerv, Cy{});
 }
 
-// A damaged batch whose sales sum would leave the money range: the posting is not saved
-// and tells so after a beep, its reason on a line of its own; nothing is written and the
-// waybill stays with its reservations.
-TEST_F(PostTest, ADamagedBatchsSumOutOfRangeIsNotSavedAndWritesNothing) {
-  rec::Partija damaged = batch(1, 1, 1, 5);
-  damaged.SumOtp = Cy::fromTicks(INT64_MAX - 10);
-  putBatches(db.baza(), {damaged, batch(2, 1, 2, 5)});
-  window([&](frmOtpuskTow& f, User&) {
-    take(f, 2, "1");
-    take(f, 1, "2");
-    const auto before = snapshot(db.baza());
-    const auto wrem = readBytes(db.appPath("Wrem.dat"));
-    const int beeps = s.journal().beeps;
-    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
-    s.onMsgBox(textHas(std::string(core::kNotSaved) + "\r" + base::errorText(6)) && titleIs("Отпуск товаров") &&
-                   ui::test::iconIs(ui::Icon::Error),
-               ui::MsgResult::Ok);
-    u.click(f.cmdEndOtp);
-    s.forgetScripts();
-    EXPECT_EQ(s.journal().beeps, beeps + 1);
-    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
-    EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
-    EXPECT_EQ(f.Nakl.KolStrok(), 2);
-    EXPECT_FALSE(f.panPrint.visible());
-    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
-    u.click(f.cmdCancelOtp);
-  });
-  EXPECT_EQ(batches(db.baza())[0].SumOtp, Cy::fromTicks(INT64_MAX - 10));
-  EXPECT_EQ(rezerv(1), Cy{});
+// A stored record whose figure the posting would take out of the money range is named:
+// a batch's sales sum is reckoned before any write and refused with its line and batch;
+// the client's card, met by the writes, is not saved with its file and number. Nothing is
+// written and the waybill stays with its reservations.
+TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
+  const std::string named = "Не удается вычислить числа записи файла ";
+  const std::string damagedEnd = " — они выходят за допустимые пределы, запись повреждена.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    ui::test::Match told;
+    bool beep;
+  } cases[] = {
+      {"a batch's sales sum",
+       [&] {
+         auto rows = batches(db.baza());
+         rows[0].SumOtp = Cy::fromTicks(INT64_MAX - 10);
+         putBatches(db.baza(), rows);
+       },
+       textIs("Строка 2 накладной: " + named + baza("Sklad4.dat") + ": партия 1" + damagedEnd +
+              " Накладная не проведена.") &&
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+       false},
+      {"the client's balance",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       textIs(std::string(core::kNotSaved) + "\r" + base::errorText(6) + ": " + named + baza("Klient2.24") +
+              ": запись № 1" + damagedEnd) &&
+           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Error),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 2, "1");
+      take(f, 1, "2");
+      c.damage();
+      const auto before = snapshot(db.baza());
+      const auto wrem = readBytes(db.appPath("Wrem.dat"));
+      const int beeps = s.journal().beeps;
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      s.onMsgBox(c.told, ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      s.forgetScripts();
+      EXPECT_EQ(s.journal().beeps, beeps + (c.beep ? 1 : 0));
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+      EXPECT_EQ(f.Nakl.KolStrok(), 2);
+      EXPECT_FALSE(f.panPrint.visible());
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    EXPECT_EQ(rezerv(1), Cy{});
+  }
 }
 
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
+  // A batch damaged elsewhere is named as damaged, not by its figures.
+  const std::string damaged = "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
+                              ": партия 1 — они выходят за допустимые пределы, запись повреждена. Накладная не проведена.";
   struct Case {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
-    const char* message;
+    std::string message;
+    bool leaveNamesIt = false;  // no release can reckon its reserve: leaving names it
   } cases[] = {
       {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
        "Строка 1 накладной: в партии 1 зарезервировано только 1"},
       {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
+      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, damaged, true},
+      {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,10 +401,15 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
       EXPECT_FALSE(f.panPrint.visible());
       EXPECT_TRUE(f.Panel3D4.enabled());
-      // Leaving the waybill afterwards gives back what it holds.
+      // Leaving the waybill afterwards gives back what it holds; a batch whose reserve
+      // cannot be reckoned is named and nothing is given back.
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      if (c.leaveNamesIt)
+        s.onMsgBox(textHas(core::kNotSaved) && textHas(baza("Sklad4.dat") + ": партия 1 — "), ui::MsgResult::Ok);
       u.click(f.cmdCancelOtp);
+      if (c.leaveNamesIt) EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
     });
+    s.forgetScripts();
   }
 }
 

@@ -113,14 +113,16 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
 }
 
 // A damaged batch (its remainder and reserve beyond any real figure) is named where the
-// typical waybill meets it: its stock is not counted and nothing is taken from it.
+// typical waybill meets it: its stock is not counted and nothing is taken from it. The
+// stock column names it once, however often contents are shown.
 TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
   rec::Partija damaged = batch(2, 1, 1, 0);
   damaged.Ostatok = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
   damaged.Rezerv = Cy::fromTicks(-100);
   putBatches(db.baza(), {batch(1, 1, 1, 8), damaged});
-  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко"), naz(2, "Хлеб")});
   putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 5)});
+  putRows<rec::TipNaklSod>("TipNakl.2", {tip(1, 2)});
   core::g().TekSklad = 1;  // the warehouse whose stock the contents show
   const std::string named = "файла " + db.path("Sklad4.dat") + ": партия 2 — ";
   s.onMsgBox(textHas(named) && textHas("Она не показана в списке"), ui::MsgResult::Ok);
@@ -129,6 +131,14 @@ TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
     s.onMsgBox(textHas(named) && textHas("Она не вошла в остатки товаров, остальные партии учтены."),
                ui::MsgResult::Ok);
     u.click(f.cmdTipow);
+    // Other contents, the first again, the panel closed and opened: not told again.
+    const std::size_t told = s.journal().messages.size();
+    u.select(f.cboTipow, "Хлеб");
+    EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("2.", 8) + base::padLeft("8.", 8));
+    u.select(f.cboTipow, "Молоко");
+    u.click(f.cmdCloseTipow);
+    u.click(f.cmdTipow);
+    EXPECT_EQ(s.journal().messages.size(), told);
     ASSERT_EQ(f.lstSodTipow.listCount(), 1);
     EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("5.", 8) + base::padLeft("8.", 8));
     s.onMsgBox(textHas(named) && textHas("Из нее ничего не зарезервировано, остальные партии взяты."),

@@ -672,18 +672,28 @@ TEST_F(WozwTest, PreflightRefusals) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"rate 0", [] { core::g().TekKurs.Kurs = Cy{}; }, "Курс условной единицы"},
       {"date moved", [&] { writeBytes(file("BazaDat.ini"), "45000\r\n"); }, "Рабочая дата базы данных изменилась"},
       {"kind 1", [&] { n.sha.Vid = 1; }, "Возврат возможен только"},
       {"line gone", [&] { n.recNo = {7}; }, "строки нет"},
+      // A line whose returned quantity no real line holds is named, not reckoned.
+      {"line damaged",
+       [&] {
+         rec::NaklSod l = n.sod.at(0);
+         l.KolWozw = Cy::fromTicks(INT64_MIN + 1);
+         put<rec::NaklSod>(file("012024/Rasx5.Sod"), {l});
+       },
+       "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
+           ": запись № 1 — они выходят за допустимые пределы, запись повреждена. Возврат не проведен."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto saved = n;
     const Cy kurs = core::g().TekKurs.Kurs;
     const std::string ini = readBytes(file("BazaDat.ini"));
+    const std::string sod = readBytes(file("012024/Rasx5.Sod"));
     c.arrange();
     const auto before = db.snapshot();
     core::PostingLock lock;
@@ -700,6 +710,7 @@ TEST_F(WozwTest, PreflightRefusals) {
     n = saved;
     core::g().TekKurs.Kurs = kurs;
     writeBytes(file("BazaDat.ini"), ini);
+    writeBytes(file("012024/Rasx5.Sod"), sod);
   }
 }
 
