@@ -230,7 +230,7 @@ TEST_F(KnigaTest, EveryColumnKeepsABlankBeforeTheNextAndTheTotalsStandUnderTheir
       for (std::size_t i = 1; i <= k; ++i) {
         const BusyNote& n = c.notes[i - 1];
         const std::string number = std::to_string(n.nom);
-        std::vector<std::string> values = {std::to_string(i), "03-02 " + (nds ? number : base::left(number, 4)),
+        std::vector<std::string> values = {std::to_string(i), "03-02 " + number,
                                            base::rtrim(base::left(n.naz, 19)), n.inn};
         std::vector<std::size_t> shown;  // the money columns the row fills
         for (std::size_t m = 0; m < cells; ++m)
@@ -307,6 +307,7 @@ TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndTheWholeNumber) {
   for (std::size_t i = 0; i < cases.size(); ++i)
     notes.push_back(note(static_cast<std::int16_t>(i + 1), 0, cases[i].date, 1, cases[i].nomTxt, 1, 2, 1));
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  db.put<rec::Kontragent>("\\Klient2.04", {party("Гамма", "")});
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
   ASSERT_EQ(l.lines.size(), 12 + cases.size());
   EXPECT_EQ(l.columns.dataNom, 13u);
