@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/notice.h"
+#include "core/records/receipt06.h"
 
 namespace core {
 
@@ -35,22 +36,38 @@ std::string invoiceCounterFile(Invoices which, std::string_view yy);
 // file. Reads only; creates nothing.
 std::int16_t lastInvoiceNom(const std::string& file);
 
-// The highest invoice number the notes of year `god` (four digits) carry: the headers
-// of every month folder of the year, receipt notes (Prix3.Sha) for the received
-// invoices, dispatch notes (Rasx3.Sha) for the issued ones; 0 when none carries one.
+// The note of a year that carries the highest invoice number of its kind.
+struct NoteInvoice {
+  std::int16_t nom = 0;     // the number; 0 when no note carries one
+  std::string file;         // its header file
+  std::int64_t record = 0;  // its record there
+  rec::NaklSha header;      // its header
+};
+
+// The highest invoice number the notes of year `god` (four digits) carry, and the first
+// note that carries it: the headers of every month folder of the year, receipt notes
+// (Prix3.Sha) for the received invoices, dispatch notes (Rasx3.Sha) for the issued ones.
 // A header file that is there and cannot be read throws fs::Unreadable.
-std::int16_t highestNoteInvoice(Invoices which, int god);
+NoteInvoice highestNoteInvoice(Invoices which, int god);
 
 // The number a posting draws from the working year's counter, under its posting lock.
 struct InvoiceDraw {
   // The next number; none past 32 767, which a 16-bit number cannot hold (the posting
-  // then refuses with kInvoiceFullText).
+  // then refuses with `full`).
   std::optional<std::int16_t> nom;
   // Set when the counter was torn, or missing, empty or behind the year's notes while
   // they carry numbers, and the number was drawn after the notes' highest: what the
   // posting tells once it is stored (tellRestored).
   std::optional<Notice> restored;
+  // When there is no number: why, to which the posting adds that it was not stored.
+  // A note of the year carrying 32 767 is named (its kind, number, date, invoice
+  // number, header file and record) with the journal command that changes its invoice
+  // number: the counter cannot pass it. Otherwise the counter stands at 32 767
+  // (kInvoiceFullText).
+  std::string full;
 };
+// A counter or a header file of the year that is there and cannot be read throws
+// fs::Unreadable, which names it.
 InvoiceDraw nextInvoiceNom(Invoices which = Invoices::Issued);
 inline constexpr char kInvoiceFullText[] = "Номер счета-фактуры превысил бы 32767.";
 

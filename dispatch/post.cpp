@@ -122,7 +122,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
     const core::InvoiceDraw f = core::nextInvoiceNom();
-    if (!f.nom) return core::kInvoiceFullText + std::string(kNotPosted);
+    if (!f.nom) return f.full + kNotPosted;
     plan.F = *f.nom;
     plan.fRestored = f.restored;
   }

@@ -87,7 +87,7 @@ std::optional<std::string> preflight(OrderDispatchPlan& w) {
   w.nomFaktur = 0;
   if (!w.production()) {
     const core::InvoiceDraw f = core::nextInvoiceNom();
-    if (!f.nom) return core::kInvoiceFullText + std::string(kNotPosted);
+    if (!f.nom) return f.full + kNotPosted;
     w.nomFaktur = *f.nom;
     w.fakturRestored = f.restored;
   }

@@ -117,7 +117,7 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
   }
   if (!par.chkNeprow) {
     const core::InvoiceDraw f = core::nextInvoiceNom(core::Invoices::Received);
-    if (!f.nom) return refusal(core::kInvoiceFullText + std::string(kNotPosted));
+    if (!f.nom) return refusal(f.full + kNotPosted);
     plan.F = *f.nom;
     plan.fRestored = f.restored;
   }
@@ -336,10 +336,21 @@ EndPriemResult EndPriem(core::PostingLock& lock, PriemNakl& nakl, const PriemPar
   PriemNakl work = nakl;
   Plan plan;
   EndPriemResult r;
+  // A file the pre-flight cannot read (the stock, the invoice counters, the year's note
+  // headers) is told as any posting tells it, naming the file; a failure once the
+  // writes began is the module's own message.
+  const char* const title = "Прием товаров";
+  bool writing = false;
   const core::PostingOutcome out = core::runPosting(
-      lock, "Прием товаров", [&] { return preflight(work, par, plan); },
-      [&] { writeAll(work, par, plan, r.told, lock); },
-      [](const std::string& reason) { return core::Notice{endPriemError(reason), ui::Icon::None, "", true}; });
+      lock, title, [&] { return preflight(work, par, plan); },
+      [&] {
+        writing = true;
+        writeAll(work, par, plan, r.told, lock);
+      },
+      [&](const std::string& reason) {
+        if (!writing) return core::notSaved(reason, title);
+        return core::Notice{endPriemError(reason), ui::Icon::None, "", true};
+      });
   if (!out.stored()) {
     if (plan.detachWrem) nakl.Wrem = WremIstok{};
     r.notice = out.notice;

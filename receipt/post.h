@@ -8,7 +8,9 @@
 //   1. a pre-flight reads what the posting changes (Sklad4.dat in one read, which also
 //      gives the batch slots) and may refuse with a message naming the reason (a payment
 //      at once from the cash desk that holds less: "Сумма превышает остаток!", as an
-//      expense): nothing is written and the note stays as it was;
+//      expense): nothing is written and the note stays as it was. A file it cannot
+//      read (the stock, an invoice counter, a note header file of the year) ends it
+//      with the not-saved notice naming the file (core::notSaved);
 //   2. the writes in the order of the posting; the first that fails ends it: everything
 //      is undone, the message "Возникает ошибка в модуле EndPriem. Err=... Сообщите
 //      программисту!" is returned and the note stays as it was;

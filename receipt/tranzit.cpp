@@ -32,7 +32,7 @@ std::string planTranzit(const PriemNakl& w, bool neprow, TranzitPlan& plan) {
   plan.F = 0;
   if (!neprow) {
     const core::InvoiceDraw f = core::nextInvoiceNom();
-    if (!f.nom) return core::kInvoiceFullText;
+    if (!f.nom) return f.full;
     plan.F = *f.nom;
     plan.fRestored = f.restored;
   }

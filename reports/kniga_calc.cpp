@@ -359,13 +359,11 @@ KnigaListing buildKniga(const KnigaInput& in) {
     const rec::NaklSha& h = *taken[i - 1];
     KnigaSums& row = out.SumNakl[i];
     std::string& dataNom = dataNoms[i];
-    if (nds) {
-      // The note's invoice, where it has one, under its own number; the note's otherwise.
-      dataNom = noteDay(h.Data) + " " + std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
-    } else {
-      // The day, a blank and the first four characters of the number.
-      dataNom = noteDay(h.Data) + " " + base::rtrim(base::fitWidth(h.NomDokTxt, 4));
-    }
+    // The day, a blank and the number whole, the column widening for the longest: in the
+    // VAT layouts the note's invoice, where it has one, under its own number, the note's
+    // otherwise; in the markup layouts the note's document number.
+    dataNom = noteDay(h.Data) + " " +
+              (nds ? std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom) : base::rtrim(h.NomDokTxt));
     cols.dataNom = std::max(cols.dataNom, base::charCount(dataNom) + 1);
     cards[i] = &kontr.of(h.Kontr);
     cols.naz = std::max(cols.naz, cards[i]->nazUsed + 1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/invoice_counter.h"
@@ -138,7 +139,14 @@ TEST_F(InvoiceCounter, ACounterTornOrBehindTheYearsNotesIsRestoredFromThem) {
       const std::int16_t next = received ? c.receivedNext : c.issuedNext;
       const std::string before = fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-";
 
-      EXPECT_EQ(core::highestNoteInvoice(book, 2024), c.notes ? (received ? 41 : 57) : 0);
+      const core::NoteInvoice highest = core::highestNoteInvoice(book, 2024);
+      EXPECT_EQ(highest.nom, c.notes ? (received ? 41 : 57) : 0);
+      if (c.notes) {
+        // The note carrying it: record 1 of November's receipts, of March's sales.
+        EXPECT_EQ(highest.file, db.path(received ? "112024/Prix3.Sha" : "032024/Rasx3.Sha"));
+        EXPECT_EQ(highest.record, 1);
+        EXPECT_EQ(highest.header.NomFaktur, highest.nom);
+      }
       const core::InvoiceDraw d = core::nextInvoiceNom(book);
       EXPECT_EQ(d.nom, next);
       ASSERT_EQ(d.restored.has_value(), c.told != nullptr);
@@ -157,21 +165,98 @@ TEST_F(InvoiceCounter, ACounterTornOrBehindTheYearsNotesIsRestoredFromThem) {
   }
 }
 
-// A restored number past 32 767 is none: the posting refuses.
-TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneToRestore) {
-  db.put<rec::NaklSha>("\\062024\\Rasx3.Sha", {noteWith(32767)});
-  fixtures::Db::writeBytes(db.path("FakturR.24"), std::string("\x05", 1));
-  EXPECT_EQ(core::nextInvoiceNom().nom, std::nullopt);
+// No number past 32 767. A note of the year carrying 32 767 stops the counter whatever
+// it holds, lowered or not: the refusal names the first such note (its kind, number,
+// date, invoice number, file and record) and the journal command that changes its
+// invoice number. A counter at 32 767 with no such note is the counter's own end.
+TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneAndTheRefusalNamesTheNote) {
+  const auto note = [](std::int16_t nom, const char* nomTxt, double data, std::int16_t faktur) {
+    rec::NaklSha h = noteWith(faktur);
+    h.Nom = nom;
+    h.NomDokTxt = nomTxt;
+    h.Data = data;
+    return h;
+  };
+  const double june5 = base::dateSerial(2024, 6, 5);
+  const std::string torn("\x05", 1);
+  struct Case {
+    const char* what;
+    Invoices book;
+    std::optional<std::string> counter;  // none: no file
+    std::vector<rec::NaklSha> june;      // the headers of June
+    std::vector<rec::NaklSha> march;     // the headers of March
+    const char* named;                   // what names the note, after "уже дан счету-фактуре "; none: the counter's end
+    const char* file;                    // the note's header file
+    int record;
+  };
+  const Case cases[] = {
+      {"a sale's note at 32767, the counter torn", Invoices::Issued, torn,
+       {note(1, "1", june5, 12), note(2, "2", june5, 32767)}, {}, "расходной накладной № 2 от 05.06.2024",
+       "062024/Rasx3.Sha", 2},
+      {"the counter lowered below it", Invoices::Issued, counterBytes(30), {note(1, "1", june5, 32767)}, {},
+       "расходной накладной № 1 от 05.06.2024", "062024/Rasx3.Sha", 1},
+      {"the counter at 32767 beside it", Invoices::Issued, counterBytes(32767), {note(1, "1", june5, 32767)}, {},
+       "расходной накладной № 1 от 05.06.2024", "062024/Rasx3.Sha", 1},
+      {"two notes at 32767: the first of the year", Invoices::Issued, counterBytes(30), {note(1, "1", june5, 32767)},
+       {note(1, "1", base::dateSerial(2024, 3, 2), 5), note(2, "17", base::dateSerial(2024, 3, 4), 32767)},
+       "расходной накладной № 17 от 04.03.2024", "032024/Rasx3.Sha", 2},
+      {"a receipt's note without a document number", Invoices::Received, std::nullopt, {note(1, "", june5, 32767)},
+       {}, "приходной накладной от 05.06.2024", "062024/Prix3.Sha", 1},
+      {"the counter at 32767, the notes below it", Invoices::Issued, counterBytes(32767), {note(1, "1", june5, 32766)},
+       {}, nullptr, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool received = c.book == Invoices::Received;
+    const std::string own = db.path(received ? "FakturP.24" : "FakturR.24");
+    for (const char* f : {"FakturP.24", "FakturR.24", "032024", "062024"}) fixtures::Db::remove(db.path(f));
+    const char* sha = received ? "Prix3.Sha" : "Rasx3.Sha";
+    if (!c.june.empty()) db.put<rec::NaklSha>(std::string("\\062024\\") + sha, c.june);
+    if (!c.march.empty()) db.put<rec::NaklSha>(std::string("\\032024\\") + sha, c.march);
+    if (c.counter) fixtures::Db::writeBytes(own, *c.counter);
+    const std::string before = fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-";
+
+    const core::InvoiceDraw d = core::nextInvoiceNom(c.book);
+    EXPECT_EQ(d.nom, std::nullopt);
+    EXPECT_FALSE(d.restored.has_value());
+    if (c.named) {
+      EXPECT_EQ(d.full, std::string("Номер счета-фактуры превысил бы 32767: номер 32767 уже дан счету-фактуре ") +
+                            c.named + " (файл " + db.path(c.file) + ", запись " + std::to_string(c.record) +
+                            "). Номер счета-фактуры накладной меняет кнопка \"№ счет-фактуры >\" журнала накладных: "
+                            "окно \"Контроль и анализ\", закладка \"Товарные документы\", кнопка \"" +
+                            (received ? "Приходные" : "Расходные") + "\".");
+      const core::NoteInvoice h = core::highestNoteInvoice(c.book, 2024);
+      EXPECT_EQ(h.nom, 32767);
+      EXPECT_EQ(h.file, db.path(c.file));
+      EXPECT_EQ(h.record, c.record);
+    } else {
+      EXPECT_EQ(d.full, core::kInvoiceFullText);
+    }
+    // Refusing writes nothing.
+    EXPECT_EQ(fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-", before);
+  }
 }
 
-// A header file that is there and cannot be read is named, never taken for no numbers.
-TEST_F(InvoiceCounter, AnUnreadableHeaderFileOfTheYearIsNamed) {
-  fixtures::Db::makeDir(db.path("052024/Rasx3.Sha"));
-  try {
-    (void)core::nextInvoiceNom();
-    ADD_FAILURE() << "no error";
-  } catch (const fs::Unreadable& e) {
-    EXPECT_NE(std::string(e.what()).find("Rasx3.Sha"), std::string::npos);
+// A counter or a header file of the year that is there and cannot be read is named,
+// never taken for no numbers.
+TEST_F(InvoiceCounter, AnUnreadableCounterOrHeaderFileOfTheYearIsNamed) {
+  const struct {
+    Invoices book;
+    const char* file;
+  } cases[] = {{Invoices::Issued, "052024/Rasx3.Sha"},
+               {Invoices::Received, "122024/Prix3.Sha"},
+               {Invoices::Issued, "FakturR.24"},
+               {Invoices::Received, "FakturP.24"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* f : {"FakturP.24", "FakturR.24", "052024", "122024"}) fixtures::Db::remove(db.path(f));
+    fixtures::Db::makeDir(db.path(c.file));
+    try {
+      (void)core::nextInvoiceNom(c.book);
+      ADD_FAILURE() << "no error";
+    } catch (const fs::Unreadable& e) {
+      EXPECT_EQ(e.path(), db.path(c.file));
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "dispatch/wrem_otp.h"
 #include "printing/orders/kas_orders.h"
 #include "parties/skidki.h"
+#include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "tests/dispatch/dispatch_fixture.h"
 #include "tests/fixtures/counter_cases.h"
@@ -426,6 +427,17 @@ TEST_F(PostTest, APostingThePreflightRefusesWritesNothingWhileAStoreStaysPossibl
       {"a month of 32 767 dispatch notes",
        [&] { writeBytes(mes("Rasx3.Sha"), std::string(32767 * rec::NaklSha::kSize, '\0')); },
        "В этом месяце уже 32767 расходных накладных"},
+      {"a sales note of the year given invoice number 32 767 in the journal",
+       [&] {
+         rec::NaklSha h;
+         h.Nom = 1;
+         h.NomDokTxt = "1";
+         h.Data = base::dateSerial(2024, 1, 10);
+         h.NomFaktur = 32767;
+         put<rec::NaklSha>(mes("Rasx3.Sha"), {h});
+       },
+       "Номер счета-фактуры превысил бы 32767: номер 32767 уже дан счету-фактуре расходной накладной № 1 от "
+       "10.01.2024 (файл "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

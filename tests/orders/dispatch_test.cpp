@@ -8,6 +8,7 @@
 #include "core/lock.h"
 #include "core/order_files.h"
 #include "dispatch/wozw_kli_post.h"
+#include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "tests/orders/dispatch_fixture.h"
 
@@ -418,15 +419,46 @@ TEST_F(DispatchTest, ATornCounterIsRestoredFromTheYearsNotes) {
   EXPECT_EQ(db.get<rec::FakturNom>("\\FakturR.24").at(0).Nom, 42);
 }
 
-// With the invoice numbering at its last number, the dispatch is refused and writes nothing.
+// With the invoice numbering at its last number, the dispatch is refused and writes
+// nothing; when a sales note of the year carries the last number, whatever the counter
+// holds, the refusal names that note.
 TEST_F(DispatchTest, AFullInvoiceNumberingRefusesTheDispatch) {
-  db.put<rec::FakturNom>("\\FakturR.24", {fakturNom(32767)});
-  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
-  order(3, {{1, {5, 15}}}, true);
-  const auto before = files();
-  EXPECT_EQ(run({{"Номер счета-фактуры превысил бы 32767. Отпуск по заказу не проведен.", MsgResult::Ok}}),
-            DispatchOutcome::Refused);
-  EXPECT_EQ(files(), before);
+  struct Case {
+    const char* what;
+    std::int16_t counter;
+    std::int16_t noteFaktur;  // the invoice number of a January sales note
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the counter at 32767", 32767, 0, "Номер счета-фактуры превысил бы 32767. Отпуск по заказу не проведен."},
+      {"a note at 32767, the counter lowered", 5, 32767,
+       "Номер счета-фактуры превысил бы 32767: номер 32767 уже дан счету-фактуре расходной накладной № 3 от "
+       "10.01.2024 (файл "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    db.put<rec::FakturNom>("\\FakturR.24", {fakturNom(c.counter)});
+    rec::NaklSha note;
+    note.Nom = 3;
+    note.NomDokTxt = "3";
+    note.Data = base::dateSerial(2024, 1, 10);
+    note.NomFaktur = c.noteFaktur;
+    db.put<rec::NaklSha>("\\012024\\Rasx3.Sha", {rec::NaklSha{}, rec::NaklSha{}, note});
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(3, {{1, {5, 15}}}, true);
+    const auto before = files();
+    EXPECT_EQ(run({{c.told, MsgResult::Ok}}), DispatchOutcome::Refused);
+    if (c.noteFaktur != 0) {
+      const std::string& told = s.journal().messages.at(0).text;
+      EXPECT_NE(told.find(db.path("012024/Rasx3.Sha") + ", запись 3). Номер счета-фактуры накладной меняет кнопка "
+                                                        "\"№ счет-фактуры >\" журнала накладных"),
+                std::string::npos)
+          << told;
+      EXPECT_TRUE(told.ends_with("кнопка \"Расходные\". Отпуск по заказу не проведен.")) << told;
+    }
+    EXPECT_EQ(files(), before);
+  }
 }
 
 // A production order buys nothing: its dispatch draws no VAT invoice number, and a

@@ -603,6 +603,33 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
          put<rec::FakturNom>(t.baza(), "FakturP.24", {f});
        },
        "счета-фактуры"},
+      {"a January receipt note carries invoice 32 767, the counter lowered below it",
+       [](ReceiptTest& t, PriemNakl&, PriemParam&) {
+         rec::NaklSha h;
+         h.Nom = 2;
+         h.NomDokTxt = "А-15";
+         h.Data = base::dateSerial(2024, 1, 10);
+         h.NomFaktur = 32767;
+         put(t.baza(), "012024/Prix3.Sha", std::vector<rec::NaklSha>{rec::NaklSha{}, h});
+         rec::FakturNom f;
+         f.Nom = 5;
+         put<rec::FakturNom>(t.baza(), "FakturP.24", {f});
+       },
+       "Номер счета-фактуры превысил бы 32767: номер 32767 уже дан счету-фактуре приходной накладной № А-15 от "
+       "10.01.2024 (файл "},
+      {"a February sales note carries invoice 32 767: no number for the transit sale",
+       [](ReceiptTest& t, PriemNakl& n, PriemParam&) {
+         n.Tranzit = 1;
+         n.Kli = 1;
+         put(t.baza(), "Klient2.24", std::vector<rec::Kontragent>{supplier(1, "Клиент")});
+         rec::NaklSha h;
+         h.Nom = 1;
+         h.NomDokTxt = "1";
+         h.Data = base::dateSerial(2024, 2, 1);
+         h.NomFaktur = 32767;
+         put(t.baza(), "022024/Rasx3.Sha", std::vector<rec::NaklSha>{h});
+       },
+       "уже дан счету-фактуре расходной накладной № 1 от 01.02.2024 (файл "},
       {"the month holds 32 767 cash orders",
        [](ReceiptTest& t, PriemNakl&, PriemParam& p) {
          p.lineScetOpl = 1;
@@ -667,6 +694,48 @@ TEST_F(PostingTest, RefusalsWriteNothingAndKeepTheNote) {
     EXPECT_EQ(n.Sha.raw, kept.Sha.raw);
     EXPECT_EQ(n.SumPrix, kept.SumPrix);
     s.forgetScripts();
+  }
+}
+
+// A file of the year the pre-flight cannot read (an invoice counter, a note header file of
+// any month, the receipt's own or its transit sale's) is named in the not-saved notice, as
+// any posting names it: nothing is written and the note is kept.
+TEST_F(PostingTest, AFileOfTheYearThatCannotBeReadIsNamedAndNothingWritten) {
+  struct Case {
+    const char* what;
+    const char* file;
+    bool tranzit;
+  };
+  const Case cases[] = {
+      {"the received invoices' counter", "FakturP.24", false},
+      {"a January receipt header file", "012024/Prix3.Sha", false},
+      {"the issued invoices' counter of the transit sale", "FakturR.24", true},
+      {"a December sales header file of the transit sale", "122024/Rasx3.Sha", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    connect(baza(), db.app());
+    PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
+    if (c.tranzit) {
+      n.Tranzit = 1;
+      n.Kli = 1;
+      put(baza(), "Klient2.24", std::vector<rec::Kontragent>{supplier(1, "Клиент")});
+    }
+    fixtures::Db::makeDir(joined(baza(), c.file));
+    const Picture before = pic();
+    const receipt::EndPriemResult r = post(n);
+    EXPECT_FALSE(r);
+    ASSERT_TRUE(r.notice);
+    const std::string& text = r.notice->text;
+    EXPECT_TRUE(text.starts_with(core::notSavedText("Не удается прочитать файл " + joined(baza(), c.file))))
+        << text;
+    EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+    EXPECT_EQ(r.notice->title, "Прием товаров");
+    EXPECT_EQ(messages(), 0u);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    EXPECT_EQ(n.line(1).Part, 0);
+    EXPECT_EQ(n.Sha.raw, PriemNakl{}.Sha.raw);
   }
 }
 

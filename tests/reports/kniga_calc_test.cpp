@@ -230,7 +230,7 @@ TEST_F(KnigaTest, EveryColumnKeepsABlankBeforeTheNextAndTheTotalsStandUnderTheir
       for (std::size_t i = 1; i <= k; ++i) {
         const BusyNote& n = c.notes[i - 1];
         const std::string number = std::to_string(n.nom);
-        std::vector<std::string> values = {std::to_string(i), "03-02 " + (nds ? number : base::left(number, 4)),
+        std::vector<std::string> values = {std::to_string(i), "03-02 " + number,
                                            base::rtrim(base::left(n.naz, 19)), n.inn};
         std::vector<std::size_t> shown;  // the money columns the row fills
         for (std::size_t m = 0; m < cells; ++m)
@@ -290,29 +290,38 @@ TEST_F(KnigaTest, EveryColumnKeepsABlankBeforeTheNextAndTheTotalsStandUnderTheir
   }
 }
 
-TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndFourCharactersOfTheNumber) {
+// The markup layouts show the note's document number whole: notes 1000, 10000 and 10009
+// read apart, and the column widens for the longest, a blank after it.
+TEST_F(KnigaTest, TheMarkupLayoutShowsTheDayAndTheWholeNumber) {
   struct Case {
     double date;
     const char* nomTxt;
     const char* shown;
   };
-  const std::vector<Case> cases = {{feb(3), "77", "03-02 77  "},       {feb(14), "123456", "14-02 1234"},
-                                   {feb(29), "АБВГДЕ", "29-02 АБВГ"},   {feb(1), "", "01-02     "},
-                                   {-1e9, "5", "      5   "},           {feb(2), "1 2", "02-02 1 2 "}};
+  const std::vector<Case> cases = {{feb(3), "77", "03-02 77     "},      {feb(14), "123456", "14-02 123456 "},
+                                   {feb(29), "АБВГДЕ", "29-02 АБВГДЕ "}, {feb(1), "", "01-02        "},
+                                   {-1e9, "5", "      5      "},        {feb(2), "1 2", "02-02 1 2    "},
+                                   {feb(6), "1000", "06-02 1000   "},     {feb(7), "10000", "07-02 10000  "},
+                                   {feb(8), "10009", "08-02 10009  "},    {feb(9), "32767", "09-02 32767  "}};
   std::vector<rec::NaklSha> notes;
   for (std::size_t i = 0; i < cases.size(); ++i)
     notes.push_back(note(static_cast<std::int16_t>(i + 1), 0, cases[i].date, 1, cases[i].nomTxt, 1, 2, 1));
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  db.put<rec::Kontragent>("\\Klient2.04", {party("Гамма", "")});
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nacen));
   ASSERT_EQ(l.lines.size(), 12 + cases.size());
+  EXPECT_EQ(l.columns.dataNom, 13u);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].nomTxt);
-    EXPECT_EQ(base::mid(l.lines[9 + i], 6, 10), cases[i].shown);
-    // Four characters fill the column: it widens by one for the blank before the name.
-    EXPECT_EQ(base::mid(l.lines[9 + i], 16, 1), " ");
-    EXPECT_EQ(base::charCount(l.lines[9 + i]), 82u);
+    EXPECT_EQ(base::mid(l.lines[9 + i], 6, 13), cases[i].shown);
+    // The name follows the widened column.
+    EXPECT_EQ(base::mid(l.lines[9 + i], 19, 6), "Гамма ");
+    EXPECT_EQ(base::charCount(l.lines[9 + i]), 84u);
   }
-  EXPECT_EQ(l.columns.dataNom, 11u);
+  // The headings, rules and totals widen with the column.
+  EXPECT_EQ(l.lines[1], std::string(111, '='));
+  EXPECT_EQ(base::mid(l.lines[6], 1, 20), "    |накладной   |  ");
+  EXPECT_EQ(base::left(l.lines[l.lines.size() - 2], 52), std::string(43, ' ') + "ВСЕГО    ");
 }
 
 TEST_F(KnigaTest, ACardFileThatCannotBeReadEndsTheBuildWithItsName) {
