@@ -273,7 +273,7 @@ void SprTow::hidePanel(ui::Panel& p) {
 
 void SprTow::formLoad() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  trySilently([] { ensureDefaultUnit(); });
+  ensureDefaultUnit();
   ZagrGrKat();
   if (cboGrup.listCount() > 0 && !selectByData(cboGrup, 0)) cboGrup.setListIndex(0);
   ui::app().setMousePointer(ui::Pointer::Default);

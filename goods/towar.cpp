@@ -2,8 +2,11 @@
 
 #include "goods/packs.h"
 
+#include <optional>
+
 #include "core/files.h"
 #include "core/globals.h"
+#include "goods/catalogue_store.h"
 #include "goods/spr_common.h"
 #include "platform/fs/read_list.h"
 #include "platform/base/error.h"
@@ -58,32 +61,37 @@ std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count()
 
 fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(core::edIzmFile()); }
 
+rec::SprNaz defaultUnit() {
+  rec::SprNaz sht;
+  sht.Kod = 1;
+  sht.Naz = "шт";
+  return sht;
+}
+
 void ensureDefaultUnit() {
   const auto f = edIzmFile();
-  f.create();
-  if (f.count() == 0) {
-    rec::SprNaz sht;
-    sht.Kod = 1;
-    sht.Naz = "шт";
-    f.write(1, sht);
+  try {
+    if (f.count() > 0) return;
+  } catch (const base::VbError&) {
+    return;  // a file that cannot be measured is told by the read that follows
   }
+  store::posted([&]() -> std::optional<Itog> { return f.count() > 0 ? std::optional{Itog::Cancelled} : std::nullopt; },
+                [&] {
+                  const rec::SprNaz sht = defaultUnit();
+                  f.write(1, sht);
+                  return store::done(sht);
+                });
 }
 
 std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable) {
   std::vector<rec::SprNaz> rows;
   try {
-    ensureDefaultUnit();
-  } catch (const base::VbError&) {
-    // The read below tells what it finds.
-  }
-  try {
-    rows = fs::readList<rec::SprNaz>(edIzmFile().path());
+    rows = store::readAllCut(edIzmFile());
+    if (rows.empty()) rows.push_back(defaultUnit());
   } catch (const fs::Unreadable& e) {
     if (unreadable) *unreadable = e.message();
   }
-  if (rows.size() > 32767) rows.resize(32767);
-  rows.insert(rows.begin(), rec::SprNaz{});
-  return rows;
+  return store::byCode(std::move(rows));
 }
 
 }  // namespace goods
