@@ -9,6 +9,7 @@
 #include "money/kas_otc.h"
 #include "money/listing_files.h"
 #include "money/prosm_sr.h"
+#include "parties/klient3.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/money/money_fixture.h"
@@ -598,6 +599,39 @@ TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {
       u.menu(f.mnuEnd);
     });
     u.click(h.cmdOtc[b.index]);
+  }
+  ui::unload<analysis::Prosm4>();
+}
+
+// An administrator holding every right finds "Поставщики" and "Клиенты" of the control
+// hub enabled; each opens the accounts of its kind for the hub's report month.
+TEST_F(KasOtcTest, TheControlHubOpensTheAccountsOfSuppliersAndClients) {
+  analysis::ScopedReportWindows scope;
+  registerReportWindows();
+  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  u.click(h.Label4[3]);
+  struct Button {
+    int index;
+    const char* caption;
+    const char* title;
+  };
+  for (const Button& b : {Button{4, "Поставщики", "Просмотр операций с поставщиками (счет 60)"},
+                          Button{5, "Клиенты", "Просмотр операций с клиентами (счет 62)"}}) {
+    SCOPED_TRACE(b.caption);
+    EXPECT_EQ(h.cmdOtc[b.index].caption(), b.caption);
+    ASSERT_TRUE(h.cmdOtc[b.index].enabled());
+    bool shown = false;
+    s.onModal<parties::Klient3>([&](parties::Klient3& f, User& fu) {
+      shown = true;
+      EXPECT_EQ(f.caption(), b.title);
+      EXPECT_EQ(f.LabMes.caption(), h.LabMes.caption());
+      EXPECT_EQ(f.LabGod.caption(), h.LabGod.caption());
+      fu.closeBox(f);
+    });
+    u.click(h.cmdOtc[b.index]);
+    EXPECT_TRUE(shown);
   }
   ui::unload<analysis::Prosm4>();
 }
