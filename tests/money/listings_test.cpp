@@ -439,6 +439,24 @@ TEST_F(KasOtcTest, DoubleClickPrintsTheRowsCashOrder) {
   });
 }
 
+// The payment that settles a client order in the operations hub asks nothing once it is
+// written; its cash order (marked "~") is printed from the cash report, as the receipt of
+// a "доплата" for its order.
+TEST_F(KasOtcTest, AnOrdersSettlingPaymentIsPrintedFromTheCashReport) {
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    ASSERT_EQ(f.Grid1.cell(7, 2), "1234");
+    std::string shown;
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+      shown = p.Text1.text();
+      pu.click(p.mnuEnd);
+    });
+    u.gridDblClick(f.Grid1, 7, 3);
+    EXPECT_NE(shown.find("Основание: доплата"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("за заказ № 7"), std::string::npos) << shown;
+    u.menu(f.mnuEnd);
+  });
+}
+
 // A receipt order reprinted from the cash report states the VAT its posting kept for it,
 // a line per rate (a prepayment of goods at 10 % and 22 %); an order its posting kept no
 // VAT for (takings nothing links to goods) states the general rate of its day.
