@@ -2,8 +2,6 @@
 
 #include "goods/packs.h"
 
-#include <optional>
-
 #include "core/files.h"
 #include "core/globals.h"
 #include "goods/catalogue_store.h"
@@ -68,19 +66,11 @@ rec::SprNaz defaultUnit() {
   return sht;
 }
 
-void ensureDefaultUnit() {
+bool storeDefaultUnit() {
   const auto f = edIzmFile();
-  try {
-    if (f.count() > 0) return;
-  } catch (const base::VbError&) {
-    return;  // a file that cannot be measured is told by the read that follows
-  }
-  store::posted([&]() -> std::optional<Itog> { return f.count() > 0 ? std::optional{Itog::Cancelled} : std::nullopt; },
-                [&] {
-                  const rec::SprNaz sht = defaultUnit();
-                  f.write(1, sht);
-                  return store::done(sht);
-                });
+  if (f.count() > 0) return false;
+  f.write(1, defaultUnit());
+  return true;
 }
 
 std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable) {

@@ -42,13 +42,11 @@ std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f);
 fs::RecordFile<rec::SprNaz> edIzmFile();
 // The unit 1 an empty dictionary reads as and is given: code 1, "шт".
 rec::SprNaz defaultUnit();
-// Gives a unit dictionary that holds no unit its unit 1 "шт", as one store with the lock
-// taken here: the file is counted again under the lock, so a unit another workstation
-// stored meanwhile stays as it is. A dictionary that holds a unit is left alone and the
-// lock is not taken. Only the windows that keep the catalogue (its own window, the goods
-// cards, the receipt) call it; a lock the user gives up or a failed write leaves the file
-// as it was, and the units still read as unit 1 "шт" (loadEdIzm).
-void ensureDefaultUnit();
+// Inside a store of the catalogue, the posting lock held: gives a unit dictionary that
+// holds no unit its unit 1 "шт", the unit every reader already takes it for (loadEdIzm),
+// so that the unit a goods item or a new unit is stored with names a record of the file.
+// Answers whether it wrote. No window writes the dictionary when it only opens.
+bool storeDefaultUnit();
 // The units indexed by code (element 0 empty), as EdIzm.dat holds them; a dictionary with
 // no unit (empty or missing) reads as the one unit 1 "шт". Writes and creates nothing, so
 // a window that only shows units may call it. A file that cannot be read lists none, its

@@ -311,7 +311,6 @@ void WwodTow::formLoad() {
   if (slots.labTowTag == "-1") cmdDelTow.setVisible(true);
   slots.labTowTag = std::string(1, '0');
 
-  ensureDefaultUnit();
   ZagrAll();
   if (KodTow < 1) {
     RegRed = false;

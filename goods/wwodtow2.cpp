@@ -219,8 +219,7 @@ void WwodTow2::load() {
     if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
       request = base::clng(v);
   }
-  // 2. Units; an empty dictionary gets "шт" as unit 1.
-  ensureDefaultUnit();
+  // 2. Units; an empty dictionary reads as unit 1 "шт".
   fillUnits();
   // 3, 4. Groups and categories (deleted categories listed too).
   core::forms::tryOrTell([&] {

@@ -8,7 +8,6 @@
 
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
-#include "tests/fixtures/other_workstation.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
 
 namespace goods::test {
@@ -446,54 +445,25 @@ TEST_F(SprTowTest, PriceTagsAddRemoveAndCancel) {
   EXPECT_EQ(ParamZen(-1), "0");
 }
 
-TEST_F(SprTowTest, HelpAndDefaultUnit) {
+TEST_F(SprTowTest, Help) {
   catalogue(1);
   open([&](SprTow& f, User& u) {
     s.onMsgBox(ui::test::titleIs("Помощь") && textHas("двойной щелчок на нужной строке"), ui::MsgResult::Ok);
     u.click(f.cmdHelp);
   });
-  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Naz, "шт");
 }
 
-// The unit 1 of an empty dictionary is stored under the posting lock: another
-// workstation's store ends first and its units stay; a wait the user gives up writes
-// nothing; a dictionary that holds a unit is left alone without the lock being taken.
-TEST_F(SprTowTest, TheDefaultUnitIsStoredUnderTheLock) {
+// Opening the catalogue writes nothing to the unit dictionary, missing or empty, and takes
+// no lock for it (another workstation holds it, and no question comes).
+TEST_F(SprTowTest, OpeningWritesNoUnit) {
   catalogue(1);
-  const auto names = [&] {
-    std::vector<std::string> out;
-    for (const rec::SprNaz& e : db.get<rec::SprNaz>("\\EdIzm.dat")) out.push_back(base::trim(e.Naz));
-    return out;
-  };
-  {
-    SCOPED_TRACE("another workstation stores units meanwhile");
-    fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
-    {
-      fixtures::OtherWorkstation other(db, s, [&] { putUnits({unit(1, "кг"), unit(2, "л")}); });
-      open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
-    }
-    EXPECT_EQ(names(), (std::vector<std::string>{"кг", "л"}));
-  }
-  {
-    SCOPED_TRACE("the wait given up");
-    fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
-    {
-      BusyDatabase busy(*this);
-      open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
-    }
-    EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
-  }
-  {
-    SCOPED_TRACE("a unit there");
-    putUnits({unit(1, "л")});
-    const std::string before = fixtures::Db::readBytes(db.path("EdIzm.dat"));
-    fs::ExclusiveLock holder;  // a wait for the lock would ask, and no question is expected
-    ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
-    open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
-    EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), before);
-  }
+  fs::ExclusiveLock holder;
+  ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+  open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
+  EXPECT_FALSE(fixtures::Db::exists(db.path("EdIzm.dat")));
+  fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+  open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
 }
 
 }  // namespace
