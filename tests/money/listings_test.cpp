@@ -257,6 +257,16 @@ class KasOtcTest : public ListingsTest {
                         {line(1, 2, "Бумага", 10), line(2, 2, "Картридж", 20), line(3, 2, "Доставка", 10),
                          line(4, 5, "Цветы", 10), line(5, 5, "Торт", 20), line(6, 99, "Ничья", 5)});
   }
+  // The control hub of an administrator holding every right, on its reports tab, with
+  // this library's report windows registered (within the caller's ScopedReportWindows).
+  analysis::Prosm4& reportsOfTheHub() {
+    registerReportWindows();
+    for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+    analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+    h.show();
+    u.click(h.Label4[3]);
+    return h;
+  }
   void open(const std::string& tag, std::function<void(FrmProsmKasOtc&, User&)> script, int mes = 3) {
     s.onModal<FrmProsmKasOtc>(std::move(script));
     OpenProsmKasOtc(tag, mes, 2024);
@@ -598,11 +608,7 @@ TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
 
 TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {
   analysis::ScopedReportWindows scope;
-  registerReportWindows();
-  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
-  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
-  h.show();
-  u.click(h.Label4[3]);
+  analysis::Prosm4& h = reportsOfTheHub();
   struct Button {
     int index;
     const char* caption;
@@ -625,11 +631,7 @@ TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {
 // hub enabled; each opens the accounts of its kind for the hub's report month.
 TEST_F(KasOtcTest, TheControlHubOpensTheAccountsOfSuppliersAndClients) {
   analysis::ScopedReportWindows scope;
-  registerReportWindows();
-  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
-  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
-  h.show();
-  u.click(h.Label4[3]);
+  analysis::Prosm4& h = reportsOfTheHub();
   struct Button {
     int index;
     const char* caption;
