@@ -132,7 +132,6 @@ void loadReference(JournalTables& t, int god, LoadOutcome& out) {
 
   // Units: an empty file gets record 1 "шт".
   try {
-    goods::ensureDefaultUnit();
   } catch (const base::VbError&) {
     ++out.failures;
   }

@@ -44,6 +44,7 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
         card(t);
         t.Kod = at;
         f.write(at, t);
+        if (edIzmOf(t) == 1) storeDefaultUnit();
       },
       core::saveFailureOf("товар"));
   return o;

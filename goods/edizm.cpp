@@ -6,14 +6,33 @@
 
 namespace goods {
 
+namespace {
+
+// An empty dictionary reads as unit 1 "шт" (loadEdIzm): before a unit is added or
+// renamed there, that record is stored, so the codes the card shows stay the file's.
+Otvet defaultUnitStored() {
+  return store::posted([]() -> std::optional<Itog> {
+                         if (edIzmFile().count() > 0) return Itog::Done;  // nothing to store
+                         return std::nullopt;
+                       },
+                       [] {
+                         storeDefaultUnit();
+                         return store::with(Itog::Done);
+                       });
+}
+
+}  // namespace
+
 Otvet addEdIzm(std::vector<rec::SprNaz>& spisEd, std::string_view naz) {
   std::int16_t kol = 0;
+  if (Otvet o = defaultUnitStored(); o.itog != Itog::Done) return o;
   return store::appendRecord(edIzmFile(), spisEd, kol,
                              [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
 }
 
 Otvet renameEdIzm(std::vector<rec::SprNaz>& spisEd, std::int16_t kod, std::string_view naz) {
   std::int16_t kol = 0;
+  if (Otvet o = defaultUnitStored(); o.itog != Itog::Done) return o;
   return store::rewriteRecord(edIzmFile(), kod, spisEd, kol,
                               [&](rec::SprNaz& e) { e.Naz = base::fitWidth(naz, kEdIzmNazLen); });
 }

@@ -273,7 +273,6 @@ void SprTow::hidePanel(ui::Panel& p) {
 
 void SprTow::formLoad() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  trySilently([] { ensureDefaultUnit(); });
   ZagrGrKat();
   if (cboGrup.listCount() > 0 && !selectByData(cboGrup, 0)) cboGrup.setListIndex(0);
   ui::app().setMousePointer(ui::Pointer::Default);

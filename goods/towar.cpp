@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/globals.h"
+#include "goods/catalogue_store.h"
 #include "goods/spr_common.h"
 #include "platform/fs/read_list.h"
 #include "platform/base/error.h"
@@ -58,32 +59,29 @@ std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f) { return f.count()
 
 fs::RecordFile<rec::SprNaz> edIzmFile() { return fs::RecordFile<rec::SprNaz>(core::edIzmFile()); }
 
-void ensureDefaultUnit() {
+rec::SprNaz defaultUnit() {
+  rec::SprNaz sht;
+  sht.Kod = 1;
+  sht.Naz = "шт";
+  return sht;
+}
+
+bool storeDefaultUnit() {
   const auto f = edIzmFile();
-  f.create();
-  if (f.count() == 0) {
-    rec::SprNaz sht;
-    sht.Kod = 1;
-    sht.Naz = "шт";
-    f.write(1, sht);
-  }
+  if (f.count() > 0) return false;
+  f.write(1, defaultUnit());
+  return true;
 }
 
 std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable) {
   std::vector<rec::SprNaz> rows;
   try {
-    ensureDefaultUnit();
-  } catch (const base::VbError&) {
-    // The read below tells what it finds.
-  }
-  try {
-    rows = fs::readList<rec::SprNaz>(edIzmFile().path());
+    rows = store::readAllCut(edIzmFile());
+    if (rows.empty()) rows.push_back(defaultUnit());
   } catch (const fs::Unreadable& e) {
     if (unreadable) *unreadable = e.message();
   }
-  if (rows.size() > 32767) rows.resize(32767);
-  rows.insert(rows.begin(), rec::SprNaz{});
-  return rows;
+  return store::byCode(std::move(rows));
 }
 
 }  // namespace goods

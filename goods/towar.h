@@ -40,10 +40,17 @@ std::int64_t newTowarKod(const fs::RecordFile<rec::Towar>& f);
 
 // EdIzm.dat of the database folder.
 fs::RecordFile<rec::SprNaz> edIzmFile();
-// Writes record 1 with code 1 and name "шт" when the unit file holds no record.
-void ensureDefaultUnit();
-// The units indexed by code (element 0 empty), after ensureDefaultUnit; a file that
-// cannot be read lists none, its message going to `unreadable` when given.
+// The unit 1 an empty dictionary reads as and is given: code 1, "шт".
+rec::SprNaz defaultUnit();
+// Inside a store of the catalogue, the posting lock held: gives a unit dictionary that
+// holds no unit its unit 1 "шт", the unit every reader already takes it for (loadEdIzm),
+// so that the unit a goods item or a new unit is stored with names a record of the file.
+// Answers whether it wrote. No window writes the dictionary when it only opens.
+bool storeDefaultUnit();
+// The units indexed by code (element 0 empty), as EdIzm.dat holds them; a dictionary with
+// no unit (empty or missing) reads as the one unit 1 "шт". Writes and creates nothing, so
+// a window that only shows units may call it. A file that cannot be read lists none, its
+// message going to `unreadable` when given.
 std::vector<rec::SprNaz> loadEdIzm(std::string* unreadable = nullptr);
 
 }  // namespace goods

@@ -205,12 +205,9 @@ WwodTow2::WwodTow2() : ui::Form("WwodTow2") {
 // Opening
 
 void WwodTow2::fillUnits() {
-  SpisEd.assign(1, rec::SprNaz{});
-  core::forms::tryOrTell([&] {
-    std::vector<rec::SprNaz> all = fs::readList<rec::SprNaz>(edIzmFile().path());
-    if (all.size() > static_cast<std::size_t>(kMaxEdIzm)) all.resize(static_cast<std::size_t>(kMaxEdIzm));
-    for (rec::SprNaz& e : all) SpisEd.push_back(std::move(e));
-  });
+  std::string unreadable;
+  SpisEd = loadEdIzm(&unreadable);
+  if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   fillUnitLists(cboEdS, lstEd, SpisEd);
 }
 
@@ -222,8 +219,7 @@ void WwodTow2::load() {
     if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max())
       request = base::clng(v);
   }
-  // 2. Units; an empty dictionary gets "шт" as unit 1.
-  trySilently([] { ensureDefaultUnit(); });
+  // 2. Units; an empty dictionary reads as unit 1 "шт".
   fillUnits();
   // 3, 4. Groups and categories (deleted categories listed too).
   core::forms::tryOrTell([&] {

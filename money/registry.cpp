@@ -10,6 +10,7 @@
 #include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "money/wyr_priem.h"
+#include "parties/klient3.h"
 
 namespace money {
 namespace {
@@ -34,6 +35,11 @@ void registerOperWindows() {
 void registerReportWindows() {
   analysis::registerReportWindow("frmProsmKasOtc", [](const core::ParamProsm& p) {
     OpenProsmKasOtc(p.moneyReport, p.mes, p.god);
+  });
+  // The accounts of the clients ("K") or the suppliers of the hub's report month: both
+  // the hub's registry and the accounts window are at hand in this library.
+  analysis::registerReportWindow("Klient3", [](const core::ParamProsm& p) {
+    parties::OpenKlient3(p.accountsKind == "K" ? parties::Party::Client : parties::Party::Supplier, p.mes, p.god);
   });
 }
 

@@ -6,7 +6,8 @@ namespace money {
 // frmRasxSr (42, 43), frmPeremesh (50, 51) with the hub's start button.
 void registerOperWindows();
 
-// Registers the cash and bank report frmProsmKasOtc with the control and analysis hub.
+// Registers the cash and bank report frmProsmKasOtc and the accounts of the clients and
+// the suppliers Klient3 with the control and analysis hub.
 void registerReportWindows();
 
 }  // namespace money

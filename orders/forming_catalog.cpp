@@ -194,7 +194,6 @@ void FrmZakaz::editGoods() {
 }
 
 void FrmZakaz::LoadUnits() {
-  trySilently([] { goods::ensureDefaultUnit(); });
   std::vector<rec::SprNaz> units;
   trySilently([&] { units = goods::loadEdIzm(); });
   if (units.empty()) units.emplace_back();

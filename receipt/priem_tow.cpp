@@ -248,7 +248,6 @@ void loadTold(goods::GrKat& gk) {
 void PriemTow::ZagrEdIzm() {
   std::string unreadable;
   trySilently([&] {
-    goods::ensureDefaultUnit();
     EdIzmMas = goods::loadEdIzm(&unreadable);
   });
   if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);

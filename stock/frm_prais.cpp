@@ -219,7 +219,7 @@ void FrmPrais::formLoad() {
   VidWal = 1;
   WorkDate = g.WorkDate;
   Kurs = static_cast<float>(g.TekKurs.Kurs.toDouble());
-  // 2. Units: an empty unit file gets record 1 "шт".
+  // 2. Units: a dictionary with no unit reads as unit 1 "шт" (nothing is written).
   tryOrBeep([&] { MasEdIzm = goods::loadEdIzm(); });
   // 3. Mode and filters from the hub.
   core::ParamProsm param;

@@ -42,7 +42,8 @@ class WindowTest : public DocTest {
 };
 
 TEST_F(WindowTest, OpensOnTheLastNoteAndKeepsItsFilesAsTheyWere) {
-  fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+  // A database folder without the unit dictionary: the journal only reads it.
+  fixtures::Db::remove(db.path("EdIzm.dat"));
   openJournal(1, [&](FrmDoc5& f, User&) {
     EXPECT_EQ(f.caption(), "Расходные накладные за период с 1/1 по 15/3 (все накладные)  Склад: Все склады");
     EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE", "CASH"}));
@@ -66,10 +67,7 @@ TEST_F(WindowTest, OpensOnTheLastNoteAndKeepsItsFilesAsTheyWere) {
     // The goods search is offered from the start.
     EXPECT_TRUE(f.mnuFiltrTowar.enabled());
   });
-  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Kod, 1);
-  EXPECT_EQ(units[0].Naz, "шт");
+  EXPECT_FALSE(fixtures::Db::exists(db.path("EdIzm.dat")));
   EXPECT_FALSE(fixtures::Db::exists(db.path("Konfig3.dat")));
   EXPECT_FALSE(fixtures::Db::exists(db.path("022005")));
   EXPECT_FALSE(fixtures::Db::exists(db.path("032005")));

@@ -9,6 +9,7 @@
 #include "money/kas_otc.h"
 #include "money/listing_files.h"
 #include "money/prosm_sr.h"
+#include "parties/klient3.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/money/money_fixture.h"
@@ -256,6 +257,16 @@ class KasOtcTest : public ListingsTest {
                         {line(1, 2, "Бумага", 10), line(2, 2, "Картридж", 20), line(3, 2, "Доставка", 10),
                          line(4, 5, "Цветы", 10), line(5, 5, "Торт", 20), line(6, 99, "Ничья", 5)});
   }
+  // The control hub of an administrator holding every right, on its reports tab, with
+  // this library's report windows registered (within the caller's ScopedReportWindows).
+  analysis::Prosm4& reportsOfTheHub() {
+    registerReportWindows();
+    for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
+    analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+    h.show();
+    u.click(h.Label4[3]);
+    return h;
+  }
   void open(const std::string& tag, std::function<void(FrmProsmKasOtc&, User&)> script, int mes = 3) {
     s.onModal<FrmProsmKasOtc>(std::move(script));
     OpenProsmKasOtc(tag, mes, 2024);
@@ -438,6 +449,24 @@ TEST_F(KasOtcTest, DoubleClickPrintsTheRowsCashOrder) {
   });
 }
 
+// The payment that settles a client order in the operations hub asks nothing once it is
+// written; its cash order (marked "~") is printed from the cash report, as the receipt of
+// a "доплата" for its order.
+TEST_F(KasOtcTest, AnOrdersSettlingPaymentIsPrintedFromTheCashReport) {
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    ASSERT_EQ(f.Grid1.cell(7, 2), "1234");
+    std::string shown;
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+      shown = p.Text1.text();
+      pu.click(p.mnuEnd);
+    });
+    u.gridDblClick(f.Grid1, 7, 3);
+    EXPECT_NE(shown.find("Основание: доплата"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("за заказ № 7"), std::string::npos) << shown;
+    u.menu(f.mnuEnd);
+  });
+}
+
 // A receipt order reprinted from the cash report states the VAT its posting kept for it,
 // a line per rate (a prepayment of goods at 10 % and 22 %); an order its posting kept no
 // VAT for (takings nothing links to goods) states the general rate of its day.
@@ -579,11 +608,7 @@ TEST_F(KasOtcTest, AnUnreadableOrderFileIsTold) {
 
 TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {
   analysis::ScopedReportWindows scope;
-  registerReportWindows();
-  for (std::size_t k = 0; k < rec::Polzovatel::kPrava; ++k) core::g().TekUser.prava(k) = true;
-  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
-  h.show();
-  u.click(h.Label4[3]);
+  analysis::Prosm4& h = reportsOfTheHub();
   struct Button {
     int index;
     const char* caption;
@@ -598,6 +623,35 @@ TEST_F(KasOtcTest, TheControlHubOpensTheCashAndTheBankReport) {
       u.menu(f.mnuEnd);
     });
     u.click(h.cmdOtc[b.index]);
+  }
+  ui::unload<analysis::Prosm4>();
+}
+
+// An administrator holding every right finds "Поставщики" and "Клиенты" of the control
+// hub enabled; each opens the accounts of its kind for the hub's report month.
+TEST_F(KasOtcTest, TheControlHubOpensTheAccountsOfSuppliersAndClients) {
+  analysis::ScopedReportWindows scope;
+  analysis::Prosm4& h = reportsOfTheHub();
+  struct Button {
+    int index;
+    const char* caption;
+    const char* title;
+  };
+  for (const Button& b : {Button{4, "Поставщики", "Просмотр операций с поставщиками (счет 60)"},
+                          Button{5, "Клиенты", "Просмотр операций с клиентами (счет 62)"}}) {
+    SCOPED_TRACE(b.caption);
+    EXPECT_EQ(h.cmdOtc[b.index].caption(), b.caption);
+    ASSERT_TRUE(h.cmdOtc[b.index].enabled());
+    bool shown = false;
+    s.onModal<parties::Klient3>([&](parties::Klient3& f, User& fu) {
+      shown = true;
+      EXPECT_EQ(f.caption(), b.title);
+      EXPECT_EQ(f.LabMes.caption(), h.LabMes.caption());
+      EXPECT_EQ(f.LabGod.caption(), h.LabGod.caption());
+      fu.closeBox(f);
+    });
+    u.click(h.cmdOtc[b.index]);
+    EXPECT_TRUE(shown);
   }
   ui::unload<analysis::Prosm4>();
 }

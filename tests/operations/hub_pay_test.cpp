@@ -95,6 +95,8 @@ TEST_F(PayTest, PaymentPostsEveryFileAndTheOrderIsThenPaid) {
   EXPECT_TRUE(h.optWidRascPrix[0].value());  // a cash order: into the cash desk
   amount("600", "600");
   u.click(h.cmdOper);
+  // The payment asks nothing once written: its cash order is printed from the cash report.
+  EXPECT_TRUE(s.journal().messages.empty());
 
   const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
   ASSERT_EQ(ord.size(), 1u);

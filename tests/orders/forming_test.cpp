@@ -794,16 +794,13 @@ TEST_F(FormingTest, GoodsCardFromTheFormingScreen) {
   });
 }
 
-TEST_F(FormingTest, AnEmptyUnitFileGetsItsPiece) {
+TEST_F(FormingTest, AnEmptyUnitFileReadsAsPiecesAndStaysEmpty) {
   db.put<rec::SprNaz>("\\EdIzm.dat", {});
   formClient([&](FrmZakaz& f, User& u) {
-    const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
-    ASSERT_EQ(units.size(), 1u);
-    EXPECT_EQ(units[0].Kod, 1);
-    EXPECT_EQ(units[0].Naz, "шт");
     pick(f, u, 1);
     EXPECT_EQ(f.Label17_1.caption(), "Зеленый (шт)");
   });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
 }
 
 // ---- leaving ----

@@ -271,7 +271,7 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   line(1, 1, 5);
   line(40, 1, 7, 1);   // no such goods
   line(1, 1, 5, 9);    // no such country
-  // Stran.dat missing, EdIzm.dat empty: after the call it holds exactly "шт".
+  // Stran.dat missing, EdIzm.dat empty: unit 1 reads as "шт" and nothing is written.
   fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
   s.onMsgBox(textIs("Товары с кодами 40, 1 не найдены в справочнике. Проверьте документ.") && titleIs("Проверьте!"),
              ui::MsgResult::Ok);
@@ -283,10 +283,8 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   });
   PrintScetFakt(args());
   EXPECT_FALSE(fixtures::Db::exists(db.path("Stran.dat")));
-  const auto units = db.get<rec::SprNaz>("EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Kod, 1);
-  EXPECT_EQ(units[0].Naz, "шт");
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
+  EXPECT_NE(text.find("шт"), std::string::npos) << text;
   const std::string unknown = "\r\n  40" + std::string(40, '.') + "   " + "      1," + "     7,00" + " " + "        7,00" + "   " +
                               "      0" + "        0,00" + "           7,00" + std::string(11, ' ') + " " + "10000/1" + std::string(18, ' ') + "\r\n";
   EXPECT_NE(text.find(unknown), std::string::npos) << text;

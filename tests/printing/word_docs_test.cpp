@@ -323,9 +323,7 @@ TEST_F(WordDocsTest, CodesWithoutRowsAndEmptyDictionaries) {
   EXPECT_EQ(v[15], "18`0`18");
   EXPECT_EQ(v[18], "` `");
   EXPECT_FALSE(fixtures::Db::exists(db.path("Stran.dat")));
-  const auto units = db.get<rec::SprNaz>("EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Naz, "шт");
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");  // read as "шт", not written
 
   // The same for the waybill and the invoice for payment: one cell per column.
   ASSERT_TRUE(PrintTowNaklWord(waybill()));

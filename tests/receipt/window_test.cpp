@@ -586,9 +586,8 @@ TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
     EXPECT_EQ(w.labEdS1.caption(), "шт");
     leave(w, u);
   });
-  const std::vector<rec::SprNaz> units = get<rec::SprNaz>(baza(), "EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Naz, "шт");
+  // The empty unit file read as unit 1 "шт" and was left as it was.
+  EXPECT_EQ(readBytes(joined(baza(), "EdIzm.dat")), "");
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST_P(PageTest, CellsOfABatchAndOfTheTotals) {
 INSTANTIATE_TEST_SUITE_P(Separators, PageTest, ::testing::Values(',', '.'),
                          [](const auto& info) { return info.param == ',' ? std::string("Comma") : std::string("Point"); });
 
-TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
+TEST_F(StockTest, LoadReadsTheDictionariesAndWritesNothing) {
   fixtures::Db::writeBytes(db.path("\\EdIzm.dat"), "");
   db.put<rec::Kontragent>("\\Post2.06", {post(1, "Бета"), post(2, "Альфа", today - 3)});
   db.put<rec::TowGrup>("\\Grup.06", {grup(1, "Напитки")});
@@ -303,11 +303,11 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesOnlyTheUnit) {
     f.VidSort = 5;
     f.chkSort.setValue(true);
   });
-  EXPECT_EQ(seen.st.MasEdIzm.size(), 2u);
-  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Kod, 1);
-  EXPECT_EQ(units[0].Naz, "шт");
+  // An empty unit dictionary reads as unit 1 "шт" and stays empty.
+  ASSERT_EQ(seen.st.MasEdIzm.size(), 2u);
+  EXPECT_EQ(seen.st.MasEdIzm[1].Kod, 1);
+  EXPECT_EQ(seen.st.MasEdIzm[1].Naz, "шт");
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("\\EdIzm.dat")), "");
   EXPECT_FALSE(fixtures::Db::exists(db.path("\\Konfig3.dat")));
   EXPECT_EQ(seen.st.KonfZen.Kolonok, 0);
   EXPECT_EQ(seen.lstPost, (std::vector<std::string>{"  ***" + base::padRight("Альфа", 35), base::padRight("Бета", 35)}));

@@ -81,6 +81,7 @@ class CatalogueTest : public ::testing::Test {
   void putGrup(const std::vector<rec::TowGrup>& rows) { db.put<rec::TowGrup>("\\Grup.24", rows); }
   void putKat(const std::vector<rec::TowKat>& rows) { db.put<rec::TowKat>("\\Kateg.24", rows); }
   void putTow(const std::vector<rec::Towar>& rows) { db.put<rec::Towar>("\\Towar6.24", rows); }
+  void putUnits(const std::vector<rec::SprNaz>& rows) { db.put<rec::SprNaz>("\\EdIzm.dat", rows); }
   std::vector<rec::TowGrup> grupFile() { return db.get<rec::TowGrup>("\\Grup.24"); }
   std::vector<rec::TowKat> katFile() { return db.get<rec::TowKat>("\\Kateg.24"); }
   std::vector<rec::Towar> towFile() { return db.get<rec::Towar>("\\Towar6.24"); }

@@ -445,15 +445,25 @@ TEST_F(SprTowTest, PriceTagsAddRemoveAndCancel) {
   EXPECT_EQ(ParamZen(-1), "0");
 }
 
-TEST_F(SprTowTest, HelpAndDefaultUnit) {
+TEST_F(SprTowTest, Help) {
   catalogue(1);
   open([&](SprTow& f, User& u) {
     s.onMsgBox(ui::test::titleIs("Помощь") && textHas("двойной щелчок на нужной строке"), ui::MsgResult::Ok);
     u.click(f.cmdHelp);
   });
-  const auto units = db.get<rec::SprNaz>("\\EdIzm.dat");
-  ASSERT_EQ(units.size(), 1u);
-  EXPECT_EQ(units[0].Naz, "шт");
+}
+
+// Opening the catalogue writes nothing to the unit dictionary, missing or empty, and takes
+// no lock for it (another workstation holds it, and no question comes).
+TEST_F(SprTowTest, OpeningWritesNoUnit) {
+  catalogue(1);
+  fs::ExclusiveLock holder;
+  ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+  open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
+  EXPECT_FALSE(fixtures::Db::exists(db.path("EdIzm.dat")));
+  fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+  open([](SprTow& f, User&) { EXPECT_EQ(f.panCount.caption(), "1"); });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
 }
 
 }  // namespace
