@@ -130,12 +130,9 @@ void loadReference(JournalTables& t, int god, LoadOutcome& out) {
     if (s.Tow > 0) t.SertTow.emplace(s.Tow, s.Sert);  // the first link wins
   }
 
-  // Units: an empty file gets record 1 "шт".
-  try {
-  } catch (const base::VbError&) {
-    ++out.failures;
-  }
+  // Units: a dictionary with no unit reads as unit 1 "шт", as the catalogue stores it.
   t.MasEdIzm = readTable<rec::SprNaz>(core::edIzmFile(), out);
+  if (t.MasEdIzm.size() == 1) t.MasEdIzm.push_back(goods::defaultUnit());
 
   t.KonfZen = rec::KonfigZen{};
   const std::string konfig = core::konfigZenFile();

@@ -281,9 +281,10 @@ void FrmZakaz::LoadOrderReferenceData() {
   Clients = readTable<rec::Kontragent>(g.PathKli, ClientCount);
   Clients[0].NazKr = "Производство";
   Clients[0].NazPoln = "Производство";
-  // The units as stored (an empty unit file gets its "шт" from the forming screen).
+  // The units as stored (a dictionary with no unit reads as unit 1 "шт").
   std::int32_t units = 0;
   UnitList = readTable<rec::SprNaz>(core::edIzmFile(), units);
+  if (UnitList.size() == 1) UnitList.push_back(goods::defaultUnit());
   Suppliers = readTable<rec::Kontragent>(g.PathPost, SupplierCount);
   Suppliers[0].NazKr = "Производство";
   Suppliers[0].NazPoln = "Производство";

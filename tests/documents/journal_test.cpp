@@ -108,6 +108,27 @@ TEST_F(LoadTest, PastYearReadsThatYearsBooks) {
   EXPECT_EQ(keys(t), std::vector<std::int32_t>{100001});
 }
 
+// A unit dictionary with no unit, empty or missing, reads as unit 1 "шт" and is left as
+// it was: the journal only views.
+TEST_F(LoadTest, ADictionaryWithNoUnitReadsAsPiecesAndIsLeftAsItWas) {
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "empty");
+    if (missing) {
+      fixtures::Db::remove(db.path("EdIzm.dat"));
+    } else {
+      fixtures::Db::writeBytes(db.path("EdIzm.dat"), "");
+    }
+    const JournalTables t = load(period(1, 1, 1, 1, 31));
+    ASSERT_NE(t.edIzm(1), nullptr);
+    EXPECT_EQ(t.edIzm(1)->Naz, "шт");
+    EXPECT_EQ(t.edIzm(2), nullptr);
+    EXPECT_EQ(fixtures::Db::exists(db.path("EdIzm.dat")), !missing);
+    if (!missing) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.path("EdIzm.dat")), "");
+    }
+  }
+}
+
 TEST_F(DocTest, LimitsStopTheLoadingAndKeepTheKeys) {
   // 15 000 notes fit; one more stops the loading in January and leaves March unread.
   std::vector<rec::NaklSha> heads;
