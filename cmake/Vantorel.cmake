@@ -10,6 +10,27 @@ function(vantorel_library name)
   endif()
 endfunction()
 
+# vantorel_test_code(<target>)
+#   The test programs' own code is compiled without optimisation (what it checks is the
+#   code of the libraries, built as the build type says; optimising the test cases
+#   themselves costs most of their compile time and finds nothing), and reuses one
+#   precompiled header of the test framework and the standard library, or of those and
+#   Qt for a program that shows Qt windows: made once instead of parsed in every file.
+set(VANTOREL_TEST_OPTIONS -O0)
+function(vantorel_test_code target)
+  target_compile_options(${target} PRIVATE ${VANTOREL_TEST_OPTIONS})
+  set(pch vantorel_test_pch)
+  get_target_property(deps ${target} LINK_LIBRARIES)
+  foreach(qt IN ITEMS Qt6::Widgets vantorel_ui_qt vantorel_captions_qt vantorel_print_qt)
+    if(qt IN_LIST deps AND TARGET vantorel_test_pch_qt)
+      set(pch vantorel_test_pch_qt)
+    endif()
+  endforeach()
+  if(TARGET ${pch})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
 # vantorel_test(<name> LABEL <unit|ui|qt|e2e> [SERIAL] SOURCES ... [DEPS ...] [ENV ...])
 #   A GoogleTest executable registered with ctest, each test case its own ctest test;
 #   SERIAL: its cases run with no other test beside them (windows on a real screen, whose
@@ -19,6 +40,7 @@ function(vantorel_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  vantorel_test_code(${name})
   include(GoogleTest)
   set(props LABELS ${A_LABEL})
   if(A_ENV)
