@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -24,11 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/forms/parol_wwod.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/receipt06.h"
+#include "dispatch/wozw_kli.h"
 #include "money/prix_sr.h"
 #include "money/window_common.h"
 #include "platform/base/date.h"
@@ -36,6 +40,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/fixtures/captions_qt.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/records.h"
 #include "tests/screen/x_screen.h"
 #include "shell/mdi_form1.h"
 #include "shell/rekvisit.h"
@@ -461,6 +466,73 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
   }
   steps.push_back({"the write-off again", [&] { return up(*f); }, [&] { fixtures::qt::userClick(f->cmdClose); }});
   play([] { warehouse::showPereocen({22, 1, 2, 0}); }, steps);
+}
+
+// The client return: the quantity of a line is asked in a box titled as the window (not
+// with the program's file name) that stands over the window.
+TEST_F(BoxesOnScreen, TheClientReturnsQuantityBoxOverItsWindow) {
+  core::g().TekKli = 1;
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 5;
+  h.Kontr = 1;
+  h.Data = core::g().WorkDate;
+  h.NomDokTxt = "1";
+  h.Skl = 1;
+  h.SumSeb = fixtures::money(40);
+  h.SumDok = fixtures::money(50);
+  rec::NaklSod d;
+  d.NomDok = 1;
+  d.Part = 1;
+  d.Tow = 1;
+  d.ZenPost = d.ZenPrix = fixtures::money(8);
+  d.ZenOtp = d.ZenSkl = fixtures::money(10);
+  d.Kol = fixtures::money(5);
+  fixtures::putRecords(core::rasx3File(), std::vector<rec::NaklSha>{h});
+  fixtures::putRecords(core::rasx5File(), std::vector<rec::NaklSod>{d});
+  mainWindow();
+  dispatch::WozwKli* f = nullptr;
+  core::FrmWwod1* q = nullptr;
+  const auto returnUp = [&] {
+    if (!ui::isLoaded<dispatch::WozwKli>()) return false;
+    f = &ui::form<dispatch::WozwKli>();
+    return up(*f);
+  };
+  play([] { dispatch::runWozwKli(); },
+       {{"the client return", returnUp, [&] { fixtures::qt::userClick(f->cmdZagrNakl); }},
+        {"its notes", [&] { return returnUp() && f->cboNakl.listCount() > 0; },
+         [&] { fixtures::qt::userClick(f->cmdRun); }},
+        {"the note's lines", [&] { return returnUp() && f->List1.listCount() > 0; },
+         [&] {
+           fixtures::qt::userClick(f->List1, 0);
+           QWidget* list = ui::qt::widgetOf(f->List1);
+           QTest::mouseDClick(list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton,
+                              Qt::NoModifier, QPoint(20, 8));
+         }},
+        {"the quantity box",
+         [&] {
+           if (!ui::isLoaded<core::FrmWwod1>()) return false;
+           q = &ui::form<core::FrmWwod1>();
+           return up(*q);
+         },
+         [&] {
+           EXPECT_EQ(windowOf(*q)->windowTitle().toStdString(), f->caption());
+           checkPlace(windowOf(*q), *f, "the client return: quantity");
+           fixtures::qt::userClick(q->Command2);
+         }},
+        {"the client return again", returnUp,
+         [&] {
+           // Its menu bar's "Отказаться" leaves it.
+           auto* bar = windowOf(*f)->findChild<QMenuBar*>();
+           ASSERT_NE(bar, nullptr);
+           for (QAction* a : bar->actions())
+             if (a->text().remove(QLatin1Char('&')) == QString::fromStdString(f->mnuCancel.caption())) {
+               QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+               return;
+             }
+           ADD_FAILURE() << "no " << f->mnuCancel.caption() << " in the menu bar";
+           f->hide();
+         }}});
 }
 
 }  // namespace
