@@ -143,6 +143,23 @@ void clickButton(QMessageBox* box, const char* caption) {
   box->reject();
 }
 
+// A double click on the first line of a list, as the user opens what a line holds.
+void openFirstLine(ui::ListLike& list) {
+  fixtures::qt::userClick(list, 0);
+  QWidget* w = ui::qt::widgetOf(list);
+  QTest::mouseDClick(w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(20, 8));
+}
+
+// The input dialog up (kept in `q`).
+std::function<bool()> inputDialogUp(core::FrmWwod1*& q) {
+  return [&q] {
+    if (!ui::isLoaded<core::FrmWwod1>()) return false;
+    q = &ui::form<core::FrmWwod1>();
+    return up(*q);
+  };
+}
+
 // The box stands wholly in the work area, title bar included, and over the window it
 // belongs to: centred on it, or as near as the screen's edge lets it be. That is where
 // the window manager mapped it, and it has not moved since: a box seen first elsewhere,
@@ -349,17 +366,9 @@ TEST_F(BoxesOnScreen, WriteOffAsksOverItsWindow) {
        {{"the write-off", operation,
          [&] {
            ASSERT_GT(f->lstTow.listCount(), 0);
-           fixtures::qt::userClick(f->lstTow, 0);
-           QWidget* list = ui::qt::widgetOf(f->lstTow);
-           QTest::mouseDClick(list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton,
-                              Qt::NoModifier, QPoint(20, 8));
+           openFirstLine(f->lstTow);
          }},
-        {"the quantity box",
-         [&] {
-           if (!ui::isLoaded<core::FrmWwod1>()) return false;
-           q = &ui::form<core::FrmWwod1>();
-           return up(*q);
-         },
+        {"the quantity box", inputDialogUp(q),
          [&] {
            checkPlace(windowOf(*q), *f, "the write-off: quantity");
            typeInto(q->Text1, "1");
@@ -502,19 +511,8 @@ TEST_F(BoxesOnScreen, TheClientReturnsQuantityBoxOverItsWindow) {
        {{"the client return", returnUp, [&] { fixtures::qt::userClick(f->cmdZagrNakl); }},
         {"its notes", [&] { return returnUp() && f->cboNakl.listCount() > 0; },
          [&] { fixtures::qt::userClick(f->cmdRun); }},
-        {"the note's lines", [&] { return returnUp() && f->List1.listCount() > 0; },
-         [&] {
-           fixtures::qt::userClick(f->List1, 0);
-           QWidget* list = ui::qt::widgetOf(f->List1);
-           QTest::mouseDClick(list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton,
-                              Qt::NoModifier, QPoint(20, 8));
-         }},
-        {"the quantity box",
-         [&] {
-           if (!ui::isLoaded<core::FrmWwod1>()) return false;
-           q = &ui::form<core::FrmWwod1>();
-           return up(*q);
-         },
+        {"the note's lines", [&] { return returnUp() && f->List1.listCount() > 0; }, [&] { openFirstLine(f->List1); }},
+        {"the quantity box", inputDialogUp(q),
          [&] {
            EXPECT_EQ(windowOf(*q)->windowTitle().toStdString(), f->caption());
            checkPlace(windowOf(*q), *f, "the client return: quantity");
