@@ -400,7 +400,9 @@ void WozwKli::enterQty() {
                              "Цена на складе: " + kSum4(d.ZenSkl) + "\r" +
                              "Цена отпуска:    " + kSum4(d.ZenOtp) + "\r" +
                              "Введите количество возвращаемого товара: ";
-  const std::string reply = core::WwodText("", prompt, "", 1, 0);
+  // Titled as the window it is asked in (an empty title would show the program's file
+  // name in its place).
+  const std::string reply = core::WwodText(caption(), prompt, "", 1, 0);
   if (reply == "..") return;
   const Cy q = rec::tryCyFromText(reply).value_or(Cy{});
   if (q < core::kLeastQuantity) return;

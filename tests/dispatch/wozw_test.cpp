@@ -271,6 +271,16 @@ TEST_F(WozwTest, QuantityEntry) {
     u.select(f.List1, 1);
     u.dblClick(f.List1);
     EXPECT_EQ(s.journal().beeps, beeps + 1);
+    // The box is titled as the window it is asked in; cancelled, the line keeps nothing.
+    std::string title;
+    s.onModal<core::FrmWwod1>([&title](core::FrmWwod1& w, User& user) {
+      title = w.caption();
+      user.click(w.Command2);
+    });
+    u.select(f.List1, 0);
+    u.dblClick(f.List1);
+    EXPECT_EQ(title, f.caption());
+    EXPECT_EQ(f.MasWozw[0], Cy{});
     struct Case {
       std::string reply;
       double expect;

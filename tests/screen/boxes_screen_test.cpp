@@ -7,8 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -21,11 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/forms/parol_wwod.h"
 #include "core/forms/user1.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/receipt06.h"
+#include "dispatch/wozw_kli.h"
 #include "money/prix_sr.h"
 #include "money/window_common.h"
 #include "platform/base/date.h"
@@ -33,6 +40,7 @@
 #include "platform/ui/qt/qt_ui.h"
 #include "tests/fixtures/captions_qt.h"
 #include "tests/fixtures/db.h"
+#include "tests/fixtures/records.h"
 #include "tests/screen/x_screen.h"
 #include "shell/mdi_form1.h"
 #include "shell/rekvisit.h"
@@ -135,19 +143,41 @@ void clickButton(QMessageBox* box, const char* caption) {
   box->reject();
 }
 
-// The box stands wholly in the work area, title bar included, and over the window it
-// belongs to: centred on it, or as near as the screen's edge lets it be.
-// A box is placed before the window manager has framed it, so its frame may stand off
-// the exact middle by up to a title bar's height.
-constexpr int kFrameSlack = 24;
+// A double click on the first line of a list, as the user opens what a line holds.
+void openFirstLine(ui::ListLike& list) {
+  fixtures::qt::userClick(list, 0);
+  QWidget* w = ui::qt::widgetOf(list);
+  QTest::mouseDClick(w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(20, 8));
+}
 
-void checkPlace(QMessageBox* box, const ui::Form& owner, const std::string& what) {
+// The input dialog up (kept in `q`).
+std::function<bool()> inputDialogUp(core::FrmWwod1*& q) {
+  return [&q] {
+    if (!ui::isLoaded<core::FrmWwod1>()) return false;
+    q = &ui::form<core::FrmWwod1>();
+    return up(*q);
+  };
+}
+
+// The box stands wholly in the work area, title bar included, and over the window it
+// belongs to: centred on it, or as near as the screen's edge lets it be. That is where
+// the window manager mapped it, and it has not moved since: a box seen first elsewhere,
+// then moved into place, fails too. The frame's place is exact to a pixel of rounding.
+constexpr int kFrameSlack = 2;
+
+void checkPlace(QWidget* box, const ui::Form& owner, const std::string& what) {
   SCOPED_TRACE(what);
-  const std::optional<Box> b = frame(box);
+  ASSERT_NE(box, nullptr);
+  const std::vector<Box> places = theScreen().placesOf(static_cast<unsigned long>(box->winId()));
+  ASSERT_FALSE(places.empty()) << "the box is not mapped";
+  const Box b = places.front();
+  for (const Box& p : places)
+    EXPECT_TRUE(p.x == b.x && p.y == b.y) << "mapped at " << b.text() << ", then moved to " << p.text();
   const std::optional<Box> o = frame(windowOf(owner));
   const std::optional<Box> area = theScreen().workArea();
-  ASSERT_TRUE(b && o && area);
-  EXPECT_TRUE(area->contains(*b)) << "box " << b->text() << " leaves the work area " << area->text();
+  ASSERT_TRUE(o && area);
+  EXPECT_TRUE(area->contains(b)) << "box " << b.text() << " leaves the work area " << area->text();
   const std::optional<Box> asked = theScreen().askedFrameOf(static_cast<unsigned long>(box->winId()));
   ASSERT_TRUE(asked);
   EXPECT_TRUE(area->contains(*asked)) << "box asked for " << asked->text() << ", off the work area " << area->text();
@@ -157,10 +187,10 @@ void checkPlace(QMessageBox* box, const ui::Form& owner, const std::string& what
   EXPECT_TRUE(area->contains(*ownerAsked)) << owner.name() << " asked for " << ownerAsked->text() << ", off the work area "
                                            << area->text();
   const int cx = o->x + o->width / 2, cy = o->y + o->height / 2;
-  const int wantX = std::clamp(cx - b->width / 2, area->x, std::max(area->x, area->right() - b->width));
-  const int wantY = std::clamp(cy - b->height / 2, area->y, std::max(area->y, area->bottom() - b->height));
-  EXPECT_NEAR(b->x, wantX, kFrameSlack) << "box " << b->text() << " over " << owner.name() << " " << o->text();
-  EXPECT_NEAR(b->y, wantY, kFrameSlack) << "box " << b->text() << " over " << owner.name() << " " << o->text();
+  const int wantX = std::clamp(cx - b.width / 2, area->x, std::max(area->x, area->right() - b.width));
+  const int wantY = std::clamp(cy - b.height / 2, area->y, std::max(area->y, area->bottom() - b.height));
+  EXPECT_NEAR(b.x, wantX, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
+  EXPECT_NEAR(b.y, wantY, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
 }
 
 class BoxesOnScreen : public ::testing::Test {
@@ -336,18 +366,11 @@ TEST_F(BoxesOnScreen, WriteOffAsksOverItsWindow) {
        {{"the write-off", operation,
          [&] {
            ASSERT_GT(f->lstTow.listCount(), 0);
-           fixtures::qt::userClick(f->lstTow, 0);
-           QWidget* list = ui::qt::widgetOf(f->lstTow);
-           QTest::mouseDClick(list->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport")), Qt::LeftButton,
-                              Qt::NoModifier, QPoint(20, 8));
+           openFirstLine(f->lstTow);
          }},
-        {"the quantity box",
+        {"the quantity box", inputDialogUp(q),
          [&] {
-           if (!ui::isLoaded<core::FrmWwod1>()) return false;
-           q = &ui::form<core::FrmWwod1>();
-           return up(*q);
-         },
-         [&] {
+           checkPlace(windowOf(*q), *f, "the write-off: quantity");
            typeInto(q->Text1, "1");
            fixtures::qt::userClick(q->Command1);
          }},
@@ -363,6 +386,150 @@ TEST_F(BoxesOnScreen, WriteOffAsksOverItsWindow) {
          [&] {
            checkPlace(mappedBox(), *f, "the write-off: leave");
            clickButton(mappedBox(), "Да");
+         }}});
+}
+
+// The users window, opened from the main window's menu, opens over the main window (not
+// in the middle of the screen), and each right's caption is seen whole.
+TEST_F(BoxesOnScreen, TheUsersWindowOpensOverTheMainWindow) {
+  shell::MDIForm1& w = mainWindow();
+  core::User1* u = nullptr;
+  bool closed = false;
+  play(
+      [&] {
+        while (!closed && !::testing::Test::HasFailure()) QTest::qWait(20);
+      },
+      {{"the main window", [&] { return w.visible() && frame(windowOf(w)) && !mappedBox(); },
+        [&] { fixtures::qt::userClick(w.cmdRekv); }},
+       {"its menu", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [&] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          for (QAction* a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == QString::fromStdString(w.mnuUser.caption())) {
+              QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+              return;
+            }
+          ADD_FAILURE() << "no " << w.mnuUser.caption() << " in the menu";
+          menu->close();
+        }},
+       {"the users window",
+        [&] {
+          if (!ui::isLoaded<core::User1>()) return false;
+          u = &ui::form<core::User1>();
+          return up(*u);
+        },
+        [&] {
+          checkPlace(windowOf(*u), w, "the users window");
+          const std::vector<std::string> faults = fixtures::qt::allCaptionFaults(*u);
+          EXPECT_TRUE(faults.empty()) << fixtures::qt::joined(faults);
+          // A right's caption on one line has all the room the toolkit asks for it.
+          for (QCheckBox* box : windowOf(*u)->findChildren<QCheckBox*>()) {
+            const bool oneLine = box->height() < 2 * box->fontMetrics().lineSpacing();
+            if (oneLine) {
+              EXPECT_LE(box->sizeHint().width(), box->width()) << "cut: " << box->text().toStdString();
+            }
+          }
+          fixtures::qt::userClick(u->cmdClose);
+          closed = true;
+        }}});
+}
+
+// A message box whose lines are longer than the toolkit's own box would be stands, as
+// wide as its longest line, in the middle of the window it is shown over: it is placed
+// with that width, not widened after.
+TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
+  mainWindow();
+  core::g().TekOper = 22;
+  warehouse::Pereocen* f = nullptr;
+  const char* texts[] = {
+      "Документ записан в файл /home/firma/Документы/Накладная 12 от 15.01.2024.txt, но открыть его не удалось: "
+      "не найдена программа для его просмотра.",
+      "С клиента автоматически будет списано 1 234 567.89 руб. в счет возврата товара по накладной 1234 от "
+      "15.01.2024.\rПродолжить?",
+      "Накладная 12 от 15.01.2024 в файле /home/firma/База/012024/Rasx5.Sha повреждена: её сумма не читается. "
+      "Она не показана.",
+  };
+  std::vector<Step> steps = {{"the write-off",
+                              [&] {
+                                if (!ui::isLoaded<warehouse::Pereocen>()) return false;
+                                f = &ui::form<warehouse::Pereocen>();
+                                return up(*f);
+                              },
+                              [] {}}};
+  for (const char* text : texts) {
+    steps.push_back({std::string("the box over it: ") + text, [&] { return up(*f); },
+                     [text] { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }});
+    steps.push_back({"the box up", [] { return mappedBox() != nullptr; },
+                     [&, text] {
+                       QMessageBox* box = mappedBox();
+                       checkPlace(box, *f, text);
+                       // Each line whole on one line of its own.
+                       const QStringList lines = box->text().split(QLatin1Char('\n'));
+                       auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                       ASSERT_NE(label, nullptr);
+                       EXPECT_EQ(label->height(), QFontMetrics(label->font()).lineSpacing() * lines.size() +
+                                                      label->contentsMargins().top() + label->contentsMargins().bottom())
+                           << "lines broken";
+                       clickButton(box, "ОК");
+                     }});
+  }
+  steps.push_back({"the write-off again", [&] { return up(*f); }, [&] { fixtures::qt::userClick(f->cmdClose); }});
+  play([] { warehouse::showPereocen({22, 1, 2, 0}); }, steps);
+}
+
+// The client return: the quantity of a line is asked in a box titled as the window (not
+// with the program's file name) that stands over the window.
+TEST_F(BoxesOnScreen, TheClientReturnsQuantityBoxOverItsWindow) {
+  core::g().TekKli = 1;
+  rec::NaklSha h;
+  h.Nom = 1;
+  h.Vid = 5;
+  h.Kontr = 1;
+  h.Data = core::g().WorkDate;
+  h.NomDokTxt = "1";
+  h.Skl = 1;
+  h.SumSeb = fixtures::money(40);
+  h.SumDok = fixtures::money(50);
+  rec::NaklSod d;
+  d.NomDok = 1;
+  d.Part = 1;
+  d.Tow = 1;
+  d.ZenPost = d.ZenPrix = fixtures::money(8);
+  d.ZenOtp = d.ZenSkl = fixtures::money(10);
+  d.Kol = fixtures::money(5);
+  fixtures::putRecords(core::rasx3File(), std::vector<rec::NaklSha>{h});
+  fixtures::putRecords(core::rasx5File(), std::vector<rec::NaklSod>{d});
+  mainWindow();
+  dispatch::WozwKli* f = nullptr;
+  core::FrmWwod1* q = nullptr;
+  const auto returnUp = [&] {
+    if (!ui::isLoaded<dispatch::WozwKli>()) return false;
+    f = &ui::form<dispatch::WozwKli>();
+    return up(*f);
+  };
+  play([] { dispatch::runWozwKli(); },
+       {{"the client return", returnUp, [&] { fixtures::qt::userClick(f->cmdZagrNakl); }},
+        {"its notes", [&] { return returnUp() && f->cboNakl.listCount() > 0; },
+         [&] { fixtures::qt::userClick(f->cmdRun); }},
+        {"the note's lines", [&] { return returnUp() && f->List1.listCount() > 0; }, [&] { openFirstLine(f->List1); }},
+        {"the quantity box", inputDialogUp(q),
+         [&] {
+           EXPECT_EQ(windowOf(*q)->windowTitle().toStdString(), f->caption());
+           checkPlace(windowOf(*q), *f, "the client return: quantity");
+           fixtures::qt::userClick(q->Command2);
+         }},
+        {"the client return again", returnUp,
+         [&] {
+           // Its menu bar's "Отказаться" leaves it.
+           auto* bar = windowOf(*f)->findChild<QMenuBar*>();
+           ASSERT_NE(bar, nullptr);
+           for (QAction* a : bar->actions())
+             if (a->text().remove(QLatin1Char('&')) == QString::fromStdString(f->mnuCancel.caption())) {
+               QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+               return;
+             }
+           ADD_FAILURE() << "no " << f->mnuCancel.caption() << " in the menu bar";
+           f->hide();
          }}});
 }
 

@@ -133,6 +133,12 @@ std::string XScreen::start() {
   if (!c) return "no connection to the X server " + display_;
   conn_ = c;
 
+  // Every window made, moved, mapped or unmapped right under the root (the manager's
+  // frames) is told to this connection, in order.
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, rootOf(c), XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c);
+
   manager_ = spawn({"openbox", "--sm-disable"});
   if (manager_ < 0) return "openbox could not be started (is it installed? scripts/setup installs it)";
   // The manager runs once it names its check window on the root and states the work area.
@@ -197,6 +203,74 @@ std::optional<Box> XScreen::askedFrameOf(unsigned long id) const {
   const bool inside = (flags & kGravity) && h[17] == XCB_GRAVITY_STATIC;
   return Box{h[1] - (inside ? static_cast<int>(e[0]) : 0), h[2] - (inside ? static_cast<int>(e[2]) : 0), real->width,
              real->height};
+}
+
+void XScreen::readEvents() {
+  xcb_connection_t* c = cx(conn_);
+  if (!c) return;
+  const xcb_window_t root = rootOf(c);
+  while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> hold(e, &std::free);
+    switch (e->response_type & 0x7f) {
+      case XCB_CREATE_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_create_notify_event_t*>(e);
+        if (n->parent != root) break;
+        const int b = 2 * n->border_width;
+        frames_[n->window] = Frame{Box{n->x, n->y, n->width + b, n->height + b}, {}, false};
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (n->event != root) break;
+        const int b = 2 * n->border_width;
+        Frame& f = frames_[n->window];
+        f.now = Box{n->x, n->y, n->width + b, n->height + b};
+        if (f.mapped) f.places.push_back(f.now);
+        break;
+      }
+      case XCB_MAP_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+        if (n->event != root) break;
+        Frame& f = frames_[n->window];
+        f.mapped = true;
+        f.places = {f.now};
+        break;
+      }
+      case XCB_UNMAP_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+        if (n->event != root) break;
+        frames_[n->window].mapped = false;
+        break;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto* n = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+        if (n->event == root) frames_.erase(n->window);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+std::vector<Box> XScreen::placesOf(unsigned long id) {
+  xcb_connection_t* c = cx(conn_);
+  if (!c) return {};
+  // Whatever the server has told so far (a round trip: nothing it did before is left out).
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> sync(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+  readEvents();
+  const xcb_window_t root = rootOf(c);
+  xcb_window_t top = static_cast<xcb_window_t>(id);
+  for (;;) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
+        xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+    if (!t) return {};
+    if (t->parent == root || t->parent == XCB_WINDOW_NONE) break;
+    top = t->parent;
+  }
+  const auto f = frames_.find(top);
+  if (f == frames_.end() || !f->second.mapped) return {};
+  return f->second.places;
 }
 
 std::optional<Box> XScreen::workArea() const {

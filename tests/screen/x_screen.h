@@ -8,8 +8,10 @@
 // (title bar included) takes on the screen once the window manager has mapped it.
 #include <sys/types.h>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace screen_test {
 
@@ -48,8 +50,20 @@ class XScreen {
   // The screen's work area as the window manager states it (the whole screen without
   // panels).
   std::optional<Box> workArea() const;
+  // Every place the frame of client window `id` has stood in since the window manager
+  // mapped it, the first being where it stood when it was mapped: as the X server told
+  // them, in order, whenever they were asked for. Empty while it is not mapped.
+  std::vector<Box> placesOf(unsigned long id);
 
  private:
+  // The frames (the windows right under the root) as the X server tells of them.
+  struct Frame {
+    Box now;
+    std::vector<Box> places;  // since it was last mapped
+    bool mapped = false;
+  };
+  std::map<unsigned long, Frame> frames_;
+  void readEvents();
   pid_t server_ = -1;
   pid_t manager_ = -1;
   std::string display_;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -29,10 +30,16 @@ namespace {
 // The message box of the program: as wide as its longest line (up to the screen's
 // width), so no line is wrapped inside or cut at the edge of a box narrower than it, and
 // its focused button always shows its focus.
+//
+// It is sized, placed over its window and given to that window before it is shown, and
+// keeps that size and place: the window system maps it once, where it belongs. (The
+// toolkit's message box sizes itself by its own limits when it is shown and whenever its
+// layout asks again; a box sized or moved after it is shown is seen first where it was
+// not meant to be, and where the window system has not caught up with an earlier size,
+// it ends up off its window, even off the screen.)
 class MessageBox : public QMessageBox {
  public:
-  explicit MessageBox(QWidget* owner) : owner_(owner) {
-    ownBy(*this, owner);
+  MessageBox() {
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
       if (!now || now->window() != this) return;
       setAttribute(Qt::WA_KeyboardFocusChange);
@@ -40,33 +47,47 @@ class MessageBox : public QMessageBox {
     });
   }
 
+  // Done once its text, icon and buttons are set.
+  void prepare(QWidget* owner) {
+    fitSize();
+    centreOn(*this, owner);
+    // What the toolkit does as it shows a message box (its buttons made ready, the one
+    // that answers Esc and the close box chosen) is done now: while the box is not shown
+    // it leaves the size alone.
+    QShowEvent showing;
+    QMessageBox::showEvent(&showing);
+    ownBy(*this, owner);
+  }
+
  protected:
-  void showEvent(QShowEvent* e) override {
-    QMessageBox::showEvent(e);  // sizes the box by the toolkit's own limits
-    fitText();
-    centreOn(*this, owner_);
+  void showEvent(QShowEvent* e) override { QDialog::showEvent(e); }  // placed: it stays
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::LayoutRequest) return QMessageBox::event(e);
+    const bool done = QDialog::event(e);
+    fitSize();  // the same size again, never the toolkit's
+    return done;
   }
 
  private:
-  QPointer<QWidget> owner_;
-
-  void fitText() {
+  void fitSize() {
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !layout()) return;
-    layout()->activate();
-    const QFontMetrics fm(label->font());
-    int longest = 0;
-    for (const QString& line : label->text().split(QLatin1Char('\n')))
-      longest = std::max(longest, fm.horizontalAdvance(line) + 2 * label->margin() + 2);
-    const int room = label->contentsRect().width();
-    if (longest <= room) return;
-    int want = width() + (longest - room);
-    if (QScreen* s = screen()) want = std::min(want, s->availableGeometry().width() - 40);
-    if (want <= width()) return;
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(want)
-                                                      : layout()->totalMinimumSize().height();
+    QLayout* l = layout();
+    if (!label || !l) return;
+    ensurePolished();
+    label->setWordWrap(false);  // each line as long as it is
+    l->activate();
+    int want = l->totalMinimumSize().width();
+    // The title is seen whole too, as the toolkit's own box keeps it.
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    want = std::max(want, titleFont.horizontalAdvance(windowTitle()) + 50);
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (const int room = s ? s->availableGeometry().width() - 40 : want; want > room) {
+      label->setWordWrap(true);  // a line longer than the screen is broken
+      want = room;
+    }
+    l->activate();
+    const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(want) : l->totalMinimumSize().height();
     setFixedSize(want, height);
-    layout()->activate();
   }
 };
 
@@ -117,7 +138,7 @@ QWidget* QtBackend::boxOwner(const QWidget* except) const {
 
 MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
   flush();
-  MessageBox box(boxOwner());
+  MessageBox box;
   box.setWindowTitle(qs(r.title));
   box.setTextFormat(Qt::PlainText);
   box.setText(displayText(r.text));
@@ -157,6 +178,7 @@ MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
   for (const Choice& ch : choices) box.button(ch.button)->setText(QString::fromUtf8(ch.text));
   box.setDefaultButton(choices.front().button);  // the first button answers Enter
   box.setWindowModality(Qt::ApplicationModal);
+  box.prepare(boxOwner());
   Loop l{[&box] { box.done(0); }};
   runLoop(l, [&] { box.exec(); });
   rethrowPending();
@@ -172,8 +194,6 @@ MsgResult QtBackend::messageBox(const MsgBoxRequest& r) {
 std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& r) {
   flush();
   QInputDialog dlg;
-  QPointer<QWidget> owner = boxOwner();
-  ownBy(dlg, owner);
   dlg.setInputMode(QInputDialog::TextInput);
   dlg.setWindowTitle(qs(r.title));
   dlg.setLabelText(displayText(r.prompt));
@@ -181,10 +201,15 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& r) {
   dlg.setOkButtonText(QStringLiteral("ОК"));
   dlg.setCancelButtonText(QStringLiteral("Отмена"));
   dlg.setWindowModality(Qt::ApplicationModal);
+  // Sized, placed over its window and given to it before it is shown, as a message box.
+  dlg.ensurePolished();
+  dlg.adjustSize();
+  QWidget* const owner = boxOwner();
+  centreOn(dlg, owner);
+  ownBy(dlg, owner);
   // The default answer is shown selected, so typing replaces it.
-  QTimer::singleShot(0, &dlg, [&dlg, owner] {
+  QTimer::singleShot(0, &dlg, [&dlg] {
     if (auto* e = dlg.findChild<QLineEdit*>()) e->selectAll();
-    centreOn(dlg, owner);
   });
   int result = QDialog::Rejected;
   Loop l{[&dlg] { dlg.done(QDialog::Rejected); }};

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/menu.h"
 
@@ -142,7 +143,7 @@ void QtBackend::pushFormGeometry(Node& n, Form& f) {
       n.w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       n.w->resize(outer);
     }
-    moveFrame(*n.w, QPoint(px(f.left()), px(f.top())), nullptr);
+    moveFrame(*n.w, QPoint(px(f.left()), px(f.top())));
   }
   if (n.w->isVisible() && !n.sub) {
     const Qt::WindowStates want = f.windowState() == WindowState::Maximized   ? Qt::WindowMaximized
@@ -185,6 +186,15 @@ void QtBackend::pushFormLook(Node& n, Form& f) {
   pushFormGeometry(n, f);
 }
 
+namespace {
+// The form stands in the middle of the screen, as the program centres a window there (to
+// a twip of rounding).
+bool inMiddleOfScreen(const Form& f) {
+  const Twips left = (app().screenWidth() - f.width()) / 2, top = (app().screenHeight() - f.height()) / 2;
+  return std::abs(f.left() - left) <= 1 && std::abs(f.top() - top) <= 1;
+}
+}  // namespace
+
 void QtBackend::pushFormVisible(Node& n, Form& f) {
   if (!n.w) return;
   const bool show = f.isLoaded() && f.isShown();
@@ -199,23 +209,27 @@ void QtBackend::pushFormVisible(Node& n, Form& f) {
     }
     if (!f.isModal() && n.w->windowModality() != Qt::NonModal && !n.w->isVisible())
       n.w->setWindowModality(Qt::NonModal);
+    // Its size as it is now (a title given since may have changed it) before it is placed.
+    if (!n.w->isVisible()) pushFormGeometry(n, f);
     // The window it is opened from: the modal window that waits, else the active one.
     QWidget* const opener = boxOwner(n.w);
+    // A window that has no place of its own (the model's corner), or that puts itself in
+    // the middle of the screen, opens in the middle of the window it is opened from,
+    // wherever that one was moved: that is where its user looks.
+    if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && opener &&
+        ((f.left() == 0 && f.top() == 0) || inMiddleOfScreen(f))) {
+      const QPoint at = middleOf(*opener, *n.w);
+      f.move(twips(at.x()), twips(at.y()));
+    }
     // A dialog belongs to that window, as a box does: in front of it, with the other
     // windows left where they stand (owned by the main window, it would bring the main
     // window up over the document window the user works in). Opened from no window, it
-    // stays over the main window.
+    // stays over the main window. Given once it stands where it opens.
     if (!f.showInTaskbar()) {
       QWidget* owner = opener;
       for (Form* other : app().loadedForms())
         if (Node* on = find(other); !owner && on && on != &n && on->mdi) owner = on->w;
       ownBy(*n.w, owner);
-    }
-    // A window that has no place of its own (the model's corner) opens in the middle
-    // of the window it is opened from, wherever that one was moved.
-    if (!n.shownOnce && !n.mdi && f.windowState() == WindowState::Normal && f.left() == 0 && f.top() == 0 && opener) {
-      const QPoint at = middleOf(*opener, *n.w);
-      f.move(twips(at.x()), twips(at.y()));
     }
     n.shownOnce = true;
     if (f.windowState() == WindowState::Maximized)

@@ -258,7 +258,8 @@ void QtBackend::runLoop(Loop& l, F&& run) {
 // A box or a dialog belongs to the window `owner` (none: to no window): the window
 // system keeps it in front of that window alone (a dialog with its frame), leaving the
 // order of the other windows as it was. It is not the owner's child, so a window closed
-// while the box waits does not take it along.
+// while the box waits does not take it along. Called once the box is sized and placed,
+// before it is shown: its native window is made then, with that size and place.
 void ownBy(QWidget& box, QWidget* owner);
 
 // A colour the program gives a control's text, in every group of `pal` (see look.cpp).

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -38,16 +39,13 @@ QMargins expectedFrame(const QWidget& w, const QWidget* like) {
   return m;
 }
 
-void moveFrame(QWidget& w, QPoint at, const QWidget* like) {
-  // Once its native window exists and until the manager has framed it, the toolkit puts
-  // the inside of a window where it is moved to, not its frame.
-  const QMargins frame = frameOf(w);
-  if (!w.testAttribute(Qt::WA_WState_Created) || !frame.isNull()) {
-    w.move(at);
-    return;
-  }
-  const QMargins m = expectedFrame(w, like);
-  w.move(at + QPoint(m.left(), m.top()));
+void moveFrame(QWidget& w, QPoint at) {
+  w.move(at);  // framed: the toolkit knows the frame and puts it there
+  if (!frameOf(w).isNull() || !w.testAttribute(Qt::WA_WState_Created)) return;
+  // Not framed yet: the window manager is told that the place is its frame's, whatever
+  // frame it puts round it (the toolkit would take it for the inside's). A window not
+  // created yet is told so when it is created.
+  if (QWindow* h = w.windowHandle()) h->setFramePosition(at);
 }
 
 QPoint middleOf(const QWidget& owner, const QWidget& w) {
@@ -64,7 +62,7 @@ QPoint middleOf(const QWidget& owner, const QWidget& w) {
 void centreOn(QWidget& box, QWidget* owner) {
   QWidget* over = owner && owner->isVisible() ? owner : nullptr;
   if (over) {
-    moveFrame(box, middleOf(*over, box), over);
+    moveFrame(box, middleOf(*over, box));
     return;
   }
   // Owned by no window shown: in the middle of the screen.
@@ -75,7 +73,7 @@ void centreOn(QWidget& box, QWidget* owner) {
   at.moveCenter(room.center());
   at.moveLeft(std::max(at.left(), room.left()));
   at.moveTop(std::max(at.top(), room.top()));
-  moveFrame(box, at.topLeft(), nullptr);
+  moveFrame(box, at.topLeft());
 }
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);

@@ -27,14 +27,16 @@ Twips twips(int p);
 // else the one `like` (or any shown window of the program) has.
 QMargins expectedFrame(const QWidget& w, const QWidget* like);
 // Puts the frame of top-level window `w` (its title bar included) at `at`, also before
-// the window manager has framed it.
-void moveFrame(QWidget& w, QPoint at, const QWidget* like);
+// the window manager has framed it. A window not shown yet is given the place before it
+// is shown, so the manager maps it there once and never elsewhere first.
+void moveFrame(QWidget& w, QPoint at);
 // Where the frame of top-level window `w` stands in the middle of `owner`, kept wholly
 // inside the available geometry of the screen the owner is on.
 QPoint middleOf(const QWidget& owner, const QWidget& w);
 // Places a box (a top-level window of its own) with its frame in the middle of `owner`
 // when that is shown, else of the screen, wholly inside the screen's available
-// geometry, its title bar included.
+// geometry, its title bar included. Called before the box is shown, with its size final:
+// a box moved or resized once the window system shows it may be seen elsewhere first.
 void centreOn(QWidget& box, QWidget* owner);
 // Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r);

@@ -1053,26 +1053,46 @@ TEST_F(QtUi, DialogsAndTheirBoxesBelongToTheWindowTheyAreOpenedFrom) {
   }
 }
 
-// A window that sets no place of its own opens in the middle of the window it is opened
-// from, wherever that one was moved.
+// A window that sets no place of its own, or that puts itself in the middle of the
+// screen, opens in the middle of the window it is opened from, wherever that one was
+// moved; one that sets a place of its own opens there.
 TEST_F(QtUi, AWindowWithNoPlaceOfItsOwnOpensOverTheWindowItIsOpenedFrom) {
-  auto& main = ui::form<DemoForm>();
-  main.move(3000, 2250, 9000, 6000);
-  main.show();
-  ui::input::activate(main);
-  QApplication::processEvents();
-  auto& doc = ui::form<ProbeForm>();  // no place set: the model's corner
-  doc.show();
-  QApplication::processEvents();
-  QWidget* owner = ui::qt::widgetOf(main);
-  QWidget* w = ui::qt::widgetOf(doc);
-  ASSERT_NE(w, nullptr);
-  // In the middle, to the rounding of its place in twips.
-  const QPoint off = w->frameGeometry().center() - owner->frameGeometry().center();
-  EXPECT_LE(std::abs(off.x()), 2);
-  EXPECT_LE(std::abs(off.y()), 2);
-  EXPECT_EQ(ui::qt::toPixels(doc.left()), w->x());  // the model knows where it stands
-  EXPECT_EQ(ui::qt::toPixels(doc.top()), w->y());
+  struct Case {
+    const char* what;
+    std::function<void(ui::Form&)> place;  // what the window does with its place as it loads
+    bool over;
+  } cases[] = {
+      {"no place of its own (the model's corner)", [](ui::Form&) {}, true},
+      {"in the middle of the screen", [](ui::Form& f) { f.centre(); }, true},
+      {"a place of its own", [](ui::Form& f) { f.move(1500, 1200); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& main = ui::form<DemoForm>();
+    main.move(3000, 2250, 9000, 6000);
+    main.show();
+    ui::input::activate(main);
+    QApplication::processEvents();
+    auto& doc = ui::form<ProbeForm>();
+    c.place(doc);
+    doc.show();
+    QApplication::processEvents();
+    QWidget* owner = ui::qt::widgetOf(main);
+    QWidget* w = ui::qt::widgetOf(doc);
+    ASSERT_NE(w, nullptr);
+    const QPoint off = w->frameGeometry().center() - owner->frameGeometry().center();
+    if (c.over) {
+      // In the middle, to the rounding of its place in twips.
+      EXPECT_LE(std::abs(off.x()), 2);
+      EXPECT_LE(std::abs(off.y()), 2);
+    } else {
+      EXPECT_EQ(w->pos(), QPoint(ui::qt::toPixels(1500), ui::qt::toPixels(1200)));
+    }
+    EXPECT_EQ(ui::qt::toPixels(doc.left()), w->x());  // the model knows where it stands
+    EXPECT_EQ(ui::qt::toPixels(doc.top()), w->y());
+    ui::unload<ProbeForm>();
+    ui::unload<DemoForm>();
+  }
 }
 
 TEST_F(QtUi, PopupMenuRunsTheChosenItemsClickBeforeReturning) {
