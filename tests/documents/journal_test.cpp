@@ -110,7 +110,7 @@ TEST_F(LoadTest, PastYearReadsThatYearsBooks) {
 
 // A unit dictionary with no unit, empty or missing, reads as unit 1 "шт" and is left as
 // it was: the journal only views.
-TEST_F(LoadTest, ADictionaryWithNoUnitReadsAsPiecesAndIsLeftAsItWas) {
+TEST_F(LoadTest, ADictionaryWithNoUnitReadsAsUnitOneAndIsLeftAsItWas) {
   for (const bool missing : {true, false}) {
     SCOPED_TRACE(missing ? "missing" : "empty");
     if (missing) {

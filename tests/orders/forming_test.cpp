@@ -794,7 +794,7 @@ TEST_F(FormingTest, GoodsCardFromTheFormingScreen) {
   });
 }
 
-TEST_F(FormingTest, AnEmptyUnitFileReadsAsPiecesAndStaysEmpty) {
+TEST_F(FormingTest, AnEmptyUnitFileReadsAsUnitOneAndStaysEmpty) {
   db.put<rec::SprNaz>("\\EdIzm.dat", {});
   formClient([&](FrmZakaz& f, User& u) {
     pick(f, u, 1);
