@@ -408,7 +408,9 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       if (c.leaveNamesIt)
         s.onMsgBox(textHas(core::kNotSaved) && textHas(baza("Sklad4.dat") + ": партия 1 — "), ui::MsgResult::Ok);
       u.click(f.cmdCancelOtp);
-      if (c.leaveNamesIt) EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      if (c.leaveNamesIt) {
+        EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      }
     });
     s.forgetScripts();
   }
