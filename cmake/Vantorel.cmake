@@ -11,14 +11,35 @@ function(vantorel_library name)
 endfunction()
 
 # vantorel_test_code(<target>)
-#   The test programs' own code is compiled without optimisation (what it checks is the
+#   The test programs' own code is compiled as one file a program, without optimisation (what it checks is the
 #   code of the libraries, built as the build type says; optimising the test cases
 #   themselves costs most of their compile time and finds nothing), and reuses one
 #   precompiled header of the test framework and the standard library, or of those and
 #   Qt for a program that shows Qt windows: made once instead of parsed in every file.
 set(VANTOREL_TEST_OPTIONS -O0)
+set(VANTOREL_TEST_APART
+  tests/analysis/arhiv_test.cpp tests/analysis/marketing_test.cpp tests/core/turnover_test.cpp
+  tests/documents/markup_test.cpp tests/documents/numbering_test.cpp tests/documents/print_forms_test.cpp
+  tests/documents/search_test.cpp tests/documents/window_test.cpp tests/documents/workers_test.cpp
+  tests/goods/chooser/wwodtow2_test.cpp tests/money/rasx_sr_test.cpp tests/operations/hub_start_test.cpp
+  tests/platform/fs/read_list_test.cpp tests/platform/ui/qt/input_test.cpp tests/printing/font_size_test.cpp
+  tests/printing/list_edit_test.cpp tests/printing/order_docs_test.cpp tests/printing/trade_docs_test.cpp
+  tests/screen/boxes_screen_test.cpp tests/shell/settings_test.cpp)
 function(vantorel_test_code target)
   target_compile_options(${target} PRIVATE ${VANTOREL_TEST_OPTIONS})
+  # A test program's files are compiled as one: the framework's and the fixtures'
+  # templates each test file uses are instantiated and compiled once for the program.
+  # A file whose own helpers share a name with another file's of its program is compiled
+  # apart (VANTOREL_TEST_APART).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    get_filename_component(abs ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    if(rel IN_LIST VANTOREL_TEST_APART)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   set(pch vantorel_test_pch)
   get_target_property(deps ${target} LINK_LIBRARIES)
   foreach(qt IN ITEMS Qt6::Widgets vantorel_ui_qt vantorel_captions_qt vantorel_print_qt)
