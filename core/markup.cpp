@@ -2,7 +2,10 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/records/goods03.h"
 #include "platform/fs/path.h"
@@ -14,15 +17,24 @@ using rec::Cy;
 
 namespace {
 
-// Adds each code's sum to NacenWal of its record and writes it back.
+// The records of one file with each code's sum added to NacenWal, as they will be
+// written. A markup the sum takes out of the money range names its card (file and
+// record): the card is damaged.
 template <class T>
-void addTo(const fs::RecordFile<T>& f, const std::map<std::int32_t, Cy>& sums) {
+std::vector<std::pair<std::int32_t, T>> added(const fs::RecordFile<T>& f, const std::map<std::int32_t, Cy>& sums) {
+  std::vector<std::pair<std::int32_t, T>> out;
   for (const auto& [kod, sum] : sums) {
     if (sum.ticks == 0) continue;
     T r = f.read(kod);
-    r.NacenWal += sum;
-    f.write(kod, r);
+    reckonWith(f.path(), recordName(kod), [&] { r.NacenWal += sum; });
+    out.emplace_back(kod, r);
   }
+  return out;
+}
+
+template <class T>
+void writeCards(const fs::RecordFile<T>& f, const std::vector<std::pair<std::int32_t, T>>& records) {
+  for (const auto& [kod, r] : records) f.write(kod, r);
 }
 
 }  // namespace
@@ -50,9 +62,13 @@ void AddMarkup(const std::vector<GoodsMarkup>& lines) {
     katSums[t->Kat] += sum;
     if (grup.readIfHeld(k->Grup)) grupSums[k->Grup] += sum;
   }
-  addTo(tow, towSums);
-  addTo(kat, katSums);
-  addTo(grup, grupSums);
+  // Every card is reckoned before the first is written.
+  const auto towCards = added(tow, towSums);
+  const auto katCards = added(kat, katSums);
+  const auto grupCards = added(grup, grupSums);
+  writeCards(tow, towCards);
+  writeCards(kat, katCards);
+  writeCards(grup, grupCards);
 }
 
 }  // namespace core

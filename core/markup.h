@@ -35,8 +35,10 @@ struct GoodsMarkup {
 // Towar.Kat → TowKat.Grup. A goods code outside the goods file adds nothing; a category
 // outside the category file adds to the goods item alone; a group outside the group file
 // to the goods item and its category. Each record is read and written once, with the sum
-// of its lines, and not written when that sum is 0. Throws base::VbError when a file
-// cannot be read or written or a sum leaves the money range.
+// of its lines, and not written when that sum is 0; every record is reckoned before the
+// first is written. A card whose markup the sum takes out of the money range is damaged:
+// core::DamagedRecord names it (its file and "запись № <code>"). Throws base::VbError
+// when a file cannot be read or written or the lines' own sums leave the money range.
 void AddMarkup(const std::vector<GoodsMarkup>& lines);
 
 }  // namespace core

@@ -135,6 +135,49 @@ TEST_F(SaleNote, TheMarkupFollowsTheGoodsChainAsStored) {
   EXPECT_EQ(db.get<rec::TowGrup>("Grup.24").at(0).NacenWal, Cy{});
 }
 
+// A card whose markup a sale would take past the top of the money range, or a return
+// past its bottom, is damaged: the posting is undone naming the card (its file and
+// record), and nothing is written.
+TEST_F(SaleNote, ACardsMarkupOutOfRangeNamesTheCardAndWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool sale;  // otherwise a return
+  };
+  const Case cases[] = {
+      {"the goods card, a sale", "Towar6.24", true},   {"the category card, a sale", "Kateg.24", true},
+      {"the group card, a sale", "Grup.24", true},     {"the goods card, a return", "Towar6.24", false},
+      {"the category card, a return", "Kateg.24", false}, {"the group card, a return", "Grup.24", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const Cy end = Cy::fromTicks(c.sale ? INT64_MAX - 10 : INT64_MIN + 10);
+    const std::string file(c.file);
+    if (file == "Towar6.24") {
+      auto t = db.get<rec::Towar>(file);
+      t.at(0).NacenWal = end;
+      db.put<rec::Towar>(file, t);
+    } else if (file == "Kateg.24") {
+      auto k = db.get<rec::TowKat>(file);
+      k.at(0).NacenWal = end;
+      db.put<rec::TowKat>(file, k);
+    } else {
+      auto g = db.get<rec::TowGrup>(file);
+      g.at(0).NacenWal = end;
+      db.put<rec::TowGrup>(file, g);
+    }
+    const auto before = db.snapshot();
+    // Goods 1, of category 1 in group 1, and goods 3 of another category.
+    const Cy wal = money(c.sale ? 2 : -2);
+    const core::PostingOutcome out = post([&] { core::AddMarkup({{3, wal}, {1, wal}}); });
+    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_EQ(out.reason, "Переполнение: Не удается вычислить числа записи файла " + db.path(file) +
+                              ": запись № 1 — они выходят за допустимые пределы, запись повреждена.");
+    EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
 TEST_F(SaleNote, TheWriterWritesTheNoteItsMarkupAndTheCards) {
   struct Case {
     const char* name;
