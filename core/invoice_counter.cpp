@@ -49,6 +49,21 @@ std::string lastNumberTakenText(Invoices which, const NoteInvoice& note) {
   return text;
 }
 
+// Why no number is left when counter `file` itself stands at the last one and no note
+// carries it: the counter, and where its number is changed as the user reaches it. The
+// journal command that gives a note an invoice number also stores that number in the
+// counter.
+std::string counterAtLastNumberText(Invoices which, const std::string& file) {
+  const bool received = which == Invoices::Received;
+  std::string text = std::string("Номер счета-фактуры превысил бы 32767: счетчик ") +
+                     (received ? "полученных" : "выданных") + " счетов-фактур " + file + " дошел до 32767.";
+  text += " Счетчик получает номер, который кнопка \"№ счет-фактуры >\" журнала накладных дает накладной года: окно "
+          "\"Контроль и анализ\", закладка \"Товарные документы\", кнопка \"";
+  text += received ? "Приходные" : "Расходные";
+  text += "\".";
+  return text;
+}
+
 }  // namespace
 
 std::string invoiceCounterFile(Invoices which) {
@@ -103,7 +118,7 @@ InvoiceDraw nextInvoiceNom(Invoices which) {
   const std::int64_t next = static_cast<std::int64_t>(restore ? highest.nom : last) + 1;
   InvoiceDraw d;
   if (next > kMaxNom) {
-    d.full = highest.nom == kMaxNom ? lastNumberTakenText(which, highest) : kInvoiceFullText;
+    d.full = highest.nom == kMaxNom ? lastNumberTakenText(which, highest) : counterAtLastNumberText(which, file);
     return d;
   }
   d.nom = static_cast<std::int16_t>(next);

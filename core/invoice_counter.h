@@ -62,14 +62,13 @@ struct InvoiceDraw {
   // When there is no number: why, to which the posting adds that it was not stored.
   // A note of the year carrying 32 767 is named (its kind, number, date, invoice
   // number, header file and record) with the journal command that changes its invoice
-  // number: the counter cannot pass it. Otherwise the counter stands at 32 767
-  // (kInvoiceFullText).
+  // number: the counter cannot pass it. Otherwise the counter itself stands at 32 767:
+  // it is named (its kind and file) with the journal command whose number it takes.
   std::string full;
 };
 // A counter or a header file of the year that is there and cannot be read throws
 // fs::Unreadable, which names it.
 InvoiceDraw nextInvoiceNom(Invoices which = Invoices::Issued);
-inline constexpr char kInvoiceFullText[] = "Номер счета-фактуры превысил бы 32767.";
 
 // Puts the notice of a restored counter (InvoiceDraw::restored), if there is one, first
 // in what a stored posting tells: it was met before the writes (each call puts its

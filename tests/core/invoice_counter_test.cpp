@@ -168,7 +168,8 @@ TEST_F(InvoiceCounter, ACounterTornOrBehindTheYearsNotesIsRestoredFromThem) {
 // No number past 32 767. A note of the year carrying 32 767 stops the counter whatever
 // it holds, lowered or not: the refusal names the first such note (its kind, number,
 // date, invoice number, file and record) and the journal command that changes its
-// invoice number. A counter at 32 767 with no such note is the counter's own end.
+// invoice number. A counter at 32 767 with no such note is the counter's own end: the
+// refusal names the counter's file and the journal command whose number it takes.
 TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneAndTheRefusalNamesTheNote) {
   const auto note = [](std::int16_t nom, const char* nomTxt, double data, std::int16_t faktur) {
     rec::NaklSha h = noteWith(faktur);
@@ -204,6 +205,8 @@ TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneAndTheRefusalNamesTheNote) {
        {}, "приходной накладной от 05.06.2024", "062024/Prix3.Sha", 1},
       {"the counter at 32767, the notes below it", Invoices::Issued, counterBytes(32767), {note(1, "1", june5, 32766)},
        {}, nullptr, nullptr, 0},
+      {"the receipts' counter at 32767, no notes", Invoices::Received, counterBytes(32767), {}, {}, nullptr, nullptr,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,7 +233,12 @@ TEST_F(InvoiceCounter, NotesAtTheLastNumberLeaveNoneAndTheRefusalNamesTheNote) {
       EXPECT_EQ(h.file, db.path(c.file));
       EXPECT_EQ(h.record, c.record);
     } else {
-      EXPECT_EQ(d.full, core::kInvoiceFullText);
+      EXPECT_EQ(d.full, std::string("Номер счета-фактуры превысил бы 32767: счетчик ") +
+                            (received ? "полученных" : "выданных") + " счетов-фактур " + own +
+                            " дошел до 32767. Счетчик получает номер, который кнопка \"№ счет-фактуры >\" журнала "
+                            "накладных дает накладной года: окно \"Контроль и анализ\", закладка \"Товарные "
+                            "документы\", кнопка \"" +
+                            (received ? "Приходные" : "Расходные") + "\".");
     }
     // Refusing writes nothing.
     EXPECT_EQ(fixtures::Db::exists(own) ? fixtures::Db::readBytes(own) : "-", before);
