@@ -354,7 +354,10 @@ DispatchEnd postOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& d
         try {
           refusal = preflight(w);
         } catch (const base::VbError& e) {
-          refusal = std::string(e.what()) + kNotPosted;
+          // A file the checks read cannot be read: its reason is a sentence of its own.
+          std::string reason = e.what();
+          if (!reason.ends_with('.')) reason += '.';
+          refusal = reason + kNotPosted;
         }
         if (refusal) return core::Notice{*refusal, ui::Icon::Warning, "Внимание!"};
         if (ask(confirmQuestion(w))) return std::nullopt;

@@ -6,9 +6,12 @@
 
 #include "core/records/core01.h"
 #include "core/lock.h"
+#include "core/notice.h"
 #include "core/order_files.h"
 #include "dispatch/wozw_kli_post.h"
+#include "orders/dispatch_order_post.h"
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "tests/orders/dispatch_fixture.h"
 
@@ -111,6 +114,10 @@ TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
       {"journal full",
        [this] { db.put<rec::VurnOper>(std::string(kMonth) + "\\Vurn.vur", std::vector<rec::VurnOper>(32765)); },
        "не может быть больше 32767"},
+      // The reason ends its own sentence before the dispatch's.
+      {"an invoice counter that cannot be read", [this] { fixtures::Db::makeDir(db.path("\\FakturR.24")); },
+       "Не удается прочитать файл " + db.path("\\FakturR.24") + ": " + base::errorText(75) +
+           ". Отпуск по заказу не проведен."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,6 +127,54 @@ TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
     c.spoil();
     const auto before = files();
     EXPECT_EQ(run({{c.message, MsgResult::Ok}}), DispatchOutcome::Refused);
+    EXPECT_EQ(files(), before);
+  }
+}
+
+// A goods, category or group card whose markup the sale would take out of the money
+// range is damaged: the dispatch is not saved, the card is named by its file and record,
+// and nothing is written.
+TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
+  const Cy top = Cy::fromTicks(INT64_MAX - 10);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"the goods card", "Towar6.24",
+       [&] {
+         auto t = db.get<rec::Towar>("\\Towar6.24");
+         t.at(0).NacenWal = top;
+         db.put<rec::Towar>("\\Towar6.24", t);
+       }},
+      {"the category card", "Kateg.24",
+       [&] {
+         auto k = db.get<rec::TowKat>("\\Kateg.24");
+         k.at(0).NacenWal = top;
+         db.put<rec::TowKat>("\\Kateg.24", k);
+       }},
+      {"the group card", "Grup.24",
+       [&] {
+         auto g = db.get<rec::TowGrup>("\\Grup.24");
+         g.at(0).NacenWal = top;
+         db.put<rec::TowGrup>("\\Grup.24", g);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15)});
+    order(3, {{1, {5, 15}}}, true);
+    c.damage();
+    const auto before = files();
+    const std::string told = std::string(core::kNotSaved) + "\r" + base::errorText(6) +
+                             ": Не удается вычислить числа записи файла " + db.path(c.file) +
+                             ": запись № 1 — они выходят за допустимые пределы, запись повреждена.";
+    EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Failed);
+    ASSERT_EQ(s.journal().messages.size(), 2u);
+    EXPECT_EQ(s.journal().messages[1].text, told);
+    EXPECT_EQ(s.journal().messages[1].title, orders::kDispatchTitle);
     EXPECT_EQ(files(), before);
   }
 }
@@ -427,10 +482,14 @@ TEST_F(DispatchTest, AFullInvoiceNumberingRefusesTheDispatch) {
     const char* what;
     std::int16_t counter;
     std::int16_t noteFaktur;  // the invoice number of a January sales note
-    const char* told;
+    std::string told;
   };
   const Case cases[] = {
-      {"the counter at 32767", 32767, 0, "Номер счета-фактуры превысил бы 32767. Отпуск по заказу не проведен."},
+      {"the counter at 32767", 32767, 0,
+       "Номер счета-фактуры превысил бы 32767: счетчик выданных счетов-фактур " + db.path("FakturR.24") +
+           " дошел до 32767. Счетчик получает номер, который кнопка \"№ счет-фактуры >\" журнала накладных дает "
+           "накладной года: окно \"Контроль и анализ\", закладка \"Товарные документы\", кнопка \"Расходные\". "
+           "Отпуск по заказу не проведен."},
       {"a note at 32767, the counter lowered", 5, 32767,
        "Номер счета-фактуры превысил бы 32767: номер 32767 уже дан счету-фактуре расходной накладной № 3 от "
        "10.01.2024 (файл "},
