@@ -72,7 +72,9 @@ function(vantorel_test name)
   endif()
   # Listing a test program's cases starts the program: under the sanitizers, on a machine
   # loaded by a parallel build or test run, that takes longer than the default 5 s.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 PROPERTIES ${props})
+  # A parameterised case is listed by the name its instantiation gives it: the printed
+  # value of its parameter (the bytes of a structure) would be kept after a given name.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300 NO_PRETTY_VALUES PROPERTIES ${props})
 endfunction()
 
 # vantorel_bench(<name> SOURCES ... [DEPS ...])

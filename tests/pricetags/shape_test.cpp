@@ -37,7 +37,8 @@ TEST_P(ShapeTest, ConventionalUnitsReadEveryMark) {
   EXPECT_EQ(tagPrice("7", false, 25, true), "7-00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Separators, ShapeTest, ::testing::Values(',', '.'));
+INSTANTIATE_TEST_SUITE_P(Separators, ShapeTest, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? std::string("Comma") : std::string("Point"); });
 
 TEST(ReadTagPrice, TakesOneMarkOfThree) {
   EXPECT_EQ(readTagPrice(" 12-50 "), 12.5);

@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Operations, WarehouseOperations,
                                            Case{21, {"Переоценка всех товаров в списке", "Округлять до целых",
                                                      "Цена прих. в у.е.", "Цена в у.е.",
                                                      "Рекомендуемая цена отпуска", "Начать"}},
-                                           Case{22, {}}));
+                                           Case{22, {}}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                           return std::string(i.param.oper == 20   ? "Transfer"
+                                              : i.param.oper == 21 ? "Revaluation"
+                                                                   : "WriteOff");
+                         });
 
 TEST_F(WarehouseCaptions, SupplierReturn) {
   warehouse::wozwSlots() = {1, 1};
