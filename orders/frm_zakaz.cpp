@@ -62,6 +62,8 @@ core::OrderKind kindOf(std::int16_t oper) {
 
 }  // namespace
 
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
 FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   setBorder(ui::Border::FixedSingle);
   setMinButton(false);
@@ -440,12 +442,12 @@ void FrmZakaz::listOrders(bool allParties) {
   const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(file, n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
-  std::vector<rec::Cy> sums;
+  std::vector<std::optional<std::array<rec::Cy, 2>>> figures;  // each order's sum and payment
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
-    sums.push_back(h.Sum);
+    figures.push_back(std::array<rec::Cy, 2>{h.Sum, h.Opl});
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -454,11 +456,13 @@ void FrmZakaz::listOrders(bool allParties) {
     text += base::trim(card ? card->NazKr : std::string());
     items.push_back({std::move(text), h.Nom});
   }
-  // An order whose sum takes the total out of the money range stays listed (it may be
-  // chosen and deleted) and is left out of the total, which is told.
+  // An order whose sum or payment is negative (both are zero or more), or takes their
+  // totals out of the money range, stays listed (it may be chosen and deleted) and is
+  // left out of the total, which is told.
   damagedOrders_.clear();
-  ListedOrdersSum = core::totalLeavingOut(
-      sums, [&](std::size_t j) { return "заказ № " + std::to_string(items[j].data); }, damagedOrders_);
+  const core::RangedSums<2> r = core::sumLeavingOut(figures, {core::Sign::NotNegative, core::Sign::NotNegative});
+  ListedOrdersSum = r.sum[0];
+  for (const std::size_t j : r.leftOut) damagedOrders_.note(orderName(items[j].data));
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
   cboZakaz.addItems(std::move(items));

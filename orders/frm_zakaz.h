@@ -371,6 +371,9 @@ void openOrdersWindow();
 // Whether the working user may open the window in mode `oper`.
 bool ordersRight(std::int16_t oper);
 
+// The name a damaged order is told by: "заказ № 9".
+std::string orderName(std::int32_t nom);
+
 // Registers frmZakaz with the operations hub (operations 23 and 24) and gives the
 // marketing grid its "Заказы" menus.
 void registerOrdersWindow();
