@@ -303,6 +303,102 @@ TEST_F(OrdersWindowTest, ADamagedOrderIsListedLeftOutOfTheSumAndNamedOnce) {
   }
 }
 
+// An order's sum and payment are zero or more: an order whose sum or payment is negative,
+// down to the bottom of the money range or only 1.00 below zero, is damaged. It stays
+// listed and choosable, is left out of "Сумма заказов" and named once as the client
+// filter changes; the files stay as they were.
+TEST_F(OrdersWindowTest, AnOrderWithANegativeSumOrPaymentIsListedLeftOutOfTheSumAndNamedOnce) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    rec::Cy sum, opl;
+  };
+  const Case cases[] = {
+      {"sum at the bottom of the range", rec::Cy::fromTicks(kMin + 1000), rec::Cy{}},
+      {"sum at the very bottom", rec::Cy::fromTicks(kMin), rec::Cy{}},
+      {"sum 1.00 below zero", money(-1), rec::Cy{}},
+      {"payment 1.00 below zero", money(5), money(-1)},
+      {"payment at the bottom of the range", money(5), rec::Cy::fromTicks(kMin + 5)},
+  };
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                           ": заказ № 9 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                           "списке, но не вошла в итог: итог неполный.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::ZakSha damaged = header(9, 2, 0);
+    damaged.Sum = c.sum;
+    damaged.Opl = c.opl;
+    putOrders(true, {header(1, 1, 100, 40), header(2, 2, 50.5), damaged, header(4, 1, 30, 30), header(5, 3, 10)},
+              {line(1, 1, 1, 2, 10), line(2, 2, 3, 1, 50.5), line(9, 2, 2, 1, 5)});
+    const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
+    int warned = 0;
+    s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
+      ++warned;
+      return ui::MsgResult::Ok;
+    });
+    open(23, 0, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(comboLines(f.cboZakaz),
+                (std::vector<std::string>{"0001 20-02-2024 Бета", "0002 20-02-2024 Альфа", "0009 20-02-2024 Альфа",
+                                          "0004 20-02-2024 Бета", "0005 20-02-2024 Гамма"}));
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+      EXPECT_EQ(f.labKolZak.caption(), "5");
+      u.select(f.cboPost, 1);
+      ASSERT_EQ(f.PartyCode, 2);
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      u.select(f.cboZakaz, "0009 20-02-2024 Альфа");
+      EXPECT_EQ(f.SelectedOrder, 9);
+      EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Черный");
+      u.select(f.cboPost, 0);
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+    });
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+  }
+}
+
+// Two damaged orders of different clients: the opening names both in one warning, and
+// no change of the client or cash filter names either again; the next opening names them
+// again.
+TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) {
+  rec::ZakSha top = header(9, 2, 0);
+  top.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  rec::ZakSha below = header(8, 1, -1);
+  rec::ZakSha cashless = header(7, 1, 0, 0, 0);
+  cashless.Opl = money(-3);
+  putOrders(true, {header(1, 1, 100, 40), top, header(2, 2, 50.5), below, cashless}, {});
+  const std::string file = db.path("ZakazKli.Sha");
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    // These two boxes, in this order, are all the opening may show: a third is
+    // unscripted and fails.
+    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
+                      ": заказ № 9, заказ № 8 — они выходят за допустимые пределы, записи повреждены. Они "
+                      "показаны в списке, но не вошли в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                      ": заказ № 7 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                      "списке, но не вошла в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open(23, 0, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(f.labSumAllZak.caption(), "150.50");
+      u.select(f.cboPost, "Бета");
+      EXPECT_EQ(f.labSumAllZak.caption(), "100.00");
+      u.select(f.cboPost, "Альфа");
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      u.select(f.cboPost, "       Все клиенты");
+      u.select(f.cboPost, "Бета");
+      u.click(f.optOtpravNal[1]);  // the cashless list meets the third one
+      EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
+      u.click(f.optOtpravNal[0]);
+      u.select(f.cboPost, "       Все клиенты");
+      u.click(f.optOtpravNal[1]);
+      EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0007 20-02-2024 Бета"});
+    });
+  }
+}
+
 // The marketing grid opens the orders of all suppliers with a damaged one among them.
 TEST_F(OrdersWindowTest, SupplierOrdersWithADamagedOneOpenFromTheMarketingGrid) {
   rec::ZakSha damaged = header(2, 2, 0);
