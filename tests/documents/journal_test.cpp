@@ -254,7 +254,7 @@ TEST_F(DocTest, ANoteWithANegativeSumIsLeftOutOfTheTotalsAndALossIsCounted) {
   rec::NaklSha seb = head(4, 1, d(1, 3), 1, "4", -1, 2);
   rec::NaklSha post = head(5, 1, d(1, 3), 1, "5", 1, 2);
   post.SumPost = money(-0.01);
-  db.put<rec::NaklSha>("\012005\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "1", 10, 12), head(2, 1, d(1, 3), 1, "2", 8, 5),
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "1", 10, 12), head(2, 1, d(1, 3), 1, "2", 8, 5),
                                                 bottom, seb, post});
   const JournalTables t = load(period(1, 1, 1, 1, 31));
   struct Case {

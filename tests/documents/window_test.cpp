@@ -330,7 +330,7 @@ TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) 
       {"supplier's sum 1.00 below zero", [](rec::NaklSha& h) { h.SumPost = money(-1); }},
       {"warehouse sum 0.01 below zero", [](rec::NaklSha& h) { h.SumSkl = money(-0.01); }},
   };
-  std::vector<rec::NaklSha> heads = db.get<rec::NaklSha>("\012005\Rasx3.Sha");
+  std::vector<rec::NaklSha> heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
   const std::string told =
       "Не удается вычислить числа записи: накладная № NEG от 06.01.2005 — они выходят за допустимые пределы, запись "
       "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
@@ -340,8 +340,8 @@ TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) 
     c.damage(neg);
     std::vector<rec::NaklSha> withNeg = heads;
     withNeg.push_back(neg);
-    db.put<rec::NaklSha>("\012005\Rasx3.Sha", withNeg);
-    const std::string bytes = fixtures::Db::readBytes(db.path("\012005\Rasx3.Sha"));
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", withNeg);
+    const std::string bytes = fixtures::Db::readBytes(db.path("\\012005\\Rasx3.Sha"));
     s.clearJournal();
     s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
@@ -367,7 +367,7 @@ TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) 
       EXPECT_EQ(f.labSum[2].caption(), "32.75");
     });
     EXPECT_EQ(s.journal().messages.size(), 1u);
-    EXPECT_EQ(fixtures::Db::readBytes(db.path("\012005\Rasx3.Sha")), bytes);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("\\012005\\Rasx3.Sha")), bytes);
   }
 }
 
