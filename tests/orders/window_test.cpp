@@ -209,43 +209,78 @@ TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
   });
 }
 
-// A damaged line whose quantity × price is beyond any sum: the order's other lines are
-// shown and summed, the damaged one is told with its file and left out of the sum.
+// A damaged line, whose quantity × price is beyond any sum or whose quantity or price is
+// negative: the order's other lines are shown and summed, the damaged one is shown, named
+// with its file and left out of the sum.
 TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   struct Case {
     const char* what;
     std::vector<rec::ZakSod> lines;
-    std::string sum;       // the order-sum row
-    std::string damaged;   // the lines told
+    std::string sum;      // the order-sum row
+    std::string damaged;  // the lines named
   };
+  const std::string one = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 1";
+  const std::string lone = " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
   const Case cases[] = {
       {"one line too large", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1e9, 1e9), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", "строка 2 в файле " + db.path("ZakKli3.Sod") + " повреждена"},
+       "     Сумма заказа: 27.00", one + lone},
       {"lines too large together",
        {line(1, 1, 1, 900000, 1e9), line(1, 1, 2, 900000, 1e9), line(1, 1, 3, 900000, 1e9)},
-       "     Сумма заказа: 900000000000000.00", "строки 2, 3 в файле " + db.path("ZakKli3.Sod") + " повреждены"},
+       "     Сумма заказа: 900000000000000.00",
+       "Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
+           ": строка 2 заказа № 1, строка 3 заказа № 1 — они выходят за допустимые пределы, записи повреждены. Они "
+           "показаны, но не вошли в сумму заказа."},
+      {"a price below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(1, 1, 3, 1, 7)},
+       "     Сумма заказа: 27.00", one + lone},
+      {"a quantity below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, -0.001, 5), line(1, 1, 3, 1, 7)},
+       "     Сумма заказа: 27.00", one + lone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putOrders(true, {header(1, 1, 100, 40)}, c.lines);
     int told = 0;
-    s.onMsgBox(textHas("Заказ № 1: " + c.damaged) && textHas("в сумму заказа.") && ui::test::titleIs("Заказ"),
-               [&](const ui::MsgBoxRequest&) {
-                 ++told;
-                 return ui::MsgResult::Ok;
-               });
+    s.onMsgBox(textIs(c.damaged) && ui::test::titleIs("Заказ"), [&](const ui::MsgBoxRequest&) {
+      ++told;
+      return ui::MsgResult::Ok;
+    });
     open(23, 1, [&](FrmZakaz& f, User&) {
       // The party's only order is chosen as the window opens.
       EXPECT_EQ(f.SelectedOrder, 1);
       EXPECT_EQ(f.OrderLineCount, 3);
       ASSERT_EQ(f.GridSodZak.rows(), 6);
       EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Зеленый");
+      EXPECT_EQ(f.GridSodZak.cell(2, 2), "Чай Черный");
       EXPECT_EQ(f.GridSodZak.cell(3, 2), "Чай Белый");
       EXPECT_EQ(f.GridSodZak.cell(4, 2), c.sum);
       EXPECT_EQ(f.GridSodZak.cell(5, 2), " Сумма предоплаты: 40.00");
     });
     EXPECT_EQ(told, 1);
   }
+}
+
+// Two orders with a damaged line each, chosen in turn again and again: each line is named
+// once in the opening.
+TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTurn) {
+  putOrders(true, {header(1, 1, 100), header(2, 1, 50)},
+            {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(2, 1, 3, 1e9, 1e9), line(2, 1, 1, 1, 5)});
+  const auto told = [&](int nom, int l) {
+    return "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка " + std::to_string(l) +
+           " заказа № " + std::to_string(nom) +
+           " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
+  };
+  // These two boxes, in this order, are all the opening may show.
+  s.onMsgBox(textIs(told(2, 1)), ui::MsgResult::Ok);  // the newest order is chosen as the window opens
+  s.onMsgBox(textIs(told(1, 2)), ui::MsgResult::Ok);
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    EXPECT_EQ(f.SelectedOrder, 2);
+    EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
+    for (int round = 0; round < 2; ++round) {
+      u.select(f.cboZakaz, "0001 20-02-2024 Бета");
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 20.00");
+      u.select(f.cboZakaz, "0002 20-02-2024 Бета");
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
+    }
+  });
 }
 
 // An order header whose sum takes the listed orders' sum out of the money range (only
