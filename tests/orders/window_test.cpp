@@ -269,8 +269,8 @@ TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTur
            " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
   };
   // These two boxes, in this order, are all the opening may show.
-  s.onMsgBox(textIs(told(2, 1)), ui::MsgResult::Ok);  // the newest order is chosen as the window opens
   s.onMsgBox(textIs(told(1, 2)), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(told(2, 1)), ui::MsgResult::Ok);
   open(23, 1, [&](FrmZakaz& f, User& u) {
     EXPECT_EQ(f.SelectedOrder, 2);
     EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
