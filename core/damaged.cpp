@@ -16,14 +16,24 @@ std::optional<rec::Cy> freeQuantity(const rec::Partija& p) {
   }
 }
 
-rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
-                        DamagedRecords& damaged) {
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
+                        const std::function<std::string(std::size_t)>& nameOf, DamagedRecords& damaged) {
   std::vector<std::optional<std::array<rec::Cy, 1>>> columns;
   columns.reserve(amounts.size());
   for (const rec::Cy a : amounts) columns.push_back(std::array<rec::Cy, 1>{a});
-  const RangedSums<1> r = sumLeavingOut(columns);
+  const RangedSums<1> r = sumLeavingOut(columns, {sign});
   for (const std::size_t i : r.leftOut) damaged.note(nameOf(i));
   return r.sum[0];
+}
+
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
+                        DamagedRecords& damaged) {
+  return totalLeavingOut(amounts, Sign::Either, nameOf, damaged);
+}
+
+void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures) {
+  for (const rec::Cy v : figures)
+    if (wrongSign(v, Sign::NotNegative)) throw DamagedRecord(file, name);
 }
 
 std::string reasonOf(const std::exception& e) {
@@ -87,11 +97,11 @@ std::string DamagedRecords::text(const std::string& file, const Effect& effect) 
 }
 
 std::optional<Notice> DamagedRecords::news(const std::string& file, const Effect& effect, const std::string& title) {
-  if (empty()) return std::nullopt;
-  const std::string t = text(file, effect);
-  if (t == told_) return std::nullopt;
-  told_ = t;
-  return Notice{t, ui::Icon::Warning, title};
+  DamagedRecords fresh;
+  for (const std::string& n : names_)
+    if (told_.emplace(file, n).second) fresh.note(n);
+  if (fresh.empty()) return std::nullopt;
+  return Notice{fresh.text(file, effect), ui::Icon::Warning, title};
 }
 
 }  // namespace core

@@ -1,15 +1,18 @@
 #pragma once
 // Records whose figures cannot be reckoned: a sum or difference of their amounts leaves
-// the money range (only outside damage stores such amounts). A window that meets one
-// lists the rest, leaves that one out of its sums and names it; totals without it say
-// they are incomplete.
+// the money range, or a figure that may only be zero or more is negative (only outside
+// damage stores such amounts). A window that meets one lists the rest, leaves that one
+// out of its sums and names it; totals without it say they are incomplete.
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/notice.h"
@@ -53,34 +56,54 @@ class DamagedRecords {
   // did without them: "Не удается вычислить числа записи файла <file>: партия 17 — они
   // выходят за допустимые пределы, запись повреждена. <effect>".
   std::string text(const std::string& file, const Effect& effect) const;
-  // The warning to show for this reading, under `title`; none when nothing is damaged
-  // or the same records of the same file were the last told (a list filled again for
-  // another filter does not tell them twice).
+  // The warning to show for this reading, under `title`, naming the records of `file`
+  // noted now that this object has not told before; none when there is no such record.
+  // Each damaged record is thus named once in the life of the object, whatever readings
+  // follow (a list filled again for another filter names none twice): a window that
+  // holds the object for one opening names each record once per opening.
   std::optional<Notice> news(const std::string& file, const Effect& effect, const std::string& title);
 
  private:
   std::vector<std::string> names_;
-  std::string told_;
+  std::set<std::pair<std::string, std::string>> told_;  // (file, name) of every record told
 };
 
+// The sign a figure may take. One that may only be zero or more (an order's sum or
+// payment, a note's sums, a price) is damaged when it is negative, as one out of the
+// money range is; one that may take either sign (a card's saldo, a markup) is taken as
+// it is.
+enum class Sign { Either, NotNegative };
+
+// Whether `v`, a figure that may take `sign`, is damaged by its sign.
+inline bool wrongSign(rec::Cy v, Sign sign) { return sign == Sign::NotNegative && v.ticks < 0; }
+
+// Throws DamagedRecord(file, name) when one of `figures`, each of which may only be zero
+// or more, is negative: the record cannot be reckoned with.
+void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures);
+
 // Column sums over records, leaving out the damaged ones. A record without amounts (none:
-// they could not be had) is left out. When a sum leaves the money range, the record of
-// the largest amount in that column among those summed so far is taken as the damaged
-// one (no real figure comes near the end of the range), left out of every column, and
-// the sums are taken again. `leftOut` holds the indices of the records left out, in
-// ascending order.
+// they could not be had) is left out, and so is one with a negative amount in a column
+// whose figures may only be zero or more (signs[k] Sign::NotNegative). When a sum leaves
+// the money range, the record of the largest amount in that column among those summed so
+// far is taken as the damaged one (no real figure comes near the end of the range), left
+// out of every column, and the sums are taken again. `leftOut` holds the indices of the
+// records left out, in ascending order.
 template <std::size_t K>
 struct RangedSums {
   std::array<rec::Cy, K> sum{};
   std::vector<std::size_t> leftOut;
 };
 template <std::size_t K>
-RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts) {
+RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts,
+                            const std::type_identity_t<std::array<Sign, K>>& signs) {
   const auto size = [](rec::Cy v) {
     return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
   };
   std::vector<bool> out(amounts.size());
-  for (std::size_t i = 0; i < amounts.size(); ++i) out[i] = !amounts[i];
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    out[i] = !amounts[i];
+    for (std::size_t k = 0; k < K && !out[i]; ++k) out[i] = wrongSign((*amounts[i])[k], signs[k]);
+  }
   RangedSums<K> r;
   for (bool again = true; again;) {
     again = false;
@@ -106,11 +129,23 @@ RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, 
     if (out[i]) r.leftOut.push_back(i);
   return r;
 }
+// The same over columns whose figures may take either sign.
+template <std::size_t K>
+RangedSums<K> sumLeavingOut(const std::vector<std::optional<std::array<rec::Cy, K>>>& amounts) {
+  std::array<Sign, K> either;
+  either.fill(Sign::Either);
+  return sumLeavingOut(amounts, either);
+}
 
 // The total of one column of amounts leaving out the damaged records (sumLeavingOut);
-// the names of those left out, nameOf(index), are noted in `damaged`.
+// the names of those left out, nameOf(index), are noted in `damaged`. The amounts may
+// take either sign.
 rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function<std::string(std::size_t)>& nameOf,
                         DamagedRecords& damaged);
+// The same for amounts that may take `sign`: with Sign::NotNegative a negative one is
+// damaged, left out and noted.
+rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, Sign sign,
+                        const std::function<std::string(std::size_t)>& nameOf, DamagedRecords& damaged);
 
 // What a list says of the damaged records it left out of its total: they stay listed,
 // their own amounts shown.

@@ -276,7 +276,6 @@ void FrmDoc5::setupGrid() {
 
 void FrmDoc5::openJournal() {
   loaded_ = true;
-  toldLines_.clear();
   period = Period::from(gHub ? *gHub : ui::form<analysis::Prosm4>().param());
   core::Globals& g = core::g();
 
@@ -520,13 +519,9 @@ void FrmDoc5::ShowDocLines() {
 void FrmDoc5::tellDamagedLines() {
   if (TekNakl < 1 || TekNakl > KolNakl) return;
   const NaklSpis& note = MasNakl[static_cast<std::size_t>(TekNakl)];
-  core::DamagedRecords fresh;
-  for (const std::int32_t l : view.damaged) {
-    const std::string name = lineName(note, l);
-    if (!toldLines_.has(name)) fresh.note(name);
-  }
-  for (const std::string& name : fresh.names()) toldLines_.note(name);
-  if (const std::optional<core::Notice> n = fresh.news({}, kDamagedLinesLeftOut, "Внимание!")) {
+  toldLines_.clear();
+  for (const std::int32_t l : view.damaged) toldLines_.note(lineName(note, l));
+  if (const std::optional<core::Notice> n = toldLines_.news({}, kDamagedLinesLeftOut, "Внимание!")) {
     trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
     core::show(*n);
   }

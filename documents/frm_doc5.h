@@ -129,8 +129,8 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void showTotals();
   core::DamagedRecords damaged_;       // the damaged notes of the list (left out of the totals)
   core::DamagedRecords damagedLines_;  // the note last shown empty: its lines cannot be reckoned
-  // The lines of the notes left out of their note's totals that were told in this
-  // loading of the period: each is told once.
+  // The lines of the note shown that were left out of its totals: each is told once
+  // in an opening of the journal.
   core::DamagedRecords toldLines_;
   void tellDamagedLines();
   void readOptions();

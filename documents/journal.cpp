@@ -274,7 +274,11 @@ Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32
     }
     amounts.push_back(ok ? std::optional(a) : std::nullopt);
   }
-  const core::RangedSums<5> r = core::sumLeavingOut(amounts);
+  // A note's sums are zero or more: a negative one is damaged. Its markup may take
+  // either sign.
+  using core::Sign;
+  const core::RangedSums<5> r = core::sumLeavingOut(
+      amounts, {Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::Either});
   Totals t;
   std::copy_n(r.sum.begin(), 4, t.sum.begin());
   t.markup = r.sum[4];
@@ -490,9 +494,12 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
   }
 
   // The totals leave out the damaged lines (and a line whose amounts would take a
-  // total out of the money range); the markup and discount totals are the lines' own
-  // summed, which equal T2 − T1 and T2 − T3 over the lines counted.
-  const core::RangedSums<5> sums = core::sumLeavingOut(lineAmounts);
+  // total out of the money range, or whose sum at a price is negative: prices and
+  // quantities are zero or more); the markup and discount totals are the lines' own
+  // summed, which equal T2 − T1 and T2 − T3 over the lines counted, of either sign.
+  using core::Sign;
+  const core::RangedSums<5> sums = core::sumLeavingOut(
+      lineAmounts, {Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::Either, Sign::Either});
   for (const std::size_t j : sums.leftOut) v.damaged.push_back(static_cast<std::int32_t>(j + 1));
   v.T1 = sums.sum[0];
   v.T2 = sums.sum[1];

@@ -162,8 +162,9 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
 
 // The sums of the listed notes in the shown unit (each note's quotient taken to money
 // before it is added); elements as NaklSpis::Sum. A note whose sums cannot be taken to
-// money in the unit, or would take a total out of the money range, is damaged: it is
-// left out (core::sumLeavingOut) and the totals are incomplete.
+// money in the unit, or would take a total out of the money range, or one of whose sums
+// is negative (they are zero or more), is damaged: it is left out (core::sumLeavingOut)
+// and the totals are incomplete.
 struct Totals {
   std::array<Cy, 4> sum{};
   Cy markup;                          // sum[2] - sum[1], its notes' differences summed

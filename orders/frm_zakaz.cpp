@@ -62,6 +62,8 @@ core::OrderKind kindOf(std::int16_t oper) {
 
 }  // namespace
 
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
 FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   setBorder(ui::Border::FixedSingle);
   setMinButton(false);
@@ -190,6 +192,7 @@ void FrmZakaz::formLoad() {
   Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
   toldUnreadable_.clear();
   damagedOrders_ = core::DamagedRecords{};
+  damagedLines_ = core::DamagedRecords{};
   // 1. The statistics bar moves a page of 13 rows.
   VScroll1.setLargeChange(13);
   VScroll1.setSmallChange(1);
@@ -440,12 +443,12 @@ void FrmZakaz::listOrders(bool allParties) {
   const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(file, n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
-  std::vector<rec::Cy> sums;
+  std::vector<std::optional<std::array<rec::Cy, 2>>> figures;  // each order's sum and payment
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
-    sums.push_back(h.Sum);
+    figures.push_back(std::array<rec::Cy, 2>{h.Sum, h.Opl});
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -454,11 +457,13 @@ void FrmZakaz::listOrders(bool allParties) {
     text += base::trim(card ? card->NazKr : std::string());
     items.push_back({std::move(text), h.Nom});
   }
-  // An order whose sum takes the total out of the money range stays listed (it may be
-  // chosen and deleted) and is left out of the total, which is told.
+  // An order whose sum or payment is negative (both are zero or more), or takes their
+  // totals out of the money range, stays listed (it may be chosen and deleted) and is
+  // left out of the total, which is told.
   damagedOrders_.clear();
-  ListedOrdersSum = core::totalLeavingOut(
-      sums, [&](std::size_t j) { return "заказ № " + std::to_string(items[j].data); }, damagedOrders_);
+  const core::RangedSums<2> r = core::sumLeavingOut(figures, {core::Sign::NotNegative, core::Sign::NotNegative});
+  ListedOrdersSum = r.sum[0];
+  for (const std::size_t j : r.leftOut) damagedOrders_.note(orderName(items[j].data));
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
   cboZakaz.addItems(std::move(items));
@@ -541,17 +546,22 @@ void FrmZakaz::ShowOrderContent() {
   }
   // A line belongs to the order by its number and the header's party.
   std::vector<std::vector<std::string>> rows;
-  std::vector<std::int16_t> damaged;  // lines whose quantity × price is beyond any sum
+  // A line whose quantity or price is negative (both are zero or more), or whose
+  // quantity × price is beyond any sum, is damaged: shown, but left out of the order's
+  // sum and named.
+  damagedLines_.clear();
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
     if (l.NomZak != SelectedOrder || l.Kontr != SelectedOrderHeader.Kontr) continue;
     if (OrderLineCount >= 32766) break;
     OrderLines.push_back(l);
     ++OrderLineCount;
+    const std::string lineName = "строка " + std::to_string(OrderLineCount) + " заказа № " + std::to_string(SelectedOrder);
     try {
+      core::requireNotNegative(path, lineName, {l.Kol, l.Zen});
       OrderSum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
     } catch (const base::VbError&) {
-      damaged.push_back(OrderLineCount);  // shown, but left out of the order's sum
+      damagedLines_.note(lineName);
     }
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
     rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),
@@ -573,23 +583,16 @@ void FrmZakaz::ShowOrderContent() {
       GridSodZak.setCell(sumRow + 1, 2, " Сумма предоплаты: " + rec::amountInPattern(SelectedOrderHeader.Opl, "0.00##"));
     }
   });
-  tellDamagedLines(path, damaged);
+  tellDamagedLines(path);
 }
 
-void FrmZakaz::tellDamagedLines(const std::string& path, const std::vector<std::int16_t>& lines) {
-  std::string numbers;
-  for (const std::int16_t l : lines) numbers += (numbers.empty() ? "" : ", ") + std::to_string(l);
-  const std::string told = lines.empty() ? std::string() : path + " " + std::to_string(SelectedOrder) + ": " + numbers;
-  if (told == toldDamaged_) return;
-  toldDamaged_ = told;
-  if (lines.empty()) return;
-  const bool one = lines.size() == 1;
-  ui::app().setMousePointer(ui::Pointer::Default);
-  ui::msgBox("Заказ № " + std::to_string(SelectedOrder) + ": " + (one ? "строка " : "строки ") + numbers +
-                 " в файле " + path + (one ? " повреждена" : " повреждены") +
-                 " — произведение количества на цену слишком велико. " + (one ? "Строка не вошла" : "Строки не вошли") +
-                 " в сумму заказа.",
-             ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
+void FrmZakaz::tellDamagedLines(const std::string& path) {
+  static constexpr core::DamagedRecords::Effect kLeftOutOfOrderSum{"Она показана, но не вошла в сумму заказа.",
+                                                                    "Они показаны, но не вошли в сумму заказа."};
+  if (const std::optional<core::Notice> n = damagedLines_.news(path, kLeftOutOfOrderSum, "Заказ")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void FrmZakaz::SwitchOrderFilter(int index) {

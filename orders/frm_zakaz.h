@@ -293,9 +293,9 @@ class FrmZakaz : public ui::Form {
   // The order file last told as unreadable: the lists read it again as the user moves
   // through them, and it is told once in an opening until it reads again.
   std::string toldUnreadable_;
-  std::string toldDamaged_;  // the damaged lines last told, so that a relisting tells them once
   core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
   core::DamagedRecords damagedOrders_;   // the orders left out of the listed orders' sum
+  core::DamagedRecords damagedLines_;    // the chosen order's lines left out of its sum
   // The goods' stock and free stock summed again batch by batch, after a sum left the
   // money range: the damaged batches left out and noted.
   void sumStockLeavingOutDamaged();
@@ -313,7 +313,7 @@ class FrmZakaz : public ui::Form {
   void relistAfterGone();
   // Tells the order's lines (numbers in the order) of `path` whose sum cannot be counted,
   // unless the same were told last; none: nothing to tell.
-  void tellDamagedLines(const std::string& path, const std::vector<std::int16_t>& lines);
+  void tellDamagedLines(const std::string& path);
   void contentDblClick();
   void statDblClick();
   void deleteStatRow(const rec::StatTow& v);
@@ -370,6 +370,9 @@ class FrmZakaz : public ui::Form {
 void openOrdersWindow();
 // Whether the working user may open the window in mode `oper`.
 bool ordersRight(std::int16_t oper);
+
+// The name a damaged order is told by: "заказ № 9".
+std::string orderName(std::int32_t nom);
 
 // Registers frmZakaz with the operations hub (operations 23 and 24) and gives the
 // marketing grid its "Заказы" menus.

@@ -4,6 +4,7 @@
 // receipt order for what is still unpaid).
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/order_files.h"
@@ -229,17 +230,31 @@ void FrmZakaz::printDoplata() {
   k.Data = h.Data;
   k.Dt = 0;
   k.Kt = 0;
-  k.Sum = h.Sum - h.Opl;
+  // What is still owed, and what the payment of it will state: the VAT left of the
+  // order's VAT after the VAT its payments stated. An order whose sum or payment is
+  // negative, or whose figures leave the money range, is damaged: named, nothing printed.
+  const std::string file = core::headerFile(core::OrderKind::Client);
+  const std::string name = orderName(h.Nom);
+  const std::span<const rec::ZakSod> lines(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount));
+  std::vector<core::VatPart> vat;
+  try {
+    core::reckonWith(file, name, [&] {
+      core::requireNotNegative(file, name, {h.Sum, h.Opl});
+      k.Sum = h.Sum - h.Opl;
+      vat = core::OrderPaymentVat(k.Sum, h, printing::paidLines(lines, Goods));
+    });
+  } catch (const core::DamagedRecord& e) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    ui::msgBox(e.text() + " Ордер на доплату не напечатан.", ui::Buttons::Ok, ui::Icon::Warning, "Ордер на доплату");
+    return;
+  }
   k.KasBank = h.Flag;
   k.Kurs = 0;
   std::string sod = "~";
   sod += base::fitWidth(std::to_string(h.Nom), 5);
   sod += base::trim(partyCard(h.Kontr).NazKr);
   k.Sod = base::left(sod, 34);
-  // What the payment of the rest will state: what is left of the order's VAT after the
-  // VAT its payments stated.
-  const std::span<const rec::ZakSod> lines(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount));
-  printing::PrintPrixOrderOf(k, core::OrderPaymentVat(k.Sum, h, printing::paidLines(lines, Goods)));
+  printing::PrintPrixOrderOf(k, vat);
 }
 
 void FrmZakaz::printAkt() {

@@ -35,7 +35,9 @@ TEST(Damaged, FreeQuantityIsNoneOnlyWhenTheDifferenceLeavesTheRange) {
     p.Rezerv = ticks(c.rezerv);
     const std::optional<Cy> free = core::freeQuantity(p);
     ASSERT_EQ(free.has_value(), c.free.has_value()) << c.ostatok << " - " << c.rezerv;
-    if (free) EXPECT_EQ(free->ticks, *c.free);
+    if (free) {
+      EXPECT_EQ(free->ticks, *c.free);
+    }
   }
 }
 
@@ -78,16 +80,132 @@ TEST(Damaged, TheWarningNamesTheRecordsOnceForTheSameOnes) {
             "повреждена. Одна.");
   EXPECT_EQ(n->title, "Внимание!");
   EXPECT_EQ(n->icon, ui::Icon::Warning);
-  // The same records read again are not told again; another one joins and all are told.
+  // The same records read again are not told again; another one joins and only it is
+  // told.
   d.clear();
   d.note(core::batchName(7));
   EXPECT_FALSE(d.news("/b/Sklad4.dat", effect, "Внимание!"));
   d.note(core::batchName(9));
-  const std::optional<core::Notice> two = d.news({}, effect, "Внимание!");
+  const std::optional<core::Notice> two = d.news("/b/Sklad4.dat", effect, "Внимание!");
   ASSERT_TRUE(two);
   EXPECT_EQ(two->text,
-            "Не удается вычислить числа записей: партия 7, партия 9 — они выходят за допустимые пределы, записи "
+            "Не удается вычислить числа записи файла /b/Sklad4.dat: партия 9 — они выходят за допустимые пределы, запись "
+            "повреждена. Одна.");
+  // Two new ones are told together, as several.
+  d.clear();
+  d.note(core::batchName(3));
+  d.note(core::batchName(7));
+  d.note(core::batchName(4));
+  const std::optional<core::Notice> more = d.news({}, effect, "Внимание!");
+  ASSERT_TRUE(more);
+  EXPECT_EQ(more->text,
+            "Не удается вычислить числа записей: партия 3, партия 7, партия 4 — они выходят за допустимые пределы, записи "
             "повреждены. Несколько.");
+}
+
+// Readings of one file under changing filters, each giving another subset of its damaged
+// records: each record is named in the first reading that meets it and never again; a
+// record of the same name in another file is another record.
+TEST(Damaged, EachDamagedRecordIsNamedOnceWhateverSubsetsTheReadingsMeet) {
+  core::DamagedRecords d;
+  const core::DamagedRecords::Effect effect{"Одна.", "Несколько."};
+  struct Reading {
+    std::string file;
+    std::vector<std::string> met;
+    std::vector<std::string> told;  // the names in the warning; none: no warning
+  };
+  const std::string orders = "/b/ZakazKli.Sha";
+  const std::vector<Reading> readings = {
+      {orders, {"заказ № 2", "заказ № 9"}, {"заказ № 2", "заказ № 9"}},  // all clients
+      {orders, {"заказ № 2"}, {}},                                    // the client of order 2
+      {orders, {"заказ № 9"}, {}},                                    // the client of order 9
+      {orders, {}, {}},                                               // a client without
+      {orders, {"заказ № 2", "заказ № 9"}, {}},                       // all clients again
+      {orders, {"заказ № 9", "заказ № 11"}, {"заказ № 11"}},          // one more met
+      {"/b/ZakazPos.Sha", {"заказ № 2"}, {"заказ № 2"}},               // another file
+  };
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const Reading& r = readings[i];
+    d.clear();
+    for (const std::string& n : r.met) d.note(n);
+    const std::optional<core::Notice> n = d.news(r.file, effect, "Внимание!");
+    if (r.told.empty()) {
+      EXPECT_FALSE(n) << "reading " << i << ": " << n->text;
+      continue;
+    }
+    ASSERT_TRUE(n) << "reading " << i;
+    core::DamagedRecords expected;
+    for (const std::string& t : r.told) expected.note(t);
+    EXPECT_EQ(n->text, expected.text(r.file, effect)) << "reading " << i;
+  }
+}
+
+// A column whose figures may only be zero or more (an order's sum or payment, a note's
+// sums, a price) leaves out a record with a negative figure, however small and wherever
+// it stands; a column that may take either sign (a saldo, a markup) counts it.
+TEST(Damaged, ANegativeFigureIsDamagedOnlyWhereTheColumnTakesNone) {
+  using core::Sign;
+  using Row = std::optional<std::array<Cy, 2>>;
+  const auto row = [](std::int64_t a, std::int64_t b) { return Row{std::array<Cy, 2>{ticks(a), ticks(b)}}; };
+  constexpr std::int64_t kOne = 10000;  // 1.00
+  struct Case {
+    const char* what;
+    std::array<Sign, 2> signs;
+    std::vector<Row> rows;
+    std::vector<std::size_t> leftOut;
+    std::int64_t sum0, sum1;
+  };
+  const Case cases[] = {
+      {"either sign: the bottom of the range counted", {Sign::Either, Sign::Either},
+       {row(100, 1), row(kMin + 5, 2)}, {}, kMin + 105, 3},
+      {"not negative: the bottom of the range left out", {Sign::NotNegative, Sign::Either},
+       {row(100, 1), row(kMin + 5, 2), row(50, 4)}, {1}, 150, 5},
+      {"not negative: a small negative left out", {Sign::NotNegative, Sign::Either},
+       {row(-kOne, 7), row(100, 1)}, {0}, 100, 1},
+      {"zero is sound", {Sign::NotNegative, Sign::NotNegative}, {row(0, 0), row(100, 1)}, {}, 100, 1},
+      {"either-sign column negative, the other sound", {Sign::NotNegative, Sign::Either},
+       {row(100, -kOne), row(200, -5)}, {}, 300, -kOne - 5},
+      {"negative in the second column", {Sign::Either, Sign::NotNegative},
+       {row(100, 1), row(200, -1)}, {1}, 100, 1},
+      {"negative and out of range together", {Sign::NotNegative, Sign::Either},
+       {row(kMax - 10, 1), row(-kOne, 1), row(100, 1), row(kMax - 20, 1)}, {0, 1, 3}, 100, 1},
+      {"no amounts and a negative", {Sign::NotNegative, Sign::Either}, {std::nullopt, row(-1, 0), row(5, 5)}, {0, 1}, 5, 5},
+  };
+  for (const Case& c : cases) {
+    const core::RangedSums<2> r = core::sumLeavingOut(c.rows, c.signs);
+    EXPECT_EQ(r.leftOut, c.leftOut) << c.what;
+    EXPECT_EQ(r.sum[0].ticks, c.sum0) << c.what;
+    EXPECT_EQ(r.sum[1].ticks, c.sum1) << c.what;
+  }
+  // One column: the total leaves the negative one out and notes it by its name, only
+  // where the column takes no negative.
+  const std::vector<Cy> amounts = {ticks(100), ticks(kMin + 2 * kOne), ticks(-kOne), ticks(50)};
+  const auto name = [](std::size_t i) { return "заказ № " + std::to_string(i + 1); };
+  core::DamagedRecords orders;
+  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::NotNegative, name, orders).ticks, 150);
+  EXPECT_EQ(orders.names(), (std::vector<std::string>{"заказ № 2", "заказ № 3"}));
+  core::DamagedRecords saldos;
+  EXPECT_EQ(core::totalLeavingOut(amounts, name, saldos).ticks, kMin + kOne + 150);
+  EXPECT_TRUE(saldos.empty());
+  EXPECT_EQ(core::totalLeavingOut(amounts, Sign::Either, name, saldos).ticks, kMin + kOne + 150);
+  EXPECT_TRUE(saldos.empty());
+}
+
+// A record whose figure that may only be zero or more is negative cannot be reckoned
+// with: it is named as a sum out of the range names it.
+TEST(Damaged, ANegativeFigureWhereNoneIsAllowedNamesItsRecord) {
+  EXPECT_NO_THROW(core::requireNotNegative("/b/ZakazKli.Sha", "заказ № 9", {ticks(0), ticks(kMax)}));
+  for (const std::int64_t bad : {kMin, std::int64_t{-10000}, std::int64_t{-1}}) {
+    try {
+      core::requireNotNegative("/b/ZakazKli.Sha", "заказ № 9", {ticks(100), ticks(bad)});
+      ADD_FAILURE() << bad << " taken";
+    } catch (const core::DamagedRecord& e) {
+      EXPECT_EQ(e.text(),
+                "Не удается вычислить числа записи файла /b/ZakazKli.Sha: заказ № 9 — они выходят за допустимые пределы, "
+                "запись повреждена.")
+          << bad;
+    }
+  }
 }
 
 // A batch is damaged when any figure a window reckons with it leaves the money range;

@@ -1,5 +1,7 @@
 // Loading a period, the list lines and totals, and the view of a note, over the tables
 // without a window.
+#include <limits>
+
 #include "core/param_prosm.h"
 #include "core/forms/wwod.h"
 #include "core/records/money_text.h"
@@ -242,6 +244,42 @@ TEST_F(DocTest, TheListLineWritesBothAmountsInOneForm) {
   EXPECT_EQ(totalsText(tot)[0], rec::amountInPattern(money(2968.49), "#,##0.00##"));
 }
 
+// A note's sums are zero or more: one negative, however little, leaves its note out of
+// every total; a note sold at a loss has a negative markup of its own and is counted.
+TEST_F(DocTest, ANoteWithANegativeSumIsLeftOutOfTheTotalsAndALossIsCounted) {
+  base::setDecimalSeparator('.');
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  rec::NaklSha bottom = head(3, 1, d(1, 3), 1, "3", 1, 2);
+  bottom.SumDok = Cy::fromTicks(kMin + 1000);
+  rec::NaklSha seb = head(4, 1, d(1, 3), 1, "4", -1, 2);
+  rec::NaklSha post = head(5, 1, d(1, 3), 1, "5", 1, 2);
+  post.SumPost = money(-0.01);
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "1", 10, 12), head(2, 1, d(1, 3), 1, "2", 8, 5),
+                                                bottom, seb, post});
+  const JournalTables t = load(period(1, 1, 1, 1, 31));
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> listed;
+    float unit;
+    std::vector<std::int32_t> damaged;
+    std::string purchase, markup, sale;
+  };
+  const std::vector<Case> cases = {
+      {"sound, one sold at a loss", {1, 2}, 1, {}, "18.00", "-1.00", "17.00"},
+      {"the loss alone", {2}, 1, {}, "8.00", "-3.00", "5.00"},
+      {"each negative left out", {1, 2, 3, 4, 5}, 1, {3, 4, 5}, "18.00", "-1.00", "17.00"},
+      {"the bottom of the range alone", {3}, 1, {3}, "0.00", "0.00", "0.00"},
+      {"in conventional units", {4, 1, 3}, 2, {3, 4}, "10.00", "2.00", "12.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Totals tot = totalsOf(t.MasNakl, c.listed, c.unit);
+    EXPECT_EQ(tot.damaged, c.damaged);
+    EXPECT_EQ(tot.complete(), c.damaged.empty());
+    EXPECT_EQ(totalsText(tot), (std::array<std::string, 3>{c.purchase, c.markup, c.sale}));
+  }
+}
+
 // ---- The view ----
 
 class ViewTest : public DocTest {
@@ -367,6 +405,10 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
       {"first", {beyond, g1, g2}, {1}, money(20), money(24), money(27)},
       {"in the middle", {g1, beyond, g2}, {2}, money(20), money(24), money(27)},
       {"last", {g1, g2, beyond}, {3}, money(20), money(24), money(27)},
+      // Prices are zero or more: a line priced below zero is damaged, however little.
+      {"a purchase price below zero", {g1, line(1, 1, 1, -1, 12, 13), g2}, {2}, money(20), money(24), money(27)},
+      {"a sale price below zero", {g1, g2, line(1, 1, 2, 1, -0.01, 13)}, {3}, money(20), money(24), money(27)},
+      {"a warehouse price at the bottom", {line(1, 1, 1, 1, 1, -9e14), g1, g2}, {1}, money(20), money(24), money(27)},
       {"two together",
        {g1, line(1, 1, 1e6, 5e8, 5e8, 5e8), line(1, 1, 1e6, 4.5e8, 4.5e8, 4.5e8)},
        {2},

@@ -314,6 +314,63 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
   }
 }
 
+// A note's sums are zero or more: a note with a negative one, at the bottom of the money
+// range or only 1.00 below zero, is damaged. It is listed with its mark and can be chosen,
+// is left out of the totals and named once, whatever unit or filter follows.
+TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    void (*damage)(rec::NaklSha&);
+  };
+  const Case cases[] = {
+      {"document sum at the bottom of the range", [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kMin + 1000); }},
+      {"document sum at the very bottom", [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kMin); }},
+      {"purchase sum 1.00 below zero", [](rec::NaklSha& h) { h.SumSeb = money(-1); }},
+      {"supplier's sum 1.00 below zero", [](rec::NaklSha& h) { h.SumPost = money(-1); }},
+      {"warehouse sum 0.01 below zero", [](rec::NaklSha& h) { h.SumSkl = money(-0.01); }},
+  };
+  std::vector<rec::NaklSha> heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  const std::string told =
+      "Не удается вычислить числа записи: накладная № NEG от 06.01.2005 — они выходят за допустимые пределы, запись "
+      "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::NaklSha neg = head(5, 1, d(1, 6), 1, "NEG", 1, 2, 2);
+    c.damage(neg);
+    std::vector<rec::NaklSha> withNeg = heads;
+    withNeg.push_back(neg);
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", withNeg);
+    const std::string bytes = fixtures::Db::readBytes(db.path("\\012005\\Rasx3.Sha"));
+    s.clearJournal();
+    s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    openJournal(1, [&](FrmDoc5& f, User& uu) {
+      EXPECT_EQ(lines(f.Combo1), (std::vector<std::string>{"WO", "RET", "SALE", "CASH", "NEG"}));
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(base::right(f.Combo1.list(i), 12) == "  повреждена", i == 4) << i;
+      // The four sound notes' totals, marked incomplete.
+      EXPECT_EQ(f.labSum[0].caption(), "31.00");
+      EXPECT_EQ(f.labSum[1].caption(), "1.75");
+      EXPECT_EQ(f.labSum[2].caption(), "32.75");
+      EXPECT_EQ(f.labNepoln.caption(), "Итоги неполные");
+      EXPECT_TRUE(f.labNepoln.visible());
+      uu.select(f.Combo1, 0);
+      uu.select(f.Combo1, 4);
+      EXPECT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "NEG");
+      uu.menu(f.mnuDol);
+      EXPECT_TRUE(f.labNepoln.visible());
+      uu.menu(f.mnuRubl);
+      answerWwod("SALE");
+      uu.menu(f.mnuNaklYesTow);
+      EXPECT_EQ(f.labSum[2].caption(), "18.75");
+      EXPECT_FALSE(f.labNepoln.visible());
+      uu.menu(f.mnuNaklNoTow);
+      EXPECT_EQ(f.labSum[2].caption(), "32.75");
+    });
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("\\012005\\Rasx3.Sha")), bytes);
+  }
+}
+
 // A line of a note whose amounts cannot be reckoned is shown, left out of the note's
 // totals and named once in a loading of the period, however often its note is shown.
 TEST_F(WindowTest, ADamagedLineIsNamedOnceAndLeftOutOfItsNotesTotals) {

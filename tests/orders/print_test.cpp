@@ -2,6 +2,7 @@
 // without packs, the cash receipt order for what is unpaid, the contract or invoice of a
 // client order) and the client order through the office companion.
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,43 @@ TEST_F(PrintTest, TheDoplataStatesWhatIsLeftOfTheOrdersVat) {
     EXPECT_NE(text.find(std::string(". В том числе 22% НДС: 122") + base::decimalSeparator() + "63 руб.\r\n"),
               std::string::npos);
   });
+}
+
+// An order whose payment or sum is negative offers "Ордер на доплату" (its payment is
+// below its sum), but the order is damaged: the printout is refused naming the order,
+// nothing is shown (a preview would be unscripted) and the files stay as they were.
+TEST_F(PrintTest, TheDoplataOfAnOrderWithANegativeFigureIsRefusedNamingTheOrder) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    rec::Cy sum, opl;
+  };
+  const Case cases[] = {
+      {"payment at the bottom of the range", money(1000), rec::Cy::fromTicks(kMin + 5)},
+      {"payment at the very bottom", money(1000), rec::Cy::fromTicks(kMin)},
+      {"payment 1.00 below zero", money(1000), money(-1)},
+      {"sum and payment below zero", money(-1), money(-3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::ZakSha h = header(7, 1, 0);
+    h.Sum = c.sum;
+    h.Opl = c.opl;
+    putOrders(true, {h}, {line(7, 1, 1, 100, 10)});
+    const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
+    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // the list names the order
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 7);
+      ASSERT_TRUE(f.mnuOrder.visible());
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                        ": заказ № 7 — они выходят за допустимые пределы, запись повреждена. Ордер на доплату не "
+                        "напечатан.") &&
+                     titleIs("Ордер на доплату") && iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.menu(f.mnuOrder);
+    });
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+  }
 }
 
 TEST_F(PrintTest, DoplataAndContractByTheOrdersFlag) {

@@ -209,43 +209,78 @@ TEST_F(OrdersWindowTest, ContentGridAndPaymentMenu) {
   });
 }
 
-// A damaged line whose quantity × price is beyond any sum: the order's other lines are
-// shown and summed, the damaged one is told with its file and left out of the sum.
+// A damaged line, whose quantity × price is beyond any sum or whose quantity or price is
+// negative: the order's other lines are shown and summed, the damaged one is shown, named
+// with its file and left out of the sum.
 TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   struct Case {
     const char* what;
     std::vector<rec::ZakSod> lines;
-    std::string sum;       // the order-sum row
-    std::string damaged;   // the lines told
+    std::string sum;      // the order-sum row
+    std::string damaged;  // the lines named
   };
+  const std::string one = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 1";
+  const std::string lone = " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
   const Case cases[] = {
       {"one line too large", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1e9, 1e9), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", "строка 2 в файле " + db.path("ZakKli3.Sod") + " повреждена"},
+       "     Сумма заказа: 27.00", one + lone},
       {"lines too large together",
        {line(1, 1, 1, 900000, 1e9), line(1, 1, 2, 900000, 1e9), line(1, 1, 3, 900000, 1e9)},
-       "     Сумма заказа: 900000000000000.00", "строки 2, 3 в файле " + db.path("ZakKli3.Sod") + " повреждены"},
+       "     Сумма заказа: 900000000000000.00",
+       "Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
+           ": строка 2 заказа № 1, строка 3 заказа № 1 — они выходят за допустимые пределы, записи повреждены. Они "
+           "показаны, но не вошли в сумму заказа."},
+      {"a price below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(1, 1, 3, 1, 7)},
+       "     Сумма заказа: 27.00", one + lone},
+      {"a quantity below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, -0.001, 5), line(1, 1, 3, 1, 7)},
+       "     Сумма заказа: 27.00", one + lone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     putOrders(true, {header(1, 1, 100, 40)}, c.lines);
     int told = 0;
-    s.onMsgBox(textHas("Заказ № 1: " + c.damaged) && textHas("в сумму заказа.") && ui::test::titleIs("Заказ"),
-               [&](const ui::MsgBoxRequest&) {
-                 ++told;
-                 return ui::MsgResult::Ok;
-               });
+    s.onMsgBox(textIs(c.damaged) && ui::test::titleIs("Заказ"), [&](const ui::MsgBoxRequest&) {
+      ++told;
+      return ui::MsgResult::Ok;
+    });
     open(23, 1, [&](FrmZakaz& f, User&) {
       // The party's only order is chosen as the window opens.
       EXPECT_EQ(f.SelectedOrder, 1);
       EXPECT_EQ(f.OrderLineCount, 3);
       ASSERT_EQ(f.GridSodZak.rows(), 6);
       EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Зеленый");
+      EXPECT_EQ(f.GridSodZak.cell(2, 2), "Чай Черный");
       EXPECT_EQ(f.GridSodZak.cell(3, 2), "Чай Белый");
       EXPECT_EQ(f.GridSodZak.cell(4, 2), c.sum);
       EXPECT_EQ(f.GridSodZak.cell(5, 2), " Сумма предоплаты: 40.00");
     });
     EXPECT_EQ(told, 1);
   }
+}
+
+// Two orders with a damaged line each, chosen in turn again and again: each line is named
+// once in the opening.
+TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTurn) {
+  putOrders(true, {header(1, 1, 100), header(2, 1, 50)},
+            {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(2, 1, 3, 1e9, 1e9), line(2, 1, 1, 1, 5)});
+  const auto told = [&](int nom, int l) {
+    return "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка " + std::to_string(l) +
+           " заказа № " + std::to_string(nom) +
+           " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
+  };
+  // These two boxes, in this order, are all the opening may show.
+  s.onMsgBox(textIs(told(1, 2)), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(told(2, 1)), ui::MsgResult::Ok);
+  open(23, 1, [&](FrmZakaz& f, User& u) {
+    EXPECT_EQ(f.SelectedOrder, 2);
+    EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
+    for (int round = 0; round < 2; ++round) {
+      u.select(f.cboZakaz, "0001 20-02-2024 Бета");
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 20.00");
+      u.select(f.cboZakaz, "0002 20-02-2024 Бета");
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
+    }
+  });
 }
 
 // An order header whose sum takes the listed orders' sum out of the money range (only
@@ -300,6 +335,102 @@ TEST_F(OrdersWindowTest, ADamagedOrderIsListedLeftOutOfTheSumAndNamedOnce) {
     });
     EXPECT_EQ(warned, 1);
     EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+  }
+}
+
+// An order's sum and payment are zero or more: an order whose sum or payment is negative,
+// down to the bottom of the money range or only 1.00 below zero, is damaged. It stays
+// listed and choosable, is left out of "Сумма заказов" and named once as the client
+// filter changes; the files stay as they were.
+TEST_F(OrdersWindowTest, AnOrderWithANegativeSumOrPaymentIsListedLeftOutOfTheSumAndNamedOnce) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    rec::Cy sum, opl;
+  };
+  const Case cases[] = {
+      {"sum at the bottom of the range", rec::Cy::fromTicks(kMin + 1000), rec::Cy{}},
+      {"sum at the very bottom", rec::Cy::fromTicks(kMin), rec::Cy{}},
+      {"sum 1.00 below zero", money(-1), rec::Cy{}},
+      {"payment 1.00 below zero", money(5), money(-1)},
+      {"payment at the bottom of the range", money(5), rec::Cy::fromTicks(kMin + 5)},
+  };
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                           ": заказ № 9 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                           "списке, но не вошла в итог: итог неполный.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::ZakSha damaged = header(9, 2, 0);
+    damaged.Sum = c.sum;
+    damaged.Opl = c.opl;
+    putOrders(true, {header(1, 1, 100, 40), header(2, 2, 50.5), damaged, header(4, 1, 30, 30), header(5, 3, 10)},
+              {line(1, 1, 1, 2, 10), line(2, 2, 3, 1, 50.5), line(9, 2, 2, 1, 5)});
+    const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
+    int warned = 0;
+    s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
+      ++warned;
+      return ui::MsgResult::Ok;
+    });
+    open(23, 0, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(comboLines(f.cboZakaz),
+                (std::vector<std::string>{"0001 20-02-2024 Бета", "0002 20-02-2024 Альфа", "0009 20-02-2024 Альфа",
+                                          "0004 20-02-2024 Бета", "0005 20-02-2024 Гамма"}));
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+      EXPECT_EQ(f.labKolZak.caption(), "5");
+      u.select(f.cboPost, 1);
+      ASSERT_EQ(f.PartyCode, 2);
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      u.select(f.cboZakaz, "0009 20-02-2024 Альфа");
+      EXPECT_EQ(f.SelectedOrder, 9);
+      EXPECT_EQ(f.GridSodZak.cell(1, 2), "Чай Черный");
+      u.select(f.cboPost, 0);
+      EXPECT_EQ(f.labSumAllZak.caption(), "190.50");
+    });
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+  }
+}
+
+// Two damaged orders of different clients: the opening names both in one warning, and
+// no change of the client or cash filter names either again; the next opening names them
+// again.
+TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) {
+  rec::ZakSha top = header(9, 2, 0);
+  top.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
+  rec::ZakSha below = header(8, 1, -1);
+  rec::ZakSha cashless = header(7, 1, 0, 0, 0);
+  cashless.Opl = money(-3);
+  putOrders(true, {header(1, 1, 100, 40), top, header(2, 2, 50.5), below, cashless}, {});
+  const std::string file = db.path("ZakazKli.Sha");
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening);
+    // These two boxes, in this order, are all the opening may show: a third is
+    // unscripted and fails.
+    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
+                      ": заказ № 9, заказ № 8 — они выходят за допустимые пределы, записи повреждены. Они "
+                      "показаны в списке, но не вошли в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                      ": заказ № 7 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                      "списке, но не вошла в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open(23, 0, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(f.labSumAllZak.caption(), "150.50");
+      u.select(f.cboPost, "Бета");
+      EXPECT_EQ(f.labSumAllZak.caption(), "100.00");
+      u.select(f.cboPost, "Альфа");
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.50");
+      u.select(f.cboPost, "       Все клиенты");
+      u.select(f.cboPost, "Бета");
+      u.click(f.optOtpravNal[1]);  // the cashless list meets the third one
+      EXPECT_EQ(f.labSumAllZak.caption(), "0.00");
+      u.click(f.optOtpravNal[0]);
+      u.select(f.cboPost, "       Все клиенты");
+      u.click(f.optOtpravNal[1]);
+      EXPECT_EQ(comboLines(f.cboZakaz), std::vector<std::string>{"0007 20-02-2024 Бета"});
+    });
   }
 }
 
