@@ -10,6 +10,7 @@
 #include "core/forms/wwod.h"
 #include "core/mem.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/records/settings02.h"
 #include "goods/findpost.h"
 #include "goods/wwodtow.h"
@@ -678,6 +679,7 @@ TEST_F(FormingTest, ADamagedBatchIsLeftOutOfTheGoodsStockAndNamedOnce) {
       {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
   };
   core::g().KolSklad = 2;
+  core::g().TekKurs.Kurs = money(2);  // the price in conventional units is reckoned at the rate
   const std::string named = "файла " + db.path("Sklad4.dat") + ": партия 2 — ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
