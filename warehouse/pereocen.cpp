@@ -629,11 +629,11 @@ std::optional<Pereocen::TakenLine> Pereocen::lineWith(std::int32_t b, const rec:
         s.akt.ZenNow = newPrice;
         s.akt.ZenNowWal = rec::divCy(newPrice, core::g().TekKurs.Kurs);
         s.akt.Skl2 = w.Skl;
-        // The revalued quantity at its new price: the batch it leaves must be reckoned.
-        (void)rec::round2(rec::mulCy(s.akt.Kol, newPrice));
       }
     }
     t.sum = sum + lineSum(s);
+    // The revalued quantity at its new price must stay a batch the lists can reckon.
+    if (TekOper == 21 && !revaluedReckons(w, s.akt.Kol, newPrice, s.akt.ZenNowWal)) return std::nullopt;
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
     return std::nullopt;
@@ -641,9 +641,19 @@ std::optional<Pereocen::TakenLine> Pereocen::lineWith(std::int32_t b, const rec:
   return t;
 }
 
+bool Pereocen::revaluedReckons(const rec::Partija& p, Cy q, Cy price, Cy priceWal) {
+  rec::Partija after = p;
+  after.Ostatok = q;
+  after.Rezerv = Cy{};
+  after.ZenOtp = price;
+  after.ZenOtpWal = static_cast<float>(priceWal.toDouble());
+  return core::batchReckons(after, core::g().TekKurs.Kurs.toDouble());
+}
+
 void Pereocen::tooLarge() {
   ui::app().beep();
-  ui::msgBox("Сумма строки или операции вышла бы за допустимые пределы. Строка не добавлена, товар не зарезервирован.",
+  ui::msgBox(std::string(TekOper == 21 ? "Новая цена, сумма строки или сумма операции" : "Сумма строки или операции") +
+                 " вышла бы за допустимые пределы. Строка не добавлена, товар не зарезервирован.",
              ui::Buttons::Ok, ui::Icon::Warning, kOperTitle);
 }
 
@@ -978,11 +988,14 @@ void Pereocen::pereocAll(bool byRate) {
       s.akt.ZenStar = p.ZenOtp;
       s.akt.ZenNow = price;
       s.akt.Kol = p.Ostatok;
-      // The remainder at its new price and the operation sum with the line.
-      (void)rec::round2(rec::mulCy(p.Ostatok, price));
       sum = SumOper + lineSum(s);
     } catch (const base::VbError&) {
       ++beyond;  // a price or sum outside the money range: the batch gets no line, told below
+      continue;
+    }
+    // The remainder at its new price must stay a batch the lists can reckon.
+    if (!revaluedReckons(p, p.Ostatok, price, priceWal)) {
+      ++beyond;
       continue;
     }
     s.whole = true;

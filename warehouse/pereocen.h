@@ -146,6 +146,9 @@ class Pereocen : public ui::Form {
   void setupGrid();
   void closeRefused(const std::string& text);
   void tooLarge();
+  // Whether q of batch p revalued to `price` (`priceWal` in conventional units) is a batch
+  // the lists can reckon (core::batchReckons).
+  static bool revaluedReckons(const rec::Partija& p, rec::Cy q, rec::Cy price, rec::Cy priceWal);
 
   core::DamagedRecords damaged_;  // the batches the list left out: their figures cannot be reckoned
 };

@@ -216,5 +216,32 @@ TEST_F(DamagedBatchTest, ALineWhoseSumsWouldLeaveTheRangeIsRefusedBeforeItIsRese
   }
 }
 
+// A new price that would leave the revalued batch with figures the lists cannot reckon
+// (its markup over a purchase price of 0.01) is refused before anything is reserved.
+TEST_F(DamagedBatchTest, ARevaluationToAPriceTheBatchCannotHoldIsRefusedBeforeItIsReserved) {
+  rec::Partija cheap = batch(1, 1, 10);
+  cheap.ZenPrix = money(0.01);
+  putStock({cheap});
+  open(21, [&](Pereocen& f) {
+    const auto before = db.snapshot();
+    h.onMsgBox(textIs("Новая цена, сумма строки или сумма операции вышла бы за допустимые пределы. Строка не "
+                      "добавлена, товар не зарезервирован.") &&
+                   ui::test::titleIs("Операции на складах"),
+               ui::MsgResult::Ok);
+    wwod("999999999999");
+    wwod("1");
+    enter(f, 1);
+    EXPECT_EQ(f.KolStr(), 0);
+    EXPECT_EQ(db.snapshot(), before);
+    // A price the batch can hold is taken.
+    wwod("20");
+    wwod("1");
+    enter(f, 1);
+    EXPECT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(stock(1).Rezerv, money(1));
+    leave(f);
+  });
+}
+
 }  // namespace
 }  // namespace warehouse_test
