@@ -317,10 +317,18 @@ void FrmZakaz::LoadStockBatches() {
   GoodsStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
   GoodsFreeStock.assign(static_cast<std::size_t>(GoodsCount) + 1, rec::Cy{});
   bool overflow = false;
+  damagedBatches_.clear();
+  const double rate = core::g().TekKurs.Kurs.toDouble();
   for (std::size_t i = 1; i < StockBatches.size(); ++i) {
     const rec::Partija& p = StockBatches[i];
     // A batch of a goods code outside the catalogue adds nothing.
     if (p.Tow < 0 || p.Tow > GoodsCount) continue;
+    // Nor does one whose figures cannot be reckoned (core::batchReckons, as the dispatch
+    // list): it is named, its purchase price not taken.
+    if (!core::batchReckons(p, rate)) {
+      damagedBatches_.note(core::batchName(static_cast<std::int64_t>(i)));
+      continue;
+    }
     const auto t = static_cast<std::size_t>(p.Tow);
     if (Goods[t].ZenPrix.ticks == 0) Goods[t].ZenPrix = p.ZenPrix;
     if (overflow) continue;
@@ -333,7 +341,6 @@ void FrmZakaz::LoadStockBatches() {
       overflow = true;
     }
   }
-  damagedBatches_.clear();
   if (overflow) sumStockLeavingOutDamaged();
   if (const std::optional<core::Notice> n = damagedBatches_.news(
           core::skladFile(), core::kLeftOutOfStock,
@@ -356,7 +363,8 @@ void FrmZakaz::sumStockLeavingOutDamaged() {
     std::vector<std::optional<std::array<rec::Cy, 2>>> amounts;
     for (const std::size_t i : byGoods[t]) {
       const rec::Partija& p = StockBatches[i];
-      const std::optional<rec::Cy> free = core::freeQuantity(p);
+      const std::optional<rec::Cy> free =
+          damagedBatches_.has(core::batchName(static_cast<std::int64_t>(i))) ? std::nullopt : core::freeQuantity(p);
       const bool shown = WarehouseFilter == 0 || p.Skl == WarehouseFilter;
       amounts.push_back(free ? std::optional(std::array<rec::Cy, 2>{*free, shown ? p.Ostatok : rec::Cy{}}) : std::nullopt);
     }

@@ -239,8 +239,9 @@ void FrmZakaz::OpenSupplierChoice() {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
     CurrentGoods = l.Tow;
     Cy stock;
+    // The damaged batches the stock was summed without are left out here too.
     for (std::int32_t b = 1; b <= BatchCount && b < static_cast<std::int32_t>(StockBatches.size()); ++b)
-      if (StockBatches[static_cast<std::size_t>(b)].Tow == l.Tow)
+      if (StockBatches[static_cast<std::size_t>(b)].Tow == l.Tow && !damagedBatches_.has(core::batchName(b)))
         stock += StockBatches[static_cast<std::size_t>(b)].Ostatok;
     const bool composite = l.Tow > 0 && l.Tow < static_cast<std::int32_t>(Goods.size()) &&
                            Goods[static_cast<std::size_t>(l.Tow)].Sost;

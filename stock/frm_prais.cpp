@@ -5,7 +5,9 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/damaged.h"
 #include "core/files.h"
+#include "core/notice.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "goods/towar.h"
@@ -274,8 +276,16 @@ void FrmPrais::formLoad() {
     core::forms::tellUnreadable(e);
   }
   showFirstPage();
+  tellDamaged();
   // 17.
   ui::app().setMousePointer(ui::Pointer::Default);
+}
+
+void FrmPrais::tellDamaged() {
+  if (const std::optional<core::Notice> n = Damaged.news(PathSklad, core::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void FrmPrais::loadDictionaries() {

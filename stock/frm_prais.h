@@ -140,6 +140,8 @@ class FrmPrais : public ui::Form, public StockState {
   // After a fill of the stock table: the scroll bar's range, the sort by the key in
   // force and the first page.
   void showFirstPage();
+  // Tells the rows the totals left out (StockState::Damaged), once for the same rows.
+  void tellDamaged();
 
  private:
   void formLoad();

@@ -226,6 +226,7 @@ void FrmPrais::startSelection() {
     Grid.setWidth(KolPart <= 16 ? std::max(inner, 300) : std::max(inner - 300, 300));
   });
   showFirstPage();
+  tellDamaged();
 }
 
 void FrmPrais::sortStart() {
@@ -247,6 +248,7 @@ void FrmPrais::setCurrency(float vidWal) {
   });
   VidWal = vidWal;
   sumTotals(*this, VidWal);  // the totals follow the rows into the new view
+  tellDamaged();
   trySilently([&] {
     if (VScroll1.value() == 1) {
       ZagrStr(1);

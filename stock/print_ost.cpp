@@ -244,7 +244,9 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     prevKat = nm.kat;
     running += p.Ostatok;
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
-    if (const std::optional<Cy> pr = purchaseOf(s, p, f.purchase)) {
+    // A row the window's totals left out (damaged) is left out of this total too.
+    const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
+    if (pr && !s.Damaged.has(core::batchName(p.Kod))) {
       try {
         purchaseTotal += rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
       } catch (const base::VbError&) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -163,27 +164,41 @@ bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
   }
 }
 
+bool totalsReckon(const rec::Partija& p, float kurs) {
+  return core::batchReckons(p, static_cast<double>(kurs)) && rounded(product(p.KolPrix, p.ZenPrix, 1)).has_value();
+}
+
 void sumTotals(StockState& s, float vidWal) {
   static_cast<Itogi&>(s) = Itogi{};
+  s.Damaged.clear();
+  // The columns: receipt sum, receipt quantity, remainder, remainder at the sale price,
+  // markup held, remainder at the purchase price, sales, markup realised. A value the
+  // view cannot compute (a rate of 0) adds nothing.
+  std::vector<std::optional<std::array<Cy, 8>>> amounts;
+  amounts.reserve(static_cast<std::size_t>(s.KolPart));
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const rec::Partija& p = s.MasPart[static_cast<std::size_t>(i)];
+    if (!totalsReckon(p, s.Kurs)) {
+      amounts.emplace_back();
+      continue;
+    }
     const Divisors d = divisorsOf(p, vidWal, s.Kurs);
-    const auto add = [](Cy& total, std::optional<Cy> v) {
-      if (!v) return;
-      try {
-        total += *v;
-      } catch (const base::VbError&) {
-      }
-    };
-    add(s.ItogSumPrix, rounded(product(p.KolPrix, p.ZenPrix, d.r1)));
-    add(s.ItogKolPrix, p.KolPrix);
-    add(s.ItogOst, p.Ostatok);
-    add(s.ItogSumOst, rounded(product(p.Ostatok, p.ZenOtp, d.r2)));
-    add(s.ItogNacenOst, markupHeld(p, d.r1, d.r2));
-    add(s.ItogSumOstPrix, rounded(product(p.Ostatok, p.ZenPrix, d.r1)));
-    add(s.ItogSumOtp, quotient(p.SumOtp, d.r2));
-    add(s.ItogNacenReal, quotient(p.NacenReal, d.r2));
+    const auto v = [](std::optional<Cy> x) { return x.value_or(Cy{}); };
+    amounts.push_back(std::array<Cy, 8>{v(rounded(product(p.KolPrix, p.ZenPrix, d.r1))), p.KolPrix, p.Ostatok,
+                                        v(rounded(product(p.Ostatok, p.ZenOtp, d.r2))), v(markupHeld(p, d.r1, d.r2)),
+                                        v(rounded(product(p.Ostatok, p.ZenPrix, d.r1))), v(quotient(p.SumOtp, d.r2)),
+                                        v(quotient(p.NacenReal, d.r2))});
   }
+  const core::RangedSums<8> r = core::sumLeavingOut(amounts);
+  s.ItogSumPrix = r.sum[0];
+  s.ItogKolPrix = r.sum[1];
+  s.ItogOst = r.sum[2];
+  s.ItogSumOst = r.sum[3];
+  s.ItogNacenOst = r.sum[4];
+  s.ItogSumOstPrix = r.sum[5];
+  s.ItogSumOtp = r.sum[6];
+  s.ItogNacenReal = r.sum[7];
+  for (const std::size_t j : r.leftOut) s.Damaged.note(core::batchName(s.MasPart[j + 1].Kod));
   s.ItogProcNac = Cy{};
   if (s.ItogSumOstPrix.ticks > 0)
     s.ItogProcNac = Cy::tryFromDouble(s.ItogSumOst.toDouble() / s.ItogSumOstPrix.toDouble() * 100 - 100).value_or(Cy{});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -55,6 +56,10 @@ struct StockState : YearFiles, Itogi {
 
   double WorkDate = 0;  // the working date the mode tests count from
   float Kurs = 0;       // the current rate of the conventional unit
+
+  // The rows left out of the totals by the last summing: their figures cannot be
+  // reckoned (totalsReckon) or took a total out of the money range. They stay listed.
+  core::DamagedRecords Damaged;
 };
 
 // The period of the window by its mode and the hub's month: the stock file, the yearly
@@ -90,7 +95,15 @@ float markupUe(const rec::Partija& p, float kurs);
 // for the window to tell. The display order is left to SortPart.
 int ZagrPart(StockState& s);
 
-// Adds (or sums again) the totals of every row in the currency view `vidWal`.
+// Whether the totals can take a batch: every figure of it the window reckons in the
+// national view (core::batchReckons at rate `kurs`, and the sum of its receipt at its
+// purchase price). One that fails is damaged: listed with its own figures, left out of
+// the totals and named.
+bool totalsReckon(const rec::Partija& p, float kurs);
+
+// Adds (or sums again) the totals of every row in the currency view `vidWal`, leaving
+// out the damaged rows (totalsReckon) and those that take a total out of the money
+// range; they are noted in s.Damaged by the batch code.
 void sumTotals(StockState& s, float vidWal);
 
 // Orders IndPart by key 0..10, descending or ascending: stable on (key, row); a row

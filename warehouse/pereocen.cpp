@@ -371,9 +371,9 @@ void Pereocen::ZagrPartii() {
   for (std::size_t n = 1; n < MasPart.size(); ++n) {
     const rec::Partija& p = MasPart[n];
     if (p.Ostatok.ticks <= 0 || p.Skl != TekSkl) continue;
-    // A batch whose free quantity cannot be reckoned is left out and named, whatever the
+    // A batch whose figures cannot be reckoned is left out and named, whatever the
     // filters.
-    if (!core::freeQuantity(p)) {
+    if (!reckons(p)) {
       damaged_.note(core::batchName(static_cast<std::int64_t>(n)));
       continue;
     }
@@ -573,7 +573,7 @@ void Pereocen::refreshListRow(std::int32_t b) {
   for (int i = 0; i < lstTow.listCount(); ++i) {
     if (lstTow.itemData(i) != b) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
-    const bool damaged = !core::freeQuantity(p);
+    const bool damaged = !reckons(p);
     if (p.Skl == TekSkl && p.Ostatok.ticks > 0 && !damaged) {
       lstTow.setList(i, listLine(p));
     } else {
@@ -585,6 +585,76 @@ void Pereocen::refreshListRow(std::int32_t b) {
     }
     return;
   }
+}
+
+bool Pereocen::reckons(const rec::Partija& p) const { return core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()); }
+
+std::optional<Pereocen::TakenLine> Pereocen::lineWith(std::int32_t b, const rec::Partija& w, Cy q, Cy newPrice) const {
+  TakenLine t;
+  while (t.index < KolStr() && Str[static_cast<std::size_t>(t.index)].batch() != b) ++t.index;
+  const bool had = t.index < KolStr();
+  if (had) t.line = Str[static_cast<std::size_t>(t.index)];
+  StrOper& s = t.line;
+  try {
+    Cy sum = SumOper;
+    if (had) sum -= lineSum(s);
+    s.reserved += q;
+    if (TekOper == 22) {
+      s.spis.NomDok = b;
+      s.spis.Post = w.Post;
+      s.spis.Tow = w.Tow;
+      s.spis.ZenPrix = w.ZenPrix;
+      s.spis.ZenOtp = w.ZenOtp;
+      s.spis.ZenSkl = w.ZenOtp;
+      s.spis.Kol += q;
+      s.spis.Part = static_cast<std::int16_t>(b);
+      s.spis.Stran = w.Stran;
+      s.spis.TamDekl = w.TamDekl;
+      // The write-off note sums the line at each of its prices.
+      for (std::size_t k = 0; k < 4; ++k) (void)rec::round2(rec::mulCy(s.spis.Kol, s.spis.zen(k)));
+    } else {
+      const bool perem = TekOper == 20;
+      s.akt.NomAkt = static_cast<std::int16_t>(b);
+      s.akt.VidAkt = perem ? 3 : 2;
+      s.akt.Post = w.Post;
+      s.akt.Kol += q;
+      s.akt.Skl = w.Skl;
+      s.akt.Tow = w.Tow;
+      if (perem) {
+        s.akt.ZenStar = w.ZenPrix;
+        s.akt.ZenNow = w.ZenOtp;
+        s.akt.Skl2 = SklNazn;
+      } else {
+        s.akt.ZenStar = w.ZenOtp;
+        s.akt.ZenNow = newPrice;
+        s.akt.ZenNowWal = rec::divCy(newPrice, core::g().TekKurs.Kurs);
+        s.akt.Skl2 = w.Skl;
+      }
+    }
+    t.sum = sum + lineSum(s);
+    // The revalued quantity at its new price must stay a batch the lists can reckon.
+    if (TekOper == 21 && !revaluedReckons(w, s.akt.Kol, newPrice, s.akt.ZenNowWal)) return std::nullopt;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+  return t;
+}
+
+bool Pereocen::revaluedReckons(const rec::Partija& p, Cy q, Cy price, Cy priceWal) {
+  rec::Partija after = p;
+  after.Ostatok = q;
+  after.Rezerv = Cy{};
+  after.ZenOtp = price;
+  after.ZenOtpWal = static_cast<float>(priceWal.toDouble());
+  return core::batchReckons(after, core::g().TekKurs.Kurs.toDouble());
+}
+
+void Pereocen::tooLarge() {
+  ui::app().beep();
+  ui::msgBox(std::string(TekOper == 21 ? "Новая цена, сумма строки или сумма операции" : "Сумма строки или операции") +
+                 " вышла бы за допустимые пределы. Строка не добавлена, товар не зарезервирован.",
+             ui::Buttons::Ok, ui::Icon::Warning, kOperTitle);
 }
 
 void Pereocen::entry() {
@@ -636,8 +706,8 @@ bool Pereocen::AddStr() {
   MasPart[static_cast<std::size_t>(b)] = *first;
   const rec::Partija& p1 = *first;
   const std::string tow = towNaz(p1.Tow), kat = katNaz(p1.Tow);
-  // A batch whose free quantity cannot be reckoned leaves the list and is named.
-  if (!core::freeQuantity(p1)) {
+  // A batch whose figures cannot be reckoned leaves the list and is named.
+  if (!reckons(p1)) {
     ui::app().beep();
     refreshListRow(b);
     return false;
@@ -705,6 +775,14 @@ bool Pereocen::AddStr() {
       return false;
   }
 
+  // The line and the operation sum are reckoned before anything is reserved: a figure
+  // beyond the money range is refused here, not after the reservation. The reservation
+  // takes no more than the remainder.
+  if (!lineWith(b, p1, std::min(q, p1.Ostatok), newPrice)) {
+    tooLarge();
+    return false;
+  }
+
   // 6-12. Under the lock: re-read, check, reserve, journal; the remainder question is
   // asked while the lock is held.
   const char* ask = perem ? "Отпустить под остаток?" : pereoc ? "Переоценить остаток?" : "Списать остаток?";
@@ -732,49 +810,26 @@ bool Pereocen::AddStr() {
   const rec::Partija& w = *r.batch;
   q = r.quantity;
 
-  // 13-15. The line.
-  int i = 0;
-  while (i < KolStr() && Str[static_cast<std::size_t>(i)].batch() != b) ++i;
-  if (i < KolStr()) {
-    SumOper -= lineSum(Str[static_cast<std::size_t>(i)]);
-  } else {
+  // 13-15. The line, reckoned again with the batch as reserved; should it no longer fit
+  // (the batch changed since the first look), the reservation is given back.
+  std::optional<TakenLine> t = lineWith(b, w, q, newPrice);
+  if (!t) {
+    const core::ReserveResult back = core::releaseBatch(b, q);
+    if (back.batch) MasPart[static_cast<std::size_t>(b)] = *back.batch;
+    if (back.what == core::Reserved::Failed) core::reportNotSaved(back.reason, kOperTitle);
+    tooLarge();
+    refreshListRow(b);
+    return true;
+  }
+  const int i = t->index;
+  if (i == KolStr()) {
     Str.emplace_back();
     cmdEnd.setEnabled(true);
     Grid.setRows(KolStr() + 1);
   }
-  StrOper& s = Str[static_cast<std::size_t>(i)];
-  s.reserved += q;
-  if (TekOper == 22) {
-    s.spis.NomDok = b;
-    s.spis.Post = w.Post;
-    s.spis.Tow = w.Tow;
-    s.spis.ZenPrix = w.ZenPrix;
-    s.spis.ZenOtp = w.ZenOtp;
-    s.spis.ZenSkl = w.ZenOtp;
-    s.spis.Kol += q;
-    s.spis.Part = static_cast<std::int16_t>(b);
-    s.spis.Stran = w.Stran;
-    s.spis.TamDekl = w.TamDekl;
-  } else {
-    s.akt.NomAkt = static_cast<std::int16_t>(b);
-    s.akt.VidAkt = perem ? 3 : 2;
-    s.akt.Post = w.Post;
-    s.akt.Kol += q;
-    s.akt.Skl = w.Skl;
-    s.akt.Tow = w.Tow;
-    if (perem) {
-      s.akt.ZenStar = w.ZenPrix;
-      s.akt.ZenNow = w.ZenOtp;
-      s.akt.Skl2 = SklNazn;
-    } else {
-      s.akt.ZenStar = w.ZenOtp;
-      s.akt.ZenNow = newPrice;
-      s.akt.ZenNowWal = rec::divCy(newPrice, rate);
-      s.akt.Skl2 = w.Skl;
-    }
-  }
+  Str[static_cast<std::size_t>(i)] = std::move(t->line);
   showLine(i);
-  SumOper += lineSum(s);
+  SumOper = t->sum;
   showSum();
   return true;
 }
@@ -905,14 +960,15 @@ void Pereocen::pereocAll(bool byRate) {
   Str.clear();
   Grid.setRows(2);
   for (int c = 0; c < Grid.cols(); ++c) Grid.setCell(1, c, "");
-  int skipped = 0;
+  int skipped = 0, beyond = 0;
   const Cy one = Cy::fromTicks(Cy::kScale), hundred = Cy::fromTicks(100 * Cy::kScale);
   for (int i = 0; i < lstTow.listCount(); ++i) {
     const std::int32_t b = lstTow.itemData(i);
     if (b < 1 || b > KolPart()) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
     const Cy wal = Cy::tryFromDouble(p.ZenOtpWal).value_or(Cy{});
-    Cy price, priceWal;
+    Cy price, priceWal, sum;
+    StrOper s;
     try {
       if (byRate) {
         // A batch without a price in conventional units would be priced at 0.
@@ -928,11 +984,20 @@ void Pereocen::pereocAll(bool byRate) {
         price = rec::OkrugCy(p.ZenOtp + rec::divCy(rec::mulCy(p.ZenOtp, pct), hundred), zel ? 0 : 2);
         priceWal = wal + rec::OkrugCy(rec::divCy(rec::mulCy(pct, wal), hundred), 2);
       }
+      if (zel && price < one) price = one;
+      s.akt.ZenStar = p.ZenOtp;
+      s.akt.ZenNow = price;
+      s.akt.Kol = p.Ostatok;
+      sum = SumOper + lineSum(s);
     } catch (const base::VbError&) {
-      continue;  // a price outside the money range: the batch gets no line
+      ++beyond;  // a price or sum outside the money range: the batch gets no line, told below
+      continue;
     }
-    if (zel && price < one) price = one;
-    StrOper s;
+    // The remainder at its new price must stay a batch the lists can reckon.
+    if (!revaluedReckons(p, p.Ostatok, price, priceWal)) {
+      ++beyond;
+      continue;
+    }
     s.whole = true;
     s.akt.NomAkt = static_cast<std::int16_t>(b);
     s.akt.VidAkt = 2;
@@ -947,7 +1012,7 @@ void Pereocen::pereocAll(bool byRate) {
     Str.push_back(s);
     Grid.setRows(KolStr() + 1);
     showLine(KolStr() - 1);
-    SumOper += lineSum(s);
+    SumOper = sum;
   }
   showSum();
   cmdEnd.setEnabled(KolStr() > 0);
@@ -956,6 +1021,10 @@ void Pereocen::pereocAll(bool byRate) {
   if (skipped > 0)
     ui::msgBox("Партий без цены в у.е. (не переоценены): " + std::to_string(skipped), ui::Buttons::Ok,
                ui::Icon::Info, kOperTitle);
+  if (beyond > 0)
+    ui::msgBox("Партий, у которых цена или сумма после переоценки вышла бы за допустимые пределы (не переоценены): " +
+                   std::to_string(beyond),
+               ui::Buttons::Ok, ui::Icon::Warning, kOperTitle);
 }
 
 }  // namespace warehouse

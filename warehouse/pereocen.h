@@ -5,6 +5,7 @@
 // Wrem.dat), releases a line's reservation when it is deleted or the operation is
 // cancelled, and posts the operation.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,19 @@ class Pereocen : public ui::Form {
   std::string towNaz(std::int32_t tow) const;  // trimmed
   std::string katNaz(std::int32_t tow) const;  // trimmed category of the goods
   std::int16_t katOf(std::int32_t tow) const;
+  // Whether the window can reckon every figure of the batch (core::batchReckons at the
+  // current rate); one that fails is damaged: left out of the list and named.
+  bool reckons(const rec::Partija& p) const;
+
+  // The line of batch b with q more of it taken from `w` (the batch as read), at the new
+  // price of a revaluation, and the operation sum with it; none when one of their
+  // figures would leave the money range.
+  struct TakenLine {
+    int index = 0;  // the line's place in Str (KolStr() for a new one)
+    StrOper line;
+    rec::Cy sum;
+  };
+  std::optional<TakenLine> lineWith(std::int32_t b, const rec::Partija& w, rec::Cy q, rec::Cy newPrice) const;
 
  private:
   void formLoad();
@@ -131,8 +145,12 @@ class Pereocen : public ui::Form {
   void showSum();
   void setupGrid();
   void closeRefused(const std::string& text);
+  void tooLarge();
+  // Whether q of batch p revalued to `price` (`priceWal` in conventional units) is a batch
+  // the lists can reckon (core::batchReckons).
+  static bool revaluedReckons(const rec::Partija& p, rec::Cy q, rec::Cy price, rec::Cy priceWal);
 
-  core::DamagedRecords damaged_;  // the batches the list left out: their free quantity cannot be reckoned
+  core::DamagedRecords damaged_;  // the batches the list left out: their figures cannot be reckoned
 };
 
 }  // namespace warehouse

@@ -5,6 +5,7 @@
 
 #include "core/archive.h"
 #include "core/connect.h"
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -91,6 +92,9 @@ std::optional<std::string> preflight(const WozwDoc& d) {
       return name + "партии " + std::to_string(b) + " нет в файле склада." + kNotPosted;
     const rec::Partija& p = stock[static_cast<std::size_t>(b - 1)];
     if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
+    // A batch damaged since its line was taken is named, not its figures.
+    if (!core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
+      return name + core::damagedText(core::skladFile(), core::batchName(b)) + kNotPosted;
     if (l.Kol > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (l.Kol > p.Rezerv)
       return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;

@@ -255,9 +255,11 @@ std::string WozwPost::katNaz(std::int32_t tow) const {
   return base::trim(MasKat[static_cast<std::size_t>(k)].Naz);
 }
 
+bool WozwPost::reckons(const rec::Partija& p) const { return core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()); }
+
 std::optional<std::string> WozwPost::listLine(const rec::Partija& p) const {
   const std::optional<Cy> free = core::freeQuantity(p);
-  if (!free) return std::nullopt;
+  if (!free || !reckons(p)) return std::nullopt;
   return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(*free, "0.###"), 8) +
          rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
 }
@@ -345,6 +347,48 @@ void WozwPost::addProducts(const rec::NaklSod& l, int sign) {
   }
 }
 
+std::optional<WozwPost::TakenLine> WozwPost::lineWith(std::int32_t b, const rec::Partija& w, Cy q) const {
+  TakenLine t;
+  while (t.index < KolStr() && MasStrWozw[static_cast<std::size_t>(t.index)].NomDok != b) ++t.index;
+  const bool had = t.index < KolStr();
+  try {
+    Cy kol = q;
+    t.post = ItogPost, t.prix = ItogPrix, t.otp = ItogOtp;
+    if (had) {
+      const rec::NaklSod& old = MasStrWozw[static_cast<std::size_t>(t.index)];
+      t.post -= round2(rec::mulCy(old.Kol, old.ZenPost));
+      t.prix -= round2(rec::mulCy(old.Kol, old.ZenPrix));
+      t.otp -= round2(rec::mulCy(old.Kol, old.ZenOtp));
+      kol += old.Kol;
+    }
+    rec::NaklSod& l = t.line;
+    l.NomDok = b;
+    l.Part = w.Kod;
+    l.Post = w.Post;
+    l.Tow = w.Tow;
+    l.ZenPost = w.ZenPrix;
+    l.ZenPrix = w.ZenPrix;
+    l.ZenOtp = w.ZenOtp;
+    l.ZenSkl = w.ZenOtp;
+    l.Kol = kol;
+    l.Stran = w.Stran;
+    l.TamDekl = w.TamDekl;
+    t.post += round2(rec::mulCy(l.Kol, l.ZenPost));
+    t.prix += round2(rec::mulCy(l.Kol, l.ZenPrix));
+    t.otp += round2(rec::mulCy(l.Kol, l.ZenOtp));
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+  return t;
+}
+
+void WozwPost::tooLarge() {
+  ui::app().beep();
+  ui::msgBox("Сумма строки или возврата вышла бы за допустимые пределы. Строка не добавлена, товар не зарезервирован.",
+             ui::Buttons::Ok, ui::Icon::Warning, kTitle);
+}
+
 void WozwPost::refreshListRow(std::int32_t b) {
   for (int i = 0; i < List1.listCount(); ++i) {
     if (List1.itemData(i) != b) continue;
@@ -398,8 +442,8 @@ bool WozwPost::AddStrWozw() {
     return false;
   }
   MasPart[static_cast<std::size_t>(b)] = *first;
-  // A batch whose free quantity cannot be reckoned leaves the list and is named.
-  if (!core::freeQuantity(*first)) {
+  // A batch whose figures cannot be reckoned leaves the list and is named.
+  if (!reckons(*first)) {
     ui::app().beep();
     refreshListRow(b);
     return false;
@@ -438,6 +482,13 @@ bool WozwPost::AddStrWozw() {
     q = free;
   }
 
+  // The line and the return's sums are reckoned before anything is reserved: a figure
+  // beyond the money range is refused here, not after the reservation.
+  if (!lineWith(b, *first, q)) {
+    tooLarge();
+    return false;
+  }
+
   // Under the lock: the batch re-read and checked, and when another workstation took
   // some of it meanwhile the question asked again while the lock is held; a free
   // quantity below 0.001 is nothing to return (a beep, nothing reserved).
@@ -469,33 +520,25 @@ bool WozwPost::AddStrWozw() {
   MasPart[static_cast<std::size_t>(b)] = w;
   q = r.quantity;
 
-  int i = 0;
-  while (i < KolStr() && MasStrWozw[static_cast<std::size_t>(i)].NomDok != b) ++i;
-  Cy kol = q;
-  if (i < KolStr()) {
-    addProducts(MasStrWozw[static_cast<std::size_t>(i)], -1);
-    kol += MasStrWozw[static_cast<std::size_t>(i)].Kol;
-  } else {
-    MasStrWozw.emplace_back();
+  // The line, reckoned again with the batch as reserved; should it no longer fit (the
+  // batch changed since the first look), the reservation is given back.
+  std::optional<TakenLine> t = lineWith(b, w, q);
+  if (!t) {
+    const core::ReserveResult back = core::releaseBatch(b, q);
+    if (back.batch) MasPart[static_cast<std::size_t>(b)] = *back.batch;
+    if (back.what == core::Reserved::Failed) core::reportNotSaved(back.reason, kTitle);
+    tooLarge();
+    refreshListRow(b);
+    return true;
   }
+  const int i = t->index;
+  if (i == KolStr()) MasStrWozw.emplace_back();
   cmdEnd.setEnabled(true);
   Grid.setRows(KolStr() + 1);
   Grid.setRowHeight(KolStr(), 450);
-  Grid.setCells(i + 1, 0, {std::to_string(b), naz, core::forms::moneyText(kol)});
-  rec::NaklSod& l = MasStrWozw[static_cast<std::size_t>(i)];
-  l = rec::NaklSod{};
-  l.NomDok = b;
-  l.Part = w.Kod;
-  l.Post = w.Post;
-  l.Tow = w.Tow;
-  l.ZenPost = w.ZenPrix;
-  l.ZenPrix = w.ZenPrix;
-  l.ZenOtp = w.ZenOtp;
-  l.ZenSkl = w.ZenOtp;
-  l.Kol = kol;
-  l.Stran = w.Stran;
-  l.TamDekl = w.TamDekl;
-  addProducts(l, 1);
+  Grid.setCells(i + 1, 0, {std::to_string(b), naz, core::forms::moneyText(t->line.Kol)});
+  MasStrWozw[static_cast<std::size_t>(i)] = t->line;
+  ItogPost = t->post, ItogPrix = t->prix, ItogOtp = t->otp;
   showSums();
   refreshListRow(b);
   return true;

@@ -71,8 +71,19 @@ class WozwPost : public ui::Form {
 
   int KolStr() const { return static_cast<int>(MasStrWozw.size()); }
   std::int32_t KolPart() const { return static_cast<std::int32_t>(MasPart.size()) - 1; }
-  // 63 characters; none for a damaged batch (its free quantity cannot be reckoned).
+  // 63 characters; none for a damaged batch (reckons).
   std::optional<std::string> listLine(const rec::Partija& p) const;
+  // Whether the window can reckon every figure of the batch (core::batchReckons at the
+  // current rate); one that fails is damaged: left out of the list and named.
+  bool reckons(const rec::Partija& p) const;
+  // The line of batch b with q more of it taken from `w` (the batch as read) and the
+  // return's sums with it; none when one of their figures would leave the money range.
+  struct TakenLine {
+    int index = 0;  // the line's place in MasStrWozw (KolStr() for a new one)
+    rec::NaklSod line;
+    rec::Cy post, prix, otp;  // ItogPost, ItogPrix, ItogOtp with the line
+  };
+  std::optional<TakenLine> lineWith(std::int32_t b, const rec::Partija& w, rec::Cy q) const;
   std::string towNaz(std::int32_t tow) const;
   std::string katNaz(std::int32_t tow) const;
   std::int16_t katOf(std::int32_t tow) const;
@@ -95,6 +106,7 @@ class WozwPost : public ui::Form {
   void showSums();
   void refreshListRow(std::int32_t b);
   void addProducts(const rec::NaklSod& l, int sign);
+  void tooLarge();
   // Tells the damaged batches the list left out, once for the same batches.
   void tellDamaged();
 

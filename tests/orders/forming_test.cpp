@@ -2,12 +2,15 @@
 // forming with the discount offer or the supplier markup, the stored lines, the line
 // panel's arithmetic on point and comma workstations, adding, changing and removing
 // lines, the lists, the goods-list tools, the catalogue upkeep and leaving the screen.
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/forms/wwod.h"
 #include "core/mem.h"
 #include "core/records/hub05.h"
+#include "core/records/money_text.h"
 #include "core/records/settings02.h"
 #include "goods/findpost.h"
 #include "goods/wwodtow.h"
@@ -659,6 +662,56 @@ TEST_F(FormingTest, WarehouseView) {
       EXPECT_EQ(stockOf1(), st.stock);
     }
   });
+}
+
+// A batch whose figures cannot be reckoned adds nothing to its goods' stock, its purchase
+// price is not taken for the goods, and it is named once: not again when the warehouse
+// view is changed. Each figure a batch is reckoned by in turn.
+TEST_F(FormingTest, ADamagedBatchIsLeftOutOfTheGoodsStockAndNamedOnce) {
+  const struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+  } cases[] = {
+      {"sale price", [](rec::Partija& p) { p.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
+      {"purchase price", [](rec::Partija& p) { p.ZenPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
+      {"remainder", [](rec::Partija& p) { p.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5); }},
+      {"reserve", [](rec::Partija& p) { p.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
+      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
+  };
+  core::g().KolSklad = 2;
+  core::g().TekKurs.Kurs = money(2);  // the price in conventional units is reckoned at the rate
+  const std::string named = "файла " + db.path("Sklad4.dat") + ": партия 2 — ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Partija damaged = stockBatch(2, 2, 1, 3, 0, 9);
+    c.damage(damaged);
+    db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 5, 7), damaged, stockBatch(3, 1, 1, 2, 0, 6)});
+    s.onMsgBox(textHas(named) && textHas("Она не вошла в остатки товаров, остальные партии учтены.") &&
+                   titleIs("Внимание!"),
+               MsgResult::Ok);
+    const std::size_t from = s.journal().messages.size();
+    formClient([&](FrmZakaz& f, User& u) {
+      const auto stockOf1 = [&] {
+        for (int i = 0; i < f.ListTow.listCount(); ++i)
+          if (f.ListTow.itemData(i) == 1) return base::right(f.ListTow.list(i), 4);
+        return std::string("?");
+      };
+      EXPECT_EQ(stockOf1(), "   2");
+      s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& wu) {
+        w.Text1.setText("2");
+        wu.click(w.Command1);
+      });
+      u.click(f.cmdSkl);
+      EXPECT_EQ(stockOf1(), "   0");
+      pick(f, u, 1);
+      EXPECT_EQ(f.labZenPrix.caption(), rec::amountInPattern(money(6), "#,##0.00##"));
+    });
+    std::size_t told = 0;
+    for (std::size_t i = from; i < s.journal().messages.size(); ++i)
+      told += s.journal().messages[i].text.find(named) != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    s.forgetScripts();
+  }
 }
 
 // ---- catalogue upkeep ----

@@ -1,6 +1,8 @@
 // The stock window opened from the control and analysis hub as its user opens it:
 // the period and caption of each mode, the grid page with its totals and paging, and
 // what the opening loads and writes.
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -331,6 +333,47 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesNothing) {
     EXPECT_EQ(f.ItogProcNac, rec::Cy{});
     EXPECT_EQ(f.KolPart, 0);
   });
+}
+
+// A batch whose figures the totals cannot reckon stays in the list with its own figures
+// and is left out of every total, named once: again in the other currency view it is not
+// told twice. Each figure a batch is reckoned by in turn.
+TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
+  const struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+  } cases[] = {
+      {"sale price", [](rec::Partija& p) { p.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
+      {"purchase price", [](rec::Partija& p) { p.ZenPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
+      {"remainder", [](rec::Partija& p) { p.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5); }},
+      {"reserve", [](rec::Partija& p) { p.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
+      {"receipt quantity", [](rec::Partija& p) { p.KolPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 9); }},
+      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Partija> b = {batch(1, 1, 2), batch(2, 1, 3), batch(3, 1, 4)};
+    c.damage(b[1]);
+    db.put<rec::Partija>("\\Sklad4.dat", b);
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
+                                ": партия 2 — они выходят за допустимые пределы, запись повреждена. Она показана в "
+                                "списке, но не вошла в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::size_t told = s.journal().messages.size();
+    const Seen seen = openStock({}, [&](FrmPrais& f, User& fu) {
+      EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 2, 3}));
+      EXPECT_EQ(f.ItogOst, money(6));
+      EXPECT_EQ(f.ItogSumOst, money(660));
+      EXPECT_EQ(f.ItogSumOstPrix, money(600));
+      EXPECT_EQ(f.ItogSumPrix, money(600));
+      fu.menu(f.mnuDol);
+      EXPECT_EQ(f.ItogOst, money(6));
+      fu.menu(f.mnuRubl);
+    });
+    EXPECT_EQ(s.journal().messages.size(), told + 1);
+    EXPECT_EQ(seen.grid.back()[1], "      ВСЕГО: 3");
+  }
 }
 
 }  // namespace

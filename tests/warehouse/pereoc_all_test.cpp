@@ -193,5 +193,29 @@ TEST_F(PereocAllTest, ABatchRefilledWithOtherGoodsRefusesThePosting) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), towar);
 }
 
+// Batches whose new price would leave the money range get no line and are counted in a
+// warning; the others are revalued.
+TEST_F(PereocAllTest, BatchesWhosePriceWouldLeaveTheRangeAreToldNotRevalued) {
+  const auto big = [](std::int16_t kod) {
+    rec::Partija p = batch(kod, 2, 1, 10);
+    p.ZenPrix = p.ZenOtp = money(500000000000000.0);
+    p.ZenOtpWal = 250000000000000.f;
+    return p;
+  };
+  putStock({big(1), batch(2, 1, 10), big(3)});
+  open(21, [&](Pereocen& f) {
+    EXPECT_EQ(listed(f), (std::set<int>{1, 2, 3}));
+    h.onMsgBox(textIs("Партий, у которых цена или сумма после переоценки вышла бы за допустимые пределы (не "
+                      "переоценены): 2") &&
+                   ui::test::titleIs("Операции на складах"),
+               ui::MsgResult::Ok);
+    runPanel(f, false, "100", false);
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(f.Str[0].batch(), 2);
+    EXPECT_EQ(f.SumOper, money(100));
+    leave(f);
+  });
+}
+
 }  // namespace
 }  // namespace warehouse_test
