@@ -792,7 +792,7 @@ TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
       // A batch damaged since the window opened: choosing it beeps, drops its row and
       // names it, and no panel is left with a blank sum and "Ok" greyed.
       putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), damaged(batch(3, 1, 3, 7.5))});
-      s.onMsgBox(textHas("партия 2, партия 3 — ") && textHas("Они не показаны в списке"), ui::MsgResult::Ok);
+      s.onMsgBox(textHas(": партия 3 — ") && textHas("Она не показана в списке"), ui::MsgResult::Ok);
       const int beeps = s.journal().beeps;
       open(f, 3);
       EXPECT_FALSE(panelOpen(f));

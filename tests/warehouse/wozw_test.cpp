@@ -775,7 +775,7 @@ TEST_F(WozwTest, ADamagedBatchIsLeftOutOfTheListsAndNamed) {
   openW(1, 1, [&](WozwPost& f) {
     EXPECT_EQ(listedW(f), (std::set<int>{1, 6, 8, 9, 10}));
     damage({7, 1});
-    h.onMsgBox(textHas(file + "партия 7, партия 1 — "), ui::MsgResult::Ok);
+    h.onMsgBox(textHas(file + "партия 1 — "), ui::MsgResult::Ok);
     const int beeps0 = beeps();
     u.select(f.List1, lineOfW(f, 1));
     u.dblClick(f.List1);
@@ -795,7 +795,7 @@ TEST_F(WozwTest, ADamagedBatchIsLeftOutOfTheListsAndNamed) {
     u.select(f.cboGrup, base::fitWidth("Бакалея", 22));
     EXPECT_EQ(listed(f), (std::set<int>{6}));
     damage({1, 2, 6, 7});
-    h.onMsgBox(textHas(file + "партия 1, партия 2, партия 7, партия 6 — "), ui::MsgResult::Ok);
+    h.onMsgBox(textHas(file + "партия 6 — "), ui::MsgResult::Ok);
     const int beeps0 = beeps();
     enter(f, 6);
     EXPECT_EQ(beeps(), beeps0 + 1);
