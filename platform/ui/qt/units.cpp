@@ -1,6 +1,7 @@
 #include "platform/ui/qt/units.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -75,6 +76,77 @@ void centreOn(QWidget& box, QWidget* owner) {
   at.moveTop(std::max(at.top(), room.top()));
   moveFrame(box, at.topLeft());
 }
+int widthForTitle(const QWidget& w, const QString& title, const QWidget* like) {
+  if (title.isEmpty()) return 0;
+  // Window managers draw titles in a bold face of the desktop's font (openbox: sans, 8 pt,
+  // bold): the wider of the toolkit's title-bar font and the program's font, made bold.
+  int text = 0;
+  for (QFont f : {QApplication::font("QMdiSubWindowTitleBar"), QApplication::font(&w)}) {
+    f.setBold(true);
+    text = std::max(text, QFontMetrics(f).horizontalAdvance(title));
+  }
+  // Besides the title, the bar carries up to three buttons on one side of it (minimise,
+  // maximise, close), each about as wide as the bar is high, and a manager that centres
+  // the title keeps as much room on the other side (openbox: 52 px a side on a bar 19 px
+  // high): six heights of the bar. Its height is that of the frame's top less its side
+  // border (the bottom may carry a handle for resizing); before any window is framed, a
+  // line of the title's font and its room.
+  const QMargins frame = expectedFrame(w, like);
+  int bar = frame.top() - frame.left();
+  if (bar <= 0) bar = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height() + 8;
+  return text + 6 * bar;
+}
+
+int widestBox(const QWidget& box, const QWidget* owner) {
+  const QScreen* s = owner && owner->screen() ? owner->screen() : box.screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return QWIDGETSIZE_MAX;
+  const QRect area = s->availableGeometry();
+  const int room = area.width() - 40;
+  // The toolkit's own message box never grows wider than the screen less 480 px, and
+  // never past 1000 px.
+  const int toolkit = std::min(area.width() - 480, 1000);
+  const int over = owner && owner->isVisible() ? owner->frameGeometry().width() : room;
+  // All of them the width of the box's frame; the inside is less the frame's sides.
+  const QMargins frame = expectedFrame(box, owner);
+  return std::max(1, std::min(room, std::max(over, toolkit)) - frame.left() - frame.right());
+}
+
+QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width) {
+  if (width <= 0) return text;
+  QString out;
+  out.reserve(text.size() + 8);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.at(i).isSpace()) {
+      out += text.at(i++);
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    // One run without a blank: cut into pieces that fit.
+    qsizetype from = i;
+    while (fm.horizontalAdvance(text.mid(from, end - from)) > width) {
+      qsizetype fit = from + 1;  // at least one character a line
+      while (fit < end && fm.horizontalAdvance(text.mid(from, fit + 1 - from)) <= width) ++fit;
+      if (fit < end && text.at(fit).isLowSurrogate()) --fit;  // a character is never split
+      if (fit <= from) fit = from + 2;
+      qsizetype cut = fit;
+      for (qsizetype k = fit; k > from + 1; --k)
+        if (text.at(k - 1) == QLatin1Char('/') || text.at(k - 1) == QLatin1Char('\\')) {
+          cut = k;
+          break;
+        }
+      out += text.mid(from, cut - from);
+      out += QLatin1Char('\n');
+      from = cut;
+    }
+    out += text.mid(from, end - from);
+    i = end;
+  }
+  return out;
+}
+
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);
   return QRect(l, t, std::max(0, px(r.left + r.width) - l), std::max(0, px(r.top + r.height) - t));
