@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 
@@ -509,6 +510,13 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
        "2024/ZakazKli.Sha: заказ № 3 — они выходят за допустимые пределы, запись повреждена. Заказ показан, но не "
        "вошел в сумму заказов.",
        false},
+      {"Не удается прочитать файл /home/firma/baza_osnovnaya_firmy/arhiv_2024_goda/zakazy_klientov_i_postavshikov/"
+       "kopiya_ot_15_01_2024/ZakazKli.Sha.",
+       false},
+      // A path whose folders begin with digits: no line may end at those '/'s.
+      {"Не удается прочитать файл /home/firma/2024/01/15/0001/0002/0003/0004/0005/0006/0007/0008/0009/0010/0011/"
+       "0012/0013/0014/0015/0016/0017/0018/0019/0020/0021/0022/0023/0024/ZakazKli.Sha.",
+       false},
   };
   std::vector<Step> steps = {{"the write-off",
                               [&] {
@@ -545,14 +553,24 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
                                                         label->contentsMargins().bottom())
                              << "lines broken";
                        } else {
-                         // Too long for the box: broken at its blanks, nothing cut.
+                         // Too long for the box: broken where a line may end, nothing cut.
                          EXPECT_GT(longest, room.width());
                          EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
-                         for (const QString& line : box->text().split(QLatin1Char('\n')))
-                           for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                             EXPECT_LE(fm.horizontalAdvance(word), room.width()) << word.toStdString();
+                         for (const QString& line : box->text().split(QLatin1Char('\n'))) {
+                           QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+                           for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1;
+                                from = to, to = ends.toNextBoundary()) {
+                             const QString piece = line.mid(from, to - from).trimmed();
+                             EXPECT_LE(fm.horizontalAdvance(piece), room.width()) << piece.toStdString();
+                           }
+                         }
                        }
-                       EXPECT_EQ(box->text(), shown);  // the text whole, no line end put in
+                       // The whole text; a path longer than the box is broken after a '/'.
+                       EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), QString(shown).remove(QLatin1Char('\n')));
+                       const QStringList seen = box->text().split(QLatin1Char('\n'));
+                       for (qsizetype i = 0; i + 1 < seen.size(); ++i)
+                         if (!shown.contains(seen[i] + QLatin1Char('\n')) && !seen[i].endsWith(QLatin1Char(' ')))
+                           EXPECT_TRUE(seen[i].endsWith(QLatin1Char('/'))) << seen[i].toStdString();
                        clickButton(box, "ОК");
                      }});
   }

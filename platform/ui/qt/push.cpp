@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -122,14 +123,29 @@ void QtBackend::placeChildrenOfWindow(Node& n) {
   if (!n.w || n.mdi || !n.inner) return;  // the main window's layout places its own
   const int mbh = (n.menuBar && !n.menuBar->isHidden()) ? n.menuBar->sizeHint().height() : 0;
   if (n.menuBar) n.menuBar->setGeometry(0, 0, n.w->width(), mbh);
-  // A dialog box widened for its title keeps its contents as they were, in its middle.
+  // A dialog box widened for its title keeps its contents as they were, in its middle,
+  // on the form's own colour from edge to edge.
   int width = n.w->width(), left = 0;
-  if (const auto* f = dynamic_cast<const Form*>(n.c); f && f->border() == Border::FixedDialog) {
+  auto* margin = n.w->findChild<PaintedWidget*>(QStringLiteral("titleRoom"), Qt::FindDirectChildrenOnly);
+  if (auto* f = dynamic_cast<Form*>(n.c); f && f->border() == Border::FixedDialog) {
     const int client = px(f->scaleWidth());
     if (client > 0 && client < width) {
       left = (width - client) / 2;
       width = client;
+      if (!margin) {
+        margin = new PaintedWidget(n.w);
+        margin->setObjectName(QStringLiteral("titleRoom"));
+        margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        margin->setFocusPolicy(Qt::NoFocus);
+        margin->paint = [f, margin](QPainter& p) { p.fillRect(margin->rect(), qcolor(f->backColor())); };
+        margin->show();
+      }
     }
+  }
+  if (margin) {
+    margin->setVisible(left > 0);
+    margin->setGeometry(0, mbh, n.w->width(), std::max(0, n.w->height() - mbh));
+    margin->lower();
   }
   n.inner->setGeometry(left, mbh, width, std::max(0, n.w->height() - mbh));
 }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -112,39 +113,48 @@ int widestBox(const QWidget& box, const QWidget* owner) {
   return std::max(1, std::min(room, std::max(over, toolkit)) - frame.left() - frame.right());
 }
 
-QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width) {
-  if (width <= 0) return text;
+namespace {
+// One line of breakLongRuns.
+QString breakLongPieces(const QString& line, const QFontMetrics& fm, int width) {
   QString out;
-  out.reserve(text.size() + 8);
-  qsizetype i = 0;
-  while (i < text.size()) {
-    if (text.at(i).isSpace()) {
-      out += text.at(i++);
-      continue;
-    }
-    qsizetype end = i;
-    while (end < text.size() && !text.at(end).isSpace()) ++end;
-    // One run without a blank: cut into pieces that fit.
-    qsizetype from = i;
-    while (fm.horizontalAdvance(text.mid(from, end - from)) > width) {
+  out.reserve(line.size() + 8);
+  // The places a line may end (after a blank, after a '/' that a letter follows, ...),
+  // as the label wraps the text: only a piece between two of them that is wider than
+  // `width` is cut.
+  QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+  qsizetype from = 0;
+  for (qsizetype next = ends.toNextBoundary(); next != -1; next = ends.toNextBoundary()) {
+    qsizetype end = next;
+    while (end > from && line.at(end - 1).isSpace()) --end;  // the blanks after it hang
+    while (fm.horizontalAdvance(line.mid(from, end - from)) > width) {
       qsizetype fit = from + 1;  // at least one character a line
-      while (fit < end && fm.horizontalAdvance(text.mid(from, fit + 1 - from)) <= width) ++fit;
-      if (fit < end && text.at(fit).isLowSurrogate()) --fit;  // a character is never split
-      if (fit <= from) fit = from + 2;
+      while (fit < end && fm.horizontalAdvance(line.mid(from, fit + 1 - from)) <= width) ++fit;
+      if (fit < end && line.at(fit).isLowSurrogate()) --fit;  // a character is never split
+      if (fit <= from) fit = std::min(end, from + 2);
       qsizetype cut = fit;
       for (qsizetype k = fit; k > from + 1; --k)
-        if (text.at(k - 1) == QLatin1Char('/') || text.at(k - 1) == QLatin1Char('\\')) {
+        if (line.at(k - 1) == QLatin1Char('/') || line.at(k - 1) == QLatin1Char('\\')) {
           cut = k;
           break;
         }
-      out += text.mid(from, cut - from);
+      out += line.mid(from, cut - from);
       out += QLatin1Char('\n');
       from = cut;
     }
-    out += text.mid(from, end - from);
-    i = end;
+    out += line.mid(from, next - from);
+    from = next;
   }
+  out += line.mid(from);
   return out;
+}
+}  // namespace
+
+QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width) {
+  if (width <= 0) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (fm.horizontalAdvance(line) > width) line = breakLongPieces(line, fm, width);
+  return lines.join(QLatin1Char('\n'));
 }
 
 QRect pxRect(const Rect& r) {

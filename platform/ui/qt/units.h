@@ -47,9 +47,10 @@ int widthForTitle(const QWidget& w, const QString& title, const QWidget* like);
 // window, or as the toolkit's own message box grows where that is wider, and never wider
 // than the screen's room.
 int widestBox(const QWidget& box, const QWidget* owner);
-// `text` with a line end put into each run of characters without a blank that is wider
-// than `width` in `fm`: after the last '/' or '\\' that lets the piece fit, else after the
-// last character that fits. A line that wraps at its blanks is left to wrap there.
+// `text` with a line end put into each piece between two places a line may end (a
+// blank, a '/' before a letter, ...) that is wider than `width` in `fm`: after the last
+// '/' or '\\' that lets the piece fit (one before a digit), else after the last
+// character that fits. The rest is left to wrap where a line may end.
 QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width);
 // Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r);

@@ -39,6 +39,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -935,6 +936,9 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
 TEST_F(QtUi, AWarningWiderThanItsWindowIsBrokenToStandOverIt) {
   const QString path = QStringLiteral(
       "/home/firma/baza_osnovnaya/arhiv_2024_goda/zakazy_klientov_i_postavshikov/kopiya_ot_15_01_2024/ZakazKli.Sha");
+  // A path whose every folder begins with a digit: no line may end at its '/'s.
+  QString dated;
+  for (int day = 10; day < 22; ++day) dated += QStringLiteral("/2024-01-%1_0001").arg(day);
   struct Case {
     const char* what;
     QString text;
@@ -947,7 +951,8 @@ TEST_F(QtUi, AWarningWiderThanItsWindowIsBrokenToStandOverIt) {
        false},
       {"a path without a blank in a sentence", QStringLiteral("Не удается прочитать файл ") + path + QStringLiteral("."),
        false},
-      {"a path alone", path, true},
+      {"a path alone", dated, true},
+      {"a path of letters alone", path, false},
       {"a run with no '/'", QString(160, QLatin1Char('7')), false},
   };
   auto& main = ui::form<DemoForm>();
@@ -981,12 +986,17 @@ TEST_F(QtUi, AWarningWiderThanItsWindowIsBrokenToStandOverIt) {
       EXPECT_LE(std::abs(off.y()), 1) << "box centre y " << box->frameGeometry().center().y();
       // The whole text, the breaks put into it aside.
       EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), c.text);
-      // No piece is wider than the label, and the label is as high as its lines.
+      // No piece between two places a line may end is wider than the label, and the
+      // label is as high as its lines.
       const int room = label->contentsRect().width();
       const QStringList lines = box->text().split(QLatin1Char('\n'));
-      for (const QString& line : lines)
-        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-          EXPECT_LE(fm.horizontalAdvance(word), room) << word.toStdString();
+      for (const QString& line : lines) {
+        QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+        for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1; from = to, to = ends.toNextBoundary()) {
+          const QString piece = line.mid(from, to - from).trimmed();
+          EXPECT_LE(fm.horizontalAdvance(piece), room) << piece.toStdString();
+        }
+      }
       EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
       EXPECT_TRUE(box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
       if (c.pathAlone) {
