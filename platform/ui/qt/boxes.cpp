@@ -30,9 +30,11 @@ namespace {
 
 // The message box of the program: as wide as its longest line, so no line is wrapped
 // inside or cut at the edge of a box narrower than it, up to the width a box over its
-// window keeps (widestBox): a longer line is broken there, at its blanks, and a run
-// without a blank (a file's path) after a '/' (breakLongRuns). Its title is seen whole in
-// the window manager's title bar, and its focused button always shows its focus.
+// window keeps (widestBox). A longer line is broken to that width where a line may end
+// (at a blank, after a '/' in a file's path), and a piece no line end may split (a path
+// whose folders begin with digits) is cut after a '/' (breakLongRuns). Its title is seen
+// whole in the window manager's title bar, and its focused button always shows its
+// focus.
 //
 // It is sized, placed over its window and given to that window before it is shown, and
 // keeps that size and place: the window system maps it once, where it belongs. (The
@@ -86,8 +88,8 @@ class MessageBox : public QMessageBox {
     return layout()->totalMinimumSize().width();
   }
 
-  // A run without a blank that the widest box cannot hold on one line is cut into
-  // pieces that fit, once, before the box is sized.
+  // A piece of a line that no line end may split and that the widest box cannot hold
+  // on one line is cut into pieces that fit, once, before the box is sized.
   void breakRuns() {
     QLabel* text = label();
     if (!text || !layout()) return;
@@ -113,7 +115,7 @@ class MessageBox : public QMessageBox {
     // The title is seen whole too, as far as the box may be wide.
     int want = std::max(natural, std::min(widest, widthForTitle(*this, windowTitle(), owner_)));
     if (natural > widest) {
-      text->setWordWrap(true);  // a line longer than that is broken at its blanks
+      text->setWordWrap(true);  // a line longer than that is broken where a line may end
       want = widest;
     }
     l->activate();
