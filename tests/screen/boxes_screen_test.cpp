@@ -497,7 +497,8 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
   warehouse::Pereocen* f = nullptr;
   struct Text {
     const char* text;
-    bool whole;  // narrower than the window: each line on a line of its own
+    bool whole;      // narrower than the window: each line on a line of its own
+    bool cut = false;  // a piece no line end may split, wider than the box: cut after a '/'
   } texts[] = {
       {"Накладная 12 от 15.01.2024 в файле /home/firma/База/012024/Rasx5.Sha повреждена.\rОна не показана.", true},
       {"Документ записан в файл /home/firma/Документы/Накладная 12 от 15.01.2024.txt, но открыть его не удалось: "
@@ -516,7 +517,7 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
       // A path whose folders begin with digits: no line may end at those '/'s.
       {"Не удается прочитать файл /home/firma/2024/01/15/0001/0002/0003/0004/0005/0006/0007/0008/0009/0010/0011/"
        "0012/0013/0014/0015/0016/0017/0018/0019/0020/0021/0022/0023/0024/ZakazKli.Sha.",
-       false},
+       false, true},
   };
   std::vector<Step> steps = {{"the write-off",
                               [&] {
@@ -568,9 +569,12 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
                        // The whole text; a path longer than the box is broken after a '/'.
                        EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), QString(shown).remove(QLatin1Char('\n')));
                        const QStringList seen = box->text().split(QLatin1Char('\n'));
-                       for (qsizetype i = 0; i + 1 < seen.size(); ++i)
-                         if (!shown.contains(seen[i] + QLatin1Char('\n')) && !seen[i].endsWith(QLatin1Char(' ')))
+                       EXPECT_EQ(seen.size() > lines.size(), t.cut) << box->text().toStdString();
+                       for (qsizetype i = 0; i + 1 < seen.size(); ++i) {
+                         if (!shown.contains(seen[i] + QLatin1Char('\n'))) {
                            EXPECT_TRUE(seen[i].endsWith(QLatin1Char('/'))) << seen[i].toStdString();
+                         }
+                       }
                        clickButton(box, "ОК");
                      }});
   }

@@ -98,7 +98,8 @@ class MessageBox : public QMessageBox {
     if (natural <= widest) return;
     const QFontMetrics fm = text->fontMetrics();
     int longest = 0;
-    for (const QString& line : text->text().split(QLatin1Char('\n'))) longest = std::max(longest, fm.horizontalAdvance(line));
+    for (const QString& line : text->text().split(QLatin1Char('\n')))
+      longest = std::max(longest, fm.horizontalAdvance(line));
     // What the rest of the box and the label's own margins take stays as it is.
     const int labelNow = text->minimumSizeHint().width();
     const int room = widest - (natural - labelNow) - (labelNow - longest);
