@@ -9,12 +9,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,10 +35,14 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
+#include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "dispatch/wozw_kli.h"
+#include "goods/wwodtow.h"
 #include "money/prix_sr.h"
 #include "money/window_common.h"
+#include "operations/xoz_oper.h"
+#include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
 #include "platform/ui/app.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -111,7 +119,14 @@ void play(const std::function<void()>& open, std::vector<Step> steps) {
       return;
     }
     if (Clock::now() < deadline) return;
-    ADD_FAILURE() << "never came: " << steps[at].name;
+    std::string shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) {
+        shown += " [" + w->windowTitle().toStdString();
+        if (auto* b = qobject_cast<QMessageBox*>(w)) shown += ": " + b->text().toStdString();
+        shown += "]";
+      }
+    ADD_FAILURE() << "never came: " << steps[at].name << "; shown:" << shown;
     at = steps.size();
     poll.stop();
     // Every box and window still up is closed, so that the test ends.
@@ -160,6 +175,41 @@ std::function<bool()> inputDialogUp(core::FrmWwod1*& q) {
   };
 }
 
+// The input box (the toolkit's) on the screen, mapped by the window manager, else nullptr.
+QInputDialog* mappedInput() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QInputDialog*>(w); d && d->isVisible() && frame(d)) return d;
+  return nullptr;
+}
+
+// The window's title is seen whole in its title bar: the label the window manager draws
+// it in has room for it in the manager's own title font, with the theme's padding.
+void checkTitle(QWidget* w, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_NE(w, nullptr);
+  const std::optional<Box> label = theScreen().titleLabelOf(static_cast<unsigned long>(w->winId()));
+  ASSERT_TRUE(label) << "no title label";
+  const TitleFont tf = openboxTitleFont();
+  QFont font(QString::fromStdString(tf.family));
+  font.setPointSizeF(tf.points);
+  font.setBold(tf.bold);
+  const int need = QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 2 * kTitlePadding;
+  EXPECT_GE(label->width, need) << "title cut: \"" << w->windowTitle().toStdString() << "\" in " << label->text();
+}
+
+// A command of a window's menu bar, clicked.
+void clickMenu(ui::Form& f, const ui::Menu& m) {
+  auto* bar = windowOf(f)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  for (QAction* a : bar->actions())
+    if (a->text().remove(QLatin1Char('&')) == QString::fromStdString(m.caption())) {
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
+      return;
+    }
+  ADD_FAILURE() << "no " << m.caption() << " in the menu bar";
+  f.hide();
+}
+
 // The box stands wholly in the work area, title bar included, and over the window it
 // belongs to: centred on it, or as near as the screen's edge lets it be. That is where
 // the window manager mapped it, and it has not moved since: a box seen first elsewhere,
@@ -191,6 +241,7 @@ void checkPlace(QWidget* box, const ui::Form& owner, const std::string& what) {
   const int wantY = std::clamp(cy - b.height / 2, area->y, std::max(area->y, area->bottom() - b.height));
   EXPECT_NEAR(b.x, wantX, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
   EXPECT_NEAR(b.y, wantY, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
+  checkTitle(box, what);
 }
 
 class BoxesOnScreen : public ::testing::Test {
@@ -434,20 +485,39 @@ TEST_F(BoxesOnScreen, TheUsersWindowOpensOverTheMainWindow) {
         }}});
 }
 
-// A message box whose lines are longer than the toolkit's own box would be stands, as
-// wide as its longest line, in the middle of the window it is shown over: it is placed
-// with that width, not widened after.
+// A message box stands in the middle of the window it is shown over, placed with its
+// final width, not widened after. It is as wide as its longest line where the box keeps
+// to its window so (no wider than the window, or than the toolkit's own box grows): a
+// line wider than that (a damaged record's file named by its whole path) is broken to
+// that width, at its blanks, and the box stays over its window rather than at the
+// screen's edge. Every word is seen whole, and the whole text.
 TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
   mainWindow();
   core::g().TekOper = 22;
   warehouse::Pereocen* f = nullptr;
-  const char* texts[] = {
-      "Документ записан в файл /home/firma/Документы/Накладная 12 от 15.01.2024.txt, но открыть его не удалось: "
-      "не найдена программа для его просмотра.",
-      "С клиента автоматически будет списано 1 234 567.89 руб. в счет возврата товара по накладной 1234 от "
-      "15.01.2024.\rПродолжить?",
-      "Накладная 12 от 15.01.2024 в файле /home/firma/База/012024/Rasx5.Sha повреждена: её сумма не читается. "
-      "Она не показана.",
+  struct Text {
+    const char* text;
+    bool whole;      // narrower than the window: each line on a line of its own
+    bool cut = false;  // a piece no line end may split, wider than the box: cut after a '/'
+  } texts[] = {
+      {"Накладная 12 от 15.01.2024 в файле /home/firma/База/012024/Rasx5.Sha повреждена.\rОна не показана.", true},
+      {"Документ записан в файл /home/firma/Документы/Накладная 12 от 15.01.2024.txt, но открыть его не удалось: "
+       "не найдена программа для его просмотра.",
+       false},
+      {"С клиента автоматически будет списано 1 234 567.89 руб. в счет возврата товара по накладной 1234 от "
+       "15.01.2024.\rПродолжить?",
+       false},
+      {"Не удается вычислить числа записи файла /home/firma/Базы данных/Основная база фирмы/Заказы клиентов "
+       "2024/ZakazKli.Sha: заказ № 3 — они выходят за допустимые пределы, запись повреждена. Заказ показан, но не "
+       "вошел в сумму заказов.",
+       false},
+      {"Не удается прочитать файл /home/firma/baza_osnovnaya_firmy/arhiv_2024_goda/zakazy_klientov_i_postavshikov/"
+       "kopiya_ot_15_01_2024/ZakazKli.Sha.",
+       false},
+      // A path whose folders begin with digits: no line may end at those '/'s.
+      {"Не удается прочитать файл /home/firma/2024/01/15/0001/0002/0003/0004/0005/0006/0007/0008/0009/0010/0011/"
+       "0012/0013/0014/0015/0016/0017/0018/0019/0020/0021/0022/0023/0024/ZakazKli.Sha.",
+       false, true},
   };
   std::vector<Step> steps = {{"the write-off",
                               [&] {
@@ -456,20 +526,55 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
                                 return up(*f);
                               },
                               [] {}}};
-  for (const char* text : texts) {
-    steps.push_back({std::string("the box over it: ") + text, [&] { return up(*f); },
-                     [text] { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }});
+  for (const Text& t : texts) {
+    steps.push_back({std::string("the box over it: ") + t.text, [&] { return up(*f); },
+                     [&t] { ui::msgBox(t.text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }});
     steps.push_back({"the box up", [] { return mappedBox() != nullptr; },
-                     [&, text] {
+                     [&] {
                        QMessageBox* box = mappedBox();
-                       checkPlace(box, *f, text);
-                       // Each line whole on one line of its own.
-                       const QStringList lines = box->text().split(QLatin1Char('\n'));
+                       checkPlace(box, *f, t.text);
                        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                        ASSERT_NE(label, nullptr);
-                       EXPECT_EQ(label->height(), QFontMetrics(label->font()).lineSpacing() * lines.size() +
-                                                      label->contentsMargins().top() + label->contentsMargins().bottom())
-                           << "lines broken";
+                       const QFontMetrics fm(label->font());
+                       const QString shown = QString::fromUtf8(t.text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                       const QStringList lines = shown.split(QLatin1Char('\n'));
+                       int longest = 0;
+                       for (const QString& line : lines) longest = std::max(longest, fm.horizontalAdvance(line));
+                       const QRect room = label->contentsRect();
+                       const std::optional<Box> b = frame(box), o = frame(windowOf(*f));
+                       const std::optional<Box> area = theScreen().workArea();
+                       ASSERT_TRUE(b && o && area);
+                       // Over its window, in its middle: never pushed aside by the screen's edge.
+                       EXPECT_NEAR(b->x + b->width / 2, o->x + o->width / 2, kFrameSlack)
+                           << "box " << b->text() << " over " << o->text();
+                       EXPECT_LE(b->width, std::max(o->width, std::min(area->width - 480, 1000)))
+                           << "box " << b->text() << " over " << o->text();
+                       if (t.whole) {
+                         EXPECT_EQ(label->height(), fm.lineSpacing() * lines.size() + label->contentsMargins().top() +
+                                                        label->contentsMargins().bottom())
+                             << "lines broken";
+                       } else {
+                         // Too long for the box: broken where a line may end, nothing cut.
+                         EXPECT_GT(longest, room.width());
+                         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
+                         for (const QString& line : box->text().split(QLatin1Char('\n'))) {
+                           QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+                           for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1;
+                                from = to, to = ends.toNextBoundary()) {
+                             const QString piece = line.mid(from, to - from).trimmed();
+                             EXPECT_LE(fm.horizontalAdvance(piece), room.width()) << piece.toStdString();
+                           }
+                         }
+                       }
+                       // The whole text; a path longer than the box is broken after a '/'.
+                       EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), QString(shown).remove(QLatin1Char('\n')));
+                       const QStringList seen = box->text().split(QLatin1Char('\n'));
+                       EXPECT_EQ(seen.size() > lines.size(), t.cut) << box->text().toStdString();
+                       for (qsizetype i = 0; i + 1 < seen.size(); ++i) {
+                         if (!shown.contains(seen[i] + QLatin1Char('\n'))) {
+                           EXPECT_TRUE(seen[i].endsWith(QLatin1Char('/'))) << seen[i].toStdString();
+                         }
+                       }
                        clickButton(box, "ОК");
                      }});
   }
@@ -518,19 +623,130 @@ TEST_F(BoxesOnScreen, TheClientReturnsQuantityBoxOverItsWindow) {
            checkPlace(windowOf(*q), *f, "the client return: quantity");
            fixtures::qt::userClick(q->Command2);
          }},
-        {"the client return again", returnUp,
+        // Its menu bar's "Отказаться" leaves it.
+        {"the client return again", returnUp, [&] { clickMenu(*f, f->mnuCancel); }}});
+}
+
+// A new cash order: "Закончить" asks for the prepayment in a box that stands over the
+// orders window, its title seen whole.
+TEST_F(BoxesOnScreen, TheOrdersPrepaymentBoxOverItsWindow) {
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {rec::ZakSha{}});  // the counter alone
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {});
+  mainWindow();
+  core::g().TekOper = 23;
+  core::g().TekKli = 1;
+  orders::FrmZakaz* f = nullptr;
+  core::FrmWwod1* q = nullptr;
+  const auto ordersUp = [&] {
+    if (!ui::isLoaded<orders::FrmZakaz>()) return false;
+    f = &ui::form<orders::FrmZakaz>();
+    return up(*f);
+  };
+  play([] { orders::openOrdersWindow(); },
+       {{"the orders window", ordersUp,
          [&] {
-           // Its menu bar's "Отказаться" leaves it.
-           auto* bar = windowOf(*f)->findChild<QMenuBar*>();
-           ASSERT_NE(bar, nullptr);
-           for (QAction* a : bar->actions())
-             if (a->text().remove(QLatin1Char('&')) == QString::fromStdString(f->mnuCancel.caption())) {
-               QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(a).center());
-               return;
-             }
-           ADD_FAILURE() << "no " << f->mnuCancel.caption() << " in the menu bar";
-           f->hide();
-         }}});
+           fixtures::qt::userClick(f->optOtpravNal[0]);  // paid in cash
+           // What the forming screen leaves: one line, 3 at 100.
+           rec::ZakSod l;
+           l.Tow = 1;
+           l.Kol = fixtures::money(3);
+           l.Zen = fixtures::money(100);
+           f->FormingLines = {rec::ZakSod{}, l};
+           f->FormingSum = fixtures::money(300);
+           f->FormingLineCount = 1;
+           f->panelGrid.setVisible(true);
+           f->FinishForming();
+         }},
+        {"the supplier choice", [&] { return ordersUp() && f->cmdEndFindPostZak.inSight(); },
+         [&] { fixtures::qt::userClick(f->cmdEndFindPostZak); }},
+        {"the prepayment box", inputDialogUp(q),
+         [&] {
+           EXPECT_EQ(q->caption(), "Предоплата за заказ");
+           checkPlace(windowOf(*q), *f, "the orders window: prepayment");
+           fixtures::qt::userClick(q->Command2);
+         }},
+        {"the orders window again", [&] { return ordersUp() && !f->cmdEndFindPostZak.inSight(); },
+         [&] { clickMenu(*f, f->mnuClose); }}});
+}
+
+// The hub's "Прием оплаты за заказ": the amount is asked in a box that stands over the
+// main window the hub lives in (a window of the main window's, framed by nothing),
+// titled with the client's name seen whole.
+TEST_F(BoxesOnScreen, TheOrderPaymentsAmountBoxOverTheHub) {
+  rec::ZakSha counter;
+  counter.Nom = 5;
+  rec::ZakSha order;
+  order.Nom = 5;
+  order.Kontr = 1;
+  order.Sum = fixtures::money(1000);
+  order.Opl = fixtures::money(400);
+  order.Flag = 1;
+  order.Data = core::g().WorkDate;
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, order});
+  shell::MDIForm1& main = mainWindow();
+  operations::XozOper* h = nullptr;
+  core::FrmWwod1* q = nullptr;
+  bool done = false;
+  const auto hubUp = [&] {
+    if (!ui::isLoaded<operations::XozOper>()) return false;
+    h = &ui::form<operations::XozOper>();
+    QWidget* w = windowOf(*h);
+    return h->visible() && w && w->isVisible() && frame(windowOf(main)) && !mappedBox() &&
+           !QApplication::activeModalWidget();
+  };
+  play(
+      [&] {
+        // Opened with the main window's button, inside the main window.
+        fixtures::qt::userClick(main.cmdProdav);
+        while (!done && !::testing::Test::HasFailure()) QTest::qWait(20);
+      },
+      {{"the hub", hubUp,
+        [&] {
+          fixtures::qt::userClick(h->Label4[3]);
+          fixtures::qt::userClick(h->optVidPrixSr[2]);
+        }},
+       {"the order to pay", [&] { return hubUp() && h->NomZakaz == 5 && h->cmdOper.enabled(); },
+        [&] { fixtures::qt::userClick(h->cmdOper); }},
+       {"the amount box", inputDialogUp(q),
+        [&] {
+          EXPECT_EQ(q->caption(), "ООО Ромашка");
+          EXPECT_EQ(q->Text1.text(), "600");
+          checkPlace(windowOf(*q), main, "the hub: the order's payment");
+          fixtures::qt::userClick(q->Command2);
+        }},
+       {"the hub again", hubUp, [&] { done = true; }}});
+  EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazKli.Sha").at(1).Opl, fixtures::money(400));  // cancelled: nothing paid
+  ui::unload<operations::XozOper>();
+}
+
+// A goods card: renaming a unit asks in the toolkit's input box, which stands over the
+// card with its title seen whole.
+TEST_F(BoxesOnScreen, AGoodsCardsInputBoxOverTheCard) {
+  mainWindow();
+  goods::WwodTow* c = nullptr;
+  const auto cardUp = [&] {
+    if (!ui::isLoaded<goods::WwodTow>()) return false;
+    c = &ui::form<goods::WwodTow>();
+    return up(*c);
+  };
+  play([] { goods::ParamKartTowEdit(1); },
+       {{"the goods card", cardUp, [&] { fixtures::qt::userClick(c->cmdEd); }},
+        {"its units", [&] { return cardUp() && c->lstEd.inSight() && c->lstEd.listCount() > 0; },
+         [&] {
+           fixtures::qt::userClick(c->lstEd, 0);
+           fixtures::qt::userClick(c->cmdEditEd);
+         }},
+        {"the input box", [] { return mappedInput() != nullptr; },
+         [&] {
+           QInputDialog* box = mappedInput();
+           EXPECT_EQ(box->windowTitle().toStdString(), "Редактирование");
+           checkPlace(box, *c, "the goods card: a unit's name");
+           box->reject();
+         }},
+        {"the card again", [&] { return cardUp() && c->lstEd.inSight(); },
+         [&] { fixtures::qt::userClick(c->cmdCancelAddEd); }},
+        {"the card without its units", [&] { return cardUp() && !c->lstEd.inSight(); },
+         [&] { fixtures::qt::userClick(c->cmdOtkazNewTow); }}});
 }
 
 }  // namespace

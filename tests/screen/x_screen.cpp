@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -203,6 +205,89 @@ std::optional<Box> XScreen::askedFrameOf(unsigned long id) const {
   const bool inside = (flags & kGravity) && h[17] == XCB_GRAVITY_STATIC;
   return Box{h[1] - (inside ? static_cast<int>(e[0]) : 0), h[2] - (inside ? static_cast<int>(e[2]) : 0), real->width,
              real->height};
+}
+
+std::optional<Box> XScreen::titleLabelOf(unsigned long id) const {
+  xcb_connection_t* c = cx(conn_);
+  const std::optional<Box> f = frameOf(id);
+  if (!c || !f) return std::nullopt;
+  const std::vector<std::uint32_t> e = cardinals(c, static_cast<xcb_window_t>(id), "_NET_FRAME_EXTENTS");
+  const xcb_window_t root = rootOf(c);
+  const auto w = static_cast<xcb_window_t>(id);
+  const auto children = [c](xcb_window_t of) {
+    std::vector<xcb_window_t> out;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
+        xcb_query_tree_reply(c, xcb_query_tree(c, of), nullptr), &std::free);
+    if (!t) return out;
+    const xcb_window_t* k = xcb_query_tree_children(t.get());
+    out.assign(k, k + xcb_query_tree_children_length(t.get()));
+    return out;
+  };
+  xcb_window_t top = w;
+  for (;;) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> t(
+        xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+    if (!t) return std::nullopt;
+    if (t->parent == root || t->parent == XCB_WINDOW_NONE) break;
+    top = t->parent;
+  }
+  // The title bar is a window in the frame; its label, buttons and corners are windows
+  // in it. The label is the widest of them that is mapped, off its top edge (the
+  // corners lie on it) and wider than high (the buttons are square).
+  std::optional<Box> label;
+  for (xcb_window_t bar : children(top)) {
+    if (bar == w) continue;
+    for (xcb_window_t k : children(bar)) {
+      std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+          xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, k), nullptr), &std::free);
+      if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+      std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+          xcb_get_geometry_reply(c, xcb_get_geometry(c, k), nullptr), &std::free);
+      std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+          xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, k, root, 0, 0), nullptr), &std::free);
+      if (!g || !at || g->y <= 0 || g->width <= g->height) continue;
+      const Box b{at->dst_x, at->dst_y, g->width, g->height};
+      if (e.size() >= 4 && b.bottom() > f->y + static_cast<int>(e[2])) continue;  // below the title bar
+      if (!label || b.width > label->width) label = b;
+    }
+  }
+  return label;
+}
+
+TitleFont openboxTitleFont() {
+  TitleFont font;
+  std::vector<std::string> places;
+  const char* home = std::getenv("HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config) places.push_back(std::string(config) + "/openbox/rc.xml");
+  else if (home) places.push_back(std::string(home) + "/.config/openbox/rc.xml");
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::string all = dirs && *dirs ? dirs : "/etc/xdg";
+  for (std::size_t from = 0; from <= all.size();) {
+    const std::size_t to = std::min(all.find(':', from), all.size());
+    places.push_back(all.substr(from, to - from) + "/openbox/rc.xml");
+    from = to + 1;
+  }
+  for (const std::string& place : places) {
+    std::ifstream in(place);
+    if (!in) continue;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("<font place=\"ActiveWindow\">");
+    if (at == std::string::npos) return font;
+    const std::string block = text.substr(at, text.find("</font>", at) - at);
+    const auto value = [&block](const char* tag) -> std::optional<std::string> {
+      const std::string open = std::string("<") + tag + ">", close = std::string("</") + tag + ">";
+      const std::size_t a = block.find(open);
+      if (a == std::string::npos) return std::nullopt;
+      const std::size_t b = block.find(close, a);
+      return block.substr(a + open.size(), b - a - open.size());
+    };
+    if (auto v = value("name")) font.family = *v;
+    if (auto v = value("size")) font.points = std::atof(v->c_str());
+    if (auto v = value("weight")) font.bold = *v == "bold" || *v == "Bold";
+    return font;
+  }
+  return font;
 }
 
 void XScreen::readEvents() {

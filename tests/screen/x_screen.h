@@ -26,6 +26,17 @@ struct Box {
   std::string text() const;
 };
 
+// The font openbox draws the title of the active window in, as its configuration names
+// it (the first rc.xml it reads: the user's own, else the system's), else its own default.
+struct TitleFont {
+  std::string family = "sans";
+  double points = 8;
+  bool bold = true;
+};
+TitleFont openboxTitleFont();
+// The room openbox's theme keeps between a title's label and its text, a side.
+constexpr int kTitlePadding = 3;
+
 class XScreen {
  public:
   XScreen() = default;
@@ -50,6 +61,10 @@ class XScreen {
   // The screen's work area as the window manager states it (the whole screen without
   // panels).
   std::optional<Box> workArea() const;
+  // The label openbox draws the title of client window `id` in (a window of its own in
+  // the frame's title bar, the widest there), once the window is mapped; std::nullopt
+  // while it is not.
+  std::optional<Box> titleLabelOf(unsigned long id) const;
   // Every place the frame of client window `id` has stood in since the window manager
   // mapped it, the first being where it stood when it was mapped: as the X server told
   // them, in order, whenever they were asked for. Empty while it is not mapped.

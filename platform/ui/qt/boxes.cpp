@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -27,9 +28,13 @@ void ownBy(QWidget& box, QWidget* owner) {
 
 namespace {
 
-// The message box of the program: as wide as its longest line (up to the screen's
-// width), so no line is wrapped inside or cut at the edge of a box narrower than it, and
-// its focused button always shows its focus.
+// The message box of the program: as wide as its longest line, so no line is wrapped
+// inside or cut at the edge of a box narrower than it, up to the width a box over its
+// window keeps (widestBox). A longer line is broken to that width where a line may end
+// (at a blank, after a '/' in a file's path), and a piece no line end may split (a path
+// whose folders begin with digits) is cut after a '/' (breakLongRuns). Its title is seen
+// whole in the window manager's title bar, and its focused button always shows its
+// focus.
 //
 // It is sized, placed over its window and given to that window before it is shown, and
 // keeps that size and place: the window system maps it once, where it belongs. (The
@@ -49,6 +54,8 @@ class MessageBox : public QMessageBox {
 
   // Done once its text, icon and buttons are set.
   void prepare(QWidget* owner) {
+    owner_ = owner;
+    breakRuns();
     fitSize();
     centreOn(*this, owner);
     // What the toolkit does as it shows a message box (its buttons made ready, the one
@@ -69,21 +76,48 @@ class MessageBox : public QMessageBox {
   }
 
  private:
-  void fitSize() {
-    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    QLayout* l = layout();
-    if (!label || !l) return;
+  QPointer<QWidget> owner_;
+
+  QLabel* label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+  // The box's width with each line on one line of its own.
+  int naturalWidth(QLabel& label) {
     ensurePolished();
-    label->setWordWrap(false);  // each line as long as it is
-    l->activate();
-    int want = l->totalMinimumSize().width();
-    // The title is seen whole too, as the toolkit's own box keeps it.
-    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
-    want = std::max(want, titleFont.horizontalAdvance(windowTitle()) + 50);
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (const int room = s ? s->availableGeometry().width() - 40 : want; want > room) {
-      label->setWordWrap(true);  // a line longer than the screen is broken
-      want = room;
+    label.setWordWrap(false);
+    layout()->activate();
+    return layout()->totalMinimumSize().width();
+  }
+
+  // A piece of a line that no line end may split and that the widest box cannot hold
+  // on one line is cut into pieces that fit, once, before the box is sized.
+  void breakRuns() {
+    QLabel* text = label();
+    if (!text || !layout()) return;
+    const int natural = naturalWidth(*text);
+    const int widest = widestBox(*this, owner_);
+    if (natural <= widest) return;
+    const QFontMetrics fm = text->fontMetrics();
+    int longest = 0;
+    for (const QString& line : text->text().split(QLatin1Char('\n')))
+      longest = std::max(longest, fm.horizontalAdvance(line));
+    // What the rest of the box and the label's own margins take stays as it is.
+    const int labelNow = text->minimumSizeHint().width();
+    const int room = widest - (natural - labelNow) - (labelNow - longest);
+    const QString broken = breakLongRuns(text->text(), fm, room);
+    if (broken != text->text()) text->setText(broken);
+  }
+
+  void fitSize() {
+    QLabel* text = label();
+    QLayout* l = layout();
+    if (!text || !l) return;
+    const int natural = naturalWidth(*text);
+    const int widest = widestBox(*this, owner_);
+    // The title is seen whole too, as far as the box may be wide.
+    int want = std::max(natural, std::min(widest, widthForTitle(*this, windowTitle(), owner_)));
+    if (natural > widest) {
+      text->setWordWrap(true);  // a line longer than that is broken where a line may end
+      want = widest;
     }
     l->activate();
     const int height = l->hasHeightForWidth() ? l->totalHeightForWidth(want) : l->totalMinimumSize().height();
@@ -205,6 +239,9 @@ std::optional<std::string> QtBackend::inputBox(const InputBoxRequest& r) {
   dlg.ensurePolished();
   dlg.adjustSize();
   QWidget* const owner = boxOwner();
+  // Wide enough for the window manager to show its title whole.
+  const int title = std::min(widestBox(dlg, owner), widthForTitle(dlg, dlg.windowTitle(), owner));
+  if (dlg.width() < title) dlg.resize(title, dlg.height());
   centreOn(dlg, owner);
   ownBy(dlg, owner);
   // The default answer is shown selected, so typing replaces it.

@@ -79,6 +79,7 @@ void QtBackend::pushColors(Node& n) {
   switch (c.kind()) {
     case Kind::Form:
       if (n.inner) n.inner->update();
+      if (n.w) n.w->update();  // and the room a dialog box was widened by for its title
       return;
     case Kind::Label: {
       setTextColor(pal, QPalette::WindowText, fore, back);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -122,7 +123,31 @@ void QtBackend::placeChildrenOfWindow(Node& n) {
   if (!n.w || n.mdi || !n.inner) return;  // the main window's layout places its own
   const int mbh = (n.menuBar && !n.menuBar->isHidden()) ? n.menuBar->sizeHint().height() : 0;
   if (n.menuBar) n.menuBar->setGeometry(0, 0, n.w->width(), mbh);
-  n.inner->setGeometry(0, mbh, n.w->width(), std::max(0, n.w->height() - mbh));
+  // A dialog box widened for its title keeps its contents as they were, in its middle,
+  // on the form's own colour from edge to edge.
+  int width = n.w->width(), left = 0;
+  auto* margin = n.w->findChild<PaintedWidget*>(QStringLiteral("titleRoom"), Qt::FindDirectChildrenOnly);
+  if (auto* f = dynamic_cast<Form*>(n.c); f && f->border() == Border::FixedDialog) {
+    const int client = px(f->scaleWidth());
+    if (client > 0 && client < width) {
+      left = (width - client) / 2;
+      width = client;
+      if (!margin) {
+        margin = new PaintedWidget(n.w);
+        margin->setObjectName(QStringLiteral("titleRoom"));
+        margin->setAttribute(Qt::WA_TransparentForMouseEvents);
+        margin->setFocusPolicy(Qt::NoFocus);
+        margin->paint = [f, margin](QPainter& p) { p.fillRect(margin->rect(), qcolor(f->backColor())); };
+        margin->show();
+      }
+    }
+  }
+  if (margin) {
+    margin->setVisible(left > 0);
+    margin->setGeometry(0, mbh, n.w->width(), std::max(0, n.w->height() - mbh));
+    margin->lower();
+  }
+  n.inner->setGeometry(left, mbh, width, std::max(0, n.w->height() - mbh));
 }
 
 void QtBackend::pushFormGeometry(Node& n, Form& f) {
@@ -131,8 +156,13 @@ void QtBackend::pushFormGeometry(Node& n, Form& f) {
   if (n.menuBar) n.menuBar->setVisible(menus);
   const int mbh = menus && n.menuBar ? n.menuBar->sizeHint().height() : 0;
   const QSize client(px(f.scaleWidth()), px(f.scaleHeight()));
-  const QSize outer(client.width(), client.height() + mbh);
+  QSize outer(client.width(), client.height() + mbh);
   const bool fixed = f.border() != Border::Sizable && !n.sub;
+  // A dialog box (a question, an input box) is as wide as the window manager needs to
+  // show its title whole, as far as the screen lets a box be wide.
+  if (!n.sub && !n.mdi && f.border() == Border::FixedDialog)
+    outer.setWidth(std::max(outer.width(), std::min(widestBox(*n.w, nullptr),
+                                                    widthForTitle(*n.w, qs(f.caption()), boxOwner(n.w)))));
   if (n.sub) {
     n.sub->setGeometry(QRect(QPoint(px(f.left()), px(f.top())), outer));
   } else if (f.windowState() == WindowState::Normal || !n.w->isVisible()) {

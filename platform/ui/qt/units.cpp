@@ -1,8 +1,10 @@
 #include "platform/ui/qt/units.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -75,6 +77,86 @@ void centreOn(QWidget& box, QWidget* owner) {
   at.moveTop(std::max(at.top(), room.top()));
   moveFrame(box, at.topLeft());
 }
+int widthForTitle(const QWidget& w, const QString& title, const QWidget* like) {
+  if (title.isEmpty()) return 0;
+  // Window managers draw titles in a bold face of the desktop's font (openbox: sans, 8 pt,
+  // bold): the wider of the toolkit's title-bar font and the program's font, made bold.
+  int text = 0;
+  for (QFont f : {QApplication::font("QMdiSubWindowTitleBar"), QApplication::font(&w)}) {
+    f.setBold(true);
+    text = std::max(text, QFontMetrics(f).horizontalAdvance(title));
+  }
+  // Besides the title, the bar carries up to three buttons on one side of it (minimise,
+  // maximise, close), each about as wide as the bar is high, and a manager that centres
+  // the title keeps as much room on the other side (openbox: 52 px a side on a bar 19 px
+  // high): six heights of the bar. Its height is that of the frame's top less its side
+  // border (the bottom may carry a handle for resizing); before any window is framed, a
+  // line of the title's font and its room.
+  const QMargins frame = expectedFrame(w, like);
+  int bar = frame.top() - frame.left();
+  if (bar <= 0) bar = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height() + 8;
+  return text + 6 * bar;
+}
+
+int widestBox(const QWidget& box, const QWidget* owner) {
+  const QScreen* s = owner && owner->screen() ? owner->screen() : box.screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return QWIDGETSIZE_MAX;
+  const QRect area = s->availableGeometry();
+  const int room = area.width() - 40;
+  // The toolkit's own message box never grows wider than the screen less 480 px, and
+  // never past 1000 px.
+  const int toolkit = std::min(area.width() - 480, 1000);
+  const int over = owner && owner->isVisible() ? owner->frameGeometry().width() : room;
+  // All of them the width of the box's frame; the inside is less the frame's sides.
+  const QMargins frame = expectedFrame(box, owner);
+  return std::max(1, std::min(room, std::max(over, toolkit)) - frame.left() - frame.right());
+}
+
+namespace {
+// One line of breakLongRuns.
+QString breakLongPieces(const QString& line, const QFontMetrics& fm, int width) {
+  QString out;
+  out.reserve(line.size() + 8);
+  // The places a line may end (after a blank, after a '/' that a letter follows, ...),
+  // as the label wraps the text: only a piece between two of them that is wider than
+  // `width` is cut.
+  QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+  qsizetype from = 0;
+  for (qsizetype next = ends.toNextBoundary(); next != -1; next = ends.toNextBoundary()) {
+    qsizetype end = next;
+    while (end > from && line.at(end - 1).isSpace()) --end;  // the blanks after it hang
+    while (fm.horizontalAdvance(line.mid(from, end - from)) > width) {
+      qsizetype fit = from + 1;  // at least one character a line
+      while (fit < end && fm.horizontalAdvance(line.mid(from, fit + 1 - from)) <= width) ++fit;
+      if (fit < end && line.at(fit).isLowSurrogate()) --fit;  // a character is never split
+      if (fit <= from) fit = std::min(end, from + 2);
+      qsizetype cut = fit;
+      for (qsizetype k = fit; k > from + 1; --k)
+        if (line.at(k - 1) == QLatin1Char('/') || line.at(k - 1) == QLatin1Char('\\')) {
+          cut = k;
+          break;
+        }
+      out += line.mid(from, cut - from);
+      out += QLatin1Char('\n');
+      from = cut;
+    }
+    out += line.mid(from, next - from);
+    from = next;
+  }
+  out += line.mid(from);
+  return out;
+}
+}  // namespace
+
+QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width) {
+  if (width <= 0) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (fm.horizontalAdvance(line) > width) line = breakLongPieces(line, fm, width);
+  return lines.join(QLatin1Char('\n'));
+}
+
 QRect pxRect(const Rect& r) {
   const int l = px(r.left), t = px(r.top);
   return QRect(l, t, std::max(0, px(r.left + r.width) - l), std::max(0, px(r.top + r.height) - t));

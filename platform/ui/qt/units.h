@@ -13,6 +13,7 @@
 
 #include "platform/ui/controls.h"
 
+class QFontMetrics;
 class QWidget;
 
 namespace ui::qt::detail {
@@ -38,6 +39,19 @@ QPoint middleOf(const QWidget& owner, const QWidget& w);
 // geometry, its title bar included. Called before the box is shown, with its size final:
 // a box moved or resized once the window system shows it may be seen elsewhere first.
 void centreOn(QWidget& box, QWidget* owner);
+// The width the inside of top-level window `w` needs so that the window manager shows
+// `title` whole in its title bar, whatever else the bar carries (0 for no title). `like`
+// is a window the manager has framed already, as for expectedFrame.
+int widthForTitle(const QWidget& w, const QString& title, const QWidget* like);
+// The widest a box shown over `owner` (none: over the screen) may stand: as wide as its
+// window, or as the toolkit's own message box grows where that is wider, and never wider
+// than the screen's room.
+int widestBox(const QWidget& box, const QWidget* owner);
+// `text` with a line end put into each piece between two places a line may end (a
+// blank, a '/' before a letter, ...) that is wider than `width` in `fm`: after the last
+// '/' or '\\' that lets the piece fit (one before a digit), else after the last
+// character that fits. The rest is left to wrap where a line may end.
+QString breakLongRuns(const QString& text, const QFontMetrics& fm, int width);
 // Edges are rounded, not sizes, so that controls that touch in twips touch on screen.
 QRect pxRect(const Rect& r);
 

@@ -39,6 +39,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -924,6 +925,88 @@ TEST_F(QtUi, BoxesStandCentredOnTheWindowTheyBelongTo) {
       ui::inputBox("Количество:", "Ввод", "1");
     else
       ui::msgBox("Сумма 100.00\rЗаписать приход?", ui::Buttons::OkCancel, ui::Icon::Question, "Расчеты с поставщиком");
+    EXPECT_TRUE(seen);
+  }
+}
+
+// A warning with a line wider than the window it is shown over (a damaged record's file
+// named by its path) is broken to stand over that window: at its blanks, a path with
+// none after a '/', a run with neither wherever it must. The box is no wider than its
+// window, stands in its middle, and shows the whole text with nothing cut.
+TEST_F(QtUi, AWarningWiderThanItsWindowIsBrokenToStandOverIt) {
+  const QString path = QStringLiteral(
+      "/home/firma/baza_osnovnaya/arhiv_2024_goda/zakazy_klientov_i_postavshikov/kopiya_ot_15_01_2024/ZakazKli.Sha");
+  // A path whose every folder begins with a digit: no line may end at its '/'s.
+  QString dated;
+  for (int day = 10; day < 22; ++day) dated += QStringLiteral("/2024-01-%1_0001").arg(day);
+  struct Case {
+    const char* what;
+    QString text;
+    bool pathAlone;  // the whole text is one run: every piece but the last ends at a '/'
+  } cases[] = {
+      {"a damaged record named with its path",
+       QStringLiteral("Не удается вычислить числа записи файла /home/firma/Базы/Основная база/ZakazKli.Sha: заказ № 3 — "
+                      "они выходят за допустимые пределы, запись повреждена. Заказ показан, но не вошел в сумму "
+                      "заказов."),
+       false},
+      {"a path without a blank in a sentence", QStringLiteral("Не удается прочитать файл ") + path + QStringLiteral("."),
+       false},
+      {"a path alone", dated, true},
+      {"a path of letters alone", path, false},
+      {"a run with no '/'", QString(160, QLatin1Char('7')), false},
+  };
+  auto& main = ui::form<DemoForm>();
+  main.move(0, 0, 9000, 6000);
+  main.show();
+  auto& doc = ui::form<ProbeForm>();
+  doc.move(4500, 3000, 6000, 4500);
+  doc.show();
+  QWidget* owner = ui::qt::widgetOf(doc);
+  ASSERT_NE(owner, nullptr);
+  owner->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+  ui::input::activate(doc);
+  QApplication::processEvents();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool seen = false;
+    soon([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();
+      seen = true;
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      const QFontMetrics fm(label->font());
+      // The text is wider than the window: the box is broken down to its width.
+      EXPECT_GT(fm.horizontalAdvance(c.text), owner->frameGeometry().width());
+      EXPECT_LE(box->frameGeometry().width(), owner->frameGeometry().width());
+      const QPoint off = box->frameGeometry().center() - owner->frameGeometry().center();
+      EXPECT_LE(std::abs(off.x()), 1) << "box centre x " << box->frameGeometry().center().x();
+      EXPECT_LE(std::abs(off.y()), 1) << "box centre y " << box->frameGeometry().center().y();
+      // The whole text, the breaks put into it aside.
+      EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), c.text);
+      // No piece between two places a line may end is wider than the label, and the
+      // label is as high as its lines.
+      const int room = label->contentsRect().width();
+      const QStringList lines = box->text().split(QLatin1Char('\n'));
+      for (const QString& line : lines) {
+        QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+        for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1; from = to, to = ends.toNextBoundary()) {
+          const QString piece = line.mid(from, to - from).trimmed();
+          EXPECT_LE(fm.horizontalAdvance(piece), room) << piece.toStdString();
+        }
+      }
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
+      EXPECT_TRUE(box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
+      if (c.pathAlone) {
+        EXPECT_GT(lines.size(), 1);
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+          EXPECT_TRUE(lines[i].endsWith(QLatin1Char('/'))) << lines[i].toStdString();
+      }
+      box->reject();
+    });
+    ui::msgBox(c.text.toStdString(), ui::Buttons::Ok, ui::Icon::Warning, "Заказы");
     EXPECT_TRUE(seen);
   }
 }
