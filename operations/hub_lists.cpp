@@ -292,7 +292,7 @@ rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::Damaged
   for (const rec::ZakSha* z : listed) amounts.push_back(z->Sum);
   damaged.clear();
   return detail::totalLeavingOut(
-      amounts, [&](std::size_t j) { return "заказ № " + std::to_string(listed[j]->Nom); }, damaged);
+      amounts, [&](std::size_t j) { return detail::orderName(listed[j]->Nom); }, damaged);
 }
 
 }  // namespace
