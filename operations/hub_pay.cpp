@@ -33,20 +33,6 @@ constexpr std::string_view kNotPaid = "Оплата по нему невозмо
 // The most characters of the payment's amount box.
 constexpr std::int16_t kAmountLen = 12;
 
-// Whether a client order's own figures can be reckoned: its sum and what is paid on it
-// are zero or more (a negative one only outside damage stores), and their difference is
-// a money value.
-bool orderReckons(const rec::ZakSha& z) {
-  if (z.Sum < rec::Cy{} || z.Opl < rec::Cy{}) return false;
-  try {
-    (void)(z.Sum - z.Opl);
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
-  return true;
-}
-
 std::string walRub() {
   const auto& firms = core::g().FirmRekw;
   return firms.size() > 1 ? base::trim(firms[1].WalRub) : std::string();
@@ -75,16 +61,6 @@ std::optional<money::PostResult> postZakaz(std::int16_t oper, std::int16_t nom, 
 // ---------------------------------------------------------------------------
 // The hub's commands
 
-bool XozOper::orderTakeable(const char* title, std::string_view effect) {
-  const std::string name = detail::orderName(NomZakaz);
-  const auto listed = damaged_.find(core::zakazKliFile());
-  const bool named = listed != damaged_.end() && listed->second.has(name);
-  if (!named && orderReckons(TekZakaz)) return true;
-  ui::app().beep();
-  core::show(core::Notice{core::damagedText(core::zakazKliFile(), name, effect), ui::Icon::Warning, title});
-  return false;
-}
-
 void XozOper::OplZakaz() {
   ui::Application& a = ui::app();
   const char* const title = money::kOplZakazTitle;
@@ -93,7 +69,7 @@ void XozOper::OplZakaz() {
     return;
   }
   // A damaged order is named and nothing is paid.
-  if (!orderTakeable(title, kNotPaid)) return;
+  if (!orderTakeable(core::zakazKliFile(), title, kNotPaid)) return;
   const std::int16_t nom = NomZakaz;
   const std::int16_t kontr = TekZakaz.Kontr;
   if (!kartKli(kontr)) {
@@ -148,7 +124,7 @@ void XozOper::OplZakaz() {
       // Paid elsewhere meanwhile: asked again for what is left, unless the order as it
       // is now cannot be reckoned.
       TekZakaz = r->zakaz;
-      if (!orderTakeable(title, kNotPaid)) return;
+      if (!orderTakeable(core::zakazKliFile(), title, kNotPaid)) return;
       continue;
     }
     if (r->outcome != money::Outcome::Posted) return;
@@ -165,7 +141,7 @@ void XozOper::WozwOplZakaz() {
     a.beep();
     return;
   }
-  if (!orderTakeable(title, "Возврат оплаты по нему невозможен.")) return;
+  if (!orderTakeable(core::zakazKliFile(), title, "Возврат оплаты по нему невозможен.")) return;
   const std::int16_t nom = NomZakaz;
   const rec::ZakSha H = TekZakaz;
   const rec::Kontragent* C = kartKli(H.Kontr);
