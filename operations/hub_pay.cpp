@@ -92,7 +92,7 @@ void XozOper::OplZakaz() {
         (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number;
     std::string deflt = base::trim(base::str(R.toDouble()));
     if (base::charCount(deflt) > static_cast<std::size_t>(kAmountLen)) {
-      prompt += "\rОстаток долга " + rec::amountInPattern(R, "###,##0.00") + " не помещается в поле суммы (не более " +
+      prompt += "\rОстаток долга " + rec::amountInPattern(R, "###,##0.00") + " длиннее поля суммы (" +
                 std::to_string(kAmountLen) + " знаков): введите сумму.";
       deflt.clear();
     }

@@ -67,12 +67,11 @@ FrmWwod1::FrmWwod1() : ui::Form("frmWwod1") {
 
 namespace {
 
-// What the dialog says of a default it leaves out: "Предлагаемое значение не помещается
-// в поле ввода (не более 12 знаков) и не подставлено."
+// What the dialog says of a default it leaves out: "Значение по умолчанию длиннее 12
+// знаков и не подставлено."
 std::string tooLong(int maxLen) {
   const char* const chars = maxLen % 10 == 1 && maxLen % 100 != 11 ? " знака" : " знаков";
-  return "Предлагаемое значение не помещается в поле ввода (не более " + std::to_string(maxLen) + chars +
-         ") и не подставлено.";
+  return "Значение по умолчанию длиннее " + std::to_string(maxLen) + chars + " и не подставлено.";
 }
 
 }  // namespace

@@ -391,8 +391,8 @@ TEST_F(PayTest, AnOwedAmountLongerThanTheBoxIsNotProposed) {
   XozOper& h = payment();
   s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& user) {
     EXPECT_EQ(f.Label1.caption(),
-              "Введите сумму оплаты наличными заказа № 5\rОстаток долга 922 337 203 685 470.00 не помещается в поле "
-              "суммы (не более 12 знаков): введите сумму.");
+              "Введите сумму оплаты наличными заказа № 5\rОстаток долга 922 337 203 685 470.00 длиннее поля суммы "
+              "(12 знаков): введите сумму.");
     EXPECT_EQ(f.Text1.text(), "");
     user.type(f.Text1, "922337203685470");
     EXPECT_EQ(f.Text1.text(), "922337203685");
