@@ -1,6 +1,7 @@
 // The hub's lists beside the counterparts: the settlement-due dates of clients and
 // suppliers, the unfinished receipt and dispatch notes, the client and supplier orders,
-// and the deletion of a settlement row or an unfinished note.
+// and the deletion of a settlement row or an unfinished note; whether the order chosen
+// may be taken into a posting.
 #include <map>
 #include <string>
 #include <vector>
@@ -292,10 +293,34 @@ rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::Damaged
   for (const rec::ZakSha* z : listed) amounts.push_back(z->Sum);
   damaged.clear();
   return detail::totalLeavingOut(
-      amounts, [&](std::size_t j) { return "заказ № " + std::to_string(listed[j]->Nom); }, damaged);
+      amounts, [&](std::size_t j) { return detail::orderName(listed[j]->Nom); }, damaged);
+}
+
+// Whether an order's own figures can be reckoned: its sum and what is paid on it are
+// zero or more (a negative one only outside damage stores), and their difference is a
+// money value.
+bool orderReckons(const rec::ZakSha& z) {
+  if (z.Sum < rec::Cy{} || z.Opl < rec::Cy{}) return false;
+  try {
+    (void)(z.Sum - z.Opl);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+bool XozOper::orderTakeable(const std::string& file, const char* title, std::string_view effect) {
+  const std::string name = detail::orderName(NomZakaz);
+  const auto listed = damaged_.find(file);
+  const bool named = listed != damaged_.end() && listed->second.has(name);
+  if (!named && orderReckons(TekZakaz)) return true;
+  ui::app().beep();
+  core::show(core::Notice{core::damagedText(file, name, effect), ui::Icon::Warning, title});
+  return false;
+}
 
 void XozOper::ZagrZakKli() {
   const std::int16_t op = core::g().TekOper;

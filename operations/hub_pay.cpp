@@ -4,6 +4,7 @@
 // saved together or not at all, the order header read again under the lock.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/damaged.h"
 #include "core/files.h"
@@ -15,6 +16,7 @@
 #include "core/records/money_text.h"
 #include "core/records/orders14.h"
 #include "money/posting.h"
+#include "operations/hub_rows.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -24,6 +26,12 @@
 
 namespace operations {
 namespace {
+
+// What the payment says of a damaged order it leaves.
+constexpr std::string_view kNotPaid = "Оплата по нему невозможна.";
+
+// The most characters of the payment's amount box.
+constexpr std::int16_t kAmountLen = 12;
 
 std::string walRub() {
   const auto& firms = core::g().FirmRekw;
@@ -60,6 +68,8 @@ void XozOper::OplZakaz() {
     a.beep();
     return;
   }
+  // A damaged order is named and nothing is paid.
+  if (!orderTakeable(core::zakazKliFile(), title, kNotPaid)) return;
   const std::int16_t nom = NomZakaz;
   const std::int16_t kontr = TekZakaz.Kontr;
   if (!kartKli(kontr)) {
@@ -71,28 +81,24 @@ void XozOper::OplZakaz() {
   const std::string number = std::to_string(nom);
   rec::Cy S;
   for (;;) {
-    rec::Cy R;
-    try {
-      R = TekZakaz.Sum - TekZakaz.Opl;
-    } catch (const base::VbError& e) {
-      // An order whose sums give no difference is damaged: named, nothing is paid.
-      if (e.number() != 6) throw;
-      a.beep();
-      core::DamagedRecords damaged;
-      damaged.note("заказ № " + number);
-      core::show(*damaged.news(core::zakazKliFile(), {"Оплата по нему невозможна.", "Оплата по ним невозможна."}, title));
-      return;
-    }
+    const rec::Cy R = TekZakaz.Sum - TekZakaz.Opl;
     if (R == rec::Cy{}) {
       ui::msgBox("Заказ № " + number + " уже оплачен!", ui::Buttons::Ok, ui::Icon::Error, title);
       return;
     }
+    // What is owed is proposed when the amount box holds it; otherwise the box starts
+    // empty and the prompt says what is owed.
+    std::string prompt =
+        (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number;
+    std::string deflt = base::trim(base::str(R.toDouble()));
+    if (base::charCount(deflt) > static_cast<std::size_t>(kAmountLen)) {
+      prompt += "\rОстаток долга " + rec::amountInPattern(R, "###,##0.00") + " длиннее поля суммы (" +
+                std::to_string(kAmountLen) + " знаков): введите сумму.";
+      deflt.clear();
+    }
     // The amount: asked again while it exceeds what is owed.
     for (;;) {
-      const std::string reply = core::WwodText(
-          base::trim(naz),
-          (cash ? "Введите сумму оплаты наличными заказа № " : "Введите сумму оплаты по б/налу заказа № ") + number,
-          base::trim(base::str(R.toDouble())), 1, 12);
+      const std::string reply = core::WwodText(base::trim(naz), prompt, deflt, 1, kAmountLen);
       if (reply == "..") return;
       if (const rec::TypedCy v = rec::cyFromText(reply); v.number) {
         if (v.value) {
@@ -115,7 +121,10 @@ void XozOper::OplZakaz() {
     const std::optional<money::PostResult> r = postZakaz(rec::KodOper::OplZakaz, nom, kontr, naz, S, cash);
     if (!r) return;
     if (r->outcome == money::Outcome::Changed) {
-      TekZakaz = r->zakaz;  // paid elsewhere meanwhile: ask again for what is left
+      // Paid elsewhere meanwhile: asked again for what is left, unless the order as it
+      // is now cannot be reckoned.
+      TekZakaz = r->zakaz;
+      if (!orderTakeable(core::zakazKliFile(), title, kNotPaid)) return;
       continue;
     }
     if (r->outcome != money::Outcome::Posted) return;
@@ -132,6 +141,7 @@ void XozOper::WozwOplZakaz() {
     a.beep();
     return;
   }
+  if (!orderTakeable(core::zakazKliFile(), title, "Возврат оплаты по нему невозможен.")) return;
   const std::int16_t nom = NomZakaz;
   const rec::ZakSha H = TekZakaz;
   const rec::Kontragent* C = kartKli(H.Kontr);

@@ -15,6 +15,8 @@ std::string cardName(const rec::Kontragent& k) {
   return "код " + std::to_string(k.Kod) + " (" + base::trim(k.NazKr) + ")";
 }
 
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
   std::vector<rec::Cy> amounts;
   std::vector<const rec::Kontragent*> counted;

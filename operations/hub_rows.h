@@ -30,6 +30,8 @@ using core::totalLeavingOut;
 
 // The name a card is told by: "код 5 (Волков)".
 std::string cardName(const rec::Kontragent& k);
+// The name an order is told by: "заказ № 5".
+std::string orderName(std::int32_t nom);
 
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
 // the cards whose saldo takes the total out of the money range; those are noted in

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/damaged.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -172,6 +173,9 @@ void XozOper::startOper() {
           reload();
         return;
       }
+      // A damaged supplier order is named; nothing is received by it.
+      if (op == 1 && !orderTakeable(core::zakazPosFile(), "Прием по заказу", "Прием товаров по нему невозможен."))
+        return;
       // A dialog closed by its close box writes nothing: it must not pass the answers
       // of the previous operation.
       Param.clearDialogAnswers();
@@ -322,6 +326,9 @@ void XozOper::startOper() {
         a.beep();
         return;
       }
+      // A damaged order is named; nothing is dispatched by it.
+      if (!orderTakeable(core::zakazKliFile(), "Отпуск товаров по заказу", "Отпуск товаров по нему невозможен."))
+        return;
       const std::string number = std::to_string(NomZakaz);
       if (!static_cast<bool>(g.TekUser.TRasx[1]) && TekZakaz.Opl < TekZakaz.Sum) {
         ui::msgBox("Заказ № " + number + " не оплачен полностью!" + "\r" +

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,12 @@ class XozOper : public ui::Form {
   // Shows the warning naming the damaged records of list `key`, read from `file`
   // (empty: from the files of several notes), unless they were the last told.
   void tellDamaged(const std::string& key, const std::string& file);
+  // Whether the chosen order (of `file`: core::zakazKliFile or core::zakazPosFile) may
+  // be taken into a posting: the order list did not name it as damaged, its sum and
+  // what is paid on it are zero or more and what is left to pay is a money value. A
+  // damaged order is named under `title`, with what could not be done (`effect`), and
+  // nothing else is done.
+  bool orderTakeable(const std::string& file, const char* title, std::string_view effect);
   // The headers of the unfinished notes listed, by note number (0 when none).
   std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);
   // The start button enabled while the chosen operation can be started.

@@ -65,6 +65,17 @@ FrmWwod1::FrmWwod1() : ui::Form("frmWwod1") {
   };
 }
 
+namespace {
+
+// What the dialog says of a default it leaves out: "Значение по умолчанию длиннее 12
+// знаков и не подставлено."
+std::string tooLong(int maxLen) {
+  const char* const chars = maxLen % 10 == 1 && maxLen % 100 != 11 ? " знака" : " знаков";
+  return "Значение по умолчанию длиннее " + std::to_string(maxLen) + chars + " и не подставлено.";
+}
+
+}  // namespace
+
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
                      std::int16_t mode, std::int16_t maxLen, bool* emptyBox) {
   if (emptyBox) *emptyBox = false;
@@ -76,6 +87,12 @@ std::string WwodText(const std::string& title, const std::string& prompt, const 
   f.Label2.setCaption(std::to_string(mode));
   f.Label1.setCaption(prompt);
   f.Text1.setText(deflt);
+  // The box offers no answer it could not take as typed: a default longer than the
+  // limit (as the box shows it) is left out, and the prompt says so.
+  if (maxLen > 0 && base::charCount(f.Text1.text()) > static_cast<std::size_t>(maxLen)) {
+    f.Text1.setText("");
+    f.Label1.setCaption(prompt + "\r" + tooLong(maxLen));
+  }
   f.Text1.selectAll();
   f.Label3.setCaption(std::to_string(maxLen));
   f.showModal();

@@ -32,9 +32,11 @@ class FrmWwod1 : public ui::Form {
 // Asks for one value. Returns ".." when the user cancelled (in both modes); in text
 // mode the text as typed (not trimmed, may be empty); in numeric mode (mode 1) the
 // number as FiltrNum leaves it in the Tag, "0" when nothing usable was typed.
-// maxLen 0 = no limit. A prompt may break lines with "\r". When `emptyBox` is given it
-// tells whether the user confirmed an empty (or blank) box, which numeric mode answers
-// as "0" all the same.
+// maxLen is the most characters of the answer, 0 no limit: no more are typed or pasted,
+// and a default longer than that (after the numeric filter) is not offered: the box
+// starts empty and a line of the prompt says why. A prompt may break lines with "\r".
+// When `emptyBox` is given it tells whether the user confirmed an empty (or blank) box,
+// which numeric mode answers as "0" all the same.
 std::string WwodText(const std::string& title, const std::string& prompt, const std::string& deflt,
                      std::int16_t mode, std::int16_t maxLen, bool* emptyBox = nullptr);
 

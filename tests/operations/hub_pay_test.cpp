@@ -312,22 +312,97 @@ TEST_F(PayTest, TheSettlingPaymentReckonsWithTheOrdersEarlierCashOrders) {
   }
 }
 
-// An order whose sum less its payment leaves the money range is damaged: named, nothing
-// asked or written.
-TEST_F(PayTest, ADamagedOrderIsNamedAndNothingIsPaid) {
-  rec::ZakSha damaged = order(5, 1, 0, 0, 1);
-  damaged.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
-  damaged.Opl = rec::Cy::fromTicks(-100);
-  putOrders({damaged});
+// An order the list named as damaged (left out of its total), or whose own figures cannot
+// be reckoned (a negative sum or payment, or a sum less payment out of the money range),
+// is named again when it is paid or refunded: no box is asked, nothing is written.
+TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
+  // 922 337 203 685 470.00: beside any other order of the list the total leaves the range.
+  const rec::Cy top = rec::Cy::fromTicks(9'223'372'036'854'700'000);
+  const auto with = [](rec::ZakSha z, rec::Cy sum, rec::Cy opl) {
+    z.Sum = sum;
+    z.Opl = opl;
+    return z;
+  };
+  struct Case {
+    const char* name;
+    bool refund;
+    std::vector<rec::ZakSha> listed;    // the orders as the list reads them
+    std::vector<rec::ZakSha> chosen;    // as they are when the row is chosen again; none: as listed
+    std::function<void()> meanwhile;    // while the amount is asked; none: the box is not asked
+  };
+  const Case cases[] = {
+      {"payment of an order the list named", false,
+       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, {})}, {}, {}},
+      {"refund of an order the list named", true,
+       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, money(100))}, {}, {}},
+      {"payment, sum less payment out of the range", false, {order(5, 1, 1000, 0, 1)},
+       {with(order(5, 1, 0, 0, 1), rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5),
+             rec::Cy::fromTicks(-100))},
+       {}},
+      {"payment, a negative sum", false, {order(5, 1, 1000, 0, 1)}, {order(5, 1, -5, 0, 1)}, {}},
+      {"refund, a negative payment", true, {order(5, 1, 1000, 100, 1)}, {order(5, 1, 1000, -100, 1)}, {}},
+      {"payment, the order damaged elsewhere while the amount is asked", false, {order(5, 1, 1000, 400, 1)}, {},
+       [&] { putOrders({order(5, 1, -5, 0, 1)}); }},
+  };
+  const std::string file = db.path("ZakazKli.Sha");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders(c.listed);
+    if (c.chosen.empty() && !c.meanwhile)  // the list names it as it reads it
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                        ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. "
+                        "Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    XozOper& h = c.refund ? refund() : payment();
+    if (!c.chosen.empty()) {
+      putOrders(c.chosen);
+      u.select(h.cboPost, 0);
+    }
+    ASSERT_EQ(h.NomZakaz, 5);
+    const auto before = files();
+    if (c.meanwhile) amount("600", "600", c.meanwhile);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                      ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. " +
+                      (c.refund ? "Возврат оплаты по нему невозможен." : "Оплата по нему невозможна.")) &&
+                   titleIs(c.refund ? "Возврат оплаты заказа" : "Оплата заказа") &&
+                   ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const int beeps = s.journal().beeps;
+    u.click(h.cmdOper);
+    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    if (!c.meanwhile) {
+      EXPECT_EQ(files(), before);
+    }
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Vurn.vur")));
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    h.unload();
+  }
+}
+
+// What is owed, when its text is longer than the amount box's 12 characters, is not
+// proposed: the box starts empty, the prompt says what is owed, and what the user types
+// stops at 12 characters; that amount is paid.
+TEST_F(PayTest, AnOwedAmountLongerThanTheBoxIsNotProposed) {
+  rec::ZakSha z = order(5, 1, 0, 0, 1);
+  z.Sum = rec::Cy::fromTicks(9'223'372'036'854'700'000);  // alone in the list: its total holds it
+  putOrders({z});
   XozOper& h = payment();
-  const auto before = files();
-  s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
-                    ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. Оплата по нему невозможна."),
-             ui::MsgResult::Ok);
-  const int beeps = s.journal().beeps;
+  s.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& user) {
+    EXPECT_EQ(f.Label1.caption(),
+              "Введите сумму оплаты наличными заказа № 5\rОстаток долга 922 337 203 685 470.00 длиннее поля суммы "
+              "(12 знаков): введите сумму.");
+    EXPECT_EQ(f.Text1.text(), "");
+    user.type(f.Text1, "922337203685470");
+    EXPECT_EQ(f.Text1.text(), "922337203685");
+    user.key(f.Text1, ui::Key::Enter);
+  });
   u.click(h.cmdOper);
-  EXPECT_EQ(s.journal().beeps, beeps + 1);
-  EXPECT_EQ(files(), before);
+  const auto ord = db.get<rec::KasOrder>("\\012024\\Ord.Dat");
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Sum, money(922337203685));
+  EXPECT_EQ(stored().Opl, money(922337203685));
 }
 
 TEST_F(PayTest, PaymentIntoTheBank) {

@@ -245,6 +245,72 @@ TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
   EXPECT_EQ(shown, (std::vector<std::string>{"NastrPri"}));
 }
 
+// An order the list named as damaged (left out of its total), or whose own figures
+// cannot be reckoned, is named when the receipt or the dispatch by it is started: no
+// window opens, nothing is asked.
+TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
+  const auto top = [](rec::ZakSha z) {
+    z.Sum = rec::Cy::fromTicks(9'223'372'036'854'700'000);  // 922 337 203 685 470.00
+    return z;
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<rec::ZakSha> listed;  // the orders as the list reads them, after the counter
+    std::vector<rec::ZakSha> chosen;  // as they are when the row is chosen again; none: as listed
+    std::function<void(XozOper&)> choose;
+    const char* title;
+    const char* effect;
+  };
+  const auto receipt = [&](XozOper& h) { u.click(h.optPrixTow[1]); };
+  const auto dispatch = [&](XozOper& h) {
+    u.click(h.Label4[1]);
+    u.click(h.optVidRasxTow1[1]);
+  };
+  const Case cases[] = {
+      {"receipt by an order the list named", "ZakazPos.Sha", {top(order(3, 2, 0, 0, 1)), order(4, 2, 500, 0, 1)}, {},
+       receipt, "Прием по заказу", "Прием товаров по нему невозможен."},
+      {"receipt by an order of a negative sum", "ZakazPos.Sha", {order(3, 2, 500, 0, 1)}, {order(3, 2, -500, 0, 1)},
+       receipt, "Прием по заказу", "Прием товаров по нему невозможен."},
+      {"dispatch by an order the list named", "ZakazKli.Sha",
+       {top(order(3, 1, 0, 0, 1)), order(4, 1, 1000, 1000, 1)}, {}, dispatch, "Отпуск товаров по заказу",
+       "Отпуск товаров по нему невозможен."},
+      {"dispatch by an order of a negative payment", "ZakazKli.Sha", {order(3, 1, 1000, 1000, 1)},
+       {order(3, 1, 1000, -1000, 1)}, dispatch, "Отпуск товаров по заказу", "Отпуск товаров по нему невозможен."},
+  };
+  record("PriemTowZak");  // the receipt against a supplier order
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    const std::string file = db.path(c.file);
+    const auto put = [&](const std::vector<rec::ZakSha>& orders) {
+      std::vector<rec::ZakSha> all = {order(9, 0, 0, 0, 0)};
+      all.insert(all.end(), orders.begin(), orders.end());
+      db.put<rec::ZakSha>("\\" + std::string(c.file), all);
+    };
+    put(c.listed);
+    const std::string named =
+        "Не удается вычислить числа записи файла " + file + ": заказ № 3 — они выходят за допустимые пределы, запись "
+        "повреждена. ";
+    if (c.chosen.empty())
+      s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
+    XozOper& h = open();
+    c.choose(h);
+    if (!c.chosen.empty()) {
+      put(c.chosen);
+      u.select(h.cboPost, 0);
+    }
+    ASSERT_EQ(h.NomZakaz, 3);
+    s.onMsgBox(textIs(named + c.effect) && titleIs(c.title) && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    const int before = beeps();
+    u.click(h.cmdOper);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    h.unload();
+    fixtures::Db::remove(file);
+  }
+}
+
 TEST_F(StartTest, DispatchComesBackToItsCode) {
   bool confirm = true;
   core::registerOperWindow("frmNastrOtp", [&](core::OperHubView& h) {

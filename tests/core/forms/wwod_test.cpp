@@ -131,6 +131,52 @@ TEST_F(InputDialog, RepliesOfTheDialog) {
   }
 }
 
+// The box never offers or takes more characters than its limit: a default longer than
+// the limit, as the box shows it, is left out and the prompt says so; typing and pasting
+// stop at the limit.
+TEST_F(InputDialog, TheBoxHoldsNoMoreThanItsLimit) {
+  struct Case {
+    const char* name;
+    std::int16_t mode, maxLen;
+    const char* deflt;
+    const char* shown;  // the box's text when the dialog opens
+    const char* told;   // the line added to the prompt ("" none)
+    bool paste;         // the text is pasted, else typed
+    const char* entered;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"text default at the limit", 0, 5, "abcde", "abcde", "", false, "", "abcde"},
+      {"text default past the limit", 0, 5, "abcdef", "",
+       "Значение по умолчанию длиннее 5 знаков и не подставлено.", false, "", ""},
+      {"one character", 0, 1, "ab", "",
+       "Значение по умолчанию длиннее 1 знака и не подставлено.", false, "x", "x"},
+      {"numeric default past the limit", 1, 12, "922337203685470", "",
+       "Значение по умолчанию длиннее 12 знаков и не подставлено.", false, "", "0"},
+      {"numeric default within the limit once filtered", 1, 4, "1 2 3 4", "1234", "", false, "", "1234"},
+      {"no limit", 1, 0, "922337203685470", "922337203685470", "", false, "", "922337203685470"},
+      {"numeric typed past the limit", 1, 12, "", "", "", false, "922337203685470", "922337203685"},
+      {"numeric pasted past the limit", 1, 12, "", "", "", true, "922337203685470", "922337203685"},
+      {"text pasted past the limit", 0, 3, "", "", "", true, "abcdef", "abc"},
+  };
+  base::setDecimalSeparator('.');
+  core::TestRazdel();
+  for (const Case& c : cases) {
+    h.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, User& u) {
+      EXPECT_EQ(f.Text1.text(), c.shown) << c.name;
+      EXPECT_EQ(f.Label1.caption(), *c.told ? std::string("Введите:\r") + c.told : "Введите:") << c.name;
+      if (*c.entered) {
+        if (c.paste)
+          u.paste(f.Text1, c.entered);
+        else
+          u.type(f.Text1, c.entered);
+      }
+      u.key(f.Text1, ui::Key::Enter);
+    });
+    EXPECT_EQ(core::WwodText("Заголовок", "Введите:", c.deflt, c.mode, c.maxLen), c.reply) << c.name;
+  }
+}
+
 TEST_F(InputDialog, ButtonsAndAFreshWindowEachCall) {
   h.onModal<core::FrmWwod1>([](core::FrmWwod1& f, User& u) {
     u.type(f.Text1, "5");
