@@ -140,7 +140,7 @@ TEST_F(DamagedBatchTest, EachListLeavesOutAndNamesADamagedBatchAndRefusesOneDama
         dmg.apply(now[0]);
         putStock(now);
         const auto before = db.snapshot();
-        h.onMsgBox(textHas(file() + "партия 2, партия 1 — ") && textHas("Они не показаны в списке"), ui::MsgResult::Ok);
+        h.onMsgBox(textHas(file() + "партия 1 — ") && textHas("Она не показана в списке"), ui::MsgResult::Ok);
         const int beeps0 = beeps();
         d.pickOnly();
         EXPECT_EQ(beeps(), beeps0 + 1);
