@@ -1131,8 +1131,10 @@ TEST_F(PostTest, LeavingAWaybillWithADamagedReserveGivesBackTheRestAndNamesIt) {
     EXPECT_EQ(rezerv(1), Cy{});
     EXPECT_EQ(rezerv(2), damaged);
     EXPECT_EQ(rezerv(3), money(1));  // another document's
+    // The journal is settled: neither it nor its count in the database folder stays.
     EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
     EXPECT_FALSE(stdfs::exists(db.appPath("WremBaza.set")));
+    EXPECT_TRUE(!stdfs::exists(baza("Rezerv")) || stdfs::is_empty(baza("Rezerv")));
     // The next start: nothing to give back, nothing told (an unscripted box fails).
     const std::size_t shown = s.journal().messages.size();
     EXPECT_TRUE(core::RecoverReservations());
