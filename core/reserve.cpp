@@ -125,7 +125,15 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
     for (const WremRow& h : held) {
       if (h.batch < 1 || h.batch > n || h.quantity.ticks <= 0) continue;
       rec::Partija p = rows.stock().read(h.batch);
-      if (rows.give(h.batch, p, h.quantity)) r.written.emplace_back(h.batch, p);
+      if (leave && std::find(r.damaged.begin(), r.damaged.end(), h.batch) != r.damaged.end()) continue;
+      try {
+        if (rows.give(h.batch, p, h.quantity)) r.written.emplace_back(h.batch, p);
+      } catch (const DamagedRecord&) {
+        // Leaving never stops at a damaged batch: it stays as it is and is named, the
+        // rest are given back. give() throws before it writes anything.
+        if (!leave) throw;
+        r.damaged.push_back(h.batch);
+      }
     }
     // A document left settles the journal instead of adding rows to it.
     if (leave)
@@ -188,6 +196,13 @@ ReserveResult releaseBatch(std::int32_t b, Cy held) {
 ReleaseResult releaseBatches(const std::vector<WremRow>& held) { return releaseAll(held, false); }
 
 ReleaseResult leaveBatches(const std::vector<WremRow>& held) { return releaseAll(held, true); }
+
+std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& title) {
+  if (r.damaged.empty()) return std::nullopt;
+  DamagedRecords d;
+  for (const std::int32_t b : r.damaged) d.note(batchName(b));
+  return Notice{d.text(skladFile(), kReserveKept), ui::Icon::Warning, title};
+}
 
 ReserveRows::ReserveRows() : stock_(stockFile()) {
   if (!PostingLock::heldByThisProgram()) throw std::logic_error("резервирование вне проводки");

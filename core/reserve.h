@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "core/connect.h"
+#include "core/damaged.h"
+#include "core/notice.h"
 #include "core/remainder.h"
 #include "core/records/receipt06.h"
 #include "platform/fs/record_file.h"
@@ -116,12 +118,28 @@ struct ReleaseResult {
   Reserved what = Reserved::Failed;  // Done, Failed or NoLock
   std::vector<std::pair<std::int32_t, rec::Partija>> written;
   std::string reason;
+  // leaveBatches: the batches whose reservation could not be reckoned (a damaged batch),
+  // left as they are, each once, in the order of the rows.
+  std::vector<std::int32_t> damaged;
 };
 ReleaseResult releaseBatches(const std::vector<WremRow>& held);
 
 // A document left without saving: its releases and the settling of the journal
-// (SettleWrem) in one hold, no journal rows.
+// (SettleWrem) in one hold, no journal rows. A batch whose reservation less the
+// document's leaves the money range (a damaged batch) is left as it is and noted in
+// `damaged`; every other batch is given back, so that the user can always leave. The
+// journal is settled all the same: the damaged batch's record is for the administrator
+// to mend, and the next start has nothing of this document to give back.
 ReleaseResult leaveBatches(const std::vector<WremRow>& held);
+
+// What a document left says of the batches leaveBatches left as they were.
+inline constexpr DamagedRecords::Effect kReserveKept{
+    "Резерв документа в ней не снят, остальные резервы документа сняты.",
+    "Резервы документа в них не сняты, остальные резервы документа сняты."};
+
+// The warning naming those batches of the stock file, under `title`; none when there
+// are none.
+std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& title);
 
 // The changes of a hold the caller holds itself (the typical waybill's load, a resumed
 // note, the deletion of a stored note): each batch written at once, their journal rows

@@ -9,7 +9,8 @@ namespace dispatch {
 
 // Half up to two decimals.
 using rec::round2;
-// A line's sum: quantity x price, half up to two decimals.
-inline rec::Cy sum2(rec::Cy q, rec::Cy p) { return round2(rec::mulCy(q, p)); }
+// A line's sum: quantity x price, half up to two decimals; base::VbError(6) when it
+// leaves the money range.
+inline rec::Cy sum2(rec::Cy q, rec::Cy p) { return rec::round2Checked(rec::mulCy(q, p)); }
 
 }  // namespace dispatch

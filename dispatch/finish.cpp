@@ -131,11 +131,9 @@ bool frmOtpuskTow::zagrWrem(int n) {
     s.Wrem = true;
     Nakl.lines.push_back(s);
     KolOtlog[static_cast<std::size_t>(d.Part)] += d.Kol;
-    Itog[0] += rec::OkrugCy(rec::mulCy(d.Kol, d.ZenPost), 2);
-    Itog[1] += rec::OkrugCy(rec::mulCy(d.Kol, d.ZenPrix), 2);
-    Itog[2] += s.Sum;
-    Itog[3] += rec::OkrugCy(rec::mulCy(d.Kol, d.ZenSkl), 2);
   }
+  // Reckoned by ZagrWrem before the note was taken over.
+  Itog = w.itog;
   if (!Nakl.lines.empty()) cmdEndOtp.setEnabled(true);
   return true;
 }
@@ -154,6 +152,8 @@ void frmOtpuskTow::cmdCancelOtp_Click() {
   const core::ReleaseResult r = core::leaveBatches(held);
   if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, "Внимание!");
   if (r.what != core::Reserved::Done) return;
+  // A damaged batch keeps its reservation and is named; the window is left all the same.
+  if (const auto n = core::damagedLeft(r, "Внимание!")) core::show(*n);
   Nakl.lines.clear();
   std::fill(KolOtlog.begin(), KolOtlog.end(), Cy{});
   unload();

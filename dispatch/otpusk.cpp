@@ -231,7 +231,11 @@ void frmOtpuskTow::formLoad() {
 }
 
 void frmOtpuskTow::queryUnload(bool& cancel, ui::CloseReason reason) {
-  if (reason == ui::CloseReason::ControlMenu && Nakl.KolStrok() > 0) cancel = true;
+  if (reason != ui::CloseReason::ControlMenu || Nakl.KolStrok() == 0) return;
+  // The close box of a waybill with lines is "Отказаться": its question, then its
+  // releases. A posted waybill waits for its print panel.
+  if (!Provod) cmdCancelOtp_Click();
+  cancel = isLoaded();
 }
 
 // ---------------------------------------------------------------------------

@@ -108,6 +108,7 @@ class frmOtpuskTow : public ui::Form {
   ui::TextBox txtZen2{panOtpusk, "txtZen2"};
   ui::TextBox txtProc{panOtpusk, "txtProc"};
   ui::Label labSum1{panOtpusk, "labSum1"};
+  ui::Label labNeOk{panOtpusk, "labNeOk"};  // why "Ok" is greyed for the typed line
   ui::Button cmdSavPrin{panOtpusk, "cmdSavPrin"};
   ui::Button cmdCancelSav{panOtpusk, "cmdCancelSav"};
   ui::Button cmdDelTowNakl{panOtpusk, "cmdDelTowNakl"};
@@ -270,6 +271,11 @@ class frmOtpuskTow : public ui::Form {
   // True when the totals can take a line of q more at price p (and qOld less at pOld)
   // of batch `part`; otherwise tells the user and nothing is reserved.
   bool totalsFit(const rec::Partija& part, rec::Cy q, rec::Cy p, rec::Cy qOld = {}, rec::Cy pOld = {}) const;
+  // Why the line typed in the panel cannot be saved: its quantity or price lies beyond
+  // the money range, its sum does, or the waybill's sums would with it (the line edited
+  // counted once). None when it can be, or while it is not complete. `sum` gets the
+  // line's sum when it can be had.
+  std::optional<std::string> lineRefusal(std::optional<rec::Cy>& sum) const;
   // The free quantity of a batch; 0 for a damaged one (core::freeQuantity), which the
   // list never shows.
   rec::Cy freeOf(const rec::Partija& p) const;

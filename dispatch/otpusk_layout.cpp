@@ -130,12 +130,15 @@ frmOtpuskTow::frmOtpuskTow() : ui::Form("frmOtpuskTow") {
       {&Label7[6],    "Cкидка/ накидка (-/+)                %", 240,  3240,  3000,  255},
       {&txtProc,      nullptr,                                  3360,  3210,  1500,  315},
       {&Label7[7],    "Сумма отпуска",                           240,  3720,  3000,  255},
-      {&labSum1,      nullptr,                                  3360,  3720,  1500,  255},
+      {&labSum1,      nullptr,                                  3360,  3720,  2400,  255},  // every digit of a sum
+      {&labNeOk,      nullptr,                                   240,  4020,  6660,  435},
       {&cmdSavPrin,   "Ok",                                      240,  4500,  1700,  435},
       {&cmdCancelSav, "Отказаться",                             2100,  4500,  1700,  435},
       {&cmdDelTowNakl, "Удалить из накладной",                  3960,  4500,  1900,  435},
   });
   cmdSavPrin.setEnabled(false);
+  labNeOk.setWordWrap(true);
+  labNeOk.setForeColor(0x0000FF);  // red
   cmdCancelSav.setCancel(true);
   cmdDelTowNakl.setVisible(false);
   panOtpusk.zorder(1);

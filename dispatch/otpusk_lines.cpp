@@ -129,15 +129,44 @@ void frmOtpuskTow::PokazPart() {
   }
 }
 
-void frmOtpuskTow::updateOk() {
-  // A sum beyond the money range cannot be a line: nothing shown, nothing to save.
-  std::optional<Cy> sum;
+std::optional<std::string> frmOtpuskTow::lineRefusal(std::optional<Cy>& sum) const {
+  sum.reset();
+  if (tagBeyondRange(txtZen2)) return std::string("Цена выходит за допустимые пределы: строку нельзя сохранить.");
+  if (tagBeyondRange(txtKol)) return std::string("Количество выходит за допустимые пределы: строку нельзя сохранить.");
+  const Cy q = tagCy(txtKol), p = tagCy(txtZen2);
   try {
-    sum = round2(mulCy(tagCy(txtKol), tagCy(txtZen2)));
-  } catch (const base::VbError&) {
+    sum = sum2(q, p);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::string("Сумма строки выходит за допустимые пределы: строку нельзя сохранить.");
   }
+  if (*sum <= Cy{}) return std::nullopt;
+  // The waybill's sums with this line, as saving it would make them.
+  const rec::Partija* b = part(TekPart);
+  const OtpStr* old =
+      PrRed && editRow_ >= 1 && editRow_ <= Nakl.KolStrok() ? &Nakl.lines[static_cast<std::size_t>(editRow_ - 1)] : nullptr;
+  try {
+    const Cy zenPrix = b ? b->ZenPrix : Cy{}, zenOtp = b ? b->ZenOtp : Cy{};
+    const Cy qOld = old ? old->Kol : Cy{}, pOld = old ? old->Zen : Cy{};
+    (void)(Itog[0] + (sum2(q, zenPrix) - sum2(qOld, zenPrix)));
+    (void)(Itog[1] + (sum2(q, zenPrix) - sum2(qOld, zenPrix)));
+    (void)(Itog[2] + (*sum - sum2(qOld, pOld)));
+    (void)(Itog[3] + (sum2(q, zenOtp) - sum2(qOld, zenOtp)));
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::string("Сумма накладной с этой строкой выходит за допустимые пределы: строку нельзя сохранить.");
+  }
+  return std::nullopt;
+}
+
+void frmOtpuskTow::updateOk() {
+  // A line that cannot be saved greys "Ok" and says why under its sum; a sum beyond the
+  // money range is not shown at all.
+  std::optional<Cy> sum;
+  const std::optional<std::string> why = lineRefusal(sum);
   labSum1.setCaption(sum ? rec::amountInPattern(*sum, "#,##0.00") : std::string());
-  cmdSavPrin.setEnabled(sum && *sum > Cy{});
+  labNeOk.setCaption(why.value_or(std::string()));
+  cmdSavPrin.setEnabled(!why && sum && *sum > Cy{});
 }
 
 void frmOtpuskTow::txtKolUp_Change() {
@@ -271,6 +300,7 @@ void frmOtpuskTow::txtProc_LostFocus() {
 
 void frmOtpuskTow::hidePanel() {
   cmdSavPrin.setEnabled(false);
+  labNeOk.setCaption("");
   panOtpusk.zorder(1);
   Panel3D4.setEnabled(true);
 }
@@ -372,9 +402,9 @@ bool frmOtpuskTow::notReserved(const core::ReserveResult& r, std::int32_t b, std
 
 bool frmOtpuskTow::totalsFit(const rec::Partija& part, Cy q, Cy p, Cy qOld, Cy pOld) const {
   try {
-    (void)(Itog[1] + (round2(mulCy(q, part.ZenPrix)) - round2(mulCy(qOld, part.ZenPrix))));
-    (void)(Itog[2] + (round2(mulCy(q, p)) - round2(mulCy(qOld, pOld))));
-    (void)(Itog[3] + (round2(mulCy(q, part.ZenOtp)) - round2(mulCy(qOld, part.ZenOtp))));
+    (void)(Itog[1] + (sum2(q, part.ZenPrix) - sum2(qOld, part.ZenPrix)));
+    (void)(Itog[2] + (sum2(q, p) - sum2(qOld, pOld)));
+    (void)(Itog[3] + (sum2(q, part.ZenOtp) - sum2(qOld, part.ZenOtp)));
     return true;
   } catch (const base::VbError&) {
     reportFailure(base::VbError(6, "сумма накладной").what());

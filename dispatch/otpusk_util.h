@@ -56,6 +56,11 @@ inline std::string tagText(const ui::TextBox& box) {
 inline double tagValue(const ui::TextBox& box) { return base::parseNumber(tagText(box)).value_or(0.0); }
 // The same number as money, every digit kept; 0 when none or beyond the money range.
 inline Cy tagCy(const ui::TextBox& box) { return rec::tryCyFromText(tagText(box)).value_or(Cy{}); }
+// Whether the box holds a number beyond the money range (tagCy reads it as 0).
+inline bool tagBeyondRange(const ui::TextBox& box) {
+  const rec::TypedCy t = rec::cyFromText(tagText(box));
+  return t.number && !t.value;
+}
 
 inline fs::RecordFile<rec::Partija> stockFile() { return fs::RecordFile<rec::Partija>(core::skladFile()); }
 

@@ -1,8 +1,12 @@
 #include "dispatch/wozw_kli.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
+#include "core/damaged.h"
 #include "core/files.h"
+#include "core/notice.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -268,35 +272,54 @@ void WozwKli::PokazSodNakl() {
   for (int c = 0; c < Grid2.cols(); ++c) Grid2.setCell(1, c, "");
   if (TekSha < 1 || static_cast<std::size_t>(TekSha) > MasShaMes.size()) return;
   const std::int32_t nom = MasShaMes[static_cast<std::size_t>(TekSha - 1)].Nom;
-  Cy sPrix, sOtp, sSkl;
-  int r = 1;
-  for (const rec::NaklSod& d : MasSodMes) {
+  // The note's lines with their sums at the purchase, client and warehouse prices; a line
+  // whose sums cannot be reckoned, alone or in the totals, is shown without its sums, left
+  // out of the totals and named (its record of the lines file).
+  std::vector<std::size_t> at;  // the lines' indices in MasSodMes
+  std::vector<std::optional<std::array<Cy, 3>>> sums;
+  for (std::size_t k = 0; k < MasSodMes.size(); ++k) {
+    const rec::NaklSod& d = MasSodMes[k];
     if (d.NomDok != nom) continue;
+    at.push_back(k);
+    try {
+      sums.push_back(std::array<Cy, 3>{sum2(d.ZenPrix, d.Kol), sum2(d.ZenOtp, d.Kol), sum2(d.ZenSkl, d.Kol)});
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      sums.push_back(std::nullopt);
+    }
+  }
+  const core::RangedSums<3> total = core::sumLeavingOut(sums);
+  core::DamagedRecords damaged;
+  for (const std::size_t i : total.leftOut) damaged.note(core::recordName(static_cast<std::int64_t>(at[i]) + 1));
+  int r = 1;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const rec::NaklSod& d = MasSodMes[at[i]];
     Grid2.setRows(r + 1);
+    const auto sum = [&](std::size_t c) { return sums[i] ? kMoney((*sums[i])[c]) : std::string(); };
     const std::string cells[10] = {std::to_string(d.Part),
                                    std::to_string(d.Tow),
                                    nazTow(d.Tow),
                                    kKol(d.Kol),
                                    kMoney(d.ZenPrix),
-                                   kMoney(sum2(d.ZenPrix, d.Kol)),
+                                   sum(0),
                                    kMoney(d.ZenOtp),
-                                   kMoney(sum2(d.ZenOtp, d.Kol)),
+                                   sum(1),
                                    kMoney(d.ZenSkl),
                                    rec::amountInPattern(d.KolWozw, "")};
     for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, cells[c]);
     Grid2.setRowHeight(r, 450);
-    sPrix += sum2(d.ZenPrix, d.Kol);
-    sOtp += sum2(d.ZenOtp, d.Kol);
-    sSkl += sum2(d.ZenSkl, d.Kol);
     ++r;
   }
   Grid2.setRows(r + 1);
   for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, "");
   Grid2.setCell(r, 2, "                      ИТОГО:");
-  Grid2.setCell(r, 5, kMoney(sPrix));
-  Grid2.setCell(r, 7, kMoney(sOtp));
-  Grid2.setCell(r, 8, kMoney(sSkl));
+  Grid2.setCell(r, 5, kMoney(total.sum[0]));
+  Grid2.setCell(r, 7, kMoney(total.sum[1]));
+  Grid2.setCell(r, 8, kMoney(total.sum[2]));
   Grid2.setRowHeight(r, 450);
+  if (const auto n = damaged.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)), core::kLeftOutOfTotal,
+                                  "Внимание!"))
+    core::show(*n);
 }
 
 void WozwKli::cmdRun_Click() {

@@ -1,8 +1,11 @@
 #include "dispatch/wrem_otp.h"
 
+#include <array>
 #include <exception>
+#include <optional>
 
 #include "core/connect.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/posting.h"
@@ -21,6 +24,20 @@ namespace {
 
 std::string wremError(const std::string& err) {
   return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";
+}
+
+// What the window reckons of each line of a stored note: its sums at the four prices
+// and its quantity, which the totals and the reserved quantities add up. None for a
+// line whose own figures leave the money range (the grid's unrounded sum included).
+std::optional<std::array<Cy, 5>> lineAmounts(const rec::NaklSod& d) {
+  try {
+    (void)rec::mulCy(d.ZenOtp, d.Kol);
+    return std::array<Cy, 5>{sum2(d.Kol, d.ZenPost), sum2(d.Kol, d.ZenPrix), sum2(d.Kol, d.ZenOtp),
+                             sum2(d.Kol, d.ZenSkl), d.Kol};
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -145,7 +162,23 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
               damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
           }
         }
-        if (damaged.empty()) return std::nullopt;
+        if (damaged.empty()) {
+          // Every figure the window makes of the lines is reckoned before anything is
+          // changed: a damaged line keeps the whole note stored.
+          std::vector<std::optional<std::array<Cy, 5>>> amounts;
+          amounts.reserve(out.lines.size());
+          for (const rec::NaklSod& d : out.lines) amounts.push_back(lineAmounts(d));
+          const core::RangedSums<5> sums = core::sumLeavingOut(amounts);
+          if (sums.leftOut.empty()) {
+            out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
+            return std::nullopt;
+          }
+          core::DamagedRecords lines;
+          for (const std::size_t i : sums.leftOut) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
+          return core::Notice{lines.text(core::rasxTmpSodFile(n), {}) + " Временная накладная № " + std::to_string(n) +
+                                  " не продолжена, она сохранена без изменений.",
+                              ui::Icon::Warning, "Внимание!"};
+        }
         return core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
                             ui::Icon::Warning, "Внимание!"};
       },

@@ -9,6 +9,7 @@
 // resume journals every line again with core::ZapWrem in the hold that deletes the
 // note's files. A store or resume that fails writes nothing and keeps everything as it
 // was.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
 struct WremOtp {
   rec::NaklSha sha;
   std::vector<rec::NaklSod> lines;
+  // The window's totals of the lines: the sums of round2(quantity x price) at ZenPost,
+  // ZenPrix, ZenOtp and ZenSkl.
+  std::array<rec::Cy, 4> itog{};
 };
 
 enum class ZagrWremResult {
@@ -62,8 +66,13 @@ struct ZagrWremOutcome {
 };
 
 // Under `lock`, which the caller has taken (a refused lock leaves the window without a
-// waybill and calls nothing): reads note `n`, journals every line and deletes both
-// files. The lock is given back in every case. Shows nothing.
+// waybill and calls nothing): reads note `n`, reckons every figure the window makes of
+// its lines (each line's sums, the grid's unrounded sum, the totals and the quantities
+// of all lines together), journals every line and deletes both files. A line whose
+// figures cannot be reckoned, alone or with the others (the one of the largest amount
+// in the total that leaves the money range), is damaged: the note is refused naming its
+// lines file and line, and stays stored as it is. The lock is given back in every case.
+// Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
 
 }  // namespace dispatch

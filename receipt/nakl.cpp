@@ -8,7 +8,7 @@
 
 namespace receipt {
 
-Cy lineSum(Cy kol, Cy price) { return rec::OkrugCy(rec::mulCy(kol, price), 2); }
+Cy lineSum(Cy kol, Cy price) { return rec::round2Checked(rec::mulCy(kol, price)); }
 
 void PriemNakl::account(const PriemStr& s, int sign) {
   const Cy post = lineSum(s.Kol, s.ZenPost);

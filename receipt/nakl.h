@@ -20,7 +20,8 @@ using rec::Cy;
 
 // The product of two amounts (exact, four decimals, halves to even).
 using rec::mulCy;
-// round2(kol x price): the line sum every total and every row is made of.
+// round2(kol x price): the line sum every total and every row is made of; base::VbError(6)
+// when it leaves the money range (its rounding included).
 Cy lineSum(Cy kol, Cy price);
 
 // One line of the note.

@@ -76,8 +76,13 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
   Nakl.clear();
   if (g.TekOper == rec::KodOper::PriemOtlozh) {
     wremNom_ = static_cast<std::int16_t>(rowData);
+    std::optional<core::Notice> refused;
     tryOrBeep([&] {
       const WremLoad w = ZagrPriemWrem(Nakl, wremNom_, Sp);
+      if (w.refused) {
+        refused = w.refused;
+        return;
+      }
       chkNeprow.setChecked(w.chkNeprow);
       std::vector<ui::ListLike::Line> rows;
       for (std::size_t i = 0; i < w.ListPrin.size(); ++i) rows.push_back({w.ListPrin[i], static_cast<std::int32_t>(i + 1)});
@@ -88,6 +93,15 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
       cmdEndPriem.setEnabled(Nakl.KolStr() > 0);
       if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
     });
+    // A stored receipt whose lines cannot be reckoned is named and stays as it is: the
+    // window does not open.
+    if (refused) {
+      ui::app().setMousePointer(ui::Pointer::Default);
+      core::show(*refused);
+      Nakl = PriemNakl{};
+      unload();
+      return;
+    }
     Nakl.Post = Nakl.Sha.Kontr;
   } else {
     Nakl.Post = g.TekPost;
@@ -745,6 +759,7 @@ void runPriemTow(core::ParamOper& par, std::int32_t rowData) {
   ui::unload<PriemTow>();
   PriemTow& f = ui::form<PriemTow>();
   f.start(par, rowData);
+  if (!f.isLoaded()) return;  // refused at its start
   f.showModal();
   if (f.isLoaded()) {
     f.Nakl.clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -27,6 +28,31 @@ const char kFull[] = "Внимание! Число незакрытых накл
 
 std::string wremError(const std::string& err) {
   return "Ошибка в модуле EndPriemWrem. Err=" + err + " Сообщите программисту!";
+}
+
+// The warning naming the lines of stored receipt n whose figures the note cannot
+// reckon: each line's sums at the supplier's, the receipt and the sale price and its
+// markup (the sale sum less the receipt sum), and their totals — the note's markup is
+// the total of its lines' markups. None when every line can be.
+std::optional<core::Notice> unreckoned(const std::vector<rec::NaklSod>& lines, std::int16_t n) {
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  amounts.reserve(lines.size());
+  for (const rec::NaklSod& d : lines) {
+    try {
+      const Cy prix = lineSum(d.Kol, d.ZenPrix), otp = lineSum(d.Kol, d.ZenOtp);
+      amounts.push_back(std::array<Cy, 4>{lineSum(d.Kol, d.ZenPost), prix, otp, otp - prix});
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      amounts.push_back(std::nullopt);
+    }
+  }
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  if (sums.leftOut.empty()) return std::nullopt;
+  core::DamagedRecords d;
+  for (const std::size_t i : sums.leftOut) d.note(core::recordName(static_cast<std::int64_t>(i) + 1));
+  return core::Notice{d.text(core::prixTmpSodFile(n), {}) + " Незаконченная накладная № " + std::to_string(n) +
+                          " не продолжена, она сохранена без изменений.",
+                      ui::Icon::Warning, "Внимание!"};
 }
 
 // The stored header's 62 bytes; nullopt when the file is missing or holds no record.
@@ -159,6 +185,11 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
     core::forms::tellUnreadable(e);
   } catch (const base::VbError&) {
     ui::app().beep();
+  }
+  if (std::optional<core::Notice> refusal = unreckoned(lines, n)) {
+    nakl.Wrem = WremIstok{};
+    out.refused = std::move(refusal);
+    return out;
   }
   for (const rec::NaklSod& d : lines) {
     PriemStr l;

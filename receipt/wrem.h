@@ -49,6 +49,9 @@ struct WremLoad {
   std::vector<std::string> ListPrin;  // one row per line added, in file order
   std::string labSumPrix_;
   std::string labSumProd_;
+  // A receipt whose lines cannot be reckoned: the warning naming them; nothing was
+  // loaded and the window does not open.
+  std::optional<core::Notice> refused;
 };
 
 // Loads unfinished receipt `n` into the note (TekOper 4, item data of the hub's chosen
@@ -58,6 +61,11 @@ struct WremLoad {
 // remembers what it loaded, so the posting and the store can check it is unchanged.
 // Takes no lock and creates nothing; a missing or unreadable file beeps and the load
 // goes on. The "+НДС" state and the dialog's values are not taken from the header.
+// Every figure the note makes of the stored lines is reckoned before one is added (each
+// line's sums, the note's totals and their markup): a line that cannot be reckoned,
+// alone or with the others (the one of the largest amount in the total that leaves the
+// money range), is damaged; then nothing is loaded, the note is no continued receipt,
+// and `refused` names the lines file and its lines. The stored receipt stays as it is.
 WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp);
 
 // True while stored receipt w.Nom still holds what was loaded (its header bytes and

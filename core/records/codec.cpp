@@ -166,6 +166,13 @@ Cy OkrugCy(Cy value, std::int16_t n) {
   return Cy::tryFromDouble(y / p).value_or(Cy{});
 }
 
+Cy round2Checked(Cy v) {
+  const Cy r = round2(v);
+  // Only an amount within half a kopeck of 0 rounds to 0 (-0.005 goes up to 0).
+  if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw base::VbError(6);
+  return r;
+}
+
 std::optional<Cy> tryRound2(double v) {
   const std::optional<Cy> c = Cy::tryFromDouble(v);
   if (!c) return std::nullopt;

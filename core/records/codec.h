@@ -145,6 +145,10 @@ Cy divCy(Cy a, Cy b);
 Cy OkrugCy(Cy value, std::int16_t n);
 // Half up to two decimals: the rounding of every sum in kopecks.
 inline Cy round2(Cy v) { return OkrugCy(v, 2); }
+// As round2 for a sum that is kept or shown, checked: where the rounding leaves the
+// money range (round2 gives 0 for an amount so near its end), throws base::VbError(6)
+// "Overflow".
+Cy round2Checked(Cy v);
 // A sum reckoned in double precision (the printouts' shares of VAT, prices without VAT)
 // brought to money at four decimals, halves to even, then half up to two decimals;
 // nullopt when the value is not a number or lies outside the money range.

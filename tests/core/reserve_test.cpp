@@ -317,6 +317,47 @@ TEST_F(ReserveService, AnOverflowIsToldWithTheStockFileAndTheBatch) {
   EXPECT_TRUE(committedRows().empty());
 }
 
+// A batch whose reservation less the document's leaves the money range: a document that
+// goes on (releaseBatches) is refused whole, naming the batch; a document left
+// (leaveBatches) gives back every other batch, leaves that one as it is, notes it and
+// settles the journal, so that the next start has nothing to give back.
+TEST_F(ReserveService, LeavingGivesBackAllButADamagedBatchAndSettlesTheJournal) {
+  noJournal();
+  rec::Partija a = batch(0), b = batch(1);
+  b.Kod = 2;
+  db.put<rec::Partija>("Sklad4.dat", {a, b});
+  ASSERT_EQ(core::reserveBatch({1, 101, 1, std::nullopt}, money(2), {}).what, Reserved::Done);
+  ASSERT_EQ(core::reserveBatch({2, 101, 1, std::nullopt}, money(3), {}).what, Reserved::Done);
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("Sklad4.dat");
+  rows[0].Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
+  db.put<rec::Partija>("Sklad4.dat", rows);
+  const std::vector<core::WremRow> held = {{1, money(2)}, {2, money(3)}, {1, money(1)}};
+
+  const auto before = db.snapshot();
+  const core::ReleaseResult kept = core::releaseBatches(held);
+  EXPECT_EQ(kept.what, Reserved::Failed);
+  EXPECT_NE(kept.reason.find(db.path("Sklad4.dat") + ": партия 1 — "), std::string::npos) << kept.reason;
+  EXPECT_EQ(db.snapshot(), before);
+
+  const core::ReleaseResult left = core::leaveBatches(held);
+  EXPECT_EQ(left.what, Reserved::Done);
+  EXPECT_EQ(left.damaged, std::vector<std::int32_t>{1});
+  const std::vector<rec::Partija> after = db.get<rec::Partija>("Sklad4.dat");
+  EXPECT_EQ(after[0].Rezerv, rows[0].Rezerv);
+  EXPECT_EQ(after[1].Rezerv, money(1));
+  EXPECT_FALSE(std::filesystem::exists(db.appPath("Wrem.dat")));
+  EXPECT_TRUE(committedRows().empty());
+  const std::optional<core::Notice> n = core::damagedLeft(left, "Внимание!");
+  ASSERT_TRUE(n);
+  EXPECT_EQ(n->text, "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
+                         ": партия 1 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
+                         "не снят, остальные резервы документа сняты.");
+  EXPECT_EQ(n->icon, ui::Icon::Warning);
+  EXPECT_FALSE(core::damagedLeft(core::ReleaseResult{Reserved::Done}, "Внимание!"));
+  // The next start says nothing (an unscripted box fails).
+  EXPECT_TRUE(core::RecoverReservations());
+}
+
 // Every write of a reservation, a change and a release made to fail in turn: the stock
 // file and the committed journal stay as they were, and the reason names the file.
 TEST_F(ReserveService, AFailedWriteChangesNothingAndNamesItsFile) {

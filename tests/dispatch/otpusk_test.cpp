@@ -515,11 +515,16 @@ TEST_F(DispatchTest, AnEditIsOneHoldAndARefusedOneChangesNothing) {
     }
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(rezerv(1), money(9.5));
-    // The frame's close is refused while lines exist.
+    // The frame's close of a waybill with lines asks as "Отказаться" does: No keeps the
+    // window and the reservations, Yes gives them back.
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::No);
     u.closeBox(f);
+    s.forgetScripts();
     EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(rezerv(1), money(9.5));
     s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
-    u.click(f.cmdCancelOtp);
+    u.closeBox(f);
+    EXPECT_FALSE(f.isLoaded());
   });
   EXPECT_EQ(rezerv(1), money(5.5));
 }
@@ -808,6 +813,70 @@ TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
     });
     EXPECT_EQ(s.journal().messages.size(), told + 3u);
     s.forgetScripts();
+  }
+}
+
+// A line the waybill's sums cannot hold: "Ok" is greyed and the panel says why under the
+// sum, which shows nothing false; Enter only beeps, and nothing is reserved or added. The
+// line being edited is counted once.
+TEST_F(DispatchTest, ALineTheWaybillsSumsCannotHoldGreysOkAndSaysWhy) {
+  const std::string price = "Цена выходит за допустимые пределы: строку нельзя сохранить.";
+  const std::string line = "Сумма строки выходит за допустимые пределы: строку нельзя сохранить.";
+  const std::string total = "Сумма накладной с этой строкой выходит за допустимые пределы: строку нельзя сохранить.";
+  struct Case {
+    const char* name;
+    bool edit;   // the line of batch 1 edited instead of a new one of it
+    bool other;  // a line of batch 2 of 1 at 10 in the waybill
+    std::string qty, price, sum, why;
+  } cases[] = {
+      {"a price just over the range", false, false, "1", "922337203685477.59", "", price},
+      {"a price far over the range", false, true, "1", "99999999999999999999", "", price},
+      // The sum's rounding to kopecks leaves the range at its very top.
+      {"a price at the top of the range", false, false, "1", "922337203685477.58", "", line},
+      {"quantity times price over the range", false, false, "2", "461168601842738.8", "", line},
+      {"a sum near the top beside other lines", false, true, "1", "922337203685476.97", "922 337 203 685 476.97",
+       total},
+      {"a sum near the top as the edited line alone", true, false, "1", "922337203685476.97",
+       "922 337 203 685 476.97", ""},
+      {"the edited line near the top with another", true, true, "1", "922337203685476.97",
+       "922 337 203 685 476.97", total},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    window([&](frmOtpuskTow& f, User& u) {
+      take(f, 1, "1");
+      if (c.other) take(f, 2, "1");
+      const std::size_t lines = static_cast<std::size_t>(f.Nakl.KolStrok());
+      const Cy itog = f.Itog[2];
+      if (c.edit) {
+        u.gridDblClick(f.Grid, 1, 2);
+      } else {
+        open(f, 1);
+      }
+      ASSERT_TRUE(panelOpen(f));
+      retype(f.txtKol, c.qty);
+      retype(f.txtZen2, c.price);
+      EXPECT_EQ(f.labSum1.caption(), c.sum);
+      EXPECT_EQ(f.labNeOk.caption(), c.why);
+      EXPECT_EQ(f.cmdSavPrin.enabled(), c.why.empty());
+      if (!c.why.empty()) {
+        EXPECT_TRUE(f.labNeOk.visible());
+        const int beeps = s.journal().beeps;
+        u.key(f.txtZen2, ui::Key::Enter);
+        EXPECT_EQ(s.journal().beeps, beeps + 1);
+        EXPECT_TRUE(panelOpen(f));
+        EXPECT_EQ(static_cast<std::size_t>(f.Nakl.KolStrok()), lines);
+        EXPECT_EQ(f.Itog[2], itog);
+        EXPECT_EQ(rezerv(1), money(1));
+      }
+      u.click(f.cmdCancelSav);
+      EXPECT_EQ(f.labNeOk.caption(), "");
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(rezerv(1), Cy{});
   }
 }
 

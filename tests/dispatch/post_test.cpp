@@ -373,7 +373,7 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
     std::string message;
-    bool leaveNamesIt = false;  // no release can reckon its reserve: leaving names it
+    bool leaveNamesIt = false;  // no release can reckon its reserve: leaving names it, the rest given back
   } cases[] = {
       {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
@@ -403,13 +403,16 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       EXPECT_FALSE(f.panPrint.visible());
       EXPECT_TRUE(f.Panel3D4.enabled());
       // Leaving the waybill afterwards gives back what it holds; a batch whose reserve
-      // cannot be reckoned is named and nothing is given back.
+      // cannot be reckoned is named and left as it is, and the window closes.
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
       if (c.leaveNamesIt)
-        s.onMsgBox(textHas(core::kNotSaved) && textHas(baza("Sklad4.dat") + ": партия 1 — "), ui::MsgResult::Ok);
+        s.onMsgBox(textHas(baza("Sklad4.dat") + ": партия 1 — ") && textHas("Резерв документа в ней не снят"),
+                   ui::MsgResult::Ok);
       u.click(f.cmdCancelOtp);
+      EXPECT_FALSE(f.isLoaded());
       if (c.leaveNamesIt) {
-        EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+        EXPECT_EQ(batches(db.baza())[0].Rezerv, Cy::fromTicks(INT64_MIN + 1));
+        EXPECT_EQ(rezerv(2), Cy{});
       }
     });
     s.forgetScripts();
@@ -1026,6 +1029,118 @@ TEST_F(PostTest, LeavingWithoutSavingThatFailsTellsWhyAndKeepsTheReservations) {
   });
   EXPECT_EQ(rezerv(1), Cy{});
   EXPECT_EQ(rezerv(2), Cy{});
+}
+
+// A stored note is reckoned before it is taken over: a line whose figures leave the money
+// range, alone or with the other lines (the largest of a total that leaves it), is named
+// with the note's lines file and number, and nothing is changed: the note stays stored
+// byte for byte, nothing is journalled and the window does not open.
+TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
+  const Cy top = Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::NaklSod>&)> damage;
+    std::string named;
+  } cases[] = {
+      {"a client price whose sum leaves the range", [&](auto& l) { l[1].ZenOtp = top; }, "запись № 2"},
+      {"a warehouse price", [&](auto& l) { l[1].ZenSkl = top; }, "запись № 2"},
+      {"a purchase price", [&](auto& l) { l[0].ZenPrix = top; }, "запись № 1"},
+      {"a supplier price", [&](auto& l) { l[0].ZenPost = top; }, "запись № 1"},
+      {"two sound lines whose total leaves the range",
+       [&](auto& l) {
+         l[0].Kol = l[1].Kol = money(1);
+         l[0].ZenOtp = money(400000000000000);
+         l[1].ZenOtp = money(600000000000000);
+       },
+       "запись № 2"},
+      {"both lines", [&](auto& l) { l[0].ZenOtp = l[1].ZenOtp = top; }, "записей"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 10, 5, 10, 8), batch(2, 1, 2, 10, 3, 10, 8)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = 4;
+    h.Kontr = 1;
+    h.Skl = 1;
+    h.NomDokTxt = "Времен";
+    put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+    std::vector<rec::NaklSod> lines(2);
+    for (int i = 0; i < 2; ++i) {
+      lines[i].Part = static_cast<std::int16_t>(i + 1);
+      lines[i].Tow = i + 1;
+      lines[i].ZenPost = lines[i].ZenPrix = money(8);
+      lines[i].ZenOtp = lines[i].ZenSkl = money(10);
+    }
+    lines[0].Kol = money(5);
+    lines[1].Kol = money(3);
+    c.damage(lines);
+    put<rec::NaklSod>(baza("RasxTmp2.S4"), lines);
+    const auto before = snapshot(db.baza());
+    const std::string file = baza("RasxTmp2.S4");
+    const std::string told = c.named == "записей"
+                                 ? "Не удается вычислить числа записей файла " + file +
+                                       ": запись № 1, запись № 2 — они выходят за допустимые пределы, записи повреждены."
+                                 : core::damagedText(file, c.named);
+    s.onMsgBox(textIs(told + " Временная накладная № 4 не продолжена, она сохранена без изменений.") &&
+                   titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    resume(4, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window opens"; });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), shown + 1);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+  }
+}
+
+// Leaving a waybill one of whose batches got a damaged reserve: "Отказаться" and the
+// close box give back every other reservation, name the damaged batch, leave it as it is
+// and close the window. The journal is settled: the next start gives nothing back and
+// says nothing of an abnormal end.
+TEST_F(PostTest, LeavingAWaybillWithADamagedReserveGivesBackTheRestAndNamesIt) {
+  const Cy damaged = Cy::fromTicks(INT64_MIN + 1);
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "the close box" : "Отказаться");
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5), batch(3, 1, 3, 5, 1)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      take(f, 2, "1");
+      take(f, 3, "1.5");
+      take(f, 2, "2", "12");
+      auto rows = batches(db.baza());
+      rows[1].Rezerv = damaged;
+      putBatches(db.baza(), rows);
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
+                        ": партия 2 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
+                        "не снят, остальные резервы документа сняты.") &&
+                     titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      const std::size_t shown = s.journal().messages.size();
+      if (closeBox)
+        u.closeBox(f);
+      else
+        u.click(f.cmdCancelOtp);
+      EXPECT_EQ(s.journal().messages.size(), shown + 2);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    s.forgetScripts();
+    EXPECT_EQ(rezerv(1), Cy{});
+    EXPECT_EQ(rezerv(2), damaged);
+    EXPECT_EQ(rezerv(3), money(1));  // another document's
+    // The journal is settled: neither it nor its count in the database folder stays.
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+    EXPECT_FALSE(stdfs::exists(db.appPath("WremBaza.set")));
+    EXPECT_TRUE(!stdfs::exists(baza("Rezerv")) || stdfs::is_empty(baza("Rezerv")));
+    // The next start: nothing to give back, nothing told (an unscripted box fails).
+    const std::size_t shown = s.journal().messages.size();
+    EXPECT_TRUE(core::RecoverReservations());
+    EXPECT_EQ(s.journal().messages.size(), shown);
+    EXPECT_EQ(rezerv(2), damaged);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,7 @@ namespace {
 
 using dispatch::WozwKli;
 using ui::test::textHas;
+using ui::test::textIs;
 using ui::test::User;
 
 rec::NaklSha note(std::int16_t nom, std::int16_t vid, std::int16_t kontr, double data, bool neprow = false) {
@@ -163,6 +164,45 @@ TEST_F(WozwTest, ListsTheClientsNotesOfKinds1456AndSelectsTheLatest) {
     EXPECT_EQ(f.Grid2.cell(3, 7), "520.00");
   });
   EXPECT_TRUE(s.journal().messages.empty());
+}
+
+// A line of the shown note whose sums cannot be reckoned, alone or in the totals, is
+// shown without its sums, left out of the totals and named with its record of the lines
+// file; the other lines are shown and summed.
+TEST_F(WozwTest, TheNotesLineWhoseSumsCannotBeReckonedIsNamedAndLeftOutOfTheTotals) {
+  const double d = workDate();
+  struct Case {
+    const char* name;
+    rec::NaklSod damaged;
+    std::string ownSum;  // the damaged line's sum at the client price
+  } cases[] = {
+      {"a client price whose sum leaves the range", line(7, 0, 2, 8, 1e14, 10, 20000), ""},
+      {"a sum the total cannot hold", line(7, 0, 2, 8, 900000000000000, 10, 1), "900 000 000 000 000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A note's number is its record of the headers file.
+    std::vector<rec::NaklSha> sha;
+    for (std::int32_t n = 1; n <= 7; ++n) sha.push_back(note(n, n == 7 ? 6 : 4, n == 7 ? 1 : 2, d));
+    notes("012024", sha,
+          {line(7, 1, 1, 80, 100, 100, 5), line(2, 1, 2, 10, 12, 12, 1), c.damaged,
+           line(7, 0, 3, 8, 10000000000000, 10, 3)});
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
+                      ": запись № 3 — они выходят за допустимые пределы, запись повреждена. Она показана в списке, "
+                      "но не вошла в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    window([&](WozwKli& f, User&) {
+      u.click(f.cmdZagrNakl);
+      ASSERT_EQ(f.Grid2.rows(), 5);
+      EXPECT_EQ(f.Grid2.cell(2, 7), c.ownSum);
+      EXPECT_EQ(f.Grid2.cell(4, 2), "                      ИТОГО:");
+      EXPECT_EQ(f.Grid2.cell(4, 7), "30 000 000 000 500.00");
+    });
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.forgetScripts();
+    s.clearJournal();
+  }
 }
 
 TEST_F(WozwTest, MonthWithoutNotesAndSpinners) {

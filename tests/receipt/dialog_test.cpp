@@ -2,6 +2,7 @@
 // stored note, driven through the test driver.
 #include <gtest/gtest.h>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/oper_windows.h"
 #include "core/records/hub05.h"
@@ -457,6 +458,85 @@ TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     leave(w, u);
   });
+}
+
+// A stored receipt is reckoned before it is continued: a line whose figures leave the
+// money range, alone or with the other lines, is named with the receipt's lines file and
+// number; nothing is loaded, the window does not open and the receipt stays stored byte
+// for byte. A sound one is continued as ever.
+TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  const Cy top = Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::NaklSod>&)> damage;
+    std::string named;  // "" : continued
+  } cases[] = {
+      {"a sale price whose sum leaves the range", [&](auto& l) { l[1].ZenOtp = top; }, "запись № 2"},
+      {"a receipt price", [&](auto& l) { l[0].ZenPrix = top; }, "запись № 1"},
+      {"a supplier price at the top, whose rounding leaves the range",
+       [&](auto& l) {
+         l[0].Kol = money(1);
+         l[0].ZenPost = Cy::fromTicks(INT64_MAX);
+       },
+       "запись № 1"},
+      {"two sound lines whose total leaves the range",
+       [&](auto& l) {
+         l[0].ZenOtp = money(300000000000000);
+         l[1].ZenOtp = money(200000000000000);
+       },
+       "запись № 1"},
+      {"a markup that leaves the range",
+       [&](auto& l) {
+         l[1].Kol = money(1);
+         l[1].ZenPrix = money(-500000000000000);
+         l[1].ZenOtp = money(500000000000000);
+       },
+       "запись № 2"},
+      {"sound", [](auto&) {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Kontr = 2;
+    h.Skl = 1;
+    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+    std::vector<rec::NaklSod> lines(2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      lines[i].Tow = static_cast<std::int32_t>(i + 1);
+      lines[i].Kol = money(2);
+      lines[i].ZenPost = lines[i].ZenPrix = money(10);
+      lines[i].ZenOtp = lines[i].ZenSkl = money(15);
+    }
+    c.damage(lines);
+    put(baza(), "PrixTmp2.S6", lines);
+    const Picture before = pic();
+    const std::string file = joined(baza(), "PrixTmp2.S6");
+    bool opened = false;
+    if (!c.named.empty())
+      s.onMsgBox(textIs(core::damagedText(file, c.named) +
+                        " Незаконченная накладная № 6 не продолжена, она сохранена без изменений.") &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    viaHub(begin,
+           [&](PriemTow& w, User&) {
+             opened = true;
+             EXPECT_EQ(w.Nakl.KolStr(), 2);
+             w.hide();
+           },
+           "Второй", 6);
+    s.forgetScripts();
+    EXPECT_EQ(opened, c.named.empty());
+    if (!c.named.empty()) {
+      EXPECT_EQ(s.journal().messages.size(), shown + 1);
+    }
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    ui::unload<PriemTow>();
+  }
 }
 
 }  // namespace

@@ -193,6 +193,24 @@ TEST(OkrugCy, AResultOutsideTheMoneyRangeGivesZero) {
   EXPECT_EQ(OkrugCy(Cy::fromDouble(123.456), 2), Cy::fromDouble(123.46));
 }
 
+// A sum kept or shown is rounded to kopecks as ever, but where that rounding leaves the
+// money range it is the overflow error, never 0; amounts within half a kopeck of 0 are 0.
+TEST(Round2Checked, RoundsAsRound2AndOverflowsWhereRound2GivesZero) {
+  const Cy max = Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  for (const Cy v : {Cy::fromDouble(123.456), Cy::fromDouble(-2.345), Cy::fromTicks(49), Cy::fromTicks(50),
+                     Cy::fromTicks(-50), Cy::fromTicks(-51), Cy{}, Cy::fromTicks(9223372036854769700)})  // 922 337 203 685 476.97
+    EXPECT_EQ(rec::round2Checked(v), rec::round2(v)) << v.ticks;
+  for (const Cy v : {max, Cy::fromTicks(9223372036854775800)}) {  // ... 477.58
+    EXPECT_EQ(rec::round2(v), Cy{}) << v.ticks;
+    try {
+      (void)rec::round2Checked(v);
+      ADD_FAILURE() << v.ticks << " rounded";
+    } catch (const base::VbError& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+  }
+}
+
 // The printouts' sums reckoned in doubles: to money at four decimals, then half up to
 // kopecks; a value the money type cannot hold gives nothing, or the overflow error.
 TEST(Round2, ADoubleGoesToMoneyThenHalfUpToKopecksAndNothingOutsideTheRange) {

@@ -89,6 +89,35 @@ TEST_F(DispatchCaptions, WindowFilteredByPriceWithTheCardOpenedWide) {
   ui::unload<dispatch::frmOtpuskTow>();
 }
 
+// Why "Ok" is greyed for a line the waybill's sums cannot hold is read whole under the
+// line's sum.
+TEST_F(DispatchCaptions, TheQuantityPanelSaysWhyOkIsGreyed) {
+  fixtures::qt::BoxWatch watch;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  auto& f = ui::form<dispatch::frmOtpuskTow>();
+  f.Nakl.lines.clear();
+  f.show();
+  const auto line = [&](const char* qty, const char* price) {
+    f.List1.setListIndex(0);
+    fixtures::qt::userClick(f.cmdWybTow);
+    fixtures::qt::userClick(f.txtKol);
+    QTest::keyClicks(ui::qt::widgetOf(f.txtKol), qty);
+    QTest::keyClick(ui::qt::widgetOf(f.txtKol), Qt::Key_Return);
+    if (price) QTest::keyClicks(ui::qt::widgetOf(f.txtZen2), price);
+  };
+  line("1", nullptr);
+  fixtures::qt::userClick(f.cmdSavPrin);
+  ASSERT_EQ(f.Nakl.KolStrok(), 1);
+  line("1", "922337203685476.97");
+  const std::string why = "Сумма накладной с этой строкой выходит за допустимые пределы: строку нельзя сохранить.";
+  ASSERT_EQ(f.labNeOk.caption(), why);
+  EXPECT_FALSE(f.cmdSavPrin.enabled());
+  checkShown(f, {why, "Сумма отпуска", "Ok"});
+  EXPECT_TRUE(watch.seen().empty()) << fixtures::qt::joined(watch.seen());
+  f.Nakl.lines.clear();
+  ui::unload<dispatch::frmOtpuskTow>();
+}
+
 TEST_F(DispatchCaptions, ClientReturn) {
   check<dispatch::WozwKli>({"Месяц", "Год", "Загрузить накладные", "Начать", "Отказаться"});
 }
