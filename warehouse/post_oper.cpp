@@ -263,6 +263,8 @@ ReleaseOutcome releaseAll(const std::vector<StrOper>& lines) {
   if (r.what == core::Reserved::Failed) out.notice = core::notSaved(r.reason, kOperTitle);
   if (r.what != core::Reserved::Done) return out;
   out.done = true;
+  // A damaged batch keeps its reservation and is named; the window is left all the same.
+  out.notice = core::damagedLeft(r, kOperTitle);
   out.written = std::move(r.written);
   return out;
 }

@@ -592,6 +592,8 @@ void WozwPost::cancel() {
   const core::ReleaseResult r = core::leaveBatches(held);
   if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, kOperTitle);
   if (r.what != core::Reserved::Done) return;
+  // A damaged batch keeps its reservation and is named; the window is left all the same.
+  if (const auto n = core::damagedLeft(r, kOperTitle)) core::show(*n);
   MasStrWozw.clear();
   hide();
 }

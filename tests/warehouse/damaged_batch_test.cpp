@@ -27,6 +27,7 @@ struct Driven {
   std::function<void(const ui::test::Match& told)> finish;  // its question answered, then `told`
   std::function<int()> lines;
   std::function<void()> leave;
+  std::function<void(const ui::test::Match& told)> leaveTold;  // left with lines, then `told`
 };
 
 struct Win {
@@ -90,6 +91,11 @@ class DamagedBatchTest : public WarehouseTest {
           if (f.KolStr() > 0) h.onMsgBox(textIs("Выйти без сохранения?"), ui::MsgResult::Yes);
           u.click(f.cmdClose);
         };
+        d.leaveTold = [&](const ui::test::Match& told) {
+          h.onMsgBox(textIs("Выйти без сохранения?"), ui::MsgResult::Yes);
+          h.onMsgBox(told, ui::MsgResult::Ok);
+          u.click(f.cmdClose);
+        };
         script(d);
       });
       ui::unload<WozwPost>();
@@ -111,6 +117,11 @@ class DamagedBatchTest : public WarehouseTest {
       };
       d.lines = [&] { return f.KolStr(); };
       d.leave = [&] { leave(f); };
+      d.leaveTold = [&](const ui::test::Match& told) {
+        h.onMsgBox(textIs("Выйти без сохранения?"), ui::MsgResult::Yes);
+        h.onMsgBox(told, ui::MsgResult::Ok);
+        u.click(f.cmdClose);
+      };
       script(d);
     });
   }
@@ -177,6 +188,38 @@ TEST_F(DamagedBatchTest, APostingRefusesABatchDamagedAfterItsLineWasTaken) {
     });
     // The reservation was given back on leaving.
     EXPECT_EQ(stock(3).Rezerv, Cy{});
+    h.forgetScripts();
+  }
+}
+
+// Leaving a window one of whose batches got a damaged reserve after its line was taken:
+// every other reservation is given back, the damaged batch is named and left as it is,
+// the window closes and no journal of the reservations stays for the next start.
+TEST_F(DamagedBatchTest, LeavingWithADamagedReserveGivesBackTheRestAndNamesTheBatch) {
+  for (const Win& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    fresh();
+    putStock(sound());
+    bool left = false;
+    std::size_t told = 0;
+    run(w, [&](Driven& d) {
+      d.take(1, "2");
+      d.take(3, "1");
+      ASSERT_EQ(d.lines(), 2);
+      auto now = stock();
+      now[2].Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
+      putStock(now);
+      told = h.journal().messages.size();
+      d.leaveTold(textHas(file() + "партия 3 — ") &&
+                  textHas("Резерв документа в ней не снят, остальные резервы документа сняты."));
+      left = true;
+    });
+    EXPECT_TRUE(left);
+    EXPECT_EQ(stock(1).Rezerv, Cy{});
+    EXPECT_EQ(stock(3).Rezerv, Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1));
+    EXPECT_FALSE(wremExists());
+    // The question whether to leave, then the damaged batch: nothing else.
+    EXPECT_EQ(h.journal().messages.size(), told + 2);
     h.forgetScripts();
   }
 }
