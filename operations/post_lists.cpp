@@ -1,8 +1,10 @@
 #include "operations/post_lists.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/posting.h"
 #include "core/reserve.h"
@@ -69,7 +71,8 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
                               const std::string& title) {
   const std::string head = otlHeadFile(receipt, n);
   const std::string lines = otlLinesFile(receipt, n);
-  return deletion(
+  core::ReleaseResult kept;  // the damaged batches whose reservation stays
+  ListPostResult r = deletion(
       lock,
       [&] {
         const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
@@ -78,7 +81,9 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       [&] {
         if (!receipt) {
           // A line is given back only while its batch holds its goods and that much
-          // reserved; two lines of one batch are given back in turn.
+          // reserved; two lines of one batch are given back in turn. A batch whose
+          // reservation cannot be reckoned (a damaged batch) is left as it is and named:
+          // the note is deleted all the same, as a waybill left without saving is.
           core::ReserveRows rows;
           const std::int64_t count = rows.stock().count();
           std::map<std::int32_t, rec::Partija> batches;
@@ -87,7 +92,13 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
             auto it = batches.find(l.Part);
             if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
             rec::Partija& b = it->second;
-            if (b.Tow != l.Tow || b.Rezerv < l.Kol) continue;
+            if (b.Tow != l.Tow) continue;
+            if (!core::freeQuantity(b) || core::wrongSign(b.Rezerv, core::Sign::NotNegative)) {
+              if (std::find(kept.damaged.begin(), kept.damaged.end(), l.Part) == kept.damaged.end())
+                kept.damaged.push_back(l.Part);
+              continue;
+            }
+            if (b.Rezerv < l.Kol) continue;
             rows.give(l.Part, b, l.Kol);
           }
         }
@@ -95,6 +106,8 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
         if (fs::exists(lines)) fs::removeFile(lines);
       },
       kStaleNakl, title);
+  if (r.what == ListPost::Done) r.notice = core::damagedLeft(kept, title);
+  return r;
 }
 
 }  // namespace operations

@@ -265,15 +265,24 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
     std::vector<rec::NaklSod> lines;
     std::vector<rec::Partija> batches;
     std::vector<double> after;
+    std::string told;  // the damaged batch named after the deletion, if any
   };
+  rec::Partija damaged = batch(2, 5, 0);
+  damaged.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
   const std::vector<Case> cases = {
-      {"two lines of one batch release in turn", {line(1, 5, 2), line(1, 5, 3)}, {batch(1, 5, 7)}, {2}},
+      {"two lines of one batch release in turn", {line(1, 5, 2), line(1, 5, 3)}, {batch(1, 5, 7)}, {2}, {}},
+      {"a batch whose reserve cannot be reckoned keeps it and is named; the rest releases",
+       {line(2, 5, 1), line(1, 5, 2), line(2, 5, 1)},
+       {batch(1, 5, 7), damaged},
+       {5, damaged.Rezerv.toDouble()},
+       "файла " + db.path("Sklad4.dat") + ": партия 2 — они выходят за допустимые пределы, запись повреждена. "
+       "Резерв документа в ней не снят, остальные резервы документа сняты."},
       {"other goods now, or above the reservation: nothing; the rest releases",
        {line(2, 5, 1), line(3, 6, 4), line(1, 5, 2)},
        {batch(1, 5, 7), batch(2, 8, 5), batch(3, 6, 3)},
-       {5, 5, 3}},
-      {"a ten-thousandth that another note holds stays", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0.0004}},
-      {"batch numbers outside the stock file", {line(0, 5, 1), line(9, 5, 1), line(-3, 5, 1)}, {batch(1, 5, 4)}, {4}},
+       {5, 5, 3}, {}},
+      {"a ten-thousandth that another note holds stays", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0.0004}, {}},
+      {"batch numbers outside the stock file", {line(0, 5, 1), line(9, 5, 1), line(-3, 5, 1)}, {batch(1, 5, 4)}, {4}, {}},
   };
   putKli({card(1, "Волков")});
   for (const Case& c : cases) {
@@ -282,9 +291,12 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
     db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
     db.put<rec::NaklSod>("\\RasxTmp2.S4", c.lines);
     XozOper& h = dispatchNotes();
-    s.onMsgBox(textIs("Удалить накладную?") && titleIs("Незакрытая накладная " + base::left(rows(h)[0], 30)),
-               ui::MsgResult::Yes);
+    const std::string title = "Незакрытая накладная " + base::left(rows(h)[0], 30);
+    s.onMsgBox(textIs("Удалить накладную?") && titleIs(title), ui::MsgResult::Yes);
+    if (!c.told.empty()) s.onMsgBox(textHas(c.told) && titleIs(title), ui::MsgResult::Ok);
+    const std::size_t told = s.journal().messages.size();
     u.click(h.cmdWwodPost);
+    EXPECT_EQ(s.journal().messages.size(), told + (c.told.empty() ? 1 : 2));
     const auto batches = db.get<rec::Partija>("\\Sklad4.dat");
     std::vector<double> got;
     for (const auto& b : batches) got.push_back(b.Rezerv.toDouble());
