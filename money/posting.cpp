@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/entries.h"
@@ -120,6 +121,9 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
   res.zakaz = plan.zak;
+  // An order whose figures cannot be reckoned (damaged elsewhere since it was chosen) is
+  // refused with its name: nothing of it is paid or refunded.
+  requireOrderReckons(core::zakazKliFile(), plan.zak);
   if (row.zak == Zak::Pay && d.kasBank != 2)
     for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
       if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
@@ -169,10 +173,13 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     const fs::RecordFile<rec::RascSrok> f(rascFile(row.rasc), fs::Count::Floor);
     std::optional<rec::RascSrok> r;
     if (f.exists() && f.count() >= d.rascNom) r = f.read(d.rascNom);
-    if (r && r->Nom >= 1 && r->Kontr == d.kontr)
+    if (r && r->Nom >= 1 && r->Kontr == d.kontr) {
+      // What is still due is zero or more: a row holding less is damaged and not settled.
+      core::requireNotNegative(f.path(), core::recordName(d.rascNom), {r->Sum});
       plan.rasc = r;
-    else
+    } else {
       plan.rascLeft = true;
+    }
   }
   return std::nullopt;
 }
@@ -306,6 +313,14 @@ rec::Oborot monthRow() {
   return f.read(1);
 }
 
+void requireOrderReckons(const std::string& file, const rec::ZakSha& z) {
+  const std::string name = "заказ № " + std::to_string(z.Nom);
+  core::reckonWith(file, name, [&] {
+    core::requireNotNegative(file, name, {z.Sum, z.Opl});
+    (void)(z.Sum - z.Opl);
+  });
+}
+
 PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {
   const Row& row = rowOf(d.oper);
   PostResult res;
@@ -314,6 +329,9 @@ PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {
   const auto checks = [&]() -> std::optional<core::Notice> {
     try {
       refused = preflight(d, row, plan, res);
+    } catch (const core::DamagedRecord& e) {
+      // A record the posting would take cannot be reckoned with: it is named.
+      refused = Refusal{Outcome::Refused, refusal(row, e.text() + kNotPosted)};
     } catch (const base::VbError& e) {
       // A file the checks read cannot be read: nothing has been written.
       refused = Refusal{Outcome::Refused,

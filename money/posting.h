@@ -106,4 +106,10 @@ rec::Oborot monthRow();
 // that; nothing when the account covers it.
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum);
 
+// Throws core::DamagedRecord naming order `z` of `file` ("заказ № N") when its figures
+// cannot be reckoned with: its sum or what is paid on it negative (each may only be zero
+// or more), or the sum less the payment out of the money range. Such an order is never
+// paid, refunded or otherwise taken.
+void requireOrderReckons(const std::string& file, const rec::ZakSha& z);
+
 }  // namespace money

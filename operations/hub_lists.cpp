@@ -15,6 +15,7 @@
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
+#include "money/posting.h"
 #include "operations/hub_rows.h"
 #include "operations/post_lists.h"
 #include "parties/fill.h"
@@ -119,12 +120,14 @@ void XozOper::ZagrRasc(bool clients) {
                         static_cast<std::int32_t>(i + 1));
     });
   }
-  // A row whose amount takes the total out of the money range stays listed (the user
-  // may delete it) and is left out of the total, which is told.
+  // What is due is zero or more: a row whose amount is negative, or takes the total out
+  // of the money range, stays listed (the user may delete it) and is left out of the
+  // total, which is told.
   core::DamagedRecords& damaged = damaged_[file];
   damaged.clear();
   const rec::Cy total = detail::totalLeavingOut(
-      amounts, [&](std::size_t j) { return "запись № " + std::to_string(counted[j]); }, damaged);
+      amounts, core::Sign::NotNegative,
+      [&](std::size_t j) { return core::recordName(static_cast<std::int64_t>(counted[j])); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
@@ -143,6 +146,19 @@ void XozOper::ZagrRasc(bool clients) {
   });
   trySilently([&] { panelFront(); });
   tellDamaged(file, file);
+}
+
+bool XozOper::rascTakeable(bool clients) {
+  const std::int32_t k = cboPost.itemData(cboPost.listIndex());
+  if (k < 1 || k > static_cast<std::int32_t>(SpisRasc.size())) return true;
+  const std::string file = rascFile(clients);
+  const std::string name = core::recordName(k);
+  const auto listed = damaged_.find(file);
+  const bool named = listed != damaged_.end() && listed->second.has(name);
+  if (!named && !core::wrongSign(SpisRasc[static_cast<std::size_t>(k - 1)].Sum, core::Sign::NotNegative)) return true;
+  ui::app().beep();
+  core::show(core::Notice{core::damagedText(file, name, "Расчет по ней невозможен."), ui::Icon::Warning, "Внимание!"});
+  return false;
 }
 
 // Frees the chosen settlement row, under the posting lock and only while its record
@@ -220,13 +236,15 @@ void XozOper::ZagrOtlNakl() {
       counted.push_back(n);
     });
   }
-  // A note whose amount takes the total out of the money range stays listed (the user
-  // may delete it) and is left out of the total, which is told.
+  // A note's sums are zero or more: a note whose amount is negative, or takes the total
+  // out of the money range, stays listed (the user may delete it) and is left out of the
+  // total, which is told.
   const std::string key = otlHeadFile(receipt, 0);
   core::DamagedRecords& damaged = damaged_[key];
   damaged.clear();
   const rec::Cy total = detail::totalLeavingOut(
-      amounts, [&](std::size_t j) { return "отложенная накладная № " + std::to_string(counted[j]); }, damaged);
+      amounts, core::Sign::NotNegative,
+      [&](std::size_t j) { return "отложенная накладная № " + std::to_string(counted[j]); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     const bool any = cboPost.listCount() > 0;
@@ -286,37 +304,36 @@ std::vector<rec::ZakSha> readOrders(bool clients) {
 }
 
 // The total of the listed orders' sums, leaving out the damaged orders: an order whose
-// sum takes the total out of the money range stays listed and is noted in `damaged`.
+// sum is negative (an order's sum is zero or more) or takes the total out of the money
+// range stays listed and is noted in `damaged`.
 rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::DamagedRecords& damaged) {
   std::vector<rec::Cy> amounts;
   amounts.reserve(listed.size());
   for (const rec::ZakSha* z : listed) amounts.push_back(z->Sum);
   damaged.clear();
   return detail::totalLeavingOut(
-      amounts, [&](std::size_t j) { return detail::orderName(listed[j]->Nom); }, damaged);
-}
-
-// Whether an order's own figures can be reckoned: its sum and what is paid on it are
-// zero or more (a negative one only outside damage stores), and their difference is a
-// money value.
-bool orderReckons(const rec::ZakSha& z) {
-  if (z.Sum < rec::Cy{} || z.Opl < rec::Cy{}) return false;
-  try {
-    (void)(z.Sum - z.Opl);
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
-  return true;
+      amounts, core::Sign::NotNegative, [&](std::size_t j) { return detail::orderName(listed[j]->Nom); }, damaged);
 }
 
 }  // namespace
+
+bool XozOper::damagedOrder(const std::string& file, const rec::ZakSha& z) {
+  try {
+    money::requireOrderReckons(file, z);
+    return false;
+  } catch (const core::DamagedRecord&) {
+  }
+  core::DamagedRecords& d = damaged_[file];
+  d.note(detail::orderName(z.Nom));
+  (void)d.news(file, detail::kLeftOutOfTotal, {});  // told by the caller, not again by the list
+  return true;
+}
 
 bool XozOper::orderTakeable(const std::string& file, const char* title, std::string_view effect) {
   const std::string name = detail::orderName(NomZakaz);
   const auto listed = damaged_.find(file);
   const bool named = listed != damaged_.end() && listed->second.has(name);
-  if (!named && orderReckons(TekZakaz)) return true;
+  if (!named && !damagedOrder(file, TekZakaz)) return true;
   ui::app().beep();
   core::show(core::Notice{core::damagedText(file, name, effect), ui::Icon::Warning, title});
   return false;

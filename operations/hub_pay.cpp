@@ -120,6 +120,11 @@ void XozOper::OplZakaz() {
 
     const std::optional<money::PostResult> r = postZakaz(rec::KodOper::OplZakaz, nom, kontr, naz, S, cash);
     if (!r) return;
+    // Refused as damaged since it was chosen: named by the posting, not again by the list.
+    if (r->outcome == money::Outcome::Refused) {
+      damagedOrder(core::zakazKliFile(), r->zakaz);
+      return;
+    }
     if (r->outcome == money::Outcome::Changed) {
       // Paid elsewhere meanwhile: asked again for what is left, unless the order as it
       // is now cannot be reckoned.
@@ -175,6 +180,8 @@ void XozOper::WozwOplZakaz() {
 
   const std::optional<money::PostResult> r = postZakaz(rec::KodOper::WozwOplZakaz, nom, kontr, naz, A, cash);
   if (!r) return;
+  // Refused as damaged since it was chosen: named by the posting, not again by the list.
+  if (r->outcome == money::Outcome::Refused) damagedOrder(core::zakazKliFile(), r->zakaz);
   // Refunded or paid again elsewhere since the order was chosen: the header as it is.
   if (r->outcome == money::Outcome::Changed) TekZakaz = r->zakaz;
   if (r->outcome != money::Outcome::Posted) return;

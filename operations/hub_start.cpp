@@ -147,7 +147,8 @@ void XozOper::startOper() {
         a.beep();
         return false;
       }
-      return true;
+      // A damaged row is named; nothing is settled by it.
+      return rascTakeable(clients);
     }
     return needRow(clients);
   };

@@ -172,6 +172,14 @@ class XozOper : public ui::Form {
   // damaged order is named under `title`, with what could not be done (`effect`), and
   // nothing else is done.
   bool orderTakeable(const std::string& file, const char* title, std::string_view effect);
+  // Whether order `z` of `file` cannot be reckoned with (money::requireOrderReckons).
+  // Such an order, named by the caller, is noted as told for the order list: the list
+  // read after names it no more in this opening of the hub.
+  bool damagedOrder(const std::string& file, const rec::ZakSha& z);
+  // Whether the settlement row chosen in the date list may be taken into a money
+  // posting: one the list named as damaged, or whose amount due is negative, is named
+  // (beep and warning) and not taken.
+  bool rascTakeable(bool clients);
   // The headers of the unfinished notes listed, by note number (0 when none).
   std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);
   // The start button enabled while the chosen operation can be started.

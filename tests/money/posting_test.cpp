@@ -1,5 +1,7 @@
 // The money posting of the nine codes: the order, the turnover cells, the journal entry,
 // the counterpart's card and account card, and the settlement-due row.
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "money/posting.h"
@@ -268,6 +270,11 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
          rows[0].Sch51[2] = money(4900.01);
          db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
        }, 51, kNetBank},
+      {"settlement row of a negative amount due", [&] { db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 2, -5)}); },
+       30, "RascKli.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
+      {"supplier settlement row of a negative amount due",
+       [&] { db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 2, -5)}); }, 40,
+       "RascPost.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,6 +289,7 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
     d.kontr = 2;
     d.nazKr = "Петров";
     d.statNaz = "Аренда";
+    d.rascNom = 1;  // settled by 30 and 40 when the row is there
     const PostResult r = postLocked(d);
     EXPECT_EQ(r.outcome, Outcome::Refused);
     EXPECT_TRUE(told(r, c.message));
@@ -356,7 +364,13 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     Outcome outcome;
     const char* text;   // nullptr: nothing told
     const char* title;
+    // What another workstation (or outside damage) made of the order's figures since it
+    // was chosen; none: as stored above.
+    std::function<void(rec::ZakSha&)> meanwhile = {};
   };
+  const std::string damaged = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
+                              ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. Операция не "
+                              "проведена.";
   const Refused cases[] = {
       {"payment of a gone order", 32, 6, 100, Outcome::Gone,
        "Заказ № 6 не найден! Возможно, он удален на другом рабочем месте.", kOplZakazTitle},
@@ -365,9 +379,24 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
        "Оплата заказа № 5 изменена на другом рабочем месте. Возврат не записан.", kWozwOplZakazTitle},
       {"refund of a gone order", 44, 7, 400, Outcome::Gone,
        "Заказ № 7 не найден! Возможно, он удален на другом рабочем месте.", kWozwOplZakazTitle},
+      {"payment of an order whose payment is negative", 32, 5, 100, Outcome::Refused, damaged.c_str(),
+       kOplZakazTitle, [](rec::ZakSha& z) { z.Opl = money(-400); }},
+      {"payment of an order whose sum is negative", 32, 5, 100, Outcome::Refused, damaged.c_str(), kOplZakazTitle,
+       [](rec::ZakSha& z) { z.Sum = money(-1000); }},
+      {"payment of an order whose sum less payment leaves the range", 32, 5, 100, Outcome::Refused, damaged.c_str(),
+       kOplZakazTitle,
+       [](rec::ZakSha& z) {
+         z.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5);
+         z.Opl = money(-1);
+       }},
+      {"refund of an order whose payment is negative", 44, 5, 400, Outcome::Refused, damaged.c_str(),
+       kWozwOplZakazTitle, [](rec::ZakSha& z) { z.Opl = money(-400); }},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
+    rec::ZakSha now = h;
+    if (c.meanwhile) c.meanwhile(now);
+    db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, now});
     const auto before = db.snapshot();
     MoneyDoc d;
     d.oper = c.oper;
@@ -381,7 +410,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
       ASSERT_TRUE(r.notice);
       EXPECT_EQ(r.notice->text, c.text);
       EXPECT_EQ(r.notice->title, c.title);
-      EXPECT_EQ(r.notice->icon, ui::Icon::Error);
+      EXPECT_EQ(r.notice->icon, c.outcome == Outcome::Refused ? ui::Icon::Warning : ui::Icon::Error);
     } else {
       EXPECT_FALSE(r.notice);
     }
@@ -390,6 +419,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     }
     EXPECT_EQ(db.snapshot(), before);
   }
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, h});
 
   // The rest paid into the bank: the order, the journal, the card (its date of operation
   // kept) and the header.

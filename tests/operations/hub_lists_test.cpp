@@ -248,6 +248,9 @@ TEST_F(ListsTest, FilesOfAnyContentCrashNothing) {
   for (double d : {1e300, -1e300, 3e6}) dates.append(reinterpret_cast<const char*>(&d), sizeof d);
   fixtures::Db::writeBytes(db.path("RasxTemp.h3"), std::string(4, '\0') + dates.substr(0, 8) + std::string(50, '\0'));
   fixtures::Db::writeBytes(db.path("RascKli.dat"), std::string("\x01\x00\x01\x00", 4) + dates.substr(8, 8) + std::string(8, '\x7F'));
+  // The junk note's and the junk order's sums read negative: each is named as damaged.
+  s.onMsgBox(textHas("отложенная накладная № 2 — они выходят за допустимые пределы"), ui::MsgResult::Ok);
+  s.onMsgBox(textHas("ZakazKli.Sha: заказ № -1 — они выходят за допустимые пределы"), ui::MsgResult::Ok);
   XozOper& h = dispatchNotes();
   EXPECT_EQ(rows(h).size(), 2u);
   s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& f, User& user) { user.menu(f.mnuEnd); });
@@ -493,9 +496,11 @@ TEST_F(ListsTest, OrderLists) {
   EXPECT_EQ(h.NomZakaz, 0);
 }
 
-// A record whose amount takes a list's total out of the money range (only outside damage
-// stores such an amount), first, in the middle or last among good ones: it stays listed,
-// is left out of the total, which counts every good one, and is named once.
+// A record whose amount takes a list's total out of the money range, or is negative where
+// the list's figures may only be zero or more (an order's sum, a note's sum, an amount
+// due; only outside damage stores such an amount), first, in the middle or last among
+// good ones: it stays listed, is left out of the total, which counts every good one, and
+// is named once. A negative saldo of a card is a figure like any other: counted, not named.
 TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
   const rec::Cy huge = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
   const std::vector<double> good = {10, 20.5, 5};
@@ -506,6 +511,7 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
     std::function<void(XozOper&)> show;        // the hub open: shows the list
     std::string file;                          // as the warning names it ("" none)
     std::function<std::string(int)> name;      // of the record at (0-based) position i
+    bool either = false;                       // its figures may take either sign
   };
   const auto rascRows = [](const Amounts& a) {
     std::vector<rec::RascSrok> v;
@@ -580,43 +586,48 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
        },
        db.path("ZakazPos.Sha"), numbered("заказ № ")},
       {"suppliers", [&](const Amounts& a) { putPost(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[4]); },
-       db.path("Post2.24"), cardName},
+       db.path("Post2.24"), cardName, true},
       {"clients", [&](const Amounts& a) { putKli(cards(a)); }, [&](XozOper& h) { u.click(h.Label4[3]); },
-       db.path("Klient2.24"), cardName},
+       db.path("Klient2.24"), cardName, true},
   };
   for (const Case& c : cases) {
-    for (const std::size_t at : {std::size_t{0}, std::size_t{1}, good.size()}) {
-      SCOPED_TRACE(std::string(c.list) + ", damaged at " + std::to_string(at));
-      Amounts amounts;
-      for (const double g : good) amounts.push_back(money(g));
-      amounts.insert(amounts.begin() + static_cast<std::ptrdiff_t>(at), huge);
-      putKli(cards({money(0)}));
-      putPost(cards({money(0)}));
-      c.put(amounts);
-      const std::string warning = "Не удается вычислить числа записи" + (c.file.empty() ? "" : " файла " + c.file) +
-                                  ": " + c.name(static_cast<int>(at)) +
-                                  " — они выходят за допустимые пределы, запись повреждена. "
-                                  "Она показана в списке, но не вошла в итог: итог неполный.";
-      s.clearJournal();
-      s.onMsgBox(textIs(warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
-      XozOper& h = open();
-      c.show(h);
-      std::vector<std::string> shown = rows(h);
-      EXPECT_EQ(shown.size(), amounts.size());
-      for (const double g : good) {
-        const std::string amount = " " + detail::kSumText(money(g));
-        EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& r) { return r.ends_with(amount); }), 1) << g;
+    for (const bool negative : {false, true}) {
+      for (const std::size_t at : {std::size_t{0}, std::size_t{1}, good.size()}) {
+        SCOPED_TRACE(std::string(c.list) + (negative ? ", negative" : ", out of the range") + " at " +
+                     std::to_string(at));
+        const bool named = !negative || !c.either;
+        const std::string total = named ? "35.50" : "28.25";
+        Amounts amounts;
+        for (const double g : good) amounts.push_back(money(g));
+        amounts.insert(amounts.begin() + static_cast<std::ptrdiff_t>(at), negative ? money(-7.25) : huge);
+        putKli(cards({money(0)}));
+        putPost(cards({money(0)}));
+        c.put(amounts);
+        const std::string warning = "Не удается вычислить числа записи" + (c.file.empty() ? "" : " файла " + c.file) +
+                                    ": " + c.name(static_cast<int>(at)) +
+                                    " — они выходят за допустимые пределы, запись повреждена. "
+                                    "Она показана в списке, но не вошла в итог: итог неполный.";
+        s.clearJournal();
+        if (named) s.onMsgBox(textIs(warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
+        XozOper& h = open();
+        c.show(h);
+        std::vector<std::string> shown = rows(h);
+        EXPECT_EQ(shown.size(), amounts.size());
+        for (const double g : good) {
+          const std::string amount = " " + detail::kSumText(money(g));
+          EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& r) { return r.ends_with(amount); }), 1) << g;
+        }
+        EXPECT_EQ(h.labSum.caption(), total);
+        EXPECT_EQ(std::ranges::count(messages(), warning), named ? 1 : 0);
+        c.show(h);  // read again: the same record is not told twice
+        EXPECT_EQ(h.labSum.caption(), total);
+        EXPECT_EQ(std::ranges::count(messages(), warning), named ? 1 : 0);
+        ui::unload<XozOper>();
+        s.forgetScripts();
+        for (const char* f : {"RascKli.dat", "RascPost.dat", "ZakazKli.Sha", "ZakazPos.Sha", "RasxTemp.h1", "RasxTemp.h2",
+                              "RasxTemp.h3", "RasxTemp.h4", "PrixTemp.h1", "PrixTemp.h2", "PrixTemp.h3", "PrixTemp.h4"})
+          fixtures::Db::remove(db.path(f));
       }
-      EXPECT_EQ(h.labSum.caption(), "35.50");
-      EXPECT_EQ(std::ranges::count(messages(), warning), 1);
-      c.show(h);  // read again: the same record is not told twice
-      EXPECT_EQ(h.labSum.caption(), "35.50");
-      EXPECT_EQ(std::ranges::count(messages(), warning), 1);
-      ui::unload<XozOper>();
-      s.forgetScripts();
-      for (const char* f : {"RascKli.dat", "RascPost.dat", "ZakazKli.Sha", "ZakazPos.Sha", "RasxTemp.h1", "RasxTemp.h2",
-                            "RasxTemp.h3", "RasxTemp.h4", "PrixTemp.h1", "PrixTemp.h2", "PrixTemp.h3", "PrixTemp.h4"})
-        fixtures::Db::remove(db.path(f));
     }
   }
 }

@@ -335,6 +335,8 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
        {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, {})}, {}, {}},
       {"refund of an order the list named", true,
        {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, money(100))}, {}, {}},
+      {"payment of a negative order the list named", false, {order(6, 1, 1000, 0, 1), order(5, 1, -5, 0, 1)}, {}, {}},
+      {"refund of a negative order the list named", true, {order(6, 1, 1000, 0, 1), order(5, 1, -5, 100, 1)}, {}, {}},
       {"payment, sum less payment out of the range", false, {order(5, 1, 1000, 0, 1)},
        {with(order(5, 1, 0, 0, 1), rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5),
              rec::Cy::fromTicks(-100))},
@@ -355,6 +357,10 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
                      titleIs("Внимание!"),
                  ui::MsgResult::Ok);
     XozOper& h = c.refund ? refund() : payment();
+    if (c.chosen.empty() && !c.meanwhile) {  // listed, left out of the total
+      EXPECT_EQ(h.cboPost.listCount(), 2);
+      EXPECT_EQ(h.labSum.caption(), "1000.00");
+    }
     if (!c.chosen.empty()) {
       putOrders(c.chosen);
       u.select(h.cboPost, 0);
@@ -362,15 +368,21 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
     ASSERT_EQ(h.NomZakaz, 5);
     const auto before = files();
     if (c.meanwhile) amount("600", "600", c.meanwhile);
+    // Named before the box (by the hub), or after it by the posting, which reads the
+    // order again under the lock; the list read after the refusal names it no more.
+    const std::string effect = c.meanwhile ? "Операция не проведена."
+                               : c.refund  ? "Возврат оплаты по нему невозможен."
+                                           : "Оплата по нему невозможна.";
     s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
-                      ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. " +
-                      (c.refund ? "Возврат оплаты по нему невозможен." : "Оплата по нему невозможна.")) &&
+                      ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. " + effect) &&
                    titleIs(c.refund ? "Возврат оплаты заказа" : "Оплата заказа") &&
                    ui::test::iconIs(ui::Icon::Warning),
                ui::MsgResult::Ok);
     const int beeps = s.journal().beeps;
+    const std::size_t boxes = s.journal().messages.size();
     u.click(h.cmdOper);
-    EXPECT_EQ(s.journal().beeps, beeps + 1);
+    EXPECT_EQ(s.journal().beeps, beeps + (c.meanwhile ? 0 : 1));
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
     if (!c.meanwhile) {
       EXPECT_EQ(files(), before);
     }

@@ -311,6 +311,59 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
   }
 }
 
+// A settlement row the date list named as damaged (an amount due that is negative, or
+// that takes the list's total out of the money range) is named again when a money
+// operation is started on it: no window opens.
+TEST_F(StartTest, ADamagedSettlementRowOpensNoWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(XozOper&)> choose;
+    const char* file;
+    rec::Cy due;  // of the row chosen, record 2
+  };
+  const rec::Cy top = rec::Cy::fromTicks(9'223'372'036'854'700'000);
+  const auto takings = [&](XozOper& h) { u.click(h.Label4[3]); };
+  const auto toSupplier = [&](XozOper& h) { u.click(h.Label4[4]); };
+  const Case cases[] = {
+      {"takings, a negative amount due", takings, "RascKli.dat", money(-75.5)},
+      {"takings, an amount out of the range", takings, "RascKli.dat", top},
+      {"payment to a supplier, a negative amount due", toSupplier, "RascPost.dat", money(-75.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    rec::RascSrok good;
+    good.Nom = 1;
+    good.Kontr = 1;
+    good.Data = base::dateSerial(2024, 2, 2);
+    good.Sum = money(1000);
+    rec::RascSrok bad = good;
+    bad.Nom = 2;
+    bad.Data = base::dateSerial(2024, 2, 1);  // listed first, chosen
+    bad.Sum = c.due;
+    const std::string file = db.path(c.file);
+    db.put<rec::RascSrok>("\\" + std::string(c.file), {good, bad});
+    const std::string named = "Не удается вычислить числа записи файла " + file +
+                              ": запись № 2 — они выходят за допустимые пределы, запись повреждена. ";
+    s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
+    XozOper& h = open();
+    c.choose(h);
+    u.click(h.chkDatRasc);
+    ASSERT_EQ(h.cboPost.listIndex(), 0);
+    ASSERT_EQ(h.cboPost.itemData(0), 2);
+    EXPECT_EQ(h.labSum.caption(), "1000.00");
+    s.onMsgBox(textIs(named + "Расчет по ней невозможен.") && titleIs("Внимание!") &&
+                   ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const int before = beeps();
+    u.click(h.cmdOper);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+    h.unload();
+    fixtures::Db::remove(file);
+  }
+}
+
 TEST_F(StartTest, DispatchComesBackToItsCode) {
   bool confirm = true;
   core::registerOperWindow("frmNastrOtp", [&](core::OperHubView& h) {
