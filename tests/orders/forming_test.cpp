@@ -16,6 +16,7 @@
 #include "goods/wwodtow.h"
 #include "platform/base/text.h"
 #include "tests/orders/window_fixture.h"
+#include "tests/fixtures/batch_damage.h"
 
 namespace orders_test {
 namespace {
@@ -668,23 +669,13 @@ TEST_F(FormingTest, WarehouseView) {
 // price is not taken for the goods, and it is named once: not again when the warehouse
 // view is changed. Each figure a batch is reckoned by in turn.
 TEST_F(FormingTest, ADamagedBatchIsLeftOutOfTheGoodsStockAndNamedOnce) {
-  const struct Case {
-    const char* name;
-    std::function<void(rec::Partija&)> damage;
-  } cases[] = {
-      {"sale price", [](rec::Partija& p) { p.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
-      {"purchase price", [](rec::Partija& p) { p.ZenPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
-      {"remainder", [](rec::Partija& p) { p.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5); }},
-      {"reserve", [](rec::Partija& p) { p.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
-      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
-  };
   core::g().KolSklad = 2;
   core::g().TekKurs.Kurs = money(2);  // the price in conventional units is reckoned at the rate
   const std::string named = "файла " + db.path("Sklad4.dat") + ": партия 2 — ";
-  for (const Case& c : cases) {
+  for (const fixtures::BatchDamage& c : fixtures::kBatchDamages) {
     SCOPED_TRACE(c.name);
     rec::Partija damaged = stockBatch(2, 2, 1, 3, 0, 9);
-    c.damage(damaged);
+    c.apply(damaged);
     db.put<rec::Partija>("\\Sklad4.dat", {stockBatch(1, 1, 5, 7), damaged, stockBatch(3, 1, 1, 2, 0, 6)});
     s.onMsgBox(textHas(named) && textHas("Она не вошла в остатки товаров, остальные партии учтены.") &&
                    titleIs("Внимание!"),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/batch_damage.h"
 #include "tests/stock/fixture.h"
 
 namespace stock::test {
@@ -339,21 +340,14 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesNothing) {
 // and is left out of every total, named once: again in the other currency view it is not
 // told twice. Each figure a batch is reckoned by in turn.
 TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
-  const struct Case {
-    const char* name;
-    std::function<void(rec::Partija&)> damage;
-  } cases[] = {
-      {"sale price", [](rec::Partija& p) { p.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
-      {"purchase price", [](rec::Partija& p) { p.ZenPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
-      {"remainder", [](rec::Partija& p) { p.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5); }},
-      {"reserve", [](rec::Partija& p) { p.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
-      {"receipt quantity", [](rec::Partija& p) { p.KolPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 9); }},
-      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
-  };
-  for (const Case& c : cases) {
+  std::vector<fixtures::BatchDamage> cases(std::begin(fixtures::kBatchDamages), std::end(fixtures::kBatchDamages));
+  cases.push_back({"receipt quantity", [](rec::Partija& p) {
+                     p.KolPrix = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 9);
+                   }});
+  for (const fixtures::BatchDamage& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<rec::Partija> b = {batch(1, 1, 2), batch(2, 1, 3), batch(3, 1, 4)};
-    c.damage(b[1]);
+    c.apply(b[1]);
     db.put<rec::Partija>("\\Sklad4.dat", b);
     s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
                                 ": партия 2 — они выходят за допустимые пределы, запись повреждена. Она показана в "

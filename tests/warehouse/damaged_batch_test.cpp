@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "tests/fixtures/batch_damage.h"
 #include "tests/warehouse/fixture.h"
 #include "warehouse/wozw_post_window.h"
 
@@ -35,18 +36,6 @@ struct Win {
   std::int16_t oper;  // 20, 21, 22 or 13 (the supplier return)
 };
 const Win kWindows[] = {{"transfer", 20}, {"revaluation", 21}, {"write-off", 22}, {"supplier return", 13}};
-
-struct Damage {
-  const char* name;
-  std::function<void(rec::Partija&)> apply;
-};
-const Damage kDamages[] = {
-    {"sale price", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
-    {"purchase price", [](rec::Partija& p) { p.ZenPrix = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
-    {"remainder", [](rec::Partija& p) { p.Ostatok = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 5); }},
-    {"reserve", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
-    {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
-};
 
 class DamagedBatchTest : public WarehouseTest {
  protected:
@@ -134,7 +123,7 @@ class DamagedBatchTest : public WarehouseTest {
 // names it, and nothing is written: no reservation, no journal row.
 TEST_F(DamagedBatchTest, EachListLeavesOutAndNamesADamagedBatchAndRefusesOneDamagedSince) {
   for (const Win& w : kWindows) {
-    for (const Damage& dmg : kDamages) {
+    for (const fixtures::BatchDamage& dmg : fixtures::kBatchDamages) {
       SCOPED_TRACE(std::string(w.name) + ", " + dmg.name);
       fresh();
       auto b = sound();
