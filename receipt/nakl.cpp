@@ -3,12 +3,23 @@
 #include <limits>
 
 #include "core/records/money_text.h"
+#include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
 
 namespace receipt {
 
 Cy lineSum(Cy kol, Cy price) { return rec::round2Checked(rec::mulCy(kol, price)); }
+
+std::optional<std::array<Cy, 4>> lineAmounts(Cy kol, Cy zenPost, Cy zenPrix, Cy zenOtp) {
+  try {
+    const Cy prix = lineSum(kol, zenPrix), otp = lineSum(kol, zenOtp);
+    return std::array<Cy, 4>{lineSum(kol, zenPost), prix, otp, otp - prix};
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+}
 
 void PriemNakl::account(const PriemStr& s, int sign) {
   const Cy post = lineSum(s.Kol, s.ZenPost);

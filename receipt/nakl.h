@@ -5,7 +5,9 @@
 // A total is the sum over the lines of round2(quantity x price) with the price of
 // that total; it is kept up to date by adding and subtracting those rounded line sums
 // and never summed anew, so three lines of 0.333 at 0.10 give 0.09.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,9 @@ using rec::mulCy;
 // round2(kol x price): the line sum every total and every row is made of; base::VbError(6)
 // when it leaves the money range (its rounding included).
 Cy lineSum(Cy kol, Cy price);
+// The sums the note makes of one line: at the supplier's, the receipt and the sale price,
+// and its markup (the sale sum less the receipt sum). None when one leaves the money range.
+std::optional<std::array<Cy, 4>> lineAmounts(Cy kol, Cy zenPost, Cy zenPrix, Cy zenOtp);
 
 // One line of the note.
 struct PriemStr {

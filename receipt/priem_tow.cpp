@@ -105,7 +105,17 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
     Nakl.Post = Nakl.Sha.Kontr;
   } else {
     Nakl.Post = g.TekPost;
-    if ((g.TekOper == rec::KodOper::PriemPost || g.TekOper == rec::KodOper::PriemZakaz) && Nakl.Zakaz > 0) ZagrZakPost();
+    if ((g.TekOper == rec::KodOper::PriemPost || g.TekOper == rec::KodOper::PriemZakaz) && Nakl.Zakaz > 0) {
+      // An order whose lines cannot be reckoned is named and stays as it is: the window
+      // does not open.
+      if (const std::optional<core::Notice> refused = ZagrZakPost()) {
+        ui::app().setMousePointer(ui::Pointer::Default);
+        core::show(*refused);
+        Nakl = PriemNakl{};
+        unload();
+        return;
+      }
+    }
   }
   // 11., 12.
   auto card = [](const std::string& file, std::int16_t kod, rec::Kontragent& out) {
@@ -146,15 +156,22 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
   ui::app().setMousePointer(ui::Pointer::Default);
 }
 
-// The lines of the supplier order being received, loaded into the empty note.
-void PriemTow::ZagrZakPost() {
+// The lines of the supplier order being received, loaded into the empty note; none when
+// one cannot be reckoned, which the warning returned names.
+std::optional<core::Notice> PriemTow::ZagrZakPost() {
+  std::optional<core::Notice> refused;
   tryOrBeep([&] {
-    for (const PriemStr& s : ZakazLines(Nakl.Zakaz, Sp)) Nakl.addLine(s);
+    const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp);
+    refused = zakazUnreckoned(lines, Nakl.Zakaz);
+    if (refused) return;
+    for (const PriemStr& s : lines) Nakl.addLine(s);
   });
+  if (refused) return refused;
   rebuildListPrin(RowFormat::Added);
   if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
   showTotals(RowFormat::Added);
   cmdEndPriem.setEnabled(Nakl.KolStr() > 0);
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,9 +8,11 @@
 // each number box's Tag as FiltrNum leaves it; the rows and labels are rendered from
 // them and never read back.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/notice.h"
 #include "core/param_oper.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -155,7 +157,7 @@ class PriemTow : public ui::Form {
   void PokazTow();
   void PokazTowPost();
   // The lines of the supplier order Nakl.Zakaz into the empty note.
-  void ZagrZakPost();
+  std::optional<core::Notice> ZagrZakPost();
   // The goods list row of goods `kod` in the layout of `TekKat` (or the supplier's).
   std::string towRow(std::int32_t kod, bool postLayout) const;
 

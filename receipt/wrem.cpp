@@ -37,15 +37,7 @@ std::string wremError(const std::string& err) {
 std::optional<core::Notice> unreckoned(const std::vector<rec::NaklSod>& lines, std::int16_t n) {
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(lines.size());
-  for (const rec::NaklSod& d : lines) {
-    try {
-      const Cy prix = lineSum(d.Kol, d.ZenPrix), otp = lineSum(d.Kol, d.ZenOtp);
-      amounts.push_back(std::array<Cy, 4>{lineSum(d.Kol, d.ZenPost), prix, otp, otp - prix});
-    } catch (const base::VbError& e) {
-      if (e.number() != 6) throw;
-      amounts.push_back(std::nullopt);
-    }
-  }
+  for (const rec::NaklSod& d : lines) amounts.push_back(lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp));
   const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
   if (sums.leftOut.empty()) return std::nullopt;
   core::DamagedRecords d;

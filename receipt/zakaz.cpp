@@ -1,8 +1,10 @@
 #include "receipt/zakaz.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
@@ -34,6 +36,24 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
     out.push_back(std::move(s));
   }
   return out;
+}
+
+std::optional<core::Notice> zakazUnreckoned(const std::vector<PriemStr>& lines, std::int16_t zakaz) {
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  amounts.reserve(lines.size());
+  for (const PriemStr& s : lines) {
+    const bool negative =
+        core::wrongSign(s.Kol, core::Sign::NotNegative) || core::wrongSign(s.ZenPost, core::Sign::NotNegative);
+    amounts.push_back(negative ? std::nullopt : lineAmounts(s.Kol, s.ZenPost, s.ZenPrix, s.ZenOtp));
+  }
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  if (sums.leftOut.empty()) return std::nullopt;
+  const std::string number = std::to_string(zakaz);
+  core::DamagedRecords d;
+  for (const std::size_t i : sums.leftOut) d.note("строка " + std::to_string(i + 1) + " заказа № " + number);
+  return core::Notice{d.text(zakazSodFile(), {}) + " Прием товаров по заказу № " + number +
+                          " не начат, заказ сохранен без изменений.",
+                      ui::Icon::Warning, "Внимание!"};
 }
 
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {

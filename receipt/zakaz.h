@@ -12,9 +12,11 @@
 // (another workstation received it, or the order changed) the order files stay as they
 // are and the posting goes on; the user is told afterwards.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/notice.h"
 #include "core/records/orders14.h"
 #include "core/order_files.h"
 #include "receipt/nakl.h"
@@ -28,6 +30,11 @@ std::string zakazSodFile();  // ZakPos3.Sod of the database folder
 // (as supplier and receipt price), the sale price of the goods as the catalogue copy
 // holds it (0 for goods outside it). Reads without the lock.
 std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp);
+// The warning naming the lines of supplier order `zakaz` (ZakazLines) the note cannot
+// reckon: a negative quantity or price, a line sum out of the money range, or a line that
+// takes the note's totals out of it (the one of the largest amount). None when every line
+// can be reckoned; otherwise none is to be loaded and the order stays as it is.
+std::optional<core::Notice> zakazUnreckoned(const std::vector<PriemStr>& lines, std::int16_t zakaz);
 
 // What the close-out of order `zakaz` will write.
 struct ZakrPlan {

@@ -539,5 +539,76 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
   }
 }
 
+// A supplier order is reckoned before its lines are taken into the receipt: a line of a
+// negative quantity or price, or whose figures leave the money range alone or with the
+// other lines, is named with the order's lines file and the order's number; nothing is
+// loaded, the window does not open and the order files stay byte for byte.
+TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegins) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  const Cy top = Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::ZakSod>&)> damage;
+    std::string named;  // "" : the receipt begins
+  } cases[] = {
+      {"a negative quantity", [](auto& l) { l[1].Kol = money(-2); }, "строка 2 заказа № 7"},
+      {"a negative price", [](auto& l) { l[0].Zen = money(-15); }, "строка 1 заказа № 7"},
+      {"a price whose sum leaves the range", [&](auto& l) { l[0].Zen = top; }, "строка 1 заказа № 7"},
+      {"two sound lines whose total leaves the range",
+       [](auto& l) {
+         l[0].Kol = l[1].Kol = money(1);
+         l[0].Zen = money(500000000000000);
+         l[1].Zen = money(450000000000000);
+       },
+       "строка 1 заказа № 7"},
+      {"sound", [](auto&) {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::ZakSha> sha(2);
+    sha[0].Nom = 7;
+    sha[1].Nom = 7;
+    sha[1].Kontr = 2;
+    sha[1].Sum = money(55);
+    put(baza(), "ZakazPos.Sha", sha);
+    std::vector<rec::ZakSod> sod(2);
+    for (std::size_t i = 0; i < sod.size(); ++i) {
+      sod[i].NomZak = 7;
+      sod[i].Tow = static_cast<std::int32_t>(i + 1);
+      sod[i].Kol = money(3);
+      sod[i].Zen = money(5);
+    }
+    c.damage(sod);
+    put(baza(), "ZakPos3.Sod", sod);
+    core::g().TekOper = rec::KodOper::PriemZakaz;
+    core::OperHubView h = hub("Второй", 1);
+    s.onMsgBox(textHas("рекомендуется использовать склад"), ui::MsgResult::Ok);
+    s.onModal<NastrPri>(begin);
+    (*core::findOperWindow("NastrPri"))(h);
+    ASSERT_TRUE(par.receiptConfirmed());
+    par.lineZakPost = 7;
+    const Picture before = pic();
+    if (!c.named.empty())
+      s.onMsgBox(textIs(core::damagedText(joined(baza(), "ZakPos3.Sod"), c.named) +
+                        " Прием товаров по заказу № 7 не начат, заказ сохранен без изменений.") &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    bool opened = false;
+    s.onModal<PriemTow>([&](PriemTow& w, User&) {
+      opened = true;
+      EXPECT_EQ(w.Nakl.KolStr(), 2);
+      w.hide();
+    });
+    (*core::findOperWindow("PriemTowZak"))(h);
+    s.forgetScripts();
+    EXPECT_EQ(opened, c.named.empty());
+    EXPECT_EQ(s.journal().messages.size(), shown + (c.named.empty() ? 0 : 1));
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    ui::unload<PriemTow>();
+  }
+}
+
 }  // namespace
 }  // namespace receipt_test
