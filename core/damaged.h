@@ -166,6 +166,17 @@ Notice notOpened(const std::string& reason, const std::string& title = "Вним
 // The text naming one damaged record `name` of `file`, as DamagedRecords::text says it.
 std::string damagedText(const std::string& file, const std::string& name, std::string_view effect = {});
 
+// The text naming the records of `file` that sumLeavingOut left out, each by
+// nameOf(index), with `effect` after it; none when every record could be reckoned.
+template <std::size_t K>
+std::optional<std::string> leftOutText(const RangedSums<K>& sums, const std::function<std::string(std::size_t)>& nameOf,
+                                       const std::string& file, std::string_view effect) {
+  if (sums.leftOut.empty()) return std::nullopt;
+  DamagedRecords d;
+  for (const std::size_t i : sums.leftOut) d.note(nameOf(i));
+  return d.text(file, {effect, effect});
+}
+
 // A sum of a stored record's figures that left the money range, told with the record's
 // name: base::VbError 6 whose text is "Переполнение: " and damagedText(file, name).
 class DamagedRecord : public base::VbError {

@@ -173,11 +173,12 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
             out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
             return std::nullopt;
           }
-          core::DamagedRecords lines;
-          for (const std::size_t i : sums.leftOut) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
-          return core::Notice{lines.text(core::rasxTmpSodFile(n), {}) + " Временная накладная № " + std::to_string(n) +
-                                  " не продолжена, она сохранена без изменений.",
-                              ui::Icon::Warning, "Внимание!"};
+          return core::Notice{
+              *core::leftOutText(
+                  sums, [](std::size_t i) { return core::recordName(static_cast<std::int64_t>(i) + 1); },
+                  core::rasxTmpSodFile(n),
+                  "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений."),
+              ui::Icon::Warning, "Внимание!"};
         }
         return core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
                             ui::Icon::Warning, "Внимание!"};

@@ -38,13 +38,12 @@ std::optional<core::Notice> unreckoned(const std::vector<rec::NaklSod>& lines, s
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(lines.size());
   for (const rec::NaklSod& d : lines) amounts.push_back(lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp));
-  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  if (sums.leftOut.empty()) return std::nullopt;
-  core::DamagedRecords d;
-  for (const std::size_t i : sums.leftOut) d.note(core::recordName(static_cast<std::int64_t>(i) + 1));
-  return core::Notice{d.text(core::prixTmpSodFile(n), {}) + " Незаконченная накладная № " + std::to_string(n) +
-                          " не продолжена, она сохранена без изменений.",
-                      ui::Icon::Warning, "Внимание!"};
+  const std::optional<std::string> named = core::leftOutText(
+      core::sumLeavingOut(amounts), [](std::size_t i) { return core::recordName(static_cast<std::int64_t>(i) + 1); },
+      core::prixTmpSodFile(n),
+      "Незаконченная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.");
+  if (!named) return std::nullopt;
+  return core::Notice{*named, ui::Icon::Warning, "Внимание!"};
 }
 
 // The stored header's 62 bytes; nullopt when the file is missing or holds no record.

@@ -46,14 +46,13 @@ std::optional<core::Notice> zakazUnreckoned(const std::vector<PriemStr>& lines, 
         core::wrongSign(s.Kol, core::Sign::NotNegative) || core::wrongSign(s.ZenPost, core::Sign::NotNegative);
     amounts.push_back(negative ? std::nullopt : lineAmounts(s.Kol, s.ZenPost, s.ZenPrix, s.ZenOtp));
   }
-  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
-  if (sums.leftOut.empty()) return std::nullopt;
   const std::string number = std::to_string(zakaz);
-  core::DamagedRecords d;
-  for (const std::size_t i : sums.leftOut) d.note("строка " + std::to_string(i + 1) + " заказа № " + number);
-  return core::Notice{d.text(zakazSodFile(), {}) + " Прием товаров по заказу № " + number +
-                          " не начат, заказ сохранен без изменений.",
-                      ui::Icon::Warning, "Внимание!"};
+  const std::optional<std::string> named = core::leftOutText(
+      core::sumLeavingOut(amounts),
+      [&](std::size_t i) { return "строка " + std::to_string(i + 1) + " заказа № " + number; }, zakazSodFile(),
+      "Прием товаров по заказу № " + number + " не начат, заказ сохранен без изменений.");
+  if (!named) return std::nullopt;
+  return core::Notice{*named, ui::Icon::Warning, "Внимание!"};
 }
 
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
