@@ -33,7 +33,7 @@ rec::Cy totalLeavingOut(const std::vector<rec::Cy>& amounts, const std::function
 
 void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures) {
   for (const rec::Cy v : figures)
-    if (wrongSign(v, Sign::NotNegative)) throw DamagedRecord(file, name);
+    if (wrongSign(v, Sign::NotNegative)) throw DamagedRecord(file, name, Damage::Negative);
 }
 
 std::string reasonOf(const std::exception& e) {
@@ -51,33 +51,30 @@ std::string batchName(std::int64_t kod) { return "партия " + std::to_strin
 std::string recordName(std::int64_t nom) { return "запись № " + std::to_string(nom); }
 
 bool batchReckons(const rec::Partija& p, double rate) {
-  if (!freeQuantity(p)) return false;
-  try {
-    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenOtp));
-    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenPrix));
-    (void)rec::round2(rec::mulCy(p.Ostatok, p.ZenOtp - p.ZenPrix));
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
-    return false;
-  }
-  // The markup in percent and the price in conventional units are reckoned in floating
-  // point and shown as amounts: each must be one.
-  if (p.ZenPrix.ticks != 0 && !rec::Cy::tryFromDouble(p.ZenOtp.toDouble() / p.ZenPrix.toDouble() * 100 - 100))
-    return false;
+  if (!reckons(p)) return false;
+  // The price in conventional units is reckoned in floating point at the day's rate and
+  // shown as an amount: it must be one.
   return rec::Cy::tryFromDouble(static_cast<double>(p.ZenOtpWal) * rate).has_value();
 }
 
-std::string damagedText(const std::string& file, const std::string& name, std::string_view effect) {
+std::string damagedText(const std::string& file, const std::string& name, std::string_view effect, Damage damage) {
   DamagedRecords d;
-  d.note(name);
+  d.note(name, damage);
   return d.text(file, {effect, effect});
 }
 
-DamagedRecord::DamagedRecord(const std::string& file, const std::string& name)
-    : base::VbError(6, damagedText(file, name)), text_(damagedText(file, name)) {}
+DamagedRecord::DamagedRecord(const std::string& file, const std::string& name, Damage damage)
+    : base::VbError(6, damagedText(file, name, {}, damage)), text_(damagedText(file, name, {}, damage)) {}
 
-void DamagedRecords::note(const std::string& name) {
-  if (!has(name)) names_.push_back(name);
+void DamagedRecords::note(const std::string& name, Damage damage) {
+  const auto at = std::find(names_.begin(), names_.end(), name);
+  if (at != names_.end()) {
+    // A record damaged both ways is told by its range.
+    if (damage == Damage::Range) damages_[static_cast<std::size_t>(at - names_.begin())] = Damage::Range;
+    return;
+  }
+  names_.push_back(name);
+  damages_.push_back(damage);
 }
 
 bool DamagedRecords::has(const std::string& name) const {
@@ -88,8 +85,18 @@ std::string DamagedRecords::text(const std::string& file, const Effect& effect) 
   std::string list;
   for (const std::string& n : names_) list += (list.empty() ? "" : ", ") + n;
   const bool one = names_.size() == 1;
+  const bool negative = std::all_of(damages_.begin(), damages_.end(), [](Damage d) { return d == Damage::Negative; });
+  const bool range = std::all_of(damages_.begin(), damages_.end(), [](Damage d) { return d == Damage::Range; });
+  std::string why;
+  if (range)
+    why = " — они выходят за допустимые пределы, ";
+  else if (negative)
+    why = one ? " — в ней отрицательное число там, где его не может быть, "
+              : " — в них отрицательные числа там, где их не может быть, ";
+  else
+    why = " — их числа выходят за допустимые пределы или отрицательны там, где не могут быть отрицательными, ";
   std::string t = std::string("Не удается вычислить числа ") + (one ? "записи" : "записей") +
-                  (file.empty() ? std::string() : " файла " + file) + ": " + list + " — они выходят за допустимые пределы, " +
+                  (file.empty() ? std::string() : " файла " + file) + ": " + list + why +
                   (one ? "запись повреждена." : "записи повреждены.");
   const std::string_view e = one ? effect.one : effect.many;
   if (!e.empty()) t += " " + std::string(e);
@@ -98,8 +105,8 @@ std::string DamagedRecords::text(const std::string& file, const Effect& effect) 
 
 std::optional<Notice> DamagedRecords::news(const std::string& file, const Effect& effect, const std::string& title) {
   DamagedRecords fresh;
-  for (const std::string& n : names_)
-    if (told_.emplace(file, n).second) fresh.note(n);
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (told_.emplace(file, names_[i]).second) fresh.note(names_[i], damages_[i]);
   if (fresh.empty()) return std::nullopt;
   return Notice{fresh.text(file, effect), ui::Icon::Warning, title};
 }

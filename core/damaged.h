@@ -21,6 +21,29 @@
 
 namespace core {
 
+// The sign a figure may take, declared with its record's fields (core/records).
+using rec::Sign;
+using rec::wrongSign;
+
+// How a damaged record is damaged: a figure leaves the money range (alone or reckoned
+// with the record's others), or a figure that may only be zero or more is negative.
+enum class Damage : std::uint8_t { Range, Negative };
+
+// How `r` is damaged, by its figures' declarations (rec::wrongFigure); none when every
+// figure can be reckoned with. The one check of a record read from a file, wherever it
+// is read: a list leaves a record that fails it out of its totals and names it, a
+// posting, a printout or a view refuses it naming it.
+template <class T>
+std::optional<Damage> damageOf(const T& r) {
+  const std::optional<rec::WrongFigure> w = rec::wrongFigure(r);
+  if (!w) return std::nullopt;
+  return w->negative ? Damage::Negative : Damage::Range;
+}
+template <class T>
+bool reckons(const T& r) {
+  return !rec::wrongFigure(r);
+}
+
 // The free quantity of a batch: its remainder less its reservations. None when the
 // difference leaves the money range: the batch is damaged.
 std::optional<rec::Cy> freeQuantity(const rec::Partija& p);
@@ -42,8 +65,19 @@ bool batchReckons(const rec::Partija& p, double rate);
 class DamagedRecords {
  public:
   // Forgets the records of the last reading (what was told stays remembered).
-  void clear() { names_.clear(); }
-  void note(const std::string& name);
+  void clear() {
+    names_.clear();
+    damages_.clear();
+  }
+  // Notes the record `name`, damaged as `damage` says.
+  void note(const std::string& name, Damage damage = Damage::Range);
+  // Notes the record `name` when `r` is damaged (damageOf); true when it is not.
+  template <class T>
+  bool noteUnlessReckons(const std::string& name, const T& r) {
+    const std::optional<Damage> d = damageOf(r);
+    if (d) note(name, *d);
+    return !d;
+  }
   bool empty() const { return names_.empty(); }
   bool has(const std::string& name) const;
   const std::vector<std::string>& names() const { return names_; }
@@ -54,7 +88,9 @@ class DamagedRecords {
   };
   // The text naming the records of `file` (empty: of no one file) and what the window
   // did without them: "Не удается вычислить числа записи файла <file>: партия 17 — они
-  // выходят за допустимые пределы, запись повреждена. <effect>".
+  // выходят за допустимые пределы, запись повреждена. <effect>"; for records with a
+  // negative figure that may only be zero or more, "… — в ней отрицательное число там,
+  // где его не может быть, запись повреждена. <effect>".
   std::string text(const std::string& file, const Effect& effect) const;
   // The warning to show for this reading, under `title`, naming the records of `file`
   // noted now that this object has not told before; none when there is no such record.
@@ -65,17 +101,9 @@ class DamagedRecords {
 
  private:
   std::vector<std::string> names_;
+  std::vector<Damage> damages_;  // of names_, one each
   std::set<std::pair<std::string, std::string>> told_;  // (file, name) of every record told
 };
-
-// The sign a figure may take. One that may only be zero or more (an order's sum or
-// payment, a note's sums, a price) is damaged when it is negative, as one out of the
-// money range is; one that may take either sign (a card's saldo, a markup) is taken as
-// it is.
-enum class Sign { Either, NotNegative };
-
-// Whether `v`, a figure that may take `sign`, is damaged by its sign.
-inline bool wrongSign(rec::Cy v, Sign sign) { return sign == Sign::NotNegative && v.ticks < 0; }
 
 // Throws DamagedRecord(file, name) when one of `figures`, each of which may only be zero
 // or more, is negative: the record cannot be reckoned with.
@@ -164,7 +192,8 @@ std::string reasonOf(const std::exception& e);
 Notice notOpened(const std::string& reason, const std::string& title = "Внимание!");
 
 // The text naming one damaged record `name` of `file`, as DamagedRecords::text says it.
-std::string damagedText(const std::string& file, const std::string& name, std::string_view effect = {});
+std::string damagedText(const std::string& file, const std::string& name, std::string_view effect = {},
+                        Damage damage = Damage::Range);
 
 // The text naming the records of `file` that sumLeavingOut left out, each by
 // nameOf(index), with `effect` after it; none when every record could be reckoned.
@@ -181,13 +210,21 @@ std::optional<std::string> leftOutText(const RangedSums<K>& sums, const std::fun
 // name: base::VbError 6 whose text is "Переполнение: " and damagedText(file, name).
 class DamagedRecord : public base::VbError {
  public:
-  DamagedRecord(const std::string& file, const std::string& name);
+  DamagedRecord(const std::string& file, const std::string& name, Damage damage = Damage::Range);
   // damagedText(file, name): the record named, without the overflow's word.
   const std::string& text() const { return text_; }
 
  private:
   std::string text_;
 };
+
+// Throws DamagedRecord(file, name) naming how `r` is damaged when it cannot be reckoned
+// with (damageOf): a posting's pre-flight, a printout and a view call it on every record
+// they read before they take a figure of it.
+template <class T>
+void requireReckons(const std::string& file, const std::string& name, const T& r) {
+  if (const std::optional<Damage> d = damageOf(r)) throw DamagedRecord(file, name, *d);
+}
 
 // Runs `reckon`, which reckons with the figures of record `name` of `file`; a result
 // outside the money range (base::VbError 6) is thrown on as DamagedRecord naming that

@@ -158,12 +158,20 @@ Cy divCy(Cy a, Cy b) {
 }
 
 Cy OkrugCy(Cy value, std::int16_t n) {
-  const double x = value.toDouble();
-  // The powers of ten a rounding asks for, exact as doubles (std::pow gives the same).
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const double p = n >= 0 && n <= 15 ? kPow10[n] : std::pow(10.0, static_cast<double>(n));
-  const double y = std::floor(x * p + 0.5);
-  return Cy::tryFromDouble(y / p).value_or(Cy{});
+  // Reckoned in whole ticks: the value rounded to n decimals is a whole number of
+  // units of 10^(4-n) ticks, so an amount already in kopecks comes back as it is,
+  // however large.
+  if (n >= 4) return value;
+  if (n < -20) return Cy{};  // a unit beyond the range rounds every amount to 0
+  __int128 unit = 1;
+  for (int i = n; i < 4; ++i) unit *= 10;
+  // Half up: t + unit/2 divided by unit, towards minus infinity.
+  const __int128 shifted = static_cast<__int128>(value.ticks) + unit / 2;
+  __int128 q = shifted / unit;
+  if (shifted % unit < 0) q -= 1;
+  const __int128 r = q * unit;
+  if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min()) return Cy{};
+  return Cy{static_cast<std::int64_t>(r)};
 }
 
 Cy round2Checked(Cy v) {

@@ -136,12 +136,10 @@ struct Cy {
 Cy mulCy(Cy a, Cy b);
 Cy divCy(Cy a, Cy b);
 
-// Rounds a money value half up to n decimals, computed in double precision as the
-// program has always computed it: x = value as a double, p = 10^n,
-// floor(x * p + 0.5) / p converted back to money. Halves go towards plus infinity
-// (-10.5 → -10 at n = 0), and a decimal half that the double holds slightly below
-// the half goes down (1.005 → 1.00) while one held slightly above goes up
-// (2.345 → 2.35). A result outside the money range gives 0.
+// Rounds a money value half up to n decimals, in whole ticks: halves go towards plus
+// infinity (1.005 → 1.01, -0.005 → 0, -10.5 → -10 at n = 0), a value with no more
+// than n decimals comes back as it is, across the whole money range. A result outside
+// the money range gives 0.
 Cy OkrugCy(Cy value, std::int16_t n);
 // Half up to two decimals: the rounding of every sum in kopecks.
 inline Cy round2(Cy v) { return OkrugCy(v, 2); }

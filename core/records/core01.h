@@ -244,9 +244,9 @@ struct ArhProd {
                       reserved(4, 2),                         num("Tow", 6, &ArhProd::Tow),
                       num("Post", 10, &ArhProd::Post),        num("NomDok", 12, &ArhProd::NomDok),
                       num("DataPrix", 16, &ArhProd::DataPrix), num("DataOtp", 24, &ArhProd::DataOtp),
-                      num("ZenPrix", 32, &ArhProd::ZenPrix),  num("ZenPrix2", 40, &ArhProd::ZenPrix2),
-                      num("ZenOtp", 48, &ArhProd::ZenOtp),    num("KolPrix", 56, &ArhProd::KolPrix),
-                      num("NacenReal", 64, &ArhProd::NacenReal), num("SumOtp", 72, &ArhProd::SumOtp),
+                      num("ZenPrix", 32, &ArhProd::ZenPrix, Sign::NotNegative),  num("ZenPrix2", 40, &ArhProd::ZenPrix2, Sign::NotNegative),
+                      num("ZenOtp", 48, &ArhProd::ZenOtp, Sign::NotNegative),    num("KolPrix", 56, &ArhProd::KolPrix, Sign::NotNegative),
+                      num("NacenReal", 64, &ArhProd::NacenReal), num("SumOtp", 72, &ArhProd::SumOtp, Sign::NotNegative),
                       num("Part", 80, &ArhProd::Part),        num("KursPrix", 82, &ArhProd::KursPrix)};
   }
   VANTOREL_RECORD_CODEC(ArhProd)

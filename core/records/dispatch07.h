@@ -45,12 +45,20 @@ struct AktSod {
 
   static constexpr auto layout() {
     return std::tuple{num("NomAkt", 0, &AktSod::NomAkt),     num("VidAkt", 2, &AktSod::VidAkt),
-                      num("Post", 4, &AktSod::Post),         num("ZenNowWal", 6, &AktSod::ZenNowWal),
-                      num("ZenStar", 14, &AktSod::ZenStar),  num("ZenNow", 22, &AktSod::ZenNow),
-                      num("Kol", 30, &AktSod::Kol),          num("Skl", 38, &AktSod::Skl),
+                      num("Post", 4, &AktSod::Post),         num("ZenNowWal", 6, &AktSod::ZenNowWal, Sign::NotNegative),
+                      num("ZenStar", 14, &AktSod::ZenStar, Sign::NotNegative),  num("ZenNow", 22, &AktSod::ZenNow, Sign::NotNegative),
+                      num("Kol", 30, &AktSod::Kol, Sign::NotNegative),          num("Skl", 38, &AktSod::Skl),
                       num("Skl2", 40, &AktSod::Skl2),        num("Tow", 42, &AktSod::Tow)};
   }
   VANTOREL_RECORD_CODEC(AktSod)
+  // The line's sums at the old and the new price and their difference.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<AktSod>, 3>{{
+        {"Kol * ZenStar", [](const AktSod& l) { return lineSum(l.Kol, l.ZenStar); }, Sign::NotNegative},
+        {"Kol * ZenNow", [](const AktSod& l) { return lineSum(l.Kol, l.ZenNow); }, Sign::NotNegative},
+        {"Kol * ZenNow - Kol * ZenStar", [](const AktSod& l) { return lineSum(l.Kol, l.ZenNow) - lineSum(l.Kol, l.ZenStar); }},
+    }};
+  }
 };
 
 // TipNakl.<c> (database folder): one goods of typical waybill c.
@@ -61,7 +69,7 @@ struct TipNaklSod {
   Cy Kol;
 
   static constexpr auto layout() {
-    return std::tuple{num("Tow", 0, &TipNaklSod::Tow), num("Kol", 4, &TipNaklSod::Kol)};
+    return std::tuple{num("Tow", 0, &TipNaklSod::Tow), num("Kol", 4, &TipNaklSod::Kol, Sign::NotNegative)};
   }
   VANTOREL_RECORD_CODEC(TipNaklSod)
 };

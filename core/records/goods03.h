@@ -66,9 +66,9 @@ struct Towar {
   static constexpr auto layout() {
     return std::tuple{num("Kod", 0, &Towar::Kod),        num("EdIzm", 4, &Towar::EdIzm),
                       num("Kat", 6, &Towar::Kat),        text("Naz", 8, 40, &Towar::Naz),
-                      num("NacenWal", 48, &Towar::NacenWal), num("KolUpak", 56, &Towar::KolUpak),
-                      reserved(64, 4),                   num("ZenPrix", 68, &Towar::ZenPrix),
-                      num("ZenOtp", 76, &Towar::ZenOtp), num("Limit", 84, &Towar::Limit),
+                      num("NacenWal", 48, &Towar::NacenWal), num("KolUpak", 56, &Towar::KolUpak, Sign::NotNegative),
+                      reserved(64, 4),                   num("ZenPrix", 68, &Towar::ZenPrix, Sign::NotNegative),
+                      num("ZenOtp", 76, &Towar::ZenOtp, Sign::NotNegative), num("Limit", 84, &Towar::Limit),
                       num("Otxod", 86, &Towar::Otxod),   num("Nds", 88, &Towar::Nds),
                       num("Price", 90, &Towar::Price),   num("Stel", 92, &Towar::Stel),
                       num("Pol", 94, &Towar::Pol),       num("Mest", 96, &Towar::Mest),
@@ -99,7 +99,7 @@ struct Sostaw {
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &Sostaw::Nom), num("Tow", 4, &Sostaw::Tow), num("Ingr", 8, &Sostaw::Ingr),
-                      num("Kol", 12, &Sostaw::Kol)};
+                      num("Kol", 12, &Sostaw::Kol, Sign::NotNegative)};
   }
   VANTOREL_RECORD_CODEC(Sostaw)
 };

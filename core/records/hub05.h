@@ -97,7 +97,7 @@ struct KasOrder {
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &KasOrder::Nom),   num("Vid", 2, &KasOrder::Vid),
                       num("Data", 4, &KasOrder::Data), num("Dt", 12, &KasOrder::Dt),
-                      num("Kt", 14, &KasOrder::Kt),    num("Sum", 16, &KasOrder::Sum),
+                      num("Kt", 14, &KasOrder::Kt),    num("Sum", 16, &KasOrder::Sum, Sign::NotNegative),
                       num("KasBank", 24, &KasOrder::KasBank), num("Kurs", 26, &KasOrder::Kurs),
                       text("Sod", 30, 34, &KasOrder::Sod)};
   }

@@ -8,19 +8,55 @@
 //                           static_assert to run contiguously from 0 to T::kSize;
 //   - rec::decodeRecord<T>  which keeps the bytes in T::raw and reads every field;
 //   - rec::encodeRecord<T>  which writes T::raw, then every field over it, so bytes
-//                           no field covers (reserved areas) are written as read.
+//                           no field covers (reserved areas) are written as read;
+//   - rec::wrongFigure<T>   which says whether the record's figures can be reckoned
+//                           with: a figure declared Sign::NotNegative (a price, a
+//                           quantity, a sum) must be zero or more, and every figure the
+//                           record reckons of its own (T::reckoned(): a line's quantity
+//                           times its price, a batch's remainder times its price) must
+//                           lie in the money range with its declared sign.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 
 #include "core/records/codec.h"
+#include "platform/base/error.h"
 
 namespace rec {
+
+// The sign a figure may take. One that may only be zero or more (a price, a quantity,
+// an order's sum or payment) is damaged when it is negative: only outside damage stores
+// such a figure. One that may take either sign (a card's saldo, a markup) is taken as
+// it is.
+enum class Sign : std::uint8_t { Either, NotNegative };
+
+// Whether `v`, a figure that may take `sign`, is damaged by its sign. A floating-point
+// figure that is not a number is damaged whatever its sign.
+template <class M>
+constexpr bool wrongSign(M v, Sign sign) {
+  if constexpr (std::is_same_v<M, Cy>) {
+    return sign == Sign::NotNegative && v.ticks < 0;
+  } else if constexpr (std::is_floating_point_v<M>) {
+    return v != v || (sign == Sign::NotNegative && v < 0);
+  } else {
+    return sign == Sign::NotNegative && v < 0;
+  }
+}
+
+// A figure of a record found damaged: the field or reckoned figure named in its
+// record's declaration, and whether it is damaged by its sign (negative where it may
+// only be zero or more) or by its range (it leaves the money range).
+struct WrongFigure {
+  std::string_view name;
+  bool negative = false;
+};
 
 struct FieldInfo {
   std::string_view name;  // empty for a reserved area
@@ -91,10 +127,15 @@ struct NumField {
   std::string_view name;
   std::size_t offset;
   M T::*member;
+  Sign sign = Sign::Either;
   constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
   void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
   void blankIfEmpty(T&) const {}
+  std::optional<WrongFigure> wrong(const T& r) const {
+    if (wrongSign(r.*member, sign)) return WrongFigure{name, true};
+    return std::nullopt;
+  }
 };
 
 // An array of numbers, stored from element `first` to the last (element 0 of an
@@ -105,7 +146,13 @@ struct ArrayField {
   std::size_t offset;
   std::array<M, N> T::*member;
   std::size_t first;
+  Sign sign = Sign::Either;
   constexpr FieldInfo info() const { return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind}; }
+  std::optional<WrongFigure> wrong(const T& r) const {
+    for (std::size_t i = first; i < N; ++i)
+      if (wrongSign((r.*member)[i], sign)) return WrongFigure{name, true};
+    return std::nullopt;
+  }
   void get(T& r, const std::uint8_t* p) const {
     for (std::size_t i = first; i < N; ++i) (r.*member)[i] = Scalar<M>::get(p + offset + (i - first) * Scalar<M>::kWidth);
   }
@@ -183,15 +230,38 @@ struct Reserved {
 
 }  // namespace detail
 
-// Field descriptors for T::layout().
+// Field descriptors for T::layout(). A number field may declare its sign (Sign::Either
+// when it does not).
 template <class T, class M>
-constexpr detail::NumField<T, M> num(std::string_view name, std::size_t offset, M T::*member) {
-  return {name, offset, member};
+constexpr detail::NumField<T, M> num(std::string_view name, std::size_t offset, M T::*member,
+                                     Sign sign = Sign::Either) {
+  return {name, offset, member, sign};
 }
 template <class T, class M, std::size_t N>
 constexpr detail::ArrayField<T, M, N> arr(std::string_view name, std::size_t offset, std::array<M, N> T::*member,
-                                          std::size_t first = 0) {
-  return {name, offset, member, first};
+                                          std::size_t first = 0, Sign sign = Sign::Either) {
+  return {name, offset, member, first, sign};
+}
+
+// A figure a record reckons of its own, for T::reckoned(): `reckon` gives it from the
+// record (throwing base::VbError 6 where it leaves the money range), `sign` is the sign
+// it may take.
+template <class T>
+struct Reckoned {
+  std::string_view name;
+  Cy (*reckon)(const T&);
+  Sign sign = Sign::Either;
+};
+
+// A line's sum: quantity times price, rounded half up to kopecks; base::VbError 6 where
+// it leaves the money range.
+inline Cy lineSum(Cy kol, Cy zen) { return round2Checked(mulCy(kol, zen)); }
+// A sale price's markup over a purchase price in percent, reckoned in double precision
+// as the windows show it; 0 for a purchase price of 0 (no markup can be told);
+// base::VbError 6 where it leaves the money range.
+inline Cy markupPercent(Cy sale, Cy purchase) {
+  if (purchase.ticks == 0) return Cy{};
+  return Cy::fromDouble(sale.toDouble() / purchase.toDouble() * 100 - 100);
 }
 template <class T>
 constexpr detail::TextField<T> text(std::string_view name, std::size_t offset, std::size_t width,
@@ -239,6 +309,33 @@ constexpr FieldInfo fieldOf(std::string_view name) {
   for (const FieldInfo& f : fieldTable<T>())
     if (f.name == name) return f;
   throw "no such field";  // not a constant expression: reported at compile time
+}
+
+// The first figure of `r` that cannot be reckoned with: a field whose value has a sign
+// its declaration does not allow, or else a figure of T::reckoned() that leaves the
+// money range or has a sign its declaration does not allow. None when every figure
+// can be reckoned with. Only base::VbError 6 is taken as a figure out of range.
+template <class T>
+std::optional<WrongFigure> wrongFigure(const T& r) {
+  std::optional<WrongFigure> w;
+  const auto look = [&](const auto& d) {
+    if constexpr (requires { d.wrong(r); }) {
+      if (!w) w = d.wrong(r);
+    }
+  };
+  std::apply([&](const auto&... d) { (look(d), ...); }, kLayout<T>);
+  if (w) return w;
+  if constexpr (requires { T::reckoned(); }) {
+    for (const Reckoned<T>& f : T::reckoned()) {
+      try {
+        if (wrongSign(f.reckon(r), f.sign)) return WrongFigure{f.name, true};
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        return WrongFigure{f.name, false};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 template <class T>

@@ -20,7 +20,7 @@ struct OrdSod {
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &OrdSod::Nom), num("NomOrder", 2, &OrdSod::NomOrder),
-                      text("Sod", 4, 37, &OrdSod::Sod), num("Sum", 41, &OrdSod::Sum)};
+                      text("Sod", 4, 37, &OrdSod::Sod), num("Sum", 41, &OrdSod::Sum, Sign::NotNegative)};
   }
   VANTOREL_RECORD_CODEC(OrdSod)
 };

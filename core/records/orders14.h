@@ -23,7 +23,7 @@ struct ZakSha {
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &ZakSha::Nom),   num("Data", 2, &ZakSha::Data), num("Kontr", 10, &ZakSha::Kontr),
-                      num("Sum", 12, &ZakSha::Sum),  num("Opl", 20, &ZakSha::Opl),  num("Flag", 28, &ZakSha::Flag),
+                      num("Sum", 12, &ZakSha::Sum, Sign::NotNegative),  num("Opl", 20, &ZakSha::Opl, Sign::NotNegative),  num("Flag", 28, &ZakSha::Flag),
                       num("Rez", 30, &ZakSha::Rez)};
   }
   VANTOREL_RECORD_CODEC(ZakSha)
@@ -42,11 +42,16 @@ struct ZakSod {
   std::int16_t Kontr = 0;
 
   static constexpr auto layout() {
-    return std::tuple{num("NomZak", 0, &ZakSod::NomZak), num("Tow", 2, &ZakSod::Tow),   num("Kol", 6, &ZakSod::Kol),
-                      num("Zen", 14, &ZakSod::Zen),      num("Flag", 22, &ZakSod::Flag), num("Post", 24, &ZakSod::Post),
+    return std::tuple{num("NomZak", 0, &ZakSod::NomZak), num("Tow", 2, &ZakSod::Tow),   num("Kol", 6, &ZakSod::Kol, Sign::NotNegative),
+                      num("Zen", 14, &ZakSod::Zen, Sign::NotNegative),      num("Flag", 22, &ZakSod::Flag), num("Post", 24, &ZakSod::Post),
                       num("Kontr", 26, &ZakSod::Kontr)};
   }
   VANTOREL_RECORD_CODEC(ZakSod)
+  // The line's sum.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<ZakSod>, 1>{
+        {{"Kol * Zen", [](const ZakSod& l) { return lineSum(l.Kol, l.Zen); }, Sign::NotNegative}}};
+  }
 };
 
 static_assert(layoutIsContiguous<ZakSha>());

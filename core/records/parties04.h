@@ -74,7 +74,7 @@ struct SkidPorog {
   float Proc = 0;
 
   static constexpr auto layout() {
-    return std::tuple{num("Nom", 0, &SkidPorog::Nom), num("Porog", 2, &SkidPorog::Porog),
+    return std::tuple{num("Nom", 0, &SkidPorog::Nom), num("Porog", 2, &SkidPorog::Porog, Sign::NotNegative),
                       num("Proc", 10, &SkidPorog::Proc)};
   }
   VANTOREL_RECORD_CODEC(SkidPorog)

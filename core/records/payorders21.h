@@ -61,7 +61,7 @@ struct ReestrPlat {
   static constexpr auto layout() {
     return std::tuple{text("Nom", 0, 10, &ReestrPlat::Nom),         num("Data", 10, &ReestrPlat::Data),
                       num("VidPlat", 18, &ReestrPlat::VidPlat),     num("Platel", 20, &ReestrPlat::Platel),
-                      num("Poluc", 22, &ReestrPlat::Poluc),         num("Summa", 24, &ReestrPlat::Summa),
+                      num("Poluc", 22, &ReestrPlat::Poluc),         num("Summa", 24, &ReestrPlat::Summa, Sign::NotNegative),
                       text("Naznach", 32, 200, &ReestrPlat::Naznach), texts("Rekv", 232, 10, &ReestrPlat::Rekv),
                       texts("Budg", 292, 20, &ReestrPlat::Budg)};
   }

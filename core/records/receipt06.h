@@ -42,16 +42,28 @@ struct Partija {
                       num("Skl", 4, &Partija::Skl),          num("Stel", 6, &Partija::Stel),
                       num("Tow", 8, &Partija::Tow),          num("Post", 12, &Partija::Post),
                       num("NomDok", 14, &Partija::NomDok),   num("DataPrix", 18, &Partija::DataPrix),
-                      reserved(26, 8),                       num("ZenPrix", 34, &Partija::ZenPrix),
-                      num("ZenOtp", 42, &Partija::ZenOtp),   num("KolPrix", 50, &Partija::KolPrix),
-                      num("Ostatok", 58, &Partija::Ostatok), num("DataOtp", 66, &Partija::DataOtp),
-                      num("NacenReal", 74, &Partija::NacenReal), num("SumOtp", 82, &Partija::SumOtp),
+                      reserved(26, 8),                       num("ZenPrix", 34, &Partija::ZenPrix, Sign::NotNegative),
+                      num("ZenOtp", 42, &Partija::ZenOtp, Sign::NotNegative),   num("KolPrix", 50, &Partija::KolPrix, Sign::NotNegative),
+                      num("Ostatok", 58, &Partija::Ostatok, Sign::NotNegative), num("DataOtp", 66, &Partija::DataOtp),
+                      num("NacenReal", 74, &Partija::NacenReal), num("SumOtp", 82, &Partija::SumOtp, Sign::NotNegative),
                       num("Pol", 90, &Partija::Pol),         num("KursPrix", 92, &Partija::KursPrix),
-                      num("Rezerv", 96, &Partija::Rezerv),   num("ZenOtpWal", 104, &Partija::ZenOtpWal),
+                      num("Rezerv", 96, &Partija::Rezerv, Sign::NotNegative),   num("ZenOtpWal", 104, &Partija::ZenOtpWal, Sign::NotNegative),
                       num("Mest", 108, &Partija::Mest),      num("SrokGodn", 110, &Partija::SrokGodn),
                       text("TamDekl", 118, 25, &Partija::TamDekl), reserved(143, 2)};
   }
   VANTOREL_RECORD_CODEC(Partija)
+  // The figures a batch reckons of its own: its free quantity, the sums of its whole
+  // remainder at its sale and purchase prices and their difference, and its markup
+  // over the purchase price in percent.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<Partija>, 5>{{
+        {"Ostatok - Rezerv", [](const Partija& p) { return p.Ostatok - p.Rezerv; }},
+        {"Ostatok * ZenOtp", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenOtp); }, Sign::NotNegative},
+        {"Ostatok * ZenPrix", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenPrix); }, Sign::NotNegative},
+        {"Ostatok * (ZenOtp - ZenPrix)", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenOtp - p.ZenPrix); }},
+        {"ZenOtp / ZenPrix", [](const Partija& p) { return markupPercent(p.ZenOtp, p.ZenPrix); }},
+    }};
+  }
   // Which record a new batch may take is core::slotIsFree's (core/notes.h).
 };
 
@@ -89,9 +101,9 @@ struct NaklSha {
     return std::tuple{num("Nom", 0, &NaklSha::Nom),         num("Vid", 2, &NaklSha::Vid),
                       num("Data", 4, &NaklSha::Data),       num("Kontr", 12, &NaklSha::Kontr),
                       text("NomDokTxt", 14, 6, &NaklSha::NomDokTxt), num("Neprow", 20, &NaklSha::Neprow),
-                      num("NomFaktur", 22, &NaklSha::NomFaktur), num("SumPost", 24, &NaklSha::SumPost),
-                      num("SumSeb", 32, &NaklSha::SumSeb),  num("SumDok", 40, &NaklSha::SumDok),
-                      num("SumSkl", 48, &NaklSha::SumSkl),  num("Skl", 56, &NaklSha::Skl),
+                      num("NomFaktur", 22, &NaklSha::NomFaktur), num("SumPost", 24, &NaklSha::SumPost, Sign::NotNegative),
+                      num("SumSeb", 32, &NaklSha::SumSeb, Sign::NotNegative),  num("SumDok", 40, &NaklSha::SumDok, Sign::NotNegative),
+                      num("SumSkl", 48, &NaklSha::SumSkl, Sign::NotNegative),  num("Skl", 56, &NaklSha::Skl),
                       num("Kurs", 58, &NaklSha::Kurs)};
   }
   VANTOREL_RECORD_CODEC(NaklSha)
@@ -126,14 +138,25 @@ struct NaklSod {
   static constexpr auto layout() {
     return std::tuple{num("NomDok", 0, &NaklSod::NomDok),  num("Part", 4, &NaklSod::Part),
                       num("Post", 6, &NaklSod::Post),      num("Tow", 8, &NaklSod::Tow),
-                      num("ZenPost", 12, &NaklSod::ZenPost), num("ZenPrix", 20, &NaklSod::ZenPrix),
-                      num("ZenOtp", 28, &NaklSod::ZenOtp), num("ZenSkl", 36, &NaklSod::ZenSkl),
-                      num("Kol", 44, &NaklSod::Kol),       num("KolWozw", 52, &NaklSod::KolWozw),
+                      num("ZenPost", 12, &NaklSod::ZenPost, Sign::NotNegative), num("ZenPrix", 20, &NaklSod::ZenPrix, Sign::NotNegative),
+                      num("ZenOtp", 28, &NaklSod::ZenOtp, Sign::NotNegative), num("ZenSkl", 36, &NaklSod::ZenSkl, Sign::NotNegative),
+                      num("Kol", 44, &NaklSod::Kol, Sign::NotNegative),       num("KolWozw", 52, &NaklSod::KolWozw, Sign::NotNegative),
                       num("Stel", 60, &NaklSod::Stel),     num("Pol", 62, &NaklSod::Pol),
                       num("Mest", 64, &NaklSod::Mest),     num("Stran", 66, &NaklSod::Stran),
                       text("TamDekl", 68, 25, &NaklSod::TamDekl), reserved(93, 2)};
   }
   VANTOREL_RECORD_CODEC(NaklSod)
+  // The sums of the line at its four prices and its markup (sale less purchase).
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<NaklSod>, 5>{{
+        {"Kol * ZenPost", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenPost); }, Sign::NotNegative},
+        {"Kol * ZenPrix", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenPrix); }, Sign::NotNegative},
+        {"Kol * ZenOtp", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenOtp); }, Sign::NotNegative},
+        {"Kol * ZenSkl", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenSkl); }, Sign::NotNegative},
+        {"Kol * ZenOtp - Kol * ZenPrix",
+         [](const NaklSod& d) { return lineSum(d.Kol, d.ZenOtp) - lineSum(d.Kol, d.ZenPrix); }},
+    }};
+  }
 
   // The four prices as one array (0 ZenPost, 1 ZenPrix, 2 ZenOtp, 3 ZenSkl).
   Cy& zen(std::size_t i);
@@ -151,7 +174,7 @@ struct RascSrok {
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &RascSrok::Nom), num("Kontr", 2, &RascSrok::Kontr),
-                      num("Data", 4, &RascSrok::Data), num("Sum", 12, &RascSrok::Sum)};
+                      num("Data", 4, &RascSrok::Data), num("Sum", 12, &RascSrok::Sum, Sign::NotNegative)};
   }
   VANTOREL_RECORD_CODEC(RascSrok)
 };

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/damaged.h"
+#include "core/records/orders14.h"
+#include "core/records/parties04.h"
 
 namespace {
 
@@ -192,7 +196,7 @@ TEST(Damaged, ANegativeFigureIsDamagedOnlyWhereTheColumnTakesNone) {
 }
 
 // A record whose figure that may only be zero or more is negative cannot be reckoned
-// with: it is named as a sum out of the range names it.
+// with: it is named, and said to hold a negative figure.
 TEST(Damaged, ANegativeFigureWhereNoneIsAllowedNamesItsRecord) {
   EXPECT_NO_THROW(core::requireNotNegative("/b/ZakazKli.Sha", "заказ № 9", {ticks(0), ticks(kMax)}));
   for (const std::int64_t bad : {kMin, std::int64_t{-10000}, std::int64_t{-1}}) {
@@ -201,8 +205,8 @@ TEST(Damaged, ANegativeFigureWhereNoneIsAllowedNamesItsRecord) {
       ADD_FAILURE() << bad << " taken";
     } catch (const core::DamagedRecord& e) {
       EXPECT_EQ(e.text(),
-                "Не удается вычислить числа записи файла /b/ZakazKli.Sha: заказ № 9 — они выходят за допустимые пределы, "
-                "запись повреждена.")
+                "Не удается вычислить числа записи файла /b/ZakazKli.Sha: заказ № 9 — в ней отрицательное число там, где "
+                "его не может быть, запись повреждена.")
           << bad;
     }
   }
@@ -250,8 +254,107 @@ TEST(Damaged, ABatchReckonsOnlyWhenEveryFigureItIsTakenByStaysInTheRange) {
       {"price in conventional units", with([](rec::Partija& p) { p.ZenOtpWal = 1e30f; }), false},
       {"price in conventional units not a number",
        with([](rec::Partija& p) { p.ZenOtpWal = std::numeric_limits<float>::quiet_NaN(); }), false},
+      {"negative sale price", with([](rec::Partija& p) { p.ZenOtp = Cy::fromDouble(-5); }), false},
+      {"purchase price with a damaged byte", with([](rec::Partija& p) { p.ZenPrix = Cy::fromDouble(-7205759403774.85); }),
+       false},
+      {"negative remainder", with([](rec::Partija& p) { p.Ostatok = Cy::fromDouble(-1); }), false},
+      {"negative reserve", with([](rec::Partija& p) { p.Rezerv = Cy::fromDouble(-1); }), false},
+      {"negative price in conventional units", with([](rec::Partija& p) { p.ZenOtpWal = -1; }), false},
+      {"all sold", with([](rec::Partija& p) { p.Ostatok = Cy{}; }), true},
   };
   for (const Case& c : cases) EXPECT_EQ(core::batchReckons(c.p, 30), c.sound) << c.name;
+}
+
+// The records named in one text are said to be out of the range, to hold a negative
+// figure, or both, as each was found.
+TEST(Damaged, TheTextSaysHowTheRecordsAreDamaged) {
+  struct Case {
+    std::vector<core::Damage> damages;
+    const char* why;
+  } cases[] = {
+      {{core::Damage::Range}, "запись № 1 — они выходят за допустимые пределы, запись повреждена."},
+      {{core::Damage::Negative}, "запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена."},
+      {{core::Damage::Negative, core::Damage::Negative},
+       "запись № 1, запись № 2 — в них отрицательные числа там, где их не может быть, записи повреждены."},
+      {{core::Damage::Negative, core::Damage::Range},
+       "запись № 1, запись № 2 — их числа выходят за допустимые пределы или отрицательны там, где не могут быть "
+       "отрицательными, записи повреждены."},
+  };
+  for (const Case& c : cases) {
+    core::DamagedRecords d;
+    for (std::size_t i = 0; i < c.damages.size(); ++i) d.note(core::recordName(static_cast<std::int64_t>(i) + 1), c.damages[i]);
+    EXPECT_EQ(d.text("F", {}), std::string("Не удается вычислить числа ") + (c.damages.size() == 1 ? "записи" : "записей") +
+                                   " файла F: " + c.why);
+  }
+}
+
+// Each record type's declared figures: a sound record reckons; a figure that may only be
+// zero or more is damaged when negative, a figure of either sign is not; a figure the
+// record reckons of its own is damaged when it leaves the range.
+TEST(Damaged, ARecordReckonsByItsDeclaredFigures) {
+  const Cy top = ticks(kMax - 7);
+  const auto batch = [](auto change) {
+    rec::Partija p;
+    p.Ostatok = Cy::fromDouble(3);
+    p.ZenPrix = Cy::fromDouble(8);
+    p.ZenOtp = Cy::fromDouble(10);
+    change(p);
+    return p;
+  };
+  const auto line = [](auto change) {
+    rec::NaklSod d;
+    d.Kol = Cy::fromDouble(3);
+    d.ZenPost = d.ZenPrix = Cy::fromDouble(8);
+    d.ZenOtp = d.ZenSkl = Cy::fromDouble(10);
+    change(d);
+    return d;
+  };
+  const auto order = [](auto change) {
+    rec::ZakSha z;
+    z.Sum = Cy::fromDouble(600);
+    z.Opl = Cy::fromDouble(100);
+    change(z);
+    return z;
+  };
+  const auto orderLine = [](auto change) {
+    rec::ZakSod l;
+    l.Kol = Cy::fromDouble(3);
+    l.Zen = Cy::fromDouble(450);
+    change(l);
+    return l;
+  };
+  const auto card = [](auto change) {
+    rec::Kontragent k;
+    change(k);
+    return k;
+  };
+  const auto same = [](auto&) {};
+  struct Row {
+    const char* name;
+    std::optional<core::Damage> got, expected;
+  };
+  const Row rows[] = {
+      {"batch", core::damageOf(batch(same)), std::nullopt},
+      {"batch sold at a loss", core::damageOf(batch([](auto& p) { p.ZenOtp = Cy::fromDouble(5); })), std::nullopt},
+      {"batch price -5.00", core::damageOf(batch([](auto& p) { p.ZenOtp = Cy::fromDouble(-5); })), core::Damage::Negative},
+      {"batch remainder at the top", core::damageOf(batch([&](auto& p) { p.Ostatok = top; })), core::Damage::Range},
+      {"batch reserve at the bottom", core::damageOf(batch([](auto& p) { p.Rezerv = ticks(kMin); })),
+       core::Damage::Negative},
+      {"note line", core::damageOf(line(same)), std::nullopt},
+      {"note line quantity -2", core::damageOf(line([](auto& d) { d.Kol = Cy::fromDouble(-2); })), core::Damage::Negative},
+      {"note line price at the top", core::damageOf(line([&](auto& d) { d.ZenSkl = top; })), core::Damage::Range},
+      {"note line sale at the bottom", core::damageOf(line([](auto& d) { d.ZenOtp = ticks(kMin); })),
+       core::Damage::Negative},
+      {"order", core::damageOf(order(same)), std::nullopt},
+      {"order payment -1.00", core::damageOf(order([](auto& z) { z.Opl = Cy::fromDouble(-1); })), core::Damage::Negative},
+      {"order sum at the top", core::damageOf(order([&](auto& z) { z.Sum = top; })), std::nullopt},
+      {"order line", core::damageOf(orderLine(same)), std::nullopt},
+      {"order line price -450.00", core::damageOf(orderLine([](auto& l) { l.Zen = Cy::fromDouble(-450); })),
+       core::Damage::Negative},
+      {"order line quantity at the top", core::damageOf(orderLine([&](auto& l) { l.Kol = top; })), core::Damage::Range},
+      {"card saldo negative", core::damageOf(card([](auto& k) { k.Saldo = Cy::fromDouble(-5); })), std::nullopt},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.name;
 }
 
 // A sum out of the range met while reckoning with a record names the innermost record;

@@ -158,7 +158,7 @@ TEST(Money, ToDoubleIsTheNearestDouble) {
   EXPECT_LT(Cy::fromTicks(-1), Cy{});
 }
 
-TEST(OkrugCy, RoundsHalfUpThroughDoublesAsTheProgramAlwaysHas) {
+TEST(OkrugCy, RoundsHalfUpInWholeTicks) {
   struct Case {
     double value;
     std::int16_t n;
@@ -166,14 +166,17 @@ TEST(OkrugCy, RoundsHalfUpThroughDoublesAsTheProgramAlwaysHas) {
   } cases[] = {
       {0.125, 2, 0.13},
       {2.345, 2, 2.35},
-      {1.005, 2, 1.00},    // held just below the half: down
-      {0.285, 2, 0.28},    // likewise
+      {1.005, 2, 1.01},  // a double holds it just below the half: still up
+      {0.285, 2, 0.29},
       {5.025, 2, 5.03},
-      {-2.345, 2, -2.35},
+      {-2.345, 2, -2.34},  // halves go towards plus infinity
       {1234.565, 2, 1234.57},
-      {1.255, 2, 1.25},
+      {1.255, 2, 1.26},
       {-1.255, 2, -1.25},
-      {-0.125, 2, -0.12},  // halves go towards plus infinity
+      {-0.125, 2, -0.12},
+      {-0.005, 2, 0},
+      {0.005, 2, 0.01},
+      {-0.0051, 2, -0.01},
       {10.5, 0, 11},
       {-10.5, 0, -10},
       {0.05, 1, 0.1},
@@ -187,28 +190,45 @@ TEST(OkrugCy, RoundsHalfUpThroughDoublesAsTheProgramAlwaysHas) {
   }
 }
 
+// An amount already in kopecks comes back as it is at every size, the ends of the money
+// range included; the rounding of the last ticks at the ends stays in the range.
+TEST(OkrugCy, AnAmountInKopecksComesBackAsItIsAcrossTheRange) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    std::int64_t ticks, expected;
+  } cases[] = {
+      {6000000000000600, 6000000000000600},        // 600 000 000 000.06
+      {5000000000000100, 5000000000000100},        // 500 000 000 000.01
+      {9223372036854769700, 9223372036854769700},  // 922 337 203 685 476.97
+      {9223372036854775800, 9223372036854775800},  // 922 337 203 685 477.58, the largest in kopecks
+      {-9223372036854775800, -9223372036854775800},
+      {kMax, 9223372036854775800},   // .5807 → .58
+      {kMin, -9223372036854775800},  // -.5808 → -.58
+      {9223372036854769650, 9223372036854769700},  // .965 → .97
+      {-9223372036854769650, -9223372036854769600},  // -.965 → -.96
+      {6000000000000649, 6000000000000600},
+      {6000000000000650, 6000000000000700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    EXPECT_EQ(rec::round2(Cy::fromTicks(c.ticks)).ticks, c.expected);
+    EXPECT_EQ(rec::round2Checked(Cy::fromTicks(c.ticks)).ticks, c.expected);
+  }
+}
+
 TEST(OkrugCy, AResultOutsideTheMoneyRangeGivesZero) {
   const Cy max = Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
-  EXPECT_EQ(OkrugCy(max, 0), Cy{});
+  EXPECT_EQ(OkrugCy(max, 0), Cy{});  // 922 337 203 685 478 is beyond the range
   EXPECT_EQ(OkrugCy(Cy::fromDouble(123.456), 2), Cy::fromDouble(123.46));
 }
 
-// A sum kept or shown is rounded to kopecks as ever, but where that rounding leaves the
-// money range it is the overflow error, never 0; amounts within half a kopeck of 0 are 0.
-TEST(Round2Checked, RoundsAsRound2AndOverflowsWhereRound2GivesZero) {
-  const Cy max = Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+// A sum kept or shown is rounded to kopecks; where a rounding leaves the money range it
+// is the overflow error, never 0; amounts within half a kopeck of 0 are 0.
+TEST(Round2Checked, RoundsAsRound2AndOverflowsWhereTheRoundingGivesZero) {
   for (const Cy v : {Cy::fromDouble(123.456), Cy::fromDouble(-2.345), Cy::fromTicks(49), Cy::fromTicks(50),
                      Cy::fromTicks(-50), Cy::fromTicks(-51), Cy{}, Cy::fromTicks(9223372036854769700)})  // 922 337 203 685 476.97
     EXPECT_EQ(rec::round2Checked(v), rec::round2(v)) << v.ticks;
-  for (const Cy v : {max, Cy::fromTicks(9223372036854775800)}) {  // ... 477.58
-    EXPECT_EQ(rec::round2(v), Cy{}) << v.ticks;
-    try {
-      (void)rec::round2Checked(v);
-      ADD_FAILURE() << v.ticks << " rounded";
-    } catch (const base::VbError& e) {
-      EXPECT_EQ(e.number(), 6);
-    }
-  }
 }
 
 // The printouts' sums reckoned in doubles: to money at four decimals, then half up to
@@ -217,7 +237,7 @@ TEST(Round2, ADoubleGoesToMoneyThenHalfUpToKopecksAndNothingOutsideTheRange) {
   struct Case {
     double value;
     double expected;
-  } cases[] = {{2.345, 2.35}, {1.005, 1.00}, {-0.125, -0.12}, {100.0 / 3, 33.33}, {0, 0}};
+  } cases[] = {{2.345, 2.35}, {1.005, 1.01}, {-0.125, -0.12}, {100.0 / 3, 33.33}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(tryRound2(c.value), Cy::fromDouble(c.expected));
