@@ -64,6 +64,7 @@ struct FieldInfo {
   std::size_t width;      // bytes, the whole array for an array field
   std::string_view kind;  // "u8", "i16", "i32", "f32", "f64", "cy", "b16", "text", "bytes",
                           // "" for a reserved area; of the elements for an array field
+  Sign sign = Sign::Either;  // the sign a number field's figures may take
 };
 
 namespace detail {
@@ -128,7 +129,7 @@ struct NumField {
   std::size_t offset;
   M T::*member;
   Sign sign = Sign::Either;
-  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind}; }
+  constexpr FieldInfo info() const { return {name, offset, Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
   void get(T& r, const std::uint8_t* p) const { r.*member = Scalar<M>::get(p + offset); }
   void put(const T& r, std::uint8_t* p) const { Scalar<M>::put(p + offset, r.*member); }
   void blankIfEmpty(T&) const {}
@@ -147,7 +148,7 @@ struct ArrayField {
   std::array<M, N> T::*member;
   std::size_t first;
   Sign sign = Sign::Either;
-  constexpr FieldInfo info() const { return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind}; }
+  constexpr FieldInfo info() const { return {name, offset, (N - first) * Scalar<M>::kWidth, Scalar<M>::kKind, sign}; }
   std::optional<WrongFigure> wrong(const T& r) const {
     for (std::size_t i = first; i < N; ++i)
       if (wrongSign((r.*member)[i], sign)) return WrongFigure{name, true};
