@@ -38,15 +38,18 @@ namespace rec {
 enum class Sign : std::uint8_t { Either, NotNegative };
 
 // Whether `v`, a figure that may take `sign`, is damaged by its sign. A floating-point
-// figure that is not a number is damaged whatever its sign.
+// figure that may only be zero or more is damaged when it is not a number too.
 template <class M>
 constexpr bool wrongSign(M v, Sign sign) {
+  if (sign == Sign::Either) return false;
   if constexpr (std::is_same_v<M, Cy>) {
-    return sign == Sign::NotNegative && v.ticks < 0;
+    return v.ticks < 0;
   } else if constexpr (std::is_floating_point_v<M>) {
-    return v != v || (sign == Sign::NotNegative && v < 0);
+    return !(v >= 0);
+  } else if constexpr (std::is_arithmetic_v<M>) {
+    return v < 0;
   } else {
-    return sign == Sign::NotNegative && v < 0;
+    return false;  // a flag has no sign
   }
 }
 
