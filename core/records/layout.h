@@ -259,7 +259,7 @@ struct Reckoned {
 
 // A line's sum: quantity times price, rounded half up to kopecks; base::VbError 6 where
 // it leaves the money range.
-inline Cy lineSum(Cy kol, Cy zen) { return round2Checked(mulCy(kol, zen)); }
+inline Cy sumAtPrice(Cy kol, Cy zen) { return round2Checked(mulCy(kol, zen)); }
 // A sale price's markup over a purchase price in percent, reckoned in double precision
 // as the windows show it; 0 for a purchase price of 0 (no markup can be told);
 // base::VbError 6 where it leaves the money range.

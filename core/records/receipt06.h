@@ -58,9 +58,9 @@ struct Partija {
   static constexpr auto reckoned() {
     return std::array<Reckoned<Partija>, 5>{{
         {"Ostatok - Rezerv", [](const Partija& p) { return p.Ostatok - p.Rezerv; }},
-        {"Ostatok * ZenOtp", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenOtp); }, Sign::NotNegative},
-        {"Ostatok * ZenPrix", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenPrix); }, Sign::NotNegative},
-        {"Ostatok * (ZenOtp - ZenPrix)", [](const Partija& p) { return lineSum(p.Ostatok, p.ZenOtp - p.ZenPrix); }},
+        {"Ostatok * ZenOtp", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp); }, Sign::NotNegative},
+        {"Ostatok * ZenPrix", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenPrix); }, Sign::NotNegative},
+        {"Ostatok * (ZenOtp - ZenPrix)", [](const Partija& p) { return sumAtPrice(p.Ostatok, p.ZenOtp - p.ZenPrix); }},
         {"ZenOtp / ZenPrix", [](const Partija& p) { return markupPercent(p.ZenOtp, p.ZenPrix); }},
     }};
   }
@@ -149,12 +149,12 @@ struct NaklSod {
   // The sums of the line at its four prices and its markup (sale less purchase).
   static constexpr auto reckoned() {
     return std::array<Reckoned<NaklSod>, 5>{{
-        {"Kol * ZenPost", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenPost); }, Sign::NotNegative},
-        {"Kol * ZenPrix", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenPrix); }, Sign::NotNegative},
-        {"Kol * ZenOtp", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenOtp); }, Sign::NotNegative},
-        {"Kol * ZenSkl", [](const NaklSod& d) { return lineSum(d.Kol, d.ZenSkl); }, Sign::NotNegative},
+        {"Kol * ZenPost", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPost); }, Sign::NotNegative},
+        {"Kol * ZenPrix", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenPrix); }, Sign::NotNegative},
+        {"Kol * ZenOtp", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp); }, Sign::NotNegative},
+        {"Kol * ZenSkl", [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenSkl); }, Sign::NotNegative},
         {"Kol * ZenOtp - Kol * ZenPrix",
-         [](const NaklSod& d) { return lineSum(d.Kol, d.ZenOtp) - lineSum(d.Kol, d.ZenPrix); }},
+         [](const NaklSod& d) { return sumAtPrice(d.Kol, d.ZenOtp) - sumAtPrice(d.Kol, d.ZenPrix); }},
     }};
   }
 
