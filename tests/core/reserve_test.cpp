@@ -353,7 +353,9 @@ TEST_F(ReserveService, LeavingGivesBackAllButADamagedBatchAndSettlesTheJournal) 
                          ": партия 1 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
                          "не снят, остальные резервы документа сняты.");
   EXPECT_EQ(n->icon, ui::Icon::Warning);
-  EXPECT_FALSE(core::damagedLeft(core::ReleaseResult{Reserved::Done}, "Внимание!"));
+  core::ReleaseResult none;
+  none.what = Reserved::Done;
+  EXPECT_FALSE(core::damagedLeft(none, "Внимание!"));
   // The next start says nothing (an unscripted box fails).
   EXPECT_TRUE(core::RecoverReservations());
 }
