@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
@@ -147,6 +148,18 @@ std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
 
 }  // namespace
 
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
+std::string orderLineName(std::size_t n, std::int32_t nom) {
+  return "строка " + std::to_string(n) + " заказа № " + std::to_string(nom);
+}
+
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines) {
+  requireReckons(headerFile, orderName(header.Nom), header);
+  for (std::size_t i = 0; i < lines.size(); ++i) requireReckons(lineFile, orderLineName(i + 1, header.Nom), lines[i]);
+}
+
 std::optional<double> VatRateSince(double date) {
   std::optional<double> since;
   for (int y : kChangeYears)
@@ -179,7 +192,12 @@ std::vector<VatPart> PaymentVat(Cy sum, std::span<const PaidLine> lines) {
   };
   std::map<int, Rate> byRate;
   Cy total;
+  std::size_t n = 0;
   for (const PaidLine& l : lines) {
+    ++n;
+    // A quantity and a price are zero or more: a line below zero is damaged.
+    if (rec::wrongSign(l.kol, rec::Sign::NotNegative) || rec::wrongSign(l.zen, rec::Sign::NotNegative))
+      throw DamagedRecord({}, "строка " + std::to_string(n), Damage::Negative);
     const int r = std::max(l.rate, 0);
     const double s = l.kol.toDouble() * l.zen.toDouble();
     total += kopecks(s);
