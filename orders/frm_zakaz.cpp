@@ -574,7 +574,7 @@ void FrmZakaz::ShowOrderContent() {
     const std::string lineName = core::orderLineName(static_cast<std::size_t>(OrderLineCount), SelectedOrder);
     if (damagedLines_.noteUnlessReckons(lineName, l)) {
       try {
-        OrderSum += rec::lineSum(l.Kol, l.Zen);
+        OrderSum += rec::sumAtPrice(l.Kol, l.Zen);
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         damagedLines_.note(lineName);

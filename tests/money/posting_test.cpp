@@ -271,10 +271,12 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
          db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
        }, 51, kNetBank},
       {"settlement row of a negative amount due", [&] { db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 2, -5)}); },
-       30, "RascKli.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
+       30, "RascKli.dat: запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+       "Операция не проведена."},
       {"supplier settlement row of a negative amount due",
        [&] { db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 2, -5)}); }, 40,
-       "RascPost.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
+       "RascPost.dat: запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+       "Операция не проведена."},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,6 +445,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     EXPECT_EQ(db.snapshot(), before);
   }
   db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, h});
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {});
 
   // The rest paid into the bank: the order, the journal, the card (its date of operation
   // kept) and the header.
