@@ -55,11 +55,16 @@ class FileRates {
   std::map<std::int64_t, int> rates_;
 };
 
+// Each line through the record check first: a line that cannot be reckoned with is
+// named by its place and no VAT is stated of it.
 template <class Line, class Price, class Rate>
 std::vector<PaidLine> paidLinesOf(std::span<const Line> lines, Price price, Rate rate) {
   std::vector<PaidLine> out;
   out.reserve(lines.size());
-  for (const Line& l : lines) out.push_back({l.Kol, price(l), rate(l.Tow)});
+  for (const Line& l : lines) {
+    requireReckons({}, "строка " + std::to_string(out.size() + 1), l);
+    out.push_back({l.Kol, price(l), rate(l.Tow)});
+  }
   return out;
 }
 
@@ -192,12 +197,7 @@ std::vector<VatPart> PaymentVat(Cy sum, std::span<const PaidLine> lines) {
   };
   std::map<int, Rate> byRate;
   Cy total;
-  std::size_t n = 0;
   for (const PaidLine& l : lines) {
-    ++n;
-    // A quantity and a price are zero or more: a line below zero is damaged.
-    if (rec::wrongSign(l.kol, rec::Sign::NotNegative) || rec::wrongSign(l.zen, rec::Sign::NotNegative))
-      throw DamagedRecord({}, "строка " + std::to_string(n), Damage::Negative);
     const int r = std::max(l.rate, 0);
     const double s = l.kol.toDouble() * l.zen.toDouble();
     total += kopecks(s);

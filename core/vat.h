@@ -68,7 +68,11 @@ struct VatPart {
 
 // The lines of a dispatch note at their sale prices, or of a client order at its prices,
 // each at the rate of its goods item; `goods` is indexed by goods code (a code outside it
-// counts at rate 0).
+// counts at rate 0). Each line goes through the record check first: one that cannot be
+// reckoned with (a quantity or price below zero, a sum beyond the money range) states no
+// VAT and throws core::DamagedRecord naming it by its place ("строка 2"). A caller
+// checks its records before (requireOrderReckons, core::requireReckons), so that a
+// refusal names their file and record.
 std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods);
 std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods);
 // The same with each rate read from the goods file `towarPath` (record = goods code), for
@@ -81,11 +85,8 @@ std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::s
 // lines' value (a prepayment, a part of an order) pays that share of each line: a rate's
 // part is the VAT held in its lines' share (their amounts x sum / the lines' value),
 // rounded to kopecks once. Goods without VAT add no part beside goods with it. Empty
-// when the lines are worth nothing. The lines are reckoned with their records' signs: a
-// quantity or a price below zero is a damaged line that no VAT is stated of, refused as
-// core::DamagedRecord naming it by its place ("строка 2"); a line's sum beyond the money
-// range throws base::VbError 6. A caller checks the records first (requireOrderReckons,
-// core::requireReckons), so that the refusal names their file and record.
+// when the lines are worth nothing. A line's sum beyond the money range throws
+// base::VbError 6.
 std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
 // The VAT of `sum` paid on client order `order` (its header as it stands before this
 // payment) whose lines are `lines`. A payment that leaves some of the order unpaid

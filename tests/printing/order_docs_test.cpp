@@ -251,31 +251,58 @@ TEST_F(DocsTest, ReceiptOrderOfMixedGoodsStatesEachRate) {
   EXPECT_EQ(base::mid(l[18], 72), ". НДС не облагается, используется УСН ");
 }
 
-// A line whose quantity or price is below zero is damaged: no VAT is stated of it (a
-// share of -450.00 would be kept at 20 %), the order is refused naming the line by its
-// place; a line beyond any sum leaves the money range.
+// A line whose quantity or price is below zero, or whose sum is beyond any, is damaged:
+// no VAT is stated of it (a share of -450.00 would be kept at 20 %), and the lines are
+// refused naming the line by its place.
 TEST_F(DocsTest, ReceiptOrderStatesNoVatOfADamagedLine) {
-  const std::vector<PaidLine> belowZero[] = {
-      {{cy(2), cy(275), 10}, {cy(-1), cy(450), 20}},
-      {{cy(2), cy(275), 10}, {cy(1), cy(-450), 20}},
+  rec::Towar at10, at20;
+  at10.Nds = 10;
+  at20.Nds = 20;
+  const std::vector<rec::Towar> goods = {rec::Towar{}, at10, at20};
+  const auto zakSod = [](std::int32_t tow, double kol, double zen) {
+    rec::ZakSod l;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.Zen = cy(zen);
+    return l;
   };
-  for (const std::vector<PaidLine>& lines : belowZero) {
+  const auto note = [](std::int32_t tow, double kol, double zen) {
+    rec::NaklSod l;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.ZenOtp = cy(zen);
+    return l;
+  };
+  const std::string negative = "Не удается вычислить числа записи: строка 2 — в ней отрицательное число там, где его "
+                               "не может быть, запись повреждена.";
+  const std::string range = "Не удается вычислить числа записи: строка 2 — они выходят за допустимые пределы, запись "
+                            "повреждена.";
+  struct Case {
+    const char* name;
+    std::function<void()> reckon;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"an order line of quantity -1",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, -1, 450)}, goods); }, negative},
+      {"an order line of price -450.00",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, 1, -450)}, goods); }, negative},
+      {"an order line beyond any sum",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, 1e9, 1e9)}, goods); }, range},
+      {"a note line of price -450.00",
+       [&] { paidLines(std::vector<rec::NaklSod>{note(1, 2, 275), note(2, 1, -450)}, goods); }, negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     try {
-      core::PaymentVat(cy(600), lines);
-      ADD_FAILURE() << "a negative line was reckoned";
+      c.reckon();
+      ADD_FAILURE() << "a damaged line was taken";
     } catch (const core::DamagedRecord& e) {
-      EXPECT_EQ(e.text(), "Не удается вычислить числа записи: строка 2 — в ней отрицательное число там, где его не "
-                          "может быть, запись повреждена.");
+      EXPECT_EQ(e.text(), c.told);
     }
   }
-  try {
-    core::PaymentVat(cy(600), std::vector<PaidLine>{{cy(1e9), cy(1e9), 20}});
-    ADD_FAILURE() << "a line beyond any sum was reckoned";
-  } catch (const base::VbError& e) {
-    EXPECT_EQ(e.number(), 6);
-  }
-  // Zero is no damage.
-  EXPECT_EQ(core::PaymentVat(cy(0), std::vector<PaidLine>{{cy(0), cy(0), 20}}), std::vector<core::VatPart>{});
+  // Sound lines of zero are taken.
+  EXPECT_EQ(paidLines(std::vector<rec::ZakSod>{zakSod(1, 0, 0)}, goods).size(), 1u);
 }
 
 TEST(DivideWords, AtTheLastBlankWithinTheWidth) {
