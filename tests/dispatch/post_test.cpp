@@ -366,9 +366,14 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
 }
 
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
-  // A batch damaged elsewhere is named as damaged, not by its figures.
+  // A batch damaged elsewhere is named as damaged, not by its figures: beyond the money
+  // range, or negative where it may not be (a sale note would store its negative
+  // purchase sum and move the batch's markup with it).
   const std::string damaged = "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
                               ": партия 1 — они выходят за допустимые пределы, запись повреждена. Накладная не проведена.";
+  const std::string negative = "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
+                               ": партия 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                               "Накладная не проведена.";
   struct Case {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
@@ -379,8 +384,10 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
        "Строка 1 накладной: в партии 1 зарезервировано только 1"},
       {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
-      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, damaged, true},
+      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, negative, true},
       {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged},
+      {"purchase price -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, negative},
+      {"sale price, one byte damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(-72057594037748500); }, negative},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
