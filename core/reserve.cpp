@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/damaged.h"
+#include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/posting.h"
@@ -80,6 +81,11 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
         r.batch = p;
         if (!sameBatch(p, ref) || (held.ticks > 0 && !rows->stillHolds(ref.batch, p))) {
           r.what = Reserved::Changed;
+          return false;
+        }
+        // A batch damaged since the window looked at it is refused as read: nothing reserved.
+        if (!batchReckons(p, g().TekKurs.Kurs.toDouble())) {
+          r.what = Reserved::Damaged;
           return false;
         }
         // What other documents hold stays theirs.

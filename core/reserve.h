@@ -5,8 +5,8 @@
 //
 // Each change is one hold of the posting lock, run in the posting frame (core/posting.h):
 // the batch re-read under the lock, checked against what the window showed (goods,
-// warehouse, for a supplier return the supplier), its reservation changed with the
-// overflow check and written, and the change journalled in the workstation's
+// warehouse, for a supplier return the supplier) and whether its figures can be
+// reckoned, its reservation changed with the overflow check and written, and the change journalled in the workstation's
 // reservation journal (ZapWrem, core/connect.h) with the batch's mark in the same hold.
 // When less is free than was asked, the window's question is asked through a callback
 // while the lock is held: the other workstations wait for the answer. A reservation is
@@ -69,6 +69,7 @@ enum class Reserved {
   Declined,     // less was free; the callback declined: nothing changed
   NothingFree,  // nothing was free (the reservations hold the whole remainder): kOperedili
   Changed,      // the batch holds other goods, another warehouse or another supplier now
+  Damaged,      // the batch's figures cannot be reckoned (core::batchReckons): nothing changed
   Failed,       // a read or write failed or the hold could not be committed: nothing changed
   NoLock,       // the user gave up waiting for the posting lock: nothing changed
 };

@@ -248,7 +248,7 @@ std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& dam
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || p.Ostatok <= Cy{}) continue;
     if (!reckons(p)) {
-      damaged.note(core::batchName(static_cast<std::int64_t>(b)));
+      damaged.note(core::batchName(static_cast<std::int64_t>(b)), batchDamage(p));
       continue;
     }
     if (FiltrGrup != 0 || FiltrKat != 0) {
@@ -463,7 +463,7 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
     }
   if (at >= 0) List1.removeItem(at);
   if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !reckons(*p)) {
-    damaged_.note(core::batchName(kod));
+    damaged_.note(core::batchName(kod), batchDamage(*p));
     tellDamaged();
   } else if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {
     const int i = List1.addItem(rowText(*p));

@@ -810,6 +810,10 @@ bool Pereocen::AddStr() {
       MasPart[static_cast<std::size_t>(b)] = *first;
       core::reportNotSaved(r.reason, kOperTitle);
       return false;
+    case core::Reserved::Damaged:  // damaged since the first look: it leaves the list, named
+      ui::app().beep();
+      refreshListRow(b);
+      return false;
     default:
       MasPart[static_cast<std::size_t>(b)] = r.batch ? *r.batch : *first;
       return false;

@@ -518,6 +518,11 @@ bool WozwPost::AddStrWozw() {
     case core::Reserved::Failed:
       core::reportNotSaved(r.reason, kTitle);
       return false;
+    case core::Reserved::Damaged:  // damaged since the first look: it leaves the list, named
+      MasPart[static_cast<std::size_t>(b)] = *r.batch;
+      ui::app().beep();
+      refreshListRow(b);
+      return false;
     case core::Reserved::NoLock:
       return false;
   }
