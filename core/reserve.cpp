@@ -118,6 +118,15 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
 }
 
 ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
+  // A document that holds nothing is left without a hold when there is no journal to
+  // settle.
+  const bool holdsNothing =
+      std::none_of(held.begin(), held.end(), [](const WremRow& h) { return h.quantity.ticks > 0; });
+  if (holdsNothing && (!leave || !WremInPlace())) {
+    ReleaseResult r;
+    r.what = Reserved::Done;
+    return r;
+  }
   const auto nothingToCheck = [](ReleaseResult&) { return true; };
   const auto write = [&](ReleaseResult& r) {
     ReserveRows rows;

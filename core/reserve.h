@@ -108,12 +108,15 @@ ReserveResult changeReserve(const BatchRef& ref, rec::Cy held, rec::Cy q, const 
 // then dropRemainderBelowLeast,
 // while the record still holds the batch this workstation's journal reserved on (Done
 // with nothing changed and no row when it holds another batch now: the reservation went
-// with its batch). Nothing to do (Done, no hold taken) for a quantity of none.
+// with its batch). Nothing to do (Done, no hold taken) for a quantity of none. The
+// release of the last reservation the journal holds settles it in the same hold
+// (ZapWrem): a window emptied line by line leaves no journal behind.
 ReserveResult releaseBatch(std::int32_t b, rec::Cy held);
 
 // Several releases of one document in one hold, with their journal rows; rows of batches
 // the stock file does not hold, or whose record holds another batch now, are passed
-// over. `written` gets the batches as written, with their record numbers.
+// over. `written` gets the batches as written, with their record numbers. Nothing to do
+// (Done, no hold taken) when no row has a quantity.
 struct ReleaseResult {
   Reserved what = Reserved::Failed;  // Done, Failed or NoLock
   std::vector<std::pair<std::int32_t, rec::Partija>> written;
@@ -129,7 +132,10 @@ ReleaseResult releaseBatches(const std::vector<WremRow>& held);
 // document's leaves the money range (a damaged batch) is left as it is and noted in
 // `damaged`; every other batch is given back, so that the user can always leave. The
 // journal is settled all the same: the damaged batch's record is for the administrator
-// to mend, and the next start has nothing of this document to give back.
+// to mend, and the next start has nothing of this document to give back. Every way out
+// of a reserving window that does not post or store its document leaves it so, an empty
+// window too (`held` empty): a journal still in place is settled, and without one no
+// hold is taken.
 ReleaseResult leaveBatches(const std::vector<WremRow>& held);
 
 // What a document left says of the batches leaveBatches left as they were.

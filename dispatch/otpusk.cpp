@@ -231,9 +231,10 @@ void frmOtpuskTow::formLoad() {
 }
 
 void frmOtpuskTow::queryUnload(bool& cancel, ui::CloseReason reason) {
-  if (reason != ui::CloseReason::ControlMenu || Nakl.KolStrok() == 0) return;
-  // The close box of a waybill with lines is "Отказаться": its question, then its
-  // releases. A posted waybill waits for its print panel.
+  if (reason != ui::CloseReason::ControlMenu) return;
+  // The close box is "Отказаться": for a waybill with lines its question, then its
+  // releases; an empty one is left without a question, its journal settled. A posted
+  // waybill waits for its print panel.
   if (!Provod) cmdCancelOtp_Click();
   cancel = isLoaded();
 }

@@ -360,6 +360,37 @@ TEST_F(ReserveService, LeavingGivesBackAllButADamagedBatchAndSettlesTheJournal) 
   EXPECT_TRUE(core::RecoverReservations());
 }
 
+// A document left with nothing held settles a journal still in place: here one naming a
+// batch whose record another batch has taken since (its release gave nothing back and
+// left the row). The next start then says nothing. Without a journal no hold is taken:
+// a busy database is not waited for.
+TEST_F(ReserveService, LeavingADocumentThatHoldsNothingSettlesAJournalStillThere) {
+  noJournal();
+  put(batch(2));
+  ASSERT_EQ(core::reserveBatch({1, 101, 1, std::nullopt}, money(1), {}).what, Reserved::Done);
+  rec::Partija other = batch(0);
+  other.NomDok = 8;
+  put(other);
+  EXPECT_EQ(core::releaseBatch(1, money(1)).what, Reserved::Done);
+  ASSERT_EQ(committedRows().size(), 1u);
+
+  EXPECT_EQ(core::leaveBatches({}).what, Reserved::Done);
+  EXPECT_FALSE(std::filesystem::exists(db.appPath("Wrem.dat")));
+  EXPECT_TRUE(committedRows().empty());
+  EXPECT_TRUE(!std::filesystem::exists(db.path("Rezerv")) || std::filesystem::is_empty(db.path("Rezerv")));
+  EXPECT_EQ(stock().Rezerv, Cy{});
+  const std::size_t shown = h.journal().messages.size();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+
+  fs::ExclusiveLock holder;
+  ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+  EXPECT_EQ(core::leaveBatches({}).what, Reserved::Done);
+  EXPECT_EQ(core::leaveBatches({{1, Cy{}}}).what, Reserved::Done);
+  EXPECT_EQ(core::releaseBatches({}).what, Reserved::Done);
+  EXPECT_EQ(h.journal().messages.size(), shown);
+}
+
 // Every write of a reservation, a change and a release made to fail in turn: the stock
 // file and the committed journal stay as they were, and the reason names the file.
 TEST_F(ReserveService, AFailedWriteChangesNothingAndNamesItsFile) {

@@ -1143,6 +1143,109 @@ TEST_F(PostTest, LeavingAWaybillWithADamagedReserveGivesBackTheRestAndNamesIt) {
   }
 }
 
+// Every way out of the dispatch window settles the workstation's reservation journal: the
+// next start says nothing, gives nothing back, and every batch holds what the committed
+// documents hold (the posting took its line, a stored note keeps its reservation).
+TEST_F(PostTest, EveryWayOutOfTheWindowLeavesNoJournalAndTheNextStartSaysNothing) {
+  const auto deleteFirst = [&](frmOtpuskTow& f) {
+    u.gridClick(f.Grid, 1, 2);
+    u.gridDblClick(f.Grid, 1, 2);
+    s.onMsgBox(textHas("Удалить этот товар из накладной?"), ui::MsgResult::Yes);
+    u.click(f.cmdDelTowNakl);
+    ASSERT_EQ(f.Nakl.KolStrok(), 0);
+  };
+  struct Way {
+    const char* name;
+    std::function<void(frmOtpuskTow&)> out;  // after 2 of batch 1 were taken
+    double held;                             // what batch 1 holds afterwards
+  };
+  const std::vector<Way> ways = {
+      {"\"Отказаться\" with a line",
+       [&](frmOtpuskTow& f) {
+         s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+         u.click(f.cmdCancelOtp);
+       },
+       0},
+      {"the close box with a line",
+       [&](frmOtpuskTow& f) {
+         s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+         u.closeBox(f);
+       },
+       0},
+      {"the last line deleted, then \"Отказаться\"",
+       [&](frmOtpuskTow& f) {
+         deleteFirst(f);
+         u.click(f.cmdCancelOtp);
+       },
+       0},
+      {"the last line deleted, then the close box",
+       [&](frmOtpuskTow& f) {
+         deleteFirst(f);
+         u.closeBox(f);
+       },
+       0},
+      // The record of batch 1 taken by another batch meanwhile (another receipt, nothing
+      // reserved): the deletion gives nothing back, and the journal still names the old
+      // batch until the empty window is left.
+      {"the line's batch replaced in its record, the line deleted, then the close box",
+       [&](frmOtpuskTow& f) {
+         auto rows = batches(db.baza());
+         rows[0].NomDok = 99;
+         rows[0].Rezerv = Cy{};
+         putBatches(db.baza(), rows);
+         deleteFirst(f);
+         u.closeBox(f);
+       },
+       0},
+      {"stored for later", [&](frmOtpuskTow& f) { finish(f, ui::MsgResult::No); }, 2},
+      {"posted, then the print panel left",
+       [&](frmOtpuskTow& f) {
+         finish(f, ui::MsgResult::Yes);
+         ASSERT_TRUE(f.panPrint.visible());
+         u.key(f.cmdPrint, ui::Key::Escape);
+       },
+       0},
+  };
+  const auto nextStartSaysNothing = [&] {
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+    EXPECT_FALSE(stdfs::exists(db.appPath("WremBaza.set")));
+    EXPECT_TRUE(!stdfs::exists(baza("Rezerv")) || stdfs::is_empty(baza("Rezerv")));
+    const auto before = snapshot(db.baza());
+    const std::size_t shown = s.journal().messages.size();
+    EXPECT_TRUE(core::RecoverReservations());  // an unscripted box fails
+    EXPECT_EQ(s.journal().messages.size(), shown);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5, 1)});  // batch 2: another document's 1
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      ASSERT_EQ(rezerv(1), money(2));
+      w.out(f);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    s.forgetScripts();
+    EXPECT_EQ(rezerv(1), money(w.held));
+    EXPECT_EQ(rezerv(2), money(1));
+    nextStartSaysNothing();
+  }
+  // A stored note taken over, its line deleted and the empty window closed: the note is
+  // gone and so is its reservation.
+  ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 2), batch(2, 1, 2, 5, 1)});  // the note's 2 of batch 1
+  resume(1, [&](frmOtpuskTow& f, User&) {
+    ASSERT_EQ(f.Nakl.KolStrok(), 1);
+    deleteFirst(f);
+    u.closeBox(f);
+    EXPECT_FALSE(f.isLoaded());
+  });
+  EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
+  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(rezerv(2), money(1));
+  nextStartSaysNothing();
+}
+
 // ---------------------------------------------------------------------------
 // Print panel
 
