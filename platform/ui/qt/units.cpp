@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -49,7 +50,10 @@ template <class T>
 using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // On an X server: the window's ancestor right under the root window is the frame the
-// manager put round it; none while the manager has not framed (reparented) it.
+// manager put round it, none while the manager has not framed (reparented) it. Its sides
+// are the ones the manager states for the window (_NET_FRAME_EXTENTS): they hold while
+// the window is resized, when the window and its frame may stand at different sizes for
+// a moment.
 std::optional<Framed> framedNow(const QWidget& w) {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -57,25 +61,27 @@ std::optional<Framed> framedNow(const QWidget& w) {
     return std::nullopt;
   const auto client = static_cast<xcb_window_t>(w.internalWinId());
   if (client == XCB_WINDOW_NONE) return std::nullopt;
-  xcb_window_t top = client, root = XCB_WINDOW_NONE;
+  xcb_window_t top = client;
   for (;;) {
     XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
     if (!t) return std::nullopt;
-    root = t->root;
     if (t->parent == t->root || t->parent == XCB_WINDOW_NONE) break;
     top = t->parent;
   }
   if (top == client) return std::nullopt;
-  XReply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr), &std::free);
-  XReply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, client), nullptr), &std::free);
-  XReply<xcb_translate_coordinates_reply_t> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, client, root, 0, 0), nullptr), &std::free);
-  if (!outer || !inner || !at) return std::nullopt;
-  const QRect frame(outer->x, outer->y, outer->width + 2 * outer->border_width,
-                    outer->height + 2 * outer->border_width);
-  const QRect inside(at->dst_x, at->dst_y, inner->width, inner->height);
-  return Framed{frame, QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                                frame.right() - inside.right(), frame.bottom() - inside.bottom())};
+  static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
+  XReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kExtents - 1, kExtents), nullptr), &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
+  XReply<xcb_get_property_reply_t> extents(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, client, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+      &std::free);
+  if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) < 16) return std::nullopt;
+  const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));  // left, right, top, bottom
+  XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr), &std::free);
+  if (!g) return std::nullopt;
+  return Framed{QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width),
+                QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]))};
 }
 #else
 std::optional<Framed> framedNow(const QWidget&) { return std::nullopt; }
