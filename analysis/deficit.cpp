@@ -248,9 +248,10 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       // A batch that cannot be reckoned with, or whose remainder takes its goods' stock
       // out of the money range, is left out of the count and named.
       const rec::Partija batch = rec::Partija::decode(p);
-      if (!damaged.noteUnlessReckons(core::batchName(batch.Kod), batch)) continue;
+      const auto name = [&] { return core::batchName(batch.Kod); };
+      if (!reckonsOrNoted(damaged, batch, name)) continue;
       const rec::Cy ostatok = cyAt(p + kPartOstatok);
-      core::reckonOrNote(damaged, core::batchName(batch.Kod), [&] {
+      reckonedOrNoted(damaged, name, [&] {
         const rec::Cy def = d.Deficit - ostatok;
         const rec::Cy ost = d.Ostatok + ostatok;
         d.Deficit = def;
@@ -280,7 +281,7 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     const std::uint8_t* t = masTow[static_cast<std::size_t>(m)];
     // A goods card that cannot be reckoned with is not listed; it is named.
     const rec::Towar card = rec::Towar::decode(t);
-    if (!damagedCards.noteUnlessReckons(core::goodsCardName(card, m), card)) continue;
+    if (!reckonsOrNoted(damagedCards, card, [&] { return core::goodsCardName(card, m); })) continue;
     std::string name = printed(t);
     const auto chars = static_cast<std::int32_t>(base::charCount(name));
     masSort.emplace_back(std::move(name));

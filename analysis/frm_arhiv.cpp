@@ -95,8 +95,9 @@ ArhivData ArhivData::load(const std::string& pathArh, const ArhivFilter& f) {
     }
     if (f.kat != 0 && (!t || t->Kat != f.kat)) continue;
     // Its purchase value (price × quantity, half up to kopecks), sales sum and markup.
-    if (!d.damaged.noteUnlessReckons(rowName(i), a)) continue;
-    if (!core::reckonOrNote(d.damaged, rowName(i), [&] {
+    const auto name = [&] { return rowName(i); };
+    if (!reckonsOrNoted(d.damaged, a, name)) continue;
+    if (!reckonedOrNoted(d.damaged, name, [&] {
           amounts.push_back(std::array<Cy, 3>{rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2), a.SumOtp, a.NacenReal});
         }))
       continue;

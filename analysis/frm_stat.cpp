@@ -145,37 +145,66 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
   }
   // What each note (for clients) or line adds: to entry k (none when the code has no
   // record) and to the total. One whose figures leave the money range when converted
-  // adds nothing and is named; so is one whose figures take a sum out of the range.
+  // adds nothing and is named; so is one whose figures take a sum out of the range. Every
+  // sum of the view lies between the sums of the sales, of the markups above 0, of those
+  // below 0 and of the quantities: as long as none of these leaves the range the steps
+  // are added at once; when one does, the steps are gathered and summed again leaving
+  // out the largest (core::sumLeavingOut), which only figures at the end of the money
+  // range can need.
   struct Step {
     std::int64_t k;
     Cy sale, nacen, kol;
     std::size_t note;   // its note's record
     std::int32_t line;  // its place among its note's lines; 0 for a note
   };
-  std::vector<Step> steps;
-  std::vector<std::optional<std::array<Cy, 4>>> amounts;  // sale, markup above 0, below 0, quantity
   const auto nameOf = [&](std::size_t note, std::int32_t line) {
     const std::string ref = noteRef(d.NaklShaMes[note]);
     return line == 0 ? "накладная " + ref : "строка " + std::to_string(line) + " накладной " + ref;
   };
+  const auto add = [&](const Step& st) {
+    t.ItogNacen += st.nacen;
+    if (st.k < 0 || st.k > n) return;
+    const auto e = static_cast<std::size_t>(st.k);
+    t.SumStat[e] += st.sale;
+    t.NacenStat[e] += st.nacen;
+    if (s == Subject::Goods) t.KolStat[e] += st.kol;
+  };
+  bool gathering = false, overflow = false;
+  std::int64_t columns[4] = {};  // sales, markups above 0, below 0, quantities
+  std::vector<Step> steps;
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
   const auto take = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol, std::size_t note,
                         std::int32_t line) {
+    if (overflow) return;
     if (!sale || !nacen) {
       (line == 0 ? damagedNotes : damagedLines).note(nameOf(note, line));
       return;
     }
-    steps.push_back({k, *sale, *nacen, kol, note, line});
-    amounts.push_back(std::array<Cy, 4>{*sale, std::max(*nacen, Cy{}), std::min(*nacen, Cy{}), kol});
+    const Step st{k, *sale, *nacen, kol, note, line};
+    const std::array<Cy, 4> a{st.sale, std::max(st.nacen, Cy{}), std::min(st.nacen, Cy{}), st.kol};
+    if (gathering) {
+      steps.push_back(st);
+      amounts.push_back(a);
+      return;
+    }
+    std::int64_t next[4];
+    for (std::size_t c = 0; c < 4; ++c)
+      if (__builtin_add_overflow(columns[c], a[c].ticks, &next[c])) overflow = true;
+    if (overflow) return;
+    std::copy(next, next + 4, columns);
+    add(st);
   };
 
-  if (s == Subject::Clients) {
-    for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
-      if (rate[h].ticks == 0) continue;
-      const rec::NaklSha& sha = d.NaklShaMes[h];
-      // Both sums are zero or more: their difference is in range.
-      take(sha.Kontr, quotient(sha.SumDok, rate[h]), quotient(sha.SumDok - sha.SumSeb, rate[h]), Cy{}, h, 0);
+  const auto run = [&] {
+    if (s == Subject::Clients) {
+      for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+        if (rate[h].ticks == 0) continue;
+        const rec::NaklSha& sha = d.NaklShaMes[h];
+        // Both sums are zero or more: their difference is in range.
+        take(sha.Kontr, quotient(sha.SumDok, rate[h]), quotient(sha.SumDok - sha.SumSeb, rate[h]), Cy{}, h, 0);
+      }
+      return;
     }
-  } else {
     // The entry of each goods code for the categories and groups (-1: none).
     std::vector<std::int32_t> entryOfTow;
     if (s == Subject::Categories || s == Subject::Groups) {
@@ -190,7 +219,7 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
     }
     const std::size_t nSha = d.NaklShaMes.size();
     std::vector<std::int32_t> linesOf(nSha, 0);  // the lines met of each note
-    for (std::size_t l = 1; l < d.NaklSodMes.size(); ++l) {
+    for (std::size_t l = 1; l < d.NaklSodMes.size() && !overflow; ++l) {
       const rec::NaklSod& sod = d.NaklSodMes[l];
       // A line whose note has no header is passed over.
       if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
@@ -219,10 +248,19 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
       take(k, sale ? quotient(*sale, r) : std::nullopt, margin ? quotient(*margin, r) : std::nullopt, sod.Kol, note,
            line);
     }
-  }
+  };
+  run();
+  if (!overflow) return t;
 
-  // Every sum of the view lies between the sums of these columns: none leaves the money
-  // range once the steps that take those out of it are left out.
+  // A sum left the money range: everything again, gathered, leaving out the largest.
+  std::fill(t.NacenStat.begin(), t.NacenStat.end(), Cy{});
+  std::fill(t.SumStat.begin(), t.SumStat.end(), Cy{});
+  std::fill(t.KolStat.begin(), t.KolStat.end(), Cy{});
+  t.ItogNacen = Cy{};
+  damagedLines.clear();
+  overflow = false;
+  gathering = true;
+  run();
   const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
   for (const std::size_t i : sums.leftOut)
     (steps[i].line == 0 ? damagedNotes : damagedLines).note(nameOf(steps[i].note, steps[i].line));
@@ -231,13 +269,7 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile
       ++next;
       continue;
     }
-    const Step& st = steps[i];
-    t.ItogNacen += st.nacen;
-    if (st.k < 0 || st.k > n) continue;
-    const auto e = static_cast<std::size_t>(st.k);
-    t.SumStat[e] += st.sale;
-    t.NacenStat[e] += st.nacen;
-    if (s == Subject::Goods) t.KolStat[e] += st.kol;
+    add(steps[i]);
   }
   return t;
 }

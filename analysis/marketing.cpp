@@ -123,7 +123,7 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     rows[k].Kod = t.Kod;
     rows[k].ZenPrix = t.ZenPrix;
     rows[k].ZenOtp = t.ZenOtp;
-    cardDamaged[k] = !cards.noteUnlessReckons(core::goodsCardName(t, static_cast<std::int64_t>(k)), t);
+    cardDamaged[k] = !reckonsOrNoted(cards, t, [&] { return core::goodsCardName(t, static_cast<std::int64_t>(k)); });
   }
   int failed = 0;
   const auto rowOf = [&](std::int32_t tow) -> StrAnaliz* {
@@ -141,14 +141,15 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
   std::int64_t link = 0;
   core::DamagedRecords& kliLinks = damaged[g.PathKliSta];
   eachRecord<rec::StatTow>(g.PathKliSta, [&](const rec::StatTow& s) {
-    const std::string name = core::recordName(++link);
+    const std::int64_t nom = ++link;
+    const auto name = [nom] { return core::recordName(nom); };
     StrAnaliz* r = rowOf(s.Tow);
     if (!r) {
       fail();
       return;
     }
-    if (!kliLinks.noteUnlessReckons(name, s)) return;
-    core::reckonOrNote(kliLinks, name, [&] {
+    if (!reckonsOrNoted(kliLinks, s, name)) return;
+    reckonedOrNoted(kliLinks, name, [&] {
       const Cy zak = r->ZakKli + s.KolZak;
       const Cy prod = s.KolObsh.ticks > 0 ? (r->KolProd + s.KolObsh) : r->KolProd;
       r->ZakKli = zak;
@@ -158,14 +159,15 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
   link = 0;
   core::DamagedRecords& postLinks = damaged[g.PathPosSta];
   eachRecord<rec::StatTow>(g.PathPosSta, [&](const rec::StatTow& s) {
-    const std::string name = core::recordName(++link);
+    const std::int64_t nom = ++link;
+    const auto name = [nom] { return core::recordName(nom); };
     StrAnaliz* r = rowOf(s.Tow);
     if (!r) {
       fail();
       return;
     }
-    if (!postLinks.noteUnlessReckons(name, s)) return;
-    core::reckonOrNote(postLinks, name, [&] { addInto(r->ZakPost, s.KolZak); });
+    if (!reckonsOrNoted(postLinks, s, name)) return;
+    reckonedOrNoted(postLinks, name, [&] { addInto(r->ZakPost, s.KolZak); });
   });
   core::DamagedRecords& batches = damaged[core::skladFile()];
   eachRecord<rec::Partija>(core::skladFile(), [&](const rec::Partija& p) {
@@ -174,8 +176,9 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
       fail();
       return;
     }
-    if (!batches.noteUnlessReckons(core::batchName(p.Kod), p)) return;
-    core::reckonOrNote(batches, core::batchName(p.Kod), [&] {
+    const auto name = [&] { return core::batchName(p.Kod); };
+    if (!reckonsOrNoted(batches, p, name)) return;
+    reckonedOrNoted(batches, name, [&] {
       const Cy ost = r->Ostatok + p.Ostatok;
       const Cy rez = r->Rezerv + p.Rezerv;
       r->Ostatok = ost;

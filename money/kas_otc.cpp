@@ -215,7 +215,9 @@ void FrmProsmKasOtc::indexLines() {
   // A line that cannot be reckoned with is left out and named when the lines are shown.
   damagedLines_.clear();
   std::erase_if(OtcLines, [&](const rec::OrdSod& l) {
-    return !damagedLines_.noteUnlessReckons(core::recordName(l.Nom) + " (" + orderName(l.NomOrder) + ")", l);
+    const std::optional<core::Damage> d = core::damageOf(l);
+    if (d) damagedLines_.note(core::recordName(l.Nom) + " (" + orderName(l.NomOrder) + ")", *d);
+    return d.has_value();
   });
   lineStart_.assign(kMaxOrder + 2, 0);
   for (const rec::OrdSod& l : OtcLines)

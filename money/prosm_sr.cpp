@@ -192,10 +192,12 @@ void FrmProsmSr::FillSrGrid() {
   std::vector<std::optional<std::array<rec::Cy, 1>>> sums;
   sums.reserve(SrOrders.size());
   for (const rec::KasOrder& o : SrOrders) {
-    if (damaged_.noteUnlessReckons(orderName(o.Nom), o))
-      sums.push_back(std::array<rec::Cy, 1>{o.Sum});
-    else
+    if (const std::optional<core::Damage> d = core::damageOf(o)) {
+      damaged_.note(orderName(o.Nom), *d);
       sums.emplace_back();
+    } else {
+      sums.push_back(std::array<rec::Cy, 1>{o.Sum});
+    }
   }
   const core::RangedSums<1> total = core::sumLeavingOut(sums);
   for (const std::size_t k : total.leftOut)

@@ -344,7 +344,10 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   // line fails the record check, or its sums leave the money range.
   std::vector<bool> leftOut(k + 1, false);
   for (std::size_t i = 1; i <= k; ++i)
-    if (!damaged.headers.noteUnlessReckons("накладная " + noteRef(*taken[i - 1]), *taken[i - 1])) leftOut[i] = true;
+    if (const std::optional<core::Damage> d = core::damageOf(*taken[i - 1])) {
+      damaged.headers.note("накладная " + noteRef(*taken[i - 1]), *d);
+      leftOut[i] = true;
+    }
   const auto noteOverflows = [&](std::size_t i) {
     leftOut[i] = true;
     damaged.headers.note("накладная " + noteRef(*taken[i - 1]));
@@ -352,10 +355,11 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
   std::vector<Acc> acc;
-  std::vector<std::set<int>> upperOf;  // of each note, the rates of its lines in the upper VAT group
+  // The rates of the lines in the upper VAT group, with the note of each (a rate repeated
+  // by the next line of the same note is kept once).
+  std::vector<std::pair<std::size_t, int>> upperOf;
   if (nds) {
     acc.assign(k + 1, Acc{});
-    upperOf.resize(k + 1);
     // The notes taken under each number, in the order of the header file. Postings append
     // a note's lines together, so the n-th stretch of lines of a number belongs to the n-th
     // note of that number; stretches beyond the last such note stay with it.
@@ -379,7 +383,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       const std::size_t i = h.current;
       const std::int32_t n = ++linesOf[i];
       if (leftOut[i]) continue;
-      if (!damaged.lines.noteUnlessReckons("строка " + std::to_string(n) + " накладной " + noteRef(*taken[i - 1]), l)) {
+      if (const std::optional<core::Damage> d = core::damageOf(l)) {
+        damaged.lines.note("строка " + std::to_string(n) + " накладной " + noteRef(*taken[i - 1]), *d);
         leftOut[i] = true;
         continue;
       }
@@ -388,7 +393,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
         if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
       try {
         addLine(acc[i], okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix)), r);
-        if (r >= 18) upperOf[i].insert(r);
+        if (r >= 18 && (upperOf.empty() || upperOf.back() != std::pair<std::size_t, int>{i, r}))
+          upperOf.emplace_back(i, r);
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
         noteOverflows(i);
@@ -423,8 +429,8 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
       kept.push_back(i);
   }
   std::set<int> upperRates;  // the rates of the book's lines in the upper VAT group
-  for (const std::size_t i : kept)
-    if (nds) upperRates.insert(upperOf[i].begin(), upperOf[i].end());
+  for (const auto& [i, rate] : upperOf)
+    if (!leftOut[i]) upperRates.insert(rate);
   const std::size_t m = kept.size();
 
   KnigaListing out;

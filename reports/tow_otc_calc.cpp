@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 
 #include "core/files.h"
@@ -88,13 +87,14 @@ namespace {
 enum : std::size_t { kSal1, kSalNac1, kSal2, kSalNac2, kPrixCols, kRasxCols = kPrixCols + 7, kSums = kRasxCols + 7 };
 using Adds = std::array<Cy, kSums>;
 
-// A record the report reads: what it adds, and its row when it is listed.
+// A record the report reads (or the opening stock, summed apart): what it adds, and its
+// row when it is listed. Its name is made only when it is named.
 struct Item {
-  std::string file;
-  std::function<std::string()> name;  // made only when the record is named
-  std::optional<Adds> adds;            // none: the record cannot be reckoned with
-  std::optional<ReportRow> row;
-  bool prix = false;  // its row is in the receipts' grid
+  const std::string* file = nullptr;
+  const rec::NaklSha* note = nullptr;  // a note
+  const rec::AktSha* act = nullptr;    // an act (a transfer or a revaluation)
+  bool prix = false;                   // its row is in the receipts' grid
+  std::int32_t row = -1;               // its row in that grid; -1 for none
 };
 
 // What a document adds: to the balance at the start when it lies before the range
@@ -123,6 +123,15 @@ std::string dateText(double date) {
   }
 }
 
+// The names the report tells its records by.
+std::string noteName(const rec::NaklSha& h) { return "накладная № " + base::trim(h.NomDokTxt) + dateText(h.Data); }
+std::string actRef(const rec::AktSha& a) { return "№ " + std::to_string(std::lround(a.NomDok)) + dateText(a.Data); }
+std::string nameOf(const Item& it) {
+  if (it.note) return noteName(*it.note);
+  if (it.act) return "акт " + actRef(*it.act);
+  return "остатки товаров на начало месяца";
+}
+
 }  // namespace
 
 TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
@@ -136,7 +145,25 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
   const std::string month = core::monthFolderOf(in.mes, in.god);
   const int D1 = in.d1, D2 = in.d2;
   const std::int16_t W = in.skl;
+  // Every record read (and the opening stock, summed apart) and what it adds (none: it
+  // cannot be reckoned with); its row goes into its grid at once.
   std::vector<Item> items;
+  std::vector<std::optional<Adds>> adds;
+  const auto push = [&](Item it, const std::optional<Adds>& a, ReportRow* row = nullptr) {
+    if (row) {
+      std::vector<ReportRow>& grid = it.prix ? r.prix : r.rasx;
+      it.row = static_cast<std::int32_t>(grid.size());
+      grid.push_back(std::move(*row));
+    }
+    items.push_back(it);
+    adds.push_back(a);
+  };
+  // The files read, kept for the items that point into them.
+  std::string stockFile;
+  const std::string prixFile = core::prix3File(month), rasxFile = core::rasx3File(month);
+  const std::string aktFile = core::aktShaFile(month), ocenFile = core::ocenShaFile(month);
+  std::vector<rec::NaklSha> notesOf[2];
+  std::vector<rec::AktSha> transfers, revaluations;
 
   // Opening stock: the month-end copy of the latest month folder before the report
   // month (the previous month, or the last one opened before it when no workstation
@@ -150,21 +177,36 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
       if (!fs::exists(copy)) {
         r.missingStockCopy = copy;
       } else {
+        // The batches are summed apart: one that cannot be reckoned with, or whose sums
+        // take the stock out of the money range, is left out and named; the stock goes
+        // into the report's sums as one figure.
+        stockFile = copy;
+        core::DamagedRecords& batches = damaged[copy];
+        std::vector<std::optional<std::array<Cy, 2>>> amounts;
+        std::vector<std::int16_t> kods;
         for (const rec::Partija& p : fs::readList<rec::Partija>(copy)) {
           if (W != 0 && p.Skl != W) continue;
-          Item it{copy, [kod = p.Kod] { return core::batchName(kod); }, std::nullopt, std::nullopt, false};
-          if (damaged[copy].noteUnlessReckons(it.name(), p)) {
-            core::reckonOrNote(damaged[copy], it.name(), [&] {
-              const Cy s = rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2);
-              const Cy n = rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2);
-              Adds a{};
-              a[kSal1] = a[kSal2] = s;
-              a[kSalNac1] = a[kSalNac2] = n;
-              it.adds = a;
-            });
+          if (const std::optional<core::Damage> d = core::damageOf(p)) {
+            batches.note(core::batchName(p.Kod), *d);
+            continue;
           }
-          items.push_back(std::move(it));
+          try {
+            amounts.push_back(std::array<Cy, 2>{rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2),
+                                                rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2)});
+            kods.push_back(p.Kod);
+          } catch (const base::VbError& e) {
+            if (e.number() != 6) throw;
+            batches.note(core::batchName(p.Kod));
+          }
         }
+        const core::RangedSums<2> stock = core::sumLeavingOut(amounts);
+        for (const std::size_t i : stock.leftOut) batches.note(core::batchName(kods[i]));
+        Adds a{};
+        a[kSal1] = a[kSal2] = stock.sum[0];
+        a[kSalNac1] = a[kSalNac2] = stock.sum[1];
+        Item it;
+        it.file = &stockFile;
+        push(it, a);
       }
     }
   }
@@ -184,22 +226,28 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
   // Notes: receipts into Grid1, dispatches into Grid2.
   for (int pass = 0; pass < 2; ++pass) {
     const bool prix = pass == 0;
-    const std::string file = prix ? core::prix3File(month) : core::rasx3File(month);
-    const auto notes = fs::readList<rec::NaklSha>(file);
+    const std::string& file = prix ? prixFile : rasxFile;
+    std::vector<rec::NaklSha>& notes = notesOf[pass];
+    notes = fs::readList<rec::NaklSha>(file);
+    items.reserve(items.size() + notes.size());
+    adds.reserve(adds.size() + notes.size());
+    core::DamagedRecords& damagedNotes = damaged[file];
     for (const rec::NaklSha& h : notes) {
       if (W != 0 && h.Skl != W) continue;
       const int where = inRange(h.Data);
       if (where > 0) continue;
-      Item it{file, [nom = base::trim(h.NomDokTxt), date = h.Data] { return "накладная № " + nom + dateText(date); },
-              std::nullopt, std::nullopt, prix};
-      if (!damaged[file].noteUnlessReckons(it.name(), h)) {
-        items.push_back(std::move(it));
+      Item it;
+      it.file = &file;
+      it.note = &h;
+      it.prix = prix;
+      if (const std::optional<core::Damage> d = core::damageOf(h)) {
+        damagedNotes.note(noteName(h), *d);
+        push(it, std::nullopt);
         continue;
       }
       const Cy nac = h.SumDok - h.SumSeb;  // both zero or more: the difference is in range
       if (where < 0) {
-        it.adds = documentAdds(prix, true, h.SumDok, nac, nullptr);
-        items.push_back(std::move(it));
+        push(it, documentAdds(prix, true, h.SumDok, nac, nullptr));
         continue;
       }
       ReportRow row;
@@ -221,9 +269,7 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
       const int col = prix ? prixColumn(h.Vid) : rasxColumn(h.Vid);
       if (col > 0) row.sums[static_cast<std::size_t>(col)] = h.SumSeb;
       row.sums[kColItog] = h.SumDok;
-      it.adds = documentAdds(prix, false, h.SumDok, nac, &row);
-      it.row = std::move(row);
-      items.push_back(std::move(it));
+      push(it, documentAdds(prix, false, h.SumDok, nac, &row), &row);
     }
   }
 
@@ -231,18 +277,20 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
   // cannot be reckoned with (it is noted under the lines file) or their sum leaves the
   // money range (the act is noted under its file).
   const auto actMarkup = [&](const std::vector<rec::AktSod>* l, const std::string& file, const std::string& linesFile,
-                             const std::string& actName) -> std::optional<Cy> {
+                             const rec::AktSha& act) -> std::optional<Cy> {
     Cy nac;
     if (!l) return nac;
     for (std::size_t i = 0; i < l->size(); ++i) {
       const rec::AktSod& s = (*l)[i];
-      if (!damaged[linesFile].noteUnlessReckons("строка " + std::to_string(i + 1) + " акта " + actName, s))
+      if (const std::optional<core::Damage> d = core::damageOf(s)) {
+        damaged[linesFile].note("строка " + std::to_string(i + 1) + " акта " + actRef(act), *d);
         return std::nullopt;
+      }
       try {
         nac += rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2);
       } catch (const base::VbError& e) {
         if (e.number() != 6) throw;
-        damaged[file].note("акт " + actName);
+        damaged[file].note("акт " + actRef(act));
         return std::nullopt;
       }
     }
@@ -253,8 +301,9 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
   // from its first line; the text "с N на M" (cut to ten characters when stored) only
   // where those are missing.
   if (W != 0) {
-    const std::string file = core::aktShaFile(month);
-    const auto acts = fs::readList<rec::AktSha>(file);
+    const std::string& file = aktFile;
+    transfers = fs::readList<rec::AktSha>(file);
+    const std::vector<rec::AktSha>& acts = transfers;
     if (!acts.empty()) {
       const std::string linesFile = core::aktSodFile(month);
       const ActLines lines = groupActLines(fs::readList<rec::AktSod>(linesFile));
@@ -269,17 +318,21 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         if (W == M) into = true;
         else if (W == N) into = false;
         else continue;
-        const std::string actName = "№ " + std::to_string(nomDok) + dateText(a.Data);
-        Item it{file, [actName] { return "акт " + actName; }, std::nullopt, std::nullopt, into};
-        const std::optional<Cy> nac =
-            damaged[file].noteUnlessReckons(it.name(), a) ? actMarkup(l, file, linesFile, actName) : std::nullopt;
+        Item it;
+        it.file = &file;
+        it.act = &a;
+        it.prix = into;
+        std::optional<Cy> nac;
+        if (const std::optional<core::Damage> d = core::damageOf(a))
+          damaged[file].note(nameOf(it), *d);
+        else
+          nac = actMarkup(l, file, linesFile, a);
         if (!nac) {
-          items.push_back(std::move(it));
+          push(it, std::nullopt);
           continue;
         }
         if (where < 0) {
-          it.adds = documentAdds(into, true, a.Sum, *nac, nullptr);
-          items.push_back(std::move(it));
+          push(it, documentAdds(into, true, a.Sum, *nac, nullptr));
           continue;
         }
         ReportRow row;
@@ -290,17 +343,16 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
         row.name = base::trim("Перемещение " + base::padRight(a.Txt, 10) + "склад");
         row.sums[kColNacen] = *nac;
         row.sums[kColItog] = a.Sum;
-        it.adds = documentAdds(into, false, a.Sum, *nac, &row);
-        it.row = std::move(row);
-        items.push_back(std::move(it));
+        push(it, documentAdds(into, false, a.Sum, *nac, &row), &row);
       }
     }
   }
 
   // Revaluations: the whole sum is markup; up into Grid1, down (or zero) into Grid2.
   {
-    const std::string file = core::ocenShaFile(month);
-    const auto acts = fs::readList<rec::AktSha>(file);
+    const std::string& file = ocenFile;
+    revaluations = fs::readList<rec::AktSha>(file);
+    const std::vector<rec::AktSha>& acts = revaluations;
     ActLines lines;
     if (W != 0 && !acts.empty()) lines = groupActLines(fs::readList<rec::AktSod>(core::ocenSodFile(month)));
     for (const rec::AktSha& a : acts) {
@@ -311,23 +363,24 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
       const int where = inRange(a.Data);
       if (where > 0) continue;
       const bool up = a.Sum.ticks > 0;
-      Item it{file,
-              [nom = std::lround(a.NomDok), date = a.Data] { return "акт № " + std::to_string(nom) + dateText(date); },
-              std::nullopt, std::nullopt, up};
-      if (!damaged[file].noteUnlessReckons(it.name(), a)) {
-        items.push_back(std::move(it));
+      Item it;
+      it.file = &file;
+      it.act = &a;
+      it.prix = up;
+      if (const std::optional<core::Damage> d = core::damageOf(a)) {
+        damaged[file].note(nameOf(it), *d);
+        push(it, std::nullopt);
         continue;
       }
       // A sum at the bottom of the money range has no size to take.
       if (a.Sum.ticks == std::numeric_limits<std::int64_t>::min()) {
-        damaged[file].note(it.name());
-        items.push_back(std::move(it));
+        damaged[file].note(nameOf(it));
+        push(it, std::nullopt);
         continue;
       }
       const Cy abs = up ? a.Sum : -a.Sum;
       if (where < 0) {
-        it.adds = documentAdds(up, true, abs, abs, nullptr);
-        items.push_back(std::move(it));
+        push(it, documentAdds(up, true, abs, abs, nullptr));
         continue;
       }
       ReportRow row;
@@ -343,25 +396,29 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
       }
       row.sums[kColNacen] = abs;
       row.sums[kColItog] = abs;
-      it.adds = documentAdds(up, false, abs, abs, &row);
-      it.row = std::move(row);
-      items.push_back(std::move(it));
+      push(it, documentAdds(up, false, abs, abs, &row), &row);
     }
   }
 
   // Every sum at once: a record that cannot be reckoned with, or takes a sum out of the
   // money range, is left out of every one and named; the rows are those of the rest.
-  std::vector<std::optional<Adds>> adds;
-  adds.reserve(items.size());
-  for (const Item& it : items) adds.push_back(it.adds);
   const core::RangedSums<kSums> sums = core::sumLeavingOut(adds);
-  for (const std::size_t i : sums.leftOut)
-    if (items[i].adds) damaged[items[i].file].note(items[i].name());
-  for (std::size_t i = 0, next = 0; i < items.size(); ++i) {
-    const bool out = next < sums.leftOut.size() && sums.leftOut[next] == i;
-    if (out) ++next;
-    if (out || !items[i].row) continue;
-    (items[i].prix ? r.prix : r.rasx).push_back(std::move(*items[i].row));
+  std::vector<bool> gone[2];  // the rows of the receipts' and the dispatches' grid left out
+  for (const std::size_t i : sums.leftOut) {
+    if (!adds[i]) continue;
+    damaged[*items[i].file].note(nameOf(items[i]));
+    if (items[i].row < 0) continue;
+    std::vector<bool>& g = gone[items[i].prix ? 0 : 1];
+    g.resize((items[i].prix ? r.prix : r.rasx).size());
+    g[static_cast<std::size_t>(items[i].row)] = true;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (gone[k].empty()) continue;
+    std::vector<ReportRow>& grid = k == 0 ? r.prix : r.rasx;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i)
+      if (!gone[k][i]) grid[kept++] = std::move(grid[i]);
+    grid.resize(kept);
   }
   const auto totalRow = [&](std::size_t first) {
     ReportRow t;

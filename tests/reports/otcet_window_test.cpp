@@ -288,6 +288,30 @@ TEST_F(OtcetWindowTest, ARowThatCannotBeReckonedWithShowsNoFigureAndIsNamed) {
 
 // ---- the correction ----
 
+// A correction that would take a stored row's figure out of the money range names the
+// row and writes nothing.
+TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{41, 0, 100}});
+  rows[3] = oborot({{41, 0, 100}});
+  rows[3].Sch41[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  putDwig("032004", rows);
+  const std::string path = core::dwigFile(core::monthFolderOf(3, 2004));
+  const std::string before = fixtures::Db::readBytes(path);
+  KorrDoc doc;
+  doc.pathOtc = core::monthFolderOf(3, 2004);
+  doc.schet = 41;
+  doc.kind = 0;
+  doc.shown = money(100);
+  const std::optional<core::Notice> told = postKorr(doc, money(200));
+  ASSERT_TRUE(told);
+  EXPECT_NE(told->text.find("Не удается вычислить числа записи файла " + path +
+                            ": день 3 (запись № 4) — они выходят за допустимые пределы, запись повреждена."),
+            std::string::npos)
+      << told->text;
+  EXPECT_EQ(fixtures::Db::readBytes(path), before);
+}
+
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
   const struct {
     const char* what;
