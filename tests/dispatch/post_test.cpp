@@ -305,8 +305,8 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
 
 // A stored record whose figure the posting would take out of the money range is named:
 // a batch's sales sum is reckoned before any write and refused with its line and batch;
-// the client's card, met by the writes, is not saved with its file and number. Nothing is
-// written and the waybill stays with its reservations.
+// the client's card, met by the writes, is refused by its name, file and number. Nothing
+// is written and the waybill stays with its reservations.
 TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
   const std::string named = "Не удается вычислить числа записи файла ";
   const std::string damagedEnd = " — они выходят за допустимые пределы, запись повреждена.";
@@ -314,7 +314,6 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
     const char* name;
     std::function<void()> damage;
     ui::test::Match told;
-    bool beep;
   } cases[] = {
       {"a batch's sales sum",
        [&] {
@@ -324,18 +323,16 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
        },
        textIs("Строка 2 накладной: " + named + baza("Sklad4.dat") + ": партия 1" + damagedEnd +
               " Накладная не проведена.") &&
-           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
-       false},
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
       {"the client's balance",
        [&] {
          auto cards = get<rec::Kontragent>(baza("Klient2.24"));
          cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
          put<rec::Kontragent>(baza("Klient2.24"), cards);
        },
-       textIs(std::string(core::kNotSaved) + "\r" + base::errorText(6) + ": " + named + baza("Klient2.24") +
-              ": запись № 1" + damagedEnd) &&
-           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Error),
-       true},
+       textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
+              " Операция не проведена.") &&
+           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +350,7 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
       s.onMsgBox(c.told, ui::MsgResult::Ok);
       u.click(f.cmdEndOtp);
       s.forgetScripts();
-      EXPECT_EQ(s.journal().beeps, beeps + (c.beep ? 1 : 0));
+      EXPECT_EQ(s.journal().beeps, beeps);
       EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
       EXPECT_EQ(f.Nakl.KolStrok(), 2);

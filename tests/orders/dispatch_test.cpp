@@ -133,29 +133,30 @@ TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
 }
 
 // A goods, category or group card whose markup the sale would take out of the money
-// range is damaged: the dispatch is not saved, the card is named by its file and record,
-// and nothing is written.
+// range is damaged: the dispatch is refused, the card is named by its file, its name and
+// its record, and nothing is written.
 TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   struct Case {
     const char* name;
     const char* file;
+    const char* card;
     std::function<void()> damage;
   };
   const Case cases[] = {
-      {"the goods card", "Towar6.24",
+      {"the goods card", "Towar6.24", "товар «Зеленый»",
        [&] {
          auto t = db.get<rec::Towar>("\\Towar6.24");
          t.at(0).NacenWal = top;
          db.put<rec::Towar>("\\Towar6.24", t);
        }},
-      {"the category card", "Kateg.24",
+      {"the category card", "Kateg.24", "категория «Чай»",
        [&] {
          auto k = db.get<rec::TowKat>("\\Kateg.24");
          k.at(0).NacenWal = top;
          db.put<rec::TowKat>("\\Kateg.24", k);
        }},
-      {"the group card", "Grup.24",
+      {"the group card", "Grup.24", "группа «Напитки»",
        [&] {
          auto g = db.get<rec::TowGrup>("\\Grup.24");
          g.at(0).NacenWal = top;
@@ -169,10 +170,10 @@ TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
     order(3, {{1, {5, 15}}}, true);
     c.damage();
     const auto before = files();
-    const std::string told = std::string(core::kNotSaved) + "\r" + base::errorText(6) +
-                             ": Не удается вычислить числа записи файла " + db.path(c.file) +
-                             ": запись № 1 — они выходят за допустимые пределы, запись повреждена.";
-    EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Failed);
+    const std::string told = "Не удается вычислить числа записи файла " + db.path(c.file) + ": " + c.card +
+                             " (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                             "Операция не проведена.";
+    EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Refused);
     ASSERT_EQ(s.journal().messages.size(), 2u);
     EXPECT_EQ(s.journal().messages[1].text, told);
     EXPECT_EQ(s.journal().messages[1].title, orders::kDispatchTitle);
