@@ -161,8 +161,9 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
 std::optional<core::Notice> PriemTow::ZagrZakPost() {
   std::optional<core::Notice> refused;
   tryOrBeep([&] {
-    const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp);
-    refused = zakazUnreckoned(lines, Nakl.Zakaz);
+    std::vector<rec::ZakSod> records;
+    const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp, &records);
+    refused = zakazUnreckoned(records, lines, Nakl.Zakaz);
     if (refused) return;
     for (const PriemStr& s : lines) Nakl.addLine(s);
   });
@@ -577,24 +578,40 @@ void PriemTow::cmdFindPost_Click() {
 void PriemTow::ZagrOstatki() {
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
   PartMas.clear();
-  // A stock file that cannot be read is told: the remainders are then not shown.
+  DamagedBatches.clear();
+  // A stock file that cannot be read is told: the remainders are then not shown. A
+  // batch whose figures cannot be reckoned with is kept in its place as no goods' batch:
+  // it gives no stock and no price, and is named.
   try {
     const std::vector<rec::Partija> all = fs::readList<rec::Partija>(core::skladFile());
     PartMas.reserve(all.size());
-    for (const rec::Partija& p : all) PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const rec::Partija& p = all[i];
+      if (DamagedBatches.noteUnlessReckons(core::batchName(static_cast<std::int64_t>(i + 1)), p))
+        PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+      else
+        PartMas.push_back({});
+    }
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
   }
-  for (const PartOst& p : PartMas) {
+  for (std::size_t i = 0; i < PartMas.size(); ++i) {
+    const PartOst& p = PartMas[i];
     // A batch of a goods code the catalogue does not hold is passed over.
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(p.Tow) - 1];
     if (t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
     Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];
-    ost += p.Ostatok;
+    // A remainder that would take the goods' stock out of the money range is damaged
+    // too (no real remainder comes near its end).
+    if (!core::reckonOrNote(DamagedBatches, core::batchName(static_cast<std::int64_t>(i + 1)),
+                            [&] { ost = ost + p.Ostatok; }))
+      continue;
     if (t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
+  if (const std::optional<core::Notice> n = DamagedBatches.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
+    core::show(*n);
 }
 
 std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/notice.h"
 #include "core/param_oper.h"
 #include "core/records/core01.h"
@@ -135,6 +136,8 @@ class PriemTow : public ui::Form {
   };
   std::vector<PartOst> PartMas;        // the batches as read, code k at element k - 1
   std::vector<Cy> OstTow;              // stock by goods code, element 0 unused
+  // The batches left out of the stock as damaged, each named once in an opening.
+  core::DamagedRecords DamagedBatches;
   std::int16_t FiltrSkl = 0;
   std::int16_t TekGrup = 0;
   std::int16_t TekKat = 0;

@@ -3,6 +3,8 @@
 // prices, the opening and the goods list.
 #include <gtest/gtest.h>
 
+#include "core/damaged.h"
+#include "core/files.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
 #include "goods/wwodtow.h"
@@ -588,6 +590,61 @@ TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
   });
   // The empty unit file read as unit 1 "шт" and was left as it was.
   EXPECT_EQ(readBytes(joined(baza(), "EdIzm.dat")), "");
+}
+
+// A batch whose figures cannot be reckoned with gives its goods no stock and no price:
+// it is named once in an opening, the goods' stock is that of the other batches. A batch
+// that would take its goods' stock out of the money range is left out the same way.
+TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
+  const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::Partija>&)> damage;
+    std::string named;  // "" : none
+    core::Damage how = core::Damage::Range;
+    double stock;       // goods 1's stock on every warehouse
+  } cases[] = {
+      {"a negative remainder", [](auto& b) { b[0].Ostatok = money(-4); }, "партия 1", core::Damage::Negative, 2},
+      {"a sale price whose sum leaves the range", [&](auto& b) { b[0].ZenOtp = top; }, "партия 1",
+       core::Damage::Range, 2},
+      {"two remainders whose stock leaves the range",
+       [](auto& b) {
+         for (rec::Partija& p : b) p.ZenPrix = p.ZenOtp = Cy{};
+         b[0].Ostatok = b[0].KolPrix = money(500000000000000);
+         b[1].Ostatok = b[1].KolPrix = money(450000000000000);
+       },
+       "партия 2", core::Damage::Range, 500000000000000},
+      {"sound", [](auto&) {}, "", core::Damage::Range, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    putCatalogue();
+    putGoods({tow(1, 1, "Вода")});
+    std::vector<rec::Partija> b{batch(1, 1, 3), batch(2, 1, 2)};
+    b[0].ZenOtp = money(99);
+    c.damage(b);
+    put(baza(), "Sklad4.dat", b);
+    s.clearJournal();
+    if (!c.named.empty())
+      s.onMsgBox(textIs(core::damagedText(core::skladFile(), c.named, core::kLeftOutOfStock.one, c.how)) &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(w.OstTow[1], money(c.stock));
+      // The sale price the catalogue lacks comes from a sound batch only.
+      if (c.stock < 100) {
+        EXPECT_EQ(w.Sp.TowMas[0].ZenOtp, money(c.named.empty() ? 99 : 12));
+      }
+      // The stock of one warehouse and of all again: nothing named twice.
+      u.click(w.cmdSkl);
+      u.click(w.cmdSkl);
+      EXPECT_EQ(w.OstTow[1], money(c.stock));
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), c.named.empty() ? 0u : 1u);
+  }
 }
 
 }  // namespace
