@@ -295,6 +295,29 @@ void PriemTow::ZagrTowMas() {
   });
   if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
+  TowDamaged.assign(Sp.TowMas.size() + 1, false);
+  checkGoods(1, KolTow());
+}
+
+// What the window says of the damaged goods items it lists.
+constexpr core::DamagedRecords::Effect kGoodsListedWithoutPrice{"Она показана в списке без цены.",
+                                                                "Они показаны в списке без цен."};
+
+void PriemTow::checkGoods(std::int32_t from, std::int32_t to) {
+  TowDamaged.resize(Sp.TowMas.size() + 1, false);
+  DamagedGoods.clear();
+  for (std::int32_t kod = std::max(from, 1); kod <= std::min(to, KolTow()); ++kod) {
+    rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(kod) - 1];
+    const bool sound = DamagedGoods.noteUnlessReckons(goods::towarName(t), t);
+    TowDamaged[static_cast<std::size_t>(kod)] = !sound;
+    if (sound) continue;
+    t.ZenPrix = Cy{};
+    t.ZenOtp = Cy{};
+    t.KolUpak = Cy{};
+  }
+  if (const std::optional<core::Notice> n =
+          DamagedGoods.news(goods::towarFile().path(), kGoodsListedWithoutPrice, "Внимание!"))
+    core::show(*n);
 }
 
 void PriemTow::ZagrSprav() {
@@ -514,10 +537,13 @@ void PriemTow::readTowar(std::int32_t kod) {
     const auto f = goods::towarFile();
     const std::int64_t n = f.count();
     if (n > KolTow()) {
-      for (std::int64_t k = KolTow() + 1; k <= n; ++k) Sp.TowMas.push_back(f.read(k));
+      const std::int32_t first = KolTow() + 1;
+      for (std::int64_t k = first; k <= n; ++k) Sp.TowMas.push_back(f.read(k));
       OstTow.resize(Sp.TowMas.size() + 1, Cy{});
+      checkGoods(first, KolTow());
     } else if (kod >= 1 && kod <= KolTow()) {
       Sp.TowMas[static_cast<std::size_t>(kod) - 1] = f.read(kod);
+      checkGoods(kod, kod);
     }
   });
   if (const rec::Towar* t = Sp.tow(kod); t && (t->EdIzm < 0 || static_cast<std::size_t>(t->EdIzm) >= EdIzmMas.size()))
@@ -600,7 +626,9 @@ void PriemTow::ZagrOstatki() {
     // A batch of a goods code the catalogue does not hold is passed over.
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(p.Tow) - 1];
-    if (t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
+    // A damaged item takes no price, not even a batch's: it is listed without one.
+    const bool priced = !towDamaged(p.Tow);
+    if (priced && t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
     Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];
     // A remainder that would take the goods' stock out of the money range is damaged
@@ -608,7 +636,7 @@ void PriemTow::ZagrOstatki() {
     if (!core::reckonOrNote(DamagedBatches, core::batchName(static_cast<std::int64_t>(i + 1)),
                             [&] { ost = ost + p.Ostatok; }))
       continue;
-    if (t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
+    if (priced && t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
   if (const std::optional<core::Notice> n = DamagedBatches.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
     core::show(*n);
@@ -619,7 +647,8 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
   if (!postLayout && TekKat != 0)
-    return base::fitWidth(t->Naz, 40) + rightIn(rec::amountInPattern(t->ZenOtp, "0.##"), 6) + " " + rightIn(rec::amountInPattern(ost, "0"), 5);
+    return base::fitWidth(t->Naz, 40) + rightIn(towDamaged(kod) ? std::string() : rec::amountInPattern(t->ZenOtp, "0.##"), 6) +
+           " " + rightIn(rec::amountInPattern(ost, "0"), 5);
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
   const std::string name = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
@@ -697,7 +726,7 @@ void PriemTow::lstTow_Click() {
   bool inStock = false;
   for (const PartOst& p : PartMas) {
     if (p.Tow != TekTow) continue;
-    if (t && t->ZenPrix == Cy{}) t->ZenPrix = p.ZenPrix;
+    if (t && !towDamaged(TekTow) && t->ZenPrix == Cy{}) t->ZenPrix = p.ZenPrix;
     if (p.Ostatok > Cy{}) {
       inStock = true;
       break;

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
+#include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "platform/base/text.h"
 #include "platform/fs/lock.h"
@@ -644,6 +645,48 @@ TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
     });
     s.forgetScripts();
     EXPECT_EQ(s.journal().messages.size(), c.named.empty() ? 0u : 1u);
+  }
+}
+
+// A goods item whose figures cannot be reckoned with is named once in an opening and
+// listed without a price; its line starts without a price of it, nor of its batches.
+TEST_F(WindowTest, ADamagedGoodsItemIsListedWithoutAPriceAndNamedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Towar&)> damage;
+    core::Damage how;
+  } cases[] = {
+      {"a negative sale price", [](rec::Towar& t) { t.ZenOtp = money(-5); }, core::Damage::Negative},
+      {"a negative pack quantity", [](rec::Towar& t) { t.KolUpak = money(-1); }, core::Damage::Negative},
+      {"sound", [](rec::Towar&) {}, core::Damage::Range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool sound = std::string(c.name) == "sound";
+    reset();
+    putCatalogue();
+    rec::Towar voda = tow(1, 1, "Вода", 9, 11);
+    c.damage(voda);
+    putGoods({voda, tow(2, 1, "Сок", 6, 7)});
+    put(baza(), "Sklad4.dat", std::vector<rec::Partija>{batch(1, 1, 3)});
+    s.clearJournal();
+    if (!sound)
+      s.onMsgBox(textIs(core::damagedText(goods::towarFile().path(), "товар № 1 «Вода»",
+                                          "Она показана в списке без цены.", c.how)) &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      u.select(w.cboKat, "Напитки           ");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 1)),
+                base::padRight("Вода", 40) + (sound ? "   11." : std::string(6, ' ')) + " " + "    3");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 2)), base::padRight("Сок", 40) + "    7." + " " + "    0");
+      pick(w, u, 1);
+      EXPECT_EQ(w.txtZenOtp.text(), sound ? "11.00" : "0.00");
+      u.click(w.cmdOtkazTowar1);
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), sound ? 0u : 1u);
   }
 }
 
