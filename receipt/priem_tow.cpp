@@ -295,7 +295,7 @@ void PriemTow::ZagrTowMas() {
   });
   if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
-  TowDamaged.assign(Sp.TowMas.size() + 1, false);
+  TowDamaged.assign(Sp.TowMas.size() + 1, std::nullopt);
   checkGoods(1, KolTow());
 }
 
@@ -304,13 +304,14 @@ constexpr core::DamagedRecords::Effect kGoodsListedWithoutPrice{"Она пока
                                                                 "Они показаны в списке без цен."};
 
 void PriemTow::checkGoods(std::int32_t from, std::int32_t to) {
-  TowDamaged.resize(Sp.TowMas.size() + 1, false);
+  TowDamaged.resize(Sp.TowMas.size() + 1);
   DamagedGoods.clear();
   for (std::int32_t kod = std::max(from, 1); kod <= std::min(to, KolTow()); ++kod) {
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(kod) - 1];
-    const bool sound = DamagedGoods.noteUnlessReckons(goods::towarName(t), t);
-    TowDamaged[static_cast<std::size_t>(kod)] = !sound;
-    if (sound) continue;
+    const std::optional<core::Damage> d = core::damageOf(t);
+    TowDamaged[static_cast<std::size_t>(kod)] = d;
+    if (!d) continue;
+    DamagedGoods.note(goods::towarName(t), *d);
     t.ZenPrix = Cy{};
     t.ZenOtp = Cy{};
     t.KolUpak = Cy{};
@@ -627,7 +628,7 @@ void PriemTow::ZagrOstatki() {
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(p.Tow) - 1];
     // A damaged item takes no price, not even a batch's: it is listed without one.
-    const bool priced = !towDamaged(p.Tow);
+    const bool priced = !towDamaged(p.Tow).has_value();
     if (priced && t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
     Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];

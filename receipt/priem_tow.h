@@ -141,7 +141,7 @@ class PriemTow : public ui::Form {
   // The goods items whose figures cannot be reckoned with, each named once in an
   // opening: listed without a price, their copies hold no price and no pack quantity.
   core::DamagedRecords DamagedGoods;
-  std::vector<bool> TowDamaged;        // by goods code, element 0 unused
+  std::vector<std::optional<core::Damage>> TowDamaged;  // by goods code, element 0 unused
   std::int16_t FiltrSkl = 0;
   std::int16_t TekGrup = 0;
   std::int16_t TekKat = 0;
@@ -162,8 +162,10 @@ class PriemTow : public ui::Form {
   // Checks the copies of goods `from` to `to` as read from the catalogue: a damaged one
   // is marked and loses its figures, and is named unless named before in this opening.
   void checkGoods(std::int32_t from, std::int32_t to);
-  bool towDamaged(std::int32_t kod) const {
-    return kod >= 1 && static_cast<std::size_t>(kod) < TowDamaged.size() && TowDamaged[static_cast<std::size_t>(kod)];
+  // How goods `kod` is damaged; none for a sound one.
+  std::optional<core::Damage> towDamaged(std::int32_t kod) const {
+    if (kod < 1 || static_cast<std::size_t>(kod) >= TowDamaged.size()) return std::nullopt;
+    return TowDamaged[static_cast<std::size_t>(kod)];
   }
   void ZagrSpisKat();
   void ZagrOstatki();

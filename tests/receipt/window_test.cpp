@@ -690,5 +690,52 @@ TEST_F(WindowTest, ADamagedGoodsItemIsListedWithoutAPriceAndNamedOnce) {
   }
 }
 
+// A composite item is offered its ingredients' sale prices by their quantities; a
+// composition row or an ingredient that cannot be reckoned with is named and no price
+// is offered.
+TEST_F(WindowTest, ACompositeItemOfADamagedRowOrIngredientIsOfferedNoPrice) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::Sostaw>&, std::vector<rec::Towar>&)> damage;
+    std::string told;  // "" : the price is offered
+  } cases[] = {
+      {"a row of a negative quantity", [](auto& r, auto&) { r[1].Kol = -3; },
+       core::damagedText(core::sostawFile(), "запись № 2", "Цена поставщика составного товара не предложена.",
+                         core::Damage::Negative)},
+      {"an ingredient of a negative price", [](auto&, auto& g) { g[4].ZenPrix = money(-1); },
+       core::damagedText(goods::towarFile().path(), "товар № 5 «Сахар»",
+                         "Цена поставщика составного товара не предложена.", core::Damage::Negative)},
+      {"sound", [](auto&, auto&) {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    putCatalogue();
+    std::vector<rec::Towar> g{tow(1, 1, "Вода"), tow(2, 1, "Сок"), tow(3, 1, "Чай"), tow(4, 1, "Набор"),
+                              tow(5, 1, "Сахар", 0, 20), tow(6, 1, "Соль", 0, 1.25)};
+    g[3].Sost = true;
+    std::vector<rec::Sostaw> sost(2);
+    sost[0].Nom = 1, sost[0].Tow = 4, sost[0].Ingr = 5, sost[0].Kol = 0.5;
+    sost[1].Nom = 2, sost[1].Tow = 4, sost[1].Ingr = 6, sost[1].Kol = 3;
+    c.damage(sost, g);
+    putGoods(g);
+    put(baza(), "Sostaw4.dat", sost);
+    s.clearJournal();
+    // The damaged ingredient is named once as the window opens.
+    if (c.told.find("Сахар") != std::string::npos)
+      s.onMsgBox(textHas("Она показана в списке без цены."), ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      if (!c.told.empty())
+        s.onMsgBox(textIs(c.told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      pick(w, u, 4);
+      EXPECT_EQ(w.txtZenPost.text(), c.told.empty() ? "13.75" : "");
+      u.click(w.cmdOtkazTowar1);
+      leave(w, u);
+    });
+    s.forgetScripts();
+  }
+}
+
 }  // namespace
 }  // namespace receipt_test
