@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -138,7 +139,13 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
     if (!par.lineDatOpl.empty()) sod = base::trim(sod) + " от " + par.lineDatOpl;
     plan.paySod = sod;
   }
-  if (s.TekOper == rec::KodOper::PriemZakaz && w.Zakaz > 0) plan.zakr = planZakr(w.Zakaz, w.Str);
+  if (s.TekOper == rec::KodOper::PriemZakaz && w.Zakaz > 0) {
+    try {
+      plan.zakr = planZakr(w.Zakaz, w.Str);
+    } catch (const core::DamagedRecord& e) {
+      return refusal(e.text() + kNotPosted);
+    }
+  }
   return std::nullopt;
 }
 

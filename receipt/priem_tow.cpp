@@ -161,8 +161,9 @@ void PriemTow::start(core::ParamOper& par, std::int32_t rowData) {
 std::optional<core::Notice> PriemTow::ZagrZakPost() {
   std::optional<core::Notice> refused;
   tryOrBeep([&] {
-    const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp);
-    refused = zakazUnreckoned(lines, Nakl.Zakaz);
+    std::vector<rec::ZakSod> records;
+    const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp, &records);
+    refused = zakazUnreckoned(records, lines, Nakl.Zakaz);
     if (refused) return;
     for (const PriemStr& s : lines) Nakl.addLine(s);
   });
@@ -294,6 +295,30 @@ void PriemTow::ZagrTowMas() {
   });
   if (!unreadable.empty()) core::forms::tellUnreadable(unreadable);
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
+  TowDamaged.assign(Sp.TowMas.size() + 1, std::nullopt);
+  checkGoods(1, KolTow());
+}
+
+// What the window says of the damaged goods items it lists.
+constexpr core::DamagedRecords::Effect kGoodsListedWithoutPrice{"Она показана в списке без цены.",
+                                                                "Они показаны в списке без цен."};
+
+void PriemTow::checkGoods(std::int32_t from, std::int32_t to) {
+  TowDamaged.resize(Sp.TowMas.size() + 1);
+  DamagedGoods.clear();
+  for (std::int32_t kod = std::max(from, 1); kod <= std::min(to, KolTow()); ++kod) {
+    rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(kod) - 1];
+    const std::optional<core::Damage> d = core::damageOf(t);
+    TowDamaged[static_cast<std::size_t>(kod)] = d;
+    if (!d) continue;
+    DamagedGoods.note(goods::towarName(t), *d);
+    t.ZenPrix = Cy{};
+    t.ZenOtp = Cy{};
+    t.KolUpak = Cy{};
+  }
+  if (const std::optional<core::Notice> n =
+          DamagedGoods.news(goods::towarFile().path(), kGoodsListedWithoutPrice, "Внимание!"))
+    core::show(*n);
 }
 
 void PriemTow::ZagrSprav() {
@@ -513,10 +538,13 @@ void PriemTow::readTowar(std::int32_t kod) {
     const auto f = goods::towarFile();
     const std::int64_t n = f.count();
     if (n > KolTow()) {
-      for (std::int64_t k = KolTow() + 1; k <= n; ++k) Sp.TowMas.push_back(f.read(k));
+      const std::int32_t first = KolTow() + 1;
+      for (std::int64_t k = first; k <= n; ++k) Sp.TowMas.push_back(f.read(k));
       OstTow.resize(Sp.TowMas.size() + 1, Cy{});
+      checkGoods(first, KolTow());
     } else if (kod >= 1 && kod <= KolTow()) {
       Sp.TowMas[static_cast<std::size_t>(kod) - 1] = f.read(kod);
+      checkGoods(kod, kod);
     }
   });
   if (const rec::Towar* t = Sp.tow(kod); t && (t->EdIzm < 0 || static_cast<std::size_t>(t->EdIzm) >= EdIzmMas.size()))
@@ -577,24 +605,42 @@ void PriemTow::cmdFindPost_Click() {
 void PriemTow::ZagrOstatki() {
   OstTow.assign(Sp.TowMas.size() + 1, Cy{});
   PartMas.clear();
-  // A stock file that cannot be read is told: the remainders are then not shown.
+  DamagedBatches.clear();
+  // A stock file that cannot be read is told: the remainders are then not shown. A
+  // batch whose figures cannot be reckoned with is kept in its place as no goods' batch:
+  // it gives no stock and no price, and is named.
   try {
     const std::vector<rec::Partija> all = fs::readList<rec::Partija>(core::skladFile());
     PartMas.reserve(all.size());
-    for (const rec::Partija& p : all) PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const rec::Partija& p = all[i];
+      if (DamagedBatches.noteUnlessReckons(core::batchName(static_cast<std::int64_t>(i + 1)), p))
+        PartMas.push_back({p.Tow, p.Skl, p.ZenPrix, p.ZenOtp, p.Ostatok});
+      else
+        PartMas.push_back({});
+    }
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
   }
-  for (const PartOst& p : PartMas) {
+  for (std::size_t i = 0; i < PartMas.size(); ++i) {
+    const PartOst& p = PartMas[i];
     // A batch of a goods code the catalogue does not hold is passed over.
     if (p.Tow < 1 || static_cast<std::size_t>(p.Tow) > Sp.TowMas.size()) continue;
     rec::Towar& t = Sp.TowMas[static_cast<std::size_t>(p.Tow) - 1];
-    if (t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
+    // A damaged item takes no price, not even a batch's: it is listed without one.
+    const bool priced = !towDamaged(p.Tow).has_value();
+    if (priced && t.ZenPrix == Cy{}) t.ZenPrix = round2(p.ZenPrix);
     if (FiltrSkl != 0 && p.Skl != FiltrSkl) continue;
     Cy& ost = OstTow[static_cast<std::size_t>(p.Tow)];
-    ost += p.Ostatok;
-    if (t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
+    // A remainder that would take the goods' stock out of the money range is damaged
+    // too (no real remainder comes near its end).
+    if (!core::reckonOrNote(DamagedBatches, core::batchName(static_cast<std::int64_t>(i + 1)),
+                            [&] { ost = ost + p.Ostatok; }))
+      continue;
+    if (priced && t.ZenOtp == Cy{}) t.ZenOtp = p.ZenOtp;
   }
+  if (const std::optional<core::Notice> n = DamagedBatches.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
+    core::show(*n);
 }
 
 std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
@@ -602,7 +648,8 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
   if (!postLayout && TekKat != 0)
-    return base::fitWidth(t->Naz, 40) + rightIn(rec::amountInPattern(t->ZenOtp, "0.##"), 6) + " " + rightIn(rec::amountInPattern(ost, "0"), 5);
+    return base::fitWidth(t->Naz, 40) + rightIn(towDamaged(kod) ? std::string() : rec::amountInPattern(t->ZenOtp, "0.##"), 6) +
+           " " + rightIn(rec::amountInPattern(ost, "0"), 5);
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
   const std::string name = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
@@ -680,7 +727,7 @@ void PriemTow::lstTow_Click() {
   bool inStock = false;
   for (const PartOst& p : PartMas) {
     if (p.Tow != TekTow) continue;
-    if (t && t->ZenPrix == Cy{}) t->ZenPrix = p.ZenPrix;
+    if (t && !towDamaged(TekTow) && t->ZenPrix == Cy{}) t->ZenPrix = p.ZenPrix;
     if (p.Ostatok > Cy{}) {
       inStock = true;
       break;

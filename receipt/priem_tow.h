@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/notice.h"
 #include "core/param_oper.h"
 #include "core/records/core01.h"
@@ -135,6 +136,12 @@ class PriemTow : public ui::Form {
   };
   std::vector<PartOst> PartMas;        // the batches as read, code k at element k - 1
   std::vector<Cy> OstTow;              // stock by goods code, element 0 unused
+  // The batches left out of the stock as damaged, each named once in an opening.
+  core::DamagedRecords DamagedBatches;
+  // The goods items whose figures cannot be reckoned with, each named once in an
+  // opening: listed without a price, their copies hold no price and no pack quantity.
+  core::DamagedRecords DamagedGoods;
+  std::vector<std::optional<core::Damage>> TowDamaged;  // by goods code, element 0 unused
   std::int16_t FiltrSkl = 0;
   std::int16_t TekGrup = 0;
   std::int16_t TekKat = 0;
@@ -152,6 +159,14 @@ class PriemTow : public ui::Form {
   void ZagrEdIzm();
   void ZagrSprav();
   void ZagrTowMas();
+  // Checks the copies of goods `from` to `to` as read from the catalogue: a damaged one
+  // is marked and loses its figures, and is named unless named before in this opening.
+  void checkGoods(std::int32_t from, std::int32_t to);
+  // How goods `kod` is damaged; none for a sound one.
+  std::optional<core::Damage> towDamaged(std::int32_t kod) const {
+    if (kod < 1 || static_cast<std::size_t>(kod) >= TowDamaged.size()) return std::nullopt;
+    return TowDamaged[static_cast<std::size_t>(kod)];
+  }
   void ZagrSpisKat();
   void ZagrOstatki();
   void PokazTow();

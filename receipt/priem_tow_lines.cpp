@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/archive.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/notice.h"
@@ -232,14 +233,38 @@ void PriemTow::openNew() {
   } else if (card.ZenPrix > Cy{}) {
     deflt = rec::amountInPattern(card.ZenPrix, "0.00##");
   } else if (card.Sost) {
+    // A composite item is offered its ingredients' sale prices by their quantities. A
+    // composition row or an ingredient that cannot be reckoned with is named, and no
+    // price is offered.
+    std::optional<std::string> damaged;
     trySilently([&] {
       std::vector<rec::Sostaw> rows;
       core::ZagrSostaw(TekTow, rows);
+      core::DamagedRecords badRows, badGoods;
       Cy sum;
-      for (const rec::Sostaw& r : rows)
-        if (const rec::Towar* ingr = Sp.tow(r.Ingr)) sum = sum + Cy::fromDouble(ingr->ZenOtp.toDouble() * r.Kol);
-      deflt = rec::amountInPattern(sum, "0.00##");
+      for (const rec::Sostaw& r : rows) {
+        const std::string name = core::recordName(r.Nom);
+        if (!badRows.noteUnlessReckons(name, r)) continue;
+        const rec::Towar* ingr = Sp.tow(r.Ingr);
+        if (!ingr) continue;
+        if (const std::optional<core::Damage> d = towDamaged(r.Ingr)) {
+          badGoods.note(goods::towarName(*ingr), *d);
+          continue;
+        }
+        core::reckonOrNote(badRows, name, [&] { sum = sum + Cy::fromDouble(ingr->ZenOtp.toDouble() * r.Kol); });
+      }
+      if (badRows.empty() && badGoods.empty()) {
+        deflt = rec::amountInPattern(sum, "0.00##");
+        return;
+      }
+      const std::string_view effect = "Цена поставщика составного товара не предложена.";
+      std::string text;
+      if (!badRows.empty()) text = badRows.text(core::sostawFile(), {badGoods.empty() ? effect : "", ""});
+      if (!badRows.empty() && !badGoods.empty()) text += " ";
+      if (!badGoods.empty()) text += badGoods.text(goods::towarFile().path(), {effect, effect});
+      damaged = text;
     });
+    if (damaged) ui::msgBox(*damaged, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   }
   txtZenPost.setText(deflt);
   // 9. The supplier-price rule once more, whether or not the text changed.

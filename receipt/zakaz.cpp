@@ -6,6 +6,7 @@
 
 #include "core/damaged.h"
 #include "core/globals.h"
+#include "core/vat.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
@@ -18,11 +19,12 @@ using rec::ZakSod;
 std::string zakazShaFile() { return core::headerFile(core::OrderKind::Supplier); }
 std::string zakazSodFile() { return core::lineFile(core::OrderKind::Supplier); }
 
-std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
+std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp, std::vector<ZakSod>* records) {
   std::vector<PriemStr> out;
   const std::vector<ZakSod> sod = fs::readList<ZakSod>(zakazSodFile());
   for (const ZakSod& z : sod) {
     if (z.NomZak != zakaz) continue;
+    if (records) records->push_back(z);
     PriemStr s;
     s.Tow = z.Tow;
     s.Kol = z.Kol;
@@ -38,21 +40,25 @@ std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp) {
   return out;
 }
 
-std::optional<core::Notice> zakazUnreckoned(const std::vector<PriemStr>& lines, std::int16_t zakaz) {
+std::optional<core::Notice> zakazUnreckoned(const std::vector<ZakSod>& records, const std::vector<PriemStr>& lines,
+                                            std::int16_t zakaz) {
+  core::DamagedRecords damaged;
+  const auto name = [&](std::size_t i) { return core::orderLineName(i + 1, zakaz); };
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(lines.size());
-  for (const PriemStr& s : lines) {
-    const bool negative =
-        core::wrongSign(s.Kol, core::Sign::NotNegative) || core::wrongSign(s.ZenPost, core::Sign::NotNegative);
-    amounts.push_back(negative ? std::nullopt : lineAmounts(s.Kol, s.ZenPost, s.ZenPrix, s.ZenOtp));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const PriemStr& s = lines[i];
+    const bool sound = damaged.noteUnlessReckons(name(i), records.at(i));
+    amounts.push_back(sound ? lineAmounts(s.Kol, s.ZenPost, s.ZenPrix, s.ZenOtp) : std::nullopt);
   }
-  const std::string number = std::to_string(zakaz);
-  const std::optional<std::string> named = core::leftOutText(
-      core::sumLeavingOut(amounts),
-      [&](std::size_t i) { return "строка " + std::to_string(i + 1) + " заказа № " + number; }, zakazSodFile(),
-      "Прием товаров по заказу № " + number + " не начат, заказ сохранен без изменений.");
-  if (!named) return std::nullopt;
-  return core::Notice{*named, ui::Icon::Warning, "Внимание!"};
+  // A line whose sums at the catalogue's sale price leave the money range, or that takes
+  // the note's totals out of it, cannot be taken either.
+  for (const std::size_t i : core::sumLeavingOut(amounts).leftOut)
+    if (!damaged.has(name(i))) damaged.note(name(i));
+  if (damaged.empty()) return std::nullopt;
+  const std::string effect =
+      "Прием товаров по заказу № " + std::to_string(zakaz) + " не начат, заказ сохранен без изменений.";
+  return core::Notice{damaged.text(zakazSodFile(), {effect, effect}), ui::Icon::Warning, "Внимание!"};
 }
 
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
@@ -64,10 +70,19 @@ ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines) {
   if (!at) return plan;
   plan.found = true;
   ZakSha head = plan.files.headers[*at];
+  const std::vector<std::size_t> orderAt = plan.files.linesOf(zakaz);
+  {
+    // The order as it stands now, damaged after the window read it too: a header or a
+    // line that cannot be reckoned with is named and nothing is posted.
+    std::vector<ZakSod> orderLines;
+    orderLines.reserve(orderAt.size());
+    for (const std::size_t i : orderAt) orderLines.push_back(plan.files.lines[i]);
+    core::requireOrderReckons(zakazShaFile(), head, zakazSodFile(), orderLines);
+  }
 
   std::vector<ZakSod> remaining;
   Cy remainingSum;
-  for (const std::size_t i : plan.files.linesOf(zakaz)) {
+  for (const std::size_t i : orderAt) {
     const ZakSod& L = plan.files.lines[i];
     // The note lines of the same goods, in order, until the order line is covered.
     Cy received;

@@ -28,13 +28,16 @@ std::string zakazSodFile();  // ZakPos3.Sod of the database folder
 
 // The lines of order `zakaz` as note lines, in file order: quantity and order price
 // (as supplier and receipt price), the sale price of the goods as the catalogue copy
-// holds it (0 for goods outside it). Reads without the lock.
-std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp);
-// The warning naming the lines of supplier order `zakaz` (ZakazLines) the note cannot
-// reckon: a negative quantity or price, a line sum out of the money range, or a line that
-// takes the note's totals out of it (the one of the largest amount). None when every line
-// can be reckoned; otherwise none is to be loaded and the order stays as it is.
-std::optional<core::Notice> zakazUnreckoned(const std::vector<PriemStr>& lines, std::int16_t zakaz);
+// holds it (0 for goods outside it); the order's records as read into `records` when
+// given. Reads without the lock.
+std::vector<PriemStr> ZakazLines(std::int16_t zakaz, const Spravka& sp, std::vector<rec::ZakSod>* records = nullptr);
+// The warning naming the lines of supplier order `zakaz` the note cannot reckon: a line
+// whose record cannot be reckoned with (core::damageOf of `records`, the order's lines
+// as ZakazLines read them), a line sum out of the money range, or a line that takes the
+// note's totals out of it (the one of the largest amount). None when every line can be
+// reckoned; otherwise none is to be loaded and the order stays as it is.
+std::optional<core::Notice> zakazUnreckoned(const std::vector<rec::ZakSod>& records,
+                                            const std::vector<PriemStr>& lines, std::int16_t zakaz);
 
 // What the close-out of order `zakaz` will write.
 struct ZakrPlan {
@@ -47,7 +50,8 @@ struct ZakrPlan {
 };
 
 // Plans the close-out of order `zakaz` for the note lines `lines` from the order files
-// as they stand. Reads only.
+// as they stand. Reads only. Throws core::DamagedRecord naming the order's header or
+// the first of its lines that cannot be reckoned with (core::requireOrderReckons).
 ZakrPlan planZakr(std::int16_t zakaz, const std::vector<PriemStr>& lines);
 
 // Writes a found plan: both order files replaced whole. Nothing for a plan not found.

@@ -40,14 +40,21 @@ static_assert(kNomDok.kind == "i32" && kPost.kind == "i16" && kTow.kind == "i32"
 
 }  // namespace
 
-void ZapKolWozw(const std::vector<PrixStr>& mas) {
-  // Each receipt month once: its lines read in one read, the changed ones written back.
+namespace {
+
+// The receipt lines the returned quantities go to, by month file: each changed line by
+// its record index, as stored with the returned quantities added. A line that cannot be
+// reckoned with, as stored or with the quantities added, throws core::DamagedRecord
+// naming it.
+std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozwChanges(
+    const std::vector<PrixStr>& mas) {
+  std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> out;
+  // Each receipt month once: its lines read in one read.
   std::map<std::pair<int, int>, std::vector<const PrixStr*>> byMonth;  // (year, month)
   for (const PrixStr& e : mas) byMonth[{base::year(e.DataPrix), base::month(e.DataPrix)}].push_back(&e);
   for (const auto& [month, elems] : byMonth) {
-    const fs::RecordFile<rec::NaklSod> f(core::prix5File(core::monthFolderOf(month.second, month.first)),
-                                         fs::Count::Floor);
-    const std::vector<std::uint8_t> bytes = fs::readRawList(f.path(), rec::NaklSod::kSize);
+    const std::string path = core::prix5File(core::monthFolderOf(month.second, month.first));
+    const std::vector<std::uint8_t> bytes = fs::readRawList(path, rec::NaklSod::kSize);
     if (bytes.empty()) continue;
     const std::size_t count = bytes.size() / rec::NaklSod::kSize;
     std::map<std::size_t, rec::NaklSod> changed;
@@ -63,11 +70,26 @@ void ZapKolWozw(const std::vector<PrixStr>& mas) {
       for (std::size_t r = 0; r < count && !hit; ++r)
         if (match(r)) hit = r;
       if (!hit) continue;
+      const std::string name = core::recordName(static_cast<std::int64_t>(*hit) + 1);
       auto it = changed.find(*hit);
-      if (it == changed.end())
+      if (it == changed.end()) {
         it = changed.emplace(*hit, rec::NaklSod::decode(bytes.data() + *hit * rec::NaklSod::kSize)).first;
-      it->second.KolWozw += e->Kol;
+        core::requireReckons(path, name, it->second);
+      }
+      rec::NaklSod& l = it->second;
+      core::reckonWith(path, name, [&] { l.KolWozw = l.KolWozw + e->Kol; });
+      core::requireReckons(path, name, l);
     }
+    if (!changed.empty()) out.emplace_back(path, std::move(changed));
+  }
+  return out;
+}
+
+}  // namespace
+
+void ZapKolWozw(const std::vector<PrixStr>& mas) {
+  for (const auto& [path, changed] : kolWozwChanges(mas)) {
+    const fs::RecordFile<rec::NaklSod> f(path, fs::Count::Floor);
     for (const auto& [r, l] : changed) f.write(static_cast<std::int64_t>(r) + 1, l);
   }
 }
@@ -101,6 +123,18 @@ std::optional<std::string> preflight(const WozwDoc& d) {
     if (l.Kol > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (l.Kol > p.Rezerv)
       return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;
+  }
+  // The receipt lines the returned quantities go to, as stored now: one that cannot be
+  // reckoned with, or would not be with the quantity added, is named.
+  std::vector<PrixStr> mas;
+  for (const rec::NaklSod& l : d.lines) {
+    const rec::Partija& p = stock[static_cast<std::size_t>(l.NomDok - 1)];
+    mas.push_back({p.Post, p.Tow, p.ZenPrix, l.Kol, p.DataPrix, static_cast<std::int32_t>(p.NomDok)});
+  }
+  try {
+    kolWozwChanges(mas);
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + kNotPosted;
   }
   if (d.post > 0 && !parties::readKontr(parties::Party::Supplier, d.post))
     return "Карточка поставщика " + std::to_string(d.post) + " не найдена." + kNotPosted;

@@ -60,7 +60,9 @@ struct PrixStr {
 // month: the first line of the batch's own receipt note with the same goods, supplier
 // and purchase price, else the first such line of the month; a month without the file
 // is passed over. Reads each month's file once and writes only the lines it changes.
-// Runs inside the caller's hold; throws base::VbError when a write fails.
+// Runs inside the caller's hold; throws base::VbError when a write fails, and
+// core::DamagedRecord naming a receipt line that cannot be reckoned with, as stored or
+// with the quantity added (the posting's pre-flight refuses such a line first).
 void ZapKolWozw(const std::vector<PrixStr>& mas);
 
 }  // namespace warehouse

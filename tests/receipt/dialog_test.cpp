@@ -550,8 +550,8 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
 }
 
 // A supplier order is reckoned before its lines are taken into the receipt: a line of a
-// negative quantity or price, or whose figures leave the money range alone or with the
-// other lines, is named with the order's lines file and the order's number; nothing is
+// negative quantity or price (told as a negative figure), or whose figures leave the
+// money range alone or with the other lines, is named with the order's lines file and the order's number; nothing is
 // loaded, the window does not open and the order files stay byte for byte.
 TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegins) {
   core::ScopedOperWindows scoped;
@@ -561,9 +561,10 @@ TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegi
     const char* name;
     std::function<void(std::vector<rec::ZakSod>&)> damage;
     std::string named;  // "" : the receipt begins
+    core::Damage how = core::Damage::Range;
   } cases[] = {
-      {"a negative quantity", [](auto& l) { l[1].Kol = money(-2); }, "строка 2 заказа № 7"},
-      {"a negative price", [](auto& l) { l[0].Zen = money(-15); }, "строка 1 заказа № 7"},
+      {"a negative quantity", [](auto& l) { l[1].Kol = money(-2); }, "строка 2 заказа № 7", core::Damage::Negative},
+      {"a negative price", [](auto& l) { l[0].Zen = money(-15); }, "строка 1 заказа № 7", core::Damage::Negative},
       {"a price whose sum leaves the range", [&](auto& l) { l[0].Zen = top; }, "строка 1 заказа № 7"},
       {"two sound lines whose total leaves the range",
        [](auto& l) {
@@ -600,7 +601,7 @@ TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegi
     par.lineZakPost = 7;
     const Picture before = pic();
     if (!c.named.empty())
-      s.onMsgBox(textIs(core::damagedText(joined(baza(), "ZakPos3.Sod"), c.named) +
+      s.onMsgBox(textIs(core::damagedText(joined(baza(), "ZakPos3.Sod"), c.named, {}, c.how) +
                         " Прием товаров по заказу № 7 не начат, заказ сохранен без изменений.") &&
                      ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);

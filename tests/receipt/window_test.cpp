@@ -3,8 +3,11 @@
 // prices, the opening and the goods list.
 #include <gtest/gtest.h>
 
+#include "core/damaged.h"
+#include "core/files.h"
 #include "core/records/receipt06.h"
 #include "platform/base/date.h"
+#include "goods/towar.h"
 #include "goods/wwodtow.h"
 #include "platform/base/text.h"
 #include "platform/fs/lock.h"
@@ -588,6 +591,150 @@ TEST_F(WindowTest, DamagedFilesNeverStopTheWindow) {
   });
   // The empty unit file read as unit 1 "шт" and was left as it was.
   EXPECT_EQ(readBytes(joined(baza(), "EdIzm.dat")), "");
+}
+
+// A batch whose figures cannot be reckoned with gives its goods no stock and no price:
+// it is named once in an opening, the goods' stock is that of the other batches. A batch
+// that would take its goods' stock out of the money range is left out the same way.
+TEST_F(WindowTest, ADamagedBatchIsLeftOutOfTheStockAndNamedOnce) {
+  const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::Partija>&)> damage;
+    std::string named;  // "" : none
+    core::Damage how = core::Damage::Range;
+    double stock;       // goods 1's stock on every warehouse
+  } cases[] = {
+      {"a negative remainder", [](auto& b) { b[0].Ostatok = money(-4); }, "партия 1", core::Damage::Negative, 2},
+      {"a sale price whose sum leaves the range", [&](auto& b) { b[0].ZenOtp = top; }, "партия 1",
+       core::Damage::Range, 2},
+      {"two remainders whose stock leaves the range",
+       [](auto& b) {
+         for (rec::Partija& p : b) p.ZenPrix = p.ZenOtp = Cy{};
+         b[0].Ostatok = b[0].KolPrix = money(500000000000000);
+         b[1].Ostatok = b[1].KolPrix = money(450000000000000);
+       },
+       "партия 2", core::Damage::Range, 500000000000000},
+      {"sound", [](auto&) {}, "", core::Damage::Range, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    putCatalogue();
+    putGoods({tow(1, 1, "Вода")});
+    std::vector<rec::Partija> b{batch(1, 1, 3), batch(2, 1, 2)};
+    b[0].ZenOtp = money(99);
+    c.damage(b);
+    put(baza(), "Sklad4.dat", b);
+    s.clearJournal();
+    if (!c.named.empty())
+      s.onMsgBox(textIs(core::damagedText(core::skladFile(), c.named, core::kLeftOutOfStock.one, c.how)) &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      EXPECT_EQ(w.OstTow[1], money(c.stock));
+      // The sale price the catalogue lacks comes from a sound batch only.
+      if (c.stock < 100) {
+        EXPECT_EQ(w.Sp.TowMas[0].ZenOtp, money(c.named.empty() ? 99 : 12));
+      }
+      // The stock of one warehouse and of all again: nothing named twice.
+      u.click(w.cmdSkl);
+      u.click(w.cmdSkl);
+      EXPECT_EQ(w.OstTow[1], money(c.stock));
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), c.named.empty() ? 0u : 1u);
+  }
+}
+
+// A goods item whose figures cannot be reckoned with is named once in an opening and
+// listed without a price; its line starts without a price of it, nor of its batches.
+TEST_F(WindowTest, ADamagedGoodsItemIsListedWithoutAPriceAndNamedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Towar&)> damage;
+    core::Damage how;
+  } cases[] = {
+      {"a negative sale price", [](rec::Towar& t) { t.ZenOtp = money(-5); }, core::Damage::Negative},
+      {"a negative pack quantity", [](rec::Towar& t) { t.KolUpak = money(-1); }, core::Damage::Negative},
+      {"sound", [](rec::Towar&) {}, core::Damage::Range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool sound = std::string(c.name) == "sound";
+    reset();
+    putCatalogue();
+    rec::Towar voda = tow(1, 1, "Вода", 9, 11);
+    c.damage(voda);
+    putGoods({voda, tow(2, 1, "Сок", 6, 7)});
+    put(baza(), "Sklad4.dat", std::vector<rec::Partija>{batch(1, 1, 3)});
+    s.clearJournal();
+    if (!sound)
+      s.onMsgBox(textIs(core::damagedText(goods::towarFile().path(), "товар № 1 «Вода»",
+                                          "Она показана в списке без цены.", c.how)) &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      u.select(w.cboKat, "Напитки           ");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 1)),
+                base::padRight("Вода", 40) + (sound ? "   11." : std::string(6, ' ')) + " " + "    3");
+      EXPECT_EQ(w.lstTow.list(rowOf(w, 2)), base::padRight("Сок", 40) + "    7." + " " + "    0");
+      pick(w, u, 1);
+      EXPECT_EQ(w.txtZenOtp.text(), sound ? "11.00" : "0.00");
+      u.click(w.cmdOtkazTowar1);
+      leave(w, u);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), sound ? 0u : 1u);
+  }
+}
+
+// A composite item is offered its ingredients' sale prices by their quantities; a
+// composition row or an ingredient that cannot be reckoned with is named and no price
+// is offered.
+TEST_F(WindowTest, ACompositeItemOfADamagedRowOrIngredientIsOfferedNoPrice) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::Sostaw>&, std::vector<rec::Towar>&)> damage;
+    std::string told;  // "" : the price is offered
+  } cases[] = {
+      {"a row of a negative quantity", [](auto& r, auto&) { r[1].Kol = -3; },
+       core::damagedText(core::sostawFile(), "запись № 2", "Цена поставщика составного товара не предложена.",
+                         core::Damage::Negative)},
+      {"an ingredient of a negative price", [](auto&, auto& g) { g[4].ZenPrix = money(-1); },
+       core::damagedText(goods::towarFile().path(), "товар № 5 «Сахар»",
+                         "Цена поставщика составного товара не предложена.", core::Damage::Negative)},
+      {"sound", [](auto&, auto&) {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    putCatalogue();
+    std::vector<rec::Towar> g{tow(1, 1, "Вода"), tow(2, 1, "Сок"), tow(3, 1, "Чай"), tow(4, 1, "Набор"),
+                              tow(5, 1, "Сахар", 0, 20), tow(6, 1, "Соль", 0, 1.25)};
+    g[3].Sost = true;
+    std::vector<rec::Sostaw> sost(2);
+    sost[0].Nom = 1, sost[0].Tow = 4, sost[0].Ingr = 5, sost[0].Kol = 0.5;
+    sost[1].Nom = 2, sost[1].Tow = 4, sost[1].Ingr = 6, sost[1].Kol = 3;
+    c.damage(sost, g);
+    putGoods(g);
+    put(baza(), "Sostaw4.dat", sost);
+    s.clearJournal();
+    // The damaged ingredient is named once as the window opens.
+    if (c.told.find("Сахар") != std::string::npos)
+      s.onMsgBox(textHas("Она показана в списке без цены."), ui::MsgResult::Ok);
+    open([&](PriemTow& w, User& u) {
+      if (!c.told.empty())
+        s.onMsgBox(textIs(c.told) && ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      pick(w, u, 4);
+      EXPECT_EQ(w.txtZenPost.text(), c.told.empty() ? "13.75" : "");
+      u.click(w.cmdOtkazTowar1);
+      leave(w, u);
+    });
+    s.forgetScripts();
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "core/damaged.h"
 #include "core/records/core01.h"
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
@@ -146,6 +148,52 @@ TEST_F(ZakazTest, AnOrderNoLongerOpenLeavesTheOrderFilesAndTellsTheUser) {
     // The receipt itself is in the statistics; nothing more comes off the order.
     EXPECT_NE(file("Stat/PosSta2.dat"), stat);
     EXPECT_EQ(kolZak(1), a);
+  }
+}
+
+// The order is reckoned again under the lock: a header or a line of the order received
+// that was damaged after the window took its lines is named, the note is not posted and
+// nothing is written. Another order's damaged line is not this posting's.
+TEST_F(ZakazTest, AnOrderDamagedAfterTheWindowReadItIsNamedAndNothingIsPosted) {
+  const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 7);
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<ZakSha>&, std::vector<ZakSod>&)> damage;
+    const char* file;   // "" : posted
+    std::string named;
+    core::Damage how = core::Damage::Range;
+  } cases[] = {
+      {"a line of a negative quantity", [](auto&, auto& l) { l[3].Kol = money(-1); }, "ZakPos3.Sod",
+       "строка 2 заказа № 12", core::Damage::Negative},
+      {"a line whose sum leaves the range", [&](auto&, auto& l) { l[1].Zen = top; }, "ZakPos3.Sod",
+       "строка 1 заказа № 12"},
+      {"a header of a negative sum", [](auto& h, auto&) { h[2].Sum = money(-3); }, "ZakazPos.Sha", "заказ № 12",
+       core::Damage::Negative},
+      {"another order's line", [](auto&, auto& l) { l[0].Kol = money(-1); }, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    makeZakazDatabase(baza());
+    receipt::PriemNakl n = zakazNote({line(1, 6, 2.345, 3, 2.345), line(2, 5, 3.5, 4, 3.5)});
+    std::vector<ZakSha> sha = get<ZakSha>(baza(), "ZakazPos.Sha");
+    std::vector<ZakSod> sod = get<ZakSod>(baza(), "ZakPos3.Sod");
+    c.damage(sha, sod);
+    put(baza(), "ZakazPos.Sha", sha);
+    put(baza(), "ZakPos3.Sod", sod);
+    const Picture before = pic();
+    const receipt::EndPriemResult r = post(n);
+    EXPECT_EQ(messages(), 0u);
+    if (std::string(c.file).empty()) {
+      EXPECT_TRUE(r.posted);
+      continue;
+    }
+    EXPECT_FALSE(r.posted);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text,
+              core::damagedText(joined(baza(), c.file), c.named, {}, c.how) + " Накладная не проведена.");
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
   }
 }
 

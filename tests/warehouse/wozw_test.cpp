@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/lock.h"
 #include "core/notes.h"
@@ -479,6 +480,64 @@ TEST_F(WozwTest, TheReturnedQuantityGoesToTheBatchsReceiptLine) {
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].KolWozw, money(c.kolWozw[i])) << "line " << i + 1;
     if (c.kolWozw == std::vector<double>{0, 0}) {
       EXPECT_EQ(fixtures::Db::readBytes(db.path("022024\\Prix5.Sod")), before);
+    }
+  }
+}
+
+// The receipt line a returned quantity goes to is reckoned under the lock before
+// anything is written: one that cannot be reckoned with is named by its file and record,
+// the return is not posted and the window keeps its lines. A damaged line the return
+// does not touch changes nothing.
+TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
+  const struct {
+    const char* what;
+    std::function<void(std::vector<rec::NaklSod>&)> damage;
+    std::string named;  // "" : posted
+    core::Damage how = core::Damage::Range;
+  } cases[] = {
+      {"a negative returned quantity", [](auto& l) { l[2].KolWozw = money(-1); }, "запись № 3", core::Damage::Negative},
+      {"a negative quantity", [](auto& l) { l[2].Kol = money(-10); }, "запись № 3", core::Damage::Negative},
+      {"a price whose sum leaves the range", [](auto& l) { l[2].ZenOtp = rec::Cy::fromTicks(INT64_MAX - 7); },
+       "запись № 3"},
+      {"another goods' line", [](auto& l) { l[1].KolWozw = money(-1); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    auto b = stock();
+    rec::Partija b11 = batch(11, 2, 4, 12, 2);
+    b11.NomDok = 5;
+    b.push_back(b11);
+    putStock(b);
+    fixtures::Db::makeDir(db.path("022024"));
+    std::vector<rec::NaklSod> lines{prixLine(3, 2, 2, 8), prixLine(5, 1, 2, 8), prixLine(5, 2, 2, 8)};
+    c.damage(lines);
+    db.put("022024\\Prix5.Sod", lines);
+    openW(2, 1, [&](WozwPost& f) {
+      enterW(f, 11, "1");
+      const auto before = db.snapshot();
+      const std::size_t msgs = h.journal().messages.size();
+      h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
+      if (!c.named.empty())
+        h.onMsgBox(textIs(core::damagedText(db.path("022024\\Prix5.Sod"), c.named, {}, c.how) +
+                          " Возврат не проведен.") &&
+                       ui::test::iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      u.click(f.cmdEnd);
+      h.forgetScripts();
+      if (c.named.empty()) {
+        EXPECT_FALSE(f.isShown());
+        return;
+      }
+      EXPECT_EQ(h.journal().messages.size(), msgs + 2);
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.KolStr(), 1);
+      EXPECT_EQ(db.snapshot(), before);
+      leaveW(f);
+    });
+    EXPECT_EQ(month<rec::NaklSha>("032024", "Rasx3.Sha").size(), c.named.empty() ? 1u : 0u);
+    if (c.named.empty()) {
+      EXPECT_EQ(month<rec::NaklSod>("022024", "Prix5.Sod")[2].KolWozw, money(1));
     }
   }
 }
