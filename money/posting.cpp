@@ -13,6 +13,7 @@
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "core/turnover.h"
 #include "core/vat.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
@@ -300,7 +301,9 @@ std::string journalText(const MoneyDoc& d) {
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
   const auto* a = m.sch(schet);
   if (!a) return {};
-  return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
+  return core::reckonWith(core::dwigFile(), core::dwigRowName(1), [&] {
+    return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
+  });
 }
 
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum) {
