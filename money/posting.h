@@ -109,12 +109,5 @@ rec::Oborot monthRow();
 // that; nothing when the account covers it. Throws core::DamagedRecord as balance does.
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum);
 
-// The record check of a client order the posting pays or refunds (core::requireOrderReckons):
-// throws core::DamagedRecord naming header `z` of `headerFile` ("заказ № N") or the first
-// of its `lines` of `lineFile` ("строка 2 заказа № N") that cannot be reckoned with: a
-// sum, a payment, a quantity or a price below zero, or a line's sum out of the money
-// range. Such an order is never paid, refunded or otherwise taken.
-void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& z, const std::string& lineFile = {},
-                         std::span<const rec::ZakSod> lines = {});
 
 }  // namespace money
