@@ -589,5 +589,25 @@ TEST_F(WindowsTest, APostingOverAMonthRowThatCannotBeReckonedWithNamesItAndWrite
   }
 }
 
+// A client's card whose saldo the takings would take out of the money range is named as
+// the user knows it, with its file and record; nothing is written.
+TEST_F(WindowsTest, ACardTheTakingsCannotReckonWithIsNamedByItsName) {
+  rec::Kontragent k = card(1, "Иванов И.И.");
+  k.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  putKli({k});
+  touchLock();
+  const auto before = db.snapshot();
+  takings(plain(), [&](FrmWyrPriem& f, User& u) {
+    u.type(f.Text1, "10");
+    s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+    s.onMsgBox(textHas("Klient2.24: клиент «Иванов И.И.» (запись № 1) — они выходят за допустимые пределы, "
+                       "запись повреждена."),
+               MsgResult::Ok);
+    u.click(f.Command3D1);
+    u.click(f.Command3D2);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
 }  // namespace
 }  // namespace money::test
