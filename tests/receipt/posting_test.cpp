@@ -60,7 +60,8 @@ TEST_F(PostingTest, NoteLineAndBatchNumbers) {
        1, 3, {1}},
       {"batches 3 and 7 free among 10", skladOf(10, {{3, 0}, {7, 0}}), 3, 1, {3, 7, 11}},
       {"a remainder of 0.0004 is free", skladOf(6, {{5, 0.0004}}), 1, 1, {5}},
-      {"a negative remainder is free", skladOf(6, {{2, -1}}), 2, 1, {2, 7}},
+      {"a negative remainder is damage: the batch is kept", skladOf(6, {{2, -1}}), 2, 1, {7, 8}},
+      {"the least negative remainder too", skladOf(6, {{2, -0.0001}, {4, 0.0009}}), 2, 1, {4, 7}},
       {"a remainder of 0.001 is not", skladOf(6, {{5, 0.001}}), 1, 1, {7}},
       {"a free slot before the last one taken is filled first", skladOf(4, {{1, 0}, {4, 0}}), 4, 1, {1, 4, 5, 6}},
   };
