@@ -37,7 +37,11 @@ bool freeRecord(const std::uint8_t* record) {
 
 }  // namespace
 
-bool slotIsFree(rec::Cy ostatok, rec::Cy rezerv) { return ostatok < kLeastQuantity && rezerv.ticks <= 0; }
+bool slotIsFree(rec::Cy ostatok, rec::Cy rezerv) {
+  // A negative remainder is damage (the remainder is zero or more): the batch keeps its
+  // record, so that the lists still name it and nothing is written over it.
+  return ostatok.ticks >= 0 && ostatok < kLeastQuantity && rezerv.ticks <= 0;
+}
 
 bool slotIsFree(const rec::Partija& batch) { return slotIsFree(batch.Ostatok, batch.Rezerv); }
 

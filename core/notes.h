@@ -32,10 +32,11 @@ std::int64_t rascSlot(const std::vector<rec::RascSrok>& rows);
 std::vector<std::uint8_t> readStockBytes();
 std::vector<rec::Partija> readStock();
 
-// Whether a record of the stock file may take a new batch: its remainder is below the
-// least quantity (0.001, a negative one included) and nothing is reserved on it. A
-// batch that a document still holds a reservation on keeps its record, however little
-// is left of it: the document may still post it or give it back.
+// Whether a record of the stock file may take a new batch: its remainder is zero or more
+// and below the least quantity (0.001), and nothing is reserved on it. A batch that a
+// document still holds a reservation on keeps its record, however little is left of it:
+// the document may still post it or give it back. A batch with a negative remainder is
+// damaged and keeps its record too: the lists name it, no new batch overwrites it.
 bool slotIsFree(rec::Cy ostatok, rec::Cy rezerv);
 bool slotIsFree(const rec::Partija& batch);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -149,6 +150,18 @@ NewOrderNumber TakeOrderNumber(OrderKind kind) {
   counter.Nom = static_cast<std::int16_t>(nom);
   fs::RecordFile<rec::ZakSha>(headerFile(kind)).write(1, counter);
   return {static_cast<std::int16_t>(nom), at};
+}
+
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
+std::string orderLineName(std::size_t n, std::int32_t nom) {
+  return "строка " + std::to_string(n) + " заказа № " + std::to_string(nom);
+}
+
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines) {
+  requireReckons(headerFile, orderName(header.Nom), header);
+  for (std::size_t i = 0; i < lines.size(); ++i) requireReckons(lineFile, orderLineName(i + 1, header.Nom), lines[i]);
 }
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,5 +107,20 @@ NewOrderNumber TakeOrderNumber(OrderKind kind);
 
 // "Заказ № N не найден (уже отпущен или удален)."
 std::string orderNotFoundText(std::int32_t nom);
+
+// The name an order is told by: "заказ № 5".
+std::string orderName(std::int32_t nom);
+// The name a line of an order is told by: "строка 2 заказа № 5", `n` its place among the
+// order's lines from 1, as the orders window numbers them.
+std::string orderLineName(std::size_t n, std::int32_t nom);
+
+// The one check of an order read to be reckoned with, paid, dispatched or printed: its
+// header (a record of `headerFile`) and then each of its lines (records of `lineFile`,
+// the order's lines in file order) through core::requireReckons. Throws DamagedRecord
+// naming the first that cannot be reckoned with: "заказ № 5", or "строка 2 заказа № 5"
+// of the line file. An order's sum and payment, and its lines' quantities, prices and
+// sums are zero or more (their records declare it).
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines);
 
 }  // namespace core

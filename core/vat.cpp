@@ -153,18 +153,6 @@ std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
 
 }  // namespace
 
-std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
-
-std::string orderLineName(std::size_t n, std::int32_t nom) {
-  return "строка " + std::to_string(n) + " заказа № " + std::to_string(nom);
-}
-
-void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
-                         std::span<const rec::ZakSod> lines) {
-  requireReckons(headerFile, orderName(header.Nom), header);
-  for (std::size_t i = 0; i < lines.size(); ++i) requireReckons(lineFile, orderLineName(i + 1, header.Nom), lines[i]);
-}
-
 std::optional<double> VatRateSince(double date) {
   std::optional<double> since;
   for (int y : kChangeYears)

@@ -34,23 +34,6 @@ inline int VatRateOn(double date) {
 // effect); nullopt before the first change the table above knows.
 std::optional<double> VatRateSince(double date);
 
-// ---- The records of an order ----
-
-// The name an order is told by: "заказ № 5".
-std::string orderName(std::int32_t nom);
-// The name a line of an order is told by: "строка 2 заказа № 5", `n` its place among the
-// order's lines from 1, as the orders window numbers them.
-std::string orderLineName(std::size_t n, std::int32_t nom);
-
-// The one check of an order read to be reckoned with, paid, dispatched or printed: its
-// header (a record of `headerFile`) and then each of its lines (records of `lineFile`,
-// the order's lines in file order) through core::requireReckons. Throws DamagedRecord
-// naming the first that cannot be reckoned with: "заказ № 5", or "строка 2 заказа № 5"
-// of the line file. An order's sum and payment, and its lines' quantities, prices and
-// sums are zero or more (their records declare it).
-void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
-                         std::span<const rec::ZakSod> lines);
-
 // ---- The VAT of a cash receipt order ----
 
 // One goods line of the note or order a cash receipt order is paid for: its quantity,
@@ -71,7 +54,7 @@ struct VatPart {
 // counts at rate 0). Each line goes through the record check first: one that cannot be
 // reckoned with (a quantity or price below zero, a sum beyond the money range) states no
 // VAT and throws core::DamagedRecord naming it by its place ("строка 2"). A caller
-// checks its records before (requireOrderReckons, core::requireReckons), so that a
+// checks its records before (core::requireOrderReckons, core::requireReckons), so that a
 // refusal names their file and record.
 std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods);
 std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods);

@@ -3,16 +3,18 @@
 #include <stdexcept>
 
 #include "core/damaged.h"
+#include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
-#include "core/entries.h"
 #include "core/kasorder.h"
 #include "core/notes.h"
+#include "core/order_files.h"
 #include "core/posting.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
+#include "core/turnover.h"
 #include "core/vat.h"
 #include "parties/kontr.h"
 #include "platform/base/error.h"
@@ -126,7 +128,7 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
     if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
   // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
   // chosen, too) is refused with its name: nothing of it is paid or refunded.
-  requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
+  core::requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
   plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
   const bool fits = row.zak == Zak::Pay ? d.sum <= (plan.zak.Sum - plan.zak.Opl) : plan.zak.Opl == d.sum;
   if (fits) return std::nullopt;
@@ -300,7 +302,9 @@ std::string journalText(const MoneyDoc& d) {
 rec::Cy balance(const rec::Oborot& m, std::int16_t schet) {
   const auto* a = m.sch(schet);
   if (!a) return {};
-  return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
+  return core::reckonWith(core::dwigFile(), core::dwigRowName(1), [&] {
+    return ((*a)[rec::OborotCell::Nach] + (*a)[rec::OborotCell::Debet]) - (*a)[rec::OborotCell::Kredit];
+  });
 }
 
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum) {
@@ -312,11 +316,6 @@ rec::Oborot monthRow() {
   const fs::RecordFile<rec::Oborot> f(core::dwigFile(), fs::Count::Floor);
   if (!f.exists() || f.count() < 1) return {};
   return f.read(1);
-}
-
-void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& z, const std::string& lineFile,
-                         std::span<const rec::ZakSod> lines) {
-  core::requireOrderReckons(headerFile, z, lineFile, lines);
 }
 
 PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {

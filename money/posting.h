@@ -96,7 +96,9 @@ inline constexpr char kNetBank[] = "Сумма превышает остаток
 // The message of an expense the cash desk or the bank account does not cover.
 inline constexpr char kNetOstatka[] = "Сумма превышает остаток!";
 
-// The balance of account 50 or 51 in a month row: opening + debit - credit.
+// The balance of account 50 or 51 in a month row: opening + debit - credit. Throws
+// core::DamagedRecord naming the working month's row ("итоги месяца (запись № 1)" of
+// Dwig.dwg) when the balance leaves the money range: the row cannot be reckoned with.
 rec::Cy balance(const rec::Oborot& month, std::int16_t schet);
 // Record 1 of the working month's Dwig.dwg; an empty row when the file holds none.
 rec::Oborot monthRow();
@@ -104,15 +106,8 @@ rec::Oborot monthRow();
 // Money paid out of the cash desk (50) or the bank account (51) is paid out of what the
 // account holds now, as the month row of Dwig.dwg stands under the posting lock: the
 // refusal "Сумма превышает остаток!" (no icon, "Внимание!") when `sum` is more than
-// that; nothing when the account covers it.
+// that; nothing when the account covers it. Throws core::DamagedRecord as balance does.
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum);
 
-// The record check of a client order the posting pays or refunds (core::requireOrderReckons):
-// throws core::DamagedRecord naming header `z` of `headerFile` ("заказ № N") or the first
-// of its `lines` of `lineFile` ("строка 2 заказа № N") that cannot be reckoned with: a
-// sum, a payment, a quantity or a price below zero, or a line's sum out of the money
-// range. Such an order is never paid, refunded or otherwise taken.
-void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& z, const std::string& lineFile = {},
-                         std::span<const rec::ZakSod> lines = {});
 
 }  // namespace money

@@ -85,8 +85,7 @@ std::optional<rec::Cy> openingBalance(bool cash, bool tell) {
   core::forms::trySilently([&] { month = monthRow(); });
   try {
     return balance(month, cash ? rec::Schet::Sch50 : rec::Schet::Sch51);
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
+  } catch (const core::DamagedRecord&) {
   }
   if (tell) tellDamagedMonthRow();
   return std::nullopt;

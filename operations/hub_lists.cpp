@@ -13,6 +13,7 @@
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/hub05.h"
+#include "core/order_files.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "money/posting.h"
@@ -346,7 +347,7 @@ bool XozOper::orderTakeable(const std::string& file, const char* title, std::str
       return true;
     }
     try {
-      money::requireOrderReckons(file, TekZakaz, lineFile, lines);
+      core::requireOrderReckons(file, TekZakaz, lineFile, lines);
       return true;
     } catch (const core::DamagedRecord& e) {
       told = e.text();

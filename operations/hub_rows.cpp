@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/order_files.h"
 #include "core/records/parties04.h"
-#include "core/vat.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"

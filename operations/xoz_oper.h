@@ -168,7 +168,7 @@ class XozOper : public ui::Form {
   void tellDamaged(const std::string& key, const std::string& file);
   // Whether the chosen order (of `file`: core::zakazKliFile or core::zakazPosFile) may
   // be taken into a posting: the order list did not name it as damaged, and its header
-  // and its lines as they are now can be reckoned with (money::requireOrderReckons). A
+  // and its lines as they are now can be reckoned with (core::requireOrderReckons). A
   // damaged order, or its first damaged line, is named under `title`, with what could
   // not be done (`effect`), and nothing else is done.
   bool orderTakeable(const std::string& file, const char* title, std::string_view effect);

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "parties/fill.h"
-#include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -73,7 +72,7 @@ std::optional<double> cellNumber(const std::string& text) {
 }
 
 PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bool nonZeroOnly,
-                         const std::string& walRub) {
+                         const std::string& walRub, core::DamagedRecords* damaged) {
   constexpr std::size_t kNumWidth = 5, kNameWidth = 45, kSaldoWidth = 18, kRuleWidth = 70;
   PrintList p;
   p.vidPech = 34;
@@ -86,14 +85,17 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
     std::string saldo;
   };
   std::vector<Printed> printed;
-  rec::Cy total;
+  std::vector<rec::Cy> saldos;
   std::size_t width = kSaldoWidth;
   for (const PartyListRow& r : rows) {
     if (nonZeroOnly && r.saldo.ticks == 0) continue;
     printed.push_back({&r, amountText(r.saldo)});
+    saldos.push_back(r.saldo);
     width = std::max(width, base::charCount(printed.back().saldo));
-    total = addClamped(total, r.saldo);
   }
+  core::DamagedRecords leftOut;
+  const rec::Cy total = core::totalLeavingOut(
+      saldos, [&](std::size_t i) { return printed[i].row->card; }, damaged ? *damaged : leftOut);
   const std::string totalText = amountText(total);
   width = std::max(width, base::charCount(totalText));
   const std::size_t extra = width - kSaldoWidth;

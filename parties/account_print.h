@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 
 namespace ui {
@@ -35,13 +36,16 @@ struct PartyListRow {
   std::string nazKr;  // the short name as stored
   std::string adres;
   rec::Cy saldo;
+  std::string card;  // the name the card is told by (core::clientCardName, supplierCardName)
 };
 
 // The list of clients or suppliers: title, rules, heading, two lines per counterpart
 // (number, name and saldo; the address), the total of the printed saldos in the currency
 // `walRub`. With `nonZeroOnly` counterparts whose saldo is 0 are left out and not numbered.
+// A saldo that would take the total out of the money range is printed but left out of it
+// (core::totalLeavingOut), its card noted in `damaged` when given.
 PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bool nonZeroOnly,
-                         const std::string& walRub);
+                         const std::string& walRub, core::DamagedRecords* damaged = nullptr);
 
 // The account journal: the caption, then every row of `grid` from the captions to the
 // totals, eleven fields each followed by "|".

@@ -11,7 +11,6 @@
 #include "core/stat.h"
 #include "core/store_posting.h"
 #include "parties/fill.h"
-#include "parties/money.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -31,8 +30,6 @@ constexpr std::size_t kSodNomDok = rec::fieldOf<rec::NaklSod>("NomDok").offset;
 static_assert(rec::fieldOf<rec::NaklSod>("NomDok").kind == "i32");
 
 constexpr std::size_t kPartPost = rec::fieldOf<rec::Partija>("Post").offset;
-constexpr std::size_t kPartZenPrix = rec::fieldOf<rec::Partija>("ZenPrix").offset;
-constexpr std::size_t kPartOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;
 static_assert(rec::fieldOf<rec::Partija>("Post").kind == "i16");
 
 constexpr auto kNazKr = rec::fieldOf<rec::Kontragent>("NazKr");
@@ -86,7 +83,7 @@ const Slots& MonthSums::of(std::int64_t k) const {
   return k >= 0 && k < static_cast<std::int64_t>(kod.size()) ? kod[static_cast<std::size_t>(k)] : kEmpty;
 }
 
-MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest) {
+MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged) {
   MonthSums s;
   s.kod.assign(static_cast<std::size_t>(n < 0 ? 2 : n + 2), Slots{});
   const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
@@ -94,30 +91,65 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
   // The entry types that raise the closing saldo, looked up once per entry.
   std::array<bool, 9> raising{};
   for (std::int16_t v = 0; v <= 8; ++v) raising[static_cast<std::size_t>(v)] = core::krtSign(v) > 0;
+  // Each entry's amounts: its sum in its type's slot, in the closing saldo with its sign,
+  // and in the net column its type belongs to.
+  constexpr std::size_t kColumns = kSlots + 3;
+  using Amounts = std::array<rec::Cy, kColumns>;
+  std::vector<std::optional<Amounts>> amounts;
+  std::vector<std::int64_t> records;
+  std::vector<std::vector<std::size_t>> ofCode(s.kod.size());
+  std::int64_t record = 0;
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
+    ++record;
     const std::uint8_t* r = bytes.data() + off;
     const std::int32_t kontr = rec::getI32(r + kKrtKontr);
     const std::int16_t vid = rec::getI16(r + kKrtVid);
     if (kontr < lowest || vid < 0 || vid > 8) continue;
     const rec::Cy sum = cyAt(r + kKrtSum);
-    const bool raises = raising[static_cast<std::size_t>(vid)];
-    s.total[static_cast<std::size_t>(vid)] = addClamped(s.total[static_cast<std::size_t>(vid)], sum);
-    s.total[9] = raises ? addClamped(s.total[9], sum) : subClamped(s.total[9], sum);
-    if (kontr < 0 || kontr > last) continue;
-    Slots& row = s.kod[static_cast<std::size_t>(kontr)];
-    row[static_cast<std::size_t>(vid)] = addClamped(row[static_cast<std::size_t>(vid)], sum);
-    row[9] = raises ? addClamped(row[9], sum) : subClamped(row[9], sum);
+    const auto v = static_cast<std::size_t>(vid);
+    std::optional<Amounts> a = Amounts{};
+    (*a)[v] = sum;
+    if (!core::reckonOrNote(damaged, core::recordName(record), [&] {
+          const rec::Cy negative = rec::Cy{} - sum;
+          (*a)[9] = raising[v] ? sum : negative;
+          constexpr int kNet[9] = {-1, -1, -1, 0, 1, 2, 2, 0, 1};  // the net column of each type
+          if (kNet[v] >= 0) (*a)[kSlots + static_cast<std::size_t>(kNet[v])] = v <= 5 ? sum : negative;
+        }))
+      a.reset();
+    if (kontr >= 0 && kontr <= last) ofCode[static_cast<std::size_t>(kontr)].push_back(amounts.size());
+    amounts.push_back(a);
+    records.push_back(record);
+  }
+  const core::RangedSums<kColumns> totals = core::sumLeavingOut(amounts);
+  for (const std::size_t i : totals.leftOut)
+    if (amounts[i]) damaged.note(core::recordName(records[i]));  // the others are noted already
+  for (std::size_t k = 0; k < kSlots; ++k) s.total[k] = totals.sum[k];
+  for (std::size_t k = 0; k < 3; ++k) s.net[k] = totals.sum[kSlots + k];
+  for (std::size_t code = 0; code < ofCode.size(); ++code) {
+    if (ofCode[code].empty()) continue;
+    std::vector<std::optional<Amounts>> mine;
+    mine.reserve(ofCode[code].size());
+    for (const std::size_t i : ofCode[code]) mine.push_back(amounts[i]);
+    const core::RangedSums<kColumns> row = core::sumLeavingOut(mine);
+    for (const std::size_t j : row.leftOut)
+      if (mine[j]) damaged.note(core::recordName(records[ofCode[code][j]]));
+    for (std::size_t k = 0; k < kSlots; ++k) s.kod[code][k] = row.sum[k];
   }
   return s;
 }
 
-std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr) {
+std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,
+                                       std::vector<std::int64_t>* records) {
   std::vector<rec::KrtOper> out;
+  if (records) records->clear();
   // One read, without a look beforehand: a missing file reads as no entries, and a
   // missing month folder as well.
   const std::vector<std::uint8_t> bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
   for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize)
-    if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) out.push_back(rec::KrtOper::decode(bytes.data() + off));
+    if (rec::getI32(bytes.data() + off + kKrtKontr) == kontr) {
+      out.push_back(rec::KrtOper::decode(bytes.data() + off));
+      if (records) records->push_back(static_cast<std::int64_t>(off / rec::KrtOper::kSize) + 1);
+    }
   return out;
 }
 
@@ -130,16 +162,27 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok) {
   return out;
 }
 
-rec::Cy SupplierStockValue(std::int32_t kod) {
-  rec::Cy sum;
+rec::Cy SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged) {
+  std::vector<rec::Cy> amounts;
+  std::vector<std::string> names;
   const std::vector<std::uint8_t> bytes = fs::readRawList(core::skladFile(), rec::Partija::kSize);
+  std::int64_t b = 0;
   for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
+    ++b;
     const std::uint8_t* r = bytes.data() + off;
     if (rec::getI16(r + kPartPost) != kod) continue;
-    const double amount = cyAt(r + kPartOstatok).toDouble() * cyAt(r + kPartZenPrix).toDouble();
-    if (const auto c = rec::Cy::tryFromDouble(amount)) sum = addClamped(sum, rec::OkrugCy(*c, 2));
+    const std::string name = core::batchName(b);
+    const rec::Partija p = rec::Partija::decode(r);
+    if (!damaged.noteUnlessReckons(name, p)) continue;
+    const double amount = p.Ostatok.toDouble() * p.ZenPrix.toDouble();
+    core::reckonOrNote(damaged, name, [&] {
+      const std::optional<rec::Cy> c = rec::Cy::tryFromDouble(amount);
+      if (!c) throw base::VbError(6);
+      amounts.push_back(rec::OkrugCy(*c, 2));
+      names.push_back(name);
+    });
   }
-  return sum;
+  return core::totalLeavingOut(amounts, [&](std::size_t i) { return names[i]; }, damaged);
 }
 
 bool hasOrder(Party p, std::int32_t kod) {

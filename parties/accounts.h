@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/posting.h"
 #include "core/records/core01.h"
@@ -53,6 +54,9 @@ using Slots = std::array<rec::Cy, kSlots>;
 struct MonthSums {
   std::vector<Slots> kod;  // codes 0 .. n + 1
   Slots total{};
+  // Of the totals, slot 3 less slot 7, slot 4 less slot 8 and slot 5 less slot 6, summed
+  // entry by entry with them.
+  std::array<rec::Cy, 3> net{};
   // The slots of code `k`; an empty row for a code without one.
   const Slots& of(std::int64_t k) const;
 };
@@ -60,12 +64,15 @@ struct MonthSums {
 // Sums the account-card file at `krtPath` (one read; a missing file gives zeros) for the
 // codes 0 .. n + 1. Entries of a type outside 0 to 8 are ignored; entries whose code lies
 // below `lowest` are ignored; entries whose code lies outside 0 .. n + 1 count in the
-// totals only. Sums are kept to the money range.
-MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest);
+// totals only. An entry that would take the totals, or its code's row, out of the money
+// range is left out of them (core::sumLeavingOut) and noted in `damaged` by its record
+// ("запись № 7").
+MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged);
 
 // The entries of counterpart `kontr` in an account-card file, in file order (one read; a
-// missing file gives none).
-std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr);
+// missing file gives none); with `records`, their record numbers there, one each.
+std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,
+                                       std::vector<std::int64_t>* records = nullptr);
 
 // The lines of note `nomDok` in a lines file (Rasx5.Sod, Prix5.Sod), in file order (one
 // read; a missing file gives none).
@@ -73,9 +80,10 @@ std::vector<rec::NaklSod> noteLines(const std::string& path, double nomDok);
 
 // The stock of supplier `kod` at purchase prices: over every batch of the stock file
 // (core::skladFile()) whose supplier is `kod`, the sum of Ostatok × ZenPrix rounded half
-// up to 2 decimals (OkrugCy). A batch whose amount does not fit the money type adds
-// nothing.
-rec::Cy SupplierStockValue(std::int32_t kod);
+// up to 2 decimals (OkrugCy). A batch that cannot be reckoned with (core::damageOf), or
+// whose amount would take the sum out of the money range, adds nothing and is noted in
+// `damaged` by its name ("партия 17", batch b being record b).
+rec::Cy SupplierStockValue(std::int32_t kod, core::DamagedRecords& damaged);
 
 // True when the order file of the kind (ZakazKli.Sha, ZakazPos.Sha of the database folder)
 // holds an order of counterpart `kod` (records 2 on; record 1 is the numbering counter).

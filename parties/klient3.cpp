@@ -2,9 +2,11 @@
 
 #include <climits>
 
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/markup.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "parties/fill.h"
@@ -365,11 +367,15 @@ bool Klient3::LoadPartyList(bool reload) {
 
 void Klient3::SumPartyEntries() {
   Sums = MonthSums{};
-  core::forms::tryOrTell([this] { Sums = SumKrt(krtPath, KolKart, 1); });
+  // An entry that would take a sum out of the money range is left out and named once
+  // while the window is open.
+  damagedEntries_.clear();
+  core::forms::tryOrTell([this] { Sums = SumKrt(krtPath, KolKart, 1, damagedEntries_); });
   const Slots& t = Sums.total;
-  const rec::Cy cells[7] = {t[0], t[1], t[2], subClamped(t[3], t[7]), subClamped(t[4], t[8]), subClamped(t[5], t[6]),
-                            t[9]};
+  const rec::Cy cells[7] = {t[0], t[1], t[2], Sums.net[0], Sums.net[1], Sums.net[2], t[9]};
   for (int i = 0; i < 7; ++i) labSum1[i].setCaption(money(cells[i]));
+  if (const std::optional<core::Notice> n = damagedEntries_.news(krtPath, core::kLeftOutOfTotal, "Внимание!"))
+    core::show(*n);
 }
 
 void Klient3::clearCard() {
@@ -658,11 +664,22 @@ void Klient3::openSupplierPanel() {
   const rec::Kontragent* k = card(TekKod);
   if (!k || !workingYearShown()) return;
   rec::Cy stock;
-  core::forms::tryOrBeep([&] { stock = SupplierStockValue(TekKod); });
+  // A damaged batch is left out of the value and named once while the window is open.
+  damagedStock_.clear();
+  core::forms::tryOrBeep([&] { stock = SupplierStockValue(TekKod, damagedStock_); });
   labTowOst.setCaption(money(stock));
-  const rec::Cy err = subClamped(k->Saldo, stock);
-  labSumErr.setCaption(core::forms::moneyText(err));
-  labSumErr.setVisible(err != k->SumProd);
+  if (const std::optional<core::Notice> n = damagedStock_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
+    core::show(*n);
+  // The saldo less the stock; none when the card's saldo is so near the end of the money
+  // range that the difference leaves it.
+  std::optional<rec::Cy> err;
+  try {
+    err = k->Saldo - stock;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+  }
+  labSumErr.setCaption(err ? core::forms::moneyText(*err) : std::string());
+  labSumErr.setVisible(err && *err != k->SumProd);
   Label2[0].setCaption(rec::amountInPattern(k->Saldo, "0.00##"));
   Label2[3].setCaption(rec::amountInPattern(k->SumProd, "0.00##"));
   SaldoKod = TekKod;
@@ -736,20 +753,29 @@ bool Klient3::ChangeSupplierSaldo(int index) {
 // ---------------------------------------------------------------------------
 // The printout
 
-PrintList Klient3::PrintPartyList() const {
+PrintList Klient3::PrintPartyList(core::DamagedRecords* damaged) const {
   std::vector<PartyListRow> rows;
   rows.reserve(static_cast<std::size_t>(lstKli.listCount()));
-  for (int i = 0; i < lstKli.listCount(); ++i)
-    if (const rec::Kontragent* k = card(lstKli.itemData(i))) rows.push_back({k->NazKr, k->Adres, k->Saldo});
+  for (int i = 0; i < lstKli.listCount(); ++i) {
+    const std::int32_t kod = lstKli.itemData(i);
+    if (const rec::Kontragent* k = card(kod))
+      rows.push_back({k->NazKr, k->Adres, k->Saldo,
+                      party == Party::Client ? core::clientCardName(*k, kod) : core::supplierCardName(*k, kod)});
+  }
   const auto& firms = core::g().FirmRekw;
   const std::string walRub = firms.size() > 1 ? firms[1].WalRub : std::string();
-  return PartyListPrint(party == Party::Client, rows, chkSaldo.checked(), walRub);
+  return PartyListPrint(party == Party::Client, rows, chkSaldo.checked(), walRub, damaged);
 }
 
 void Klient3::printList() {
   core::forms::tryOrBeep([this] {
-    PrintList p = PrintPartyList();
+    // A card whose saldo would take the total out of the money range is left out of it
+    // and named once while the window is open.
+    damagedCards_.clear();
+    PrintList p = PrintPartyList(&damagedCards_);
     ui::app().setMousePointer(ui::Pointer::Default);
+    if (const std::optional<core::Notice> n = damagedCards_.news(kontrPath, core::kLeftOutOfTotal, "Внимание!"))
+      core::show(*n);
     printing::showListPreview(static_cast<std::int16_t>(p.vidPech), p.name, std::move(p.lines), p.fontSize,
                               p.fontUnderline);
   });

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/parties04.h"
 #include "parties/account_print.h"
 #include "parties/accounts.h"
@@ -122,8 +123,9 @@ class Klient3 : public ui::Form {
   // asked on the card read afresh, then the correction is posted (asked again when the
   // figure changed elsewhere meanwhile); true when something was written.
   bool ChangeSupplierSaldo(int index);
-  // The printout of the list as it is handed to the list preview.
-  PrintList PrintPartyList() const;
+  // The printout of the list as it is handed to the list preview; the cards left out of
+  // its total are noted in `damaged` when given.
+  PrintList PrintPartyList(core::DamagedRecords* damaged = nullptr) const;
 
   // The card of code `kod` held in the window, nullptr for a code without one. The cards
   // of the shown year are read whole and each is decoded when first asked for: the list
@@ -137,6 +139,9 @@ class Klient3 : public ui::Form {
   std::string cardName(std::int32_t kod) const;
 
   std::vector<std::uint8_t> cardBytes_;  // the counterpart file of the shown year, whole records
+  core::DamagedRecords damagedStock_;    // the supplier's batches left out of the stock value
+  core::DamagedRecords damagedEntries_;  // the account-card entries left out of the month's sums
+  core::DamagedRecords damagedCards_;    // the cards left out of the printed list's total
   mutable std::vector<std::unique_ptr<rec::Kontragent>> cards_;  // by code, once decoded
 
   void formLoad();

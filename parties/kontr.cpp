@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/damaged.h"
+#include "core/markup.h"
 #include "core/globals.h"
 #include "core/records/layout.h"
 #include "core/store_posting.h"
@@ -104,8 +105,10 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   const auto f = kontrFile(p);
   if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
   rec::Kontragent card = f.read(kod);
-  // A sum of the card's figures out of the money range names the card.
-  core::reckonWith(f.path(), core::recordName(kod), [&] { change(card); });
+  // A sum of the card's figures out of the money range names the card as the user knows
+  // it: "клиент «Иванов И.И.» (запись № 5)".
+  const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
+  core::reckonWith(f.path(), name, [&] { change(card); });
   f.write(kod, card);
   return card;
 }

@@ -119,7 +119,8 @@ void FrmProsmKli::BuildSummaryTable() {
 
   const std::int64_t n = static_cast<std::int64_t>(Kli.size()) - 1;
   MonthSums sums;
-  core::forms::tryOrTell([&] { sums = SumKrt(krtPath, n, INT32_MIN); });
+  damaged_.clear();
+  core::forms::tryOrTell([&] { sums = SumKrt(krtPath, n, INT32_MIN, damaged_); });
 
   // Listed: every card not deleted before the month ("yyyymm" of the deletion compared
   // with the period as text); production first; in code order. The rows stay codes
@@ -164,6 +165,10 @@ void FrmProsmKli::BuildSummaryTable() {
     Grid.setCol(kKodCol);
   });
   a.setMousePointer(ui::Pointer::Default);
+  // An entry that would take a sum out of the money range is left out of the sums and
+  // named once while the table is open.
+  if (const std::optional<core::Notice> told = damaged_.news(krtPath, core::kLeftOutOfTotal, "Внимание!"))
+    core::show(*told);
 }
 
 void FrmProsmKli::gridClick() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/parties04.h"
 #include "parties/account_print.h"
 #include "parties/accounts.h"
@@ -33,6 +34,7 @@ class FrmProsmKli : public ui::Form {
   std::vector<CardName> Kli;           // codes 0 .. N; 0 is the production "Производство"
   std::string krtPath;                 // the month's account-card file
   std::int16_t TekKod = 0;             // the code of the row last clicked
+  core::DamagedRecords damaged_;       // the account-card entries left out of the sums
 
   FrmProsmKli();
 

@@ -9,7 +9,6 @@
 #include "core/records/money_text.h"
 #include "parties/fill.h"
 #include "parties/klient3.h"
-#include "parties/money.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -58,6 +57,18 @@ std::optional<rec::Cy> lineAmount(rec::Cy price, rec::Cy kol) {
   const auto c = rec::Cy::tryFromDouble(price.toDouble() * kol.toDouble());
   if (!c) return std::nullopt;
   return rec::OkrugCy(*c, 2);
+}
+
+// Runs `step`, which reckons with money; false when a result left the money range.
+template <class F>
+bool inRange(F&& step) {
+  try {
+    step();
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
 }
 
 }  // namespace
@@ -161,7 +172,8 @@ void FrmProsmKli2::ShowPartyJournal() {
   std::vector<Month> months(1);
   months[0].slot = 0;
   core::forms::tryOrBeep([&] { setupGrid(); });
-  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(krtFileIn(party, Papka[0]), Kod); });
+  months[0].file = krtFileIn(party, Papka[0]);
+  core::forms::tryOrTell([&] { months[0].entries = krtEntriesOf(months[0].file, Kod, &months[0].records); });
   core::forms::tryOrBeep([&] { fillJournal(months, false); });
 }
 
@@ -174,9 +186,8 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
   std::vector<Month> months;
   for (int m = first; m <= last; ++m) {
     Papka[static_cast<std::size_t>(m)] = core::monthFolderOf(m, god);
-    Month month{m, {}};
-    core::forms::tryOrTell(
-        [&] { month.entries = krtEntriesOf(krtFileIn(party, Papka[static_cast<std::size_t>(m)]), Kod); });
+    Month month{m, {}, krtFileIn(party, Papka[static_cast<std::size_t>(m)]), {}};
+    core::forms::tryOrTell([&] { month.entries = krtEntriesOf(month.file, Kod, &month.records); });
     months.push_back(std::move(month));
   }
   core::forms::trySilently([&] {
@@ -186,35 +197,90 @@ void FrmProsmKli2::ShowPartyJournalPeriod(std::int16_t first) {
 }
 
 void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
+  for (auto& [file, d] : damaged_) d.clear();
+  // The entries that cannot be summed are found first: an entry whose sum would take a
+  // column's total out of the money range (the largest taken, core::sumLeavingOut), then
+  // one that would take the saldo out of it, the saldo summed from each opening saldo on
+  // (each month's in a period). They stay listed with their own sums, out of the totals
+  // and the saldo, and are named.
+  struct At {
+    std::size_t month, entry;
+  };
+  std::vector<At> at;
+  std::vector<std::optional<std::array<rec::Cy, 9>>> columns;
+  for (std::size_t m = 0; m < months.size(); ++m)
+    for (std::size_t i = 0; i < months[m].entries.size(); ++i) {
+      const rec::KrtOper& e = months[m].entries[i];
+      if (e.Vid < 0 || e.Vid > 8) continue;  // no kind of entry
+      std::array<rec::Cy, 9> c{};
+      if (e.Vid != rec::VidKrtOper::NachSaldo) c[static_cast<std::size_t>(e.Vid)] = e.Sum;
+      at.push_back({m, i});
+      columns.push_back(c);
+    }
+  std::vector<bool> out(at.size());
+  for (const std::size_t k : core::sumLeavingOut(columns).leftOut) out[k] = true;
+  // The saldo's steps, in runs that each begin at an opening saldo that restarts it.
+  std::vector<std::optional<std::array<rec::Cy, 1>>> run;
+  std::vector<std::size_t> runAt;
+  const auto closeRun = [&] {
+    for (const std::size_t j : core::sumLeavingOut(run).leftOut) out[runAt[j]] = true;
+    run.clear();
+    runAt.clear();
+  };
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const rec::KrtOper& e = months[at[k].month].entries[at[k].entry];
+    const bool restarts = period && e.Vid == rec::VidKrtOper::NachSaldo;
+    if (restarts) closeRun();
+    std::optional<std::array<rec::Cy, 1>> step;
+    if (!out[k])
+      inRange([&] {
+        step = std::array<rec::Cy, 1>{core::krtSign(e.Vid) > 0 || e.Vid == rec::VidKrtOper::NachSaldo ? e.Sum
+                                                                                                       : rec::Cy{} - e.Sum};
+      });
+    if (!step) out[k] = true;
+    run.push_back(step);
+    runAt.push_back(k);
+  }
+  closeRun();
+
   rec::Cy saldo;
   Slots sums{};
   std::vector<std::vector<std::string>> rows;
-  for (const Month& month : months)
-    for (const rec::KrtOper& e : month.entries) {
-      if (e.Vid < 0 || e.Vid > 8) continue;  // no kind of entry
-      std::vector<std::string> row(kCols);
-      if (e.Vid == rec::VidKrtOper::NachSaldo) {
-        if (period) {
-          // Each month restarts from its stored opening saldo.
-          row[0] = base::formatDate(e.Data, "dd-mm");
-          row[1] = "Сальдо";
-          saldo = e.Sum;
-        } else {
-          saldo = addClamped(saldo, e.Sum);
-        }
-        row[kSaldoCol] = money(e.Sum);
-      } else {
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const Month& month = months[at[k].month];
+    const rec::KrtOper& e = month.entries[at[k].entry];
+    std::vector<std::string> row(kCols);
+    // A last safeguard: a step that still leaves the money range leaves the entry out.
+    if (!out[k] && e.Vid != rec::VidKrtOper::NachSaldo)
+      out[k] = !inRange([&] {
         const auto t = static_cast<std::size_t>(e.Vid);
+        const rec::Cy sum = sums[t] + e.Sum;
+        const rec::Cy next = core::krtSign(e.Vid) > 0 ? saldo + e.Sum : saldo - e.Sum;
+        sums[t] = sum;
+        saldo = next;
+      });
+    if (out[k] && at[k].entry < month.records.size())
+      damaged_[month.file].note(core::recordName(month.records[at[k].entry]));
+    if (e.Vid == rec::VidKrtOper::NachSaldo) {
+      if (period) {
+        // Each month restarts from its stored opening saldo.
         row[0] = base::formatDate(e.Data, "dd-mm");
-        row[1] = plainNumber(e.NomDok);
-        row[t + 1] = money(e.Sum);
-        sums[t] = addClamped(sums[t], e.Sum);
-        saldo = core::krtSign(e.Vid) > 0 ? addClamped(saldo, e.Sum) : subClamped(saldo, e.Sum);
-        row[kSaldoCol] = money(saldo);
-        row[kSlotCol] = std::to_string(period ? month.slot : 0);
+        row[1] = "Сальдо";
+        if (!out[k]) saldo = e.Sum;
+      } else if (!out[k]) {
+        saldo = saldo + e.Sum;
       }
-      rows.push_back(std::move(row));
+      row[kSaldoCol] = money(e.Sum);
+    } else {
+      const auto t = static_cast<std::size_t>(e.Vid);
+      row[0] = base::formatDate(e.Data, "dd-mm");
+      row[1] = plainNumber(e.NomDok);
+      row[t + 1] = money(e.Sum);
+      row[kSaldoCol] = out[k] ? std::string() : money(saldo);
+      row[kSlotCol] = std::to_string(period ? month.slot : 0);
     }
+    rows.push_back(std::move(row));
+  }
   const int n = static_cast<int>(rows.size());
   // With no entry at all row 1 stays empty and the totals go below it.
   const int totalRow = n == 0 ? 2 : n + 1;
@@ -230,6 +296,8 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   // there.
   Grid.setRow(1);
   Grid.setCol(kSlotCol);
+  for (auto& [file, d] : damaged_)
+    if (const std::optional<core::Notice> n = d.news(file, core::kLeftOutOfTotal, "Внимание!")) core::show(*n);
 }
 
 void FrmProsmKli2::askPeriod() {
@@ -280,6 +348,7 @@ void FrmProsmKli2::gridDblClick() {
 
 void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
   std::vector<rec::NaklSod> lines;
+  docPath_ = path;
   core::forms::tryOrTell([&] { lines = noteLines(path, DocNom); });
   Panel3D2.setVisible(true);
   Panel3D2.zorder(0);
@@ -287,7 +356,6 @@ void FrmProsmKli2::LoadDocumentLines(const std::string& path) {
 }
 
 void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
-  ui::Application& a = ui::app();
   Grid2.setFixedCols(0);
   Grid2.setFixedRows(1);
   Grid2.setRows(2);
@@ -297,10 +365,19 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     Grid2.setColWidth(c, kLineColumns[c].width);
     Grid2.setColAlignment(c, kLineColumns[c].align);
   }
-  rec::Cy prix, otp, nacen;
+  // A line that cannot be reckoned with (core::damageOf) is listed without its sums; its
+  // sums, and those of a line that would take a total out of the money range, are left
+  // out of the totals, and the line is named once while the window is open.
+  core::DamagedRecords& damaged = damaged_[docPath_];
+  damaged.clear();
+  const auto nameOf = [&](std::size_t i) {
+    return "строка " + std::to_string(i + 1) + " накладной № " + plainNumber(DocNom);
+  };
+  std::vector<std::optional<std::array<rec::Cy, 3>>> amounts;
   std::vector<std::vector<std::string>> rows;
   rows.reserve(lines.size());
-  for (const rec::NaklSod& l : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const rec::NaklSod& l = lines[i];
     std::vector<std::string> row(8);
     row[0] = std::to_string(l.Tow);
     // A code beyond its table names nothing.
@@ -311,19 +388,26 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     row[2] = money(l.ZenPrix);
     row[3] = rec::amountInPattern(l.Kol, "0.###");
     row[5] = money(l.ZenOtp);
-    auto put = [&](std::size_t col, std::optional<rec::Cy> v, rec::Cy& sum) {
-      if (!v) {
-        a.beep();
-        return;
+    std::optional<std::array<rec::Cy, 3>> sums;
+    if (damaged.noteUnlessReckons(nameOf(i), l)) {
+      const std::optional<rec::Cy> prix = lineAmount(l.ZenPrix, l.Kol), otp = lineAmount(l.ZenOtp, l.Kol),
+                                   nacen = lineAmount(l.ZenOtp - l.ZenPrix, l.Kol);
+      if (prix && otp && nacen) {
+        sums = std::array<rec::Cy, 3>{*prix, *otp, *nacen};
+        row[4] = money(*prix);
+        row[6] = money(*otp);
+        row[7] = money(*nacen);
+      } else {
+        damaged.note(nameOf(i));
       }
-      row[col] = money(*v);
-      sum = addClamped(sum, *v);
-    };
-    put(4, lineAmount(l.ZenPrix, l.Kol), prix);
-    put(6, lineAmount(l.ZenOtp, l.Kol), otp);
-    put(7, lineAmount(subClamped(l.ZenOtp, l.ZenPrix), l.Kol), nacen);
+    }
+    amounts.push_back(sums);
     rows.push_back(std::move(row));
   }
+  const core::RangedSums<3> totals = core::sumLeavingOut(amounts);
+  for (const std::size_t i : totals.leftOut)
+    if (amounts[i]) damaged.note(nameOf(i));  // the others are noted already
+  const rec::Cy prix = totals.sum[0], otp = totals.sum[1], nacen = totals.sum[2];
   const int n = static_cast<int>(rows.size());
   std::vector<std::string> total(8);
   total[1] = "              ИТОГО:";
@@ -335,6 +419,8 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     putGridRows(Grid2, 1, std::move(rows), kLineHeight);
     putGridRows(Grid2, n + 1, {std::move(total)}, kLineHeight);
   });
+  if (const std::optional<core::Notice> told = damaged.news(docPath_, core::kLeftOutOfTotal, "Внимание!"))
+    core::show(*told);
 }
 
 PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid); }

@@ -8,9 +8,11 @@
 // It only reads.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 #include "parties/account_print.h"
@@ -63,6 +65,8 @@ class FrmProsmKli2 : public ui::Form {
   struct Month {
     int slot;
     std::vector<rec::KrtOper> entries;
+    std::string file;                   // the account-card file they were read from
+    std::vector<std::int64_t> records;  // their record numbers there
   };
   void formLoad();
   void setupGrid();
@@ -71,6 +75,10 @@ class FrmProsmKli2 : public ui::Form {
   void gridClick();
   void gridDblClick();
   int clickedRow_ = -1, clickedCol_ = -1;
+  // The entries left out of the sums and the saldo, by their account-card file: each is
+  // named once while the window is open.
+  std::map<std::string, core::DamagedRecords> damaged_;
+  std::string docPath_;  // the lines file of the note last shown
 };
 
 }  // namespace parties

@@ -130,8 +130,14 @@ std::optional<core::Notice> preflight(const PriemNakl& w, const PriemParam& par,
   if (plan.pay) {
     // Paid from the cash desk: out of what it holds now, as an expense is; the bank
     // account is not checked.
-    if (plan.P == 1)
-      if (auto r = money::notCovered(rec::Schet::Sch50, w.SumPrix)) return r;
+    if (plan.P == 1) {
+      try {
+        if (auto r = money::notCovered(rec::Schet::Sch50, w.SumPrix)) return r;
+      } catch (const core::DamagedRecord& e) {
+        // The month's row whose cash balance cannot be reckoned with is named.
+        return refusal(e.text() + kNotPosted);
+      }
+    }
     if (!core::KasOrderHasRoom()) return refusal(core::kKasOrderFullText + std::string(kNotPosted));
     // The payment's journal entry is numbered by its own record, after the two of the goods.
     if (!core::VurnHasRoom(3)) return refusal(core::kVurnFullText + std::string(kNotPosted));

@@ -245,8 +245,9 @@ void BM_SummaryFilesSummed(benchmark::State& state) {
   Accounts a;
   const std::string cards = parties::kontrFileOfYear(parties::Party::Client, "2024");
   for (auto _ : state) {
+    core::DamagedRecords damaged;
     benchmark::DoNotOptimize(parties::loadCardNames(cards).size());
-    benchmark::DoNotOptimize(parties::SumKrt(a.kliKrt, kAccounts, INT32_MIN).total[9]);
+    benchmark::DoNotOptimize(parties::SumKrt(a.kliKrt, kAccounts, INT32_MIN, damaged).total[9]);
   }
 }
 BENCHMARK(BM_SummaryFilesSummed)->Unit(benchmark::kMillisecond);
@@ -277,7 +278,10 @@ BENCHMARK(BM_JournalPeriodFilesBulkRead)->Unit(benchmark::kMillisecond);
 void BM_SupplierStockValue(benchmark::State& state) {
   core::ScopedGlobals globals;
   Accounts a;
-  for (auto _ : state) benchmark::DoNotOptimize(parties::SupplierStockValue(17));
+  for (auto _ : state) {
+    core::DamagedRecords damaged;
+    benchmark::DoNotOptimize(parties::SupplierStockValue(17, damaged));
+  }
 }
 BENCHMARK(BM_SupplierStockValue)->Unit(benchmark::kMillisecond);
 

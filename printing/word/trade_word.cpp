@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/order_files.h"
 #include "core/propis.h"
 #include "core/records/money_text.h"
 #include "goods/towar.h"
@@ -382,23 +383,6 @@ std::vector<rec::ZakSod> orderRows(std::int16_t nom) {
   return out;
 }
 
-// Whether client order `order` or one of its lines `rows` cannot be reckoned with
-// (core::damageOf): then they are named, with their files, and nothing is printed.
-bool orderRefusedAsDamaged(const rec::ZakSha& order, const std::vector<rec::ZakSod>& rows) {
-  const std::string name = "заказ № " + std::to_string(order.Nom);
-  core::DamagedRecords lines;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (const std::optional<core::Damage> d = core::damageOf(rows[i]))
-      lines.note("строка " + std::to_string(i + 1) + " заказа № " + std::to_string(order.Nom), *d);
-  const std::optional<core::Damage> head = core::damageOf(order);
-  if (!head && lines.empty()) return false;
-  std::string text;
-  if (head) text = core::damagedText(core::zakazKliFile(), name, lines.empty() ? kNotPrinted : "", *head);
-  if (!lines.empty()) text += (text.empty() ? "" : "\r") + lines.text(core::zakKliSodFile(), {kNotPrinted, kNotPrinted});
-  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
-  return true;
-}
-
 }  // namespace
 
 std::vector<ScetLine> loadOrderLines(std::int16_t nom) {
@@ -416,20 +400,35 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
     core::forms::tellUnreadable(e, "Ошибка!");
     return false;
   }
-  if (orderRefusedAsDamaged(order, rows)) return false;
+  // An order whose header or a line cannot be reckoned with is named, nothing handed over.
+  try {
+    core::requireOrderReckons(core::zakazKliFile(), order, core::zakKliSodFile(), rows);
+  } catch (const core::DamagedRecord& e) {
+    ui::msgBox(e.text() + " " + std::string(kNotPrinted), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return false;
+  }
   std::vector<ScetLine> lines;
   for (const rec::ZakSod& z : rows) lines.push_back({z.Tow, z.Kol, z.Zen});
-  return runWordExport(scetExport(), [&](office::SodText& out) {
-    ScetWordArgs a;
-    a.order = true;
-    a.number = std::to_string(order.Nom);
-    a.date = order.Data;
-    a.lines = std::move(lines);
-    a.goods = goods;
-    a.categories = categories;
-    a.buyer = buyer;
-    composeScetWord(a, unitsOrEmpty(), out);
-  });
+  try {
+    return runWordExport(scetExport(), [&](office::SodText& out) {
+      ScetWordArgs a;
+      a.order = true;
+      a.number = std::to_string(order.Nom);
+      a.date = order.Data;
+      a.lines = std::move(lines);
+      a.goods = goods;
+      a.categories = categories;
+      a.buyer = buyer;
+      composeScetWord(a, unitsOrEmpty(), out);
+    });
+  } catch (const base::VbError& e) {
+    // The lines' total leaves the money range: composed before anything is written, so
+    // nothing is handed over.
+    if (e.number() != 6) throw;
+    ui::msgBox("Сумма заказа № " + std::to_string(order.Nom) + " вне допустимого диапазона.", ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+    return false;
+  }
 }
 
 bool PrintScetDocWord(const rec::NaklSha& note, std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods,

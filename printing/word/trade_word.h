@@ -105,7 +105,9 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
 // fs::Unreadable.
 std::vector<ScetLine> loadOrderLines(std::int16_t nom);
 
-// The invoice for payment of a client order; its lines are read from ZakKli3.Sod.
+// The invoice for payment of a client order; its lines are read from ZakKli3.Sod. An
+// order whose header or a line cannot be reckoned with (core::requireOrderReckons), or
+// whose lines' total leaves the money range, is told and nothing is handed over (false).
 bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKat> categories,
                         std::span<const rec::Towar> goods, const rec::ZakSha& order);
 // The invoice for payment of a sales note with its lines 1 to the line count.

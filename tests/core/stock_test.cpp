@@ -123,11 +123,13 @@ TEST_F(FreeRecords, ARecordIsFreeWithTooLittleLeftAndNothingReserved) {
   const std::vector<Case> cases = {
       {"empty", 0, 0, true},
       {"less than the least left", 0.0009, 0, true},
-      {"negative", -1, 0, true},
+      {"a negative remainder: damaged, kept", -1, 0, false},
       {"the least quantity left", 0.001, 0, false},
       {"stock", 5, 0, false},
       {"emptied, a note still holds a reservation on it", 0, 0.0005, false},
       {"less than the least left, held by a note", 0.0005, 0.0005, false},
+      {"the least negative remainder: damaged, kept", -0.0001, 0, false},
+      {"less than the least left, held by nobody", 0.0005, 0, true},
   };
   std::vector<rec::Partija> stock;
   std::vector<std::int64_t> free;

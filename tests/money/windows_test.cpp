@@ -500,5 +500,114 @@ TEST_F(WindowsTest, AMonthRowThatCannotBeReckonedWithShowsNoBalanceAndIsNamed) {
   }
 }
 
+// A month row whose balance or cell a posting would take beyond the money range, at the
+// top or at the bottom of it: the transfer, the expense and the takings each name the
+// file and the row and write nothing.
+TEST_F(WindowsTest, APostingOverAMonthRowThatCannotBeReckonedWithNamesItAndWritesNothing) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  rec::SprNaz article;
+  article.Kod = 1;
+  article.Naz = "Связь";
+  const std::string told = "Не удается вычислить числа записи файла " + core::dwigFile() + ": " +
+                           core::dwigRowName(1) +
+                           " — они выходят за допустимые пределы, запись повреждена.";
+  // The window names the row once when it opens, showing no balance.
+  const auto opened = [&] { s.onMsgBox(textHas("Остаток не показан."), MsgResult::Ok); };
+  const auto confirmed = [&](const std::string& question, MsgResult yes = MsgResult::Yes) {
+    s.onMsgBox(textHas(question), yes);
+    s.onMsgBox(textHas(told), MsgResult::Ok);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(rec::Oborot&)> damage;
+    std::function<void()> post;
+  };
+  const Case cases[] = {
+      {"transfer from the cash, opening at the top", [&](rec::Oborot& r) { r.Sch50 = {top, money(1), money(0)}; },
+       [&] {
+         opened();
+         transfer(50, [&](FrmPeremesh& f, User& u) {
+           u.type(f.Text1, "100");
+           confirmed("Записать сумму 100?");
+           u.click(f.Command3D1);
+           u.click(f.Command3D2);
+         });
+       }},
+      {"transfer from the bank, opening at the bottom", [&](rec::Oborot& r) { r.Sch51 = {bottom, money(0), money(1)}; },
+       [&] {
+         opened();
+         transfer(51, [&](FrmPeremesh& f, User& u) {
+           u.type(f.Text1, "100");
+           confirmed("Записать сумму 100?");
+           u.click(f.Command3D1);
+           u.click(f.Command3D2);
+         });
+       }},
+      {"itemised expense, opening at the top", [&](rec::Oborot& r) { r.Sch50 = {top, money(1), money(0)}; },
+       [&] {
+         opened();
+         core::g().TekOper = 42;
+         ScopedHubChoice hub(plain());
+         s.onModal<FrmRasxSr>([&](FrmRasxSr& f, User& u) {
+           u.click(f.cmdNext);
+           u.click(f.cmdAddSod);
+           f.txtSod.setText("");
+           u.type(f.txtSod, "Телефон");
+           u.key(f.txtSod, 13);
+           u.type(f.txtSum, "100");
+           u.click(f.cmdSaveOp);
+           confirmed("Записать расход?");
+           u.click(f.cmdEnd);
+           u.click(f.cmdCancel);
+         });
+         OpenRasxSr();
+       }},
+      {"takings, debit at the top", [&](rec::Oborot& r) { r.Sch50 = {money(0), top, money(0)}; },
+       [&] {
+         takings(plain(), [&](FrmWyrPriem& f, User& u) {
+           u.type(f.Text1, "10");
+           confirmed("Записать приход?", MsgResult::Ok);
+           u.click(f.Command3D1);
+           u.click(f.Command3D2);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::SprNaz>("\\SredsRas.Dat", {article});
+    std::vector<rec::Oborot> rows = dwig();
+    c.damage(rows[0]);
+    db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+    touchLock();
+    const auto before = db.snapshot();
+    s.clearJournal();
+    c.post();
+    EXPECT_EQ(db.snapshot(), before);
+    TearDown();
+  }
+}
+
+// A client's card whose saldo the takings would take out of the money range is named as
+// the user knows it, with its file and record; nothing is written.
+TEST_F(WindowsTest, ACardTheTakingsCannotReckonWithIsNamedByItsName) {
+  rec::Kontragent k = card(1, "Иванов И.И.");
+  k.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  putKli({k});
+  touchLock();
+  const auto before = db.snapshot();
+  takings(plain(), [&](FrmWyrPriem& f, User& u) {
+    u.type(f.Text1, "10");
+    s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+    s.onMsgBox(textHas("Klient2.24: клиент «Иванов И.И.» (запись № 1) — они выходят за допустимые пределы, "
+                       "запись повреждена."),
+               MsgResult::Ok);
+    u.click(f.Command3D1);
+    u.click(f.Command3D2);
+  });
+  EXPECT_EQ(db.snapshot(), before);
+}
+
 }  // namespace
 }  // namespace money::test

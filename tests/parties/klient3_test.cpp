@@ -3,10 +3,12 @@
 #include "parties/klient3.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/records/hub05.h"
 #include "core/records/orders14.h"
 #include "core/records/receipt06.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "parties/priem_post_window.h"
 #include "platform/fs/path.h"
@@ -169,15 +171,17 @@ TEST_F(Klient3Test, MonthSumsOfTornAndMissingFiles) {
   putKrt(Party::Client, 3, 2024, {krt(1, 1, 10), krt(2, 6, 4)});
   const std::string path = db.path("032024/Kli.Krt");
   fixtures::Db::writeBytes(path, fixtures::Db::readBytes(path) + std::string(20, '\x7f'));  // a torn tail
-  const MonthSums sums = SumKrt(path, 2, 1);
+  core::DamagedRecords damaged;
+  const MonthSums sums = SumKrt(path, 2, 1, damaged);
   EXPECT_EQ(sums.total[1], money(10));
   EXPECT_EQ(sums.total[9], money(6));
   EXPECT_EQ(sums.of(2)[9], money(-4));
   EXPECT_EQ(sums.of(3)[9], money(0));
   EXPECT_EQ(sums.of(-1)[9], money(0));
-  const MonthSums none = SumKrt(db.path("032024/Post.Krt"), 2, 1);
+  const MonthSums none = SumKrt(db.path("032024/Post.Krt"), 2, 1, damaged);
   EXPECT_EQ(none.total, Slots{});
   EXPECT_FALSE(fixtures::Db::exists(db.path("032024/Post.Krt")));  // reading creates nothing
+  EXPECT_TRUE(damaged.empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -702,6 +706,50 @@ TEST_F(AccountsTest, SupplierPanelAndTheAmountPayable) {
     EXPECT_FALSE(fixtures::Db::exists(db.path(f))) << f;
 }
 
+// A batch of the supplier that cannot be reckoned with, or whose value would take the sum
+// out of the money range, is left out of the stock value and named once while the window
+// is open; the others are counted.
+TEST_F(AccountsTest, ADamagedBatchIsLeftOutOfTheSupplierStockValueAndNamedOnce) {
+  putCards(Party::Supplier, 2024, {cardSaldo(1, "Поставщик", 500)});
+  auto batch = [](double ostatok, double zenPrix) {
+    rec::Partija p;
+    p.Post = 1;
+    p.Ostatok = money(ostatok);
+    p.ZenPrix = money(zenPrix);
+    return p;
+  };
+  const std::string named = "Не удается вычислить числа записи файла " + core::skladFile() + ": партия 2 — ";
+  const std::string leftOut = "запись повреждена. Она не вошла в остатки товаров, остальные партии учтены.";
+  struct Case {
+    const char* name;
+    std::vector<rec::Partija> stock;
+    const char* value;
+    std::string told;
+  } cases[] = {
+      {"a negative remainder", {batch(3, 10.25), batch(-5, 1)}, "30.75",
+       named + "в ней отрицательное число там, где его не может быть, " + leftOut},
+      {"a value beyond the money range", {batch(3, 10.25), batch(1e8, 1e8)}, "30.75",
+       named + "они выходят за допустимые пределы, " + leftOut},
+      {"a sum beyond the money range", {batch(1, 5e14), batch(1, 5e14)}, "500 000 000 000 000.00",
+       named + "они выходят за допустимые пределы, " + leftOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Partija>("\\Sklad4.dat", c.stock);
+    accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {
+      u.select(w.lstKli, rowOf(w.lstKli, 1));
+      s.onMsgBox(textIs(c.told) && titleIs("Внимание!"), ui::MsgResult::Ok);
+      u.click(w.cmdSaldo);
+      EXPECT_EQ(w.labTowOst.caption(), c.value);
+      // Opened again in the same window: counted the same, named no more.
+      u.click(w.cmdHideSaldo);
+      u.click(w.cmdSaldo);
+      EXPECT_EQ(w.labTowOst.caption(), c.value);
+      u.closeBox(w);
+    });
+  }
+}
+
 // A supplier's questions are asked with the lock free, so other workstations post while
 // the user thinks; a figure changed meanwhile is told, asked again from the card as it is
 // now, and the difference posted is measured from it.
@@ -868,10 +916,31 @@ TEST_F(AccountsTest, ListPrintout) {
 
 // Saldos beyond the 15 digits a double holds print with every digit of their own, and so
 // does their total.
+// A card whose saldo would take the printed total out of the money range is printed with
+// its saldo, left out of the total and named once while the window is open.
+TEST_F(AccountsTest, ListPrintoutLeavesOutOfItsTotalASaldoBeyondTheMoneyRange) {
+  rec::Kontragent alfa = cardSaldo(1, "Альфа", 0);
+  alfa.Saldo = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  putCards(Party::Client, 2024, {alfa, cardSaldo(2, "Бета", 10)});
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    s.onMsgBox(ui::test::textHas("Klient2.24: клиент «Альфа» (запись № 1) — они выходят за допустимые пределы, "
+                                 "запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::vector<std::string> first = previewed([&] { u.click(w.cmdPrint); }).lines;
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first.back().find("Итого: "), std::string::npos);
+    EXPECT_NE(first.back().find(" 10.00"), std::string::npos) << first.back();
+    // Printed again: the same total, named no more.
+    EXPECT_EQ(previewed([&] { u.click(w.cmdPrint); }).lines, first);
+    u.closeBox(w);
+  });
+}
+
 TEST_F(AccountsTest, ListPrintoutKeepsEveryDigitOfALargeSaldo) {
   const PrintList p = PartyListPrint(
-      true, {{"Альфа", "", rec::Cy::fromTicks(1234567890123456789)}, {"Бета", "", rec::Cy::fromTicks(1)}}, false,
-      " руб.");
+      true, {{"Альфа", "", rec::Cy::fromTicks(1234567890123456789), {}}, {"Бета", "", rec::Cy::fromTicks(1), {}}},
+      false, " руб.");
   ASSERT_EQ(p.lines.size(), 10u);
   EXPECT_EQ(p.lines[4], "1    " + base::padRight("Альфа", 45) + "123 456 789 012 345.6789");
   EXPECT_EQ(p.lines[6], "2    " + base::padRight("Бета", 45) + base::padLeft("0.0001", 24));

@@ -1,6 +1,8 @@
 // The account journal of one counterpart and the summary table of a month, opened from
 // the accounts window as their user opens them, and their printouts.
 #include "parties/prosm_kli.h"
+
+#include <limits>
 #include "parties/prosm_kli2.h"
 #include "parties/fill.h"
 
@@ -121,6 +123,56 @@ TEST_F(JournalTest, MonthAndPeriodJournals) {
   });
 }
 
+// An entry that would take a sum out of the money range is left out of every total and
+// of the saldo, stays listed in the journal with its own sum, and is named once by each
+// window that sums it: the accounts window, the summary table and the journal.
+TEST_F(JournalTest, AnEntryBeyondTheMoneyRangeIsLeftOutOfTheTotalsAndNamedOnce) {
+  rec::KrtOper huge = krt(1, 1, 0, 13, d(6, 3));
+  huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  putKrt(Party::Client, 3, 2024, {krt(1, 0, 100, 0, d(1, 3)), krt(1, 1, 250, 12, d(5, 3)), huge,
+                                  krt(2, 1, 50, 14, d(7, 3))});
+  const auto named = ui::test::textHas("Kli.Krt: запись № 3 — они выходят за допустимые пределы, запись повреждена. "
+                                       "Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     titleIs("Внимание!");
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.labSum1[1].caption(), "300.00");
+    EXPECT_EQ(w.labSum1[6].caption(), "400.00");
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_EQ(w.labP0[1].caption(), "250.00");
+    EXPECT_EQ(w.labP0[9].caption(), "350.00");
+
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    s.onModal<FrmProsmKli>([&](FrmProsmKli& t, User& tu) {
+      const ui::Grid& g = t.Grid;
+      EXPECT_EQ(g.cell(2, 2), "250.00");
+      EXPECT_EQ(g.cell(g.rows() - 1, 2), "300.00");
+      EXPECT_EQ(g.cell(g.rows() - 1, 10), "400.00");
+      tu.menu(t.mnuEnd);
+    });
+    u.click(w.cmdOper);
+
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    s.onModal<FrmProsmKli2>([&](FrmProsmKli2& j, User& ju) {
+      const ui::Grid& g = j.Grid;
+      ASSERT_EQ(g.rows(), 5);
+      EXPECT_EQ(gridRow(g, 2), jrow("05-03", "12", {{2, "250.00"}}, "350.00", "0"));
+      // Listed with its own sum, without a saldo.
+      EXPECT_FALSE(g.cell(3, 2).empty());
+      EXPECT_EQ(g.cell(3, 10), "");
+      EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "250.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                    "350.00", ""}));
+      // The period journal over the same month names it no more.
+      period("3");
+      ju.menu(j.mnuGod);
+      EXPECT_EQ(g.cell(g.rows() - 1, 10), "350.00");
+      ju.menu(j.mnuEnd);
+    });
+    u.click(w.cmdVurn);
+    u.closeBox(w);
+  });
+}
+
 TEST_F(JournalTest, NoEntriesGiveAnEmptyRowAndZeroTotals) {
   putKrt(Party::Client, 3, 2024, {});
   journal(Party::Client, 1, [&](FrmProsmKli2& j, User& u) {
@@ -226,6 +278,29 @@ TEST_F(JournalTest, TheLinesOfANote) {
     ASSERT_TRUE(j.Panel3D2.visible());
     ASSERT_EQ(g.rows(), 2);
     EXPECT_EQ(gridRow(g, 1), (Row{"", "              ИТОГО:", "", "", "0.00", "", "0.00", "0.00"}));
+    u.menu(j.mnuEnd);
+  });
+}
+
+// A line of a note that cannot be reckoned with is listed without its sums, left out of
+// the totals and named once while the journal is open.
+TEST_F(JournalTest, ADamagedLineOfANoteIsLeftOutOfItsTotalsAndNamedOnce) {
+  db.put<rec::NaklSod>("\\032024\\Rasx5.Sod", {line(12, 1, 10, 12.5, 3), line(12, 2, -1, 1, 1)});
+  journal(Party::Client, 1, [&](FrmProsmKli2& j, User& u) {
+    s.onMsgBox(ui::test::textHas("Rasx5.Sod: строка 2 накладной № 12 — в ней отрицательное число там, где его не "
+                                 "может быть, запись повреждена. Она показана в списке, но не вошла в итог: итог "
+                                 "неполный.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.gridDblClick(j.Grid, 2, 2);
+    const ui::Grid& g = j.Grid2;
+    ASSERT_EQ(g.rows(), 4);
+    EXPECT_EQ(gridRow(g, 2), (Row{"2", "", "-1.00", "1.", "", "1.00", "", ""}));
+    EXPECT_EQ(gridRow(g, 3), (Row{"", "              ИТОГО:", "", "", "30.00", "", "37.50", "7.50"}));
+    // Shown again: the same, named no more.
+    u.click(j.Command1);
+    u.gridDblClick(j.Grid, 2, 2);
+    EXPECT_EQ(gridRow(g, 3), (Row{"", "              ИТОГО:", "", "", "30.00", "", "37.50", "7.50"}));
     u.menu(j.mnuEnd);
   });
 }

@@ -538,6 +538,21 @@ TEST_F(WordDocsTest, ADamagedNoteOrOrderIsHandedToNoCompanion) {
   }
 }
 
+// An order whose lines each can be reckoned with but whose total leaves the money range
+// is told as the order documents tell it; nothing is handed to the companion.
+TEST_F(WordDocsTest, AnOrderWhoseTotalLeavesTheMoneyRangeIsHandedToNoCompanion) {
+  threeLines();
+  db.put<rec::ZakSod>("ZakKli3.Sod", {orderLine(7, 1, 1, 5e14), orderLine(7, 2, 1, 5e14)});
+  rec::ZakSha order;
+  order.Nom = 7;
+  const std::string before = sodBytes();
+  s.onMsgBox(ui::test::textIs("Сумма заказа № 7 вне допустимого диапазона.") && titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  EXPECT_FALSE(PrintScetZakazWord(buyer, kats, goods, order));
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(sodBytes(), before);
+}
+
 // ---- failures over the three exports ----
 
 TEST_F(WordDocsTest, Failures) {

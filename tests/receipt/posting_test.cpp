@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "core/records/layout.h"
 #include "platform/base/date.h"
@@ -60,7 +61,8 @@ TEST_F(PostingTest, NoteLineAndBatchNumbers) {
        1, 3, {1}},
       {"batches 3 and 7 free among 10", skladOf(10, {{3, 0}, {7, 0}}), 3, 1, {3, 7, 11}},
       {"a remainder of 0.0004 is free", skladOf(6, {{5, 0.0004}}), 1, 1, {5}},
-      {"a negative remainder is free", skladOf(6, {{2, -1}}), 2, 1, {2, 7}},
+      {"a negative remainder is damage: the batch is kept", skladOf(6, {{2, -1}}), 2, 1, {7, 8}},
+      {"the least negative remainder too", skladOf(6, {{2, -0.0001}, {4, 0.0009}}), 2, 1, {4, 7}},
       {"a remainder of 0.001 is not", skladOf(6, {{5, 0.001}}), 1, 1, {7}},
       {"a free slot before the last one taken is filled first", skladOf(4, {{1, 0}, {4, 0}}), 4, 1, {1, 4, 5, 6}},
   };
@@ -522,6 +524,28 @@ TEST_F(PostingTest, APaymentFromTheCashDeskIsCheckedAgainstWhatItHolds) {
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     EXPECT_EQ(n.line(1).Part, 0);
   }
+}
+
+// A payment at once from the cash desk whose month row holds a cash balance beyond the
+// money range names the file and the row; nothing is written.
+TEST_F(PostingTest, APaymentFromTheCashDeskOverAMonthRowThatCannotBeReckonedWithNamesIt) {
+  std::vector<rec::Oborot> dwig(32);
+  dwig[0].Sch50 = {rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), money(1), money(0)};
+  put(baza(), std::string(kMonth) + "/Dwig.dwg", dwig);
+  PriemNakl n = note(4, {line(1, 2, 3.333, 4, 3)});
+  PriemParam p;
+  p.lineScetOpl = 1;
+  p.lineRascet = true;
+  const Picture before = pic();
+  const receipt::EndPriemResult r = post(n, p);
+  EXPECT_FALSE(r.posted);
+  ASSERT_TRUE(r.notice);
+  EXPECT_NE(r.notice->text.find("Dwig.dwg: итоги месяца (запись № 1) — они выходят за допустимые пределы, запись "
+                                "повреждена. Накладная не проведена."),
+            std::string::npos)
+      << r.notice->text;
+  EXPECT_EQ(r.notice->title, "Внимание!");
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
 }
 
 TEST_F(PostingTest, SettlementRow) {

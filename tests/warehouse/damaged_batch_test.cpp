@@ -46,10 +46,7 @@ class DamagedBatchTest : public WarehouseTest {
   // Opens the window and runs `script` with its driver inside.
   void run(const Win& w, const std::function<void(Driven&)>& script) {
     if (w.oper == 13) {
-      core::g().TekOper = 13;
-      warehouse::wozwSlots() = {1, 1};
-      ui::unload<WozwPost>();
-      h.showModal<WozwPost>([&](WozwPost& f, User&) {
+      openReturn([&](WozwPost& f) {
         Driven d;
         d.listed = [&] {
           std::set<int> out;
@@ -87,7 +84,6 @@ class DamagedBatchTest : public WarehouseTest {
         };
         script(d);
       });
-      ui::unload<WozwPost>();
       return;
     }
     open(w.oper, [&](Pereocen& f) {

@@ -12,6 +12,7 @@
 //   batch 9  goods 99 (beyond the goods file), remainder 1
 //   batch 10 goods 1, supplier 1, remainder 4, 8.00/12.00
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "platform/ui/headless/harness.h"
 #include "tests/fixtures/db.h"
 #include "warehouse/pereocen.h"
+#include "warehouse/wozw_post_window.h"
 
 namespace warehouse_test {
 
@@ -172,6 +174,15 @@ class WarehouseTest : public ::testing::Test {
     ui::unload<Pereocen>();
     h.showModal<Pereocen>([script](Pereocen& f, User&) { script(f); });
     ui::unload<Pereocen>();
+  }
+  // Opens the supplier return of supplier `post` from warehouse `skl` (operation 13) with
+  // `script` driving it, and releases the window afterwards.
+  void openReturn(std::function<void(warehouse::WozwPost&)> script, std::int16_t skl = 1, std::int16_t post = 1) {
+    core::g().TekOper = 13;
+    warehouse::wozwSlots() = {skl, post};
+    ui::unload<warehouse::WozwPost>();
+    h.showModal<warehouse::WozwPost>([script](warehouse::WozwPost& f, User&) { script(f); });
+    ui::unload<warehouse::WozwPost>();
   }
   // Leaves the window through "Отказаться" (answering its question when it has lines).
   void leave(Pereocen& f) {

@@ -70,10 +70,7 @@ class LeavingTest : public WarehouseTest {
 
   void run(const Win& w, const std::function<void(Driven&)>& script) {
     if (w.oper == 13) {
-      core::g().TekOper = 13;
-      warehouse::wozwSlots() = {1, 1};
-      ui::unload<WozwPost>();
-      h.showModal<WozwPost>([&](WozwPost& f, User&) {
+      openReturn([&](WozwPost& f) {
         Driven d;
         d.take = [&](int b, const std::string& qty, const std::function<void()>& during) {
           for (int i = 0; i < f.List1.listCount(); ++i)
@@ -97,7 +94,6 @@ class LeavingTest : public WarehouseTest {
         };
         script(d);
       });
-      ui::unload<WozwPost>();
       return;
     }
     open(w.oper, [&](Pereocen& f) {

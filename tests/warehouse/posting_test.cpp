@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include "core/records/dispatch07.h"
 #include "core/lock.h"
 #include "core/notice.h"
@@ -30,28 +33,38 @@ class WarehousePostingTest : public WarehouseTest {
     u.click(f.cmdEnd);
   }
   // Forty batches: 1 (goods 1, 10 at 10.00) and 2 (goods 2, 5 at 12.00) in warehouse 1,
-  // record 6 with 0.0004 left that a note holds, record 7 exactly empty when `zero7`, the
-  // rest in warehouse 3.
-  void fortyBatches(bool zero7) {
+  // record 6 with 0.0004 left that a note holds, record 7 with `left7` left when given
+  // (else 1), the rest in warehouse 3.
+  void fortyBatches(std::optional<double> left7) {
     std::vector<rec::Partija> b;
     for (int k = 1; k <= 40; ++k) b.push_back(batch(static_cast<std::int16_t>(k), 5, 1, 10, 1, 3));
     b[0] = batch(1, 1, 10);
     b[1] = batch(2, 2, 5, 12, 2);
     b[5] = batch(6, 5, 0.0004, 10, 1, 3);
     b[5].Rezerv = money(0.0004);
-    if (zero7) b[6] = batch(7, 5, 0, 10, 1, 3);
+    if (left7) b[6] = batch(7, 5, *left7, 10, 1, 3);
     putStock(b);
   }
 };
 
 TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstFreeRecord) {
-  for (bool zero7 : {true, false}) {
-    SCOPED_TRACE(zero7 ? "record 7 empty" : "no empty record");
+  struct Case {
+    const char* name;
+    std::optional<double> left7;
+    std::int64_t slot;  // the record the split takes
+  } cases[] = {
+      {"record 7 empty", 0, 7},
+      {"no empty record", std::nullopt, 41},
+      // Damaged: kept as it is, for the lists to name.
+      {"record 7 with a negative remainder", -1, 41},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     fixtures::Db::remove(db.path("032024\\Akt2.Sha"));
     fixtures::Db::remove(db.path("032024\\Akt3.Sod"));
     fixtures::Db::remove(db.path("032024\\Vurn.vur"));
     db.put("032024\\Akt2.Sha", std::vector<rec::AktSha>(2));  // two acts this month
-    fortyBatches(zero7);
+    fortyBatches(c.left7);
     const std::string dwig = bytes("032024\\Dwig.dwg"), towar = bytes("Towar6.24");
     open(20, [&](Pereocen& f) {
       line(f, 1, "10");
@@ -60,9 +73,12 @@ TEST_F(WarehousePostingTest, TransferInPlaceAndSplitIntoTheFirstFreeRecord) {
       saveYes(f);
       EXPECT_FALSE(f.isShown());
     });
-    const std::int64_t slot = zero7 ? 7 : 41;
+    const std::int64_t slot = c.slot;
     const auto sk = stock();
-    ASSERT_EQ(sk.size(), zero7 ? 40u : 41u);
+    ASSERT_EQ(sk.size(), static_cast<std::size_t>(std::max<std::int64_t>(40, slot)));
+    if (c.left7 && *c.left7 < 0) {
+      EXPECT_EQ(sk[6].Ostatok, money(*c.left7));
+    }
     const rec::Partija& b1 = sk[0];
     EXPECT_EQ(b1.Kod, 1);
     EXPECT_EQ(b1.Skl, 2);

@@ -28,11 +28,7 @@ using warehouse::WozwPost;
 class WozwTest : public WarehouseTest {
  protected:
   void openW(std::int16_t post, std::int16_t skl, std::function<void(WozwPost&)> script) {
-    core::g().TekOper = 13;
-    warehouse::wozwSlots() = {skl, post};
-    ui::unload<WozwPost>();
-    h.showModal<WozwPost>([script](WozwPost& f, User&) { script(f); });
-    ui::unload<WozwPost>();
+    openReturn(std::move(script), skl, post);
   }
   static std::set<int> listedW(const WozwPost& f) {
     std::set<int> out;
