@@ -6,7 +6,6 @@
 
 #include "core/damaged.h"
 #include "core/globals.h"
-#include "core/vat.h"
 #include "platform/fs/read_list.h"
 #include "platform/fs/record_file.h"
 
