@@ -291,8 +291,10 @@ void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, User&)>&
   ui::unload<analysis::Prosm4>();
 }
 
-// The note journal of January of `family` (0 receipts, 1 dispatches).
-void journalWindow(Driving& d, int family, const std::function<void(documents::FrmDoc5&, User&)>& inside) {
+// The note journal of January of `family` (0 receipts, 1 dispatches), note `nom` chosen
+// in it for `inside`.
+void journalWindow(Driving& d, int family, const std::function<void(documents::FrmDoc5&, User&)>& inside,
+                   int nom = 1) {
   analysis::Prosm4& h = analysisHub();
   d.u().click(h.Label4[2]);
   d.u().select(h.cboMes1, 0);
@@ -301,7 +303,7 @@ void journalWindow(Driving& d, int family, const std::function<void(documents::F
     for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
     d.read(f.labNepoln.caption());
     if (inside) {
-      const int i = lineStarting(f.Combo1, "1 ");
+      const int i = lineStarting(f.Combo1, std::to_string(nom) + " ");
       if (i >= 0) {
         u.select(f.Combo1, i);
         inside(f, u);
@@ -351,6 +353,21 @@ void journalPrint(Driving& d) {
     d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
     if (reachable(d, f.mnuPrintDoc)) u.menu(f.mnuPrintDoc);
   });
+}
+
+void journalClientNote(Driving& d) {
+  journalWindow(d, 1, [&](documents::FrmDoc5& f, User& u) {
+    if (reachable(d, f.mnuPrintNaklKl)) u.menu(f.mnuPrintNaklKl);
+  });
+}
+
+void journalSalesReceipt(Driving& d) {
+  journalWindow(
+      d, 1,
+      [&](documents::FrmDoc5& f, User& u) {
+        if (reachable(d, f.mnuTowChek)) u.menu(f.mnuTowChek);
+      },
+      2);
 }
 
 void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
