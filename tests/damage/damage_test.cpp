@@ -310,11 +310,17 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
     EXPECT_EQ(written, std::vector<std::string>{}) << "written by a reader that is no posting\nshown:" << told;
   } else {
     // A record its declarations do not call damaged may be posted; one the posting
-    // itself named (a sum of it left the range) is not.
+    // itself named (a sum of it left the range) is not. A list the window fills again
+    // after its "Ok" names what it leaves out of its total, which is no refusal.
     const auto& m = h.journal().messages;
+    const auto byList = [](const std::string& t) {
+      for (const core::DamagedRecords::Effect& e : {core::kLeftOutOfTotal, core::kLeftOutOfList, core::kLeftOutOfStock})
+        if (t.find(e.one) != std::string::npos || t.find(e.many) != std::string::npos) return true;
+      return false;
+    };
     bool refused = false;
     for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
-      refused = refused || m[i].text.find(path) != std::string::npos;
+      refused = refused || (m[i].text.find(path) != std::string::npos && !byList(m[i].text));
     if (refused) {
       EXPECT_EQ(written, std::vector<std::string>{}) << "written though the posting named it\nshown:" << told;
     }

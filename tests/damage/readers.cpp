@@ -38,7 +38,9 @@ const std::vector<Reader>& readers() {
        {Read{&zakazKli(), 2, "заказ № 6"}, Read{&zakKliSod(), 2, "строка заказа № 6"}}, drives::ordersStore},
       // ---- the operation windows ----
       {"Dispatch", "Отпуск товаров", Kind::Posting, {batch1(), monthRow()}, drives::dispatch},
-      {"ClientReturn", "Возврат от клиента", Kind::Posting, {note1(), note1Line(), batch1(), monthRow()},
+      // The return puts the goods into new batches (free records or appended ones): it
+      // takes no batch of the stock.
+      {"ClientReturn", "Возврат от клиента", Kind::Posting, {note1(), note1Line(), monthRow()},
        drives::clientReturn},
       {"Transfer", "Перемещение", Kind::Posting, {batch1()}, drives::transfer},
       {"Revaluation", "Переоценка", Kind::Posting, {batch1(), monthRow()}, drives::revaluation},
