@@ -17,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <iostream>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -279,9 +277,6 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   if (!afterTaken) after = day.data();
   const std::vector<std::string> written = differences(before, after);
   const std::string told = joined(shown.texts);
-  if (std::getenv("DAMAGE_TABLE_SHOW"))
-    std::cout << "reached Ok: " << shown.reachedOk << "\nwritten:" << joined(written) << "\nfigures:"
-              << joined(shown.figures) << "\nshown:" << told << "\n";
 
   if (const auto e = unhandled(shown, path)) ADD_FAILURE() << "an unhandled error: " << *e << "\nshown:" << told;
   if (const auto f = falseFigure(shown, r.signedFigures)) ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;

@@ -9,12 +9,12 @@
 #include "money/kas_otc.h"
 #include "money/prosm_sr.h"
 #include "operations/xoz_oper.h"
-#include "parties/klient3.h"
-#include "reports/otcet.h"
 #include "orders/frm_zakaz.h"
+#include "parties/klient3.h"
 #include "platform/base/text.h"
 #include "printing/waybill/print_nas.h"
 #include "reports/kniga.h"
+#include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "stock/frm_prais.h"
 #include "warehouse/pereocen.h"
@@ -50,8 +50,7 @@ operations::XozOper& hub() {
   return h;
 }
 
-// The hub's client orders for operation `choose`, order 5 chosen; false when it is not
-// listed.
+// The hub's list of client orders read, order 5 chosen in it; false when it is not listed.
 bool chooseOrder5(Driving& d, operations::XozOper& h) {
   readList(d, h.cboPost);
   d.figure(h.labSum.caption());
