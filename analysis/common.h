@@ -2,9 +2,12 @@
 // Helpers of the windows of the control and analysis hub: the report-month stepping of
 // the period spinners, the month as the labels show it, and the reading of a window's
 // tables that notes the first file that is there but cannot be read.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
+#include "platform/base/error.h"
 #include "platform/fs/read_list.h"
 
 namespace analysis {
@@ -28,6 +31,30 @@ std::string twoDigits(int mes);
 template <class T>
 std::vector<T> readNoted(const std::string& path, std::string& unreadable) {
   return fs::readListNoting<T>(path, unreadable, 1);
+}
+
+// The record check (core::damageOf) of a record read for a list: false, with the record
+// noted in `d` by the name nameOf() gives, when it cannot be reckoned with. The name is
+// made only then: a list of a busy month reads many records.
+template <class T, class Name>
+bool reckonsOrNoted(core::DamagedRecords& d, const T& r, Name&& nameOf) {
+  const std::optional<core::Damage> damage = core::damageOf(r);
+  if (damage) d.note(nameOf(), *damage);
+  return !damage;
+}
+
+// Runs `reckon`; a result outside the money range (base::VbError 6) notes the record
+// nameOf() names and gives false.
+template <class Name, class F>
+bool reckonedOrNoted(core::DamagedRecords& d, Name&& nameOf, F&& reckon) {
+  try {
+    reckon();
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    d.note(nameOf());
+    return false;
+  }
 }
 
 }  // namespace analysis

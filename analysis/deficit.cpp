@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/markup.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "core/records/layout.h"
@@ -189,7 +190,15 @@ class DateColumns {
 }  // namespace
 
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost) {
+  core::DamagedRecords damaged, damagedCards;
+  return deficitLines(f, masPost, damaged, damagedCards);
+}
+
+std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
+                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards) {
   using core::forms::trySilently;
+  damaged.clear();
+  damagedCards.clear();
   const core::Globals& g = core::g();
   std::vector<std::string> out;
 
@@ -236,16 +245,18 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
       const std::int32_t tow = rec::getI32(p + kPartTow);
       if (tow < 1 || tow > kolTowar) continue;
       DeficitTow& d = masDef[static_cast<std::size_t>(tow)];
+      // A batch that cannot be reckoned with, or whose remainder takes its goods' stock
+      // out of the money range, is left out of the count and named.
+      const rec::Partija batch = rec::Partija::decode(p);
+      const auto name = [&] { return core::batchName(batch.Kod); };
+      if (!reckonsOrNoted(damaged, batch, name)) continue;
       const rec::Cy ostatok = cyAt(p + kPartOstatok);
-      // A sum beyond the money range leaves the item as it was (as trySilently).
-      try {
+      reckonedOrNoted(damaged, name, [&] {
         const rec::Cy def = d.Deficit - ostatok;
         const rec::Cy ost = d.Ostatok + ostatok;
         d.Deficit = def;
         d.Ostatok = ost;
-      } catch (const base::VbError&) {
-      } catch (const std::out_of_range&) {
-      }
+      });
     }
   });
 
@@ -268,6 +279,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     const DeficitTow& d = masDef[static_cast<std::size_t>(m)];
     if (d.Deficit.ticks <= 0) continue;
     const std::uint8_t* t = masTow[static_cast<std::size_t>(m)];
+    // A goods card that cannot be reckoned with is not listed; it is named.
+    const rec::Towar card = rec::Towar::decode(t);
+    if (!reckonsOrNoted(damagedCards, card, [&] { return core::goodsCardName(card, m); })) continue;
     std::string name = printed(t);
     const auto chars = static_cast<std::int32_t>(base::charCount(name));
     masSort.emplace_back(std::move(name));

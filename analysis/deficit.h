@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/parties04.h"
 
 namespace analysis {
@@ -23,6 +24,16 @@ struct DeficitFilter {
 // the categories, goods, stock batches and supplier links of the database of
 // core::g(); a missing file reads as empty, a stored code without a record is passed
 // over.
+// A batch counted or a goods card listed that cannot be reckoned with (core::damageOf),
+// or a batch whose remainder takes its goods' stock out of the money range, is left out
+// and noted in `damaged` (the batches of the stock file) or `damagedCards` (the goods
+// cards), each cleared first.
+std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
+                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards);
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost);
+
+// What the hub says of the batches and cards the list left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfDeficit{"Она не учтена в списке дефицита: список неполный.",
+                                                               "Они не учтены в списке дефицита: список неполный."};
 
 }  // namespace analysis

@@ -60,25 +60,6 @@ std::string dateText(double d) { return base::formatDate(d, "dd-mm-yyyy"); }
 
 std::string firstChar(std::string_view s) { return base::left(s, 1); }
 
-// A row's purchase value, price × quantity rounded half up to kopecks: OkrugCy of the
-// money product; a product beyond the money range is reckoned exactly in wider integers
-// (four decimals halves to even, then kopecks halves up) instead of being lost.
-__int128 purchaseValue(const rec::ArhProd& a) {
-  try {
-    return rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2).ticks;
-  } catch (const base::VbError&) {
-  }
-  const __int128 p = static_cast<__int128>(a.ZenPrix2.ticks) * a.KolPrix.ticks;
-  __int128 q = p / Cy::kScale;
-  const __int128 r = p % Cy::kScale;
-  const __int128 twice = (r < 0 ? -r : r) * 2;
-  if (twice > Cy::kScale || (twice == Cy::kScale && q % 2 != 0)) q += p < 0 ? -1 : 1;
-  __int128 c = q / 100, rest = q % 100;
-  if (rest < 0) rest += 100, c -= 1;  // floor
-  if (rest >= 50) c += 1;
-  return c * 100;
-}
-
 }  // namespace
 
 const rec::Towar* ArhivData::tow(std::int32_t kod) const { return at(SpisTow, kod); }
@@ -97,6 +78,12 @@ ArhivData ArhivData::load(const std::string& pathArh, const ArhivFilter& f) {
   d.SpisPost[0].NazKr = d.SpisPost[0].NazPoln = "Производство";
   const std::vector<rec::ArhProd> all = readNoted<rec::ArhProd>(core::arhFile(pathArh), d.unreadable);
   d.SpisArh.reserve(all.size());
+  // A row is named by its record and the batch it was: "запись № 4 (партия 17)".
+  const auto rowName = [&](std::size_t i) {
+    return core::recordName(static_cast<std::int64_t>(i)) + " (" + core::batchName(all[i].Part) + ")";
+  };
+  std::vector<std::size_t> taken;  // the rows passing the filters that can be reckoned with
+  std::vector<std::optional<std::array<Cy, 3>>> amounts;
   for (std::size_t i = 1; i < all.size(); ++i) {
     const rec::ArhProd& a = all[i];
     if (f.skl != 0 && f.skl != a.Skl) continue;
@@ -107,11 +94,27 @@ ArhivData ArhivData::load(const std::string& pathArh, const ArhivFilter& f) {
       if (!k || k->Grup != f.grup) continue;
     }
     if (f.kat != 0 && (!t || t->Kat != f.kat)) continue;
-    d.SpisArh.push_back(a);
-    d.ItogPrix.add(purchaseValue(a));
-    d.ItogOtp.add(a.SumOtp.ticks);
-    d.ItogNacen.add(a.NacenReal.ticks);
+    // Its purchase value (price × quantity, half up to kopecks), sales sum and markup.
+    const auto name = [&] { return rowName(i); };
+    if (!reckonsOrNoted(d.damaged, a, name)) continue;
+    if (!reckonedOrNoted(d.damaged, name, [&] {
+          amounts.push_back(std::array<Cy, 3>{rec::OkrugCy(rec::mulCy(a.ZenPrix2, a.KolPrix), 2), a.SumOtp, a.NacenReal});
+        }))
+      continue;
+    taken.push_back(i);
   }
+  const core::RangedSums<3> sums = core::sumLeavingOut(amounts);
+  for (std::size_t k = 0, next = 0; k < taken.size(); ++k) {
+    if (next < sums.leftOut.size() && sums.leftOut[next] == k) {
+      ++next;
+      d.damaged.note(rowName(taken[k]));
+      continue;
+    }
+    d.SpisArh.push_back(all[taken[k]]);
+  }
+  d.ItogPrix = sums.sum[0];
+  d.ItogOtp = sums.sum[1];
+  d.ItogNacen = sums.sum[2];
   return d;
 }
 
@@ -239,6 +242,8 @@ void FrmArhiv::formLoad() {
   ui::app().setMousePointer(ui::Pointer::Default);
   // An archive that is there but cannot be read is told, not shown as a month without sales.
   if (!data.unreadable.empty()) ui::msgBox(data.unreadable, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  if (const std::optional<core::Notice> n = data.damaged.news(core::arhFile(PathArh), kLeftOutOfArchive, "Внимание!"))
+    core::show(*n);
 }
 
 void FrmArhiv::LoadArchive() {

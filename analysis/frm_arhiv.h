@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -23,14 +24,6 @@ struct ArhivFilter {
   std::int16_t skl = 0, grup = 0, kat = 0, post = 0;
 };
 
-// A column total of the archive, kept in ticks of 1/10 000 beyond the money range, so that
-// every row listed is in the totals with all of its amounts.
-struct ArhivTotal {
-  __int128 ticks = 0;
-  void add(__int128 t) { ticks += t; }
-  double toDouble() const { return static_cast<double>(ticks) / static_cast<double>(rec::Cy::kScale); }
-};
-
 // The selection of one month: the dictionaries of the period's year, the kept rows in
 // archive order (element 0 empty) and their totals.
 struct ArhivData {
@@ -38,7 +31,12 @@ struct ArhivData {
   std::vector<rec::Towar> SpisTow{1};
   std::vector<rec::Kontragent> SpisPost{1};
   std::vector<rec::ArhProd> SpisArh{1};
-  ArhivTotal ItogPrix, ItogOtp, ItogNacen;
+  // The column totals of the rows kept: purchase value, sales sum and markup.
+  rec::Cy ItogPrix, ItogOtp, ItogNacen;
+  // The rows of the archive that cannot be reckoned with (core::damageOf, a purchase
+  // value out of the money range, or figures that take a total out of it): left out of
+  // the list and the totals, to be named.
+  core::DamagedRecords damaged;
 
   // The first file that is there but could not be read ("Не удается прочитать файл
   // …: …"), for the window to tell; empty when every file was read or missing. What
@@ -47,13 +45,19 @@ struct ArhivData {
 
   // Reads the yearly files of the year the month folder `pathArh` ends with, then
   // selects the rows of its sales archive (Skl2.Arh). A row whose goods or category
-  // cannot be looked up fails any group or category filter. Nothing is created.
+  // cannot be looked up fails any group or category filter; a row that cannot be
+  // reckoned with is left out and noted in `damaged`. Nothing is created.
   static ArhivData load(const std::string& pathArh, const ArhivFilter& f);
   std::int32_t count() const { return static_cast<std::int32_t>(SpisArh.size()) - 1; }
   const rec::Towar* tow(std::int32_t kod) const;
   const rec::TowKat* kat(std::int32_t kod) const;
   const rec::Kontragent* post(std::int32_t kod) const;
 };
+
+// What the window says of the rows it left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfArchive{
+    "Она не показана в списке и не вошла в итоги: итоги неполные.",
+    "Они не показаны в списке и не вошли в итоги: итоги неполные."};
 
 // The cells of an archive row that can fail: the selling period in days, the units a
 // day and the percent of markup (empty when they cannot be computed).

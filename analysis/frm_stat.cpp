@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/markup.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -64,13 +65,20 @@ const T* at(const std::vector<T>& v, std::int64_t k) {
 SalesData SalesData::load(const std::string& pathStat) {
   SalesData d;
   const std::string yy = base::right(pathStat, 2);
-  d.PostGod = readNoted<rec::Kontragent>(core::postFile(yy), d.unreadable);
-  d.KliGod = readNoted<rec::Kontragent>(core::klientFile(yy), d.unreadable);
-  d.NaklShaMes = readNoted<rec::NaklSha>(core::rasx3File(pathStat), d.unreadable);
-  d.NaklSodMes = readNoted<rec::NaklSod>(core::rasx5File(pathStat), d.unreadable);
-  d.TowarGod = readNoted<rec::Towar>(core::towarFile(yy), d.unreadable);
-  d.KatGod = readNoted<rec::TowKat>(core::katFile(yy), d.unreadable);
-  d.GrupGod = readNoted<rec::TowGrup>(core::grupFile(yy), d.unreadable);
+  d.postFile = core::postFile(yy);
+  d.kliFile = core::klientFile(yy);
+  d.shaFile = core::rasx3File(pathStat);
+  d.sodFile = core::rasx5File(pathStat);
+  d.towarFile = core::towarFile(yy);
+  d.katFile = core::katFile(yy);
+  d.grupFile = core::grupFile(yy);
+  d.PostGod = readNoted<rec::Kontragent>(d.postFile, d.unreadable);
+  d.KliGod = readNoted<rec::Kontragent>(d.kliFile, d.unreadable);
+  d.NaklShaMes = readNoted<rec::NaklSha>(d.shaFile, d.unreadable);
+  d.NaklSodMes = readNoted<rec::NaklSod>(d.sodFile, d.unreadable);
+  d.TowarGod = readNoted<rec::Towar>(d.towarFile, d.unreadable);
+  d.KatGod = readNoted<rec::TowKat>(d.katFile, d.unreadable);
+  d.GrupGod = readNoted<rec::TowGrup>(d.grupFile, d.unreadable);
   return d;
 }
 
@@ -86,13 +94,40 @@ std::int32_t SalesData::count(Subject s) const {
   return static_cast<std::int32_t>(n) - 1;
 }
 
+namespace {
+
+// A note as its lines are named after it: "№ 12 от 05.03.2024".
+std::string noteRef(const rec::NaklSha& h) {
+  std::string nom = base::trim(h.NomDokTxt);
+  if (nom.empty()) nom = std::to_string(h.Nom);
+  std::string s = "№ " + nom;
+  if (h.Data >= -657434 && h.Data < 2958466) {
+    try {
+      s += " от " + base::formatDate(h.Data, "dd.mm.yyyy");
+    } catch (const base::VbError&) {
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
 SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal) {
+  DamagedByFile damaged;
+  return monthRule(d, s, vNacVal, damaged);
+}
+
+SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile& damaged) {
+  for (auto& [file, records] : damaged) records.clear();
+  core::DamagedRecords& damagedNotes = damaged[d.shaFile];
+  core::DamagedRecords& damagedLines = damaged[d.sodFile];
   const std::int32_t n = d.count(s);
   SalesTotals t;
   t.NacenStat.assign(static_cast<std::size_t>(n) + 1, Cy{});
   t.SumStat = t.NacenStat;
   t.KolStat = t.NacenStat;
-  // The rate of each note (0: the note adds nothing: not a sale, or no rate to convert by).
+  // The rate of each note (0: the note adds nothing: not a sale, no rate to convert by,
+  // or a note that cannot be reckoned with, which is named).
   std::vector<Cy> rate(d.NaklShaMes.size());
   for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
     const rec::NaklSha& sha = d.NaklShaMes[h];
@@ -102,98 +137,209 @@ SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal) {
     } else if (auto r = Cy::tryFromDouble(static_cast<double>(sha.Kurs))) {
       rate[h] = *r;
     }
-  }
-  // A line adds to its entry (none when the code has no record) and to the total; a step
-  // that overflows the money type adds nothing.
-  const auto add = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol) {
-    if (!sale || !nacen) return;
-    try {
-      t.ItogNacen += *nacen;
-      if (k < 0 || k > n) return;
-      const auto i = static_cast<std::size_t>(k);
-      const Cy sum = t.SumStat[i] + *sale;
-      const Cy nac = t.NacenStat[i] + *nacen;
-      const Cy kl = s == Subject::Goods ? (t.KolStat[i] + kol) : t.KolStat[i];
-      t.SumStat[i] = sum;
-      t.NacenStat[i] = nac;
-      t.KolStat[i] = kl;
-    } catch (const std::exception&) {
+    if (rate[h].ticks == 0) continue;
+    if (const std::optional<core::Damage> damage = core::damageOf(sha)) {
+      damagedNotes.note("накладная " + noteRef(sha), *damage);
+      rate[h] = Cy{};
     }
+  }
+  // What each note (for clients) or line adds: to entry k (none when the code has no
+  // record) and to the total. One whose figures leave the money range when converted
+  // adds nothing and is named; so is one whose figures take a sum out of the range. Every
+  // sum of the view lies between the sums of the sales, of the markups above 0, of those
+  // below 0 and of the quantities: as long as none of these leaves the range the steps
+  // are added at once; when one does, the steps are gathered and summed again leaving
+  // out the largest (core::sumLeavingOut), which only figures at the end of the money
+  // range can need.
+  struct Step {
+    std::int64_t k;
+    Cy sale, nacen, kol;
+    std::size_t note;   // its note's record
+    std::int32_t line;  // its place among its note's lines; 0 for a note
+  };
+  const auto nameOf = [&](std::size_t note, std::int32_t line) {
+    const std::string ref = noteRef(d.NaklShaMes[note]);
+    return line == 0 ? "накладная " + ref : "строка " + std::to_string(line) + " накладной " + ref;
+  };
+  const auto add = [&](const Step& st) {
+    t.ItogNacen += st.nacen;
+    if (st.k < 0 || st.k > n) return;
+    const auto e = static_cast<std::size_t>(st.k);
+    t.SumStat[e] += st.sale;
+    t.NacenStat[e] += st.nacen;
+    if (s == Subject::Goods) t.KolStat[e] += st.kol;
+  };
+  bool gathering = false, overflow = false;
+  std::int64_t columns[4] = {};  // sales, markups above 0, below 0, quantities
+  std::vector<Step> steps;
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  const auto take = [&](std::int64_t k, std::optional<Cy> sale, std::optional<Cy> nacen, Cy kol, std::size_t note,
+                        std::int32_t line) {
+    if (overflow) return;
+    if (!sale || !nacen) {
+      (line == 0 ? damagedNotes : damagedLines).note(nameOf(note, line));
+      return;
+    }
+    const Step st{k, *sale, *nacen, kol, note, line};
+    const std::array<Cy, 4> a{st.sale, std::max(st.nacen, Cy{}), std::min(st.nacen, Cy{}), st.kol};
+    if (gathering) {
+      steps.push_back(st);
+      amounts.push_back(a);
+      return;
+    }
+    std::int64_t next[4];
+    for (std::size_t c = 0; c < 4; ++c)
+      if (__builtin_add_overflow(columns[c], a[c].ticks, &next[c])) overflow = true;
+    if (overflow) return;
+    std::copy(next, next + 4, columns);
+    add(st);
   };
 
-  if (s == Subject::Clients) {
-    for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
-      if (rate[h].ticks == 0) continue;
-      const rec::NaklSha& sha = d.NaklShaMes[h];
-      const Cy diff = Cy::fromTicks(sha.SumDok.ticks - sha.SumSeb.ticks);
-      const bool over = (sha.SumSeb.ticks < 0) ? sha.SumDok.ticks > INT64_MAX + sha.SumSeb.ticks
-                                               : sha.SumDok.ticks < INT64_MIN + sha.SumSeb.ticks;
-      add(sha.Kontr, quotient(sha.SumDok, rate[h]), over ? std::nullopt : quotient(diff, rate[h]), Cy{});
+  const auto run = [&] {
+    if (s == Subject::Clients) {
+      for (std::size_t h = 1; h < d.NaklShaMes.size(); ++h) {
+        if (rate[h].ticks == 0) continue;
+        const rec::NaklSha& sha = d.NaklShaMes[h];
+        // Both sums are zero or more: their difference is in range.
+        take(sha.Kontr, quotient(sha.SumDok, rate[h]), quotient(sha.SumDok - sha.SumSeb, rate[h]), Cy{}, h, 0);
+      }
+      return;
     }
-    return t;
-  }
-  // The entry of each goods code for the categories and groups (-1: none).
-  std::vector<std::int32_t> entryOfTow;
-  if (s == Subject::Categories || s == Subject::Groups) {
-    entryOfTow.assign(d.TowarGod.size(), -1);
-    for (std::size_t g = 0; g < d.TowarGod.size(); ++g) {
-      const std::int32_t kat = d.TowarGod[g].Kat;
-      if (s == Subject::Categories)
-        entryOfTow[g] = kat;
-      else if (const rec::TowKat* kt = at(d.KatGod, kat))
-        entryOfTow[g] = kt->Grup;
+    // The entry of each goods code for the categories and groups (-1: none).
+    std::vector<std::int32_t> entryOfTow;
+    if (s == Subject::Categories || s == Subject::Groups) {
+      entryOfTow.assign(d.TowarGod.size(), -1);
+      for (std::size_t g = 0; g < d.TowarGod.size(); ++g) {
+        const std::int32_t kat = d.TowarGod[g].Kat;
+        if (s == Subject::Categories)
+          entryOfTow[g] = kat;
+        else if (const rec::TowKat* kt = at(d.KatGod, kat))
+          entryOfTow[g] = kt->Grup;
+      }
     }
-  }
-  const std::size_t nSha = d.NaklShaMes.size();
-  for (std::size_t l = 1; l < d.NaklSodMes.size(); ++l) {
-    const rec::NaklSod& sod = d.NaklSodMes[l];
-    // A line whose note has no header is passed over.
-    if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
-    const Cy r = rate[static_cast<std::size_t>(sod.NomDok)];
-    if (r.ticks == 0) continue;
-    std::int64_t k = -1;
-    switch (s) {
-      case Subject::Goods: k = sod.Tow; break;
-      case Subject::Suppliers: k = sod.Post; break;
-      case Subject::Categories:
-      case Subject::Groups:
-        if (sod.Tow >= 0 && static_cast<std::size_t>(sod.Tow) < entryOfTow.size())
-          k = entryOfTow[static_cast<std::size_t>(sod.Tow)];
-        break;
-      case Subject::Clients: break;
+    const std::size_t nSha = d.NaklShaMes.size();
+    std::vector<std::int32_t> linesOf(nSha, 0);  // the lines met of each note
+    for (std::size_t l = 1; l < d.NaklSodMes.size() && !overflow; ++l) {
+      const rec::NaklSod& sod = d.NaklSodMes[l];
+      // A line whose note has no header is passed over.
+      if (sod.NomDok < 1 || static_cast<std::size_t>(sod.NomDok) >= nSha) continue;
+      const auto note = static_cast<std::size_t>(sod.NomDok);
+      const std::int32_t line = ++linesOf[note];
+      const Cy r = rate[note];
+      if (r.ticks == 0) continue;
+      if (const std::optional<core::Damage> damage = core::damageOf(sod)) {
+        damagedLines.note(nameOf(note, line), *damage);
+        continue;
+      }
+      std::int64_t k = -1;
+      switch (s) {
+        case Subject::Goods: k = sod.Tow; break;
+        case Subject::Suppliers: k = sod.Post; break;
+        case Subject::Categories:
+        case Subject::Groups:
+          if (sod.Tow >= 0 && static_cast<std::size_t>(sod.Tow) < entryOfTow.size())
+            k = entryOfTow[static_cast<std::size_t>(sod.Tow)];
+          break;
+        case Subject::Clients: break;
+      }
+      // The prices are zero or more: their difference is in range.
+      const std::optional<Cy> sale = product(sod.Kol, sod.ZenOtp);
+      const std::optional<Cy> margin = product(sod.Kol, sod.ZenOtp - sod.ZenPrix);
+      take(k, sale ? quotient(*sale, r) : std::nullopt, margin ? quotient(*margin, r) : std::nullopt, sod.Kol, note,
+           line);
     }
-    const std::optional<Cy> sale = product(sod.Kol, sod.ZenOtp);
-    const std::optional<Cy> margin = product(sod.Kol, Cy::fromTicks(sod.ZenOtp.ticks - sod.ZenPrix.ticks));
-    const bool over = (sod.ZenPrix.ticks < 0) ? sod.ZenOtp.ticks > INT64_MAX + sod.ZenPrix.ticks
-                                              : sod.ZenOtp.ticks < INT64_MIN + sod.ZenPrix.ticks;
-    add(k, sale ? quotient(*sale, r) : std::nullopt, (margin && !over) ? quotient(*margin, r) : std::nullopt, sod.Kol);
+  };
+  run();
+  if (!overflow) return t;
+
+  // A sum left the money range: everything again, gathered, leaving out the largest.
+  std::fill(t.NacenStat.begin(), t.NacenStat.end(), Cy{});
+  std::fill(t.SumStat.begin(), t.SumStat.end(), Cy{});
+  std::fill(t.KolStat.begin(), t.KolStat.end(), Cy{});
+  t.ItogNacen = Cy{};
+  damagedLines.clear();
+  overflow = false;
+  gathering = true;
+  run();
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut)
+    (steps[i].line == 0 ? damagedNotes : damagedLines).note(nameOf(steps[i].note, steps[i].line));
+  for (std::size_t i = 0, next = 0; i < steps.size(); ++i) {
+    if (next < sums.leftOut.size() && sums.leftOut[next] == i) {
+      ++next;
+      continue;
+    }
+    add(steps[i]);
   }
   return t;
 }
 
 SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs) {
+  DamagedByFile damaged;
+  return yearRule(d, s, vNacVal, kurs, damaged);
+}
+
+SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs, DamagedByFile& damaged) {
+  for (auto& [file, records] : damaged) records.clear();
   const std::int32_t n = d.count(s);
   SalesTotals t;
   t.NacenStat.assign(static_cast<std::size_t>(n) + 1, Cy{});
   t.SumStat = t.NacenStat;
   t.KolStat = t.NacenStat;
   const Cy rate = vNacVal ? kurs : Cy::fromTicks(Cy::kScale);
+  const std::string* file = nullptr;
+  switch (s) {
+    case Subject::Goods: file = &d.towarFile; break;
+    case Subject::Categories: file = &d.katFile; break;
+    case Subject::Groups: file = &d.grupFile; break;
+    case Subject::Suppliers: file = &d.postFile; break;
+    case Subject::Clients: file = &d.kliFile; break;
+  }
+  core::DamagedRecords& cards = damaged[*file];
+  // Each card's markup in the view's money, or none when the card cannot be reckoned with.
+  const auto nameOf = [&](std::size_t i) {
+    const auto kod = static_cast<std::int64_t>(i);
+    switch (s) {
+      case Subject::Goods: return core::goodsCardName(d.TowarGod[i], kod);
+      case Subject::Categories: return core::categoryCardName(d.KatGod[i], kod);
+      case Subject::Groups: return core::groupCardName(d.GrupGod[i], kod);
+      case Subject::Suppliers: return core::supplierCardName(d.PostGod[i], kod);
+      case Subject::Clients: break;
+    }
+    return core::clientCardName(d.KliGod[i], kod);
+  };
+  const auto markupOf = [&](const auto& card, std::size_t i) -> std::optional<std::array<Cy, 1>> {
+    if (const std::optional<core::Damage> damage = core::damageOf(card)) {
+      cards.note(nameOf(i), *damage);
+      return std::nullopt;
+    }
+    const std::optional<Cy> nacen = product(card.NacenWal, rate);
+    if (!nacen) {
+      cards.note(nameOf(i));
+      return std::nullopt;
+    }
+    return std::array<Cy, 1>{*nacen};
+  };
+  std::vector<std::optional<std::array<Cy, 1>>> amounts(static_cast<std::size_t>(n) + 1);
   for (std::int32_t k = 1; k <= n; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    trySilently([&] {
-      Cy wal;
-      switch (s) {
-        case Subject::Goods: wal = d.TowarGod[i].NacenWal; break;
-        case Subject::Categories: wal = d.KatGod[i].NacenWal; break;
-        case Subject::Groups: wal = d.GrupGod[i].NacenWal; break;
-        case Subject::Suppliers: wal = d.PostGod[i].NacenWal; break;
-        case Subject::Clients: wal = d.KliGod[i].NacenWal; break;
-      }
-      const Cy nacen = product(wal, rate).value_or(Cy{});
-      t.NacenStat[i] = nacen;
-      t.ItogNacen += nacen;
-    });
+    switch (s) {
+      case Subject::Goods: amounts[i] = markupOf(d.TowarGod[i], i); break;
+      case Subject::Categories: amounts[i] = markupOf(d.KatGod[i], i); break;
+      case Subject::Groups: amounts[i] = markupOf(d.GrupGod[i], i); break;
+      case Subject::Suppliers: amounts[i] = markupOf(d.PostGod[i], i); break;
+      case Subject::Clients: amounts[i] = markupOf(d.KliGod[i], i); break;
+    }
   }
+  const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut)
+    if (amounts[i]) {
+      cards.note(nameOf(i));
+      amounts[i].reset();
+    }
+  for (std::size_t i = 1; i < amounts.size(); ++i)
+    if (amounts[i]) t.NacenStat[i] = (*amounts[i])[0];
+  t.ItogNacen = sums.sum[0];
   return t;
 }
 
@@ -345,8 +491,8 @@ void FrmStat::option_Click(int) { view(); }
 void FrmStat::view() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   const Subject s = static_cast<Subject>(selected());
-  const SalesTotals t =
-      chkAllGod.checked() ? yearRule(data, s, VNacVal, core::g().TekKurs.Kurs) : monthRule(data, s, VNacVal);
+  const SalesTotals t = chkAllGod.checked() ? yearRule(data, s, VNacVal, core::g().TekKurs.Kurs, damaged_)
+                                             : monthRule(data, s, VNacVal, damaged_);
   NacenStat = t.NacenStat;
   SumStat = t.SumStat;
   KolStat = t.KolStat;
@@ -384,6 +530,9 @@ void FrmStat::view() {
   });
   ShowSalesPage(1);
   ui::app().setMousePointer(ui::Pointer::Default);
+  // The records left out are named once in this opening.
+  for (auto& [file, records] : damaged_)
+    if (const std::optional<core::Notice> n = records.news(file, kLeftOutOfAnalysis, "Внимание!")) core::show(*n);
 }
 
 void FrmStat::ShowSalesPage(std::int32_t p) {

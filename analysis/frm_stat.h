@@ -6,9 +6,11 @@
 // Opened modal from the hub's "Статистика"; it starts from the hub's report month and
 // writes no file (a missing file reads as empty).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
@@ -31,6 +33,9 @@ struct SalesData {
   std::vector<rec::TowKat> KatGod{1};
   std::vector<rec::TowGrup> GrupGod{1};
 
+  // The files read, for naming a record that cannot be reckoned with.
+  std::string shaFile, sodFile, postFile, kliFile, towarFile, katFile, grupFile;
+
   // The first file that is there but could not be read ("Не удается прочитать файл
   // …: …"), for the window to tell; empty when every file was read or missing.
   std::string unreadable;
@@ -48,13 +53,27 @@ struct SalesTotals {
   rec::Cy ItogNacen;
 };
 
+// The records a view could not reckon with, by the file they were read from.
+using DamagedByFile = std::map<std::string, core::DamagedRecords>;
+
+// What the window says of the records it left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfAnalysis{"Она не вошла в анализ продаж: итоги неполные.",
+                                                                "Они не вошли в анализ продаж: итоги неполные."};
+
 // The month rule: the month's dispatch notes of kinds 1 and above 3, each line (for
 // clients each note) converted with the note's own stored rate in conventional units
 // (`vNacVal` false); a note whose rate is 0 or whose lines name no header adds nothing;
-// a code outside the dictionary adds to no entry but to the total.
+// a code outside the dictionary adds to no entry but to the total. Every note and line
+// summed goes through the record check (core::damageOf): one that fails it, or whose
+// figures leave the money range when converted or summed, is left out and noted in
+// `damaged` under its file (each entry cleared first); a damaged note leaves out its
+// lines with it.
+SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal, DamagedByFile& damaged);
 SalesTotals monthRule(const SalesData& d, Subject s, bool vNacVal);
 // The year rule: the yearly markup totals, times the current rate `kurs` in national
-// currency (`vNacVal` true).
+// currency (`vNacVal` true). A card that cannot be reckoned with, or whose markup leaves
+// the money range at the rate or in the total, adds nothing and is noted.
+SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, rec::Cy kurs, DamagedByFile& damaged);
 SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, rec::Cy kurs);
 
 // Ranks keys[start..count] descending by a Shell sort with halving gaps (the first gap
@@ -104,6 +123,7 @@ class FrmStat : public ui::Form {
   void spin(int step);
   int selected() const;
   std::string loadedMes_, loadedGod_;
+  DamagedByFile damaged_;  // the records left out, named once in this opening
   bool showing_ = false;
 };
 

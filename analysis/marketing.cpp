@@ -12,6 +12,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/markup.h"
 #include "core/records/money_text.h"
 #include "core/records/receipt06.h"
 #include "goods/wwodtow.h"
@@ -106,15 +107,23 @@ Cy potrebnost(const StrAnaliz& r, std::int16_t limit) {
   return v - r.ZakPost;
 }
 
-std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t grup, std::int16_t kat, int* beeps) {
+std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t grup, std::int16_t kat, int* beeps,
+                                     std::map<std::string, core::DamagedRecords>* damagedByFile) {
   const core::Globals& g = core::g();
+  std::map<std::string, core::DamagedRecords> unnamed;
+  std::map<std::string, core::DamagedRecords>& damaged = damagedByFile ? *damagedByFile : unnamed;
+  for (auto& [file, d] : damaged) d.clear();
   const std::size_t kolTow = refs.SpisTow.size() - 1;
   std::vector<StrAnaliz> rows(kolTow + 1);
+  // A goods card that cannot be reckoned with has no row.
+  std::vector<bool> cardDamaged(kolTow + 1, false);
+  core::DamagedRecords& cards = damaged[g.PathTowar];
   for (std::size_t k = 1; k <= kolTow; ++k) {
     const rec::Towar& t = refs.SpisTow[k];
     rows[k].Kod = t.Kod;
     rows[k].ZenPrix = t.ZenPrix;
     rows[k].ZenOtp = t.ZenOtp;
+    cardDamaged[k] = !reckonsOrNoted(cards, t, [&] { return core::goodsCardName(t, static_cast<std::int64_t>(k)); });
   }
   int failed = 0;
   const auto rowOf = [&](std::int32_t tow) -> StrAnaliz* {
@@ -127,55 +136,63 @@ std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t gru
     ++failed;
     ui::app().beep();
   };
+  // A link or batch that cannot be reckoned with, or whose figures take its row's sums
+  // out of the money range, adds nothing and is named.
+  std::int64_t link = 0;
+  core::DamagedRecords& kliLinks = damaged[g.PathKliSta];
   eachRecord<rec::StatTow>(g.PathKliSta, [&](const rec::StatTow& s) {
+    const std::int64_t nom = ++link;
+    const auto name = [nom] { return core::recordName(nom); };
     StrAnaliz* r = rowOf(s.Tow);
     if (!r) {
       fail();
       return;
     }
-    try {
+    if (!reckonsOrNoted(kliLinks, s, name)) return;
+    reckonedOrNoted(kliLinks, name, [&] {
       const Cy zak = r->ZakKli + s.KolZak;
       const Cy prod = s.KolObsh.ticks > 0 ? (r->KolProd + s.KolObsh) : r->KolProd;
       r->ZakKli = zak;
       r->KolProd = prod;
-    } catch (const std::exception&) {
-      fail();
-    }
+    });
   });
+  link = 0;
+  core::DamagedRecords& postLinks = damaged[g.PathPosSta];
   eachRecord<rec::StatTow>(g.PathPosSta, [&](const rec::StatTow& s) {
+    const std::int64_t nom = ++link;
+    const auto name = [nom] { return core::recordName(nom); };
     StrAnaliz* r = rowOf(s.Tow);
     if (!r) {
       fail();
       return;
     }
-    try {
-      addInto(r->ZakPost, s.KolZak);
-    } catch (const std::exception&) {
-      fail();
-    }
+    if (!reckonsOrNoted(postLinks, s, name)) return;
+    reckonedOrNoted(postLinks, name, [&] { addInto(r->ZakPost, s.KolZak); });
   });
+  core::DamagedRecords& batches = damaged[core::skladFile()];
   eachRecord<rec::Partija>(core::skladFile(), [&](const rec::Partija& p) {
     StrAnaliz* r = rowOf(p.Tow);
     if (!r) {
       fail();
       return;
     }
-    try {
+    const auto name = [&] { return core::batchName(p.Kod); };
+    if (!reckonsOrNoted(batches, p, name)) return;
+    reckonedOrNoted(batches, name, [&] {
       const Cy ost = r->Ostatok + p.Ostatok;
       const Cy rez = r->Rezerv + p.Rezerv;
       r->Ostatok = ost;
       r->Rezerv = rez;
-    } catch (const std::exception&) {
-      fail();
-    }
+    });
   });
   if (beeps) *beeps = failed;
-  if (grup > 0 || kat > 0) {
+  if (grup > 0 || kat > 0 || !cards.empty()) {
     // Filtr: the kept rows packed in goods-code order; a category without a record (0
     // included) belongs to no group.
     std::size_t n = 0;
     for (std::size_t k = 1; k <= kolTow; ++k) {
       const rec::Towar& t = refs.SpisTow[k];
+      if (cardDamaged[k]) continue;
       if (grup != 0) {
         const rec::TowKat* kt = t.Kat > 0 ? at(refs.SpisKat, t.Kat) : nullptr;
         if (!kt || kt->Grup != grup) continue;
@@ -358,7 +375,7 @@ void Marketing::LoadAnalysis() {
     FiltrGrup = static_cast<std::int16_t>(p.grup);
     FiltrKat = static_cast<std::int16_t>(p.kat);
   }
-  SpisAnaliz = buildAnalysis(refs, FiltrGrup, FiltrKat);
+  SpisAnaliz = buildAnalysis(refs, FiltrGrup, FiltrKat, nullptr, &damaged_);
   KolAnaliz = static_cast<std::int32_t>(SpisAnaliz.size()) - 1;
   const ui::PagedView pv{KolAnaliz, kPage};
   tryOrBeep([&] {
@@ -377,6 +394,9 @@ void Marketing::LoadAnalysis() {
     ShowAnalysisPage(1);
   else
     trySilently([&] { VScroll1.setValue(1); });
+  // The records left out are named once in this opening.
+  for (auto& [file, d] : damaged_)
+    if (const std::optional<core::Notice> n = d.news(file, kLeftOutOfMarketing, "Внимание!")) core::show(*n);
 }
 
 std::string Marketing::rowText(const StrAnaliz& r, int col, std::int32_t i) const {

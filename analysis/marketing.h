@@ -8,9 +8,11 @@
 // no lock (the figures are rebuilt from the files at every build).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -41,7 +43,17 @@ struct MarketingRefs {
 // supplier statistics chains and the stock file of core::g(), then kept to the group
 // and category (0 = no filter). Element 0 is never shown. `beeps` counts the links and
 // batches whose goods code has no row (each adds nothing and costs one beep).
-std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t grup, std::int16_t kat, int* beeps = nullptr);
+// Every batch, link and goods card goes through the record check (core::damageOf): a
+// batch or link that fails it, or whose figures take a row's sum out of the money range,
+// adds nothing; a goods card that fails it has no row. Each is noted in `damaged` under
+// its file (when given), each entry cleared first.
+std::vector<StrAnaliz> buildAnalysis(const MarketingRefs& refs, std::int16_t grup, std::int16_t kat, int* beeps = nullptr,
+                                     std::map<std::string, core::DamagedRecords>* damaged = nullptr);
+
+// What the window says of the records it left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfMarketing{
+    "Она не учтена в анализе ассортимента: его цифры неполные.",
+    "Они не учтены в анализе ассортимента: его цифры неполные."};
 
 // The need of a row: norm − stock + reserved + client orders − supplier orders.
 rec::Cy potrebnost(const StrAnaliz& r, std::int16_t limit);
@@ -119,6 +131,7 @@ class Marketing : public ui::Form {
   const rec::Towar* tow(std::int32_t kod) const;
   std::string rowText(const StrAnaliz& r, int col, std::int32_t i) const;
   bool showing_ = false;
+  std::map<std::string, core::DamagedRecords> damaged_;  // the records named in this opening
 };
 
 }  // namespace analysis

@@ -12,6 +12,7 @@
 #include "analysis/deficit.h"
 #include "analysis/registry.h"
 #include "core/damaged.h"
+#include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/period.h"
@@ -645,8 +646,12 @@ void Prosm4::cmdDeficit_Click() {
   f.kodGrup = KodGrup;
   trySilently([&] { f.kodKat = static_cast<std::int16_t>(selectedData(cboKat)); });
   NomSkl = f.nomSkl;
-  std::vector<std::string> lines = deficitLines(f, MasPost);
+  core::DamagedRecords damaged, damagedCards;
+  std::vector<std::string> lines = deficitLines(f, MasPost, damaged, damagedCards);
   ui::app().setMousePointer(ui::Pointer::Default);
+  // The batches and cards the list left out are named before it is shown.
+  if (auto n = damaged.news(core::skladFile(), kLeftOutOfDeficit, "Внимание!")) core::show(*n);
+  if (auto n = damagedCards.news(core::g().PathTowar, kLeftOutOfDeficit, "Внимание!")) core::show(*n);
   printing::showListPreview(9, print::documentTitle("Дефицит товаров", {}, core::g().WorkDate), std::move(lines), 10);
 }
 

@@ -339,6 +339,32 @@ void removeJournal(const Journal& j) {
   }
 }
 
+// Whether journal rows still hold a reservation: the rows of some batch do not sum to
+// nothing. Rows that sum to nothing for every batch give nothing back.
+bool holdsAny(const std::vector<rec::WremRezerv>& rows) {
+  std::map<std::int32_t, std::int64_t> perBatch;
+  for (const rec::WremRezerv& r : rows) {
+    std::int64_t& sum = perBatch[r.Part];
+    if (__builtin_add_overflow(sum, r.Kol.ticks, &sum)) return true;
+  }
+  for (const auto& [batch, sum] : perBatch)
+    if (sum != 0) return true;
+  return false;
+}
+
+// Removes the count of journal `identity` inside the hold's frame and, once the hold has
+// committed, the journal in place if it is still that one (a journal begun later in the
+// same hold stays).
+void settle(const std::string& identity) {
+  const std::string count = countPath(identity);
+  if (fs::exists(count)) fs::removeFile(count);
+  PostingLock::afterCommit([identity] {
+    const auto now = readOwner(appFile(kWremOwnerFile));
+    if (!now || now->id != Owner::Id::Valid || now->identity != identity) return;
+    removeJournal(Journal{appFile(kWremFile), appFile(kWremOwnerFile), now, true, {}});
+  });
+}
+
 // What recovery makes of one journal.
 struct Plan {
   enum class Kind { Replay, Drop, Untrusted } kind = Kind::Drop;
@@ -617,11 +643,43 @@ bool RecoverReservations() {
     }
     warnUntrusted(kept);
   }
-  // A journal found means the previous run ended without finishing its documents: that
-  // is told whenever one was taken back, with rows to give back or none.
-  bool taken = false;
-  for (const Plan& p : plans) taken = taken || p.kind != Plan::Kind::Untrusted;
-  if (taken) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
+  // Reservations committed and never settled mean the previous run ended while a
+  // document held them: that is told. A journal whose rows hold nothing (every batch's
+  // rows sum to nothing, or none committed) was left by no document and is removed
+  // without a word.
+  bool held = false;
+  for (const Plan& p : plans) held = held || (p.kind == Plan::Kind::Replay && holdsAny(p.rows));
+  if (held) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
+  return true;
+}
+
+bool SettleWremAtEnd() {
+  const Globals& s = g();
+  const std::string rows = appFile(kWremFile), set = appFile(kWremOwnerFile);
+  if (!fs::exists(rows)) return true;
+  // Another database's journal, or one without an identity, is the next start's.
+  const Journal j{rows, set, readOwner(set), true, {}};
+  if (!j.owner || j.owner->id != Owner::Id::Valid || !sameFolder(j.owner->db, s.PathBaza)) return false;
+  PostingLock lock;
+  Plan p;
+  try {
+    if (!lock.take()) return false;
+    // The count as this hold sees it, after a dead writer's hold has been rolled back.
+    p = planFor(j);
+    if (p.kind == Plan::Kind::Untrusted) {
+      lock.abandon();
+      return false;
+    }
+    if (p.kind == Plan::Kind::Replay) {
+      giveBack({&p});
+      fs::removeFile(countPath(j.owner->identity));
+    }
+  } catch (const base::VbError&) {
+    lock.abandon();
+    return false;
+  }
+  if (!lock.release()) return false;
+  removeJournal(j);
   return true;
 }
 
@@ -657,6 +715,24 @@ void ZapWrem(const std::vector<WremRow>& changes) {
     if (c.state == Count::State::Valid && c.value <= rows) count = c.value;
     // Settled, or none of its rows ever committed.
     if (c.state == Count::State::Missing) settled = true;
+  }
+  // Rows that leave the journal holding nothing (for every batch its committed rows and
+  // these sum to nothing: every reservation given back) settle it in this hold instead,
+  // and none begins for them: the recovery would have nothing of it to give back.
+  std::vector<rec::WremRezerv> after;
+  if (count) {
+    after = fs::RecordFile<rec::WremRezerv>(rowsPath).readAll();
+    after.resize(static_cast<std::size_t>(*count));
+  }
+  for (const WremRow& c : changes) {
+    rec::WremRezerv row;
+    row.Part = c.batch;
+    row.Kol = c.quantity;
+    after.push_back(row);
+  }
+  if (!holdsAny(after)) {
+    if (count) settle(owner->identity);
+    return;
   }
   // The marks of the batches these rows change, the last one of a batch kept.
   std::map<std::int32_t, BatchMark> marks;
@@ -702,15 +778,9 @@ void SettleWrem() {
   if (!PostingLock::heldByThisProgram()) throw std::logic_error("резерв закрыт вне проводки");
   const auto owner = readOwner(appFile(kWremOwnerFile));
   if (!owner || !sameFolder(owner->db, g().PathBaza) || owner->id != Owner::Id::Valid) return;
-  const std::string identity = owner->identity;
-  const std::string count = countPath(identity);
-  if (fs::exists(count)) fs::removeFile(count);
-  PostingLock::afterCommit([identity] {
-    // Only the journal settled: one begun later in the same hold stays.
-    const auto now = readOwner(appFile(kWremOwnerFile));
-    if (!now || now->id != Owner::Id::Valid || now->identity != identity) return;
-    removeJournal(Journal{appFile(kWremFile), appFile(kWremOwnerFile), now, true, {}});
-  });
+  settle(owner->identity);
 }
+
+bool WremInPlace() { return fs::exists(appFile(kWremFile)); }
 
 }  // namespace core

@@ -80,9 +80,21 @@ bool ConnectBaza();
 // be trusted (damaged identity or count, fewer rows than its count) is kept aside and
 // named in a warning, and nothing of it is given back. When the hold cannot be written
 // the journals are kept for the next start, the user is told, and the program goes on.
+// That the previous session ended abnormally is told when a journal given back held
+// committed reservations (the rows of some batch do not sum to nothing): a document held
+// them when the run stopped. A journal that held nothing goes without a word.
 // Returns false only when the user gave up waiting for the posting lock; the journal then
 // stays for the next start.
 bool RecoverReservations();
+
+// The program's end: no document window is open any more, so whatever this workstation's
+// journal of this database still holds no document holds. Its committed rows are given
+// back as the recovery gives them back and its count removed in one hold, and the journal
+// is deleted after the commit; nothing is told. Nothing to do, and no hold taken, without
+// a journal in place. False when it stays for the next start: another database's, one
+// without an identity or that cannot be trusted, the lock not taken, or the hold not
+// stored.
+bool SettleWremAtEnd();
 
 // 0 when a file can be created in `folder` and deleted again; otherwise the error number of
 // the first step that failed (76 the folder cannot be found, 70 writing refused, …).
@@ -108,7 +120,10 @@ BatchMark markOf(const rec::Partija& batch);
 // it) and is flushed, and the count is raised inside the hold's frame. A journal whose
 // count is gone (settled, or never committed) is replaced by a new one; a journal that
 // may still have reservations to give back (another database's, or one that cannot be
-// trusted) is set aside first, never dropped. Throws base::VbError with the reason and
+// trusted) is set aside first, never dropped. Rows that leave the journal holding
+// nothing (for every batch its committed rows and the new ones sum to nothing: every
+// reservation given back) settle it instead, in the same hold (as SettleWrem), and no
+// journal begins for rows that hold nothing. Throws base::VbError with the reason and
 // the file when the row was not journalled (a write failed, or the journal has no row
 // number left): the caller then abandons the hold. Throws std::logic_error when the
 // posting lock is not held.
@@ -138,6 +153,10 @@ std::map<std::int32_t, BatchMark> JournalMarks();
 // count cannot be removed (the hold has then failed), std::logic_error when the posting
 // lock is not held.
 void SettleWrem();
+
+// Whether this workstation has a journal in place (Wrem.dat in the program folder, which
+// is this program's alone while it runs).
+bool WremInPlace();
 
 // Names of the journal, of the file beside it that names its database and identity, and
 // of the folder beside them where journals are set aside (<identity>.dat and .set); the

@@ -2,12 +2,15 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/damaged.h"
 #include "core/globals.h"
+#include "core/posting.h"
 #include "core/records/goods03.h"
+#include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/fs/record_file.h"
 
@@ -18,18 +21,23 @@ using rec::Cy;
 namespace {
 
 // The records of one file with each code's sum added to NacenWal, as they will be
-// written. A markup the sum takes out of the money range names its card (file and
-// record): the card is damaged.
+// written. A card that cannot be reckoned with refuses the posting naming it.
 template <class T>
-std::vector<std::pair<std::int32_t, T>> added(const fs::RecordFile<T>& f, const std::map<std::int32_t, Cy>& sums) {
+std::vector<std::pair<std::int32_t, T>> added(const fs::RecordFile<T>& f, const std::map<std::int32_t, Cy>& sums,
+                                              std::string (*name)(const T&, std::int64_t)) {
   std::vector<std::pair<std::int32_t, T>> out;
   for (const auto& [kod, sum] : sums) {
     if (sum.ticks == 0) continue;
     T r = f.read(kod);
-    reckonWith(f.path(), recordName(kod), [&] { r.NacenWal += sum; });
+    changeCard(f.path(), name(r, kod), r, [&] { r.NacenWal += sum; });
     out.emplace_back(kod, r);
   }
   return out;
+}
+
+std::string cardName(std::string_view kind, const std::string& naz, std::int64_t kod) {
+  const std::string n = base::trim(naz);
+  return std::string(kind) + (n.empty() ? "" : " «" + n + "»") + " (" + recordName(kod) + ")";
 }
 
 template <class T>
@@ -38,6 +46,16 @@ void writeCards(const fs::RecordFile<T>& f, const std::vector<std::pair<std::int
 }
 
 }  // namespace
+
+std::string goodsCardName(const rec::Towar& t, std::int64_t kod) { return cardName("товар", t.Naz, kod); }
+std::string categoryCardName(const rec::TowKat& k, std::int64_t kod) { return cardName("категория", k.Naz, kod); }
+std::string groupCardName(const rec::TowGrup& g, std::int64_t kod) { return cardName("группа", g.Naz, kod); }
+std::string clientCardName(const rec::Kontragent& k, std::int64_t kod) { return cardName("клиент", k.NazKr, kod); }
+std::string supplierCardName(const rec::Kontragent& k, std::int64_t kod) { return cardName("поставщик", k.NazKr, kod); }
+
+void refuseCard(const std::string& file, const std::string& name, Damage damage) {
+  throw Refused(Notice{damagedText(file, name, "Операция не проведена.", damage), ui::Icon::Warning, {}});
+}
 
 Cy inWal(Cy amount, Cy rate) { return rec::divCy(amount, rate); }
 
@@ -63,9 +81,9 @@ void AddMarkup(const std::vector<GoodsMarkup>& lines) {
     if (grup.readIfHeld(k->Grup)) grupSums[k->Grup] += sum;
   }
   // Every card is reckoned before the first is written.
-  const auto towCards = added(tow, towSums);
-  const auto katCards = added(kat, katSums);
-  const auto grupCards = added(grup, grupSums);
+  const auto towCards = added(tow, towSums, &goodsCardName);
+  const auto katCards = added(kat, katSums, &categoryCardName);
+  const auto grupCards = added(grup, grupSums, &groupCardName);
   writeCards(tow, towCards);
   writeCards(kat, katCards);
   writeCards(grup, grupCards);

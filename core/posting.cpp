@@ -40,7 +40,11 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
     return failedWith(lock.error(), title, failure);
   } catch (const Refused& r) {
     lock.abandon();
-    return refusedWith(r.notice());
+    // A refusal met in a shared writer (a damaged card) has no title of its own: it is
+    // told under the posting's.
+    Notice n = r.notice();
+    if (n.title.empty()) n.title = title;
+    return refusedWith(std::move(n));
   } catch (const base::VbError& e) {
     // A file that could not be read or written, or a money sum out of range.
     reason = e.what();

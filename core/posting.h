@@ -31,7 +31,8 @@
 namespace core {
 
 // A refusal met during the writes (a stored record changed meanwhile, a file has no
-// room left): everything written so far is undone and the notice told.
+// room left, a card that cannot be reckoned with): everything written so far is undone
+// and the notice told, under the posting's title when it has none of its own.
 class Refused : public std::runtime_error {
  public:
   explicit Refused(Notice n) : std::runtime_error(n.text), notice_(std::move(n)) {}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/damaged.h"
+#include "core/globals.h"
 #include "core/lock.h"
 #include "core/notes.h"
 #include "core/posting.h"
@@ -82,6 +83,11 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
           r.what = Reserved::Changed;
           return false;
         }
+        // A batch damaged since the window looked at it is refused as read: nothing reserved.
+        if (!batchReckons(p, g().TekKurs.Kurs.toDouble())) {
+          r.what = Reserved::Damaged;
+          return false;
+        }
         // What other documents hold stays theirs.
         const auto& f = rows->stock();
         const Cy others = held.ticks > 0 ? std::max(Cy{}, minus(p.Rezerv, held, f, ref.batch)) : p.Rezerv;
@@ -118,6 +124,15 @@ ReserveResult change(const BatchRef& ref, Cy held, Cy q, const AskRemainder& ask
 }
 
 ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
+  // A document that holds nothing is left without a hold when there is no journal to
+  // settle.
+  const bool holdsNothing =
+      std::none_of(held.begin(), held.end(), [](const WremRow& h) { return h.quantity.ticks > 0; });
+  if (holdsNothing && (!leave || !WremInPlace())) {
+    ReleaseResult r;
+    r.what = Reserved::Done;
+    return r;
+  }
   const auto nothingToCheck = [](ReleaseResult&) { return true; };
   const auto write = [&](ReleaseResult& r) {
     ReserveRows rows;

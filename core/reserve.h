@@ -5,8 +5,8 @@
 //
 // Each change is one hold of the posting lock, run in the posting frame (core/posting.h):
 // the batch re-read under the lock, checked against what the window showed (goods,
-// warehouse, for a supplier return the supplier), its reservation changed with the
-// overflow check and written, and the change journalled in the workstation's
+// warehouse, for a supplier return the supplier) and whether its figures can be
+// reckoned, its reservation changed with the overflow check and written, and the change journalled in the workstation's
 // reservation journal (ZapWrem, core/connect.h) with the batch's mark in the same hold.
 // When less is free than was asked, the window's question is asked through a callback
 // while the lock is held: the other workstations wait for the answer. A reservation is
@@ -69,6 +69,7 @@ enum class Reserved {
   Declined,     // less was free; the callback declined: nothing changed
   NothingFree,  // nothing was free (the reservations hold the whole remainder): kOperedili
   Changed,      // the batch holds other goods, another warehouse or another supplier now
+  Damaged,      // the batch's figures cannot be reckoned (core::batchReckons): nothing changed
   Failed,       // a read or write failed or the hold could not be committed: nothing changed
   NoLock,       // the user gave up waiting for the posting lock: nothing changed
 };
@@ -108,12 +109,15 @@ ReserveResult changeReserve(const BatchRef& ref, rec::Cy held, rec::Cy q, const 
 // then dropRemainderBelowLeast,
 // while the record still holds the batch this workstation's journal reserved on (Done
 // with nothing changed and no row when it holds another batch now: the reservation went
-// with its batch). Nothing to do (Done, no hold taken) for a quantity of none.
+// with its batch). Nothing to do (Done, no hold taken) for a quantity of none. The
+// release of the last reservation the journal holds settles it in the same hold
+// (ZapWrem): a window emptied line by line leaves no journal behind.
 ReserveResult releaseBatch(std::int32_t b, rec::Cy held);
 
 // Several releases of one document in one hold, with their journal rows; rows of batches
 // the stock file does not hold, or whose record holds another batch now, are passed
-// over. `written` gets the batches as written, with their record numbers.
+// over. `written` gets the batches as written, with their record numbers. Nothing to do
+// (Done, no hold taken) when no row has a quantity.
 struct ReleaseResult {
   Reserved what = Reserved::Failed;  // Done, Failed or NoLock
   std::vector<std::pair<std::int32_t, rec::Partija>> written;
@@ -129,7 +133,10 @@ ReleaseResult releaseBatches(const std::vector<WremRow>& held);
 // document's leaves the money range (a damaged batch) is left as it is and noted in
 // `damaged`; every other batch is given back, so that the user can always leave. The
 // journal is settled all the same: the damaged batch's record is for the administrator
-// to mend, and the next start has nothing of this document to give back.
+// to mend, and the next start has nothing of this document to give back. Every way out
+// of a reserving window that does not post or store its document leaves it so, an empty
+// window too (`held` empty): a journal still in place is settled, and without one no
+// hold is taken.
 ReleaseResult leaveBatches(const std::vector<WremRow>& held);
 
 // What a document left says of the batches leaveBatches left as they were.

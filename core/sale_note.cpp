@@ -36,7 +36,7 @@ void writeSuppliers(const std::map<std::int16_t, SupplierSale>& sales, bool anyS
     if ((!anySum && sale.sumProd <= Cy{}) || kod > cards.count()) continue;
     rec::Kontragent card = cards.read(kod);
     if (card.Kod <= 0) continue;
-    reckonWith(cards.path(), recordName(kod), [&] {
+    changeCard(cards.path(), supplierCardName(card, kod), card, [&] {
       card.SumProd += sale.sumProd;
       card.NacenWal += sale.nacenWal;
     });
@@ -51,7 +51,7 @@ rec::Kontragent writeClient(const SaleNote& note, const SaleSums& sums, Cy wal) 
   const fs::RecordFile<rec::Kontragent> cards(fs::resolve(g().PathKli));
   if (note.kontr > cards.count()) throw base::VbError(63, "нет карточки клиента " + std::to_string(note.kontr));
   rec::Kontragent card = cards.read(note.kontr);
-  reckonWith(cards.path(), recordName(note.kontr), [&] {
+  changeCard(cards.path(), clientCardName(card, note.kontr), card, [&] {
     if (note.onCredit) card.Saldo += sums.dok;
     card.NacenWal += wal;
   });

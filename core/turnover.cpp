@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
@@ -25,6 +26,11 @@ constexpr std::int16_t kAll[] = {rec::Schet::Sch00, rec::Schet::Sch20, rec::Sche
                                  rec::Schet::Sch60, rec::Schet::Sch62, rec::Schet::Sch80};
 
 }  // namespace
+
+std::string dwigRowName(std::int64_t record) {
+  return (record == 1 ? std::string("итоги месяца") : "день " + std::to_string(record - 1)) + " (" +
+         recordName(record) + ")";
+}
 
 bool isSchet(std::int16_t schet) {
   for (const std::int16_t s : kAll)
@@ -112,12 +118,15 @@ void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount) {
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
   // Checked before anything is written: a cell that would leave the money range
-  // refuses the whole posting.
-  for (rec::Oborot* r : {&month, &today}) {
-    Cy& d = (*r->sch(debit))[rec::OborotCell::Debet];
-    d += amount;
-    Cy& k = (*r->sch(credit))[rec::OborotCell::Kredit];
-    k += amount;
+  // refuses the whole posting, naming the row.
+  for (const std::int64_t record : {std::int64_t{1}, std::int64_t{day + 1}}) {
+    rec::Oborot& r = record == 1 ? month : today;
+    reckonWith(dwig.path(), dwigRowName(record), [&] {
+      Cy& d = (*r.sch(debit))[rec::OborotCell::Debet];
+      d += amount;
+      Cy& k = (*r.sch(credit))[rec::OborotCell::Kredit];
+      k += amount;
+    });
   }
   dwig.write(1, month);
   dwig.write(day + 1, today);
@@ -132,13 +141,15 @@ void PostTurnoverCells(const std::vector<TurnoverCell>& cells) {
   const fs::RecordFile<rec::Oborot> dwig(dwigFile());
   rec::Oborot month = dwig.read(1);
   rec::Oborot today = dwig.read(day + 1);
-  for (rec::Oborot* r : {&month, &today})
+  for (const std::int64_t record : {std::int64_t{1}, std::int64_t{day + 1}}) {
+    rec::Oborot& r = record == 1 ? month : today;
     for (const TurnoverCell& c : cells) {
-      std::array<Cy, 3>* a = r->sch(c.schet);
+      std::array<Cy, 3>* a = r.sch(c.schet);
       if (a == nullptr) throw std::invalid_argument(kNoSuchSchet);
       Cy& cell = (*a)[c.side];
-      cell += c.amount;
+      reckonWith(dwig.path(), dwigRowName(record), [&] { cell += c.amount; });
     }
+  }
   dwig.write(1, month);
   dwig.write(day + 1, today);
 }

@@ -34,11 +34,16 @@ void OpenDay();
 // step failed.
 bool OpenDayIn(const std::string& monthFolder, int day);
 
+// A row of Dwig.dwg as it is named when it cannot be reckoned with: "итоги месяца
+// (запись № 1)", "день 5 (запись № 6)".
+std::string dwigRowName(std::int64_t record);
+
 // The posting rule: adds `amount` to the debit cell of account `debit` and the credit cell
 // of account `credit` in the month row and the working day's row of PathMes\Dwig.dwg.
 // Runs while the caller holds the posting lock. Throws std::invalid_argument for a number
-// that is no account (nothing written), base::VbError(6) when a cell would leave the money
-// range (nothing written) and base::VbError when the file cannot be written.
+// that is no account (nothing written), core::DamagedRecord naming the file and the row
+// when a cell would leave the money range (nothing written) and base::VbError when the
+// file cannot be written.
 void PostTurnover(std::int16_t debit, std::int16_t credit, rec::Cy amount);
 
 // One cell of a turnover row: the debit (rec::OborotCell::Debet) or the credit

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
@@ -54,11 +55,16 @@ class FileRates {
   std::map<std::int64_t, int> rates_;
 };
 
+// Each line through the record check first: a line that cannot be reckoned with is
+// named by its place and no VAT is stated of it.
 template <class Line, class Price, class Rate>
 std::vector<PaidLine> paidLinesOf(std::span<const Line> lines, Price price, Rate rate) {
   std::vector<PaidLine> out;
   out.reserve(lines.size());
-  for (const Line& l : lines) out.push_back({l.Kol, price(l), rate(l.Tow)});
+  for (const Line& l : lines) {
+    requireReckons({}, "строка " + std::to_string(out.size() + 1), l);
+    out.push_back({l.Kol, price(l), rate(l.Tow)});
+  }
   return out;
 }
 
@@ -146,6 +152,18 @@ std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
 }
 
 }  // namespace
+
+std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+
+std::string orderLineName(std::size_t n, std::int32_t nom) {
+  return "строка " + std::to_string(n) + " заказа № " + std::to_string(nom);
+}
+
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines) {
+  requireReckons(headerFile, orderName(header.Nom), header);
+  for (std::size_t i = 0; i < lines.size(); ++i) requireReckons(lineFile, orderLineName(i + 1, header.Nom), lines[i]);
+}
 
 std::optional<double> VatRateSince(double date) {
   std::optional<double> since;

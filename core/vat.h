@@ -3,6 +3,7 @@
 // new goods item is given. The VAT a cash receipt order states for the goods it is paid
 // for, and the record of it kept beside the order. The goods cards moved on to a new
 // general rate when a year opening passes into it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,6 +34,23 @@ inline int VatRateOn(double date) {
 // effect); nullopt before the first change the table above knows.
 std::optional<double> VatRateSince(double date);
 
+// ---- The records of an order ----
+
+// The name an order is told by: "заказ № 5".
+std::string orderName(std::int32_t nom);
+// The name a line of an order is told by: "строка 2 заказа № 5", `n` its place among the
+// order's lines from 1, as the orders window numbers them.
+std::string orderLineName(std::size_t n, std::int32_t nom);
+
+// The one check of an order read to be reckoned with, paid, dispatched or printed: its
+// header (a record of `headerFile`) and then each of its lines (records of `lineFile`,
+// the order's lines in file order) through core::requireReckons. Throws DamagedRecord
+// naming the first that cannot be reckoned with: "заказ № 5", or "строка 2 заказа № 5"
+// of the line file. An order's sum and payment, and its lines' quantities, prices and
+// sums are zero or more (their records declare it).
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines);
+
 // ---- The VAT of a cash receipt order ----
 
 // One goods line of the note or order a cash receipt order is paid for: its quantity,
@@ -50,7 +68,11 @@ struct VatPart {
 
 // The lines of a dispatch note at their sale prices, or of a client order at its prices,
 // each at the rate of its goods item; `goods` is indexed by goods code (a code outside it
-// counts at rate 0).
+// counts at rate 0). Each line goes through the record check first: one that cannot be
+// reckoned with (a quantity or price below zero, a sum beyond the money range) states no
+// VAT and throws core::DamagedRecord naming it by its place ("строка 2"). A caller
+// checks its records before (requireOrderReckons, core::requireReckons), so that a
+// refusal names their file and record.
 std::vector<PaidLine> PaidLines(std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods);
 std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, std::span<const rec::Towar> goods);
 // The same with each rate read from the goods file `towarPath` (record = goods code), for
@@ -63,7 +85,8 @@ std::vector<PaidLine> PaidLines(std::span<const rec::ZakSod> lines, const std::s
 // lines' value (a prepayment, a part of an order) pays that share of each line: a rate's
 // part is the VAT held in its lines' share (their amounts x sum / the lines' value),
 // rounded to kopecks once. Goods without VAT add no part beside goods with it. Empty
-// when the lines are worth nothing.
+// when the lines are worth nothing. A line's sum beyond the money range throws
+// base::VbError 6.
 std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
 // The VAT of `sum` paid on client order `order` (its header as it stands before this
 // payment) whose lines are `lines`. A payment that leaves some of the order unpaid

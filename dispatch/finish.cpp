@@ -37,7 +37,7 @@ OtpVhod vhodOf(const frmOtpuskTow& f) {
 
 void frmOtpuskTow::cmdEndOtp_Click() {
   if (Nakl.KolStrok() == 0) {
-    unload();
+    cmdCancelOtp_Click();  // nothing to finish: the empty waybill is left
     return;
   }
   const ui::MsgResult a = ui::msgBox(
@@ -151,7 +151,9 @@ void frmOtpuskTow::cmdCancelOtp_Click() {
   for (const OtpStr& s : Nakl.lines) held.push_back({s.Part, s.Kol});
   const core::ReleaseResult r = core::leaveBatches(held);
   if (r.what == core::Reserved::Failed) core::reportNotSaved(r.reason, "Внимание!");
-  if (r.what != core::Reserved::Done) return;
+  // A waybill whose lines could not be given back stays; an empty one holds nothing and
+  // closes.
+  if (r.what != core::Reserved::Done && Nakl.KolStrok() > 0) return;
   // A damaged batch keeps its reservation and is named; the window is left all the same.
   if (const auto n = core::damagedLeft(r, "Внимание!")) core::show(*n);
   Nakl.lines.clear();

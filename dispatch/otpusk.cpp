@@ -231,9 +231,10 @@ void frmOtpuskTow::formLoad() {
 }
 
 void frmOtpuskTow::queryUnload(bool& cancel, ui::CloseReason reason) {
-  if (reason != ui::CloseReason::ControlMenu || Nakl.KolStrok() == 0) return;
-  // The close box of a waybill with lines is "Отказаться": its question, then its
-  // releases. A posted waybill waits for its print panel.
+  if (reason != ui::CloseReason::ControlMenu) return;
+  // The close box is "Отказаться": for a waybill with lines its question, then its
+  // releases; an empty one is left without a question, its journal settled. A posted
+  // waybill waits for its print panel.
   if (!Provod) cmdCancelOtp_Click();
   cancel = isLoaded();
 }
@@ -247,7 +248,7 @@ std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& dam
     const rec::Partija& p = MasPartij[b];
     if (p.Skl != SklOtp || p.Ostatok <= Cy{}) continue;
     if (!reckons(p)) {
-      damaged.note(core::batchName(static_cast<std::int64_t>(b)));
+      damaged.note(core::batchName(static_cast<std::int64_t>(b)), batchDamage(p));
       continue;
     }
     if (FiltrGrup != 0 || FiltrKat != 0) {
@@ -462,7 +463,7 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
     }
   if (at >= 0) List1.removeItem(at);
   if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !reckons(*p)) {
-    damaged_.note(core::batchName(kod));
+    damaged_.note(core::batchName(kod), batchDamage(*p));
     tellDamaged();
   } else if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {
     const int i = List1.addItem(rowText(*p));

@@ -268,6 +268,14 @@ class frmOtpuskTow : public ui::Form {
   bool OtmOtlog(int row);
   // Shows why a reservation of batch b did not go through; always false.
   bool notReserved(const core::ReserveResult& r, std::int32_t b, std::int32_t expectedTow);
+  // Batch b (MasPartij as read last) cannot be reckoned: the user who chose it is told
+  // that it was not taken (or that the line edited stays as it was), and its row leaves
+  // the list; the list does not name it again.
+  void notTaken(std::int32_t b);
+  // Gives back what a reservation just changed from `held` to `q` took when the waybill's
+  // sums cannot take the line with the batch as reserved (its prices changed meanwhile);
+  // always false.
+  bool giveBack(std::int32_t b, std::int32_t tow, rec::Cy held, rec::Cy q);
   // True when the totals can take a line of q more at price p (and qOld less at pOld)
   // of batch `part`; otherwise tells the user and nothing is reserved.
   bool totalsFit(const rec::Partija& part, rec::Cy q, rec::Cy p, rec::Cy qOld = {}, rec::Cy pOld = {}) const;

@@ -4,6 +4,7 @@
 #include "dispatch/otpusk_util.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -43,10 +44,9 @@ void frmOtpuskTow::PokazPart() {
   if (read && !sameBatch(fresh, expectedTow)) return;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
   showDetails(b);
-  // A batch whose figures cannot be reckoned leaves the list and is named.
+  // A batch whose figures cannot be reckoned is not taken: it leaves the list, named.
   if (!reckons(fresh)) {
-    beep();
-    replaceRow(b);
+    notTaken(b);
     return;
   }
   const Cy svob = freeOf(fresh);
@@ -134,6 +134,9 @@ std::optional<std::string> frmOtpuskTow::lineRefusal(std::optional<Cy>& sum) con
   if (tagBeyondRange(txtZen2)) return std::string("Цена выходит за допустимые пределы: строку нельзя сохранить.");
   if (tagBeyondRange(txtKol)) return std::string("Количество выходит за допустимые пределы: строку нельзя сохранить.");
   const Cy q = tagCy(txtKol), p = tagCy(txtZen2);
+  // A negative price or quantity makes no line: no sum is shown for it.
+  if (p < Cy{}) return std::string("Цена не может быть отрицательной: строку нельзя сохранить.");
+  if (q < Cy{}) return std::string("Количество не может быть отрицательным: строку нельзя сохранить.");
   try {
     sum = sum2(q, p);
   } catch (const base::VbError& e) {
@@ -391,12 +394,45 @@ bool frmOtpuskTow::notReserved(const core::ReserveResult& r, std::int32_t b, std
       refreshSelectedRow(b);
       ui::msgBox(kOperedili, ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
       break;
+    case core::Reserved::Damaged:
+      MasPartij[static_cast<std::size_t>(b)] = *r.batch;
+      notTaken(b);
+      break;
     case core::Reserved::Failed:
       reportFailure(r.reason);
       break;
     default:
       break;
   }
+  return false;
+}
+
+void frmOtpuskTow::notTaken(std::int32_t b) {
+  beep();
+  // What the user chose is answered each time; the list then names the batch no more.
+  static constexpr core::DamagedRecords::Effect kNotTaken{"Она не взята в накладную и убрана из списка.",
+                                                          "Они не взяты в накладную и убраны из списка."};
+  static constexpr core::DamagedRecords::Effect kLineKept{
+      "Строка накладной с ней не изменена, партия убрана из списка.",
+      "Строки накладной с ними не изменены, партии убраны из списка."};
+  const core::DamagedRecords::Effect& effect = PrRed ? kLineKept : kNotTaken;
+  const std::string name = core::batchName(b);
+  const core::Damage how = batchDamage(MasPartij[static_cast<std::size_t>(b)]);
+  ui::app().setMousePointer(ui::Pointer::Default);
+  core::show(core::Notice{core::damagedText(core::skladFile(), name, effect.one, how), ui::Icon::Warning, "Внимание!"});
+  damaged_.note(name, how);
+  (void)damaged_.news(core::skladFile(), effect, "Внимание!");
+  replaceRow(b);
+}
+
+bool frmOtpuskTow::giveBack(std::int32_t b, std::int32_t tow, Cy held, Cy q) {
+  const core::ReserveResult back =
+      held.ticks > 0 ? core::changeReserve({b, tow, SklOtp, std::nullopt}, q, held, [](Cy) { return true; })
+                     : core::releaseBatch(b, q);
+  if (back.batch) MasPartij[static_cast<std::size_t>(b)] = *back.batch;
+  if (back.what == core::Reserved::Failed) reportFailure(back.reason);
+  reportFailure(base::VbError(6, "сумма накладной").what());
+  refreshSelectedRow(b);
   return false;
 }
 
@@ -428,6 +464,17 @@ bool frmOtpuskTow::OtlogTow() {
   const rec::Partija& fresh = *r.batch;
   const Cy q = r.quantity;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
+  // The line reckoned again with the batch as reserved: should its prices have changed
+  // meanwhile so that the waybill's sums cannot take it, the reservation is given back.
+  std::array<Cy, 4> itog = Itog;
+  try {
+    itog[1] += round2(mulCy(q, fresh.ZenPrix));
+    itog[2] += round2(mulCy(q, p));
+    itog[3] += round2(mulCy(q, fresh.ZenOtp));
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return giveBack(b, expectedTow, Cy{}, q);
+  }
   KolOtlog[static_cast<std::size_t>(b)] += q;
   auto it = std::find_if(Nakl.lines.begin(), Nakl.lines.end(),
                          [&](const OtpStr& s) { return s.Part == b && s.Zen == p; });
@@ -437,9 +484,7 @@ bool frmOtpuskTow::OtlogTow() {
     it->Kol += q;
     it->Sum = round2(mulCy(p, it->Kol));
   }
-  Itog[1] += round2(mulCy(q, fresh.ZenPrix));
-  Itog[2] += round2(mulCy(q, p));
-  Itog[3] += round2(mulCy(q, fresh.ZenOtp));
+  Itog = itog;
   renderGrid();
   showItog();
   step([&] {
@@ -471,12 +516,21 @@ bool frmOtpuskTow::EditLine(int row) {
   const rec::Partija& fresh = *r.batch;
   const Cy q = r.quantity;
   MasPartij[static_cast<std::size_t>(b)] = fresh;
+  // Reckoned again with the batch as reserved; what cannot be taken goes back to the old
+  // quantity.
+  std::array<Cy, 4> itog = Itog;
+  try {
+    itog[1] += round2(mulCy(q, fresh.ZenPrix)) - round2(mulCy(qOld, fresh.ZenPrix));
+    itog[2] += round2(mulCy(q, p)) - round2(mulCy(qOld, line.Zen));
+    itog[3] += round2(mulCy(q, fresh.ZenOtp)) - round2(mulCy(qOld, fresh.ZenOtp));
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return giveBack(b, line.Tow, qOld, q);
+  }
   Cy& otl = KolOtlog[static_cast<std::size_t>(b)];
   otl = otl - qOld + q;
   if (otl < core::kLeastQuantity) otl = Cy{};
-  Itog[1] += round2(mulCy(q, fresh.ZenPrix)) - round2(mulCy(qOld, fresh.ZenPrix));
-  Itog[2] += round2(mulCy(q, p)) - round2(mulCy(qOld, line.Zen));
-  Itog[3] += round2(mulCy(q, fresh.ZenOtp)) - round2(mulCy(qOld, fresh.ZenOtp));
+  Itog = itog;
   line.Kol = q;
   line.Zen = p;
   line.Sum = round2(mulCy(p, q));

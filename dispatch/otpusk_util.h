@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/connect.h"
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/notes.h"
@@ -76,6 +77,10 @@ inline std::int16_t procMin() {
 }
 
 inline void beep() { ui::app().beep(); }
+
+// How a batch that cannot be reckoned (core::batchReckons) is told: by its negative
+// figure where none may stand, else as one whose figures leave the money range.
+inline core::Damage batchDamage(const rec::Partija& p) { return core::damageOf(p).value_or(core::Damage::Range); }
 
 // Runs a step of the window; a failing one is passed over (the caller may beep).
 inline bool step(const std::function<void()>& f, std::source_location at = std::source_location::current()) {

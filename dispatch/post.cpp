@@ -92,7 +92,9 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + kNotPosted;
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, s.TekKurs.Kurs.toDouble()))
-      return core::lineText(n) + core::damagedText(core::skladFile(), core::batchName(b)) + kNotPosted;
+      return core::lineText(n) + core::damagedText(core::skladFile(), core::batchName(b), {},
+                                                      core::damageOf(p).value_or(core::Damage::Range)) +
+             kNotPosted;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
       return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + kNotPosted;

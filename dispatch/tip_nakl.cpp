@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "core/posting.h"
 #include "core/records/layout.h"
 #include "core/reserve.h"
+#include "goods/towar.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
@@ -80,7 +82,7 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
       // cannot reckon gives none.
       const std::optional<Cy> free = core::freeQuantity(b);
       if (!free || !core::batchReckons(b, core::g().TekKurs.Kurs.toDouble())) {
-        out.damaged.note(core::batchName(code));
+        out.damaged.note(core::batchName(code), core::damageOf(b).value_or(core::Damage::Range));
         continue;
       }
       if (free->ticks > 0) cands.push_back({code, *free});
@@ -108,30 +110,35 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
 }
 
 std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged) {
-  std::vector<Cy> out(minSize);
+  // One element per goods code the catalogue holds: a batch of a code beyond it belongs
+  // to no goods item and is named, never a reason to size the table by its code.
+  const std::int64_t goodsCount = goods::towarFile().count();
+  std::vector<Cy> out(std::max(minSize, static_cast<std::size_t>(std::max<std::int64_t>(goodsCount, 0)) + 1));
+  const double rate = core::g().TekKurs.Kurs.toDouble();
   const std::vector<std::uint8_t> bytes = readSklad();
-  // Each batch of the warehouse in turn: its goods and its remainder.
-  const auto eachBatch = [&](auto&& take) {
-    for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
-      const std::uint8_t* r = bytes.data() + off;
-      if (rec::getI16(r + kSkl) != skl) continue;
-      const std::int32_t tow = rec::getI32(r + kTow);
-      if (tow < 0) continue;
-      if (static_cast<std::size_t>(tow) >= out.size()) out.resize(static_cast<std::size_t>(tow) + 1);
-      take(static_cast<std::int64_t>(off / rec::Partija::kSize) + 1, tow, Cy::fromTicks(rec::getI64(r + kOstatok)));
+  // The sound batches of the warehouse with a remainder, by goods: a batch whose figures
+  // cannot be reckoned (core::batchReckons) adds nothing and is named.
+  std::map<std::int32_t, std::vector<std::pair<std::int64_t, Cy>>> byTow;
+  for (std::size_t off = 0; off + rec::Partija::kSize <= bytes.size(); off += rec::Partija::kSize) {
+    const std::uint8_t* r = bytes.data() + off;
+    if (rec::getI16(r + kSkl) != skl || rec::getI64(r + kOstatok) == 0) continue;
+    const auto code = static_cast<std::int64_t>(off / rec::Partija::kSize) + 1;
+    const rec::Partija p = rec::Partija::decode(r);
+    if (p.Tow < 0 || static_cast<std::size_t>(p.Tow) >= out.size()) {
+      damaged.note(core::batchName(code));
+      continue;
     }
-  };
-  try {
-    eachBatch([&](std::int64_t, std::int32_t tow, Cy ostatok) { out[static_cast<std::size_t>(tow)] += ostatok; });
-    return out;
-  } catch (const base::VbError& e) {
-    if (e.number() != 6) throw;
+    if (!core::batchReckons(p, rate)) {
+      damaged.note(core::batchName(code), core::damageOf(p).value_or(core::Damage::Range));
+      continue;
+    }
+    byTow[p.Tow].push_back({code, p.Ostatok});
   }
-  // A sum left the money range: each goods item summed again without its damaged batches.
-  std::unordered_map<std::int32_t, std::vector<std::pair<std::int64_t, Cy>>> byTow;
-  eachBatch([&](std::int64_t code, std::int32_t tow, Cy ostatok) { byTow[tow].push_back({code, ostatok}); });
+  // Each goods item's remainders summed; one that takes the sum out of the money range
+  // is left out and named.
   for (const auto& [tow, batches] : byTow) {
     std::vector<std::optional<std::array<Cy, 1>>> amounts;
+    amounts.reserve(batches.size());
     for (const auto& b : batches) amounts.push_back(std::array<Cy, 1>{b.second});
     const core::RangedSums<1> r = core::sumLeavingOut(amounts);
     out[static_cast<std::size_t>(tow)] = r.sum[0];

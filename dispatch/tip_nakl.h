@@ -47,9 +47,10 @@ struct TipLoad {
 TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl);
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken
-// off), index = goods code, sized to hold `minSize` elements at least.
-// A batch whose remainder would take its goods' sum out of the money range is left out
-// and noted in `damaged`.
+// off), index = goods code, sized to hold every code of the catalogue and `minSize`
+// elements at least. A batch whose figures cannot be reckoned (core::batchReckons), whose
+// goods code the catalogue does not hold, or whose remainder would take its goods' sum
+// out of the money range is left out and noted in `damaged`.
 std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged);
 
 // What a failed write of the typical waybills names: "Не удалось записать типовая

@@ -238,8 +238,11 @@ void WozwKli::ZagrSpisNakl() {
     return;
   }
   std::vector<ui::ListLike::Line> rows;
+  notesDamaged_.clear();
   for (const rec::NaklSha& h : MasShaMes) {
     if (h.Kontr != kli || h.Vid == 2) continue;
+    // A note whose sums cannot be reckoned is not offered: named, left out.
+    if (!notesDamaged_.noteUnlessReckons(wozwNoteName(h), h)) continue;
     std::string vid = "        ";
     if (h.Vid == 4 || h.Vid == 1) vid = "Реализ. ";
     else if (h.Vid == 5) vid = "Наличн. ";
@@ -257,6 +260,7 @@ void WozwKli::ZagrSpisNakl() {
     core::forms::tellUnreadable(e);  // the notes are listed; their contents cannot be shown
   }
   cboNakl.addItems(std::move(rows));
+  if (const auto n = notesDamaged_.news(sha, core::kLeftOutOfList, "Внимание!")) core::show(*n);
   if (cboNakl.listCount() > 0) cboNakl.setListIndex(cboNakl.listCount() - 1);
 }
 
@@ -272,40 +276,44 @@ void WozwKli::PokazSodNakl() {
   for (int c = 0; c < Grid2.cols(); ++c) Grid2.setCell(1, c, "");
   if (TekSha < 1 || static_cast<std::size_t>(TekSha) > MasShaMes.size()) return;
   const std::int32_t nom = MasShaMes[static_cast<std::size_t>(TekSha - 1)].Nom;
-  // The note's lines with their sums at the purchase, client and warehouse prices; a line
-  // whose sums cannot be reckoned, alone or in the totals, is shown without its sums, left
-  // out of the totals and named (its record of the lines file).
+  // The note's lines with their sums at the purchase, client and warehouse prices. A line
+  // whose figures cannot be reckoned (core::damageOf) is shown without any figure, left
+  // out of the totals and named (its record of the lines file); so is one that alone
+  // would take a total out of the money range, which keeps its own figures.
   std::vector<std::size_t> at;  // the lines' indices in MasSodMes
   std::vector<std::optional<std::array<Cy, 3>>> sums;
+  std::vector<bool> reckoned;  // of each line: whether its own figures can be shown
+  gridDamaged_.clear();
   for (std::size_t k = 0; k < MasSodMes.size(); ++k) {
     const rec::NaklSod& d = MasSodMes[k];
     if (d.NomDok != nom) continue;
     at.push_back(k);
-    try {
+    reckoned.push_back(gridDamaged_.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(k) + 1), d));
+    if (reckoned.back())
       sums.push_back(std::array<Cy, 3>{sum2(d.ZenPrix, d.Kol), sum2(d.ZenOtp, d.Kol), sum2(d.ZenSkl, d.Kol)});
-    } catch (const base::VbError& e) {
-      if (e.number() != 6) throw;
+    else
       sums.push_back(std::nullopt);
-    }
   }
   const core::RangedSums<3> total = core::sumLeavingOut(sums);
-  core::DamagedRecords damaged;
-  for (const std::size_t i : total.leftOut) damaged.note(core::recordName(static_cast<std::int64_t>(at[i]) + 1));
+  for (const std::size_t i : total.leftOut)
+    if (reckoned[i]) gridDamaged_.note(core::recordName(static_cast<std::int64_t>(at[i]) + 1));
   int r = 1;
   for (std::size_t i = 0; i < at.size(); ++i) {
     const rec::NaklSod& d = MasSodMes[at[i]];
     Grid2.setRows(r + 1);
+    const bool own = reckoned[i];
     const auto sum = [&](std::size_t c) { return sums[i] ? kMoney((*sums[i])[c]) : std::string(); };
+    const auto fig = [&](const std::string& text) { return own ? text : std::string(); };
     const std::string cells[10] = {std::to_string(d.Part),
                                    std::to_string(d.Tow),
                                    nazTow(d.Tow),
-                                   kKol(d.Kol),
-                                   kMoney(d.ZenPrix),
+                                   fig(kKol(d.Kol)),
+                                   fig(kMoney(d.ZenPrix)),
                                    sum(0),
-                                   kMoney(d.ZenOtp),
+                                   fig(kMoney(d.ZenOtp)),
                                    sum(1),
-                                   kMoney(d.ZenSkl),
-                                   rec::amountInPattern(d.KolWozw, "")};
+                                   fig(kMoney(d.ZenSkl)),
+                                   fig(rec::amountInPattern(d.KolWozw, ""))};
     for (int c = 0; c < 10; ++c) Grid2.setCell(r, c, cells[c]);
     Grid2.setRowHeight(r, 450);
     ++r;
@@ -317,8 +325,8 @@ void WozwKli::PokazSodNakl() {
   Grid2.setCell(r, 7, kMoney(total.sum[1]));
   Grid2.setCell(r, 8, kMoney(total.sum[2]));
   Grid2.setRowHeight(r, 450);
-  if (const auto n = damaged.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)), core::kLeftOutOfTotal,
-                                  "Внимание!"))
+  if (const auto n = gridDamaged_.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)),
+                                      core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
 }
 
@@ -380,6 +388,13 @@ void WozwKli::ZagrNakl() {
         for (std::size_t k = 0; k < shas.size(); ++k) {
           const rec::NaklSha& h = shas[k];
           if (h.Nom != nom || h.Kontr != kli) continue;
+          // A note damaged since the list was read is named and not taken.
+          if (const std::optional<core::Damage> d = core::damageOf(h)) {
+            core::show(core::Notice{core::damagedText(core::rasx3File(papka), wozwNoteName(h),
+                                                      "Возврат по ней невозможен.", *d),
+                                    ui::Icon::Warning, "Внимание!"});
+            break;
+          }
           NomNakl = h.Nom;
           SklNakl = h.Skl;
           std::string cap = "Возврат от клиента " + base::trim(KartKli.NazKr);
@@ -397,8 +412,11 @@ void WozwKli::ZagrNakl() {
     ui::app().setMousePointer(ui::Pointer::Default);
     return;
   }
+  // A line whose figures cannot be reckoned cannot be returned: it is left out, named.
+  linesDamaged_.clear();
   for (std::size_t k = 0; k < all.size(); ++k) {
     if (all[k].NomDok != NomNakl) continue;
+    if (!linesDamaged_.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(k) + 1), all[k])) continue;
     SodNakl.push_back(all[k]);
     recNo_.push_back(static_cast<std::int64_t>(k) + 1);
   }
@@ -409,6 +427,7 @@ void WozwKli::ZagrNakl() {
   }
   if (List1.listCount() > 0) List1.setListIndex(0);
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (const auto n = linesDamaged_.news(core::rasx5File(papka), core::kLeftOutOfList, "Внимание!")) core::show(*n);
 }
 
 void WozwKli::enterQty() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/receipt06.h"
@@ -78,7 +79,12 @@ class WozwKli : public ui::Form {
   int mes_ = 1, god_ = 1997;   // the month and year shown
   int listMes_ = 0, listGod_ = 0;  // the month of the loaded list (0 = none)
   std::vector<std::int64_t> recNo_;  // each loaded line's record number
+  // The records whose figures cannot be reckoned (core::damageOf), each named once in
+  // the window's opening: the notes left out of the note list, the lines of the shown
+  // note left out of its totals, the lines left out of the return.
+  core::DamagedRecords notesDamaged_, gridDamaged_, linesDamaged_;
 };
+
 
 // Opens the window modal for the client TekKli.
 void runWozwKli();

@@ -22,6 +22,7 @@
 #include "dispatch/post.h"
 #include "dispatch/wozw_kli_post.h"
 #include "parties/kontr.h"
+#include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
@@ -75,6 +76,15 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
   if (n.sod.size() != n.wozw.size() || n.sod.size() != n.recNo.size())
     throw base::VbError(5, "строки и количества возврата не совпадают");
 
+  // The note's header as stored now: one whose sums cannot be reckoned takes no return.
+  {
+    const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(n.papkaMes), fs::Count::Floor);
+    if (const std::optional<rec::NaklSha> h = sha.readIfHeld(n.sha.Nom); h && h->Nom == n.sha.Nom) {
+      if (const std::optional<core::Damage> d = core::damageOf(*h))
+        return core::damagedText(sha.path(), wozwNoteName(*h), {}, *d) + kNotPosted;
+    }
+  }
+
   // The returned lines, read again as they are stored now.
   const fs::RecordFile<rec::NaklSod> rasx(core::rasx5File(n.papkaMes), fs::Count::Floor);
   const std::int64_t count = rasx.exists() ? rasx.count() : 0;
@@ -87,9 +97,12 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     const rec::NaklSod f = rasx.read(n.recNo[i]);
     if (f.NomDok != l.NomDok || f.Tow != l.Tow || f.Kol != l.Kol)
       return lineText(i) + "строка накладной изменена на другом рабочем месте." + kNotPosted;
-    // What is left to return; a line whose figures leave the money range is named.
+    // What is left to return. A line whose figures cannot be reckoned, as stored now or as
+    // the window read it, is named: nothing is written.
     Cy r;
     try {
+      core::requireReckons(rasx.path(), core::recordName(n.recNo[i]), f);
+      core::requireReckons(rasx.path(), core::recordName(n.recNo[i]), l);
       r = core::reckonWith(rasx.path(), core::recordName(n.recNo[i]), [&] { return f.Kol - f.KolWozw; });
     } catch (const core::DamagedRecord& e) {
       return lineText(i) + e.text() + kNotPosted;
@@ -265,6 +278,10 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
 }
 
 }  // namespace
+
+std::string wozwNoteName(const rec::NaklSha& h) {
+  return "накладная № " + base::trim(h.NomDokTxt) + " от " + base::formatDate(h.Data, "dd.mm.yyyy");
+}
 
 std::array<Cy, 4> sumWozw(const WozwNakl& n) {
   std::array<Cy, 4> s{};

@@ -6,10 +6,11 @@
 //
 // The posting runs in the one posting frame (core::runPosting) under the lock the
 // window took:
-//   1. a pre-flight under the lock reads the dispatch note's lines again and refuses,
-//      naming the line and what remains, when a quantity would take back more than was
-//      dispatched less what earlier returns took (another workstation may have returned
-//      against the same note meanwhile); it also refuses a rate of 0 or below, a working
+//   1. a pre-flight under the lock reads the dispatch note's header and lines again and
+//      refuses, naming the line and what remains, when a quantity would take back more
+//      than was dispatched less what earlier returns took (another workstation may have
+//      returned against the same note meanwhile), and naming the record when the header
+//      or a returned line cannot be reckoned (core::damageOf); it also refuses a rate of 0 or below, a working
 //      date the database no longer holds and a number that would pass 32 767;
 //   2. the writes: the returned quantities of the dispatch note's lines (in the note's
 //      own month folder), the receipt note of kind 2 with its lines and a new batch per
@@ -75,6 +76,10 @@ std::array<rec::Cy, 4> sumWozw(const WozwNakl& n);
 // the one ZapWozw answers when a write fails, and the window's when the totals of the
 // quantities entered leave the money range before its question can be asked.
 core::Notice wozwNotSaved(const std::string& reason);
+
+// The name a dispatch note is told by when its header cannot be reckoned: "накладная №
+// 12 от 03.01.2024".
+std::string wozwNoteName(const rec::NaklSha& h);
 
 // The question asked before the posting; empty for a kind other than 4, 5 and 6.
 std::string wozwQuestion(std::int16_t vid, rec::Cy sum, const std::string& walRub);

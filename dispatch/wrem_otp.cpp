@@ -58,9 +58,23 @@ int freeWremOtpNom() {
 WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std::vector<rec::Partija>& masPartij,
                           int& nom) {
   const core::Globals& s = core::g();
+  bool damaged = false;
   const core::PostingOutcome r = core::runPosting(
       lock, "",
       [&]() -> std::optional<core::Notice> {
+        // A line is stored at its batch's prices: a batch whose figures cannot be reckoned
+        // gives none, and nothing is stored.
+        for (std::size_t i = 0; i < in.lines.size(); ++i) {
+          const OtpStr& l = in.lines[i];
+          if (l.Kol <= Cy{} || l.Part < 1 || static_cast<std::size_t>(l.Part) >= masPartij.size()) continue;
+          if (const std::optional<core::Damage> d = core::damageOf(masPartij[static_cast<std::size_t>(l.Part)])) {
+            damaged = true;
+            return core::Notice{core::lineText(static_cast<int>(i) + 1) +
+                                    core::damagedText(core::skladFile(), core::batchName(l.Part),
+                                                      "Накладная не сохранена.", *d),
+                                ui::Icon::Warning, "Внимание!"};
+          }
+        }
         nom = freeWremOtpNom();
         if (nom == 0)
           return core::Notice{"Внимание! Число незакрытых накладных превышает максимум (99 шт.)", ui::Icon::None,
@@ -126,7 +140,7 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
     case core::PostingOutcome::Kind::Stored:
       return {WremOtpResult::Stored, std::nullopt};
     case core::PostingOutcome::Kind::Refused:
-      return {WremOtpResult::NoNumber, r.notice};
+      return {damaged ? WremOtpResult::Damaged : WremOtpResult::NoNumber, r.notice};
     case core::PostingOutcome::Kind::Failed:
     case core::PostingOutcome::Kind::NoLock:
       break;
@@ -156,29 +170,38 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
           sha.read(1, b.data());
           out.sha = rec::NaklSha::decode(b.data());
           out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
-          for (std::size_t i = 0; i < out.lines.size() && damaged.empty(); ++i) {
-            const rec::NaklSod& d = out.lines[i];
-            if (d.Part < 1 || d.Kol <= Cy{} || d.ZenOtp < Cy{})
-              damaged = "строка " + std::to_string(i + 1) + " накладной повреждена";
-          }
         }
         if (damaged.empty()) {
-          // Every figure the window makes of the lines is reckoned before anything is
-          // changed: a damaged line keeps the whole note stored.
+          // Every record and every figure the window makes of the lines is reckoned before
+          // anything is changed: a damaged header or line keeps the whole note stored.
+          const std::string kept =
+              "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
+          if (const std::optional<core::Damage> d = core::damageOf(out.sha))
+            return core::Notice{core::damagedText(core::rasxTempFile(n), core::recordName(1), kept, *d),
+                                ui::Icon::Warning, "Внимание!"};
+          // A line of no batch or no quantity was never stored by a dispatch: it is damaged
+          // as a line whose figure leaves its range.
+          core::DamagedRecords lines;
           std::vector<std::optional<std::array<Cy, 5>>> amounts;
           amounts.reserve(out.lines.size());
-          for (const rec::NaklSod& d : out.lines) amounts.push_back(lineAmounts(d));
+          for (std::size_t i = 0; i < out.lines.size(); ++i) {
+            const rec::NaklSod& d = out.lines[i];
+            const std::string name = core::recordName(static_cast<std::int64_t>(i) + 1);
+            bool sound = d.Part >= 1 && d.Kol.ticks != 0;
+            if (!sound)
+              lines.note(name);
+            else
+              sound = lines.noteUnlessReckons(name, d);
+            amounts.push_back(sound ? lineAmounts(d) : std::nullopt);
+          }
           const core::RangedSums<5> sums = core::sumLeavingOut(amounts);
-          if (sums.leftOut.empty()) {
+          for (const std::size_t i : sums.leftOut)
+            if (amounts[i]) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
+          if (lines.empty()) {
             out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
             return std::nullopt;
           }
-          return core::Notice{
-              *core::leftOutText(
-                  sums, [](std::size_t i) { return core::recordName(static_cast<std::int64_t>(i) + 1); },
-                  core::rasxTmpSodFile(n),
-                  "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений."),
-              ui::Icon::Warning, "Внимание!"};
+          return core::Notice{lines.text(core::rasxTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
         }
         return core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
                             ui::Icon::Warning, "Внимание!"};

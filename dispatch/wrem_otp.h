@@ -26,11 +26,13 @@ inline constexpr int kMaxWremOtp = 99;
 // The first number from 1 to 99 whose header file (core::rasxTempFile) does not exist; 0 when none is free.
 int freeWremOtpNom();
 
-enum class WremOtpResult { Stored, NoNumber, Failed };
+enum class WremOtpResult { Stored, NoNumber, Damaged, Failed };
 
 // What EndOtpWrem answers: what happened and, when the note was not stored, the message
 // the window shows (NoNumber: "Внимание! Число незакрытых накладных превышает максимум
-// (99 шт.)" under "Сохранение временной накладной"; Failed: the error after a beep).
+// (99 шт.)" under "Сохранение временной накладной"; Damaged: the line whose batch, as the
+// window holds it, cannot be reckoned (core::damageOf), named; Failed: the error after a
+// beep).
 struct WremOtpOutcome {
   WremOtpResult what = WremOtpResult::Failed;
   std::optional<core::Notice> notice;
@@ -68,11 +70,12 @@ struct ZagrWremOutcome {
 // Under `lock`, which the caller has taken (a refused lock leaves the window without a
 // waybill and calls nothing): reads note `n`, reckons every figure the window makes of
 // its lines (each line's sums, the grid's unrounded sum, the totals and the quantities
-// of all lines together), journals every line and deletes both files. A line whose
-// figures cannot be reckoned, alone or with the others (the one of the largest amount
-// in the total that leaves the money range), is damaged: the note is refused naming its
-// lines file and line, and stays stored as it is. The lock is given back in every case.
-// Shows nothing.
+// of all lines together), journals every line and deletes both files. A header or a line
+// that cannot be reckoned (core::damageOf: a negative figure, or one beyond the money
+// range), a line of no batch or no quantity, and a line whose figures cannot be reckoned
+// with the others (the one of the largest amount in the total that leaves the money
+// range) are damaged: the note is refused naming its file and record, and stays stored as
+// it is. The lock is given back in every case. Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
 
 }  // namespace dispatch

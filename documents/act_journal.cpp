@@ -101,6 +101,16 @@ std::string ActPeriod::caption() const {
   return c;
 }
 
+std::string ActPeriod::headFile(std::int32_t key) const {
+  const std::string folder = core::monthFolderOf(key / kKeyMonth, god);
+  return VidAkt == kVidPereoc ? core::ocenShaFile(folder) : core::aktShaFile(folder);
+}
+
+std::string ActPeriod::lineFile(std::int32_t key) const {
+  const std::string folder = core::monthFolderOf(key / kKeyMonth, god);
+  return VidAkt == kVidPereoc ? core::ocenSodFile(folder) : core::aktSodFile(folder);
+}
+
 // ---- Tables ----
 
 const rec::Kontragent* ActTables::post(std::int32_t kod) const { return at(MasPost, kod); }
@@ -163,6 +173,7 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
         a.NomDok = base::trim(base::str(h.NomDok));
         a.Sum = h.Sum;
         a.Txt = base::padRight(h.Txt, 10);
+        a.damage = core::damageOf(h);
         t.MasAkt.push_back(std::move(a));
       }
       // The lines are decoded straight from the file, piece by piece, into MasStr.
@@ -188,6 +199,7 @@ void loadActs(ActTables& t, const ActPeriod& p, LoadOutcome& out) {
           s.Data = h.Data;
           s.NomDok = nomDok[static_cast<std::size_t>(l.NomAkt) - 1];
           s.Kontr = h.Kontr;
+          s.damage = core::damageOf(l);
         }
       };
       const auto sized = [&](std::size_t count) {
@@ -240,15 +252,17 @@ ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtr
       const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
       if (s.Skl == filtrSkl) keys.insert(s.NomAkt);
     }
+  // The total leaves out a damaged act and one that would take it out of the money range.
+  std::vector<std::optional<std::array<Cy, 1>>> sums;
   for (std::int32_t i = 1; i <= t.KolAkt; ++i) {
     const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
     if (filtrSkl != 0 && !keys.contains(a.Nom)) continue;
-    try {
-      list.total += a.Sum;
-    } catch (const base::VbError&) {
-    }
+    sums.push_back(a.damage ? std::nullopt : std::optional(std::array<Cy, 1>{a.Sum}));
     list.lines.push_back({actListLine(t, i, vidAkt), i});
   }
+  const core::RangedSums<1> r = core::sumLeavingOut(sums);
+  list.total = r.sum[0];
+  for (const std::size_t k : r.leftOut) list.damaged.push_back(list.lines[k].index);
   return list;
 }
 
@@ -299,6 +313,8 @@ ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAk
     const rec::Kontragent* p = t.post(s.Post);
     const std::string postCell = (s.Post > 0 && s.Post <= t.KolPost && p) ? base::padRight(p->NazKr, 35) : std::string();
 
+    const bool damaged = s.damage.has_value();
+    if (damaged) v.damaged.push_back(j);
     core::ZennikDan z;
     z.Nom = ++n;
     z.Predpr = vidAkt == kVidPereoc ? firmPodr : base::trim(skladNaz(g, s.Skl2));
@@ -308,11 +324,12 @@ ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAk
     z.KodTow = "Код товара " + std::to_string(s.Tow);
     z.Post = p ? base::trim(p->NazKr) : std::string();
     z.Dok = dok;
-    v.SpisZen.push_back(std::move(z));
+    if (!damaged) v.SpisZen.push_back(std::move(z));
 
+    // A damaged line shows its stored figures and no sum.
     std::vector<std::string> row;
     if (vidAkt == kVidPereoc) {
-      const std::optional<Cy> sum = diffAmount(s);
+      const std::optional<Cy> sum = damaged ? std::nullopt : diffAmount(s);
       std::string cell6 = optFmt(sum);
       if (sum && s.ZenStar != Cy{}) {
         // The percentage of the revaluation; an old price of 0 gives the sum alone.
@@ -323,8 +340,8 @@ ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAk
              rec::amountInPattern(s.Kol, "#,##0.###"), std::move(cell6), postCell};
     } else {
       row = {std::to_string(s.Tow),   t.towText(s.Tow), std::to_string(s.Skl), std::to_string(s.Skl2),
-             rec::amountInPattern(s.ZenStar, "#,##0.00##"),          rec::amountInPattern(s.ZenNow, "#,##0.00##"),    rec::amountInPattern(s.Kol, "#,##0.###"), optFmt(amount(s.ZenNow, s.Kol)),
-             postCell};
+             rec::amountInPattern(s.ZenStar, "#,##0.00##"),          rec::amountInPattern(s.ZenNow, "#,##0.00##"),    rec::amountInPattern(s.Kol, "#,##0.###"),
+             damaged ? std::string() : optFmt(amount(s.ZenNow, s.Kol)), postCell};
     }
     v.rows.push_back(std::move(row));
   }
@@ -368,14 +385,10 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     return h == 1;
   };
 
-  Cy sumBuy, sumSale, sumDiff;
-  const auto add = [](Cy& total, const std::optional<Cy>& v) {
-    if (!v) return;
-    try {
-      total += *v;
-    } catch (const base::VbError&) {
-    }
-  };
+  // Each row's purchase, sale and difference sums for the totals; none for a damaged
+  // line, whose sum cells stay empty.
+  std::vector<std::optional<std::array<Cy, 3>>> sums;
+  std::vector<std::int32_t> strOf;
   // The goods texts and supplier names are worked out once per code, the date once
   // per run of lines of one date.
   std::vector<std::string> towTexts(t.MasTow.size()), postNames(t.MasPost.size());
@@ -413,24 +426,37 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
       lastData = s.Data;
     }
     FoundRow r;
+    const bool damaged = s.damage.has_value();
+    strOf.push_back(j);
     if (vidAkt == kVidPereoc) {
-      const std::optional<Cy> buy = amount(s.ZenStar, s.Kol);
-      const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
-      const std::optional<Cy> diff = diffAmount(s);
+      const std::optional<Cy> buy = damaged ? std::nullopt : amount(s.ZenStar, s.Kol);
+      const std::optional<Cy> sale = damaged ? std::nullopt : amount(s.ZenNow, s.Kol);
+      const std::optional<Cy> diff = damaged ? std::nullopt : diffAmount(s);
       r = {std::to_string(n), s.NomDok,         date,        towOf(s.Tow),
            rec::amountInPattern(s.ZenStar, "#,##0.00##"),    rec::amountInPattern(s.Kol, "#,##0.###"),      optFmt(buy), rec::amountInPattern(s.ZenNow, "#,##0.00##"),
            optFmt(sale),      s.ZenNow > Cy{} ? optFmt(diff) : std::string(), std::move(postName)};
-      add(sumBuy, buy);
-      add(sumSale, sale);
-      add(sumDiff, diff);  // counted also when its cell stays empty
+      // The difference is counted also when its cell stays empty.
+      sums.push_back(buy && sale && diff ? std::optional(std::array<Cy, 3>{*buy, *sale, *diff}) : std::nullopt);
     } else {
-      const std::optional<Cy> sale = amount(s.ZenNow, s.Kol);
+      const std::optional<Cy> sale = damaged ? std::nullopt : amount(s.ZenNow, s.Kol);
       r = {std::to_string(n),  s.NomDok,       date,          std::to_string(s.Skl),
            std::to_string(s.Skl2), towOf(s.Tow), rec::amountInPattern(s.Kol, "#,##0.###"), rec::amountInPattern(s.ZenStar, "#,##0.00##"),
            rec::amountInPattern(s.ZenNow, "#,##0.00##"),      optFmt(sale),   std::move(postName)};
-      add(sumSale, sale);
+      sums.push_back(sale ? std::optional(std::array<Cy, 3>{Cy{}, *sale, Cy{}}) : std::nullopt);
     }
     f.rows.push_back(std::move(r));
+  }
+  const core::RangedSums<3> totals = core::sumLeavingOut(sums);
+  const Cy sumBuy = totals.sum[0], sumSale = totals.sum[1], sumDiff = totals.sum[2];
+  for (const std::size_t k : totals.leftOut) {
+    f.damaged.push_back(strOf[k]);
+    // A row left out for its range shows no sum either.
+    FoundRow& row = f.rows[k];
+    if (vidAkt == kVidPereoc) {
+      row[6].clear();
+      row[8].clear();
+    }
+    row[9].clear();
   }
   if (vidAkt == kVidPereoc) {
     f.total[5] = "              ИТОГО:";
@@ -442,6 +468,52 @@ FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, co
     f.total[9] = rec::amountInPattern(sumSale, "#,##0.00##");
   }
   return f;
+}
+
+// ---- Damaged records ----
+
+std::string actName(const AktSpis& a) {
+  return "акт № " + base::trim(a.NomDok) + " от " + base::formatDate(a.Data, "dd.mm.yyyy");
+}
+
+std::string actLineName(const ActTables& t, std::int32_t str) {
+  const AktStr& s = t.MasStr.at(static_cast<std::size_t>(str));
+  const std::vector<std::int32_t>& lines = t.linesOf(s.NomAkt);
+  const auto at = std::find(lines.begin(), lines.end(), str);
+  return "строка " + std::to_string(at - lines.begin() + 1) + " акта № " + base::trim(s.NomDok) + " от " +
+         base::formatDate(s.Data, "dd.mm.yyyy");
+}
+
+std::vector<std::int32_t> unprintableLines(const ActTables& t, std::int32_t i, std::int16_t vidAkt) {
+  std::vector<std::int32_t> out;
+  if (i < 1 || i > t.KolAkt) return out;
+  const std::vector<std::int32_t>& lines = t.linesOf(t.MasAkt[static_cast<std::size_t>(i)].Nom);
+  // The printed sum of each line: the revaluation difference, or the sum at the new price.
+  std::vector<std::optional<std::array<Cy, 1>>> sums;
+  for (const std::int32_t j : lines) {
+    const AktStr& s = t.MasStr[static_cast<std::size_t>(j)];
+    const std::optional<Cy> sum = s.damage ? std::nullopt : vidAkt == kVidPereoc ? diffAmount(s) : amount(s.ZenNow, s.Kol);
+    sums.push_back(sum ? std::optional(std::array<Cy, 1>{*sum}) : std::nullopt);
+  }
+  for (const std::size_t k : core::sumLeavingOut(sums).leftOut) out.push_back(lines[k]);
+  return out;
+}
+
+std::optional<std::string> damagedActText(const ActTables& t, const ActPeriod& p, std::int32_t i,
+                                          std::int16_t vidAkt, std::string_view effect) {
+  if (i < 1 || i > t.KolAkt) return std::nullopt;
+  const AktSpis& a = t.MasAkt[static_cast<std::size_t>(i)];
+  core::DamagedRecords lines;
+  for (const std::int32_t j : unprintableLines(t, i, vidAkt))
+    lines.note(actLineName(t, j), t.MasStr[static_cast<std::size_t>(j)].damage.value_or(core::Damage::Range));
+  if (!a.damage && lines.empty()) return std::nullopt;
+  std::string text;
+  if (a.damage) text = core::damagedText(p.headFile(a.Nom), actName(a), lines.empty() ? effect : "", *a.damage);
+  if (!lines.empty()) {
+    if (!text.empty()) text += "\r";
+    text += lines.text(p.lineFile(a.Nom), {effect, effect});
+  }
+  return text;
 }
 
 // ---- The printed acts ----

@@ -9,10 +9,13 @@
 // reads as empty, a missing line file beside a header file means no lines.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
@@ -37,6 +40,9 @@ struct AktSpis {
   std::string NomDok;      // the document number as text, no leading blank ("0" for 0)
   Cy Sum;
   std::string Txt;  // 10 characters as stored, blank-padded
+  // How its header record is damaged (core::damageOf, taken as it was read); none for a
+  // sound one. A damaged act is left out of the total and printed nowhere.
+  std::optional<core::Damage> damage{};
 };
 
 // One act line with the data of its act.
@@ -52,6 +58,10 @@ struct AktStr {
   std::string NomDok;    // of its act: leading blank for 0 and positive numbers, 8 characters
   std::int16_t Kontr = 0;
   std::int16_t Stran = 0;  // never set by the act journal
+  // How its line record is damaged (core::damageOf, taken as it was read); none for a
+  // sound one. A damaged line shows no sum, is left out of every total, gets no price
+  // tag and keeps its act from being printed.
+  std::optional<core::Damage> damage{};
 };
 
 // The period, the warehouse filter and the kind of acts as the hub hands them over.
@@ -65,6 +75,10 @@ struct ActPeriod {
   static ActPeriod from(const core::ParamProsm& p);
   std::string caption() const;
   bool anyMonth() const { return mes1 >= 1 && mes2 >= mes1; }
+  // The month files an act or line of key `key` was read from: its header file
+  // (Ocen2.Sha or Akt2.Sha) and its line file (Ocen3.Sod or Akt3.Sod).
+  std::string headFile(std::int32_t key) const;
+  std::string lineFile(std::int32_t key) const;
 };
 
 // The tables filled at opening; element 0 of each is empty unless said otherwise, and
@@ -104,6 +118,9 @@ struct ActListLine {
 struct ActList {
   std::vector<ActListLine> lines;
   Cy total;
+  // The acts (indices into MasAkt, ascending) left out of the total: damaged, or taking
+  // the total out of the money range.
+  std::vector<std::int32_t> damaged;
 };
 // The acts listed under the warehouse filter, with their lines and total.
 ActList buildActList(const ActTables& t, std::int16_t vidAkt, std::int16_t filtrSkl);
@@ -124,7 +141,8 @@ std::vector<ActColumn> foundColumns(std::int16_t vidAkt);  // Grid1
 
 struct ActView {
   std::vector<std::vector<std::string>> rows;  // the line rows, in MasStr order
-  std::vector<core::ZennikDan> SpisZen{1};     // one tag per line, at 1..n
+  std::vector<core::ZennikDan> SpisZen{1};     // one tag per sound line, numbered as its row
+  std::vector<std::int32_t> damaged;           // the damaged lines (indices into MasStr)
 };
 ActView buildActView(const ActTables& t, std::int32_t tekAkt, std::int16_t vidAkt, const core::Globals& g);
 
@@ -135,10 +153,28 @@ using FoundRow = std::array<std::string, kFoundCols>;
 struct FoundLines {
   std::vector<FoundRow> rows;
   FoundRow total;
+  // The lines (indices into MasStr, ascending) left out of the totals: damaged, or
+  // taking a total out of the money range. Their sum cells stay empty.
+  std::vector<std::int32_t> damaged;
 };
 // Every loaded line whose supplier (`byPost`) or goods or category name holds `reply`
 // (without regard to case, names at their full stored width).
 FoundLines findAktLines(const ActTables& t, std::int16_t vidAkt, bool byPost, const std::string& reply);
+
+// ---- Damaged records ----
+
+// The names a damaged act and a damaged act line are told by: "акт № 4 от 05.03.2005",
+// "строка 2 акта № 4 от 05.03.2005" (the line numbered within its act).
+std::string actName(const AktSpis& a);
+std::string actLineName(const ActTables& t, std::int32_t str);
+
+// The lines of act i (indices into MasStr) that its printout cannot take: damaged, or
+// taking the act's total out of the money range.
+std::vector<std::int32_t> unprintableLines(const ActTables& t, std::int32_t i, std::int16_t vidAkt);
+// The text naming act i when it or one of its lines cannot be printed, with the month
+// files and `effect`; none when the act can be printed.
+std::optional<std::string> damagedActText(const ActTables& t, const ActPeriod& p, std::int32_t i,
+                                          std::int16_t vidAkt, std::string_view effect);
 
 // ---- The printed acts ----
 

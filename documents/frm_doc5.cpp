@@ -357,13 +357,19 @@ void FrmDoc5::showTotals() {
     labNepoln.setCaption(totals.complete() ? "" : "Итоги неполные");
     labNepoln.setVisible(!totals.complete());
   });
-  damaged_.clear();
-  for (const std::int32_t i : totals.damaged) damaged_.note(noteName(MasNakl[static_cast<std::size_t>(i)]));
-  if (const std::optional<core::Notice> n =
-          damaged_.news({}, kDamagedNote, "Внимание!")) {
-    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
-    core::show(*n);
+  clearReading(damaged_);
+  for (const std::int32_t i : totals.damaged) {
+    const NaklSpis& n = MasNakl[static_cast<std::size_t>(i)];
+    damaged_[period.headFile(n.Nom)].note(noteName(n), n.damage.value_or(core::Damage::Range));
   }
+  tellOnce(damaged_, kDamagedNote);
+}
+
+void FrmDoc5::tellOnce(DamagedByFile& byFile, const core::DamagedRecords::Effect& effect) {
+  const std::optional<core::Notice> n = newsOf(byFile, effect);
+  if (!n) return;
+  trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  core::show(*n);
 }
 
 void FrmDoc5::BuildDocList() {
@@ -474,9 +480,9 @@ void FrmDoc5::chooseNote() {
     mnuNastrPrint.setVisible(true);
     if (VidJurn == 1) mnuPrintWozwr.setVisible(true);
   } else {
-    // A damaged note's sums may not give a difference: it shows none.
+    // A damaged note shows no discount; sound sums may still not give a difference.
     try {
-      SumSkid = sumSkid(note, VidJurn);
+      if (!note.damage) SumSkid = sumSkid(note, VidJurn);
     } catch (const base::VbError& e) {
       if (e.number() != 6) throw;
     }
@@ -497,12 +503,10 @@ void FrmDoc5::ShowDocLines() {
     // Lines whose sums cannot be reckoned: the note is named and shown empty.
     if (e.number() != 6) throw;
     view = buildView(*this, 0, VidJurn, TekWal, Cy{}, core::g());
-    damagedLines_.clear();
-    damagedLines_.note(noteName(MasNakl[static_cast<std::size_t>(TekNakl)]));
-    if (const std::optional<core::Notice> n = damagedLines_.news({}, kDamagedLines, "Внимание!")) {
-      trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
-      core::show(*n);
-    }
+    const NaklSpis& note = MasNakl[static_cast<std::size_t>(TekNakl)];
+    clearReading(damagedLines_);
+    damagedLines_[period.headFile(note.Nom)].note(noteName(note));
+    tellOnce(damagedLines_, kDamagedLines);
   }
   MasStrNakl = view.MasStrNakl;
   KolStrNakl = static_cast<std::int32_t>(MasStrNakl.size() - 1);
@@ -519,12 +523,11 @@ void FrmDoc5::ShowDocLines() {
 void FrmDoc5::tellDamagedLines() {
   if (TekNakl < 1 || TekNakl > KolNakl) return;
   const NaklSpis& note = MasNakl[static_cast<std::size_t>(TekNakl)];
-  toldLines_.clear();
-  for (const std::int32_t l : view.damaged) toldLines_.note(lineName(note, l));
-  if (const std::optional<core::Notice> n = toldLines_.news({}, kDamagedLinesLeftOut, "Внимание!")) {
-    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
-    core::show(*n);
-  }
+  clearReading(toldLines_);
+  core::DamagedRecords& lines = toldLines_[period.lineFile(note.Nom)];
+  for (const std::int32_t l : view.damaged)
+    lines.note(lineName(note, l), view.MasStrNakl[static_cast<std::size_t>(l)].damage.value_or(core::Damage::Range));
+  tellOnce(toldLines_, kDamagedLinesLeftOut);
 }
 
 void FrmDoc5::showView() {

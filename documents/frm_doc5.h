@@ -127,11 +127,19 @@ class FrmDoc5 : public ui::Form, public JournalTables {
   void layout();
   // The totals in the labels, the mark of incomplete totals, and the damaged notes told.
   void showTotals();
-  core::DamagedRecords damaged_;       // the damaged notes of the list (left out of the totals)
-  core::DamagedRecords damagedLines_;  // the note last shown empty: its lines cannot be reckoned
-  // The lines of the note shown that were left out of its totals: each is told once
-  // in an opening of the journal.
-  core::DamagedRecords toldLines_;
+  // The damaged records met in this opening by their month file: the notes of the list
+  // (left out of the totals), the note last shown empty (its lines cannot be reckoned),
+  // the lines of the note shown that were left out of its totals, and the lines the
+  // goods search left out of its totals. Each record is told once in an opening.
+  DamagedByFile damaged_, damagedLines_, toldLines_;
+
+ public:
+  DamagedByFile foundDamaged_;
+  // Tells the records noted in `byFile` that this opening has not told before, in one
+  // warning, with `effect` after each file's records (newsOf).
+  static void tellOnce(DamagedByFile& byFile, const core::DamagedRecords::Effect& effect);
+
+ private:
   void tellDamagedLines();
   void readOptions();
   void writeOptions();

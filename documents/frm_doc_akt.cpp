@@ -31,6 +31,20 @@ const core::ParamProsm* gHub = nullptr;
 constexpr std::uint32_t kDarkBlue = ui::rgb(0, 0, 128);
 constexpr std::uint32_t kRed = ui::rgb(255, 0, 0);
 
+// What the act list, the act view and the search say of the records they left out.
+constexpr core::DamagedRecords::Effect kActLinesLeftOut{"Она показана без суммы, ценник на нее не выписан.",
+                                                        "Они показаны без сумм, ценники на них не выписаны."};
+constexpr core::DamagedRecords::Effect kFoundLeftOut{
+    "Она показана без сумм и не вошла в итоги поиска: итоги неполные.",
+    "Они показаны без сумм и не вошли в итоги поиска: итоги неполные."};
+
+void tell(DamagedByFile& byFile, const core::DamagedRecords::Effect& effect) {
+  if (const std::optional<core::Notice> n = newsOf(byFile, effect)) {
+    trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+    core::show(*n);
+  }
+}
+
 ui::Align alignOf(char a) { return a == 'R' ? ui::Align::Right : a == 'C' ? ui::Align::Centre : ui::Align::Left; }
 
 }  // namespace
@@ -158,6 +172,12 @@ void FrmDocAkt::LoadAkts() {
     Combo1.addItems(std::move(lines));
   });
   Label6.setCaption(rec::amountInPattern(list.total, "#,##0.00##"));
+  clearReading(damagedActs_);
+  for (const std::int32_t i : list.damaged) {
+    const AktSpis& a = MasAkt[static_cast<std::size_t>(i)];
+    damagedActs_[period.headFile(a.Nom)].note(actName(a), a.damage.value_or(core::Damage::Range));
+  }
+  tell(damagedActs_, core::kLeftOutOfTotal);
   trySilently([&] {
     if (VidAkt == kVidPereoc)
       ZagolPereoc();
@@ -186,6 +206,11 @@ void FrmDocAkt::chooseAkt() {
 void FrmDocAkt::ShowAktLines() {
   view = buildActView(*this, TekAkt, VidAkt, core::g());
   core::g().SpisZen = view.SpisZen;
+  clearReading(damagedLines_);
+  for (const std::int32_t j : view.damaged) {
+    const AktStr& s = MasStr[static_cast<std::size_t>(j)];
+    damagedLines_[period.lineFile(s.NomAkt)].note(actLineName(*this, j), s.damage.value_or(core::Damage::Range));
+  }
   trySilently([&] {
     Grid2.setHighlight(false);
     const int n = static_cast<int>(view.rows.size());
@@ -206,6 +231,7 @@ void FrmDocAkt::ShowAktLines() {
       Grid2.setRowHeight(r, 450);
     }
   });
+  tell(damagedLines_, kActLinesLeftOut);
 }
 
 void FrmDocAkt::FindAktLines(bool byPost) {
@@ -217,8 +243,15 @@ void FrmDocAkt::FindAktLines(bool byPost) {
   if (base::trim(reply) == "..") return;
   StrPoisk = reply;
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
-  showFound(findAktLines(*this, VidAkt, byPost, StrPoisk));
+  const FoundLines found = findAktLines(*this, VidAkt, byPost, StrPoisk);
+  showFound(found);
+  clearReading(foundDamaged_);
+  for (const std::int32_t j : found.damaged) {
+    const AktStr& s = MasStr[static_cast<std::size_t>(j)];
+    foundDamaged_[period.lineFile(s.NomAkt)].note(actLineName(*this, j), s.damage.value_or(core::Damage::Range));
+  }
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  tell(foundDamaged_, kFoundLeftOut);
 }
 
 void FrmDocAkt::showFound(const FoundLines& found) {
@@ -250,8 +283,16 @@ std::string actName(const ActTables& t, std::int32_t i, std::string_view what) {
 
 }  // namespace
 
+bool FrmDocAkt::refusedAsDamaged() {
+  const std::optional<std::string> text = damagedActText(*this, period, TekAkt, VidAkt, "Акт не напечатан.");
+  if (!text) return false;
+  trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  ui::msgBox(*text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return true;
+}
+
 void FrmDocAkt::PrintAktPerem() {
-  if (TekAkt < 1) return;
+  if (TekAkt < 1 || refusedAsDamaged()) return;
   const std::string text = aktPeremText(*this, TekAkt, core::g());
   if (!printing::showTextPreview(rec::VidPech::AktPerem, actName(*this, TekAkt, "Акт перемещения"), text, 10))
     ui::msgBox("Акт не помещается в окно печати (более 65000 знаков).", ui::Buttons::Ok, ui::Icon::Warning,
@@ -259,7 +300,7 @@ void FrmDocAkt::PrintAktPerem() {
 }
 
 void FrmDocAkt::PrintAktPereoc() {
-  if (TekAkt < 1) return;
+  if (TekAkt < 1 || refusedAsDamaged()) return;
   trySilently([] { ui::app().setMousePointer(ui::Pointer::Hourglass); });
   printing::showListPreview(rec::VidPech::AktPereoc, actName(*this, TekAkt, "Акт переоценки"),
                             aktPereocLines(*this, TekAkt, core::g()), 10);

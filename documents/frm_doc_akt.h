@@ -46,6 +46,10 @@ class FrmDocAkt : public ui::Form, public ActTables {
   std::string NazOper;           // the chosen act's operation text (31)
   std::string StrPoisk;          // the reply of the last search
   ActView view;                  // the chosen act's view as shown in Grid2
+  // The damaged records met in this opening by their month file: the acts left out of
+  // the total, the lines of the acts shown, the lines the search left out of its
+  // totals. Each record is told once in an opening.
+  DamagedByFile damagedActs_, damagedLines_, foundDamaged_;
 
   // ---- operations ----
   void LoadAkts();
@@ -57,6 +61,9 @@ class FrmDocAkt : public ui::Form, public ActTables {
   void showFound(const FoundLines& found);  // the results panel with its grid
   void PrintAktPerem();
   void PrintAktPereoc();
+  // Whether the chosen act or one of its lines cannot be printed: then it is named and
+  // true is given (damagedActText).
+  bool refusedAsDamaged();
 
  private:
   void layout();

@@ -179,6 +179,7 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
       ++r.KolOtbor;
       r.SpisOtbor.push_back(s);
       r.SpisOtbor.back().Tow = tow;  // a line left out by the note filter shows no goods
+      r.StrOtbor.push_back(i);
       continue;
     }
     if (tow < 0 || tow > t.KolTow || badTow) {  // no element to add to
@@ -186,11 +187,26 @@ SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchC
       continue;
     }
     ++r.KolOtbor;
+    // A damaged line adds nothing; nor does one that would take its goods item's sums
+    // out of the money range (the sums stay as they were).
+    if (s.damage) {
+      r.damaged.push_back(i);
+      continue;
+    }
     NaklStr& e = r.SpisOtbor[static_cast<std::size_t>(tow)];
+    try {
+      const Cy kol = e.Kol + s.Kol;
+      const Cy sum1 = e.Zen[1] + rec::sumAtPrice(s.Kol, s.Zen[1]);
+      const Cy sum2 = e.Zen[2] + rec::sumAtPrice(s.Kol, s.Zen[2]);
+      e.Kol = kol;
+      e.Zen[1] = sum1;
+      e.Zen[2] = sum2;
+    } catch (const base::VbError& x) {
+      if (x.number() != 6) throw;
+      r.damaged.push_back(i);
+      continue;
+    }
     e.Tow = tow;
-    e.Kol += s.Kol;
-    e.Zen[1] += rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[1]), 2);
-    e.Zen[2] += rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2]), 2);
   }
   r.beeps = beep ? 1 : 0;
   return r;
@@ -212,6 +228,34 @@ std::shared_ptr<const JournalTables> namesOf(const JournalTables& t) {
   return n;
 }
 
+// The totals row of `v` over its rows' quantity, sums and markup, leaving out the
+// damaged rows and those that would take a total out of the money range (marked
+// damaged; `named` tells whether a row names a line by its `str`).
+void totalRow(FoundView& v, bool named) {
+  std::vector<std::optional<std::array<Cy, 4>>> amounts;
+  amounts.reserve(v.rows.size());
+  for (const FoundRow& row : v.rows)
+    amounts.push_back(row.damaged ? std::nullopt : std::optional(std::array<Cy, 4>{row.kol, row.sum1, row.sum2, row.nac}));
+  const core::RangedSums<4> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut) {
+    FoundRow& row = v.rows[i];
+    row.damaged = true;
+    if (named && row.str > 0)
+      v.damaged.push_back(row.str);
+    else if (!named)
+      v.unnamedLeftOut = true;
+  }
+  std::sort(v.damaged.begin(), v.damaged.end());
+  v.damaged.erase(std::unique(v.damaged.begin(), v.damaged.end()), v.damaged.end());
+  FoundRow tot;
+  tot.total = true;
+  tot.kol = sums.sum[0];
+  tot.sum1 = sums.sum[1];
+  tot.sum2 = sums.sum[2];
+  tot.nac = sums.sum[3];
+  v.rows.push_back(std::move(tot));
+}
+
 }  // namespace
 
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r) {
@@ -219,7 +263,6 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
   v.vidJurn = vidJurn;
   v.names = namesOf(t);
   v.rows.reserve(static_cast<std::size_t>(std::max(r.KolOtbor, 0)) + 1);
-  Cy tKol, tSum1, tSum2, tNac;
   for (std::int32_t i = 1; i <= r.KolOtbor && i < static_cast<std::int32_t>(r.SpisOtbor.size()); ++i) {
     const NaklStr& s = r.SpisOtbor[static_cast<std::size_t>(i)];
     if (s.NomDok < 1) continue;
@@ -234,22 +277,19 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     row.zen1 = s.Zen[1];
     row.zen2 = s.Zen[2];
     row.kol = s.Kol;
-    row.sum1 = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[1]), 2);
-    row.sum2 = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2]), 2);
-    row.nac = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2] - s.Zen[1]), 2);
+    if (static_cast<std::size_t>(i) < r.StrOtbor.size()) row.str = r.StrOtbor[static_cast<std::size_t>(i)];
     row.nacShown = s.Zen[2] > Cy{};
-    tKol += row.kol;
-    tSum1 += row.sum1;
-    tSum2 += row.sum2;
-    tNac += row.nac;
+    // A damaged line is shown with its stored figures and no sum.
+    row.damaged = s.damage.has_value();
+    if (row.damaged) {
+      if (row.str > 0) v.damaged.push_back(row.str);
+      continue;
+    }
+    row.sum1 = rec::sumAtPrice(s.Kol, s.Zen[1]);
+    row.sum2 = rec::sumAtPrice(s.Kol, s.Zen[2]);
+    row.nac = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2] - s.Zen[1]), 2);
   }
-  FoundRow tot;
-  tot.total = true;
-  tot.kol = tKol;
-  tot.sum1 = tSum1;
-  tot.sum2 = tSum2;
-  tot.nac = tNac;
-  v.rows.push_back(std::move(tot));
+  totalRow(v, true);
   return v;
 }
 
@@ -257,7 +297,7 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
   FoundView v;
   v.summed = true;
   v.names = namesOf(t);
-  Cy tKol, tSum1, tSum2, tNac;
+  v.damaged = r.damaged;
   for (std::int32_t g = 1; g <= t.KolTow && g < static_cast<std::int32_t>(r.SpisOtbor.size()); ++g) {
     const NaklStr& e = r.SpisOtbor[static_cast<std::size_t>(g)];
     if (!(e.Kol > Cy{})) continue;
@@ -269,18 +309,8 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     row.sum2 = e.Zen[2];
     row.nac = rec::OkrugCy(e.Zen[2] - e.Zen[1], 2);
     row.nacShown = e.Zen[2] > Cy{};
-    tKol += row.kol;
-    tSum1 += row.sum1;
-    tSum2 += row.sum2;
-    tNac += row.nac;
   }
-  FoundRow tot;
-  tot.total = true;
-  tot.kol = tKol;
-  tot.sum1 = tSum1;
-  tot.sum2 = tSum2;
-  tot.nac = tNac;
-  v.rows.push_back(std::move(tot));
+  totalRow(v, false);
   return v;
 }
 
@@ -290,6 +320,7 @@ std::vector<std::string> foundCells(const FoundView& v, std::size_t i) {
   const JournalTables& t = v.names ? *v.names : kNoNames;
   if (v.summed) {
     if (row.total) return {"", kItogo, fmt(row.kol, kQty), fmt(row.sum1, kMoney), fmt(row.sum2, kMoney), fmt(row.nac, kMoney)};
+    if (row.damaged) return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), "", "", ""};
     return {std::to_string(row.pos), goodsText(t, row.tow), fmt(row.kol, kQty), fmt(row.sum1, kMoney),
             fmt(row.sum2, kMoney), row.nacShown ? fmt(row.sum2 - row.sum1, kMoney) : std::string()};
   }
@@ -309,10 +340,10 @@ std::vector<std::string> foundCells(const FoundView& v, std::size_t i) {
           operText(t, v.vidJurn, s),
           fmt(row.zen1, kMoney),
           fmt(row.kol, kQty),
-          fmt(row.sum1, kMoney),
+          row.damaged ? std::string() : fmt(row.sum1, kMoney),
           fmt(row.zen2, kMoney),
-          fmt(row.sum2, kMoney),
-          row.nacShown ? fmt(row.nac, kMoney) : std::string(),
+          row.damaged ? std::string() : fmt(row.sum2, kMoney),
+          row.nacShown && !row.damaged ? fmt(row.nac, kMoney) : std::string(),
           supplierText(t, v.vidJurn, s)};
 }
 
@@ -353,10 +384,12 @@ std::vector<std::string> PrintFoundList(const FoundView& v, const std::string& t
     const std::string doc = rightIn(cells[2], 4);
     const std::string date = rightIn(d ? base::formatDate(r.data, "dd-mm") : std::string(), 5);
     const NameRows n = split30(cells[4]);
+    const bool sums = !r.damaged;
     const std::string figures = leftIn(cells[5], 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
-                                num(r.sum1, true, "0.00##", 12) + num(r.zen2, d, "0.00##", 10) +
-                                num(r.sum2, true, "0.00##", 12) + num(r.nac, r.total || r.nacShown, "0.00##", 12) +
-                                " " + rightIn(cells[12], 15);
+                                num(r.sum1, sums, "0.00##", 12) + num(r.zen2, d, "0.00##", 10) +
+                                num(r.sum2, sums, "0.00##", 12) +
+                                num(r.nac, sums && (r.total || r.nacShown), "0.00##", 12) + " " +
+                                rightIn(cells[12], 15);
     if (base::trim(n.second).empty()) {
       out.push_back(doc + " " + date + " " + n.first + figures);
     } else {
@@ -377,9 +410,10 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
     const FoundRow& r = v.rows[i];
     const std::string code = rightIn(r.total ? std::string() : std::to_string(r.tow), 5);
     const NameRows n = split30(foundCells(v, i)[1]);
-    const std::string figures = num(r.kol, true, "0.###", 8) + num(r.sum1, true, "0.00##", 12) +
-                                num(r.sum2, true, "0.00##", 12) +
-                                num(r.total ? r.nac : r.sum2 - r.sum1, r.total || r.nacShown, "0.00##", 12);
+    const bool sums = !r.damaged;
+    const std::string figures = num(r.kol, true, "0.###", 8) + num(r.sum1, sums, "0.00##", 12) +
+                                num(r.sum2, sums, "0.00##", 12) +
+                                num(r.total ? r.nac : r.sum2 - r.sum1, sums && (r.total || r.nacShown), "0.00##", 12);
     if (base::trim(n.second).empty()) {
       out.push_back(code + " " + n.first + figures);
     } else {
@@ -545,6 +579,26 @@ void fillFoundGrid(ui::Grid& g, std::shared_ptr<const FoundView> view) {
 
 namespace {
 
+// What the search says of the lines it left out of its totals.
+constexpr core::DamagedRecords::Effect kLeftOutOfFound{
+    "Она показана без сумм и не вошла в итоги поиска: итоги неполные.",
+    "Они показаны без сумм и не вошли в итоги поиска: итоги неполные."};
+constexpr core::DamagedRecords::Effect kLeftOutOfFoundSums{
+    "Она не вошла в суммы по товарам: итоги неполные.", "Они не вошли в суммы по товарам: итоги неполные."};
+
+// Names the damaged lines the search left out, each once in an opening of the journal;
+// a summed row left out that names no line is said of alone.
+void tellFoundDamaged(FrmDoc5& f, const FoundView& v) {
+  clearReading(f.foundDamaged_);
+  for (const std::int32_t i : v.damaged) {
+    const NaklStr& s = f.MasStr[static_cast<std::size_t>(i)];
+    f.foundDamaged_[f.period.lineFile(s.NomDok)].note(lineNameAt(f, i), s.damage.value_or(core::Damage::Range));
+  }
+  FrmDoc5::tellOnce(f.foundDamaged_, v.summed ? kLeftOutOfFoundSums : kLeftOutOfFound);
+  if (v.unnamedLeftOut)
+    ui::msgBox(kFoundSumsIncomplete, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
 void runSearch(FrmDoc5& f) {
   trySilently([&] { f.mnuPrintScet.setVisible(false); });
   trySilently([&] { f.panFind.setVisible(false); });
@@ -563,6 +617,7 @@ void runSearch(FrmDoc5& f) {
   s.form = &f;
   s.view = std::make_shared<const FoundView>(c.sum ? ShowFoundSums(f, r) : ShowFoundLines(f, f.VidJurn, r));
   f.SpisOtbor = std::move(r.SpisOtbor);
+  tellFoundDamaged(f, *s.view);
   ui::app().doEvents();
   trySilently([&] { fillFoundGrid(f.Grid1, s.view); });
   trySilently([&] {

@@ -30,8 +30,13 @@ struct SearchCriterion {
 
 struct SearchResult {
   std::vector<NaklStr> SpisOtbor{1};  // lines 1..KolOtbor, or one element per goods code
+  std::vector<std::int32_t> StrOtbor{0};  // by line: the index in MasStr of each line of SpisOtbor
   std::int32_t KolOtbor = 0;          // lines that matched (in both modes)
   int beeps = 0;                      // one per pass that met a line it could not test
+  // Summed per goods item: the lines (indices into MasStr, ascending) left out of the
+  // sums, each damaged (NaklStr::damage) or taking its goods item's sums out of the
+  // money range.
+  std::vector<std::int32_t> damaged;
 };
 
 SearchResult FindTow(const JournalTables& t, std::int16_t vidJurn, const SearchCriterion& c);
@@ -56,6 +61,10 @@ struct FoundRow {
   std::int16_t vid = 0, kontr = 0, post = 0;  // of the line's note
   Cy zen1, kol, sum1, zen2, sum2, nac;
   bool nacShown = true;  // the markup cell holds a value
+  // Left out of the totals: a damaged line, or one whose sums would take a total out of
+  // the money range. Its sum cells stay empty.
+  bool damaged = false;
+  std::int32_t str = 0;  // line view: the index of its line in MasStr
 };
 
 struct FoundView {
@@ -65,8 +74,14 @@ struct FoundView {
   // The goods, categories, clients and suppliers the texts name, as they were at the
   // search (a copy: the journal may load its tables again while the view is shown).
   std::shared_ptr<const JournalTables> names;
+  // The lines (indices into MasStr, ascending) left out of the totals, to be named; and
+  // whether a summed row was left out too, which no line names.
+  std::vector<std::int32_t> damaged;
+  bool unnamedLeftOut = false;
+  bool complete() const { return damaged.empty() && !unnamedLeftOut; }
 };
 
+// The result views; their totals leave out the damaged lines (core::sumLeavingOut).
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r);
 FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r);
 
@@ -86,6 +101,12 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
 inline constexpr std::size_t kListPrintCapacity = 65535;
 inline constexpr char kListTooLong[] =
     "Не хватает памяти для вывода всего списка на печать! Установите более точно фильтр отбора.";
+
+// What the summed view says when a goods item's sums would take a total out of the
+// money range: the item is shown without sums and left out of the totals.
+inline constexpr char kFoundSumsIncomplete[] =
+    "Суммы некоторых товаров выходят за допустимые пределы: они показаны без сумм и не вошли в итоги, итоги "
+    "неполные.";
 
 // The panel, the result view and their commands (frmDoc5 calls this once).
 void attachGoodsSearch(FrmDoc5& f);

@@ -81,6 +81,16 @@ std::string Period::caption() const {
   return c;
 }
 
+std::string Period::headFile(std::int32_t key) const {
+  const std::string folder = core::monthFolderOf(key / kKeyMonth, god);
+  return VidJurn == 0 ? core::prix3File(folder) : core::rasx3File(folder);
+}
+
+std::string Period::lineFile(std::int32_t key) const {
+  const std::string folder = core::monthFolderOf(key / kKeyMonth, god);
+  return VidJurn == 0 ? core::prix5File(folder) : core::rasx5File(folder);
+}
+
 bool Period::passes(rec::VbDate data, std::int16_t skl, std::int16_t vid) const {
   const double first = base::dateSerial(god, mes1, den1);
   const double last = base::dateSerial(god, mes2, den2);
@@ -198,6 +208,7 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
       for (std::size_t k = 0; k < 4; ++k) n.Sum[k] = h.sum(k);
       n.Skl = h.Skl;
       n.Kurs = h.Kurs;
+      n.damage = core::damageOf(h);
       t.MasNakl.push_back(std::move(n));
       ++t.KolNakl;
     }
@@ -232,6 +243,7 @@ void loadPeriod(JournalTables& t, const Period& p, std::int16_t userKlass, LoadO
       s.Kontr = h.Kontr;
       s.Stran = l.Stran;
       s.TamDekl = l.TamDekl;
+      s.damage = core::damageOf(l);
       t.MasStr.push_back(std::move(s));
       ++t.KolStr;
       t.StrNakl[t.MasStr.back().NomDok].push_back(t.KolStr);
@@ -251,13 +263,13 @@ bool Totals::isDamaged(std::int32_t i) const { return std::binary_search(damaged
 
 Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32_t>& listed, float tekWal) {
   // Each note's sums in the unit, and its markup (element 4); a note without a rate adds
-  // nothing there.
+  // nothing there. A damaged note has none.
   std::vector<std::optional<std::array<Cy, 5>>> amounts;
   amounts.reserve(listed.size());
   for (const std::int32_t i : listed) {
     const NaklSpis& n = notes.at(static_cast<std::size_t>(i));
     std::array<Cy, 5> a{};
-    bool ok = true;
+    bool ok = !n.damage;
     for (std::size_t k = 0; k < 4 && ok; ++k) {
       const std::optional<double> v = inUnit(n.Sum[k], tekWal, n.Kurs);
       if (!v) continue;
@@ -274,11 +286,7 @@ Totals totalsOf(const std::vector<NaklSpis>& notes, const std::vector<std::int32
     }
     amounts.push_back(ok ? std::optional(a) : std::nullopt);
   }
-  // A note's sums are zero or more: a negative one is damaged. Its markup may take
-  // either sign.
-  using core::Sign;
-  const core::RangedSums<5> r = core::sumLeavingOut(
-      amounts, {Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::Either});
+  const core::RangedSums<5> r = core::sumLeavingOut(amounts);
   Totals t;
   std::copy_n(r.sum.begin(), 4, t.sum.begin());
   t.markup = r.sum[4];
@@ -294,6 +302,43 @@ std::string noteName(const NaklSpis& n) {
 std::string lineName(const NaklSpis& n, std::int32_t line) {
   return "строка " + std::to_string(line) + " накладной № " + base::trim(n.NomDokTxt) + " от " +
          base::formatDate(n.Data, "dd.mm.yyyy");
+}
+
+std::string lineNameAt(const JournalTables& t, std::int32_t idx) {
+  const NaklStr& s = t.MasStr.at(static_cast<std::size_t>(idx));
+  const std::vector<std::int32_t>& lines = t.linesOf(s.NomDok);
+  const auto at = std::find(lines.begin(), lines.end(), idx);
+  NaklSpis n;
+  n.NomDokTxt = s.NomDokTxt;
+  n.Data = s.Data;
+  return lineName(n, static_cast<std::int32_t>(at - lines.begin()) + 1);
+}
+
+void clearReading(DamagedByFile& byFile) {
+  for (auto& [file, d] : byFile) d.clear();
+}
+
+std::optional<core::Notice> newsOf(DamagedByFile& byFile, const core::DamagedRecords::Effect& effect) {
+  std::string text;
+  for (auto& [file, d] : byFile)
+    if (const std::optional<core::Notice> n = d.news(file, effect, {})) text += (text.empty() ? "" : "\r") + n->text;
+  if (text.empty()) return std::nullopt;
+  return core::Notice{text, ui::Icon::Warning, "Внимание!"};
+}
+
+std::optional<std::string> damagedNoteText(const Period& p, const NaklSpis& n, const std::vector<NaklStr>& lines,
+                                           std::string_view effect) {
+  core::DamagedRecords damagedLines;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (lines[i].damage) damagedLines.note(lineName(n, static_cast<std::int32_t>(i)), *lines[i].damage);
+  if (!n.damage && damagedLines.empty()) return std::nullopt;
+  std::string text;
+  if (n.damage) text = core::damagedText(p.headFile(n.Nom), noteName(n), damagedLines.empty() ? effect : "", *n.damage);
+  if (!damagedLines.empty()) {
+    if (!text.empty()) text += "\r";
+    text += damagedLines.text(p.lineFile(n.Nom), {effect, effect});
+  }
+  return text;
 }
 
 std::array<std::string, 3> totalsText(const Totals& tot) {
@@ -416,6 +461,7 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     const NaklStr& L = t.MasStr[static_cast<std::size_t>(idx)];
     v.MasStrNakl.push_back(L);
     const std::size_t no = v.MasStrNakl.size() - 1;
+    const bool damaged = L.damage.has_value();
     const rec::Towar* tw = t.tow(L.Tow);
     const rec::TowKat* kt = tw ? t.kat(tw->Kat) : nullptr;
     const rec::Kontragent* sup = t.post(L.Post);
@@ -438,7 +484,7 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
       else if (const rec::SprNaz* e = t.edIzm(tw->EdIzm))
         z.EdIzm = trimmed(e->Naz);
     }
-    v.SpisZen.push_back(std::move(z));
+    if (!damaged) v.SpisZen.push_back(std::move(z));
 
     GridRow row;
     row[0] = std::to_string(no);
@@ -450,10 +496,15 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
     const double k = L.Kol.toDouble();
     // The line's amounts for the totals: purchase, sale and warehouse sums, markup and
     // discount. None when one of its amount cells cannot be reckoned: the cell stays
-    // empty and the line is damaged.
+    // empty and the line is left out. A damaged line shows its stored prices and
+    // quantity and no sum.
     std::array<Cy, 5> amounts{};
-    bool reckoned = true;
-    if (rateOk) {
+    bool reckoned = !damaged;
+    if (rateOk && damaged) {
+      row[5] = base::format(L.Zen[1].toDouble() / r, "0.00##");
+      row[7] = base::format(L.Zen[2].toDouble() / r, "0.00##");
+      if (rasx) row[11] = base::format(L.Zen[3].toDouble() / r, "0.00##");
+    } else if (rateOk) {
       const double p1 = L.Zen[1].toDouble() / r, p2 = L.Zen[2].toDouble() / r, p3 = L.Zen[3].toDouble() / r;
       const auto cell = [&](std::optional<Cy> c) {
         if (!c) reckoned = false;
@@ -494,12 +545,9 @@ NoteView buildView(const JournalTables& t, std::int32_t tekNakl, std::int16_t vi
   }
 
   // The totals leave out the damaged lines (and a line whose amounts would take a
-  // total out of the money range, or whose sum at a price is negative: prices and
-  // quantities are zero or more); the markup and discount totals are the lines' own
-  // summed, which equal T2 − T1 and T2 − T3 over the lines counted, of either sign.
-  using core::Sign;
-  const core::RangedSums<5> sums = core::sumLeavingOut(
-      lineAmounts, {Sign::NotNegative, Sign::NotNegative, Sign::NotNegative, Sign::Either, Sign::Either});
+  // total out of the money range); the markup and discount totals are the lines' own
+  // summed, which equal T2 − T1 and T2 − T3 over the lines counted.
+  const core::RangedSums<5> sums = core::sumLeavingOut(lineAmounts);
   for (const std::size_t j : sums.leftOut) v.damaged.push_back(static_cast<std::int32_t>(j + 1));
   v.T1 = sums.sum[0];
   v.T2 = sums.sum[1];

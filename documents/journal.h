@@ -11,10 +11,14 @@
 // options in Mem.dat (the window, at closing).
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/records/certs20.h"
 #include "core/records/codec.h"
@@ -22,6 +26,7 @@
 #include "core/records/goods03.h"
 #include "core/records/parties04.h"
 #include "core/records/pricetags17.h"
+#include "printing/waybill/damaged_note.h"
 
 namespace core {
 struct ParamProsm;
@@ -49,6 +54,9 @@ struct NaklSpis {
   std::array<Cy, 4> Sum{};
   std::int16_t Skl = 0;
   float Kurs = 0;
+  // How its header record is damaged (core::damageOf, taken as it was read); none for a
+  // sound one. A damaged note is left out of every total and printed nowhere.
+  std::optional<core::Damage> damage{};
 };
 
 // One line of MasStr (also the chosen note's copy and the goods-search result).
@@ -71,6 +79,10 @@ struct NaklStr {
   // search takes such a line as one without goods (code 0), while the note view and
   // the printed forms keep showing its real goods.
   bool Iskl = false;
+  // How its line record is damaged (core::damageOf, taken as it was read); none for a
+  // sound one. A damaged line is shown without the sums reckoned from it, left out of
+  // every total and printed nowhere.
+  std::optional<core::Damage> damage{};
 };
 
 // The journal's period and filters as the hub hands them over.
@@ -87,6 +99,11 @@ struct Period {
   std::string caption() const;
   // True when the note passes the date, warehouse and kind filters.
   bool passes(rec::VbDate data, std::int16_t skl, std::int16_t vid) const;
+  // The month files a note or line of key `key` was read from: its header file
+  // (Prix3.Sha or Rasx3.Sha) and its line file (Prix5.Sod or Rasx5.Sod) of the month
+  // folder the key names.
+  std::string headFile(std::int32_t key) const;
+  std::string lineFile(std::int32_t key) const;
 };
 
 // The tables filled at opening (element 0 of each is empty unless said otherwise; a
@@ -161,10 +178,10 @@ std::string listLine(const JournalTables& t, std::int32_t i, std::int16_t vidJur
                      std::string* nazOper = nullptr);
 
 // The sums of the listed notes in the shown unit (each note's quotient taken to money
-// before it is added); elements as NaklSpis::Sum. A note whose sums cannot be taken to
-// money in the unit, or would take a total out of the money range, or one of whose sums
-// is negative (they are zero or more), is damaged: it is left out (core::sumLeavingOut)
-// and the totals are incomplete.
+// before it is added); elements as NaklSpis::Sum. A note whose header is damaged
+// (NaklSpis::damage), or whose sums cannot be taken to money in the unit, or would take
+// a total out of the money range, is left out (core::sumLeavingOut) and the totals are
+// incomplete.
 struct Totals {
   std::array<Cy, 4> sum{};
   Cy markup;                          // sum[2] - sum[1], its notes' differences summed
@@ -195,13 +212,34 @@ struct NoteView {
   std::vector<NaklStr> MasStrNakl{1};
   std::vector<core::ZennikDan> SpisZen{1};
   Cy T1, T2, T3;
-  // The lines (numbers 1..n, ascending) left out of the totals: an amount of theirs
-  // cannot be reckoned, or would take a total out of the money range.
+  // The lines (numbers 1..n, ascending) left out of the totals: the line is damaged
+  // (NaklStr::damage), or an amount of it cannot be reckoned in the unit, or would take
+  // a total out of the money range. A damaged line gets no price tag.
   std::vector<std::int32_t> damaged;
 };
 
 // The name a damaged line of a note is told by: "строка 2 накладной № 12 от 03.01.2005".
 std::string lineName(const NaklSpis& n, std::int32_t line);
+// The same name of line `idx` of MasStr, numbered within its note.
+std::string lineNameAt(const JournalTables& t, std::int32_t idx);
+
+// The damaged records a journal met in one opening, by the month file each was read from.
+using DamagedByFile = std::map<std::string, core::DamagedRecords>;
+// Forgets the records of the last reading in every file (what was told stays told).
+void clearReading(DamagedByFile& byFile);
+// The one warning naming the records noted in `byFile` that were not told before
+// (DamagedRecords::news), each file's records with `effect` after them; none when
+// every record was told.
+std::optional<core::Notice> newsOf(DamagedByFile& byFile, const core::DamagedRecords::Effect& effect);
+
+// What a printout of a note says when it refuses a damaged note.
+using printing::kNotPrinted;
+// The text naming the damaged records of note `n` (its header, and each of its lines
+// `lines`, elements 1.., that is damaged), each with its month file, and `effect`
+// after them; none when the note and its lines are sound. A printout of the note
+// refuses it with this text and prints nothing.
+std::optional<std::string> damagedNoteText(const Period& p, const NaklSpis& n, const std::vector<NaklStr>& lines,
+                                           std::string_view effect);
 
 // The discount (negative) or surcharge of a dispatch note that is no return or
 // write-off: document sum minus warehouse sum; 0 otherwise.

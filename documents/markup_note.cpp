@@ -10,6 +10,7 @@
 #include "core/records/printing09.h"
 #include "documents/frm_doc5.h"
 #include "documents/goods_search.h"
+#include "documents/print_menu.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -148,6 +149,7 @@ std::string naklNacenText(const JournalTables& t, std::int32_t n, std::int16_t t
 
 void PrintNaklNacen(FrmDoc5& f) {
   if (f.KolNakl == 0 || f.TekNakl < 1 || f.TekNakl > f.KolNakl) return;
+  if (refusedAsDamaged(f, f.MasNakl[static_cast<std::size_t>(f.TekNakl)])) return;
   const auto& firms = core::g().FirmRekw;
   const rec::Rekvisit firm = firms.size() > 1 ? firms[1] : rec::Rekvisit{};
   const std::string text = naklNacenText(f, f.TekNakl, f.VidJurn, f.NazOper, firm);

@@ -70,6 +70,7 @@ void printWaybill(FrmDoc5& f) {
     PrintSpisAkt(f);
     return;
   }
+  if (refusedAsDamaged(f, *n)) return;
   core::g().RasxDoc = f.VidJurn;
   const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
   printing::NaklArgs a;
@@ -108,7 +109,7 @@ void showInvoicePanel(FrmDoc5& f) {
 
 void printInvoice(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (n) {
+  if (n && !refusedAsDamaged(f, *n)) {
     const NoteCards c = noteCards(f, *n, f.VidJurn);
     const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
     std::vector<rec::Towar> goods = f.MasTow;  // the producer may set units on its copy
@@ -146,7 +147,7 @@ void printInvoice(FrmDoc5& f) {
 
 void printScetZak(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n || !printing::wordExportAvailable()) return;
+  if (!n || !printing::wordExportAvailable() || refusedAsDamaged(f, *n)) return;
   const NoteCards c = noteCards(f, *n, f.VidJurn);
   const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
   producers().PrintScetDocWord(noteHeader(*n), lines, f.MasTow, f.MasKat, c.KartKli);
@@ -154,12 +155,20 @@ void printScetZak(FrmDoc5& f) {
 
 void printAkt(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n || f.VidJurn != 1) return;
+  if (!n || f.VidJurn != 1 || refusedAsDamaged(f, *n)) return;
   const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
   producers().PrintAktDoc(noteHeader(*n), lines, f.MasTow, f.MasKat, cardAt(f.kli(n->Kontr), n->Kontr));
 }
 
 }  // namespace
+
+bool refusedAsDamaged(const FrmDoc5& f, const NaklSpis& n) {
+  const std::optional<std::string> text = damagedNoteText(f.period, n, f.MasStrNakl, kNotPrinted);
+  if (!text) return false;
+  trySilently([] { ui::app().setMousePointer(ui::Pointer::Default); });
+  ui::msgBox(*text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return true;
+}
 
 PrintProducers& producers() {
   static PrintProducers p = defaults();
@@ -241,26 +250,26 @@ std::vector<rec::NaklSod> noteLines(const std::vector<NaklStr>& lines) {
 
 void PrintTowChek(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || refusedAsDamaged(f, *n)) return;
   showForm(rec::VidPech::TowChek, "Товарный чек", *n, towChekText(f, *n, f.MasStrNakl, core::g()), 11);
 }
 
 void PrintSpisAkt(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || refusedAsDamaged(f, *n)) return;
   showForm(rec::VidPech::SpisAkt, "Акт списания", *n, spisAktText(f, *n, core::g()), 10);
 }
 
 void PrintNaklKlient(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || refusedAsDamaged(f, *n)) return;
   showForm(rec::VidPech::NaklKlient, f.VidJurn == 0 ? "Приходная накладная" : "Расходная накладная", *n,
            naklKlientText(f, *n, f.VidJurn, f.NazOper, core::g()), 11);
 }
 
 void PrintNaklWozwr(FrmDoc5& f) {
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || refusedAsDamaged(f, *n)) return;
   showForm(rec::VidPech::NaklWozwr, "Накладная на возврат", *n, naklWozwrText(f, *n, core::g()), 10);
 }
 
@@ -273,7 +282,7 @@ void PrintTowNaklDoc(FrmDoc5& f) {
     }
   } hide{f};
   const NaklSpis* n = current(f);
-  if (!n) return;
+  if (!n || refusedAsDamaged(f, *n)) return;
   const NoteCards c = noteCards(f, *n, f.VidJurn);
   const std::vector<rec::NaklSod> lines = noteLines(f.MasStrNakl);
   std::vector<rec::Towar> goods = f.MasTow;

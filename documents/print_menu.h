@@ -67,11 +67,17 @@ class ScopedProducers {
   PrintProducers saved_;
 };
 
+// Whether note `n`, the chosen one, or one of its lines (MasStrNakl) is damaged: then
+// the records are named with their month files and true is given; a printout of the
+// note prints nothing then.
+bool refusedAsDamaged(const FrmDoc5& f, const NaklSpis& n);
+
 // Gives the print entries and the two panels their commands (the window's constructor).
 void wirePrintMenu(FrmDoc5& f);
 
 // The journal's printed forms of the chosen note; nothing without one. A form longer
-// than the text preview holds is refused with a message.
+// than the text preview holds is refused with a message, and so is a damaged note
+// (refusedAsDamaged).
 void PrintTowChek(FrmDoc5& f);
 void PrintSpisAkt(FrmDoc5& f);
 void PrintNaklKlient(FrmDoc5& f);

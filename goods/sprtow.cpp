@@ -14,7 +14,12 @@
 #include "platform/base/text.h"
 
 namespace goods {
+
 namespace {
+
+// What the catalogue says of the damaged goods items it lists.
+constexpr core::DamagedRecords::Effect kDamagedShown{"Она показана в списке без цен и количества в упаковке.",
+                                                     "Они показаны в списке без цен и количества в упаковке."};
 
 struct Column {
   const char* header;
@@ -373,6 +378,8 @@ void SprTow::ZagrSpisTow() {
   all.resize(kept);
   SpisTow = std::move(all);
   KolTow = static_cast<std::int32_t>(SpisTow.size()) - 1;
+  damaged_.clear();
+  for (std::size_t p = 1; p < SpisTow.size(); ++p) damaged_.noteUnlessReckons(towarName(SpisTow[p]), SpisTow[p]);
   noPaint_ = true;
   trySilently([this] {
     if (KolTow > kPage) {
@@ -387,6 +394,7 @@ void SprTow::ZagrSpisTow() {
   SortTow(VidSort, chkSort.checked());
   firstPage();
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (const std::optional<core::Notice> n = damaged_.news(towarFile().path(), kDamagedShown, "Внимание!")) core::show(*n);
 }
 
 void SprTow::firstPage() {
@@ -451,15 +459,17 @@ std::vector<std::string> SprTow::rowTexts(std::int32_t p) {
   } else {
     cells[2] = base::trim(t.Naz);
   }
-  cells[3] = rec::amountInPattern(t.ZenOtp, "#,##0.00##");
+  // A damaged item shows none of its prices and quantities.
+  const bool sound = core::reckons(t);
+  if (sound) cells[3] = rec::amountInPattern(t.ZenOtp, "#,##0.00##");
   const double kurs = core::g().TekKurs.Kurs.toDouble();
-  if (kurs != 0)
-    cells[4] = base::format(t.ZenOtp.toDouble() / kurs, "#,##0.00");
-  else
+  if (kurs == 0)
     ui::app().beep();
+  else if (sound)
+    cells[4] = base::format(t.ZenOtp.toDouble() / kurs, "#,##0.00");
   cells[5] = std::to_string(t.Nds);
   cells[6] = std::to_string(t.Limit);
-  cells[7] = moneyText(t.KolUpak);
+  if (sound) cells[7] = moneyText(t.KolUpak);
   cells[8] = t.Price ? "+" : "";
   cells[9] = std::to_string(t.Stel);
   cells[10] = std::to_string(t.Pol);
@@ -637,6 +647,12 @@ void SprTow::cmdZen_Click() {
 
 void SprTow::addZennikRow() {
   const rec::Towar& t = SpisTow[static_cast<std::size_t>(TekTow)];
+  // A damaged item gets no tag: its price cannot be told.
+  if (const std::optional<core::Damage> d = core::damageOf(t)) {
+    ui::msgBox(core::damagedText(towarFile().path(), towarName(t), "Ценник не выписан.", *d), ui::Buttons::Ok,
+               ui::Icon::Warning, "Внимание!");
+    return;
+  }
   const std::string katNaz = gk.katNaz(t.Kat);
   const int i = listTowZenn.addItem(printedName(katNaz, t.Naz));
   listTowZenn.setItemData(i, t.Kod);

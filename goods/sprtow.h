@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "core/shared.h"
 #include "goods/grkat.h"
@@ -126,6 +127,9 @@ class SprTow : public ui::Form {
 
   std::int16_t katEdit_ = 0;  // the category the edit panel was opened for
   bool noPaint_ = false;
+  // The damaged goods items listed (core::damageOf): shown without their figures and
+  // named, each once while the window is open.
+  core::DamagedRecords damaged_;
 };
 
 // Shows the catalogue modally, created afresh, and releases it when it closes.

@@ -15,6 +15,10 @@ namespace goods {
 
 bool towDeleted(const rec::Towar& t) { return !t.Naz.empty() && t.Naz[0] == '*'; }
 
+std::string towarName(const rec::Towar& t) {
+  return "товар № " + std::to_string(t.Kod) + " «" + base::trim(t.Naz) + "»";
+}
+
 std::string printedName(const std::string& katNaz, const std::string& towNaz) {
   const std::string_view kat = base::trimView(katNaz), tow = base::trimView(towNaz);
   std::string out;

@@ -21,6 +21,8 @@ inline constexpr std::size_t kEdIzmNazLen = 30;
 bool towDeleted(const rec::Towar& t);
 // The printed name: the category's name trimmed, one blank, the item's name trimmed.
 std::string printedName(const std::string& katNaz, const std::string& towNaz);
+// The name a damaged goods item is told by: "товар № 12 «Чай Зеленый»".
+std::string towarName(const rec::Towar& t);
 // Marks the item deleted: "*" before its name, cut to 40 characters, and Limit 0.
 void markDeleted(rec::Towar& t);
 // The unit code as readers take it (0 is read as 1).

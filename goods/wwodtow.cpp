@@ -1,6 +1,7 @@
 #include "goods/wwodtow.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,11 @@
 
 namespace goods {
 namespace {
+
+// What the composition list says of a row it left out of the weight and the cost.
+constexpr core::DamagedRecords::Effect kRowLeftOut{
+    "Она показана без цены и не вошла в вес и себестоимость: они неполные.",
+    "Они показаны без цен и не вошли в вес и себестоимость: они неполные."};
 
 fs::RecordFile<rec::WwodTowPos> posFile() { return fs::RecordFile<rec::WwodTowPos>(appFile("\\WwodTow.cnf")); }
 // A quantity as the input box shows it by default: the shortest text of the number,
@@ -352,6 +358,9 @@ void WwodTow::formLoad() {
       break;
     }
   cmdZapTow.setEnabled(true);
+  // A damaged item is named as the card opens; its figures are shown as stored.
+  if (RegRed && !damagedGoods_.noteUnlessReckons(towarName(TekTow), TekTow))
+    if (const std::optional<core::Notice> n = damagedGoods_.news(towarFile().path(), {}, "Внимание!")) core::show(*n);
 }
 
 void WwodTow::formActivate() {
@@ -583,9 +592,14 @@ void WwodTow::ZagrListIngr2() {
   KolSost = static_cast<std::int32_t>(rows.size());
 
   double weight = 0;
-  rec::Cy cost;
+  // The cost of each row; none for a row left out.
+  std::vector<std::optional<std::array<rec::Cy, 1>>> costs;
+  std::vector<std::int32_t> costRow;  // the row of each cost
+  std::vector<bool> costSound;        // whether that row and its goods item are sound
   int missing = 0;
   std::string missingNames;
+  damagedRows_.clear();
+  damagedGoods_.clear();
   for (std::int32_t i = 1; i <= KolSost; ++i) {
     const rec::Sostaw& s = SpisSost[static_cast<std::size_t>(i)];
     const rec::Towar* g = towar(s.Ingr);
@@ -596,26 +610,41 @@ void WwodTow::ZagrListIngr2() {
     }
     const std::string name = printedName(katText(g->Kat), g->Naz);
     const std::string nameCol = base::fitWidth(name, 34);
-    if (weightUnit(unitName(edIzmOf(*g)))) weight += s.Kol;
+    // A damaged row or ingredient is listed without its price and counted nowhere.
+    const bool rowSound = damagedRows_.noteUnlessReckons(core::recordName(s.Nom), s);
+    const bool sound = damagedGoods_.noteUnlessReckons(towarName(*g), *g) && rowSound;
+    if (sound && weightUnit(unitName(edIzmOf(*g)))) weight += s.Kol;
     const std::string qtyCol = base::padLeft(base::format(s.Kol, "0.000000"), 12);
-    if (g->ZenOtp.ticks > 0) {
+    if (!sound) {
+      costs.push_back(std::nullopt);
+      costRow.push_back(i);
+      costSound.push_back(false);
+    } else if (g->ZenOtp.ticks > 0) {
       const double amount = g->ZenOtp.toDouble() * (s.Kol + g->Otxod * s.Kol / 100.0);
-      if (auto c = rec::Cy::tryFromDouble(amount)) {
-        cost += rec::OkrugCy(*c, 2);
-      } else {
-        ui::app().beep();
-      }
+      const std::optional<rec::Cy> c = rec::Cy::tryFromDouble(amount);
+      costs.push_back(c ? std::optional(std::array<rec::Cy, 1>{rec::OkrugCy(*c, 2)}) : std::nullopt);
+      costRow.push_back(i);
+      costSound.push_back(true);
     } else {
       ++missing;
       missingNames += "\r" + name;
     }
     const std::string codeCol = base::padRight(std::to_string(s.Ingr), 5);
-    const std::string priceCol = base::left(base::padLeft(moneyText(g->ZenOtp), 6), 6);
+    const std::string priceCol = sound ? base::left(base::padLeft(moneyText(g->ZenOtp), 6), 6) : std::string(6, ' ');
     lstIngr.addItem(codeCol + nameCol + priceCol + qtyCol);
     lstIngr.setItemData(lstIngr.newIndex(), i);
   }
+  // A cost out of the money range, alone or with the others, names its row.
+  const core::RangedSums<1> cost = core::sumLeavingOut(costs);
+  for (const std::size_t k : cost.leftOut)
+    if (costSound[k]) damagedRows_.note(core::recordName(SpisSost[static_cast<std::size_t>(costRow[k])].Nom));
   labWesN.setCaption(base::format(weight, "0.000000"));
-  labZenSeb.setCaption(rec::amountInPattern(cost, "0.00"));
+  labZenSeb.setCaption(rec::amountInPattern(cost.sum[0], "0.00"));
+  std::string told;
+  if (const auto n = damagedRows_.news(core::sostawFile(), kRowLeftOut, {})) told = n->text;
+  if (const auto n = damagedGoods_.news(towarFile().path(), kRowLeftOut, {}))
+    told += (told.empty() ? "" : "\r") + n->text;
+  if (!told.empty()) ui::msgBox(told, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
   if (missing > 0)
     ui::msgBox("Отсутствует цена у " + std::to_string(missing) + " ингредиент.:" + missingNames, ui::Buttons::Ok,
                ui::Icon::Warning, "Внимание!");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
 #include "goods/grkat.h"
@@ -125,7 +126,11 @@ class WwodTow : public ui::Form {
   // Loads units, groups, categories and goods and fills the card's lists (the
   // selected unit and category stay selected).
   void ZagrAll();
-  // Reloads the composition of KodTow, its list, net weight and cost price.
+  // Reloads the composition of KodTow, its list, net weight and cost price. A row that
+  // cannot be reckoned with (core::damageOf of the row or of its ingredient's goods
+  // item, or a cost out of the money range) is listed without its price and left out of
+  // the weight and the cost, which say they are incomplete; it is named once while the
+  // card is open.
   void ZagrListIngr2();
   // Adds KodIngr to the composition of KodTow after asking for its quantity.
   void AddTowIngr();
@@ -160,6 +165,8 @@ class WwodTow : public ui::Form {
   bool revalueAllowed() const;
   std::string katText(std::int32_t kod) const;
   bool inFiltr_ = false;
+  core::DamagedRecords damagedRows_;   // composition rows (Sostaw4.dat) left out
+  core::DamagedRecords damagedGoods_;  // the item and the ingredients' goods items (Towar6.YY)
 };
 
 }  // namespace goods

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -271,6 +272,11 @@ void WwodTow2::load() {
   txtOtxod.setText(std::to_string(Tow.Otxod));
   textNds.tag = textNds.text();
   chkPrice.setChecked(Novyj || static_cast<bool>(Tow.Price));
+  // A damaged item is named as the card opens; its figures are shown as stored.
+  if (!Novyj)
+    if (const std::optional<core::Damage> d = core::damageOf(Tow))
+      ui::msgBox(core::damagedText(towarFile().path(), towarName(Tow), {}, *d), ui::Buttons::Ok, ui::Icon::Warning,
+                 "Внимание!");
   // 9. The item's category, which shows its group.
   for (int i = 0; i < Combo1.listCount(); ++i)
     if (Combo1.itemData(i) == KatTow) {

@@ -77,6 +77,10 @@ void upperInto(std::string_view s, std::string& out) {
   }
 }
 
+// What the chooser says of the damaged goods items it lists.
+constexpr core::DamagedRecords::Effect kDamagedListed{"Она показана в списке без цены.",
+                                                      "Они показаны в списке без цен."};
+
 constexpr std::size_t kTowKat = rec::fieldOf<rec::Towar>("Kat").offset;
 constexpr std::size_t kTowZenOtp = rec::fieldOf<rec::Towar>("ZenOtp").offset;
 constexpr auto kTowNaz = rec::fieldOf<rec::Towar>("Naz");
@@ -287,6 +291,7 @@ void WybTowar::ZagrGrKatTow() {
     towBytes_ = std::move(bytes);
     towCache_.clear();
     towCache_.resize(n + 1);
+    towSound_.assign(n + 1, -1);
     KolVseTow = static_cast<std::int32_t>(n);
     read = true;
   });
@@ -354,9 +359,19 @@ void WybTowar::cboKat_Click() {
   ZagrListTow();
 }
 
-std::string WybTowar::lineOf(const rec::Towar& t) const { return lineOf(t.Kat, t.Naz, t.ZenOtp); }
+std::string WybTowar::lineOf(const rec::Towar& t) const {
+  return lineOf(t.Kat, t.Naz, core::reckons(t) ? std::optional(t.ZenOtp) : std::nullopt);
+}
 
-std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, rec::Cy zenOtp) const {
+bool WybTowar::soundBytes(std::int32_t kod) const {
+  signed char& s = towSound_[static_cast<std::size_t>(kod)];
+  if (s < 0)
+    s = core::reckons(rec::Towar::decode(towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize)) ? 1
+                                                                                                                    : 0;
+  return s == 1;
+}
+
+std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, std::optional<rec::Cy> zenOtp) const {
   const rec::TowKat* k = grKat.kat(katKod);
   const std::string_view kat = k ? base::trimView(k->Naz) : std::string_view();
   const std::string_view naz = base::trimView(towNaz);
@@ -372,8 +387,9 @@ std::string WybTowar::lineOf(std::int16_t katKod, std::string_view towNaz, rec::
     line = base::fitWidth(line, kNazWidth);
   // The sale price right-aligned in its column.
   static const rec::MoneyFormat kPrice("0.00");
+  if (!zenOtp) return line;
   const std::size_t at = line.size();
-  kPrice.append(line, zenOtp);
+  kPrice.append(line, *zenOtp);
   if (const std::size_t n = line.size() - at; n < kZenWidth) line.insert(at, kZenWidth - n, ' ');
   return line;
 }
@@ -405,6 +421,7 @@ void WybTowar::fillListTow() {
   // equal in record order).
   std::vector<ui::ListLike::Line> lines;
   std::string naz;  // the name of the item being listed
+  damaged_.clear();
   const auto listed = [&](std::int16_t kat) {
     if (TekGrup != 0) {
       const rec::TowKat* k = grKat.kat(kat);
@@ -418,6 +435,7 @@ void WybTowar::fillListTow() {
       // A record read again or decoded for the window: its fields as held.
       if (towDeleted(*t) || !listed(t->Kat)) continue;
       lines.push_back({lineOf(*t), i});
+      damaged_.noteUnlessReckons(towarName(*t), *t);
       continue;
     }
     // The others straight from the file's bytes: a name beginning with "*" is deleted.
@@ -426,7 +444,13 @@ void WybTowar::fillListTow() {
     const std::int16_t kat = rec::getI16(r + kTowKat);
     if (!listed(kat)) continue;
     storedName(r + kTowNaz.offset, kTowNaz.width, naz);
-    lines.push_back({lineOf(kat, naz, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
+    if (soundBytes(i)) {
+      lines.push_back({lineOf(kat, naz, rec::Cy::fromTicks(rec::getI64(r + kTowZenOtp))), i});
+    } else {
+      lines.push_back({lineOf(kat, naz, std::nullopt), i});
+      const rec::Towar* t = towar(i);
+      damaged_.noteUnlessReckons(towarName(*t), *t);
+    }
   }
   ListTow.addItems(std::move(lines));
 
@@ -437,6 +461,7 @@ void WybTowar::fillListTow() {
   // A category with no goods listed may be deleted from the edit panel.
   cmdDelKat.setVisible(ListTow.listCount() == 0 && TekKat > 0 && cboKat.listCount() > 1 &&
                        cboKat.effectiveVisible());
+  if (const std::optional<core::Notice> n = damaged_.news(towarFile().path(), kDamagedListed, "Внимание!")) core::show(*n);
 }
 
 // ---------------------------------------------------------------------------
@@ -554,6 +579,7 @@ void WybTowar::refreshTowar(std::int32_t kod) {
                          all.begin() + static_cast<std::ptrdiff_t>(whole));
       KolVseTow = static_cast<std::int32_t>(towBytes_.size() / rec::Towar::kSize);
       towCache_.resize(static_cast<std::size_t>(KolVseTow) + 1);
+      towSound_.resize(static_cast<std::size_t>(KolVseTow) + 1, -1);
     }
     // An item held before is read again: the card may have changed it.
     if (kod >= 1 && kod <= before) putTowar(kod, file.read(kod));

@@ -10,10 +10,12 @@
 // window. ParamWybTow() below does all of that.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "goods/grkat.h"
 #include "platform/ui/ui.h"
@@ -88,7 +90,7 @@ class WybTowar : public ui::Form {
   void FindKod(std::int32_t kod);
 
   // The goods list line of an item: category and name in 46 characters, the sale
-  // price right-aligned in 12.
+  // price right-aligned in 12; a damaged item (core::damageOf) has no price.
   std::string lineOf(const rec::Towar& t) const;
   // The record of goods code `kod`, nullptr when the code names none. The goods file is
   // read whole and a record decoded when first asked for: the list needs three fields
@@ -116,12 +118,18 @@ class WybTowar : public ui::Form {
   void refreshTowar(std::int32_t kod);
   void fillListTow();
 
-  std::string lineOf(std::int16_t kat, std::string_view naz, rec::Cy zenOtp) const;
+  // The line with the price `zenOtp`, none for a damaged item.
+  std::string lineOf(std::int16_t kat, std::string_view naz, std::optional<rec::Cy> zenOtp) const;
+  // Whether the record of goods code `kod` as the file's bytes hold it can be reckoned
+  // with (core::reckons), found once per record read.
+  bool soundBytes(std::int32_t kod) const;
   // Holds `t` as the record of goods code `kod` (1 .. KolVseTow).
   void putTowar(std::int32_t kod, rec::Towar t);
 
   std::vector<std::uint8_t> towBytes_;                          // the goods file, whole records
   mutable std::vector<std::unique_ptr<rec::Towar>> towCache_;  // by goods code, once decoded
+  mutable std::vector<signed char> towSound_;  // by goods code: -1 not yet checked, 0 damaged, 1 sound
+  core::DamagedRecords damaged_;               // the damaged goods listed, each told once
   bool filling_ = false;
   bool refillAsked_ = false;
 };

@@ -1,5 +1,7 @@
 #include "money/kas_otc.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kCols = 9;
 constexpr char kTotal[] = "                   ИТОГО:";
+constexpr char kIncompleteTotal[] = "        ИТОГО (неполный):";
 constexpr std::uint32_t kMaxOrder = 32767;
 constexpr std::size_t kSodLen = 34;
 
@@ -209,6 +212,13 @@ void FrmProsmKasOtc::formLoad() {
 void FrmProsmKasOtc::indexLines() {
   // Built once: the lines of each order number in file order (a counting sort), so the
   // expanded view never searches. Lines naming no order are left out.
+  // A line that cannot be reckoned with is left out and named when the lines are shown.
+  damagedLines_.clear();
+  std::erase_if(OtcLines, [&](const rec::OrdSod& l) {
+    const std::optional<core::Damage> d = core::damageOf(l);
+    if (d) damagedLines_.note(core::recordName(l.Nom) + " (" + orderName(l.NomOrder) + ")", *d);
+    return d.has_value();
+  });
   lineStart_.assign(kMaxOrder + 2, 0);
   for (const rec::OrdSod& l : OtcLines)
     if (l.NomOrder >= 1) ++lineStart_[static_cast<std::uint32_t>(l.NomOrder) + 1];
@@ -225,46 +235,99 @@ void FrmProsmKasOtc::SelectOtcOrders() {
   auto all = shownMonthOrders(OtcFolder);
   if (!all) {
     OtcOrders.clear();
+    OtcDamage.clear();
     ui::app().beep();
     return;
   }
-  rec::Cy bal = OtcAccount == 50 ? OtcMonthRow.Sch50[rec::OborotCell::Nach] : OtcMonthRow.Sch51[rec::OborotCell::Nach];
+  const rec::Cy opening =
+      OtcAccount == 50 ? OtcMonthRow.Sch50[rec::OborotCell::Nach] : OtcMonthRow.Sch51[rec::OborotCell::Nach];
   const double kre = boxNumber(txtKre), deb = boxNumber(txtDeb), nom = boxNumber(txtNDok);
   const std::string soder = base::lcase(txtSoder.text());
   const bool bySoder = !base::trim(txtSoder.text()).empty();
   const auto amount = tagAmount(txtSum);
   const rec::Cy sum = amount ? *amount : rec::Cy{};
+  // What each order adds: to the income, to the expense and to the balance. The month's
+  // opening comes first, then the orders of the days before the range (they make the
+  // balance the range opens with), then the listed ones: summed in that order, the
+  // balance runs as the grid shows it. A record that cannot be reckoned with adds nothing.
+  using Amounts = std::array<rec::Cy, 3>;
+  std::vector<std::optional<Amounts>> amounts{Amounts{rec::Cy{}, rec::Cy{}, opening}};
+  std::vector<std::int16_t> before;  // the number of each order of amounts[1..]
+  std::vector<std::optional<Amounts>> listed;
+  damagedOrders_.clear();
+  damagedRow_.clear();
+  OtcDamage.clear();
   // The listed orders are kept where they were read: a month of orders is never copied.
   std::vector<rec::KasOrder>& v = *all;
   std::size_t taken = 0;
-  try {
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      const rec::KasOrder& o = v[i];
-      if (o.Dt != OtcAccount && o.Kt != OtcAccount) continue;
-      const int d = base::day(o.Data);
-      if (d < OtcDayFrom) {
-        bal = o.Dt == OtcAccount ? (bal + o.Sum) : (bal - o.Sum);
-        continue;
-      }
-      if (d > OtcDayTo) continue;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const rec::KasOrder& o = v[i];
+    if (o.Dt != OtcAccount && o.Kt != OtcAccount) continue;
+    const bool earlier = base::day(o.Data) < OtcDayFrom;
+    const bool in = o.Dt == OtcAccount;
+    if (!earlier) {
+      if (base::day(o.Data) > OtcDayTo) continue;
       if (kre != 0 && kre != o.Kt) continue;
       if (deb != 0 && deb != o.Dt) continue;
       if (bySoder && base::lcase(o.Sod).find(soder) == std::string::npos) continue;
       if (nom != 0 && nom != o.Nom) continue;
       if (sum.ticks != 0 && sum != o.Sum) continue;
-      if (taken != i) v[taken] = std::move(v[i]);
-      ++taken;
     }
-  } catch (const base::VbError&) {
-    // A balance beyond the money range: nothing sensible to show.
-    OtcOrders.clear();
-    ui::app().beep();
-    return;
+    const std::optional<core::Damage> damage = core::damageOf(o);
+    if (damage) damagedOrders_.note(orderName(o.Nom), *damage);
+    std::optional<Amounts> a;
+    if (!damage) a = in ? Amounts{o.Sum, rec::Cy{}, o.Sum} : Amounts{rec::Cy{}, o.Sum, -o.Sum};
+    if (earlier) {
+      before.push_back(o.Nom);
+      amounts.push_back(a);
+      continue;
+    }
+    listed.push_back(a);
+    OtcDamage.push_back(damage);
+    if (taken != i) v[taken] = std::move(v[i]);
+    ++taken;
   }
   v.resize(taken);
+  const std::size_t firstListed = amounts.size();
+  amounts.insert(amounts.end(), listed.begin(), listed.end());
+  // An order whose sum takes the balance or a total out of the money range is damaged
+  // as well; a month's opening that does so leaves no balance to show.
+  const core::RangedSums<3> sums = core::sumLeavingOut(amounts);
+  OtcBalanceKnown = true;
+  for (const std::size_t k : sums.leftOut) {
+    if (k == 0) {
+      OtcBalanceKnown = false;
+      damagedRow_.note(core::recordName(1));
+    } else if (k < firstListed) {
+      if (amounts[k]) damagedOrders_.note(orderName(before[k - 1]));
+    } else if (!OtcDamage[k - firstListed]) {
+      OtcDamage[k - firstListed] = core::Damage::Range;
+      damagedOrders_.note(orderName(v[k - firstListed].Nom));
+    }
+  }
+  OtcIncomplete = !damagedOrders_.empty();
+  // The balance the range opens with: the opening and the orders before the range that
+  // could be reckoned with, summed as sumLeavingOut summed them.
+  rec::Cy bal;
+  for (std::size_t k = 0; k < firstListed; ++k)
+    if (amounts[k] && !std::binary_search(sums.leftOut.begin(), sums.leftOut.end(), k)) bal += (*amounts[k])[2];
   OtcOrders = std::move(v);
   OtcOpening = bal;
   FillOtcGrid();
+  tellDamaged();
+}
+
+void FrmProsmKasOtc::tellDamaged() {
+  static constexpr core::DamagedRecords::Effect kNoBalance{"Сальдо не показано.", "Сальдо не показано."};
+  std::vector<core::Notice> told;
+  if (auto n = damagedRow_.news(core::dwigFile(OtcFolder), kNoBalance, "Внимание!")) told.push_back(*n);
+  if (auto n = damagedOrders_.news(core::ordFile(OtcFolder), core::kLeftOutOfTotal, "Внимание!")) told.push_back(*n);
+  if (OtcExpanded)
+    if (auto n = damagedLines_.news(core::ordSodFile(OtcFolder), core::kLeftOutOfList, "Внимание!"))
+      told.push_back(*n);
+  if (told.empty()) return;
+  ui::app().setMousePointer(ui::Pointer::Default);
+  core::show(told);
 }
 
 void FrmProsmKasOtc::setView(bool expanded) {
@@ -272,6 +335,7 @@ void FrmProsmKasOtc::setView(bool expanded) {
   mnuVidP.setChecked(expanded);
   OtcExpanded = expanded;
   FillOtcGrid();
+  tellDamaged();
 }
 
 void FrmProsmKasOtc::FillOtcGrid() {
@@ -297,20 +361,24 @@ void FrmProsmKasOtc::FillOtcGrid() {
     Grid1.setRows(static_cast<int>(rows));
     for (int c = 0; c < kCols; ++c) Grid1.setCell(1, c, "");
     Grid1.setCell(1, 3, "Начальное сальдо");
-    Grid1.setCell(1, 8, kSumText(OtcOpening));
+    Grid1.setCell(1, 8, OtcBalanceKnown ? kSumText(OtcOpening) : std::string());
     rec::Cy bal = OtcOpening, income, expense;
     int r = 1;
     std::string cells[kCols];
     for (std::size_t i = 0; i < n; ++i) {
       const rec::KasOrder& o = OtcOrders[i];
       const bool in = o.Dt == OtcAccount;
-      if (in) {
+      // A damaged order is listed with the word in place of its amount and adds nothing:
+      // the sums of the others were checked to stay in the money range.
+      const bool counted = i >= OtcDamage.size() || !OtcDamage[i];
+      if (counted && in) {
         bal += o.Sum;
         income += o.Sum;
-      } else {
+      } else if (counted) {
         bal -= o.Sum;
         expense += o.Sum;
       }
+      const std::string amount = counted ? kSumText(o.Sum) : std::string(kDamagedWord);
       ++r;
       cells[0] = std::to_string(i + 1);
       cells[1] = base::formatDate(o.Data, "dd-mm-yyyy");
@@ -318,9 +386,9 @@ void FrmProsmKasOtc::FillOtcGrid() {
       cells[3] = otcOrderText(base::fitWidth(o.Sod, kSodLen));
       cells[4] = std::to_string(o.Dt);
       cells[5] = std::to_string(o.Kt);
-      cells[6] = in ? kSumText(o.Sum) : std::string();
-      cells[7] = in ? std::string() : kSumText(o.Sum);
-      cells[8] = kSumText(bal);
+      cells[6] = in ? amount : std::string();
+      cells[7] = in ? std::string() : amount;
+      cells[8] = counted && OtcBalanceKnown ? kSumText(bal) : std::string();
       std::string_view v[kCols];
       for (int c = 0; c < kCols; ++c) v[c] = cells[c];
       Grid1.setCells(r, 0, std::span<const std::string_view>(v, kCols));
@@ -335,10 +403,10 @@ void FrmProsmKasOtc::FillOtcGrid() {
     }
     ++r;
     for (int c = 0; c < kCols; ++c) Grid1.setCell(r, c, "  ");
-    Grid1.setCell(r, 3, kTotal);
+    Grid1.setCell(r, 3, OtcIncomplete ? kIncompleteTotal : kTotal);
     Grid1.setCell(r, 6, kSumText(income));
     Grid1.setCell(r, 7, kSumText(expense));
-    Grid1.setCell(r, 8, kSumText(bal));
+    Grid1.setCell(r, 8, OtcBalanceKnown ? kSumText(bal) : std::string());
     Grid1.setCol(0);
   } catch (const base::VbError&) {
     // The grid could not take the rows, or a sum left the money range.
@@ -358,7 +426,14 @@ void FrmProsmKasOtc::gridDblClick() {
   if (r < 1 || r >= Grid1.rows() || OtcAccount != 50) return;
   const double n = base::val(Grid1.cell(r, 0));
   if (n < 1 || n > static_cast<double>(OtcOrders.size())) return;
-  const rec::KasOrder& o = OtcOrders[static_cast<std::size_t>(n) - 1];
+  const auto i = static_cast<std::size_t>(n) - 1;
+  const rec::KasOrder& o = OtcOrders[i];
+  if (i < OtcDamage.size() && OtcDamage[i]) {
+    // A damaged order is named, never printed with its figures.
+    ui::msgBox(core::damagedText(core::ordFile(OtcFolder), orderName(o.Nom), "Ордер не напечатан.", *OtcDamage[i]),
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   if (o.Dt != 50) {
     printing::PrintRasxOrder(o);
     return;
@@ -397,8 +472,12 @@ std::vector<std::string> FrmProsmKasOtc::PrintLines() const {
   }
   out.push_back(rule);
   const auto t = static_cast<std::size_t>(last);
-  out.push_back(std::string(41 + (wNom - 3) + (wDt - 2) + (wKt - 2), ' ') + "ИТОГО: " + alignRight(col[6][t], w6) +
-                alignRight(col[7][t], w7) + alignRight(col[8][t], w8));
+  // Totals without a damaged order say they are incomplete, their amounts where they stand.
+  const bool incomplete = base::trim(Grid1.cell(last + 1, 3)) == kIncompleteTotalWord;
+  const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
+  const std::size_t lead = 41 + (wNom - 3) + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word);
+  out.push_back(std::string(lead, ' ') + word + alignRight(col[6][t], w6) + alignRight(col[7][t], w7) +
+                alignRight(col[8][t], w8));
   return out;
 }
 

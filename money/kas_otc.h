@@ -6,9 +6,11 @@
 // view with the itemised lines of expense orders; the printout through the list preview;
 // in the cash report a double click prints the row's cash order. It only reads.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/core01.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
@@ -60,7 +62,15 @@ class FrmProsmKasOtc : public ui::Form {
   std::vector<rec::OrdSod> OtcLines;
   std::int16_t OtcDayFrom = 1, OtcDayTo = 31;
   std::vector<rec::KasOrder> OtcOrders;
+  // Of each listed order: none when it is counted; how it is damaged when it cannot be
+  // reckoned with (core::damageOf, or its sum takes the balance out of the money range):
+  // it stays listed, marked, and is left out of the balance and the totals.
+  std::vector<std::optional<core::Damage>> OtcDamage;
   rec::Cy OtcOpening;
+  // False when the month's row of balances cannot be reckoned with: no balance is shown.
+  bool OtcBalanceKnown = true;
+  // True when an order of the account was left out of the balance or the totals.
+  bool OtcIncomplete = false;
   bool OtcExpanded = false;
 
   void SelectOtcOrders();
@@ -76,6 +86,9 @@ class FrmProsmKasOtc : public ui::Form {
   void gridDblClick();
   void print();
   std::string monthText() const;
+  // Names the damaged records met in this opening that were not named yet.
+  void tellDamaged();
+  core::DamagedRecords damagedOrders_, damagedLines_, damagedRow_;
   // Lines of order n: positions lineStart_[n] .. lineStart_[n + 1] - 1 of lineOrder_.
   std::vector<std::uint32_t> lineStart_;
   std::vector<std::uint32_t> lineOrder_;

@@ -2,6 +2,7 @@
 // What the two month listings share: whole reads of the order files of the month folder
 // named by the control and analysis hub's period (shared, no lock, nothing created), and
 // the fixed-width fields of their printouts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,5 +40,14 @@ std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, st
 
 // A rule of `n` em dashes.
 std::string emRule(std::size_t n);
+
+// How a month listing tells an order it cannot reckon with (core::damageOf, or its sum
+// takes the listing's totals out of the money range): "ордер № 5", the word
+// "повреждена" in place of its amount, and the totals' caption saying they are
+// incomplete.
+std::string orderName(std::int16_t nom);
+inline constexpr char kDamagedWord[] = "повреждена";
+inline constexpr char kTotalWord[] = "ИТОГО:";
+inline constexpr char kIncompleteTotalWord[] = "ИТОГО (неполный):";
 
 }  // namespace money

@@ -85,10 +85,11 @@ void FrmPeremesh::formLoad() {
   } else {
     Label4.setCaption("С расчетного счета в кассу");
   }
-  OstKas = openingBalance(true);
-  OstScet = openingBalance(false);
-  labOstKas.setCaption(kSumText2(OstKas));
-  labOstScet.setCaption(kSumText2(OstScet));
+  OstKas = openingBalance(true, false);
+  OstScet = openingBalance(false, false);
+  if (!OstKas || !OstScet) tellDamagedMonthRow();  // one row: named once
+  labOstKas.setCaption(balanceText(OstKas, kSumText2));
+  labOstScet.setCaption(balanceText(OstScet, kSumText2));
 }
 
 void FrmPeremesh::zapisat() {
@@ -97,11 +98,11 @@ void FrmPeremesh::zapisat() {
     ui::app().beep();
     return;
   }
-  if (Oper == 50 && *sum > OstKas) {
+  if (Oper == 50 && OstKas && *sum > *OstKas) {
     ui::msgBox(kNetKassa, ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
     return;
   }
-  if (Oper == 51 && *sum > OstScet) {
+  if (Oper == 51 && OstScet && *sum > *OstScet) {
     ui::msgBox(kNetBank, ui::Buttons::Ok, ui::Icon::Error, "Ошибка!");
     return;
   }

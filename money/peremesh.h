@@ -1,6 +1,8 @@
 #pragma once
 // The window frmPeremesh "Перемещение денежных средств": money moved from the cash desk
 // to the bank account (50) or back (51).
+#include <optional>
+
 #include "core/records/codec.h"
 #include "platform/ui/ui.h"
 
@@ -26,7 +28,9 @@ class FrmPeremesh : public ui::Form {
   FrmPeremesh();
 
   std::int16_t Oper = 0;  // 50 or 51
-  rec::Cy OstKas, OstScet;  // the balances when the window opened
+  // The balances when the window opened; none when the month's row cannot be reckoned
+  // with (the posting then checks the balance as it stands under the lock).
+  std::optional<rec::Cy> OstKas, OstScet;
 
  private:
   void formLoad();

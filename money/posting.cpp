@@ -88,7 +88,8 @@ struct Plan {
   bool rascLeft = false;
   std::int64_t zakRec = 0;  // the client order's record, as found under the lock
   rec::ZakSha zak;          // and its header
-  std::vector<rec::ZakSod> zakLines;  // 32: its lines, whose VAT the cash order states
+  std::vector<rec::ZakSod> zakLines;  // and its lines
+  bool zakVat = false;      // 32 into the cash desk: the cash order states the lines' VAT
 };
 
 using core::kNotPosted;
@@ -121,12 +122,12 @@ std::optional<Refusal> findZakaz(const MoneyDoc& d, const Row& row, Plan& plan, 
                                     " не найден! Возможно, он удален на другом рабочем месте.",
                                 ui::Icon::Error, zakTitle(row)}};
   res.zakaz = plan.zak;
-  // An order whose figures cannot be reckoned (damaged elsewhere since it was chosen) is
-  // refused with its name: nothing of it is paid or refunded.
-  requireOrderReckons(core::zakazKliFile(), plan.zak);
-  if (row.zak == Zak::Pay && d.kasBank != 2)
-    for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
-      if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
+  for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
+    if (l.NomZak == d.zakNom && l.Kontr == d.kontr) plan.zakLines.push_back(l);
+  // An order whose header or a line cannot be reckoned (damaged elsewhere since it was
+  // chosen, too) is refused with its name: nothing of it is paid or refunded.
+  requireOrderReckons(core::zakazKliFile(), plan.zak, core::zakKliSodFile(), plan.zakLines);
+  plan.zakVat = row.zak == Zak::Pay && d.kasBank != 2 && !plan.zakLines.empty();
   const bool fits = row.zak == Zak::Pay ? d.sum <= (plan.zak.Sum - plan.zak.Opl) : plan.zak.Opl == d.sum;
   if (fits) return std::nullopt;
   // A payment is asked again for what is left; a refund is told.
@@ -174,8 +175,8 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
     std::optional<rec::RascSrok> r;
     if (f.exists() && f.count() >= d.rascNom) r = f.read(d.rascNom);
     if (r && r->Nom >= 1 && r->Kontr == d.kontr) {
-      // What is still due is zero or more: a row holding less is damaged and not settled.
-      core::requireNotNegative(f.path(), core::recordName(d.rascNom), {r->Sum});
+      // A row that cannot be reckoned with (what is still due below zero) is not settled.
+      core::requireReckons(f.path(), core::recordName(d.rascNom), *r);
       plan.rasc = r;
     } else {
       plan.rascLeft = true;
@@ -204,7 +205,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   // settles the order. Reckoned from the payments before it, so before its own order is
   // written; kept for the order's print.
   std::vector<core::VatPart> zakVat;
-  if (!plan.zakLines.empty())
+  if (plan.zakVat)
     zakVat = core::OrderPaymentVat(d.sum, plan.zak, core::PaidLines(plan.zakLines, fs::resolve(s.PathTowar)));
 
   const std::int16_t kasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
@@ -214,7 +215,7 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
                                 orderSod(d))
           .Nom;
   res.orderNom = O;
-  if (!plan.zakLines.empty()) core::AppendOrderVat(O, zakVat);
+  if (plan.zakVat) core::AppendOrderVat(O, zakVat);
 
   if (row.party) {
     res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {
@@ -313,12 +314,9 @@ rec::Oborot monthRow() {
   return f.read(1);
 }
 
-void requireOrderReckons(const std::string& file, const rec::ZakSha& z) {
-  const std::string name = "заказ № " + std::to_string(z.Nom);
-  core::reckonWith(file, name, [&] {
-    core::requireNotNegative(file, name, {z.Sum, z.Opl});
-    (void)(z.Sum - z.Opl);
-  });
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& z, const std::string& lineFile,
+                         std::span<const rec::ZakSod> lines) {
+  core::requireOrderReckons(headerFile, z, lineFile, lines);
 }
 
 PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {

@@ -11,6 +11,7 @@
 // core::Notice for the window to show.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,10 +107,12 @@ rec::Oborot monthRow();
 // that; nothing when the account covers it.
 std::optional<core::Notice> notCovered(std::int16_t schet, rec::Cy sum);
 
-// Throws core::DamagedRecord naming order `z` of `file` ("заказ № N") when its figures
-// cannot be reckoned with: its sum or what is paid on it negative (each may only be zero
-// or more), or the sum less the payment out of the money range. Such an order is never
-// paid, refunded or otherwise taken.
-void requireOrderReckons(const std::string& file, const rec::ZakSha& z);
+// The record check of a client order the posting pays or refunds (core::requireOrderReckons):
+// throws core::DamagedRecord naming header `z` of `headerFile` ("заказ № N") or the first
+// of its `lines` of `lineFile` ("строка 2 заказа № N") that cannot be reckoned with: a
+// sum, a payment, a quantity or a price below zero, or a line's sum out of the money
+// range. Such an order is never paid, refunded or otherwise taken.
+void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& z, const std::string& lineFile = {},
+                         std::span<const rec::ZakSod> lines = {});
 
 }  // namespace money

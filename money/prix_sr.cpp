@@ -142,7 +142,7 @@ void FrmPrixSr::formLoad() {
     Label5.setCaption(Label5.caption() + " на р/счете");
     setCaption(caption() + " на р/счет");
   }
-  Label9.setCaption(kSumText(openingBalance(KasBank == 1)));
+  Label9.setCaption(balanceText(openingBalance(KasBank == 1), kSumText));
 }
 
 void FrmPrixSr::addArticle() {

@@ -1,5 +1,7 @@
 #include "money/prosm_sr.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -23,6 +25,7 @@ namespace money {
 namespace {
 
 constexpr char kTotal[] = "                   ИТОГО:";
+constexpr char kIncompleteTotal[] = "        ИТОГО (неполный):";
 
 int dayOf(double date) { return static_cast<int>(base::day(date)); }
 
@@ -182,29 +185,49 @@ void FrmProsmSr::search() {
 
 void FrmProsmSr::FillSrGrid() {
   const int n = static_cast<int>(SrOrders.size());
-  std::int64_t total = 0;
-  bool overflow = false;
+  // An order that cannot be reckoned with (core::damageOf), or whose sum takes the total
+  // out of the money range, is listed with the word in place of its amount, left out of
+  // the total, which then says it is incomplete, and named once in this opening.
+  damaged_.clear();
+  std::vector<std::optional<std::array<rec::Cy, 1>>> sums;
+  sums.reserve(SrOrders.size());
+  for (const rec::KasOrder& o : SrOrders) {
+    if (const std::optional<core::Damage> d = core::damageOf(o)) {
+      damaged_.note(orderName(o.Nom), *d);
+      sums.emplace_back();
+    } else {
+      sums.push_back(std::array<rec::Cy, 1>{o.Sum});
+    }
+  }
+  const core::RangedSums<1> total = core::sumLeavingOut(sums);
+  for (const std::size_t k : total.leftOut)
+    if (sums[k]) damaged_.note(orderName(SrOrders[k].Nom));
   try {
     Grid1.setRows(n + 2);
     std::string cells[7];
     for (int i = 1; i <= n; ++i) {
-      const rec::KasOrder& o = SrOrders[static_cast<std::size_t>(i - 1)];
-      if (__builtin_add_overflow(total, o.Sum.ticks, &total)) overflow = true;
+      const auto k = static_cast<std::size_t>(i - 1);
+      const rec::KasOrder& o = SrOrders[k];
+      const bool counted = !std::binary_search(total.leftOut.begin(), total.leftOut.end(), k);
       cells[0] = std::to_string(i);
       cells[1] = base::formatDate(o.Data, "dd-mm-yyyy");
       cells[2] = kindText(o);
       cells[3] = base::fitWidth(o.Sod, 34);
       cells[4] = std::to_string(o.Dt);
       cells[5] = std::to_string(o.Kt);
-      cells[6] = kSumText(o.Sum);
+      cells[6] = counted ? kSumText(o.Sum) : std::string(kDamagedWord);
       const std::string_view v[7] = {cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6]};
       Grid1.setCells(i, 0, std::span<const std::string_view>(v, 7));
     }
     for (int c = 0; c < 7; ++c) Grid1.setCell(n + 1, c, "  ");
-    Grid1.setCell(n + 1, 2, kTotal);
-    Grid1.setCell(n + 1, 6, overflow ? std::string() : kSumText(rec::Cy{total}));
+    Grid1.setCell(n + 1, 2, damaged_.empty() ? kTotal : kIncompleteTotal);
+    Grid1.setCell(n + 1, 6, kSumText(total.sum[0]));
   } catch (const ui::UiError&) {
     ui::app().beep();
+  }
+  if (const std::optional<core::Notice> told = damaged_.news(core::ordFile(SrFolder), core::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*told);
   }
 }
 
@@ -234,7 +257,11 @@ std::vector<std::string> FrmProsmSr::PrintLines() const {
                   alignRight(sum[k], wSum));
   }
   out.push_back(rule);
-  out.push_back(std::string(68 + (wDt - 2) + (wKt - 2), ' ') + "ИТОГО: " + alignRight(totalText, wSum));
+  // A total without a damaged order says it is incomplete, its amount where it stands.
+  const bool incomplete = base::trim(Grid1.cell(last + 1, 2)) == kIncompleteTotalWord;
+  const std::string word = std::string(incomplete ? kIncompleteTotalWord : kTotalWord) + " ";
+  out.push_back(std::string(68 + (wDt - 2) + (wKt - 2) + 7 - base::charCount(word), ' ') + word +
+                alignRight(totalText, wSum));
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/hub05.h"
 #include "platform/ui/ui.h"
 
@@ -50,6 +51,7 @@ class FrmProsmSr : public ui::Form {
   void search();
   void print();
   std::optional<std::int16_t> askNumber(const std::string& title, const std::string& prompt, const std::string& def);
+  core::DamagedRecords damaged_;  // the orders named in this opening
 };
 
 // The kind text of an order: "Приход", "Расход", "Перемещение средств" with

@@ -89,7 +89,6 @@ FrmRascetPost::FrmRascetPost() : ui::Form("frmRascetPost") {
 void FrmRascetPost::formLoad() {
   const core::Globals& s = core::g();
   const HubChoice& hub = hubChoice();
-  trySilently([&] { Mes = monthRow(); });
   Oper = s.TekOper;
   const bool supplier = Oper != 41;
   Kontr = supplier ? s.TekPost : s.TekKli;
@@ -101,9 +100,7 @@ void FrmRascetPost::formLoad() {
   const char* what = Oper == 31 ? "Возврат сумм от поставщика" : Oper == 40 ? "Расчет с поставщиком" : "Возврат сумм клиенту";
   setCaption(std::string(what) + (bank ? " перечислением" : " наличными"));
   Label5.setCaption(bank ? "Остаток на р\\счете" : "Остаток в кассе");
-  rec::Cy b;
-  trySilently([&] { b = balance(Mes, bank ? rec::Schet::Sch51 : rec::Schet::Sch50); });
-  Label9.setCaption(kSumText(b));
+  Label9.setCaption(balanceText(openingBalance(!bank), kSumText));
   cmdKoltrin.setVisible(Oper == 31 || bank);
   if (Oper == 40) {
     if (hub.datRasc)

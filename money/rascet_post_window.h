@@ -35,7 +35,6 @@ class FrmRascetPost : public ui::Form {
   std::int16_t KasBank = 1;  // 1 cash desk, 2 bank account
   std::int16_t Kontr = 0;    // the counterpart's code
   rec::Kontragent Kart;      // its card as read when the window opened
-  rec::Oborot Mes;           // the month row as read when the window opened
 
  private:
   void formLoad();

@@ -159,7 +159,10 @@ FrmRasxSr::FrmRasxSr() : ui::Form("frmRasxSr") {
   cmdKoltrin.Click = [] { ZapuskPlat(); };
 }
 
-rec::Cy FrmRasxSr::remaining() const { return Balance - Total; }
+std::optional<rec::Cy> FrmRasxSr::remaining() const {
+  if (!Balance) return std::nullopt;
+  return *Balance - Total;
+}
 
 const rec::SprNaz* FrmRasxSr::chosen() const {
   for (const rec::SprNaz& r : Stat)
@@ -180,7 +183,6 @@ void FrmRasxSr::formLoad() {
   if (cboRasx.listCount() > 0) cboRasx.setListIndex(0);
   selecting_ = false;
   Changed = false;
-  trySilently([&] { Month = monthRow(); });
   if (Oper == 43) setCaption("Прочие расходы");
   KasBank = hubChoice().rasxCash ? 1 : 2;
   if (KasBank == 1) {
@@ -190,8 +192,8 @@ void FrmRasxSr::formLoad() {
     Label5.setCaption(Label5.caption() + " на р/счете");
     setCaption(caption() + " с р/счета");
   }
-  Balance = balance(Month, KasBank == 1 ? rec::Schet::Sch50 : rec::Schet::Sch51);
-  labOstat.setCaption(kSumText(Balance));
+  Balance = openingBalance(KasBank == 1);
+  labOstat.setCaption(balanceText(Balance, kSumText));
 }
 
 void FrmRasxSr::addArticle() {
@@ -231,7 +233,8 @@ void FrmRasxSr::renameArticle() {
 
 void FrmRasxSr::balanceCheck() {
   const auto v = tagAmount(txtSum);
-  if (v && v->ticks > 0 && *v <= remaining()) {
+  const std::optional<rec::Cy> left = remaining();
+  if (v && v->ticks > 0 && (!left || *v <= *left)) {
     cmdSaveOp.setEnabled(true);
     return;
   }
@@ -241,7 +244,7 @@ void FrmRasxSr::balanceCheck() {
 
 void FrmRasxSr::showSums() {
   labSum.setCaption(kSumText(Total));
-  labOstat.setCaption(kSumText(remaining()));
+  labOstat.setCaption(balanceText(remaining(), kSumText));
   cmdEnd.setEnabled(Total.ticks > 0);
 }
 
@@ -252,7 +255,7 @@ void FrmRasxSr::saveLine() {
   // The new total and balance are reckoned before the line is kept: a sum that leaves
   // the money range keeps nothing (the line is neither kept, listed nor counted).
   const rec::Cy total = Total + sum;
-  (void)(Balance - total);
+  if (Balance) (void)(*Balance - total);
   Lines.emplace_back(text, sum);
   Total = total;
   savingLine_ = true;

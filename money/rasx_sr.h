@@ -5,6 +5,7 @@
 // Three layers: the article panel on top at first, the frame with the lines, and the
 // line panel brought forward for each new line.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,10 +61,11 @@ class FrmRasxSr : public ui::Form {
   // The lines entered: content (37 characters) and amount, in entry order.
   std::vector<std::pair<std::string, rec::Cy>> Lines;
   rec::Cy Total;    // the amounts of the listed lines
-  rec::Cy Balance;  // the balance of 50 or 51 when the window opened
-  rec::Oborot Month;
+  // The balance of 50 or 51 when the window opened; none when the month's row cannot be
+  // reckoned with (the posting then checks the balance as it stands under the lock).
+  std::optional<rec::Cy> Balance;
 
-  rec::Cy remaining() const;
+  std::optional<rec::Cy> remaining() const;
 
  private:
   void formLoad();

@@ -1,12 +1,14 @@
 #include "money/window_common.h"
 
-#include "core/forms/common.h"
+#include "core/damaged.h"
 #include "core/files.h"
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/kasorder.h"
 #include "core/oper_windows.h"
 #include "core/records/money_text.h"
+#include "core/turnover.h"
 #include "money/posting.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
@@ -78,10 +80,25 @@ int noteLength(const std::string& nazKr) {
   return n > 0 ? n : 0;
 }
 
-rec::Cy openingBalance(bool cash) {
-  rec::Cy b;
-  core::forms::trySilently([&] { b = balance(monthRow(), cash ? rec::Schet::Sch50 : rec::Schet::Sch51); });
-  return b;
+std::optional<rec::Cy> openingBalance(bool cash, bool tell) {
+  rec::Oborot month;
+  core::forms::trySilently([&] { month = monthRow(); });
+  try {
+    return balance(month, cash ? rec::Schet::Sch50 : rec::Schet::Sch51);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+  }
+  if (tell) tellDamagedMonthRow();
+  return std::nullopt;
+}
+
+void tellDamagedMonthRow() {
+  ui::msgBox(core::damagedText(core::dwigFile(), core::dwigRowName(1), "Остаток не показан."), ui::Buttons::Ok,
+             ui::Icon::Warning, "Внимание!");
+}
+
+std::string balanceText(const std::optional<rec::Cy>& balance, const rec::MoneyFormat& format) {
+  return balance ? format(*balance) : std::string();
 }
 
 void printOrderJustWritten(std::int16_t nom) {

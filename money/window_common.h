@@ -66,8 +66,14 @@ void dateBox(ui::TextBox& box);
 // note fill the order's 34 characters; 0 (no limit) when the name leaves no room.
 int noteLength(const std::string& nazKr);
 
-// The balance of account 50 (cash) or 51 (bank) in the working month's row.
-rec::Cy openingBalance(bool cash);
+// The balance of account 50 (cash) or 51 (bank) in the working month's row (0 when the
+// row cannot be read); none when the row cannot be reckoned with (its balance leaves the
+// money range): the row is then named (unless `tell` is false), and no figure is shown.
+std::optional<rec::Cy> openingBalance(bool cash, bool tell = true);
+// Names the working month's row whose balance cannot be reckoned with: "Остаток не показан."
+void tellDamagedMonthRow();
+// The text of such a balance: the amount, or nothing when there is none.
+std::string balanceText(const std::optional<rec::Cy>& balance, const rec::MoneyFormat& format);
 
 // Runs the money posting of `d` from a window: takes the posting lock (nullopt when the
 // user gives up waiting: nothing written), posts and shows what the posting tells.

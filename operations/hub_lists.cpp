@@ -99,17 +99,15 @@ void XozOper::ZagrRasc(bool clients) {
   });
   const std::string file = rascFile(clients);
   SpisRasc = core::forms::readListOrTell<rec::RascSrok>(file);
-  // The amounts counted, with the record numbers they are told by.
-  std::vector<rec::Cy> amounts;
-  std::vector<std::size_t> counted;
+  // The rows counted, told by their record numbers.
+  std::vector<const rec::RascSrok*> counted;
   std::vector<detail::Row> rows;
   rows.reserve(SpisRasc.size());
   const std::size_t sumWidth = clients ? 11 : 12;
   for (std::size_t i = 0; i < SpisRasc.size(); ++i) {
     const rec::RascSrok& r = SpisRasc[i];
     if (r.Nom < 1) continue;
-    amounts.push_back(r.Sum);
-    counted.push_back(i + 1);
+    counted.push_back(&r);
     // A card added elsewhere since the tables were read: counted, not listed.
     const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
     if (!k) continue;
@@ -120,14 +118,14 @@ void XozOper::ZagrRasc(bool clients) {
                         static_cast<std::int32_t>(i + 1));
     });
   }
-  // What is due is zero or more: a row whose amount is negative, or takes the total out
-  // of the money range, stays listed (the user may delete it) and is left out of the
-  // total, which is told.
+  // A row that cannot be reckoned with (what is due below zero), or whose amount takes
+  // the total out of the money range, stays listed (the user may delete it) and is left
+  // out of the total, which is told.
   core::DamagedRecords& damaged = damaged_[file];
   damaged.clear();
-  const rec::Cy total = detail::totalLeavingOut(
-      amounts, core::Sign::NotNegative,
-      [&](std::size_t j) { return core::recordName(static_cast<std::int64_t>(counted[j])); }, damaged);
+  const rec::Cy total = detail::recordsTotal(
+      counted, [](const rec::RascSrok& r) { return r.Sum; },
+      [&](const rec::RascSrok& r) { return core::recordName(&r - SpisRasc.data() + 1); }, damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
@@ -155,9 +153,11 @@ bool XozOper::rascTakeable(bool clients) {
   const std::string name = core::recordName(k);
   const auto listed = damaged_.find(file);
   const bool named = listed != damaged_.end() && listed->second.has(name);
-  if (!named && !core::wrongSign(SpisRasc[static_cast<std::size_t>(k - 1)].Sum, core::Sign::NotNegative)) return true;
+  const std::optional<core::Damage> damage = core::damageOf(SpisRasc[static_cast<std::size_t>(k - 1)]);
+  if (!named && !damage) return true;
   ui::app().beep();
-  core::show(core::Notice{core::damagedText(file, name, "Расчет по ней невозможен."), ui::Icon::Warning, "Внимание!"});
+  core::show(core::Notice{core::damagedText(file, name, "Расчет по ней невозможен.", damage.value_or(core::Damage::Range)),
+                          ui::Icon::Warning, "Внимание!"});
   return false;
 }
 
@@ -213,8 +213,7 @@ void XozOper::ZagrOtlNakl() {
       present[static_cast<std::size_t>(std::stoi(num))] = true;
     }
   });
-  std::vector<rec::Cy> amounts;
-  std::vector<int> counted;  // the note numbers of the amounts
+  std::vector<const rec::NaklSha*> counted;  // the headers of the notes listed
   std::vector<detail::Row> rows;
   for (int n = 1; n <= kMaxOtlNakl; ++n) {
     if (!present[static_cast<std::size_t>(n)]) continue;
@@ -232,19 +231,19 @@ void XozOper::ZagrOtlNakl() {
       std::string row = receipt ? base::fitWidth(naz, 29) + std::string(10, ' ')
                                 : base::padRight(dateText(h.Data, "dd-mm-yy"), 10) + base::fitWidth(naz, 29);
       rows.emplace_back(row + base::padLeft(detail::kSumText(sum), 10), n);
-      amounts.push_back(sum);
-      counted.push_back(n);
+      counted.push_back(&otlNakl_[static_cast<std::size_t>(n)]);
     });
   }
-  // A note's sums are zero or more: a note whose amount is negative, or takes the total
-  // out of the money range, stays listed (the user may delete it) and is left out of the
-  // total, which is told.
+  // A note whose header cannot be reckoned with (a sum below zero), or whose amount
+  // takes the total out of the money range, stays listed (the user may delete it) and is
+  // left out of the total, which is told.
   const std::string key = otlHeadFile(receipt, 0);
   core::DamagedRecords& damaged = damaged_[key];
   damaged.clear();
-  const rec::Cy total = detail::totalLeavingOut(
-      amounts, core::Sign::NotNegative,
-      [&](std::size_t j) { return "отложенная накладная № " + std::to_string(counted[j]); }, damaged);
+  const rec::Cy total = detail::recordsTotal(
+      counted, [&](const rec::NaklSha& h) { return receipt ? h.SumSeb : h.SumDok; },
+      [&](const rec::NaklSha& h) { return "отложенная накладная № " + std::to_string(&h - otlNakl_.data()); },
+      damaged);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     const bool any = cboPost.listCount() > 0;
@@ -304,27 +303,22 @@ std::vector<rec::ZakSha> readOrders(bool clients) {
 }
 
 // The total of the listed orders' sums, leaving out the damaged orders: an order whose
-// sum is negative (an order's sum is zero or more) or takes the total out of the money
-// range stays listed and is noted in `damaged`.
+// header cannot be reckoned with (a sum or payment below zero) or whose sum takes the
+// total out of the money range stays listed and is noted in `damaged`.
 rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::DamagedRecords& damaged) {
-  std::vector<rec::Cy> amounts;
-  amounts.reserve(listed.size());
-  for (const rec::ZakSha* z : listed) amounts.push_back(z->Sum);
   damaged.clear();
-  return detail::totalLeavingOut(
-      amounts, core::Sign::NotNegative, [&](std::size_t j) { return detail::orderName(listed[j]->Nom); }, damaged);
+  return detail::recordsTotal(
+      listed, [](const rec::ZakSha& z) { return z.Sum; }, [](const rec::ZakSha& z) { return detail::orderName(z.Nom); },
+      damaged);
 }
 
 }  // namespace
 
 bool XozOper::damagedOrder(const std::string& file, const rec::ZakSha& z) {
-  try {
-    money::requireOrderReckons(file, z);
-    return false;
-  } catch (const core::DamagedRecord&) {
-  }
+  const std::optional<core::Damage> damage = core::damageOf(z);
+  if (!damage) return false;
   core::DamagedRecords& d = damaged_[file];
-  d.note(detail::orderName(z.Nom));
+  d.note(detail::orderName(z.Nom), *damage);
   (void)d.news(file, detail::kLeftOutOfTotal, {});  // told by the caller, not again by the list
   return true;
 }
@@ -332,10 +326,34 @@ bool XozOper::damagedOrder(const std::string& file, const rec::ZakSha& z) {
 bool XozOper::orderTakeable(const std::string& file, const char* title, std::string_view effect) {
   const std::string name = detail::orderName(NomZakaz);
   const auto listed = damaged_.find(file);
-  const bool named = listed != damaged_.end() && listed->second.has(name);
-  if (!named && !damagedOrder(file, TekZakaz)) return true;
+  std::string told;
+  if (listed != damaged_.end() && listed->second.has(name)) {
+    // Named by the list: damaged in itself, or its sum beyond any total.
+    told = core::damagedText(file, name, {}, core::damageOf(TekZakaz).value_or(core::Damage::Range));
+  } else if (damagedOrder(file, TekZakaz)) {
+    told = core::damagedText(file, name, {}, *core::damageOf(TekZakaz));
+  } else {
+    // Its lines as they are now (a client order's by its number and client, a supplier
+    // order's by its number, as the receipt takes them); lines that cannot be read are
+    // told by the operation that reads them.
+    const bool clients = file == core::zakazKliFile();
+    const std::string lineFile = clients ? core::zakKliSodFile() : core::zakPosSodFile();
+    std::vector<rec::ZakSod> lines;
+    try {
+      for (const rec::ZakSod& l : fs::readList<rec::ZakSod>(lineFile))
+        if (l.NomZak == TekZakaz.Nom && (!clients || l.Kontr == TekZakaz.Kontr)) lines.push_back(l);
+    } catch (const fs::Unreadable&) {
+      return true;
+    }
+    try {
+      money::requireOrderReckons(file, TekZakaz, lineFile, lines);
+      return true;
+    } catch (const core::DamagedRecord& e) {
+      told = e.text();
+    }
+  }
   ui::app().beep();
-  core::show(core::Notice{core::damagedText(file, name, effect), ui::Icon::Warning, title});
+  core::show(core::Notice{told + " " + std::string(effect), ui::Icon::Warning, title});
   return false;
 }
 

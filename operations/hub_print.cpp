@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
@@ -11,6 +12,7 @@
 #include "core/records/money_text.h"
 #include "core/records/printing09.h"
 #include "operations/hub_rows.h"
+#include "operations/post_lists.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -133,16 +135,25 @@ void XozOper::PrintVremNakl() {
   try {
     n.kateg = fs::readList<rec::TowKat>(fs::resolve(g.PathKateg));
     n.towar = fs::readList<rec::Towar>(fs::resolve(g.PathTowar));
-    n.lines = fs::readList<rec::NaklSod>(n.receipt ? core::prixTmpSodFile(n.nom) : core::rasxTmpSodFile(n.nom));
+    n.lines = fs::readList<rec::NaklSod>(otlLinesFile(n.receipt, n.nom));
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
     return;
   }
   trySilently([&] {
-    n.head = fs::RecordFile<rec::NaklSha>(n.receipt ? core::prixTempFile(n.nom) : core::rasxTempFile(n.nom),
-                                          fs::Count::Floor)
-                 .read(1);
+    n.head = fs::RecordFile<rec::NaklSha>(otlHeadFile(n.receipt, n.nom), fs::Count::Floor).read(1);
   });
+  // The header and each line through the record check: one that cannot be reckoned
+  // with is named, and nothing is printed.
+  try {
+    core::requireReckons(otlHeadFile(n.receipt, n.nom), core::recordName(1), n.head);
+    for (std::size_t i = 0; i < n.lines.size(); ++i)
+      core::requireReckons(otlLinesFile(n.receipt, n.nom), core::recordName(static_cast<std::int64_t>(i + 1)),
+                           n.lines[i]);
+  } catch (const core::DamagedRecord& e) {
+    ui::msgBox(e.text() + " Накладная не напечатана.", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   if (g.FirmRekw.size() > 1) n.walRub = base::trim(g.FirmRekw[1].WalRub);
   const std::string text = vremNaklText(n);
   const std::string name = print::documentTitle(n.receipt ? "Временная приходная накладная"
@@ -190,13 +201,22 @@ void XozOper::PrintOrderWord() {
   }
   std::vector<rec::TowKat> categories;
   std::vector<rec::Towar> goods;
+  std::optional<printing::StoredOrder> order;
   try {
     categories = printing::readCategories();
     goods = printing::readGoods();
+    order = printing::readOrder(NomZakaz, false);
   } catch (const printing::ReadRefused& e) {
     ui::msgBox(e.message, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
+  // An order whose header or a line cannot be reckoned with is named; nothing is
+  // handed to the word processor.
+  if (order)
+    if (const std::optional<std::string> damaged = printing::orderDamage(*order, "Документ не напечатан.")) {
+      ui::msgBox(*damaged, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+      return;
+    }
   const rec::Kontragent* card = kartKli(TekZakaz.Kontr);
   printing::PrintScetZakazWord(card ? *card : rec::Kontragent{}, categories, goods, TekZakaz);
 }

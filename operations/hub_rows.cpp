@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/records/parties04.h"
+#include "core/vat.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -15,7 +16,7 @@ std::string cardName(const rec::Kontragent& k) {
   return "код " + std::to_string(k.Kod) + " (" + base::trim(k.NazKr) + ")";
 }
 
-std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+std::string orderName(std::int32_t nom) { return core::orderName(nom); }
 
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
   std::vector<rec::Cy> amounts;

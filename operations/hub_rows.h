@@ -1,8 +1,10 @@
 #pragma once
 // Helpers the hub's lists share: the rows of the lists (filled in one pass by
 // parties::fillSortedList), the cards, and the money patterns of the list panel.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,27 @@ using core::totalLeavingOut;
 std::string cardName(const rec::Kontragent& k);
 // The name an order is told by: "заказ № 5".
 std::string orderName(std::int32_t nom);
+
+// The total of amountOf(record) over `records`, leaving out the damaged ones: a record
+// its own declarations say cannot be reckoned with (core::damageOf), and one whose
+// amount takes the total out of the money range (core::sumLeavingOut). Each record
+// left out is noted in `damaged` as nameOf(record), in the order of `records`.
+template <class T, class Amount, class Name>
+rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name nameOf,
+                     core::DamagedRecords& damaged) {
+  std::vector<std::optional<core::Damage>> damage(records.size());
+  std::vector<std::optional<std::array<rec::Cy, 1>>> amounts(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    damage[i] = core::damageOf(*records[i]);
+    if (!damage[i]) amounts[i] = std::array<rec::Cy, 1>{amountOf(*records[i])};
+  }
+  const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut)
+    if (!damage[i]) damage[i] = core::Damage::Range;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (damage[i]) damaged.note(nameOf(*records[i]), *damage[i]);
+  return sums.sum[0];
+}
 
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
 // the cards whose saldo takes the total out of the money range; those are noted in

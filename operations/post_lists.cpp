@@ -81,9 +81,10 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       [&] {
         if (!receipt) {
           // A line is given back only while its batch holds its goods and that much
-          // reserved; two lines of one batch are given back in turn. A batch whose
-          // reservation cannot be reckoned (a damaged batch) is left as it is and named:
-          // the note is deleted all the same, as a waybill left without saving is.
+          // reserved; two lines of one batch are given back in turn. A batch that cannot
+          // be reckoned with (core::reckons: a damaged reservation, remainder or price)
+          // is left as it is and named: the note is deleted all the same, as a waybill
+          // left without saving is.
           core::ReserveRows rows;
           const std::int64_t count = rows.stock().count();
           std::map<std::int32_t, rec::Partija> batches;
@@ -93,7 +94,7 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
             if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
             rec::Partija& b = it->second;
             if (b.Tow != l.Tow) continue;
-            if (!core::freeQuantity(b) || core::wrongSign(b.Rezerv, core::Sign::NotNegative)) {
+            if (!core::reckons(b)) {
               if (std::find(kept.damaged.begin(), kept.damaged.end(), l.Part) == kept.damaged.end())
                 kept.damaged.push_back(l.Part);
               continue;

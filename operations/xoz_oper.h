@@ -167,18 +167,18 @@ class XozOper : public ui::Form {
   // (empty: from the files of several notes), unless they were the last told.
   void tellDamaged(const std::string& key, const std::string& file);
   // Whether the chosen order (of `file`: core::zakazKliFile or core::zakazPosFile) may
-  // be taken into a posting: the order list did not name it as damaged, its sum and
-  // what is paid on it are zero or more and what is left to pay is a money value. A
-  // damaged order is named under `title`, with what could not be done (`effect`), and
-  // nothing else is done.
+  // be taken into a posting: the order list did not name it as damaged, and its header
+  // and its lines as they are now can be reckoned with (money::requireOrderReckons). A
+  // damaged order, or its first damaged line, is named under `title`, with what could
+  // not be done (`effect`), and nothing else is done.
   bool orderTakeable(const std::string& file, const char* title, std::string_view effect);
-  // Whether order `z` of `file` cannot be reckoned with (money::requireOrderReckons).
-  // Such an order, named by the caller, is noted as told for the order list: the list
-  // read after names it no more in this opening of the hub.
+  // Whether header `z` of `file` cannot be reckoned with (core::damageOf). Such an
+  // order, named by the caller, is noted as told for the order list: the list read after
+  // names it no more in this opening of the hub.
   bool damagedOrder(const std::string& file, const rec::ZakSha& z);
   // Whether the settlement row chosen in the date list may be taken into a money
-  // posting: one the list named as damaged, or whose amount due is negative, is named
-  // (beep and warning) and not taken.
+  // posting: one the list named as damaged, or that cannot be reckoned with (what is due
+  // below zero), is named (beep and warning) and not taken.
   bool rascTakeable(bool clients);
   // The headers of the unfinished notes listed, by note number (0 when none).
   std::vector<rec::NaklSha> otlNakl_ = std::vector<rec::NaklSha>(100);

@@ -20,6 +20,7 @@
 #include "core/records/money_text.h"
 #include "core/reserve.h"
 #include "core/sale_note.h"
+#include "core/vat.h"
 #include "core/stat.h"
 #include "core/vurn.h"
 #include "dispatch/akt.h"
@@ -247,6 +248,22 @@ std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const Orde
     w.grupTab = fs::readList<rec::TowGrup>(fs::resolve(g.PathGrup));
     for (const std::size_t i : w.files.linesOf(doc.nomZak, w.zakaz.Kontr)) w.zakStroki.push_back(w.files.lines[i]);
     w.sklad = core::readStock();
+    // The order as read under the lock, damaged after the hub checked it too, and the
+    // batches of the warehouse it could take: one that cannot be reckoned with is named
+    // and nothing is dispatched.
+    core::requireOrderReckons(core::headerFile(core::OrderKind::Client), w.zakaz,
+                              core::lineFile(core::OrderKind::Client), w.zakStroki);
+    for (std::size_t i = 0; i < w.sklad.size(); ++i) {
+      const rec::Partija& p = w.sklad[i];
+      if (p.Skl != doc.sklOtp) continue;
+      if (std::none_of(w.zakStroki.begin(), w.zakStroki.end(), [&](const rec::ZakSod& z) { return z.Tow == p.Tow; }))
+        continue;
+      core::requireReckons(core::skladFile(), core::batchName(static_cast<std::int64_t>(i + 1)), p);
+    }
+  } catch (const core::DamagedRecord& e) {
+    lock.abandon();
+    return DispatchEnd{DispatchOutcome::Refused, core::Notice{e.text() + kNotPosted, ui::Icon::Warning, "Внимание!"},
+                       {}};
   } catch (const base::VbError& e) {
     lock.abandon();
     return DispatchEnd{DispatchOutcome::Failed,

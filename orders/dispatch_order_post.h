@@ -8,7 +8,8 @@
 // The hidden window NaklScet (orders/dispatch_order.h) takes the posting lock and holds
 // it through the whole dispatch, its questions included; the steps here read, decide and
 // write under that one hold and show nothing:
-//   1. readOrderDispatch: the order, the client's card, the catalogue and the batches;
+//   1. readOrderDispatch: the order, the client's card, the catalogue and the batches,
+//      each record the dispatch reckons with checked;
 //   2. allocateOrderDispatch: the free batches given to the order's lines; it stops at
 //      the first batch at another price with the price question until the window hands
 //      it the answer; then the partial and the unpaid questions, which the window asks;
@@ -89,7 +90,10 @@ struct OrderDispatchPlan {
 };
 
 // 1. Reads the order and what its dispatch needs under `lock`, which the caller has
-// taken. NotFound or Failed end the dispatch (the lock is given back).
+// taken, and checks the order's header and lines and the warehouse's batches of its
+// goods (core::requireOrderReckons, core::requireReckons). NotFound, Refused (a damaged
+// record named) or Failed end the dispatch (the lock is given back) before any
+// question is asked.
 std::optional<DispatchEnd> readOrderDispatch(core::PostingLock& lock, const OrderDispatchDoc& doc,
                                              OrderDispatchPlan& plan);
 

@@ -12,6 +12,7 @@
 #include "core/mem.h"
 #include "core/oper_windows.h"
 #include "core/records/money_text.h"
+#include "core/vat.h"
 #include "goods/towar.h"
 #include "core/order_files.h"
 #include "platform/base/date.h"
@@ -62,7 +63,7 @@ core::OrderKind kindOf(std::int16_t oper) {
 
 }  // namespace
 
-std::string orderName(std::int32_t nom) { return "заказ № " + std::to_string(nom); }
+std::string orderName(std::int32_t nom) { return core::orderName(nom); }
 
 FrmZakaz::FrmZakaz() : ui::Form("frmZakaz") {
   setBorder(ui::Border::FixedSingle);
@@ -326,7 +327,7 @@ void FrmZakaz::LoadStockBatches() {
     // Nor does one whose figures cannot be reckoned (core::batchReckons, as the dispatch
     // list): it is named, its purchase price not taken.
     if (!core::batchReckons(p, rate)) {
-      damagedBatches_.note(core::batchName(static_cast<std::int64_t>(i)));
+      damagedBatches_.note(core::batchName(static_cast<std::int64_t>(i)), core::damageOf(p).value_or(core::Damage::Range));
       continue;
     }
     const auto t = static_cast<std::size_t>(p.Tow);
@@ -451,12 +452,15 @@ void FrmZakaz::listOrders(bool allParties) {
   const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(file, n);
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
-  std::vector<std::optional<std::array<rec::Cy, 2>>> figures;  // each order's sum and payment
+  // Each order's sum and payment; none for an order that cannot be reckoned with.
+  std::vector<std::optional<std::array<rec::Cy, 2>>> figures;
+  std::vector<std::optional<core::Damage>> damage;
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
-    figures.push_back(std::array<rec::Cy, 2>{h.Sum, h.Opl});
+    damage.push_back(core::damageOf(h));
+    figures.push_back(damage.back() ? std::nullopt : std::optional(std::array<rec::Cy, 2>{h.Sum, h.Opl}));
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -465,13 +469,16 @@ void FrmZakaz::listOrders(bool allParties) {
     text += base::trim(card ? card->NazKr : std::string());
     items.push_back({std::move(text), h.Nom});
   }
-  // An order whose sum or payment is negative (both are zero or more), or takes their
-  // totals out of the money range, stays listed (it may be chosen and deleted) and is
-  // left out of the total, which is told.
+  // An order that cannot be reckoned with (a sum or payment below zero), or that takes
+  // the totals out of the money range, stays listed (it may be chosen and deleted) and
+  // is left out of the total, which is told.
   damagedOrders_.clear();
-  const core::RangedSums<2> r = core::sumLeavingOut(figures, {core::Sign::NotNegative, core::Sign::NotNegative});
+  const core::RangedSums<2> r = core::sumLeavingOut(figures);
   ListedOrdersSum = r.sum[0];
-  for (const std::size_t j : r.leftOut) damagedOrders_.note(orderName(items[j].data));
+  for (const std::size_t j : r.leftOut)
+    if (!damage[j]) damage[j] = core::Damage::Range;
+  for (std::size_t j = 0; j < damage.size(); ++j)
+    if (damage[j]) damagedOrders_.note(orderName(items[j].data), *damage[j]);
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
   cboZakaz.addItems(std::move(items));
@@ -554,9 +561,9 @@ void FrmZakaz::ShowOrderContent() {
   }
   // A line belongs to the order by its number and the header's party.
   std::vector<std::vector<std::string>> rows;
-  // A line whose quantity or price is negative (both are zero or more), or whose
-  // quantity × price is beyond any sum, is damaged: shown, but left out of the order's
-  // sum and named.
+  // A line that cannot be reckoned with (a quantity or price below zero, a quantity ×
+  // price beyond any sum), or that takes the order's sum out of the money range, is
+  // damaged: shown, but left out of the order's sum and named.
   damagedLines_.clear();
   for (std::size_t i = 1; i < file.size(); ++i) {
     const rec::ZakSod& l = file[i];
@@ -564,12 +571,14 @@ void FrmZakaz::ShowOrderContent() {
     if (OrderLineCount >= 32766) break;
     OrderLines.push_back(l);
     ++OrderLineCount;
-    const std::string lineName = "строка " + std::to_string(OrderLineCount) + " заказа № " + std::to_string(SelectedOrder);
-    try {
-      core::requireNotNegative(path, lineName, {l.Kol, l.Zen});
-      OrderSum += rec::OkrugCy(rec::mulCy(l.Kol, l.Zen), 2);
-    } catch (const base::VbError&) {
-      damagedLines_.note(lineName);
+    const std::string lineName = core::orderLineName(static_cast<std::size_t>(OrderLineCount), SelectedOrder);
+    if (damagedLines_.noteUnlessReckons(lineName, l)) {
+      try {
+        OrderSum += rec::sumAtPrice(l.Kol, l.Zen);
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        damagedLines_.note(lineName);
+      }
     }
     const rec::Cy* free = l.Tow >= 0 ? at(GoodsFreeStock, l.Tow) : nullptr;
     rows.push_back({std::to_string(l.Tow), std::to_string(OrderLineCount), goodsName(l.Tow), rec::amountInPattern(l.Zen, "0.00##"),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/stat.h"
 #include "core/order_files.h"
@@ -62,8 +63,13 @@ ChangeResult change(core::PostingLock& lock, const Plan& p, const Change& fn, bo
     return std::nullopt;
   };
   const auto writes = [&] {
-    const std::optional<std::string> refusal =
-        p.kind == core::OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
+    std::optional<std::string> refusal;
+    try {
+      refusal = p.kind == core::OrderKind::Client ? fn(own, other, *head) : fn(other, own, *head);
+    } catch (const core::DamagedRecord& e) {
+      // A record of the orders that cannot be reckoned with, named: nothing is changed.
+      throw core::Refused(core::orderRefusal(e.text() + " Изменения не сохранены."));
+    }
     if (onlyGoods && *onlyGoods) return;
     if (refusal) throw core::Refused(core::Notice{*refusal, ui::Icon::Error, "Сообщение", true});
     own.checkLimits();
@@ -92,6 +98,8 @@ ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int
                     if (sup.lines[i].Tow == tow) {
                       sup.lines[i].Kol = kol;
                       sup.lines[i].Zen = zen;
+                      // The order's sum is reckoned from lines that can be.
+                      requireStoredReckons(sup, nom, party);
                       resumOrder(sup, nom, party);
                       return std::nullopt;
                     }
@@ -154,6 +162,8 @@ ChangeResult MarkOrderSent(core::PostingLock& lock, std::int16_t nom, std::int16
   const ChangeResult o = change(
       lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+        // A damaged order is not sent: its quantities would go into the statistics.
+        requireStoredReckons(sup, nom, party);
         std::vector<rec::ZakSod> sent;
         for (const std::size_t i : sup.linesOf(nom, party)) {
           if (sup.lines[i].Zen.ticks == 0) return std::string(kZeroPriceText);

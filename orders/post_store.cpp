@@ -1,12 +1,14 @@
 #include "orders/post_store.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <map>
 #include <set>
 #include <tuple>
 #include <utility>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/entries.h"
 #include "core/kasorder.h"
@@ -41,6 +43,17 @@ bool sameLines(const std::vector<rec::ZakSod>& a, const std::vector<rec::ZakSod>
 }
 
 using core::orderRefusal;
+
+// Runs a store's writes: a record met damaged on the way (core::DamagedRecord, a sum of
+// its order's figures beyond the money range) refuses the store with its name, and the
+// frame undoes whatever was written.
+void refusingDamaged(const std::function<void()>& writes) {
+  try {
+    writes();
+  } catch (const core::DamagedRecord& e) {
+    throw core::Refused(orderRefusal(e.text() + kNotStored));
+  }
+}
 
 // Adds the lines that name a supplier to that supplier's preliminary order (a new one when
 // it has none), each line seeing what the lines before it did. The preliminary orders and
@@ -88,7 +101,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
     const std::int16_t m = p->second;
     if (const auto f = first.find(Key{m, s, c.Tow}); f != first.end()) {
       rec::ZakSod& st = sup.lines[f->second];
-      st.Kol += c.Kol;
+      core::reckonWith(core::headerFile(sup.kind), core::orderName(m), [&] { st.Kol += c.Kol; });
     } else {
       l.NomZak = m;
       sup.lines.push_back(l);
@@ -101,7 +114,7 @@ void addToSupplierPreOrders(core::OrderFiles& sup, const ClientOrderDraft& d) {
   for (const rec::ZakSod& l : sup.lines)
     if (touched.count({l.NomZak, l.Kontr}) != 0) {
       Cy& sum = sums[{l.NomZak, l.Kontr}];
-      sum += lineSum(l);
+      core::reckonWith(core::headerFile(sup.kind), core::orderName(l.NomZak), [&] { sum += lineSum(l); });
     }
   for (std::size_t h = 1; h < sup.headers.size(); ++h)
     if (const auto it = sums.find({sup.headers[h].Nom, sup.headers[h].Kontr}); it != sums.end())
@@ -155,6 +168,16 @@ StoreResult ended(const core::PostingOutcome& out, StoreResult& r) {
 
 }  // namespace
 
+void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
+  for (std::size_t h = 1; h < f.headers.size(); ++h) {
+    if (f.headers[h].Nom != nom || f.headers[h].Kontr != party) continue;
+    std::vector<rec::ZakSod> lines;
+    for (const std::size_t i : f.linesOf(nom, party)) lines.push_back(f.lines[i]);
+    core::requireOrderReckons(core::headerFile(f.kind), f.headers[h], core::lineFile(f.kind), lines);
+    return;
+  }
+}
+
 std::string orderChangedText(std::int32_t nom) {
   return "Заказ № " + std::to_string(nom) +
          " изменен на другом рабочем месте. Изменения не сохранены: выберите заказ снова.";
@@ -176,7 +199,9 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party) {
     return;
   }
   Cy sum;
-  for (const std::size_t i : own) sum += lineSum(f.lines[i]);
+  core::reckonWith(core::headerFile(f.kind), core::orderName(nom), [&] {
+    for (const std::size_t i : own) sum += lineSum(f.lines[i]);
+  });
   if (rec::ZakSha* h = partyHeader(f, nom, party)) h->Sum = sum;
 }
 
@@ -221,13 +246,31 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       for (const std::size_t i : cli.linesOf(d.editNom, d.party)) old.push_back(cli.lines[i]);
       if (!sameLines(old, d.editLines)) return orderRefusal(orderChangedText(d.editNom));
     }
+    // The orders the store reckons with, as read under the lock: the edited order and
+    // the unsent preliminary orders of the suppliers its lines name. One that cannot be
+    // reckoned with refuses the store, named.
+    try {
+      std::set<std::int16_t> suppliers;
+      for (const rec::ZakSod& l : d.lines)
+        if (l.Post > 0) suppliers.insert(l.Post);
+      if (d.editNom > 0) {
+        requireStoredReckons(cli, d.editNom, d.party);
+        for (const rec::ZakSod& l : old)
+          if (l.Post > 0) suppliers.insert(l.Post);
+      }
+      for (std::size_t h = 1; h < sup.headers.size(); ++h)
+        if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0)
+          requireStoredReckons(sup, sup.headers[h].Nom, sup.headers[h].Kontr);
+    } catch (const core::DamagedRecord& e) {
+      return orderRefusal(e.text() + kNotStored);
+    }
     // The prepayment's cash order and journal entry are numbered within 16 bits: a full
     // month refuses the order before anything is written.
     if (prepaid && !core::KasOrderHasRoom()) return orderRefusal(std::string(core::kKasOrderFullText) + kNotStored);
     if (prepaid && !core::VurnHasRoom(1)) return orderRefusal(std::string(core::kVurnFullText) + kNotStored);
     return std::nullopt;
   };
-  const auto writes = [&] {
+  const auto store = [&] {
     std::vector<rec::ZakSod> lines = d.lines;
     rec::ZakSha head;
     if (d.editNom > 0) {
@@ -266,20 +309,32 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     if (prepaid) r.kas = postPrepayment(head.Nom, d.party, d.prepayment, lines);
     addStatistics(d.party, lines);
   };
+  const auto writes = [&] { refusingDamaged(store); };
   return ended(core::runPosting(lock, kOrdersTitle, preflight, writes), r);
 }
 
 StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft& d) {
   const core::Globals& g = core::g();
   StoreResult r;
-  const auto writes = [&] {
-    core::OrderFiles sup = core::OrderFiles::read(core::OrderKind::Supplier);
-    std::optional<std::int16_t> m;
+  core::OrderFiles sup;
+  std::optional<std::int16_t> m;  // the supplier's preliminary order
+  const auto preflight = [&]() -> std::optional<core::Notice> {
+    sup = core::OrderFiles::read(core::OrderKind::Supplier);
     for (std::size_t h = 1; h < sup.headers.size(); ++h)
       if (sup.headers[h].Kontr == d.party && sup.headers[h].Flag == 0) {
         m = sup.headers[h].Nom;
         break;
       }
+    // The preliminary order the lines go into, as read under the lock: one that cannot
+    // be reckoned with refuses the store, named.
+    try {
+      if (m) requireStoredReckons(sup, *m, d.party);
+    } catch (const core::DamagedRecord& e) {
+      return orderRefusal(e.text() + kNotStored);
+    }
+    return std::nullopt;
+  };
+  const auto store = [&] {
     if (!m) {
       std::vector<rec::ZakSod> lines;
       Cy sum;
@@ -315,13 +370,17 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
           }
         if (stored != nullptr) {
           // What the user changed on the screen, on top of what the file holds now.
-          Cy kol = base ? (stored->Kol + (f.Kol - base->Kol)) : f.Kol;
+          Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
+                                           [&] { return stored->Kol + (f.Kol - base->Kol); })
+                        : f.Kol;
           if (kol.ticks <= 0) kol = f.Kol;
           stored->Kol = kol;
           stored->Zen = f.Zen;
           continue;
         }
-        const Cy kol = base ? (f.Kol - base->Kol) : f.Kol;
+        const Cy kol = base ? core::reckonWith(core::headerFile(sup.kind), core::orderName(*m),
+                                               [&] { return f.Kol - base->Kol; })
+                            : f.Kol;
         if (kol.ticks <= 0) continue;  // loaded, unchanged, and taken out meanwhile
         rec::ZakSod l;
         l.NomZak = *m;
@@ -335,7 +394,8 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
     }
     sup.write();
   };
-  return ended(core::runPosting(lock, kOrdersTitle, {}, writes), r);
+  const auto writes = [&] { refusingDamaged(store); };
+  return ended(core::runPosting(lock, kOrdersTitle, preflight, writes), r);
 }
 
 }  // namespace orders

@@ -80,8 +80,13 @@ StoreResult StoreSupplierOrder(core::PostingLock& lock, const SupplierOrderDraft
 // Helpers shared with the changes and deletions of stored orders, working on a snapshot.
 // The header of order `nom` of `party` (from record 2 on); nullptr when gone.
 rec::ZakSha* partyHeader(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
+// The record check of order `nom` of `party` in snapshot `f` (core::requireOrderReckons):
+// throws core::DamagedRecord naming its header or the first of its lines that cannot be
+// reckoned with; nothing when the order is not there.
+void requireStoredReckons(const core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Recomputes the sum of order `nom` of `party` from all its lines; the header goes when
-// none of its lines is left.
+// none of its lines is left. A sum beyond the money range throws core::DamagedRecord
+// naming the order.
 void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Takes a client order's lines out of the unsent preliminary orders of the suppliers
 // chosen for them (each client quantity taken once, in file order).

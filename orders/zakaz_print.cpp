@@ -212,6 +212,16 @@ void FrmZakaz::printWord() {
     return;
   }
   if (!orderStillThere()) return;
+  // The order as the window read it, whose figures the word processor is handed: an
+  // order whose header or a line cannot be reckoned with is named, nothing handed.
+  try {
+    core::requireOrderReckons(core::headerFile(core::OrderKind::Client), SelectedOrderHeader,
+                              core::lineFile(core::OrderKind::Client),
+                              std::span<const rec::ZakSod>(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount)));
+  } catch (const core::DamagedRecord& e) {
+    ui::msgBox(e.text() + " Документ не напечатан.", ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   const rec::Kontragent card = partyCard(PartyCode);
   if (firstFilter()) {
     const std::vector<rec::ZakSod> lines(OrderLines.begin() + 1, OrderLines.begin() + 1 + OrderLineCount);
@@ -231,15 +241,15 @@ void FrmZakaz::printDoplata() {
   k.Dt = 0;
   k.Kt = 0;
   // What is still owed, and what the payment of it will state: the VAT left of the
-  // order's VAT after the VAT its payments stated. An order whose sum or payment is
-  // negative, or whose figures leave the money range, is damaged: named, nothing printed.
+  // order's VAT after the VAT its payments stated, reckoned from the order's lines. An
+  // order whose header or a line cannot be reckoned with, or whose figures leave the
+  // money range, is damaged: named, nothing printed.
   const std::string file = core::headerFile(core::OrderKind::Client);
-  const std::string name = orderName(h.Nom);
   const std::span<const rec::ZakSod> lines(OrderLines.data() + 1, static_cast<std::size_t>(OrderLineCount));
   std::vector<core::VatPart> vat;
   try {
-    core::reckonWith(file, name, [&] {
-      core::requireNotNegative(file, name, {h.Sum, h.Opl});
+    core::requireOrderReckons(file, h, core::lineFile(core::OrderKind::Client), lines);
+    core::reckonWith(file, orderName(h.Nom), [&] {
       k.Sum = h.Sum - h.Opl;
       vat = core::OrderPaymentVat(k.Sum, h, printing::paidLines(lines, Goods));
     });

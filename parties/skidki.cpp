@@ -29,14 +29,14 @@
 namespace parties {
 namespace {
 
-constexpr std::size_t kVid = rec::fieldOf<rec::NaklSha>("Vid").offset;
 constexpr std::size_t kKontr = rec::fieldOf<rec::NaklSha>("Kontr").offset;
-constexpr std::size_t kSumDok = rec::fieldOf<rec::NaklSha>("SumDok").offset;
-static_assert(rec::fieldOf<rec::NaklSha>("Vid").kind == "i16");
 static_assert(rec::fieldOf<rec::NaklSha>("Kontr").kind == "i16");
-static_assert(rec::fieldOf<rec::NaklSha>("SumDok").kind == "cy");
 
 constexpr ui::Twips kListHeight = 1290;
+
+// What the window says of a damaged step it lists.
+constexpr core::DamagedRecords::Effect kDamagedStep{"Она показана в списке: исправьте или удалите ее.",
+                                                    "Они показаны в списке: исправьте или удалите их."};
 
 fs::RecordFile<rec::SkidPorog> tableFile(SkidTable t) { return fs::RecordFile<rec::SkidPorog>(skidFile(t), fs::Count::Floor); }
 
@@ -110,12 +110,13 @@ float SkidkaNak(const rec::Kontragent& card) {
     const std::vector<std::uint8_t> bytes =
         fs::readRawList(core::rasx3File(core::monthFolderOf(m, y)), rec::NaklSha::kSize);
     for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
-      const std::uint8_t* h = bytes.data() + off;
-      if (rec::getI16(h + kKontr) != card.Kod) continue;
-      const std::int16_t vid = rec::getI16(h + kVid);
+      // Only the client's own notes are decoded.
+      if (rec::getI16(bytes.data() + off + kKontr) != card.Kod) continue;
+      const rec::NaklSha h = rec::NaklSha::decode(bytes.data() + off);
       // Returns to suppliers carry a supplier's code, write-offs none of a client's.
-      if (vid == rec::VidNakl::Wozwrat || vid == rec::VidNakl::Spisanie) continue;
-      sum = addClamped(sum, rec::getI64(h + kSumDok));
+      if (h.Vid == rec::VidNakl::Wozwrat || h.Vid == rec::VidNakl::Spisanie) continue;
+      if (!core::reckons(h)) continue;
+      sum = addClamped(sum, h.SumDok);
     }
   } catch (const base::VbError&) {
     sum = {};  // no month folder or no file: no purchases
@@ -123,7 +124,7 @@ float SkidkaNak(const rec::Kontragent& card) {
   float percent = 0;
   try {
     for (const rec::SkidPorog& step : fs::readList<rec::SkidPorog>(skidFile(SkidTable::G)))
-      if (step.Porog <= sum) percent = step.Proc;
+      if (core::reckons(step) && step.Porog <= sum) percent = step.Proc;
   } catch (const base::VbError&) {
   }
   return percent;
@@ -247,11 +248,15 @@ void Skidki::loadTable(SkidTable t) {
     const std::vector<rec::SkidPorog> all = fs::readList<rec::SkidPorog>(skidFile(t));
     r.insert(r.end(), all.begin(), all.end());
   });
+  core::DamagedRecords& damaged = damaged_[t == SkidTable::G ? 0 : 1];
+  damaged.clear();
   for (std::size_t n = 1; n < r.size(); ++n) {
     if (r[n].Nom < 1) continue;
     l.addItem(line(rec::amountInPattern(r[n].Porog, "#"), base::format(r[n].Proc, "0.0")));
     l.setItemData(l.newIndex(), static_cast<std::int32_t>(n));
+    damaged.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(n)), r[n]);
   }
+  if (const std::optional<core::Notice> n = damaged.news(skidFile(t), kDamagedStep, "Внимание!")) core::show(*n);
 }
 
 void Skidki::addRow(SkidTable t) {

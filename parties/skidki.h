@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/parties04.h"
 #include "platform/ui/ui.h"
 
@@ -24,6 +25,7 @@ std::string skidFile(SkidTable t);
 // the working date) of the client, returns to suppliers and write-offs not counted,
 // then the percent of the last step of SkidG.dat, in file order, whose threshold the
 // sum reaches; 0 when none does. A missing month folder or file counts as no purchases.
+// A note or a step that cannot be reckoned with (core::damageOf) is left out.
 float SkidkaNak(const rec::Kontragent& card);
 
 class Skidki : public ui::Form {
@@ -60,7 +62,8 @@ class Skidki : public ui::Form {
 
   Skidki();
 
-  // Reads both tables and fills both lists.
+  // Reads both tables and fills both lists. A damaged row (core::damageOf) is listed and
+  // named, once while the window is open.
   void ZagrSkid();
 
  private:
@@ -75,6 +78,7 @@ class Skidki : public ui::Form {
   void minProcLostFocus();
   void help();
   void numericBox(ui::TextBox& box, ui::Control& next);
+  core::DamagedRecords damaged_[2];  // the damaged rows met, by table (G, R)
   std::vector<rec::SkidPorog>& rows(SkidTable t) { return t == SkidTable::G ? SpisG : SpisR; }
   ui::ListBox& list(SkidTable t) { return t == SkidTable::G ? List1 : List2; }
 };

@@ -1,7 +1,9 @@
 #include "payorders/form1.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -698,6 +700,17 @@ void Form1::showWords() {
 // ---------------------------------------------------------------------------
 // The register
 
+namespace {
+
+// The name a damaged order of the register is told by: "платежное поручение № 12 от
+// 03.01.2005 (запись № 3)".
+std::string orderName(const rec::ReestrPlat& r, std::size_t record) {
+  return "платежное поручение № " + base::trim(r.Nom) + " от " + base::formatDate(r.Data, "dd.mm.yyyy") + " (" +
+         core::recordName(static_cast<std::int64_t>(record)) + ")";
+}
+
+}  // namespace
+
 std::string Form1::reestrLine(const rec::ReestrPlat& r) const {
   std::string payee;
   if (const rec::OrgRekv* p = org(poluc_, r.Poluc))
@@ -716,7 +729,10 @@ void Form1::ZagrReestr() {
   const std::optional<double> from = base::parseDate(txtFDat1.text());
   const std::optional<double> to = base::parseDate(txtFDat2.text());
   const int payee = poluc_.tek;
-  long double total = 0;
+  // The sums of the orders listed; none for a damaged one, which stays listed.
+  std::vector<std::optional<std::array<rec::Cy, 1>>> sums;
+  std::vector<std::size_t> listed;
+  damaged_.clear();
   for (std::size_t i = 0; i < all.size(); ++i) {
     const rec::ReestrPlat& r = all[i];
     TekReestr = r;
@@ -732,10 +748,17 @@ void Form1::ZagrReestr() {
       lstReestr.addItem(reestrLine(r));
       lstReestr.setItemData(lstReestr.newIndex(), static_cast<std::int32_t>(i + 1));
     });
-    total += r.Summa.ticks;
+    const bool sound = damaged_.noteUnlessReckons(orderName(r, i + 1), r);
+    sums.push_back(sound ? std::optional(std::array<rec::Cy, 1>{r.Summa}) : std::nullopt);
+    listed.push_back(i);
   }
-  listedTicks_ = total;
+  const core::RangedSums<1> total = core::sumLeavingOut(sums);
+  for (const std::size_t k : total.leftOut)
+    if (sums[k]) damaged_.note(orderName(all[listed[k]], listed[k] + 1));
+  listedTicks_ = static_cast<long double>(total.sum[0].ticks);
   showReestrTotal();
+  if (const std::optional<core::Notice> n = damaged_.news(path(kReestrFile), core::kLeftOutOfTotal, "Внимание!"))
+    core::show(*n);
 }
 
 void Form1::showReestrTotal() {
@@ -755,6 +778,11 @@ void Form1::saveReestr() {
   const SumText sum = readSum(Text1[13].text());
   if (sum.tooLarge) {
     ui::msgBox("Сумма должна быть меньше одного триллиона рублей!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
+    return;
+  }
+  if (sum.negative && sumMoney(sum).ticks != 0) {
+    // An order's sum is zero or more: a negative one would be a damaged record.
+    ui::msgBox("Сумма не может быть отрицательной!", ui::Buttons::Ok, ui::Icon::Error, "Внимание!");
     return;
   }
   rec::ReestrPlat r;
@@ -796,6 +824,12 @@ void Form1::reloadOrder() {
     r = file.read(n);
   });
   if (!read) return;
+  // A damaged order is named and not loaded: nothing of it is shown or printed.
+  if (const std::optional<core::Damage> d = core::damageOf(r)) {
+    ui::msgBox(core::damagedText(path(kReestrFile), orderName(r, static_cast<std::size_t>(n)), "Поручение не загружено.", *d),
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   TekReestr = r;
   trySilently([&] { Text1[0].setText(base::trim(r.Nom)); });
   trySilently([&] { Text1[1].setText(base::shortDate(r.Data)); });

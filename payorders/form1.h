@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/payorders21.h"
 #include "platform/ui/ui.h"
 
@@ -120,7 +121,10 @@ class Form1 : public ui::Form {
   // (Re)loads payers, payees and banks into memory and the lists, reloads the
   // register and sets the number of the next order.
   void ZagrOrg();
-  // Rebuilds the register list and its total from Reestr6.dat through the filters.
+  // Rebuilds the register list and its total from Reestr6.dat through the filters. An
+  // order that cannot be reckoned with (core::damageOf, or one that would take the total
+  // out of the money range) is listed but left out of the total and named, once in the
+  // life of the window.
   void ZagrReestr();
   // The amount in words of the sum box (with the too-large message, once for each
   // amount refused).
@@ -174,6 +178,7 @@ class Form1 : public ui::Form {
   void showReestrTotal();  // labItogo from listedTicks_
 
   long double listedTicks_ = 0;  // the sum of the orders the register list shows, in ticks
+  core::DamagedRecords damaged_;  // the damaged orders of the register, each told once
 
   Side platel_;
   Side poluc_;

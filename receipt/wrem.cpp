@@ -30,20 +30,33 @@ std::string wremError(const std::string& err) {
   return "Ошибка в модуле EndPriemWrem. Err=" + err + " Сообщите программисту!";
 }
 
-// The warning naming the lines of stored receipt n whose figures the note cannot
-// reckon: each line's sums at the supplier's, the receipt and the sale price and its
-// markup (the sale sum less the receipt sum), and their totals — the note's markup is
-// the total of its lines' markups. None when every line can be.
-std::optional<core::Notice> unreckoned(const std::vector<rec::NaklSod>& lines, std::int16_t n) {
+// The warning naming the records of stored receipt n that the note cannot reckon: its
+// header, or its lines — a line that cannot be reckoned as a record (core::damageOf: a
+// negative quantity or price, or a sum beyond the money range), or whose sums at the
+// supplier's, the receipt and the sale price and its markup (the sale sum less the
+// receipt sum) take the note's totals out of the money range (the note's markup is the
+// total of its lines' markups). None when every record can be.
+std::optional<core::Notice> unreckoned(const std::optional<rec::NaklSha>& header,
+                                       const std::vector<rec::NaklSod>& lines, std::int16_t n) {
+  const std::string kept = "Незаконченная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
+  if (header)
+    if (const std::optional<core::Damage> d = core::damageOf(*header))
+      return core::Notice{core::damagedText(core::prixTempFile(n), core::recordName(1), kept, *d), ui::Icon::Warning,
+                          "Внимание!"};
+  core::DamagedRecords named;
   std::vector<std::optional<std::array<Cy, 4>>> amounts;
   amounts.reserve(lines.size());
-  for (const rec::NaklSod& d : lines) amounts.push_back(lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp));
-  const std::optional<std::string> named = core::leftOutText(
-      core::sumLeavingOut(amounts), [](std::size_t i) { return core::recordName(static_cast<std::int64_t>(i) + 1); },
-      core::prixTmpSodFile(n),
-      "Незаконченная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.");
-  if (!named) return std::nullopt;
-  return core::Notice{*named, ui::Icon::Warning, "Внимание!"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const rec::NaklSod& d = lines[i];
+    if (named.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(i) + 1), d))
+      amounts.push_back(lineAmounts(d.Kol, d.ZenPost, d.ZenPrix, d.ZenOtp));
+    else
+      amounts.emplace_back();
+  }
+  for (const std::size_t i : core::sumLeavingOut(amounts).leftOut)
+    if (amounts[i]) named.note(core::recordName(static_cast<std::int64_t>(i) + 1));
+  if (named.empty()) return std::nullopt;
+  return core::Notice{named.text(core::prixTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
 }
 
 // The stored header's 62 bytes; nullopt when the file is missing or holds no record.
@@ -157,10 +170,12 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
   WremLoad out;
   nakl.Wrem = WremIstok{};
   nakl.Wrem.Nom = n;
+  std::optional<rec::NaklSha> header;
   try {
     if (const std::optional<std::string> sha = storedSha(n)) {
       nakl.Wrem.Sha = *sha;
-      nakl.Sha = rec::NaklSha::decode(reinterpret_cast<const std::uint8_t*>(sha->data()));
+      header = rec::NaklSha::decode(reinterpret_cast<const std::uint8_t*>(sha->data()));
+      nakl.Sha = *header;
       out.chkNeprow = static_cast<bool>(nakl.Sha.Neprow);
     } else {
       ui::app().beep();
@@ -177,7 +192,7 @@ WremLoad ZagrPriemWrem(PriemNakl& nakl, std::int16_t n, const Spravka& sp) {
   } catch (const base::VbError&) {
     ui::app().beep();
   }
-  if (std::optional<core::Notice> refusal = unreckoned(lines, n)) {
+  if (std::optional<core::Notice> refusal = unreckoned(header, lines, n)) {
     nakl.Wrem = WremIstok{};
     out.refused = std::move(refusal);
     return out;

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/money_text.h"
+#include "core/turnover.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -111,8 +112,14 @@ BalansText balansText(const std::string& pathBaza, double startDate, int god) {
     try {
       c = balansClosings(month);
     } catch (const base::VbError& e) {
-      out.error = fs::readFailedText(path, e.number());
-      return out;
+      if (e.number() != 6) {
+        out.error = fs::readFailedText(path, e.number());
+        return out;
+      }
+      // A month row that cannot be reckoned with shows no figure; it is named.
+      out.text += heading + "   Итоги месяца повреждены, баланс не показан\r\n";
+      out.damagedRows.push_back(path);
+      continue;
     }
     out.text += heading;
     appendBlock(out.text, c);
@@ -231,6 +238,14 @@ void Balans::ZagrBalans(double startDate, std::int16_t god) {
   labBal.setVisible(true);
   ui::app().setMousePointer(ui::Pointer::Default);
   if (r.error) core::forms::tellUnreadable(*r.error, "Сообщение");
+  static constexpr core::DamagedRecords::Effect kNotShown{"Баланс этого месяца не показан.",
+                                                          "Баланс этого месяца не показан."};
+  for (const std::string& file : r.damagedRows) {
+    core::DamagedRecords& d = damaged_[file];
+    d.clear();
+    d.note(core::dwigRowName(1));
+    if (const std::optional<core::Notice> n = d.news(file, kNotShown, "Внимание!")) core::show(*n);
+  }
 }
 
 void Balans::PrintBalans() {

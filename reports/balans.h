@@ -5,8 +5,11 @@
 // Dwig.dwg; nothing is written.
 #include <cstdint>
 #include <optional>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/damaged.h"
 #include "platform/ui/ui.h"
 
 namespace reports {
@@ -15,10 +18,13 @@ namespace reports {
 // January; every line ends with CR LF. A month without its folder after the database's
 // first month shows its heading and "   Месяц не открывался"; months before the first
 // one are left out. A month folder without Dwig.dwg shows zero figures. A Dwig.dwg that
-// cannot be read ends the text before that month, with `error` naming the file.
+// cannot be read ends the text before that month, with `error` naming the file. A month
+// row whose balances leave the money range shows its heading and "   Итоги месяца
+// повреждены, баланс не показан"; its file is in `damagedRows`.
 struct BalansText {
   std::string text;
   std::optional<std::string> error;
+  std::vector<std::string> damagedRows;
 };
 BalansText balansText(const std::string& pathBaza, double startDate, int god);
 
@@ -37,6 +43,9 @@ class Balans : public ui::Form {
   void ZagrBalans(double startDate, std::int16_t god);
   // Prints the text of labBal as it stands, in its font.
   void PrintBalans();
+
+ private:
+  std::map<std::string, core::DamagedRecords> damaged_;  // the month rows named in this opening
 
  private:
   void drawPrinterPicture();

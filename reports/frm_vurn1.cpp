@@ -344,11 +344,20 @@ void FrmVurn1::PokazVurn() {
     shown_.made.push_back(static_cast<std::uint32_t>(k));
   });
   CellTexts cells;
-  VurnRowWriter::totalRow(cells, t.total);
+  VurnRowWriter::totalRow(cells, t.total, t.complete());
   Grid1.setBlock(rows - 1, 0, 13, cells.text, cells.ends);
   shown_.valid = true;
   Grid1.setRow(rows - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
+  tellDamaged(t);
+}
+
+void FrmVurn1::tellDamaged(const VurnTotal& t) {
+  damaged_.clear();
+  for (const std::uint32_t k : t.unsummed) damaged_.note(core::recordName(MasVurn[k].nomZap));
+  if (const std::optional<core::Notice> n =
+          damaged_.news(core::vurnFile(PathMesVurn), core::kLeftOutOfTotal, "Внимание!"))
+    core::show(*n);
 }
 
 void FrmVurn1::setWal(int w) {
@@ -371,10 +380,17 @@ void FrmVurn1::setWal(int w) {
     std::string text;
     for (std::uint32_t k : shown_.made) {
       text.clear();
-      if (t.summed(k) && writer.value(MasVurn[k].op)) writer.amountCell(text, MasVurn[k].op);
+      if (!t.summed(k))
+        text = kVurnDamaged;
+      else if (writer.value(MasVurn[k].op))
+        writer.amountCell(text, MasVurn[k].op);
       Grid1.setCell(static_cast<int>(k) + 1, 7, text);
     }
+    CellTexts totals;
+    VurnRowWriter::totalRow(totals, t.total, t.complete());
+    Grid1.setCell(rows - 1, 3, std::string(totals.cell(3)));
     Grid1.setCell(rows - 1, 7, amountText(t.total));
+    tellDamaged(t);
   }
   if (Grid1.topRow() != 1) Grid1.setTopRow(1);
   Grid1.setRow(rows - 1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/goods03.h"
 #include "platform/ui/ui.h"
 #include "reports/vurn_oper.h"
@@ -89,6 +90,9 @@ class FrmVurn1 : public ui::Form {
   std::uint64_t lists_ = 0;  // counts the loads and redraws: a row source of an earlier one writes nothing
 
   const VurnTotal& totalOf(bool conventional);
+  // Names the entries left out of the total `t` not named yet in this opening.
+  void tellDamaged(const VurnTotal& t);
+  core::DamagedRecords damaged_;
   void formLoad();
   void load(const Otbor* otbor);
   void gridDblClick();

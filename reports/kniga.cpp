@@ -19,9 +19,8 @@
 namespace reports {
 namespace {
 
-// The header lines before the first note and the trailer after the last.
+// The header lines before the first note (the lines after the last are the listing's).
 constexpr int kHeader = 9;
-constexpr int kTrailer = 3;
 
 }  // namespace
 
@@ -224,22 +223,29 @@ void Kniga::start() {
   List1.tag = std::to_string(knigaPrintKind(in.book, in.layout));
   LoadShrift();
   try {
-    KnigaListing l = buildKniga(in);
+    KnigaListing l = buildKniga(in, damaged_);
     std::vector<ui::ListLike::Line> lines;
     lines.reserve(l.lines.size());
     for (std::size_t i = 0; i < l.lines.size(); ++i) lines.push_back({std::move(l.lines[i]), l.itemData[i]});
     List1.addItems(std::move(lines));
     SumNakl = std::move(l.SumNakl);
     columns_ = l.columns;
+    trailer_ = l.trailer;
   } catch (const fs::Unreadable& e) {
     List1.clear();
     SumNakl.assign(1, KnigaSums{});
     columns_ = KnigaColumns{};
+    trailer_ = 3;
     ui::app().setMousePointer(ui::Pointer::Default);
     core::forms::tellUnreadable(e, "Сообщение");
     return;
   }
   ui::app().setMousePointer(ui::Pointer::Default);
+  // The notes left out are named once in this opening, by the record that is damaged.
+  std::vector<core::Notice> told;
+  if (auto n = damaged_.headers.news(knigaHeaderFile(in.book, PathMes), kLeftOutOfBook, "Внимание!")) told.push_back(*n);
+  if (auto n = damaged_.lines.news(knigaLineFile(in.book, PathMes), kLineLeftOutOfBook, "Внимание!")) told.push_back(*n);
+  core::show(told);
 }
 
 void Kniga::LoadShrift() {
@@ -260,7 +266,8 @@ void Kniga::changeSize(bool up) {
 
 void Kniga::removeRows() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
-  for (int i = List1.listCount() - 1 - kTrailer; i >= kHeader; --i)
+  const int trailer = static_cast<int>(trailer_);
+  for (int i = List1.listCount() - 1 - trailer; i >= kHeader; --i)
     if (List1.selected(i)) List1.removeItem(i);
   ui::app().setMousePointer(ui::Pointer::Default);
 }
@@ -268,10 +275,11 @@ void Kniga::removeRows() {
 void Kniga::recount(int index) {
   const auto kind = printing::kindOfTag(List1.tag);
   const auto layout = kind ? knigaLayoutOfKind(*kind) : std::nullopt;
-  if (!layout || List1.listCount() < kHeader + kTrailer) return;
+  const int trailer = static_cast<int>(trailer_);
+  if (!layout || List1.listCount() < kHeader + trailer) return;
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   KnigaSums totals{};
-  for (int line = kHeader; line <= List1.listCount() - 1 - kTrailer; ++line) {
+  for (int line = kHeader; line <= List1.listCount() - 1 - trailer; ++line) {
     const std::int32_t n = List1.itemData(line);
     const std::size_t p = static_cast<std::size_t>(line - kHeader + 1);
     if (n < 1 || static_cast<std::size_t>(n) >= SumNakl.size()) continue;
@@ -288,8 +296,10 @@ void Kniga::recount(int index) {
     }
     List1.setList(line, std::move(next));
   }
-  List1.removeItem(List1.listCount() - 2);
-  List1.addItem(knigaTotalsLine(totals, *layout, columns_), List1.listCount() - 1);
+  // The totals line follows the rule after the last note.
+  const int at = List1.listCount() - trailer + 1;
+  List1.removeItem(at);
+  List1.addItem(knigaTotalsLine(totals, *layout, columns_), at);
   List1.setListIndex(List1.listCount() - 1);
   ui::app().setMousePointer(ui::Pointer::Default);
 }

@@ -86,6 +86,8 @@ class Kniga : public ui::Form {
   void removeRows();
   void recount(int index);
   KnigaColumns columns_;             // the widths the listing was laid out in
+  std::size_t trailer_ = 3;          // the lines after the last note
+  KnigaDamaged damaged_;             // the records named in this opening
   KnigaBook book_ = KnigaBook::Pok;  // the book the hub asked for
 };
 

@@ -52,8 +52,8 @@ const char* const kHeadNacenProd4 = "    |расходной|    покупат�
 const char* const kHeadNacenPok4 = "    |приходной|     продавца      | поставщика |  покупки  | продажи | наценки |";
 const char* const kHeadNacen5 = "    |накладной|                   |            |           |         |         |";
 
-// A sum of money values from files of any content: a result beyond the money range
-// stays at the range's end instead of wrapping.
+// A sum of money values for the widths of the columns only: a result beyond the money
+// range stays at the range's end instead of wrapping.
 Cy satAdd(Cy a, Cy b) {
   std::int64_t r = 0;
   if (__builtin_add_overflow(a.ticks, b.ticks, &r))
@@ -169,26 +169,29 @@ struct Acc {
 // S as the books always have (net from S ÷ (100 + r) × 100 at four decimals, the VAT as
 // the rest, each rounded to cents); any higher rate reckons the VAT first,
 // OkrugCy(S × r ÷ (100 + r), 2), and the net as S less it, so that a line always adds up.
+// A sum that leaves the money range throws base::VbError 6 and leaves `acc` as it was.
 void addLine(Acc& acc, Cy s, int r) {
+  Acc next = acc;
   if (r == 10 || r == 18) {
     const Cy n = Cy::fromDouble(s.toDouble() / (r + 100) * 100);
     const Cy net = okrug2(n);
     const Cy vat = okrug2(s - n);
     if (r == 10) {
-      acc.sum10 = satAdd(acc.sum10, net);
-      acc.nds10 = satAdd(acc.nds10, vat);
+      next.sum10 += net;
+      next.nds10 += vat;
     } else {
-      acc.sum18 = satAdd(acc.sum18, net);
-      acc.nds18 = satAdd(acc.nds18, vat);
+      next.sum18 += net;
+      next.nds18 += vat;
     }
   } else if (r > 18) {
     const Cy vat = okrug2(rec::divCy(rec::mulCy(s, Cy::fromTicks(std::int64_t{r} * Cy::kScale)),
                                            Cy::fromTicks(std::int64_t{100 + r} * Cy::kScale)));
-    acc.sum18 = satAdd(acc.sum18, s - vat);
-    acc.nds18 = satAdd(acc.nds18, vat);
+    next.sum18 += s - vat;
+    next.nds18 += vat;
   } else {
-    acc.sum0 = satAdd(acc.sum0, s);
+    next.sum0 += s;
   }
+  acc = next;
 }
 
 // The third heading line with the upper VAT group named by the rates its lines were
@@ -271,9 +274,47 @@ std::string knigaPeriod(int mes, int god) {
   return " за " + std::string(name) + std::to_string(god) + " г.";
 }
 
+std::string knigaHeaderFile(KnigaBook book, const std::string& pathMes) {
+  return book == KnigaBook::Prod ? core::rasx3File(pathMes) : core::prix3File(pathMes);
+}
+
+std::string knigaLineFile(KnigaBook book, const std::string& pathMes) {
+  return book == KnigaBook::Prod ? core::rasx5File(pathMes) : core::prix5File(pathMes);
+}
+
+namespace {
+
+// A note as the user knows it after the word "накладная": "№ 12 от 05.03.2024", its
+// document number (its record number when it has none) and its date when it is one.
+std::string noteRef(const rec::NaklSha& h) {
+  std::string nom = base::trim(h.NomDokTxt);
+  if (nom.empty()) nom = std::to_string(h.Nom);
+  std::string s = "№ " + nom;
+  const std::string day = noteDay(h.Data);
+  if (day != std::string(5, ' ')) s += " от " + base::formatDate(h.Data, "dd.mm.yyyy");
+  return s;
+}
+
+// The line that tells, after a book's totals, which notes it left out.
+std::string leftOutLine(const std::vector<std::string>& refs) {
+  std::string list;
+  for (const std::string& r : refs) list += (list.empty() ? "" : ", ") + r;
+  if (refs.size() == 1) return "Книга неполная: в нее не вошла накладная " + list + " — ее числа повреждены.";
+  return "Книга неполная: в нее не вошли накладные " + list + " — их числа повреждены.";
+}
+
+}  // namespace
+
 KnigaListing buildKniga(const KnigaInput& in) {
+  KnigaDamaged damaged;
+  return buildKniga(in, damaged);
+}
+
+KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   const bool prod = in.book == KnigaBook::Prod;
   const bool nds = in.layout == KnigaLayout::Nds;
+  damaged.headers.clear();
+  damaged.lines.clear();
 
   // The tables, read whole once.
   // The VAT rate of every goods code (element 0 for code 1): the goods file read whole,
@@ -287,9 +328,8 @@ KnigaListing buildKniga(const KnigaInput& in) {
   CardColumns kontr(in.pathKontr);
 
   // The notes taken, in the order of the header file.
-  const std::string shaPath = prod ? core::rasx3File(in.pathMes) : core::prix3File(in.pathMes);
   std::vector<const rec::NaklSha*> taken;
-  const std::vector<rec::NaklSha> headers = fs::readList<rec::NaklSha>(shaPath);
+  const std::vector<rec::NaklSha> headers = fs::readList<rec::NaklSha>(knigaHeaderFile(in.book, in.pathMes));
   taken.reserve(headers.size());
   for (const rec::NaklSha& h : headers) {
     if (in.SklKnigi != 0 && h.Skl != in.SklKnigi) continue;
@@ -300,12 +340,24 @@ KnigaListing buildKniga(const KnigaInput& in) {
   }
   const std::size_t k = taken.size();
 
-  KnigaListing out;
-  out.SumNakl.assign(k + 1, KnigaSums{});
+  // A note that cannot be reckoned with is left out of the book whole: its header or a
+  // line fails the record check, or its sums leave the money range.
+  std::vector<bool> leftOut(k + 1, false);
+  for (std::size_t i = 1; i <= k; ++i)
+    if (const std::optional<core::Damage> d = core::damageOf(*taken[i - 1])) {
+      damaged.headers.note("накладная " + noteRef(*taken[i - 1]), *d);
+      leftOut[i] = true;
+    }
+  const auto noteOverflows = [&](std::size_t i) {
+    leftOut[i] = true;
+    damaged.headers.note("накладная " + noteRef(*taken[i - 1]));
+  };
 
   // VAT layouts: the month's lines read once, each added to the note it belongs to.
   std::vector<Acc> acc;
-  std::set<int> upperRates;  // the rates of the lines in the upper VAT group
+  // The rates of the lines in the upper VAT group, with the note of each (a rate repeated
+  // by the next line of the same note is kept once).
+  std::vector<std::pair<std::size_t, int>> upperOf;
   if (nds) {
     acc.assign(k + 1, Acc{});
     // The notes taken under each number, in the order of the header file. Postings append
@@ -319,74 +371,108 @@ KnigaListing buildKniga(const KnigaInput& in) {
     std::unordered_map<std::int32_t, Holders> byNom;
     byNom.reserve(k * 2);
     for (std::size_t i = 1; i <= k; ++i) byNom[taken[i - 1]->Nom].notes.push_back(i);
-    const std::string sodPath = prod ? core::rasx5File(in.pathMes) : core::prix5File(in.pathMes);
+    std::vector<std::int32_t> linesOf(k + 1, 0);  // the lines met of each note
     std::optional<std::int32_t> prevNom;
-    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(sodPath)) {
+    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(knigaLineFile(in.book, in.pathMes))) {
       const bool newStretch = !prevNom || *prevNom != l.NomDok;
       prevNom = l.NomDok;
       const auto it = byNom.find(l.NomDok);
       if (it == byNom.end()) continue;
       Holders& h = it->second;
       if (newStretch) h.current = h.notes[std::min(h.next++, h.notes.size() - 1)];
+      const std::size_t i = h.current;
+      const std::int32_t n = ++linesOf[i];
+      if (leftOut[i]) continue;
+      if (const std::optional<core::Damage> d = core::damageOf(l)) {
+        damaged.lines.note("строка " + std::to_string(n) + " накладной " + noteRef(*taken[i - 1]), *d);
+        leftOut[i] = true;
+        continue;
+      }
       int r = 0;
       if (!in.BezNds)
         if (const std::int16_t* t = recordOf(rates, l.Tow)) r = *t;
       try {
-        const Cy s = okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix));
-        Acc next = acc[h.current];
-        addLine(next, s, r);
-        acc[h.current] = next;
-        if (r >= 18) upperRates.insert(r);
-      } catch (const base::VbError&) {
-        // A product beyond the money range (a torn line): the line is passed over.
+        addLine(acc[i], okrug2(rec::mulCy(l.Kol, prod ? l.ZenOtp : l.ZenPrix)), r);
+        if (r >= 18 && (upperOf.empty() || upperOf.back() != std::pair<std::size_t, int>{i, r}))
+          upperOf.emplace_back(i, r);
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        noteOverflows(i);
       }
     }
   }
 
+  // Each note's row; a note whose row takes the book's totals out of the money range is
+  // left out too.
+  std::vector<std::optional<KnigaSums>> rows(k);
+  for (std::size_t i = 1; i <= k; ++i) {
+    if (leftOut[i]) continue;
+    const rec::NaklSha& h = *taken[i - 1];
+    if (nds) {
+      const Acc& a = acc[i];
+      rows[i - 1] = KnigaSums{prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
+    } else {
+      rows[i - 1] = KnigaSums{h.SumSeb, h.SumDok, h.SumDok - h.SumSeb, Cy{}, Cy{}, Cy{}};
+    }
+  }
+  const core::RangedSums<6> summed = core::sumLeavingOut(rows);
+  for (const std::size_t j : summed.leftOut)
+    if (rows[j]) noteOverflows(j + 1);
+  const KnigaSums& totals = summed.sum;
+  std::vector<std::size_t> kept;  // the notes of the book, by their place among those taken
+  std::vector<std::string> leftOutRefs;
+  kept.reserve(k);
+  for (std::size_t i = 1; i <= k; ++i) {
+    if (leftOut[i])
+      leftOutRefs.push_back(noteRef(*taken[i - 1]));
+    else
+      kept.push_back(i);
+  }
+  std::set<int> upperRates;  // the rates of the book's lines in the upper VAT group
+  for (const auto& [i, rate] : upperOf)
+    if (!leftOut[i]) upperRates.insert(rate);
+  const std::size_t m = kept.size();
+
+  KnigaListing out;
+  out.SumNakl.assign(m + 1, KnigaSums{});
+
   // The rows' fields and sums, and the widths of the columns that hold them.
   const std::size_t cells = nds ? 6 : 3;
   KnigaColumns& cols = out.columns;
-  const std::size_t kDigits = std::to_string(k).size();
+  const std::size_t kDigits = std::to_string(m).size();
   cols.nomPP = std::max(cols.nomPP, kDigits);
   // A renumbering recount writes a row's position after "dd-mm ", a blank after it.
   cols.dataNom = std::max(cols.dataNom, 6 + kDigits + 1);
-  std::vector<std::string> dataNoms(k + 1);
-  std::vector<const CardColumns::Columns*> cards(k + 1, nullptr);
+  std::vector<std::string> dataNoms(m + 1);
+  std::vector<const CardColumns::Columns*> cards(m + 1, nullptr);
   // The money cells' texts, written when their widths are measured and padded after.
-  std::vector<std::array<std::string, 6>> cellTexts(k + 1);
-  KnigaSums totals{}, highest{}, lowest{};
-  for (std::size_t i = 1; i <= k; ++i) {
+  std::vector<std::array<std::string, 6>> cellTexts(m + 1);
+  KnigaSums highest{}, lowest{};
+  for (std::size_t p = 1; p <= m; ++p) {
+    const std::size_t i = kept[p - 1];
     const rec::NaklSha& h = *taken[i - 1];
-    KnigaSums& row = out.SumNakl[i];
-    std::string& dataNom = dataNoms[i];
+    KnigaSums& row = out.SumNakl[p];
+    row = *rows[i - 1];
+    std::string& dataNom = dataNoms[p];
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
     dataNom = noteDay(h.Data) + " " +
               (nds ? std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom) : base::rtrim(h.NomDokTxt));
     cols.dataNom = std::max(cols.dataNom, base::charCount(dataNom) + 1);
-    cards[i] = &kontr.of(h.Kontr);
-    cols.naz = std::max(cols.naz, cards[i]->nazUsed + 1);
-    cols.inn = std::max(cols.inn, cards[i]->innLength);
-    if (nds) {
-      const Acc& a = acc[i];
-      row = {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
-    } else {
-      std::int64_t nacen = 0;
-      if (__builtin_sub_overflow(h.SumDok.ticks, h.SumSeb.ticks, &nacen)) nacen = 0;
-      row = {h.SumSeb, h.SumDok, Cy::fromTicks(nacen), Cy{}, Cy{}, Cy{}};
-    }
+    cards[p] = &kontr.of(h.Kontr);
+    cols.naz = std::max(cols.naz, cards[p]->nazUsed + 1);
+    cols.inn = std::max(cols.inn, cards[p]->innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       // In the VAT layouts a cell of the breakdown without an amount stays blank.
       if (c == 0 || !nds || row[c] != Cy{}) {
-        std::string& text = cellTexts[i][c];
+        std::string& text = cellTexts[p][c];
         cellFormat().append(text, row[c]);
         cols.money[c] = std::max(cols.money[c], text.size() + 1);  // digits, point and sign: one byte each
       }
       if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
       if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
     }
-    totals = knigaAdd(totals, row);
   }
   // Whatever rows the user keeps, their totals lie between the sum of the column's
   // negative values and the sum of its positive ones: the cells hold both.
@@ -395,7 +481,7 @@ KnigaListing buildKniga(const KnigaInput& in) {
   const std::size_t extra = extraOf(cols, cells);
 
   // Title, rules and headings.
-  out.lines.reserve(k + 12);
+  out.lines.reserve(m + 13);
   out.lines.push_back(knigaName(in.book) + in.PeriodKnigi + " " + base::trim(in.firmNaz));
   const std::string ruleEq = kRuleEq + std::string(extra, '=');
   out.lines.push_back(ruleEq);
@@ -410,11 +496,11 @@ KnigaListing buildKniga(const KnigaInput& in) {
       out.lines.push_back(widened(line, cols, cells));
   }
   out.lines.push_back(ruleEq);
-  out.itemData.reserve(k + 12);
+  out.itemData.reserve(m + 13);
   out.itemData.assign(out.lines.size(), 0);
 
   // One line per note.
-  for (std::size_t i = 1; i <= k; ++i) {
+  for (std::size_t i = 1; i <= m; ++i) {
     std::string line;
     line.reserve(128 + extra);
     line += fieldNumber(std::to_string(i), cols.nomPP);
@@ -436,7 +522,9 @@ KnigaListing buildKniga(const KnigaInput& in) {
 
   out.lines.push_back(kRuleMinus + std::string(extra, '-'));
   out.lines.push_back(knigaTotalsLine(totals, in.layout, cols));
+  if (!leftOutRefs.empty()) out.lines.push_back(leftOutLine(leftOutRefs));
   out.lines.emplace_back("Главный бухгалтер");
+  out.trailer = leftOutRefs.empty() ? 3 : 4;
   out.itemData.resize(out.lines.size(), 0);
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 
 namespace reports {
@@ -65,10 +66,33 @@ struct KnigaListing {
   std::vector<std::int32_t> itemData;  // 0 for header and trailer lines, i for note i
   std::vector<KnigaSums> SumNakl;      // rows 0..k; row 0 stays zero
   KnigaColumns columns;                // the widths the lines were laid out in
+  // The lines after the last note: the rule, the totals, the line naming the notes left
+  // out (only when some were) and "Главный бухгалтер".
+  std::size_t trailer = 3;
 };
+
+// The records a book could not reckon with, by file: a note whose header (the header
+// file) or a line (the lines file) fails core::damageOf, or whose sums leave the money
+// range, is left out of the book whole.
+struct KnigaDamaged {
+  core::DamagedRecords headers, lines;
+};
+
+// What the window says of the notes left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfBook{"Она не вошла в книгу: книга неполная.",
+                                                            "Они не вошли в книгу: книга неполная."};
+inline constexpr core::DamagedRecords::Effect kLineLeftOutOfBook{
+    "Ее накладная не вошла в книгу: книга неполная.", "Их накладные не вошли в книгу: книга неполная."};
+
+// The header and lines files of a book of the month folder `pathMes`.
+std::string knigaHeaderFile(KnigaBook book, const std::string& pathMes);
+std::string knigaLineFile(KnigaBook book, const std::string& pathMes);
 
 // Builds the listing of `in`'s book and layout from the month's files. A file that is
 // missing counts as empty; one that is there and cannot be read throws fs::Unreadable.
+// A note that cannot be reckoned with is left out whole and noted in `damaged` (cleared
+// first), and the listing says, after its totals, which notes it left out.
+KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged);
 KnigaListing buildKniga(const KnigaInput& in);
 
 // The totals line of a layout: 40 blanks (more by as much as the columns before the

@@ -10,12 +10,12 @@
 #include "core/globals.h"
 #include "core/notice.h"
 #include "core/records/money_text.h"
-#include "core/turnover.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "core/records/parties04.h"
 #include "core/records/printing09.h"
 #include "core/records/settings02.h"
+#include "core/turnover.h"
 #include "money/kas_otc.h"
 #include "money/prosm_sr.h"
 #include "platform/base/date.h"
@@ -218,13 +218,16 @@ void FrmOtcet::cboDen_Click() {
 
 void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
+  oborRecord_ = den == 0 ? 1 : den + 1;
+  oborDamaged_ = false;
   try {
     Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den);
   } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
     core::forms::tellUnreadable(e);
-  } catch (const base::VbError&) {
-    ui::app().beep();  // a balance beyond the money range: zeros
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    oborDamaged_ = true;  // a balance beyond the money range: the row is damaged
   }
 }
 
@@ -234,11 +237,25 @@ void FrmOtcet::ZapolnVedom() {
     if (KursOtc > 0) k = KursOtc;
     else ui::app().beep();  // no usable rate: the amounts stay national
   }
-  try {
-    sheet = computeSheet(Obor[0], k);
-  } catch (const base::VbError&) {
-    ui::app().beep();  // a balance beyond the money range: an empty sheet
+  if (!oborDamaged_) {
+    try {
+      sheet = computeSheet(Obor[0], k);
+    } catch (const base::VbError& e) {
+      if (e.number() != 6) throw;
+      oborDamaged_ = true;
+    }
+  }
+  if (oborDamaged_) {
+    // A row whose balances leave the money range: the sheet shows no figure of it, and
+    // the row is named.
     sheet = computeSheet(rec::Oborot{}, 1.0);
+    for (auto& row : sheet.cells)
+      for (SheetCell& cell : row)
+        if (cell.amount) cell = SheetCell{};
+    sheet.profit.clear();
+    sheet.rentab.reset();
+    sheet.prib.reset();
+    sheet.beeps = 0;
   }
   for (int r = 1; r < kSheetRows; ++r)
     for (int c = 0; c < kSheetCols; ++c)
@@ -255,6 +272,15 @@ void FrmOtcet::ZapolnVedom() {
   for (int r = 1; r < Grid.rows(); ++r) Grid.setRowHeight(r, 450);
   Grid.setRow(kTotalsRow);
   Grid.setCol(kSheetCols - 1);
+  if (oborDamaged_) {
+    static constexpr core::DamagedRecords::Effect kNotShown{"Оборотная ведомость по ней не показана.",
+                                                            "Оборотная ведомость по ним не показана."};
+    damaged_.clear();
+    damaged_.note(core::dwigRowName(oborRecord_));
+    if (const std::optional<core::Notice> n = damaged_.news(core::dwigFile(PathOtc), kNotShown, "Внимание!"))
+      core::show(*n);
+    return;
+  }
   if (!sheet.c.balanced() && cboDen.listIndex() == 0)
     ui::msgBox("Не сходится баланс! Скорректируйте необходимые счета.", ui::Buttons::Ok, ui::Icon::Warning,
                "Внимание!");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/param_prosm.h"
 #include "core/records/core01.h"
 #include "platform/ui/ui.h"
@@ -98,6 +99,11 @@ class FrmOtcet : public ui::Form {
   // The chosen date: day d of the month, or the month's last listed day.
   double chosenDate() const;
 
+  // The row of Dwig.dwg shown (1 the month, d + 1 day d), and whether its figures cannot
+  // be reckoned with: the sheet then shows none and names the row, once per opening.
+  std::int64_t oborRecord_ = 1;
+  bool oborDamaged_ = false;
+  core::DamagedRecords damaged_;
   bool loaded_ = false;     // the month folder exists and the sheet was computed
   bool pribTyped_ = false;  // txtPrib typed into by the user since the last computation
   bool fillingPrib_ = false;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/posting.h"
 #include "core/records/hub05.h"
+#include "core/turnover.h"
 #include "core/vurn.h"
 #include "platform/base/error.h"
 #include "platform/fs/read_list.h"
@@ -61,8 +63,10 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
                     std::size_t kind, rec::Cy value) {
   const core::Globals& g = core::g();
   const rec::Oborot month0 = file.empty() ? rec::Oborot{} : file[0];
-  const rec::Cy delta = value - (*month0.sch(schet))[kind];
   fs::RecordFile<rec::Oborot> out(core::dwigFile(pathOtc));
+  // A row whose figure the correction takes out of the money range is named.
+  const rec::Cy delta =
+      core::reckonWith(out.path(), core::dwigRowName(1), [&] { return value - (*month0.sch(schet))[kind]; });
   rec::Oborot month = month0;
   (*month.sch(schet))[kind] = value;
   if (kind == 0) {
@@ -70,13 +74,17 @@ void postCorrection(const std::string& pathOtc, const std::vector<rec::Oborot>& 
     for (std::size_t d = 1; d < file.size(); ++d) {
       if (allZero(file[d])) continue;
       rec::Oborot day = file[d];
-      (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta;
+      core::reckonWith(out.path(), core::dwigRowName(static_cast<std::int64_t>(d) + 1),
+                       [&] { (*day.sch(schet))[0] = (*day.sch(schet))[0] + delta; });
       out.write(static_cast<std::int64_t>(d) + 1, day);
     }
   } else {
     const std::size_t d = static_cast<std::size_t>(g.TekDen);
-    rec::Oborot day = d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
-    (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta;
+    const std::string row = core::dwigRowName(static_cast<std::int64_t>(d) + 1);
+    rec::Oborot day = core::reckonWith(out.path(), row, [&] {
+      return d < file.size() && !allZero(file[d]) ? file[d] : sheetRow(file, static_cast<int>(d));
+    });
+    core::reckonWith(out.path(), row, [&] { (*day.sch(schet))[kind] = (*day.sch(schet))[kind] + delta; });
     out.write(static_cast<std::int64_t>(d) + 1, day);
   }
   out.write(1, month);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/files.h"
 #include "core/period.h"
@@ -52,21 +53,6 @@ int numberAt(const std::string& s, std::size_t start1) {
   return static_cast<int>(base::val(m));
 }
 
-struct Totals {
-  std::array<Cy, 7> col{};
-  void add(const ReportRow& r) {
-    for (std::size_t i = 0; i < 7; ++i)
-      if (r.sums[i]) col[i] += *r.sums[i];
-  }
-  ReportRow row() const {
-    ReportRow t;
-    t.total = true;
-    t.name = "    ИТОГО";
-    for (std::size_t i = 0; i < 7; ++i) t.sums[i] = col[i];
-    return t;
-  }
-};
-
 }  // namespace
 
 const std::vector<rec::AktSod>* ActLines::find(std::int32_t nomAkt) const {
@@ -93,17 +79,96 @@ std::vector<rec::AktSod> ZagrAktSod(const std::string& path, std::int32_t nomAkt
   return out;
 }
 
+namespace {
+
+// The sums of the report each record adds to, as indices of one array: the balances at
+// the start and at the end of the range (at sale prices and their markup), then the
+// columns 4..10 of the receipts' and of the dispatches' grid.
+enum : std::size_t { kSal1, kSalNac1, kSal2, kSalNac2, kPrixCols, kRasxCols = kPrixCols + 7, kSums = kRasxCols + 7 };
+using Adds = std::array<Cy, kSums>;
+
+// A record the report reads (or the opening stock, summed apart): what it adds, and its
+// row when it is listed. Its name is made only when it is named.
+struct Item {
+  const std::string* file = nullptr;
+  const rec::NaklSha* note = nullptr;  // a note
+  const rec::AktSha* act = nullptr;    // an act (a transfer or a revaluation)
+  bool prix = false;                   // its row is in the receipts' grid
+  std::int32_t row = -1;               // its row in that grid; -1 for none
+};
+
+// What a document adds: to the balance at the start when it lies before the range
+// (`before`), to its grid's columns and the balance at the end otherwise.
+Adds documentAdds(bool into, bool before, Cy itog, Cy nacen, const ReportRow* row) {
+  Adds a{};
+  const Cy s = into ? itog : -itog, n = into ? nacen : -nacen;
+  if (before) {
+    a[kSal1] = s;
+    a[kSalNac1] = n;
+  } else {
+    for (std::size_t c = 0; c < 7; ++c)
+      if (row->sums[c]) a[(into ? kPrixCols : kRasxCols) + c] = *row->sums[c];
+  }
+  a[kSal2] = s;
+  a[kSalNac2] = n;
+  return a;
+}
+
+std::string dateText(double date) {
+  if (!(date >= -657434 && date < 2958466)) return {};
+  try {
+    return " от " + base::formatDate(date, "dd.mm.yyyy");
+  } catch (const base::VbError&) {
+    return {};
+  }
+}
+
+// The names the report tells its records by.
+std::string noteName(const rec::NaklSha& h) { return "накладная № " + base::trim(h.NomDokTxt) + dateText(h.Data); }
+std::string actRef(const rec::AktSha& a) { return "№ " + std::to_string(std::lround(a.NomDok)) + dateText(a.Data); }
+std::string nameOf(const Item& it) {
+  if (it.note) return noteName(*it.note);
+  if (it.act) return "акт " + actRef(*it.act);
+  return "остатки товаров на начало месяца";
+}
+
+}  // namespace
+
 TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
+  DamagedByFile damaged;
+  return ZapolnTowOtc(in, damaged);
+}
+
+TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
+  for (auto& [file, d] : damaged) d.clear();
   TowOtcResult r;
   const std::string month = core::monthFolderOf(in.mes, in.god);
   const int D1 = in.d1, D2 = in.d2;
   const std::int16_t W = in.skl;
+  // Every record read (and the opening stock, summed apart) and what it adds (none: it
+  // cannot be reckoned with); its row goes into its grid at once.
+  std::vector<Item> items;
+  std::vector<std::optional<Adds>> adds;
+  const auto push = [&](Item it, const std::optional<Adds>& a, ReportRow* row = nullptr) {
+    if (row) {
+      std::vector<ReportRow>& grid = it.prix ? r.prix : r.rasx;
+      it.row = static_cast<std::int32_t>(grid.size());
+      grid.push_back(std::move(*row));
+    }
+    items.push_back(it);
+    adds.push_back(a);
+  };
+  // The files read, kept for the items that point into them.
+  std::string stockFile;
+  const std::string prixFile = core::prix3File(month), rasxFile = core::rasx3File(month);
+  const std::string aktFile = core::aktShaFile(month), ocenFile = core::ocenShaFile(month);
+  std::vector<rec::NaklSha> notesOf[2];
+  std::vector<rec::AktSha> transfers, revaluations;
 
   // Opening stock: the month-end copy of the latest month folder before the report
   // month (the previous month, or the last one opened before it when no workstation
   // started in the months between: nothing was posted in them). The first month of a
   // database has no such folder and starts from 0.
-  Cy stock, stockNac;
   {
     const std::optional<std::string> prev =
         core::latestEarlierMonthFolder(in.pathBaza, base::dateSerial(in.god, in.mes, 1));
@@ -112,11 +177,36 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
       if (!fs::exists(copy)) {
         r.missingStockCopy = copy;
       } else {
+        // The batches are summed apart: one that cannot be reckoned with, or whose sums
+        // take the stock out of the money range, is left out and named; the stock goes
+        // into the report's sums as one figure.
+        stockFile = copy;
+        core::DamagedRecords& batches = damaged[copy];
+        std::vector<std::optional<std::array<Cy, 2>>> amounts;
+        std::vector<std::int16_t> kods;
         for (const rec::Partija& p : fs::readList<rec::Partija>(copy)) {
           if (W != 0 && p.Skl != W) continue;
-          stock += rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2);
-          stockNac += rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2);
+          if (const std::optional<core::Damage> d = core::damageOf(p)) {
+            batches.note(core::batchName(p.Kod), *d);
+            continue;
+          }
+          try {
+            amounts.push_back(std::array<Cy, 2>{rec::OkrugCy(rec::mulCy(p.Ostatok, p.ZenOtp), 2),
+                                                rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2)});
+            kods.push_back(p.Kod);
+          } catch (const base::VbError& e) {
+            if (e.number() != 6) throw;
+            batches.note(core::batchName(p.Kod));
+          }
         }
+        const core::RangedSums<2> stock = core::sumLeavingOut(amounts);
+        for (const std::size_t i : stock.leftOut) batches.note(core::batchName(kods[i]));
+        Adds a{};
+        a[kSal1] = a[kSal2] = stock.sum[0];
+        a[kSalNac1] = a[kSalNac2] = stock.sum[1];
+        Item it;
+        it.file = &stockFile;
+        push(it, a);
       }
     }
   }
@@ -131,22 +221,33 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
   r.masKat = fs::readList<rec::TowKat>(in.pathKateg, 1);
   r.masTow = fs::readList<rec::Towar>(in.pathTowar, 1);
 
-  Cy inBefore, inNacBefore, outBefore, outNacBefore;
-  Totals tPrix, tRasx;
   auto inRange = [&](double date) { const int d = base::day(date); return D1 <= d && d <= D2 ? 0 : d < D1 ? -1 : 1; };
 
   // Notes: receipts into Grid1, dispatches into Grid2.
   for (int pass = 0; pass < 2; ++pass) {
     const bool prix = pass == 0;
-    const auto notes = fs::readList<rec::NaklSha>(prix ? core::prix3File(month) : core::rasx3File(month));
+    const std::string& file = prix ? prixFile : rasxFile;
+    std::vector<rec::NaklSha>& notes = notesOf[pass];
+    notes = fs::readList<rec::NaklSha>(file);
+    items.reserve(items.size() + notes.size());
+    adds.reserve(adds.size() + notes.size());
+    core::DamagedRecords& damagedNotes = damaged[file];
     for (const rec::NaklSha& h : notes) {
       if (W != 0 && h.Skl != W) continue;
       const int where = inRange(h.Data);
       if (where > 0) continue;
-      const Cy nac = h.SumDok - h.SumSeb;
+      Item it;
+      it.file = &file;
+      it.note = &h;
+      it.prix = prix;
+      if (const std::optional<core::Damage> d = core::damageOf(h)) {
+        damagedNotes.note(noteName(h), *d);
+        push(it, std::nullopt);
+        continue;
+      }
+      const Cy nac = h.SumDok - h.SumSeb;  // both zero or more: the difference is in range
       if (where < 0) {
-        (prix ? inBefore : outBefore) += h.SumDok;
-        (prix ? inNacBefore : outNacBefore) += nac;
+        push(it, documentAdds(prix, true, h.SumDok, nac, nullptr));
         continue;
       }
       ReportRow row;
@@ -168,35 +269,70 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
       const int col = prix ? prixColumn(h.Vid) : rasxColumn(h.Vid);
       if (col > 0) row.sums[static_cast<std::size_t>(col)] = h.SumSeb;
       row.sums[kColItog] = h.SumDok;
-      (prix ? tPrix : tRasx).add(row);
-      (prix ? r.prix : r.rasx).push_back(std::move(row));
+      push(it, documentAdds(prix, false, h.SumDok, nac, &row), &row);
     }
   }
+
+  // The markup of an act: its lines' differences, each at kopecks; none when a line
+  // cannot be reckoned with (it is noted under the lines file) or their sum leaves the
+  // money range (the act is noted under its file).
+  const auto actMarkup = [&](const std::vector<rec::AktSod>* l, const std::string& file, const std::string& linesFile,
+                             const rec::AktSha& act) -> std::optional<Cy> {
+    Cy nac;
+    if (!l) return nac;
+    for (std::size_t i = 0; i < l->size(); ++i) {
+      const rec::AktSod& s = (*l)[i];
+      if (const std::optional<core::Damage> d = core::damageOf(s)) {
+        damaged[linesFile].note("строка " + std::to_string(i + 1) + " акта " + actRef(act), *d);
+        return std::nullopt;
+      }
+      try {
+        nac += rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2);
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        damaged[file].note("акт " + actRef(act));
+        return std::nullopt;
+      }
+    }
+    return nac;
+  };
 
   // Transfers, only for one warehouse: source from the act's counterpart field, target
   // from its first line; the text "с N на M" (cut to ten characters when stored) only
   // where those are missing.
   if (W != 0) {
-    const auto acts = fs::readList<rec::AktSha>(core::aktShaFile(month));
+    const std::string& file = aktFile;
+    transfers = fs::readList<rec::AktSha>(file);
+    const std::vector<rec::AktSha>& acts = transfers;
     if (!acts.empty()) {
-      const ActLines lines = groupActLines(fs::readList<rec::AktSod>(core::aktSodFile(month)));
+      const std::string linesFile = core::aktSodFile(month);
+      const ActLines lines = groupActLines(fs::readList<rec::AktSod>(linesFile));
       for (const rec::AktSha& a : acts) {
         const int where = inRange(a.Data);
         if (where > 0) continue;
         const auto nomDok = static_cast<std::int32_t>(std::lround(a.NomDok));
         const std::vector<rec::AktSod>* l = lines.find(nomDok);
-        Cy nac;
-        if (l)
-          for (const rec::AktSod& s : *l) nac += rec::OkrugCy(rec::mulCy(s.ZenNow - s.ZenStar, s.Kol), 2);
         int N = a.Kontr > 0 ? a.Kontr : numberAt(a.Txt, 3);
         int M = l && l->front().Skl2 > 0 ? l->front().Skl2 : numberAt(a.Txt, numberAt(a.Txt, 3) >= 10 ? 9 : 8);
         bool into;
         if (W == M) into = true;
         else if (W == N) into = false;
         else continue;
+        Item it;
+        it.file = &file;
+        it.act = &a;
+        it.prix = into;
+        std::optional<Cy> nac;
+        if (const std::optional<core::Damage> d = core::damageOf(a))
+          damaged[file].note(nameOf(it), *d);
+        else
+          nac = actMarkup(l, file, linesFile, a);
+        if (!nac) {
+          push(it, std::nullopt);
+          continue;
+        }
         if (where < 0) {
-          (into ? inBefore : outBefore) += a.Sum;
-          (into ? inNacBefore : outNacBefore) += nac;
+          push(it, documentAdds(into, true, a.Sum, *nac, nullptr));
           continue;
         }
         ReportRow row;
@@ -205,17 +341,18 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
         row.nomTxt = std::to_string(nomDok);
         row.date = a.Data;
         row.name = base::trim("Перемещение " + base::padRight(a.Txt, 10) + "склад");
-        row.sums[kColNacen] = nac;
+        row.sums[kColNacen] = *nac;
         row.sums[kColItog] = a.Sum;
-        (into ? tPrix : tRasx).add(row);
-        (into ? r.prix : r.rasx).push_back(std::move(row));
+        push(it, documentAdds(into, false, a.Sum, *nac, &row), &row);
       }
     }
   }
 
   // Revaluations: the whole sum is markup; up into Grid1, down (or zero) into Grid2.
   {
-    const auto acts = fs::readList<rec::AktSha>(core::ocenShaFile(month));
+    const std::string& file = ocenFile;
+    revaluations = fs::readList<rec::AktSha>(file);
+    const std::vector<rec::AktSha>& acts = revaluations;
     ActLines lines;
     if (W != 0 && !acts.empty()) lines = groupActLines(fs::readList<rec::AktSod>(core::ocenSodFile(month)));
     for (const rec::AktSha& a : acts) {
@@ -226,10 +363,24 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
       const int where = inRange(a.Data);
       if (where > 0) continue;
       const bool up = a.Sum.ticks > 0;
+      Item it;
+      it.file = &file;
+      it.act = &a;
+      it.prix = up;
+      if (const std::optional<core::Damage> d = core::damageOf(a)) {
+        damaged[file].note(nameOf(it), *d);
+        push(it, std::nullopt);
+        continue;
+      }
+      // A sum at the bottom of the money range has no size to take.
+      if (a.Sum.ticks == std::numeric_limits<std::int64_t>::min()) {
+        damaged[file].note(nameOf(it));
+        push(it, std::nullopt);
+        continue;
+      }
       const Cy abs = up ? a.Sum : -a.Sum;
       if (where < 0) {
-        (up ? inBefore : outBefore) += abs;
-        (up ? inNacBefore : outNacBefore) += abs;
+        push(it, documentAdds(up, true, abs, abs, nullptr));
         continue;
       }
       ReportRow row;
@@ -245,17 +396,43 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in) {
       }
       row.sums[kColNacen] = abs;
       row.sums[kColItog] = abs;
-      (up ? tPrix : tRasx).add(row);
-      (up ? r.prix : r.rasx).push_back(std::move(row));
+      push(it, documentAdds(up, false, abs, abs, &row), &row);
     }
   }
 
-  r.prixTotal = tPrix.row();
-  r.rasxTotal = tRasx.row();
-  r.sal1 = stock + inBefore - outBefore;
-  r.salNac1 = stockNac + inNacBefore - outNacBefore;
-  r.sal2 = r.sal1 + tPrix.col[kColItog] - tRasx.col[kColItog];
-  r.salNac2 = r.salNac1 + tPrix.col[kColNacen] - tRasx.col[kColNacen];
+  // Every sum at once: a record that cannot be reckoned with, or takes a sum out of the
+  // money range, is left out of every one and named; the rows are those of the rest.
+  const core::RangedSums<kSums> sums = core::sumLeavingOut(adds);
+  std::vector<bool> gone[2];  // the rows of the receipts' and the dispatches' grid left out
+  for (const std::size_t i : sums.leftOut) {
+    if (!adds[i]) continue;
+    damaged[*items[i].file].note(nameOf(items[i]));
+    if (items[i].row < 0) continue;
+    std::vector<bool>& g = gone[items[i].prix ? 0 : 1];
+    g.resize((items[i].prix ? r.prix : r.rasx).size());
+    g[static_cast<std::size_t>(items[i].row)] = true;
+  }
+  for (int k = 0; k < 2; ++k) {
+    if (gone[k].empty()) continue;
+    std::vector<ReportRow>& grid = k == 0 ? r.prix : r.rasx;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i)
+      if (!gone[k][i]) grid[kept++] = std::move(grid[i]);
+    grid.resize(kept);
+  }
+  const auto totalRow = [&](std::size_t first) {
+    ReportRow t;
+    t.total = true;
+    t.name = "    ИТОГО";
+    for (std::size_t c = 0; c < 7; ++c) t.sums[c] = sums.sum[first + c];
+    return t;
+  };
+  r.prixTotal = totalRow(kPrixCols);
+  r.rasxTotal = totalRow(kRasxCols);
+  r.sal1 = sums.sum[kSal1];
+  r.salNac1 = sums.sum[kSalNac1];
+  r.sal2 = sums.sum[kSal2];
+  r.salNac2 = sums.sum[kSalNac2];
   return r;
 }
 

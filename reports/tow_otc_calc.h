@@ -7,10 +7,12 @@
 // The report window (towotc2.h) calls ZapolnTowOtc at its opening and at every
 // "Начать" and renders what it returns; the printouts render the same rows.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/dispatch07.h"
 #include "core/records/goods03.h"
 #include "reports/rows.h"
@@ -47,8 +49,20 @@ struct TowOtcResult {
   std::optional<std::string> missingStockCopy;
 };
 
+// The records a report could not reckon with, by the file they were read from.
+using DamagedByFile = std::map<std::string, core::DamagedRecords>;
+
+// What the report window says of the documents and batches it left out.
+inline constexpr core::DamagedRecords::Effect kLeftOutOfReport{"Она не вошла в отчет: отчет неполный.",
+                                                              "Они не вошли в отчет: отчет неполный."};
+
 // Computes the report. A missing file reads as empty; any other read failure throws
-// fs::Unreadable naming the file.
+// fs::Unreadable naming the file. Every record read goes through the record check
+// (core::damageOf): a document, a document line or a batch of the opening stock that
+// cannot be reckoned with, or whose figures take a sum of the report out of the money
+// range, is left out of the report (a document with a damaged line whole) and noted in
+// `damaged` under its file (each entry cleared first).
+TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged);
 TowOtcResult ZapolnTowOtc(const TowOtcInput& in);
 
 // The lines of every act of an act lines file (Akt3.Sod, Ocen3.Sod), grouped by the act

@@ -367,7 +367,7 @@ void TowOtc2::RaschetOtc() {
   in.pathTowar = core::g().PathTowar;
   in.pathKateg = core::g().PathKateg;
   try {
-    report = ZapolnTowOtc(in);
+    report = ZapolnTowOtc(in, damaged_);
   } catch (const fs::Unreadable& e) {
     report = TowOtcResult{};
     setReportMenus(true);
@@ -390,6 +390,9 @@ void TowOtc2::RaschetOtc() {
   computed = true;
   setReportMenus(true);
   ui::app().setMousePointer(ui::Pointer::Default);
+  // The records left out are named once in this opening.
+  for (auto& [file, d] : damaged_)
+    if (const std::optional<core::Notice> n = d.news(file, kLeftOutOfReport, "Внимание!")) core::show(*n);
 }
 
 // ---- the document contents ----
@@ -399,6 +402,10 @@ void TowOtc2::gridDblClick(ui::Grid& g, const std::vector<ReportRow>& rows) {
   const ReportRow* row = r >= 2 && r - 2 < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(r - 2)] : nullptr;
   VidDok = row ? static_cast<std::int16_t>(row->kind) : std::int16_t{0};
   labSodNaz.setCaption(row ? row->name : g.cell(r, 3));
+  if (row) {
+    shownDoc_ = (VidDok <= 2 ? "накладной № " : "акта № ") + base::trim(row->nomTxt);
+    if (row->date != 0) shownDoc_ += " от " + base::formatDate(row->date, "dd.mm.yyyy");
+  }
   ProsmDok(row ? row->nom : 0);
 }
 
@@ -436,7 +443,7 @@ void TowOtc2::ProsmNaklSod(const std::string& path, std::int32_t number) {
     return;
   }
   openContents();
-  ShowNaklSod(lines);
+  ShowNaklSod(lines, path);
 }
 
 void TowOtc2::ProsmAktSod(const std::string& path, std::int32_t number) {
@@ -449,7 +456,7 @@ void TowOtc2::ProsmAktSod(const std::string& path, std::int32_t number) {
   }
   lines.erase(lines.begin());
   openContents();
-  ShowAktSod(lines);
+  ShowAktSod(lines, path);
 }
 
 std::string TowOtc2::lineName(std::int32_t tow) {
@@ -462,33 +469,54 @@ std::string TowOtc2::lineName(std::int32_t tow) {
   return base::trim(k->Naz) + " " + t->Naz;
 }
 
-void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const std::vector<std::int32_t>& tows) {
+void TowOtc2::showLines(const std::vector<ContentLine>& lines, const std::string& path) {
   Grid3.setHighlight(false);
   Grid3.setRows(2);
   Grid3.setRow(0);
   // Each document starts from the widths of the opening; its own lines and totals widen
   // a column they would not be seen whole in.
   for (int c = 0; c < 8; ++c) Grid3.setColWidth(c, kGrid3Widths[c]);
-  const int n = static_cast<int>(values.size());
+  // Each line's sums at the two prices and their difference. A line that cannot be
+  // reckoned with, or whose sums take the totals out of the money range, is left out of
+  // the grid and its totals and named; the others are shown.
+  damagedLines_.clear();
+  const auto name = [&](std::size_t i) { return "строка " + std::to_string(i + 1) + " " + shownDoc_; };
+  std::vector<std::optional<std::array<rec::Cy, 3>>> sums(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ContentLine& l = lines[i];
+    if (l.damage) {
+      damagedLines_.note(name(i), *l.damage);
+      continue;
+    }
+    const auto& v = l.figures;  // price 1, price 2, quantity
+    core::reckonOrNote(damagedLines_, name(i), [&] {
+      sums[i] = std::array<rec::Cy, 3>{rec::OkrugCy(rec::mulCy(v[0], v[2]), 2), rec::OkrugCy(rec::mulCy(v[1], v[2]), 2),
+                                       rec::OkrugCy(rec::mulCy(v[1] - v[0], v[2]), 2)};
+    });
+  }
+  const core::RangedSums<3> totals = core::sumLeavingOut(sums);
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!sums[i]) continue;
+    if (std::binary_search(totals.leftOut.begin(), totals.leftOut.end(), i))
+      damagedLines_.note(name(i));
+    else
+      shown.push_back(i);
+  }
+  const int n = static_cast<int>(shown.size());
   Grid3.setRows(n + 2);
-  rec::Cy T1, T2, T3;
-  for (int i = 0; i < n; ++i) {
-    const auto& v = values[static_cast<std::size_t>(i)];  // price 1, price 2, quantity
-    const rec::Cy S1 = rec::OkrugCy(rec::mulCy(v[0], v[2]), 2);
-    const rec::Cy S2 = rec::OkrugCy(rec::mulCy(v[1], v[2]), 2);
-    const rec::Cy D = rec::OkrugCy(rec::mulCy(v[1] - v[0], v[2]), 2);
-    T1 += S1;
-    T2 += S2;
-    T3 += D;
-    const int r = i + 1;
-    const std::string cells[8] = {std::to_string(tows[static_cast<std::size_t>(i)]),
-                                  lineName(tows[static_cast<std::size_t>(i)]),
+  for (int r = 1; r <= n; ++r) {
+    const std::size_t i = shown[static_cast<std::size_t>(r - 1)];
+    const auto& v = lines[i].figures;
+    const auto& S = *sums[i];
+    const std::string cells[8] = {std::to_string(lines[i].tow),
+                                  lineName(lines[i].tow),
                                   moneyText(v[0], kAmount),
                                   moneyText(v[2], "#,##0.###"),
-                                  moneyText(S1, kAmount),
+                                  moneyText(S[0], kAmount),
                                   moneyText(v[1], kAmount),
-                                  moneyText(S2, kAmount),
-                                  moneyText(D, kAmount)};
+                                  moneyText(S[1], kAmount),
+                                  moneyText(S[2], kAmount)};
     for (int c = 0; c < 8; ++c) Grid3.setCell(r, c, cells[c]);
     Grid3.setRowHeight(r, 450);
     Grid3.widenFor(r);
@@ -496,32 +524,31 @@ void TowOtc2::showLines(const std::vector<std::array<rec::Cy, 4>>& values, const
   const int t = n + 1;
   for (int c = 0; c < 8; ++c) Grid3.setCell(t, c, "");
   Grid3.setCell(t, 1, "              ИТОГО:");
-  Grid3.setCell(t, 4, moneyText(T1, kAmount));
-  Grid3.setCell(t, 6, moneyText(T2, kAmount));
-  Grid3.setCell(t, 7, moneyText(T3, kAmount));
+  Grid3.setCell(t, 4, moneyText(totals.sum[0], kAmount));
+  Grid3.setCell(t, 6, moneyText(totals.sum[1], kAmount));
+  Grid3.setCell(t, 7, moneyText(totals.sum[2], kAmount));
   Grid3.setRowHeight(t, 450);
   Grid3.widenFor(t);
   Grid3.setRow(t);
+  static constexpr core::DamagedRecords::Effect kLeftOutOfContents{
+      "Она не показана и не вошла в итог документа: итог неполный.",
+      "Они не показаны и не вошли в итог документа: итог неполный."};
+  if (const std::optional<core::Notice> n = damagedLines_.news(path, kLeftOutOfContents, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
-void TowOtc2::ShowNaklSod(const std::vector<rec::NaklSod>& lines) {
-  std::vector<std::array<rec::Cy, 4>> v;
-  std::vector<std::int32_t> tows;
-  for (const rec::NaklSod& l : lines) {
-    v.push_back({l.ZenPrix, l.ZenOtp, l.Kol, {}});
-    tows.push_back(l.Tow);
-  }
-  showLines(v, tows);
+void TowOtc2::ShowNaklSod(const std::vector<rec::NaklSod>& lines, const std::string& path) {
+  std::vector<ContentLine> v;
+  for (const rec::NaklSod& l : lines) v.push_back({l.Tow, {l.ZenPrix, l.ZenOtp, l.Kol}, core::damageOf(l)});
+  showLines(v, path);
 }
 
-void TowOtc2::ShowAktSod(const std::vector<rec::AktSod>& lines) {
-  std::vector<std::array<rec::Cy, 4>> v;
-  std::vector<std::int32_t> tows;
-  for (const rec::AktSod& l : lines) {
-    v.push_back({l.ZenStar, l.ZenNow, l.Kol, {}});
-    tows.push_back(l.Tow);
-  }
-  showLines(v, tows);
+void TowOtc2::ShowAktSod(const std::vector<rec::AktSod>& lines, const std::string& path) {
+  std::vector<ContentLine> v;
+  for (const rec::AktSod& l : lines) v.push_back({l.Tow, {l.ZenStar, l.ZenNow, l.Kol}, core::damageOf(l)});
+  showLines(v, path);
 }
 
 // ---- printouts ----

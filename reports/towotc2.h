@@ -16,9 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/param_prosm.h"
 #include "core/records/dispatch07.h"
 #include "core/records/goods03.h"
@@ -94,8 +96,10 @@ class TowOtc2 : public ui::Form {
   void ProsmDok(std::int32_t number);
   void ProsmNaklSod(const std::string& path, std::int32_t number);
   void ProsmAktSod(const std::string& path, std::int32_t number);
-  void ShowNaklSod(const std::vector<rec::NaklSod>& lines);
-  void ShowAktSod(const std::vector<rec::AktSod>& lines);
+  // Show the lines of the document read from `path`; a line that cannot be reckoned
+  // with is left out of the grid and its totals and named.
+  void ShowNaklSod(const std::vector<rec::NaklSod>& lines, const std::string& path = {});
+  void ShowAktSod(const std::vector<rec::AktSod>& lines, const std::string& path = {});
   void PrintOtcRazv();
   void PrintOtcSvern();
 
@@ -109,7 +113,20 @@ class TowOtc2 : public ui::Form {
   void gridDblClick(ui::Grid& g, const std::vector<ReportRow>& rows);
   void openContents();  // the document-lines view over the report
   std::string lineName(std::int32_t tow);
-  void showLines(const std::vector<std::array<rec::Cy, 4>>& values, const std::vector<std::int32_t>& tows);
+  // One line of a document's contents: its goods code and its purchase (or old) price,
+  // sale (or new) price and quantity; none when the line cannot be reckoned with, and
+  // then how it is damaged.
+  struct ContentLine {
+    std::int32_t tow = 0;
+    std::array<rec::Cy, 3> figures{};
+    std::optional<core::Damage> damage;
+  };
+  void showLines(const std::vector<ContentLine>& lines, const std::string& path);
+  // The document whose contents are shown, as its lines are named after it: "накладной
+  // № 5 от 03.03.2024", "акта № 2 от 04.03.2024".
+  std::string shownDoc_;
+  core::DamagedRecords damagedLines_;  // the lines named in this opening
+  DamagedByFile damaged_;              // the records the report left out, named in this opening
   void print(bool expanded);
   void setReportMenus(bool on);
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
@@ -282,10 +283,15 @@ void appendFloat(std::string& out, float v) {
 
 }  // namespace
 
+bool VurnRowWriter::converts(const rec::VurnOper& e) const {
+  const double r = conventional_ ? static_cast<double>(e.Kurs) : 1.0;
+  return r != 0 && std::isfinite(r);
+}
+
 std::optional<rec::Cy> VurnRowWriter::value(const rec::VurnOper& e) const {
   const double r = conventional_ ? static_cast<double>(e.Kurs) : 1.0;
   // A rate of 0 (or none at all) cannot convert.
-  if (r == 0 || !std::isfinite(r)) return std::nullopt;
+  if (!converts(e)) return std::nullopt;
   const double a = e.Sum.toDouble() / r;
   return std::isfinite(a) ? rec::Cy::tryFromDouble(a) : std::nullopt;
 }
@@ -334,7 +340,10 @@ void VurnRowWriter::cells(CellTexts& out, const VurnEntry& entry, std::size_t po
   out.endCell();
   appendNumber(t, e.Kt);
   out.endCell();
-  if (summed && value(e)) amountCell(t, e);
+  if (!summed)
+    t += kVurnDamaged;
+  else if (value(e))
+    amountCell(t, e);
   out.endCell();
   appendNumber(t, e.Oper);
   out.endCell();
@@ -363,22 +372,27 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
   static const std::vector<std::string> noUsers;
   const VurnRowWriter w(noUsers, conventional);
   VurnTotal t;
+  std::vector<std::optional<std::array<rec::Cy, 1>>> amounts(entries.size());
+  std::vector<std::uint32_t> outOfRange;  // amounts that leave the money range in the view
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::optional<rec::Cy> a = w.value(entries[i].op);
-    if (!a) continue;
-    try {
-      t.total += *a;
-    } catch (const base::VbError&) {
-      t.unsummed.push_back(static_cast<std::uint32_t>(i));
-    }
+    const rec::VurnOper& e = entries[i].op;
+    if (const std::optional<rec::Cy> a = w.value(e))
+      amounts[i] = std::array<rec::Cy, 1>{*a};
+    else if (w.converts(e))
+      outOfRange.push_back(static_cast<std::uint32_t>(i));
   }
+  const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
+  t.total = sums.sum[0];
+  for (const std::size_t i : sums.leftOut)
+    if (amounts[i] || std::binary_search(outOfRange.begin(), outOfRange.end(), static_cast<std::uint32_t>(i)))
+      t.unsummed.push_back(static_cast<std::uint32_t>(i));
   return t;
 }
 
-void VurnRowWriter::totalRow(CellTexts& out, rec::Cy total) {
+void VurnRowWriter::totalRow(CellTexts& out, rec::Cy total, bool complete) {
   for (int k = 0; k < 13; ++k) {
     if (k == 3)
-      out.text += "                   ИТОГО:";
+      out.text += complete ? "                   ИТОГО:" : "        ИТОГО (неполный):";
     else if (k == 7)
       appendAmount(out.text, total);
     else
@@ -414,15 +428,20 @@ VurnList vurnList(const std::vector<VurnEntry>& entries, const std::vector<std::
   VurnList l;
   l.rows.resize(entries.size() + 1);
   l.amounts.resize(entries.size());
+  const VurnTotal total = vurnTotal(entries, conventional);
   VurnRowWriter w(users, conventional);
   CellTexts t;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     t.clear();
-    l.amounts[i] = w.row(t, entries[i], i + 1, l.total);
+    const bool summed = total.summed(i);
+    if (summed) l.amounts[i] = w.value(entries[i].op);
+    w.cells(t, entries[i], i + 1, summed);
     split(l.rows[i], t, 0);
   }
+  l.total = total.total;
+  l.complete = total.complete();
   t.clear();
-  VurnRowWriter::totalRow(t, l.total);
+  VurnRowWriter::totalRow(t, l.total, l.complete);
   split(l.rows.back(), t, 0);
   return l;
 }
@@ -447,7 +466,8 @@ std::vector<std::string> vurnPrintout(const std::string& caption, double when, c
                   base::fitWidth(c[6], 2) + " " + fieldNumber(base::trim(c[7]), sumW));
   }
   out.push_back(rule(93 + extra));
-  out.push_back(std::string(30, ' ') + "ИТОГО: " + (list.rows.empty() ? std::string() : list.rows.back()[7]));
+  out.push_back(std::string(list.complete ? 30 : 19, ' ') + (list.complete ? "ИТОГО: " : "ИТОГО (неполный): ") +
+                (list.rows.empty() ? std::string() : list.rows.back()[7]));
   return out;
 }
 

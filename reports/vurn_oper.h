@@ -124,14 +124,18 @@ class VurnRowWriter {
   // added to `total`; the amount, none when it cannot be converted.
   std::optional<rec::Cy> row(CellTexts& out, const VurnEntry& e, std::size_t pos, rec::Cy& total);
   // The same 13 cells with the total kept elsewhere: the amount cell holds the amount
-  // when `summed` (it was added to the list's total), else it stays empty.
+  // when `summed` (it was added to the list's total), else the word "повреждена".
   void cells(CellTexts& out, const VurnEntry& e, std::size_t pos, bool summed);
+  // Whether the view can convert an entry's amount at all: in conventional units its
+  // rate must be a number other than 0.
+  bool converts(const rec::VurnOper& e) const;
   // The amount of an entry in the view; none when it cannot be converted.
   std::optional<rec::Cy> value(const rec::VurnOper& e) const;
   // The text of the amount cell of an entry whose amount was added to the total.
   void amountCell(std::string& out, const rec::VurnOper& e) const;
   // The 13 cells of the totals row.
-  static void totalRow(CellTexts& out, rec::Cy total);
+  // The totals row; an incomplete total says so: "ИТОГО (неполный):".
+  static void totalRow(CellTexts& out, rec::Cy total, bool complete = true);
 
  private:
   const std::vector<std::string>& users_;
@@ -145,15 +149,20 @@ class VurnRowWriter {
   std::string kursText_;
 };
 
-// The total of a list in one view, as the rows add up one after another, and the
-// positions (from 0) of the entries with an amount that could not be added because the
-// sum would leave the money range: their amount cells stay empty.
+// The total of a list in one view and the positions (from 0) of the entries that cannot
+// be reckoned with: an amount that leaves the money range in the view (a rate of 0 only
+// leaves the amount out), or one that takes the total out of it (core::sumLeavingOut).
+// Their amount cells hold the word "повреждена"; the total, without them, says it is
+// incomplete.
 struct VurnTotal {
   rec::Cy total;
   std::vector<std::uint32_t> unsummed;  // ascending
   // Whether the amount of entry k shows (given that it converts).
   bool summed(std::size_t k) const;
+  bool complete() const { return unsummed.empty(); }
 };
+// The word in place of a damaged entry's amount.
+inline constexpr char kVurnDamaged[] = "повреждена";
 VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional);
 
 // A money amount as "#,##0.00##" shows it, appended: from a money value exactly, or
@@ -166,6 +175,7 @@ struct VurnList {
   std::vector<std::array<std::string, 13>> rows;  // entry rows, then the totals row
   std::vector<std::optional<rec::Cy>> amounts;    // the amount of each entry row in the view
   rec::Cy total;
+  bool complete = true;  // no entry was left out of the total
 };
 // The cells of one entry row into `c` (its strings reused) at list position `pos`
 // (from 1), its amount in the view added to `total`; the amount, none when it cannot be

@@ -358,6 +358,10 @@ void MDIForm1::exitQuestion() {
 }
 
 void MDIForm1::endProgram() {
+  // No document window is open at the end: a reservation journal still in place holds
+  // what no document holds. It is given back and settled here, so that the next start
+  // does not take this end for a crash; one that cannot be is the next start's.
+  trySilently([] { core::SettleWremAtEnd(); });
   // Period.dat keeps the other workstations out while this run works in an earlier
   // period; only the run that made it takes it away.
   if (core::g().PeriodCreated) {

@@ -60,7 +60,9 @@ class MDIForm1 : public ui::MdiForm {
   void tick();
   void setAlarm();
   void exitQuestion();
-  // Ends the program after the run's clean-up (the period marker this run made goes).
+  // Ends the program after the run's clean-up (what the reservation journal still holds
+  // given back and the journal settled, core::SettleWremAtEnd; the period marker this run
+  // made goes).
   void endProgram();
   void hint(ui::Control& c, std::string text);
   // Opening a hub in the normal window state: at least 12000 × 9000 twips and large

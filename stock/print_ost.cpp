@@ -152,6 +152,12 @@ const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
   return p ? *p : kEmpty;
 }
 
+// Whether row r is one the window's totals left out (damaged, named by the window): the
+// printed lists leave it out too, and print no figure of it.
+bool leftOut(const StockState& s, std::int32_t r) {
+  return !s.Damaged.empty() && r >= 1 && s.Damaged.has(core::batchName(rowAt(s, r).Kod));
+}
+
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
 // price as plain text, compared by code point; equal keys keep the row order.
@@ -228,13 +234,15 @@ std::string packsOf(Cy ost, Cy kolUpak) {
 template <class Group, class Category, class Line>
 Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& category, Line&& line) {
   const NameBook book(s);
-  const std::vector<std::int32_t> ind = alfOrder(s, book);
+  std::vector<std::int32_t> ind = alfOrder(s, book);
+  std::erase_if(ind, [&](std::int32_t r) { return leftOut(s, r); });
+  const auto n = static_cast<std::int32_t>(ind.size()) - 2;  // the rows printed
   Cy purchaseTotal;
   // The empty row 0 before the first position has group and category 0.
   std::int64_t prevGrp = 0, prevKat = 0;
   Cy running;
   Fields f;  // reused from line to line
-  for (std::int32_t j = 1; j <= s.KolPart; ++j) {
+  for (std::int32_t j = 1; j <= n; ++j) {
     const std::int32_t r = ind[static_cast<std::size_t>(j)];
     const rec::Partija& p = rowAt(s, r);
     const Names nm = namesOf(s, book, p);
@@ -244,9 +252,8 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     prevKat = nm.kat;
     running += p.Ostatok;
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
-    // A row the window's totals left out (damaged) is left out of this total too.
     const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
-    if (pr && !s.Damaged.has(core::batchName(p.Kod))) {
+    if (pr) {
       try {
         purchaseTotal += rec::OkrugCy(rec::mulCy(p.Ostatok, *pr), 2);
       } catch (const base::VbError&) {
@@ -255,7 +262,7 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     }
     if (o.summ) {
       const rec::Partija& next = rowAt(s, ind[static_cast<std::size_t>(j + 1)]);
-      if (j < s.KolPart && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
+      if (j < n && next.Tow == p.Tow && next.ZenOtp == p.ZenOtp) continue;
     }
     salePrice(s, p, f.price);
     f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
@@ -400,6 +407,7 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
   const NameBook book(s);
   for (std::int32_t i = 1; i <= s.KolPart; ++i) {
     const std::int32_t* r = at(s.IndPart, i);
+    if (r && leftOut(s, *r)) continue;
     const rec::Partija& p = rowAt(s, r ? *r : 0);
     const Names nm = namesOf(s, book, p);
     const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};

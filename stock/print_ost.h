@@ -3,7 +3,9 @@
 // (print kinds 28 and 29) or as Price.txt for the spreadsheet companion Price.
 //
 // The builders read only the window's tables (StockState), the globals Sklady and
-// FirmRekw and the clock; they open no data file. PrintOstAlf, PrintOstTabl and
+// FirmRekw and the clock; they open no data file. A batch the window's totals left out
+// (StockState::Damaged: its figures cannot be reckoned, named by the window) is left
+// out of the stock lists too: no line and no figure of it is printed. PrintOstAlf, PrintOstTabl and
 // PrintPriceList hand their lines to the list preview; PrintOstExcel and
 // PrintPriceExcel write Price.txt of the program folder whole (through a temporary
 // file renamed into place) and start Price (ObmenPrais).

@@ -198,7 +198,10 @@ void sumTotals(StockState& s, float vidWal) {
   s.ItogSumOstPrix = r.sum[5];
   s.ItogSumOtp = r.sum[6];
   s.ItogNacenReal = r.sum[7];
-  for (const std::size_t j : r.leftOut) s.Damaged.note(core::batchName(s.MasPart[j + 1].Kod));
+  for (const std::size_t j : r.leftOut) {
+    const rec::Partija& p = s.MasPart[j + 1];
+    s.Damaged.note(core::batchName(p.Kod), core::damageOf(p).value_or(core::Damage::Range));
+  }
   s.ItogProcNac = Cy{};
   if (s.ItogSumOstPrix.ticks > 0)
     s.ItogProcNac = Cy::tryFromDouble(s.ItogSumOst.toDouble() / s.ItogSumOstPrix.toDouble() * 100 - 100).value_or(Cy{});

@@ -1,6 +1,8 @@
 #include "stock/tag_panel.h"
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -125,8 +127,18 @@ void TagPanel::activate() {
   });
 }
 
+bool TagPanel::refusesDamaged(std::int32_t row) const {
+  const rec::Partija& p = s_.MasPart[static_cast<std::size_t>(row)];
+  const std::optional<core::Damage> d = core::damageOf(p);
+  if (!d) return false;
+  ui::app().beep();
+  core::show(core::Notice{core::damagedText(s_.PathSklad, core::batchName(p.Kod), "Ценник для нее не выписан.", *d),
+                          ui::Icon::Warning, "Внимание!"});
+  return true;
+}
+
 void TagPanel::addBatch(std::int32_t tekPart) {
-  if (tekPart < 1 || tekPart > s_.KolPart) return;
+  if (tekPart < 1 || tekPart > s_.KolPart || refusesDamaged(tekPart)) return;
   core::ZennikDan z = stockTag(s_, tekPart, false);
   const std::string line = z.Kat + " " + z.Naz;
   Tags.push_back(std::move(z));
@@ -182,7 +194,7 @@ void TagPanel::close() {
 }
 
 void TagPanel::printNest(std::int32_t tekPart) {
-  if (tekPart < 1 || tekPart > s_.KolPart) return;
+  if (tekPart < 1 || tekPart > s_.KolPart || refusesDamaged(tekPart)) return;
   auto& list = core::g().SpisZen;
   list.resize(2);
   list[1] = stockTag(s_, tekPart, true);

@@ -40,7 +40,9 @@ class TagPanel {
   std::int16_t RegimZen = 0;  // 1 while the list is being made
   std::vector<core::ZennikDan> Tags;  // one per line of listTow, as built when added
 
-  // A double click on the grid while the list is being made: adds row `tekPart`.
+  // A double click on the grid while the list is being made: adds row `tekPart`. A batch
+  // whose figures cannot be reckoned (core::damageOf) gives no tag: it is named, nothing
+  // is added or printed; so for the card's tag.
   void addBatch(std::int32_t tekPart);
   // The card's "Печать ценника" for row `tekPart`.
   void printNest(std::int32_t tekPart);
@@ -52,6 +54,8 @@ class TagPanel {
   void removeSelected();
   void removeCurrent();
   void close();
+  // Names row `row`'s batch when its figures cannot be reckoned; true then.
+  bool refusesDamaged(std::int32_t row) const;
   const StockState& s_;
 };
 

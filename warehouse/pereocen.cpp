@@ -187,6 +187,13 @@ Pereocen::Pereocen() : ui::Form("Pereocen") {
   txtProc.Change = [this] { txtProc.setText(core::FiltrNum(txtProc, 2)); };
 
   Load = [this] { formLoad(); };
+  // The window shows no close box; a close the window manager sends all the same is
+  // "Отказаться": its question when there are lines, then the leave.
+  QueryUnload = [this](bool& refused, ui::CloseReason reason) {
+    if (reason != ui::CloseReason::ControlMenu) return;
+    cancel();
+    refused = isShown();
+  };
   cboGrup.Click = [this] {
     const int i = cboGrup.listIndex();
     TekGrup = i >= 0 ? static_cast<std::int16_t>(cboGrup.itemData(i)) : std::int16_t{0};
@@ -803,6 +810,10 @@ bool Pereocen::AddStr() {
       MasPart[static_cast<std::size_t>(b)] = *first;
       core::reportNotSaved(r.reason, kOperTitle);
       return false;
+    case core::Reserved::Damaged:  // damaged since the first look: it leaves the list, named
+      ui::app().beep();
+      refreshListRow(b);
+      return false;
     default:
       MasPart[static_cast<std::size_t>(b)] = r.batch ? *r.batch : *first;
       return false;
@@ -861,15 +872,15 @@ void Pereocen::deleteLine() {
 }
 
 void Pereocen::cancel() {
-  if (KolStr() == 0) {
-    hide();
-    return;
-  }
-  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
+  // An empty window asks nothing; it is left like any other, so that no journal stays.
+  if (KolStr() > 0 &&
+      ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
     return;
   const ReleaseOutcome r = releaseAll(Str);
   if (r.notice) core::show(*r.notice);
-  if (!r.done) return;
+  // A window whose lines could not be given back stays; an empty one holds nothing and
+  // closes.
+  if (!r.done && KolStr() > 0) return;
   for (const auto& [b, p] : r.written)
     if (static_cast<std::size_t>(b) < MasPart.size()) MasPart[static_cast<std::size_t>(b)] = p;
   hide();
@@ -887,7 +898,7 @@ OperDoc Pereocen::document() const {
 
 void Pereocen::save() {
   if (KolStr() == 0) {
-    hide();
+    cancel();
     return;
   }
   const ui::MsgResult a = ui::msgBox(

@@ -51,7 +51,10 @@ std::optional<std::string> preflight(const OperDoc& d, const std::vector<StrOper
     if (p.Tow != s.tow() || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
-      return name + core::damagedText(core::skladFile(), core::batchName(b)) + kNotPosted;
+      return name +
+             core::damagedText(core::skladFile(), core::batchName(b), {},
+                               core::damageOf(p).value_or(core::Damage::Range)) +
+             kNotPosted;
     if (s.kol() > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (s.reserved > p.Rezerv)
       return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;

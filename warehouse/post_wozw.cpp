@@ -94,7 +94,10 @@ std::optional<std::string> preflight(const WozwDoc& d) {
     if (p.Tow != l.Tow || p.Post != d.post || p.Skl != d.skl) return name + core::kOperedili + kNotPosted;
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
-      return name + core::damagedText(core::skladFile(), core::batchName(b)) + kNotPosted;
+      return name +
+             core::damagedText(core::skladFile(), core::batchName(b), {},
+                               core::damageOf(p).value_or(core::Damage::Range)) +
+             kNotPosted;
     if (l.Kol > p.Ostatok) return name + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
     if (l.Kol > p.Rezerv)
       return name + "резерв партии " + std::to_string(b) + " меньше количества строки." + kNotPosted;

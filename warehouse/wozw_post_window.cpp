@@ -140,9 +140,14 @@ WozwPost::WozwPost() : ui::Form("WozwPost") {
 
   Load = [this] { formLoad(); };
   QueryUnload = [this](bool& cancel, ui::CloseReason reason) {
+    if (reason != ui::CloseReason::ControlMenu) return;
     // With lines the window ends only through its two buttons: their reservations are
-    // either released or posted.
-    if (reason == ui::CloseReason::ControlMenu && KolStr() > 0) cancel = true;
+    // either released or posted. An empty one is left as "Отказаться" leaves it.
+    if (KolStr() > 0) {
+      cancel = true;
+      return;
+    }
+    leave();
   };
   cboGrup.Click = [this] {
     const int i = cboGrup.listIndex();
@@ -513,6 +518,11 @@ bool WozwPost::AddStrWozw() {
     case core::Reserved::Failed:
       core::reportNotSaved(r.reason, kTitle);
       return false;
+    case core::Reserved::Damaged:  // damaged since the first look: it leaves the list, named
+      MasPart[static_cast<std::size_t>(b)] = *r.batch;
+      ui::app().beep();
+      refreshListRow(b);
+      return false;
     case core::Reserved::NoLock:
       return false;
   }
@@ -581,12 +591,17 @@ void WozwPost::deleteLine() {
 }
 
 void WozwPost::cancel() {
-  if (KolStr() == 0) {
-    hide();
+  // An empty window asks nothing; it is left like any other, so that no journal stays.
+  if (KolStr() > 0 &&
+      ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
     return;
-  }
-  if (ui::msgBox("Выйти без сохранения?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) != ui::MsgResult::Yes)
-    return;
+  leave();
+  // A window whose lines could not be given back stays; an empty one holds nothing and
+  // closes.
+  if (KolStr() == 0) hide();
+}
+
+void WozwPost::leave() {
   std::vector<core::WremRow> held;
   for (const rec::NaklSod& l : MasStrWozw) held.push_back({l.NomDok, l.Kol});
   const core::ReleaseResult r = core::leaveBatches(held);
@@ -595,12 +610,11 @@ void WozwPost::cancel() {
   // A damaged batch keeps its reservation and is named; the window is left all the same.
   if (const auto n = core::damagedLeft(r, kOperTitle)) core::show(*n);
   MasStrWozw.clear();
-  hide();
 }
 
 void WozwPost::finish() {
   if (KolStr() == 0) {
-    hide();
+    cancel();
     return;
   }
   if (ui::msgBox("Закончить возврат товаров?", ui::Buttons::YesNo, ui::Icon::Question, kOperTitle) !=

@@ -100,6 +100,9 @@ class WozwPost : public ui::Form {
   bool AddStrWozw();
   void deleteLine();
   void cancel();
+  // Gives back every line's reservation and settles the journal (core::leaveBatches), an
+  // empty window's too; the lines go once that is stored. A failure is told.
+  void leave();
   void finish();
   void find();
   void gridClick();

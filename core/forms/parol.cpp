@@ -1,6 +1,8 @@
 #include "core/forms/parol.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/connect.h"
 #include "core/forms/baza_connect.h"
@@ -17,6 +19,74 @@
 #include "platform/fs/record_file.h"
 
 namespace core {
+
+namespace {
+
+// The database folder as the window shows it under "Расположение базы:", on the lines of
+// its label: each line as long as the label is wide, broken after a '/' (or a blank) in
+// reach. A folder too long for the lines keeps its end whole, the database's own folder
+// that tells it from the others, and "…" stands for the beginning left out.
+std::string folderShown(const ui::Label& label, const std::string& folder) {
+  const ui::FontMetrics& m = ui::app().metrics();
+  const ui::Font& font = label.font();
+  // Two pixels kept from the label's width for the rounding of the text's width.
+  const ui::Twips room = label.width() - 30;
+  const std::size_t lines = static_cast<std::size_t>(std::max(1, label.height() / std::max(1, m.textHeight(font))));
+  const std::u32string text = base::toU32(folder);
+  const auto fits = [&](const std::u32string& s) { return m.textWidth(font, base::fromU32(s)) <= room; };
+  const auto breaksAfter = [&](std::size_t k) { return text[k - 1] == U'/' || text[k - 1] == U' '; };
+  std::vector<std::u32string> shown;
+  // From the start, each line as full as a break after a '/' or a blank lets it be (or
+  // quite full, `atBreaks` false): the whole folder when the lines hold it.
+  const auto fromStart = [&](bool atBreaks) {
+    shown.clear();
+    for (std::size_t from = 0; from < text.size() && shown.size() <= lines;) {
+      std::size_t to = from + 1;  // a character a line at the least
+      while (to < text.size() && fits(text.substr(from, to + 1 - from))) ++to;
+      if (atBreaks && to < text.size())
+        for (std::size_t k = to; k > from + 1; --k)
+          if (breaksAfter(k)) {
+            to = k;
+            break;
+          }
+      shown.push_back(text.substr(from, to - from));
+      from = to;
+    }
+    return shown.size() <= lines;
+  };
+  if (!fromStart(true) && !fromStart(false)) {
+    // Too long: from the end, the last lines begun after a '/' or a blank where one is
+    // in reach, the first with "…" before what it holds.
+    shown.clear();
+    const std::u32string cut = U"…";
+    for (std::size_t end = text.size(); end > 0;) {
+      std::size_t from = end;
+      if (shown.size() + 1 == lines) {
+        while (from > 0 && fits(cut + text.substr(from - 1, end + 1 - from))) --from;
+        shown.insert(shown.begin(), cut + text.substr(from, end - from));
+        break;
+      }
+      while (from > 0 && fits(text.substr(from - 1, end + 1 - from))) --from;
+      if (from == end) --from;
+      if (from > 0 && !breaksAfter(from))
+        for (std::size_t k = from + 1; k < end; ++k)
+          if (breaksAfter(k)) {
+            from = k;
+            break;
+          }
+      shown.insert(shown.begin(), text.substr(from, end - from));
+      end = from;
+    }
+  }
+  std::string out;
+  for (const std::u32string& line : shown) {
+    if (!out.empty()) out += '\n';
+    out += base::fromU32(line);
+  }
+  return out;
+}
+
+}  // namespace
 
 Parol::Parol() : ui::Form("parol") {
   setBorder(ui::Border::FixedDialog);
@@ -150,7 +220,7 @@ void Parol::ZagrBaza() {
   bool administratorAsked = false;
   for (;;) {
     Combo1.clear();
-    Label3.setCaption(s.PathBaza);
+    Label3.setCaption(folderShown(Label3, s.PathBaza));
     if (TestPath(s.PathBaza) == 0) {
       ui::app().doEvents();
       // The next start opens the database last chosen here; when Baza.set cannot say so,

@@ -19,6 +19,7 @@
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
+#include "printing/waybill/damaged_note.h"
 #include "printing/waybill/print_nakl.h"
 
 namespace printing {
@@ -84,6 +85,8 @@ std::vector<rec::SprNaz> loadStran() { return fs::readList<rec::SprNaz>(core::st
 ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>& units,
                           const std::vector<rec::SprNaz>& countries) {
   ScetFaktDoc doc;
+  doc.refused = damagedNote(a.header, a.lines, a.key);
+  if (doc.refused) return doc;
   auto& out = doc.lines;
   const rec::Rekvisit& f = firm();
   const bool receipt = a.direction == 0;
@@ -229,6 +232,10 @@ void PrintScetFakt(const ScetFaktArgs& a) {
     return;
   }
   const ScetFaktDoc doc = buildScetFakt(a, goods::loadEdIzm(), countries);
+  if (doc.refused) {
+    ui::msgBox(*doc.refused, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   std::string text;
   for (const auto& l : doc.lines) text += l + "\r\n";
   if (base::charCount(text) > kTextPreviewCapacity) {

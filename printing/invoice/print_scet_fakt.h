@@ -29,6 +29,9 @@ struct ScetFaktArgs {
 };
 
 struct ScetFaktDoc {
+  // Set when the note or one of its lines is damaged (damagedNote): the message names
+  // them, nothing else holds.
+  std::optional<std::string> refused;
   std::vector<std::string> lines;  // without line ends
   std::vector<std::int32_t> missingGoods;  // goods codes whose lookups failed
 };
@@ -43,7 +46,7 @@ std::string invoiceNumberOnForm(const rec::NaklSha& note);
 inline constexpr char kNoInvoiceNumber[] = "_______";
 
 // Builds the invoice from the unit and country tables given (indexed by code,
-// element 0 unused).
+// element 0 unused); a damaged note or line refuses it.
 ScetFaktDoc buildScetFakt(const ScetFaktArgs& a, const std::vector<rec::SprNaz>& units,
                           const std::vector<rec::SprNaz>& countries);
 

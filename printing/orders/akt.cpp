@@ -80,6 +80,9 @@ AktDoc buildAktZakaz(std::int16_t nom, const rec::Kontragent& client) {
     return AktDoc{e.message, {}, 0};
   }
   if (!order) return AktDoc{orderGoneMessage(nom), {}, 0};
+  // An order whose header or a line cannot be reckoned with is named: no figure of it
+  // is printed.
+  if (std::optional<std::string> damaged = orderDamage(*order, "Акт не напечатан.")) return AktDoc{std::move(damaged), {}, 0};
   std::vector<TableLine> rows;
   for (const auto& z : order->lines) rows.push_back({z.Tow, z.Kol, z.Zen});
   // The number as the workstation prints a number: its sign's place, a blank, first.

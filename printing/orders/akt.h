@@ -13,7 +13,7 @@
 namespace printing {
 
 struct AktDoc {
-  std::optional<std::string> refused;  // no act: the order is gone or a file unreadable
+  std::optional<std::string> refused;  // no act: the order is gone or damaged, or a file unreadable
   std::string text;
   double date = 0;  // the act's date, which its printout is named with
 };

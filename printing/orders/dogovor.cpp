@@ -64,6 +64,9 @@ DogovorDoc buildDogovor(std::int16_t nom, const rec::Kontragent& card, std::int1
     doc.refused = orderGoneMessage(nom);
     return doc;
   }
+  // An order whose header or a line cannot be reckoned with is named: no figure of it
+  // is printed.
+  if ((doc.refused = orderDamage(*order, "Документ не напечатан."))) return doc;
   const rec::ZakSha& h = order->header;
   const rec::Rekvisit& f = printingFirm();
   const bool contract = !supplier && h.Flag == 1;

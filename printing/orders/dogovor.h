@@ -24,7 +24,8 @@ struct ContractTexts {
 ContractTexts readContractTexts();
 
 struct DogovorDoc {
-  // Set when there is no document: the order is gone or a file cannot be read.
+  // Set when there is no document: the order is gone, a file cannot be read, or the
+  // order's header or a line cannot be reckoned with (named).
   std::optional<std::string> refused;
   std::vector<std::string> missingTexts;  // contract texts not found, in order
   std::string text;                       // lines ended by CR LF

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
+#include "core/vat.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
 #include "platform/base/text.h"
@@ -87,9 +89,20 @@ std::optional<StoredOrder> readOrder(std::int16_t nom, bool supplierOrder) {
   if (it == heads.end()) return std::nullopt;
   StoredOrder o;
   o.header = *it;
+  o.headerFile = sha;
+  o.lineFile = sod;
   for (auto& l : readRefusing<rec::ZakSod>(sod))
     if (l.NomZak == nom) o.lines.push_back(std::move(l));
   return o;
+}
+
+std::optional<std::string> orderDamage(const StoredOrder& o, std::string_view effect) {
+  try {
+    core::requireOrderReckons(o.headerFile, o.header, o.lineFile, o.lines);
+    return std::nullopt;
+  } catch (const core::DamagedRecord& e) {
+    return e.text() + " " + std::string(effect);
+  }
 }
 
 std::string orderGoneMessage(std::int16_t nom) {

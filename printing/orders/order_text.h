@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,11 +50,17 @@ struct ReadRefused {
 std::vector<rec::TowKat> readCategories();
 std::vector<rec::Towar> readGoods();
 
-// A stored order: its header and its lines in file order.
+// A stored order: its header and its lines in file order, and the files they were read
+// from.
 struct StoredOrder {
   rec::ZakSha header;
   std::vector<rec::ZakSod> lines;
+  std::string headerFile, lineFile;
 };
+// The refusal of a document of order `o` that cannot be reckoned with: the text naming
+// its damaged header or line (core::requireOrderReckons) and that `effect` was not done;
+// none when every record of it can be reckoned with.
+std::optional<std::string> orderDamage(const StoredOrder& o, std::string_view effect);
 // The order of number `nom` from ZakazPos.Sha/ZakPos3.Sod (supplier orders) or
 // ZakazKli.Sha/ZakKli3.Sod (client orders) of the database folder: the first header
 // from record 2 on with that number and every line of that number. nullopt when no

@@ -15,6 +15,7 @@
 #include "platform/ui/msgbox.h"
 #include "printing/preview/param_pech.h"
 #include "printing/preview/split_name.h"
+#include "printing/waybill/damaged_note.h"
 #include "printing/waybill/nastr_nakl.h"
 #include "printing/waybill/print_nas.h"
 
@@ -207,6 +208,10 @@ NaklDoc buildNakl(const NaklArgs& a, const rec::NastrNakl& s, NaklForm form) {
       doc.refused = kZeroRate;
       return doc;
     }
+  }
+  if (std::optional<std::string> damaged = damagedNote(a.header, a.lines, a.key)) {
+    doc.refused = std::move(damaged);
+    return doc;
   }
 
   // The lines of this note, in their order.

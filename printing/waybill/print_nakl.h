@@ -37,7 +37,8 @@ enum class NaklForm { Text, List };
 
 // The waybill as built, before anything is shown.
 struct NaklDoc {
-  // Set when the waybill cannot be printed; the message says why, nothing else holds.
+  // Set when the waybill cannot be printed (a rate of 0 in conventional units, or a
+  // damaged note or line: damagedNote); the message says why, nothing else holds.
   std::optional<std::string> refused;
   std::vector<std::string> lines;  // without line ends
   double fontSize = 0;

@@ -17,6 +17,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/ui/msgbox.h"
 #include "printing/invoice/print_scet_fakt.h"
+#include "printing/waybill/damaged_note.h"
 #include "printing/word/obmen_word.h"
 
 namespace printing {
@@ -35,6 +36,15 @@ Cy product(Cy a, Cy b) {
   if (twice > Cy::kScale || (twice == Cy::kScale && (q % 2) != 0)) q += (p < 0 ? -1 : 1);
   if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min()) return Cy{};
   return Cy::fromTicks(static_cast<std::int64_t>(q));
+}
+
+// Whether note `note` or one of its lines `lines` is damaged (damagedNote): then they
+// are named and nothing is handed over.
+bool refusedAsDamaged(const rec::NaklSha& note, std::span<const rec::NaklSod> lines) {
+  const std::optional<std::string> text = damagedNote(note, lines, std::nullopt);
+  if (!text) return false;
+  ui::msgBox(*text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return true;
 }
 
 const rec::Rekvisit& firm() {
@@ -193,6 +203,7 @@ void composeScetFaktWord(const ScetFaktWordArgs& a, const std::vector<rec::SprNa
 }
 
 bool PrintScetFaktWord(const ScetFaktWordArgs& a) {
+  if (refusedAsDamaged(a.header, a.lines)) return false;
   std::vector<rec::SprNaz> countries;
   try {
     countries = loadStran();
@@ -290,6 +301,7 @@ void composeTowNaklWord(const TowNaklWordArgs& a, const std::vector<rec::SprNaz>
 }
 
 bool PrintTowNaklWord(const TowNaklWordArgs& a) {
+  if (refusedAsDamaged(a.header, a.lines)) return false;
   return runWordExport(nakladnExport(), [&](office::SodText& out) { composeTowNaklWord(a, unitsOrEmpty(), out); });
 }
 
@@ -360,22 +372,53 @@ void composeScetWord(const ScetWordArgs& a, const std::vector<rec::SprNaz>& unit
   out.value(stored(f.GlBuh, 20));
 }
 
+namespace {
+
+// The lines of client order `nom` as ZakKli3.Sod holds them, in file order.
+std::vector<rec::ZakSod> orderRows(std::int16_t nom) {
+  std::vector<rec::ZakSod> out;
+  for (const rec::ZakSod& z : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
+    if (z.NomZak == nom) out.push_back(z);
+  return out;
+}
+
+// Whether client order `order` or one of its lines `rows` cannot be reckoned with
+// (core::damageOf): then they are named, with their files, and nothing is printed.
+bool orderRefusedAsDamaged(const rec::ZakSha& order, const std::vector<rec::ZakSod>& rows) {
+  const std::string name = "заказ № " + std::to_string(order.Nom);
+  core::DamagedRecords lines;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (const std::optional<core::Damage> d = core::damageOf(rows[i]))
+      lines.note("строка " + std::to_string(i + 1) + " заказа № " + std::to_string(order.Nom), *d);
+  const std::optional<core::Damage> head = core::damageOf(order);
+  if (!head && lines.empty()) return false;
+  std::string text;
+  if (head) text = core::damagedText(core::zakazKliFile(), name, lines.empty() ? kNotPrinted : "", *head);
+  if (!lines.empty()) text += (text.empty() ? "" : "\r") + lines.text(core::zakKliSodFile(), {kNotPrinted, kNotPrinted});
+  ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return true;
+}
+
+}  // namespace
+
 std::vector<ScetLine> loadOrderLines(std::int16_t nom) {
   std::vector<ScetLine> out;
-  for (const rec::ZakSod& z : fs::readList<rec::ZakSod>(core::zakKliSodFile()))
-    if (z.NomZak == nom) out.push_back({z.Tow, z.Kol, z.Zen});
+  for (const rec::ZakSod& z : orderRows(nom)) out.push_back({z.Tow, z.Kol, z.Zen});
   return out;
 }
 
 bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKat> categories,
                         std::span<const rec::Towar> goods, const rec::ZakSha& order) {
-  std::vector<ScetLine> lines;
+  std::vector<rec::ZakSod> rows;
   try {
-    lines = loadOrderLines(order.Nom);
+    rows = orderRows(order.Nom);
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e, "Ошибка!");
     return false;
   }
+  if (orderRefusedAsDamaged(order, rows)) return false;
+  std::vector<ScetLine> lines;
+  for (const rec::ZakSod& z : rows) lines.push_back({z.Tow, z.Kol, z.Zen});
   return runWordExport(scetExport(), [&](office::SodText& out) {
     ScetWordArgs a;
     a.order = true;
@@ -391,6 +434,7 @@ bool PrintScetZakazWord(const rec::Kontragent& buyer, std::span<const rec::TowKa
 
 bool PrintScetDocWord(const rec::NaklSha& note, std::span<const rec::NaklSod> lines, std::span<const rec::Towar> goods,
                       std::span<const rec::TowKat> categories, const rec::Kontragent& buyer) {
+  if (refusedAsDamaged(note, lines)) return false;
   return runWordExport(scetExport(), [&](office::SodText& out) {
     ScetWordArgs a;
     a.order = false;

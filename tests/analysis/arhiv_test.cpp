@@ -1,6 +1,10 @@
 // The sales archive of a month opened from the hub: the selection and its filters, the
 // cells and totals, paging, the sorts, the printed list and a month of an earlier year.
+#include <functional>
+#include <limits>
+
 #include "analysis/frm_arhiv.h"
+#include "core/files.h"
 #include "platform/base/text.h"
 #include "platform/fs/path.h"
 #include "platform/ui/input.h"
@@ -139,21 +143,51 @@ TEST_F(ArhivTest, CellsAndTotals) {
   EXPECT_EQ(bazaFiles(), before);
 }
 
-TEST_F(ArhivTest, TotalsBeyondTheMoneyRangeKeepEveryRowTheyCount) {
-  // Two rows whose sums together leave the money range (about 922 337 203 685 477): the
-  // totals hold both rows' amounts, as "ВСЕГО: 2" says.
-  rec::ArhProd big = arh(1, 1, 1, 1, d(1, 3), d(2, 3), 1, 1, 1, 0, 0);
-  big.SumOtp = rec::Cy::fromTicks(600'000'000'000'000LL * rec::Cy::kScale);
-  big.NacenReal = rec::Cy::fromTicks(500'000'000'000'000LL * rec::Cy::kScale);
-  big.ZenPrix2 = rec::Cy::fromTicks(100'000'000LL * rec::Cy::kScale);
-  big.KolPrix = rec::Cy::fromTicks(10'000'000LL * rec::Cy::kScale);  // 1e15: the product alone is beyond the range
-  db.put<rec::ArhProd>("\\032005\\Skl2.Arh", {big, big});
-  withArhiv([&](FrmArhiv& f, User&) {
-    ASSERT_EQ(f.Grid.rows(), 4);
-    const Row t = row(f, 3);
-    EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}),
-              (Row{" ВСЕГО: 2", "2 000 000 000 000 000.00", "1 200 000 000 000 000.00", "1 000 000 000 000 000.00", "50.00"}));
-  });
+// A row that cannot be reckoned with (a figure at an end of the money range, a purchase
+// value beyond it, or a negative figure where it may only be zero or more) is left out of
+// the list and the totals, and named once when the archive opens.
+TEST_F(ArhivTest, ARowThatCannotBeReckonedWithIsLeftOutAndNamed) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* name;
+    std::function<void(rec::ArhProd&)> damage;
+    bool negative;
+  };
+  const Case cases[] = {
+      {"purchase value beyond the range",
+       [](rec::ArhProd& a) {
+         a.ZenPrix2 = money(100000000);
+         a.KolPrix = money(10000000);
+       },
+       false},
+      {"sales sum at the top", [](rec::ArhProd& a) { a.SumOtp = rec::Cy::fromTicks(kTop); }, false},
+      {"quantity of -5.00", [](rec::ArhProd& a) { a.KolPrix = money(-5); }, true},
+      {"price at the bottom", [](rec::ArhProd& a) { a.ZenPrix2 = rec::Cy::fromTicks(kBottom); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fiveRows();
+    std::vector<rec::ArhProd> rows = db.get<rec::ArhProd>("\\032005\\Skl2.Arh");
+    rows[1].Part = 17;
+    c.damage(rows[1]);
+    db.put<rec::ArhProd>("\\032005\\Skl2.Arh", rows);
+    s.clearJournal();
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::arhFile(db.path("032005")) +
+                                ": запись № 2 (партия 17)" +
+                                (c.negative ? " — в ней отрицательное число там, где его не может быть, "
+                                            : " — они выходят за допустимые пределы, ") +
+                                "запись повреждена. Она не показана в списке и не вошла в итоги: итоги неполные.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    withArhiv([&](FrmArhiv& f, User& fu) {
+      EXPECT_EQ(column(f, 6, 4), (Row{"1", "3", "4", "5"}));
+      const Row t = row(f, 5);
+      EXPECT_EQ((Row{t[2], t[9], t[13], t[14], t[15]}), (Row{" ВСЕГО: 4", "34.00", "55.00", "19.99", "59.00"}));
+      fu.menu(f.mnuSort[5]);  // sorted: not named again
+    });
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+  }
 }
 
 TEST_F(ArhivTest, NoSalesLeavesTheTotalPercentEmpty) {

@@ -1,7 +1,11 @@
 // The deficit list as the user gets it in the list preview from the hub's button,
 // whole lines asserted, over one database: stock against the minimum, the warehouse
 // and supplier filters, long names, supplier links of every kind and damaged records.
+#include <algorithm>
+#include <limits>
+
 #include "analysis/prosm4.h"
+#include "core/files.h"
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
 #include "tests/analysis/analysis_fixture.h"
@@ -155,13 +159,13 @@ TEST_F(DeficitTest, MissingFilesGiveTheHeadingOrStockZero) {
   EXPECT_EQ(bazaFiles(), without);
 }
 
-// The figures in their columns: stock with decimals and below zero, a negative minimum,
-// quantities to three decimals (halves up), prices with two to four decimals, and
-// figures wider than their column cut to its width.
+// The figures in their columns: stock with decimals, quantities to three decimals
+// (halves up), prices with two to four decimals, and figures wider than their column cut
+// to its width.
 TEST_F(DeficitTest, FiguresInTheirColumns) {
-  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "А", 5, 1.5), towar(2, 1, "Б", -2, 12.125),
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "А", 5, 1.5), towar(2, 1, "Б", 1, 12.125),
                                        towar(3, 1, "В", 2000, 123456789.0001)});
-  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 1, 2.75), batch(2, 2, 1, -3.5), batch(3, 3, 1, 1234.5678)});
+  db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 1, 2.75), batch(2, 2, 1, 0.5), batch(3, 3, 1, 1234.5678)});
   const double posl = base::dateSerial(2005, 2, 1), zak = base::dateSerial(2005, 3, 10);
   db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {link(1, 1, 1, 0, 1.0005, zak, 0.0001), link(2, 2, 2, posl, 3, zak, 5),
                                                  link(3, 3, 1, posl, 123456789.25, zak, 5)});
@@ -169,11 +173,37 @@ TEST_F(DeficitTest, FiguresInTheirColumns) {
   want.insert(want.end(),
               {"1    1     " + dots("Крупа А") + "    5 2.75        1.50",
                k11 + base::fitWidth("Ясень", 24) + std::string(10, ' ') + "     1.001" + " 10-03-2005" + "      0.0001",
-               "2    2     " + dots("Крупа Б") + "   -2 -3.5      12.125",
+               "2    2     " + dots("Крупа Б") + "    1  0.5      12.125",
                k11 + base::fitWidth("Альфа", 24) + "01-02-2005" + "        3." + " 10-03-2005" + "        5.00",
                "3    3     " + dots("Крупа В") + " 20001234.123456789.00",
                k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "123456789." + " 10-03-2005" + "        5.00"});
   EXPECT_EQ(run(), want);
+}
+
+// A batch that cannot be reckoned with is not counted in its goods' stock, and a goods
+// card that cannot be is not listed: both are named before the list is shown.
+TEST_F(DeficitTest, ADamagedBatchOrCardIsLeftOutAndNamed) {
+  std::vector<rec::Partija> batches = db.get<rec::Partija>("\\Sklad4.dat");
+  batches[0].Ostatok = money(-5);  // Гречка's only batch
+  db.put<rec::Partija>("\\Sklad4.dat", batches);
+  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
+  goods[1].ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());  // Рис
+  db.put<rec::Towar>("\\Towar6.05", goods);
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. Она не "
+                               "учтена в списке дефицита: список неполный.";
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" + negative) &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathTowar +
+                              ": товар «Рис» (запись № 2)" + negative),
+             ui::MsgResult::Ok);
+  const std::vector<std::string> lines = run();
+  const auto listed = [&](const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; });
+  };
+  EXPECT_TRUE(listed(dots("Крупа Гречка") + "    5    0       10.00"));
+  EXPECT_FALSE(listed("Крупа Рис"));
+  EXPECT_TRUE(listed("Соки Сок яблочный"));
 }
 
 }  // namespace

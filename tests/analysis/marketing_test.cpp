@@ -2,6 +2,7 @@
 // category filter, paging, sorts, searches, the goods card, the orders window, the
 // printed list and the panel of a goods item's clients and suppliers.
 #include "analysis/marketing.h"
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "goods/wwodtow.h"
 #include "platform/base/text.h"
@@ -115,6 +116,34 @@ TEST_F(MarketingTest, BuildSumsEveryFileIntoTheRows) {
   // A client link, a supplier link and a batch of goods 99: one beep each.
   EXPECT_EQ(s.journal().beeps, 3);
   EXPECT_EQ(bazaFiles(), before);
+}
+
+// A batch that cannot be reckoned with adds nothing and a goods card that cannot be has
+// no row: both are named once in the opening.
+TEST_F(MarketingTest, ADamagedBatchOrCardIsLeftOutAndNamed) {
+  buildFixture();
+  std::vector<rec::Partija> batches = db.get<rec::Partija>("\\Sklad4.dat");
+  batches[0].Ostatok = money(-4);  // Гречка's batch of 4, 2 reserved
+  db.put<rec::Partija>("\\Sklad4.dat", batches);
+  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
+  goods[1].ZenPrix = money(-1);  // Рис
+  db.put<rec::Towar>("\\Towar6.05", goods);
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. Она не "
+                               "учтена в анализе ассортимента: его цифры неполные.";
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" + negative) &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathTowar +
+                              ": товар «Рис» (запись № 2)" + negative),
+             ui::MsgResult::Ok);
+  withMarketing([&](Marketing& f, User& fu) {
+    ASSERT_EQ(f.Grid1.rows(), 5);
+    // 10 − 3 + 0 + 3 − 4 = 6.
+    EXPECT_EQ(row(f, 1), (Row{"1", "1", "Крупа Гречка", "6.", "0", "0", "0.00", "10", "3", "0", "3", "4", "6", ""}));
+    EXPECT_EQ(names(f), (Row{"Крупа Гречка", "Соки Сок", " Соль", "Крупа *Пшено"}));
+    fu.menu(f.mnuSort[1]);  // listed again: not named again
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
 }
 
 TEST_F(MarketingTest, LongFilesAreSummedToTheirLastRecord) {

@@ -1,7 +1,11 @@
 // The sales analysis: the month and year rules over one month of dispatch notes, the
 // ranking, the pages of the grid, the period spinners and a period without folder, as
 // the user sees them in the window opened from the hub.
+#include <functional>
+#include <limits>
+
 #include "analysis/frm_stat.h"
+#include "core/files.h"
 #include "platform/base/text.h"
 #include "tests/analysis/analysis_fixture.h"
 
@@ -123,6 +127,90 @@ TEST_F(StatTest, MonthAndYearRules) {
     EXPECT_EQ(t.KolStat, cy(c.kol));
     EXPECT_EQ(t.ItogNacen, money(c.itog));
   }
+}
+
+// A note or a line that cannot be reckoned with (a negative figure where it may only be
+// zero or more, or figures beyond the money range), or a card whose markup cannot be, adds
+// nothing and is noted under its file: a damaged note with its lines.
+TEST_F(StatTest, ARecordThatCannotBeReckonedWithAddsNothingAndIsNoted) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  const std::string month = db.path("032005");
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<rec::NaklSha>&, std::vector<rec::NaklSod>&, std::vector<rec::Towar>&)> damage;
+    bool year;
+    std::string file, record;
+    bool negative;
+    std::vector<double> nacen, sum, kol;
+    double itog;
+  };
+  const std::vector<Case> cases = {
+      {"a line's price of -30.00", [](auto&, auto& l, auto&) { l[0].ZenOtp = money(-30); }, false,
+       core::rasx5File(month), "строка 1 накладной № 1 от 01.03.2005", true, {0, 10, 1030, 0}, {0, 30, 1080, 0},
+       {0, 1, 5, 0}, 1043},
+      {"a line beyond any sum",
+       [](auto&, auto& l, auto&) {
+         l[0].Kol = money(900000000);
+         l[0].ZenOtp = money(900000000);
+       },
+       false, core::rasx5File(month), "строка 1 накладной № 1 от 01.03.2005", false, {0, 10, 1030, 0},
+       {0, 30, 1080, 0}, {0, 1, 5, 0}, 1043},
+      {"a note of -5.00", [](auto& h, auto&, auto&) { h[0].SumDok = money(-5); }, false, core::rasx3File(month),
+       "накладная № 1 от 01.03.2005", true, {0, 10, 1030, 0}, {0, 30, 1080, 0}, {0, 1, 5, 0}, 1040},
+      {"a goods card of a negative price", [](auto&, auto&, auto& t) { t[0].ZenOtp = money(-1); }, true,
+       core::towarFile("05"), "товар «Гречка» (запись № 1)", true, {0, 0, 120, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 120},
+      {"a goods card's markup beyond the range at the rate",
+       [](auto&, auto&, auto& t) { t[0].NacenWal = rec::Cy::fromTicks(kTop / 2); }, true, core::towarFile("05"),
+       "товар «Гречка» (запись № 1)", false, {0, 0, 120, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 120},
+  };
+  const auto cy = [](const std::vector<double>& v) {
+    std::vector<Cy> out;
+    for (double x : v) out.push_back(money(x));
+    return out;
+  };
+  const std::vector<rec::NaklSha> notes = db.get<rec::NaklSha>("\\032005\\Rasx3.Sha");
+  const std::vector<rec::NaklSod> lines = db.get<rec::NaklSod>("\\032005\\Rasx5.Sod");
+  const std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::NaklSha> h = notes;
+    std::vector<rec::NaklSod> l = lines;
+    std::vector<rec::Towar> t = goods;
+    h[0].Data = base::dateSerial(2005, 3, 1);
+    c.damage(h, l, t);
+    db.put<rec::NaklSha>("\\032005\\Rasx3.Sha", h);
+    db.put<rec::NaklSod>("\\032005\\Rasx5.Sod", l);
+    db.put<rec::Towar>("\\Towar6.05", t);
+    const SalesData d = SalesData::load(month);
+    DamagedByFile damaged;
+    const SalesTotals r = c.year ? yearRule(d, Subject::Goods, true, money(30), damaged)
+                                 : monthRule(d, Subject::Goods, true, damaged);
+    EXPECT_EQ(r.NacenStat, cy(c.nacen));
+    EXPECT_EQ(r.SumStat, cy(c.sum));
+    EXPECT_EQ(r.KolStat, cy(c.kol));
+    EXPECT_EQ(r.ItogNacen, money(c.itog));
+    std::size_t noted = 0;
+    for (const auto& [file, records] : damaged) noted += records.names().size();
+    EXPECT_EQ(noted, 1u);
+    EXPECT_EQ(damaged[c.file].text(c.file, kLeftOutOfAnalysis),
+              "Не удается вычислить числа записи файла " + c.file + ": " + c.record +
+                  (c.negative ? " — в ней отрицательное число там, где его не может быть, "
+                              : " — они выходят за допустимые пределы, ") +
+                  "запись повреждена. Она не вошла в анализ продаж: итоги неполные.");
+  }
+  // The window names a record once in the opening, whatever views follow.
+  std::vector<rec::NaklSod> l = lines;
+  l[0].ZenOtp = money(-30);
+  db.put<rec::NaklSod>("\\032005\\Rasx5.Sod", l);
+  db.put<rec::Towar>("\\Towar6.05", goods);
+  s.onMsgBox(ui::test::textHas(": строка 1 накладной № 1 от 01.03.2005 — ") && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  withStat([&](FrmStat& f, User& fu) {
+    EXPECT_EQ(f.panSumNac.caption(), "1043");
+    fu.click(f.Option3D1[0]);
+    fu.click(f.Option3D1[4]);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
 TEST_F(StatTest, TheWindowShowsTheViewsTheUserChooses) {

@@ -94,9 +94,8 @@ inline rec::Towar tow(std::int32_t kod, std::int16_t katKod, std::string name) {
 inline std::vector<rec::Sertif> numbered(int n) {
   std::vector<rec::Sertif> v;
   for (int i = 1; i <= n; ++i) {
-    char nom[8];
-    std::snprintf(nom, sizeof nom, "A%02d", i);
-    v.push_back(sert(i, nom, "L" + std::to_string(i)));
+    const std::string digits = std::to_string(i);
+    v.push_back(sert(i, "A" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits, "L" + digits));
   }
   return v;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,124 @@ TEST_F(Reservations, SettlingRemovesTheCountInTheHoldAndTheJournalAfterIt) {
   EXPECT_EQ(journalRows().size(), 1u);
 }
 
+// The release that gives back the journal's last reservation settles it in its own hold:
+// the count goes with the batch's change, the journal after the commit, and the next
+// start has nothing to give back or to tell. Rows of one hold that hold nothing begin no
+// journal; a release whose hold is undone settles nothing.
+TEST_F(Reservations, TheReleaseOfTheLastReservationSettlesTheJournal) {
+  stock({10, 10});
+  ASSERT_TRUE(change(1, 4));
+  ASSERT_TRUE(change(2, 1));
+  const std::string id = ownerLines().at(1);
+  ASSERT_TRUE(change(1, -4));
+  EXPECT_EQ(fixtures::Db::readBytes(countFile(id)), countBytes(3));  // batch 2 still held
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    ASSERT_NO_THROW(core::ZapWrem(2, money(-1)));
+    lock.abandon();
+  }
+  EXPECT_EQ(fixtures::Db::readBytes(countFile(id)), countBytes(3));
+  EXPECT_TRUE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  ASSERT_TRUE(change(2, -1));
+  EXPECT_FALSE(fixtures::Db::exists(countFile(id)));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+  const std::size_t shown = h.journal().messages.size();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+  {
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    ASSERT_NO_THROW(core::ZapWrem({{1, money(2)}, {1, money(-2)}}));
+    ASSERT_TRUE(lock.release());
+  }
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_TRUE(counts().empty());
+  // The next reservation begins a journal of its own.
+  ASSERT_TRUE(change(2, 2));
+  EXPECT_NE(ownerLines().at(1), id);
+  EXPECT_EQ(journalRows().size(), 1u);
+}
+
+// The program's end gives back what the journal still holds and settles it, with no word;
+// without a journal it takes no hold (a busy database is not waited for).
+TEST_F(Reservations, TheProgramsEndGivesBackWhatTheJournalStillHolds) {
+  stock({10, 10});
+  ASSERT_TRUE(change(1, 3));
+  ASSERT_TRUE(change(2, 4));
+  ASSERT_TRUE(change(2, -1));
+  const std::string id = ownerLines().at(1);
+  count(kOtherId, countBytes(7));  // another workstation's journal
+  const std::size_t shown = h.journal().messages.size();
+  EXPECT_TRUE(core::SettleWremAtEnd());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+  EXPECT_EQ(rezerv(), (std::vector<double>{10, 10}));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+  EXPECT_EQ(counts(), (std::vector<std::string>{std::string(kOtherId) + ".cnt"}));
+  EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+  fs::ExclusiveLock other;
+  ASSERT_EQ(other.tryLock(db.path("basa.out")), 0);
+  EXPECT_TRUE(core::SettleWremAtEnd());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+}
+
+// What the end cannot settle stays as it is for the next start: a journal of another
+// database, one without an identity or whose count cannot be trusted, and any journal
+// when the user gives up waiting for the lock. A journal none of whose rows committed
+// gives nothing back and goes.
+TEST_F(Reservations, TheProgramsEndLeavesToTheNextStartWhatItCannotSettle) {
+  struct Case {
+    const char* name;
+    std::string owner;
+    std::string count;  // Rezerv\<kId>.cnt ("-" for none)
+    bool busy;          // another workstation holds the lock; the question is answered Cancel
+    bool settled;
+  };
+  const std::string own = core::g().PathBaza + "\n" + kId + "\n";
+  const std::vector<Case> cases = {
+      {"another database's", std::string("/elsewhere\n") + kId + "\n", countBytes(1), false, false},
+      {"without an identity", core::g().PathBaza + "\n", "-", false, false},
+      {"a count that cannot be trusted", own, std::string(3, '\x01'), false, false},
+      {"the lock not taken", own, countBytes(1), true, false},
+      {"no row committed", own, "-", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("Rezerv"));
+    stock({10});
+    rows({wrem(1, 3)});
+    owner(c.owner);
+    if (c.count != "-") count(kId, c.count);
+    const std::string journal = fixtures::Db::readBytes(db.appPath("Wrem.dat"));
+    std::optional<fs::ExclusiveLock> other;
+    if (c.busy) {
+      other.emplace();
+      ASSERT_EQ(other->tryLock(db.path("basa.out")), 0);
+      h.onMsgBox(textHas("База данных занята"), ui::MsgResult::Cancel);
+    }
+    const std::size_t shown = h.journal().messages.size();
+    EXPECT_EQ(core::SettleWremAtEnd(), c.settled);
+    EXPECT_EQ(h.journal().messages.size(), shown + (c.busy ? 1 : 0));
+    EXPECT_EQ(rezerv(), std::vector<double>{10});
+    EXPECT_EQ(fixtures::Db::exists(db.appPath("Wrem.dat")), !c.settled);
+    if (!c.settled) {
+      EXPECT_EQ(fixtures::Db::readBytes(db.appPath("Wrem.dat")), journal);
+      EXPECT_EQ(fixtures::Db::readBytes(db.appPath("WremBaza.set")), c.owner);
+    }
+    if (c.count != "-") {
+      EXPECT_EQ(fixtures::Db::readBytes(countFile(kId)), c.count);
+    }
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    fixtures::Db::remove(db.appPath("Wrem.dat"));
+    fixtures::Db::remove(db.appPath("WremBaza.set"));
+  }
+}
+
 TEST_F(Reservations, ASettleThatFailsKeepsTheJournalAndItsCount) {
   stock({10});
   ASSERT_TRUE(change(1, 4));
@@ -265,12 +384,16 @@ TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
     std::string owner;                 // WremBaza.set ("-" for none)
     std::string count;                 // Rezerv\<kId>.cnt ("-" for none)
     std::vector<double> before, after;
-    bool told;                         // "База данных восстановлена!": whenever a journal was found
+    bool told;  // "База данных восстановлена!": whenever committed rows held a reservation
   };
   const std::string base = core::g().PathBaza;
   const std::vector<Case> cases = {
-      {"identity without a count: nothing", {wrem(1, 3), wrem(2, 2)}, base + "\n" + kId + "\n", "-", {10, 10}, {10, 10}, true},
-      {"a journal without rows", {}, base + "\n" + kId + "\n", countBytes(0), {10}, {10}, true},
+      {"identity without a count: nothing", {wrem(1, 3), wrem(2, 2)}, base + "\n" + kId + "\n", "-", {10, 10}, {10, 10}, false},
+      {"a journal without rows", {}, base + "\n" + kId + "\n", countBytes(0), {10}, {10}, false},
+      {"every reservation given back", {wrem(1, 3), wrem(2, 2), wrem(1, -3), wrem(2, -2)}, base + "\n" + kId + "\n",
+       countBytes(4), {10, 10}, {10, 10}, false},
+      {"one of two given back", {wrem(1, 3), wrem(2, 2), wrem(1, -3)}, base + "\n" + kId + "\n", countBytes(3),
+       {10, 10}, {10, 8}, true},
       {"rows beyond the count ignored", {wrem(1, 3), wrem(2, 2), wrem(1, 4), wrem(2, 5)}, base + "\n" + kId + "\n",
        countBytes(2), {10, 10}, {7, 8}, true},
       {"count of every row", {wrem(1, 3), wrem(1, -1)}, base + "\n" + kId + "\n", countBytes(2), {10}, {8}, true},
@@ -290,7 +413,9 @@ TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
     if (c.count != "-") count(kId, c.count);
     count(kOtherId, countBytes(7));  // another workstation's journal: not this one's
     if (c.told) expectRestored();
+    const std::size_t shown = h.journal().messages.size();
     EXPECT_TRUE(core::RecoverReservations());
+    EXPECT_EQ(h.journal().messages.size(), shown + (c.told ? 1 : 0));
     EXPECT_EQ(rezerv(), c.after);
     EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
     EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));

@@ -135,6 +135,15 @@ TEST_F(ReserveService, EachOutcomeOfAReservationChangeAndRelease) {
       {"another supplier", Op::Reserve, [](rec::Partija& p) { p.Post = 6; }, 0, 1, std::nullopt, 0,
        Reserved::Changed, 0, 0, {}, true},
       {"the same supplier", Op::Reserve, rez(0), 0, 1, std::nullopt, 0, Reserved::Done, 1, 1, {{1, money(1)}}, true},
+      // A batch whose figures cannot be reckoned (here a negative sale price) is refused as read.
+      {"a damaged batch", Op::Reserve, [](rec::Partija& p) { p.ZenOtp = money(-5); }, 0, 1, std::nullopt, 0,
+       Reserved::Damaged, 0, 0, {}},
+      {"a change on a damaged batch", Op::Change,
+       [](rec::Partija& p) {
+         p.Rezerv = money(4);
+         p.ZenPrix = money(-5);
+       },
+       4, 6, std::nullopt, 0, Reserved::Damaged, 0, 4, {}},
       {"change within what is free", Op::Change, rez(6), 4, 8, std::nullopt, 0, Reserved::Done, 8, 10,
        {{1, money(-4)}, {1, money(8)}}},
       {"change beyond, Yes", Op::Change, rez(9), 4, 8, true, 5, Reserved::Partial, 5, 10,
@@ -301,18 +310,20 @@ TEST_F(ReserveService, ARemainderBelowTheLeastGivenBackWithNothingElseReservedIs
   }
 }
 
-// A reservation that would leave the money range is refused, naming the stock file and
-// the batch.
-TEST_F(ReserveService, AnOverflowIsToldWithTheStockFileAndTheBatch) {
+// A reservation on a batch whose free quantity leaves the money range (a damaged record)
+// is refused before it is reckoned: the batch as read comes back for the window to name,
+// nothing is written and no "Переполнение" is told as a failed write.
+TEST_F(ReserveService, ABatchWhoseFiguresLeaveTheRangeIsRefusedAsRead) {
   rec::Partija p = batch(0);
   p.Ostatok = Cy::fromTicks(kMaxTicks);
   p.Rezerv = Cy::fromTicks(-10000);  // a damaged record: more than the whole range free
   put(p);
   const auto before = db.snapshot();
   const core::ReserveResult r = core::reserveBatch({1, 101, 1, std::nullopt}, money(1), {});
-  EXPECT_EQ(r.what, Reserved::Failed);
-  EXPECT_EQ(r.reason, base::errorText(6) + ": Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
-                          ": партия 1 — они выходят за допустимые пределы, запись повреждена.");
+  EXPECT_EQ(r.what, Reserved::Damaged);
+  EXPECT_EQ(r.reason, "");
+  ASSERT_TRUE(r.batch.has_value());
+  EXPECT_EQ(r.batch->Rezerv, p.Rezerv);
   EXPECT_EQ(db.snapshot(), before);
   EXPECT_TRUE(committedRows().empty());
 }
@@ -353,9 +364,42 @@ TEST_F(ReserveService, LeavingGivesBackAllButADamagedBatchAndSettlesTheJournal) 
                          ": партия 1 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
                          "не снят, остальные резервы документа сняты.");
   EXPECT_EQ(n->icon, ui::Icon::Warning);
-  EXPECT_FALSE(core::damagedLeft(core::ReleaseResult{Reserved::Done}, "Внимание!"));
+  core::ReleaseResult none;
+  none.what = Reserved::Done;
+  EXPECT_FALSE(core::damagedLeft(none, "Внимание!"));
   // The next start says nothing (an unscripted box fails).
   EXPECT_TRUE(core::RecoverReservations());
+}
+
+// A document left with nothing held settles a journal still in place: here one naming a
+// batch whose record another batch has taken since (its release gave nothing back and
+// left the row). The next start then says nothing. Without a journal no hold is taken:
+// a busy database is not waited for.
+TEST_F(ReserveService, LeavingADocumentThatHoldsNothingSettlesAJournalStillThere) {
+  noJournal();
+  put(batch(2));
+  ASSERT_EQ(core::reserveBatch({1, 101, 1, std::nullopt}, money(1), {}).what, Reserved::Done);
+  rec::Partija other = batch(0);
+  other.NomDok = 8;
+  put(other);
+  EXPECT_EQ(core::releaseBatch(1, money(1)).what, Reserved::Done);
+  ASSERT_EQ(committedRows().size(), 1u);
+
+  EXPECT_EQ(core::leaveBatches({}).what, Reserved::Done);
+  EXPECT_FALSE(std::filesystem::exists(db.appPath("Wrem.dat")));
+  EXPECT_TRUE(committedRows().empty());
+  EXPECT_TRUE(!std::filesystem::exists(db.path("Rezerv")) || std::filesystem::is_empty(db.path("Rezerv")));
+  EXPECT_EQ(stock().Rezerv, Cy{});
+  const std::size_t shown = h.journal().messages.size();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(h.journal().messages.size(), shown);
+
+  fs::ExclusiveLock holder;
+  ASSERT_EQ(holder.tryLock(db.path("basa.out")), 0);
+  EXPECT_EQ(core::leaveBatches({}).what, Reserved::Done);
+  EXPECT_EQ(core::leaveBatches({{1, Cy{}}}).what, Reserved::Done);
+  EXPECT_EQ(core::releaseBatches({}).what, Reserved::Done);
+  EXPECT_EQ(h.journal().messages.size(), shown);
 }
 
 // Every write of a reservation, a change and a release made to fail in turn: the stock

@@ -136,44 +136,60 @@ TEST_F(SaleNote, TheMarkupFollowsTheGoodsChainAsStored) {
 }
 
 // A card whose markup a sale would take past the top of the money range, or a return
-// past its bottom, is damaged: the posting is undone naming the card (its file and
-// record), and nothing is written.
-TEST_F(SaleNote, ACardsMarkupOutOfRangeNamesTheCardAndWritesNothing) {
+// past its bottom, or one with a negative figure where it may only be zero or more, is
+// damaged: the posting is refused naming the card by its file, its name and its record,
+// under the posting's title, and nothing is written.
+TEST_F(SaleNote, ADamagedCardRefusesThePostingNamingTheCard) {
   struct Case {
     const char* name;
     const char* file;
-    bool sale;  // otherwise a return
+    bool sale;      // otherwise a return
+    bool negative;  // a negative price on the goods card rather than a markup at an end of the range
+    const char* card;
   };
   const Case cases[] = {
-      {"the goods card, a sale", "Towar6.24", true},   {"the category card, a sale", "Kateg.24", true},
-      {"the group card, a sale", "Grup.24", true},     {"the goods card, a return", "Towar6.24", false},
-      {"the category card, a return", "Kateg.24", false}, {"the group card, a return", "Grup.24", false},
+      {"the goods card, a sale", "Towar6.24", true, false, "товар «Гречка» (запись № 1)"},
+      {"the category card, a sale", "Kateg.24", true, false, "категория «Крупа» (запись № 1)"},
+      {"the group card, a sale", "Grup.24", true, false, "группа «Бакалея» (запись № 1)"},
+      {"the goods card, a return", "Towar6.24", false, false, "товар «Гречка» (запись № 1)"},
+      {"the category card, a return", "Kateg.24", false, false, "категория «Крупа» (запись № 1)"},
+      {"the group card, a return", "Grup.24", false, false, "группа «Бакалея» (запись № 1)"},
+      {"a goods card of a negative price", "Towar6.24", true, true, "товар «Гречка» (запись № 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     const Cy end = Cy::fromTicks(c.sale ? INT64_MAX - 10 : INT64_MIN + 10);
     const std::string file(c.file);
-    if (file == "Towar6.24") {
-      auto t = db.get<rec::Towar>(file);
+    auto t = db.get<rec::Towar>("Towar6.24");
+    t.at(0).Naz = "Гречка";
+    auto k = db.get<rec::TowKat>("Kateg.24");
+    k.at(0).Naz = "Крупа";
+    auto g = db.get<rec::TowGrup>("Grup.24");
+    g.at(0).Naz = "Бакалея";
+    if (c.negative)
+      t.at(0).ZenOtp = money(-1);
+    else if (file == "Towar6.24")
       t.at(0).NacenWal = end;
-      db.put<rec::Towar>(file, t);
-    } else if (file == "Kateg.24") {
-      auto k = db.get<rec::TowKat>(file);
+    else if (file == "Kateg.24")
       k.at(0).NacenWal = end;
-      db.put<rec::TowKat>(file, k);
-    } else {
-      auto g = db.get<rec::TowGrup>(file);
+    else
       g.at(0).NacenWal = end;
-      db.put<rec::TowGrup>(file, g);
-    }
+    db.put<rec::Towar>("Towar6.24", t);
+    db.put<rec::TowKat>("Kateg.24", k);
+    db.put<rec::TowGrup>("Grup.24", g);
     const auto before = db.snapshot();
     // Goods 1, of category 1 in group 1, and goods 3 of another category.
     const Cy wal = money(c.sale ? 2 : -2);
     const core::PostingOutcome out = post([&] { core::AddMarkup({{3, wal}, {1, wal}}); });
-    EXPECT_EQ(out.kind, Kind::Failed);
-    EXPECT_EQ(out.reason, "Переполнение: Не удается вычислить числа записи файла " + db.path(file) +
-                              ": запись № 1 — они выходят за допустимые пределы, запись повреждена.");
+    EXPECT_EQ(out.kind, Kind::Refused);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text, "Не удается вычислить числа записи файла " + db.path(file) + ": " + c.card +
+                                    (c.negative ? " — в ней отрицательное число там, где его не может быть, "
+                                                : " — они выходят за допустимые пределы, ") +
+                                    "запись повреждена. Операция не проведена.");
+    EXPECT_EQ(out.notice->title, "Проводка");
+    EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
     EXPECT_EQ(db.snapshot(), before);
   }
 }
@@ -288,24 +304,42 @@ TEST_F(SaleNote, AClientWithoutACardOrASumOutOfRangeWritesNothing) {
     std::int16_t kontr;
     double zenOtp;
     Cy clientSaldo;
+    Cy supplierSumProd;
+    const char* refusal;  // the card named in the refusal; nullptr: the posting fails
   };
   const Case cases[] = {
-      {"no card 5", 5, 10, money(100)},
-      {"the saldo leaves the money range", 1, 10, Cy::fromTicks(INT64_MAX - 10)},
+      {"no card 5", 5, 10, money(100), money(0), nullptr},
+      {"the client's saldo leaves the money range", 1, 10, Cy::fromTicks(INT64_MAX - 10), money(0),
+       "Klient2.24: клиент «Иванов И.И.» (запись № 1)"},
+      {"the supplier's sales leave the money range", 1, 10, money(100), Cy::fromTicks(INT64_MAX - 10),
+       "Post2.24: поставщик «ООО Альфа» (запись № 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     rec::Kontragent kli;
     kli.Kod = 1;
+    kli.NazKr = "Иванов И.И.";
     kli.Saldo = c.clientSaldo;
     db.put<rec::Kontragent>("Klient2.24", {kli});
+    rec::Kontragent post1;
+    post1.Kod = 1;
+    post1.NazKr = "ООО Альфа";
+    post1.SumProd = c.supplierSumProd;
+    db.put<rec::Kontragent>("Post2.24", {post1});
     const auto before = db.snapshot();
     core::SaleNote note;
     note.nom = 1;
     note.kontr = c.kontr;
     note.lines = {line(1, 1, 1, 5, c.zenOtp, c.zenOtp)};
     const core::PostingOutcome out = post([&] { core::WriteSaleNote(note); });
-    EXPECT_EQ(out.kind, Kind::Failed);
+    EXPECT_EQ(out.kind, c.refusal ? Kind::Refused : Kind::Failed);
+    if (c.refusal) {
+      ASSERT_TRUE(out.notice);
+      EXPECT_NE(out.notice->text.find(std::string(c.refusal) + " — они выходят за допустимые пределы, запись "
+                                                               "повреждена. Операция не проведена."),
+                std::string::npos)
+          << out.notice->text;
+    }
     EXPECT_EQ(db.snapshot(), before);
   }
 }

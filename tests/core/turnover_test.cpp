@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "core/damaged.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/lock.h"
@@ -97,6 +100,37 @@ TEST_F(Turnover, PostingRefusesANumberThatIsNoAccount) {
   EXPECT_THROW(core::PostTurnover(45, Schet::Sch41, money(1)), std::invalid_argument);
   EXPECT_THROW(core::PostTurnover(Schet::Sch41, -1, money(1)), std::invalid_argument);
   EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), before);
+}
+
+// A cell a posting would take out of the money range names the file and the row it is
+// in, the month's or the working day's, and nothing is written.
+TEST_F(Turnover, ACellOutOfRangeNamesTheFileAndTheRow) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  struct Case {
+    const char* name;
+    std::size_t row;  // 0 the month, 15 the working day
+    bool cells;       // posted by PostTurnoverCells
+  } cases[] = {{"month row", 0, false}, {"day row", 15, false}, {"month row, cells", 0, true}, {"day row, cells", 15, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Oborot> rows(16);
+    rows[0] = monthRow();
+    rows[c.row].Sch62[D] = top;
+    db.put<Oborot>("032024/Dwig.dwg", rows);
+    const std::string before = fixtures::Db::readBytes(db.path("032024/Dwig.dwg"));
+    try {
+      if (c.cells)
+        core::PostTurnoverCells({{Schet::Sch41, K, money(5)}, {Schet::Sch62, D, money(5)}});
+      else
+        core::PostTurnover(Schet::Sch62, Schet::Sch41, money(5));
+      ADD_FAILURE() << "posted";
+    } catch (const core::DamagedRecord& e) {
+      EXPECT_EQ(e.text(), "Не удается вычислить числа записи файла " + core::dwigFile() + ": " +
+                              (c.row == 0 ? "итоги месяца (запись № 1)" : "день 15 (запись № 16)") +
+                              " — они выходят за допустимые пределы, запись повреждена.");
+    }
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Dwig.dwg")), before);
+  }
 }
 
 TEST(KrtSaldo, EntriesMoveTheSaldoByTheirType) {

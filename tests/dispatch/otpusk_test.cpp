@@ -14,6 +14,7 @@
 #include "dispatch/register.h"
 #include "parties/skidki.h"
 #include "tests/dispatch/dispatch_fixture.h"
+#include "tests/fixtures/batch_damage.h"
 
 namespace dispatch_test {
 namespace {
@@ -55,6 +56,8 @@ TEST_F(DispatchTest, BatchListShowsTheWarehousesBatchesThatHoldGoods) {
 TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
   // Free quantities (remainder less reserve) in ten-thousandths: halves of the third
   // decimal, amounts that show as zero either side, long ones and one beyond 15 digits.
+  // The remainder is the free quantity at least, so that no reserve is negative; the
+  // prices are 1, so that the remainder's sums stay within the money range.
   const std::int64_t free[] = {1, 4, 5, 10, 15, 12345, 12344, 10000, 99995, -4, -5, -12345,
                                123456789012345, 999999999999999, 1234567890123456789};
   std::string longName;
@@ -63,7 +66,8 @@ TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
   put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка"), towar(2, 2, longName)});
   std::vector<rec::Partija> batches;
   for (std::size_t i = 0; i < std::size(free); ++i) {
-    rec::Partija p = batch(static_cast<std::int16_t>(i + 1), 1, i % 2 ? 2 : 1, 1);
+    rec::Partija p = batch(static_cast<std::int16_t>(i + 1), 1, i % 2 ? 2 : 1, 1, 0, 1, 1);
+    p.Ostatok = p.KolPrix = rec::Cy::fromTicks(std::max(p.Ostatok.ticks, free[i]));
     p.Rezerv = rec::Cy::fromTicks(p.Ostatok.ticks - free[i]);
     batches.push_back(p);
   }
@@ -354,11 +358,16 @@ TEST_F(DispatchTest, NegativeQuantitiesAndPricesNeverReachTheStock) {
     EXPECT_EQ(f.txtProc.text(), "-99.9");
     EXPECT_EQ(f.txtZen2.text(), "0.10");
     EXPECT_FALSE(f.cmdSavPrin.enabled());
-    // A pasted negative price makes the sum positive: "Ok" refuses the line.
+    EXPECT_EQ(f.labNeOk.caption(), "Количество не может быть отрицательным: строку нельзя сохранить.");
+    // A pasted negative price would make the sum positive: "Ok" stays grey and says why,
+    // and no sum is shown.
     f.txtZen2.setText("-5");
-    ASSERT_TRUE(f.cmdSavPrin.enabled());
-    s.onMsgBox(textHas("не меньше 0,001"), ui::MsgResult::Ok);
-    u.click(f.cmdSavPrin);
+    EXPECT_FALSE(f.cmdSavPrin.enabled());
+    EXPECT_EQ(f.labNeOk.caption(), "Цена не может быть отрицательной: строку нельзя сохранить.");
+    EXPECT_EQ(f.labSum1.caption(), "");
+    const int before = s.journal().beeps;
+    u.key(f.txtZen2, ui::Key::Enter);
+    EXPECT_EQ(s.journal().beeps, before + 1);
     EXPECT_EQ(f.Nakl.KolStrok(), 0);
   });
   EXPECT_EQ(rezerv(1), money(1));
@@ -757,33 +766,27 @@ TEST(DispatchRegistry, TheDialogAndTheWindowAreOfferedToTheHub) {
 }
 
 // A batch whose figures cannot be reckoned is left out of the list and named once; the
-// rest are listed and can be taken. Each way one of its figures leaves the money range:
-// its free quantity (a reserve no document could hold), the sum of its remainder at its
-// sale or purchase price, its markup in percent, its price in conventional units.
+// rest are listed and can be taken. Each way one of its figures is damaged (the table of
+// batch damages: beyond the money range, or negative where it may not be) and its markup
+// in percent beyond the range. One damaged after the list was read is named as not
+// taken when the user chooses it.
 TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
-  const struct Case {
-    const char* name;
-    std::function<void(rec::Partija&)> damage;
-  } cases[] = {
-      {"reserve", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); }},
-      {"sale price", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); }},
-      {"purchase price", [](rec::Partija& p) { p.ZenPrix = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); }},
-      {"markup", [](rec::Partija& p) {
-         p.ZenPrix = Cy::fromTicks(1);
-         p.ZenOtp = money(100000000000);
-         p.Ostatok = p.KolPrix = Cy::fromTicks(1);
-       }},
-      {"price in conventional units", [](rec::Partija& p) { p.ZenOtpWal = 1e30f; }},
-  };
-  for (const Case& c : cases) {
+  std::vector<fixtures::BatchDamage> cases(std::begin(fixtures::kBatchDamages), std::end(fixtures::kBatchDamages));
+  cases.push_back({"markup", [](rec::Partija& p) {
+                     p.ZenPrix = Cy::fromTicks(1);
+                     p.ZenOtp = money(100000000000);
+                     p.Ostatok = p.KolPrix = Cy::fromTicks(1);
+                   }});
+  for (const fixtures::BatchDamage& c : cases) {
     SCOPED_TRACE(c.name);
     const auto damaged = [&](rec::Partija p) {
-      c.damage(p);
+      c.apply(p);
       return p;
     };
+    const core::Damage how = c.negative ? core::Damage::Negative : core::Damage::Range;
     putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), batch(3, 1, 3, 7.5, 0.25)});
     const std::string file = joined(db.baza(), "Sklad4.dat");
-    s.onMsgBox(textHas("файла " + file + ": партия 2 — ") && textHas("Она не показана в списке, остальные показаны.") &&
+    s.onMsgBox(textIs(core::damagedText(file, "партия 2", "Она не показана в списке, остальные показаны.", how)) &&
                    titleIs("Внимание!"),
                ui::MsgResult::Ok);
     const std::size_t told = s.journal().messages.size();
@@ -795,15 +798,21 @@ TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
       u.select(f.cboGrup, "    Все товарные группы");
       EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1, 3}));
       // A batch damaged since the window opened: choosing it beeps, drops its row and
-      // names it, and no panel is left with a blank sum and "Ok" greyed.
+      // says it was not taken, and no panel is left with a blank sum and "Ok" greyed.
       putBatches(db.baza(), {batch(1, 1, 1, 5), damaged(batch(2, 1, 2, 5)), damaged(batch(3, 1, 3, 7.5))});
-      s.onMsgBox(textHas(": партия 3 — ") && textHas("Она не показана в списке"), ui::MsgResult::Ok);
+      s.onMsgBox(textIs(core::damagedText(file, "партия 3", "Она не взята в накладную и убрана из списка.", how)) &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
       const int beeps = s.journal().beeps;
       open(f, 3);
       EXPECT_FALSE(panelOpen(f));
       EXPECT_GT(s.journal().beeps, beeps);
       EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
       EXPECT_EQ(f.labCount.caption(), "1");
+      // Listed again, it is not named a second time.
+      u.select(f.cboGrup, "Продукты              ");
+      u.select(f.cboGrup, "    Все товарные группы");
+      EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
       // The good batch is taken as ever.
       take(f, 1, "2");
       EXPECT_EQ(f.Nakl.KolStrok(), 1);
@@ -813,6 +822,65 @@ TEST_F(DispatchTest, ADamagedBatchIsLeftOutAndNamedAndTheRestAreListed) {
     });
     EXPECT_EQ(s.journal().messages.size(), told + 3u);
     s.forgetScripts();
+  }
+}
+
+// A batch damaged between the list and "Ok" (after its panel was opened): the
+// reservation reads it again under the lock and refuses it. The user is told it was not
+// taken (for a line being edited: that the line stays as it was), its row leaves the
+// list, and nothing is reserved, journalled or written; no "Переполнение" escapes.
+// Each way a batch is damaged.
+TEST_F(DispatchTest, ABatchDamagedBeforeOkIsRefusedUnderTheLockAndNothingIsReserved) {
+  const std::string file = joined(db.baza(), "Sklad4.dat");
+  for (const fixtures::BatchDamage& c : fixtures::kBatchDamages) {
+    SCOPED_TRACE(c.name);
+    const core::Damage how = c.negative ? core::Damage::Negative : core::Damage::Range;
+    fixtures::Db::remove(db.appPath("Wrem.dat"));
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      ASSERT_EQ(f.Nakl.KolStrok(), 1);
+      const Cy itog = f.Itog[2];
+      // A new line of batch 2.
+      open(f, 2);
+      ASSERT_TRUE(panelOpen(f));
+      retype(f.txtKol, "3");
+      rec::Partija two = batch(2, 1, 2, 5);
+      c.apply(two);
+      putBatches(db.baza(), {batches(db.baza()).at(0), two});
+      auto before = db.snapshot();
+      s.onMsgBox(textIs(core::damagedText(file, "партия 2", "Она не взята в накладную и убрана из списка.", how)) &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdSavPrin);
+      EXPECT_FALSE(panelOpen(f));
+      EXPECT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_EQ(f.Itog[2], itog);
+      EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+      EXPECT_EQ(db.snapshot(), before);
+      // The line of batch 1 being edited.
+      u.gridDblClick(f.Grid, 1, 2);
+      ASSERT_TRUE(panelOpen(f));
+      retype(f.txtKol, "4");
+      rec::Partija one = batches(db.baza()).at(0);
+      c.apply(one);
+      putBatches(db.baza(), {one, two});
+      before = db.snapshot();
+      s.onMsgBox(textIs(core::damagedText(file, "партия 1",
+                                          "Строка накладной с ней не изменена, партия убрана из списка.", how)) &&
+                     titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdSavPrin);
+      EXPECT_FALSE(panelOpen(f));
+      ASSERT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_EQ(gridRow(f, 1)[3], "2.");
+      EXPECT_EQ(f.Itog[2], itog);
+      EXPECT_TRUE(items(f.List1).empty());
+      EXPECT_EQ(db.snapshot(), before);
+      EXPECT_EQ(journal(), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(2)}}));
+    });
+    s.forgetScripts();
+    s.clearJournal();
   }
 }
 
@@ -831,8 +899,8 @@ TEST_F(DispatchTest, ALineTheWaybillsSumsCannotHoldGreysOkAndSaysWhy) {
   } cases[] = {
       {"a price just over the range", false, false, "1", "922337203685477.59", "", price},
       {"a price far over the range", false, true, "1", "99999999999999999999", "", price},
-      // The sum's rounding to kopecks leaves the range at its very top.
-      {"a price at the top of the range", false, false, "1", "922337203685477.58", "", line},
+      // A line at the very top of the range: the waybill's sum with the line before it is not.
+      {"a price at the top of the range", false, false, "1", "922337203685477.58", "922 337 203 685 477.58", total},
       {"quantity times price over the range", false, false, "2", "461168601842738.8", "", line},
       {"a sum near the top beside other lines", false, true, "1", "922337203685476.97", "922 337 203 685 476.97",
        total},

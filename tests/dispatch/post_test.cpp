@@ -305,8 +305,8 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
 
 // A stored record whose figure the posting would take out of the money range is named:
 // a batch's sales sum is reckoned before any write and refused with its line and batch;
-// the client's card, met by the writes, is not saved with its file and number. Nothing is
-// written and the waybill stays with its reservations.
+// the client's card, met by the writes, is refused by its name, file and number. Nothing
+// is written and the waybill stays with its reservations.
 TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
   const std::string named = "Не удается вычислить числа записи файла ";
   const std::string damagedEnd = " — они выходят за допустимые пределы, запись повреждена.";
@@ -314,7 +314,6 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
     const char* name;
     std::function<void()> damage;
     ui::test::Match told;
-    bool beep;
   } cases[] = {
       {"a batch's sales sum",
        [&] {
@@ -324,18 +323,16 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
        },
        textIs("Строка 2 накладной: " + named + baza("Sklad4.dat") + ": партия 1" + damagedEnd +
               " Накладная не проведена.") &&
-           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
-       false},
+           titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
       {"the client's balance",
        [&] {
          auto cards = get<rec::Kontragent>(baza("Klient2.24"));
          cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
          put<rec::Kontragent>(baza("Klient2.24"), cards);
        },
-       textIs(std::string(core::kNotSaved) + "\r" + base::errorText(6) + ": " + named + baza("Klient2.24") +
-              ": запись № 1" + damagedEnd) &&
-           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Error),
-       true},
+       textIs(named + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + damagedEnd +
+              " Операция не проведена.") &&
+           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -353,7 +350,7 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
       s.onMsgBox(c.told, ui::MsgResult::Ok);
       u.click(f.cmdEndOtp);
       s.forgetScripts();
-      EXPECT_EQ(s.journal().beeps, beeps + (c.beep ? 1 : 0));
+      EXPECT_EQ(s.journal().beeps, beeps);
       EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
@@ -366,9 +363,14 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
 }
 
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
-  // A batch damaged elsewhere is named as damaged, not by its figures.
+  // A batch damaged elsewhere is named as damaged, not by its figures: beyond the money
+  // range, or negative where it may not be (a sale note would store its negative
+  // purchase sum and move the batch's markup with it).
   const std::string damaged = "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
                               ": партия 1 — они выходят за допустимые пределы, запись повреждена. Накладная не проведена.";
+  const std::string negative = "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
+                               ": партия 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                               "Накладная не проведена.";
   struct Case {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
@@ -379,8 +381,10 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
        "Строка 1 накладной: в партии 1 зарезервировано только 1"},
       {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
-      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, damaged, true},
+      {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, negative, true},
       {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged},
+      {"purchase price -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, negative},
+      {"sale price, one byte damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(-72057594037748500); }, negative},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1031,17 +1035,64 @@ TEST_F(PostTest, LeavingWithoutSavingThatFailsTellsWhyAndKeepsTheReservations) {
   EXPECT_EQ(rezerv(2), Cy{});
 }
 
+// A waybill whose batch was found damaged after its line was taken (the user chose the
+// batch again and was told it is not taken) is not stored for later either: the line
+// and the batch are named, nothing is written and the window stays with its lines.
+TEST_F(PostTest, AWaybillWhoseBatchIsFoundDamagedIsNotStoredForLater) {
+  putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+  stdfs::remove(db.appPath("Wrem.dat"));
+  const std::string file = baza("Sklad4.dat");
+  window([&](frmOtpuskTow& f, User&) {
+    take(f, 2, "1");
+    take(f, 1, "2");
+    auto rows = batches(db.baza());
+    rows[0].ZenPrix = money(-5);
+    putBatches(db.baza(), rows);
+    s.onMsgBox(textIs(core::damagedText(file, "партия 1", "Она не взята в накладную и убрана из списка.",
+                                        core::Damage::Negative)),
+               ui::MsgResult::Ok);
+    open(f, 1);
+    const auto before = snapshot(db.baza());
+    const auto wrem = readBytes(db.appPath("Wrem.dat"));
+    s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::No);
+    s.onMsgBox(textIs("Строка 2 накладной: " + core::damagedText(file, "партия 1", "Накладная не сохранена.",
+                                                                 core::Damage::Negative)) &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdEndOtp);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(f.Nakl.KolStrok(), 2);
+    s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
+  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(rezerv(2), Cy{});
+}
+
 // A stored note is reckoned before it is taken over: a line whose figures leave the money
-// range, alone or with the other lines (the largest of a total that leaves it), is named
-// with the note's lines file and number, and nothing is changed: the note stays stored
-// byte for byte, nothing is journalled and the window does not open.
+// range, alone or with the other lines (the largest of a total that leaves it), or are
+// negative where they may not be, a line of no batch, and a header whose sums cannot be
+// reckoned are named with the note's file and record, and nothing is changed: the note
+// stays stored byte for byte, nothing is journalled and the window does not open.
 TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
   const Cy top = Cy::fromTicks(INT64_MAX - 7);
+  const auto none = [](rec::NaklSha&) {};
   struct Case {
     const char* name;
     std::function<void(std::vector<rec::NaklSod>&)> damage;
     std::string named;
+    core::Damage how = core::Damage::Range;
+    std::function<void(rec::NaklSha&)> header = {};  // damages the header instead: named in its own file
   } cases[] = {
+      {"a negative quantity", [](auto& l) { l[1].Kol = money(-2); }, "запись № 2", core::Damage::Negative},
+      {"a negative purchase price", [](auto& l) { l[0].ZenPrix = money(-5); }, "запись № 1", core::Damage::Negative},
+      {"a negative client price", [](auto& l) { l[1].ZenOtp = money(-5); }, "запись № 2", core::Damage::Negative},
+      {"a line of no batch", [](auto& l) { l[1].Part = 0; }, "запись № 2"},
+      {"a header of a negative sum", [](auto&) {}, "запись № 1", core::Damage::Negative,
+       [](rec::NaklSha& h) { h.SumSeb = money(-10); }},
       {"a client price whose sum leaves the range", [&](auto& l) { l[1].ZenOtp = top; }, "запись № 2"},
       {"a warehouse price", [&](auto& l) { l[1].ZenSkl = top; }, "запись № 2"},
       {"a purchase price", [&](auto& l) { l[0].ZenPrix = top; }, "запись № 1"},
@@ -1065,6 +1116,7 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
     h.Kontr = 1;
     h.Skl = 1;
     h.NomDokTxt = "Времен";
+    (c.header ? c.header : none)(h);
     put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
     std::vector<rec::NaklSod> lines(2);
     for (int i = 0; i < 2; ++i) {
@@ -1078,11 +1130,11 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
     c.damage(lines);
     put<rec::NaklSod>(baza("RasxTmp2.S4"), lines);
     const auto before = snapshot(db.baza());
-    const std::string file = baza("RasxTmp2.S4");
+    const std::string file = baza(c.header ? "RasxTemp.h4" : "RasxTmp2.S4");
     const std::string told = c.named == "записей"
                                  ? "Не удается вычислить числа записей файла " + file +
                                        ": запись № 1, запись № 2 — они выходят за допустимые пределы, записи повреждены."
-                                 : core::damagedText(file, c.named);
+                                 : core::damagedText(file, c.named, {}, c.how);
     s.onMsgBox(textIs(told + " Временная накладная № 4 не продолжена, она сохранена без изменений.") &&
                    titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                ui::MsgResult::Ok);
@@ -1141,6 +1193,109 @@ TEST_F(PostTest, LeavingAWaybillWithADamagedReserveGivesBackTheRestAndNamesIt) {
     EXPECT_EQ(s.journal().messages.size(), shown);
     EXPECT_EQ(rezerv(2), damaged);
   }
+}
+
+// Every way out of the dispatch window settles the workstation's reservation journal: the
+// next start says nothing, gives nothing back, and every batch holds what the committed
+// documents hold (the posting took its line, a stored note keeps its reservation).
+TEST_F(PostTest, EveryWayOutOfTheWindowLeavesNoJournalAndTheNextStartSaysNothing) {
+  const auto deleteFirst = [&](frmOtpuskTow& f) {
+    u.gridClick(f.Grid, 1, 2);
+    u.gridDblClick(f.Grid, 1, 2);
+    s.onMsgBox(textHas("Удалить этот товар из накладной?"), ui::MsgResult::Yes);
+    u.click(f.cmdDelTowNakl);
+    ASSERT_EQ(f.Nakl.KolStrok(), 0);
+  };
+  struct Way {
+    const char* name;
+    std::function<void(frmOtpuskTow&)> out;  // after 2 of batch 1 were taken
+    double held;                             // what batch 1 holds afterwards
+  };
+  const std::vector<Way> ways = {
+      {"\"Отказаться\" with a line",
+       [&](frmOtpuskTow& f) {
+         s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+         u.click(f.cmdCancelOtp);
+       },
+       0},
+      {"the close box with a line",
+       [&](frmOtpuskTow& f) {
+         s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+         u.closeBox(f);
+       },
+       0},
+      {"the last line deleted, then \"Отказаться\"",
+       [&](frmOtpuskTow& f) {
+         deleteFirst(f);
+         u.click(f.cmdCancelOtp);
+       },
+       0},
+      {"the last line deleted, then the close box",
+       [&](frmOtpuskTow& f) {
+         deleteFirst(f);
+         u.closeBox(f);
+       },
+       0},
+      // The record of batch 1 taken by another batch meanwhile (another receipt, nothing
+      // reserved): the deletion gives nothing back, and the journal still names the old
+      // batch until the empty window is left.
+      {"the line's batch replaced in its record, the line deleted, then the close box",
+       [&](frmOtpuskTow& f) {
+         auto rows = batches(db.baza());
+         rows[0].NomDok = 99;
+         rows[0].Rezerv = Cy{};
+         putBatches(db.baza(), rows);
+         deleteFirst(f);
+         u.closeBox(f);
+       },
+       0},
+      {"stored for later", [&](frmOtpuskTow& f) { finish(f, ui::MsgResult::No); }, 2},
+      {"posted, then the print panel left",
+       [&](frmOtpuskTow& f) {
+         finish(f, ui::MsgResult::Yes);
+         ASSERT_TRUE(f.panPrint.visible());
+         u.key(f.cmdPrint, ui::Key::Escape);
+       },
+       0},
+  };
+  const auto nextStartSaysNothing = [&] {
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")));
+    EXPECT_FALSE(stdfs::exists(db.appPath("WremBaza.set")));
+    EXPECT_TRUE(!stdfs::exists(baza("Rezerv")) || stdfs::is_empty(baza("Rezerv")));
+    const auto before = snapshot(db.baza());
+    const std::size_t shown = s.journal().messages.size();
+    EXPECT_TRUE(core::RecoverReservations());  // an unscripted box fails
+    EXPECT_EQ(s.journal().messages.size(), shown);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5, 1)});  // batch 2: another document's 1
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "2");
+      ASSERT_EQ(rezerv(1), money(2));
+      w.out(f);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    s.forgetScripts();
+    EXPECT_EQ(rezerv(1), money(w.held));
+    EXPECT_EQ(rezerv(2), money(1));
+    nextStartSaysNothing();
+  }
+  // A stored note taken over, its line deleted and the empty window closed: the note is
+  // gone and so is its reservation.
+  ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+  putBatches(db.baza(), {batch(1, 1, 1, 5, 2), batch(2, 1, 2, 5, 1)});  // the note's 2 of batch 1
+  resume(1, [&](frmOtpuskTow& f, User&) {
+    ASSERT_EQ(f.Nakl.KolStrok(), 1);
+    deleteFirst(f);
+    u.closeBox(f);
+    EXPECT_FALSE(f.isLoaded());
+  });
+  EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
+  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(rezerv(2), money(1));
+  nextStartSaysNothing();
 }
 
 // ---------------------------------------------------------------------------

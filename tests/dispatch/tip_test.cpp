@@ -154,6 +154,40 @@ TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
   EXPECT_EQ(s.journal().messages.size(), 4u);
 }
 
+// The stock column is sized by the catalogue, never by a batch's goods code: a batch
+// whose code no goods card holds (2 147 483 647, a damaged record) adds to no goods and
+// is named with a batch of a negative sale price, which is counted nowhere and from which
+// the load reserves nothing.
+TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut) {
+  rec::Partija far = batch(2, 1, 1, 3);
+  far.Tow = std::numeric_limits<std::int32_t>::max();
+  putBatches(db.baza(), {batch(1, 1, 1, 8), far, batch(3, 1, 1, 4, 0, -5)});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко")});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 5)});
+  core::g().TekSklad = 1;
+  const std::string file = db.path("Sklad4.dat");
+  s.onMsgBox(textIs(core::damagedText(file, "партия 3", "Она не показана в списке, остальные показаны.",
+                                      core::Damage::Negative)),
+             ui::MsgResult::Ok);
+  window([&](frmOtpuskTow& f, User&) {
+    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
+                      ": партия 2, партия 3 — их числа выходят за допустимые пределы или отрицательны там, где не "
+                      "могут быть отрицательными, записи повреждены. Они не вошли в остатки товаров, остальные "
+                      "партии учтены."),
+               ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    ASSERT_EQ(f.lstSodTipow.listCount(), 1);
+    EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("5.", 8) + base::padLeft("8.", 8));
+    s.onMsgBox(textIs(core::damagedText(file, "партия 3", "Из нее ничего не зарезервировано, остальные партии взяты.",
+                                        core::Damage::Negative)),
+               ui::MsgResult::Ok);
+    u.click(f.cmdZagrTipow);
+    EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(5)}}));
+    EXPECT_EQ(rezerv(3), Cy{});
+  });
+  EXPECT_EQ(s.journal().messages.size(), 3u);
+}
+
 TEST_F(TipTest, ATypicalWaybillFileThatCannotBeReadIsTold) {
   putBatches(db.baza(), {batch(1, 1, 1, 8)});
   const auto unreadable = [&](const std::string& name) {

@@ -166,43 +166,84 @@ TEST_F(WozwTest, ListsTheClientsNotesOfKinds1456AndSelectsTheLatest) {
   EXPECT_TRUE(s.journal().messages.empty());
 }
 
-// A line of the shown note whose sums cannot be reckoned, alone or in the totals, is
-// shown without its sums, left out of the totals and named with its record of the lines
-// file; the other lines are shown and summed.
+// A line of the shown note whose figures cannot be reckoned (beyond the money range, or
+// negative where they may not be) is shown without any figure, left out of the totals
+// and named with its record of the lines file; one whose sum only the totals cannot hold
+// keeps its own figures. The other lines are shown and summed.
 TEST_F(WozwTest, TheNotesLineWhoseSumsCannotBeReckonedIsNamedAndLeftOutOfTheTotals) {
   const double d = workDate();
   struct Case {
     const char* name;
     rec::NaklSod damaged;
-    std::string ownSum;  // the damaged line's sum at the client price
+    std::string ownSum;    // the damaged line's sum at the client price
+    std::string ownPrice;  // and its client price
+    const char* why = "они выходят за допустимые пределы";
   } cases[] = {
-      {"a client price whose sum leaves the range", line(7, 0, 2, 8, 1e14, 10, 20000), ""},
-      {"a sum the total cannot hold", line(7, 0, 2, 8, 900000000000000, 10, 1), "900 000 000 000 000.00"},
+      {"a client price whose sum leaves the range", line(7, 0, 2, 8, 1e14, 10, 20000), "", ""},
+      {"a sum the total cannot hold", line(7, 0, 2, 8, 900000000000000, 10, 1), "900 000 000 000 000.00",
+       "900 000 000 000 000.00"},
+      {"a negative client price", line(7, 0, 2, 8, -100, 10, 3), "", "",
+       "в ней отрицательное число там, где его не может быть"},
+      {"a negative purchase price", line(7, 0, 2, -80, 100, 10, 1), "", "",
+       "в ней отрицательное число там, где его не может быть"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A note's number is its record of the headers file.
     std::vector<rec::NaklSha> sha;
-    for (std::int32_t n = 1; n <= 7; ++n) sha.push_back(note(n, n == 7 ? 6 : 4, n == 7 ? 1 : 2, d));
+    for (std::int32_t n = 1; n <= 7; ++n) sha.push_back(note(n, n == 7 ? 6 : 4, n >= 6 ? 1 : 2, d));
     notes("012024", sha,
           {line(7, 1, 1, 80, 100, 100, 5), line(2, 1, 2, 10, 12, 12, 1), c.damaged,
            line(7, 0, 3, 8, 10000000000000, 10, 3)});
-    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
-                      ": запись № 3 — они выходят за допустимые пределы, запись повреждена. Она показана в списке, "
-                      "но не вошла в итог: итог неполный.") &&
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") + ": запись № 3 — " +
+                      c.why + ", запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     window([&](WozwKli& f, User&) {
       u.click(f.cmdZagrNakl);
       ASSERT_EQ(f.Grid2.rows(), 5);
+      EXPECT_EQ(f.Grid2.cell(2, 1), "2");
+      EXPECT_EQ(f.Grid2.cell(2, 6), c.ownPrice);
       EXPECT_EQ(f.Grid2.cell(2, 7), c.ownSum);
+      if (c.ownSum.empty()) {
+        for (int col = 3; col < 10; ++col) EXPECT_EQ(f.Grid2.cell(2, col), "") << col;
+      }
       EXPECT_EQ(f.Grid2.cell(4, 2), "                      ИТОГО:");
+      EXPECT_EQ(f.Grid2.cell(4, 5), "424.00");
+      EXPECT_EQ(f.Grid2.cell(4, 7), "30 000 000 000 500.00");
+      // Another note and this one again: the line is not named twice in one opening.
+      ASSERT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{6, 7}));
+      u.select(f.cboNakl, 0);
+      u.select(f.cboNakl, 1);
       EXPECT_EQ(f.Grid2.cell(4, 7), "30 000 000 000 500.00");
     });
     EXPECT_EQ(s.journal().messages.size(), 1u);
     s.forgetScripts();
     s.clearJournal();
   }
+}
+
+// A note whose sums cannot be reckoned (a negative sale sum) is not offered for return:
+// left out of the note list and named once in the window's opening.
+TEST_F(WozwTest, ANoteWhoseSumsCannotBeReckonedIsNotListed) {
+  const double d = workDate();
+  rec::NaklSha bad = note(2, 4, 1, d);
+  bad.SumDok = money(-5);
+  notes("012024", {note(1, 4, 1, d), bad}, {line(1, 0, 1, 8, 10, 10, 1), line(2, 0, 1, 8, 10, 10, 1)});
+  s.onMsgBox(textIs(core::damagedText(file("012024/Rasx3.Sha"), "накладная № 2 от " + base::formatDate(d, "dd.mm.yyyy"),
+                                      "Она не показана в списке, остальные показаны.", core::Damage::Negative)) &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  window([&](WozwKli& f, User&) {
+    u.click(f.cmdZagrNakl);
+    EXPECT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{1}));
+    // Loaded again: not named twice.
+    u.spinDown(f.SpinMes);
+    u.spinUp(f.SpinMes);
+    u.click(f.cmdZagrNakl);
+    EXPECT_EQ(items(f.cboNakl), (std::vector<std::int32_t>{1}));
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
 TEST_F(WozwTest, MonthWithoutNotesAndSpinners) {
@@ -651,10 +692,45 @@ TEST_F(WozwTest, AFullDiskNamesTheFileAndAFailedCommitSaysSo) {
   EXPECT_EQ(last, committed);
 }
 
-// Totals that leave the money range (one line's amount, or the sum of two) are told as a
-// return that was not saved, in the window before its question and in the posting's
-// pre-flight; nothing is written and the window keeps its quantities. The supplier's
-// price is the one total the note's panel does not show.
+// A line of the note whose figures cannot be reckoned (a client price of -100.00, which
+// would be paid back as a negative sum; an amount at the supplier's price beyond the
+// money range) is not offered for return: left out of the list and named once. "Вернуть
+// весь товар" returns the sound line only: the question and the cash order hold its sum.
+TEST_F(WozwTest, ALineThatCannotBeReckonedIsNotOfferedForReturn) {
+  rec::NaklSod far = line(1, 0, 3, 8, 10, 10, 5000);
+  far.ZenPost = money(900000000000);
+  notes("012024", {note(1, 5, 1, workDate())}, {line(1, 0, 1, 8, 10, 10, 2), line(1, 0, 2, 80, -100, 10, 3), far});
+  const std::string named = "Не удается вычислить числа записей файла " + file("012024/Rasx5.Sod") +
+                            ": запись № 2, запись № 3 — их числа выходят за допустимые пределы или отрицательны там, "
+                            "где не могут быть отрицательными, записи повреждены. ";
+  s.onMsgBox(textIs(named + "Они показаны в списке, но не вошли в итог: итог неполный."), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(named + "Они не показаны в списке, остальные показаны."), ui::MsgResult::Ok);
+  window([&](WozwKli& f, User&) {
+    start(f);
+    ASSERT_EQ(f.KolStr(), 1);
+    EXPECT_EQ(items(f.List1), (std::vector<std::int32_t>{1}));
+    s.onMsgBox(textIs("Со счета 50 (касса) автоматически будет списано 20 для возврата покупателю. Закончить операцию?"),
+               ui::MsgResult::Ok);
+    u.menu(f.mnuAll);
+    EXPECT_FALSE(f.isLoaded() && f.isShown());
+  });
+  EXPECT_EQ(s.journal().messages.size(), 3u);
+  const auto lines = get<rec::NaklSod>(file("012024/Rasx5.Sod"));
+  EXPECT_EQ(lines.at(0).KolWozw, money(2));
+  EXPECT_EQ(lines.at(1).KolWozw, Cy{});
+  const auto ord = get<rec::KasOrder>(file("012024/Ord.Dat"));
+  ASSERT_EQ(ord.size(), 1u);
+  EXPECT_EQ(ord[0].Sum, money(20));
+  const auto prix = get<rec::NaklSha>(file("012024/Prix3.Sha"));
+  ASSERT_EQ(prix.size(), 1u);
+  EXPECT_EQ(prix[0].SumSeb, money(16));
+  EXPECT_EQ(prix[0].SumDok, money(20));
+}
+
+// Totals that leave the money range (the sum of two lines that can each be reckoned) are
+// told as a return that was not saved, in the window before its question and in the
+// posting's pre-flight; nothing is written and the window keeps its quantities. The
+// supplier's price is the one total the note's panel does not show.
 TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
   auto atSupplierPrice = [](rec::NaklSod l, double zenPost) {
     l.ZenPost = money(zenPost);
@@ -665,7 +741,6 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
     std::vector<rec::NaklSod> lines;
     std::vector<Cy> wozw;
   } cases[] = {
-      {"one line's amount", {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 5000), 900000000000)}, {money(5000)}},
       {"the sum of two lines",
        {atSupplierPrice(line(1, 0, 1, 8, 10, 10, 1), 500000000000000),
         atSupplierPrice(line(1, 0, 2, 8, 10, 10, 1), 500000000000000)},
@@ -736,7 +811,33 @@ TEST_F(WozwTest, PreflightRefusals) {
          put<rec::NaklSod>(file("012024/Rasx5.Sod"), {l});
        },
        "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
-           ": запись № 1 — они выходят за допустимые пределы, запись повреждена. Возврат не проведен."},
+           ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Возврат не "
+           "проведен."},
+      // A price damaged since the window read the line: the return would pay back a
+      // negative sum, or store a negative purchase sum.
+      {"client price negative since",
+       [&] {
+         rec::NaklSod l = n.sod.at(0);
+         l.ZenOtp = money(-100);
+         put<rec::NaklSod>(file("012024/Rasx5.Sod"), {l});
+       },
+       "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
+           ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Возврат не "
+           "проведен."},
+      {"purchase price negative as read",
+       [&] { n.sod.at(0).ZenPrix = money(-80); },
+       "Строка 1 накладной: Не удается вычислить числа записи файла " + file("012024/Rasx5.Sod") +
+           ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Возврат не "
+           "проведен."},
+      {"the note's header damaged since",
+       [&] {
+         rec::NaklSha h = note(1, 4, 1, workDate());
+         h.SumDok = money(-5);
+         put<rec::NaklSha>(file("012024/Rasx3.Sha"), {h});
+       },
+       "Не удается вычислить числа записи файла " + file("012024/Rasx3.Sha") +
+           ": накладная № 1 от 15.01.2024 — в ней отрицательное число там, где его не может быть, запись "
+           "повреждена. Возврат не проведен."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -744,6 +845,7 @@ TEST_F(WozwTest, PreflightRefusals) {
     const Cy kurs = core::g().TekKurs.Kurs;
     const std::string ini = readBytes(file("BazaDat.ini"));
     const std::string sod = readBytes(file("012024/Rasx5.Sod"));
+    const std::string sha = readBytes(file("012024/Rasx3.Sha"));
     c.arrange();
     const auto before = db.snapshot();
     core::PostingLock lock;
@@ -761,6 +863,7 @@ TEST_F(WozwTest, PreflightRefusals) {
     core::g().TekKurs.Kurs = kurs;
     writeBytes(file("BazaDat.ini"), ini);
     writeBytes(file("012024/Rasx5.Sod"), sod);
+    writeBytes(file("012024/Rasx3.Sha"), sha);
   }
 }
 

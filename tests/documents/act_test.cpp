@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <limits>
 #include <thread>
 #include <unordered_set>
 
@@ -432,6 +433,77 @@ TEST_F(ActTest, PrintedActs) {
             mark.end());
 }
 
+// ---- Damaged records ----
+
+// Every reader of the act journal takes an act and each of its lines through the one
+// record check. An act whose sum takes the list's total out of the money range is left
+// out of it; a line damaged at the top of the range, at the bottom or to a small negative
+// figure shows no sum, gets no price tag, is left out of the search's totals, and keeps
+// its act from being printed, named in its month file.
+TEST_F(ActTest, EveryReaderLeavesOutADamagedActOrLine) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    void (*head)(rec::AktSha&);
+    void (*line)(rec::AktSod&);
+    const char* why;  // how the text says the record is damaged; nullptr: the act prints
+    bool listed;      // the act counts in the list's total
+    double other;     // the sum of the sound act listed with it
+  };
+  const char* range = " — они выходят за допустимые пределы, запись повреждена.";
+  const char* negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
+  const Case cases[] = {
+      {"act sum at the top", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMax); }, nullptr, nullptr, false, 30},
+      {"act sum at the bottom", [](rec::AktSha& h) { h.Sum = rec::Cy::fromTicks(kMin); }, nullptr, nullptr, false, -30},
+      // An act's sum may take either sign: a markdown of 5.00 is counted.
+      {"act sum -5.00", [](rec::AktSha& h) { h.Sum = money(-5); }, nullptr, nullptr, true, 30},
+      {"line new price at the top", nullptr, [](rec::AktSod& l) { l.ZenNow = rec::Cy::fromTicks(kMax); }, range, true,
+       30},
+      {"line old price at the bottom", nullptr, [](rec::AktSod& l) { l.ZenStar = rec::Cy::fromTicks(kMin); }, negative,
+       true, 30},
+      {"line quantity -5.00", nullptr, [](rec::AktSod& l) { l.Kol = money(-5); }, negative, true, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::AktSha bad = aktHead(2, d(3, 6), 0, 8, -30, "Уценка");
+    rec::AktSod badLine = aktLine(2, 1, 1, 20, 10, 3);
+    if (c.head) c.head(bad);
+    if (c.line) c.line(badLine);
+    db.put<rec::AktSha>("\\032005\\Ocen2.Sha", {aktHead(1, d(3, 5), 0, 7, c.other, "Уценка"), bad});
+    db.put<rec::AktSod>("\\032005\\Ocen3.Sod", {aktLine(1, 1, 1, 100, 90, 3), aktLine(2, 1, 1, 1, 2, 1), badLine});
+    const auto before = db.snapshot();
+    const ActPeriod p = actPeriod(kVidPereoc, 1, 1, 3, 31);
+    const ActTables t = loadT(p);
+    ASSERT_EQ(t.KolAkt, 2);
+    const bool lineDamaged = c.line != nullptr;
+
+    const ActList list = buildActList(t, kVidPereoc, 0);
+    EXPECT_EQ(list.damaged, c.listed ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{2});
+    EXPECT_EQ(list.total, c.listed ? money(c.other) + t.MasAkt[2].Sum : money(c.other));
+
+    const ActView v = buildActView(t, 2, kVidPereoc, core::g());
+    ASSERT_EQ(v.rows.size(), 2u);
+    EXPECT_EQ(v.damaged, lineDamaged ? std::vector<std::int32_t>{3} : std::vector<std::int32_t>{});
+    EXPECT_EQ(v.rows[1][6].empty(), lineDamaged);
+    EXPECT_EQ(v.SpisZen.size(), lineDamaged ? 2u : 3u);
+
+    const FoundLines found = findAktLines(t, kVidPereoc, false, "");
+    EXPECT_EQ(found.damaged, v.damaged);
+    EXPECT_EQ(found.total[9], lineDamaged ? "-29.00" : "-59.00");  // -30 + 1 (+ -30)
+    EXPECT_EQ(found.rows[2][9].empty(), lineDamaged);
+
+    const std::optional<std::string> text = damagedActText(t, p, 2, kVidPereoc, "Акт не напечатан.");
+    ASSERT_EQ(text.has_value(), c.why != nullptr);
+    if (text) {
+      EXPECT_EQ(*text, "Не удается вычислить числа записи файла " + db.path("032005/Ocen3.Sod") +
+                           ": строка 2 акта № 8 от 06.03.2005" + c.why + " Акт не напечатан.");
+    }
+    EXPECT_FALSE(damagedActText(t, p, 1, kVidPereoc, "Акт не напечатан."));
+    EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
 // ---- The window ----
 
 class ActWindowTest : public ActTest {
@@ -571,6 +643,41 @@ TEST_F(ActWindowTest, SearchPanelKeepsItsResultsOnCancel) {
 
 // Act files of any content: the journal opens, shows, searches and prints without a
 // failure and creates nothing.
+// The window names what its readers left out, once in an opening, and prints no act
+// with a damaged line.
+TEST_F(ActWindowTest, DamagedActsAndLinesAreNamedOnceAndNotPrinted) {
+  std::vector<rec::AktSod> lines = db.get<rec::AktSod>("\\022005\\Akt3.Sod");
+  lines[1].Kol = money(-1);  // line 2 of act 21
+  db.put<rec::AktSod>("\\022005\\Akt3.Sod", lines);
+  const std::string file = db.path("022005/Akt3.Sod");
+  const std::string named = "Не удается вычислить числа записи файла " + file +
+                            ": строка 2 акта № 21 от 03.02.2005 — в ней отрицательное число там, где его не может "
+                            "быть, запись повреждена.";
+  openActs(false, [&](FrmDocAkt& f, User& uu) {
+    // The last act is current; the first has the damaged line.
+    s.onMsgBox(ui::test::textIs(named + " Она показана без суммы, ценник на нее не выписан."), ui::MsgResult::Ok);
+    uu.select(f.Combo1, 0);
+    EXPECT_EQ(f.Grid2.cell(2, 7), "");
+    EXPECT_EQ(f.Grid2.cell(1, 7), "10.00");
+    EXPECT_EQ(core::g().SpisZen.size(), 3u);
+    uu.select(f.Combo1, 1);
+    uu.select(f.Combo1, 0);  // not named again
+    s.onMsgBox(ui::test::textIs(named + " Акт не напечатан.") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    uu.menu(f.mnuPrintAkt);
+    s.onMsgBox(ui::test::textIs(named + " Она показана без сумм и не вошла в итоги поиска: итоги неполные."),
+               ui::MsgResult::Ok);
+    answerWwod("");
+    uu.menu(f.mnuFindTow);
+    EXPECT_EQ(f.Grid1.cell(2, 9), "");
+    EXPECT_EQ(f.Grid1.cell(5, 9), "25.00");  // 10 + 10 + 5
+    uu.click(f.Command2);
+    // The other act prints.
+    uu.select(f.Combo1, 1);
+    s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& p, User& pu) { pu.menu(p.mnuEnd); });
+    uu.menu(f.mnuPrintAkt);
+  });
+}
+
 TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
   std::string junk;
   unsigned x = 12345;
@@ -593,6 +700,8 @@ TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
   db.put<rec::AktSod>("\\022005\\Akt3.Sod", lines);
   for (bool pereoc : {false, true}) {
     const auto before = bazaFiles();
+    // The damaged lines and acts are named as they are met.
+    for (int i = 0; i < 200; ++i) s.onMsgBox(ui::test::textHas("Не удается вычислить числа запис"), ui::MsgResult::Ok);
     openActs(pereoc, [&](FrmDocAkt& f, User& uu) {
       if (!pereoc) {
         EXPECT_EQ(f.Combo1.listCount(), 40);
@@ -606,8 +715,8 @@ TEST_F(ActWindowTest, DamagedActFilesAreShownAsTheyAre) {
         s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& p, User& pu) { pu.menu(p.mnuEnd); });
         s.onModal<printing::FPrnLst>([](printing::FPrnLst& p, User& pu) { pu.menu(p.mnuEnd); });
         uu.menu(f.mnuPrintAkt);
-        s.forgetScripts();
       }
+      s.forgetScripts();
     });
     EXPECT_EQ(bazaFiles(), before);
   }

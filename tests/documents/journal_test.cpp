@@ -5,6 +5,7 @@
 #include "core/param_prosm.h"
 #include "core/forms/wwod.h"
 #include "core/records/money_text.h"
+#include "documents/goods_search.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
 #include "tests/documents/doc_fixture.h"
@@ -439,6 +440,100 @@ TEST_F(ViewTest, ADamagedLineIsShownAndLeftOutOfTheTotals) {
     }
   }
   EXPECT_EQ(lineName(load(period(1, 1, 1, 1, 31)).MasNakl[1], 2), "строка 2 накладной № 80 от 03.01.2005");
+}
+
+// Every reader of the journal's tables takes a note and each of its lines through the
+// one record check. A note or a line damaged at the top of the money range, at the
+// bottom, or to a small negative figure is left out of the list's totals, of the note's
+// totals (its sum cells empty, no price tag) and of the goods search's sums, and a
+// printout of the note is refused with it named in its month file.
+TEST_F(ViewTest, EveryReaderLeavesOutADamagedNoteOrLine) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    void (*head)(rec::NaklSha&);
+    void (*line)(rec::NaklSod&);
+    const char* why;       // how the text says the record is damaged
+    bool printRefused;     // the note's printouts are refused
+  };
+  const char* range = " — они выходят за допустимые пределы, запись повреждена.";
+  const char* negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
+  const Case cases[] = {
+      // A note's sum alone at the top is a figure of its own: only the list's total,
+      // which it takes out of the range, leaves it out.
+      {"note sum at the top", [](rec::NaklSha& h) { h.SumDok = Cy::fromTicks(kMax); }, nullptr, range, false},
+      {"note sum at the bottom", [](rec::NaklSha& h) { h.SumDok = Cy::fromTicks(kMin); }, nullptr, negative, true},
+      {"note purchase sum -5.00", [](rec::NaklSha& h) { h.SumSeb = money(-5); }, nullptr, negative, true},
+      // Of two pieces at the top price: the line's sum leaves the range.
+      {"line sale price at the top",
+       nullptr,
+       [](rec::NaklSod& l) {
+         l.ZenOtp = Cy::fromTicks(kMax);
+         l.Kol = money(2);
+       },
+       range,
+       true},
+      {"line purchase price at the bottom", nullptr, [](rec::NaklSod& l) { l.ZenPrix = Cy::fromTicks(kMin); },
+       negative, true},
+      {"line quantity -5.00", nullptr, [](rec::NaklSod& l) { l.Kol = money(-5); }, negative, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::NaklSha bad = head(2, 1, d(1, 4), 1, "BAD", 10, 12, 12);
+    rec::NaklSod badLine = line(2, 2, 1, 10, 12, 12);
+    if (c.head) c.head(bad);
+    if (c.line) c.line(badLine);
+    db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", {head(1, 1, d(1, 3), 1, "GOOD", 15, 18.75, 19.5), bad});
+    db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", {line(1, 1, 1.5, 10, 12.5, 13), line(2, 1, 1, 1, 2, 2), badLine});
+    const auto before = db.snapshot();
+    const JournalTables t = load(period(1, 1, 1, 1, 31));
+    const bool lineDamaged = c.line != nullptr;
+
+    // The list: the damaged note is left out of the totals.
+    const Totals tot = totalsOf(t.MasNakl, {1, 2}, 1);
+    EXPECT_EQ(tot.damaged, lineDamaged ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{2});
+    EXPECT_EQ(totalsText(tot)[2], lineDamaged ? "30.75" : "18.75");
+
+    // The note's view: the damaged line shows no sum, is left out and gets no tag.
+    const NoteView v = buildView(t, 2, 1, 1, Cy{}, core::g());
+    ASSERT_EQ(v.rows.size(), 2u);
+    EXPECT_EQ(v.damaged, lineDamaged ? std::vector<std::int32_t>{2} : std::vector<std::int32_t>{});
+    EXPECT_EQ(v.T2, lineDamaged ? money(2) : money(14));
+    EXPECT_EQ(v.SpisZen.size(), lineDamaged ? 2u : 3u);
+    for (const int col : {6, 8, 9, 12, 13})
+      EXPECT_EQ(v.rows[1][static_cast<std::size_t>(col)].empty(), lineDamaged) << col;
+
+    // The goods search: by line and summed per goods item.
+    SearchCriterion all;
+    all.option = 0;
+    all.code = 0;
+    const SearchResult byLine = FindTow(t, 1, all);
+    const FoundView found = ShowFoundLines(t, 1, byLine);
+    EXPECT_EQ(found.damaged, lineDamaged ? std::vector<std::int32_t>{3} : std::vector<std::int32_t>{});
+    EXPECT_EQ(found.rows.back().sum2, lineDamaged ? money(20.75) : money(32.75));
+    SearchCriterion summed = all;
+    summed.sum = true;
+    const SearchResult bySum = FindTow(t, 1, summed);
+    EXPECT_EQ(bySum.damaged, found.damaged);
+    EXPECT_EQ(ShowFoundSums(t, bySum).rows.back().sum2, found.rows.back().sum2);
+    if (lineDamaged) {
+      EXPECT_EQ(lineNameAt(t, 3), "строка 2 накладной № BAD от 04.01.2005");
+    }
+
+    // The printouts of the note are refused, naming it in its month file.
+    const std::optional<std::string> text = damagedNoteText(period(1, 1, 1, 1, 31), t.MasNakl[2], v.MasStrNakl, kNotPrinted);
+    ASSERT_EQ(text.has_value(), c.printRefused);
+    if (text) {
+      EXPECT_EQ(*text, "Не удается вычислить числа записи файла " +
+                           db.path(lineDamaged ? "012005/Rasx5.Sod" : "012005/Rasx3.Sha") + ": " +
+                           (lineDamaged ? "строка 2 накладной" : "накладная") + " № BAD от 04.01.2005" + c.why +
+                           " Документ не напечатан.");
+    }
+    EXPECT_FALSE(damagedNoteText(period(1, 1, 1, 1, 31), t.MasNakl[1], buildView(t, 1, 1, 1, Cy{}, core::g()).MasStrNakl,
+                                 kNotPrinted));
+    EXPECT_EQ(db.snapshot(), before);
+  }
 }
 
 TEST_F(ViewTest, RateZeroDividesNothingAndCountryFromCertificates) {

@@ -111,7 +111,8 @@ TEST_F(FormsTest, SalesReceipt) {
 
 TEST_F(FormsTest, WriteOffAct) {
   rec::NaklSod big = line(0, 1, 1, 1000, 1234.5);
-  // Sale sums that round apart from purchase + markup: 1.005 → 1.00, markup 0.005 → 0.01.
+  // Sale sums that round apart from purchase + markup: 1.005 → 1.01 (half up in whole
+  // ticks), markup 0.005 → 0.01.
   rec::NaklSod r1 = line(0, 7, 1, 1, 1.005);
   putRasx({head(1, 3, d(1, 2), 30002, "A1", 0, 0), head(2, 3, d(1, 3), 30002, "A2", 0, 0),
            head(3, 3, d(1, 4), 30002, "A3", 0, 0)},
@@ -153,8 +154,8 @@ TEST_F(FormsTest, WriteOffAct) {
     EXPECT_EQ(base::left(t[6], 41), std::string(10, ' ') + dots("горный прессованный", 31));
     EXPECT_EQ(t[7], "        6 " + base::left(kNoBlank, 31));
     EXPECT_EQ(base::left(t[8], 41), std::string(10, ' ') + dots(base::mid(kNoBlank, 32), 31));
-    EXPECT_EQ(base::right(t[9], 12), "        1,00");
-    EXPECT_EQ(t[12], std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму 11руб.00 коп.    ");
+    EXPECT_EQ(base::right(t[9], 12), "        1,01");
+    EXPECT_EQ(t[12], std::string(21, ' ') + "Итого списано товаров по цене продажи на сумму 11руб.02 коп.    ");
   });
 }
 

@@ -1,5 +1,6 @@
 // The journal's menu "Печать": which producer each note goes to with which cards, the
 // two option panels, the entries without a note, and the act of completed work.
+#include <functional>
 #include <optional>
 
 #include "core/records/hub05.h"
@@ -315,6 +316,71 @@ TEST_F(MenuTest, OnlyANoteWithAnInvoiceNumberPrintsOne) {
 
 // The act of completed work: the dispatch journal only, with the client at the note's
 // code; every note entry is disabled while no note is current.
+// A note one of whose lines is damaged is printed nowhere: every entry of the menu names
+// the line with its month file, hands nothing to a producer and shows no preview; the
+// sound notes still print.
+TEST_F(MenuTest, ANoteWithADamagedLineIsPrintedNowhere) {
+  std::vector<rec::NaklSha> heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
+  heads.push_back(head(7, 1, d(1, 8), 1, "DMG", 2, 3));
+  db.put<rec::NaklSha>("\\012005\\Rasx3.Sha", heads);
+  std::vector<rec::NaklSod> l = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
+  rec::NaklSod bad = line(7, 1, 1, 2, 3);
+  bad.Kol = money(-1);
+  l.push_back(line(7, 1, 1, 2, 3));
+  l.push_back(bad);
+  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+  const auto before = bazaFiles();
+  const std::string refused = "Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                              ": строка 2 накладной № DMG от 08.01.2005 — в ней отрицательное число там, где его не "
+                              "может быть, запись повреждена. Документ не напечатан.";
+  ScopedProducers rec(recorder());
+  // The note opens current: its view names the line first.
+  s.onMsgBox(textHas("Она показана, но не вошла в итоги накладной"), ui::MsgResult::Ok);
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    ASSERT_EQ(base::trim(base::left(f.Combo1.list(f.Combo1.listIndex()), 6)), "DMG");
+    const std::vector<std::pair<const char*, std::function<void()>>> entries = {
+        {"waybill", [&] { uu.menu(f.mnuPrintDoc); }},
+        {"VAT invoice",
+         [&] {
+           uu.menu(f.mnuPrintScet);
+           uu.click(f.optRed[0]);
+           uu.click(f.cmdPrintF);
+         }},
+        {"VAT invoice in Word",
+         [&] {
+           uu.menu(f.mnuPrintScet);
+           uu.click(f.optRed[1]);
+           uu.click(f.cmdPrintF);
+         }},
+        {"sales receipt", [&] { uu.menu(f.mnuTowChek); }},
+        {"note for the client", [&] { uu.menu(f.mnuPrintNaklKl); }},
+        {"goods waybill",
+         [&] {
+           uu.menu(f.mnuPrintTowNakl);
+           uu.click(f.cmdPrintTowNakl);
+         }},
+        {"act of work", [&] { uu.menu(f.mnuPrintAkt); }},
+        {"invoice for payment", [&] { uu.menu(f.mnuPrintScetZak); }},
+        {"note with its markup", [&] { uu.menu(f.mnuPrintNakl); }},
+    };
+    for (const auto& [what, run] : entries) {
+      SCOPED_TRACE(what);
+      s.clearJournal();
+      s.onMsgBox(ui::test::textIs(refused) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+      run();
+      EXPECT_EQ(s.journal().messages.size(), 1u);
+      EXPECT_TRUE(calls.empty());
+    }
+    EXPECT_FALSE(f.panFaktur.visible());
+    EXPECT_FALSE(f.panTowNakl.visible());
+    uu.select(f.Combo1, 0);
+    uu.menu(f.mnuPrintDoc);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].producer, "PrintNakl");
+  });
+  EXPECT_EQ(bazaFiles(), before);
+}
+
 TEST_F(MenuTest, ActOfWorkAndEntriesWithoutANote) {
   openJournal(1, [&](FrmDoc5& f, User& uu) {
     uu.select(f.Combo1, 0);

@@ -1,5 +1,7 @@
 // The goods search of the journal window: its options, the summed mode, the search in
 // the list, the result view and its printouts.
+#include <limits>
+
 #include "core/forms/wwod.h"
 #include "documents/goods_search.h"
 #include "platform/base/date.h"
@@ -158,6 +160,12 @@ TEST_F(SearchTest, SummedModeAddsRoundedAmountsPerGoodsItem) {
   db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", {at(1, 1, 1, 0.005, 0.005, 1, 7), at(1, 1, 1, 0.005, 0.005, 1, 7),
                                                 at(2, 2, -1, 3, 3, 1, 7), at(4, 3, 1.5, 2, 3, 1, 7)});
   openJournal(1, [&](FrmDoc5& f, User& uu) {
+    // The line of quantity -1 is damaged: found, but left out of the sums and named.
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                                ": строка 1 накладной № R2 от 04.01.2005 — в ней отрицательное число там, где его не "
+                                "может быть, запись повреждена. Она не вошла в суммы по товарам: итоги неполные.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
     search(f, uu, 0, "  Все товары", "", true);
     EXPECT_EQ(f.KolOtbor, 4);
     ASSERT_EQ(f.Grid1.rows(), 4);  // goods 1, goods 3, the total
@@ -209,6 +217,33 @@ TEST_F(SearchTest, LineViewTextsAndTotals) {
     uu.click(f.cmdHidePanRez);
     EXPECT_TRUE(f.mnuPrintScet.visible());
   });
+}
+
+// A damaged line found by line is shown with its stored figures and no sums, left out of
+// the totals and named once in an opening of the journal, however often it is found.
+TEST_F(SearchTest, ADamagedLineIsShownWithoutSumsAndNamedOnce) {
+  std::vector<rec::NaklSod> l = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
+  l[1].ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());  // line 2 of S1
+  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+  const std::string bytes = fixtures::Db::readBytes(db.path("012005/Rasx5.Sod"));
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                                ": строка 2 накладной № S1 от 03.01.2005 — они выходят за допустимые пределы, запись "
+                                "повреждена. Она показана без сумм и не вошла в итоги поиска: итоги неполные."),
+               ui::MsgResult::Ok);
+    search(f, uu, 0, "  Все товары", "");
+    ASSERT_EQ(f.Grid1.rows(), 10);
+    EXPECT_EQ(f.Grid1.cell(2, 4), "Сок Яблочный");
+    EXPECT_EQ(f.Grid1.cell(2, 6), "5.00");
+    for (const int c : {8, 10, 11}) EXPECT_EQ(f.Grid1.cell(2, c), "") << c;
+    // The totals of the other lines: 1 275.50 − 5.00 and 2 043.00 − 6.00.
+    EXPECT_EQ(f.Grid1.cell(9, 8), "1 270.50");
+    EXPECT_EQ(f.Grid1.cell(9, 10), "2 037.00");
+    uu.click(f.cmdHidePanRez);
+    search(f, uu, 0, "  Все товары", "");
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("012005/Rasx5.Sod")), bytes);
 }
 
 TEST_F(SearchTest, LinesLeftOutByTheNoteFilterHaveNoGoods) {

@@ -263,9 +263,10 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
   rec::NaklSha bad = head(5, 1, d(1, 6), 1, "BAD", 1, 2);
   bad.SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000);
   bad.SumSkl = rec::Cy::fromTicks(-bad.SumDok.ticks);  // no discount can be reckoned either
-  const std::string told =
-      "Не удается вычислить числа записи: накладная № BAD от 06.01.2005 — они выходят за допустимые пределы, запись "
-      "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("012005/Rasx3.Sha") +
+                           ": накладная № BAD от 06.01.2005 — в ней отрицательное число там, где его не может быть, "
+                           "запись повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги "
+                           "неполные.";
   for (const std::size_t at : {std::size_t{0}, std::size_t{2}, good.size()}) {
     SCOPED_TRACE(at);
     std::vector<rec::NaklSha> heads = good;
@@ -280,7 +281,8 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
     // Of its two lines that cannot be summed together, the one met last is left out of
     // its totals (the two are alike). Put third, it takes over the two lines of SALE.
     const int badLines = at == 2 ? 4 : 2;
-    s.onMsgBox(ui::test::textHas(": строка " + std::to_string(badLines) + " накладной № BAD от 06.01.2005 — ") &&
+    s.onMsgBox(ui::test::textHas(db.path("012005/Rasx5.Sod") + ": строка " + std::to_string(badLines) +
+                                 " накладной № BAD от 06.01.2005 — они выходят за допустимые пределы") &&
                    ui::test::textHas("Она показана, но не вошла в итоги накладной: итоги неполные."),
                ui::MsgResult::Ok);
     openJournal(1, [&](FrmDoc5& f, User& uu) {
@@ -316,7 +318,7 @@ TEST_F(WindowTest, ADamagedNoteIsMarkedAndLeftOutOfTheTotals) {
 
 // A note's sums are zero or more: a note with a negative one, at the bottom of the money
 // range or only 1.00 below zero, is damaged. It is listed with its mark and can be chosen,
-// is left out of the totals and named once, whatever unit or filter follows.
+// is left out of the totals and named once, as negative, whatever unit or filter follows.
 TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) {
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
   struct Case {
@@ -331,9 +333,10 @@ TEST_F(WindowTest, ANoteWithANegativeSumIsMarkedLeftOutOfTheTotalsAndNamedOnce) 
       {"warehouse sum 0.01 below zero", [](rec::NaklSha& h) { h.SumSkl = money(-0.01); }},
   };
   std::vector<rec::NaklSha> heads = db.get<rec::NaklSha>("\\012005\\Rasx3.Sha");
-  const std::string told =
-      "Не удается вычислить числа записи: накладная № NEG от 06.01.2005 — они выходят за допустимые пределы, запись "
-      "повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги неполные.";
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("012005/Rasx3.Sha") +
+                           ": накладная № NEG от 06.01.2005 — в ней отрицательное число там, где его не может быть, "
+                           "запись повреждена. Она отмечена в списке словом «повреждена» и не вошла в итоги: итоги "
+                           "неполные.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rec::NaklSha neg = head(5, 1, d(1, 6), 1, "NEG", 1, 2, 2);
@@ -379,9 +382,9 @@ TEST_F(WindowTest, ADamagedLineIsNamedOnceAndLeftOutOfItsNotesTotals) {
   l.insert(l.end() - 1, line(3, 1, 1e9, 1e9, 1e9, 1e9));
   db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
   const std::string bytes = fixtures::Db::readBytes(db.path("\\012005\\Rasx5.Sod"));
-  const std::string told =
-      "Не удается вычислить числа записи: строка 2 накладной № SALE от 04.01.2005 — они выходят за допустимые пределы, "
-      "запись повреждена. Она показана, но не вошла в итоги накладной: итоги неполные.";
+  const std::string told = "Не удается вычислить числа записи файла " + db.path("012005/Rasx5.Sod") +
+                           ": строка 2 накладной № SALE от 04.01.2005 — они выходят за допустимые пределы, запись "
+                           "повреждена. Она показана, но не вошла в итоги накладной: итоги неполные.";
   int warned = 0;
   s.onMsgBox(ui::test::textIs(told) && ui::test::titleIs("Внимание!"), [&](const ui::MsgBoxRequest&) {
     ++warned;

@@ -1,9 +1,11 @@
 // The month's money operations and the cash and bank report, driven through their menus,
 // filter frame and grid over one month of orders.
 #include <filesystem>
+#include <limits>
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "money/registry.h"
 #include "money/kas_otc.h"
@@ -40,6 +42,27 @@ rec::OrdSod line(std::int16_t nom, std::int16_t order, std::string sod, double s
   l.Sod = std::move(sod);
   l.Sum = money(sum);
   return l;
+}
+
+// An order's sum damaged at the top of the money range, at its bottom, and to a small
+// negative figure where it may only be zero or more.
+struct Damage {
+  const char* name;
+  rec::Cy sum;
+  bool negative;  // told as a negative figure, not as one out of range
+};
+const Damage kDamages[] = {
+    {"top of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), false},
+    {"bottom of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()), true},
+    {"-40.00", money(-40), true},
+};
+
+// The warning that names order `nom` of the month's Ord.Dat, left out of the totals.
+std::string orderLeftOut(int nom, bool negative) {
+  return "Не удается вычислить числа записи файла " + core::ordFile(core::monthFolderOf(3, 2024)) + ": ордер № " +
+         std::to_string(nom) +
+         (negative ? " — в ней отрицательное число там, где его не может быть, " : " — они выходят за допустимые пределы, ") +
+         "запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.";
 }
 
 class ListingsTest : public MoneyTest {
@@ -218,6 +241,40 @@ TEST_F(ProsmSrTest, PrintoutKeepsItsColumnsAndNeverCutsANumber) {
     EXPECT_EQ(base::charCount(p[8]), base::charCount(p[5]));
     u.menu(f.mnuEnd);
   });
+}
+
+// An order whose sum cannot be reckoned with stays listed with the word "повреждена" in
+// place of its amount, is left out of the total, which says it is incomplete on the
+// screen and on paper, and is named once in the opening, whatever the user lists next.
+TEST_F(ProsmSrTest, ADamagedOrderIsNamedOnceAndLeftOutOfTheTotal) {
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    rec::KasOrder damaged = order(2, 5, 2, 60, 51, 40, 2, "Оплата ООО Альфа 12");
+    damaged.Sum = d.sum;
+    db.put<rec::KasOrder>("\\032024\\Ord.Dat", {order(1, 3, 1, 50, 62, 100, 1, "Касса Иванов"), damaged,
+                                                order(3, 7, 3, 51, 50, 20, 0, "Из кассы на р/счет")});
+    s.clearJournal();
+    s.onMsgBox(textIs(orderLeftOut(2, d.negative)) && ui::test::titleIs("Внимание!"), MsgResult::Ok);
+    open([&](FrmProsmSr& f, User& u) {
+      EXPECT_EQ(total(f), "120.00");
+      EXPECT_EQ(base::trim(f.Grid1.cell(4, 2)), "ИТОГО (неполный):");
+      EXPECT_EQ(f.Grid1.cell(2, 6), "повреждена");
+      EXPECT_EQ(f.Grid1.cell(1, 6), "100.00");
+      // Listed again: not named again.
+      u.menu(f.mnuF[1]);
+      EXPECT_EQ(total(f), "100.00");
+      EXPECT_EQ(base::trim(f.Grid1.cell(2, 2)), "ИТОГО:");
+      u.menu(f.mnuF[0]);
+      EXPECT_EQ(total(f), "120.00");
+      const auto p = printed(f.mnuPrint);
+      ASSERT_EQ(p.size(), 10u);
+      EXPECT_TRUE(p[6].ends_with(" 60 51   повреждена")) << p[6];
+      EXPECT_EQ(p[9], std::string(57, ' ') + "ИТОГО (неполный): " + "       120.00");
+      u.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().beeps, 0);
+  }
 }
 
 // ---- the cash and bank report ----
@@ -654,6 +711,87 @@ TEST_F(KasOtcTest, TheControlHubOpensTheAccountsOfSuppliersAndClients) {
     EXPECT_TRUE(shown);
   }
   ui::unload<analysis::Prosm4>();
+}
+
+// An order whose sum cannot be reckoned with, listed or before the range, stays out of
+// the balance and the totals, which say they are incomplete; a listed one is marked and
+// not printed. It is named once in the opening; nothing stops the grid.
+TEST_F(KasOtcTest, ADamagedOrderIsNamedOnceAndLeftOutOfTheBalance) {
+  struct Range {
+    const char* from;
+    std::vector<std::string> numbers;  // column "Документ"
+    std::vector<std::string> sums;     // opening, income, expense, closing
+  };
+  const Range ranges[] = {
+      // Order 2 (an expense of 40.00 on day 4) listed, then before the range.
+      {"1", {"1", "2", "3", "4", "5", "1234"}, {"1 000.00", "300.50", "50.00", "1 250.50"}},
+      {"5", {"3", "4", "5", "1234"}, {"1 100.00", "200.50", "50.00", "1 250.50"}},
+  };
+  std::vector<rec::KasOrder> orders = db.get<rec::KasOrder>("\\032024\\Ord.Dat");
+  const rec::KasOrder sound = orders[1];
+  for (const Damage& d : kDamages)
+    for (const Range& r : ranges) {
+      SCOPED_TRACE(std::string(d.name) + ", from day " + r.from);
+      orders[1].Sum = d.sum;
+      db.put<rec::KasOrder>("\\032024\\Ord.Dat", orders);
+      s.clearJournal();
+      s.onMsgBox(textIs(orderLeftOut(2, d.negative)) && ui::test::titleIs("Внимание!"), MsgResult::Ok);
+      open("50", [&](FrmProsmKasOtc& f, User&) {
+        run(f, r.from, "31");
+        EXPECT_EQ(column(f, 2), r.numbers);
+        EXPECT_EQ(totals(f), r.sums);
+        EXPECT_EQ(base::trim(f.Grid1.cell(f.Grid1.rows() - 1, 3)), "ИТОГО (неполный):");
+        if (r.numbers.size() == 6) {
+          EXPECT_EQ(f.Grid1.cell(3, 7), "повреждена");
+          EXPECT_EQ(f.Grid1.cell(3, 8), "");
+          EXPECT_EQ(f.Grid1.cell(4, 8), "1 080.00");  // the balance runs on without it
+          // Its cash order is named, not printed.
+          s.onMsgBox(textHas(": ордер № 2 — ") && textHas("Ордер не напечатан.") && ui::test::titleIs("Внимание!"),
+                     MsgResult::Ok);
+          u.gridDblClick(f.Grid1, 3, 3);
+        }
+        const auto p = printed(f.mnuPrint);
+        EXPECT_EQ(p.back(), std::string(31, ' ') + "ИТОГО (неполный): " + base::padLeft(r.sums[1], 15) +
+                                base::padLeft(r.sums[2], 15) + base::padLeft(r.sums[3], 15));
+        u.menu(f.mnuEnd);
+      });
+      EXPECT_EQ(s.journal().beeps, 0);
+      EXPECT_EQ(s.journal().messages.size(), r.numbers.size() == 6 ? 2u : 1u);
+    }
+  orders[1] = sound;
+  db.put<rec::KasOrder>("\\032024\\Ord.Dat", orders);
+  // A month's opening at the top of the range leaves no balance to show; the orders'
+  // totals are shown.
+  std::vector<rec::Oborot> rows = dwig();
+  rows[0].Sch50[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+  s.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2024)) +
+                    ": запись № 1 — они выходят за допустимые пределы, запись повреждена. Сальдо не показано."),
+             MsgResult::Ok);
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    EXPECT_EQ(totals(f), (std::vector<std::string>{"", "300.50", "90.00", ""}));
+    EXPECT_EQ(f.Grid1.cell(2, 8), "");
+    u.menu(f.mnuEnd);
+  });
+}
+
+// A line of an order that cannot be reckoned with is left out of the expanded view and
+// named when the lines are shown.
+TEST_F(KasOtcTest, ADamagedLineIsLeftOutOfTheExpandedView) {
+  db.put<rec::OrdSod>("\\032024\\Ord.Sod", {line(1, 2, "Бумага", 10), line(2, 2, "Картридж", -20)});
+  open("50", [&](FrmProsmKasOtc& f, User&) {
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::ordSodFile(core::monthFolderOf(3, 2024)) +
+                      ": запись № 2 (ордер № 2) — в ней отрицательное число там, где его не может быть, запись "
+                      "повреждена. Она не показана в списке, остальные показаны."),
+               MsgResult::Ok);
+    u.menu(f.mnuVidP);
+    EXPECT_EQ(column(f, 3)[2], "Бумага (10.00)");
+    EXPECT_EQ(column(f, 3)[3], "Из кассы на р/счет");
+    u.menu(f.mnuVidS);
+    u.menu(f.mnuVidP);
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
 }  // namespace

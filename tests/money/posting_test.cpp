@@ -271,10 +271,12 @@ TEST_F(PostingTest, RefusedBeforeAnyWrite) {
          db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
        }, 51, kNetBank},
       {"settlement row of a negative amount due", [&] { db.put<rec::RascSrok>("\\RascKli.dat", {rasc(1, 2, -5)}); },
-       30, "RascKli.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
+       30, "RascKli.dat: запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+       "Операция не проведена."},
       {"supplier settlement row of a negative amount due",
        [&] { db.put<rec::RascSrok>("\\RascPost.dat", {rasc(1, 2, -5)}); }, 40,
-       "RascPost.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена."},
+       "RascPost.dat: запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+       "Операция не проведена."},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,10 +369,24 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     // What another workstation (or outside damage) made of the order's figures since it
     // was chosen; none: as stored above.
     std::function<void(rec::ZakSha&)> meanwhile = {};
+    // The order's lines as they are now: the client's lines of order 5 first.
+    std::vector<rec::ZakSod> lines = {};
+    std::int16_t kasBank = 1;
   };
-  const std::string damaged = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
-                              ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. Операция не "
-                              "проведена.";
+  const auto line = [](double kol, double zen, std::int16_t kontr = 1) {
+    rec::ZakSod l;
+    l.NomZak = 5;
+    l.Kontr = kontr;
+    l.Tow = 1;
+    l.Kol = money(kol);
+    l.Zen = money(zen);
+    return l;
+  };
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const std::string damaged = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") + ": заказ № 5" +
+                              negative + "Операция не проведена.";
+  const std::string damagedLine = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
+                                  ": строка 2 заказа № 5" + negative + "Операция не проведена.";
   const Refused cases[] = {
       {"payment of a gone order", 32, 6, 100, Outcome::Gone,
        "Заказ № 6 не найден! Возможно, он удален на другом рабочем месте.", kOplZakazTitle},
@@ -391,16 +407,25 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
        }},
       {"refund of an order whose payment is negative", 44, 5, 400, Outcome::Refused, damaged.c_str(),
        kWozwOplZakazTitle, [](rec::ZakSha& z) { z.Opl = money(-400); }},
+      // Another client's line of the number is not the order's; the order's second line is.
+      {"payment into the cash desk, a line of quantity -1", 32, 5, 100, Outcome::Refused, damagedLine.c_str(),
+       kOplZakazTitle, {}, {line(1, -5, 2), line(2, 275), line(-1, 450)}},
+      {"payment into the bank, a line of price -450.00", 32, 5, 100, Outcome::Refused, damagedLine.c_str(),
+       kOplZakazTitle, {}, {line(2, 275), line(1, -450)}, 2},
+      {"refund, a line of quantity -1", 44, 5, 400, Outcome::Refused, damagedLine.c_str(), kWozwOplZakazTitle, {},
+       {line(2, 275), line(-1, 450)}},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
     rec::ZakSha now = h;
     if (c.meanwhile) c.meanwhile(now);
     db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, now});
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", c.lines);
     const auto before = db.snapshot();
     MoneyDoc d;
     d.oper = c.oper;
     d.sum = money(c.sum);
+    d.kasBank = c.kasBank;
     d.kontr = 1;
     d.nazKr = "Иванов И.И.";
     d.zakNom = c.nom;
@@ -420,6 +445,7 @@ TEST_F(PostingTest, AnOrderPaymentIsARowOfTheTableAndChecksTheOrderUnderTheLock)
     EXPECT_EQ(db.snapshot(), before);
   }
   db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, h});
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {});
 
   // The rest paid into the bank: the order, the journal, the card (its date of operation
   // kept) and the header.

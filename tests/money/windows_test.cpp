@@ -1,9 +1,14 @@
 // The windows of takings, settlements and transfers, driven as their user drives them.
 #include <functional>
+#include <limits>
 
+#include "core/files.h"
 #include "core/oper_windows.h"
+#include "core/turnover.h"
 #include "money/peremesh.h"
+#include "money/prix_sr.h"
 #include "money/rascet_post_window.h"
+#include "money/rasx_sr.h"
 #include "money/registry.h"
 #include "money/wyr_priem.h"
 #include "printing/preview/frm_pr_nak.h"
@@ -421,6 +426,78 @@ TEST_F(WindowsTest, TheHubHandsItsOptionsAndTheChosenDateRowToTheWindow) {
   (*open)(chosen);
   EXPECT_EQ(orders().at(0).KasBank, 2);
   EXPECT_EQ(db.get<rec::RascSrok>("\\RascKli.dat").at(0).Sum, money(1000));
+}
+
+}  // namespace
+}  // namespace money::test
+
+namespace money::test {
+namespace {
+
+// A month row whose cash and bank balances leave the money range: every money window
+// that shows the balance opens, shows none and names the row once, instead of a
+// balance of 0.00 or an unhandled error.
+TEST_F(WindowsTest, AMonthRowThatCannotBeReckonedWithShowsNoBalanceAndIsNamed) {
+  std::vector<rec::Oborot> rows = dwig();
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  rows[0].Sch50 = {top, money(1), money(0)};
+  rows[0].Sch51 = {top, money(1), money(0)};
+  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+  rec::SprNaz article;
+  article.Kod = 1;
+  article.Naz = "Связь";
+  db.put<rec::SprNaz>("\\SredsRas.Dat", {article});
+  const std::string told = "Не удается вычислить числа записи файла " + core::dwigFile() + ": " +
+                           core::dwigRowName(1) +
+                           " — они выходят за допустимые пределы, запись повреждена. Остаток не показан.";
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"other income",
+       [&] {
+         core::g().TekOper = 33;
+         ScopedHubChoice hub(plain());
+         s.onModal<FrmPrixSr>([](FrmPrixSr& f, User& u) {
+           EXPECT_EQ(f.Label9.caption(), "");
+           u.click(f.Command3D2);
+         });
+         OpenPrixSr();
+       }},
+      {"itemised expense",
+       [&] {
+         core::g().TekOper = 42;
+         ScopedHubChoice hub(plain(false));
+         s.onModal<FrmRasxSr>([](FrmRasxSr& f, User& u) {
+           EXPECT_EQ(f.labOstat.caption(), "");
+           u.click(f.cmdCancel);
+         });
+         OpenRasxSr();
+       }},
+      {"settlement with a supplier",
+       [&] {
+         rascet(40, plain(), [](FrmRascetPost& f, User& u) {
+           EXPECT_EQ(f.Label9.caption(), "");
+           u.click(f.Command3D2);
+         });
+       }},
+      {"transfer",
+       [&] {
+         transfer(50, [](FrmPeremesh& f, User& u) {
+           EXPECT_EQ(f.labOstKas.caption(), "");
+           EXPECT_EQ(f.labOstScet.caption(), "");
+           u.click(f.Command3D2);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.clearJournal();
+    s.onMsgBox(textIs(told) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    c.open();
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -248,12 +248,18 @@ TEST_F(ListsTest, FilesOfAnyContentCrashNothing) {
   for (double d : {1e300, -1e300, 3e6}) dates.append(reinterpret_cast<const char*>(&d), sizeof d);
   fixtures::Db::writeBytes(db.path("RasxTemp.h3"), std::string(4, '\0') + dates.substr(0, 8) + std::string(50, '\0'));
   fixtures::Db::writeBytes(db.path("RascKli.dat"), std::string("\x01\x00\x01\x00", 4) + dates.substr(8, 8) + std::string(8, '\x7F'));
-  // The junk note's and the junk order's sums read negative: each is named as damaged.
-  s.onMsgBox(textHas("отложенная накладная № 2 — они выходят за допустимые пределы"), ui::MsgResult::Ok);
-  s.onMsgBox(textHas("ZakazKli.Sha: заказ № -1 — они выходят за допустимые пределы"), ui::MsgResult::Ok);
+  // The junk note's and the junk order's sums read negative: each is named as damaged,
+  // and the junk note is named again, not printed, when it is viewed.
+  s.onMsgBox(textHas("отложенная накладная № 2 — в ней отрицательное число там, где его не может быть"),
+             ui::MsgResult::Ok);
+  s.onMsgBox(textHas("RasxTemp.h2: запись № 1 — в ней отрицательное число там, где его не может быть, запись "
+                     "повреждена. Накладная не напечатана."),
+             ui::MsgResult::Ok);
+  s.onMsgBox(textHas("ZakazKli.Sha: заказ № -1 — в ней отрицательное число там, где его не может быть"),
+             ui::MsgResult::Ok);
   XozOper& h = dispatchNotes();
   EXPECT_EQ(rows(h).size(), 2u);
-  s.onModal<printing::FrmPrNak>([](printing::FrmPrNak& f, User& user) { user.menu(f.mnuEnd); });
+  ASSERT_EQ(h.cboPost.itemData(h.cboPost.listIndex()), 2);
   u.click(h.cmdPrintScet);
   u.click(h.Label4[3]);
   u.click(h.chkDatRasc);
@@ -605,8 +611,9 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
         c.put(amounts);
         const std::string warning = "Не удается вычислить числа записи" + (c.file.empty() ? "" : " файла " + c.file) +
                                     ": " + c.name(static_cast<int>(at)) +
-                                    " — они выходят за допустимые пределы, запись повреждена. "
-                                    "Она показана в списке, но не вошла в итог: итог неполный.";
+                                    (negative ? " — в ней отрицательное число там, где его не может быть, "
+                                              : " — они выходят за допустимые пределы, ") +
+                                    "запись повреждена. Она показана в списке, но не вошла в итог: итог неполный.";
         s.clearJournal();
         if (named) s.onMsgBox(textIs(warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
         XozOper& h = open();

@@ -329,12 +329,13 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
     std::vector<rec::ZakSha> listed;    // the orders as the list reads them
     std::vector<rec::ZakSha> chosen;    // as they are when the row is chosen again; none: as listed
     std::function<void()> meanwhile;    // while the amount is asked; none: the box is not asked
+    bool range = false;                 // its sum out of the range; else a figure below zero
   };
   const Case cases[] = {
       {"payment of an order the list named", false,
-       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, {})}, {}, {}},
+       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, {})}, {}, {}, true},
       {"refund of an order the list named", true,
-       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, money(100))}, {}, {}},
+       {order(6, 1, 1000, 0, 1), with(order(5, 1, 0, 0, 1), top, money(100))}, {}, {}, true},
       {"payment of a negative order the list named", false, {order(6, 1, 1000, 0, 1), order(5, 1, -5, 0, 1)}, {}, {}},
       {"refund of a negative order the list named", true, {order(6, 1, 1000, 0, 1), order(5, 1, -5, 100, 1)}, {}, {}},
       {"payment, sum less payment out of the range", false, {order(5, 1, 1000, 0, 1)},
@@ -350,10 +351,12 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     putOrders(c.listed);
+    const std::string named = "Не удается вычислить числа записи файла " + file + ": заказ № 5" +
+                              (c.range ? " — они выходят за допустимые пределы, "
+                                       : " — в ней отрицательное число там, где его не может быть, ") +
+                              "запись повреждена. ";
     if (c.chosen.empty() && !c.meanwhile)  // the list names it as it reads it
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
-                        ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. "
-                        "Она показана в списке, но не вошла в итог: итог неполный.") &&
+      s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") &&
                      titleIs("Внимание!"),
                  ui::MsgResult::Ok);
     XozOper& h = c.refund ? refund() : payment();
@@ -373,9 +376,7 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
     const std::string effect = c.meanwhile ? "Операция не проведена."
                                : c.refund  ? "Возврат оплаты по нему невозможен."
                                            : "Оплата по нему невозможна.";
-    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
-                      ": заказ № 5 — они выходят за допустимые пределы, запись повреждена. " + effect) &&
-                   titleIs(c.refund ? "Возврат оплаты заказа" : "Оплата заказа") &&
+    s.onMsgBox(textIs(named + effect) && titleIs(c.refund ? "Возврат оплаты заказа" : "Оплата заказа") &&
                    ui::test::iconIs(ui::Icon::Warning),
                ui::MsgResult::Ok);
     const int beeps = s.journal().beeps;
@@ -388,6 +389,63 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
     }
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
     EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Vurn.vur")));
+    EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
+    h.unload();
+  }
+}
+
+// An order whose header is sound but one of whose lines is damaged (a quantity of -1 or
+// a price of -450.00, a quantity x price beyond any sum) is not paid: the hub names the
+// line before the amount is asked; a line damaged while the amount is asked is named by
+// the posting, which reads the lines again under the lock. Nothing is written: no cash
+// order, no VAT kept from the line, the order's payment as it was.
+TEST_F(PayTest, AnOrderWithADamagedLineIsNamedAndNothingIsPaid) {
+  rec::Towar buckwheat, juice;
+  buckwheat.Nds = 10;
+  juice.Nds = 20;
+  db.put<rec::Towar>("\\Towar6.24", {buckwheat, juice});
+  using orders_test::line;
+  const std::vector<rec::ZakSod> sound = {line(6, 1, 2, 1, 999), line(5, 1, 1, 2, 275), line(5, 1, 2, 1, 450)};
+  const auto damaged = [&](double kol, double zen) {
+    std::vector<rec::ZakSod> v = sound;
+    v[2] = line(5, 1, 2, kol, zen);
+    return v;
+  };
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSod> lines;  // as the hub reads them
+    std::vector<rec::ZakSod> later;  // as they are once the amount is typed; none: as read
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a quantity of -1", damaged(-1, 450), {}, negative},
+      {"a price of -450.00", damaged(1, -450), {}, negative},
+      {"a line beyond any sum", damaged(1e9, 1e9), {}, " — они выходят за допустимые пределы, запись повреждена. "},
+      {"a quantity of -1 while the amount is asked", sound, damaged(-1, 450), negative},
+      {"a price of -450.00 while the amount is asked", sound, damaged(1, -450), negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putOrders({order(5, 1, 1000, 400, 1)});
+    db.put<rec::ZakSod>("\\ZakKli3.Sod", c.lines);
+    XozOper& h = payment();
+    ASSERT_EQ(h.NomZakaz, 5);
+    const bool asked = !c.later.empty();
+    if (asked) amount("600", "600", [&] { db.put<rec::ZakSod>("\\ZakKli3.Sod", c.later); });
+    const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
+                              ": строка 2 заказа № 5" + c.why + (asked ? "Операция не проведена." : "Оплата по нему невозможна.");
+    s.onMsgBox(textIs(named) && titleIs("Оплата заказа") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    const auto before = files();
+    const std::size_t boxes = s.journal().messages.size();
+    u.click(h.cmdOper);
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+    if (!asked) {
+      EXPECT_EQ(files(), before);
+    }
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Dat")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("012024/Ord.Nds")));
+    EXPECT_EQ(stored().Opl, money(400));
     EXPECT_EQ(db.get<rec::Kontragent>("\\Klient2.24")[0].Saldo, money(100));
     h.unload();
   }

@@ -1,5 +1,7 @@
 // The hub's printouts: the list the panel shows and the temporary note of an
 // unfinished receipt or dispatch note.
+#include <functional>
+
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 #include "operations/hub_print.h"
@@ -224,6 +226,105 @@ TEST_F(PrintTest, OrderListsPrintTheChosenOrder) {
     u.click(h.cmdPrintScet);
     EXPECT_NE(text.find(c.heading), std::string::npos) << text;
     EXPECT_NE(text.find(c.party), std::string::npos) << text;
+  }
+}
+
+// A printout names a record it cannot reckon with instead of printing figures from it:
+// an order's contract or supplier order with a line of quantity -1 or price -4.00 (the
+// contract would print "ВСЕГО НА СУММУ: 6.00" beside "СУММА К ДОПЛАТЕ: 10.00"), an
+// unfinished note with a line beyond any sum (it would print 0.00 and run the price
+// into the quantity) or of quantity -2. No preview opens, nothing is written.
+TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  putPost({card(1, "Зерно")});
+  db.put<rec::TowKat>("\\Kateg.24", {kateg(1, kCategory)});
+  db.put<rec::Towar>("\\Towar6.24", {towar(1, 1, "кефир")});
+  for (const char* dog : {"Dog1.txt", "Dog2.txt", "Dog3.txt"}) fixtures::Db::writeText(db.appPath(dog), {"текст"});
+  const auto zakSod = [](std::int16_t nom, std::int16_t kontr, double kol, double zen) {
+    rec::ZakSod l;
+    l.NomZak = nom;
+    l.Kontr = kontr;
+    l.Tow = 1;
+    l.Kol = money(kol);
+    l.Zen = money(zen);
+    return l;
+  };
+  rec::ZakSha counter;
+  rec::ZakSha cash;
+  cash.Nom = 3;
+  cash.Kontr = 2;
+  cash.Sum = money(10);
+  cash.Flag = 1;
+  cash.Data = base::dateSerial(2024, 2, 10);
+  rec::ZakSha sent = cash;
+  sent.Nom = 1;
+  sent.Kontr = 1;
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, cash});
+  db.put<rec::ZakSha>("\\ZakazPos.Sha", {counter, sent});
+  rec::NaklSha head;
+  head.Data = base::dateSerial(2024, 2, 10);
+  head.Kontr = 1;
+  head.SumDok = money(6);
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    std::function<void(XozOper&)> choose;
+    std::string named;  // file, record and why
+    const char* effect;
+  };
+  const Case cases[] = {
+      {"a contract with a line of quantity -1",
+       [&] { db.put<rec::ZakSod>("\\ZakKli3.Sod", {zakSod(3, 2, 2, 8), zakSod(3, 2, -1, 10)}); },
+       [&](XozOper& h) {
+         u.click(h.Label4[3]);
+         u.click(h.optVidPrixSr[2]);
+       },
+       "ZakKli3.Sod: строка 2 заказа № 3" + negative, "Документ не напечатан."},
+      {"a supplier order with a line of price -4.00", [&] { db.put<rec::ZakSod>("\\ZakPos3.Sod", {zakSod(1, 1, 2, -4)}); },
+       [&](XozOper& h) {
+         u.click(h.Label4[0]);
+         u.click(h.optPrixTow[1]);
+       },
+       "ZakPos3.Sod: строка 1 заказа № 1" + negative, "Документ не напечатан."},
+      {"an unfinished dispatch note with a line beyond any sum",
+       [&] {
+         db.put<rec::NaklSha>("\\RasxTemp.h3", {head});
+         db.put<rec::NaklSod>("\\RasxTmp2.S3", {line(1, 2, 1, 3), line(1, 1e9, 1, 1e9)});
+       },
+       [&](XozOper& h) {
+         u.click(h.Label4[1]);
+         u.click(h.optVidRasxTow1[5]);
+       },
+       "RasxTmp2.S3: запись № 2 — они выходят за допустимые пределы, запись повреждена. ", "Накладная не напечатана."},
+      {"an unfinished receipt with a line of quantity -2",
+       [&] {
+         db.put<rec::NaklSha>("\\PrixTemp.h4", {head});
+         db.put<rec::NaklSod>("\\PrixTmp2.S4", {line(1, -2, 1, 3)});
+       },
+       [&](XozOper& h) {
+         u.click(h.Label4[0]);
+         u.click(h.optPrixTow[4]);
+       },
+       "PrixTmp2.S4: запись № 1" + negative, "Накладная не напечатана."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.put();
+    XozOper& h = open();
+    c.choose(h);
+    ASSERT_EQ(h.cboPost.listCount(), 1);
+    u.select(h.cboPost, 0);
+    const auto before = db.snapshot();
+    // The box naming the record is all the click shows: a preview would be unscripted.
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path(c.named) + c.effect) &&
+                   ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const std::size_t boxes = s.journal().messages.size();
+    u.click(h.cmdPrintScet);
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+    EXPECT_EQ(db.snapshot(), before);
+    h.unload();
   }
 }
 

@@ -246,37 +246,66 @@ TEST_F(StartTest, ReceiptByOrderAndCancelledDialogs) {
 }
 
 // An order the list named as damaged (left out of its total), or whose own figures
-// cannot be reckoned, is named when the receipt or the dispatch by it is started: no
-// window opens, nothing is asked.
+// cannot be reckoned, or one of whose lines cannot be, is named when the receipt or the
+// dispatch by it is started: no window opens, nothing is asked (a negative sum is not
+// asked about as unpaid).
 TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
   const auto top = [](rec::ZakSha z) {
     z.Sum = rec::Cy::fromTicks(9'223'372'036'854'700'000);  // 922 337 203 685 470.00
     return z;
   };
+  const auto line = [](std::int16_t nom, std::int16_t kontr, double kol, double zen) {
+    rec::ZakSod l;
+    l.NomZak = nom;
+    l.Kontr = kontr;
+    l.Tow = 1;
+    l.Kol = money(kol);
+    l.Zen = money(zen);
+    return l;
+  };
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
   struct Case {
     const char* name;
-    const char* file;
-    std::vector<rec::ZakSha> listed;  // the orders as the list reads them, after the counter
-    std::vector<rec::ZakSha> chosen;  // as they are when the row is chosen again; none: as listed
+    const char* file;                  // the header file
+    std::vector<rec::ZakSha> listed;   // the orders as the list reads them, after the counter
+    std::vector<rec::ZakSha> chosen;   // as they are when the row is chosen again; none: as listed
+    std::vector<rec::ZakSod> lines;    // the lines of the orders
     std::function<void(XozOper&)> choose;
     const char* title;
     const char* effect;
+    std::string named;  // the record named: its file's name and the rest of the text
   };
   const auto receipt = [&](XozOper& h) { u.click(h.optPrixTow[1]); };
   const auto dispatch = [&](XozOper& h) {
     u.click(h.Label4[1]);
     u.click(h.optVidRasxTow1[1]);
   };
+  const char* const inReceipt = "Прием товаров по нему невозможен.";
+  const char* const inDispatch = "Отпуск товаров по нему невозможен.";
   const Case cases[] = {
       {"receipt by an order the list named", "ZakazPos.Sha", {top(order(3, 2, 0, 0, 1)), order(4, 2, 500, 0, 1)}, {},
-       receipt, "Прием по заказу", "Прием товаров по нему невозможен."},
+       {}, receipt, "Прием по заказу", inReceipt, "ZakazPos.Sha: заказ № 3" + range},
       {"receipt by an order of a negative sum", "ZakazPos.Sha", {order(3, 2, 500, 0, 1)}, {order(3, 2, -500, 0, 1)},
-       receipt, "Прием по заказу", "Прием товаров по нему невозможен."},
+       {}, receipt, "Прием по заказу", inReceipt, "ZakazPos.Sha: заказ № 3" + negative},
+      {"receipt by an order with a line of quantity -3", "ZakazPos.Sha", {order(3, 2, 500, 0, 1)}, {},
+       {line(3, 2, 5, 100), line(3, 2, -3, 100)}, receipt, "Прием по заказу", inReceipt,
+       "ZakPos3.Sod: строка 2 заказа № 3" + negative},
       {"dispatch by an order the list named", "ZakazKli.Sha",
-       {top(order(3, 1, 0, 0, 1)), order(4, 1, 1000, 1000, 1)}, {}, dispatch, "Отпуск товаров по заказу",
-       "Отпуск товаров по нему невозможен."},
+       {top(order(3, 1, 0, 0, 1)), order(4, 1, 1000, 1000, 1)}, {}, {}, dispatch, "Отпуск товаров по заказу",
+       inDispatch, "ZakazKli.Sha: заказ № 3" + range},
       {"dispatch by an order of a negative payment", "ZakazKli.Sha", {order(3, 1, 1000, 1000, 1)},
-       {order(3, 1, 1000, -1000, 1)}, dispatch, "Отпуск товаров по заказу", "Отпуск товаров по нему невозможен."},
+       {order(3, 1, 1000, -1000, 1)}, {}, dispatch, "Отпуск товаров по заказу", inDispatch,
+       "ZakazKli.Sha: заказ № 3" + negative},
+      {"dispatch by an unpaid order of a negative sum", "ZakazKli.Sha", {order(3, 1, 1000, 0, 1)},
+       {order(3, 1, -5, 0, 1)}, {}, dispatch, "Отпуск товаров по заказу", inDispatch,
+       "ZakazKli.Sha: заказ № 3" + negative},
+      {"dispatch by an order with a line of price -20.00", "ZakazKli.Sha", {order(3, 1, 1000, 1000, 1)}, {},
+       {line(3, 2, 3, -20), line(3, 1, 10, 100), line(3, 1, 3, -20)}, dispatch, "Отпуск товаров по заказу",
+       inDispatch, "ZakKli3.Sod: строка 2 заказа № 3" + negative},
+      {"dispatch by an order with a line beyond any sum", "ZakazKli.Sha", {order(3, 1, 1000, 1000, 1)}, {},
+       {line(3, 1, 1e9, 1e9)}, dispatch, "Отпуск товаров по заказу", inDispatch,
+       "ZakKli3.Sod: строка 1 заказа № 3" + range},
   };
   record("PriemTowZak");  // the receipt against a supplier order
   for (const Case& c : cases) {
@@ -289,10 +318,10 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
       db.put<rec::ZakSha>("\\" + std::string(c.file), all);
     };
     put(c.listed);
-    const std::string named =
-        "Не удается вычислить числа записи файла " + file + ": заказ № 3 — они выходят за допустимые пределы, запись "
-        "повреждена. ";
-    if (c.chosen.empty())
+    const std::string lineFile = std::string(c.file) == "ZakazKli.Sha" ? "ZakKli3.Sod" : "ZakPos3.Sod";
+    db.put<rec::ZakSod>("\\" + lineFile, c.lines);
+    const std::string named = "Не удается вычислить числа записи файла " + db.path("") + c.named;
+    if (c.chosen.empty() && c.lines.empty())
       s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
     XozOper& h = open();
     c.choose(h);
@@ -301,13 +330,18 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
       u.select(h.cboPost, 0);
     }
     ASSERT_EQ(h.NomZakaz, 3);
+    const auto before = db.snapshot();
     s.onMsgBox(textIs(named + c.effect) && titleIs(c.title) && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
-    const int before = beeps();
+    const int beeped = beeps();
+    const std::size_t boxes = s.journal().messages.size();
     u.click(h.cmdOper);
-    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(beeps(), beeped + 1);
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);  // nothing asked after the name
     EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(db.snapshot(), before);
     h.unload();
     fixtures::Db::remove(file);
+    fixtures::Db::remove(db.path(lineFile));
   }
 }
 
@@ -343,8 +377,10 @@ TEST_F(StartTest, ADamagedSettlementRowOpensNoWindow) {
     bad.Sum = c.due;
     const std::string file = db.path(c.file);
     db.put<rec::RascSrok>("\\" + std::string(c.file), {good, bad});
-    const std::string named = "Не удается вычислить числа записи файла " + file +
-                              ": запись № 2 — они выходят за допустимые пределы, запись повреждена. ";
+    const std::string named = "Не удается вычислить числа записи файла " + file + ": запись № 2" +
+                              (c.due.ticks < 0 ? " — в ней отрицательное число там, где его не может быть, "
+                                               : " — они выходят за допустимые пределы, ") +
+                              "запись повреждена. ";
     s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
     XozOper& h = open();
     c.choose(h);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "core/records/core01.h"
 #include "core/lock.h"
@@ -132,29 +133,30 @@ TEST_F(DispatchTest, PreflightRefusalsWriteNothing) {
 }
 
 // A goods, category or group card whose markup the sale would take out of the money
-// range is damaged: the dispatch is not saved, the card is named by its file and record,
-// and nothing is written.
+// range is damaged: the dispatch is refused, the card is named by its file, its name and
+// its record, and nothing is written.
 TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
   const Cy top = Cy::fromTicks(INT64_MAX - 10);
   struct Case {
     const char* name;
     const char* file;
+    const char* card;
     std::function<void()> damage;
   };
   const Case cases[] = {
-      {"the goods card", "Towar6.24",
+      {"the goods card", "Towar6.24", "товар «Зеленый»",
        [&] {
          auto t = db.get<rec::Towar>("\\Towar6.24");
          t.at(0).NacenWal = top;
          db.put<rec::Towar>("\\Towar6.24", t);
        }},
-      {"the category card", "Kateg.24",
+      {"the category card", "Kateg.24", "категория «Чай»",
        [&] {
          auto k = db.get<rec::TowKat>("\\Kateg.24");
          k.at(0).NacenWal = top;
          db.put<rec::TowKat>("\\Kateg.24", k);
        }},
-      {"the group card", "Grup.24",
+      {"the group card", "Grup.24", "группа «Напитки»",
        [&] {
          auto g = db.get<rec::TowGrup>("\\Grup.24");
          g.at(0).NacenWal = top;
@@ -168,14 +170,75 @@ TEST_F(DispatchTest, ACardsMarkupOutOfRangeIsNamedAndNothingWritten) {
     order(3, {{1, {5, 15}}}, true);
     c.damage();
     const auto before = files();
-    const std::string told = std::string(core::kNotSaved) + "\r" + base::errorText(6) +
-                             ": Не удается вычислить числа записи файла " + db.path(c.file) +
-                             ": запись № 1 — они выходят за допустимые пределы, запись повреждена.";
-    EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Failed);
+    const std::string told = "Не удается вычислить числа записи файла " + db.path(c.file) + ": " + c.card +
+                             " (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                             "Операция не проведена.";
+    EXPECT_EQ(run({kConfirm, {told, MsgResult::Ok}}), DispatchOutcome::Refused);
     ASSERT_EQ(s.journal().messages.size(), 2u);
     EXPECT_EQ(s.journal().messages[1].text, told);
     EXPECT_EQ(s.journal().messages[1].title, orders::kDispatchTitle);
     EXPECT_EQ(files(), before);
+  }
+}
+
+// The order and the batches as the dispatch reads them under the lock, damaged after the
+// hub checked the order too: an order line of price -20.00 or of quantity -3, or beyond
+// any sum, a header whose sum is -5.00 or at the bottom of the range or whose payment is
+// -1.00, a batch of the ordered goods whose price is negative. The dispatch is refused
+// naming the record before any question (an unpaid order is not asked about), and
+// nothing is written.
+TEST_F(DispatchTest, ADamagedOrderOrBatchIsNamedAndNothingWritten) {
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;  // on the sound order 7 of client 3, two lines, unpaid
+    std::string named;             // file and record
+  };
+  const auto lines = [this](std::function<void(std::vector<rec::ZakSod>&)> f) {
+    return [this, f] {
+      auto v = db.get<rec::ZakSod>("\\ZakKli3.Sod");
+      f(v);
+      db.put<rec::ZakSod>("\\ZakKli3.Sod", v);
+    };
+  };
+  const auto head = [this](std::function<void(rec::ZakSha&)> f) {
+    return [this, f] {
+      auto v = db.get<rec::ZakSha>("\\ZakazKli.Sha");
+      f(v.at(2));
+      db.put<rec::ZakSha>("\\ZakazKli.Sha", v);
+    };
+  };
+  // Record 2 of ZakKli3.Sod is the order's first line, record 3 its second.
+  const Case cases[] = {
+      {"a line of price -20.00", lines([](auto& v) { v.at(2).Zen = money(-20); }),
+       "ZakKli3.Sod: строка 2 заказа № 7" + negative},
+      {"a line of quantity -3", lines([](auto& v) { v.at(1).Kol = money(-3); }),
+       "ZakKli3.Sod: строка 1 заказа № 7" + negative},
+      {"a line beyond any sum", lines([](auto& v) { v.at(2).Kol = money(1e9); v.at(2).Zen = money(1e9); }),
+       "ZakKli3.Sod: строка 2 заказа № 7" + range},
+      {"a sum of -5.00", head([](rec::ZakSha& z) { z.Sum = money(-5); }), "ZakazKli.Sha: заказ № 7" + negative},
+      {"a sum at the bottom of the range",
+       head([](rec::ZakSha& z) { z.Sum = Cy::fromTicks(std::numeric_limits<std::int64_t>::min()); }),
+       "ZakazKli.Sha: заказ № 7" + negative},
+      {"a payment of -1.00", head([](rec::ZakSha& z) { z.Opl = money(-1); }), "ZakazKli.Sha: заказ № 7" + negative},
+      {"a batch of the goods at a negative price",
+       [this] { db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15), batch(2, 2, 2, 5, -7)}); },
+       "Sklad4.dat: партия 2" + negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 2, 1, 5, 15), batch(2, 2, 2, 5, 7), batch(3, 1, 1, 5, -1)});
+    order(3, {{1, {5, 15}}, {2, {2, 7}}}, false);
+    c.damage();
+    const auto before = files();
+    const std::string told = "Не удается вычислить числа записи файла " + db.path(c.named) + " Отпуск по заказу не проведен.";
+    EXPECT_EQ(run({{told, MsgResult::Ok}}), DispatchOutcome::Refused);
+    ASSERT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(s.journal().messages[0].text, told);
+    EXPECT_EQ(files(), before);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
   }
 }
 

@@ -227,39 +227,54 @@ TEST_F(PrintTest, TheDoplataStatesWhatIsLeftOfTheOrdersVat) {
 }
 
 // An order whose payment or sum is negative offers "Ордер на доплату" (its payment is
-// below its sum), but the order is damaged: the printout is refused naming the order,
-// nothing is shown (a preview would be unscripted) and the files stay as they were.
+// below its sum), but the order is damaged; so is a sound order with a line of quantity
+// -1 or price -450.00, or a line beyond any sum, whose VAT the order would state. The
+// printout is refused naming the header or the line, nothing is shown (a preview would
+// be unscripted) and the files stay as they were.
 TEST_F(PrintTest, TheDoplataOfAnOrderWithANegativeFigureIsRefusedNamingTheOrder) {
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const std::string header7 = db.path("ZakazKli.Sha") + ": заказ № 7";
+  const std::string line2 = db.path("ZakKli3.Sod") + ": строка 2 заказа № 7";
   struct Case {
     const char* what;
     rec::Cy sum, opl;
+    std::vector<rec::ZakSod> lines;
+    std::string named;
   };
   const Case cases[] = {
-      {"payment at the bottom of the range", money(1000), rec::Cy::fromTicks(kMin + 5)},
-      {"payment at the very bottom", money(1000), rec::Cy::fromTicks(kMin)},
-      {"payment 1.00 below zero", money(1000), money(-1)},
-      {"sum and payment below zero", money(-1), money(-3)},
+      {"payment at the bottom of the range", money(1000), rec::Cy::fromTicks(kMin + 5), {line(7, 1, 1, 100, 10)},
+       header7 + negative},
+      {"payment at the very bottom", money(1000), rec::Cy::fromTicks(kMin), {line(7, 1, 1, 100, 10)},
+       header7 + negative},
+      {"payment 1.00 below zero", money(1000), money(-1), {line(7, 1, 1, 100, 10)}, header7 + negative},
+      {"sum and payment below zero", money(-1), money(-3), {line(7, 1, 1, 100, 10)}, header7 + negative},
+      {"a line of quantity -1", money(1000), money(400), {line(7, 1, 1, 2, 275), line(7, 1, 2, -1, 450)},
+       line2 + negative},
+      {"a line of price -450.00", money(1000), money(400), {line(7, 1, 1, 2, 275), line(7, 1, 2, 1, -450)},
+       line2 + negative},
+      {"a line beyond any sum", money(1000), money(400), {line(7, 1, 1, 2, 275), line(7, 1, 2, 1e9, 1e9)},
+       line2 + " — они выходят за допустимые пределы, запись повреждена. "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rec::ZakSha h = header(7, 1, 0);
     h.Sum = c.sum;
     h.Opl = c.opl;
-    putOrders(true, {h}, {line(7, 1, 1, 100, 10)});
-    const std::string bytes = fixtures::Db::readBytes(db.path("ZakazKli.Sha"));
-    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // the list names the order
+    putOrders(true, {h}, c.lines);
+    const auto before = db.snapshot();
+    s.onMsgBox(ui::test::anyBox(), ui::MsgResult::Ok);  // the window names the order or the line
     open(23, 1, [&](FrmZakaz& f, User& u) {
       ASSERT_EQ(f.SelectedOrder, 7);
       ASSERT_TRUE(f.mnuOrder.visible());
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
-                        ": заказ № 7 — они выходят за допустимые пределы, запись повреждена. Ордер на доплату не "
-                        "напечатан.") &&
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + "Ордер на доплату не напечатан.") &&
                      titleIs("Ордер на доплату") && iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
+      const std::size_t boxes = s.journal().messages.size();
       u.menu(f.mnuOrder);
+      EXPECT_EQ(s.journal().messages.size(), boxes + 1);
     });
-    EXPECT_EQ(fixtures::Db::readBytes(db.path("ZakazKli.Sha")), bytes);
+    EXPECT_EQ(db.snapshot(), before);
   }
 }
 

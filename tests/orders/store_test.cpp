@@ -2,6 +2,8 @@
 // preliminary orders, and storing a supplier's preliminary order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "core/forms/wwod.h"
@@ -360,6 +362,77 @@ TEST_F(StoreTest, SupplierPreliminaryOrder) {
   EXPECT_FALSE(lock.take());
   other.unlock();
   EXPECT_EQ(orderBytes(), before);
+}
+
+// An order the store reckons with, read under the lock, that cannot be reckoned with (a
+// supplier's preliminary order the client's goods go to, the client order edited, the
+// preliminary order a supplier's lines go into), or whose quantity the store would take
+// out of the money range, refuses the store naming its file and record, never a bare
+// "Переполнение"; nothing is written.
+TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
+  const Cy nearTop = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
+  // A client order of goods B routed to supplier 2; a new order, or order 7 of client 3 edited.
+  orders::ClientOrderDraft client;
+  client.party = 3;
+  client.lines = {formed(2, 3, 10, 2)};
+  client.sum = money(30);
+  orders::ClientOrderDraft edited = client;
+  edited.editNom = 7;
+  edited.editLines = {line(7, 3, 1, 2, 10)};
+  orders::SupplierOrderDraft supplier;
+  supplier.party = 2;
+  supplier.lines = {formed(2, 3, 4)};
+  orders::SupplierOrderDraft supplierFromBase = supplier;
+  supplierFromBase.baseNom = 21;
+  supplierFromBase.baseLines = {line(21, 2, 2, 1, 4, 0)};
+  struct Case {
+    const char* name;
+    std::vector<rec::ZakSha> sup;       // supplier 2's orders
+    std::vector<rec::ZakSod> supLines;
+    rec::ZakSha seven;                  // client order 7
+    std::function<orders::StoreResult()> store;
+    std::string named;                  // file, record and why
+  };
+  const auto storeClient = [&] { return underLock(orders::StoreClientOrder, client); };
+  const auto storeEdited = [&] { return underLock(orders::StoreClientOrder, edited); };
+  const auto storeSupplier = [&] { return underLock(orders::StoreSupplierOrder, supplier); };
+  const auto storeFromBase = [&] { return underLock(orders::StoreSupplierOrder, supplierFromBase); };
+  rec::ZakSod top = line(21, 2, 2, 0, 0, 0);
+  top.Kol = nearTop;
+  rec::ZakSha negativeSum = header(21, 2, -8, 0, 0);
+  rec::ZakSha paidBelowZero = header(7, 3, 20, -5, 1);
+  const Case cases[] = {
+      {"the client's goods go to a preliminary order with a line of quantity -2", {header(21, 2, 8, 0, 0)},
+       {line(21, 2, 1, 1, 4, 0), line(21, 2, 2, -2, 4, 0)}, header(7, 3, 20, 0, 1), storeClient,
+       "ZakPos3.Sod: строка 2 заказа № 21" + negative},
+      {"the client's goods go to a preliminary order of a negative sum", {negativeSum}, {line(21, 2, 2, 2, 4, 0)},
+       header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + negative},
+      {"the client's goods would take a stored quantity out of the range", {header(21, 2, 0, 0, 0)}, {top},
+       header(7, 3, 20, 0, 1), storeClient, "ZakazPos.Sha: заказ № 21" + range},
+      {"the order edited holds a payment below zero", {}, {}, paidBelowZero, storeEdited,
+       "ZakazKli.Sha: заказ № 7" + negative},
+      {"the supplier's lines go into a preliminary order with a line of price -4.00", {header(21, 2, 8, 0, 0)},
+       {line(21, 2, 2, 2, -4, 0)}, header(7, 3, 20, 0, 1), storeSupplier,
+       "ZakPos3.Sod: строка 1 заказа № 21" + negative},
+      {"the supplier's change would take a stored quantity out of the range", {header(21, 2, 0, 0, 0)}, {top},
+       header(7, 3, 20, 0, 1), storeFromBase, "ZakazPos.Sha: заказ № 21" + range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    clientOrders({c.seven}, {line(7, 3, 1, 2, 10)}, 7);
+    supplierOrders(c.sup, c.supLines);
+    const auto before = files();
+    const orders::StoreResult r = c.store();
+    EXPECT_EQ(r.outcome, StoreOutcome::Refused);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + db.path(c.named) + "Заказ не сохранен.");
+    EXPECT_EQ(r.notice->title, "Заказы");
+    EXPECT_TRUE(r.notice->beep);
+    EXPECT_EQ(files(), before);
+  }
 }
 
 TEST_F(StoreTest, FailedWriteOfAPrepaidOrderWithTwoSuppliersLeavesNothing) {

@@ -221,6 +221,9 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
   };
   const std::string one = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 1";
   const std::string lone = " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
+  const std::string below =
+      " — в ней отрицательное число там, где его не может быть, запись повреждена. Она показана, но не вошла в сумму "
+      "заказа.";
   const Case cases[] = {
       {"one line too large", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1e9, 1e9), line(1, 1, 3, 1, 7)},
        "     Сумма заказа: 27.00", one + lone},
@@ -231,9 +234,9 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
            ": строка 2 заказа № 1, строка 3 заказа № 1 — они выходят за допустимые пределы, записи повреждены. Они "
            "показаны, но не вошли в сумму заказа."},
       {"a price below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", one + lone},
+       "     Сумма заказа: 27.00", one + below},
       {"a quantity below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, -0.001, 5), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", one + lone},
+       "     Сумма заказа: 27.00", one + below},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,14 +266,13 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
 TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTurn) {
   putOrders(true, {header(1, 1, 100), header(2, 1, 50)},
             {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(2, 1, 3, 1e9, 1e9), line(2, 1, 1, 1, 5)});
-  const auto told = [&](int nom, int l) {
+  const auto told = [&](int nom, int l, const char* why) {
     return "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка " + std::to_string(l) +
-           " заказа № " + std::to_string(nom) +
-           " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
+           " заказа № " + std::to_string(nom) + why + "запись повреждена. Она показана, но не вошла в сумму заказа.";
   };
   // These two boxes, in this order, are all the opening may show.
-  s.onMsgBox(textIs(told(1, 2)), ui::MsgResult::Ok);
-  s.onMsgBox(textIs(told(2, 1)), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(told(1, 2, " — в ней отрицательное число там, где его не может быть, ")), ui::MsgResult::Ok);
+  s.onMsgBox(textIs(told(2, 1, " — они выходят за допустимые пределы, ")), ui::MsgResult::Ok);
   open(23, 1, [&](FrmZakaz& f, User& u) {
     EXPECT_EQ(f.SelectedOrder, 2);
     EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
@@ -356,8 +358,8 @@ TEST_F(OrdersWindowTest, AnOrderWithANegativeSumOrPaymentIsListedLeftOutOfTheSum
       {"payment at the bottom of the range", money(5), rec::Cy::fromTicks(kMin + 5)},
   };
   const std::string told = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") +
-                           ": заказ № 9 — они выходят за допустимые пределы, запись повреждена. Она показана в "
-                           "списке, но не вошла в итог: итог неполный.";
+                           ": заказ № 9 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                           "Она показана в списке, но не вошла в итог: итог неполный.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rec::ZakSha damaged = header(9, 2, 0);
@@ -407,13 +409,14 @@ TEST_F(OrdersWindowTest, DamagedOrdersOfDifferentClientsAreNamedOncePerOpening) 
     // These two boxes, in this order, are all the opening may show: a third is
     // unscripted and fails.
     s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
-                      ": заказ № 9, заказ № 8 — они выходят за допустимые пределы, записи повреждены. Они "
-                      "показаны в списке, но не вошли в итог: итог неполный.") &&
+                      ": заказ № 9, заказ № 8 — их числа выходят за допустимые пределы или отрицательны там, где не "
+                      "могут быть отрицательными, записи повреждены. Они показаны в списке, но не вошли в итог: итог "
+                      "неполный.") &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
-                      ": заказ № 7 — они выходят за допустимые пределы, запись повреждена. Она показана в "
-                      "списке, но не вошла в итог: итог неполный.") &&
+                      ": заказ № 7 — в ней отрицательное число там, где его не может быть, запись повреждена. Она "
+                      "показана в списке, но не вошла в итог: итог неполный.") &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     open(23, 0, [&](FrmZakaz& f, User& u) {

@@ -19,6 +19,13 @@ rec::NaklSha header(std::int16_t vid, std::int16_t kontr, double sumDok) {
   return h;
 }
 
+// A note of the client whose purchase sum is below zero: damaged.
+rec::NaklSha damagedNote(std::int16_t kontr, double sumDok) {
+  rec::NaklSha h = header(1, kontr, sumDok);
+  h.SumSeb = money(-1);
+  return h;
+}
+
 class SkidkaNakTest : public PartiesTest {};
 
 TEST_F(SkidkaNakTest, PercentOfTheHighestStepLastMonthsPurchasesReach) {
@@ -46,6 +53,10 @@ TEST_F(SkidkaNakTest, PercentOfTheHighestStepLastMonthsPurchasesReach) {
       {"a return to the supplier of the same code and a write-off do not count", march, "022024",
        {header(2, 7, 9000), header(3, 7, 9000), header(6, 7, 1200)}, ascending, 3},
       {"an empty table gives 0", march, "022024", {header(1, 7, 9000)}, {}, 0},
+      // A note or a step that cannot be reckoned with counts for nothing.
+      {"a damaged note of the client is left out", march, "022024", {header(1, 7, 1000), damagedNote(7, 9000)},
+       ascending, 3},
+      {"a step below zero is left out", march, "", {}, {step(1, 0, 1), step(2, -1, 9)}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +112,32 @@ TEST_F(SkidkiTest, ListsShowTheRowsInUse) {
     u.click(w.cmdHelp);
     u.click(w.cmdClose);
   });
+}
+
+// A step that cannot be reckoned with is listed and named once while the window is open;
+// the table is not changed by being read.
+TEST_F(SkidkiTest, ADamagedStepIsListedAndNamedOnce) {
+  db.put<rec::SkidPorog>("\\SkidG.dat", {step(1, 1000, 3), step(2, -5, 7)});
+  db.put<rec::SkidPorog>("\\SkidR.dat", {step(1, 20000, 2.5f)});
+  const std::string bytes = fixtures::Db::readBytes(db.path("SkidG.dat"));
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("SkidG.dat") +
+                              ": запись № 2 — в ней отрицательное число там, где его не может быть, запись "
+                              "повреждена. Она показана в списке: исправьте или удалите ее.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  window([&](Skidki& w, User& u) {
+    EXPECT_EQ(items(w.List1), (std::vector<std::int32_t>{1, 2}));
+    // A one-time row deleted: both tables are read again and the step is not named again.
+    u.select(w.List2, 0);
+    u.dblClick(w.List2);
+    s.onMsgBox(ui::test::textIs("Удалить строку?"), ui::MsgResult::Yes);
+    u.click(w.cmdDel);
+    EXPECT_EQ(w.List2.listCount(), 0);
+    EXPECT_EQ(items(w.List1), (std::vector<std::int32_t>{1, 2}));
+    u.click(w.cmdClose);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("SkidG.dat")), bytes);
 }
 
 TEST_F(SkidkiTest, DeletingARowRenumbersTheTableAndDropsFreeSlots) {

@@ -1,5 +1,7 @@
 // The register of payment orders: storing, reloading onto the window, removing, the
 // filters and the list lines.
+#include <limits>
+
 #include "platform/base/text.h"
 #include "tests/payorders/support.h"
 
@@ -58,6 +60,75 @@ TEST_F(ReestrTest, FirstOrderIsRecordOneAndItsLineIsSelected) {
   u.click(f.cmdFiltr);
   u.click(f.cmdHidePanFiltr);
   EXPECT_EQ(f.labItogo.caption(), "1 500,50");
+}
+
+// An order whose sum cannot be reckoned with (negative, at the bottom of the money range,
+// or at its top with another order) is listed, left out of the register's total and
+// named once while the window is open; chosen in the list it is named again and not
+// loaded, so nothing of it is shown or printed. The register is kept as it was.
+TEST_F(ReestrTest, ADamagedOrderIsListedLeftOutOfTheTotalAndNotLoaded) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    std::int64_t ticks;
+    const char* why;
+    bool loads;  // a sum at the top is a figure of its own: only the total leaves it out
+  };
+  const Case cases[] = {
+      {"-5,00", -50000, " — в ней отрицательное число там, где его не может быть, запись повреждена.", false},
+      {"the bottom of the range", kMin, " — в ней отрицательное число там, где его не может быть, запись повреждена.",
+       false},
+      {"the top of the range", kMax, " — они выходят за допустимые пределы, запись повреждена.", true},
+  };
+  payees();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec::ReestrPlat bad = order("2", base::dateSerial(2023, 12, 2), 3, 0);
+    bad.Summa = rec::Cy::fromTicks(c.ticks);
+    put(kReestrFile, std::vector{order("1", base::dateSerial(2023, 12, 1), 1, 100), bad});
+    const std::string register_ = fixtures::Db::readBytes(at(kReestrFile));
+    const std::string named = "Не удается вычислить числа записи файла " + at(kReestrFile) +
+                              ": платежное поручение № 2 от 02.12.2023 (запись № 2)" + c.why;
+    s.clearJournal();
+    s.onMsgBox(ui::test::textIs(named + " Она показана в списке, но не вошла в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    Form1& f = start();
+    ASSERT_EQ(f.lstReestr.listCount(), 2);
+    EXPECT_EQ(f.labItogo.caption(), "100,00");
+    // Filtering again lists it again, named no second time.
+    u.click(f.cmdFiltr);
+    u.click(f.chkFiltrData);
+    u.click(f.chkFiltrData);
+    u.click(f.cmdHidePanFiltr);
+    EXPECT_EQ(f.labItogo.caption(), "100,00");
+    retype(f.Text1[13], "7");
+    if (c.loads)  // its sum is loaded and, too large for an order, said to be
+      s.onMsgBox(ui::test::textIs("Сумма должна быть меньше одного триллиона рублей!"), ui::MsgResult::Ok);
+    else
+      s.onMsgBox(ui::test::textIs(named + " Поручение не загружено.") && ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    u.select(f.lstReestr, 1);
+    EXPECT_EQ(f.Text1[13].text() == "7=", !c.loads);
+    EXPECT_EQ(s.journal().messages.size(), 2u);
+    EXPECT_EQ(fixtures::Db::readBytes(at(kReestrFile)), register_);
+    ui::discardAllForms();
+    program = Program();
+  }
+}
+
+// A negative sum is not stored: the register would hold an order it calls damaged.
+TEST_F(ReestrTest, ANegativeSumIsNotStored) {
+  payees();
+  Form1& f = start();
+  u.select(f.cboPoluc, 0);
+  retype(f.Text1[13], "-5");
+  s.onMsgBox(ui::test::textIs("Сумма не может быть отрицательной!") && ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  u.click(f.cmdSaveReestr);
+  EXPECT_FALSE(exists(kReestrFile));
+  EXPECT_EQ(f.lstReestr.listCount(), 0);
 }
 
 TEST_F(ReestrTest, ListLinesUseTheWorkstationsSeparators) {

@@ -5,9 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/propis.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
@@ -248,6 +251,60 @@ TEST_F(DocsTest, ReceiptOrderOfMixedGoodsStatesEachRate) {
   EXPECT_EQ(base::mid(l[18], 72), ". НДС не облагается, используется УСН ");
 }
 
+// A line whose quantity or price is below zero, or whose sum is beyond any, is damaged:
+// no VAT is stated of it (a share of -450.00 would be kept at 20 %), and the lines are
+// refused naming the line by its place.
+TEST_F(DocsTest, ReceiptOrderStatesNoVatOfADamagedLine) {
+  rec::Towar at10, at20;
+  at10.Nds = 10;
+  at20.Nds = 20;
+  const std::vector<rec::Towar> goods = {rec::Towar{}, at10, at20};
+  const auto zakSod = [](std::int32_t tow, double kol, double zen) {
+    rec::ZakSod l;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.Zen = cy(zen);
+    return l;
+  };
+  const auto note = [](std::int32_t tow, double kol, double zen) {
+    rec::NaklSod l;
+    l.Tow = tow;
+    l.Kol = cy(kol);
+    l.ZenOtp = cy(zen);
+    return l;
+  };
+  const std::string negative = "Не удается вычислить числа записи: строка 2 — в ней отрицательное число там, где его "
+                               "не может быть, запись повреждена.";
+  const std::string range = "Не удается вычислить числа записи: строка 2 — они выходят за допустимые пределы, запись "
+                            "повреждена.";
+  struct Case {
+    const char* name;
+    std::function<void()> reckon;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"an order line of quantity -1",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, -1, 450)}, goods); }, negative},
+      {"an order line of price -450.00",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, 1, -450)}, goods); }, negative},
+      {"an order line beyond any sum",
+       [&] { paidLines(std::vector<rec::ZakSod>{zakSod(1, 2, 275), zakSod(2, 1e9, 1e9)}, goods); }, range},
+      {"a note line of price -450.00",
+       [&] { paidLines(std::vector<rec::NaklSod>{note(1, 2, 275), note(2, 1, -450)}, goods); }, negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.reckon();
+      ADD_FAILURE() << "a damaged line was taken";
+    } catch (const core::DamagedRecord& e) {
+      EXPECT_EQ(e.text(), c.told);
+    }
+  }
+  // Sound lines of zero are taken.
+  EXPECT_EQ(paidLines(std::vector<rec::ZakSod>{zakSod(1, 0, 0)}, goods).size(), 1u);
+}
+
 TEST(DivideWords, AtTheLastBlankWithinTheWidth) {
   const std::string w36(36, 'a');
   struct Case {
@@ -459,6 +516,53 @@ TEST_F(OrderDocsTest, TheThreeDocumentsOfAnOrder) {
   const auto u = linesOf(shown([&] { PrintDogovor(8, card, 2); }));
   EXPECT_EQ(u[4], "              Кор.счет: 30101 ИНН: 7701");
   EXPECT_NE(std::find(u.begin(), u.end(), blanks(16) + "       НДС не облагается. Используется УСН."), u.end());
+}
+
+// Each document of an order names the order's header or line it cannot reckon with and
+// is not made: a contract with a line of quantity -1 would print "ВСЕГО НА СУММУ: 6,00"
+// beside what is left to pay of 10.00. The header and lines of a client order (contract,
+// invoice, act) and of a supplier order alike.
+TEST_F(OrderDocsTest, ADamagedOrderIsNamedByEachDocument) {
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. ";
+  struct Damage {
+    const char* name;
+    rec::ZakSha head;
+    std::vector<rec::ZakSod> lines;
+    std::string record;  // the file's name and the record
+    std::string why;
+  };
+  rec::ZakSha negativeSum = head(5, -5, 0, 1), negativePayment = head(5, 10, -1, 1);
+  const Damage damages[] = {
+      {"a line of quantity -1", head(5, 10, 4, 1), {line(5, 1, 2, 8), line(5, 2, -1, 10)}, "строка 2 заказа № 5", negative},
+      {"a line of price -4.00", head(5, 10, 4, 1), {line(5, 1, 2, -4)}, "строка 1 заказа № 5", negative},
+      {"a line beyond any sum", head(5, 10, 4, 1), {line(5, 1, 2, 8), line(5, 1, 1e9, 1e9)}, "строка 2 заказа № 5",
+       range},
+      {"a sum of -5.00", negativeSum, {line(5, 1, 2, 8)}, "заказ № 5", negative},
+      {"a payment of -1.00", negativePayment, {line(5, 1, 2, 8)}, "заказ № 5", negative},
+  };
+  struct Document {
+    const char* name;
+    std::function<std::optional<std::string>()> refused;
+    bool supplier;
+    const char* effect;
+  };
+  const Document documents[] = {
+      {"contract", [&] { return buildDogovor(5, card, 2).refused; }, false, "Документ не напечатан."},
+      {"supplier order", [&] { return buildDogovor(5, card, 1).refused; }, true, "Документ не напечатан."},
+      {"act", [&] { return buildAktZakaz(5, card).refused; }, false, "Акт не напечатан."},
+  };
+  for (const Document& d : documents) {
+    for (const Damage& c : damages) {
+      SCOPED_TRACE(std::string(d.name) + ", " + c.name);
+      std::vector<rec::ZakSha> heads{rec::ZakSha{}, c.head};
+      db.put(d.supplier ? "ZakazPos.Sha" : "ZakazKli.Sha", heads);
+      db.put(d.supplier ? "ZakPos3.Sod" : "ZakKli3.Sod", c.lines);
+      const bool header = c.record.starts_with("заказ");
+      const std::string file = d.supplier ? (header ? "ZakazPos.Sha" : "ZakPos3.Sod") : (header ? "ZakazKli.Sha" : "ZakKli3.Sod");
+      EXPECT_EQ(d.refused(), "Не удается вычислить числа записи файла " + db.path(file) + ": " + c.record + c.why + d.effect);
+    }
+  }
 }
 
 TEST_F(OrderDocsTest, EmptyGoneLongAndUnreadableOrders) {

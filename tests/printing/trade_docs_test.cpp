@@ -295,6 +295,22 @@ TEST_F(ScetFaktTest, UnknownCodesEmptyUnitsAndTheWholeCall) {
   PrintScetFakt(args());
 }
 
+// A note one of whose lines cannot be reckoned with is refused, the line named, and no
+// preview is shown.
+TEST_F(ScetFaktTest, ADamagedLineIsNamedAndNothingShown) {
+  line(1, 1, 5);
+  line(2, 1, -0.01);
+  const std::string told = "Не удается вычислить числа записи: строка 2 накладной № 17 от 15.01.2024 — в ней "
+                           "отрицательное число там, где его не может быть, запись повреждена. Документ не напечатан.";
+  const ScetFaktDoc doc = buildScetFakt(args(), units, countries);
+  ASSERT_TRUE(doc.refused);
+  EXPECT_EQ(*doc.refused, told);
+  EXPECT_TRUE(doc.lines.empty());
+  s.onMsgBox(textIs(told) && titleIs("Внимание!"), ui::MsgResult::Ok);
+  PrintScetFakt(args());
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
 TEST_F(ScetFaktTest, ACountryFileThatCannotBeReadIsToldAndNothingShown) {
   line(1, 1, 5);
   fixtures::Db::remove(db.path("Stran.dat"));

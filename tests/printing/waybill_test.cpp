@@ -2,6 +2,8 @@
 // blocks, the list form's differences and what PrintNakl shows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
 #include "printing/preview/frm_pr_nak.h"
@@ -307,6 +309,48 @@ TEST_F(WaybillTest, AmountsDiscountsMarkupAndRates) {
 // The note "НДС не облагается. Используется УСН." stands in for a VAT total left off only
 // at a firm that pays no VAT; a VAT payer's waybill with that total off says nothing of
 // VAT there, in either form, for a receipt and a dispatch alike.
+// A note whose header or one of whose lines cannot be reckoned with is refused, naming
+// them, in both forms; lines of other notes play no part.
+TEST_F(WaybillTest, ADamagedNoteOrLineIsRefused) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    const char* what;
+    void (*damage)(NaklArgs&, Tables&);
+    const char* told;  // nullptr: printed
+  };
+  const Case cases[] = {
+      {"a line sold at the top of the range", [](NaklArgs&, Tables& t) { t.lines[1].ZenOtp = rec::Cy::fromTicks(kMax); },
+       "Не удается вычислить числа записи: строка 2 накладной № 15 от 15.01.2024 — они выходят за допустимые пределы, "
+       "запись повреждена. Документ не напечатан."},
+      {"a line of quantity -5", [](NaklArgs&, Tables& t) { t.lines[1].Kol = cy(-5); },
+       "Не удается вычислить числа записи: строка 2 накладной № 15 от 15.01.2024 — в ней отрицательное число там, где "
+       "его не может быть, запись повреждена. Документ не напечатан."},
+      {"the note's sum at the bottom",
+       [](NaklArgs& a, Tables&) { a.header.SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()); },
+       "Не удается вычислить числа записи: накладная № 15 от 15.01.2024 — в ней отрицательное число там, где его не "
+       "может быть, запись повреждена. Документ не напечатан."},
+      {"another note's line", [](NaklArgs&, Tables& t) { t.lines[2].Kol = cy(-5); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.lines.clear();
+    t.line(7, 1, 1, 10, 12);
+    t.line(7, 3, 2, 10, 12);
+    t.line(8, 3, 1, 1, 1);
+    NaklArgs a = args();
+    c.damage(a, t);
+    a.lines = t.lines;
+    for (const NaklForm form : {NaklForm::Text, NaklForm::List}) {
+      const NaklDoc d = buildNakl(a, settings(), form);
+      ASSERT_EQ(d.refused.has_value(), c.told != nullptr);
+      if (c.told) {
+        EXPECT_EQ(*d.refused, c.told);
+        EXPECT_TRUE(d.lines.empty());
+      }
+    }
+  }
+}
+
 TEST_F(WaybillTest, OnlyAFirmThatPaysNoVatIsSaidToUseTheSimplifiedTaxation) {
   const std::string usn = "НДС не облагается. Используется УСН.";
   t.line(7, 1, 2, 300, 390);

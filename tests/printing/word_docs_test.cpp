@@ -506,6 +506,38 @@ TEST_F(WordDocsTest, AFileThatCannotBeReadIsToldAndNoDocumentIsMade) {
   }
 }
 
+// A note or an order that cannot be reckoned with is handed to no companion: each of the
+// four exports names the damaged record, writes no Sod.txt and starts nothing.
+TEST_F(WordDocsTest, ADamagedNoteOrOrderIsHandedToNoCompanion) {
+  threeLines();
+  lines[1].ZenOtp = cy(-10);
+  db.put<rec::ZakSod>("ZakKli3.Sod", {orderLine(7, 1, 1, 1), orderLine(7, 2, -1, 1)});
+  rec::ZakSha order;
+  order.Nom = 7;
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                               "Документ не напечатан.";
+  const std::string noteLine2 = "Не удается вычислить числа записи: строка 2 накладной № 17 от 15.01.2024" + negative;
+  struct Case {
+    const char* name;
+    std::function<bool()> run;
+    std::string told;
+  } cases[] = {
+      {"VAT invoice", [&] { return PrintScetFaktWord(invoice()); }, noteLine2},
+      {"goods waybill", [&] { return PrintTowNaklWord(waybill()); }, noteLine2},
+      {"invoice for a note", [&] { return PrintScetDocWord(header, lines, goods, kats, buyer); }, noteLine2},
+      {"invoice for an order", [&] { return PrintScetZakazWord(buyer, kats, goods, order); },
+       "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 7" + negative},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = sodBytes();
+    s.onMsgBox(ui::test::textIs(c.told) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    EXPECT_FALSE(c.run());
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(sodBytes(), before);
+  }
+}
+
 // ---- failures over the three exports ----
 
 TEST_F(WordDocsTest, Failures) {

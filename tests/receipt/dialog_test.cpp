@@ -461,19 +461,28 @@ TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
 }
 
 // A stored receipt is reckoned before it is continued: a line whose figures leave the
-// money range, alone or with the other lines, is named with the receipt's lines file and
-// number; nothing is loaded, the window does not open and the receipt stays stored byte
-// for byte. A sound one is continued as ever.
+// money range, alone or with the other lines, or are negative where they may not be, and
+// a header of a negative sum are named with the receipt's file and record; nothing is
+// loaded, the window does not open and the receipt stays stored byte for byte. A sound
+// one is continued as ever.
 TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysStored) {
   core::ScopedOperWindows scoped;
   receipt::registerOperWindows();
   core::g().TekOper = rec::KodOper::PriemOtlozh;
   const Cy top = Cy::fromTicks(INT64_MAX - 7);
+  const auto negative = core::Damage::Negative;
   struct Case {
     const char* name;
     std::function<void(std::vector<rec::NaklSod>&)> damage;
     std::string named;  // "" : continued
+    core::Damage how = core::Damage::Range;
+    std::function<void(rec::NaklSha&)> header = {};  // damages the header instead, named in its own file
   } cases[] = {
+      {"a negative quantity", [](auto& l) { l[1].Kol = money(-2); }, "запись № 2", negative},
+      {"a negative receipt price", [](auto& l) { l[0].ZenPrix = money(-5); }, "запись № 1", negative},
+      {"a negative sale price", [](auto& l) { l[1].ZenOtp = money(-5); }, "запись № 2", negative},
+      {"a header of a negative sum", [](auto&) {}, "запись № 1", negative,
+       [](rec::NaklSha& h) { h.SumPost = money(-40); }},
       {"a sale price whose sum leaves the range", [&](auto& l) { l[1].ZenOtp = top; }, "запись № 2"},
       {"a receipt price", [&](auto& l) { l[0].ZenPrix = top; }, "запись № 1"},
       {"a supplier price at the top, whose rounding leaves the range",
@@ -488,13 +497,13 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
          l[1].ZenOtp = money(200000000000000);
        },
        "запись № 1"},
-      {"a markup that leaves the range",
+      {"a negative receipt price whose markup would leave the range",
        [&](auto& l) {
          l[1].Kol = money(1);
          l[1].ZenPrix = money(-500000000000000);
          l[1].ZenOtp = money(500000000000000);
        },
-       "запись № 2"},
+       "запись № 2", negative},
       {"sound", [](auto&) {}, ""},
   };
   for (const Case& c : cases) {
@@ -503,6 +512,7 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
     h.Nom = 1;
     h.Kontr = 2;
     h.Skl = 1;
+    if (c.header) c.header(h);
     put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
     std::vector<rec::NaklSod> lines(2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -514,10 +524,10 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
     c.damage(lines);
     put(baza(), "PrixTmp2.S6", lines);
     const Picture before = pic();
-    const std::string file = joined(baza(), "PrixTmp2.S6");
+    const std::string file = joined(baza(), c.header ? "PrixTemp.h6" : "PrixTmp2.S6");
     bool opened = false;
     if (!c.named.empty())
-      s.onMsgBox(textIs(core::damagedText(file, c.named) +
+      s.onMsgBox(textIs(core::damagedText(file, c.named, {}, c.how) +
                         " Незаконченная накладная № 6 не продолжена, она сохранена без изменений.") &&
                      ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);

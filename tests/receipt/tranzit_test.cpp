@@ -2,6 +2,8 @@
 // writes, inside the receipt's posting.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -261,6 +263,27 @@ TEST_F(TranzitTest, AnUnknownClientRefusesThePosting) {
   const receipt::EndPriemResult r = post(n);
   EXPECT_FALSE(r);
   EXPECT_TRUE(tells(r, "Клиента с кодом 5"));
+  EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+}
+
+// A card of the sale that cannot be reckoned with refuses the receipt's posting with a
+// refusal of its own naming the card by its name, not with the module's error for the
+// programmer; nothing is written.
+TEST_F(TranzitTest, ADamagedCardRefusesThePostingNamingIt) {
+  auto t = get<rec::Towar>(baza(), "Towar6.24");
+  t[0].Naz = "Гречка";
+  t[0].NacenWal = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  put(baza(), "Towar6.24", t);
+  const Picture before = pic();
+  receipt::PriemNakl n = transit(2);
+  const receipt::EndPriemResult r = post(n);
+  EXPECT_FALSE(r);
+  ASSERT_TRUE(r.notice);
+  EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + joined(baza(), "Towar6.24") +
+                                ": товар «Гречка» (запись № 1) — они выходят за допустимые пределы, запись "
+                                "повреждена. Операция не проведена.");
+  EXPECT_EQ(r.notice->title, "Прием товаров");
+  EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
 }
 

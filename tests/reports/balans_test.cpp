@@ -1,5 +1,8 @@
 // The yearly balance: the month blocks from the working month back to January, a year
 // stepped with the spin button, the figures and the layout of a block, and printing.
+#include <limits>
+
+#include "core/files.h"
 #include "core/records/core01.h"
 #include "platform/base/text.h"
 #include "platform/print/program_printer.h"
@@ -179,6 +182,32 @@ TEST_F(BalansTest, AFolderWithoutItsTurnoverFileShowsZerosAndAnUnreadableOneIsTo
   EXPECT_EQ(base::trim(base::mid(l[10], 21, 17)), "0.00");
   ASSERT_EQ(h.journal().messages.size(), 1u);
   EXPECT_EQ(ui::app().mousePointer(), ui::Pointer::Default);
+}
+
+// A month row whose balances leave the money range shows no figure: the month's block
+// says so, the other months are shown, and the row is named once in the opening.
+TEST_F(BalansTest, AMonthRowThatCannotBeReckonedWithIsNamedAndShowsNoFigure) {
+  for (int m = 1; m <= 3; ++m) month(m, 2004);
+  for (int m = 1; m <= 12; ++m) month(m, 2003);
+  rec::Oborot damaged;
+  damaged.Sch41 = {rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), money(1), money(0)};
+  db.put<rec::Oborot>("\\022004\\Dwig.dwg", {damaged});
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(2, 2004)) +
+                              ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                              "Баланс этого месяца не показан.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  Balans& f = open(base::dateSerial(2004, 3, 12));
+  EXPECT_EQ(headings(f.labBal.text()), (std::vector<std::string>{"Март 2004 г.", "Февраль 2004 г.", "Январь 2004 г."}));
+  const std::vector<std::string> l = linesOf(f.labBal.text());
+  ASSERT_GE(l.size(), 12u);
+  EXPECT_EQ(l[10], "   Итоги месяца повреждены, баланс не показан");
+  EXPECT_EQ(base::trim(l[11]), "Январь 2004 г.");
+  EXPECT_EQ(base::trim(base::mid(l[12], 21, 17)), "41.00");
+  // The year shown again: not named again.
+  u.spinDown(f.SpinGod);
+  u.spinUp(f.SpinGod);
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 TEST_F(BalansTest, ABlockTakesTheFilesFirstWholeRecordAlone) {

@@ -1,6 +1,10 @@
 // The goods report computation on one month of three warehouses: which document goes
 // into which grid and account column, the folding of the days before the range, the
 // opening stock and the balances.
+#include <functional>
+#include <limits>
+
+#include "core/files.h"
 #include "tests/reports/fixture.h"
 
 namespace reports::test {
@@ -241,6 +245,119 @@ TEST_F(ReportsTest, WarehousesAddUpToAll) {
     EXPECT_EQ(m(nac1), m(all.salNac1));
     EXPECT_EQ(m(sal2), m(all.sal2));
     EXPECT_EQ(m(nac2), m(all.salNac2));
+  }
+}
+
+}  // namespace
+}  // namespace reports::test
+
+namespace reports::test {
+namespace {
+
+// A record the report cannot reckon with (a figure at an end of the money range, or a
+// negative one where it may only be zero or more) is left out of the report: its row,
+// its grid's totals and the balances go without it, the rest stays, and it is noted
+// under its file by the name the user knows it by.
+TEST_F(ReportsTest, ARecordThatCannotBeReckonedWithIsLeftOutOfTheReportAndNoted) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+  const std::string month = core::monthFolderOf(2, 2004);
+  struct Case {
+    const char* what;
+    int skl;
+    std::function<void()> damage;
+    std::string file, name;
+    bool negative;
+    bool prix;          // the grid its row was in
+    const char* nomTxt;  // its row's number; nullptr for a batch of the opening stock
+    const char* sal1;    // the balance at the start without it
+  };
+  const auto damageNote = [&](const char* file, std::size_t i, std::function<void(rec::NaklSha&)> f) {
+    return [=, this] {
+      std::vector<rec::NaklSha> v = db.get<rec::NaklSha>(file);
+      f(v[i]);
+      db.put<rec::NaklSha>(file, v);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"a receipt at the top", 0, damageNote("\\022004\\Prix3.Sha", 0, [](rec::NaklSha& h) { h.SumDok = rec::Cy::fromTicks(kTop); }),
+       core::prix3File(month), "накладная № 0015 от 03.02.2004", false, true, "0015", "41.50"},
+      {"a receipt of -5.00", 0, damageNote("\\022004\\Prix3.Sha", 0, [](rec::NaklSha& h) { h.SumDok = money(-5); }),
+       core::prix3File(month), "накладная № 0015 от 03.02.2004", true, true, "0015", "41.50"},
+      {"a dispatch at the bottom", 0,
+       damageNote("\\022004\\Rasx3.Sha", 1, [](rec::NaklSha& h) { h.SumSeb = rec::Cy::fromTicks(kBottom); }),
+       core::rasx3File(month), "накладная № 2 от 08.02.2004", true, false, "2", "41.50"},
+      {"a batch of the opening stock", 0,
+       [&] {
+         db.put<rec::Partija>("\\012004\\Sklad4.dat",
+                              {batch(1, 1, -3, 10, 12.5), batch(2, 3, 2, 1, 2), batch(3, 3, 0, 1, 99)});
+       },
+       core::monthSkladFile(core::monthFolderOf(1, 2004)), "партия 1", true, true, nullptr, "4.00"},
+      {"a line of a transfer", 3,
+       [&] {
+         db.put<rec::AktSod>("\\022004\\Akt3.Sod", {aktLine(1, 1, 10, 12.5, -10, 12, 3), aktLine(2, 1, 4, 5, 10, 3, 1),
+                                                    aktLine(3, 1, 1, 2, 1, 5, 12), aktLine(4, 1, 2, 5, 5, 3, 3),
+                                                    aktLine(5, 1, 1, 2, 1, 100, 12)});
+       },
+       core::aktSodFile(month), "строка 1 акта № 1 от 05.02.2004", true, true, "1", "4.00"},
+      {"a revaluation at the bottom", 0,
+       [&] {
+         std::vector<rec::AktSha> v = db.get<rec::AktSha>("\\022004\\Ocen2.Sha");
+         v[0].Sum = rec::Cy::fromTicks(kBottom);
+         db.put<rec::AktSha>("\\022004\\Ocen2.Sha", v);
+       },
+       core::ocenShaFile(month), "акт № 0 от 06.02.2004", false, true, "0", "41.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeMonth();
+    const TowOtcResult sound = compute(1, 29, c.skl);
+    c.damage();
+    DamagedByFile damaged;
+    TowOtcInput in;
+    in.pathBaza = core::g().PathBaza;
+    in.mes = mes;
+    in.god = god;
+    in.d1 = 1;
+    in.d2 = 29;
+    in.skl = static_cast<std::int16_t>(c.skl);
+    in.pathTowar = core::g().PathTowar;
+    in.pathKateg = core::g().PathKateg;
+    const TowOtcResult r = ZapolnTowOtc(in, damaged);
+    // Only the damaged record is noted.
+    std::size_t noted = 0;
+    for (const auto& [file, d] : damaged) noted += d.names().size();
+    EXPECT_EQ(noted, 1u);
+    ASSERT_EQ(damaged[c.file].names(), std::vector<std::string>{c.name});
+    EXPECT_EQ(damaged[c.file].text(c.file, kLeftOutOfReport),
+              "Не удается вычислить числа записи файла " + c.file + ": " + c.name +
+                  (c.negative ? " — в ней отрицательное число там, где его не может быть, "
+                              : " — они выходят за допустимые пределы, ") +
+                  "запись повреждена. Она не вошла в отчет: отчет неполный.");
+    EXPECT_EQ(m(r.sal1), c.sal1);
+    const std::vector<ReportRow>& before = c.prix ? sound.prix : sound.rasx;
+    const std::vector<ReportRow>& after = c.prix ? r.prix : r.rasx;
+    const ReportRow& total = c.prix ? r.prixTotal : r.rasxTotal;
+    const ReportRow& soundTotal = c.prix ? sound.prixTotal : sound.rasxTotal;
+    if (!c.nomTxt) {
+      EXPECT_EQ(view(after).size(), view(before).size());
+      EXPECT_EQ(sums(total), sums(soundTotal));
+      continue;
+    }
+    // Its row is gone and the grid's totals go without its sums.
+    std::vector<std::string> kept;
+    rec::Cy itog;
+    for (const ReportRow& row : before) {
+      if (row.nomTxt == c.nomTxt && (row.kind == DocKind::Akt) == (c.skl != 0)) {
+        itog = *row.sums[kColItog];
+        continue;
+      }
+      kept.push_back(row.nomTxt);
+    }
+    std::vector<std::string> got;
+    for (const ReportRow& row : after) got.push_back(row.nomTxt);
+    EXPECT_EQ(got, kept);
+    EXPECT_EQ(m(total.sums[kColItog]), m(*soundTotal.sums[kColItog] - itog));
   }
 }
 

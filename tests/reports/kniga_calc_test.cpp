@@ -2,6 +2,7 @@
 // VAT split of the note lines and the totals, and the month's files as they may stand.
 #include <sys/stat.h>
 
+#include <functional>
 #include <limits>
 
 #include "platform/base/text.h"
@@ -433,7 +434,6 @@ TEST_F(KnigaTest, EachLineGoesToItsRateGroupAndAlwaysAddsUp) {
       {"0.09 at 20", 20, 1, 0.09, false, {"0.07", "0.02", "", "", ""}},
       {"120.00 at 20", 20, 3, 40, false, {"100.00", "20.00", "", "", ""}},
       {"without VAT", 18, 1, 118, true, {"", "", "", "", "118.00"}},
-      {"a returned line", 10, -1, 110, false, {"", "", "-100.00", "-10.00", ""}},
       {"goods beyond the table", 0, 1, 7, false, {"", "", "", "", "7.00"}},
   };
   for (const VatCase& c : cases) {
@@ -460,12 +460,12 @@ TEST_F(KnigaTest, EachLineGoesToItsRateGroupAndAlwaysAddsUp) {
 TEST_F(KnigaTest, EveryTotalIsTheSumOfItsColumnsCells) {
   db.put<rec::Towar>("\\Towar6.04", {goods(18), goods(10), goods(20), goods(0)});
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 12.34, 1), note(2, 5, feb(4), 1, "2", 0, 7.77, 1),
-                                               note(3, 6, feb(5), 1, "3", 0, -3, 1)});
+                                               note(3, 6, feb(5), 1, "3", 0, 3, 1)});
   std::vector<rec::NaklSod> lines;
   const double prices[] = {1.0049, 0.0301, 3.3333, 7.1999, 0.0551};
   for (int n = 1; n <= 3; ++n)
     for (int t = 1; t <= 4; ++t)
-      for (double p : prices) lines.push_back(noteLine(n, t, 0, p, n == 3 ? -1.5 : 3));
+      for (double p : prices) lines.push_back(noteLine(n, t, 0, p, n == 3 ? 1.5 : 3));
   db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", lines);
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
   ASSERT_EQ(l.lines.size(), 15u);
@@ -474,7 +474,7 @@ TEST_F(KnigaTest, EveryTotalIsTheSumOfItsColumnsCells) {
     for (int i = 9; i < 12; ++i) sum += base::val(cell(l.lines[static_cast<std::size_t>(i)], c));
     EXPECT_EQ(cell(l.lines[13], c), base::format(sum, "0.00")) << "column " << c;
   }
-  EXPECT_EQ(cell(l.lines[11], 0), "-3.00");
+  EXPECT_EQ(cell(l.lines[11], 0), "3.00");
   EXPECT_EQ(l.SumNakl[2][0], money(7.77));
 }
 
@@ -649,11 +649,97 @@ TEST_F(KnigaTest, TornFilesGiveWholeRecordsOnlyAndCreateNothing) {
   db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 0, 110, 1)});
   std::string bytes = fixtures::Db::readBytes(db.path("022004\\Rasx3.Sha"));
   fixtures::Db::writeBytes(db.path("022004\\Rasx3.Sha"), bytes + std::string(30, '\x7f'));
-  rec::NaklSod wild = noteLine(1, 1, 0, 900000000, 900000000);  // a product beyond the money range
-  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {wild, noteLine(1, 1, 0, 2, 1)});
+  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(1, 1, 0, 2, 1)});
+  std::string lines = fixtures::Db::readBytes(db.path("022004\\Rasx5.Sod"));
+  fixtures::Db::writeBytes(db.path("022004\\Rasx5.Sod"), lines + std::string(40, '\x7f'));
   const KnigaListing l = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds));
   ASSERT_EQ(l.lines.size(), 13u);
   EXPECT_EQ(cell(l.lines[9], 5), "2.00");
+}
+
+// ---- notes the book cannot reckon with ----
+
+// A note whose header or a line cannot be reckoned with (a figure at an end of the money
+// range, or a negative one where it may only be zero or more), or whose sums take the
+// book's totals out of the range, is left out of the book whole: the rest is numbered
+// and totalled without it, the listing says after its totals which note it left out,
+// and the damaged record is noted under its file for the window to name.
+TEST_F(KnigaTest, ANoteThatCannotBeReckonedWithIsLeftOutWholeAndTheBookSaysSo) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kBottom = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* name;
+    KnigaLayout layout;
+    std::function<void(rec::NaklSha&, rec::NaklSod&)> damage;
+    bool inLine;    // the damaged record is the line, not the header
+    bool negative;  // told as a negative figure
+  };
+  const Case cases[] = {
+      {"header at the top", KnigaLayout::Nds, [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop); },
+       false, false},
+      {"header at the bottom", KnigaLayout::Nds,
+       [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kBottom); }, false, true},
+      {"header of -5.00", KnigaLayout::Nds, [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = money(-5); }, false, true},
+      {"header of -5.00, markup", KnigaLayout::Nacen, [](rec::NaklSha& h, rec::NaklSod&) { h.SumSeb = money(-5); },
+       false, true},
+      {"header at the top, markup", KnigaLayout::Nacen,
+       [](rec::NaklSha& h, rec::NaklSod&) { h.SumSeb = rec::Cy::fromTicks(kTop); }, false, false},
+      {"line beyond any sum", KnigaLayout::Nds,
+       [](rec::NaklSha&, rec::NaklSod& l) {
+         l.ZenOtp = money(900000000);
+         l.Kol = money(900000000);
+       },
+       true, false},
+      {"line at the bottom", KnigaLayout::Nds, [](rec::NaklSha&, rec::NaklSod& l) { l.Kol = rec::Cy::fromTicks(kBottom); },
+       true, true},
+      {"line price of -5.00", KnigaLayout::Nds, [](rec::NaklSha&, rec::NaklSod& l) { l.ZenOtp = money(-5); }, true, true},
+  };
+  db.put<rec::Towar>("\\Towar6.04", {goods(10)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::NaklSha h = note(2, 0, feb(4), 1, "2", 40, 55, 1);
+    rec::NaklSod l = noteLine(2, 1, 40, 55, 1);
+    c.damage(h, l);
+    db.put<rec::NaklSha>("\\022004\\Rasx3.Sha",
+                         {note(1, 0, feb(3), 1, "1", 80, 110, 1), h, note(3, 0, feb(5), 1, "3", 8, 11, 1)});
+    db.put<rec::NaklSod>("\\022004\\Rasx5.Sod",
+                         {noteLine(1, 1, 80, 110, 1), noteLine(2, 1, 0, 1, 1), l, noteLine(3, 1, 8, 11, 1)});
+    KnigaDamaged damaged;
+    const KnigaListing b = buildKniga(input(KnigaBook::Prod, c.layout), damaged);
+    ASSERT_EQ(b.lines.size(), 15u);
+    EXPECT_EQ(b.trailer, 4u);
+    EXPECT_EQ(base::left(b.lines[9], 15), c.layout == KnigaLayout::Nds ? "   1 03-02 1   " : "   1 03-02 1   ");
+    EXPECT_EQ(base::left(b.lines[10], 15), "   2 05-02 3   ");
+    EXPECT_EQ(b.SumNakl.size(), 3u);
+    if (c.layout == KnigaLayout::Nds) {
+      EXPECT_EQ(cell(b.lines[12], 0), "121.00");
+      EXPECT_EQ(cell(b.lines[12], 3), "110.00");
+      EXPECT_EQ(cell(b.lines[12], 4), "11.00");
+    } else {
+      EXPECT_EQ(cell(b.lines[12], 0), "88.00");
+      EXPECT_EQ(cell(b.lines[12], 1), "121.00");
+      EXPECT_EQ(cell(b.lines[12], 2), "33.00");
+    }
+    EXPECT_EQ(b.lines[13], "Книга неполная: в нее не вошла накладная № 2 от 04.02.2004 — ее числа повреждены.");
+    EXPECT_EQ(b.lines[14], "Главный бухгалтер");
+    const core::DamagedRecords& d = c.inLine ? damaged.lines : damaged.headers;
+    EXPECT_TRUE((c.inLine ? damaged.headers : damaged.lines).empty());
+    const std::string file = c.inLine ? knigaLineFile(KnigaBook::Prod, db.path("022004"))
+                                      : knigaHeaderFile(KnigaBook::Prod, db.path("022004"));
+    EXPECT_EQ(d.text(file, kLeftOutOfBook),
+              "Не удается вычислить числа записи файла " + file + ": " +
+                  (c.inLine ? "строка 2 накладной № 2 от 04.02.2004" : "накладная № 2 от 04.02.2004") +
+                  (c.negative ? " — в ней отрицательное число там, где его не может быть, "
+                              : " — они выходят за допустимые пределы, ") +
+                  "запись повреждена. Она не вошла в книгу: книга неполная.");
+  }
+  // A book without damage has no such line, and its trailer its three lines.
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(1, 0, feb(3), 1, "1", 80, 110, 1)});
+  KnigaDamaged damaged;
+  const KnigaListing sound = buildKniga(input(KnigaBook::Prod, KnigaLayout::Nds), damaged);
+  EXPECT_EQ(sound.lines.size(), 13u);
+  EXPECT_EQ(sound.trailer, 3u);
+  EXPECT_TRUE(damaged.headers.empty() && damaged.lines.empty());
 }
 
 }  // namespace

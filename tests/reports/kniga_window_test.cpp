@@ -202,22 +202,56 @@ TEST_F(KnigaWindowTest, TheRecountKeepsEveryColumnApartAndTheLongerTotalsUnderTh
 }
 
 TEST_F(KnigaWindowTest, TheRecountKeepsNegativeTotalsAndWideFieldsAsTheBuilderWritesThem) {
-  db.put<rec::Towar>("\\Towar6.04", {goods(0)});
-  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", {note(12345, 0, feb(3), 1, "1", 0, 5, 1), note(7, 0, feb(4), 1, "2", 50, 20, 1)});
-  db.put<rec::NaklSod>("\\022004\\Rasx5.Sod", {noteLine(12345, 1, 0, 5, 1), noteLine(7, 1, 0, -20, 1)});
+  // A note sold below its purchase sum: the markup's total is negative.
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha",
+                       {note(12345, 0, feb(3), 1, "12345", 0, 5, 1), note(7, 0, feb(4), 1, "2", 50, 20, 1)});
   Kniga& f = open();
-  u.click(f.optVid[0]);
   u.click(f.cmdFiltrRasx);
   ASSERT_EQ(f.List1.listCount(), 14);
   const std::string built = f.List1.list(12);
-  EXPECT_TRUE(built.ends_with(" -15.00")) << built;  // the last cell, Sum0
+  EXPECT_TRUE(built.ends_with(" -25.00")) << built;  // the last cell, the markup
   u.menu(f.mnuPeresc[1]);
   EXPECT_EQ(f.List1.list(12), built);
   u.menu(f.mnuPeresc[0]);
   // The number part keeps its five characters and the blank after them.
   EXPECT_EQ(base::mid(f.List1.list(9), 1, 17), "   1 03-02 1     ");
-  EXPECT_EQ(base::charCount(f.List1.list(9)), 111u);
+  EXPECT_EQ(base::charCount(f.List1.list(9)), 83u);
   EXPECT_EQ(base::mid(f.List1.list(10), 1, 16), "   2 04-02 2    ");
+}
+
+// A note the book cannot reckon with is named once in the opening and left out; the
+// line saying so stays between the totals and the signature through removals and the
+// recount, which totals the rows left.
+TEST_F(KnigaWindowTest, ANoteLeftOutIsNamedOnceAndTheRecountKeepsTheLineThatSaysSo) {
+  sixNotes();
+  std::vector<rec::NaklSha> notes = db.get<rec::NaklSha>("\\022004\\Rasx3.Sha");
+  notes[2].SumDok = money(-5);
+  db.put<rec::NaklSha>("\\022004\\Rasx3.Sha", notes);
+  Kniga& f = open();
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " +
+                              knigaHeaderFile(KnigaBook::Prod, db.path("022004")) +
+                              ": накладная № 503 от 03.02.2004 — в ней отрицательное число там, где его не может "
+                              "быть, запись повреждена. Она не вошла в книгу: книга неполная.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  u.click(f.cmdFiltrRasx);
+  ASSERT_EQ(f.List1.listCount(), 18);
+  EXPECT_EQ(cell(f.List1.list(15), 1), "180.00");
+  const std::string leftOut = "Книга неполная: в нее не вошла накладная № 503 от 03.02.2004 — ее числа повреждены.";
+  EXPECT_EQ(f.List1.list(16), leftOut);
+  u.menu(f.mnuFiltr);
+  u.click(f.cmdFiltrRasx);  // built again: not named again
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+  // The trailer's lines stay when selected; a note's row goes.
+  u.select(f.List1, 9);
+  u.select(f.List1, 16, ui::ShiftMask::Ctrl);
+  u.key(f.List1, ui::Key::Delete);
+  ASSERT_EQ(f.List1.listCount(), 17);
+  u.menu(f.mnuPeresc[1]);
+  ASSERT_EQ(f.List1.listCount(), 17);
+  EXPECT_EQ(f.List1.list(14), knigaTotalsLine({money(136), money(170), money(34)}, KnigaLayout::Nacen));
+  EXPECT_EQ(f.List1.list(15), leftOut);
+  EXPECT_EQ(f.List1.list(16), "Главный бухгалтер");
 }
 
 TEST_F(KnigaWindowTest, TheFontSizeStepsAreBoundedAndKeptPerListingKind) {

@@ -3,8 +3,10 @@
 // balance message, stale results, a day without its row, and the administrator's
 // correction of an account with everything that must leave the files untouched.
 #include <functional>
+#include <limits>
 #include <map>
 
+#include "core/files.h"
 #include "core/forms/wwod.h"
 #include "core/turnover.h"
 #include "platform/fs/fault.h"
@@ -256,7 +258,59 @@ TEST_F(OtcetWindowTest, DayWithoutItsRowOpensByTheCarry) {
   });
 }
 
+// A row whose balances leave the money range shows no figure and is named once in the
+// opening; the other rows are shown as they are.
+TEST_F(OtcetWindowTest, ARowThatCannotBeReckonedWithShowsNoFigureAndIsNamed) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0].Sch50 = {rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()), money(1), money(0)};
+  rows[3] = oborot({{50, 0, 5}});
+  putDwig("032004", rows);
+  h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                    ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                    "Оборотная ведомость по ней не показана.") &&
+                 titleIs("Внимание!"),
+             MsgResult::Ok);
+  const int beeps = h.journal().beeps;
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    EXPECT_EQ(f.Grid.cell(8, 1), "");
+    EXPECT_EQ(f.Grid.cell(12, 5), "");
+    EXPECT_EQ(f.Grid.cell(8, 0), core::schetName(50));
+    EXPECT_EQ(f.L10[0].caption(), "");
+    user.select(f.cboDen, 3);
+    EXPECT_EQ(f.Grid.cell(8, 1), "5.00");
+    user.select(f.cboDen, 0);  // not named again
+    EXPECT_EQ(f.Grid.cell(8, 1), "");
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+  EXPECT_EQ(h.journal().beeps, beeps);
+}
+
 // ---- the correction ----
+
+// A correction that would take a stored row's figure out of the money range names the
+// row and writes nothing.
+TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{41, 0, 100}});
+  rows[3] = oborot({{41, 0, 100}});
+  rows[3].Sch41[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  putDwig("032004", rows);
+  const std::string path = core::dwigFile(core::monthFolderOf(3, 2004));
+  const std::string before = fixtures::Db::readBytes(path);
+  KorrDoc doc;
+  doc.pathOtc = core::monthFolderOf(3, 2004);
+  doc.schet = 41;
+  doc.kind = 0;
+  doc.shown = money(100);
+  const std::optional<core::Notice> told = postKorr(doc, money(200));
+  ASSERT_TRUE(told);
+  EXPECT_NE(told->text.find("Не удается вычислить числа записи файла " + path +
+                            ": день 3 (запись № 4) — они выходят за допустимые пределы, запись повреждена."),
+            std::string::npos)
+      << told->text;
+  EXPECT_EQ(fixtures::Db::readBytes(path), before);
+}
 
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
   const struct {

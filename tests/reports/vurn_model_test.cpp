@@ -278,6 +278,28 @@ TEST(VurnPrint, RowOneThousandIsNumberedWhole) {
 
 // ---- the lines of a document ----
 
+// An entry whose amount takes the total out of the money range is the largest summed:
+// it is left out of the total, marked, and the total and its printout say they are
+// incomplete, in both views.
+TEST(VurnList, AnEntryTheTotalCannotTakeIsMarkedAndTheTotalSaysItIsIncomplete) {
+  for (const bool conventional : {false, true}) {
+    SCOPED_TRACE(conventional ? "у.е." : "рубли");
+    const std::vector<VurnEntry> entries = {{op(30, 2, 50, 62, 10, "", 0, 1), 1},
+                                            {op(30, 2, 50, 62, 900e12, "", 0, 1), 2},
+                                            {op(30, 2, 50, 62, 50e12, "", 0, 1), 3},
+                                            {op(30, 2, 50, 62, 5, "", 0, 1), 4}};
+    const VurnList l = vurnList(entries, {}, conventional);
+    EXPECT_EQ(l.rows[1][7], "повреждена");
+    EXPECT_FALSE(l.amounts[1].has_value());
+    EXPECT_EQ(l.rows[2][7], "50 000 000 000 000.00");
+    EXPECT_EQ(l.rows[4][7], "50 000 000 000 015.00");
+    EXPECT_EQ(l.rows[4][3], "        ИТОГО (неполный):");
+    EXPECT_FALSE(l.complete);
+    const std::vector<std::string> p = vurnPrintout(kCaption, when(), l);
+    EXPECT_EQ(p.back(), std::string(19, ' ') + "ИТОГО (неполный): " + l.rows[4][7]);
+  }
+}
+
 TEST(VurnContents, LinesTotalsAndNames) {
   std::vector<rec::TowKat> kat(3);
   kat[2].Naz = "  Чай  ";

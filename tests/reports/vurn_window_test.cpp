@@ -1,6 +1,7 @@
 // The journal of operations window opened from the turnover sheet as its user opens it:
 // the month, a day and a turnover cell; the selection panel, the currency view, the
 // lines of a document and the printout through the list preview.
+#include "core/files.h"
 #include "core/records/printing09.h"
 #include "platform/base/text.h"
 #include "printing/preview/f_prn_lst.h"
@@ -267,6 +268,14 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
   putVurn(rows);
   putUsers({{1, "Администратор"}, {2, "Петрова"}});
   h.setNow(mar(9) + 0.5);
+  // The entry the total cannot take is named once in the opening, whatever is listed next.
+  const std::size_t over = rows.size() - 40;  // its record number
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::vurnFile(core::monthFolderOf(3, 2004)) +
+                              ": запись № " + std::to_string(over) +
+                              " — они выходят за допустимые пределы, запись повреждена. Она показана в списке, но не "
+                              "вошла в итог: итог неполный.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
   journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
     const auto expectList = [&j](bool conventional, const char* when) {
       const VurnList want = vurnList(j.MasVurn, j.MasUser, conventional);
@@ -279,7 +288,8 @@ TEST_F(VurnTest, RowsMadeWhenReadAreTheListOfTheViewChosen) {
     const int n = static_cast<int>(rows.size());
     // Only the rows read are made; the others wait.
     EXPECT_EQ(j.Grid1.cell(n + 1, 7), "600 000 000 005 177.3456");
-    EXPECT_EQ(j.Grid1.cell(12, 7), "");  // past the money range of the total
+    EXPECT_EQ(j.Grid1.cell(12, 7), "повреждена");  // past the money range of the total
+    EXPECT_EQ(base::trim(j.Grid1.cell(n + 1, 3)), "ИТОГО (неполный):");
     EXPECT_EQ(j.Grid1.cell(2, 3), " Торговая наценка");
     EXPECT_GT(j.Grid1.waitingRows(), n - 5);
     // The view switched with some rows made: those made and those still waiting alike.

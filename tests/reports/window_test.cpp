@@ -2,6 +2,9 @@
 // month, the day boxes, the period panel and the title, the warehouse list, the
 // document contents, and the messages of a month without folder, a missing stock copy
 // and a file that cannot be read.
+#include <limits>
+
+#include "core/files.h"
 #include "printing/preview/frm_pr_nak.h"
 #include "tests/reports/fixture.h"
 
@@ -258,6 +261,67 @@ TEST_F(WindowTest, DocumentContents) {
     u.click(f.Command1);
     u.menu(f.mnuEnd);
   });
+}
+
+// A line of a document that cannot be reckoned with is left out of its contents and
+// their totals and named once in the opening; the other lines are shown.
+TEST_F(WindowTest, ADamagedLineIsLeftOutOfTheDocumentsContentsAndNamed) {
+  db.put<rec::TowKat>("\\Kateg.04", {[] {
+                        rec::TowKat k;
+                        k.Kod = 1;
+                        k.Naz = "Чай";
+                        return k;
+                      }()});
+  db.put<rec::Towar>("\\Towar6.04", {[] {
+                       rec::Towar t;
+                       t.Kod = 1;
+                       t.Kat = 1;
+                       t.Naz = "Зеленый";
+                       return t;
+                     }()});
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", {note(1, 0, feb(3), 0, "1", 0, 0, 3)});
+  db.put<rec::NaklSod>("\\022004\\Prix5.Sod", {noteLine(1, 1, 10.125, 12.5, 3), noteLine(1, 1, 1000, -1500, 2),
+                                                 noteLine(1, 1, 1, 1.5, 1)});
+  const std::string told = "Не удается вычислить числа записи файла " + core::prix5File(core::monthFolderOf(2, 2004)) +
+                           ": строка 2 накладной № 1 от 03.02.2004 — в ней отрицательное число там, где его не может "
+                           "быть, запись повреждена. Она не показана и не вошла в итог документа: итог неполный.";
+  open([&](TowOtc2& f, ui::test::User& u) {
+    h.onMsgBox(textIs(told) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.gridDblClick(f.Grid1, 2, 3);
+    ASSERT_EQ(f.Grid3.rows(), 4);
+    EXPECT_EQ(row(f.Grid3, 1)[4], "30.38");
+    EXPECT_EQ(row(f.Grid3, 2)[4], "1.00");
+    EXPECT_EQ(row(f.Grid3, 3), (std::vector<std::string>{"", "              ИТОГО:", "", "", "31.38", "", "39.00",
+                                                          "7.63"}));
+    u.click(f.Command1);
+    u.gridDblClick(f.Grid1, 2, 3);  // not named again
+    EXPECT_EQ(f.Grid3.rows(), 4);
+    u.click(f.Command1);
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+}
+
+// A note the report cannot reckon with is left out of it and named once in the opening.
+TEST_F(WindowTest, ADamagedNoteIsLeftOutOfTheReportAndNamedOnce) {
+  writeMonth();
+  std::vector<rec::NaklSha> notes = db.get<rec::NaklSha>("\\022004\\Prix3.Sha");
+  notes[1].SumDok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  db.put<rec::NaklSha>("\\022004\\Prix3.Sha", notes);
+  h.onMsgBox(textIs("Не удается вычислить числа записи файла " + core::prix3File(core::monthFolderOf(2, 2004)) +
+                    ": накладная № 12/A от 05.02.2004 — они выходят за допустимые пределы, запись повреждена. Она не "
+                    "вошла в отчет: отчет неполный.") &&
+                 titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  open([&](TowOtc2& f, ui::test::User& u) {
+    EXPECT_EQ(f.Grid1.cell(3, 1), "7");  // the next note takes its row
+    EXPECT_EQ(f.Grid1.cell(f.Grid1.rows() - 1, 10), "258.00");
+    u.menu(f.mnuDen);
+    u.click(f.Command3D1);  // computed again: not named again
+    EXPECT_EQ(f.Grid1.cell(3, 1), "7");
+    u.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 // Sums of tens of millions and their month's totals are seen whole in both grids.

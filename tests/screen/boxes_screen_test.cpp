@@ -40,6 +40,7 @@
 #include "dispatch/wozw_kli.h"
 #include "goods/wwodtow.h"
 #include "money/prix_sr.h"
+#include "money/rasx_sr.h"
 #include "money/window_common.h"
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
@@ -211,12 +212,14 @@ void clickMenu(ui::Form& f, const ui::Menu& m) {
 }
 
 // The box stands wholly in the work area, title bar included, and over the window it
-// belongs to: centred on it, or as near as the screen's edge lets it be. That is where
-// the window manager mapped it, and it has not moved since: a box seen first elsewhere,
-// then moved into place, fails too. The frame's place is exact to a pixel of rounding.
+// belongs to: centred on it, or as near as the screen's edge lets it be; a box (unlike a
+// window, `centredAcross` false) over a window wholly on the screen is centred on it
+// across. That is where the window manager mapped it, and it has not moved since: a box
+// seen first elsewhere, then moved into place, fails too. The frame's place is exact to
+// a pixel of rounding.
 constexpr int kFrameSlack = 2;
 
-void checkPlace(QWidget* box, const ui::Form& owner, const std::string& what) {
+void checkPlace(QWidget* box, const ui::Form& owner, const std::string& what, bool centredAcross = true) {
   SCOPED_TRACE(what);
   ASSERT_NE(box, nullptr);
   const std::vector<Box> places = theScreen().placesOf(static_cast<unsigned long>(box->winId()));
@@ -239,9 +242,31 @@ void checkPlace(QWidget* box, const ui::Form& owner, const std::string& what) {
   const int cx = o->x + o->width / 2, cy = o->y + o->height / 2;
   const int wantX = std::clamp(cx - b.width / 2, area->x, std::max(area->x, area->right() - b.width));
   const int wantY = std::clamp(cy - b.height / 2, area->y, std::max(area->y, area->bottom() - b.height));
+  // A box over a window on the screen is no wider than lets it stand in the middle of
+  // the window across: never pushed aside by the screen's edge, whatever its text.
+  if (centredAcross && area->contains(*o)) {
+    EXPECT_NEAR(b.x + b.width / 2, cx, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
+  }
   EXPECT_NEAR(b.x, wantX, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
   EXPECT_NEAR(b.y, wantY, kFrameSlack) << "box " << b.text() << " over " << owner.name() << " " << o->text();
   checkTitle(box, what);
+}
+
+// A box's text too long for its width is broken where a line may end: every piece
+// between two such places fits the label, and no line is cut at its bottom.
+void checkBrokenWhole(QMessageBox* box) {
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  const QFontMetrics fm(label->font());
+  const QRect room = label->contentsRect();
+  EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
+  for (const QString& line : box->text().split(QLatin1Char('\n'))) {
+    QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
+    for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1; from = to, to = ends.toNextBoundary()) {
+      const QString piece = line.mid(from, to - from).trimmed();
+      EXPECT_LE(fm.horizontalAdvance(piece), room.width()) << piece.toStdString();
+    }
+  }
 }
 
 class BoxesOnScreen : public ::testing::Test {
@@ -395,6 +420,25 @@ TEST_F(BoxesOnScreen, OtherIncomeAsksOverItsWindow) {
         {"the other income again", income, [&] { fixtures::qt::userClick(f->Command3D2); }}});
 }
 
+// Expenses with no article yet: the window asks for the first one as it opens, before
+// the window manager has framed it. The box stands in the middle of the window's frame,
+// title bar included (it stood half a title bar too high, in the middle of the inside).
+TEST_F(BoxesOnScreen, AnExpenseAsksForItsFirstArticleOverItsWindowAsItOpens) {
+  fixtures::Db::remove(db.path("SredsRas.Dat"));
+  core::g().TekOper = 42;
+  money::HubChoice c;
+  money::ScopedHubChoice hub(c);
+  mainWindow();
+  core::FrmWwod1* q = nullptr;
+  play([] { money::OpenRasxSr(); },
+       {{"the article box", inputDialogUp(q), [&] {
+          EXPECT_EQ(q->caption(), "Статья расхода");
+          checkPlace(windowOf(*q), ui::form<money::FrmRasxSr>(), "the expenses: their first article");
+          fixtures::qt::userClick(q->Command2);  // none: the window closes
+        }}});
+  EXPECT_FALSE(fixtures::Db::exists(db.path("SredsRas.Dat")));
+}
+
 // A write-off: a line entered through the quantity box, then "Закончить" asks over the
 // window, and so does "Отказаться" after it.
 TEST_F(BoxesOnScreen, WriteOffAsksOverItsWindow) {
@@ -470,7 +514,7 @@ TEST_F(BoxesOnScreen, TheUsersWindowOpensOverTheMainWindow) {
           return up(*u);
         },
         [&] {
-          checkPlace(windowOf(*u), w, "the users window");
+          checkPlace(windowOf(*u), w, "the users window", false);  // a window may be wider
           const std::vector<std::string> faults = fixtures::qt::allCaptionFaults(*u);
           EXPECT_TRUE(faults.empty()) << fixtures::qt::joined(faults);
           // A right's caption on one line has all the room the toolkit asks for it.
@@ -556,15 +600,7 @@ TEST_F(BoxesOnScreen, WideBoxesStandInTheMiddleOfTheirWindow) {
                        } else {
                          // Too long for the box: broken where a line may end, nothing cut.
                          EXPECT_GT(longest, room.width());
-                         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "lines cut at the bottom";
-                         for (const QString& line : box->text().split(QLatin1Char('\n'))) {
-                           QTextBoundaryFinder ends(QTextBoundaryFinder::Line, line);
-                           for (qsizetype from = 0, to = ends.toNextBoundary(); to != -1;
-                                from = to, to = ends.toNextBoundary()) {
-                             const QString piece = line.mid(from, to - from).trimmed();
-                             EXPECT_LE(fm.horizontalAdvance(piece), room.width()) << piece.toStdString();
-                           }
-                         }
+                         checkBrokenWhole(box);
                        }
                        // The whole text; a path longer than the box is broken after a '/'.
                        EXPECT_EQ(QString(box->text()).remove(QLatin1Char('\n')), QString(shown).remove(QLatin1Char('\n')));
@@ -716,6 +752,67 @@ TEST_F(BoxesOnScreen, TheOrderPaymentsAmountBoxOverTheHub) {
         }},
        {"the hub again", hubUp, [&] { done = true; }}});
   EXPECT_EQ(db.get<rec::ZakSha>("\\ZakazKli.Sha").at(1).Opl, fixtures::money(400));  // cancelled: nothing paid
+  ui::unload<operations::XozOper>();
+}
+
+// A list of the hub that meets a damaged record names it in a warning, the
+// damaged-records rule's text with the file's whole path, longer than the main window
+// the hub lives in is wide. The main window stands at the screen's left edge: the box
+// stands in the middle of it, as wide as it at the most, its text broken to that width
+// and seen whole (it stood 1000 px wide at the screen's edge, off the middle).
+TEST_F(BoxesOnScreen, ADamagedRecordsWarningOverTheMainWindow) {
+  rec::ZakSha counter;
+  counter.Nom = 6;
+  rec::ZakSha order;
+  order.Nom = 5;
+  order.Kontr = 1;
+  order.Sum = fixtures::money(1000);
+  order.Opl = fixtures::money(400);
+  order.Flag = 1;
+  order.Data = core::g().WorkDate;
+  rec::ZakSha damaged = order;
+  damaged.Nom = 6;
+  damaged.Sum = fixtures::money(-1000);  // never written so: outside damage
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, order, damaged});
+  shell::MDIForm1& main = mainWindow();
+  operations::XozOper* h = nullptr;
+  bool done = false;
+  const auto hubUp = [&] {
+    if (!ui::isLoaded<operations::XozOper>()) return false;
+    h = &ui::form<operations::XozOper>();
+    QWidget* w = windowOf(*h);
+    return h->visible() && w && w->isVisible() && frame(windowOf(main)) && !mappedBox() &&
+           !QApplication::activeModalWidget();
+  };
+  play(
+      [&] {
+        fixtures::qt::userClick(main.cmdProdav);
+        while (!done && !::testing::Test::HasFailure()) QTest::qWait(20);
+      },
+      {{"the hub", hubUp,
+        [&] {
+          fixtures::qt::userClick(h->Label4[3]);
+          fixtures::qt::userClick(h->optVidPrixSr[2]);
+        }},
+       {"the warning", [] { return mappedBox() != nullptr; },
+        [&] {
+          QMessageBox* box = mappedBox();
+          const QString text = QString(box->text()).remove(QLatin1Char('\n'));
+          EXPECT_TRUE(text.startsWith(QStringLiteral("Не удается вычислить числа записи файла ") +
+                                      QString::fromStdString(db.path("ZakazKli.Sha")) + QStringLiteral(": заказ № 6 — ")))
+              << text.toStdString();
+          const std::optional<Box> o = frame(windowOf(main)), b = frame(box), area = theScreen().workArea();
+          ASSERT_TRUE(o && b && area);
+          ASSERT_EQ(o->x, area->x) << "the main window " << o->text() << " off the screen's left edge";
+          checkPlace(box, main, "the hub: a damaged order");
+          EXPECT_LE(b->width, o->width) << "box " << b->text() << " over " << o->text();
+          auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+          ASSERT_NE(label, nullptr);
+          EXPECT_GT(QFontMetrics(label->font()).horizontalAdvance(text), label->contentsRect().width());
+          checkBrokenWhole(box);
+          clickButton(box, "ОК");
+        }},
+       {"the hub again", hubUp, [&] { done = true; }}});
   ui::unload<operations::XozOper>();
 }
 

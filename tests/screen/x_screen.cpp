@@ -97,8 +97,10 @@ XScreen::~XScreen() { stop(); }
 std::string XScreen::start() {
   int fds[2];
   if (::pipe(fds) != 0) return "no pipe for the X server";
-  // The server picks a free display itself and writes its number to the pipe.
-  server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+  // The server picks a free display itself and writes its number to the pipe. Its screen
+  // is a desktop's, wide enough for the toolkit's own message box to grow wider (1000 px)
+  // than the program's main window (820 px).
+  server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                    "-noreset"},
                   fds[0]);
   ::close(fds[1]);

@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/connect.h"
 #include "core/forms/baza_connect.h"
 #include "core/forms/wwod.h"
 #include "core/oper_windows.h"
 #include "core/period.h"
+#include "core/records/receipt06.h"
+#include "core/reserve.h"
 #include "goods/sprtow.h"
 #include "operations/xoz_oper.h"
 #include "platform/base/text.h"
@@ -354,6 +357,31 @@ TEST_F(ShellTest, ExitDeletesThePeriodMarkerThisRunMade) {
   s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
   EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
   EXPECT_FALSE(fixtures::Db::exists(db.path("Period.dat")));
+}
+
+// The program's end leaves no reservation journal for the next start to take for a
+// crash: what it still holds is given back, and the next start says nothing.
+TEST_F(ShellTest, ExitGivesBackWhatTheReservationJournalStillHolds) {
+  startedBefore();
+  rec::Partija b;
+  b.Kod = 1;
+  b.Skl = 1;
+  b.Tow = 5;
+  b.Ostatok = fixtures::money(10);
+  b.Rezerv = fixtures::money(1);  // another document's
+  db.put<rec::Partija>("\\Sklad4.dat", {b});
+  ASSERT_TRUE(core::reserveBatch({1, 5, 1, std::nullopt}, fixtures::money(4), {}).ok());
+  ASSERT_TRUE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  MDIForm1& w = ui::form<MDIForm1>();
+  w.show();
+  s.onMsgBox(textHas("Закончить"), ui::MsgResult::Ok);
+  EXPECT_THROW(u.click(w.cmdEnd), ui::ProgramEnd);
+  EXPECT_EQ(db.get<rec::Partija>("\\Sklad4.dat").at(0).Rezerv, fixtures::money(1));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("WremBaza.set")));
+  const std::size_t shown = s.journal().messages.size();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(s.journal().messages.size(), shown);
 }
 
 rec::BazaPath baseEntry(std::int16_t kod, const std::string& name, const std::string& path) {

@@ -140,8 +140,14 @@ TEST_F(SelectionTest, RemaindersWarehousesAndCategories) {
     EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 4}));
     fu.menu(f.mnuFiltr);
     fu.click(f.chkNul);
+    // A negative remainder is damage: the batch is listed, left out of the totals, named.
+    s.onMsgBox(ui::test::textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3",
+                                                  "Она показана в списке, но не вошла в итог: итог неполный.",
+                                                  core::Damage::Negative)),
+               ui::MsgResult::Ok);
     fu.click(f.cmdFiltr);
     EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.ItogOst, money(5.0001));
     fu.menu(f.mnuFiltr);
     pick(f.lstSklad, "2 - Магазин");
     fu.click(f.cmdFiltr);

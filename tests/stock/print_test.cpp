@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -311,6 +312,43 @@ TEST_F(PrintTest, MergingPositionsAndPacks) {
       "       8 Вода....................................       20,00    6    0       1,5       12,25",
       rule, kSale, kPurchase};
   EXPECT_EQ(p.lines, expect);
+}
+
+// A batch whose figures cannot be reckoned (a negative purchase price; a sale price at
+// the top of the money range) is named when the window opens and left out of both
+// printed stock lists: no line and no figure of it, their totals as without it.
+TEST_F(PrintTest, ADamagedBatchIsLeftOutOfThePrintedLists) {
+  std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rec::Partija negative = lot(9, 1, 4, 110, 100, 25, 10);
+  negative.ZenPrix = money(-5);
+  rec::Partija top = lot(10, 2, 1, 50.5, 40, 25, 11);
+  top.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7);
+  rows.push_back(negative);
+  rows.push_back(top);
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  const auto named = textIs("Не удается вычислить числа записей файла " + db.path("Sklad4.dat") +
+                            ": партия 9, партия 10 — их числа выходят за допустимые пределы или отрицательны там, "
+                            "где не могут быть отрицательными, записи повреждены. Они показаны в списке, но не вошли "
+                            "в итог: итог неполный.");
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  Opts o;
+  o.prix = true;
+  o.dat = true;
+  const Printed alf = ostAlf(o);
+  ASSERT_GE(alf.lines.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(alf.lines.begin() + 5, alf.lines.end() - 3), kBody3);
+  EXPECT_EQ(alf.lines[alf.lines.size() - 2], kSale);
+  EXPECT_EQ(alf.lines.back(), kPurchase);
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  const Printed tabl = preview([&](FrmPrais& f, User& fu) { fu.menu(f.mnuPrintOstTabl); });
+  ASSERT_EQ(tabl.lines.size(), 15u);  // titles, rules and heading, eight batches, the total
+  const auto count = [&](const std::string& name) {
+    return std::count_if(tabl.lines.begin(), tabl.lines.end(),
+                         [&](const std::string& l) { return l.find(name) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Сок яблочный"), 3);
+  EXPECT_EQ(count("Сок вишнёвый"), 1);
+  EXPECT_EQ(tabl.lines.back(), kSale);
 }
 
 TEST_F(PrintTest, ConventionalUnitsAndTheTableOrder) {

@@ -227,6 +227,29 @@ TEST_F(TagPanelTest, TheTagsMade) {
   }
 }
 
+// A batch whose figures cannot be reckoned (a negative sale price) gives no price tag: it
+// is named and nothing is added to the list, the sound batch is added as ever.
+TEST_F(TagPanelTest, ADamagedBatchGivesNoTag) {
+  putBatches();
+  auto rows = db.get<rec::Partija>("\\Sklad4.dat");
+  rows[1].ZenOtp = money(-5);
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  const std::string file = db.path("Sklad4.dat");
+  s.onMsgBox(textIs(core::damagedText(file, "партия 2", "Она показана в списке, но не вошла в итог: итог неполный.",
+                                      core::Damage::Negative)),
+             ui::MsgResult::Ok);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    fu.menu(f.zen.mnuLumeva);
+    s.onMsgBox(textIs(core::damagedText(file, "партия 2", "Ценник для нее не выписан.", core::Damage::Negative)),
+               ui::MsgResult::Ok);
+    add(f, fu, rowOf(f, 2));
+    add(f, fu, rowOf(f, 1));
+    ASSERT_EQ(core::g().SpisZen.size(), 2u);
+    EXPECT_EQ(core::g().SpisZen[1].KodPart, "Код партии 1");
+    EXPECT_EQ(f.zen.listTow.listCount(), 1);
+  });
+}
+
 TEST_F(TagPanelTest, CountryFromTheCertificatesLeavesItEmpty) {
   putBatches();
   rec::KonfigZen k = pricetags::firstUseKonfig();

@@ -338,7 +338,8 @@ TEST_F(StockTest, LoadReadsTheDictionariesAndWritesNothing) {
 
 // A batch whose figures the totals cannot reckon stays in the list with its own figures
 // and is left out of every total, named once: again in the other currency view it is not
-// told twice. Each figure a batch is reckoned by in turn.
+// told twice. Each figure a batch is reckoned by in turn, beyond the money range or
+// negative where it may not be (told as such).
 TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
   std::vector<fixtures::BatchDamage> cases(std::begin(fixtures::kBatchDamages), std::end(fixtures::kBatchDamages));
   cases.push_back({"receipt quantity", [](rec::Partija& p) {
@@ -349,9 +350,9 @@ TEST_F(StockTest, ADamagedBatchIsListedLeftOutOfTheTotalsAndNamedOnce) {
     std::vector<rec::Partija> b = {batch(1, 1, 2), batch(2, 1, 3), batch(3, 1, 4)};
     c.apply(b[1]);
     db.put<rec::Partija>("\\Sklad4.dat", b);
-    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
-                                ": партия 2 — они выходят за допустимые пределы, запись повреждена. Она показана в "
-                                "списке, но не вошла в итог: итог неполный.") &&
+    s.onMsgBox(ui::test::textIs(core::damagedText(db.path("Sklad4.dat"), "партия 2",
+                                                  "Она показана в списке, но не вошла в итог: итог неполный.",
+                                                  c.negative ? core::Damage::Negative : core::Damage::Range)) &&
                    ui::test::titleIs("Внимание!"),
                ui::MsgResult::Ok);
     const std::size_t told = s.journal().messages.size();

@@ -157,27 +157,73 @@ TEST_F(DamagedBatchTest, EachListLeavesOutAndNamesADamagedBatchAndRefusesOneDama
   }
 }
 
-// A batch damaged after its line was taken: the posting names it and writes nothing.
+// A batch damaged after its line was taken, in each figure it is reckoned by (beyond
+// the money range, or negative where it may not be: a transfer would write a journal
+// entry and a new batch of the damaged price): the posting names it, told as it is
+// damaged, and writes nothing.
 TEST_F(DamagedBatchTest, APostingRefusesABatchDamagedAfterItsLineWasTaken) {
   for (const Win& w : kWindows) {
-    SCOPED_TRACE(w.name);
-    fresh();
-    putStock(sound());
-    run(w, [&](Driven& d) {
-      d.take(3, "2");
-      ASSERT_EQ(d.lines(), 1);
-      auto now = stock();
-      now[2].ZenOtp = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7);
-      putStock(now);
-      const auto before = db.snapshot();
-      d.finish(textHas("Строка 1 (") && textHas(file() + "партия 3 — ") && textHas("не проведен"));
-      EXPECT_EQ(db.snapshot(), before);
-      EXPECT_EQ(d.lines(), 1);
-      d.leave();
-    });
-    // The reservation was given back on leaving.
-    EXPECT_EQ(stock(3).Rezerv, Cy{});
-    h.forgetScripts();
+    for (const fixtures::BatchDamage& dmg : fixtures::kBatchDamages) {
+      SCOPED_TRACE(std::string(w.name) + ", " + dmg.name);
+      fresh();
+      putStock(sound());
+      run(w, [&](Driven& d) {
+        d.take(3, "2");
+        ASSERT_EQ(d.lines(), 1);
+        const auto taken = stock();
+        auto now = taken;
+        dmg.apply(now[2]);
+        putStock(now);
+        const auto before = db.snapshot();
+        const char* why = dmg.negative ? "в ней отрицательное число там, где его не может быть"
+                                       : "они выходят за допустимые пределы";
+        d.finish(textHas("Строка 1 (") && textHas(file() + "партия 3 — " + why + ", запись повреждена.") &&
+                 textHas("не проведен"));
+        EXPECT_EQ(db.snapshot(), before);
+        EXPECT_EQ(d.lines(), 1);
+        putStock(taken);  // mended, so that leaving gives its reservation back
+        d.leave();
+      });
+      // The reservation was given back on leaving.
+      EXPECT_EQ(stock(3).Rezerv, Cy{});
+      h.forgetScripts();
+    }
+  }
+}
+
+// A batch damaged while the user answers the quantity question (after the window's
+// first look at it): the reservation reads it again under the lock and refuses it. The
+// batch leaves the list, named; no line, no reservation, no journal row, nothing written.
+TEST_F(DamagedBatchTest, ABatchDamagedWhileItsQuantityIsAskedIsRefusedUnderTheLock) {
+  for (const Win& w : kWindows) {
+    for (const fixtures::BatchDamage& dmg : fixtures::kBatchDamages) {
+      SCOPED_TRACE(std::string(w.name) + ", " + dmg.name);
+      fresh();
+      putStock(sound());
+      run(w, [&](Driven& d) {
+        if (w.oper == 21) wwod("1");  // the new sale price
+        std::map<std::string, std::string> before;
+        h.onModal<core::FrmWwod1>([&](core::FrmWwod1& f, User& wu) {
+          auto now = stock();
+          dmg.apply(now[0]);
+          putStock(now);
+          before = db.snapshot();
+          wu.key(f.Text1, ui::Key::Delete);
+          wu.type(f.Text1, "2");
+          wu.click(f.Command1);
+        });
+        h.onMsgBox(textHas(file() + "партия 1 — "), ui::MsgResult::Ok);
+        const int beeps0 = beeps();
+        d.pickOnly();
+        EXPECT_EQ(beeps(), beeps0 + 1);
+        EXPECT_EQ(d.listed(), (std::set<int>{2, 3}));
+        EXPECT_EQ(d.lines(), 0);
+        EXPECT_EQ(db.snapshot(), before);
+        EXPECT_FALSE(wremExists());
+        d.leave();
+      });
+      h.forgetScripts();
+    }
   }
 }
 

@@ -126,12 +126,9 @@ TEST_F(PereocAllTest, ReplacedLinesGiveTheirReservationsBack) {
     runPanel(f, false, "5", false);
     EXPECT_EQ(stock(1).Rezerv, Cy{});
     EXPECT_EQ(stock(10).Rezerv, Cy{});
-    const auto rows = wrem();
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[2].Part, 1);
-    EXPECT_EQ(rows[2].Kol, money(-3));
-    EXPECT_EQ(rows[3].Part, 10);
-    EXPECT_EQ(rows[3].Kol, money(-2));
+    // Their releases gave back every reservation the journal held, and the new lines
+    // reserve nothing: the journal is settled in the same hold.
+    EXPECT_FALSE(wremExists());
     // Another document holds 1 of batch 1 meanwhile: the cancel leaves it.
     auto s = stock();
     s[0].Rezerv = money(1);

@@ -381,10 +381,8 @@ TEST_F(WarehouseTest, DeleteReleasesOnlyTheLinesReservation) {
     EXPECT_EQ(f.labSumOper.caption(), "0,00");
     EXPECT_FALSE(f.cmdEnd.enabled());
     EXPECT_EQ(stock(1).Rezerv, Cy{});
-    const auto rows = wrem();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].Part, 1);
-    EXPECT_EQ(rows[1].Kol, money(-4));
+    // Its release gave back the journal's last reservation: the journal is settled.
+    EXPECT_FALSE(wremExists());
     leave(f);  // no line: closes without a question
   });
 }

@@ -255,10 +255,8 @@ TEST_F(WozwTest, OneBatchTwiceMakesOneLineAndRemovalReleasesTheLinesQuantity) {
     EXPECT_FALSE(f.cmdEnd.enabled());
     EXPECT_EQ(f.labSum[0].caption(), "0,00");
     EXPECT_EQ(stock(1).Rezerv, money(1));
-    const auto rows = wrem();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2].Part, 1);
-    EXPECT_EQ(rows[2].Kol, money(-5.5));
+    // Its release gave back the journal's last reservation: the journal is settled.
+    EXPECT_FALSE(wremExists());
     leaveW(f);  // empty: closes without a question
     EXPECT_FALSE(f.isShown());
   });

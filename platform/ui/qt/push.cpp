@@ -159,10 +159,12 @@ void QtBackend::pushFormGeometry(Node& n, Form& f) {
   QSize outer(client.width(), client.height() + mbh);
   const bool fixed = f.border() != Border::Sizable && !n.sub;
   // A dialog box (a question, an input box) is as wide as the window manager needs to
-  // show its title whole, as far as the screen lets a box be wide.
-  if (!n.sub && !n.mdi && f.border() == Border::FixedDialog)
-    outer.setWidth(std::max(outer.width(), std::min(widestBox(*n.w, nullptr),
-                                                    widthForTitle(*n.w, qs(f.caption()), boxOwner(n.w)))));
+  // show its title whole, as far as a box over the window it is opened from may be wide.
+  if (!n.sub && !n.mdi && f.border() == Border::FixedDialog) {
+    const QWidget* opener = boxOwner(n.w);
+    outer.setWidth(std::max(outer.width(),
+                            std::min(widestBox(*n.w, opener), widthForTitle(*n.w, qs(f.caption()), opener))));
+  }
   if (n.sub) {
     n.sub->setGeometry(QRect(QPoint(px(f.left()), px(f.top())), outer));
   } else if (f.windowState() == WindowState::Normal || !n.w->isVisible()) {

@@ -9,6 +9,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#ifdef VANTOREL_X11_FRAMES
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/base/text.h"
 #include "platform/print/qt/qt_painting.h"
@@ -21,24 +29,90 @@ int px(Twips t) { return static_cast<int>(std::lround(t * gPxPerTwip)); }
 Twips twips(int p) { return static_cast<Twips>(std::lround(p / gPxPerTwip)); }
 
 namespace {
-// The frame the window manager put round a window (title bar and borders): none while
-// it has not framed the window yet.
+// The frame the window manager put round a window (title bar and borders), as the
+// toolkit knows it: none while it has not framed the window yet. The toolkit learns of a
+// frame from the window system's events, a while after the manager put it there (on a
+// loaded machine, after the user has seen the window and clicked in it).
 QMargins frameOf(const QWidget& w) {
   const QRect f = w.frameGeometry(), g = w.geometry();
   return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
+
+// The frame round top-level window `w` on the screen and its sides, as the window system
+// itself tells them now.
+struct Framed {
+  QRect frame;
+  QMargins sides;
+};
+
+#ifdef VANTOREL_X11_FRAMES
+template <class T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// On an X server: the window's ancestor right under the root window is the frame the
+// manager put round it, none while the manager has not framed (reparented) it. Its sides
+// are the ones the manager states for the window (_NET_FRAME_EXTENTS): they hold while
+// the window is resized, when the window and its frame may stand at different sizes for
+// a moment.
+std::optional<Framed> framedNow(const QWidget& w) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || !w.isVisible() || !w.testAttribute(Qt::WA_WState_Created) || w.devicePixelRatioF() != 1.0)
+    return std::nullopt;
+  const auto client = static_cast<xcb_window_t>(w.internalWinId());
+  if (client == XCB_WINDOW_NONE) return std::nullopt;
+  xcb_window_t top = client;
+  for (;;) {
+    XReply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+    if (!t) return std::nullopt;
+    if (t->parent == t->root || t->parent == XCB_WINDOW_NONE) break;
+    top = t->parent;
+  }
+  if (top == client) return std::nullopt;
+  static constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
+  XReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kExtents - 1, kExtents), nullptr), &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
+  XReply<xcb_get_property_reply_t> extents(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, client, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+      &std::free);
+  if (!extents || extents->format != 32 || xcb_get_property_value_length(extents.get()) < 16) return std::nullopt;
+  const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));  // left, right, top, bottom
+  XReply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr), &std::free);
+  if (!g) return std::nullopt;
+  return Framed{QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width),
+                QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]))};
+}
+#else
+std::optional<Framed> framedNow(const QWidget&) { return std::nullopt; }
+#endif
+
+// The sides of the frame round `w`, as the window system tells them now, else as the
+// toolkit knows them: none while `w` is not framed.
+QMargins sidesOf(const QWidget& w) {
+  if (const std::optional<Framed> f = framedNow(w)) return f->sides;
+  return frameOf(w);
+}
 }  // namespace
 
 QMargins expectedFrame(const QWidget& w, const QWidget* like) {
-  QMargins m = frameOf(w);
+  QMargins m = sidesOf(w);
   if (!m.isNull()) return m;
   // Not framed yet: the same manager frames it as it framed the window it belongs to,
   // or any other window of the program.
-  if (like && like->isVisible()) m = frameOf(*like);
+  if (like && like->isVisible()) m = sidesOf(*like);
   if (!m.isNull()) return m;
   for (QWidget* o : QApplication::topLevelWidgets())
-    if (o != &w && o->isVisible() && !frameOf(*o).isNull()) return frameOf(*o);
+    if (o != &w && o->isVisible() && !(m = sidesOf(*o)).isNull()) return m;
   return m;
+}
+
+QRect frameRect(const QWidget& w) {
+  if (const std::optional<Framed> f = framedNow(w)) return f->frame;
+  if (!frameOf(w).isNull()) return w.frameGeometry();
+  // Not framed yet (or the toolkit has not learnt of its frame): the program put its
+  // frame where the window is (moveFrame), and the manager frames it as the others.
+  return QRect(w.geometry().topLeft(), w.size().grownBy(expectedFrame(w, nullptr)));
 }
 
 void moveFrame(QWidget& w, QPoint at) {
@@ -52,7 +126,7 @@ void moveFrame(QWidget& w, QPoint at) {
 
 QPoint middleOf(const QWidget& owner, const QWidget& w) {
   QRect at(QPoint(0, 0), w.size().grownBy(expectedFrame(w, &owner)));
-  at.moveCenter(owner.frameGeometry().center());
+  at.moveCenter(frameRect(owner).center());
   if (QScreen* s = owner.screen()) {
     const QRect room = s->availableGeometry();
     at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.left(), room.right() - at.width() + 1)));
@@ -107,10 +181,18 @@ int widestBox(const QWidget& box, const QWidget* owner) {
   // The toolkit's own message box never grows wider than the screen less 480 px, and
   // never past 1000 px.
   const int toolkit = std::min(area.width() - 480, 1000);
-  const int over = owner && owner->isVisible() ? owner->frameGeometry().width() : room;
+  int widest = room;  // over the screen
+  if (owner && owner->isVisible()) {
+    // As wide as its window; wider only as far as a box in the middle of the window
+    // stays on the screen (a window at the screen's edge keeps its boxes to its width).
+    const QRect over = frameRect(*owner);
+    const int middle = over.center().x();
+    const int centred = 2 * std::min(middle - area.left(), area.right() - middle) + 1;
+    widest = std::min(room, std::max(over.width(), std::min(toolkit, centred)));
+  }
   // All of them the width of the box's frame; the inside is less the frame's sides.
   const QMargins frame = expectedFrame(box, owner);
-  return std::max(1, std::min(room, std::max(over, toolkit)) - frame.left() - frame.right());
+  return std::max(1, widest - frame.left() - frame.right());
 }
 
 namespace {

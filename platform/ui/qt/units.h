@@ -24,9 +24,14 @@ extern double gPxPerTwip;
 int px(Twips t);
 Twips twips(int p);
 
-// The frame the window manager puts round top-level window `w`: its own once framed,
-// else the one `like` (or any shown window of the program) has.
+// The sides of the frame the window manager puts round top-level window `w`: its own
+// once framed, else those `like` (or any shown window of the program) has. On an X
+// server they are read from the server, which knows of a frame before the toolkit does.
 QMargins expectedFrame(const QWidget& w, const QWidget* like);
+// Where the frame of shown top-level window `w` (its title bar included) stands on the
+// screen: as the window system tells it, else as the toolkit knows it; while the window
+// is not framed yet, the frame it will have at the place the program gave it.
+QRect frameRect(const QWidget& w);
 // Puts the frame of top-level window `w` (its title bar included) at `at`, also before
 // the window manager has framed it. A window not shown yet is given the place before it
 // is shown, so the manager maps it there once and never elsewhere first.
@@ -44,8 +49,9 @@ void centreOn(QWidget& box, QWidget* owner);
 // is a window the manager has framed already, as for expectedFrame.
 int widthForTitle(const QWidget& w, const QString& title, const QWidget* like);
 // The widest a box shown over `owner` (none: over the screen) may stand: as wide as its
-// window, or as the toolkit's own message box grows where that is wider, and never wider
-// than the screen's room.
+// window, or as the toolkit's own message box grows where that is wider and a box that
+// wide stays on the screen in the middle of the window; never wider than the screen's
+// room.
 int widestBox(const QWidget& box, const QWidget* owner);
 // `text` with a line end put into each piece between two places a line may end (a
 // blank, a '/' before a letter, ...) that is wider than `width` in `fm`: after the last

@@ -149,6 +149,65 @@ TEST_F(Login, NoChosenUserCannotLogIn) {
   EXPECT_EQ(h.journal().beeps, 1);
 }
 
+// The folder of the chosen database under "Расположение базы:" is seen on the lines of
+// its label: whole where it fits them, else its end whole and "…" for the beginning left
+// out (a folder too long for the label was cut at both sides, its end lost).
+TEST_F(Login, TheFolderIsShownOnItsLabelWithItsEndWhole) {
+  const std::string tail = "shared_trading_firm_database_on_office_server_2026_q1";
+  const struct {
+    std::string folder;
+    std::size_t lines;  // seen on
+    bool whole;
+  } cases[] = {
+      {"/srv/baza", 1, true},
+      {"/home/firma/Базы данных фирмы/Основная база 2024", 2, true},
+      {"/srv/office/" + tail, 2, true},
+      {"/mnt/office_server/firm_databases/archive_of_the_year/" + tail, 2, false},
+      {"/home/firma/Базы данных фирмы на сервере офиса/Архив за прошлые годы/Основная база фирмы за 2026 год", 2,
+       false},
+  };
+  std::vector<rec::BazaPath> list = {entry(1, "Рабочая", db.baza())};
+  for (const auto& c : cases)
+    list.push_back(entry(static_cast<std::int16_t>(list.size() + 1), "База " + std::to_string(list.size()), c.folder));
+  putUsers({hashedUser(db.baza(), 1, "Петров", "")});
+  putEntries(list);
+  h.showModal<core::Parol>([&](core::Parol& f, User& u) {
+    const ui::FontMetrics& m = ui::app().metrics();
+    const std::size_t room = static_cast<std::size_t>(f.Label3.height() / m.textHeight(f.Label3.font()));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const auto& c = cases[i];
+      SCOPED_TRACE(c.folder);
+      // Not there: told, and the database list offered, left as it is.
+      h.onMsgBox(titleIs("Ошибка при подключении к " + c.folder), ui::MsgResult::Ok);
+      h.onModal<core::BazaConnect>([](core::BazaConnect& b, User& bu) { bu.click(b.cmdCancel); });
+      u.select(f.lstBaza, static_cast<int>(i) + 1);
+      const std::string shown = f.Label3.caption();
+      std::vector<std::string> lines;
+      for (std::size_t from = 0;;) {
+        const std::size_t to = shown.find('\n', from);
+        lines.push_back(shown.substr(from, to - from));
+        if (to == std::string::npos) break;
+        from = to + 1;
+      }
+      EXPECT_EQ(lines.size(), c.lines) << shown;
+      EXPECT_LE(lines.size(), room) << shown;
+      for (const std::string& line : lines) EXPECT_LE(m.textWidth(f.Label3.font(), line), f.Label3.width()) << line;
+      std::string joined;
+      for (const std::string& line : lines) joined += line;
+      if (c.whole) {
+        EXPECT_EQ(joined, c.folder);
+      } else {
+        // The end whole, "…" before it.
+        ASSERT_EQ(joined.rfind("…", 0), 0u) << shown;
+        const std::string kept = joined.substr(std::string("…").size());
+        ASSERT_GE(c.folder.size(), kept.size());
+        EXPECT_EQ(c.folder.substr(c.folder.size() - kept.size()), kept) << shown;
+      }
+    }
+    f.hide();
+  });
+}
+
 TEST_F(Login, OldStylePasswordIsAcceptedAndConverted) {
   putUsers({user(1, "Петров", "старый")});
   h.showModal<core::Parol>([&](core::Parol& f, User& u) { logIn(f, u, " старый"); });

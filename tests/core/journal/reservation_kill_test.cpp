@@ -111,6 +111,8 @@ TEST_F(ReservationCrash, KilledAtEveryWriteTheNextStartRestoresWhatDocumentsHold
       {"storing for later", {"reserve:1=5", "reserve:2=3"}, {"store:1=5,2=3"}},
       {"resuming a stored note", {"reserve:1=4,3=2", "store:1=4,3=2"}, {"resume", "reserve:2=1"}},
       {"a reservation after a settled journal", {"reserve:1=4", "leave:1=4"}, {"reserve:2=2"}},
+      {"the release of the last reservation", {"reserve:1=5", "reserve:2=3", "release:2=3"}, {"release:1=5"}},
+      {"the program's end", {"reserve:1=5", "reserve:2=3", "release:2=1"}, {"end"}},
       {"the reservation service: a reservation", {}, {"take:1=5"}},
       {"the reservation service: a change", {"take:1=5"}, {"alter:1=5>2"}},
       {"the reservation service: a release", {"take:2=3,3=1"}, {"give:2=3"}},

@@ -15,6 +15,7 @@
 //   alter:B=Q>R         the document's Q of batch B changed to R (core::changeReserve)
 //   give:B=Q[,B=Q…]     Q of batch B released through core::releaseBatch
 //   recover             the start-up recovery
+//   end                 the program's end: what the journal still holds given back
 //   random:<ms>:<seed>  random reservations, releases, leaves and postings for <ms>
 //                       milliseconds (without end when <ms> is 0)
 //
@@ -279,6 +280,7 @@ int runWorkstation(const std::string& db, const std::string& prog, long killAt, 
       else if (name == "give") give(parseLines(arg));
       else if (name == "alter") alter(arg);
       else if (name == "recover") core::RecoverReservations();
+      else if (name == "end") core::SettleWremAtEnd();
       else if (name == "random") {
         const auto second = arg.find(':');
         randomWork(std::atol(arg.substr(0, second).c_str()),

@@ -20,6 +20,7 @@
 //   alter:B=Q>R         the document's Q of batch B changed to R (core::changeReserve)
 //   give:B=Q[,B=Q…]     Q of batch B released through core::releaseBatch
 //   recover             the start-up recovery
+//   end                 the program's end: what the journal still holds given back
 //   random:<ms>:<seed>  random reservations, releases, leaves and postings for <ms>
 //                       milliseconds (without end when <ms> is 0)
 #include <sys/types.h>

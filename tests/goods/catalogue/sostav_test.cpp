@@ -88,6 +88,36 @@ TEST_F(SostavTest, ListCostAndNetWeight) {
   });
 }
 
+// A composition row whose quantity is below zero, or whose ingredient cannot be
+// reckoned with, is listed without its price and left out of the cost and the net
+// weight; each is named once while the card is open.
+TEST_F(SostavTest, ADamagedRowOrIngredientIsLeftOutOfTheCostAndWeight) {
+  std::vector<rec::Towar> goods = towFile();
+  goods[3].ZenOtp = money(-1);  // the egg
+  putTow(goods);
+  putSostaw({row(1, 1, 2, 0.25), row(2, 1, 3, -0.05), row(3, 1, 4, 2), row(4, 1, 5, 0.2)});
+  const std::string rows = fixtures::Db::readBytes(db.path("Sostaw4.dat"));
+  const std::string items = fixtures::Db::readBytes(db.path("Towar6.24"));
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена.";
+  // The sugar, its row damaged, is not told as an ingredient without a price.
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Sostaw4.dat") + ": запись № 2" +
+                              negative + " Она показана без цены и не вошла в вес и себестоимость: они неполные.\r" +
+                              "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                              ": товар № 4 «Яйцо»" + negative +
+                              " Она показана без цены и не вошла в вес и себестоимость: они неполные."),
+             ui::MsgResult::Ok);
+  product([&](WwodTow& c, User&) {
+    ASSERT_EQ(c.lstIngr.listCount(), 4);
+    // 10 × (0.25 + 5 × 0.25 / 100) = 2.625 → 2.63; salt 0.2 × 2 = 0.4
+    EXPECT_EQ(c.labZenSeb.caption(), "3,03");
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    EXPECT_EQ(c.labWesN.caption(), "0,250000");
+    EXPECT_EQ(c.lstIngr.list(2), "4    " + base::padRight("Мука Яйцо", 34) + "      " + "    2,000000");
+  });
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Sostaw4.dat")), rows);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), items);
+}
+
 TEST_F(SostavTest, AnIngredientNamingNoItemIsSkippedWithABeep) {
   putSostaw({row(1, 1, 77, 1), row(2, 1, 4, 1)});
   product([&](WwodTow& c, User&) {

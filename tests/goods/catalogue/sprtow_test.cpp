@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
+
 #include "goods/wwodtow.h"
 #include "goods/zennik.h"
 #include "tests/goods/catalogue/catalogue_fixture.h"
@@ -443,6 +445,39 @@ TEST_F(SprTowTest, PriceTagsAddRemoveAndCancel) {
     EXPECT_EQ(f.RegZen, 0);
   });
   EXPECT_EQ(ParamZen(-1), "0");
+}
+
+// A goods item that cannot be reckoned with is listed without its prices and pack
+// quantity, named once while the catalogue is open, and gets no price tag.
+TEST_F(SprTowTest, ADamagedItemShowsNoFiguresAndGetsNoTag) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  catalogue(2);
+  std::vector<rec::Towar> rows = towFile();
+  rows[1].ZenPrix = rec::Cy::fromTicks(kMin);
+  putTow(rows);
+  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                            ": товар № 2 «Товар 2» — в ней отрицательное число там, где его не может быть, запись "
+                            "повреждена.";
+  s.onMsgBox(textHas(named + " Она показана в списке без цен и количества в упаковке."), ui::MsgResult::Ok);
+  open([&](SprTow& f, User& u) {
+    EXPECT_EQ(f.Grid.cell(1, 3), "1,00");
+    EXPECT_EQ(f.Grid.cell(1, 4), "0,50");
+    for (const int col : {3, 4, 7}) EXPECT_EQ(f.Grid.cell(2, col), "") << col;
+    EXPECT_EQ(f.Grid.cell(2, 2), "Вино Товар 2");
+    // Listed again for another category: not named again.
+    u.select(f.cboKat, 0);
+    u.select(f.cboKat, 1);
+    u.click(f.cmdZen);
+    s.onMsgBox(ui::test::textIs(named + " Ценник не выписан.") && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+    u.gridDblClick(f.Grid, 2, 1);
+    u.gridDblClick(f.Grid, 1, 1);
+    ASSERT_EQ(core::g().SpisZen.size(), 2u);
+    EXPECT_EQ(core::g().SpisZen[1].Naz, "Товар 1");
+    u.click(f.cmdOtkazPrintZen);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
 }
 
 TEST_F(SprTowTest, Help) {

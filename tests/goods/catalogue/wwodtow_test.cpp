@@ -234,6 +234,24 @@ TEST_F(WwodTowTest, DeleteIsOfferedOnlyByTheOpeningThatAskedForIt) {
   openWithSlots(false);
 }
 
+// The card of an item that cannot be reckoned with names it as it opens and shows its
+// figures as stored; cancelled, it writes nothing.
+TEST_F(WwodTowTest, TheCardOfADamagedItemNamesIt) {
+  rec::Towar t = tow(1, 1, "Т", 10);
+  t.ZenPrix = money(-5);
+  putTow({t});
+  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                              ": товар № 1 «Т» — в ней отрицательное число там, где его не может быть, запись "
+                              "повреждена.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  card([](WwodTow& c, User& u) { u.click(c.cmdOtkazNewTow); });
+  EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+}
+
 TEST_F(WwodTowTest, CancelEmptiesTheAnswer) {
   kartTowSlots().labOkCaption = "-1";
   card([](WwodTow& c, User& u) { u.click(c.cmdOtkazNewTow); });

@@ -163,6 +163,29 @@ TEST_F(ShortCard, EditKeepsTheCompositionAndWhatOthersWroteMeanwhile) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(g[0].raw[64 + static_cast<std::size_t>(i)], 0x11 * (i + 1));
 }
 
+// The short card of an item that cannot be reckoned with names it as it opens; the
+// chooser named it already as it listed it.
+TEST_F(ShortCard, TheCardOfADamagedItemNamesIt) {
+  putCatalogue();
+  rec::Towar t = tow(1, 1, "Красное", 100.5);
+  t.KolUpak = money(-1);
+  putTow({t});
+  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                            ": товар № 1 «Красное» — в ней отрицательное число там, где его не может быть, запись "
+                            "повреждена.";
+  h.onMsgBox(ui::test::textIs(named + " Она показана в списке без цены."), ui::MsgResult::Ok);
+  h.onMsgBox(ui::test::textIs(named) && ui::test::titleIs("Внимание!"), ui::MsgResult::Ok);
+  h.onModal<WwodTow2>([](WwodTow2& c, User& u) { u.click(c.cmdOtkazNewTow); });
+  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+    u.click(f.cmdRedTow);
+    u.click(f.cmdCancelIngr);
+  });
+  ParamWybTow(1);
+  EXPECT_EQ(h.journal().messages.size(), 2u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+}
+
 // Goods another workstation added while the card was open come into the chooser, and
 // the edited item's line shows what was saved, not what the chooser read before.
 TEST_F(ShortCard, AnEditedItemShowsWhatWasSavedWhenGoodsWereAddedMeanwhile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,7 +271,9 @@ TEST_F(Chooser, DamagedFilesAreReadWithoutACrash) {
   fixtures::Db::writeBytes(db.path("Towar6.24"), noise(100 * 300 + 37));
   fixtures::Db::writeBytes(db.path("Grup.24"), noise(32 * 5 + 3));
   fixtures::Db::writeBytes(db.path("Kateg.24"), noise(32 * 40 + 9));
-  h.onModal<WybTowar>([](WybTowar& f, User& u) {
+  // The goods that cannot be reckoned with are named as they are listed.
+  for (int i = 0; i < 100; ++i) h.onMsgBox(ui::test::textHas("Не удается вычислить числа"), ui::MsgResult::Ok);
+  h.onModal<WybTowar>([&](WybTowar& f, User& u) {
     for (int i = 0; i < f.cboGrup.listCount(); ++i) {
       f.cboGrup.setListIndex(i);
       EXPECT_EQ(f.labListCount.caption(), std::to_string(f.ListTow.listCount()));
@@ -279,6 +282,46 @@ TEST_F(Chooser, DamagedFilesAreReadWithoutACrash) {
     u.click(f.cmdCancelIngr);
   });
   EXPECT_EQ(ParamWybTow(12), 0);
+  h.forgetScripts();
+}
+
+// A goods item that cannot be reckoned with (a price below zero, at the bottom of the
+// money range, a pack quantity below zero) is listed without its price and named once
+// while the chooser is open, whatever group or category is chosen after.
+TEST_F(Chooser, ADamagedItemIsListedWithoutItsPriceAndNamedOnce) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* what;
+    void (*damage)(rec::Towar&);
+  };
+  const Case cases[] = {
+      {"sale price -5,00", [](rec::Towar& t) { t.ZenOtp = fixtures::money(-5); }},
+      {"purchase price at the bottom", [](rec::Towar& t) { t.ZenPrix = rec::Cy::fromTicks(kMin); }},
+      {"pack quantity -1", [](rec::Towar& t) { t.KolUpak = fixtures::money(-1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    putCatalogue();
+    rec::Towar bad = tow(2, 2, "Гречка", 50);
+    c.damage(bad);
+    putTow({tow(1, 1, "Красное", 100.5), bad});
+    const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+    h.clearJournal();
+    h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Towar6.24") +
+                                ": товар № 2 «Гречка» — в ней отрицательное число там, где его не может быть, запись "
+                                "повреждена. Она показана в списке без цены.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    h.onModal<WybTowar>([](WybTowar& f, User& u) {
+      EXPECT_EQ(lines(f.ListTow), (Lines{line("Вино Красное", "100,50"), base::padRight("Крупа Гречка", 46)}));
+      u.select(f.cboGrup, 1);
+      u.select(f.cboGrup, 0);
+      u.click(f.cmdCancelIngr);
+    });
+    EXPECT_EQ(ParamWybTow(0), 0);
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+  }
 }
 
 // The group and category upkeep inside the chooser.
@@ -423,14 +466,14 @@ std::string priceText(rec::Cy zen) {
 }
 
 std::string formattedLine(const std::string& kat, const std::string& naz, rec::Cy zen) {
-  return base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46) + base::padLeft(priceText(zen), 12);
+  const std::string name = base::fitWidth(base::trim(kat) + " " + base::trim(naz), 46);
+  // A price below zero is damage: the line has no price.
+  return zen.ticks < 0 ? name : name + base::padLeft(priceText(zen), 12);
 }
-
-}  // namespace
 
 TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
   // Prices in ten-thousandths: halves, amounts that round to zero either side, long and
-  // negative ones, and one beyond 15 digits.
+  // negative ones (damaged: named and listed without a price), and one beyond 15 digits.
   const std::int64_t ticks[] = {0,        1,          49,          50,           -49,        -50,
                                 12345,    12350,      -12350,      999950,       1005000,    -1,
                                 99999999, 1234567890, 12345678901, 999999999999999, 1234567890123456789};
@@ -448,6 +491,8 @@ TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
   for (const char sep : {',', '.'}) {
     SCOPED_TRACE(sep);
     base::setDecimalSeparator(sep);
+    h.onMsgBox(ui::test::textHas("Не удается вычислить числа записей файла " + db.path("Towar6.24") + ": товар № 5 "),
+               ui::MsgResult::Ok);
     h.onModal<WybTowar>([&](WybTowar& f, User& u) {
       ASSERT_EQ(f.ListTow.listCount(), static_cast<int>(goods.size()));
       for (const rec::Towar& t : goods) {
@@ -460,3 +505,5 @@ TEST_F(Chooser, GoodsLinesShowPricesAndNamesAsTheWorkstationFormatsThem) {
     EXPECT_EQ(ParamWybTow(0), 0);
   }
 }
+
+}  // namespace

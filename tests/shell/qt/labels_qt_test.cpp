@@ -5,6 +5,8 @@
 // brought into view and checked too, as are buttons shown only in some states.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,6 +96,29 @@ const fixtures::qt::NeverShown kWwodHidden = {"frmWwod1.Label2", "frmWwod1.Label
                                               "FrmWwod1.Label3"};
 
 TEST_F(ShellCaptions, Login) { check<core::Parol>({"Открыть", "Выход", "Расположение базы:"}); }
+
+// A database folder too long for the two lines under "Расположение базы:" keeps its
+// end whole, "…" before it, each line within the label (it was cut at both sides).
+TEST_F(ShellCaptions, LoginWithALongFolder) {
+  const QString tail = QStringLiteral("shared_trading_firm_database_on_office_server_2026_q1");
+  const std::string folder = db.root() + "/office_server/firm_databases/archive_of_the_year/" + tail.toStdString();
+  fixtures::Db::makeDir(folder);
+  fixtures::Db::writeBytes(folder + "/User2.dat", fixtures::Db::readBytes(db.path("User2.dat")));
+  core::g().PathBaza = folder;
+  fixtures::Db::writeText(db.appPath("Baza.set"), {folder});
+  check<core::Parol>({"Открыть", "Выход", "Расположение базы:"}, {}, {}, [&](core::Parol& f) {
+    auto* label = qobject_cast<QLabel*>(ui::qt::widgetOf(f.Label3));
+    ASSERT_NE(label, nullptr);
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height()) << lines.size();
+    for (const QString& line : lines)
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("…"))) << label->text().toStdString();
+    const QString seen = lines.join(QString()).mid(1);
+    EXPECT_TRUE(QString::fromStdString(folder).endsWith(seen)) << label->text().toStdString();
+    EXPECT_TRUE(seen.endsWith(tail)) << label->text().toStdString();
+  });
+}
 
 TEST_F(ShellCaptions, DatabaseList) {
   check<core::BazaConnect>({"Наименование:", "Путь к базе:", "Редактировать", "Добавить", "Удалить", "Ок", "Закрыть"});
