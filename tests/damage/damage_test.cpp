@@ -279,7 +279,14 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   const std::string told = joined(shown.texts);
 
   if (const auto e = unhandled(shown, path)) ADD_FAILURE() << "an unhandled error: " << *e << "\nshown:" << told;
-  if (const auto f = falseFigure(shown, r.signedFigures)) ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;
+  // A record its declarations do not call damaged holds figures the program may take: a
+  // figure at either end of the money range where its field may take either sign, at the
+  // top where it may only be zero or more. What is reckoned from it may then be that large
+  // and take that sign, so the false figures are looked for over damaged records only, and
+  // over a record the reader itself named: what it shows then must not be reckoned from it.
+  const bool soundRecord = c.read && !damaged && !has(shown.texts, path);
+  if (const auto f = soundRecord ? std::nullopt : falseFigure(shown, r.signedFigures))
+    ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;
 
   if (!c.read) {
     // The sound day: nothing named, something read, a posting posted.
@@ -296,6 +303,14 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   if (c.when == When::BeforeOk && !shown.reachedOk) ADD_FAILURE() << "the drive did not reach the posting's Ok";
   bool named = has(shown.texts, path);
   if (r.kind == Kind::Book && !named) named = has(shown.texts, "неполн") || has(shown.texts, "не вошл");
+  // A record damaged after the window read it has changed since: a posting that refuses
+  // at its "Ok" because the record changed on another workstation sends the user back to
+  // read it again, where it is named.
+  if (c.when == When::BeforeOk && !named) {
+    const auto& m = h.journal().messages;
+    for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
+      named = named || m[i].text.find("на другом рабочем месте") != std::string::npos;
+  }
   if (damaged) {
     EXPECT_TRUE(named) << "the damaged record (" << c.read->what << ", "
                        << (*damaged == core::Damage::Negative ? "a negative figure" : "out of the range")

@@ -200,8 +200,9 @@ void clientReturn(Driving& d) {
     if (reachable(d, f.cmdRun) && f.cmdRun.enabled()) {
       u.click(f.cmdRun);
       readList(d, f.List1);
-      if (f.List1.listCount() > 0) {
-        u.select(f.List1, 0);
+      // The line of record 1 of the note's lines (goods 1): the one the table damages.
+      if (const int i = lineWithData(f.List1, 1); i >= 0) {
+        u.select(f.List1, i);
         d.wwod("1");
         u.dblClick(f.List1);
         d.ok([&] { u.menu(f.mnuEnd); });
@@ -373,8 +374,13 @@ void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
 
 void salesBook(Driving& d) {
   report<reports::Kniga>(d, 8, [&](reports::Kniga& f, User& u) {
-    u.click(f.cmdFiltrRasx);
-    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    // The markup layout reads the notes' headers; the VAT layout their lines too.
+    for (const int layout : {1, 0}) {
+      if (!f.framFiltrRasx.visible()) u.menu(f.mnuFiltr);
+      u.click(f.optVid[layout]);
+      u.click(f.cmdFiltrRasx);
+      for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    }
     u.menu(f.mnuEnd);
   });
 }
