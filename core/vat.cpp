@@ -107,9 +107,14 @@ bool refundsOrder(const std::string& sod, std::int16_t nom) {
   return (sod + " ").compare(0, head.size(), head) == 0;
 }
 
+// The name a cash order is told by: "ордер № 3".
+std::string kasOrderName(std::int16_t nom) { return "ордер № " + std::to_string(nom); }
+
 // The VAT by rate that the payments of client order `order` stated, from its month to the
 // working month after its last refund; nullopt when they do not add up to what the order
 // holds as paid, or a payment kept no VAT, or a file cannot be read or a sum reckoned.
+// Each payment goes through the record check before its sum is taken: one that cannot
+// be reckoned with (a sum below zero) throws DamagedRecord naming it in its month's Ord.Dat.
 std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
   if (order.Data <= 0) return std::nullopt;  // an order without a date: no month to start from
   const double now = g().WorkDate;
@@ -133,6 +138,7 @@ std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
           continue;
         }
         if (!paysOrder(k.Sod, order.Nom)) continue;
+        requireReckons(ordFile(month), kasOrderName(k.Nom), k);
         if (!nds) nds = fs::readList<rec::OrdNds>(ordNdsFile(month));
         paid += k.Sum;
         bool kept = false;
@@ -144,6 +150,8 @@ std::optional<std::map<int, Cy>> statedOnOrder(const rec::ZakSha& order) {
         unknown = unknown || !kept;
       }
     }
+  } catch (const DamagedRecord&) {
+    throw;
   } catch (const base::VbError&) {
     return std::nullopt;
   }

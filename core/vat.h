@@ -81,7 +81,9 @@ std::vector<VatPart> PaymentVat(rec::Cy sum, std::span<const PaidLine> lines);
 // working month, after its last refund, with the VAT kept for them in Ord.Nds. When they
 // do not account for what the order holds as paid (a payment that kept no VAT, such as
 // one into the bank, a month folder gone or unreadable, rates the order no longer
-// holds), the payment states its own share.
+// holds), the payment states its own share. An earlier payment whose record cannot be
+// reckoned with (core::requireReckons: its sum below zero) throws core::DamagedRecord
+// naming it ("ордер № 1" of its month's Ord.Dat): nothing is stated from it.
 std::vector<VatPart> OrderPaymentVat(rec::Cy sum, const rec::ZakSha& order, std::span<const PaidLine> lines);
 // The VAT of `sum` at the general rate of `date`: a payment nothing links to goods.
 std::vector<VatPart> DayVat(rec::Cy sum, double date);

@@ -480,9 +480,11 @@ void FrmDoc5::chooseNote() {
     mnuNastrPrint.setVisible(true);
     if (VidJurn == 1) mnuPrintWozwr.setVisible(true);
   } else {
-    // A damaged note shows no discount; sound sums may still not give a difference.
+    // A note the journal names (its header damaged, or its sums taking the totals out of
+    // the money range) shows and prints no discount; sound sums may still not give a
+    // difference.
     try {
-      if (!note.damage) SumSkid = sumSkid(note, VidJurn);
+      if (!note.damage && !totals.isDamaged(n)) SumSkid = sumSkid(note, VidJurn);
     } catch (const base::VbError& e) {
       if (e.number() != 6) throw;
     }

@@ -92,6 +92,7 @@ struct Plan {
   rec::ZakSha zak;          // and its header
   std::vector<rec::ZakSod> zakLines;  // and its lines
   bool zakVat = false;      // 32 into the cash desk: the cash order states the lines' VAT
+  std::vector<core::VatPart> zakVatParts;  // which, as reckoned under the lock
 };
 
 using core::kNotPosted;
@@ -184,6 +185,13 @@ std::optional<Refusal> preflight(const MoneyDoc& d, const Row& row, Plan& plan, 
       plan.rascLeft = true;
     }
   }
+  // The payment of a client order into the cash desk states the VAT of the order's lines
+  // at their goods' rates: its own share, or what is left of the order's VAT when it
+  // settles the order. Reckoned from the payments before it, before its own order is
+  // written; a payment that cannot be reckoned with is named and nothing is posted.
+  if (plan.zakVat)
+    plan.zakVatParts =
+        core::OrderPaymentVat(d.sum, plan.zak, core::PaidLines(plan.zakLines, fs::resolve(core::g().PathTowar)));
   return std::nullopt;
 }
 
@@ -202,14 +210,6 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
   const std::int16_t dt = account(row.dt, d), kt = account(row.kt, d);
   const double date = docDate(d);
 
-  // The payment of a client order into the cash desk states the VAT of the order's lines
-  // at their goods' rates: its own share, or what is left of the order's VAT when it
-  // settles the order. Reckoned from the payments before it, so before its own order is
-  // written; kept for the order's print.
-  std::vector<core::VatPart> zakVat;
-  if (plan.zakVat)
-    zakVat = core::OrderPaymentVat(d.sum, plan.zak, core::PaidLines(plan.zakLines, fs::resolve(s.PathTowar)));
-
   const std::int16_t kasBank = row.transfer ? 0 : (d.kasBank == 2 ? 2 : 1);
   const std::int16_t O =
       core::AppendKasOrderEntry(core::KasOrderEntry(row.vid, dt, kt, d.sum, kasBank,
@@ -217,7 +217,8 @@ void writeAll(const MoneyDoc& d, const Row& row, Plan& plan, PostResult& res) {
                                 orderSod(d))
           .Nom;
   res.orderNom = O;
-  if (plan.zakVat) core::AppendOrderVat(O, zakVat);
+  // The VAT the payment stated, kept for the order's print.
+  if (plan.zakVat) core::AppendOrderVat(O, plan.zakVatParts);
 
   if (row.party) {
     res.card = parties::UpdateKontr(*row.party, d.kontr, [&](rec::Kontragent& k) {

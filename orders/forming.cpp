@@ -9,7 +9,9 @@
 #include "core/forms/wwod.h"
 #include "core/globals.h"
 #include "core/mem.h"
+#include "core/notice.h"
 #include "core/records/money_text.h"
+#include "core/vat.h"
 #include "goods/findpost.h"
 #include "core/order_files.h"
 #include "orders/forming_common.h"
@@ -439,6 +441,8 @@ void FrmZakaz::BeginOrderForming() {
 void FrmZakaz::LoadOrderLines(const std::string& path) {
   FormingLineCount = 0;
   FormingLines.assign(1, rec::ZakSod{});
+  formingLeftOut_.clear();
+  damagedForming_.clear();
   ListPrin.clear();
   std::vector<rec::ZakSod> file;
   core::forms::tryOrTell([&] { file = fs::readList<rec::ZakSod>(path, 1); });
@@ -453,16 +457,32 @@ void FrmZakaz::LoadOrderLines(const std::string& path) {
     z.Zen = l.Zen;
     FormingLines.push_back(z);
     ++FormingLineCount;
-    core::forms::tryOrBeep([&] {
+    // A line that cannot be reckoned with (a quantity or price below zero, a quantity x
+    // price beyond any sum), or that takes the sum out of the money range, is damaged:
+    // listed, left out of the order's sum and named.
+    const std::string name = core::orderLineName(static_cast<std::size_t>(FormingLineCount), SelectedOrder);
+    bool summed = damagedForming_.noteUnlessReckons(name, l);
+    if (summed) {
       const std::optional<Cy> a = lineAmount(z.Kol, z.Zen);
-      if (!a) throw base::VbError(6);
-      FormingSum += *a;
-    });
+      try {
+        summed = a.has_value();
+        if (summed) FormingSum += *a;
+      } catch (const base::VbError& e) {
+        if (e.number() != 6) throw;
+        summed = false;
+      }
+      if (!summed) damagedForming_.note(name);
+    }
+    if (!summed) formingLeftOut_.insert(z.NomZak);
   }
   rebuildListPrin();
   if (ListPrin.listCount() > 0) ListPrin.setListIndex(ListPrin.listCount() - 1);
   cmdEndPriem.setEnabled(FormingLineCount >= 1);
   showFormingSum();
+  if (const std::optional<core::Notice> n = damagedForming_.news(path, core::kLeftOutOfTotal, "Заказ")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void FrmZakaz::cmdOtkazPriem_Click() {
@@ -686,7 +706,8 @@ void FrmZakaz::UpdateFormingLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
   rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
   const Cy kol = tagValue(txtKol1.tag);
-  const std::optional<Cy> oldA = lineAmount(l.Kol, l.Zen);
+  // A loaded line left out of the sum takes nothing out of it; changed, it counts.
+  const std::optional<Cy> oldA = inFormingSum(l) ? lineAmount(l.Kol, l.Zen) : std::optional<Cy>(Cy{});
   const std::optional<Cy> newA = lineAmount(kol, LinePrice);
   std::optional<Cy> sum;
   if (newA) {
@@ -700,6 +721,7 @@ void FrmZakaz::UpdateFormingLine() {
     return;
   }
   FormingSum = *sum;
+  formingLeftOut_.erase(l.NomZak);
   l.Tow = CurrentGoods;
   l.Kol = kol;
   l.Zen = LinePrice;
@@ -730,7 +752,7 @@ void FrmZakaz::deleteLine() {
 void FrmZakaz::RemoveFormingLine() {
   if (EditedLineIndex < 1 || EditedLineIndex > FormingLineCount) return;
   const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(EditedLineIndex)];
-  trySilently([&] { FormingSum -= lineAmount(l.Kol, l.Zen).value_or(Cy{}); });
+  if (inFormingSum(l)) trySilently([&] { FormingSum -= lineAmount(l.Kol, l.Zen).value_or(Cy{}); });
   FormingLines.erase(FormingLines.begin() + EditedLineIndex);
   --FormingLineCount;
   rebuildListPrin();

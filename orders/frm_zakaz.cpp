@@ -194,6 +194,7 @@ void FrmZakaz::formLoad() {
   toldUnreadable_.clear();
   damagedOrders_ = core::DamagedRecords{};
   damagedLines_ = core::DamagedRecords{};
+  damagedForming_ = core::DamagedRecords{};
   // 1. The statistics bar moves a page of 13 rows.
   VScroll1.setLargeChange(13);
   VScroll1.setSmallChange(1);

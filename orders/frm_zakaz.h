@@ -11,6 +11,7 @@
 // storing and sending of orders work on the same members.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,11 @@ class FrmZakaz : public ui::Form {
   core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
   core::DamagedRecords damagedOrders_;   // the orders left out of the listed orders' sum
   core::DamagedRecords damagedLines_;    // the chosen order's lines left out of its sum
+  core::DamagedRecords damagedForming_;  // the loaded lines left out of the forming sum
+  // The loaded lines (by their record, FormingLines' NomZak) left out of FormingSum:
+  // a line changed since counts again.
+  std::set<std::int16_t> formingLeftOut_;
+  bool inFormingSum(const rec::ZakSod& l) const { return l.NomZak < 1 || !formingLeftOut_.contains(l.NomZak); }
   // The goods' stock and free stock summed again batch by batch, after a sum left the
   // money range: the damaged batches left out and noted.
   void sumStockLeavingOutDamaged();

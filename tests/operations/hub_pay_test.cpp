@@ -312,6 +312,57 @@ TEST_F(PayTest, TheSettlingPaymentReckonsWithTheOrdersEarlierCashOrders) {
   }
 }
 
+// The settling payment takes the sums of the order's earlier cash orders: one of them
+// that cannot be reckoned with (a sum below zero, in the month before or in this one) is
+// named by its month's file, and nothing is posted: no cash order, no VAT kept, the order
+// as it was.
+TEST_F(PayTest, ADamagedEarlierPaymentOfTheOrderIsNamedAndNothingIsPaid) {
+  db.put<rec::Towar>("\\Towar6.24", {goodsAt(22)});
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {orders_test::line(5, 1, 1, 1, 1000)});
+  const auto prepayment = [](rec::Cy sum) {
+    rec::KasOrder k;
+    k.Nom = 1;
+    k.Vid = rec::VidOrder::Prixod;
+    k.Sum = sum;
+    k.KasBank = 1;
+    k.Sod = "`5    Волков";
+    return k;
+  };
+  struct Case {
+    const char* name;
+    const char* month;  // the folder of the damaged prepayment
+    rec::Cy sum;
+  };
+  const Case cases[] = {
+      {"-5.00 the month before", "122023", money(-5)},
+      {"the bottom of the range this month", "012024", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db::remove(db.path("122023"));
+    fixtures::Db::makeDir(db.path("122023"));
+    fixtures::Db::remove(db.path("012024/Ord.Dat"));
+    db.put<rec::KasOrder>("\\" + std::string(c.month) + "\\Ord.Dat", {prepayment(c.sum)});
+    rec::ZakSha z = order(5, 1, 1000, 320, 1);
+    z.Data = base::dateSerial(2023, 12, 20);
+    putOrders({z});
+    XozOper& h = payment();
+    amount("680", "680");
+    const std::string ordDat = db.path(std::string(c.month) + "/Ord.Dat");
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + ordDat + ": ордер № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                      "Операция не проведена.") &&
+                   titleIs("Оплата заказа") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const auto before = files();
+    const std::size_t boxes = s.journal().messages.size();
+    u.click(h.cmdOper);
+    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(stored().Opl, money(320));
+    h.unload();
+  }
+}
+
 // An order the list named as damaged (left out of its total), or whose own figures cannot
 // be reckoned (a negative sum or payment, or a sum less payment out of the money range),
 // is named again when it is paid or refunded: no box is asked, nothing is written.

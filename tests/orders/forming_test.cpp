@@ -423,6 +423,41 @@ TEST_F(FormingTest, RemovingTheOnlyLineAndAnEmptyListAndAStoredClientLine) {
   EXPECT_EQ(bytes("\\ZakKli3.Sod") + bytes("\\ZakazKli.Sha"), before);
 }
 
+// A stored order's line that cannot be reckoned with (a quantity below zero) is listed on
+// the forming screen but left out of the order's sum, which is told incomplete: removed,
+// it takes nothing out of the sum; changed to a sound quantity, it counts.
+TEST_F(FormingTest, ADamagedStoredLineIsLeftOutOfTheFormingSum) {
+  putOrders(true, {header(3, 1, 20, 0, 0)}, {line(3, 1, 1, 2, 10, 0), line(3, 1, 2, -5, 3, 0)});
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
+                            ": строка 2 заказа № 3 — в ней отрицательное число там, где его не может быть, "
+                            "запись повреждена. ";
+  for (const bool remove : {true, false}) {
+    SCOPED_TRACE(remove ? "removed" : "changed");
+    openW(23, 1, [&](FrmZakaz& f, User& u) {
+      s.onMsgBox(textIs(named + "Она показана, но не вошла в сумму заказа.") && titleIs("Заказ"), MsgResult::Ok);
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 3);
+      s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") && titleIs("Заказ"),
+                 MsgResult::Ok);
+      u.menu(f.mnuEditZak);
+      ASSERT_EQ(f.FormingLineCount, 2);
+      EXPECT_EQ(f.labSumProd_.caption(), "20.00");
+      openLine(f, u, 1);
+      if (remove) {
+        s.onMsgBox(textIs("Удалить данный товар из списка?"), MsgResult::Yes);
+        u.click(f.cmdUdal1);
+        EXPECT_EQ(f.FormingLineCount, 1);
+        EXPECT_EQ(f.labSumProd_.caption(), "20.00");
+      } else {
+        f.txtKol1.setText("");
+        u.type(f.txtKol1, "1");
+        u.click(f.cmdPrinjatTow1);
+        EXPECT_EQ(f.labSumProd_.caption(), "23.00");
+      }
+    });
+  }
+}
+
 // A line of the stored preliminary order removed from the forming screen leaves the
 // list only once it left the order's file; "Поставщики товара" shows the suppliers of
 // the chosen goods.

@@ -1,0 +1,461 @@
+#include "tests/damage/drives.h"
+
+#include "analysis/frm_stat.h"
+#include "analysis/prosm4.h"
+#include "core/globals.h"
+#include "dispatch/otpusk.h"
+#include "dispatch/wozw_kli.h"
+#include "documents/frm_doc5.h"
+#include "money/kas_otc.h"
+#include "money/prosm_sr.h"
+#include "operations/xoz_oper.h"
+#include "orders/frm_zakaz.h"
+#include "parties/klient3.h"
+#include "platform/base/text.h"
+#include "printing/waybill/print_nas.h"
+#include "reports/kniga.h"
+#include "reports/otcet.h"
+#include "reports/towotc2.h"
+#include "stock/frm_prais.h"
+#include "warehouse/pereocen.h"
+#include "warehouse/wozw_post_window.h"
+
+namespace damage_test::drives {
+namespace {
+
+using ui::test::User;
+
+// The line of a list whose item data is `data`; -1 when none is.
+int lineWithData(const ui::ListLike& l, std::int32_t data) {
+  for (int i = 0; i < l.listCount(); ++i)
+    if (l.itemData(i) == data) return i;
+  return -1;
+}
+// The line of a list that begins, blanks aside, with `start`; -1 when none does.
+int lineStarting(const ui::ListLike& l, const std::string& start) {
+  for (int i = 0; i < l.listCount(); ++i)
+    if (base::trim(l.list(i)).rfind(start, 0) == 0) return i;
+  return -1;
+}
+void readList(Driving& d, const ui::ListLike& l) {
+  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
+}
+bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
+
+// ---- the operations hub ----
+
+operations::XozOper& hub() {
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  h.show();
+  return h;
+}
+
+// The hub's list of client orders read, order 5 chosen in it; false when it is not listed.
+bool chooseOrder5(Driving& d, operations::XozOper& h) {
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 5);
+  if (i < 0) return false;
+  d.u().select(h.cboPost, i);
+  return true;
+}
+
+}  // namespace
+
+void hubOrders(Driving& d) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[3]);
+  d.u().click(h.optVidPrixSr[2]);
+  chooseOrder5(d, h);
+  ui::unload<operations::XozOper>();
+}
+
+void hubPayment(Driving& d) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[3]);
+  d.u().click(h.optVidPrixSr[2]);
+  if (chooseOrder5(d, h)) {
+    d.wwod("200");
+    d.cancelWwod();  // asked again: given up
+    d.ok([&] { d.u().click(h.cmdOper); });
+  }
+  ui::unload<operations::XozOper>();
+}
+
+void hubOrderDispatch(Driving& d) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[1]);
+  d.u().click(h.optVidRasxTow1[1]);
+  if (chooseOrder5(d, h)) {
+    d.wwod("1");  // the warehouse the goods leave
+    d.ok([&] { d.u().click(h.cmdOper); });
+  }
+  ui::unload<operations::XozOper>();
+}
+
+// ---- the orders window ----
+
+namespace {
+
+// The orders window of client `kli`, its order `nom` chosen (a non-cash one from the
+// list of those).
+void ordersWindow(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& inside, std::int16_t kli = 1,
+                  std::int16_t nom = 5, bool cash = true) {
+  core::Globals& g = core::g();
+  g.TekOper = 23;
+  g.TekKli = kli;
+  d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
+    if (!cash) u.click(f.optOtpravNal[1]);
+    readList(d, f.cboZakaz);
+    const int i = lineWithData(f.cboZakaz, nom);
+    if (i >= 0) {
+      if (f.SelectedOrder != nom) u.select(f.cboZakaz, i);
+      inside(f, u);
+    }
+    u.menu(f.mnuClose);
+  });
+  orders::openOrdersWindow();
+}
+
+}  // namespace
+
+void ordersDoplata(Driving& d) {
+  ordersWindow(d, [&](orders::FrmZakaz& f, User& u) {
+    if (reachable(d, f.mnuOrder)) u.menu(f.mnuOrder);
+  });
+}
+
+void ordersContract(Driving& d) {
+  ordersWindow(d, [&](orders::FrmZakaz& f, User& u) {
+    if (reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
+  });
+}
+
+void ordersStore(Driving& d) {
+  ordersWindow(
+      d,
+      [&](orders::FrmZakaz& f, User& u) {
+        if (!reachable(d, f.mnuEditZak)) return;
+        u.menu(f.mnuEditZak);
+        readList(d, f.ListPrin);
+        d.figure(f.labSumProd_.caption());
+        if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+          u.click(f.cmdEndPriem);
+          if (reachable(d, f.cmdEndFindPostZak)) d.ok([&] { u.click(f.cmdEndFindPostZak); });
+        }
+        if (f.panWybFindPost.visible() && reachable(d, f.cmdHidePanWybFindPost)) u.click(f.cmdHidePanWybFindPost);
+        if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) u.click(f.cmdOtkazPriem);
+      },
+      2, 6, false);
+}
+
+// ---- the operation windows ----
+
+void dispatch(Driving& d) {
+  core::Globals& g = core::g();
+  g.TekOper = 10;
+  g.TekKli = 1;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+    readList(d, f.List1);
+    const int i = lineWithData(f.List1, 1);
+    if (i >= 0) {
+      u.select(f.List1, i);
+      u.dblClick(f.List1);
+      if (reachable(d, f.txtKol)) {
+        u.click(f.txtKol);
+        f.txtKol.selectAll();
+        u.type(f.txtKol, "2");
+        d.figure(f.labSum1.caption());
+        if (reachable(d, f.cmdSavPrin) && f.cmdSavPrin.enabled()) u.click(f.cmdSavPrin);
+        else if (reachable(d, f.cmdCancelSav)) u.click(f.cmdCancelSav);
+      }
+    }
+    d.figure(f.labSumOtp.caption());
+    if (f.Nakl.KolStrok() > 0) {
+      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+      d.ok([&] { u.click(f.cmdEndOtp); });
+    }
+    if (!f.isLoaded() || !f.isShown()) return;
+    if (f.panPrint.visible()) {
+      u.key(f.cmdPrint, ui::Key::Escape);
+      return;
+    }
+    u.click(f.cmdCancelOtp);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<dispatch::frmOtpuskTow>().showModal();
+  ui::unload<dispatch::frmOtpuskTow>();
+  dispatch::otpuskVhod() = {};
+}
+
+void clientReturn(Driving& d) {
+  core::g().TekOper = 3;
+  core::g().TekKli = 1;
+  d.h().onModal<dispatch::WozwKli>([&](dispatch::WozwKli& f, User& u) {
+    u.click(f.cmdZagrNakl);
+    readList(d, f.cboNakl);
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+    if (reachable(d, f.cmdRun) && f.cmdRun.enabled()) {
+      u.click(f.cmdRun);
+      readList(d, f.List1);
+      // The line of record 1 of the note's lines (goods 1): the one the table damages.
+      if (const int i = lineWithData(f.List1, 1); i >= 0) {
+        u.select(f.List1, i);
+        d.wwod("1");
+        u.dblClick(f.List1);
+        d.ok([&] { u.menu(f.mnuEnd); });
+      }
+    }
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuCancel)) u.menu(f.mnuCancel);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<dispatch::WozwKli>().showModal();
+  ui::unload<dispatch::WozwKli>();
+}
+
+namespace {
+
+// The transfer (20), revaluation (21) and write-off (22) of 2 of batch 1 of warehouse 1.
+void pereocen(Driving& d, std::int16_t oper) {
+  core::g().TekOper = oper;
+  warehouse::pereocenSlots() = {oper, 1, 2, 0};
+  ui::unload<warehouse::Pereocen>();
+  d.h().onModal<warehouse::Pereocen>([&](warehouse::Pereocen& f, User& u) {
+    readList(d, f.lstTow);
+    const int i = lineWithData(f.lstTow, 1);
+    if (i >= 0) {
+      if (oper == 21) d.wwod("55");  // the new sale price
+      d.wwod("2");
+      u.select(f.lstTow, i);
+      u.dblClick(f.lstTow);
+    }
+    d.figure(f.labSumOper.caption());
+    if (f.KolStr() > 0) d.ok([&] { u.click(f.cmdEnd); });
+    if (f.isLoaded() && f.isShown()) u.click(f.cmdClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<warehouse::Pereocen>().showModal();
+  ui::unload<warehouse::Pereocen>();
+}
+
+}  // namespace
+
+void transfer(Driving& d) { pereocen(d, 20); }
+void revaluation(Driving& d) { pereocen(d, 21); }
+void writeOff(Driving& d) { pereocen(d, 22); }
+
+void supplierReturn(Driving& d) {
+  core::g().TekOper = 13;
+  warehouse::wozwSlots() = {1, 1};
+  ui::unload<warehouse::WozwPost>();
+  d.h().onModal<warehouse::WozwPost>([&](warehouse::WozwPost& f, User& u) {
+    readList(d, f.List1);
+    const int i = lineWithData(f.List1, 1);
+    if (i >= 0) {
+      u.select(f.List1, i);
+      d.wwod("2");
+      u.dblClick(f.List1);
+    }
+    d.figure(f.labSum[0].caption());
+    d.figure(f.labSum[1].caption());
+    if (f.KolStr() > 0) d.ok([&] { u.click(f.cmdEnd); });
+    if (f.isLoaded() && f.isShown()) u.click(f.cmdClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<warehouse::WozwPost>().showModal();
+  ui::unload<warehouse::WozwPost>();
+}
+
+// ---- the control and analysis hub ----
+
+namespace {
+
+analysis::Prosm4& analysisHub() {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  return h;
+}
+
+void stockWindow(Driving& d, const std::function<void(stock::FrmPrais&, User&)>& inside) {
+  analysis::Prosm4& h = analysisHub();
+  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
+    d.readGrid(f.Grid);
+    d.figureRow(f.Grid, f.Grid.rows() - 1);
+    if (inside) inside(f, u);
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdPrais);
+  ui::unload<analysis::Prosm4>();
+}
+
+// The note journal of January of `family` (0 receipts, 1 dispatches), note `nom` chosen
+// in it for `inside`.
+void journalWindow(Driving& d, int family, const std::function<void(documents::FrmDoc5&, User&)>& inside,
+                   int nom = 1) {
+  analysis::Prosm4& h = analysisHub();
+  d.u().click(h.Label4[2]);
+  d.u().select(h.cboMes1, 0);
+  d.h().onModal<documents::FrmDoc5>([&](documents::FrmDoc5& f, User& u) {
+    readList(d, f.Combo1);
+    for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
+    d.read(f.labNepoln.caption());
+    if (inside) {
+      const int i = lineStarting(f.Combo1, std::to_string(nom) + " ");
+      if (i >= 0) {
+        u.select(f.Combo1, i);
+        inside(f, u);
+      }
+    }
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.cmdProsmDoc[family]);
+  ui::unload<analysis::Prosm4>();
+}
+
+// A window of the hub's reports tab opened by cmdOtc(i).
+template <class F>
+void report(Driving& d, int i, const std::function<void(F&, User&)>& inside) {
+  analysis::Prosm4& h = analysisHub();
+  d.h().onModal<F>([&](F& f, User& u) { inside(f, u); });
+  d.u().click(h.Label4[3]);
+  d.u().click(h.cmdOtc[i]);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
+
+void stock(Driving& d) { stockWindow(d, {}); }
+
+void stockPrint(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    u.menu(f.mnuPrintOstAlf);
+    if (f.Chk[2].value() == 0) u.click(f.Chk[2]);  // with the sums
+    u.click(f.optPrintOst[0]);
+    u.click(f.Command1);
+  });
+}
+
+void journal(Driving& d) { journalWindow(d, 1, {}); }
+
+void journalView(Driving& d) {
+  journalWindow(d, 1, [&](documents::FrmDoc5& f, User&) {
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+  });
+}
+
+void journalPrint(Driving& d) {
+  journalWindow(d, 1, [&](documents::FrmDoc5& f, User& u) {
+    // The first printing of a waybill asks for its settings.
+    d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
+    if (reachable(d, f.mnuPrintDoc)) u.menu(f.mnuPrintDoc);
+  });
+}
+
+void journalClientNote(Driving& d) {
+  journalWindow(d, 1, [&](documents::FrmDoc5& f, User& u) {
+    if (reachable(d, f.mnuPrintNaklKl)) u.menu(f.mnuPrintNaklKl);
+  });
+}
+
+void journalSalesReceipt(Driving& d) {
+  journalWindow(
+      d, 1,
+      [&](documents::FrmDoc5& f, User& u) {
+        if (reachable(d, f.mnuTowChek)) u.menu(f.mnuTowChek);
+      },
+      2);
+}
+
+void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
+
+void salesBook(Driving& d) {
+  report<reports::Kniga>(d, 8, [&](reports::Kniga& f, User& u) {
+    // The markup layout reads the notes' headers; the VAT layout their lines too.
+    for (const int layout : {1, 0}) {
+      if (!f.framFiltrRasx.visible()) u.menu(f.mnuFiltr);
+      u.click(f.optVid[layout]);
+      u.click(f.cmdFiltrRasx);
+      for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    }
+    u.menu(f.mnuEnd);
+  });
+}
+
+void cashReport(Driving& d) {
+  report<money::FrmProsmKasOtc>(d, 2, [&](money::FrmProsmKasOtc& f, User& u) {
+    d.readGrid(f.Grid1);
+    if (f.Grid1.rows() > 1) d.figure(f.Grid1.cell(1, 8));  // the opening balance
+    d.figureRow(f.Grid1, f.Grid1.rows() - 1);
+    u.menu(f.mnuEnd);
+  });
+}
+
+void goodsReport(Driving& d) {
+  report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
+    u.click(f.optRasx);
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+    for (const ui::Label* l : {&f.labSal1, &f.labSalNac1, &f.labSal2, &f.labSalNac2}) d.figure(l->caption());
+    u.menu(f.mnuEnd);
+  });
+}
+
+void goodsReportNote(Driving& d) {
+  report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
+    u.click(f.optRasx);
+    d.readGrid(f.Grid2);
+    // Note 1 is the first row of the month's dispatches.
+    if (f.Grid2.rows() > 3) {
+      u.gridDblClick(f.Grid2, 2, 3);
+      if (f.Panel3D2.visible()) {
+        d.readGrid(f.Grid3);
+        d.figureRow(f.Grid3, f.Grid3.rows() - 1);
+        u.click(f.Command1);
+      }
+    }
+    u.menu(f.mnuEnd);
+  });
+}
+
+void salesAnalysis(Driving& d) {
+  report<analysis::FrmStat>(d, 7, [&](analysis::FrmStat& f, User& u) {
+    d.figure(f.panSumNac.caption());
+    for (int r = 1; r < f.Grid.rows(); ++r)
+      for (int c = 2; c < f.Grid.cols(); ++c) d.figure(f.Grid.cell(r, c));
+    u.closeBox(f);
+  });
+}
+
+void moneyMonth(Driving& d) {
+  d.h().onModal<money::FrmProsmSr>([&](money::FrmProsmSr& f, User& u) {
+    d.readGrid(f.Grid1);
+    d.figureRow(f.Grid1, f.Grid1.rows() - 1);
+    u.menu(f.mnuEnd);
+  });
+  money::OpenProsmSr(1, 2024);
+}
+
+void clientAccounts(Driving& d) {
+  report<parties::Klient3>(d, 5, [&](parties::Klient3& f, User& u) {
+    readList(d, f.lstKli);
+    d.figure(f.labSaldo.caption());
+    for (const ui::Label* l : f.labP0.elements()) d.figure(l->caption());
+    for (const ui::Label* l : f.labSum1.elements()) d.figure(l->caption());
+    u.closeBox(f);
+  });
+}
+
+void turnoverSheet(Driving& d) {
+  report<reports::FrmOtcet>(d, 0, [&](reports::FrmOtcet& f, User& u) {
+    for (int r = 1; r < f.Grid.rows(); ++r)
+      for (int c = 1; c < f.Grid.cols(); ++c) d.figure(f.Grid.cell(r, c));
+    for (const ui::Label* l : f.L10.elements()) d.figure(l->caption());
+    u.menu(f.mnuEnd);
+  });
+}
+
+}  // namespace damage_test::drives

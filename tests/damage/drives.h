@@ -1,0 +1,44 @@
+#pragma once
+// How the user drives each reader of the table: opened from where the program opens it,
+// worked up to what it shows or up to its "Ok", and left.
+#include "tests/damage/table.h"
+
+namespace damage_test::drives {
+
+// The operations hub.
+void hubOrders(Driving& d);         // the client orders listed for their payment
+void hubPayment(Driving& d);        // the payment of order 5: 200.00 in cash
+void hubOrderDispatch(Driving& d);  // the dispatch of order 5 from warehouse 1
+
+// The orders window of client 1, order 5.
+void ordersDoplata(Driving& d);   // "Ордер на доплату"
+void ordersContract(Driving& d);  // "Печать заказа" - "Внутренний редактор": the contract
+void ordersStore(Driving& d);     // order 6 of client 2 opened for editing and stored again
+
+// The operation windows.
+void dispatch(Driving& d);         // 2 of batch 1 to client 1 on consignment
+void clientReturn(Driving& d);     // 1 of the first line of note 1 back from client 1
+void transfer(Driving& d);         // 2 of batch 1 to warehouse 2
+void revaluation(Driving& d);      // batch 1 to 55.00
+void writeOff(Driving& d);         // 2 of batch 1
+void supplierReturn(Driving& d);   // 2 of batch 1 back to "Ромашка"
+
+// The control and analysis hub.
+void stock(Driving& d);           // the stock window
+void stockPrint(Driving& d);      // its stock list, by name, with sums
+void journal(Driving& d);         // the dispatch note journal of January
+void journalView(Driving& d);     // note 1 chosen in it
+void journalPrint(Driving& d);    // note 1 printed: "Печать" - "Документ"
+void journalClientNote(Driving& d);  // note 1 printed: "Печать" - "Накладная для клиента"
+void journalSalesReceipt(Driving& d);  // note 2, the cash sale, printed: "Печать" - "Товарный чек"
+void receiptJournal(Driving& d);  // the receipt note journal of January
+void salesBook(Driving& d);       // "Книга продаж"
+void cashReport(Driving& d);      // "Кассовый отчет"
+void goodsReport(Driving& d);     // "Отчет по товарам", the dispatches
+void goodsReportNote(Driving& d); // its note 1 opened
+void salesAnalysis(Driving& d);   // "Анализ продаж"
+void moneyMonth(Driving& d);      // the month's money operations
+void clientAccounts(Driving& d);  // "Клиенты": the clients' accounts of January
+void turnoverSheet(Driving& d);   // "Оборотная ведомость" of January
+
+}  // namespace damage_test::drives
