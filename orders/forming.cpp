@@ -11,7 +11,6 @@
 #include "core/mem.h"
 #include "core/notice.h"
 #include "core/records/money_text.h"
-#include "core/vat.h"
 #include "goods/findpost.h"
 #include "core/order_files.h"
 #include "orders/forming_common.h"
