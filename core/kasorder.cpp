@@ -11,6 +11,9 @@
 #include "platform/fs/record_file.h"
 
 namespace core {
+
+std::string kasOrderName(std::int16_t nom) { return "ордер № " + std::to_string(nom); }
+
 namespace {
 
 constexpr std::int64_t kMaxKasOrder = 32767;  // the number is 16-bit

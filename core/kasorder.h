@@ -18,6 +18,9 @@ inline constexpr std::size_t kOrdNameLen = 28;
 // The text of an order. Readers take a text that begins with the grave accent as the
 // prepayment of a client order and one that begins with "~" as the payment of its
 // rest; only the two builders for those orders make such a text.
+// The name a cash or bank order is told by: "ордер № 3".
+std::string kasOrderName(std::int16_t nom);
+
 class OrderSod {
  public:
   // Prepayment entered with a client order: the grave accent, the order number

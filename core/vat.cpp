@@ -107,9 +107,6 @@ bool refundsOrder(const std::string& sod, std::int16_t nom) {
   return (sod + " ").compare(0, head.size(), head) == 0;
 }
 
-// The name a cash order is told by: "ордер № 3".
-std::string kasOrderName(std::int16_t nom) { return "ордер № " + std::to_string(nom); }
-
 // The VAT by rate that the payments of client order `order` stated, from its month to the
 // working month after its last refund; nullopt when they do not add up to what the order
 // holds as paid, or a payment kept no VAT, or a file cannot be read or a sum reckoned.

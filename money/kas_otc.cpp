@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/records/printing09.h"
 #include "money/listing_files.h"
 #include "money/rascet_post_window.h"
@@ -216,7 +217,7 @@ void FrmProsmKasOtc::indexLines() {
   damagedLines_.clear();
   std::erase_if(OtcLines, [&](const rec::OrdSod& l) {
     const std::optional<core::Damage> d = core::damageOf(l);
-    if (d) damagedLines_.note(core::recordName(l.Nom) + " (" + orderName(l.NomOrder) + ")", *d);
+    if (d) damagedLines_.note(core::recordName(l.Nom) + " (" + core::kasOrderName(l.NomOrder) + ")", *d);
     return d.has_value();
   });
   lineStart_.assign(kMaxOrder + 2, 0);
@@ -274,7 +275,7 @@ void FrmProsmKasOtc::SelectOtcOrders() {
       if (sum.ticks != 0 && sum != o.Sum) continue;
     }
     const std::optional<core::Damage> damage = core::damageOf(o);
-    if (damage) damagedOrders_.note(orderName(o.Nom), *damage);
+    if (damage) damagedOrders_.note(core::kasOrderName(o.Nom), *damage);
     std::optional<Amounts> a;
     if (!damage) a = in ? Amounts{o.Sum, rec::Cy{}, o.Sum} : Amounts{rec::Cy{}, o.Sum, -o.Sum};
     if (earlier) {
@@ -299,10 +300,10 @@ void FrmProsmKasOtc::SelectOtcOrders() {
       OtcBalanceKnown = false;
       damagedRow_.note(core::recordName(1));
     } else if (k < firstListed) {
-      if (amounts[k]) damagedOrders_.note(orderName(before[k - 1]));
+      if (amounts[k]) damagedOrders_.note(core::kasOrderName(before[k - 1]));
     } else if (!OtcDamage[k - firstListed]) {
       OtcDamage[k - firstListed] = core::Damage::Range;
-      damagedOrders_.note(orderName(v[k - firstListed].Nom));
+      damagedOrders_.note(core::kasOrderName(v[k - firstListed].Nom));
     }
   }
   OtcIncomplete = !damagedOrders_.empty();
@@ -430,7 +431,7 @@ void FrmProsmKasOtc::gridDblClick() {
   const rec::KasOrder& o = OtcOrders[i];
   if (i < OtcDamage.size() && OtcDamage[i]) {
     // A damaged order is named, never printed with its figures.
-    ui::msgBox(core::damagedText(core::ordFile(OtcFolder), orderName(o.Nom), "Ордер не напечатан.", *OtcDamage[i]),
+    ui::msgBox(core::damagedText(core::ordFile(OtcFolder), core::kasOrderName(o.Nom), "Ордер не напечатан.", *OtcDamage[i]),
                ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }

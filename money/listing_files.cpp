@@ -53,8 +53,6 @@ std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, st
   return n;
 }
 
-std::string orderName(std::int16_t nom) { return "ордер № " + std::to_string(nom); }
-
 std::string emRule(std::size_t n) {
   std::string r;
   r.reserve(n * 3);

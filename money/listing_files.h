@@ -42,10 +42,9 @@ std::size_t numberWidth(std::size_t n, const std::vector<std::string>& texts, st
 std::string emRule(std::size_t n);
 
 // How a month listing tells an order it cannot reckon with (core::damageOf, or its sum
-// takes the listing's totals out of the money range): "ордер № 5", the word
-// "повреждена" in place of its amount, and the totals' caption saying they are
-// incomplete.
-std::string orderName(std::int16_t nom);
+// takes the listing's totals out of the money range): by its name (core::kasOrderName,
+// "ордер № 5"), the word "повреждена" in place of its amount, and the totals' caption
+// saying they are incomplete.
 inline constexpr char kDamagedWord[] = "повреждена";
 inline constexpr char kTotalWord[] = "ИТОГО:";
 inline constexpr char kIncompleteTotalWord[] = "ИТОГО (неполный):";

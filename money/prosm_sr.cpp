@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/kasorder.h"
 #include "core/records/printing09.h"
 #include "money/listing_files.h"
 #include "money/window_common.h"
@@ -193,7 +194,7 @@ void FrmProsmSr::FillSrGrid() {
   sums.reserve(SrOrders.size());
   for (const rec::KasOrder& o : SrOrders) {
     if (const std::optional<core::Damage> d = core::damageOf(o)) {
-      damaged_.note(orderName(o.Nom), *d);
+      damaged_.note(core::kasOrderName(o.Nom), *d);
       sums.emplace_back();
     } else {
       sums.push_back(std::array<rec::Cy, 1>{o.Sum});
@@ -201,7 +202,7 @@ void FrmProsmSr::FillSrGrid() {
   }
   const core::RangedSums<1> total = core::sumLeavingOut(sums);
   for (const std::size_t k : total.leftOut)
-    if (sums[k]) damaged_.note(orderName(SrOrders[k].Nom));
+    if (sums[k]) damaged_.note(core::kasOrderName(SrOrders[k].Nom));
   try {
     Grid1.setRows(n + 2);
     std::string cells[7];
