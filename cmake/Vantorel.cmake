@@ -52,16 +52,34 @@ function(vantorel_test_code target)
   endif()
 endfunction()
 
-# vantorel_test(<name> LABEL <unit|ui|qt|e2e> [SERIAL] SOURCES ... [DEPS ...] [ENV ...])
+# vantorel_test(<name> LABEL <unit|ui|qt|e2e> [SERIAL] [SHARDS <n>] SOURCES ... [DEPS ...] [ENV ...])
 #   A GoogleTest executable registered with ctest, each test case its own ctest test;
 #   SERIAL: its cases run with no other test beside them (windows on a real screen, whose
 #   window manager must keep up with them).
+#   SHARDS n: the program is registered instead as n ctest tests, <name>/<i>of<n>, each
+#   running every n-th case in one process by the test framework's own sharding: for a
+#   program of many short cases, whose start (the sanitized program loaded) would cost
+#   more than most cases themselves. A failing case fails its shard, and the shard's
+#   output (--output-on-failure) names it.
 function(vantorel_test name)
-  cmake_parse_arguments(A "SERIAL" "LABEL" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(A "SERIAL" "LABEL;SHARDS" "SOURCES;DEPS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   vantorel_test_code(${name})
+  if(A_SHARDS)
+    foreach(i RANGE 1 ${A_SHARDS})
+      math(EXPR index "${i} - 1")
+      set(test ${name}/${i}of${A_SHARDS})
+      set(env ${A_ENV} GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${index})
+      add_test(NAME ${test} COMMAND ${name})
+      set_tests_properties(${test} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}")
+      if(A_SERIAL)
+        set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
+      endif()
+    endforeach()
+    return()
+  endif()
   include(GoogleTest)
   set(props LABELS ${A_LABEL})
   if(A_ENV)

@@ -57,6 +57,15 @@ bool batchReckons(const rec::Partija& p, double rate) {
   return rec::Cy::tryFromDouble(static_cast<double>(p.ZenOtpWal) * rate).has_value();
 }
 
+bool soldOut(const rec::Partija& p) { return p.Ostatok.ticks <= 0 && reckons(p); }
+
+bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRecords& damaged) {
+  if (soldOut(p)) return false;
+  if (batchReckons(p, rate)) return true;
+  damaged.note(batchName(kod), damageOf(p).value_or(Damage::Range));
+  return false;
+}
+
 std::string damagedText(const std::string& file, const std::string& name, std::string_view effect, Damage damage) {
   DamagedRecords d;
   d.note(name, damage);

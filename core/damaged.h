@@ -105,6 +105,18 @@ class DamagedRecords {
   std::set<std::pair<std::string, std::string>> told_;  // (file, name) of every record told
 };
 
+// Whether batch `p` is sold out: a sound batch with nothing left (a remainder of zero).
+// No list of the stock shows it. A negative remainder is no sold-out batch but a damaged
+// one (its remainder may only be zero or more): it is named wherever it is read.
+bool soldOut(const rec::Partija& p);
+
+// Whether a list of batches to take lines from lists batch `p`, record `kod` of the stock
+// file, one that passed the list's own choice (its warehouse, its supplier): not when it is
+// sold out (soldOut), nor when it is damaged (batchReckons at `rate`), which is noted in
+// `damaged` by its name (batchName) to be told, whatever its remainder and the list's
+// filters of goods.
+bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRecords& damaged);
+
 // Throws DamagedRecord(file, name) when one of `figures`, each of which may only be zero
 // or more, is negative: the record cannot be reckoned with.
 void requireNotNegative(const std::string& file, const std::string& name, std::initializer_list<rec::Cy> figures);

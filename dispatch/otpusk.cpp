@@ -246,11 +246,7 @@ std::vector<ui::ListLike::Line> frmOtpuskTow::listRows(core::DamagedRecords& dam
   std::vector<ui::ListLike::Line> rows;
   for (std::size_t b = 1; b < MasPartij.size(); ++b) {
     const rec::Partija& p = MasPartij[b];
-    if (p.Skl != SklOtp || p.Ostatok <= Cy{}) continue;
-    if (!reckons(p)) {
-      damaged.note(core::batchName(static_cast<std::int64_t>(b)), batchDamage(p));
-      continue;
-    }
+    if (p.Skl != SklOtp || !core::listsBatch(p, static_cast<std::int64_t>(b), rate(), damaged)) continue;
     if (FiltrGrup != 0 || FiltrKat != 0) {
       const rec::Towar* t = tow(p.Tow);
       const std::int16_t k = t ? t->Kat : 0;
@@ -462,13 +458,12 @@ void frmOtpuskTow::replaceRow(std::int32_t kod) {
       break;
     }
   if (at >= 0) List1.removeItem(at);
-  if (p && p->Skl == SklOtp && p->Ostatok > Cy{} && !reckons(*p)) {
-    damaged_.note(core::batchName(kod), batchDamage(*p));
-    tellDamaged();
-  } else if (p && p->Skl == SklOtp && p->Ostatok > Cy{}) {
+  if (p && p->Skl == SklOtp && core::listsBatch(*p, kod, rate(), damaged_)) {
     const int i = List1.addItem(rowText(*p));
     List1.setItemData(i, kod);
     List1.setListIndex(i);
+  } else {
+    tellDamaged();
   }
   labCount.setCaption(std::to_string(List1.listCount()));
 }

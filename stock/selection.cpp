@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "platform/fs/read_list.h"
@@ -50,7 +51,7 @@ int OtborPart(StockState& s, const Otbor& o) {
         continue;
       }
       if (s.OtborKat[static_cast<std::size_t>(kat)] != -1) continue;
-      if (!(p.Ostatok.ticks > 0) && !o.PokazNul) continue;
+      if (core::soldOut(p) && !o.PokazNul) continue;
       bool beep = false;
       const bool keep = modeTest(s, p, beep);
       if (beep) ++beeps;

@@ -136,7 +136,7 @@ bool keepBatch(const StockState& s, const rec::Partija& p, bool& beep) {
     }
     if (s.FiltrKat != 0 && t->Kat != s.FiltrKat) return false;
   }
-  if (!(p.Ostatok.ticks > 0)) return false;
+  if (core::soldOut(p)) return false;
   return modeTest(s, p, beep);
 }
 

@@ -377,13 +377,9 @@ void Pereocen::ZagrPartii() {
   damaged_.clear();
   for (std::size_t n = 1; n < MasPart.size(); ++n) {
     const rec::Partija& p = MasPart[n];
-    if (p.Ostatok.ticks <= 0 || p.Skl != TekSkl) continue;
     // A batch whose figures cannot be reckoned is left out and named, whatever the
     // filters.
-    if (!reckons(p)) {
-      damaged_.note(core::batchName(static_cast<std::int64_t>(n)));
-      continue;
-    }
+    if (p.Skl != TekSkl || !core::listsBatch(p, static_cast<std::int64_t>(n), rate(), damaged_)) continue;
     if (PostOtbor != 0 && p.Post != PostOtbor) continue;
     const std::int16_t kat = katOf(p.Tow);
     if (TekGrup != 0) {
@@ -580,21 +576,19 @@ void Pereocen::refreshListRow(std::int32_t b) {
   for (int i = 0; i < lstTow.listCount(); ++i) {
     if (lstTow.itemData(i) != b) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
-    const bool damaged = !reckons(p);
-    if (p.Skl == TekSkl && p.Ostatok.ticks > 0 && !damaged) {
+    if (core::listsBatch(p, b, rate(), damaged_) && p.Skl == TekSkl) {
       lstTow.setList(i, listLine(p));
     } else {
       lstTow.removeItem(i);
-      if (damaged) {
-        damaged_.note(core::batchName(b));
-        tellDamaged();
-      }
+      tellDamaged();
     }
     return;
   }
 }
 
-bool Pereocen::reckons(const rec::Partija& p) const { return core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()); }
+double Pereocen::rate() const { return core::g().TekKurs.Kurs.toDouble(); }
+
+bool Pereocen::reckons(const rec::Partija& p) const { return core::batchReckons(p, rate()); }
 
 std::optional<Pereocen::TakenLine> Pereocen::lineWith(std::int32_t b, const rec::Partija& w, Cy q, Cy newPrice) const {
   TakenLine t;

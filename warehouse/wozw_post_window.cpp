@@ -260,7 +260,9 @@ std::string WozwPost::katNaz(std::int32_t tow) const {
   return base::trim(MasKat[static_cast<std::size_t>(k)].Naz);
 }
 
-bool WozwPost::reckons(const rec::Partija& p) const { return core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()); }
+double WozwPost::rate() const { return core::g().TekKurs.Kurs.toDouble(); }
+
+bool WozwPost::reckons(const rec::Partija& p) const { return core::batchReckons(p, rate()); }
 
 std::optional<std::string> WozwPost::listLine(const rec::Partija& p) const {
   const std::optional<Cy> free = core::freeQuantity(p);
@@ -296,13 +298,11 @@ void WozwPost::ZagrPartii() {
   damaged_.clear();
   for (std::size_t n = 1; n < MasPart.size(); ++n) {
     const rec::Partija& p = MasPart[n];
-    if (p.Post != KodPost || p.Skl != TekSkl || p.Ostatok.ticks <= 0) continue;
+    if (p.Post != KodPost || p.Skl != TekSkl) continue;
     // A damaged batch of the supplier is left out and named, whatever the filters.
+    if (!core::listsBatch(p, static_cast<std::int64_t>(n), rate(), damaged_)) continue;
     const std::optional<std::string> line = listLine(p);
-    if (!line) {
-      damaged_.note(core::batchName(static_cast<std::int64_t>(n)));
-      continue;
-    }
+    if (!line) continue;
     const std::int16_t kat = katOf(p.Tow);
     if (TekGrup != 0 &&
         (kat < 1 || static_cast<std::size_t>(kat) >= MasKat.size() || MasKat[static_cast<std::size_t>(kat)].Grup != TekGrup))
@@ -398,15 +398,13 @@ void WozwPost::refreshListRow(std::int32_t b) {
   for (int i = 0; i < List1.listCount(); ++i) {
     if (List1.itemData(i) != b) continue;
     const rec::Partija& p = MasPart[static_cast<std::size_t>(b)];
-    const std::optional<std::string> line = listLine(p);
-    if (p.Post == KodPost && p.Skl == TekSkl && p.Ostatok.ticks > 0 && line) {
+    const bool listed = core::listsBatch(p, b, rate(), damaged_) && p.Post == KodPost && p.Skl == TekSkl;
+    const std::optional<std::string> line = listed ? listLine(p) : std::nullopt;
+    if (line) {
       List1.setList(i, *line);
     } else {
       List1.removeItem(i);
-      if (!line) {
-        damaged_.note(core::batchName(b));
-        tellDamaged();
-      }
+      tellDamaged();
     }
     return;
   }

@@ -76,6 +76,7 @@ class WozwPost : public ui::Form {
   // Whether the window can reckon every figure of the batch (core::batchReckons at the
   // current rate); one that fails is damaged: left out of the list and named.
   bool reckons(const rec::Partija& p) const;
+  double rate() const;  // the day's rate the batches' prices in conventional units are reckoned at
   // The line of batch b with q more of it taken from `w` (the batch as read) and the
   // return's sums with it; none when one of their figures would leave the money range.
   struct TakenLine {

@@ -265,6 +265,53 @@ TEST(Damaged, ABatchReckonsOnlyWhenEveryFigureItIsTakenByStaysInTheRange) {
   for (const Case& c : cases) EXPECT_EQ(core::batchReckons(c.p, 30), c.sound) << c.name;
 }
 
+// A list of batches leaves a sound batch with nothing left out silently, and a batch with
+// a negative remainder (or any other damage) out too, but named, with how it is damaged:
+// a negative remainder is no sold-out batch.
+TEST(Damaged, AListOfBatchesNamesADamagedBatchBeforeItTakesItForSoldOut) {
+  const auto batch = [](double ostatok) {
+    rec::Partija p;
+    p.Ostatok = Cy::fromDouble(ostatok);
+    p.ZenOtp = Cy::fromDouble(50);
+    p.ZenPrix = Cy::fromDouble(40);
+    p.ZenOtpWal = 50.0f / 30;
+    return p;
+  };
+  struct Case {
+    const char* name;
+    rec::Partija p;
+    bool soldOut, listed;
+    std::optional<core::Damage> named;
+  };
+  rec::Partija soldOutDamaged = batch(0);
+  soldOutDamaged.ZenPrix = Cy::fromDouble(-5);
+  rec::Partija bottom = batch(0);
+  bottom.Ostatok = Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  rec::Partija rate = batch(3);
+  rate.ZenOtpWal = 1e30f;
+  const Case cases[] = {
+      {"in stock", batch(3), false, true, std::nullopt},
+      {"a thousandth left", batch(0.001), false, true, std::nullopt},
+      {"sold out", batch(0), true, false, std::nullopt},
+      {"negative remainder", batch(-5), false, false, core::Damage::Negative},
+      {"remainder at the bottom of the range", bottom, false, false, core::Damage::Negative},
+      {"sold out with a negative price", soldOutDamaged, false, false, core::Damage::Negative},
+      {"price in conventional units out of the range", rate, false, false, core::Damage::Range},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::soldOut(c.p), c.soldOut) << c.name;
+    core::DamagedRecords d;
+    EXPECT_EQ(core::listsBatch(c.p, 7, 30, d), c.listed) << c.name;
+    EXPECT_EQ(d.has("партия 7"), c.named.has_value()) << c.name;
+    if (c.named) {
+      const std::string told = d.text("Sklad4.dat", core::kLeftOutOfList);
+      EXPECT_NE(told.find(*c.named == core::Damage::Negative ? "отрицательное число" : "выходят за допустимые пределы"),
+                std::string::npos)
+          << c.name << ": " << told;
+    }
+  }
+}
+
 // The records named in one text are said to be out of the range, to hold a negative
 // figure, or both, as each was found.
 TEST(Damaged, TheTextSaysHowTheRecordsAreDamaged) {

@@ -135,16 +135,19 @@ TEST_F(SelectionTest, RemaindersWarehousesAndCategories) {
   rec::Partija a = batch(1, 1, 0.0001), b = batch(2, 1, 0), c = batch(3, 1, -2), d = batch(4, 2, 5);
   d.Skl = 2;
   db.put<rec::Partija>("\\Sklad4.dat", {a, b, c, d});
+  // A negative remainder is damage, not a sold-out batch: the batch is listed, left out of
+  // the totals and named, once, as the window opens; a remainder of 0 is left out until
+  // asked for.
+  s.onMsgBox(ui::test::textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3",
+                                                "Она показана в списке, но не вошла в итог: итог неполный.",
+                                                core::Damage::Negative)),
+             ui::MsgResult::Ok);
   openStock({}, [&](FrmPrais& f, User& fu) {
     start(f, fu);
-    EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 4}));
+    EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(f.ItogOst, money(5.0001));
     fu.menu(f.mnuFiltr);
     fu.click(f.chkNul);
-    // A negative remainder is damage: the batch is listed, left out of the totals, named.
-    s.onMsgBox(ui::test::textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3",
-                                                  "Она показана в списке, но не вошла в итог: итог неполный.",
-                                                  core::Damage::Negative)),
-               ui::MsgResult::Ok);
     fu.click(f.cmdFiltr);
     EXPECT_EQ(shownCodes(f), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(f.ItogOst, money(5.0001));

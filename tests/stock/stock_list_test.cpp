@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
     float kurs = 25;
   };
   const std::vector<Case> cases = {
-      {"remainders 0 and -1 never, 0.0001 listed", 0, 0, {batch(1, 0), batch(2, -1), batch(3, 0.0001)}, {3}, 0},
+      {"remainder 0 never, 0.0001 listed, -1 listed as damaged", 0, 0, {batch(1, 0), batch(2, -1), batch(3, 0.0001)},
+       {2, 3}, 0},
       {"mode 1, 10 days", 1, 10,
        {dated(batch(1), d + 10), dated(batch(2), d - 5), dated(batch(3), d + 11), batch(4), dated(batch(5, 0), d)},
        {1, 2}, 0},
@@ -123,6 +125,34 @@ TEST_F(StockListTest, ModesAndFiltersKeepTheirBatches) {
     EXPECT_EQ(fill(c.rows, &beeps), c.kept);
     EXPECT_EQ(beeps, c.beeps);
   }
+}
+
+// A negative remainder is no sold-out batch but a damaged one: the list and the selection
+// show it among the damaged (left out of the totals, named, as negative), while a sound
+// batch with nothing left is left out silently.
+TEST_F(StockListTest, ANegativeRemainderIsNamedNotTakenForSoldOut) {
+  rec::Partija bottom = batch(3);
+  bottom.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  const std::vector<rec::Partija> rows = {batch(1, 2), batch(2, -5), bottom, batch(4, 0)};
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    std::vector<int> got;
+    for (std::int32_t i = 1; i <= st.KolPart; ++i) got.push_back(st.MasPart[static_cast<std::size_t>(i)].Kod);
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2", "партия 3"}));
+    EXPECT_NE(st.Damaged.text(st.PathSklad, core::kLeftOutOfTotal).find("отрицательн"), std::string::npos);
+    EXPECT_EQ(st.ItogOst, money(2));
+    EXPECT_EQ(st.ItogSumOst, money(220));
+  };
+  EXPECT_EQ(fill(rows), (std::vector<int>{1, 2, 3}));
+  check("the list");
+  Otbor o;
+  o.OtbSkl = {0, -1};
+  o.OtbPost = {0, -1};
+  st.OtborKat = {0, -1};
+  st.VidWal = 1;
+  EXPECT_EQ(OtborPart(st, o), 0);
+  check("the selection");
 }
 
 TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {

@@ -5,7 +5,7 @@
 //   batch 1  goods 1 "Молоко пастеризованное", supplier 1, remainder 10, 8.00/10.00
 //   batch 2  goods 2 "Гречка", supplier 2, remainder 5, 9.00/12.00
 //   batch 3  goods 1 in warehouse 2, remainder 7
-//   batch 4  goods 5, remainder 0;  batch 5 goods 5, remainder -1
+//   batch 4  goods 5, remainder 0;  batch 5 goods 5, remainder 0 (both sold out)
 //   batch 6  goods 5 "Рис", remainder 0.0004
 //   batch 7  goods 4 (deleted), remainder 3
 //   batch 8  goods 3 of the deleted category, remainder 2
@@ -138,7 +138,7 @@ class WarehouseTest : public ::testing::Test {
     post[0].Kod = 1, post[0].NazKr = "Поставщик-1";
     post[1].Kod = 2, post[1].NazKr = "Поставщик-2";
     db.put("Post2.24", post);
-    putStock({batch(1, 1, 10), batch(2, 2, 5, 12, 2), batch(3, 1, 7, 10, 1, 2), batch(4, 5, 0), batch(5, 5, -1),
+    putStock({batch(1, 1, 10), batch(2, 2, 5, 12, 2), batch(3, 1, 7, 10, 1, 2), batch(4, 5, 0), batch(5, 5, 0),
               batch(6, 5, 0.0004), batch(7, 4, 3), batch(8, 3, 2), batch(9, 99, 1), batch(10, 1, 4, 12)});
   }
   void TearDown() override {

@@ -7,8 +7,8 @@ namespace {
 
 TEST_F(WarehouseTest, ListOfTheWarehouseAndItsFilters) {
   open(22, [&](Pereocen& f) {
-    // Other warehouse, remainder 0 or -1: not listed; 0.0004, deleted goods, goods of a
-    // deleted category and goods beyond the file: listed.
+    // Other warehouse, remainder 0: not listed; 0.0004, deleted goods, goods of a deleted
+    // category and goods beyond the file: listed.
     EXPECT_EQ(listed(f), (std::set<int>{1, 2, 6, 7, 8, 9, 10}));
     const std::string l2 = f.lstTow.list(lineOf(f, 2));
     EXPECT_EQ(base::charCount(l2), 68u);
