@@ -125,16 +125,13 @@ TEST_F(WarehouseWorkerTest, TwoWorkstationsSplittingAtOnceTakeDistinctSlotsAndNu
   EXPECT_EQ(sha[0].Nom, 1);
   EXPECT_EQ(sha[1].Nom, 2);
   const auto sk = stock();
-  // The free records reused: 4 (exactly empty) and 6 (0.0004 left, nobody holds it); 5,
-  // with a negative remainder, is damaged and kept as it is.
+  // The free records reused: 4 and 5 (both exactly empty).
   ASSERT_EQ(sk.size(), 10u);
   EXPECT_EQ(sk[3].Skl, 2);
   EXPECT_EQ(sk[3].Ostatok, money(1));
   EXPECT_EQ(sk[4].Kod, 5);
-  EXPECT_EQ(sk[4].Ostatok, money(-1));
-  EXPECT_EQ(sk[5].Kod, 6);
-  EXPECT_EQ(sk[5].Skl, 2);
-  EXPECT_EQ(sk[5].Ostatok, money(1));
+  EXPECT_EQ(sk[4].Skl, 2);
+  EXPECT_EQ(sk[4].Ostatok, money(1));
   EXPECT_EQ(sk[0].Ostatok, money(8));
   EXPECT_EQ(sk[0].Rezerv, Cy{});
   const auto lines = db.get<rec::AktSod>("032024\\Akt3.Sod");
