@@ -120,20 +120,33 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
     amounts.push_back(a);
     records.push_back(record);
   }
-  const core::RangedSums<kColumns> totals = core::sumLeavingOut(amounts);
-  for (const std::size_t i : totals.leftOut)
-    if (amounts[i]) damaged.note(core::recordName(records[i]));  // the others are noted already
-  for (std::size_t k = 0; k < kSlots; ++k) s.total[k] = totals.sum[k];
-  for (std::size_t k = 0; k < 3; ++k) s.net[k] = totals.sum[kSlots + k];
-  for (std::size_t code = 0; code < ofCode.size(); ++code) {
-    if (ofCode[code].empty()) continue;
-    std::vector<std::optional<Amounts>> mine;
-    mine.reserve(ofCode[code].size());
-    for (const std::size_t i : ofCode[code]) mine.push_back(amounts[i]);
-    const core::RangedSums<kColumns> row = core::sumLeavingOut(mine);
-    for (const std::size_t j : row.leftOut)
-      if (mine[j]) damaged.note(core::recordName(records[ofCode[code][j]]));
-    for (std::size_t k = 0; k < kSlots; ++k) s.kod[code][k] = row.sum[k];
+  // An entry left out of the totals is left out of its code's row too, and one left out
+  // of its row out of the totals, so that the rows add up to the totals: until nothing
+  // more is left out (each round leaves out one entry at least, or ends).
+  for (bool more = true; more;) {
+    more = false;
+    const core::RangedSums<kColumns> totals = core::sumLeavingOut(amounts);
+    for (const std::size_t i : totals.leftOut) {
+      if (amounts[i]) damaged.note(core::recordName(records[i]));  // the others are noted already
+      amounts[i].reset();
+    }
+    for (std::size_t k = 0; k < kSlots; ++k) s.total[k] = totals.sum[k];
+    for (std::size_t k = 0; k < 3; ++k) s.net[k] = totals.sum[kSlots + k];
+    for (std::size_t code = 0; code < ofCode.size(); ++code) {
+      if (ofCode[code].empty()) continue;
+      std::vector<std::optional<Amounts>> mine;
+      mine.reserve(ofCode[code].size());
+      for (const std::size_t i : ofCode[code]) mine.push_back(amounts[i]);
+      const core::RangedSums<kColumns> row = core::sumLeavingOut(mine);
+      for (const std::size_t j : row.leftOut) {
+        const std::size_t i = ofCode[code][j];
+        if (!amounts[i]) continue;
+        damaged.note(core::recordName(records[i]));
+        amounts[i].reset();
+        more = true;
+      }
+      for (std::size_t k = 0; k < kSlots; ++k) s.kod[code][k] = row.sum[k];
+    }
   }
   return s;
 }
