@@ -194,6 +194,10 @@ Cy OkrugCy(Cy value, std::int16_t n) {
 }
 
 Cy round2Checked(Cy v) {
+  // An amount a kopeck and more away from the ends of the range rounds within it, and
+  // to 0 only from within half a kopeck of 0: in 64 bits, by a constant.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{halfUpTo<std::int64_t>(v.ticks, 100)};
   const Cy r = round2(v);
   // Only an amount within half a kopeck of 0 rounds to 0 (-0.005 goes up to 0).
   if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw base::VbError(6);

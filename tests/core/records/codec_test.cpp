@@ -441,10 +441,12 @@ TEST(CyArithmetic, ProductsAndRoundingsAtTheEdgeOf64BitsAreExact) {
   } roundings[] = {
       {kMax - 101, 2, 9223372036854775700},  // …75.5706: a unit and more away from the end
       {kMax - 100, 2, 9223372036854775700},  // …75.5707
+      {kMax - 157, 2, 9223372036854775700},  // …75.5650: a tie, up
       {kMax - 57, 2, 9223372036854775800},   // …75.5750: a tie, up
       {-kMax + 101, 2, -9223372036854775700},
       {-kMax + 100, 2, -9223372036854775700},
-      {-kMax + 57, 2, -9223372036854775700},  // …75.5750 below zero: a tie, up towards zero
+      {-kMax + 157, 2, -9223372036854775600},  // …75.5650 below zero: a tie, up towards zero
+      {-kMax + 57, 2, -9223372036854775700},
       {kMax - 10001, 0, 9223372036854770000},
       {kMax - 10000, 0, 9223372036854770000},
       {-kMax + 10001, 0, -9223372036854770000},
@@ -455,6 +457,9 @@ TEST(CyArithmetic, ProductsAndRoundingsAtTheEdgeOf64BitsAreExact) {
   for (const Rounding& c : roundings) {
     SCOPED_TRACE(std::to_string(c.ticks) + " n=" + std::to_string(c.n));
     EXPECT_EQ(OkrugCy(Cy{c.ticks}, c.n).ticks, c.expected);
+    if (c.n == 2) {
+      EXPECT_EQ(round2Checked(Cy{c.ticks}).ticks, c.expected);
+    }
   }
 }
 
