@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -365,9 +366,17 @@ std::string WybTowar::lineOf(const rec::Towar& t) const {
 
 bool WybTowar::soundBytes(std::int32_t kod) const {
   signed char& s = towSound_[static_cast<std::size_t>(kod)];
-  if (s < 0)
-    s = core::reckons(rec::Towar::decode(towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize)) ? 1
-                                                                                                                    : 0;
+  if (s < 0) {
+    // Only the record's figures are read from its bytes: the check looks at nothing
+    // else, and the names and texts of every goods item need not be decoded for it.
+    const std::uint8_t* p = towBytes_.data() + static_cast<std::size_t>(kod - 1) * rec::Towar::kSize;
+    rec::Towar t;
+    const auto figure = [&](const auto& d) {
+      if constexpr (requires { d.wrong(t); }) d.get(t, p);
+    };
+    std::apply([&](const auto&... d) { (figure(d), ...); }, rec::kLayout<rec::Towar>);
+    s = core::reckons(t) ? 1 : 0;
+  }
   return s == 1;
 }
 

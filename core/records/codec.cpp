@@ -120,18 +120,31 @@ void Cy::overflow() { throw base::VbError(6, kOutOfRange); }
 
 namespace {
 
-// n / d rounded to the nearest whole number, halves to even (d > 0).
-__int128 divHalfEven(__int128 n, __int128 d) {
-  __int128 q = n / d;
-  __int128 r = n % d;
+// n / d rounded to the nearest whole number, halves to even (d > 0). Reckoned in 64 bits
+// where the dividend fits them (the common case, and much the cheaper), in 128 otherwise:
+// the same result either way.
+template <class I>
+I divHalfEven(I n, I d) {
+  I q = n / d;
+  I r = n % d;
   if (r < 0) {
     r += d;
     q -= 1;
   }
   // now n = q*d + r with 0 <= r < d
-  const __int128 twice = 2 * r;
+  const I twice = 2 * r;
   if (twice > d || (twice == d && (q & 1) != 0)) q += 1;
   return q;
+}
+
+// t rounded half up to a whole number of units (unit > 0): t + unit/2 divided by unit,
+// towards minus infinity, times unit. The caller sees that the result fits I.
+template <class I>
+I halfUpTo(I t, I unit) {
+  const I shifted = t + unit / 2;
+  I q = shifted / unit;
+  if (shifted % unit < 0) q -= 1;
+  return q * unit;
 }
 
 Cy fromWide(__int128 t) {
@@ -143,7 +156,9 @@ Cy fromWide(__int128 t) {
 }  // namespace
 
 Cy mulCy(Cy a, Cy b) {
-  return fromWide(divHalfEven(static_cast<__int128>(a.ticks) * b.ticks, Cy::kScale));
+  std::int64_t product = 0;
+  if (!__builtin_mul_overflow(a.ticks, b.ticks, &product)) return Cy{divHalfEven<std::int64_t>(product, Cy::kScale)};
+  return fromWide(divHalfEven<__int128>(static_cast<__int128>(a.ticks) * b.ticks, Cy::kScale));
 }
 
 Cy divCy(Cy a, Cy b) {
@@ -154,7 +169,7 @@ Cy divCy(Cy a, Cy b) {
     n = -n;
     d = -d;
   }
-  return fromWide(divHalfEven(n, d));
+  return fromWide(divHalfEven<__int128>(n, d));
 }
 
 Cy OkrugCy(Cy value, std::int16_t n) {
@@ -163,18 +178,26 @@ Cy OkrugCy(Cy value, std::int16_t n) {
   // however large.
   if (n >= 4) return value;
   if (n < -20) return Cy{};  // a unit beyond the range rounds every amount to 0
+  if (n >= 0) {
+    // A unit of at most 10 000 ticks: an amount at least a unit away from the ends of
+    // the range rounds within it, in 64 bits.
+    constexpr std::int64_t kUnits[] = {10000, 1000, 100, 10};
+    const std::int64_t unit = kUnits[n];
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    if (value.ticks < kMax - unit && value.ticks > -kMax + unit) return Cy{halfUpTo(value.ticks, unit)};
+  }
   __int128 unit = 1;
   for (int i = n; i < 4; ++i) unit *= 10;
-  // Half up: t + unit/2 divided by unit, towards minus infinity.
-  const __int128 shifted = static_cast<__int128>(value.ticks) + unit / 2;
-  __int128 q = shifted / unit;
-  if (shifted % unit < 0) q -= 1;
-  const __int128 r = q * unit;
+  const __int128 r = halfUpTo(static_cast<__int128>(value.ticks), unit);
   if (r > std::numeric_limits<std::int64_t>::max() || r < std::numeric_limits<std::int64_t>::min()) return Cy{};
   return Cy{static_cast<std::int64_t>(r)};
 }
 
 Cy round2Checked(Cy v) {
+  // An amount a kopeck and more away from the ends of the range rounds within it, and
+  // to 0 only from within half a kopeck of 0: in 64 bits, by a constant.
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (v.ticks < kMax - 100 && v.ticks > -kMax + 100) return Cy{halfUpTo<std::int64_t>(v.ticks, 100)};
   const Cy r = round2(v);
   // Only an amount within half a kopeck of 0 rounds to 0 (-0.005 goes up to 0).
   if (r.ticks == 0 && (v.ticks >= 50 || v.ticks < -50)) throw base::VbError(6);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/damaged.h"
+#include "core/records/dispatch07.h"
 #include "core/records/orders14.h"
 #include "core/records/parties04.h"
 
@@ -402,6 +403,41 @@ TEST(Damaged, ARecordReckonsByItsDeclaredFigures) {
       {"card saldo negative", core::damageOf(card([](auto& k) { k.Saldo = Cy::fromDouble(-5); })), std::nullopt},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.name;
+}
+
+// A line's sum at the edge where its quantity times its price stops fitting 64 bits of
+// ticks, on either side, and at the end of the money range: every record that reckons a
+// quantity at a price decides alike, sound up to the end of the range, damaged beyond it.
+TEST(Damaged, ASumAtAPriceIsReckonedAlikeOnEitherSideOf64Bits) {
+  struct Edge {
+    const char* name;
+    std::int64_t kol, price;  // ticks
+    std::optional<core::Damage> expected;
+  } edges[] = {
+      {"ticks² just fit 64 bits", 3037000499, 3037000499, std::nullopt},
+      {"ticks² just do not", 3037000500, 3037000500, std::nullopt},
+      {"the sum at the end of the range", 20000, 4611686018427387900, std::nullopt},
+      {"the sum a tick beyond it", 20000, 4611686018427387904, core::Damage::Range},
+  };
+  for (const Edge& e : edges) {
+    const Cy kol = ticks(e.kol), price = ticks(e.price);
+    rec::Partija p;
+    p.Ostatok = kol;
+    p.ZenOtp = p.ZenPrix = price;
+    rec::NaklSod d;
+    d.Kol = kol;
+    d.ZenPost = d.ZenPrix = d.ZenOtp = d.ZenSkl = price;
+    rec::ZakSod z;
+    z.Kol = kol;
+    z.Zen = price;
+    rec::AktSod a;
+    a.Kol = kol;
+    a.ZenStar = a.ZenNow = price;
+    EXPECT_EQ(core::damageOf(p), e.expected) << "batch, " << e.name;
+    EXPECT_EQ(core::damageOf(d), e.expected) << "note line, " << e.name;
+    EXPECT_EQ(core::damageOf(z), e.expected) << "order line, " << e.name;
+    EXPECT_EQ(core::damageOf(a), e.expected) << "act line, " << e.name;
+  }
 }
 
 // A sum out of the range met while reckoning with a record names the innermost record;

@@ -412,5 +412,56 @@ TEST(CyArithmetic, ProductAndQuotientExactToFourDecimalsHalvesToEven) {
   }
 }
 
+// Products whose ticks just fit 64 bits and just do not, and amounts a unit away from the
+// ends of the range and nearer: the product and the rounding are the same exact figures
+// on either side, ties and negative amounts included.
+TEST(CyArithmetic, ProductsAndRoundingsAtTheEdgeOf64BitsAreExact) {
+  struct Product {
+    std::int64_t a, b, mul;
+  } products[] = {
+      {3037000499, 3037000499, 922337203092625},               // 9 223 372 030 926 249 001 ticks² fit
+      {3037000500, 3037000500, 922337203700025},               // 9 223 372 037 000 250 000 do not
+      {-3037000500, 3037000500, -922337203700025},
+      {4611686018427382500, 2, 922337203685476},               // a tie that fits: stays even
+      {4611686018427392500, 2, 922337203685478},               // a tie that does not: stays even
+      {4611686018427397500, 2, 922337203685480},               // a tie that does not: up to even
+      {-4611686018427387904, 2, -922337203685478},             // -2^63 fits: -922 337 203 685.4775808
+      {-4611686018427387905, 2, -922337203685478},             // just below: -922 337 203 685.477581
+  };
+  for (const Product& c : products) {
+    SCOPED_TRACE(std::to_string(c.a) + " × " + std::to_string(c.b));
+    EXPECT_EQ(mulCy(Cy{c.a}, Cy{c.b}).ticks, c.mul);
+    EXPECT_EQ(mulCy(Cy{c.b}, Cy{c.a}).ticks, c.mul);
+  }
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Rounding {
+    std::int64_t ticks;
+    std::int16_t n;
+    std::int64_t expected;
+  } roundings[] = {
+      {kMax - 101, 2, 9223372036854775700},  // …75.5706: a unit and more away from the end
+      {kMax - 100, 2, 9223372036854775700},  // …75.5707
+      {kMax - 157, 2, 9223372036854775700},  // …75.5650: a tie, up
+      {kMax - 57, 2, 9223372036854775800},   // …75.5750: a tie, up
+      {-kMax + 101, 2, -9223372036854775700},
+      {-kMax + 100, 2, -9223372036854775700},
+      {-kMax + 157, 2, -9223372036854775600},  // …75.5650 below zero: a tie, up towards zero
+      {-kMax + 57, 2, -9223372036854775700},
+      {kMax - 10001, 0, 9223372036854770000},
+      {kMax - 10000, 0, 9223372036854770000},
+      {-kMax + 10001, 0, -9223372036854770000},
+      {-kMax + 10000, 0, -9223372036854770000},
+      {kMax - 11, 3, 9223372036854775800},
+      {kMax - 10, 3, 9223372036854775800},
+  };
+  for (const Rounding& c : roundings) {
+    SCOPED_TRACE(std::to_string(c.ticks) + " n=" + std::to_string(c.n));
+    EXPECT_EQ(OkrugCy(Cy{c.ticks}, c.n).ticks, c.expected);
+    if (c.n == 2) {
+      EXPECT_EQ(round2Checked(Cy{c.ticks}).ticks, c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rec
