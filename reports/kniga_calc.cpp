@@ -402,36 +402,45 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     }
   }
 
-  // Each note's row; a note whose row takes the book's totals out of the money range is
-  // left out too.
-  std::vector<std::optional<KnigaSums>> rows(k);
-  for (std::size_t i = 1; i <= k; ++i) {
-    if (leftOut[i]) continue;
+  // Each note's row. A note whose row takes the book's totals out of the money range is
+  // left out too: a sound month is summed at once, and only when a sum leaves the range
+  // are the rows gathered and summed again without the notes that took it there.
+  const auto rowOf = [&](std::size_t i) -> KnigaSums {
     const rec::NaklSha& h = *taken[i - 1];
     if (nds) {
       const Acc& a = acc[i];
-      rows[i - 1] = KnigaSums{prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
-    } else {
-      rows[i - 1] = KnigaSums{h.SumSeb, h.SumDok, h.SumDok - h.SumSeb, Cy{}, Cy{}, Cy{}};
+      return {prod ? h.SumDok : h.SumSeb, a.sum18, a.nds18, a.sum10, a.nds10, a.sum0};
     }
+    return {h.SumSeb, h.SumDok, h.SumDok - h.SumSeb, Cy{}, Cy{}, Cy{}};
+  };
+  KnigaSums totals{};
+  bool spilled = false;
+  for (std::size_t i = 1; i <= k && !spilled; ++i) {
+    if (leftOut[i]) continue;
+    const KnigaSums row = rowOf(i);
+    for (std::size_t c = 0; c < row.size() && !spilled; ++c)
+      spilled = __builtin_add_overflow(totals[c].ticks, row[c].ticks, &totals[c].ticks);
   }
-  const core::RangedSums<6> summed = core::sumLeavingOut(rows);
-  for (const std::size_t j : summed.leftOut)
-    if (rows[j]) noteOverflows(j + 1);
-  const KnigaSums& totals = summed.sum;
-  std::vector<std::size_t> kept;  // the notes of the book, by their place among those taken
+  if (spilled) {
+    std::vector<std::optional<KnigaSums>> rows(k);
+    for (std::size_t i = 1; i <= k; ++i)
+      if (!leftOut[i]) rows[i - 1] = rowOf(i);
+    const core::RangedSums<6> summed = core::sumLeavingOut(rows);
+    for (const std::size_t j : summed.leftOut)
+      if (rows[j]) noteOverflows(j + 1);
+    totals = summed.sum;
+  }
   std::vector<std::string> leftOutRefs;
-  kept.reserve(k);
+  std::size_t m = 0;  // the notes of the book
   for (std::size_t i = 1; i <= k; ++i) {
     if (leftOut[i])
       leftOutRefs.push_back(noteRef(*taken[i - 1]));
     else
-      kept.push_back(i);
+      ++m;
   }
   std::set<int> upperRates;  // the rates of the book's lines in the upper VAT group
   for (const auto& [i, rate] : upperOf)
     if (!leftOut[i]) upperRates.insert(rate);
-  const std::size_t m = kept.size();
 
   KnigaListing out;
   out.SumNakl.assign(m + 1, KnigaSums{});
@@ -443,33 +452,47 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
   cols.nomPP = std::max(cols.nomPP, kDigits);
   // A renumbering recount writes a row's position after "dd-mm ", a blank after it.
   cols.dataNom = std::max(cols.dataNom, 6 + kDigits + 1);
-  std::vector<std::string> dataNoms(m + 1);
+  // Each row's day and number with its length in characters.
+  std::vector<std::pair<std::string, std::size_t>> dataNoms(m + 1);
   std::vector<const CardColumns::Columns*> cards(m + 1, nullptr);
-  // The money cells' texts, written when their widths are measured and padded after.
-  std::vector<std::array<std::string, 6>> cellTexts(m + 1);
+  // The money cells' texts, written one after another when their widths are measured and
+  // padded after: cell c of row p ends at cellEnd[(p - 1) × cells + c + 1] (a blank cell
+  // is empty).
+  std::string cellTexts;
+  cellTexts.reserve(m * cells * 12);
+  std::vector<std::size_t> cellEnd;
+  cellEnd.reserve(m * cells + 1);
+  cellEnd.push_back(0);
   KnigaSums highest{}, lowest{};
-  for (std::size_t p = 1; p <= m; ++p) {
-    const std::size_t i = kept[p - 1];
+  for (std::size_t i = 1, p = 0; i <= k; ++i) {
+    if (leftOut[i]) continue;
+    ++p;
     const rec::NaklSha& h = *taken[i - 1];
     KnigaSums& row = out.SumNakl[p];
-    row = *rows[i - 1];
-    std::string& dataNom = dataNoms[p];
+    row = rowOf(i);
     // The day, a blank and the number whole, the column widening for the longest: in the
     // VAT layouts the note's invoice, where it has one, under its own number, the note's
     // otherwise; in the markup layouts the note's document number.
-    dataNom = noteDay(h.Data) + " " +
-              (nds ? std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom) : base::rtrim(h.NomDokTxt));
-    cols.dataNom = std::max(cols.dataNom, base::charCount(dataNom) + 1);
+    std::string& dataNom = dataNoms[p].first;
+    dataNom = noteDay(h.Data);
+    dataNom += ' ';
+    if (nds)
+      dataNom += std::to_string(h.NomFaktur >= 1 ? h.NomFaktur : h.Nom);
+    else
+      dataNom += base::rtrim(h.NomDokTxt);
+    dataNoms[p].second = base::charCount(dataNom);
+    cols.dataNom = std::max(cols.dataNom, dataNoms[p].second + 1);
     cards[p] = &kontr.of(h.Kontr);
     cols.naz = std::max(cols.naz, cards[p]->nazUsed + 1);
     cols.inn = std::max(cols.inn, cards[p]->innLength);
     for (std::size_t c = 0; c < cells; ++c) {
       // In the VAT layouts a cell of the breakdown without an amount stays blank.
       if (c == 0 || !nds || row[c] != Cy{}) {
-        std::string& text = cellTexts[p][c];
-        cellFormat().append(text, row[c]);
-        cols.money[c] = std::max(cols.money[c], text.size() + 1);  // digits, point and sign: one byte each
+        cellFormat().append(cellTexts, row[c]);
+        // digits, point and sign: one byte each
+        cols.money[c] = std::max(cols.money[c], cellTexts.size() - cellEnd.back() + 1);
       }
+      cellEnd.push_back(cellTexts.size());
       if (row[c] > Cy{}) highest[c] = satAdd(highest[c], row[c]);
       if (row[c] < Cy{}) lowest[c] = satAdd(lowest[c], row[c]);
     }
@@ -505,15 +528,16 @@ KnigaListing buildKniga(const KnigaInput& in, KnigaDamaged& damaged) {
     line.reserve(128 + extra);
     line += fieldNumber(std::to_string(i), cols.nomPP);
     line += ' ';
-    line += base::padRight(dataNoms[i], cols.dataNom);
+    line += dataNoms[i].first;
+    line.append(cols.dataNom - dataNoms[i].second, ' ');
     line += cards[i]->naz;
     line.append(cols.naz - cards[i]->nazLength, ' ');
     line += cards[i]->inn;
     line.append(cols.inn - cards[i]->innLength, ' ');
     for (std::size_t c = 0; c < cells; ++c) {
-      const std::string& text = cellTexts[i][c];
-      line.append(cols.money[c] - text.size(), ' ');
-      line += text;
+      const std::size_t at = cellEnd[(i - 1) * cells + c], end = cellEnd[(i - 1) * cells + c + 1];
+      line.append(cols.money[c] - (end - at), ' ');
+      line.append(cellTexts, at, end - at);
     }
     if (!nds) line += "  ";
     out.lines.push_back(std::move(line));

@@ -684,6 +684,11 @@ TEST_F(KnigaTest, ANoteThatCannotBeReckonedWithIsLeftOutWholeAndTheBookSaysSo) {
        false, true},
       {"header at the top, markup", KnigaLayout::Nacen,
        [](rec::NaklSha& h, rec::NaklSod&) { h.SumSeb = rec::Cy::fromTicks(kTop); }, false, false},
+      // Sound figures of its own, but the book's total of sales would leave the range.
+      {"header taking the totals beyond the range", KnigaLayout::Nds,
+       [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }, false, false},
+      {"header taking the totals beyond the range, markup", KnigaLayout::Nacen,
+       [](rec::NaklSha& h, rec::NaklSod&) { h.SumDok = rec::Cy::fromTicks(kTop - money(100).ticks); }, false, false},
       {"line beyond any sum", KnigaLayout::Nds,
        [](rec::NaklSha&, rec::NaklSod& l) {
          l.ZenOtp = money(900000000);
