@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   if (c.when == When::BeforeOk) n += "__beforeOk";
   return n;
 }
+
+// A failing case is told by its name, not by the bytes of its parameter.
+void PrintTo(const Case& c, std::ostream* os) { *os << caseName({c, 0}); }
 
 // ---- what was shown ----
 
