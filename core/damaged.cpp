@@ -72,6 +72,19 @@ std::string damagedText(const std::string& file, const std::string& name, std::s
   return d.text(file, {effect, effect});
 }
 
+std::optional<std::string> damagedDocumentText(const std::string& headFile, const std::string& headName,
+                                               std::optional<Damage> head, const std::string& lineFile,
+                                               const DamagedRecords& lines, std::string_view effect) {
+  if (!head && lines.empty()) return std::nullopt;
+  std::string text;
+  if (head) text = damagedText(headFile, headName, lines.empty() ? effect : "", *head);
+  if (!lines.empty()) {
+    if (!text.empty()) text += "\r";
+    text += lines.text(lineFile, {effect, effect});
+  }
+  return text;
+}
+
 DamagedRecord::DamagedRecord(const std::string& file, const std::string& name, Damage damage)
     : base::VbError(6, damagedText(file, name, {}, damage)), text_(damagedText(file, name, {}, damage)) {}
 

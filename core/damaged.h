@@ -207,6 +207,13 @@ Notice notOpened(const std::string& reason, const std::string& title = "Вним
 std::string damagedText(const std::string& file, const std::string& name, std::string_view effect = {},
                         Damage damage = Damage::Range);
 
+// The text naming a document that cannot be reckoned with: its header `headName` of
+// `headFile` when `head` says it is damaged, then its damaged `lines` of `lineFile`, each
+// with `effect` after the last name; none when the header and every line are sound.
+std::optional<std::string> damagedDocumentText(const std::string& headFile, const std::string& headName,
+                                               std::optional<Damage> head, const std::string& lineFile,
+                                               const DamagedRecords& lines, std::string_view effect);
+
 // The text naming the records of `file` that sumLeavingOut left out, each by
 // nameOf(index), with `effect` after it; none when every record could be reckoned.
 template <std::size_t K>

@@ -506,14 +506,7 @@ std::optional<std::string> damagedActText(const ActTables& t, const ActPeriod& p
   core::DamagedRecords lines;
   for (const std::int32_t j : unprintableLines(t, i, vidAkt))
     lines.note(actLineName(t, j), t.MasStr[static_cast<std::size_t>(j)].damage.value_or(core::Damage::Range));
-  if (!a.damage && lines.empty()) return std::nullopt;
-  std::string text;
-  if (a.damage) text = core::damagedText(p.headFile(a.Nom), actName(a), lines.empty() ? effect : "", *a.damage);
-  if (!lines.empty()) {
-    if (!text.empty()) text += "\r";
-    text += lines.text(p.lineFile(a.Nom), {effect, effect});
-  }
-  return text;
+  return core::damagedDocumentText(p.headFile(a.Nom), actName(a), a.damage, p.lineFile(a.Nom), lines, effect);
 }
 
 // ---- The printed acts ----

@@ -331,14 +331,7 @@ std::optional<std::string> damagedNoteText(const Period& p, const NaklSpis& n, c
   core::DamagedRecords damagedLines;
   for (std::size_t i = 1; i < lines.size(); ++i)
     if (lines[i].damage) damagedLines.note(lineName(n, static_cast<std::int32_t>(i)), *lines[i].damage);
-  if (!n.damage && damagedLines.empty()) return std::nullopt;
-  std::string text;
-  if (n.damage) text = core::damagedText(p.headFile(n.Nom), noteName(n), damagedLines.empty() ? effect : "", *n.damage);
-  if (!damagedLines.empty()) {
-    if (!text.empty()) text += "\r";
-    text += damagedLines.text(p.lineFile(n.Nom), {effect, effect});
-  }
-  return text;
+  return core::damagedDocumentText(p.headFile(n.Nom), noteName(n), n.damage, p.lineFile(n.Nom), damagedLines, effect);
 }
 
 std::array<std::string, 3> totalsText(const Totals& tot) {
