@@ -11,6 +11,7 @@
 
 #include "analysis/prosm4.h"
 #include "analysis/registry.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -111,6 +112,27 @@ class AnalysisTest : public ::testing::Test {
     std::vector<std::string> out;
     for (int i = 0; i < l.listCount(); ++i) out.push_back(l.list(i));
     return out;
+  }
+
+  // Damages the first batch of the stock with remainder `ostatok` and the goods card «Рис»
+  // (record 2) by `damageRice`, and expects the two warnings naming them as negative,
+  // each with `effect` after it.
+  void damageBatchAndRice(double ostatok, const std::function<void(rec::Towar&)>& damageRice,
+                          const std::string& effect) {
+    std::vector<rec::Partija> batches = db.get<rec::Partija>("\\Sklad4.dat");
+    batches[0].Ostatok = money(ostatok);
+    db.put<rec::Partija>("\\Sklad4.dat", batches);
+    std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
+    damageRice(goods[1]);
+    db.put<rec::Towar>("\\Towar6.05", goods);
+    const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. " + effect;
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" +
+                                negative) &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathTowar +
+                                ": товар «Рис» (запись № 2)" + negative),
+               ui::MsgResult::Ok);
   }
 
   // Every file of the database folder with its bytes (the program folder holds the

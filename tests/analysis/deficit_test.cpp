@@ -183,20 +183,10 @@ TEST_F(DeficitTest, FiguresInTheirColumns) {
 // A batch that cannot be reckoned with is not counted in its goods' stock, and a goods
 // card that cannot be is not listed: both are named before the list is shown.
 TEST_F(DeficitTest, ADamagedBatchOrCardIsLeftOutAndNamed) {
-  std::vector<rec::Partija> batches = db.get<rec::Partija>("\\Sklad4.dat");
-  batches[0].Ostatok = money(-5);  // Гречка's only batch
-  db.put<rec::Partija>("\\Sklad4.dat", batches);
-  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
-  goods[1].ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());  // Рис
-  db.put<rec::Towar>("\\Towar6.05", goods);
-  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. Она не "
-                               "учтена в списке дефицита: список неполный.";
-  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" + negative) &&
-                 ui::test::titleIs("Внимание!"),
-             ui::MsgResult::Ok);
-  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathTowar +
-                              ": товар «Рис» (запись № 2)" + negative),
-             ui::MsgResult::Ok);
+  // Гречка's only batch, and Рис.
+  damageBatchAndRice(
+      -5, [](rec::Towar& t) { t.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()); },
+      "Она не учтена в списке дефицита: список неполный.");
   const std::vector<std::string> lines = run();
   const auto listed = [&](const std::string& name) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(name) != std::string::npos; });

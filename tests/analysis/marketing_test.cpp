@@ -122,20 +122,9 @@ TEST_F(MarketingTest, BuildSumsEveryFileIntoTheRows) {
 // no row: both are named once in the opening.
 TEST_F(MarketingTest, ADamagedBatchOrCardIsLeftOutAndNamed) {
   buildFixture();
-  std::vector<rec::Partija> batches = db.get<rec::Partija>("\\Sklad4.dat");
-  batches[0].Ostatok = money(-4);  // Гречка's batch of 4, 2 reserved
-  db.put<rec::Partija>("\\Sklad4.dat", batches);
-  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.05");
-  goods[1].ZenPrix = money(-1);  // Рис
-  db.put<rec::Towar>("\\Towar6.05", goods);
-  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. Она не "
-                               "учтена в анализе ассортимента: его цифры неполные.";
-  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" + negative) &&
-                 ui::test::titleIs("Внимание!"),
-             ui::MsgResult::Ok);
-  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathTowar +
-                              ": товар «Рис» (запись № 2)" + negative),
-             ui::MsgResult::Ok);
+  // Гречка's batch of 4, 2 reserved, and Рис.
+  damageBatchAndRice(
+      -4, [](rec::Towar& t) { t.ZenPrix = money(-1); }, "Она не учтена в анализе ассортимента: его цифры неполные.");
   withMarketing([&](Marketing& f, User& fu) {
     ASSERT_EQ(f.Grid1.rows(), 5);
     // 10 − 3 + 0 + 3 − 4 = 6.
