@@ -477,15 +477,18 @@ RowCells totalsCells(const StockState& s) {
   RowCells c;
   c.fill(" ");
   using core::forms::moneyText;
+  // The quantities as they are; the sums as the batch rows show theirs, in "0.00##", so
+  // that a total keeps its kopecks ("657,60", not "657,6").
+  static const rec::MoneyFormat kSum("0.00##");
   c[1] = "      ВСЕГО: " + std::to_string(s.KolPart);
   c[6] = moneyText(s.ItogKolPrix);
-  c[8] = moneyText(s.ItogSumPrix);
+  c[8] = kSum(s.ItogSumPrix);
   c[9] = moneyText(s.ItogOst);
-  c[12] = moneyText(s.ItogSumOst) + "\r(" + moneyText(s.ItogSumOstPrix) + ")";
-  c[14] = moneyText(s.ItogSumOtp);
-  c[15] = moneyText(s.ItogNacenReal);
+  c[12] = kSum(s.ItogSumOst) + "\r(" + kSum(s.ItogSumOstPrix) + ")";
+  c[14] = kSum(s.ItogSumOtp);
+  c[15] = kSum(s.ItogNacenReal);
   c[16] = rec::amountInPattern(s.ItogProcNac, "0.0");
-  c[20] = rec::amountInPattern(s.ItogNacenOst, "0.00##");
+  c[20] = kSum(s.ItogNacenOst);
   return c;
 }
 

@@ -285,9 +285,45 @@ TEST_P(PageTest, CellsOfABatchAndOfTheTotals) {
   EXPECT_EQ(seen.beeps, 1) << "one beep for the page";
   const std::vector<std::string>& t = seen.grid[3];
   EXPECT_EQ(t[1], "      ВСЕГО: 2");
-  EXPECT_EQ(t[12], dec("146.75\r(31.5)"));  // 36.75 + 110; 31.50 + 0
+  EXPECT_EQ(t[12], dec("146.75\r(31.50)"));  // 36.75 + 110; 31.50 + 0
   EXPECT_EQ(t[0], " ");
   EXPECT_EQ(t[6], "4");
+}
+
+// Every total of a sum keeps its kopecks, as the batch rows show theirs, however long the
+// sum: "60600000000010.10", not "60600000000010.1"; the quantities stay as they are.
+TEST_P(PageTest, EveryTotalKeepsItsKopecks) {
+  struct Case {
+    const char* name;
+    double kol, zenPrix, zenOtp, sumOtp, nacenReal;
+    std::vector<std::pair<int, std::string>> cells;  // column, text with '.' for the separator
+  };
+  const std::vector<Case> cases = {
+      {"long sums",
+       101, 300000000000.3, 600000000000.1, 1000.5, 20.7,
+       {{6, "101"},
+        {8, "30300000000030.30"},
+        {9, "101"},
+        {12, "60600000000010.10\r(30300000000030.30)"},
+        {14, "1000.50"},
+        {15, "20.70"},
+        {20, "30299999999979.80"}}},
+      {"short sums",
+       1.5, 10, 21, 7, 3,
+       {{6, "1.5"}, {8, "15.00"}, {9, "1.5"}, {12, "31.50\r(15.00)"}, {14, "7.00"}, {15, "3.00"}, {20, "16.50"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Partija p = batch(1, 1, c.kol);
+    p.ZenPrix = money(c.zenPrix);
+    p.ZenOtp = money(c.zenOtp);
+    p.SumOtp = money(c.sumOtp);
+    p.NacenReal = money(c.nacenReal);
+    db.put<rec::Partija>("\\Sklad4.dat", {p});
+    const Seen seen = openStock();
+    ASSERT_EQ(seen.grid.size(), 3u);
+    for (const auto& [col, text] : c.cells) EXPECT_EQ(seen.grid[2][static_cast<std::size_t>(col)], dec(text)) << col;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, PageTest, ::testing::Values(',', '.'),
