@@ -3,7 +3,9 @@
 #include <bit>
 
 #include "core/store_posting.h"
+#include "platform/base/error.h"
 #include "platform/fs/record_file.h"
+#include "stock/stock_list.h"
 
 namespace stock {
 namespace {
@@ -11,6 +13,23 @@ namespace {
 constexpr char kTitle[] = "Внимание!";
 
 }  // namespace
+
+std::optional<CardSums> cardSums(const rec::Partija& p) {
+  try {
+    return CardSums{rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2),
+                    rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2),
+                    rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2)};
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+}
+
+std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs) {
+  if (const std::optional<core::Damage> d = core::damageOf(p)) return d;
+  if (!totalsReckon(p, kurs) || !cardSums(p)) return core::Damage::Range;
+  return std::nullopt;
+}
 
 BatchSave SaveBatchCard(const BatchCard& c) {
   BatchSave o;
@@ -32,6 +51,12 @@ BatchSave SaveBatchCard(const BatchCard& c) {
       return refused(BatchSave::Refusal::Replaced,
                      "Партия " + std::to_string(kod) + " изменена на другом рабочем месте. Ничего не записано.",
                      ui::Icon::Warning);
+    // A batch damaged as stored is not written over: its figures would be carried on.
+    std::optional<core::Damage> d = cardDamage(p, c.kurs);
+    if (!d) d = c.damaged;
+    if (d)
+      return refused(BatchSave::Refusal::Damaged,
+                     core::damagedText(c.sklad, core::batchName(kod), "Ничего не записано.", *d), ui::Icon::Warning);
     // The price in conventional units is the card's only when it was edited over the
     // value the card showed; a revaluation saved elsewhere since the fill is kept.
     if (c.zenOtpWal && std::bit_cast<std::uint32_t>(p.ZenOtpWal) != std::bit_cast<std::uint32_t>(c.filled.ZenOtpWal))

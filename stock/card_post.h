@@ -7,12 +7,28 @@
 #include <optional>
 #include <string>
 
+#include "core/damaged.h"
 #include "core/posting.h"
 #include "core/records/codec.h"
 #include "core/records/goods03.h"
 #include "core/records/receipt06.h"
 
 namespace stock {
+
+// The figures the batch card reckons of a batch beside its own, each rounded to kopecks:
+// the sum of its receipt at its purchase price, the markup over its receipt and the
+// markup over its remainder.
+struct CardSums {
+  rec::Cy sumPrix, nacenPrix, nacenOst;
+};
+// The card's sums of `p`; none when one of them leaves the money range.
+std::optional<CardSums> cardSums(const rec::Partija& p);
+
+// How batch `p` is damaged for the card at the window's rate `kurs`: a figure of its own
+// (core::damageOf), one the window's totals reckon (totalsReckon) or one of the card's
+// sums cannot be reckoned with. None for a sound batch. The card shows a damaged batch's
+// own figures as stored, names it and reckons nothing from it; its save refuses it.
+std::optional<core::Damage> cardDamage(const rec::Partija& p, float kurs);
 
 // The card's values as the user left them. A value the user did not edit is absent and
 // the stored one stays.
@@ -26,6 +42,10 @@ struct BatchCard {
   std::optional<std::int16_t> stel, pol, mest;  // the storage place; beyond 16 bits absent
   double srokGodn = 0;                // the sell-by date (0 none)
   bool rounding = false;              // the administrator's rounding of the remainder to 3 decimals
+  float kurs = 0;                     // the window's rate, at which cardDamage tells a damaged batch
+  // How the card found the batch damaged when it was filled (the window left it out of
+  // its totals as one whose figures took a total out of the money range, or cardDamage).
+  std::optional<core::Damage> damaged;
 };
 
 struct BatchSave {
@@ -37,6 +57,7 @@ struct BatchSave {
     Missing,   // the stock file holds no record of the batch
     Replaced,  // another batch took the record since the fill
     Moved,     // the price or the reserve edited was changed elsewhere since the fill
+    Damaged,   // the card showed the batch as damaged, or it cannot be reckoned with as stored: named
   } refusal = Refusal::None;
   // The batch as written, or as read under the lock when it Moved.
   rec::Partija batch;
@@ -45,7 +66,8 @@ struct BatchSave {
 // Saves the card's values into the batch's record, read again under the lock: the
 // remainder and the reserve that other workstations' postings wrote stay unless the user
 // rounded or edited them; an edited price or reserve is refused when the stored one is no
-// longer the one the card showed.
+// longer the one the card showed; a batch that cannot be reckoned with as stored is
+// refused, named, and nothing is written over it.
 BatchSave SaveBatchCard(const BatchCard& card);
 
 struct PlaceSave {

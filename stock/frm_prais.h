@@ -12,6 +12,7 @@
 // in StockState; PageRows tells which row each grid row of the page shows.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,11 @@ class FrmPrais : public ui::Form, public StockState {
   bool zenWalEdited_ = false;   // the box of the price in conventional units was edited since the fill
   bool cardFilling_ = false;
   rec::Cy roundedOst_;
+  // How the batch on the card is damaged (cardDamage), and the damaged batches the card
+  // has named in this opening: each is named once, as its card is first brought forward.
+  std::optional<core::Damage> filledDamage_;
+  core::DamagedRecords cardDamaged_;
+  void tellCardDamaged();
 };
 
 // Registers the stock window with the control and analysis hub ("frmPrais", opened by

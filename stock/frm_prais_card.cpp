@@ -31,6 +31,11 @@ using rec::Cy;
 
 namespace {
 
+// What the card says of a damaged batch it shows.
+constexpr core::DamagedRecords::Effect kCardOfDamaged{
+    "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.",
+    "Карточка показывает их числа как они записаны, без сумм; изменения в них не записываются."};
+
 std::string plain(double v) { return base::str(v); }
 std::string dateOrEmpty(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yyyy") : std::string(); }
 
@@ -165,7 +170,9 @@ void FrmPrais::gridDblClick() {
   if (c == 12 && r == 17 && tmrSumInfo.enabled()) explainTotals();
   // While the price-tag list is being made a double click adds the batch to it.
   if (zen.RegimZen == 1) return zen.addBatch(TekPart);
-  if (TekPart != 0) trySilently([&] { panTow.zorder(0); });
+  if (TekPart == 0) return;
+  trySilently([&] { panTow.zorder(0); });
+  tellCardDamaged();
 }
 
 void FrmPrais::explainTotals() {
@@ -198,25 +205,29 @@ void FrmPrais::fillCard() {
   set(1, base::formatDate(p.DataPrix, "dd-mm-yyyy"));
   set(6, dateOrEmpty(p.DataOtp));
   set(9, t ? plain(t->Nds) : "");
+  // A damaged batch shows its own figures as stored and nothing reckoned from them: the
+  // fields of sums and prices reckoned are left empty (no figure of the batch shown
+  // before stays); the batch is named when its card is brought forward.
+  // A batch the window left out of its totals is damaged for the card too, even when it
+  // is one whose figures alone can be reckoned but took a total out of the money range.
+  std::optional<core::Damage> damage = cardDamage(p, Kurs);
+  if (!damage && Damaged.has(core::batchName(p.Kod))) damage = core::Damage::Range;
+  const std::optional<CardSums> sums = damage ? std::nullopt : cardSums(p);
   set(2, rec::amountInPattern(p.ZenPrix, "0.00##"));
   set(13, moneyText(p.ZenOtp));
-  set(4, p.KursPrix != 0 ? base::format(p.ZenPrix.toDouble() / p.KursPrix, "0.00#") : "");
+  set(4, !damage && p.KursPrix != 0 ? base::format(p.ZenPrix.toDouble() / p.KursPrix, "0.00#") : "");
   set(3, moneyText(p.KolPrix));
   set(7, moneyText(p.Ostatok));
   trySilently([&] { txtReserv.setText(moneyText(p.Rezerv)); });
   trySilently([&] { txtZenDoll.setText(base::format(p.ZenOtpWal, "0.00")); });
   set(10, base::singleText(p.NomDok));
-  trySilently([&] { set(12, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenPrix, p.KolPrix), 2), "#,##0.00##")); });
-  trySilently([&] {
-    set(14, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.KolPrix), 2), "#,##0.00##"));
-  });
+  set(12, sums ? rec::amountInPattern(sums->sumPrix, "#,##0.00##") : "");
+  set(14, sums ? rec::amountInPattern(sums->nacenPrix, "#,##0.00##") : "");
   set(15, rec::amountInPattern(p.SumOtp, "#,##0.00##"));
   set(16, base::singleText(p.KursPrix));
   set(17, rec::amountInPattern(p.NacenReal, "#,##0.00##"));
-  trySilently([&] {
-    set(18, rec::amountInPattern(rec::OkrugCy(rec::mulCy(p.ZenOtp - p.ZenPrix, p.Ostatok), 2), "0.00#"));
-  });
-  set(19, Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
+  set(18, sums ? rec::amountInPattern(sums->nacenOst, "0.00#") : "");
+  set(19, !damage && Kurs != 0 ? base::format(p.ZenOtp.toDouble() / Kurs, "0.00##") : "");
   trySilently([&] { txtStel1.setText(std::to_string(p.Stel)); });
   trySilently([&] { txtPol1.setText(std::to_string(p.Pol)); });
   trySilently([&] { txtMest1.setText(std::to_string(p.Mest)); });
@@ -228,6 +239,14 @@ void FrmPrais::fillCard() {
   FlagMest = 0;
   reservEdited_ = false;
   zenWalEdited_ = false;
+  filledDamage_ = damage;
+}
+
+void FrmPrais::tellCardDamaged() {
+  if (!filledDamage_) return;
+  cardDamaged_.clear();
+  cardDamaged_.note(core::batchName(filled_.Kod), *filledDamage_);
+  if (const std::optional<core::Notice> n = cardDamaged_.news(PathSklad, kCardOfDamaged, "Внимание!")) core::show(*n);
 }
 
 void FrmPrais::saveCard(bool rounding) {
@@ -257,6 +276,8 @@ void FrmPrais::saveCard(bool rounding) {
   card.mest = placeValue(txtMest1.text());
   card.srokGodn = *srokDate;
   card.rounding = rounding;
+  card.kurs = Kurs;
+  card.damaged = filledDamage_;
   const BatchSave o = SaveBatchCard(card);
   if (o.posting.notice) core::show(*o.posting.notice);
   switch (o.refusal) {
@@ -270,6 +291,7 @@ void FrmPrais::saveCard(bool rounding) {
       refreshRow();
       return;
     case BatchSave::Refusal::Missing:
+    case BatchSave::Refusal::Damaged:
     case BatchSave::Refusal::None:
       break;
   }
@@ -314,6 +336,8 @@ void FrmPrais::refreshRow() {
 
 void FrmPrais::roundRemainder() {
   if (core::g().UserKlass > 1 || TekPart == 0) return;
+  // A damaged batch's remainder is not reckoned with: the save refuses it, naming it.
+  if (cardDamage(MasPart[static_cast<std::size_t>(TekPart)], Kurs)) return saveCard(true);
   const Cy ost = MasPart[static_cast<std::size_t>(TekPart)].Ostatok;
   if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
                  moneyText(ost) + "=" + rec::amountInPattern(ost, "0.000")) != ui::MsgResult::Yes)

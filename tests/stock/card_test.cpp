@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
+#include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "platform/fs/fault.h"
@@ -331,6 +335,87 @@ TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
     fill(f, fu, 1);
     EXPECT_EQ(f.Label2[18].caption(), "12345678901234,25");  // the markup left
   });
+}
+
+// A damaged batch's card shows the batch's own figures as stored and nothing reckoned
+// from them (no figure of the batch shown before stays), and names the batch once in the
+// opening; its save refuses it under the lock, naming it, and writes nothing, as it does
+// for a batch damaged in the file after its card was filled. Each way a batch is damaged
+// for the card: a negative price, a price at the top of the money range, a sum only the
+// card reckons beyond the range.
+TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
+  const std::string shown = "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.";
+  struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+    core::Damage how;
+    bool leftOutOfTotals;  // the window names it as it opens
+    bool byItself;         // damaged without the other batches (not only by a total it leaves the range)
+  };
+  const std::vector<Case> cases = {
+      {"sale price -5.00",
+       [](rec::Partija& p) {
+         p.ZenOtp = money(-5);  // the markup over a receipt of 10 reckoned as -1 050,00
+         p.KolPrix = money(10);
+         p.Ostatok = money(10);
+       },
+       core::Damage::Negative, true, true},
+      {"sale price at the top",
+       [](rec::Partija& p) { p.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7); },
+       core::Damage::Range, true, false},
+      {"the markup over the receipt beyond the range",
+       [](rec::Partija& p) {
+         p.ZenPrix = money(1);
+         p.ZenOtp = money(100);
+         p.KolPrix = money(1e13);
+       },
+       core::Damage::Range, false, true},
+  };
+  const std::vector<int> reckoned = {4, 12, 14, 18, 19};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Partija> all = db.get<rec::Partija>("\\Sklad4.dat");
+    all[2] = batch(3);
+    c.damage(all[2]);
+    all[3] = batch(4);
+    db.put<rec::Partija>("\\Sklad4.dat", all);
+    if (c.leftOutOfTotals) s.onMsgBox(textHas("партия 3") && textHas("не вошла в итог"), MsgResult::Ok);
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      fill(f, fu, 5);
+      for (const int i : reckoned) EXPECT_NE(f.Label2[i].caption(), "") << "field " << i << " of a sound batch";
+      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", shown, c.how)) &&
+                     ui::test::titleIs("Внимание!"),
+                 MsgResult::Ok);
+      fill(f, fu, 3);
+      EXPECT_EQ(f.Label2[8].caption(), "3");
+      EXPECT_EQ(f.Label2[13].caption(), core::forms::moneyText(all[2].ZenOtp)) << "its own figure as stored";
+      for (const int i : reckoned) EXPECT_EQ(f.Label2[i].caption(), "") << "field " << i;
+      // Shown again in the same opening, it is not named again.
+      const std::size_t told = s.journal().messages.size();
+      fill(f, fu, 5);
+      fill(f, fu, 3);
+      EXPECT_EQ(s.journal().messages.size(), told);
+      // Its save is refused, naming it.
+      retype(fu, f.txtGTD, "ДЕКЛ-9");
+      const auto before = db.snapshot();
+      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
+                 MsgResult::Ok);
+      fu.click(f.cmdSave);
+      EXPECT_EQ(db.snapshot(), before);
+      // A batch damaged in the file after its card was filled is refused under the lock.
+      if (!c.byItself) return;
+      fill(f, fu, 4);
+      std::vector<rec::Partija> now = db.get<rec::Partija>("\\Sklad4.dat");
+      c.damage(now[3]);
+      db.put<rec::Partija>("\\Sklad4.dat", now);
+      retype(fu, f.txtGTD, "ДЕКЛ-8");
+      const auto damaged = db.snapshot();
+      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 4", "Ничего не записано.", c.how)),
+                 MsgResult::Ok);
+      fu.click(f.cmdSave);
+      EXPECT_EQ(db.snapshot(), damaged);
+    });
+  }
 }
 
 TEST_F(CardTest, AMonthEndViewSavesIntoThatMonth) {
