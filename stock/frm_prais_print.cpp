@@ -3,6 +3,7 @@
 // the list preview or to Price.
 #include <new>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/printing09.h"
@@ -141,6 +142,14 @@ void memoryFailure() {
              ui::Icon::Error, "Сообщение");
 }
 
+// Names the goods cards the price list left out, before it is shown.
+void tellLeftOutOfPrice(const FrmPrais& f, core::DamagedRecords& damaged) {
+  if (const std::optional<core::Notice> n = damaged.news(f.PathTowar1, core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
+}
+
 void showStockList(std::vector<std::string> lines, double size) {
   ui::app().setMousePointer(ui::Pointer::Default);
   printing::showListPreview(rec::VidPech::Ostatki, print::documentTitle("Остатки товаров", {}, core::g().WorkDate),
@@ -179,8 +188,10 @@ void PrintOstExcel(FrmPrais& f, std::int16_t VidOst) {
 void PrintPriceList(FrmPrais& f) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    std::optional<std::vector<std::string>> lines = priceListLines(f);
+    core::DamagedRecords damaged;
+    std::optional<std::vector<std::string>> lines = priceListLines(f, damaged);
     ui::app().setMousePointer(ui::Pointer::Default);
+    tellLeftOutOfPrice(f, damaged);
     if (!lines) return;  // nothing qualifies: nothing shown, no message
     printing::showListPreview(rec::VidPech::Prais, print::documentTitle("Прайс-лист", {}, core::g().WorkDate),
                               std::move(*lines), 11);
@@ -192,7 +203,9 @@ void PrintPriceList(FrmPrais& f) {
 void PrintPriceExcel(FrmPrais& f) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    const std::optional<office::PriceText> text = priceExcelText(f);
+    core::DamagedRecords damaged;
+    const std::optional<office::PriceText> text = priceExcelText(f, damaged);
+    tellLeftOutOfPrice(f, damaged);
     if (!text) {
       // An empty price list leaves no Price.txt and starts nothing.
       try {

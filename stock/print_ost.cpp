@@ -6,9 +6,11 @@
 #include <numeric>
 #include <string_view>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/records/money_text.h"
+#include "goods/towar.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -156,6 +158,26 @@ const rec::Partija& rowAt(const StockState& s, std::int32_t r) {
 // printed lists leave it out too, and print no figure of it.
 bool leftOut(const StockState& s, std::int32_t r) {
   return !s.Damaged.empty() && r >= 1 && s.Damaged.has(core::batchName(rowAt(s, r).Kod));
+}
+
+// The line that tells, after a printed list's totals, the batches it left out (the
+// rows the window's totals left out), by their codes in the table's order: "Список и
+// итог неполные: в них не вошла партия 9 — ее числа повреждены."; for a list without a
+// total, "Список неполный: в него не вошли партии 9, 10 — их числа повреждены.". None
+// when no batch was left out.
+std::optional<std::string> leftOutLine(const StockState& s, bool total) {
+  if (s.Damaged.empty()) return std::nullopt;
+  std::string codes;
+  int n = 0;
+  for (std::int32_t r = 1; r <= s.KolPart; ++r) {
+    if (!leftOut(s, r)) continue;
+    codes += (n++ == 0 ? "" : ", ") + std::to_string(rowAt(s, r).Kod);
+  }
+  if (n == 0) return std::nullopt;
+  std::string text = total ? "Список и итог неполные: в них " : "Список неполный: в него ";
+  text += n == 1 ? "не вошла партия " + codes + " — ее числа повреждены."
+                 : "не вошли партии " + codes + " — их числа повреждены.";
+  return text;
 }
 
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
@@ -391,8 +413,10 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
         out.emplace_back(line);
       });
   out.push_back(rule);
-  if (o.VidOst == 1 || o.VidOst == 3) out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
+  const bool totals = o.VidOst == 1 || o.VidOst == 3;
+  if (totals) out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
   if (o.VidOst == 3) out.push_back(kMargin + (kPurchaseTotal + rec::amountInPattern(purchaseTotal, "#,##0.00##")) + printedUnit(s));
+  if (const std::optional<std::string> l = leftOutLine(s, totals)) out.push_back(kMargin + *l);
   return out;
 }
 
@@ -419,6 +443,7 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
   }
   out.push_back(rule);
   out.push_back(kMargin + (kSaleTotal + rec::amountInPattern(s.ItogSumOst, "#,##0.00##")) + printedUnit(s));
+  if (const std::optional<std::string> l = leftOutLine(s, true)) out.push_back(kMargin + *l);
   return out;
 }
 
@@ -452,6 +477,7 @@ office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double 
       });
   if (qty) t.heading("Всего по цене продажи на сумму " + rec::amountInPattern(s.ItogSumOst, "#,##0.00##") + fileUnit(s));
   if (o.VidOst == 3) t.heading("Всего по цене прихода на сумму " + rec::amountInPattern(purchaseTotal, "#,##0.00##") + fileUnit(s));
+  if (const std::optional<std::string> l = leftOutLine(s, qty)) t.heading(*l);
   return t;
 }
 
@@ -466,9 +492,25 @@ struct PriceItem {
   std::string key;
 };
 
+// Whether the price list can reckon every figure of goods card `t` it prints: its own
+// (core::damageOf) and the price of its pack in the national view. The damage when not.
+std::optional<core::Damage> priceDamage(const rec::Towar& t) {
+  if (const std::optional<core::Damage> d = core::damageOf(t)) return d;
+  if (t.KolUpak.ticks <= 0) return std::nullopt;
+  try {
+    rec::mulCy(t.ZenOtp, t.KolUpak);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return core::Damage::Range;
+  }
+  return std::nullopt;
+}
+
 // The goods of the price list in their order: marked, not deleted, in a category
-// ticked by the last selection, with an existing category and group.
-std::vector<PriceItem> priceItems(const StockState& s) {
+// ticked by the last selection, with an existing category and group; a damaged card
+// (priceDamage) is noted in `damaged` instead.
+std::vector<PriceItem> priceItems(const StockState& s, core::DamagedRecords& damaged) {
+  damaged.clear();
   std::vector<PriceItem> items;
   const std::int64_t n = std::min<std::int64_t>(s.KolTow, static_cast<std::int64_t>(s.MasTow.size()) - 1);
   for (std::int64_t c = 1; c <= n; ++c) {
@@ -479,6 +521,10 @@ std::vector<PriceItem> priceItems(const StockState& s) {
     const rec::TowKat* k = entry(s.MasKat, t.Kat);
     const rec::TowGrup* g = k ? entry(s.MasGrup, k->Grup) : nullptr;
     if (!g) continue;
+    if (const std::optional<core::Damage> d = priceDamage(t)) {
+      damaged.note(goods::towarName(t), *d);
+      continue;
+    }
     items.push_back({&t, k, g, base::trim(clean(g->Naz)) + base::trim(clean(k->Naz)) + base::trim(clean(t.Naz))});
   }
   std::stable_sort(items.begin(), items.end(), [](const PriceItem& a, const PriceItem& b) { return a.key < b.key; });
@@ -499,11 +545,7 @@ PriceCells priceCells(const StockState& s, const rec::Towar& t) {
   if (!c.hasPack) return c;
   c.pack = rec::amountInPattern(t.KolUpak, "0");
   if (national) {
-    try {
-      c.packPrice = money4(rec::mulCy(t.ZenOtp, t.KolUpak));
-    } catch (const base::VbError&) {
-      c.packPrice.clear();  // beyond the money range: an empty cell
-    }
+    c.packPrice = money4(rec::mulCy(t.ZenOtp, t.KolUpak));  // in range: a card beyond it is not listed
   } else if (rate) {
     c.packPrice = money4(t.KolUpak.toDouble() * unitUe);
   }
@@ -520,8 +562,8 @@ const char kPriceMargin[] = "     ";
 
 }  // namespace
 
-std::optional<std::vector<std::string>> priceListLines(const StockState& s) {
-  const std::vector<PriceItem> items = priceItems(s);
+std::optional<std::vector<std::string>> priceListLines(const StockState& s, core::DamagedRecords& damaged) {
+  const std::vector<PriceItem> items = priceItems(s, damaged);
   if (items.empty()) return std::nullopt;
   std::vector<std::string> out;
   const rec::Rekvisit& firm = mainFirm();
@@ -552,8 +594,8 @@ std::optional<std::vector<std::string>> priceListLines(const StockState& s) {
   return out;
 }
 
-std::optional<office::PriceText> priceExcelText(const StockState& s) {
-  const std::vector<PriceItem> items = priceItems(s);
+std::optional<office::PriceText> priceExcelText(const StockState& s, core::DamagedRecords& damaged) {
+  const std::vector<PriceItem> items = priceItems(s, damaged);
   if (items.empty()) return std::nullopt;
   office::PriceText t;
   const rec::Rekvisit& firm = mainFirm();

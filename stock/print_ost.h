@@ -5,7 +5,8 @@
 // The builders read only the window's tables (StockState), the globals Sklady and
 // FirmRekw and the clock; they open no data file. A batch the window's totals left out
 // (StockState::Damaged: its figures cannot be reckoned, named by the window) is left
-// out of the stock lists too: no line and no figure of it is printed. PrintOstAlf, PrintOstTabl and
+// out of the stock lists too: no line and no figure of it is printed, and a line after
+// the totals says the list is incomplete and names them. PrintOstAlf, PrintOstTabl and
 // PrintPriceList hand their lines to the list preview; PrintOstExcel and
 // PrintPriceExcel write Price.txt of the program folder whole (through a temporary
 // file renamed into place) and start Price (ObmenPrais).
@@ -36,9 +37,11 @@ std::vector<std::string> ostTablLines(const StockState& s, double now);
 office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now);
 
 // The price list: the goods marked for it, not deleted, in a ticked category whose
-// group exists, sorted by group, category and name. nullopt when no item qualifies.
-std::optional<std::vector<std::string>> priceListLines(const StockState& s);
-std::optional<office::PriceText> priceExcelText(const StockState& s);
+// group exists, sorted by group, category and name. nullopt when no item qualifies. A
+// goods card whose figures cannot be reckoned (core::damageOf, or its pack's price out
+// of the money range) is left out and noted in `damaged` by its name (goods::towarName).
+std::optional<std::vector<std::string>> priceListLines(const StockState& s, core::DamagedRecords& damaged);
+std::optional<office::PriceText> priceExcelText(const StockState& s, core::DamagedRecords& damaged);
 
 // An amount as the stock list prints its prices: two to four decimals, the
 // workstation's separator, no grouping ("1234.5" → "1234.50", "0.1235" → "0.1235").

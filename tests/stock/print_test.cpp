@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "platform/automation/exchange.h"
 #include "platform/base/cp1251.h"
 #include "platform/base/error.h"
@@ -316,7 +318,9 @@ TEST_F(PrintTest, MergingPositionsAndPacks) {
 
 // A batch whose figures cannot be reckoned (a negative purchase price; a sale price at
 // the top of the money range) is named when the window opens and left out of both
-// printed stock lists: no line and no figure of it, their totals as without it.
+// printed stock lists and of the workbook: no line and no figure of it, their totals as
+// without it, and a line after the totals that names it and says the list (and its
+// total, where it has one) is incomplete.
 TEST_F(PrintTest, ADamagedBatchIsLeftOutOfThePrintedLists) {
   std::vector<rec::Partija> rows = db.get<rec::Partija>("\\Sklad4.dat");
   rec::Partija negative = lot(9, 1, 4, 110, 100, 25, 10);
@@ -330,25 +334,52 @@ TEST_F(PrintTest, ADamagedBatchIsLeftOutOfThePrintedLists) {
                             ": партия 9, партия 10 — их числа выходят за допустимые пределы или отрицательны там, "
                             "где не могут быть отрицательными, записи повреждены. Они показаны в списке, но не вошли "
                             "в итог: итог неполный.");
+  const std::string both = "   Список и итог неполные: в них не вошли партии 9, 10 — их числа повреждены.";
   s.onMsgBox(named, ui::MsgResult::Ok);
   Opts o;
   o.prix = true;
   o.dat = true;
   const Printed alf = ostAlf(o);
-  ASSERT_GE(alf.lines.size(), 8u);
-  EXPECT_EQ(std::vector<std::string>(alf.lines.begin() + 5, alf.lines.end() - 3), kBody3);
-  EXPECT_EQ(alf.lines[alf.lines.size() - 2], kSale);
-  EXPECT_EQ(alf.lines.back(), kPurchase);
+  ASSERT_GE(alf.lines.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(alf.lines.begin() + 5, alf.lines.end() - 4), kBody3);
+  EXPECT_EQ(alf.lines[alf.lines.size() - 3], kSale);
+  EXPECT_EQ(alf.lines[alf.lines.size() - 2], kPurchase);
+  EXPECT_EQ(alf.lines.back(), both);
   s.onMsgBox(named, ui::MsgResult::Ok);
   const Printed tabl = preview([&](FrmPrais& f, User& fu) { fu.menu(f.mnuPrintOstTabl); });
-  ASSERT_EQ(tabl.lines.size(), 15u);  // titles, rules and heading, eight batches, the total
+  ASSERT_EQ(tabl.lines.size(), 16u);  // titles, rules and heading, eight batches, the total, the line
   const auto count = [&](const std::string& name) {
     return std::count_if(tabl.lines.begin(), tabl.lines.end(),
                          [&](const std::string& l) { return l.find(name) != std::string::npos; });
   };
   EXPECT_EQ(count("Сок яблочный"), 3);
   EXPECT_EQ(count("Сок вишнёвый"), 1);
-  EXPECT_EQ(tabl.lines.back(), kSale);
+  EXPECT_EQ(tabl.lines[tabl.lines.size() - 2], kSale);
+  EXPECT_EQ(tabl.lines.back(), both);
+
+  // A list without totals; one batch left out.
+  rows.pop_back();
+  db.put<rec::Partija>("\\Sklad4.dat", rows);
+  s.onMsgBox(textHas("партия 9"), ui::MsgResult::Ok);
+  const Printed names = ostAlf(Opts{false});
+  ASSERT_GE(names.lines.size(), 2u);
+  EXPECT_EQ(names.lines[names.lines.size() - 2], "   " + std::string(79, '='));
+  EXPECT_EQ(names.lines.back(), "   Список неполный: в него не вошла партия 9 — ее числа повреждены.");
+
+  // The workbook says it after its totals, as a heading of its own.
+  installPrice();
+  Opts excel;
+  excel.excel = true;
+  s.onMsgBox(textHas("партия 9"), ui::MsgResult::Ok);
+  openStock({}, [&](FrmPrais& f, User& fu) {
+    setOptions(f, fu, excel);
+    fu.click(f.Command1);
+  });
+  const std::string text = base::cp1251ToUtf8(priceTxt());
+  EXPECT_EQ(text.find("\t         4\t"), std::string::npos) << "no remainder of 4: batch 9 is not listed";
+  const std::string last = "\tСписок и итог неполные: в них не вошла партия 9 — ее числа повреждены.\r\n";
+  ASSERT_GE(text.size(), last.size());
+  EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
 TEST_F(PrintTest, ConventionalUnitsAndTheTableOrder) {
@@ -558,7 +589,7 @@ class PriceListTest : public PrintTest {
                                        kat(5, 4, "Торты"), kat(6, 5, "Разное"), kat(7, 9, "Без группы")});
     db.put<rec::Towar>("\\Towar6.06",
                        {good(1, 1, "Сенча", 12, 10), good(2, 2, "Рис длинный", 0, 1234.5),
-                        good(3, 3, "Сок яблочный", 12, 100), good(4, 4, "Вода", 6, 20), good(5, 5, "Наполеон", -1, 300),
+                        good(3, 3, "Сок яблочный", 12, 100), good(4, 4, "Вода", 6, 20), good(5, 5, "Наполеон", 0, 300),
                         good(6, 1, "*Удалённый", 1, 1), good(7, 1, "Без флага", 1, 1, false),
                         good(8, 0, "Без категории", 1, 1), good(9, 6, "Вне отбора", 1, 1), good(10, 9, "Потерянный", 1, 1),
                         good(11, 7, "Без группы", 1, 1)});
@@ -662,6 +693,69 @@ TEST_F(PriceListTest, PriceTxt) {
   EXPECT_EQ(started[0].name, "Price");
   EXPECT_TRUE(started[0].args.empty());
   EXPECT_EQ(started[0].fileAtStart, priceTxt());
+}
+
+// A goods card whose figures cannot be reckoned is named as the price list is made and
+// left out of the list and of its workbook; the other goods are listed as on sound data.
+// Each way a card is damaged: a negative price, a price at the bottom of the money range,
+// a pack of -1, a pack whose price leaves the range.
+TEST_F(PriceListTest, ADamagedGoodsCardIsNamedAndLeftOut) {
+  installPrice();
+  const auto printout = [&] {
+    return preview([&](FrmPrais& f, User& fu) { startPrice(f, fu, false); },
+                   [&](FrmPrais& f, User& fu) { selectCategories(f, fu, kTicked); }).lines;
+  };
+  const auto workbook = [&] {
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      selectCategories(f, fu, kTicked);
+      startPrice(f, fu, true);
+    });
+    return base::cp1251ToUtf8(priceTxt());
+  };
+  const std::vector<std::string> sound = printout();
+  const std::string soundText = workbook();
+  // Without "Вода", the only goods of its category: its line and its category's heading.
+  std::vector<std::string> without = sound;
+  std::erase_if(without, [](const std::string& l) {
+    return l.find("Вода") != std::string::npos || l.find("ВОДЫ") != std::string::npos;
+  });
+  ASSERT_EQ(without.size(), sound.size() - 2);
+  std::string withoutText = soundText;
+  for (const std::string& l : {std::string("\tВОДЫ              \r\n"),
+                               cells({"4", base::padRight("Вода", 40), "       20,00", "       6", "      120,00"}) + "\r\n"}) {
+    const std::size_t at = withoutText.find(l);
+    ASSERT_NE(at, std::string::npos) << l;
+    withoutText.erase(at, l.size());
+  }
+  struct Case {
+    const char* name;
+    std::function<void(rec::Towar&)> damage;
+    core::Damage how;
+  };
+  const std::vector<Case> cases = {
+      {"price -5.00", [](rec::Towar& t) { t.ZenOtp = money(-5); }, core::Damage::Negative},
+      {"price at the bottom",
+       [](rec::Towar& t) { t.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 3); },
+       core::Damage::Negative},
+      {"pack of -1", [](rec::Towar& t) { t.KolUpak = money(-1); }, core::Damage::Negative},
+      {"pack's price beyond the range", [](rec::Towar& t) { t.ZenOtp = money(200000000000000.0); }, core::Damage::Range},
+  };
+  const std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.06");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Towar> damaged = goods;
+    c.damage(damaged[3]);
+    db.put<rec::Towar>("\\Towar6.06", damaged);
+    const auto named = textIs(core::damagedText(db.path("Towar6.06"), "товар № 4 «Вода»",
+                                                "Она не показана в списке, остальные показаны.", c.how)) &&
+                       titleIs("Внимание!");
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    EXPECT_EQ(printout(), without);
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    EXPECT_EQ(workbook(), withoutText);
+  }
+  db.put<rec::Towar>("\\Towar6.06", goods);
+  EXPECT_EQ(printout(), sound);
 }
 
 // ---- the hand-over to Price ----
