@@ -207,9 +207,9 @@ void FrmPrais::fillCard() {
   set(9, t ? plain(t->Nds) : "");
   // A damaged batch shows its own figures as stored and nothing reckoned from them: the
   // fields of sums and prices reckoned are left empty (no figure of the batch shown
-  // before stays); the batch is named when its card is brought forward.
-  // A batch the window left out of its totals is damaged for the card too, even when it
-  // is one whose figures alone can be reckoned but took a total out of the money range.
+  // before stays); the batch is named when its card is brought forward. A batch the
+  // window left out of its totals is damaged for the card too, also one whose figures
+  // alone can be reckoned but took a total out of the money range.
   std::optional<core::Damage> damage = cardDamage(p, Kurs);
   if (!damage && Damaged.has(core::batchName(p.Kod))) damage = core::Damage::Range;
   const std::optional<CardSums> sums = damage ? std::nullopt : cardSums(p);
@@ -337,7 +337,7 @@ void FrmPrais::refreshRow() {
 void FrmPrais::roundRemainder() {
   if (core::g().UserKlass > 1 || TekPart == 0) return;
   // A damaged batch's remainder is not reckoned with: the save refuses it, naming it.
-  if (cardDamage(MasPart[static_cast<std::size_t>(TekPart)], Kurs)) return saveCard(true);
+  if (filledDamage_) return saveCard(true);
   const Cy ost = MasPart[static_cast<std::size_t>(TekPart)].Ostatok;
   if (ui::msgBox("Округлить остаток до 3-х знаков после точки?", ui::Buttons::YesNo, ui::Icon::Question,
                  moneyText(ost) + "=" + rec::amountInPattern(ost, "0.000")) != ui::MsgResult::Yes)

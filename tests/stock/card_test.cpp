@@ -339,10 +339,10 @@ TEST_F(CardTest, ALargeMarkupShowsItsOwnDigits) {
 
 // A damaged batch's card shows the batch's own figures as stored and nothing reckoned
 // from them (no figure of the batch shown before stays), and names the batch once in the
-// opening; its save refuses it under the lock, naming it, and writes nothing, as it does
-// for a batch damaged in the file after its card was filled. Each way a batch is damaged
-// for the card: a negative price, a price at the top of the money range, a sum only the
-// card reckons beyond the range.
+// opening; its save and the rounding of its remainder refuse it under the lock, naming
+// it, and write nothing, as the save does for a batch damaged in the file after its card
+// was filled. Each way a batch is damaged for the card: a negative price, a price at the
+// top of the money range, a sum only the card reckons beyond the range.
 TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
   const std::string shown = "Карточка показывает ее числа как они записаны, без сумм; изменения в ней не записываются.";
   struct Case {
@@ -402,6 +402,12 @@ TEST_F(CardTest, ADamagedBatchIsNamedReckonedWithNowhereAndNotWrittenOver) {
                  MsgResult::Ok);
       fu.click(f.cmdSave);
       EXPECT_EQ(db.snapshot(), before);
+      // The administrator's rounding of its remainder asks nothing and is refused alike.
+      s.onMsgBox(textIs(core::damagedText(db.path("Sklad4.dat"), "партия 3", "Ничего не записано.", c.how)),
+                 MsgResult::Ok);
+      fu.dblClick(f.Label2[7]);
+      EXPECT_EQ(db.snapshot(), before);
+      EXPECT_EQ(f.Label2[7].caption(), core::forms::moneyText(all[2].Ostatok));
       // A batch damaged in the file after its card was filled is refused under the lock.
       if (!c.byItself) return;
       fill(f, fu, 4);
