@@ -417,8 +417,8 @@ Plan planFor(const Journal& j) {
 // by its row and batch ("запись № 3 (партия 5)").
 using RefusedRows = std::map<std::string, DamagedRecords>;
 
-// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
-// below 0, and a remainder below the least quantity left unreserved is none
+// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, and a
+// remainder below the least quantity left unreserved is none
 // (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
 // so are the rows of a journal on a batch whose record holds another batch now than the
 // journal's mark names. Each batch's rows are checked against the batch by the rule of

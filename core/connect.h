@@ -72,7 +72,7 @@ bool ConnectBaza();
 // The crash recovery on its own (ConnectBaza runs it once the folder has answered).
 // Gives back rows 1..count of this workstation's journals of this database (the journal
 // in place and those set aside earlier; one written before journals had an identity is
-// given back whole), per batch summed and never below 0 — the rows of a batch whose
+// given back whole), per batch summed — the rows of a batch whose
 // record holds another batch now than the journal's mark names are passed over, so a
 // record taken by a new batch keeps its reservations — removes their counts in the
 // same hold and deletes the journals only after its commit. A batch whose rows it
