@@ -381,6 +381,37 @@ TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   EXPECT_EQ(jan.at(0).Sch80[N], money(0));
 }
 
+// At the year's close 00 takes in the year's result: when a damaged cell keeps 80 from
+// being carried, or 00 cannot take it in, neither is carried and both are named; the
+// other accounts are.
+TEST_F(Period, AYearsResultThatCannotBeHadIsNotClosedInto00) {
+  struct Case {
+    const char* name;
+    Oborot dec;
+  };
+  Oborot profitLost, sumLost;
+  profitLost.Sch00 = sumLost.Sch00 = {money(10), money(0), money(0)};
+  profitLost.Sch50 = sumLost.Sch50 = {money(1200), money(0), money(0)};
+  profitLost.Sch80 = {money(300), rec::Cy::fromTicks(INT64_MIN), money(50)};
+  sumLost.Sch00 = {rec::Cy::fromTicks(INT64_MAX - 100), money(0), money(0)};
+  sumLost.Sch80 = {money(300), money(0), money(50)};
+  for (const Case& c : {Case{"80 cannot be carried", profitLost}, Case{"00 cannot take in 80", sumLost}}) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    d.put<Oborot>("122023/Dwig.dwg", {c.dec});
+    d.put<rec::Towar>("Towar6.23", {rec::Towar{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 29)))});
+    h.onMsgBox(textHas(d.path("122023/Dwig.dwg") + ": итоги месяца (запись № 1)") &&
+                   textHas("по счетам (80) Прибыли и убытки, (00) Выравнивающий счет не перенесены"),
+               ui::MsgResult::Ok);
+    start(d, date(2024, 1, 9));
+    const auto jan = d.get<Oborot>("012024/Dwig.dwg");
+    EXPECT_EQ(jan.at(0).Sch00[N], money(0));
+    EXPECT_EQ(jan.at(0).Sch80[N], money(0));
+    EXPECT_EQ(jan.at(0).Sch50[N], money(1200));
+  }
+}
+
 TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
   struct Crash {};
   auto prepare = [](const fixtures::Db& d) {
