@@ -19,6 +19,7 @@
 #include "core/records/core01.h"
 #include "core/records/receipt06.h"
 #include "core/remainder.h"
+#include "core/reserve.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/fs/atomic_file.h"
@@ -47,13 +48,6 @@ std::string normalFolder(std::string_view p) {
 }
 
 bool sameFolder(std::string_view a, std::string_view b) { return normalFolder(a) == normalFolder(b); }
-
-// a + b without overflow (saturating at the limits of the type).
-std::int64_t addSat(std::int64_t a, std::int64_t b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  return r;
-}
 
 }  // namespace
 
@@ -368,6 +362,7 @@ void settle(const std::string& identity) {
 // What recovery makes of one journal.
 struct Plan {
   enum class Kind { Replay, Drop, Untrusted } kind = Kind::Drop;
+  std::string file;                   // the journal's rows, as its warning names them
   std::vector<rec::WremRezerv> rows;  // the rows to give back
   std::map<std::int32_t, BatchMark> marks;  // the batches they were journalled on
   bool removeCount = false;            // its count file goes in the same hold
@@ -375,6 +370,7 @@ struct Plan {
 
 Plan planFor(const Journal& j) {
   Plan p;
+  p.file = j.rows;
   std::vector<rec::WremRezerv> all;
   try {
     all = fs::RecordFile<rec::WremRezerv>(j.rows).readAll();  // a torn last row is no row
@@ -417,36 +413,95 @@ Plan planFor(const Journal& j) {
   return p;
 }
 
-// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
-// below 0, and a remainder below the least quantity left unreserved is none
+// The rows of a journal that its batches cannot give back, by journal file: each named
+// by its row and batch ("запись № 3 (партия 5)").
+using RefusedRows = std::map<std::string, DamagedRecords>;
+
+// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, and a
+// remainder below the least quantity left unreserved is none
 // (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
 // so are the rows of a journal on a batch whose record holds another batch now than the
-// journal's mark names.
-void giveBack(const std::vector<const Plan*>& journals) {
+// journal's mark names. Each batch's rows are checked against the batch by the rule of
+// every give-back (ReserveRows::refusal): a row that releases more than the rows before
+// it reserved (the sum so far goes below zero), or whose batch cannot give back the sum
+// of its rows (more than it holds in reserve, or figures that cannot be reckoned), is
+// returned by its file, row and batch, and that batch is left as it is; the rest are
+// given back.
+RefusedRows giveBack(const std::vector<const Plan*>& journals) {
   const fs::RecordFile<rec::Partija> sklad(skladFile());
   const std::int64_t batches = sklad.count();
   std::map<std::int32_t, rec::Partija> now;  // the batches as they stand
-  // Rows of one batch are summed first, so a reservation and its release cancel out
-  // before the floor at zero applies.
-  std::map<std::int32_t, std::int64_t> perBatch;
+  // Rows of one batch are summed first, so a reservation and its release cancel out;
+  // the row that left the sum so far below zero or last took it above the batch's
+  // reservation is the one named.
+  struct Rows {
+    std::int64_t sum = 0;
+    std::optional<std::pair<std::string, std::int64_t>> negative, above;  // file and row number
+    bool overflow = false;
+  };
+  std::map<std::int32_t, Rows> perBatch;
   for (const Plan* j : journals)
-    for (const rec::WremRezerv& r : j->rows) {
+    for (std::size_t i = 0; i < j->rows.size(); ++i) {
+      const rec::WremRezerv& r = j->rows[i];
       if (r.Part < 1 || r.Part > batches) continue;
       auto it = now.find(r.Part);
       if (it == now.end()) it = now.emplace(r.Part, sklad.read(r.Part)).first;
       const auto mark = j->marks.find(r.Part);
       if (mark != j->marks.end() && mark->second != markOf(it->second)) continue;
-      perBatch[r.Part] = addSat(perBatch[r.Part], r.Kol.ticks);
+      Rows& b = perBatch[r.Part];
+      if (b.negative || b.overflow) continue;
+      const std::pair<std::string, std::int64_t> at{j->file, static_cast<std::int64_t>(i) + 1};
+      const bool wasAbove = b.sum > it->second.Rezerv.ticks;
+      if (__builtin_add_overflow(b.sum, r.Kol.ticks, &b.sum)) {
+        b.overflow = true;
+        b.above = at;
+        continue;
+      }
+      if (b.sum < 0) b.negative = at;
+      if (!wasAbove && b.sum > it->second.Rezerv.ticks) b.above = at;
     }
-  for (const auto& [batch, sum] : perBatch) {
-    if (sum == 0) continue;  // nothing to give back
+  RefusedRows refused;
+  for (const auto& [batch, rows] : perBatch) {
+    if (rows.sum == 0 && !rows.negative && !rows.overflow) continue;  // nothing to give back
     rec::Partija p = now.at(batch);
-    std::int64_t left;
-    if (__builtin_sub_overflow(p.Rezerv.ticks, sum, &left)) left = sum > 0 ? 0 : std::numeric_limits<std::int64_t>::max();
-    p.Rezerv = rec::Cy::fromTicks(left < 0 ? 0 : left);
+    std::optional<Damage> wrong;
+    std::optional<std::pair<std::string, std::int64_t>> at;
+    if (rows.negative) {
+      wrong = Damage::Negative;
+      at = rows.negative;
+    } else if (rows.overflow) {
+      wrong = Damage::Range;
+      at = rows.above;
+    } else if ((wrong = ReserveRows::refusal(p, rec::Cy::fromTicks(rows.sum)))) {
+      at = rows.above;
+    }
+    if (wrong) {
+      // The batch stays as it is: the row is for the administrator to mend. A batch that
+      // cannot be reckoned with is named by its last row when no row took it above its
+      // reservation.
+      if (!at) {
+        for (const Plan* j : journals)
+          for (std::size_t i = 0; i < j->rows.size(); ++i)
+            if (j->rows[i].Part == batch) at = std::pair{j->file, static_cast<std::int64_t>(i) + 1};
+      }
+      if (at) refused[at->first].note(recordName(at->second) + " (" + batchName(batch) + ")", *wrong);
+      continue;
+    }
+    p.Rezerv = rec::Cy::fromTicks(p.Rezerv.ticks - rows.sum);
     dropRemainderBelowLeast(p);
     sklad.write(batch, p);
   }
+  return refused;
+}
+
+// What the give-back says of the rows it left.
+constexpr DamagedRecords::Effect kRowsLeft{"Резерв этой партии не снят, остальные резервы сняты.",
+                                           "Резервы этих партий не сняты, остальные резервы сняты."};
+
+// Names the rows of the journals that were left, one warning per journal file.
+void warnRefused(const RefusedRows& refused) {
+  for (const auto& [file, rows] : refused)
+    ui::msgBox(rows.text(file, kRowsLeft), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
 // A temporary copy that a replacement of the file `name` leaves beside it when the
@@ -613,13 +668,14 @@ bool RecoverReservations() {
   plans.reserve(journals.size());
   for (const Journal& j : journals) plans.push_back(planFor(j));
 
+  RefusedRows refused;
   try {
     std::vector<const Plan*> replay;
     for (const Plan& p : plans) {
       if (p.kind != Plan::Kind::Replay) continue;
       replay.push_back(&p);
     }
-    giveBack(replay);
+    refused = giveBack(replay);
     for (std::size_t i = 0; i < journals.size(); ++i)
       if (plans[i].removeCount) fs::removeFile(countPath(journals[i].owner->identity));
   } catch (const base::VbError& e) {
@@ -650,6 +706,7 @@ bool RecoverReservations() {
   bool held = false;
   for (const Plan& p : plans) held = held || (p.kind == Plan::Kind::Replay && holdsAny(p.rows));
   if (held) ui::msgBox(kRestored, ui::Buttons::Ok, ui::Icon::Warning, "Информация");
+  warnRefused(refused);
   return true;
 }
 
@@ -662,6 +719,7 @@ bool SettleWremAtEnd() {
   if (!j.owner || j.owner->id != Owner::Id::Valid || !sameFolder(j.owner->db, s.PathBaza)) return false;
   PostingLock lock;
   Plan p;
+  RefusedRows refused;
   try {
     if (!lock.take()) return false;
     // The count as this hold sees it, after a dead writer's hold has been rolled back.
@@ -671,7 +729,7 @@ bool SettleWremAtEnd() {
       return false;
     }
     if (p.kind == Plan::Kind::Replay) {
-      giveBack({&p});
+      refused = giveBack({&p});
       fs::removeFile(countPath(j.owner->identity));
     }
   } catch (const base::VbError&) {
@@ -680,6 +738,7 @@ bool SettleWremAtEnd() {
   }
   if (!lock.release()) return false;
   removeJournal(j);
+  warnRefused(refused);
   return true;
 }
 

@@ -72,10 +72,14 @@ bool ConnectBaza();
 // The crash recovery on its own (ConnectBaza runs it once the folder has answered).
 // Gives back rows 1..count of this workstation's journals of this database (the journal
 // in place and those set aside earlier; one written before journals had an identity is
-// given back whole), per batch summed and never below 0 — the rows of a batch whose
+// given back whole), per batch summed — the rows of a batch whose
 // record holds another batch now than the journal's mark names are passed over, so a
 // record taken by a new batch keeps its reservations — removes their counts in the
-// same hold and deletes the journals only after its commit. A journal of another database
+// same hold and deletes the journals only after its commit. A batch whose rows it
+// cannot give back (a row that releases more than the rows before it reserved, a sum
+// above what the batch holds in reserve, a batch whose figures cannot be reckoned) is
+// left as it is, and that row named in a warning by its journal, row and batch; the
+// rest are given back. A journal of another database
 // is set aside for that database's next connection, with a warning. A journal that cannot
 // be trusted (damaged identity or count, fewer rows than its count) is kept aside and
 // named in a warning, and nothing of it is given back. When the hold cannot be written
@@ -90,7 +94,8 @@ bool RecoverReservations();
 // The program's end: no document window is open any more, so whatever this workstation's
 // journal of this database still holds no document holds. Its committed rows are given
 // back as the recovery gives them back and its count removed in one hold, and the journal
-// is deleted after the commit; nothing is told. Nothing to do, and no hold taken, without
+// is deleted after the commit; nothing is told but the rows it could not give back,
+// named as the recovery names them. Nothing to do, and no hold taken, without
 // a journal in place. False when it stays for the next start: another database's, one
 // without an identity or that cannot be trusted, the lock not taken, or the hold not
 // stored.

@@ -59,7 +59,22 @@ bool batchReckons(const rec::Partija& p, double rate) {
 
 bool soldOut(const rec::Partija& p) { return p.Ostatok.ticks <= 0 && reckons(p); }
 
+namespace {
+
+// Whether the batch holds more reserved than it has left: its free quantity is below
+// zero, which it may never be (a reservation takes only what is free).
+bool reservedBeyondRemainder(const rec::Partija& p) {
+  const std::optional<rec::Cy> free = freeQuantity(p);
+  return free && free->ticks < 0;
+}
+
+}  // namespace
+
 bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRecords& damaged) {
+  if (batchReckons(p, rate) && reservedBeyondRemainder(p)) {
+    damaged.note(batchName(kod), Damage::Negative);
+    return false;
+  }
   if (soldOut(p)) return false;
   if (batchReckons(p, rate)) return true;
   damaged.note(batchName(kod), damageOf(p).value_or(Damage::Range));

@@ -112,9 +112,9 @@ bool soldOut(const rec::Partija& p);
 
 // Whether a list of batches to take lines from lists batch `p`, record `kod` of the stock
 // file, one that passed the list's own choice (its warehouse, its supplier): not when it is
-// sold out (soldOut), nor when it is damaged (batchReckons at `rate`), which is noted in
-// `damaged` by its name (batchName) to be told, whatever its remainder and the list's
-// filters of goods.
+// sold out (soldOut), nor when it is damaged (batchReckons at `rate`, or reserved beyond
+// its remainder: a free quantity below zero), which is noted in `damaged` by its name
+// (batchName) to be told, whatever its remainder and the list's filters of goods.
 bool listsBatch(const rec::Partija& p, std::int64_t kod, double rate, DamagedRecords& damaged);
 
 // Throws DamagedRecord(file, name) when one of `figures`, each of which may only be zero

@@ -1,5 +1,7 @@
 #include "core/period.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/entries.h"
 #include "core/files.h"
 #include "core/globals.h"
@@ -92,6 +95,7 @@ struct Opening {
   std::string failedFile;
   int failedError = 0;
   std::vector<std::string> recreated;  // files of a year in use that were missing
+  std::optional<std::string> notCarried;  // what the month opening could not carry, to tell
 
   bool failed() const { return !failedFile.empty() || (lock != nullptr && lock->failed()); }
   void fail(const std::string& file, int error) {
@@ -305,6 +309,81 @@ void closingStockCopy(Opening& o, const std::string& earlier, bool replace) {
   writeStep(o, copy, [&] { fs::writeFileAtomic(copy, *bytes); });
 }
 
+// The accounts whose opening the month opening carries, each with the accounts whose
+// cells its carry reckons with: 80 takes in the results of 44 and 46.
+struct CarriedAccount {
+  std::int16_t schet;
+  std::array<std::int16_t, 3> cells;
+  std::size_t count;
+};
+constexpr CarriedAccount kCarried[] = {
+    {rec::Schet::Sch60, {rec::Schet::Sch60}, 1}, {rec::Schet::Sch62, {rec::Schet::Sch62}, 1},
+    {rec::Schet::Sch41, {rec::Schet::Sch41}, 1}, {rec::Schet::Sch42, {rec::Schet::Sch42}, 1},
+    {rec::Schet::Sch50, {rec::Schet::Sch50}, 1}, {rec::Schet::Sch51, {rec::Schet::Sch51}, 1},
+    {rec::Schet::Sch80, {rec::Schet::Sch80, rec::Schet::Sch44, rec::Schet::Sch46}, 3},
+    {rec::Schet::Sch00, {rec::Schet::Sch00}, 1}, {rec::Schet::Sch20, {rec::Schet::Sch20}, 1},
+};
+
+// Whether a carry ran without leaving the money range.
+template <class F>
+bool reckoned(F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return false;
+  }
+}
+
+// The month row carried from `from` (the balance carry, CarryBalances), with 80 closed
+// into 00 when `closeYear`. A row whose figures all reckon is carried whole. In a row
+// where a carry leaves the money range (a damaged cell: the turnover cells take either
+// sign, so only their sums can be out of range) each account is carried from its own
+// cells alone by the same carry: an account whose carry leaves the range opens at zero
+// and is noted in `lost`, the others are carried. 00 is not carried either when the
+// year's result in 80 that it takes in cannot be had.
+rec::Oborot carryMonth(const rec::Oborot& from, bool closeYear, std::vector<std::int16_t>& lost) {
+  constexpr std::size_t N = rec::OborotCell::Nach;
+  rec::Oborot c;
+  if (!reckoned([&] { c = CarryBalances(from); })) {
+    c = rec::Oborot{};
+    for (const CarriedAccount& a : kCarried) {
+      rec::Oborot alone;
+      for (std::size_t k = 0; k < a.count; ++k) *alone.sch(a.cells[k]) = *from.sch(a.cells[k]);
+      rec::Oborot carried;
+      if (reckoned([&] { carried = CarryBalances(alone); }))
+        (*c.sch(a.schet))[N] = (*carried.sch(a.schet))[N];
+      else
+        lost.push_back(a.schet);
+    }
+  }
+  c.Sch44[N] = from.Sch44[N];
+  c.Rez = from.Rez;
+  if (closeYear) {
+    const bool profitLost = std::find(lost.begin(), lost.end(), rec::Schet::Sch80) != lost.end();
+    const bool balancingLost = std::find(lost.begin(), lost.end(), rec::Schet::Sch00) != lost.end();
+    if (!balancingLost && (profitLost || !reckoned([&] { c.Sch00[N] += c.Sch80[N]; }))) {
+      c.Sch00[N] = {};
+      if (!profitLost) lost.push_back(rec::Schet::Sch80);
+      lost.push_back(rec::Schet::Sch00);
+    }
+    c.Sch80[N] = {};
+  }
+  return c;
+}
+
+// What the month opening says of the accounts it could not carry from row 1 of `dwig`.
+std::string notCarriedText(const std::string& dwig, const std::vector<std::int16_t>& lost) {
+  std::string names;
+  for (const std::int16_t a : lost) names += (names.empty() ? "" : ", ") + schetName(a);
+  const std::string effect =
+      (lost.size() == 1 ? "Остаток на начало месяца по счету " + names + " не перенесен: он открыт нулевым"
+                        : "Остатки на начало месяца по счетам " + names + " не перенесены: они открыты нулевыми") +
+      ", остальные остатки перенесены.";
+  return damagedText(dwig, dwigRowName(1), effect);
+}
+
 // The month key of a month folder "…/mmyyyy".
 int folderMonthKey(const std::string& folder) {
   const std::string name = folder.substr(folder.size() >= 6 ? folder.size() - 6 : 0);
@@ -327,8 +406,9 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
   const std::optional<std::string> earlier = latestEarlierMonth(s.WorkDate);
 
   // The month row carried from the latest earlier month. Zero for a new database, and
-  // when that month's turnover file is missing, cannot be read, or holds sums that no
-  // carry can add up (a damaged file): a beep then.
+  // when that month's turnover file is missing or cannot be read: a beep then. An
+  // account whose carry a damaged cell takes out of the money range opens at zero, and
+  // the row and the accounts are named once the opening is written.
   rec::Oborot first;
   bool carried = false;
   if (earlier) {
@@ -336,14 +416,9 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
     if (fs::exists(dwig)) {
       try {
         const rec::Oborot from = fs::RecordFile<rec::Oborot>(dwig).read(1);
-        rec::Oborot c = CarryBalances(from);
-        c.Sch44[rec::OborotCell::Nach] = from.Sch44[rec::OborotCell::Nach];
-        c.Rez = from.Rez;
-        if (newYearFlag == -1) {
-          c.Sch00[rec::OborotCell::Nach] += c.Sch80[rec::OborotCell::Nach];
-          c.Sch80[rec::OborotCell::Nach] = {};
-        }
-        first = c;
+        std::vector<std::int16_t> lost;
+        first = carryMonth(from, newYearFlag == -1, lost);
+        if (!lost.empty()) o.notCarried = notCarriedText(dwig, lost);
         carried = true;
       } catch (const base::VbError&) {
         first = rec::Oborot{};
@@ -421,6 +496,11 @@ void tellRecreated(const std::vector<std::string>& names, const std::string& los
                    ". Месяц открыт заново; документы этого месяца можно восстановить только из резервной копии "
                    "базы данных.",
                ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+// Names the turnover row the month opening could not carry whole, and what it left.
+void tellNotCarried(const Opening& o) {
+  if (o.notCarried) ui::msgBox(*o.notCarried, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
 std::optional<Notice> openPeriod() {
@@ -572,6 +652,7 @@ std::optional<Notice> openPeriod() {
   static_cast<void>(lock.release());
   ui::app().setMousePointer(ui::Pointer::Default);
   tellRecreated(o.recreated, lostMonth);
+  tellNotCarried(o);
   return rate.told;
 }
 
@@ -620,6 +701,7 @@ YearOpened OpenYear(bool yearInUse) {
 void OpenMonth(std::int16_t newYearFlag) {
   Opening o;
   openMonth(o, newYearFlag, true, std::numeric_limits<int>::min());
+  tellNotCarried(o);
 }
 
 bool WorkDateMatches() {

@@ -59,10 +59,12 @@ struct YearOpened {
 YearOpened OpenYear(bool yearInUse = false);
 
 // Creates the month folder PathMes: the turnover file carried from the latest earlier
-// month (zero when that month's file is missing, unreadable or damaged), the opening
+// month (zero when that month's file is missing or unreadable), the opening
 // entries of every supplier and client card, the day opening and the month-end stock copy
 // into that earlier month's folder. newYearFlag -1 closes 80 into 00 (the year was opened
-// in the same period opening). Failing steps beep.
+// in the same period opening). Failing steps beep. An account whose carry a damaged cell of
+// the earlier month row takes out of the money range opens at zero; the row and the
+// accounts are named in a warning.
 void OpenMonth(std::int16_t newYearFlag);
 
 // The latest month folder "mmyyyy" of the database folder `pathBaza` before the month

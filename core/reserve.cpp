@@ -219,6 +219,12 @@ std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& tit
   return Notice{d.text(skladFile(), kReserveKept), ui::Icon::Warning, title};
 }
 
+std::optional<Damage> ReserveRows::refusal(const rec::Partija& batch, Cy q) {
+  if (q.ticks < 0) return Damage::Negative;
+  if (q > batch.Rezerv || !reckons(batch)) return Damage::Range;
+  return std::nullopt;
+}
+
 ReserveRows::ReserveRows() : stock_(stockFile()) {
   if (!PostingLock::heldByThisProgram()) throw std::logic_error("резервирование вне проводки");
 }
@@ -230,6 +236,7 @@ void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
 }
 
 bool ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
+  if (q.ticks < 0) throw DamagedRecord(stock_.path(), batchName(b), Damage::Negative);
   if (!stillHolds(b, batch)) return false;
   batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_, b));
   dropRemainderBelowLeast(batch);

@@ -156,6 +156,14 @@ std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& tit
 // caller then abandons the hold.
 class ReserveRows {
  public:
+  // Whether `q`, what a row of a document gives back of `batch` (a line of a stored note,
+  // the sum of a journal's rows for the batch), can be given back: none when it can; how
+  // the row is damaged when it cannot. A negative quantity would raise the reservation
+  // (Negative); one above what the batch holds in reserve would take away what other
+  // documents hold, and a batch whose figures cannot be reckoned (core::reckons) cannot
+  // be given back to (Range). Such a row is named and its batch left as it is.
+  static std::optional<Damage> refusal(const rec::Partija& batch, rec::Cy q);
+
   ReserveRows();
   const fs::RecordFile<rec::Partija>& stock() const { return stock_; }
   // Raises the batch's reservation by q and writes it.
@@ -163,7 +171,8 @@ class ReserveRows {
   // Lowers the batch's reservation by q, never below 0, drops a remainder below the
   // least quantity left unreserved (dropRemainderBelowLeast) and writes it; false (nothing
   // changed, no row) when the record holds another batch now than this workstation's
-  // journal reserved on.
+  // journal reserved on. A negative q, which would raise the reservation, throws
+  // core::DamagedRecord naming the batch before anything is written.
   bool give(std::int32_t b, rec::Partija& batch, rec::Cy q);
   // A row for a reservation the stock file already holds (a resumed note's line), with
   // the mark of the batch as the record holds it now.

@@ -17,6 +17,10 @@ namespace {
 
 const char* const kStaleRow = "Запись изменена на другом рабочем месте. Список обновлен.";
 const char* const kStaleNakl = "Накладная изменена на другом рабочем месте. Список обновлен.";
+// What the deletion of a dispatch note says of the lines it could not give back.
+constexpr core::DamagedRecords::Effect kNoteKept{
+    "Накладная не удалена: она сохранена со всеми резервами, партии не изменены.",
+    "Накладная не удалена: она сохранена со всеми резервами, партии не изменены."};
 
 bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
   return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
@@ -41,6 +45,7 @@ ListPostResult deletion(core::PostingLock& lock, const std::function<bool()>& st
       },
       writes);
   if (out.stored()) return {ListPost::Done, std::nullopt};
+  // A refusal (the record changed, or a line its batch cannot give back) wrote nothing.
   return {out.kind == core::PostingOutcome::Kind::Refused ? ListPost::Stale : ListPost::Failed, out.notice};
 }
 
@@ -80,15 +85,21 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       },
       [&] {
         if (!receipt) {
-          // A line is given back only while its batch holds its goods and that much
-          // reserved; two lines of one batch are given back in turn. A batch that cannot
-          // be reckoned with (core::reckons: a damaged reservation, remainder or price)
-          // is left as it is and named: the note is deleted all the same, as a waybill
-          // left without saving is.
+          // A line is given back only while its batch holds its goods; two lines of one
+          // batch are given back in turn. A batch that cannot be reckoned with
+          // (core::reckons: a damaged reservation, remainder or price) is left as it is
+          // and named: the note is deleted all the same, as a waybill left without
+          // saving is. A line that its batch cannot give back (a negative quantity, more
+          // than the batch holds in reserve: ReserveRows::refusal) is named and the
+          // deletion refused whole: the note stays stored with every reservation it
+          // holds, and no batch is changed.
           core::ReserveRows rows;
           const std::int64_t count = rows.stock().count();
           std::map<std::int32_t, rec::Partija> batches;
+          core::DamagedRecords refused;
+          std::int64_t nom = 0;
           for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
+            ++nom;
             if (l.Part < 1 || l.Part > count) continue;
             auto it = batches.find(l.Part);
             if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
@@ -99,9 +110,14 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
                 kept.damaged.push_back(l.Part);
               continue;
             }
-            if (b.Rezerv < l.Kol) continue;
+            if (const std::optional<core::Damage> d = core::ReserveRows::refusal(b, l.Kol)) {
+              refused.note(core::recordName(nom) + " (" + core::batchName(l.Part) + ")", *d);
+              continue;
+            }
             rows.give(l.Part, b, l.Kol);
           }
+          if (!refused.empty())
+            throw core::Refused(core::Notice{refused.text(lines, kNoteKept), ui::Icon::Warning, title});
         }
         fs::removeFile(head);
         if (fs::exists(lines)) fs::removeFile(lines);

@@ -290,7 +290,17 @@ TEST(Damaged, AListOfBatchesNamesADamagedBatchBeforeItTakesItForSoldOut) {
   bottom.Ostatok = Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
   rec::Partija rate = batch(3);
   rate.ZenOtpWal = 1e30f;
+  // A reservation takes only what is free: more reserved than is left is damage.
+  rec::Partija overReserved = batch(1);
+  overReserved.Rezerv = Cy::fromDouble(2);
+  rec::Partija soldOutReserved = batch(0);
+  soldOutReserved.Rezerv = Cy::fromDouble(1);
+  rec::Partija allReserved = batch(2);
+  allReserved.Rezerv = Cy::fromDouble(2);
   const Case cases[] = {
+      {"reserved beyond its remainder", overReserved, false, false, core::Damage::Negative},
+      {"sold out and still reserved", soldOutReserved, true, false, core::Damage::Negative},
+      {"reserved to its last unit: listed", allReserved, false, true, std::nullopt},
       {"in stock", batch(3), false, true, std::nullopt},
       {"a thousandth left", batch(0.001), false, true, std::nullopt},
       {"sold out", batch(0), true, false, std::nullopt},

@@ -266,6 +266,73 @@ TEST_F(Period, MonthOpeningCarriesBalancesAndWritesOpeningEntries) {
   EXPECT_EQ(core::KrtSaldo(entries, 1), money(190));
 }
 
+// A cell of last month's row that takes its account's carry out of the money range: that
+// account opens at zero, the row and the account are named once the opening is written,
+// and every other account is carried as it would be without the damage.
+TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
+  const rec::Cy top = rec::Cy::fromTicks(INT64_MAX), bottom = rec::Cy::fromTicks(INT64_MIN);
+  const auto february = [] {
+    Oborot o;
+    o.Sch50 = {money(1000), money(500), money(300)};  // cash 1 200
+    o.Sch51 = {money(5000), money(0), money(0)};
+    o.Sch41 = {money(1000), money(500), money(300)};
+    o.Sch62 = {money(250), money(0), money(0)};
+    o.Sch80 = {money(100), money(0), money(0)};
+    o.Sch44 = {money(0), money(1000), money(200)};
+    o.Sch46 = {money(0), money(3000), money(4500)};
+    return o;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Oborot&)> damage;
+    const char* named;  // the accounts named; none for a sound row
+    double cash, profit;
+  };
+  const std::vector<Case> cases = {
+      {"sound", [](Oborot&) {}, nullptr, 1200, 800},
+      {"cash debit at the top", [&](Oborot& o) { o.Sch50[D] = top; }, "по счету (50) Касса не перенесен", 0, 800},
+      {"cash credit at the bottom", [&](Oborot& o) { o.Sch50[K] = bottom; }, "по счету (50) Касса не перенесен", 0, 800},
+      {"sales debit at the bottom", [&](Oborot& o) { o.Sch46[D] = bottom; }, "по счету (80) Прибыли и убытки не перенесен",
+       1200, 0},
+      {"cash and profit", [&](Oborot& o) {
+         o.Sch50[N] = top;
+         o.Sch80[D] = bottom;
+       },
+       "по счетам (50) Касса, (80) Прибыли и убытки не перенесены", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    Oborot feb = february();
+    c.damage(feb);
+    d.put<Oborot>("022024/Dwig.dwg", {feb});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+    d.put<rec::Towar>("Towar6.24", {});
+    const std::string source = fixtures::Db::readBytes(d.path("022024/Dwig.dwg"));
+    h.clearJournal();
+    if (c.named)
+      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + d.path("022024/Dwig.dwg") +
+                         ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                         "Остат") &&
+                     textHas(c.named) && textHas("остальные остатки перенесены.") && ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    start(d, date(2024, 3, 15));
+    EXPECT_EQ(h.journal().messages.size(), c.named ? 1u : 0u);
+    EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Dwig.dwg")), source);
+    const auto rows = d.get<Oborot>("032024/Dwig.dwg");
+    ASSERT_EQ(rows.size(), 32u);
+    for (const Oborot& r : {rows[0], rows[15]}) {  // the month and the day opened
+      EXPECT_EQ(r.Sch50[N], money(c.cash));
+      EXPECT_EQ(r.Sch51[N], money(5000));
+      EXPECT_EQ(r.Sch41[N], money(1200));
+      EXPECT_EQ(r.Sch62[N], money(250));
+      EXPECT_EQ(r.Sch80[N], money(c.profit));
+      EXPECT_EQ(r.Sch50[D], money(0));
+      EXPECT_EQ(r.Sch46[K], money(0));
+    }
+  }
+}
+
 TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   // Worked last in October 2023; the first start after is in January 2024.
   Oborot oct;
@@ -312,6 +379,37 @@ TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   const auto jan = db.get<Oborot>("012024/Dwig.dwg");
   EXPECT_EQ(jan.at(0).Sch00[N], money(10 + 350));  // the year's result closed into 00
   EXPECT_EQ(jan.at(0).Sch80[N], money(0));
+}
+
+// At the year's close 00 takes in the year's result: when a damaged cell keeps 80 from
+// being carried, or 00 cannot take it in, neither is carried and both are named; the
+// other accounts are.
+TEST_F(Period, AYearsResultThatCannotBeHadIsNotClosedInto00) {
+  struct Case {
+    const char* name;
+    Oborot dec;
+  };
+  Oborot profitLost, sumLost;
+  profitLost.Sch00 = sumLost.Sch00 = {money(10), money(0), money(0)};
+  profitLost.Sch50 = sumLost.Sch50 = {money(1200), money(0), money(0)};
+  profitLost.Sch80 = {money(300), rec::Cy::fromTicks(INT64_MIN), money(50)};
+  sumLost.Sch00 = {rec::Cy::fromTicks(INT64_MAX - 100), money(0), money(0)};
+  sumLost.Sch80 = {money(300), money(0), money(50)};
+  for (const Case& c : {Case{"80 cannot be carried", profitLost}, Case{"00 cannot take in 80", sumLost}}) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    d.put<Oborot>("122023/Dwig.dwg", {c.dec});
+    d.put<rec::Towar>("Towar6.23", {rec::Towar{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 29)))});
+    h.onMsgBox(textHas(d.path("122023/Dwig.dwg") + ": итоги месяца (запись № 1)") &&
+                   textHas("по счетам (80) Прибыли и убытки, (00) Выравнивающий счет не перенесены"),
+               ui::MsgResult::Ok);
+    start(d, date(2024, 1, 9));
+    const auto jan = d.get<Oborot>("012024/Dwig.dwg");
+    EXPECT_EQ(jan.at(0).Sch00[N], money(0));
+    EXPECT_EQ(jan.at(0).Sch80[N], money(0));
+    EXPECT_EQ(jan.at(0).Sch50[N], money(1200));
+  }
 }
 
 TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
@@ -686,14 +784,21 @@ TEST_F(Period, DamagedMoneyCellsAreNeverAddedPastTheirRange) {
     d.put<rec::Towar>("Towar6.24", {});
     const std::string source = fixtures::Db::readBytes(d.path("022024/Dwig.dwg"));
     h.clearJournal();
+    // The accounts no carry can add up open at zero, and the row is named with them.
+    h.onMsgBox(textHas("Не удается вычислить числа записи файла " + d.path("022024/Dwig.dwg") +
+                       ": итоги месяца (запись № 1)"),
+               ui::MsgResult::Ok);
     start(d, today);
-    EXPECT_TRUE(h.journal().messages.empty()) << round;
+    EXPECT_EQ(h.journal().messages.size(), 1u) << round;
     const auto rows = d.get<Oborot>("032024/Dwig.dwg");
     ASSERT_EQ(rows.size(), 32u) << round;
     EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Dwig.dwg")), source) << round;
     if (round == 1) {
-      EXPECT_EQ(rows[0].Sch41[N], money(0));  // no carry adds these up: the month starts from zero
-      EXPECT_GE(h.journal().beeps, 1);
+      EXPECT_EQ(rows[0].Sch41[N], money(0));  // no carry adds these up: the account starts from zero
+      EXPECT_EQ(rows[0].Sch80[N], money(0));
+      EXPECT_NE(h.journal().messages.at(0).text.find(
+                    "по счетам (41) Товары на складах, (80) Прибыли и убытки не перенесены"),
+                std::string::npos);
     }
   }
 

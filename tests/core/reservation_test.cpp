@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -399,8 +400,8 @@ TEST_F(Reservations, RecoveryGivesBackTheCommittedRowsOnly) {
       {"count of every row", {wrem(1, 3), wrem(1, -1)}, base + "\n" + kId + "\n", countBytes(2), {10}, {8}, true},
       {"no identity line: the whole journal", {wrem(1, 3), wrem(2, 2), wrem(1, 4)}, base + "\n", "-", {10, 10}, {3, 8}, true},
       {"no owner file: the whole journal", {wrem(2, 2)}, "-", "-", {10, 10}, {10, 8}, true},
-      {"rows of a batch summed, then floored", {wrem(2, 2), wrem(2, 3), wrem(2, 4)}, base + "\n" + kId + "\r\n",
-       countBytes(3), {1, 7, 1}, {1, 0, 1}, true},
+      {"rows of a batch summed", {wrem(2, 2), wrem(2, 3), wrem(2, -1)}, base + "\n" + kId + "\r\n",
+       countBytes(3), {1, 7, 1}, {1, 3, 1}, true},
       {"batch 0, negative, beyond the end", {wrem(0, 1), wrem(-3, 1), wrem(3, 1), wrem(99, 1)}, base + "\n" + kId + "\n",
        countBytes(4), {4, 4}, {4, 4}, true},
   };
@@ -589,14 +590,54 @@ TEST_F(Reservations, RecoverySkipsWhatItCannotTrust) {
   }
 }
 
-TEST_F(Reservations, ABatchHoldingLessThanTheJournalGoesToZeroNotBelow) {
-  stock({2, 5});
-  rows({wrem(1, 5), wrem(2, 1)});
-  owner(core::g().PathBaza + "\n" + kId + "\n");
-  count(kId, countBytes(2));
-  expectRestored();
-  EXPECT_TRUE(core::RecoverReservations());
-  EXPECT_EQ(rezerv(), (std::vector<double>{0, 4}));
+// A journal row its batch cannot give back is named by its journal, row and batch, and
+// that batch is left as it is, at the start and at the program's end alike: a row that
+// releases more than the rows before it reserved would raise the reservation, a sum
+// above what the batch holds in reserve would take away what other documents hold. The
+// rest are given back and the journal goes: the batch is for the administrator to mend.
+TEST_F(Reservations, ARowItsBatchCannotGiveBackIsNamedAndItsBatchLeft) {
+  struct Case {
+    const char* name;
+    std::vector<rec::WremRezerv> rows;
+    std::vector<double> before, after;
+    const char* named;  // the row named
+    bool negative;      // told as a negative figure, else as out of the range
+  };
+  const char* negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const char* range = " — они выходят за допустимые пределы, запись повреждена. ";
+  const std::vector<Case> cases = {
+      {"a row of -5.00", {wrem(1, -5), wrem(2, 1)}, {1, 5}, {1, 4}, "запись № 1 (партия 1)", true},
+      {"a release of more than was reserved", {wrem(1, 2), wrem(2, 1), wrem(1, -3)}, {2, 5}, {2, 4},
+       "запись № 3 (партия 1)", true},
+      {"a row inflated above the reservation", {wrem(2, 1), wrem(1, 3)}, {1, 5}, {1, 4}, "запись № 2 (партия 1)",
+       false},
+      {"rows summing above the reservation", {wrem(1, 2), wrem(1, 3), wrem(2, 1), wrem(1, 4)}, {7, 5}, {7, 4},
+       "запись № 4 (партия 1)", false},
+      {"a row at the top of the range", {wrem(1, 0), wrem(2, 1)}, {1, 5}, {1, 4}, "запись № 1 (партия 1)", false},
+  };
+  for (const bool atEnd : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (atEnd ? ", at the end" : ", at the start"));
+      fixtures::Db::remove(db.path("Rezerv"));
+      stock(c.before);
+      std::vector<rec::WremRezerv> rs = c.rows;
+      if (rs[0].Kol.ticks == 0) rs[0].Kol = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+      rows(rs);
+      owner(core::g().PathBaza + "\n" + kId + "\n");
+      count(kId, countBytes(static_cast<std::int32_t>(rs.size())));
+      if (!atEnd) expectRestored();
+      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.appPath("Wrem.dat") + ": " + c.named +
+                         (c.negative ? negative : range) +
+                         "Резерв этой партии не снят, остальные резервы сняты.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      EXPECT_TRUE(atEnd ? core::SettleWremAtEnd() : core::RecoverReservations());
+      EXPECT_EQ(rezerv(), c.after);
+      EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+      EXPECT_FALSE(fixtures::Db::exists(countFile(kId)));
+      EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    }
+  }
 }
 
 TEST_F(Reservations, AFolderInPlaceOfTheJournalIsKeptAndWarnedOf) {

@@ -55,9 +55,11 @@ TEST_F(DispatchTest, BatchListShowsTheWarehousesBatchesThatHoldGoods) {
 
 TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
   // Free quantities (remainder less reserve) in ten-thousandths: halves of the third
-  // decimal, amounts that show as zero either side, long ones and one beyond 15 digits.
-  // The remainder is the free quantity at least, so that no reserve is negative; the
-  // prices are 1, so that the remainder's sums stay within the money range.
+  // decimal, amounts that show as zero, long ones and one beyond 15 digits. The remainder
+  // is the free quantity at least, so that no reserve is negative; the prices are 1, so
+  // that the remainder's sums stay within the money range. A batch reserved beyond its
+  // remainder (a free quantity below zero, batches 10 to 12) is damaged: named and not
+  // listed.
   const std::int64_t free[] = {1, 4, 5, 10, 15, 12345, 12344, 10000, 99995, -4, -5, -12345,
                                123456789012345, 999999999999999, 1234567890123456789};
   std::string longName;
@@ -75,11 +77,18 @@ TEST_F(DispatchTest, BatchRowsShowFreeQuantitiesAsTheWorkstationFormatsThem) {
   for (const char sep : {',', '.'}) {
     SCOPED_TRACE(sep);
     base::setDecimalSeparator(sep);
+    s.onMsgBox(textHas("партия 10, партия 11, партия 12 — в них отрицательные числа там, где их не может быть, "
+                       "записи повреждены. Они не показаны в списке, остальные показаны."),
+               ui::MsgResult::Ok);
     window([&](frmOtpuskTow& f, User& u) {
       for (const bool byName : {false, true}) {
         if (byName) u.click(f.cmdSort);
         for (const rec::Partija& p : batches) {
           const int r = rowOf(f, p.Kod);
+          if (p.Ostatok < p.Rezerv) {
+            EXPECT_EQ(r, -1) << p.Kod;
+            continue;
+          }
           ASSERT_GE(r, 0);
           const std::string kat = p.Tow == 1 ? "Крупы" : "Очень длинная кат.", naz = p.Tow == 1 ? "Гречка" : longName;
           const std::string qty = base::format((p.Ostatok - p.Rezerv).toDouble(), "0.###");

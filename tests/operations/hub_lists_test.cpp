@@ -286,10 +286,10 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
        {5, damaged.Rezerv.toDouble()},
        "файла " + db.path("Sklad4.dat") + ": партия 2 — они выходят за допустимые пределы, запись повреждена. "
        "Резерв документа в ней не снят, остальные резервы документа сняты."},
-      {"other goods now, or above the reservation: nothing; the rest releases",
-       {line(2, 5, 1), line(3, 6, 4), line(1, 5, 2)},
+      {"other goods now: nothing; the rest releases",
+       {line(2, 5, 1), line(3, 6, 3), line(1, 5, 2)},
        {batch(1, 5, 7), batch(2, 8, 5), batch(3, 6, 3)},
-       {5, 5, 3}, {}},
+       {5, 5, 0}, {}},
       {"a ten-thousandth that another note holds stays", {line(1, 5, 2)}, {batch(1, 5, 2.0004)}, {0.0004}, {}},
       {"batch numbers outside the stock file", {line(0, 5, 1), line(9, 5, 1), line(-3, 5, 1)}, {batch(1, 5, 4)}, {4}, {}},
   };
@@ -313,6 +313,47 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
     EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTemp.h4")));
     EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTmp2.S4")));
     EXPECT_TRUE(rows(h).empty());
+    h.unload();
+  }
+}
+
+// A line its batch cannot give back (a negative quantity would raise the reservation;
+// more than the batch holds in reserve, up to the top of the range, would take away what
+// other documents hold) is named, and the deletion refused whole: the note stays stored
+// with its lines, and no batch changes, not even those of its sound lines.
+TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
+  struct Case {
+    const char* name;
+    rec::Cy kol;  // of the second line, on batch 2 holding 1 reserved
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"a quantity of -2", money(-2), "в ней отрицательное число там, где его не может быть"},
+      {"more than the batch holds in reserve", money(3), "они выходят за допустимые пределы"},
+      {"a quantity at the top of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()),
+       "они выходят за допустимые пределы"},
+  };
+  putKli({card(1, "Волков")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 5, 7), batch(2, 5, 1)});
+    db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+    rec::NaklSod damaged = line(2, 5, 0);
+    damaged.Kol = c.kol;
+    db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 2), damaged});
+    XozOper& h = dispatchNotes();
+    const std::string title = "Незакрытая накладная " + base::left(rows(h)[0], 30);
+    const auto before = files();
+    s.onMsgBox(textIs("Удалить накладную?") && titleIs(title), ui::MsgResult::Yes);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") +
+                      ": запись № 2 (партия 2) — " + c.why +
+                      ", запись повреждена. Накладная не удалена: она сохранена со всеми резервами, партии не "
+                      "изменены.") &&
+                   titleIs(title),
+               ui::MsgResult::Ok);
+    u.click(h.cmdWwodPost);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(rows(h).size(), 1u);
     h.unload();
   }
 }
