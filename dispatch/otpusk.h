@@ -294,6 +294,7 @@ class frmOtpuskTow : public ui::Form {
 
   core::DamagedRecords damaged_;      // the batches the list left out
   core::DamagedRecords tipDamaged_;   // the batches the typical waybills' stock column left out
+  core::DamagedRecords tipSodDamaged_;  // the contents' records the typical waybills' list left out
 
   std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
   std::optional<double> procNac_;     // the markup shown in labProc

@@ -40,9 +40,12 @@ std::vector<std::uint8_t> readSklad() { return fs::readRawList(core::skladFile()
 
 std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_string(code)); }
 
-std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path, core::DamagedRecords& damaged) {
   std::vector<rec::TipNaklSod> out = fs::readList<rec::TipNaklSod>(path);
-  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol < core::kLeastQuantity; });
+  std::int64_t nom = 0;
+  std::erase_if(out, [&](const rec::TipNaklSod& r) {
+    return !damaged.noteUnlessReckons(core::recordName(++nom), r) || r.Kol < core::kLeastQuantity;
+  });
   return out;
 }
 

@@ -26,9 +26,11 @@ namespace dispatch {
 std::string tipSodFile(std::int32_t code);
 
 // The contents of a typical waybill as stored, records with a quantity below 0.001
-// skipped (a damaged or hand-made file never reserves a negative quantity). A missing
-// file has no contents.
-std::vector<rec::TipNaklSod> readTipSod(const std::string& path);
+// skipped. A record that cannot be reckoned with (core::damageOf: a negative quantity) is
+// left out too and noted in `damaged` by its name (core::recordName), to be told: a
+// damaged or hand-made file never reserves a negative quantity. A missing file has no
+// contents.
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path, core::DamagedRecords& damaged);
 
 // One batch taken by a loading: the batch as written (its reservation raised by q).
 struct TipTaken {

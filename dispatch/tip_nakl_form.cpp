@@ -105,8 +105,9 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
+    tipSodDamaged_.clear();
     try {
-      lines = readTipSod(path);
+      lines = readTipSod(path, tipSodDamaged_);
     } catch (const fs::Unreadable& e) {
       core::forms::tellUnreadable(e);
       return;
@@ -126,17 +127,26 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     lstSodTipow.addItems(std::move(rows));
     if (const std::optional<core::Notice> n = tipDamaged_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
       core::show(*n);
+    if (const std::optional<core::Notice> n = tipSodDamaged_.news(path, core::kLeftOutOfList, "Внимание!"))
+      core::show(*n);
   });
 }
 
 void frmOtpuskTow::OtpTipow(const std::string& path) {
   std::vector<rec::TipNaklSod> lines;
+  core::DamagedRecords damagedLines;
   try {
-    lines = readTipSod(path);
+    lines = readTipSod(path, damagedLines);
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
     return;
   }
+  if (const std::optional<core::Notice> n =
+          damagedLines.news(path,
+                            {"Она не загружена в накладную, остальные загружены.",
+                             "Они не загружены в накладную, остальные загружены."},
+                            "Внимание!"))
+    core::show(*n);
   TipLoad load;
   const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] { load = reserveTipow(lines, SklOtp); });
   if (r.notice) core::show(*r.notice);
