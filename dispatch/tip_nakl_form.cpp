@@ -102,7 +102,8 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     // included: a snapshot for display, read without the lock. The batches it leaves out
     // are named once while they stay the same, whichever contents are shown.
     tipDamaged_.clear();
-    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_);
+    core::DamagedRecords noGoods;
+    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_, noGoods);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
     tipSodDamaged_.clear();
@@ -127,6 +128,11 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     lstSodTipow.addItems(std::move(rows));
     if (const std::optional<core::Notice> n = tipDamaged_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
       core::show(*n);
+    std::vector<std::string> fresh;
+    for (const std::string& name : noGoods.names())
+      if (tipNoGoodsTold_.insert(name).second) fresh.push_back(name);
+    if (!fresh.empty())
+      core::show(core::Notice{tipNoGoodsText(core::skladFile(), fresh), ui::Icon::Warning, "Внимание!"});
     if (const std::optional<core::Notice> n = tipSodDamaged_.news(path, core::kLeftOutOfList, "Внимание!"))
       core::show(*n);
   });

@@ -194,8 +194,8 @@ TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
 
 // The stock column is sized by the catalogue, never by a batch's goods code: a batch
 // whose code no goods card holds (2 147 483 647, a damaged record) adds to no goods and
-// is named with a batch of a negative sale price, which is counted nowhere and from which
-// the load reserves nothing.
+// is named as a code of no goods item; a batch of a negative sale price is counted
+// nowhere, named, and the load reserves nothing from it.
 TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut) {
   rec::Partija far = batch(2, 1, 1, 3);
   far.Tow = std::numeric_limits<std::int32_t>::max();
@@ -208,11 +208,18 @@ TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut
                                       core::Damage::Negative)),
              ui::MsgResult::Ok);
   window([&](frmOtpuskTow& f, User&) {
-    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
-                      ": партия 2, партия 3 — их числа выходят за допустимые пределы или отрицательны там, где не "
-                      "могут быть отрицательными, записи повреждены. Они не вошли в остатки товаров, остальные "
-                      "партии учтены."),
+    s.onMsgBox(textIs(core::damagedText(file, "партия 3", "Она не вошла в остатки товаров, остальные партии учтены.",
+                                        core::Damage::Negative)),
                ui::MsgResult::Ok);
+    // A goods code of no goods item is told as such, not as figures out of range.
+    s.onMsgBox(textIs("В записи файла " + file +
+                      ": партия 2 — код товара, которого нет в справочнике товаров, запись повреждена. Она не вошла "
+                      "в остатки товаров, остальные партии учтены.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    // Shown again: neither is told twice in one opening.
+    u.click(f.cmdCloseTipow);
     u.click(f.cmdTipow);
     ASSERT_EQ(f.lstSodTipow.listCount(), 1);
     EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("5.", 8) + base::padLeft("8.", 8));
@@ -223,7 +230,7 @@ TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut
     EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(5)}}));
     EXPECT_EQ(rezerv(3), Cy{});
   });
-  EXPECT_EQ(s.journal().messages.size(), 3u);
+  EXPECT_EQ(s.journal().messages.size(), 4u);
 }
 
 TEST_F(TipTest, ATypicalWaybillFileThatCannotBeReadIsTold) {
