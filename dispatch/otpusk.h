@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,8 @@ class frmOtpuskTow : public ui::Form {
 
   core::DamagedRecords damaged_;      // the batches the list left out
   core::DamagedRecords tipDamaged_;   // the batches the typical waybills' stock column left out
+  core::DamagedRecords tipSodDamaged_;  // the contents' records the typical waybills' list left out
+  std::set<std::string> tipNoGoodsTold_;  // the batches of no goods item the stock column named
 
   std::int32_t sortKod_ = 0;          // the batch remembered by the sort button
   std::optional<double> procNac_;     // the markup shown in labProc

@@ -110,8 +110,7 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
       core::reckonWith(core::skladFile(), core::batchName(b), [&] {
         core::takeReserved(a, row.q);
         core::sellFromBatch(a, row.q, row.p);
-        (void)core::lineAmount(row.q, row.p - a.ZenPrix);
-        (void)core::lineAmount(row.q, row.p - a.ZenOtp);
+        (void)saleLine(row.q, row.p, a);
       });
     } catch (const core::DamagedRecord& e) {
       return core::lineText(n) + e.text() + kNotPosted;
@@ -283,6 +282,10 @@ std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, Cy tota
   return "Клиенту " + base::trim(nazKr) + " за покупку товаров на сумму свыше " + porog +
          " " + base::trim(walRub) + " положена скидка " + rec::amountInPattern(o.proc, "0.0") + " % на сумму " +
          base::format(amount, "0.00") + walRub + "\rПредоставить?";
+}
+
+SaleLine saleLine(Cy q, Cy p, const rec::Partija& b) {
+  return {sum2(q, p), sum2(q, p - b.ZenPrix), sum2(q, p - b.ZenOtp)};
 }
 
 Cy skidPrice(Cy p0, Cy d) {

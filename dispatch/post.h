@@ -48,6 +48,15 @@ std::string skidROfferText(const std::string& nazKr, const SkidOffer& o, rec::Cy
 // A price after a discount of `d` percent: round2(p0 - d x p0 / 100).
 rec::Cy skidPrice(rec::Cy p0, rec::Cy d);
 
+// What the posting reckons of a line of quantity `q` sold at price `p` from batch `b`:
+// its sum, its markup over the batch's purchase price and its revaluation over the
+// batch's sale price, each rounded to kopecks. base::VbError 6 where one leaves the
+// money range.
+struct SaleLine {
+  rec::Cy sum, markup, pereoc;
+};
+SaleLine saleLine(rec::Cy q, rec::Cy p, const rec::Partija& b);
+
 // ---- the posting ----
 
 // What the window hands to the posting.

@@ -40,9 +40,12 @@ std::vector<std::uint8_t> readSklad() { return fs::readRawList(core::skladFile()
 
 std::string tipSodFile(std::int32_t code) { return core::tipNaklSodFile(std::to_string(code)); }
 
-std::vector<rec::TipNaklSod> readTipSod(const std::string& path) {
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path, core::DamagedRecords& damaged) {
   std::vector<rec::TipNaklSod> out = fs::readList<rec::TipNaklSod>(path);
-  std::erase_if(out, [](const rec::TipNaklSod& r) { return r.Kol < core::kLeastQuantity; });
+  std::int64_t nom = 0;
+  std::erase_if(out, [&](const rec::TipNaklSod& r) {
+    return !damaged.noteUnlessReckons(core::recordName(++nom), r) || r.Kol < core::kLeastQuantity;
+  });
   return out;
 }
 
@@ -109,7 +112,18 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
   return out;
 }
 
-std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged) {
+std::string tipNoGoodsText(const std::string& file, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  if (names.size() == 1)
+    return "В записи файла " + file + ": " + list +
+           " — код товара, которого нет в справочнике товаров, запись повреждена. " + std::string(core::kLeftOutOfStock.one);
+  return "В записях файла " + file + ": " + list +
+         " — коды товаров, которых нет в справочнике товаров, записи повреждены. " + std::string(core::kLeftOutOfStock.many);
+}
+
+std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
+                             core::DamagedRecords& noGoods) {
   // One element per goods code the catalogue holds: a batch of a code beyond it belongs
   // to no goods item and is named, never a reason to size the table by its code.
   const std::int64_t goodsCount = goods::towarFile().count();
@@ -125,7 +139,7 @@ std::vector<Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::Damage
     const auto code = static_cast<std::int64_t>(off / rec::Partija::kSize) + 1;
     const rec::Partija p = rec::Partija::decode(r);
     if (p.Tow < 0 || static_cast<std::size_t>(p.Tow) >= out.size()) {
-      damaged.note(core::batchName(code));
+      noGoods.note(core::batchName(code));
       continue;
     }
     if (!core::batchReckons(p, rate)) {

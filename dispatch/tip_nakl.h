@@ -26,9 +26,11 @@ namespace dispatch {
 std::string tipSodFile(std::int32_t code);
 
 // The contents of a typical waybill as stored, records with a quantity below 0.001
-// skipped (a damaged or hand-made file never reserves a negative quantity). A missing
-// file has no contents.
-std::vector<rec::TipNaklSod> readTipSod(const std::string& path);
+// skipped. A record that cannot be reckoned with (core::damageOf: a negative quantity) is
+// left out too and noted in `damaged` by its name (core::recordName), to be told: a
+// damaged or hand-made file never reserves a negative quantity. A missing file has no
+// contents.
+std::vector<rec::TipNaklSod> readTipSod(const std::string& path, core::DamagedRecords& damaged);
 
 // One batch taken by a loading: the batch as written (its reservation raised by q).
 struct TipTaken {
@@ -48,10 +50,16 @@ TipLoad reserveTipow(const std::vector<rec::TipNaklSod>& lines, std::int16_t skl
 
 // The stock of every goods item in warehouse `skl` (remainders, reservations not taken
 // off), index = goods code, sized to hold every code of the catalogue and `minSize`
-// elements at least. A batch whose figures cannot be reckoned (core::batchReckons), whose
-// goods code the catalogue does not hold, or whose remainder would take its goods' sum
-// out of the money range is left out and noted in `damaged`.
-std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged);
+// elements at least. A batch whose figures cannot be reckoned (core::batchReckons), or
+// whose remainder would take its goods' sum out of the money range is left out and noted
+// in `damaged`; one whose goods code names no goods item of the catalogue is left out and
+// noted in `noGoods` (tipNoGoodsText).
+std::vector<rec::Cy> stockByGoods(std::int16_t skl, std::size_t minSize, core::DamagedRecords& damaged,
+                                  core::DamagedRecords& noGoods);
+// The text naming the batches of the stock file `file` whose goods code names no goods
+// item of the catalogue, by their names (core::batchName), and what the stock column did
+// without them.
+std::string tipNoGoodsText(const std::string& file, const std::vector<std::string>& names);
 
 // What a failed write of the typical waybills names: "Не удалось записать типовая
 // накладная." (core::saveFailure).

@@ -102,11 +102,13 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     // included: a snapshot for display, read without the lock. The batches it leaves out
     // are named once while they stay the same, whichever contents are shown.
     tipDamaged_.clear();
-    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_);
+    core::DamagedRecords noGoods;
+    const std::vector<Cy> stock = stockByGoods(core::g().TekSklad, MasTow.size(), tipDamaged_, noGoods);
     lstSodTipow.clear();
     std::vector<rec::TipNaklSod> lines;
+    tipSodDamaged_.clear();
     try {
-      lines = readTipSod(path);
+      lines = readTipSod(path, tipSodDamaged_);
     } catch (const fs::Unreadable& e) {
       core::forms::tellUnreadable(e);
       return;
@@ -126,17 +128,31 @@ void frmOtpuskTow::PokazTipow(const std::string& path) {
     lstSodTipow.addItems(std::move(rows));
     if (const std::optional<core::Notice> n = tipDamaged_.news(core::skladFile(), core::kLeftOutOfStock, "Внимание!"))
       core::show(*n);
+    std::vector<std::string> fresh;
+    for (const std::string& name : noGoods.names())
+      if (tipNoGoodsTold_.insert(name).second) fresh.push_back(name);
+    if (!fresh.empty())
+      core::show(core::Notice{tipNoGoodsText(core::skladFile(), fresh), ui::Icon::Warning, "Внимание!"});
+    if (const std::optional<core::Notice> n = tipSodDamaged_.news(path, core::kLeftOutOfList, "Внимание!"))
+      core::show(*n);
   });
 }
 
 void frmOtpuskTow::OtpTipow(const std::string& path) {
   std::vector<rec::TipNaklSod> lines;
+  core::DamagedRecords damagedLines;
   try {
-    lines = readTipSod(path);
+    lines = readTipSod(path, damagedLines);
   } catch (const fs::Unreadable& e) {
     core::forms::tellUnreadable(e);
     return;
   }
+  if (const std::optional<core::Notice> n =
+          damagedLines.news(path,
+                            {"Она не загружена в накладную, остальные загружены.",
+                             "Они не загружены в накладную, остальные загружены."},
+                            "Внимание!"))
+    core::show(*n);
   TipLoad load;
   const core::PostingOutcome r = core::runPosting("Внимание!", {}, [&] { load = reserveTipow(lines, SklOtp); });
   if (r.notice) core::show(*r.notice);

@@ -283,12 +283,12 @@ void WozwKli::PokazSodNakl() {
   std::vector<std::size_t> at;  // the lines' indices in MasSodMes
   std::vector<std::optional<std::array<Cy, 3>>> sums;
   std::vector<bool> reckoned;  // of each line: whether its own figures can be shown
-  gridDamaged_.clear();
+  linesDamaged_.clear();
   for (std::size_t k = 0; k < MasSodMes.size(); ++k) {
     const rec::NaklSod& d = MasSodMes[k];
     if (d.NomDok != nom) continue;
     at.push_back(k);
-    reckoned.push_back(gridDamaged_.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(k) + 1), d));
+    reckoned.push_back(linesDamaged_.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(k) + 1), d));
     if (reckoned.back())
       sums.push_back(std::array<Cy, 3>{sum2(d.ZenPrix, d.Kol), sum2(d.ZenOtp, d.Kol), sum2(d.ZenSkl, d.Kol)});
     else
@@ -296,7 +296,7 @@ void WozwKli::PokazSodNakl() {
   }
   const core::RangedSums<3> total = core::sumLeavingOut(sums);
   for (const std::size_t i : total.leftOut)
-    if (reckoned[i]) gridDamaged_.note(core::recordName(static_cast<std::int64_t>(at[i]) + 1));
+    if (reckoned[i]) linesDamaged_.note(core::recordName(static_cast<std::int64_t>(at[i]) + 1));
   int r = 1;
   for (std::size_t i = 0; i < at.size(); ++i) {
     const rec::NaklSod& d = MasSodMes[at[i]];
@@ -325,7 +325,7 @@ void WozwKli::PokazSodNakl() {
   Grid2.setCell(r, 7, kMoney(total.sum[1]));
   Grid2.setCell(r, 8, kMoney(total.sum[2]));
   Grid2.setRowHeight(r, 450);
-  if (const auto n = gridDamaged_.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)),
+  if (const auto n = linesDamaged_.news(core::rasx5File(core::monthFolderOf(listMes_, listGod_)),
                                       core::kLeftOutOfTotal, "Внимание!"))
     core::show(*n);
 }

@@ -80,9 +80,10 @@ class WozwKli : public ui::Form {
   int listMes_ = 0, listGod_ = 0;  // the month of the loaded list (0 = none)
   std::vector<std::int64_t> recNo_;  // each loaded line's record number
   // The records whose figures cannot be reckoned (core::damageOf), each named once in
-  // the window's opening: the notes left out of the note list, the lines of the shown
-  // note left out of its totals, the lines left out of the return.
-  core::DamagedRecords notesDamaged_, gridDamaged_, linesDamaged_;
+  // the window's opening: the notes left out of the note list; the lines of the shown
+  // note left out of its totals and the lines left out of the return, one record of the
+  // lines file named once whether the note is shown or loaded first.
+  core::DamagedRecords notesDamaged_, linesDamaged_;
 };
 
 

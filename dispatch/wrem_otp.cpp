@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <map>
 #include <optional>
 
 #include "core/connect.h"
@@ -9,6 +10,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/posting.h"
+#include "core/notes.h"
 #include "core/reserve.h"
 #include "dispatch/amounts.h"
 #include "platform/base/error.h"
@@ -34,6 +36,57 @@ std::optional<std::array<Cy, 5>> lineAmounts(const rec::NaklSod& d) {
     (void)rec::mulCy(d.ZenOtp, d.Kol);
     return std::array<Cy, 5>{sum2(d.Kol, d.ZenPost), sum2(d.Kol, d.ZenPrix), sum2(d.Kol, d.ZenOtp),
                              sum2(d.Kol, d.ZenSkl), d.Kol};
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return std::nullopt;
+  }
+}
+
+// The size of a figure, to tell which of two figures whose sum leaves the money range is
+// the damaged one: no real figure comes near the end of the range.
+std::uint64_t size(Cy v) {
+  return v.ticks < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v.ticks) : static_cast<std::uint64_t>(v.ticks);
+}
+
+// Adds a line's figure `v` to its batch's figure `acc` as the posting does. False when the
+// sum leaves the money range by the line's figure, the larger of the two; a batch's
+// figure the larger is the batch's damage, which the posting names, and passes here.
+bool batchTakes(Cy& acc, Cy v) {
+  try {
+    acc = acc + v;
+    return true;
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return size(v) < size(acc);
+  }
+}
+
+// What the posting reckons of stored line `d`, sold at its own price from its batch as
+// `after` holds it after the note's earlier lines (read from `stock` at first): its
+// markup and revaluation (saleLine), and the batch's sold sum and markup taking them
+// (core::sellFromBatch). None when the line's figures cannot be reckoned so. A batch the
+// stock does not hold, or one that cannot be reckoned itself, is the posting's to name:
+// the line is then reckoned at the prices it was stored with.
+std::optional<std::array<Cy, 2>> saleAmounts(const rec::NaklSod& d, const std::vector<std::uint8_t>& stock,
+                                             std::map<std::int16_t, rec::Partija>& after) {
+  rec::Partija own;
+  own.ZenPrix = d.ZenPrix;
+  own.ZenOtp = d.ZenSkl;
+  rec::Partija* b = &own;
+  if (d.Part >= 1 && static_cast<std::size_t>(d.Part) * rec::Partija::kSize <= stock.size()) {
+    auto it = after.find(d.Part);
+    if (it == after.end()) {
+      const rec::Partija p =
+          rec::Partija::decode(stock.data() + static_cast<std::size_t>(d.Part - 1) * rec::Partija::kSize);
+      if (p.Tow == d.Tow && core::batchReckons(p, core::g().TekKurs.Kurs.toDouble()))
+        it = after.emplace(d.Part, p).first;
+    }
+    if (it != after.end()) b = &it->second;
+  }
+  try {
+    const SaleLine l = saleLine(d.Kol, d.ZenOtp, *b);
+    if (!batchTakes(b->SumOtp, l.sum) || !batchTakes(b->NacenReal, l.markup)) return std::nullopt;
+    return std::array<Cy, 2>{l.markup, l.pereoc};
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
     return std::nullopt;
@@ -181,8 +234,12 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
                                 ui::Icon::Warning, "Внимание!"};
           // A line of no batch or no quantity was never stored by a dispatch: it is damaged
           // as a line whose figure leaves its range.
+          // What the posting will reckon of each line is reckoned too: its markup and
+          // revaluation, what its batch takes of them, and the note's totals of them.
           core::DamagedRecords lines;
-          std::vector<std::optional<std::array<Cy, 5>>> amounts;
+          const std::vector<std::uint8_t> stock = core::readStockBytes();
+          std::map<std::int16_t, rec::Partija> after;
+          std::vector<std::optional<std::array<Cy, 7>>> amounts;
           amounts.reserve(out.lines.size());
           for (std::size_t i = 0; i < out.lines.size(); ++i) {
             const rec::NaklSod& d = out.lines[i];
@@ -192,9 +249,17 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
               lines.note(name);
             else
               sound = lines.noteUnlessReckons(name, d);
-            amounts.push_back(sound ? lineAmounts(d) : std::nullopt);
+            std::optional<std::array<Cy, 5>> own = sound ? lineAmounts(d) : std::nullopt;
+            std::optional<std::array<Cy, 2>> sale = own ? saleAmounts(d, stock, after) : std::nullopt;
+            if (own && !sale) lines.note(name);
+            if (!sale) {
+              amounts.emplace_back();
+              continue;
+            }
+            amounts.push_back(std::array<Cy, 7>{(*own)[0], (*own)[1], (*own)[2], (*own)[3], (*own)[4], (*sale)[0],
+                                                (*sale)[1]});
           }
-          const core::RangedSums<5> sums = core::sumLeavingOut(amounts);
+          const core::RangedSums<7> sums = core::sumLeavingOut(amounts);
           for (const std::size_t i : sums.leftOut)
             if (amounts[i]) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
           if (lines.empty()) {

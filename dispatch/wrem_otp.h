@@ -72,9 +72,11 @@ struct ZagrWremOutcome {
 // its lines (each line's sums, the grid's unrounded sum, the totals and the quantities
 // of all lines together), journals every line and deletes both files. A header or a line
 // that cannot be reckoned (core::damageOf: a negative figure, or one beyond the money
-// range), a line of no batch or no quantity, and a line whose figures cannot be reckoned
-// with the others (the one of the largest amount in the total that leaves the money
-// range) are damaged: the note is refused naming its file and record, and stays stored as
+// range), a line of no batch or no quantity, a line whose sale the posting cannot reckon
+// (its markup and revaluation, or its batch's sold sum and markup taking them where the
+// line's figure is the larger: saleLine, core::sellFromBatch), and a line whose figures
+// cannot be reckoned with the others (the one of the largest amount in the total that
+// leaves the money range) are damaged: the note is refused naming its file and record, and stays stored as
 // it is. The lock is given back in every case. Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
 

@@ -395,8 +395,8 @@ void Pereocen::ZagrPartii() {
   tellDamaged();
 }
 
-void Pereocen::tellDamaged() {
-  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), core::kLeftOutOfList, "Внимание!")) {
+void Pereocen::tellDamaged(const core::DamagedRecords::Effect& effect) {
+  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), effect, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*n);
   }
@@ -580,7 +580,7 @@ void Pereocen::refreshListRow(std::int32_t b) {
       lstTow.setList(i, listLine(p));
     } else {
       lstTow.removeItem(i);
-      tellDamaged();
+      tellDamaged(kNoLongerOffered);
     }
     return;
   }

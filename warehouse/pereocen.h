@@ -140,8 +140,9 @@ class Pereocen : public ui::Form {
   void cancel();
   void save();
   void refreshListRow(std::int32_t b);
-  // Tells the damaged batches the list left out, once for the same batches.
-  void tellDamaged();
+  // Tells the damaged batches the list left out, once for the same batches, with what
+  // became of them (`effect`: left out of the list, or a chosen one no longer offered).
+  void tellDamaged(const core::DamagedRecords::Effect& effect = core::kLeftOutOfList);
   void showLine(int i);
   void showSum();
   void setupGrid();

@@ -12,12 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/lock.h"
 #include "core/notice.h"
 #include "core/records/dispatch07.h"
 #include "core/records/receipt06.h"
 
 namespace warehouse {
+
+// What the warehouse windows say of a batch the user chose from the list that is found
+// damaged when it is taken: it was listed, it is not taken and leaves the list.
+inline constexpr core::DamagedRecords::Effect kNoLongerOffered{"Она не взята и больше не предлагается.",
+                                                              "Они не взяты и больше не предлагаются."};
 
 // One chosen line: the record the posting stores (the batch code in its first field
 // until then) and the quantity the window reserved for it in its batch.

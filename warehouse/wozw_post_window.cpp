@@ -271,8 +271,8 @@ std::optional<std::string> WozwPost::listLine(const rec::Partija& p) const {
          rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
 }
 
-void WozwPost::tellDamaged() {
-  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), core::kLeftOutOfList, "Внимание!")) {
+void WozwPost::tellDamaged(const core::DamagedRecords::Effect& effect) {
+  if (const std::optional<core::Notice> n = damaged_.news(core::skladFile(), effect, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*n);
   }
@@ -404,7 +404,7 @@ void WozwPost::refreshListRow(std::int32_t b) {
       List1.setList(i, *line);
     } else {
       List1.removeItem(i);
-      tellDamaged();
+      tellDamaged(kNoLongerOffered);
     }
     return;
   }

@@ -111,8 +111,9 @@ class WozwPost : public ui::Form {
   void refreshListRow(std::int32_t b);
   void addProducts(const rec::NaklSod& l, int sign);
   void tooLarge();
-  // Tells the damaged batches the list left out, once for the same batches.
-  void tellDamaged();
+  // Tells the damaged batches the list left out, once for the same batches, with what
+  // became of them (`effect`: left out of the list, or a chosen one no longer offered).
+  void tellDamaged(const core::DamagedRecords::Effect& effect = core::kLeftOutOfList);
 
   core::DamagedRecords damaged_;  // the batches the list left out
 };

@@ -135,7 +135,8 @@ void BM_TypicalLoad200Goods(benchmark::State& state) {
   for (auto _ : state) {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1);
+    core::DamagedRecords damaged;
+    const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1), damaged), 1);
     if (r.taken.size() < kLines) state.SkipWithError("not loaded");
     if (!lock.release()) state.SkipWithError("commit");
     state.PauseTiming();
@@ -185,7 +186,8 @@ void BM_TypicalLoadSameFiles(benchmark::State& state) {
   {
     core::PostingLock lock;
     if (!lock.take()) state.SkipWithError("lock");
-    takes = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1).taken.size();
+    core::DamagedRecords damaged;
+    takes = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1), damaged), 1).taken.size();
     lock.abandon();
     d.reset();
   }

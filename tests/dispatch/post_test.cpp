@@ -1147,6 +1147,72 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
   }
 }
 
+// What the posting reckons of a stored line decides, not only the line's own figures: a
+// line at the very top of the money range, of quantity 1, whose sum its batch cannot take
+// on top of what it sold before, is named with the note's file and record before the note
+// is taken over, and the note stays stored byte for byte. A batch whose own sold sum is the
+// larger is the batch's damage, which the posting names: the note is taken over then, and
+// so is a sound note over the same batch.
+TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysStored) {
+  const Cy top = Cy::fromTicks(INT64_MAX);
+  struct Case {
+    const char* name;
+    Cy price, sold;    // the line's price, the batch's sum sold before
+    bool named;
+  } cases[] = {
+      {"a line at the top over a batch that sold before", top, money(100), true},
+      {"a line at the top over a batch that sold nothing", top, Cy{}, false},
+      {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1), false},
+      {"a sound line", money(10), money(100), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::Partija b = batch(1, 1, 1, 10, 5, 10, 8);
+    b.SumOtp = c.sold;
+    b.NacenReal = c.sold.ticks != 0 ? money(20) : Cy{};
+    putBatches(db.baza(), {b});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = 4;
+    h.Kontr = 1;
+    h.Skl = 1;
+    h.NomDokTxt = "Времен";
+    put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+    rec::NaklSod l;
+    l.Part = 1;
+    l.Tow = 1;
+    l.ZenPost = l.ZenPrix = money(8);
+    l.ZenOtp = c.price;
+    l.ZenSkl = money(10);
+    l.Kol = money(1);
+    put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
+    const auto before = snapshot(db.baza());
+    if (c.named)
+      s.onMsgBox(textIs(core::damagedText(baza("RasxTmp2.S4"), "запись № 1", {}, core::Damage::Range) +
+                        " Временная накладная № 4 не продолжена, она сохранена без изменений.") &&
+                     titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    bool opened = false;
+    resume(4, [&](frmOtpuskTow& f, User&) {
+      opened = true;
+      EXPECT_EQ(f.Nakl.KolStrok(), 1);
+      s.onMsgBox(textHas("Временная накладная будет удалена"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    s.forgetScripts();
+    EXPECT_EQ(opened, !c.named);
+    if (c.named) {
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+    } else {
+      EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h4")));
+    }
+    stdfs::remove(baza("RasxTemp.h4"));
+    stdfs::remove(baza("RasxTmp2.S4"));
+  }
+}
+
 // Leaving a waybill one of whose batches got a damaged reserve: "Отказаться" and the
 // close box give back every other reservation, name the damaged batch, leave it as it is
 // and close the window. The journal is settled: the next start gives nothing back and

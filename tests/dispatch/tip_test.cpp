@@ -79,8 +79,7 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
        "Нет нужных товаров на складе № 1", true},
       {"goods twice", {batch(1, 1, 1, 4)}, {tip(1, 3), tip(1, 3)}, {{1, money(3)}, {1, money(1)}},
        "Есть не все нужные товары на складе № 1", false},
-      {"zero and negative skipped", {batch(1, 1, 1, 4)}, {tip(1, 0), tip(1, -2), tip(1, 1)}, {{1, money(1)}},
-       nullptr, true},
+      {"zero skipped", {batch(1, 1, 1, 4)}, {tip(1, 0), tip(1, 1)}, {{1, money(1)}}, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +109,45 @@ TEST_F(TipTest, LoadTakesSmallestFreeFirstAndReserves) {
       s.forgetScripts();
     });
   }
+}
+
+// A line of a negative quantity in a typical waybill's contents (a damaged record) is
+// named with the contents file where the window meets it: left out of the list, named
+// once in the window's opening however often the contents are shown, and not loaded,
+// nothing reserved for it; the other lines are shown and loaded.
+TEST_F(TipTest, ALineOfANegativeQuantityIsNamedAndNeitherShownNorLoaded) {
+  putBatches(db.baza(), {batch(1, 1, 1, 8), batch(2, 1, 2, 5)});
+  putRows<rec::SprNaz>("TipNakl.dat", {naz(1, "Молоко"), naz(2, "Хлеб")});
+  putRows<rec::TipNaklSod>("TipNakl.1", {tip(1, 5), tip(2, -2)});
+  putRows<rec::TipNaklSod>("TipNakl.2", {tip(1, 2)});
+  core::g().TekSklad = 1;
+  const std::string file = dispatch::tipSodFile(1);
+  window([&](frmOtpuskTow& f, User&) {
+    s.onMsgBox(textIs(core::damagedText(file, "запись № 2", "Она не показана в списке, остальные показаны.",
+                                        core::Damage::Negative)) &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    ASSERT_EQ(items(f.lstSodTipow), (std::vector<std::int32_t>{1}));
+    const std::size_t told = s.journal().messages.size();
+    u.select(f.cboTipow, "Хлеб");
+    u.select(f.cboTipow, "Молоко");
+    u.click(f.cmdCloseTipow);
+    u.click(f.cmdTipow);
+    EXPECT_EQ(s.journal().messages.size(), told);
+    EXPECT_EQ(items(f.lstSodTipow), (std::vector<std::int32_t>{1}));
+    s.onMsgBox(textIs(core::damagedText(file, "запись № 2", "Она не загружена в накладную, остальные загружены.",
+                                        core::Damage::Negative)) &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdZagrTipow);
+    EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(5)}}));
+    EXPECT_EQ(rezerv(1), money(5));
+    EXPECT_EQ(rezerv(2), Cy{});
+    s.onMsgBox(ui::test::Match([](const ui::MsgBoxRequest&) { return true; }, "leave"), ui::MsgResult::Yes);
+    u.click(f.cmdCancelOtp);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 3u);
 }
 
 // A damaged batch (its remainder and reserve beyond any real figure) is named where the
@@ -156,8 +194,8 @@ TEST_F(TipTest, ADamagedBatchIsNamedAndNeitherCountedNorTaken) {
 
 // The stock column is sized by the catalogue, never by a batch's goods code: a batch
 // whose code no goods card holds (2 147 483 647, a damaged record) adds to no goods and
-// is named with a batch of a negative sale price, which is counted nowhere and from which
-// the load reserves nothing.
+// is named as a code of no goods item; a batch of a negative sale price is counted
+// nowhere, named, and the load reserves nothing from it.
 TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut) {
   rec::Partija far = batch(2, 1, 1, 3);
   far.Tow = std::numeric_limits<std::int32_t>::max();
@@ -170,11 +208,18 @@ TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut
                                       core::Damage::Negative)),
              ui::MsgResult::Ok);
   window([&](frmOtpuskTow& f, User&) {
-    s.onMsgBox(textIs("Не удается вычислить числа записей файла " + file +
-                      ": партия 2, партия 3 — их числа выходят за допустимые пределы или отрицательны там, где не "
-                      "могут быть отрицательными, записи повреждены. Они не вошли в остатки товаров, остальные "
-                      "партии учтены."),
+    s.onMsgBox(textIs(core::damagedText(file, "партия 3", "Она не вошла в остатки товаров, остальные партии учтены.",
+                                        core::Damage::Negative)),
                ui::MsgResult::Ok);
+    // A goods code of no goods item is told as such, not as figures out of range.
+    s.onMsgBox(textIs("В записи файла " + file +
+                      ": партия 2 — код товара, которого нет в справочнике товаров, запись повреждена. Она не вошла "
+                      "в остатки товаров, остальные партии учтены.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    u.click(f.cmdTipow);
+    // Shown again: neither is told twice in one opening.
+    u.click(f.cmdCloseTipow);
     u.click(f.cmdTipow);
     ASSERT_EQ(f.lstSodTipow.listCount(), 1);
     EXPECT_EQ(base::right(f.lstSodTipow.list(0), 16), base::padLeft("5.", 8) + base::padLeft("8.", 8));
@@ -185,7 +230,7 @@ TEST_F(TipTest, TheStockColumnIsSizedByTheCatalogueAndNamesTheBatchesItLeavesOut
     EXPECT_EQ(lines(f), (std::vector<std::pair<std::int32_t, Cy>>{{1, money(5)}}));
     EXPECT_EQ(rezerv(3), Cy{});
   });
-  EXPECT_EQ(s.journal().messages.size(), 3u);
+  EXPECT_EQ(s.journal().messages.size(), 4u);
 }
 
 TEST_F(TipTest, ATypicalWaybillFileThatCannotBeReadIsTold) {
@@ -244,7 +289,8 @@ TEST_F(TipTest, FailedWriteLeavesEveryReservationAsBefore) {
     fs::fault::reset();
     fs::fault::failAt(k);
     try {
-      const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1)), 1);
+      core::DamagedRecords damaged;
+      const dispatch::TipLoad r = dispatch::reserveTipow(dispatch::readTipSod(dispatch::tipSodFile(1), damaged), 1);
       loaded = !r.taken.empty() && lock.release();
     } catch (const base::VbError&) {
       lock.abandon();

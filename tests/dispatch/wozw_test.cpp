@@ -703,8 +703,9 @@ TEST_F(WozwTest, ALineThatCannotBeReckonedIsNotOfferedForReturn) {
   const std::string named = "Не удается вычислить числа записей файла " + file("012024/Rasx5.Sod") +
                             ": запись № 2, запись № 3 — их числа выходят за допустимые пределы или отрицательны там, "
                             "где не могут быть отрицательными, записи повреждены. ";
+  // Named once in the window's opening: by the note's panel, not again by the list of
+  // the return that leaves them out.
   s.onMsgBox(textIs(named + "Они показаны в списке, но не вошли в итог: итог неполный."), ui::MsgResult::Ok);
-  s.onMsgBox(textIs(named + "Они не показаны в списке, остальные показаны."), ui::MsgResult::Ok);
   window([&](WozwKli& f, User&) {
     start(f);
     ASSERT_EQ(f.KolStr(), 1);
@@ -714,7 +715,7 @@ TEST_F(WozwTest, ALineThatCannotBeReckonedIsNotOfferedForReturn) {
     u.menu(f.mnuAll);
     EXPECT_FALSE(f.isLoaded() && f.isShown());
   });
-  EXPECT_EQ(s.journal().messages.size(), 3u);
+  EXPECT_EQ(s.journal().messages.size(), 2u);
   const auto lines = get<rec::NaklSod>(file("012024/Rasx5.Sod"));
   EXPECT_EQ(lines.at(0).KolWozw, money(2));
   EXPECT_EQ(lines.at(1).KolWozw, Cy{});

@@ -493,6 +493,7 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
        "запись № 1"},
       {"two sound lines whose total leaves the range",
        [&](auto& l) {
+         l[0].ZenPost = l[0].ZenPrix = l[1].ZenPost = l[1].ZenPrix = money(100000000000000);
          l[0].ZenOtp = money(300000000000000);
          l[1].ZenOtp = money(200000000000000);
        },
@@ -544,6 +545,66 @@ TEST_F(EndToEndTest, AStoredReceiptWithALineThatCannotBeReckonedIsNamedAndStaysS
     if (!c.named.empty()) {
       EXPECT_EQ(s.journal().messages.size(), shown + 1);
     }
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    ui::unload<PriemTow>();
+  }
+}
+
+// What the posting reckons of a stored receipt's line decides, not only the line's own
+// figures: a line at the very top of the money range, of quantity 1, whose sums the
+// month's turnover cannot take on top of what it holds, and a line whose batch's markup
+// in percent leaves the range are named with the receipt's file and record before it is
+// continued; the receipt stays stored byte for byte. A turnover cell that is the larger
+// figure is the turnover's damage, told by the posting: the receipt is continued then.
+TEST_F(EndToEndTest, AStoredReceiptWhoseLineThePostingCannotReckonIsNamedAndStaysStored) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  core::g().TekOper = rec::KodOper::PriemOtlozh;
+  const Cy top = Cy::fromTicks(INT64_MAX);
+  struct Case {
+    const char* name;
+    Cy zenPrix, zenOtp, held;  // the line's prices, what the turnover's goods debit holds
+    bool named;
+  } cases[] = {
+      {"prices at the top over a month that received goods", top, top, money(100), true},
+      {"prices at the top over an empty month", top, top, Cy{}, false},
+      {"a sale price at the top, its markup in percent beyond the range", money(10), top, Cy{}, true},
+      {"a markup in percent beyond the range", Cy::fromTicks(1), money(1000000000000), Cy{}, true},
+      {"a sound line over a turnover near the top", money(10), money(15), top - money(1), false},
+      {"a sound line", money(10), money(15), money(100), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::Oborot> dwig = cashInHand(100);
+    dwig[0].Sch41[rec::OborotCell::Debet] = c.held;
+    put(mes(), "Dwig.dwg", dwig);
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Kontr = 2;
+    h.Skl = 1;
+    put(baza(), "PrixTemp.h6", std::vector<rec::NaklSha>{h});
+    rec::NaklSod l;
+    l.Tow = 1;
+    l.Kol = money(1);
+    l.ZenPost = l.ZenPrix = c.zenPrix;
+    l.ZenOtp = l.ZenSkl = c.zenOtp;
+    put(baza(), "PrixTmp2.S6", std::vector<rec::NaklSod>{l});
+    const Picture before = pic();
+    if (c.named)
+      s.onMsgBox(textIs(core::damagedText(joined(baza(), "PrixTmp2.S6"), "запись № 1", {}, core::Damage::Range) +
+                        " Незаконченная накладная № 6 не продолжена, она сохранена без изменений.") &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    bool opened = false;
+    viaHub(begin,
+           [&](PriemTow& w, User&) {
+             opened = true;
+             EXPECT_EQ(w.Nakl.KolStr(), 1);
+             w.hide();
+           },
+           "Второй", 6);
+    s.forgetScripts();
+    EXPECT_EQ(opened, !c.named);
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     ui::unload<PriemTow>();
   }

@@ -136,7 +136,9 @@ TEST_F(DamagedBatchTest, EachListLeavesOutAndNamesADamagedBatchAndRefusesOneDama
         dmg.apply(now[0]);
         putStock(now);
         const auto before = db.snapshot();
-        h.onMsgBox(textHas(file() + "партия 1 — ") && textHas("Она не показана в списке"), ui::MsgResult::Ok);
+        // It was listed and chosen: not taken, no longer offered.
+        h.onMsgBox(textHas(file() + "партия 1 — ") && textHas("запись повреждена. Она не взята и больше не предлагается."),
+                   ui::MsgResult::Ok);
         const int beeps0 = beeps();
         d.pickOnly();
         EXPECT_EQ(beeps(), beeps0 + 1);
@@ -208,7 +210,8 @@ TEST_F(DamagedBatchTest, ABatchDamagedWhileItsQuantityIsAskedIsRefusedUnderTheLo
           wu.type(f.Text1, "2");
           wu.click(f.Command1);
         });
-        h.onMsgBox(textHas(file() + "партия 1 — "), ui::MsgResult::Ok);
+        h.onMsgBox(textHas(file() + "партия 1 — ") && textHas("запись повреждена. Она не взята и больше не предлагается."),
+                   ui::MsgResult::Ok);
         const int beeps0 = beeps();
         d.pickOnly();
         EXPECT_EQ(beeps(), beeps0 + 1);

@@ -828,7 +828,8 @@ TEST_F(WozwTest, ADamagedBatchIsLeftOutOfTheListsAndNamed) {
   openW(1, 1, [&](WozwPost& f) {
     EXPECT_EQ(listedW(f), (std::set<int>{1, 6, 8, 9, 10}));
     damage({7, 1});
-    h.onMsgBox(textHas(file + "партия 1 — "), ui::MsgResult::Ok);
+    h.onMsgBox(textHas(file + "партия 1 — ") && textHas("запись повреждена. Она не взята и больше не предлагается."),
+               ui::MsgResult::Ok);
     const int beeps0 = beeps();
     u.select(f.List1, lineOfW(f, 1));
     u.dblClick(f.List1);
