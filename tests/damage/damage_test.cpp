@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -25,9 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "printing/preview/f_prn_lst.h"
-#include "printing/preview/frm_pr_nak.h"
-#include "tests/damage/files.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -37,7 +36,8 @@ enum class Figure { Top, Bottom, Minus5 };
 
 struct Case {
   const Reader* reader = nullptr;
-  const Read* read = nullptr;  // none: the sound day
+  std::optional<Read> read;  // none: the sound day
+  std::vector<std::string> unknown;  // the sound day's: files read of no known record type
   rec::FieldInfo field{};
   Figure figure = Figure::Top;
   When when = When::AtStart;
@@ -55,18 +55,19 @@ std::int64_t ticksOf(Figure f) {
 std::vector<Case> allCases() {
   std::vector<Case> out;
   for (const Reader& r : readers()) {
-    out.push_back({&r});
-    for (const Read& read : r.reads)
-      for (const rec::FieldInfo& f : read.file->fields) {
+    const Found found = readsOf(r);
+    out.push_back({&r, std::nullopt, found.unknown});
+    for (const Read& read : found.reads)
+      for (const rec::FieldInfo& f : read.type->fields) {
         if (f.kind != "cy") continue;
         bool unread = false;
-        for (std::string_view u : read.file->unread) unread = unread || u == f.name;
+        for (std::string_view u : read.type->unread) unread = unread || u == f.name;
         if (unread) continue;
         std::vector<Figure> figures = {Figure::Top, Figure::Bottom};
         if (f.sign == rec::Sign::NotNegative) figures.push_back(Figure::Minus5);
         for (const Figure fig : figures) {
-          out.push_back({&r, &read, f, fig, When::AtStart});
-          if (r.kind == Kind::Posting && read.window) out.push_back({&r, &read, f, fig, When::BeforeOk});
+          out.push_back({&r, read, {}, f, fig, When::AtStart});
+          if (r.kind == Kind::Posting && read.window) out.push_back({&r, read, {}, f, fig, When::BeforeOk});
         }
       }
   }
@@ -83,8 +84,10 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
   std::string n = c.reader->id;
   if (!c.read) return n + "__sound";
-  std::string file = c.read->file->name;
-  if (const std::size_t slash = file.rfind('/'); slash != std::string::npos) file = file.substr(slash + 1);
+  // A file of the working month's folder or of the database folder by its own name;
+  // another folder's (a month's end stock, the statistics, the program folder) with it.
+  std::string file = c.read->file;
+  if (file.rfind(std::string(kMonth) + "/", 0) == 0) file = file.substr(sizeof kMonth);
   n += "__" + slug(file) + "_rec" + std::to_string(c.read->record + 1) + "__" + std::string(c.field.name) + "__";
   n += c.figure == Figure::Top ? "Top" : c.figure == Figure::Bottom ? "Bottom" : "Minus5";
   if (c.when == When::BeforeOk) n += "__beforeOk";
@@ -205,10 +208,10 @@ std::string joined(const std::vector<std::string>& v) {
 
 // Writes the figure into every element of the field of the record, in its bytes.
 void damage(Day& day, const Read& read, const rec::FieldInfo& field, Figure figure) {
-  const std::string path = day.path(read.file->name);
+  const std::string path = day.path(read.file);
   std::string bytes = fixtures::Db::readBytes(path);
-  const std::size_t at = read.record * read.file->recordSize + field.offset;
-  ASSERT_LE(at + field.width, bytes.size()) << read.file->name << " has no record " << read.record + 1;
+  const std::size_t at = read.record * read.type->recordSize + field.offset;
+  ASSERT_LE(at + field.width, bytes.size()) << read.file << " has no record " << read.record + 1;
   const std::uint64_t v = static_cast<std::uint64_t>(ticksOf(figure));
   for (std::size_t e = 0; e + 8 <= field.width; e += 8)
     for (int k = 0; k < 8; ++k) bytes[at + e + static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
@@ -216,10 +219,10 @@ void damage(Day& day, const Read& read, const rec::FieldInfo& field, Figure figu
 }
 
 std::optional<core::Damage> damageOfRecord(Day& day, const Read& read) {
-  const std::string bytes = fixtures::Db::readBytes(day.path(read.file->name));
-  const std::size_t at = read.record * read.file->recordSize;
-  if (at + read.file->recordSize > bytes.size()) return std::nullopt;
-  return read.file->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+  const std::string bytes = fixtures::Db::readBytes(day.path(read.file));
+  const std::size_t at = read.record * read.type->recordSize;
+  if (at + read.type->recordSize > bytes.size()) return std::nullopt;
+  return read.type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 // ---- the table ----
@@ -230,9 +233,10 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   const Case& c = GetParam();
   const Reader& r = *c.reader;
   Day day;
+  if (r.prepare) r.prepare(day);
   Shown shown;
   Driving d(day, shown);
-  const std::string path = c.read ? day.path(c.read->file->name) : std::string();
+  const std::string path = c.read ? day.path(c.read->file) : std::string();
   std::optional<core::Damage> damaged;
   const auto damageNow = [&] {
     damage(day, *c.read, c.field, c.figure);
@@ -252,32 +256,8 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
     };
   }
 
-  // Every box is answered as the user goes on (Yes, Ok); every preview is read and left.
-  ui::test::Harness& h = day.harness;
-  for (int i = 0; i < 60; ++i)
-    h.onMsgBox(ui::test::anyBox(), [&d](const ui::MsgBoxRequest& m) { return d.answerFor(m); });
-  for (int i = 0; i < 8; ++i) {
-    h.onModal<printing::FrmPrNak>([&d](printing::FrmPrNak& p, ui::test::User& pu) {
-      d.figure(p.Text1.text());
-      pu.menu(p.mnuEnd);
-    });
-    h.onModal<printing::FPrnLst>([&d](printing::FPrnLst& p, ui::test::User& pu) {
-      for (int j = 0; j < p.List1.listCount(); ++j) d.figure(p.List1.list(j));
-      pu.menu(p.mnuEnd);
-    });
-  }
-  try {
-    r.drive(d);
-  } catch (const ui::test::ScriptFailure&) {
-    // Told by the harness with the screen.
-  } catch (const std::exception& e) {
-    shown.escaped = e.what();
-  }
-  h.forgetScripts();
-  for (const ui::test::MsgRecord& m : h.journal().messages) {
-    shown.texts.push_back(m.text);
-    shown.messages.push_back(m.text);
-  }
+  run(r, d);
+  const ui::test::Harness& h = day.harness;
   if (!afterTaken) after = day.data();
   const std::vector<std::string> written = differences(before, after);
   const std::string told = joined(shown.texts);
@@ -292,10 +272,15 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   if (const auto f = soundRecord ? std::nullopt : falseFigure(shown, r.signedFigures))
     ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;
 
+  // DAMAGE_TABLE_SHOW=1 prints what each case showed, for writing a drive.
+  if (std::getenv("DAMAGE_TABLE_SHOW")) std::cout << "shown:" << told << "\nfigures:" << joined(shown.figures) << "\n";
   if (!c.read) {
-    // The sound day: nothing named, something read, a posting posted.
+    // The sound day: every file read of a known record type, nothing named, something
+    // read, a posting posted.
+    EXPECT_EQ(c.unknown, std::vector<std::string>{}) << "files read of a record type the table does not know "
+                                                        "(tests/damage/files.cpp)";
     EXPECT_FALSE(has(shown.texts, "Не удается вычислить")) << told;
-    if (r.kind == Kind::Posting) {
+    if (r.kind == Kind::Posting || r.kind == Kind::Opening) {
       EXPECT_TRUE(shown.reachedOk) << "the drive did not reach the posting's Ok";
       EXPECT_FALSE(written.empty()) << "the sound posting wrote nothing" << told;
     } else {
@@ -316,10 +301,14 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
       named = named || m[i].text.find("на другом рабочем месте") != std::string::npos;
   }
   if (damaged) {
-    EXPECT_TRUE(named) << "the damaged record (" << c.read->what << ", "
+    EXPECT_TRUE(named) << "the damaged record (" << c.read->file << " record " << c.read->record + 1 << ", "
                        << (*damaged == core::Damage::Negative ? "a negative figure" : "out of the range")
                        << ") is not named\nshown:" << told;
-    EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
+    if (r.kind != Kind::Opening) {
+      EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
+    }
+  } else if (r.kind == Kind::Opening) {
+    // What it carried is among its figures.
   } else if (r.kind != Kind::Posting) {
     EXPECT_EQ(written, std::vector<std::string>{}) << "written by a reader that is no posting\nshown:" << told;
   } else {

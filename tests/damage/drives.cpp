@@ -2,7 +2,12 @@
 
 #include "analysis/frm_stat.h"
 #include "analysis/prosm4.h"
+#include "core/connect.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/receipt06.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/wozw_kli.h"
 #include "documents/frm_doc5.h"
@@ -11,13 +16,20 @@
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
 #include "parties/klient3.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/date.h"
 #include "platform/base/text.h"
+#include "platform/fs/record_file.h"
 #include "printing/waybill/print_nas.h"
+#include "printing/word/obmen_word.h"
+#include "receipt/nastr_pri.h"
+#include "receipt/priem_tow.h"
 #include "reports/kniga.h"
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "stock/frm_prais.h"
 #include "warehouse/pereocen.h"
+#include "tests/fixtures/companion.h"
 #include "warehouse/wozw_post_window.h"
 
 namespace damage_test::drives {
@@ -457,5 +469,236 @@ void turnoverSheet(Driving& d) {
     u.menu(f.mnuEnd);
   });
 }
+
+}  // namespace damage_test::drives
+
+// ---- the program's start and end ----
+
+namespace damage_test::drives {
+namespace {
+
+// A figure's text from its ticks, whatever its size: "-12.3400".
+std::string ticksText(rec::Cy c) {
+  const std::int64_t t = c.ticks;
+  const std::uint64_t a = t < 0 ? ~static_cast<std::uint64_t>(t) + 1 : static_cast<std::uint64_t>(t);
+  std::string frac = std::to_string(a % 10000);
+  frac.insert(0, 4 - frac.size(), '0');
+  return (t < 0 ? "-" : "") + std::to_string(a / 10000) + "." + frac;
+}
+
+rec::Partija batchOf(Day& day, std::int64_t n) { return fs::RecordFile<rec::Partija>(day.path("Sklad4.dat")).read(n); }
+
+}  // namespace
+
+void journalOfReservation(Day& day) {
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const fs::RecordFile<rec::Partija> sklad(day.path("Sklad4.dat"));
+  rec::Partija p = sklad.read(1);
+  p.Rezerv = fixtures::money(1);
+  sklad.write(1, p);
+  core::ZapWrem(1, fixtures::money(1));
+  (void)lock.release();
+}
+
+void monthOpening(Driving& d) {
+  core::g().WorkDate = base::dateSerial(2024, 2, 1);
+  d.ok([] { (void)core::OpenPeriod(); });
+  // What the new month opens with: the opening cells of its turnover.
+  const std::vector<rec::Oborot> rows = d.day.db.get<rec::Oborot>("022024/Dwig.dwg");
+  if (rows.empty()) return;
+  for (std::size_t k = 0; k < 36; ++k)
+    if (k % 3 == 0) d.figure(ticksText(rows[0].cell(k)));
+}
+
+void journalAtStart(Driving& d) {
+  d.ok([] { (void)core::RecoverReservations(); });
+  d.read("резерв партии 1: " + ticksText(batchOf(d.day, 1).Rezerv));
+}
+
+void journalAtEnd(Driving& d) {
+  d.ok([] { (void)core::SettleWremAtEnd(); });
+  d.read("резерв партии 1: " + ticksText(batchOf(d.day, 1).Rezerv));
+}
+
+// ---- the unfinished notes ----
+
+void storedDispatchNote(Day& day) {
+  rec::NaklSha h;
+  h.Data = base::dateSerial(2024, 1, 14);
+  h.Kontr = 1;
+  h.Skl = 1;
+  h.SumPost = h.SumSeb = fixtures::money(40);
+  h.SumDok = h.SumSkl = fixtures::money(50);
+  day.db.put<rec::NaklSha>("RasxTemp.h1", {h});
+  rec::NaklSod l;
+  l.Part = 1;
+  l.Post = 1;
+  l.Tow = 1;
+  l.Kol = fixtures::money(1);
+  l.ZenPost = l.ZenPrix = fixtures::money(40);
+  l.ZenOtp = l.ZenSkl = fixtures::money(50);
+  day.db.put<rec::NaklSod>("RasxTmp2.S1", {l});
+  const fs::RecordFile<rec::Partija> sklad(day.path("Sklad4.dat"));
+  rec::Partija p = sklad.read(1);
+  p.Rezerv = fixtures::money(1);
+  sklad.write(1, p);
+}
+
+void storedReceiptNote(Day& day) {
+  rec::NaklSha h;
+  h.Data = base::dateSerial(2024, 1, 14);
+  h.Kontr = 1;
+  h.Skl = 1;
+  h.SumPost = h.SumSeb = fixtures::money(200);
+  h.SumDok = h.SumSkl = fixtures::money(250);
+  day.db.put<rec::NaklSha>("PrixTemp.h1", {h});
+  rec::NaklSod l;
+  l.Post = 1;
+  l.Tow = 1;
+  l.Kol = fixtures::money(5);
+  l.ZenPost = l.ZenPrix = fixtures::money(40);
+  l.ZenOtp = l.ZenSkl = fixtures::money(50);
+  day.db.put<rec::NaklSod>("PrixTmp2.S1", {l});
+}
+
+namespace {
+
+// The hub's list of unfinished dispatch notes (or receipts), note 1 chosen in it; false
+// when it is not listed.
+bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
+  if (receipt) {
+    d.u().click(h.Label4[0]);
+    d.u().click(h.optPrixTow[4]);
+  } else {
+    d.u().click(h.Label4[1]);
+    d.u().click(h.optVidRasxTow1[5]);
+  }
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 1);
+  if (i < 0) return false;
+  d.u().select(h.cboPost, i);
+  return true;
+}
+
+void deleteStored(Driving& d, bool receipt) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, receipt) && reachable(d, h.cmdWwodPost)) {
+    d.answer("Удалить накладную?", ui::MsgResult::Yes);
+    d.ok([&] { d.u().click(h.cmdWwodPost); });
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void hubDeleteStoredDispatch(Driving& d) { deleteStored(d, false); }
+void hubDeleteStoredReceipt(Driving& d) { deleteStored(d, true); }
+
+void storedDispatch(Driving& d) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, false)) {
+    d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+      readList(d, f.List1);
+      d.figure(f.labSumOtp.caption());
+      if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
+        d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndOtp); });
+      }
+      if (!f.isLoaded() || !f.isShown()) return;
+      if (f.panPrint.visible()) {
+        u.key(f.cmdPrint, ui::Key::Escape);
+        return;
+      }
+      u.click(f.cmdCancelOtp);
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+void storedReceipt(Driving& d) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, true)) {
+    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      readList(d, f.ListPrin);
+      d.figure(f.labSumPrix_.caption());
+      d.figure(f.labSumProd_.caption());
+      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+        d.answer("Закончить прием?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndPriem); });
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+// ---- the stock window's batch card and price list ----
+
+namespace {
+
+// Batch `kod` opened on the stock window's card; false when it is not on the first page.
+bool openCard(Driving& d, stock::FrmPrais& f, User& u, int kod) {
+  for (int r = 1; r < f.Grid.rows() - 1; ++r)
+    if (f.MasPart[static_cast<std::size_t>(f.PageRows[static_cast<std::size_t>(r)])].Kod == kod) {
+      if (!reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
+      u.gridClick(f.Grid, r, 3);
+      u.gridDblClick(f.Grid, r, 3);
+      for (const ui::Label* l : f.Label2.elements()) d.figure(l->caption());
+      d.figure(f.txtZenDoll.text());
+      d.figure(f.txtReserv.text());
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void batchCard(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) { openCard(d, f, u, 1); });
+}
+
+void batchCardSave(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    if (!openCard(d, f, u, 1) || !reachable(d, f.txtGTD)) return;
+    u.click(f.txtGTD);
+    f.txtGTD.selectAll();
+    u.type(f.txtGTD, "ДЕКЛ-1");
+    if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
+  });
+}
+
+namespace {
+
+void price(Driving& d, bool workbook) {
+  std::optional<fixtures::CompanionStub> companion;
+  if (workbook) companion.emplace("Price");
+  printing::setCompanionStarter([&d](std::string_view, const std::vector<std::string>&) {
+    const std::string text = fixtures::Db::readBytes(d.day.db.appPath("Price.txt"));
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+      d.figure(base::cp1251ToUtf8(text.substr(at, nl - at)));
+  });
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    u.menu(f.mnuFiltr);
+    for (int r = 0; r < f.lstKat.listCount(); ++r) u.select(f.lstKat, r, r == 0 ? 0 : 2 /* Ctrl */);
+    u.click(f.cmdFiltr);
+    u.menu(f.mnuPrice);
+    if (workbook && !f.optPrice[1].enabled()) return;
+    u.click(f.optPrice[workbook ? 1 : 0]);
+    u.click(f.cmdPrintPrice);
+  });
+  printing::setCompanionStarter({});
+}
+
+}  // namespace
+
+void priceList(Driving& d) { price(d, false); }
+void priceWorkbook(Driving& d) { price(d, true); }
 
 }  // namespace damage_test::drives

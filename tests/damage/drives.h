@@ -42,3 +42,29 @@ void clientAccounts(Driving& d);  // "Клиенты": the clients' accounts of 
 void turnoverSheet(Driving& d);   // "Оборотная ведомость" of January
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+// The program's start and end, with a journal of reservations left (prepare: journal).
+void monthOpening(Driving& d);   // the start on 1 February: the period opening opens the month
+void journalAtStart(Driving& d); // the start: the journal's reservations given back
+void journalAtEnd(Driving& d);   // the program's end: the journal settled
+
+// The unfinished notes (prepare: storedDispatch, storedReceipt).
+void hubDeleteStoredDispatch(Driving& d);  // the hub's list of them: stored note 1 deleted
+void hubDeleteStoredReceipt(Driving& d);   // the same of the unfinished receipts
+void storedDispatch(Driving& d);           // stored note 1 taken over and finished
+void storedReceipt(Driving& d);            // unfinished receipt 1 taken over and finished
+
+// The stock window's batch card.
+void batchCard(Driving& d);      // batch 1 opened on its card
+void batchCardSave(Driving& d);  // its customs declaration typed and saved
+void priceList(Driving& d);      // "Прайс-лист" of every category, printed
+void priceWorkbook(Driving& d);  // the same into the spreadsheet
+
+// What the day holds besides for some readers.
+void journalOfReservation(Day& day);  // batch 1 reserved 1 by a document, journalled
+void storedDispatchNote(Day& day);    // stored dispatch note 1: 1 of batch 1 (reserved) to client 1
+void storedReceiptNote(Day& day);     // unfinished receipt 1: 5 of goods 1 from "Ромашка"
+
+}  // namespace damage_test::drives
