@@ -9,13 +9,18 @@
 //     before the point (the day's figures are all far below), and none below zero;
 //   - a record the one check of its declarations (core::damageOf) calls damaged is named,
 //     by its file (a book, which cannot name a record, says that it left one out), and
-//     nothing is written to the database folder, byte for byte;
+//     nothing is written to the database folder, byte for byte, but what the sound run
+//     writes there (a posting of another document), the damaged record untouched;
+//   - a damaged run that shows every text the sound run shows and writes what it writes,
+//     the damaged record untouched, did not reckon with the damaged figure (a goods card
+//     read for its name only): nothing more is asked of it;
 //   - a record they do not call damaged (a figure at the top of the range where it may
 //     only be zero or more, one at either end where it may take either sign) may be
 //     posted, but a posting that names it (a sum of it left the range) writes nothing,
 //     and a reader that is no posting never writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
@@ -38,6 +43,7 @@ struct Case {
   const Reader* reader = nullptr;
   std::optional<Read> read;  // none: the sound day
   std::vector<std::string> unknown;  // the sound day's: files read of no known record type
+  const Found* sound = nullptr;      // what the reader read and showed on the sound day
   rec::FieldInfo field{};
   Figure figure = Figure::Top;
   When when = When::AtStart;
@@ -54,20 +60,23 @@ std::int64_t ticksOf(Figure f) {
 
 std::vector<Case> allCases() {
   std::vector<Case> out;
+  static std::vector<Found> found;  // kept for the cases' lifetime
+  found.reserve(readers().size());
   for (const Reader& r : readers()) {
-    const Found found = readsOf(r);
-    out.push_back({&r, std::nullopt, found.unknown});
-    for (const Read& read : found.reads)
-      for (const rec::FieldInfo& f : read.type->fields) {
-        if (f.kind != "cy") continue;
+    found.push_back(readsOf(r));
+    const Found& f = found.back();
+    out.push_back({&r, std::nullopt, f.unknown, &f});
+    for (const Read& read : f.reads)
+      for (const rec::FieldInfo& field : read.type->fields) {
+        if (field.kind != "cy") continue;
         bool unread = false;
-        for (std::string_view u : read.type->unread) unread = unread || u == f.name;
+        for (std::string_view u : read.type->unread) unread = unread || u == field.name;
         if (unread) continue;
         std::vector<Figure> figures = {Figure::Top, Figure::Bottom};
-        if (f.sign == rec::Sign::NotNegative) figures.push_back(Figure::Minus5);
+        if (field.sign == rec::Sign::NotNegative) figures.push_back(Figure::Minus5);
         for (const Figure fig : figures) {
-          out.push_back({&r, read, {}, f, fig, When::AtStart});
-          if (r.kind == Kind::Posting && read.window) out.push_back({&r, read, {}, f, fig, When::BeforeOk});
+          out.push_back({&r, read, {}, &f, field, fig, When::AtStart});
+          if (r.kind == Kind::Posting && read.window) out.push_back({&r, read, {}, &f, field, fig, When::BeforeOk});
         }
       }
   }
@@ -238,9 +247,17 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   Driving d(day, shown);
   const std::string path = c.read ? day.path(c.read->file) : std::string();
   std::optional<core::Damage> damaged;
+  // The record's bytes as the sound day holds them and as damaged.
+  std::string soundBytes, damagedBytes;
+  const auto recordBytes = [&] {
+    const std::size_t size = c.read->type->recordSize;
+    return fixtures::Db::readBytes(path).substr(c.read->record * size, size);
+  };
   const auto damageNow = [&] {
+    soundBytes = recordBytes();
     damage(day, *c.read, c.field, c.figure);
     damaged = damageOfRecord(day, *c.read);
+    damagedBytes = recordBytes();
   };
   if (c.read && c.when == When::AtStart) damageNow();
   std::map<std::string, std::string> before = day.data(), after;
@@ -263,12 +280,35 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   const std::string told = joined(shown.texts);
 
   if (const auto e = unhandled(shown, path)) ADD_FAILURE() << "an unhandled error: " << *e << "\nshown:" << told;
+  // What the run left in the database folder as the sound run leaves it: every file as
+  // the sound run leaves it, the damaged one with its damaged record untouched (the
+  // reader wrote other records of it, such as a note appended to the notes' file).
+  bool writesAsSound = false;
+  if (c.read && c.sound) {
+    const std::string key = c.read->file.rfind("app/", 0) == 0 ? std::string() : "baza/" + c.read->file;
+    std::map<std::string, std::uint64_t> now = filesHash(day);
+    if (!key.empty()) {
+      std::string bytes = after.count(key) ? after.at(key) : std::string();
+      const std::size_t at = c.read->record * c.read->type->recordSize;
+      if (at + damagedBytes.size() <= bytes.size() && bytes.compare(at, damagedBytes.size(), damagedBytes) == 0) {
+        bytes.replace(at, soundBytes.size(), soundBytes);
+        now[key] = fnv(bytes);
+      } else {
+        now[key] = 0;  // written over
+      }
+    }
+    writesAsSound = now == c.sound->files;
+  }
+  // A damaged run that showed every text the sound run showed and wrote as it wrote did
+  // not reckon with the damaged figure (a goods card read for its name): there is nothing
+  // to name.
+  const bool asSound = writesAsSound && textsHash(day, shown) == c.sound->texts;
   // A record its declarations do not call damaged holds figures the program may take: a
   // figure at either end of the money range where its field may take either sign, at the
   // top where it may only be zero or more. What is reckoned from it may then be that large
   // and take that sign, so the false figures are looked for over damaged records only, and
   // over a record the reader itself named: what it shows then must not be reckoned from it.
-  const bool soundRecord = c.read && !damaged && !has(shown.texts, path);
+  const bool soundRecord = c.read && ((!damaged && !has(shown.texts, path)) || asSound);
   if (const auto f = soundRecord ? std::nullopt : falseFigure(shown, r.signedFigures))
     ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;
 
@@ -300,15 +340,17 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
     for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
       named = named || m[i].text.find("на другом рабочем месте") != std::string::npos;
   }
-  if (damaged) {
+  if (damaged && !asSound) {
     EXPECT_TRUE(named) << "the damaged record (" << c.read->file << " record " << c.read->record + 1 << ", "
                        << (*damaged == core::Damage::Negative ? "a negative figure" : "out of the range")
                        << ") is not named\nshown:" << told;
-    if (r.kind != Kind::Opening) {
+    // A posting may write what it writes on the sound day (another document than the
+    // damaged one's), never over the damaged record nor from it.
+    if (r.kind != Kind::Opening && !writesAsSound) {
       EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
     }
-  } else if (r.kind == Kind::Opening) {
-    // What it carried is among its figures.
+  } else if (damaged || r.kind == Kind::Opening) {
+    // As on the sound day; an opening's carried figures are among its figures.
   } else if (r.kind != Kind::Posting) {
     EXPECT_EQ(written, std::vector<std::string>{}) << "written by a reader that is no posting\nshown:" << told;
   } else {

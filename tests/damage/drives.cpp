@@ -702,3 +702,206 @@ void priceList(Driving& d) { price(d, false); }
 void priceWorkbook(Driving& d) { price(d, true); }
 
 }  // namespace damage_test::drives
+
+// ---- the receipt ----
+
+namespace damage_test::drives {
+namespace {
+
+void retype(User& u, ui::TextBox& box, const std::string& text) {
+  u.click(box);
+  box.selectAll();
+  u.type(box, text);
+}
+
+void receiptOf(Driving& d, bool transit) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[0]);
+  d.u().click(h.optPrixTow[0]);
+  readList(d, h.cboPost);
+  const int i = lineWithData(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.h().onModal<receipt::NastrPri>([&](receipt::NastrPri& f, User& u) {
+      if (transit && reachable(d, f.ChecTranz) && f.ChecTranz.enabled()) {
+        u.click(f.ChecTranz);
+        readList(d, f.cboKli);
+        if (const int k = lineWithData(f.cboKli, 1); k >= 0) u.select(f.cboKli, k);
+      }
+      u.click(f.Command3D1);
+    });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      readList(d, f.lstTow);
+      if (const int r = lineWithData(f.lstTow, 1); r >= 0) {
+        u.select(f.lstTow, r);
+        u.type(f.lstTow, "\r");
+        if (reachable(d, f.txtKol1P)) {
+          retype(u, f.txtKol1P, "5");
+          retype(u, f.txtZenPost, "40");
+          d.figure(f.txtZenOtp.text());
+          if (reachable(d, f.cmdPrinjatTow1)) u.click(f.cmdPrinjatTow1);
+        }
+      }
+      readList(d, f.ListPrin);
+      d.figure(f.labSumPrix_.caption());
+      d.figure(f.labSumProd_.caption());
+      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+        d.answer("Закончить прием?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndPriem); });
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void receipt(Driving& d) { receiptOf(d, false); }
+void transitSale(Driving& d) { receiptOf(d, true); }
+
+// ---- the orders window ----
+
+void statistics(Day& day) {
+  const auto row = [](std::int32_t nom, std::int16_t kontr, std::int32_t tow, double zen, double kol,
+                      std::int32_t prev, std::int32_t next) {
+    rec::StatTow r;
+    r.Nom = nom;
+    r.Kontr = kontr;
+    r.Tow = tow;
+    r.DataZak = r.DataPosl = base::dateSerial(2024, 1, 10);
+    r.Period = 30;
+    r.ZenZak = fixtures::money(zen);
+    r.KolObsh = r.KolZak = fixtures::money(kol);
+    r.Prev = prev;
+    r.Next = next;
+    return r;
+  };
+  day.db.put<rec::StatTow>("Stat/KliSta2.dat", {row(1, 1, 1, 50, 3, 0, 2), row(2, 1, 2, 75, 2, 1, 0)});
+  day.db.put<rec::StatTow>("Stat/PosSta2.dat", {row(1, 1, 1, 40, 42, 0, 2), row(2, 1, 3, 30, 35, 1, 0)});
+  for (const char* file : {"Klient2.24", "Post2.24"}) {
+    std::vector<rec::Kontragent> cards = day.db.get<rec::Kontragent>(file);
+    cards[0].StatHead = 1;
+    day.db.put<rec::Kontragent>(file, cards);
+  }
+}
+
+namespace {
+
+// Readers of the orders window of party `kod` (oper 23 clients, 24 suppliers).
+void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::function<void(orders::FrmZakaz&, User&)>& inside) {
+  core::Globals& g = core::g();
+  g.TekOper = oper;
+  if (oper == 23) g.TekKli = kod;
+  else g.TekPost = kod;
+  d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
+    d.read(f.labCountStat.caption());
+    for (int r = 1; r < f.GridStat.rows(); ++r) d.figureRow(f.GridStat, r);
+    inside(f, u);
+    if (f.panWybFindPost.visible() && reachable(d, f.cmdHidePanWybFindPost)) u.click(f.cmdHidePanWybFindPost);
+    if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
+    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
+      d.answer("отказаться", ui::MsgResult::Yes);
+      u.click(f.cmdOtkazPriem);
+    }
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  orders::openOrdersWindow();
+}
+
+// A new order begun: the forming screen's goods list read.
+bool beginOrder(Driving& d, orders::FrmZakaz& f, User& u) {
+  if (!reachable(d, f.mnuZakaz)) return false;
+  d.answer("Начать формирование", ui::MsgResult::Yes);
+  u.menu(f.mnuZakaz);
+  if (!f.panelGrid.visible()) return false;
+  readList(d, f.ListTow);
+  return true;
+}
+
+}  // namespace
+
+void ordersStatistics(Driving& d) {
+  ordersOf(d, 23, 1, [](orders::FrmZakaz&, User&) {});
+}
+
+void ordersForming(Driving& d) {
+  ordersOf(d, 23, 1, [&](orders::FrmZakaz& f, User& u) { beginOrder(d, f, u); });
+}
+
+void supplierOrderForming(Driving& d) {
+  ordersOf(d, 24, 1, [&](orders::FrmZakaz& f, User& u) { beginOrder(d, f, u); });
+}
+
+void supplierChoice(Driving& d) {
+  ordersOf(d, 23, 1, [&](orders::FrmZakaz& f, User& u) {
+    if (!beginOrder(d, f, u)) return;
+    const int i = lineWithData(f.ListTow, 1);
+    if (i < 0) return;
+    u.select(f.ListTow, i);
+    u.click(f.cmdWyb);
+    if (!reachable(d, f.txtKol1)) return;
+    u.type(f.txtKol1, "1");
+    d.figure(f.txtZen01.text());
+    u.click(f.cmdPrinjatTow1);
+    readList(d, f.ListPrin);
+    if (!reachable(d, f.cmdEndPriem) || !f.cmdEndPriem.enabled()) return;
+    d.wwod("0");  // no prepayment
+    u.click(f.cmdEndPriem);
+    if (f.panWybFindPost.visible()) {
+      d.readGrid(f.grdTow_Post);
+      // Its price and stock columns (2 and 3 are hidden codes).
+      for (int r = 1; r < f.grdTow_Post.rows(); ++r)
+        for (const int c : {4, 5}) d.figure(f.grdTow_Post.cell(r, c));
+      if (reachable(d, f.cmdEndFindPostZak)) d.ok([&] { u.click(f.cmdEndFindPostZak); });
+    }
+  });
+}
+
+// ---- the typical waybill ----
+
+void typicalWaybill(Day& day) {
+  rec::SprNaz n;
+  n.Kod = 1;
+  n.Naz = "Набор";
+  day.db.put<rec::SprNaz>("TipNakl.dat", {n});
+  rec::TipNaklSod l;
+  l.Tow = 1;
+  l.Kol = fixtures::money(2);
+  day.db.put<rec::TipNaklSod>("TipNakl.1", {l});
+}
+
+void typicalWaybillDispatch(Driving& d) {
+  core::Globals& g = core::g();
+  g.TekOper = 10;
+  g.TekKli = 1;
+  g.TekSklad = 1;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+    if (reachable(d, f.cmdTipow)) {
+      u.click(f.cmdTipow);
+      readList(d, f.cboTipow);
+      readList(d, f.lstSodTipow);
+      if (reachable(d, f.cmdZagrTipow)) u.click(f.cmdZagrTipow);
+    }
+    d.figure(f.labSumOtp.caption());
+    if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
+      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+      d.ok([&] { u.click(f.cmdEndOtp); });
+    }
+    if (!f.isLoaded() || !f.isShown()) return;
+    if (f.panPrint.visible()) {
+      u.key(f.cmdPrint, ui::Key::Escape);
+      return;
+    }
+    u.click(f.cmdCancelOtp);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<dispatch::frmOtpuskTow>().showModal();
+  ui::unload<dispatch::frmOtpuskTow>();
+  dispatch::otpuskVhod() = {};
+}
+
+}  // namespace damage_test::drives

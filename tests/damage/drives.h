@@ -68,3 +68,24 @@ void storedDispatchNote(Day& day);    // stored dispatch note 1: 1 of batch 1 (r
 void storedReceiptNote(Day& day);     // unfinished receipt 1: 5 of goods 1 from "Ромашка"
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+// The receipt of 5 of goods 1 from "Ромашка", and the same in transit to client 1.
+void receipt(Driving& d);
+void transitSale(Driving& d);
+
+// The orders window (prepare: statistics).
+void ordersStatistics(Driving& d);     // client 1's goods statistics
+void ordersForming(Driving& d);        // a new order of client 1 begun: its goods list, then given up
+void supplierOrderForming(Driving& d); // a new order to "Ромашка" begun, then given up
+void supplierChoice(Driving& d);       // a new order of client 1 of 1 of goods 1: its supplier chosen, stored
+
+// The typical waybill of 2 of goods 1 loaded in the dispatch window and dispatched
+// (prepare: typicalWaybill).
+void typicalWaybillDispatch(Driving& d);
+
+void statistics(Day& day);      // client 1 bought goods 1 and 2, "Ромашка" delivered goods 1 and 3
+void typicalWaybill(Day& day);  // typical waybill 1 "Набор": 2 of goods 1
+
+}  // namespace damage_test::drives

@@ -70,6 +70,21 @@ const std::vector<Reader>& readers() {
       {"BatchCardSave", "Склад: запись карточки партии", Kind::Posting, drives::batchCardSave},
       {"PriceList", "Склад: прайс-лист", Kind::Printout, drives::priceList},
       {"PriceWorkbook", "Склад: прайс-лист в электронную таблицу", Kind::Printout, drives::priceWorkbook},
+      // ---- the receipt ----
+      {"Receipt", "Прием товаров", Kind::Posting, drives::receipt},
+      {"TransitSale", "Прием товаров: транзит клиенту", Kind::Posting, drives::transitSale},
+      // ---- the orders window over the goods statistics ----
+      {"OrdersStatistics", "Заказы: статистика клиента", Kind::List, drives::ordersStatistics, false, {},
+       drives::statistics},
+      {"OrdersForming", "Заказы: формирование заказа клиента", Kind::List, drives::ordersForming, false, {},
+       drives::statistics},
+      {"SupplierOrderForming", "Заказы: формирование заказа поставщику", Kind::List, drives::supplierOrderForming,
+       false, {}, drives::statistics},
+      {"SupplierChoice", "Заказы: выбор поставщика", Kind::Posting, drives::supplierChoice, false, {},
+       drives::statistics},
+      // ---- the typical waybill ----
+      {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
+       {}, drives::typicalWaybill},
   };
   return all;
 }

@@ -69,10 +69,33 @@ bool covers(const Seen& s, std::size_t k) {
 
 void setPhase(Phase p) { log().phase = p; }
 
+std::uint64_t fnv(std::string_view s, std::uint64_t h) {
+  for (const unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+  return h;
+}
+
+std::uint64_t textsHash(const Day& day, const Shown& shown) {
+  std::uint64_t h = fnv("");
+  const std::string& root = day.db.root();
+  for (std::string t : shown.texts) {
+    for (std::size_t at; !root.empty() && (at = t.find(root)) != std::string::npos;) t.replace(at, root.size(), "<>");
+    h = fnv(t, fnv("\n", h));
+  }
+  return h;
+}
+
+std::map<std::string, std::uint64_t> filesHash(const Day& day) {
+  std::map<std::string, std::uint64_t> out;
+  for (const auto& [name, bytes] : day.data()) out.emplace(name, fnv(bytes));
+  return out;
+}
+
 namespace {
 
 Found findReads(const Reader& r) {
   std::vector<Seen> seen;
+  std::uint64_t soundTexts = 0;
+  std::map<std::string, std::uint64_t> soundFiles;
   {
     Day day;
     if (r.prepare) r.prepare(day);
@@ -86,12 +109,16 @@ Found findReads(const Reader& r) {
     run(r, d);
     fs::setReadObserver(nullptr);
     seen = std::move(l.seen);
+    soundTexts = textsHash(day, shown);
+    soundFiles = filesHash(day);
   }
   // The files as the sound day holds them before the reader runs.
   Day fresh;
   if (r.prepare) r.prepare(fresh);
 
   Found out;
+  out.texts = soundTexts;
+  out.files = std::move(soundFiles);
   std::vector<std::string> files;
   for (const Seen& s : seen)
     if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
@@ -177,6 +204,15 @@ std::map<std::string, Found> readKept(const std::string& path, const std::string
       std::string u;
       std::getline(l, u);
       f->unknown.push_back(std::move(u));
+    } else if (what == "texts" && f) {
+      l >> f->texts;
+    } else if (what == "file" && f) {
+      std::uint64_t h = 0;
+      l >> h;
+      l.get();
+      std::string name;
+      std::getline(l, name);
+      f->files[name] = h;
     } else if (what == "end") {
       return out;
     }
@@ -193,6 +229,8 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
       out << "reader " << id << "\n";
       for (const Read& r : f.reads) out << "read " << r.record << " " << (r.window ? 1 : 0) << " " << r.file << "\n";
       for (const std::string& u : f.unknown) out << "unknown " << u << "\n";
+      out << "texts " << f.texts << "\n";
+      for (const auto& [name, h] : f.files) out << "file " << h << " " << name << "\n";
     }
     out << "end\n";
   }

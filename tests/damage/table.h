@@ -20,6 +20,7 @@
 // array (readers.cpp).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,8 +105,18 @@ const std::vector<Reader>& readers();
 struct Found {
   std::vector<Read> reads;
   std::vector<std::string> unknown;
+  // What the sound run showed and left in the database folder, for telling a damaged
+  // run that changed nothing (see Sound).
+  std::uint64_t texts = 0;
+  std::map<std::string, std::uint64_t> files;
 };
 Found readsOf(const Reader& r);
+
+// The run's texts and the database folder's files after it, by hashes: the texts with
+// the day's temporary folder left out of them (each run has its own).
+std::uint64_t textsHash(const Day& day, const Shown& shown);
+std::map<std::string, std::uint64_t> filesHash(const Day& day);
+std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
 
 // Drives the reader over the day as the table does: every box answered as the user goes
 // on (Yes, Ok), every preview read and left, what was shown kept in the driving's shown.
