@@ -24,6 +24,7 @@
 #include "printing/word/obmen_word.h"
 #include "receipt/nastr_pri.h"
 #include "receipt/priem_tow.h"
+#include "reports/balans.h"
 #include "reports/kniga.h"
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
@@ -384,8 +385,10 @@ void journalSalesReceipt(Driving& d) {
 
 void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
 
-void salesBook(Driving& d) {
-  report<reports::Kniga>(d, 8, [&](reports::Kniga& f, User& u) {
+namespace {
+
+void book(Driving& d, int i) {
+  report<reports::Kniga>(d, i, [&](reports::Kniga& f, User& u) {
     // The markup layout reads the notes' headers; the VAT layout their lines too.
     for (const int layout : {1, 0}) {
       if (!f.framFiltrRasx.visible()) u.menu(f.mnuFiltr);
@@ -397,14 +400,24 @@ void salesBook(Driving& d) {
   });
 }
 
-void cashReport(Driving& d) {
-  report<money::FrmProsmKasOtc>(d, 2, [&](money::FrmProsmKasOtc& f, User& u) {
+}  // namespace
+
+void salesBook(Driving& d) { book(d, 8); }
+
+namespace {
+
+void kasOtc(Driving& d, int i) {
+  report<money::FrmProsmKasOtc>(d, i, [&](money::FrmProsmKasOtc& f, User& u) {
     d.readGrid(f.Grid1);
     if (f.Grid1.rows() > 1) d.figure(f.Grid1.cell(1, 8));  // the opening balance
     d.figureRow(f.Grid1, f.Grid1.rows() - 1);
     u.menu(f.mnuEnd);
   });
 }
+
+}  // namespace
+
+void cashReport(Driving& d) { kasOtc(d, 2); }
 
 void goodsReport(Driving& d) {
   report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
@@ -451,12 +464,32 @@ void moneyMonth(Driving& d) {
   money::OpenProsmSr(1, 2024);
 }
 
-void clientAccounts(Driving& d) {
-  report<parties::Klient3>(d, 5, [&](parties::Klient3& f, User& u) {
+namespace {
+
+void accounts(Driving& d, int i) {
+  report<parties::Klient3>(d, i, [&](parties::Klient3& f, User& u) {
     readList(d, f.lstKli);
     d.figure(f.labSaldo.caption());
     for (const ui::Label* l : f.labP0.elements()) d.figure(l->caption());
     for (const ui::Label* l : f.labSum1.elements()) d.figure(l->caption());
+    u.closeBox(f);
+  });
+}
+
+}  // namespace
+
+void clientAccounts(Driving& d) { accounts(d, 5); }
+
+void bankReport(Driving& d) { kasOtc(d, 1); }
+void purchaseBook(Driving& d) { book(d, 9); }
+void supplierAccounts(Driving& d) { accounts(d, 4); }
+
+void yearlyBalance(Driving& d) {
+  report<reports::Balans>(d, 6, [&](reports::Balans& f, User& u) {
+    const std::string text = f.labBal.text();
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) d.figure(text.substr(at, nl - at));
+    d.figure(text.substr(at));
     u.closeBox(f);
   });
 }

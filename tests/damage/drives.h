@@ -89,3 +89,12 @@ void statistics(Day& day);      // client 1 bought goods 1 and 2, "Ромашк�
 void typicalWaybill(Day& day);  // typical waybill 1 "Набор": 2 of goods 1
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void bankReport(Driving& d);        // "Отчет по банку"
+void purchaseBook(Driving& d);      // "Книга покупок"
+void supplierAccounts(Driving& d);  // "Поставщики": the suppliers' accounts of January
+void yearlyBalance(Driving& d);     // the yearly balance of 2024
+
+}  // namespace damage_test::drives

@@ -50,6 +50,10 @@ const std::vector<Reader>& readers() {
       {"MoneyMonth", "Движение денег за месяц", Kind::List, drives::moneyMonth},
       {"ClientAccounts", "Клиенты: операции с клиентами", Kind::List, drives::clientAccounts, true},
       {"TurnoverSheet", "Оборотная ведомость", Kind::List, drives::turnoverSheet, true},
+      {"BankReport", "Отчет по банку", Kind::List, drives::bankReport},
+      {"PurchaseBook", "Книга покупок", Kind::Book, drives::purchaseBook},
+      {"SupplierAccounts", "Поставщики: операции с поставщиками", Kind::List, drives::supplierAccounts, true},
+      {"YearlyBalance", "Баланс за год", Kind::List, drives::yearlyBalance, true},
       // ---- the program's start and end ----
       {"MonthOpening", "Открытие месяца", Kind::Opening, drives::monthOpening, true},
       {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
