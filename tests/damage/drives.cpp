@@ -1,6 +1,7 @@
 #include "tests/damage/drives.h"
 
 #include "analysis/frm_stat.h"
+#include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "core/connect.h"
 #include "core/globals.h"
@@ -935,6 +936,29 @@ void typicalWaybillDispatch(Driving& d) {
   ui::form<dispatch::frmOtpuskTow>().showModal();
   ui::unload<dispatch::frmOtpuskTow>();
   dispatch::otpuskVhod() = {};
+}
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void marketing(Driving& d) {
+  analysis::Prosm4& h = analysisHub();
+  d.h().onModal<analysis::Marketing>([&](analysis::Marketing& f, User& u) {
+    for (int r = 1; r < f.Grid1.rows(); ++r)
+      for (int c = 2; c < f.Grid1.cols(); ++c) d.figure(f.Grid1.cell(r, c));
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdMarketing);
+  ui::unload<analysis::Prosm4>();
+}
+
+void deficit(Driving& d) {
+  analysis::Prosm4& h = analysisHub();
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdDeficit);
+  ui::unload<analysis::Prosm4>();
 }
 
 }  // namespace damage_test::drives

@@ -98,3 +98,10 @@ void supplierAccounts(Driving& d);  // "Поставщики": the suppliers' ac
 void yearlyBalance(Driving& d);     // the yearly balance of 2024
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void marketing(Driving& d);  // "Маркетинг": the goods' sales and stock by month
+void deficit(Driving& d);    // the deficit list of the stock, printed
+
+}  // namespace damage_test::drives

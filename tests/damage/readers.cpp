@@ -5,8 +5,16 @@
 // Left out, with the reason:
 //   - the printing of a document on paper (the preview's "Печать"): it needs a printer;
 //     the printed text is read in the preview, where the table reads it;
-//   - the exports to the office companions (contract, invoice, price list "во внешнем
-//     редакторе"): they hand a file to another program, which the tests stand in for.
+//   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
+//     they hand a file to another program, which the tests stand in for (the price list's
+//     workbook is read from the file it hands over);
+//   - the act journal, the sales archive and the revaluation acts' views: the day holds no
+//     act and no archive yet, so their sound run reads no record to damage;
+//   - the payment orders: a program of its own with its own folder, not the day's;
+//   - not driven yet: the money windows' postings (takings, payments to a supplier, cash
+//     to bank), the write-off and transfer acts' journal, the goods catalogue and goods
+//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
+//     certificates and the price tags.
 #include "tests/damage/drives.h"
 #include "tests/damage/table.h"
 
@@ -54,6 +62,8 @@ const std::vector<Reader>& readers() {
       {"PurchaseBook", "Книга покупок", Kind::Book, drives::purchaseBook},
       {"SupplierAccounts", "Поставщики: операции с поставщиками", Kind::List, drives::supplierAccounts, true},
       {"YearlyBalance", "Баланс за год", Kind::List, drives::yearlyBalance, true},
+      {"Marketing", "Маркетинг", Kind::List, drives::marketing},
+      {"Deficit", "Дефицит товаров", Kind::Printout, drives::deficit},
       // ---- the program's start and end ----
       {"MonthOpening", "Открытие месяца", Kind::Opening, drives::monthOpening, true},
       {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
