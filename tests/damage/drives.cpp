@@ -13,6 +13,8 @@
 #include "dispatch/wozw_kli.h"
 #include "documents/frm_doc5.h"
 #include "money/kas_otc.h"
+#include "money/rascet_post_window.h"
+#include "money/wyr_priem.h"
 #include "money/prosm_sr.h"
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
@@ -959,6 +961,44 @@ void deficit(Driving& d) {
   d.u().click(h.Label4[0]);
   d.u().click(h.cmdDeficit);
   ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+namespace {
+
+// A money window of the hub's tab `tab` (3 receipts, 4 payments), operation `option`,
+// party 1 chosen: 100.00 typed and written.
+template <class F>
+void moneyWindow(Driving& d, int tab, ui::ControlArray<ui::OptionButton> operations::XozOper::*options, int option) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[tab]);
+  d.u().click((h.*options)[option]);
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.h().onModal<F>([&](F& f, User& u) {
+      if (reachable(d, f.Text1)) {
+        u.click(f.Text1);
+        f.Text1.selectAll();
+        u.type(f.Text1, "100");
+      }
+      if (reachable(d, f.Command3D1) && f.Command3D1.enabled()) d.ok([&] { u.click(f.Command3D1); });
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void takings(Driving& d) { moneyWindow<money::FrmWyrPriem>(d, 3, &operations::XozOper::optVidPrixSr, 0); }
+void supplierPayment(Driving& d) {
+  moneyWindow<money::FrmRascetPost>(d, 4, &operations::XozOper::optVidRasxSr, 0);
 }
 
 }  // namespace damage_test::drives

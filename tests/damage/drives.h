@@ -105,3 +105,10 @@ void marketing(Driving& d);  // "Маркетинг": the goods' sales and stock
 void deficit(Driving& d);    // the deficit list of the stock, printed
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void takings(Driving& d);         // 100.00 of takings from client 1 in cash
+void supplierPayment(Driving& d); // 100.00 paid to "Ромашка" in cash
+
+}  // namespace damage_test::drives

@@ -11,8 +11,8 @@
 //   - the act journal, the sales archive and the revaluation acts' views: the day holds no
 //     act and no archive yet, so their sound run reads no record to damage;
 //   - the payment orders: a program of its own with its own folder, not the day's;
-//   - not driven yet: the money windows' postings (takings, payments to a supplier, cash
-//     to bank), the write-off and transfer acts' journal, the goods catalogue and goods
+//   - not driven yet: the money windows' other postings (returns of sums, services,
+//     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
 //     certificates and the price tags.
 #include "tests/damage/drives.h"
@@ -26,6 +26,8 @@ const std::vector<Reader>& readers() {
       {"HubOrders", "Операции: заказы клиентов", Kind::List, drives::hubOrders},
       {"HubOrderPayment", "Операции: оплата заказа", Kind::Posting, drives::hubPayment},
       {"HubOrderDispatch", "Отпуск товаров по заказу", Kind::Posting, drives::hubOrderDispatch},
+      {"Takings", "Прием выручки от клиента", Kind::Posting, drives::takings},
+      {"SupplierPayment", "Расчет с поставщиком", Kind::Posting, drives::supplierPayment},
       // ---- the orders window ----
       {"OrdersDoplata", "Ордер на доплату", Kind::Printout, drives::ordersDoplata},
       {"OrdersContract", "Договор", Kind::Printout, drives::ordersContract},
