@@ -11,7 +11,10 @@
 // all zero, not a record that only numbers the others), the records it read one by one
 // before those of a whole-file read (a posting reads by number what it takes; a list
 // reads the file whole). A reader may name the record instead where it takes another
-// than the rule's (Reader::picks).
+// than the rule's (Reader::picks). A posting's record is damaged also just before its
+// "Ok" where its window read it and the posting reads its file again under the lock.
+// A damaged run that shows and writes what the sound run does (the damaged record left
+// untouched) did not reckon with the figure, as a list reading a goods card for its name.
 //
 // The damaged figures come from the record types' field tables: every number field of
 // kind "cy" is set to the top of the money range, to its bottom and, where its field
