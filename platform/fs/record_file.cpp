@@ -16,9 +16,12 @@
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
 #include "platform/fs/posix_io.h"
+#include "platform/fs/read_observer.h"
 
 namespace fs {
 namespace {
+
+ReadObserver readObserver = nullptr;
 
 std::int64_t countOf(std::int64_t length, std::size_t size) { return length / static_cast<std::int64_t>(size); }
 
@@ -46,6 +49,8 @@ std::int64_t lengthOf(int fd, const std::string& path) {
 }
 
 }  // namespace
+
+void setReadObserver(ReadObserver observer) { readObserver = observer; }
 
 RawRecordFile::RawRecordFile(std::string path, std::size_t recordSize, Count)
     : path_(std::move(path)), size_(recordSize == 0 ? 1 : recordSize) {}
@@ -87,6 +92,7 @@ std::int64_t offsetOf(std::int64_t n, std::size_t size, const std::string& path)
 void RawRecordFile::read(std::int64_t n, std::uint8_t* out) const {
   const std::string p = resolve(path_);
   const std::int64_t offset = offsetOf(n, size_, p);
+  if (readObserver) readObserver(p, size_, n, 1, false);
   if (detail::frameRead(p, offset, out, size_)) return;
   detail::Fd fd = openForRead(p);
   const std::size_t got = fd.ok() ? detail::preadAll(fd.get(), out, size_, offset, p) : 0;
@@ -130,6 +136,7 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
     std::vector<std::uint8_t>& bytes = *held;
     const std::int64_t records = countOf(static_cast<std::int64_t>(bytes.size()), size_);
     bytes.resize(static_cast<std::size_t>(records) * size_);
+    if (readObserver) readObserver(p, size_, 1, records, true);
     return std::move(bytes);
   }
   detail::Fd fd = openForRead(p);
@@ -150,6 +157,7 @@ std::vector<std::uint8_t> RawRecordFile::readAll() const {
   bytes.resize(got);
   const std::int64_t records = countOf(static_cast<std::int64_t>(got), size_);
   bytes.resize(static_cast<std::size_t>(records) * size_);
+  if (readObserver) readObserver(p, size_, 1, records, true);
   return bytes;
 }
 
@@ -158,6 +166,7 @@ void RawRecordFile::readEach(const Piece& piece, const std::function<void(std::s
   if (auto held = detail::frameReadAll(p)) {
     const std::size_t records = held->size() / size_;
     if (sized) sized(records);
+    if (readObserver) readObserver(p, size_, 1, static_cast<std::int64_t>(records), true);
     if (records > 0) piece(held->data(), records);
     return;
   }
@@ -173,11 +182,14 @@ void RawRecordFile::readEach(const Piece& piece, const std::function<void(std::s
   std::unique_ptr<std::uint8_t[]> buf(new std::uint8_t[capacity]);
   std::size_t held = 0;
   std::int64_t offset = 0;
+  std::int64_t records = 0;
   for (;;) {
     const std::size_t got = detail::preadAll(fd.get(), buf.get() + held, capacity - held, offset, p);
     offset += static_cast<std::int64_t>(got);
     held += got;
     const std::size_t whole = held / size_;
+    if (readObserver && whole > 0) readObserver(p, size_, records + 1, static_cast<std::int64_t>(whole), true);
+    records += static_cast<std::int64_t>(whole);
     if (whole > 0) piece(buf.get(), whole);
     const std::size_t rest = held - whole * size_;
     if (rest > 0 && whole > 0) std::memmove(buf.get(), buf.get() + whole * size_, rest);

@@ -9,14 +9,21 @@
 //     before the point (the day's figures are all far below), and none below zero;
 //   - a record the one check of its declarations (core::damageOf) calls damaged is named,
 //     by its file (a book, which cannot name a record, says that it left one out), and
-//     nothing is written to the database folder, byte for byte;
+//     nothing is written to the database folder, byte for byte, but what the sound run
+//     writes there (a posting of another document), the damaged record untouched;
+//   - a damaged run that shows every text the sound run shows and writes what it writes,
+//     the damaged record untouched, did not reckon with the damaged figure (a goods card
+//     read for its name only): nothing more is asked of it;
 //   - a record they do not call damaged (a figure at the top of the range where it may
 //     only be zero or more, one at either end where it may take either sign) may be
 //     posted, but a posting that names it (a sum of it left the range) writes nothing,
 //     and a reader that is no posting never writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <iostream>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -25,9 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "printing/preview/f_prn_lst.h"
-#include "printing/preview/frm_pr_nak.h"
-#include "tests/damage/files.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -37,7 +41,9 @@ enum class Figure { Top, Bottom, Minus5 };
 
 struct Case {
   const Reader* reader = nullptr;
-  const Read* read = nullptr;  // none: the sound day
+  std::optional<Read> read;  // none: the sound day
+  std::vector<std::string> unknown;  // the sound day's: files read of no known record type
+  const Found* sound = nullptr;      // what the reader read and showed on the sound day
   rec::FieldInfo field{};
   Figure figure = Figure::Top;
   When when = When::AtStart;
@@ -54,19 +60,23 @@ std::int64_t ticksOf(Figure f) {
 
 std::vector<Case> allCases() {
   std::vector<Case> out;
+  static std::vector<Found> found;  // kept for the cases' lifetime
+  found.reserve(readers().size());
   for (const Reader& r : readers()) {
-    out.push_back({&r});
-    for (const Read& read : r.reads)
-      for (const rec::FieldInfo& f : read.file->fields) {
-        if (f.kind != "cy") continue;
+    found.push_back(readsOf(r));
+    const Found& f = found.back();
+    out.push_back({&r, std::nullopt, f.unknown, &f});
+    for (const Read& read : f.reads)
+      for (const rec::FieldInfo& field : read.type->fields) {
+        if (field.kind != "cy") continue;
         bool unread = false;
-        for (std::string_view u : read.file->unread) unread = unread || u == f.name;
+        for (std::string_view u : read.type->unread) unread = unread || u == field.name;
         if (unread) continue;
         std::vector<Figure> figures = {Figure::Top, Figure::Bottom};
-        if (f.sign == rec::Sign::NotNegative) figures.push_back(Figure::Minus5);
+        if (field.sign == rec::Sign::NotNegative) figures.push_back(Figure::Minus5);
         for (const Figure fig : figures) {
-          out.push_back({&r, &read, f, fig, When::AtStart});
-          if (r.kind == Kind::Posting && read.window) out.push_back({&r, &read, f, fig, When::BeforeOk});
+          out.push_back({&r, read, {}, &f, field, fig, When::AtStart});
+          if (r.kind == Kind::Posting && read.window) out.push_back({&r, read, {}, &f, field, fig, When::BeforeOk});
         }
       }
   }
@@ -83,8 +93,10 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
   std::string n = c.reader->id;
   if (!c.read) return n + "__sound";
-  std::string file = c.read->file->name;
-  if (const std::size_t slash = file.rfind('/'); slash != std::string::npos) file = file.substr(slash + 1);
+  // A file of the working month's folder or of the database folder by its own name;
+  // another folder's (a month's end stock, the statistics, the program folder) with it.
+  std::string file = c.read->file;
+  if (file.rfind(std::string(kMonth) + "/", 0) == 0) file = file.substr(sizeof kMonth);
   n += "__" + slug(file) + "_rec" + std::to_string(c.read->record + 1) + "__" + std::string(c.field.name) + "__";
   n += c.figure == Figure::Top ? "Top" : c.figure == Figure::Bottom ? "Bottom" : "Minus5";
   if (c.when == When::BeforeOk) n += "__beforeOk";
@@ -205,10 +217,10 @@ std::string joined(const std::vector<std::string>& v) {
 
 // Writes the figure into every element of the field of the record, in its bytes.
 void damage(Day& day, const Read& read, const rec::FieldInfo& field, Figure figure) {
-  const std::string path = day.path(read.file->name);
+  const std::string path = day.path(read.file);
   std::string bytes = fixtures::Db::readBytes(path);
-  const std::size_t at = read.record * read.file->recordSize + field.offset;
-  ASSERT_LE(at + field.width, bytes.size()) << read.file->name << " has no record " << read.record + 1;
+  const std::size_t at = read.record * read.type->recordSize + field.offset;
+  ASSERT_LE(at + field.width, bytes.size()) << read.file << " has no record " << read.record + 1;
   const std::uint64_t v = static_cast<std::uint64_t>(ticksOf(figure));
   for (std::size_t e = 0; e + 8 <= field.width; e += 8)
     for (int k = 0; k < 8; ++k) bytes[at + e + static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
@@ -216,10 +228,10 @@ void damage(Day& day, const Read& read, const rec::FieldInfo& field, Figure figu
 }
 
 std::optional<core::Damage> damageOfRecord(Day& day, const Read& read) {
-  const std::string bytes = fixtures::Db::readBytes(day.path(read.file->name));
-  const std::size_t at = read.record * read.file->recordSize;
-  if (at + read.file->recordSize > bytes.size()) return std::nullopt;
-  return read.file->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
+  const std::string bytes = fixtures::Db::readBytes(day.path(read.file));
+  const std::size_t at = read.record * read.type->recordSize;
+  if (at + read.type->recordSize > bytes.size()) return std::nullopt;
+  return read.type->damageOf(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at);
 }
 
 // ---- the table ----
@@ -230,13 +242,22 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
   const Case& c = GetParam();
   const Reader& r = *c.reader;
   Day day;
+  if (r.prepare) r.prepare(day);
   Shown shown;
   Driving d(day, shown);
-  const std::string path = c.read ? day.path(c.read->file->name) : std::string();
+  const std::string path = c.read ? day.path(c.read->file) : std::string();
   std::optional<core::Damage> damaged;
+  // The record's bytes as the sound day holds them and as damaged.
+  std::string soundBytes, damagedBytes;
+  const auto recordBytes = [&] {
+    const std::size_t size = c.read->type->recordSize;
+    return fixtures::Db::readBytes(path).substr(c.read->record * size, size);
+  };
   const auto damageNow = [&] {
+    soundBytes = recordBytes();
     damage(day, *c.read, c.field, c.figure);
     damaged = damageOfRecord(day, *c.read);
+    damagedBytes = recordBytes();
   };
   if (c.read && c.when == When::AtStart) damageNow();
   std::map<std::string, std::string> before = day.data(), after;
@@ -252,50 +273,54 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
     };
   }
 
-  // Every box is answered as the user goes on (Yes, Ok); every preview is read and left.
-  ui::test::Harness& h = day.harness;
-  for (int i = 0; i < 60; ++i)
-    h.onMsgBox(ui::test::anyBox(), [&d](const ui::MsgBoxRequest& m) { return d.answerFor(m); });
-  for (int i = 0; i < 8; ++i) {
-    h.onModal<printing::FrmPrNak>([&d](printing::FrmPrNak& p, ui::test::User& pu) {
-      d.figure(p.Text1.text());
-      pu.menu(p.mnuEnd);
-    });
-    h.onModal<printing::FPrnLst>([&d](printing::FPrnLst& p, ui::test::User& pu) {
-      for (int j = 0; j < p.List1.listCount(); ++j) d.figure(p.List1.list(j));
-      pu.menu(p.mnuEnd);
-    });
-  }
-  try {
-    r.drive(d);
-  } catch (const ui::test::ScriptFailure&) {
-    // Told by the harness with the screen.
-  } catch (const std::exception& e) {
-    shown.escaped = e.what();
-  }
-  h.forgetScripts();
-  for (const ui::test::MsgRecord& m : h.journal().messages) {
-    shown.texts.push_back(m.text);
-    shown.messages.push_back(m.text);
-  }
+  run(r, d);
+  const ui::test::Harness& h = day.harness;
   if (!afterTaken) after = day.data();
   const std::vector<std::string> written = differences(before, after);
   const std::string told = joined(shown.texts);
 
   if (const auto e = unhandled(shown, path)) ADD_FAILURE() << "an unhandled error: " << *e << "\nshown:" << told;
+  // What the run left in the database folder as the sound run leaves it: every file as
+  // the sound run leaves it, the damaged one with its damaged record untouched (the
+  // reader wrote other records of it, such as a note appended to the notes' file).
+  bool writesAsSound = false;
+  if (c.read && c.sound) {
+    const std::string key = c.read->file.rfind("app/", 0) == 0 ? std::string() : "baza/" + c.read->file;
+    std::map<std::string, std::uint64_t> now = filesHash(day);
+    if (!key.empty()) {
+      std::string bytes = after.count(key) ? after.at(key) : std::string();
+      const std::size_t at = c.read->record * c.read->type->recordSize;
+      if (at + damagedBytes.size() <= bytes.size() && bytes.compare(at, damagedBytes.size(), damagedBytes) == 0) {
+        bytes.replace(at, soundBytes.size(), soundBytes);
+        now[key] = fnv(bytes);
+      } else {
+        now[key] = 0;  // written over
+      }
+    }
+    writesAsSound = now == c.sound->files;
+  }
+  // A damaged run that showed every text the sound run showed and wrote as it wrote did
+  // not reckon with the damaged figure (a goods card read for its name): there is nothing
+  // to name.
+  const bool asSound = writesAsSound && textsHash(day, shown) == c.sound->texts;
   // A record its declarations do not call damaged holds figures the program may take: a
   // figure at either end of the money range where its field may take either sign, at the
   // top where it may only be zero or more. What is reckoned from it may then be that large
   // and take that sign, so the false figures are looked for over damaged records only, and
   // over a record the reader itself named: what it shows then must not be reckoned from it.
-  const bool soundRecord = c.read && !damaged && !has(shown.texts, path);
+  const bool soundRecord = c.read && ((!damaged && !has(shown.texts, path)) || asSound);
   if (const auto f = soundRecord ? std::nullopt : falseFigure(shown, r.signedFigures))
     ADD_FAILURE() << "a false figure: " << *f << "\nshown:" << told;
 
+  // DAMAGE_TABLE_SHOW=1 prints what each case showed, for writing a drive.
+  if (std::getenv("DAMAGE_TABLE_SHOW")) std::cout << "shown:" << told << "\nfigures:" << joined(shown.figures) << "\n";
   if (!c.read) {
-    // The sound day: nothing named, something read, a posting posted.
+    // The sound day: every file read of a known record type, nothing named, something
+    // read, a posting posted.
+    EXPECT_EQ(c.unknown, std::vector<std::string>{}) << "files read of a record type the table does not know "
+                                                        "(tests/damage/files.cpp)";
     EXPECT_FALSE(has(shown.texts, "Не удается вычислить")) << told;
-    if (r.kind == Kind::Posting) {
+    if (r.kind == Kind::Posting || r.kind == Kind::Opening) {
       EXPECT_TRUE(shown.reachedOk) << "the drive did not reach the posting's Ok";
       EXPECT_FALSE(written.empty()) << "the sound posting wrote nothing" << told;
     } else {
@@ -315,11 +340,17 @@ TEST_P(DamageTable, NamedNoFalseFigureNothingWritten) {
     for (std::size_t i = shown.okFirst; i < shown.okEnd && i < m.size(); ++i)
       named = named || m[i].text.find("на другом рабочем месте") != std::string::npos;
   }
-  if (damaged) {
-    EXPECT_TRUE(named) << "the damaged record (" << c.read->what << ", "
+  if (damaged && !asSound) {
+    EXPECT_TRUE(named) << "the damaged record (" << c.read->file << " record " << c.read->record + 1 << ", "
                        << (*damaged == core::Damage::Negative ? "a negative figure" : "out of the range")
                        << ") is not named\nshown:" << told;
-    EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
+    // A posting may write what it writes on the sound day (another document than the
+    // damaged one's), never over the damaged record nor from it.
+    if (r.kind != Kind::Opening && !writesAsSound) {
+      EXPECT_EQ(written, std::vector<std::string>{}) << "written over a damaged record\nshown:" << told;
+    }
+  } else if (damaged || r.kind == Kind::Opening) {
+    // As on the sound day; an opening's carried figures are among its figures.
   } else if (r.kind != Kind::Posting) {
     EXPECT_EQ(written, std::vector<std::string>{}) << "written by a reader that is no posting\nshown:" << told;
   } else {

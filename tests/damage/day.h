@@ -35,8 +35,11 @@ class Day {
   Day(const Day&) = delete;
   Day& operator=(const Day&) = delete;
 
-  // A file of the database folder by its name ("012024/Rasx3.Sha").
-  std::string path(const std::string& name) const { return db.path(name); }
+  // A file of the database folder by its name ("012024/Rasx3.Sha"), or of the program
+  // folder ("app/Wrem.dat").
+  std::string path(const std::string& name) const {
+    return name.rfind("app/", 0) == 0 ? db.appPath(name.substr(4)) : db.path(name);
+  }
   // The database folder's files with their bytes (the program folder holds the
   // workstation's own settings, which windows may keep); the lock file, a posting's
   // kept copies and the workstations' counts of their reservations are no data (the

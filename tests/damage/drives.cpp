@@ -1,23 +1,39 @@
 #include "tests/damage/drives.h"
 
 #include "analysis/frm_stat.h"
+#include "analysis/marketing.h"
 #include "analysis/prosm4.h"
+#include "core/connect.h"
 #include "core/globals.h"
+#include "core/lock.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/receipt06.h"
 #include "dispatch/otpusk.h"
 #include "dispatch/wozw_kli.h"
 #include "documents/frm_doc5.h"
 #include "money/kas_otc.h"
+#include "money/rascet_post_window.h"
+#include "money/wyr_priem.h"
 #include "money/prosm_sr.h"
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
 #include "parties/klient3.h"
+#include "platform/base/cp1251.h"
+#include "platform/base/date.h"
 #include "platform/base/text.h"
+#include "platform/fs/record_file.h"
 #include "printing/waybill/print_nas.h"
+#include "printing/word/obmen_word.h"
+#include "receipt/nastr_pri.h"
+#include "receipt/priem_tow.h"
+#include "reports/balans.h"
 #include "reports/kniga.h"
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "stock/frm_prais.h"
 #include "warehouse/pereocen.h"
+#include "tests/fixtures/companion.h"
 #include "warehouse/wozw_post_window.h"
 
 namespace damage_test::drives {
@@ -372,8 +388,10 @@ void journalSalesReceipt(Driving& d) {
 
 void receiptJournal(Driving& d) { journalWindow(d, 0, {}); }
 
-void salesBook(Driving& d) {
-  report<reports::Kniga>(d, 8, [&](reports::Kniga& f, User& u) {
+namespace {
+
+void book(Driving& d, int i) {
+  report<reports::Kniga>(d, i, [&](reports::Kniga& f, User& u) {
     // The markup layout reads the notes' headers; the VAT layout their lines too.
     for (const int layout : {1, 0}) {
       if (!f.framFiltrRasx.visible()) u.menu(f.mnuFiltr);
@@ -385,14 +403,24 @@ void salesBook(Driving& d) {
   });
 }
 
-void cashReport(Driving& d) {
-  report<money::FrmProsmKasOtc>(d, 2, [&](money::FrmProsmKasOtc& f, User& u) {
+}  // namespace
+
+void salesBook(Driving& d) { book(d, 8); }
+
+namespace {
+
+void kasOtc(Driving& d, int i) {
+  report<money::FrmProsmKasOtc>(d, i, [&](money::FrmProsmKasOtc& f, User& u) {
     d.readGrid(f.Grid1);
     if (f.Grid1.rows() > 1) d.figure(f.Grid1.cell(1, 8));  // the opening balance
     d.figureRow(f.Grid1, f.Grid1.rows() - 1);
     u.menu(f.mnuEnd);
   });
 }
+
+}  // namespace
+
+void cashReport(Driving& d) { kasOtc(d, 2); }
 
 void goodsReport(Driving& d) {
   report<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
@@ -439,12 +467,32 @@ void moneyMonth(Driving& d) {
   money::OpenProsmSr(1, 2024);
 }
 
-void clientAccounts(Driving& d) {
-  report<parties::Klient3>(d, 5, [&](parties::Klient3& f, User& u) {
+namespace {
+
+void accounts(Driving& d, int i) {
+  report<parties::Klient3>(d, i, [&](parties::Klient3& f, User& u) {
     readList(d, f.lstKli);
     d.figure(f.labSaldo.caption());
     for (const ui::Label* l : f.labP0.elements()) d.figure(l->caption());
     for (const ui::Label* l : f.labSum1.elements()) d.figure(l->caption());
+    u.closeBox(f);
+  });
+}
+
+}  // namespace
+
+void clientAccounts(Driving& d) { accounts(d, 5); }
+
+void bankReport(Driving& d) { kasOtc(d, 1); }
+void purchaseBook(Driving& d) { book(d, 9); }
+void supplierAccounts(Driving& d) { accounts(d, 4); }
+
+void yearlyBalance(Driving& d) {
+  report<reports::Balans>(d, 6, [&](reports::Balans& f, User& u) {
+    const std::string text = f.labBal.text();
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) d.figure(text.substr(at, nl - at));
+    d.figure(text.substr(at));
     u.closeBox(f);
   });
 }
@@ -456,6 +504,501 @@ void turnoverSheet(Driving& d) {
     for (const ui::Label* l : f.L10.elements()) d.figure(l->caption());
     u.menu(f.mnuEnd);
   });
+}
+
+}  // namespace damage_test::drives
+
+// ---- the program's start and end ----
+
+namespace damage_test::drives {
+namespace {
+
+// A figure's text from its ticks, whatever its size: "-12.3400".
+std::string ticksText(rec::Cy c) {
+  const std::int64_t t = c.ticks;
+  const std::uint64_t a = t < 0 ? ~static_cast<std::uint64_t>(t) + 1 : static_cast<std::uint64_t>(t);
+  std::string frac = std::to_string(a % 10000);
+  frac.insert(0, 4 - frac.size(), '0');
+  return (t < 0 ? "-" : "") + std::to_string(a / 10000) + "." + frac;
+}
+
+rec::Partija batchOf(Day& day, std::int64_t n) { return fs::RecordFile<rec::Partija>(day.path("Sklad4.dat")).read(n); }
+
+}  // namespace
+
+void journalOfReservation(Day& day) {
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  const fs::RecordFile<rec::Partija> sklad(day.path("Sklad4.dat"));
+  rec::Partija p = sklad.read(1);
+  p.Rezerv = fixtures::money(1);
+  sklad.write(1, p);
+  core::ZapWrem(1, fixtures::money(1));
+  (void)lock.release();
+}
+
+void monthOpening(Driving& d) {
+  core::g().WorkDate = base::dateSerial(2024, 2, 1);
+  d.ok([] { (void)core::OpenPeriod(); });
+  // What the new month opens with: the opening cells of its turnover.
+  const std::vector<rec::Oborot> rows = d.day.db.get<rec::Oborot>("022024/Dwig.dwg");
+  if (rows.empty()) return;
+  for (std::size_t k = 0; k < 36; ++k)
+    if (k % 3 == 0) d.figure(ticksText(rows[0].cell(k)));
+}
+
+void journalAtStart(Driving& d) {
+  d.ok([] { (void)core::RecoverReservations(); });
+  d.read("резерв партии 1: " + ticksText(batchOf(d.day, 1).Rezerv));
+}
+
+void journalAtEnd(Driving& d) {
+  d.ok([] { (void)core::SettleWremAtEnd(); });
+  d.read("резерв партии 1: " + ticksText(batchOf(d.day, 1).Rezerv));
+}
+
+// ---- the unfinished notes ----
+
+void storedDispatchNote(Day& day) {
+  rec::NaklSha h;
+  h.Data = base::dateSerial(2024, 1, 14);
+  h.Kontr = 1;
+  h.Skl = 1;
+  h.SumPost = h.SumSeb = fixtures::money(40);
+  h.SumDok = h.SumSkl = fixtures::money(50);
+  day.db.put<rec::NaklSha>("RasxTemp.h1", {h});
+  rec::NaklSod l;
+  l.Part = 1;
+  l.Post = 1;
+  l.Tow = 1;
+  l.Kol = fixtures::money(1);
+  l.ZenPost = l.ZenPrix = fixtures::money(40);
+  l.ZenOtp = l.ZenSkl = fixtures::money(50);
+  day.db.put<rec::NaklSod>("RasxTmp2.S1", {l});
+  const fs::RecordFile<rec::Partija> sklad(day.path("Sklad4.dat"));
+  rec::Partija p = sklad.read(1);
+  p.Rezerv = fixtures::money(1);
+  sklad.write(1, p);
+}
+
+void storedReceiptNote(Day& day) {
+  rec::NaklSha h;
+  h.Data = base::dateSerial(2024, 1, 14);
+  h.Kontr = 1;
+  h.Skl = 1;
+  h.SumPost = h.SumSeb = fixtures::money(200);
+  h.SumDok = h.SumSkl = fixtures::money(250);
+  day.db.put<rec::NaklSha>("PrixTemp.h1", {h});
+  rec::NaklSod l;
+  l.Post = 1;
+  l.Tow = 1;
+  l.Kol = fixtures::money(5);
+  l.ZenPost = l.ZenPrix = fixtures::money(40);
+  l.ZenOtp = l.ZenSkl = fixtures::money(50);
+  day.db.put<rec::NaklSod>("PrixTmp2.S1", {l});
+}
+
+namespace {
+
+// The hub's list of unfinished dispatch notes (or receipts), note 1 chosen in it; false
+// when it is not listed.
+bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
+  if (receipt) {
+    d.u().click(h.Label4[0]);
+    d.u().click(h.optPrixTow[4]);
+  } else {
+    d.u().click(h.Label4[1]);
+    d.u().click(h.optVidRasxTow1[5]);
+  }
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 1);
+  if (i < 0) return false;
+  d.u().select(h.cboPost, i);
+  return true;
+}
+
+void deleteStored(Driving& d, bool receipt) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, receipt) && reachable(d, h.cmdWwodPost)) {
+    d.answer("Удалить накладную?", ui::MsgResult::Yes);
+    d.ok([&] { d.u().click(h.cmdWwodPost); });
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void hubDeleteStoredDispatch(Driving& d) { deleteStored(d, false); }
+void hubDeleteStoredReceipt(Driving& d) { deleteStored(d, true); }
+
+void storedDispatch(Driving& d) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, false)) {
+    d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+      readList(d, f.List1);
+      d.figure(f.labSumOtp.caption());
+      if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
+        d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndOtp); });
+      }
+      if (!f.isLoaded() || !f.isShown()) return;
+      if (f.panPrint.visible()) {
+        u.key(f.cmdPrint, ui::Key::Escape);
+        return;
+      }
+      u.click(f.cmdCancelOtp);
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+void storedReceipt(Driving& d) {
+  operations::XozOper& h = hub();
+  if (chooseStored(d, h, true)) {
+    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      readList(d, f.ListPrin);
+      d.figure(f.labSumPrix_.caption());
+      d.figure(f.labSumProd_.caption());
+      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+        d.answer("Закончить прием?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndPriem); });
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+// ---- the stock window's batch card and price list ----
+
+namespace {
+
+// Batch `kod` opened on the stock window's card; false when it is not on the first page.
+bool openCard(Driving& d, stock::FrmPrais& f, User& u, int kod) {
+  for (int r = 1; r < f.Grid.rows() - 1; ++r)
+    if (f.MasPart[static_cast<std::size_t>(f.PageRows[static_cast<std::size_t>(r)])].Kod == kod) {
+      if (!reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
+      u.gridClick(f.Grid, r, 3);
+      u.gridDblClick(f.Grid, r, 3);
+      for (const ui::Label* l : f.Label2.elements()) d.figure(l->caption());
+      d.figure(f.txtZenDoll.text());
+      d.figure(f.txtReserv.text());
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void batchCard(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) { openCard(d, f, u, 1); });
+}
+
+void batchCardSave(Driving& d) {
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    if (!openCard(d, f, u, 1) || !reachable(d, f.txtGTD)) return;
+    u.click(f.txtGTD);
+    f.txtGTD.selectAll();
+    u.type(f.txtGTD, "ДЕКЛ-1");
+    if (reachable(d, f.cmdSave) && f.cmdSave.enabled()) d.ok([&] { u.click(f.cmdSave); });
+  });
+}
+
+namespace {
+
+void price(Driving& d, bool workbook) {
+  std::optional<fixtures::CompanionStub> companion;
+  if (workbook) companion.emplace("Price");
+  printing::setCompanionStarter([&d](std::string_view, const std::vector<std::string>&) {
+    const std::string text = fixtures::Db::readBytes(d.day.db.appPath("Price.txt"));
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+      d.figure(base::cp1251ToUtf8(text.substr(at, nl - at)));
+  });
+  stockWindow(d, [&](stock::FrmPrais& f, User& u) {
+    u.menu(f.mnuFiltr);
+    for (int r = 0; r < f.lstKat.listCount(); ++r) u.select(f.lstKat, r, r == 0 ? 0 : 2 /* Ctrl */);
+    u.click(f.cmdFiltr);
+    u.menu(f.mnuPrice);
+    if (workbook && !f.optPrice[1].enabled()) return;
+    u.click(f.optPrice[workbook ? 1 : 0]);
+    u.click(f.cmdPrintPrice);
+  });
+  printing::setCompanionStarter({});
+}
+
+}  // namespace
+
+void priceList(Driving& d) { price(d, false); }
+void priceWorkbook(Driving& d) { price(d, true); }
+
+}  // namespace damage_test::drives
+
+// ---- the receipt ----
+
+namespace damage_test::drives {
+namespace {
+
+void retype(User& u, ui::TextBox& box, const std::string& text) {
+  u.click(box);
+  box.selectAll();
+  u.type(box, text);
+}
+
+void receiptOf(Driving& d, bool transit) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[0]);
+  d.u().click(h.optPrixTow[0]);
+  readList(d, h.cboPost);
+  const int i = lineWithData(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.h().onModal<receipt::NastrPri>([&](receipt::NastrPri& f, User& u) {
+      if (transit && reachable(d, f.ChecTranz) && f.ChecTranz.enabled()) {
+        u.click(f.ChecTranz);
+        readList(d, f.cboKli);
+        if (const int k = lineWithData(f.cboKli, 1); k >= 0) u.select(f.cboKli, k);
+      }
+      u.click(f.Command3D1);
+    });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      readList(d, f.lstTow);
+      if (const int r = lineWithData(f.lstTow, 1); r >= 0) {
+        u.select(f.lstTow, r);
+        u.type(f.lstTow, "\r");
+        if (reachable(d, f.txtKol1P)) {
+          retype(u, f.txtKol1P, "5");
+          retype(u, f.txtZenPost, "40");
+          d.figure(f.txtZenOtp.text());
+          if (reachable(d, f.cmdPrinjatTow1)) u.click(f.cmdPrinjatTow1);
+        }
+      }
+      readList(d, f.ListPrin);
+      d.figure(f.labSumPrix_.caption());
+      d.figure(f.labSumProd_.caption());
+      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+        d.answer("Закончить прием?", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndPriem); });
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void receipt(Driving& d) { receiptOf(d, false); }
+void transitSale(Driving& d) { receiptOf(d, true); }
+
+// ---- the orders window ----
+
+void statistics(Day& day) {
+  const auto row = [](std::int32_t nom, std::int16_t kontr, std::int32_t tow, double zen, double kol,
+                      std::int32_t prev, std::int32_t next) {
+    rec::StatTow r;
+    r.Nom = nom;
+    r.Kontr = kontr;
+    r.Tow = tow;
+    r.DataZak = r.DataPosl = base::dateSerial(2024, 1, 10);
+    r.Period = 30;
+    r.ZenZak = fixtures::money(zen);
+    r.KolObsh = r.KolZak = fixtures::money(kol);
+    r.Prev = prev;
+    r.Next = next;
+    return r;
+  };
+  day.db.put<rec::StatTow>("Stat/KliSta2.dat", {row(1, 1, 1, 50, 3, 0, 2), row(2, 1, 2, 75, 2, 1, 0)});
+  day.db.put<rec::StatTow>("Stat/PosSta2.dat", {row(1, 1, 1, 40, 42, 0, 2), row(2, 1, 3, 30, 35, 1, 0)});
+  for (const char* file : {"Klient2.24", "Post2.24"}) {
+    std::vector<rec::Kontragent> cards = day.db.get<rec::Kontragent>(file);
+    cards[0].StatHead = 1;
+    day.db.put<rec::Kontragent>(file, cards);
+  }
+}
+
+namespace {
+
+// Readers of the orders window of party `kod` (oper 23 clients, 24 suppliers).
+void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::function<void(orders::FrmZakaz&, User&)>& inside) {
+  core::Globals& g = core::g();
+  g.TekOper = oper;
+  if (oper == 23) g.TekKli = kod;
+  else g.TekPost = kod;
+  d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
+    d.read(f.labCountStat.caption());
+    for (int r = 1; r < f.GridStat.rows(); ++r) d.figureRow(f.GridStat, r);
+    inside(f, u);
+    if (f.panWybFindPost.visible() && reachable(d, f.cmdHidePanWybFindPost)) u.click(f.cmdHidePanWybFindPost);
+    if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
+    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
+      d.answer("отказаться", ui::MsgResult::Yes);
+      u.click(f.cmdOtkazPriem);
+    }
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  orders::openOrdersWindow();
+}
+
+// A new order begun: the forming screen's goods list read.
+bool beginOrder(Driving& d, orders::FrmZakaz& f, User& u) {
+  if (!reachable(d, f.mnuZakaz)) return false;
+  d.answer("Начать формирование", ui::MsgResult::Yes);
+  u.menu(f.mnuZakaz);
+  if (!f.panelGrid.visible()) return false;
+  readList(d, f.ListTow);
+  return true;
+}
+
+}  // namespace
+
+void ordersStatistics(Driving& d) {
+  ordersOf(d, 23, 1, [](orders::FrmZakaz&, User&) {});
+}
+
+void ordersForming(Driving& d) {
+  ordersOf(d, 23, 1, [&](orders::FrmZakaz& f, User& u) { beginOrder(d, f, u); });
+}
+
+void supplierOrderForming(Driving& d) {
+  ordersOf(d, 24, 1, [&](orders::FrmZakaz& f, User& u) { beginOrder(d, f, u); });
+}
+
+void supplierChoice(Driving& d) {
+  ordersOf(d, 23, 1, [&](orders::FrmZakaz& f, User& u) {
+    if (!beginOrder(d, f, u)) return;
+    const int i = lineWithData(f.ListTow, 1);
+    if (i < 0) return;
+    u.select(f.ListTow, i);
+    u.click(f.cmdWyb);
+    if (!reachable(d, f.txtKol1)) return;
+    u.type(f.txtKol1, "1");
+    d.figure(f.txtZen01.text());
+    u.click(f.cmdPrinjatTow1);
+    readList(d, f.ListPrin);
+    if (!reachable(d, f.cmdEndPriem) || !f.cmdEndPriem.enabled()) return;
+    d.wwod("0");  // no prepayment
+    u.click(f.cmdEndPriem);
+    if (f.panWybFindPost.visible()) {
+      d.readGrid(f.grdTow_Post);
+      // Its price and stock columns (2 and 3 are hidden codes).
+      for (int r = 1; r < f.grdTow_Post.rows(); ++r)
+        for (const int c : {4, 5}) d.figure(f.grdTow_Post.cell(r, c));
+      if (reachable(d, f.cmdEndFindPostZak)) d.ok([&] { u.click(f.cmdEndFindPostZak); });
+    }
+  });
+}
+
+// ---- the typical waybill ----
+
+void typicalWaybill(Day& day) {
+  rec::SprNaz n;
+  n.Kod = 1;
+  n.Naz = "Набор";
+  day.db.put<rec::SprNaz>("TipNakl.dat", {n});
+  rec::TipNaklSod l;
+  l.Tow = 1;
+  l.Kol = fixtures::money(2);
+  day.db.put<rec::TipNaklSod>("TipNakl.1", {l});
+}
+
+void typicalWaybillDispatch(Driving& d) {
+  core::Globals& g = core::g();
+  g.TekOper = 10;
+  g.TekKli = 1;
+  g.TekSklad = 1;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+    if (reachable(d, f.cmdTipow)) {
+      u.click(f.cmdTipow);
+      readList(d, f.cboTipow);
+      readList(d, f.lstSodTipow);
+      if (reachable(d, f.cmdZagrTipow)) u.click(f.cmdZagrTipow);
+    }
+    d.figure(f.labSumOtp.caption());
+    if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
+      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+      d.ok([&] { u.click(f.cmdEndOtp); });
+    }
+    if (!f.isLoaded() || !f.isShown()) return;
+    if (f.panPrint.visible()) {
+      u.key(f.cmdPrint, ui::Key::Escape);
+      return;
+    }
+    u.click(f.cmdCancelOtp);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<dispatch::frmOtpuskTow>().showModal();
+  ui::unload<dispatch::frmOtpuskTow>();
+  dispatch::otpuskVhod() = {};
+}
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void marketing(Driving& d) {
+  analysis::Prosm4& h = analysisHub();
+  d.h().onModal<analysis::Marketing>([&](analysis::Marketing& f, User& u) {
+    for (int r = 1; r < f.Grid1.rows(); ++r)
+      for (int c = 2; c < f.Grid1.cols(); ++c) d.figure(f.Grid1.cell(r, c));
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdMarketing);
+  ui::unload<analysis::Prosm4>();
+}
+
+void deficit(Driving& d) {
+  analysis::Prosm4& h = analysisHub();
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdDeficit);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+namespace {
+
+// A money window of the hub's tab `tab` (3 receipts, 4 payments), operation `option`,
+// party 1 chosen: 100.00 typed and written.
+template <class F>
+void moneyWindow(Driving& d, int tab, ui::ControlArray<ui::OptionButton> operations::XozOper::*options, int option) {
+  operations::XozOper& h = hub();
+  d.u().click(h.Label4[tab]);
+  d.u().click((h.*options)[option]);
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.h().onModal<F>([&](F& f, User& u) {
+      if (reachable(d, f.Text1)) {
+        u.click(f.Text1);
+        f.Text1.selectAll();
+        u.type(f.Text1, "100");
+      }
+      if (reachable(d, f.Command3D1) && f.Command3D1.enabled()) d.ok([&] { u.click(f.Command3D1); });
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace
+
+void takings(Driving& d) { moneyWindow<money::FrmWyrPriem>(d, 3, &operations::XozOper::optVidPrixSr, 0); }
+void supplierPayment(Driving& d) {
+  moneyWindow<money::FrmRascetPost>(d, 4, &operations::XozOper::optVidRasxSr, 0);
 }
 
 }  // namespace damage_test::drives

@@ -42,3 +42,73 @@ void clientAccounts(Driving& d);  // "Клиенты": the clients' accounts of 
 void turnoverSheet(Driving& d);   // "Оборотная ведомость" of January
 
 }  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+// The program's start and end, with a journal of reservations left (prepare: journal).
+void monthOpening(Driving& d);   // the start on 1 February: the period opening opens the month
+void journalAtStart(Driving& d); // the start: the journal's reservations given back
+void journalAtEnd(Driving& d);   // the program's end: the journal settled
+
+// The unfinished notes (prepare: storedDispatch, storedReceipt).
+void hubDeleteStoredDispatch(Driving& d);  // the hub's list of them: stored note 1 deleted
+void hubDeleteStoredReceipt(Driving& d);   // the same of the unfinished receipts
+void storedDispatch(Driving& d);           // stored note 1 taken over and finished
+void storedReceipt(Driving& d);            // unfinished receipt 1 taken over and finished
+
+// The stock window's batch card.
+void batchCard(Driving& d);      // batch 1 opened on its card
+void batchCardSave(Driving& d);  // its customs declaration typed and saved
+void priceList(Driving& d);      // "Прайс-лист" of every category, printed
+void priceWorkbook(Driving& d);  // the same into the spreadsheet
+
+// What the day holds besides for some readers.
+void journalOfReservation(Day& day);  // batch 1 reserved 1 by a document, journalled
+void storedDispatchNote(Day& day);    // stored dispatch note 1: 1 of batch 1 (reserved) to client 1
+void storedReceiptNote(Day& day);     // unfinished receipt 1: 5 of goods 1 from "Ромашка"
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+// The receipt of 5 of goods 1 from "Ромашка", and the same in transit to client 1.
+void receipt(Driving& d);
+void transitSale(Driving& d);
+
+// The orders window (prepare: statistics).
+void ordersStatistics(Driving& d);     // client 1's goods statistics
+void ordersForming(Driving& d);        // a new order of client 1 begun: its goods list, then given up
+void supplierOrderForming(Driving& d); // a new order to "Ромашка" begun, then given up
+void supplierChoice(Driving& d);       // a new order of client 1 of 1 of goods 1: its supplier chosen, stored
+
+// The typical waybill of 2 of goods 1 loaded in the dispatch window and dispatched
+// (prepare: typicalWaybill).
+void typicalWaybillDispatch(Driving& d);
+
+void statistics(Day& day);      // client 1 bought goods 1 and 2, "Ромашка" delivered goods 1 and 3
+void typicalWaybill(Day& day);  // typical waybill 1 "Набор": 2 of goods 1
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void bankReport(Driving& d);        // "Отчет по банку"
+void purchaseBook(Driving& d);      // "Книга покупок"
+void supplierAccounts(Driving& d);  // "Поставщики": the suppliers' accounts of January
+void yearlyBalance(Driving& d);     // the yearly balance of 2024
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void marketing(Driving& d);  // "Маркетинг": the goods' sales and stock by month
+void deficit(Driving& d);    // the deficit list of the stock, printed
+
+}  // namespace damage_test::drives
+
+namespace damage_test::drives {
+
+void takings(Driving& d);         // 100.00 of takings from client 1 in cash
+void supplierPayment(Driving& d); // 100.00 paid to "Ромашка" in cash
+
+}  // namespace damage_test::drives

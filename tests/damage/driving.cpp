@@ -1,4 +1,6 @@
 #include "core/forms/wwod.h"
+#include "printing/preview/f_prn_lst.h"
+#include "printing/preview/frm_pr_nak.h"
 #include "platform/base/text.h"
 #include "platform/ui/grid.h"
 #include "tests/damage/table.h"
@@ -9,7 +11,9 @@ void Driving::ok(const std::function<void()>& press) {
   shown.reachedOk = true;
   if (beforeOk) beforeOk();
   shown.okFirst = h().journal().messages.size();
+  setPhase(Phase::Ok);
   press();
+  setPhase(Phase::After);
   shown.okEnd = h().journal().messages.size();
   if (afterOk) afterOk();
 }
@@ -37,6 +41,36 @@ void Driving::readGrid(const ui::Grid& g) {
 void Driving::figureRow(const ui::Grid& g, int r) {
   if (r < 0 || r >= g.rows()) return;
   for (int c = 0; c < g.cols(); ++c) figure(g.cell(r, c));
+}
+
+void run(const Reader& r, Driving& d) {
+  // Every box is answered as the user goes on (Yes, Ok); every preview is read and left.
+  ui::test::Harness& h = d.h();
+  for (int i = 0; i < 60; ++i)
+    h.onMsgBox(ui::test::anyBox(), [&d](const ui::MsgBoxRequest& m) { return d.answerFor(m); });
+  for (int i = 0; i < 8; ++i) {
+    h.onModal<printing::FrmPrNak>([&d](printing::FrmPrNak& p, ui::test::User& pu) {
+      d.figure(p.Text1.text());
+      pu.menu(p.mnuEnd);
+    });
+    h.onModal<printing::FPrnLst>([&d](printing::FPrnLst& p, ui::test::User& pu) {
+      for (int j = 0; j < p.List1.listCount(); ++j) d.figure(p.List1.list(j));
+      pu.menu(p.mnuEnd);
+    });
+  }
+  setPhase(Phase::Window);
+  try {
+    r.drive(d);
+  } catch (const ui::test::ScriptFailure&) {
+    // Told by the harness with the screen.
+  } catch (const std::exception& e) {
+    d.shown.escaped = e.what();
+  }
+  h.forgetScripts();
+  for (const ui::test::MsgRecord& m : h.journal().messages) {
+    d.shown.texts.push_back(m.text);
+    d.shown.messages.push_back(m.text);
+  }
 }
 
 ui::MsgResult Driving::answerFor(const ui::MsgBoxRequest& r) const {

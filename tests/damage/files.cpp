@@ -1,76 +1,151 @@
 #include "tests/damage/files.h"
 
+#include <cctype>
+#include <string>
+
+#include "core/records/certs20.h"
 #include "core/records/core01.h"
+#include "core/records/dispatch07.h"
+#include "core/records/goods03.h"
 #include "core/records/hub05.h"
 #include "core/records/money13.h"
 #include "core/records/orders14.h"
+#include "core/records/parties04.h"
+#include "core/records/payorders21.h"
+#include "core/records/pricetags17.h"
+#include "core/records/printing09.h"
 #include "core/records/receipt06.h"
+#include "core/records/settings02.h"
 
 namespace damage_test::files {
 namespace {
 
-// A data file of records T: its fields as T's field table declares them.
+// The records of type T: its fields as T's field table declares them.
 template <class T>
-DataFile of(const char* name, std::string_view type, std::vector<std::string_view> unread = {}) {
-  constexpr auto table = rec::fieldTable<T>();
-  return DataFile{name,
-                  type,
-                  T::kSize,
-                  std::vector<rec::FieldInfo>(table.begin(), table.end()),
-                  [](const std::uint8_t* bytes) { return core::damageOf(T::decode(bytes)); },
-                  std::move(unread)};
+const DataFile* of(std::string_view type, std::vector<std::string_view> unread = {}, std::size_t header = 0) {
+  static const DataFile f = [&] {
+    constexpr auto table = rec::fieldTable<T>();
+    return DataFile{type,
+                    T::kSize,
+                    std::vector<rec::FieldInfo>(table.begin(), table.end()),
+                    [](const std::uint8_t* bytes) { return core::damageOf(T::decode(bytes)); },
+                    std::move(unread),
+                    header};
+  }();
+  return &f;
 }
+
+// A file's name: its own name, or its stem and a dot where the rest varies ("Towar6.":
+// the year's two digits; "RasxTemp.h": a stored note's number).
+struct Name {
+  const char* name;
+  bool stem;
+  const DataFile* (*type)();
+};
+
+// A workstation's count of its journal's committed rows (Rezerv\<identity>.cnt): one
+// 32-bit number, no figure.
+const DataFile* count() {
+  static const DataFile f{"count", 4, {}, [](const std::uint8_t*) { return std::optional<core::Damage>{}; }, {}, 0};
+  return &f;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+const Name kNames[] = {
+    // ---- the database folder ----
+    {"Sklad4.dat", false, [] { return of<rec::Partija>("Partija"); }},  // also a month's end copy
+    {"Rekw2.dat", false, [] { return of<rec::Rekvisit>("Rekvisit"); }},
+    {"Curs.dat", false, [] { return of<rec::Kurs>("Kurs"); }},
+    {"User2.dat", false, [] { return of<rec::Polzovatel>("Polzovatel"); }},
+    {"EdIzm.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"Otd.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"Stran.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"Zawod.ser", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"Post.ser", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"Organ.ser", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"SredsPri.Dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"SredsRas.Dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"TipNakl.dat", false, [] { return of<rec::SprNaz>("SprNaz"); }},
+    {"TipNakl.", true, [] { return of<rec::TipNaklSod>("TipNaklSod"); }},
+    {"Sostaw4.dat", false, [] { return of<rec::Sostaw>("Sostaw"); }},
+    {"SkidG.dat", false, [] { return of<rec::SkidPorog>("SkidPorog"); }},
+    {"SkidR.dat", false, [] { return of<rec::SkidPorog>("SkidPorog"); }},
+    {"RascKli.dat", false, [] { return of<rec::RascSrok>("RascSrok"); }},
+    {"RascPost.dat", false, [] { return of<rec::RascSrok>("RascSrok"); }},
+    {"Konfig3.dat", false, [] { return of<rec::KonfigZen>("KonfigZen"); }},
+    {"Konfig2.dat", false, [] { return of<rec::KonfigOkno>("KonfigOkno"); }},
+    {"Sertif2.dat", false, [] { return of<rec::Sertif>("Sertif"); }},
+    {"TowSert2.dat", false, [] { return of<rec::TowSert>("TowSert"); }},
+    // Record 1 of the order headers numbers the orders.
+    {"ZakazKli.Sha", false, [] { return of<rec::ZakSha>("ZakSha", {}, 1); }},
+    {"ZakazPos.Sha", false, [] { return of<rec::ZakSha>("ZakSha", {}, 1); }},
+    {"ZakKli3.Sod", false, [] { return of<rec::ZakSod>("ZakSod"); }},
+    {"ZakPos3.Sod", false, [] { return of<rec::ZakSod>("ZakSod"); }},
+    {"PrixTemp.h", true, [] { return of<rec::NaklSha>("NaklSha"); }},
+    {"RasxTemp.h", true, [] { return of<rec::NaklSha>("NaklSha"); }},
+    {"PrixTmp2.S", true, [] { return of<rec::NaklSod>("NaklSod"); }},
+    {"RasxTmp2.S", true, [] { return of<rec::NaklSod>("NaklSod"); }},
+    {"KliSta2.dat", false, [] { return of<rec::StatTow>("StatTow"); }},
+    {"PosSta2.dat", false, [] { return of<rec::StatTow>("StatTow"); }},
+    // ---- the year files ----
+    {"Grup.", true, [] { return of<rec::TowGrup>("TowGrup"); }},
+    {"Kateg.", true, [] { return of<rec::TowKat>("TowKat"); }},
+    {"Towar6.", true, [] { return of<rec::Towar>("Towar"); }},
+    {"Klient2.", true, [] { return of<rec::Kontragent>("Kontragent"); }},
+    {"Post2.", true, [] { return of<rec::Kontragent>("Kontragent"); }},
+    {"FakturP.", true, [] { return of<rec::FakturNom>("FakturNom"); }},
+    {"FakturR.", true, [] { return of<rec::FakturNom>("FakturNom"); }},
+    // ---- the month folders ----
+    // "Rez" is a spare row of cells the program never fills.
+    {"Dwig.dwg", false, [] { return of<rec::Oborot>("Oborot", {"Rez"}); }},
+    {"Kli.Krt", false, [] { return of<rec::KrtOper>("KrtOper"); }},
+    {"Post.Krt", false, [] { return of<rec::KrtOper>("KrtOper"); }},
+    {"Skl2.Arh", false, [] { return of<rec::ArhProd>("ArhProd"); }},
+    {"Vurn.vur", false, [] { return of<rec::VurnOper>("VurnOper"); }},
+    {"Ord.Dat", false, [] { return of<rec::KasOrder>("KasOrder"); }},
+    {"Ord.Sod", false, [] { return of<rec::OrdSod>("OrdSod"); }},
+    {"Ord.Nds", false, [] { return of<rec::OrdNds>("OrdNds"); }},
+    {"Prix3.Sha", false, [] { return of<rec::NaklSha>("NaklSha"); }},
+    {"Rasx3.Sha", false, [] { return of<rec::NaklSha>("NaklSha"); }},
+    {"Prix5.Sod", false, [] { return of<rec::NaklSod>("NaklSod"); }},
+    {"Rasx5.Sod", false, [] { return of<rec::NaklSod>("NaklSod"); }},
+    {"Ocen2.Sha", false, [] { return of<rec::AktSha>("AktSha"); }},
+    {"Akt2.Sha", false, [] { return of<rec::AktSha>("AktSha"); }},
+    {"Ocen3.Sod", false, [] { return of<rec::AktSod>("AktSod"); }},
+    {"Akt3.Sod", false, [] { return of<rec::AktSod>("AktSod"); }},
+    // ---- the payment orders ----
+    {"Reestr6.dat", false, [] { return of<rec::ReestrPlat>("ReestrPlat"); }},
+    {"PlatelN.dat", false, [] { return of<rec::OrgRekv>("OrgRekv"); }},
+    {"Bank1.dat", false, [] { return of<rec::BankRekv>("BankRekv"); }},
+    // ---- the program folder: the workstation's own files ----
+    {"Wrem.dat", false, [] { return of<rec::WremRezerv>("WremRezerv"); }},
+    {"Mem.dat", false, [] { return of<rec::MemFlag>("MemFlag"); }},
+    {"PathDire.dat", false, [] { return of<rec::BazaPath>("BazaPath"); }},
+    {"PrintPri.con", false, [] { return of<rec::NastrNakl>("NastrNakl"); }},
+    {"PrintRas.con", false, [] { return of<rec::NastrNakl>("NastrNakl"); }},
+    {"CopyBaze.dat", false, [] { return of<rec::NastrCopy>("NastrCopy"); }},
+    {"Font.dat", false, [] { return of<rec::Shrift>("Shrift"); }},
+};
 
 }  // namespace
 
-const DataFile& sklad() {
-  static const DataFile f = of<rec::Partija>("Sklad4.dat", "Partija");
-  return f;
-}
-const DataFile& zakazKli() {
-  static const DataFile f = of<rec::ZakSha>("ZakazKli.Sha", "ZakSha");
-  return f;
-}
-const DataFile& zakKliSod() {
-  static const DataFile f = of<rec::ZakSod>("ZakKli3.Sod", "ZakSod");
-  return f;
-}
-const DataFile& rasxSha() {
-  static const DataFile f = of<rec::NaklSha>("012024/Rasx3.Sha", "NaklSha");
-  return f;
-}
-const DataFile& rasxSod() {
-  static const DataFile f = of<rec::NaklSod>("012024/Rasx5.Sod", "NaklSod");
-  return f;
-}
-const DataFile& prixSha() {
-  static const DataFile f = of<rec::NaklSha>("012024/Prix3.Sha", "NaklSha");
-  return f;
-}
-const DataFile& prixSod() {
-  static const DataFile f = of<rec::NaklSod>("012024/Prix5.Sod", "NaklSod");
-  return f;
-}
-const DataFile& ordDat() {
-  static const DataFile f = of<rec::KasOrder>("012024/Ord.Dat", "KasOrder");
-  return f;
-}
-const DataFile& ordSod() {
-  static const DataFile f = of<rec::OrdSod>("012024/Ord.Sod", "OrdSod");
-  return f;
-}
-const DataFile& ordNds() {
-  static const DataFile f = of<rec::OrdNds>("012024/Ord.Nds", "OrdNds");
-  return f;
-}
-const DataFile& dwig() {
-  // "Rez" is a spare row of cells the program never fills.
-  static const DataFile f = of<rec::Oborot>("012024/Dwig.dwg", "Oborot", {"Rez"});
-  return f;
-}
-const DataFile& kliKrt() {
-  static const DataFile f = of<rec::KrtOper>("012024/Kli.Krt", "KrtOper");
-  return f;
+const DataFile* typeOf(std::string_view name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::string_view own = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (name.size() > 4 && sameLetters(name.substr(name.size() - 4), ".cnt") && sameLetters(name.substr(0, 7), "Rezerv/"))
+    return count();
+  for (const Name& n : kNames) {
+    const std::string_view want = n.name;
+    if (n.stem ? own.size() > want.size() && sameLetters(own.substr(0, want.size()), want) : sameLetters(own, want))
+      return n.type();
+  }
+  return nullptr;
 }
 
 }  // namespace damage_test::files

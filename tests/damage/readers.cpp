@@ -1,74 +1,106 @@
-// The readers of the table, in one place: each by what the user knows it as, the files it
-// reads with the record of each it takes (the one the table damages) and how the user
-// drives it. A reader added here joins every damage of the files it names.
+// The readers of the table, in one place: each by what the user knows it as and how the
+// user drives it. What it reads is found from its sound run (table.h): a reader added
+// here joins every damage of every file it reads.
 //
 // Left out, with the reason:
 //   - the printing of a document on paper (the preview's "Печать"): it needs a printer;
 //     the printed text is read in the preview, where the table reads it;
-//   - the exports to the office companions (contract, invoice, price list "во внешнем
-//     редакторе"): they hand a file to another program, which the tests stand in for.
+//   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
+//     they hand a file to another program, which the tests stand in for (the price list's
+//     workbook is read from the file it hands over);
+//   - the act journal, the sales archive and the revaluation acts' views: the day holds no
+//     act and no archive yet, so their sound run reads no record to damage;
+//   - the payment orders: a program of its own with its own folder, not the day's;
+//   - not driven yet: the money windows' other postings (returns of sums, services,
+//     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
+//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
+//     certificates and the price tags.
 #include "tests/damage/drives.h"
-#include "tests/damage/files.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
 
 const std::vector<Reader>& readers() {
-  using namespace files;
-  const auto order5 = [] { return Read{&zakazKli(), 1, "заказ № 5"}; };
-  const auto order5Line = [] { return Read{&zakKliSod(), 0, "строка заказа № 5"}; };
-  const auto batch1 = [] { return Read{&sklad(), 0, "партия 1"}; };
-  const auto note1 = [] { return Read{&rasxSha(), 0, "расходная накладная № 1"}; };
-  const auto note1Line = [] { return Read{&rasxSod(), 0, "строка накладной № 1"}; };
-  const auto prepayment = [] { return Read{&ordDat(), 0, "кассовый ордер № 1", false}; };
-  const auto prepaymentVat = [] { return Read{&ordNds(), 0, "НДС кассового ордера № 1", false}; };
-  const auto monthRow = [] { return Read{&dwig(), 0, "обороты месяца", false}; };
   static const std::vector<Reader> all = {
       // ---- the operations hub ----
-      {"HubOrders", "Операции: заказы клиентов", Kind::List, {order5()}, drives::hubOrders},
-      {"HubOrderPayment", "Операции: оплата заказа", Kind::Posting,
-       {order5(), order5Line(), prepayment(), prepaymentVat(), monthRow()}, drives::hubPayment},
-      {"HubOrderDispatch", "Отпуск товаров по заказу", Kind::Posting, {order5(), order5Line(), batch1(), monthRow()},
-       drives::hubOrderDispatch},
+      {"HubOrders", "Операции: заказы клиентов", Kind::List, drives::hubOrders},
+      {"HubOrderPayment", "Операции: оплата заказа", Kind::Posting, drives::hubPayment},
+      {"HubOrderDispatch", "Отпуск товаров по заказу", Kind::Posting, drives::hubOrderDispatch},
+      {"Takings", "Прием выручки от клиента", Kind::Posting, drives::takings},
+      {"SupplierPayment", "Расчет с поставщиком", Kind::Posting, drives::supplierPayment},
       // ---- the orders window ----
-      {"OrdersDoplata", "Ордер на доплату", Kind::Printout, {order5(), order5Line(), prepayment(), prepaymentVat()},
-       drives::ordersDoplata},
-      {"OrdersContract", "Договор", Kind::Printout, {order5(), order5Line()}, drives::ordersContract},
-      {"OrdersStore", "Заказы: запись заказа клиента", Kind::Posting,
-       {Read{&zakazKli(), 2, "заказ № 6"}, Read{&zakKliSod(), 2, "строка заказа № 6"}}, drives::ordersStore},
+      {"OrdersDoplata", "Ордер на доплату", Kind::Printout, drives::ordersDoplata},
+      {"OrdersContract", "Договор", Kind::Printout, drives::ordersContract},
+      // Order 6 and its line, which the drive stores again.
+      {"OrdersStore", "Заказы: запись заказа клиента", Kind::Posting, drives::ordersStore, false,
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}},
       // ---- the operation windows ----
-      {"Dispatch", "Отпуск товаров", Kind::Posting, {batch1(), monthRow()}, drives::dispatch},
-      // The return puts the goods into new batches (free records or appended ones): it
-      // takes no batch of the stock.
-      {"ClientReturn", "Возврат от клиента", Kind::Posting, {note1(), note1Line(), monthRow()},
-       drives::clientReturn},
-      {"Transfer", "Перемещение", Kind::Posting, {batch1()}, drives::transfer},
-      {"Revaluation", "Переоценка", Kind::Posting, {batch1(), monthRow()}, drives::revaluation},
-      {"WriteOff", "Списание", Kind::Posting, {batch1(), monthRow()}, drives::writeOff},
-      {"SupplierReturn", "Возврат поставщику", Kind::Posting, {batch1(), monthRow()}, drives::supplierReturn},
+      {"Dispatch", "Отпуск товаров", Kind::Posting, drives::dispatch},
+      {"ClientReturn", "Возврат от клиента", Kind::Posting, drives::clientReturn},
+      {"Transfer", "Перемещение", Kind::Posting, drives::transfer},
+      {"Revaluation", "Переоценка", Kind::Posting, drives::revaluation},
+      {"WriteOff", "Списание", Kind::Posting, drives::writeOff},
+      {"SupplierReturn", "Возврат поставщику", Kind::Posting, drives::supplierReturn},
       // ---- the control and analysis hub ----
-      {"Stock", "Склад: остатки", Kind::List, {batch1()}, drives::stock},
-      {"StockPrint", "Склад: печать остатков", Kind::Printout, {batch1()}, drives::stockPrint},
-      {"Journal", "Журнал накладных", Kind::List, {note1()}, drives::journal},
-      {"JournalView", "Журнал накладных: состав накладной", Kind::View, {note1(), note1Line()}, drives::journalView},
-      {"JournalPrint", "Журнал накладных: печать накладной", Kind::Printout, {note1(), note1Line()},
-       drives::journalPrint},
-      {"JournalClientNote", "Журнал накладных: накладная для клиента", Kind::Printout, {note1(), note1Line()},
-       drives::journalClientNote},
-      {"JournalSalesReceipt", "Журнал накладных: товарный чек", Kind::Printout,
-       {Read{&rasxSha(), 1, "расходная накладная № 2"}, Read{&rasxSod(), 2, "строка накладной № 2"}},
-       drives::journalSalesReceipt},
-      {"ReceiptJournal", "Журнал приходных накладных", Kind::List, {Read{&prixSha(), 0, "приходная накладная № 1"}},
-       drives::receiptJournal},
-      {"SalesBook", "Книга продаж", Kind::Book, {note1(), note1Line()}, drives::salesBook},
-      {"CashReport", "Кассовый отчет", Kind::List, {prepayment(), monthRow()}, drives::cashReport},
-      {"GoodsReport", "Отчет по товарам", Kind::List, {note1()}, drives::goodsReport},
-      {"GoodsReportNote", "Отчет по товарам: состав накладной", Kind::View, {note1Line()}, drives::goodsReportNote},
-      {"SalesAnalysis", "Анализ продаж", Kind::List, {note1(), note1Line()}, drives::salesAnalysis},
-      {"MoneyMonth", "Движение денег за месяц", Kind::List, {prepayment()}, drives::moneyMonth},
-      {"ClientAccounts", "Клиенты: операции с клиентами", Kind::List, {Read{&kliKrt(), 0, "запись № 1"}},
-       drives::clientAccounts, true},
-      {"TurnoverSheet", "Оборотная ведомость", Kind::List, {monthRow()}, drives::turnoverSheet, true},
+      {"Stock", "Склад: остатки", Kind::List, drives::stock},
+      {"StockPrint", "Склад: печать остатков", Kind::Printout, drives::stockPrint},
+      {"Journal", "Журнал накладных", Kind::List, drives::journal},
+      {"JournalView", "Журнал накладных: состав накладной", Kind::View, drives::journalView},
+      {"JournalPrint", "Журнал накладных: печать накладной", Kind::Printout, drives::journalPrint},
+      {"JournalClientNote", "Журнал накладных: накладная для клиента", Kind::Printout, drives::journalClientNote},
+      // Note 2, the cash sale, and its line.
+      {"JournalSalesReceipt", "Журнал накладных: товарный чек", Kind::Printout, drives::journalSalesReceipt, false,
+       {{"012024/Rasx3.Sha", 2}, {"012024/Rasx5.Sod", 3}}},
+      {"ReceiptJournal", "Журнал приходных накладных", Kind::List, drives::receiptJournal},
+      {"SalesBook", "Книга продаж", Kind::Book, drives::salesBook},
+      {"CashReport", "Кассовый отчет", Kind::List, drives::cashReport},
+      {"GoodsReport", "Отчет по товарам", Kind::List, drives::goodsReport},
+      {"GoodsReportNote", "Отчет по товарам: состав накладной", Kind::View, drives::goodsReportNote},
+      {"SalesAnalysis", "Анализ продаж", Kind::List, drives::salesAnalysis},
+      {"MoneyMonth", "Движение денег за месяц", Kind::List, drives::moneyMonth},
+      {"ClientAccounts", "Клиенты: операции с клиентами", Kind::List, drives::clientAccounts, true},
+      {"TurnoverSheet", "Оборотная ведомость", Kind::List, drives::turnoverSheet, true},
+      {"BankReport", "Отчет по банку", Kind::List, drives::bankReport},
+      {"PurchaseBook", "Книга покупок", Kind::Book, drives::purchaseBook},
+      {"SupplierAccounts", "Поставщики: операции с поставщиками", Kind::List, drives::supplierAccounts, true},
+      {"YearlyBalance", "Баланс за год", Kind::List, drives::yearlyBalance, true},
+      {"Marketing", "Маркетинг", Kind::List, drives::marketing},
+      {"Deficit", "Дефицит товаров", Kind::Printout, drives::deficit},
+      // ---- the program's start and end ----
+      {"MonthOpening", "Открытие месяца", Kind::Opening, drives::monthOpening, true},
+      {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
+       drives::journalOfReservation},
+      {"JournalAtEnd", "Резервы журнала при выходе", Kind::Posting, drives::journalAtEnd, false, {},
+       drives::journalOfReservation},
+      // ---- the unfinished notes ----
+      {"HubDeleteStoredDispatch", "Операции: удаление отложенной накладной", Kind::Posting,
+       drives::hubDeleteStoredDispatch, false, {}, drives::storedDispatchNote},
+      {"HubDeleteStoredReceipt", "Операции: удаление незакрытой приходной накладной", Kind::Posting,
+       drives::hubDeleteStoredReceipt, false, {}, drives::storedReceiptNote},
+      {"StoredDispatch", "Отпуск по отложенной накладной", Kind::Posting, drives::storedDispatch, false, {},
+       drives::storedDispatchNote},
+      {"StoredReceipt", "Прием по незакрытой накладной", Kind::Posting, drives::storedReceipt, false, {},
+       drives::storedReceiptNote},
+      // ---- the stock window ----
+      {"BatchCard", "Склад: карточка партии", Kind::View, drives::batchCard},
+      {"BatchCardSave", "Склад: запись карточки партии", Kind::Posting, drives::batchCardSave},
+      {"PriceList", "Склад: прайс-лист", Kind::Printout, drives::priceList},
+      {"PriceWorkbook", "Склад: прайс-лист в электронную таблицу", Kind::Printout, drives::priceWorkbook},
+      // ---- the receipt ----
+      {"Receipt", "Прием товаров", Kind::Posting, drives::receipt},
+      {"TransitSale", "Прием товаров: транзит клиенту", Kind::Posting, drives::transitSale},
+      // ---- the orders window over the goods statistics ----
+      {"OrdersStatistics", "Заказы: статистика клиента", Kind::List, drives::ordersStatistics, false, {},
+       drives::statistics},
+      {"OrdersForming", "Заказы: формирование заказа клиента", Kind::List, drives::ordersForming, false, {},
+       drives::statistics},
+      {"SupplierOrderForming", "Заказы: формирование заказа поставщику", Kind::List, drives::supplierOrderForming,
+       false, {}, drives::statistics},
+      {"SupplierChoice", "Заказы: выбор поставщика", Kind::Posting, drives::supplierChoice, false, {},
+       drives::statistics},
+      // ---- the typical waybill ----
+      {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
+       {}, drives::typicalWaybill},
   };
   return all;
 }

@@ -3,13 +3,27 @@
 // book, a view, a printout, a posting) over one sound database of a busy firm's day,
 // with one record of a file it reads damaged in one money figure at a time.
 //
+// What a reader reads is found, not listed: its sound run is driven once with the file
+// layer telling every record read (fs::setReadObserver), and every data file it read is
+// damaged, its record type found by the file's name (files.h; a file of no known type
+// fails the reader's sound case, so the map stays whole). Of each file the reader read,
+// one record is damaged: the first it read of those holding data in the sound day (not
+// all zero, not a record that only numbers the others), the records it read one by one
+// before those of a whole-file read (a posting reads by number what it takes; a list
+// reads the file whole). A reader may name the record instead where it takes another
+// than the rule's (Reader::picks). A posting's record is damaged also just before its
+// "Ok" where its window read it and the posting reads its file again under the lock.
+// A damaged run that shows and writes what the sound run does (the damaged record left
+// untouched) did not reckon with the figure, as a list reading a goods card for its name.
+//
 // The damaged figures come from the record types' field tables: every number field of
 // kind "cy" is set to the top of the money range, to its bottom and, where its field
 // declares it may only be zero or more, to -5.00. A field declared later joins the table
-// by itself. The readers are listed in one array (readers.cpp): a reader added there
-// joins every damage of every file it names.
+// by itself, and so does a file a reader starts to read. The readers are listed in one
+// array (readers.cpp).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,10 +38,9 @@
 
 namespace damage_test {
 
-// A data file a reader reads: its name in the database folder and its record type's
-// fields, record size and the one check of a record's figures (core::damageOf).
+// A record type of the data files: its fields, record size and the one check of a
+// record's figures (core::damageOf).
 struct DataFile {
-  const char* name;  // "Sklad4.dat", "012024/Rasx5.Sod"
   std::string_view type;
   std::size_t recordSize;
   std::vector<rec::FieldInfo> fields;
@@ -35,19 +48,30 @@ struct DataFile {
   std::function<std::optional<core::Damage>(const std::uint8_t* bytes)> damageOf;
   // Money fields no reader of the table reckons with (a spare the program never fills).
   std::vector<std::string_view> unread;
+  // Records at the file's start that only number the others (the client orders' record 1).
+  std::size_t header = 0;
 };
 
-// A file a reader reads and the record of it the reader takes: the one the table damages.
+// A file a reader read and the record of it the table damages.
 struct Read {
-  const DataFile* file;
-  std::size_t record;  // from 0
-  const char* what;    // the record as the user knows it ("партия 1", "заказ № 5")
-  // A posting's window reads the record before its "Ok" (a list it offers, a line it
-  // takes); false for one the posting alone reads, under its lock (a turnover row).
-  bool window = true;
+  std::string file;  // "Sklad4.dat", "012024/Rasx5.Sod", "app/Wrem.dat" (the program folder)
+  const DataFile* type = nullptr;
+  std::size_t record = 0;  // from 0
+  // A posting's window read the record before its "Ok" (a list it offers, a line it
+  // takes) and the posting reads the file again under its lock: the record is damaged
+  // also between the two.
+  bool window = false;
 };
 
-enum class Kind { List, Book, View, Printout, Posting };
+// The record of a file a reader takes where the table's rule would choose another.
+struct Pick {
+  const char* file;    // as Read::file
+  std::size_t record;  // from 1, as the program numbers them
+};
+
+// An opening (the month opened at the program's start) goes on past a damaged record: it
+// names it, carries what it can and writes the rest, so it is not held to writing nothing.
+enum class Kind { List, Book, View, Printout, Posting, Opening };
 
 // What the reader showed the user while it was driven.
 struct Shown {
@@ -66,14 +90,45 @@ struct Reader {
   const char* id;    // in the names of the table's cases: "CashReport"
   const char* name;  // as the user knows it: "Кассовый отчет"
   Kind kind;
-  std::vector<Read> reads;
   Drive drive;
   // Figures of this reader may be negative in a sound database (a saldo, a loss).
   bool signedFigures = false;
+  std::vector<Pick> picks = {};
+  // What the day holds besides for this reader (a workstation's journal of reservations,
+  // a stored note), put in before its sound run and before a record is damaged.
+  std::function<void(Day&)> prepare = {};
 };
 
 // The readers of the table, in one place (readers.cpp).
 const std::vector<Reader>& readers();
+
+// What a reader read in its sound run, one Read per file, by the rule above; the files
+// of no known record type in `unknown` (reads.cpp). Found once per build of the test
+// program and kept beside it (<program>.reads) for the other shards.
+struct Found {
+  std::vector<Read> reads;
+  std::vector<std::string> unknown;
+  // What the sound run showed and left in the database folder, for telling a damaged
+  // run that changed nothing (see Sound).
+  std::uint64_t texts = 0;
+  std::map<std::string, std::uint64_t> files;
+};
+Found readsOf(const Reader& r);
+
+// The run's texts and the database folder's files after it, by hashes: the texts with
+// the day's temporary folder left out of them (each run has its own).
+std::uint64_t textsHash(const Day& day, const Shown& shown);
+std::map<std::string, std::uint64_t> filesHash(const Day& day);
+std::uint64_t fnv(std::string_view s, std::uint64_t h = 1469598103934665603ULL);
+
+// Drives the reader over the day as the table does: every box answered as the user goes
+// on (Yes, Ok), every preview read and left, what was shown kept in the driving's shown.
+void run(const Reader& r, Driving& d);
+
+// Where a drive is, for the reads the table records: before its posting's "Ok", inside
+// it, after it.
+enum class Phase { Window, Ok, After };
+void setPhase(Phase p);
 
 // When a posting's record is damaged: before the window is opened, or after its lines
 // were taken, just before its "Ok" (the posting must read it again under the lock).

@@ -1,4 +1,5 @@
 #include "platform/fs/record_file.h"
+#include "platform/fs/read_observer.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -144,6 +145,35 @@ TEST_F(RecordFileTest, ReadEachGivesTheRecordsOfTheWholeRead) {
   } catch (const base::VbError& e) {
     EXPECT_EQ(e.number(), 76);
   }
+}
+
+// The reads a test observes: every record read, by file, first record and count; a
+// write is no read, a missing file reads nothing.
+struct SeenRead {
+  std::string path;
+  std::size_t size;
+  std::int64_t first, count;
+  bool whole;
+  bool operator==(const SeenRead&) const = default;
+};
+std::vector<SeenRead> seenReads;
+
+TEST_F(RecordFileTest, AnObserverIsToldEveryRecordRead) {
+  put("f.dat", std::string(8 * 3 + 5, 'x'));
+  const fs::RecordFile<Rec> f(at("f.dat"));
+  seenReads.clear();
+  fs::setReadObserver([](const std::string& path, std::size_t size, std::int64_t first, std::int64_t count,
+                         bool whole) { seenReads.push_back({path, size, first, count, whole}); });
+  f.read(2);
+  f.readAll();
+  f.raw().readAll();
+  f.write(1, withA(1));
+  f.append(withA(2));
+  fs::RecordFile<Rec>(at("none.dat")).readAll();
+  fs::setReadObserver(nullptr);
+  f.read(3);
+  const std::string p = at("f.dat");
+  EXPECT_EQ(seenReads, (std::vector<SeenRead>{{p, 8, 2, 1, false}, {p, 8, 1, 3, true}, {p, 8, 1, 3, true}}));
 }
 
 TEST_F(RecordFileTest, WritersCreateWhatTheyWrite) {

@@ -1,0 +1,17 @@
+#pragma once
+// A test may learn every record a record file reads (fs::RawRecordFile read, readAll,
+// readEach): the observer is told the file (its path as resolved), the record size, the
+// first record read (from 1), how many were read from there and whether the file was read
+// whole. None is set in the program, where a read costs one test of a null pointer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fs {
+
+using ReadObserver = void (*)(const std::string& path, std::size_t recordSize, std::int64_t first, std::int64_t count,
+                              bool whole);
+// Sets the observer; nullptr stops it.
+void setReadObserver(ReadObserver observer);
+
+}  // namespace fs
