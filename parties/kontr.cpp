@@ -105,9 +105,11 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   const auto f = kontrFile(p);
   if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
   rec::Kontragent card = f.read(kod);
-  // A sum of the card's figures out of the money range names the card as the user knows
-  // it: "клиент «Иванов И.И.» (запись № 5)".
+  // A card that cannot be reckoned with, or whose figure the change takes out of the
+  // money range, is named as the user knows it: "клиент «Иванов И.И.» (запись № 5)". The
+  // posting frame refuses the posting with it; nothing of the card is written.
   const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
+  core::requireReckons(f.path(), name, card);
   core::reckonWith(f.path(), name, [&] { change(card); });
   f.write(kod, card);
   return card;

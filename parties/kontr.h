@@ -73,8 +73,11 @@ core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& 
 
 // Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
 // writes it back at its code; returns the card as written. What other workstations
-// posted since the caller last read the card stays. Throws base::VbError(63) when the
-// file holds no card of that code, base::VbError when the write fails.
+// posted since the caller last read the card stays. Throws core::DamagedRecord naming the
+// card when it cannot be reckoned with or `change` takes a figure of it out of the money
+// range (the posting frame refuses the posting with it: "… Операция не проведена."),
+// base::VbError(63) when the file holds no card of that code, base::VbError when the
+// write fails.
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
 
 }  // namespace parties
