@@ -50,8 +50,12 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
     // A record the posting reckons with that cannot be reckoned with (a card, a turnover
     // row) is no failure to write: the posting is refused naming it, whether the
     // pre-flight or a write met it, and nothing written stays.
+    // The record's own words stay as the reason: a caller whose own refusal means
+    // something else (a record changed meanwhile) tells the two apart by it.
     lock.abandon();
-    return refusedWith(damagedRefusal(e, title));
+    PostingOutcome out = refusedWith(damagedRefusal(e, title));
+    out.reason = e.what();
+    return out;
   } catch (const base::VbError& e) {
     // A file that could not be read or written, or a money sum out of range.
     reason = e.what();

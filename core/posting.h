@@ -56,7 +56,7 @@ struct PostingOutcome {
   Kind kind = Kind::Stored;
   // The refusal or the failure to tell; empty once stored and for NoLock.
   std::optional<Notice> notice;
-  // Why a read, a write or the commit failed, with its file (empty otherwise).
+  // Why a read, a write or the commit failed, or the damaged record refused (else empty).
   std::string reason;
 
   bool stored() const { return kind == Kind::Stored; }

@@ -41,7 +41,9 @@ ListPostResult deletion(core::PostingLock& lock, const std::function<bool()>& st
       },
       writes);
   if (out.stored()) return {ListPost::Done, std::nullopt};
-  return {out.kind == core::PostingOutcome::Kind::Refused ? ListPost::Stale : ListPost::Failed, out.notice};
+  // A damaged record refused (told by its reason) is no stale row.
+  const bool stale = out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty();
+  return {stale ? ListPost::Stale : ListPost::Failed, out.notice};
 }
 
 }  // namespace

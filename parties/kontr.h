@@ -48,14 +48,16 @@ enum class Zapis {
   Saved,
   Cancelled,  // the user gave up waiting for the posting lock: nothing written
   Full,       // no number left for a new card (see kMaxKontrKod): nothing written
+  Refused,    // the card changed cannot be reckoned with: nothing written
   Failed,     // a read or a write failed: nothing written
 };
 
 struct KontrZapis {
   Zapis zapis = Zapis::Cancelled;
   rec::Kontragent card;  // the card as written
-  // What to tell for Full ("Достигнуто наибольшее число карточек (29999). …") and for
-  // Failed ("Не удалось записать карточку." with the reason).
+  // What to tell for Full ("Достигнуто наибольшее число карточек (29999). …"), for
+  // Refused (the card named: "… Операция не проведена.") and for Failed ("Не удалось
+  // записать карточку." with the reason).
   std::optional<core::Notice> notice;
 };
 

@@ -187,7 +187,7 @@ TEST_F(Posting, ARecordThatCannotBeReckonedWithRefusesThePostingNamingIt) {
     EXPECT_EQ(out.notice->text, c.text);
     EXPECT_EQ(out.notice->title, "Проводка");
     EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
-    EXPECT_TRUE(out.reason.empty());
+    EXPECT_NE(out.reason.find(dwig), std::string::npos) << out.reason;  // told apart from a check's refusal
     EXPECT_EQ(db.snapshot(), before);
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
   }
