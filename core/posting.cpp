@@ -49,9 +49,9 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
   } catch (const DamagedRecord& e) {
     // A record the posting reckons with that cannot be reckoned with (a card, a turnover
     // row) is no failure to write: the posting is refused naming it, whether the
-    // pre-flight or a write met it, and nothing written stays.
-    // The record's own words stay as the reason: a caller whose own refusal means
-    // something else (a record changed meanwhile) tells the two apart by it.
+    // pre-flight or a write met it, and nothing written stays. The record's words stay as
+    // the reason, by which a caller whose own refusal means something else (a record
+    // changed meanwhile) tells the two apart.
     lock.abandon();
     PostingOutcome out = refusedWith(damagedRefusal(e, title));
     out.reason = e.what();
