@@ -1,5 +1,6 @@
 #include "core/posting.h"
 
+#include "core/damaged.h"
 #include "core/period.h"
 #include "platform/base/error.h"
 
@@ -45,6 +46,16 @@ PostingOutcome runPosting(PostingLock& lock, const std::string& title, const Pre
     Notice n = r.notice();
     if (n.title.empty()) n.title = title;
     return refusedWith(std::move(n));
+  } catch (const DamagedRecord& e) {
+    // A record the posting reckons with that cannot be reckoned with (a card, a turnover
+    // row) is no failure to write: the posting is refused naming it, whether the
+    // pre-flight or a write met it, and nothing written stays. The record's words stay as
+    // the reason, by which a caller whose own refusal means something else (a record
+    // changed meanwhile) tells the two apart.
+    lock.abandon();
+    PostingOutcome out = refusedWith(damagedRefusal(e, title));
+    out.reason = e.what();
+    return out;
   } catch (const base::VbError& e) {
     // A file that could not be read or written, or a money sum out of range.
     reason = e.what();
@@ -62,6 +73,10 @@ PostingOutcome runPosting(const std::string& title, const Preflight& preflight, 
     return out;
   }
   return runPosting(lock, title, preflight, writes, failure);
+}
+
+Notice damagedRefusal(const DamagedRecord& e, const std::string& title) {
+  return Notice{e.text() + kNotPosted, ui::Icon::Warning, title};
 }
 
 std::optional<std::string> workDateRefusal(std::string_view notDone, std::string_view advice) {

@@ -16,7 +16,9 @@
 // written once the writes return, and undoes everything when the pre-flight refuses, a
 // write refuses (core::Refused), a file cannot be read or written, a money sum leaves
 // its range (base::VbError 6; one reckoned through core::reckonWith names its record) or
-// the commit fails. It shows nothing: the outcome holds
+// the commit fails. A record met that cannot be reckoned with (core::DamagedRecord: a
+// card, a turnover row) refuses the posting naming it (damagedRefusal), wherever it is
+// met. It shows nothing: the outcome holds
 // what to tell, and the window shows it. In every case the lock is given back.
 #include <functional>
 #include <optional>
@@ -29,6 +31,8 @@
 #include "core/notice.h"
 
 namespace core {
+
+class DamagedRecord;
 
 // A refusal met during the writes (a stored record changed meanwhile, a file has no
 // room left, a card that cannot be reckoned with): everything written so far is undone
@@ -52,7 +56,7 @@ struct PostingOutcome {
   Kind kind = Kind::Stored;
   // The refusal or the failure to tell; empty once stored and for NoLock.
   std::optional<Notice> notice;
-  // Why a read, a write or the commit failed, with its file (empty otherwise).
+  // Why a read, a write or the commit failed, or the damaged record refused (else empty).
   std::string reason;
 
   bool stored() const { return kind == Kind::Stored; }
@@ -87,6 +91,12 @@ std::optional<std::string> workDateRefusal(std::string_view notDone,
 
 // " Операция не проведена.": the end of a posting's refusal.
 inline constexpr char kNotPosted[] = " Операция не проведена.";
+
+// The refusal of a posting that met record `e` it cannot reckon with: the record named
+// by its file and name, then kNotPosted ("Не удается вычислить числа записи файла
+// …\Dwig.dwg: итоги месяца (запись № 1) — … запись повреждена. Операция не
+// проведена."), the warning icon, under `title`. Nothing is written.
+Notice damagedRefusal(const DamagedRecord& e, const std::string& title);
 
 // "Строка <n> накладной: ": the start of a refusal that names line `n` (from 1) of a note.
 inline std::string lineText(int n) { return "Строка " + std::to_string(n) + " накладной: "; }

@@ -53,8 +53,11 @@ Result underHold(Check check, Write write) {
       [&] { write(r); });
   switch (out.kind) {
     case PostingOutcome::Kind::Stored:
-    case PostingOutcome::Kind::Refused:
       break;
+    case PostingOutcome::Kind::Refused:
+      // The check's own refusal answers in `r`; a damaged record met is told by its reason.
+      if (out.reason.empty()) break;
+      [[fallthrough]];
     case PostingOutcome::Kind::Failed:
       r.what = Reserved::Failed;
       r.reason = out.reason;

@@ -31,6 +31,9 @@ PostingOutcome runStore(const std::string& title, const std::function<std::optio
         return Notice{};
       },
       writes, failure);
+  // A refusal the checks did not give is a damaged record the writes met (its reason
+  // set): told as the store's failure, with the frame's notice naming the record.
+  if (out.kind == PostingOutcome::Kind::Refused && !refused) out.kind = PostingOutcome::Kind::Failed;
   if (out.kind == PostingOutcome::Kind::Refused) out.notice.reset();
   return out;
 }

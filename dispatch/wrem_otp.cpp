@@ -193,6 +193,8 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
     case core::PostingOutcome::Kind::Stored:
       return {WremOtpResult::Stored, std::nullopt};
     case core::PostingOutcome::Kind::Refused:
+      // A damaged record the writes met is told by its reason, as a failure to store.
+      if (!r.reason.empty()) break;
       return {damaged ? WremOtpResult::Damaged : WremOtpResult::NoNumber, r.notice};
     case core::PostingOutcome::Kind::Failed:
     case core::PostingOutcome::Kind::NoLock:

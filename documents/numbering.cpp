@@ -77,7 +77,10 @@ WriteResult changeHeader(const NoteRef& n, const std::function<std::optional<Wri
     case Kind::Stored: return {WriteOutcome::Written, std::nullopt};
     case Kind::NoLock: return {WriteOutcome::Refused, std::nullopt};
     case Kind::Failed: return {WriteOutcome::Failed, out.notice};
-    case Kind::Refused: break;
+    case Kind::Refused:
+      // A damaged record the writes met, told by its reason.
+      if (!out.reason.empty()) return {WriteOutcome::Failed, out.notice};
+      break;
   }
   if (refused == WriteOutcome::NoRecord) return {refused, out.notice};
   return {refused, std::nullopt};

@@ -352,6 +352,14 @@ PostResult MoneyPosting(core::PostingLock& lock, const MoneyDoc& d) {
     res.notice = std::move(refused->notice);
     return res;
   }
+  if (out.kind == core::PostingOutcome::Kind::Refused) {
+    // A card or a turnover row the writes met that cannot be reckoned with: refused
+    // naming it, under the window's title of a refusal.
+    res = PostResult{};
+    res.outcome = Outcome::Refused;
+    res.notice = refusal(row, out.notice ? out.notice->text : std::string());
+    return res;
+  }
   if (!out.stored()) {
     res = PostResult{};
     res.outcome = Outcome::Failed;

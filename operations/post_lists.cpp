@@ -45,8 +45,11 @@ ListPostResult deletion(core::PostingLock& lock, const std::function<bool()>& st
       },
       writes);
   if (out.stored()) return {ListPost::Done, std::nullopt};
-  // A refusal (the record changed, or a line its batch cannot give back) wrote nothing.
-  return {out.kind == core::PostingOutcome::Kind::Refused ? ListPost::Stale : ListPost::Failed, out.notice};
+  // A refusal of the list's own (the record changed, or a line its batch cannot give back)
+  // wrote nothing and the list is read again; a damaged record the writes met (told by its
+  // reason) keeps the list as it is.
+  const bool stale = out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty();
+  return {stale ? ListPost::Stale : ListPost::Failed, out.notice};
 }
 
 }  // namespace

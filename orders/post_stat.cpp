@@ -48,8 +48,9 @@ StatDelResult PostDelStat(core::PostingLock& lock, bool clients, const rec::Kont
   };
   const core::PostingOutcome out = core::runPosting(lock, kTitle, preflight, writes);
   res.notice = out.notice;
-  res.what = out.stored() ? StatDel::Done
-                          : out.kind == core::PostingOutcome::Kind::Refused ? StatDel::Stale : StatDel::Failed;
+  // A damaged record refused (told by its reason) is no stale row.
+  const bool stale = out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty();
+  res.what = out.stored() ? StatDel::Done : stale ? StatDel::Stale : StatDel::Failed;
   return res;
 }
 

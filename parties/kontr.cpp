@@ -62,12 +62,13 @@ core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& 
 
 namespace {
 
-KontrZapis zapisOf(const core::PostingOutcome& out, KontrZapis z) {
+// `refused`: what a refusal of the store means.
+KontrZapis zapisOf(const core::PostingOutcome& out, KontrZapis z, Zapis refused) {
   z.notice = out.notice;
   switch (out.kind) {
     case core::PostingOutcome::Kind::Stored: z.zapis = Zapis::Saved; break;
     case core::PostingOutcome::Kind::NoLock: z.zapis = Zapis::Cancelled; break;
-    case core::PostingOutcome::Kind::Refused: z.zapis = Zapis::Full; break;
+    case core::PostingOutcome::Kind::Refused: z.zapis = refused; break;
     case core::PostingOutcome::Kind::Failed: z.zapis = Zapis::Failed; break;
   }
   return z;
@@ -92,22 +93,24 @@ KontrZapis AddKontr(Party p, rec::Kontragent card) {
         f.write(kod, card);
         z.card = card;
       });
-  return zapisOf(out, z);
+  return zapisOf(out, z, Zapis::Full);
 }
 
 KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   KontrZapis z;
   const core::PostingOutcome out = kontrPosting("карточку", {}, [&] { z.card = UpdateKontr(p, kod, change); });
-  return zapisOf(out, z);
+  return zapisOf(out, z, Zapis::Refused);
 }
 
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   const auto f = kontrFile(p);
   if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
   rec::Kontragent card = f.read(kod);
-  // A sum of the card's figures out of the money range names the card as the user knows
-  // it: "клиент «Иванов И.И.» (запись № 5)".
+  // A card that cannot be reckoned with, or whose figure the change takes out of the
+  // money range, is named as the user knows it: "клиент «Иванов И.И.» (запись № 5)". The
+  // posting frame refuses the posting with it; nothing of the card is written.
   const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
+  core::requireReckons(f.path(), name, card);
   core::reckonWith(f.path(), name, [&] { change(card); });
   f.write(kod, card);
   return card;

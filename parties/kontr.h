@@ -48,14 +48,16 @@ enum class Zapis {
   Saved,
   Cancelled,  // the user gave up waiting for the posting lock: nothing written
   Full,       // no number left for a new card (see kMaxKontrKod): nothing written
+  Refused,    // the card changed cannot be reckoned with: nothing written
   Failed,     // a read or a write failed: nothing written
 };
 
 struct KontrZapis {
   Zapis zapis = Zapis::Cancelled;
   rec::Kontragent card;  // the card as written
-  // What to tell for Full ("Достигнуто наибольшее число карточек (29999). …") and for
-  // Failed ("Не удалось записать карточку." with the reason).
+  // What to tell for Full ("Достигнуто наибольшее число карточек (29999). …"), for
+  // Refused (the card named: "… Операция не проведена.") and for Failed ("Не удалось
+  // записать карточку." with the reason).
   std::optional<core::Notice> notice;
 };
 
@@ -73,8 +75,11 @@ core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& 
 
 // Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
 // writes it back at its code; returns the card as written. What other workstations
-// posted since the caller last read the card stays. Throws base::VbError(63) when the
-// file holds no card of that code, base::VbError when the write fails.
+// posted since the caller last read the card stays. Throws core::DamagedRecord naming the
+// card when it cannot be reckoned with or `change` takes a figure of it out of the money
+// range (the posting frame refuses the posting with it: "… Операция не проведена."),
+// base::VbError(63) when the file holds no card of that code, base::VbError when the
+// write fails.
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change);
 
 }  // namespace parties

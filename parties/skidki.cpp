@@ -363,7 +363,7 @@ void Skidki::saveRow() {
         f.write(slot, row);
       },
       stale, core::saveFailureOf("строку скидок"));
-  if (out.kind == core::PostingOutcome::Kind::Refused) {
+  if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
     staleRow();
     return;
   }
@@ -417,7 +417,7 @@ void Skidki::deleteRow() {
         f.rewrite(kept);
       },
       stale, core::saveFailureOf("таблицу скидок"));
-  if (out.kind == core::PostingOutcome::Kind::Refused) {
+  if (out.kind == core::PostingOutcome::Kind::Refused && out.reason.empty()) {
     staleRow();
     return;
   }

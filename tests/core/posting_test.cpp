@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/posting.h"
+#include "core/records/core01.h"
 #include "core/records/parties04.h"
+#include "core/turnover.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/fs/fault.h"
@@ -23,6 +26,7 @@ namespace {
 
 using fixtures::money;
 using Kind = core::PostingOutcome::Kind;
+constexpr std::size_t kRows = core::kDwigRows;
 
 class Posting : public ::testing::Test {
  protected:
@@ -140,6 +144,53 @@ TEST_F(Posting, ThePreflightRefusesWhenAnotherWorkstationCarriedTheDateOn) {
             "проведена. Запустите программу заново.");
   fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(base::dateSerial(2024, 3, 15)))});
   EXPECT_FALSE(core::workDateRefusal(core::kNotPosted));
+}
+
+// A record the posting meets that cannot be reckoned with is told as a refusal naming its
+// file and record (" Операция не проведена.", a warning under the posting's title), never
+// as a failed write, whether the pre-flight or a write met it; nothing stays written.
+TEST_F(Posting, ARecordThatCannotBeReckonedWithRefusesThePostingNamingIt) {
+  std::vector<rec::Oborot> rows(kRows);
+  db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+  rows[0].Sch41[rec::OborotCell::Debet] = rec::Cy::fromTicks(INT64_MAX - 10);
+  std::vector<rec::Oborot> dayTop(kRows);
+  dayTop[15].Sch60[rec::OborotCell::Kredit] = rec::Cy::fromTicks(INT64_MAX - 10);
+  const std::string dwig = db.path("032024/Dwig.dwg");
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  struct Case {
+    const char* name;
+    std::vector<rec::Oborot> turnover;
+    std::function<std::optional<core::Notice>()> preflight;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"the month's turnover row, met by the writes", rows, [] { return std::nullopt; },
+       "Не удается вычислить числа записи файла " + dwig + ": итоги месяца (запись № 1)" + range},
+      {"the day's turnover row, met by the writes", dayTop, [] { return std::nullopt; },
+       "Не удается вычислить числа записи файла " + dwig + ": день 15 (запись № 16)" + range},
+      {"a record met by the pre-flight", std::vector<rec::Oborot>(kRows),
+       [&]() -> std::optional<core::Notice> { throw core::DamagedRecord(dwig, "итоги месяца (запись № 1)"); },
+       "Не удается вычислить числа записи файла " + dwig + ": итоги месяца (запись № 1)" + range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Oborot>("\\032024\\Dwig.dwg", c.turnover);
+    const auto before = db.snapshot();
+    core::PostingLock lock;
+    ASSERT_TRUE(lock.take());
+    const core::PostingOutcome out = core::runPosting(lock, "Проводка", c.preflight, [&] {
+      twoWrites(money(5));
+      core::PostTurnover(rec::Schet::Sch41, rec::Schet::Sch60, money(5));
+    });
+    EXPECT_EQ(out.kind, Kind::Refused);
+    ASSERT_TRUE(out.notice);
+    EXPECT_EQ(out.notice->text, c.text);
+    EXPECT_EQ(out.notice->title, "Проводка");
+    EXPECT_EQ(out.notice->icon, ui::Icon::Warning);
+    EXPECT_NE(out.reason.find(dwig), std::string::npos) << out.reason;  // told apart from a check's refusal
+    EXPECT_EQ(db.snapshot(), before);
+    EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+  }
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/store_posting.h"
@@ -89,6 +91,29 @@ TEST_F(StorePosting, RefusedStoredAndFailed) {
     }
     EXPECT_FALSE(core::PostingLock::heldByThisProgram());
   }
+}
+
+// A record the store's writes meet that cannot be reckoned with is no answer of its checks:
+// the store fails, nothing written, told by the frame's notice naming the record.
+TEST_F(StorePosting, ADamagedRecordTheWritesMeetFailsTheStoreNamingIt) {
+  const auto before = db.snapshot();
+  std::optional<Answer> refused;
+  const std::string file = db.path("Post2.24");
+  const core::PostingOutcome out = core::runStore<Answer>(
+      "Внимание!", [] { return std::nullopt; },
+      [&] {
+        twoWrites();
+        throw core::DamagedRecord(file, "поставщик (запись № 1)");
+      },
+      refused);
+  EXPECT_EQ(out.kind, Kind::Failed);
+  EXPECT_FALSE(refused);
+  ASSERT_TRUE(out.notice);
+  EXPECT_EQ(out.notice->text, "Не удается вычислить числа записи файла " + file +
+                                  ": поставщик (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
+                                  "Операция не проведена.");
+  EXPECT_NE(out.reason.find(file), std::string::npos);
+  EXPECT_EQ(db.snapshot(), before);
 }
 
 }  // namespace

@@ -362,6 +362,53 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
   }
 }
 
+// A turnover row of the month's Dwig.dwg whose cell the sale would take out of the money
+// range (the month's row, the working day's) refuses the sale naming the file and the
+// row, as a refusal ("… Операция не проведена.", a warning), never as a failed write;
+// nothing is written and the waybill stays with its reservations.
+TEST_F(PostTest, ADamagedTurnoverRowRefusesTheSaleNamingIt) {
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  struct Case {
+    const char* name;
+    std::size_t row;  // 0 the month, else the working day
+    std::string rowName;
+  } cases[] = {
+      {"the month's row", 0, "итоги месяца (запись № 1)"},
+      {"the working day's row", static_cast<std::size_t>(core::g().TekDen),
+       "день " + std::to_string(core::g().TekDen) + " (запись № " + std::to_string(core::g().TekDen + 1) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 2, "1");
+      take(f, 1, "2");
+      auto rows = get<rec::Oborot>(mes("Dwig.dwg"));
+      rows.at(c.row).Sch41[rec::OborotCell::Kredit] = Cy::fromTicks(INT64_MAX - 10);
+      put<rec::Oborot>(mes("Dwig.dwg"), rows);
+      const auto before = snapshot(db.baza());
+      const auto wrem = readBytes(db.appPath("Wrem.dat"));
+      const int beeps = s.journal().beeps;
+      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + mes("Dwig.dwg") + ": " + c.rowName + range) &&
+                     titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdEndOtp);
+      s.forgetScripts();
+      EXPECT_EQ(s.journal().beeps, beeps);
+      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+      EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
+      EXPECT_EQ(f.Nakl.KolStrok(), 2);
+      EXPECT_FALSE(f.panPrint.visible());
+      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    EXPECT_EQ(rezerv(1), Cy{});
+  }
+}
+
 TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
   // A batch damaged elsewhere is named as damaged, not by its figures: beyond the money
   // range, or negative where it may not be (a sale note would store its negative

@@ -786,6 +786,65 @@ TEST_F(WozwTest, TotalsOutOfTheMoneyRangeAreToldAsNotSaved) {
   }
 }
 
+// A card the return changes or a turnover row it adds to, whose figure the return would
+// take out of the money range, refuses the return naming its file and record ("…
+// Операция не проведена.", a warning), never as a failed write: nothing is written and
+// the window stays with its quantities.
+TEST_F(WozwTest, ADamagedCardOrTurnoverRowRefusesTheReturnNamingIt) {
+  const Cy top = Cy::fromTicks(INT64_MAX - 10);
+  const Cy bottom = Cy::fromTicks(INT64_MIN + 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the client's card",
+       [&] {
+         auto cards = get<rec::Kontragent>(file("Klient2.24"));
+         cards.at(0).Saldo = bottom;
+         put<rec::Kontragent>(file("Klient2.24"), cards);
+       },
+       file("Klient2.24") + ": клиент «Клиент» (запись № 1)"},
+      {"the supplier's card",
+       [&] {
+         auto cards = get<rec::Kontragent>(file("Post2.24"));
+         cards.at(0).SumProd = bottom;
+         put<rec::Kontragent>(file("Post2.24"), cards);
+       },
+       file("Post2.24") + ": поставщик «Поставщик 1» (запись № 1)"},
+      {"the month's turnover row",
+       [&] {
+         auto rows = get<rec::Oborot>(file("012024/Dwig.dwg"));
+         rows.at(0).Sch41[rec::OborotCell::Debet] = top;
+         put<rec::Oborot>(file("012024/Dwig.dwg"), rows);
+       },
+       file("012024/Dwig.dwg") + ": итоги месяца (запись № 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeDatabase(db.baza());
+    preparePosting(db.baza());
+    notes("012024", {note(1, 4, 1, workDate())}, {line(1, 1, 1, 80, 100, 100, 3)});
+    c.damage();
+    const auto before = dataFiles();
+    window([&](WozwKli& f, User&) {
+      start(f);
+      qty(f, 0, "1");
+      const std::vector<Cy> wozw = f.MasWozw;
+      s.onMsgBox(textHas("Закончить операцию?"), ui::MsgResult::Ok);
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.menu(f.mnuEnd);
+      s.forgetScripts();
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.MasWozw, wozw);
+    });
+    EXPECT_EQ(dataFiles(), before);
+  }
+}
+
 TEST_F(WozwTest, PreflightRefusals) {
   notes("012024", {note(1, 4, 1, workDate())}, {line(1, 0, 1, 8, 10, 10, 5)});
   dispatch::WozwNakl n;

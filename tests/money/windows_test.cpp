@@ -609,5 +609,79 @@ TEST_F(WindowsTest, ACardTheTakingsCannotReckonWithIsNamedByItsName) {
   EXPECT_EQ(db.snapshot(), before);
 }
 
+// A card the takings or a supplier's payment changes, or the month's turnover row, whose
+// figure the posting would take out of the money range is told as a refusal naming its
+// file and record ("… Операция не проведена.", a warning), never as a failed write;
+// nothing is written.
+TEST_F(WindowsTest, ADamagedCardOrTurnoverRowIsToldAsARefusal) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const auto refused = [&](const std::string& named) {
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + named + range) && ui::test::titleIs("Внимание!") &&
+                   ui::test::iconIs(ui::Icon::Warning),
+               MsgResult::Ok);
+  };
+  const auto takingsOf10 = [&](const std::string& named) {
+    takings(plain(), [&](FrmWyrPriem& f, User& u) {
+      u.type(f.Text1, "10");
+      s.onMsgBox(textHas("Записать приход?"), MsgResult::Ok);
+      refused(named);
+      u.click(f.Command3D1);
+      u.click(f.Command3D2);
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::function<void()> post;
+  };
+  const Case cases[] = {
+      {"takings, the client's card",
+       [&] {
+         rec::Kontragent k = card(1, "Иванов И.И.");
+         k.Saldo = bottom;
+         putKli({k});
+       },
+       [&] { takingsOf10(db.path("Klient2.24") + ": клиент «Иванов И.И.» (запись № 1)"); }},
+      {"takings, the month's turnover row",
+       [&] {
+         std::vector<rec::Oborot> rows = dwig();
+         rows[0].Sch62[rec::OborotCell::Kredit] = top;
+         db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+       },
+       [&] { takingsOf10(core::dwigFile() + ": " + core::dwigRowName(1)); }},
+      {"a supplier's payment, the supplier's card",
+       [&] {
+         rec::Kontragent k = card(1, "ООО Альфа", 0, 100);
+         k.Saldo = bottom;
+         putPost({k});
+       },
+       [&] {
+         rascet(40, plain(), [&](FrmRascetPost& f, User& u) {
+           u.key(f.Text1, ui::Key::Enter);
+           u.key(f.Text3, ui::Key::Enter);
+           s.onMsgBox(textHas("Записать расход?"), MsgResult::Ok);
+           refused(db.path("Post2.24") + ": поставщик «ООО Альфа» (запись № 1)");
+           u.key(f.Command3D1, ui::Key::Space);
+           EXPECT_TRUE(f.isShown());
+           u.click(f.Command3D2);
+         });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.damage();
+    touchLock();
+    const auto before = db.snapshot();
+    s.clearJournal();
+    c.post();
+    EXPECT_EQ(s.journal().messages.size(), 2u);
+    EXPECT_EQ(db.snapshot(), before);
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace money::test

@@ -3,8 +3,13 @@
 // заказ", "Отправить заказ" and the line menu.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "core/forms/wwod.h"
+#include "core/records/core01.h"
 #include "core/records/hub05.h"
+#include "core/turnover.h"
 #include "platform/fs/lock.h"
 #include "platform/fs/path.h"
 #include "printing/preview/frm_pr_nak.h"
@@ -218,6 +223,62 @@ TEST_F(StoringWindowTest, AFullMonthRefusesTheOrderWithAPrepayment) {
         uu.click(w.Command1);
       });
       s.onMsgBox(ui::test::textIs(c.text) && ui::test::iconIs(ui::Icon::Warning), MsgResult::Ok);
+      u.click(f.cmdEndFindPostZak);
+    });
+    auto after = db.snapshot();
+    std::erase_if(after, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    auto was = before;
+    std::erase_if(was, [](const auto& kv) { return kv.first.find("basa.") != std::string::npos; });
+    EXPECT_EQ(after, was);
+  }
+}
+
+// The client's card or the month's turnover row whose figure the prepayment would take
+// out of the money range refuses the store naming its file and record, as a refusal (a
+// warning), never as a failed write; nothing is written.
+TEST_F(StoringWindowTest, ADamagedCardOrTurnoverRowRefusesTheOrderWithAPrepayment) {
+  const Cy top = Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const Cy bottom = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Заказ не сохранен.";
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the client's card",
+       [&] {
+         auto cards = clients;
+         cards[0].Saldo = bottom;
+         db.put<rec::Kontragent>("\\Klient2.24", cards);
+       },
+       db.path("Klient2.24") + ": клиент «Бета» (запись № 1)"},
+      {"the month's turnover row",
+       [&] {
+         std::vector<rec::Oborot> rows(core::kDwigRows);
+         rows[0].Sch50[rec::OborotCell::Debet] = top;
+         db.put<rec::Oborot>("\\032024\\Dwig.dwg", rows);
+       },
+       db.path("032024/Dwig.dwg") + ": итоги месяца (запись № 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    putParties();
+    db.put<rec::Oborot>("\\032024\\Dwig.dwg", std::vector<rec::Oborot>(core::kDwigRows));
+    putOrders(true, {}, {});
+    c.damage();
+    const auto before = db.snapshot();
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[0]);
+      form(f, {{1, 3, 100}});
+      f.FinishForming();
+      s.onModal<core::FrmWwod1>([](core::FrmWwod1& w, User& uu) {
+        w.Text1.setText("");
+        uu.type(w.Text1, "120");
+        uu.click(w.Command1);
+      });
+      s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 MsgResult::Ok);
       u.click(f.cmdEndFindPostZak);
     });
     auto after = db.snapshot();

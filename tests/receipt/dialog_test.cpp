@@ -2,6 +2,8 @@
 // stored note, driven through the test driver.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/damaged.h"
 #include "core/files.h"
 #include "core/oper_windows.h"
@@ -458,6 +460,64 @@ TEST_F(EndToEndTest, AFailedPostingKeepsTheWindowAndItsLines) {
     EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
     leave(w, u);
   });
+}
+
+// The supplier's card or a turnover row of the month whose figure the receipt would take
+// out of the money range refuses the posting naming its file and record ("… Операция не
+// проведена.", a warning), not with the module's error for the programmer; nothing is
+// written and the window keeps its line.
+TEST_F(EndToEndTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReceiptNamingIt) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::string day = std::to_string(core::g().TekDen);
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the supplier's card",
+       [&] {
+         auto cards = suppliers();
+         cards[1].Saldo = top;
+         put(baza(), "Post2.24", cards);
+       },
+       joined(baza(), "Post2.24") + ": поставщик «Второй» (запись № 2)"},
+      {"the month's turnover row",
+       [&] {
+         auto rows = cashInHand(0);
+         rows[0].Sch41[rec::OborotCell::Debet] = top;
+         put(mes(), "Dwig.dwg", rows);
+       },
+       joined(mes(), "Dwig.dwg") + ": итоги месяца (запись № 1)"},
+      {"the working day's turnover row",
+       [&] {
+         auto rows = cashInHand(0);
+         rows.at(static_cast<std::size_t>(core::g().TekDen)).Sch60[rec::OborotCell::Kredit] = top;
+         put(mes(), "Dwig.dwg", rows);
+       },
+       joined(mes(), "Dwig.dwg") + ": день " + day + " (запись № " + std::to_string(core::g().TekDen + 1) + ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(mes(), "Dwig.dwg", cashInHand(0));
+    put(baza(), "Post2.24", suppliers());
+    start(begin, [&](PriemTow& w, User& u) {
+      enterLine(w, u, 2, "1", "5", "6");
+      c.damage();
+      const Picture before = pic();
+      s.onMsgBox(textHas("Закончить прием?"), ui::MsgResult::Yes);
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+                     ui::test::titleIs("Прием товаров") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.click(w.cmdEndPriem);
+      s.forgetScripts();
+      EXPECT_TRUE(w.isLoaded());
+      EXPECT_EQ(w.Nakl.KolStr(), 1);
+      EXPECT_EQ(w.ListPrin.listCount(), 1);
+      EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+      leave(w, u);
+    });
+  }
 }
 
 // A stored receipt is reckoned before it is continued: a line whose figures leave the

@@ -2,6 +2,7 @@
 // writes, inside the receipt's posting.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "core/globals.h"
@@ -285,6 +286,61 @@ TEST_F(TranzitTest, ADamagedCardRefusesThePostingNamingIt) {
   EXPECT_EQ(r.notice->title, "Прием товаров");
   EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
   EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+}
+
+// The supplier's or the client's card, or a turnover row of the month, whose figure the
+// transit receipt would take out of the money range refuses the posting naming its file
+// and record ("… Операция не проведена.", a warning), not with the module's error for the
+// programmer; nothing is written and the note is kept as it was.
+TEST_F(TranzitTest, ADamagedPartyCardOrTurnoverRowRefusesThePostingNamingIt) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the supplier's card",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza(), "Post2.24");
+         cards.at(1).Saldo = top;
+         put(baza(), "Post2.24", cards);
+       },
+       joined(baza(), "Post2.24") + ": поставщик «Второй» (запись № 2)"},
+      {"the client's card",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza(), "Klient2.24");
+         cards.at(0).Saldo = top;
+         put(baza(), "Klient2.24", cards);
+       },
+       joined(baza(), "Klient2.24") + ": клиент «Клиент» (запись № 1)"},
+      {"the month's turnover row",
+       [&] {
+         auto rows = cashInHand(0);
+         rows[0].Sch62[rec::OborotCell::Debet] = top;
+         put(mes(), "Dwig.dwg", rows);
+       },
+       joined(mes(), "Dwig.dwg") + ": итоги месяца (запись № 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(baza(), "Post2.24", suppliers());
+    catalogue();
+    put(mes(), "Dwig.dwg", cashInHand(0));
+    c.damage();
+    const Picture before = pic();
+    receipt::PriemNakl n = transit(2);
+    const receipt::PriemNakl asTyped = n;
+    const receipt::EndPriemResult r = post(n);
+    EXPECT_FALSE(r);
+    ASSERT_TRUE(r.notice);
+    EXPECT_EQ(r.notice->text, "Не удается вычислить числа записи файла " + c.named + range);
+    EXPECT_EQ(r.notice->title, "Прием товаров");
+    EXPECT_EQ(r.notice->icon, ui::Icon::Warning);
+    EXPECT_EQ(n.KolStr(), asTyped.KolStr());
+    EXPECT_EQ(n.Sha.Nom, asTyped.Sha.Nom);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -353,6 +353,64 @@ TEST_F(WarehousePostingTest, RefusalsUnderTheLockNameTheLineAndWriteNothing) {
   }
 }
 
+// A supplier's card or a turnover row of the month whose figure the write-off would take
+// out of the money range refuses the write-off naming its file and record ("… Операция
+// не проведена.", a warning), never as a failed write; nothing is written and the window
+// keeps its lines.
+TEST_F(WarehousePostingTest, ADamagedSupplierCardOrTurnoverRowRefusesTheWriteOffNamingIt) {
+  const Cy top = Cy::fromTicks(INT64_MAX - 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const std::size_t today = static_cast<std::size_t>(core::g().TekDen);
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the supplier's card",
+       [&] {
+         auto post = db.get<rec::Kontragent>("Post2.24");
+         post[0].SumProd = top;
+         db.put("Post2.24", post);
+       },
+       db.path("Post2.24") + ": поставщик «Поставщик-1» (запись № 1)"},
+      {"the month's turnover row",
+       [&] {
+         auto rows = month<rec::Oborot>("Dwig.dwg");
+         rows.at(0).Sch41[rec::OborotCell::Kredit] = top;
+         db.put("032024\\Dwig.dwg", rows);
+       },
+       db.path("032024\\Dwig.dwg") + ": итоги месяца (запись № 1)"},
+      {"the working day's turnover row",
+       [&] {
+         auto rows = month<rec::Oborot>("Dwig.dwg");
+         rows.at(today).Sch80[rec::OborotCell::Debet] = top;
+         db.put("032024\\Dwig.dwg", rows);
+       },
+       db.path("032024\\Dwig.dwg") + ": день " + std::to_string(today) + " (запись № " + std::to_string(today + 1) +
+           ")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    open(22, [&](Pereocen& f) {
+      line(f, 1, "4");
+      line(f, 2, "2");
+      c.damage();
+      const auto before = db.snapshot();
+      h.onMsgBox(textHas("Записать результаты ?"), ui::MsgResult::Yes);
+      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdEnd);
+      h.forgetScripts();
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.KolStr(), 2);
+      EXPECT_EQ(db.snapshot(), before);
+      leave(f);
+    });
+  }
+}
+
 TEST_F(WarehousePostingTest, ASplitLeavingLessThanAThousandthEmptiesTheOldBatch) {
   putStock({batch(1, 1, 5.0005), batch(2, 2, 5, 12, 2)});
   open(20, [&](Pereocen& f) {

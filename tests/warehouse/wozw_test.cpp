@@ -538,6 +538,63 @@ TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
   }
 }
 
+// The supplier's card or a turnover row of the month whose figure the return would take
+// out of the money range refuses the return naming its file and record ("… Операция не
+// проведена.", a warning), never as a failed write; nothing is written and the window
+// keeps its line.
+TEST_F(WozwTest, ADamagedSupplierCardOrTurnoverRowRefusesTheReturnNamingIt) {
+  const rec::Cy top = rec::Cy::fromTicks(INT64_MAX - 10);
+  const rec::Cy bottom = rec::Cy::fromTicks(INT64_MIN + 10);
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string named;  // the file and the record
+  } cases[] = {
+      {"the supplier's card",
+       [&] {
+         auto post = db.get<rec::Kontragent>("Post2.24");
+         post[1].Saldo = bottom;
+         db.put("Post2.24", post);
+       },
+       db.path("Post2.24") + ": поставщик «Поставщик-2» (запись № 2)"},
+      {"the month's turnover row",
+       [&] {
+         auto rows = month<rec::Oborot>("032024", "Dwig.dwg");
+         rows.at(0).Sch41[rec::OborotCell::Kredit] = top;
+         db.put("032024\\Dwig.dwg", rows);
+       },
+       db.path("032024\\Dwig.dwg") + ": итоги месяца (запись № 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    auto b = stock();
+    rec::Partija b11 = batch(11, 2, 4, 12, 2);
+    b11.NomDok = 5;
+    b.push_back(b11);
+    putStock(b);
+    fixtures::Db::makeDir(db.path("022024"));
+    db.put("022024\\Prix5.Sod", std::vector<rec::NaklSod>{prixLine(5, 2, 2, 8)});
+    c.damage();
+    openW(2, 1, [&](WozwPost& f) {
+      enterW(f, 11, "1");
+      const auto before = db.snapshot();
+      h.onMsgBox(textIs("Закончить возврат товаров?"), ui::MsgResult::Yes);
+      h.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named + range) &&
+                     ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+      u.click(f.cmdEnd);
+      h.forgetScripts();
+      EXPECT_TRUE(f.isShown());
+      EXPECT_EQ(f.KolStr(), 1);
+      EXPECT_EQ(db.snapshot(), before);
+      leaveW(f);
+    });
+    EXPECT_EQ(month<rec::NaklSha>("032024", "Rasx3.Sha").size(), 0u);
+  }
+}
+
 // Every write of the posting, an earlier month's receipt lines included, made to fail:
 // nothing changes, the window stays with its lines, one message; the cancel afterwards
 // releases each reservation once.
