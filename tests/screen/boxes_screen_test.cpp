@@ -44,6 +44,8 @@
 #include "money/window_common.h"
 #include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
+#include "analysis/registry.h"
+#include "reports/kniga.h"
 #include "platform/base/date.h"
 #include "platform/ui/app.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -814,6 +816,85 @@ TEST_F(BoxesOnScreen, ADamagedRecordsWarningOverTheMainWindow) {
         }},
        {"the hub again", hubUp, [&] { done = true; }}});
   ui::unload<operations::XozOper>();
+}
+
+// The sales book opens full-screen; a damaged note of its month is named in a warning as
+// the book is built, the file's whole path in it. The warning's lines are broken at the
+// width a reader follows, no wider than a box over a small window grows (the toolkit's own
+// limit), not stretched along the whole screen, and the box is mapped once where it
+// stands, its text seen whole (it stood one line 1562 px wide over a 1600 px window, and
+// moved twice after it was shown). So is a longer warning, wider than the screen.
+TEST_F(BoxesOnScreen, ADamagedRecordsWarningOverTheFullScreenSalesBook) {
+  const double today = base::clock().today();
+  const int mes = base::month(today), god = base::year(today);
+  rec::NaklSha sound;
+  sound.Nom = 1;
+  sound.Data = today;
+  sound.Kontr = 1;
+  sound.NomDokTxt = "1";
+  sound.Skl = 1;
+  sound.SumSeb = fixtures::money(8);
+  sound.SumDok = fixtures::money(10);
+  rec::NaklSha damaged = sound;
+  damaged.Nom = 2;
+  damaged.NomDokTxt = "2";
+  damaged.SumDok = fixtures::money(-10);  // never written so: outside damage
+  const std::string file = core::rasx3File(core::monthFolderOf(mes, god));
+  fixtures::putRecords(file, std::vector<rec::NaklSha>{sound, damaged});
+  mainWindow();
+  analysis::ScopedReportWindows windows;
+  reports::registerKniga();
+  core::ParamProsm book;
+  book.mes = mes;
+  book.god = god;
+  book.bookKind = "P";
+  const std::string longer =
+      "Не удается вычислить числа записи файла /home/firma/Базы данных/Основная база фирмы/Книги продаж и покупок "
+      "2024/Rasx3.Sha: накладная № 2 — в ней отрицательное число там, где его не может "
+      "быть, запись повреждена. Она не вошла в книгу: книга неполная. Проверьте файл /home/firma/Базы данных/Основная "
+      "база фирмы/Книги продаж и покупок 2024/Rasx3.Sha программой восстановления базы данных.";
+
+  reports::Kniga* k = nullptr;
+  const auto bookUp = [&] {
+    if (!ui::isLoaded<reports::Kniga>()) return false;
+    k = &ui::form<reports::Kniga>();
+    return up(*k);
+  };
+  // The warning over the book: where it stands, its width, its lines.
+  const auto check = [&](const std::string& what) {
+    QMessageBox* box = mappedBox();
+    ASSERT_NE(box, nullptr);
+    const std::optional<Box> o = frame(windowOf(*k)), b = frame(box), area = theScreen().workArea();
+    ASSERT_TRUE(o && b && area);
+    ASSERT_GE(o->width, 1600) << "the sales book " << o->text() << " is not full-screen";
+    checkPlace(box, *k, what);
+    // No wider than over a small window (where it is as wide as its window, or as the
+    // toolkit's own box grows), however wide the window.
+    EXPECT_LE(b->width, std::min(area->width - 480, 1000) + kFrameSlack) << "box " << b->text() << " over " << o->text();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics fm(label->font());
+    EXPECT_GT(fm.horizontalAdvance(QString(box->text()).remove(QLatin1Char('\n'))), label->contentsRect().width());
+    EXPECT_GE(label->height(), 2 * fm.lineSpacing()) << "not broken into lines";
+    checkBrokenWhole(box);
+    clickButton(box, "ОК");
+  };
+  play([&] { (*analysis::findReportWindow("Kniga"))(book); },
+       {{"the sales book", [&] { return bookUp() && k->cmdFiltrRasx.inSight(); },
+         [&] { fixtures::qt::userClick(k->cmdFiltrRasx); }},
+        {"the warning over it", [] { return mappedBox() != nullptr; },
+         [&] {
+           const QString text = QString(mappedBox()->text()).remove(QLatin1Char('\n'));
+           EXPECT_TRUE(text.startsWith(QStringLiteral("Не удается вычислить числа записи файла ") +
+                                       QString::fromStdString(file) + QStringLiteral(": накладная № 2 ")))
+               << text.toStdString();
+           check("the sales book: a damaged note");
+         }},
+        {"the book without the note", [&] { return bookUp() && k->List1.listCount() > 0; },
+         [&] { ui::msgBox(longer, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!"); }},
+        {"a longer warning over it", [] { return mappedBox() != nullptr; },
+         [&] { check("the sales book: a warning wider than the screen"); }},
+        {"the book again", bookUp, [&] { clickMenu(*k, k->mnuEnd); }}});
 }
 
 // A goods card: renaming a unit asks in the toolkit's input box, which stands over the

@@ -55,6 +55,9 @@ class MessageBox : public QMessageBox {
   // Done once its text, icon and buttons are set.
   void prepare(QWidget* owner) {
     owner_ = owner;
+    // The width is reckoned once, with the frame the box is expected to get: the frame it
+    // then gets may differ by a pixel, and a box resized to it once shown is moved too.
+    widest_ = widestBox(*this, owner_);
     breakRuns();
     fitSize();
     centreOn(*this, owner);
@@ -77,6 +80,7 @@ class MessageBox : public QMessageBox {
 
  private:
   QPointer<QWidget> owner_;
+  int widest_ = QWIDGETSIZE_MAX;  // the widest it may stand, fixed as it is placed
 
   QLabel* label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
 
@@ -94,7 +98,7 @@ class MessageBox : public QMessageBox {
     QLabel* text = label();
     if (!text || !layout()) return;
     const int natural = naturalWidth(*text);
-    const int widest = widestBox(*this, owner_);
+    const int widest = widest_;
     if (natural <= widest) return;
     const QFontMetrics fm = text->fontMetrics();
     int longest = 0;
@@ -112,7 +116,7 @@ class MessageBox : public QMessageBox {
     QLayout* l = layout();
     if (!text || !l) return;
     const int natural = naturalWidth(*text);
-    const int widest = widestBox(*this, owner_);
+    const int widest = widest_;
     // The title is seen whole too, as far as the box may be wide.
     int want = std::max(natural, std::min(widest, widthForTitle(*this, windowTitle(), owner_)));
     if (natural > widest) {

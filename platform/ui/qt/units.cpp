@@ -181,14 +181,18 @@ int widestBox(const QWidget& box, const QWidget* owner) {
   // The toolkit's own message box never grows wider than the screen less 480 px, and
   // never past 1000 px.
   const int toolkit = std::min(area.width() - 480, 1000);
-  int widest = room;  // over the screen
+  // Lines a reader's eye can follow back to the next one: no box grows past the widest
+  // the toolkit's own box grows on a screen of the usual size, however wide its window
+  // (a warning over a full-screen window was one line along the whole screen).
+  constexpr int kReadable = 1000;
+  int widest = std::min(room, kReadable);  // over the screen
   if (owner && owner->isVisible()) {
     // As wide as its window; wider only as far as a box in the middle of the window
     // stays on the screen (a window at the screen's edge keeps its boxes to its width).
     const QRect over = frameRect(*owner);
     const int middle = over.center().x();
     const int centred = 2 * std::min(middle - area.left(), area.right() - middle) + 1;
-    widest = std::min(room, std::max(over.width(), std::min(toolkit, centred)));
+    widest = std::min({room, kReadable, std::max(over.width(), std::min(toolkit, centred))});
   }
   // All of them the width of the box's frame; the inside is less the frame's sides.
   const QMargins frame = expectedFrame(box, owner);

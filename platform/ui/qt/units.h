@@ -51,7 +51,7 @@ int widthForTitle(const QWidget& w, const QString& title, const QWidget* like);
 // The widest a box shown over `owner` (none: over the screen) may stand: as wide as its
 // window, or as the toolkit's own message box grows where that is wider and a box that
 // wide stays on the screen in the middle of the window; never wider than the screen's
-// room.
+// room, nor than 1000 px (lines a reader can follow), however wide the window.
 int widestBox(const QWidget& box, const QWidget* owner);
 // `text` with a line end put into each piece between two places a line may end (a
 // blank, a '/' before a letter, ...) that is wider than `width` in `fm`: after the last
