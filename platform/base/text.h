@@ -26,6 +26,13 @@ std::string fitWidth(std::string_view s, std::size_t n);
 // Right-aligned in exactly n characters: padded with blanks on the left, a longer text
 // cut to its first n characters (the fixed-width columns of the printed lists).
 std::string fitWidthRight(std::string_view s, std::size_t n);
+// A figure in a fixed-width column of a list, right-aligned in exactly n characters and
+// never run into the column on its left: a figure of fewer than n characters is shown
+// whole, padded with blanks on the left (at least one); a longer one cannot be shown
+// whole and is cut to its first n - 2 characters (a decimal mark or group blank they end
+// in left out too), after a blank, marked with "…" where it is cut. A column of one
+// character shows a blank or the mark.
+std::string figureColumn(std::string_view s, std::size_t n);
 std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
 std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
 
