@@ -183,6 +183,21 @@ std::string figureColumn(std::string_view s, std::size_t n) {
   return out;
 }
 
+void appendFigure(std::string& line, std::string_view s, std::size_t n) {
+  const std::size_t count = charCount(s);
+  if (count >= n) {
+    const std::size_t kept = line.find_last_not_of(' ') + 1;  // 0 for a line of blanks only
+    const std::size_t blanks = line.size() - kept;
+    // One blank parts the figure from what the line holds before it.
+    if (count + (kept > 0 ? 1 : 0) <= n + blanks) {
+      line.resize(kept);
+      line += padLeft(s, n + blanks);
+      return;
+    }
+  }
+  line += figureColumn(s, n);
+}
+
 std::string padRight(std::string_view s, std::size_t n) {
   std::string out(s);
   const std::size_t c = charCount(s);

@@ -33,6 +33,11 @@ std::string fitWidthRight(std::string_view s, std::size_t n);
 // in left out too), after a blank, marked with "…" where it is cut. A column of one
 // character shows a blank or the mark.
 std::string figureColumn(std::string_view s, std::size_t n);
+// The same column appended to a list line being built: a figure of n characters or more
+// is shown whole when the blanks the line ends with (the padding of a name column) leave
+// room for it and one blank before it, the column still ending n characters further;
+// otherwise it is cut and marked as figureColumn cuts it.
+void appendFigure(std::string& line, std::string_view s, std::size_t n);
 std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
 std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
 

@@ -78,6 +78,34 @@ TEST(Text, FigureColumnKeepsItsNeighbourApart) {
   }
 }
 
+// Appended to a line, a wide figure takes the blanks the line ends with when they leave
+// room for it and one blank before it; the line ends where the column ends.
+TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
+  struct Case {
+    std::string_view line, figure;
+    std::size_t width;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"Чай  ", "Д=20", 4, "Чай  Д=20"},
+      {"Чай ", "Д=20", 4, "Чай Д=20"},
+      {"Чай", "Д=20", 4, "Чай Д=\u2026"},
+      {"Чай  ", "Д=5", 4, "Чай   Д=5"},
+      {"", "1234", 4, "1234"},
+      {"  ", "123456", 4, "123456"},
+      {"Вода      ", "600000000000.06", 10, "Вода 600000000000.06"},
+      {"Вода  ", "600000000000.06", 10, "Вода   60000000\u2026"},
+      {"      1.", "600000000000.06", 10, "      1. 60000000\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + "|" + std::string(c.figure));
+    std::string line(c.line);
+    base::appendFigure(line, c.figure, c.width);
+    EXPECT_EQ(line, c.shown);
+    EXPECT_EQ(base::charCount(line), base::charCount(c.line) + c.width);
+  }
+}
+
 TEST(Text, CaseMappingOfRussianAndLatin) {
   EXPECT_EQ(base::ucase("ёжик Ivan абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
             "ЁЖИК IVAN АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
