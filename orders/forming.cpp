@@ -32,9 +32,6 @@ using rec::Cy;
 
 namespace forming {
 
-std::string rightIn(const std::string& s, std::size_t n) {
-  return base::charCount(s) > n ? base::left(s, n) : base::padLeft(s, n);
-}
 
 std::string plainNumber(Cy v) {
   std::string s = rec::amountInPattern(v, "0.####");
@@ -526,7 +523,10 @@ std::string FrmZakaz::formingLineText(std::int16_t i, std::size_t width) const {
   name += base::trim(k ? k->Naz : std::string());
   name += ' ';
   name += base::trim(t ? t->Naz : std::string());
-  return base::fitWidth(name, width) + rightIn(rec::amountInPattern(l->Kol, "0.###"), 6) + rightIn(rec::amountInPattern(l->Zen, "0.00##"), 10);
+  std::string line = base::fitWidth(name, width);
+  base::appendFigure(line, rec::amountInPattern(l->Kol, "0.###"), 6);
+  base::appendFigure(line, rec::amountInPattern(l->Zen, "0.00##"), 10);
+  return line;
 }
 
 void FrmZakaz::rebuildListPrin() {

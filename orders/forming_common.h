@@ -17,8 +17,6 @@ const T* at(const std::vector<T>& v, std::int64_t i) {
   return i >= 0 && static_cast<std::uint64_t>(i) < v.size() ? &v[static_cast<std::size_t>(i)] : nullptr;
 }
 
-// A figure right-aligned in `n` characters; a longer one keeps its first `n`.
-std::string rightIn(const std::string& s, std::size_t n);
 // A money value written as a plain decimal number with the workstation's separator
 // (no grouping, no trailing zeros, no separator after a whole number).
 std::string plainNumber(rec::Cy v);

@@ -75,7 +75,8 @@ std::string FrmZakaz::goodsListLine(std::int32_t tow) const {
   name += ' ';
   name += base::trim(t->Naz);
   const Cy* st = at(GoodsStock, tow);
-  std::string line = base::fitWidth(name, 58) + rightIn(rec::amountInPattern(st ? *st : Cy{}, "0"), 4);
+  std::string line = base::fitWidth(name, 58);
+  base::appendFigure(line, rec::amountInPattern(st ? *st : Cy{}, "0"), 4);
   if (t->Sost.v != 0) line += " +";
   return line;
 }
@@ -124,7 +125,9 @@ void FrmZakaz::FillGoodsListFromStatistics() {
       figure = rec::amountInPattern(st, "0");
     const rec::TowKat* k = t->Kat >= 1 ? at(Categories, t->Kat) : nullptr;
     const std::string name = base::trim(k ? k->Naz : std::string()) + " " + base::padRight(t->Naz, 40);
-    items.push_back({base::fitWidth(name, 41) + rightIn(figure, 4), r.Tow});
+    std::string line = base::fitWidth(name, 41);
+    base::appendFigure(line, figure, 4);
+    items.push_back({std::move(line), r.Tow});
   }
   ListTow.addItems(std::move(items));
   labListCount.setCaption(std::to_string(ListTow.listCount()));

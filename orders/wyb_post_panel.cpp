@@ -32,12 +32,6 @@ constexpr std::size_t kPriceAt = 46, kPriceLen = 12;
 const char kOtherSupplier[] = "       Выбрать другого поставщика...";
 const char kNoSupplier[] = "   Нет (товар есть на складе)";
 
-// A figure right-aligned in n characters; a longer one keeps its first n.
-std::string rightIn(const std::string& s, std::size_t n) {
-  const std::u32string u = base::toU32(s);
-  if (u.size() >= n) return base::fromU32(u.substr(0, n));
-  return std::string(n - u.size(), ' ') + s;
-}
 
 // Characters from..from+len of a line (by characters, not bytes).
 std::string part(const std::string& s, std::size_t from, std::size_t len) {
@@ -52,9 +46,9 @@ Cy moneyOf(const std::string& text) {
 std::string supplierLine(const rec::Kontragent& k, const rec::StatTow& st) {
   std::string line = base::padRight(base::left(k.NazKr, 35), 35);
   line += st.DataPosl > 0 ? " " + base::formatDate(st.DataPosl, "dd-mm-yyyy") : std::string(11, ' ');
-  line += rightIn(rec::amountInPattern(st.ZenZak, "0.00"), 12);
+  base::appendFigure(line, rec::amountInPattern(st.ZenZak, "0.00"), 12);
   if (st.KolZak.ticks > 0) {
-    line += rightIn(rec::amountInPattern(st.KolZak, "###,##0.###"), 10);
+    base::appendFigure(line, rec::amountInPattern(st.KolZak, "###,##0.###"), 10);
     line += "   " + base::formatDate(st.DataZak, "dd-mm-yyyy");
   }
   return line;

@@ -73,9 +73,6 @@ const rec::TowKat* Spravka::kat(std::int32_t kod) const {
 
 namespace {
 
-// Right-aligned in `width`; a wider value keeps its leftmost characters.
-std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
-
 struct Patterns {
   const char* price;
   const char* sum;
@@ -97,9 +94,9 @@ std::string ListPrinRow(int i, const PriemStr& s, std::string_view katNaz, std::
   const Patterns p = patternsOf(f);
   std::string name = std::to_string(i) + " " + base::trim(katNaz) + " " + base::trim(towNaz);
   std::string row = base::fitWidth(name, 32);
-  row += rightIn(rec::amountInPattern(s.Kol, "0.###"), 8);
-  row += rightIn(rec::amountInPattern(s.ZenPrix, p.price), 10);
-  row += rightIn(rec::amountInPattern(lineSum(s.Kol, s.ZenPrix), p.sum), 15);
+  base::appendFigure(row, rec::amountInPattern(s.Kol, "0.###"), 8);
+  base::appendFigure(row, rec::amountInPattern(s.ZenPrix, p.price), 10);
+  base::appendFigure(row, rec::amountInPattern(lineSum(s.Kol, s.ZenPrix), p.sum), 15);
   return row;
 }
 

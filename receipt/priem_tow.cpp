@@ -647,13 +647,21 @@ std::string PriemTow::towRow(std::int32_t kod, bool postLayout) const {
   const rec::Towar* t = Sp.tow(kod);
   if (!t) return {};
   const Cy ost = static_cast<std::size_t>(kod) < OstTow.size() ? OstTow[static_cast<std::size_t>(kod)] : Cy{};
-  if (!postLayout && TekKat != 0)
-    return base::fitWidth(t->Naz, 40) + rightIn(towDamaged(kod) ? std::string() : rec::amountInPattern(t->ZenOtp, "0.##"), 6) +
-           " " + rightIn(rec::amountInPattern(ost, "0"), 5);
+  if (!postLayout && TekKat != 0) {
+    std::string line = base::fitWidth(t->Naz, 40);
+    base::appendFigure(line, towDamaged(kod) ? std::string() : rec::amountInPattern(t->ZenOtp, "0.##"), 6);
+    line += ' ';
+    base::appendFigure(line, rec::amountInPattern(ost, "0"), 5);
+    return line;
+  }
   std::string katNaz;
   if (const rec::TowKat* k = Sp.kat(t->Kat)) katNaz = k->Naz;
-  const std::string name = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
-  return name + (postLayout ? rightIn(rec::amountInPattern(ost, "0.###"), 6) : rightIn(rec::amountInPattern(ost, "0"), 5));
+  std::string line = base::fitWidth(base::trim(katNaz) + " " + base::trim(t->Naz), 46);
+  if (postLayout)
+    base::appendFigure(line, rec::amountInPattern(ost, "0.###"), 6);
+  else
+    base::appendFigure(line, rec::amountInPattern(ost, "0"), 5);
+  return line;
 }
 
 void PriemTow::PokazTow() {

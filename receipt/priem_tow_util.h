@@ -20,9 +20,6 @@ using rec::Cy;
 
 inline void setEnabledTo(ui::Button& b, bool on) { b.setEnabled(on); }
 
-// Right-aligned in `width`; a wider value keeps its leftmost characters.
-inline std::string rightIn(const std::string& s, std::size_t width) { return base::left(base::padLeft(s, width), width); }
-
 // The number's shortest decimal form with the workstation's separator.
 inline std::string plain(Cy v) { return core::forms::moneyText(v); }
 using rec::round2;

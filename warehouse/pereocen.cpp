@@ -32,10 +32,6 @@ using rec::Cy;
 namespace {
 
 
-// A right-aligned field: padded on the left, a longer text keeps its leftmost characters.
-std::string rightIn(const std::string& s, std::size_t n) {
-  return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
-}
 
 // Reads every whole record of a file into elements 1..n (element 0 unused); a missing
 // file gives none, after a beep. A file that cannot be read throws fs::Unreadable.
@@ -351,8 +347,10 @@ std::string Pereocen::listLine(const rec::Partija& p) const {
   std::string naz;
   if (p.Tow >= 1 && static_cast<std::size_t>(p.Tow) < MasTow.size())
     naz = base::fitWidth(MasTow[static_cast<std::size_t>(p.Tow)].Naz, 40);
-  return base::fitWidth(katNaz(p.Tow) + " " + naz, 46) + rightIn(rec::amountInPattern(p.ZenOtp, "0.00"), 12) +
-         rightIn(rec::amountInPattern(p.Ostatok, "0.###"), 10);
+  std::string line = base::fitWidth(katNaz(p.Tow) + " " + naz, 46);
+  base::appendFigure(line, rec::amountInPattern(p.ZenOtp, "0.00"), 12);
+  base::appendFigure(line, rec::amountInPattern(p.Ostatok, "0.###"), 10);
+  return line;
 }
 
 void Pereocen::ZagrKatGrup() {

@@ -35,9 +35,6 @@ namespace {
 
 const char kTitle[] = "Возврат товаров";
 
-std::string rightIn(const std::string& s, std::size_t n) {
-  return base::charCount(s) >= n ? base::left(s, n) : base::padLeft(s, n);
-}
 using rec::round2;
 
 // Every whole record of a file into elements 1..n (element 0 unused); a missing file
@@ -267,8 +264,10 @@ bool WozwPost::reckons(const rec::Partija& p) const { return core::batchReckons(
 std::optional<std::string> WozwPost::listLine(const rec::Partija& p) const {
   const std::optional<Cy> free = core::freeQuantity(p);
   if (!free || !reckons(p)) return std::nullopt;
-  return base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46) + rightIn(rec::amountInPattern(*free, "0.###"), 8) +
-         rightIn(rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
+  std::string line = base::fitWidth(katNaz(p.Tow) + " " + towNaz(p.Tow), 46);
+  base::appendFigure(line, rec::amountInPattern(*free, "0.###"), 8);
+  base::appendFigure(line, rec::amountInPattern(p.ZenOtp, "0.00##"), 9);
+  return line;
 }
 
 void WozwPost::tellDamaged(const core::DamagedRecords::Effect& effect) {

@@ -169,6 +169,35 @@ std::string fitWidthRight(std::string_view s, std::size_t n) {
   return padLeft(s, n);
 }
 
+std::string figureColumn(std::string_view s, std::size_t n) {
+  const std::size_t count = charCount(s);
+  if (count < n) return padLeft(s, n);
+  static constexpr std::string_view kCut = "\u2026";
+  if (n < 2) return std::string(kCut.substr(0, n == 0 ? 0 : kCut.size()));
+  // What is kept does not end in a decimal mark or a group blank: the mark follows the
+  // last digit kept.
+  std::string kept = left(s, n - 2);
+  while (!kept.empty() && (kept.back() == '.' || kept.back() == ',' || kept.back() == ' ')) kept.pop_back();
+  std::string out = padLeft(kept, n - 1);
+  out += kCut;
+  return out;
+}
+
+void appendFigure(std::string& line, std::string_view s, std::size_t n) {
+  const std::size_t count = charCount(s);
+  if (count >= n) {
+    const std::size_t kept = line.find_last_not_of(' ') + 1;  // 0 for a line of blanks only
+    const std::size_t blanks = line.size() - kept;
+    // One blank parts the figure from what the line holds before it.
+    if (count + (kept > 0 ? 1 : 0) <= n + blanks) {
+      line.resize(kept);
+      line += padLeft(s, n + blanks);
+      return;
+    }
+  }
+  line += figureColumn(s, n);
+}
+
 std::string padRight(std::string_view s, std::size_t n) {
   std::string out(s);
   const std::size_t c = charCount(s);

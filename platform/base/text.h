@@ -26,6 +26,18 @@ std::string fitWidth(std::string_view s, std::size_t n);
 // Right-aligned in exactly n characters: padded with blanks on the left, a longer text
 // cut to its first n characters (the fixed-width columns of the printed lists).
 std::string fitWidthRight(std::string_view s, std::size_t n);
+// A figure in a fixed-width column of a list, right-aligned in exactly n characters and
+// never run into the column on its left: a figure of fewer than n characters is shown
+// whole, padded with blanks on the left (at least one); a longer one cannot be shown
+// whole and is cut to its first n - 2 characters (a decimal mark or group blank they end
+// in left out too), after a blank, marked with "…" where it is cut. A column of one
+// character shows a blank or the mark.
+std::string figureColumn(std::string_view s, std::size_t n);
+// The same column appended to a list line being built: a figure of n characters or more
+// is shown whole when the blanks the line ends with (the padding of a name column) leave
+// room for it and one blank before it, the column still ending n characters further;
+// otherwise it is cut and marked as figureColumn cuts it.
+void appendFigure(std::string& line, std::string_view s, std::size_t n);
 std::string padRight(std::string_view s, std::size_t n);  // pads, never cuts
 std::string padLeft(std::string_view s, std::size_t n);   // pads on the left, never cuts
 

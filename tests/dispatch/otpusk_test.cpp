@@ -227,6 +227,40 @@ TEST_F(DispatchTest, PanelReadsTheBatchAgainBeforeOpening) {
 // ---------------------------------------------------------------------------
 // The quantity panel
 
+// A quantity and a price typed key by key into the quantity panel go into the line to
+// the last digit, across the money range.
+TEST_F(DispatchTest, TypedQuantityAndPriceAreKeptAsTyped) {
+  put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка")});
+  rec::Partija b = batch(1, 1, 1, 0, 0, 0.01, 0.01);
+  b.Ostatok = Cy::fromTicks(9223372036854775800);
+  putBatches(db.baza(), {b});
+  struct Case {
+    std::string kol, zen;
+    std::int64_t kolTicks, zenTicks;
+  };
+  const std::vector<Case> cases = {
+      {"128.62", "128.62", 1286200, 1286200},
+      {"1", "600000000000.06", 10000, 6000000000000600},
+      {"600000000000.06", "0.01", 6000000000000600, 100},
+      {"1", "922337203685477.58", 10000, 9223372036854775800},
+      {"922337203685477.58", "0.01", 9223372036854775800, 100},
+  };
+  window([&](frmOtpuskTow& f, User& u) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.kol + " x " + c.zen);
+      take(f, 1, c.kol, c.zen);
+      ASSERT_EQ(f.Nakl.KolStrok(), 1);
+      EXPECT_EQ(f.Nakl.lines[0].Kol, Cy::fromTicks(c.kolTicks));
+      EXPECT_EQ(f.Nakl.lines[0].Zen, Cy::fromTicks(c.zenTicks));
+      u.gridDblClick(f.Grid, 1, 2);
+      s.onMsgBox(textIs("Удалить этот товар из накладной?"), ui::MsgResult::Yes);
+      u.click(f.cmdDelTowNakl);
+      ASSERT_EQ(f.Nakl.KolStrok(), 0);
+    }
+    u.click(f.cmdCancelOtp);
+  });
+}
+
 TEST_F(DispatchTest, QuantityPanelLimitsAndPrices) {
   put<rec::Towar>(joined(db.baza(), "Towar6.24"), {towar(1, 1, "Гречка"), towar(2, 1, "Упаковки", 12)});
   rec::Partija wal = batch(6, 1, 1, 10, 0, 100);

@@ -1,4 +1,5 @@
 // The windows of takings, settlements and transfers, driven as their user drives them.
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -215,6 +216,47 @@ TEST_F(WindowsTest, ADateThatIsNoDateRefusesThePosting) {
     u.click(f.Command3D2);
   });
   EXPECT_EQ(db.snapshot(), before);
+}
+
+// Takings typed key by key are stored to the kopeck across the money range, and the
+// confirming box shows what is stored.
+TEST_F(WindowsTest, TypedTakingsAreStoredAsTyped) {
+  struct Case {
+    std::string typed;
+    std::int64_t ticks;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"128.62", 1286200, "128.62"},
+      {"600000000000.06", 6000000000000600, "600 000 000 000.06"},
+      {"922337203685477.58", 9223372036854775800, "922 337 203 685 477.58"},
+  };
+  for (const Case& c : cases) for (char sep : {'.', ','}) {
+    SCOPED_TRACE(c.typed + " " + sep);
+    SetUp();
+    base::setDecimalSeparator(sep);
+    std::string typed = c.typed, shown = c.shown;
+    std::replace(typed.begin(), typed.end(), '.', sep);
+    std::replace(shown.begin(), shown.end(), '.', sep);
+    takings(plain(), [&](FrmWyrPriem& f, User& u) {
+      u.type(f.Text1, typed);
+      EXPECT_EQ(f.Label6.caption(), shown);
+      s.onMsgBox(textIs("Сумма " + shown + " Записать приход?"), MsgResult::Ok);
+      s.onMsgBox(textIs("Печатать приходный кассовый одер?"), MsgResult::No);
+      u.key(f.Text1, ui::Key::Enter);
+      u.key(f.Command3D1, ui::Key::Space);
+    });
+    const rec::Cy sum = rec::Cy::fromTicks(c.ticks);
+    ASSERT_EQ(orders().size(), 1u);
+    EXPECT_EQ(orders()[0].Sum, sum);
+    ASSERT_EQ(vurn().size(), 1u);
+    EXPECT_EQ(vurn()[0].Sum, sum);
+    EXPECT_EQ(db.get<rec::KrtOper>("\\032024\\Kli.Krt").at(0).Sum, sum);
+    EXPECT_EQ(kli(1).Saldo, money(2000) - sum);
+    EXPECT_EQ(dwig()[5].Sch50[1], sum);
+    TearDown();
+    db.remove(db.path("032024"));
+  }
 }
 
 TEST_F(WindowsTest, AnAmountBeyondTheMoneyRangeIsRefusedLikeZero) {

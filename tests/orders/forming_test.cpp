@@ -570,7 +570,7 @@ TEST_F(FormingTest, StatisticsListsAndTheSupplierList) {
     u.click(f.chkTowPost);
     EXPECT_FALSE(f.fraGrKat.visible());
     EXPECT_EQ(comboLines(f.ListTow),
-              (std::vector<std::string>{base::fitWidth("Чай " + base::padRight("Белый", 40), 41) + "Д=20",
+              (std::vector<std::string>{base::fitWidth("Чай " + base::padRight("Белый", 40), 40) + "Д=200",  // whole
                                         base::fitWidth("Чай " + base::padRight("Зеленый", 40), 41) + " Д=5",
                                         base::fitWidth("Чай " + base::padRight("Черный", 40), 41) + "   0"}));
     EXPECT_EQ(f.labListCount.caption(), "3");

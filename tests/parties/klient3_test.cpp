@@ -111,6 +111,34 @@ TEST_F(Klient3Test, SaldoCorrectedToZeroOffersTheDeletion) {
   EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, money(0));
 }
 
+// A saldo typed key by key into the input box is stored to the kopeck across the money
+// range, a minus included, and the confirming box shows what is stored.
+TEST_F(Klient3Test, TypedSaldoIsStoredAsTyped) {
+  struct Case {
+    std::string typed;
+    std::int64_t ticks;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"128.62", 1286200, "128.62"},
+      {"600000000000.06", 6000000000000600, "600 000 000 000.06"},
+      {"-0.01", -100, "-0.01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    putCards(Party::Client, 2024, {cardSaldo(1, "Гамма", 0)});
+    accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+      s.onMsgBox(textHas("Изменить сальдо?"), ui::MsgResult::Yes);
+      answer(c.typed, "0");
+      s.onMsgBox(textIs("Новое сальдо " + c.shown + "\rЗаписать?"), ui::MsgResult::Ok);
+      u.click(w.cmdSaldo);
+      EXPECT_EQ(w.labSaldo.caption(), c.shown);
+      u.closeBox(w);
+    });
+    EXPECT_EQ(cards(Party::Client, 2024)[0].Saldo, rec::Cy::fromTicks(c.ticks));
+  }
+}
+
 TEST_F(Klient3Test, NoCardsAndNoMonthFolder) {
   s.onMsgBox(textIs("Нет поставщиков!") && iconIs(ui::Icon::Warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
   accounts(Party::Supplier, 3, 2024, [&](Klient3& w, User& u) {

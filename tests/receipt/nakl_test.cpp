@@ -93,15 +93,17 @@ TEST_F(NaklTest, ListRowsInTheirThreeFormats) {
   EXPECT_EQ(receipt::totalText(money(0.1234), RowFormat::Rebuilt), "0.12");
 }
 
-TEST_F(NaklTest, WideValuesKeepTheirLeftmostCharacters) {
+// A figure too wide for its column keeps its leftmost digits, is marked where it is
+// cut and stays apart from the column before it.
+TEST_F(NaklTest, WideValuesAreCutMarkedAndKeptApart) {
   const std::string longName = "Очень длинное название товара для проверки";
   const auto l = line(1, 10000000, 12345678.9, 1, 1);
   const std::string row = receipt::ListPrinRow(3, l, "Категория", longName, RowFormat::Rebuilt);
   EXPECT_EQ(base::charCount(row), receipt::kListPrinWidth);
   EXPECT_EQ(base::left(row, 32), base::left("3 Категория " + longName, 32));
-  EXPECT_EQ(base::mid(row, 33, 8), "10000000");
-  EXPECT_EQ(base::mid(row, 41, 10), "12345678.9");
-  EXPECT_EQ(base::mid(row, 51, 15), "123456789000000");
+  EXPECT_EQ(base::mid(row, 33, 8), " 100000\u2026");
+  EXPECT_EQ(base::mid(row, 41, 10), " 12345678\u2026");
+  EXPECT_EQ(base::mid(row, 51, 15), " 1234567890000\u2026");
 }
 
 TEST_F(NaklTest, RowNamesComeFromTheCatalogueAndCodesOutsideItShowNone) {

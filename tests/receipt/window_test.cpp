@@ -226,6 +226,37 @@ TEST_F(WindowTest, ALineSumTooLargeToStoreIsRefusedAloud) {
   });
 }
 
+// Prices typed key by key into the line panel are kept to the kopeck across the money
+// range, and the line list shows every figure whole or marked, never run together.
+TEST_F(WindowTest, TypedPricesAreKeptAsTyped) {
+  putGoods({tow(1, 1, "Вода", 0, 0, 0)});
+  struct Case {
+    std::string typed;
+    std::int64_t ticks;
+    std::string row;  // the line list's figures after the name column
+  };
+  const std::vector<Case> cases = {
+      {"128.62", 1286200, "      1.    128.62         128.62"},
+      {"600000000000.06", 6000000000000600, "      1. 60000000\u2026  600000000000\u2026"},
+      {"922337203685477.58", 9223372036854775800, "      1. 92233720\u2026 9223372036854\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    open([&](PriemTow& w, User& u) {
+      enterLine(w, u, 1, "1", c.typed, c.typed);
+      ASSERT_EQ(w.Nakl.KolStr(), 1);
+      const Cy price = Cy::fromTicks(c.ticks);
+      EXPECT_EQ(w.Nakl.line(1).ZenPost, price);
+      EXPECT_EQ(w.Nakl.line(1).ZenPrix, price);
+      EXPECT_EQ(w.Nakl.line(1).ZenOtp, price);
+      const std::string row = w.ListPrin.list(0);
+      EXPECT_EQ(base::charCount(row), receipt::kListPrinWidth);
+      EXPECT_EQ(base::mid(row, 33), c.row);
+      leave(w, u);
+    });
+  }
+}
+
 TEST_F(WindowTest, LinesAndTotals) {
   putGoods({tow(1, 1, "Вода", 0, 0, 0), tow(2, 1, "Сок", 0, 0, 0, 12)});
   open([&](PriemTow& w, User& u) {

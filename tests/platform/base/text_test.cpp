@@ -46,6 +46,66 @@ TEST(Text, StringFunctionsCountCharacters) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// A figure in a list column: whole with a blank before it, or cut and marked, never
+// run into the column on its left, always exactly the column's width.
+TEST(Text, FigureColumnKeepsItsNeighbourApart) {
+  struct Case {
+    std::string_view figure;
+    std::size_t width;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"128.62", 10, "    128.62"},
+      {"128.62", 7, " 128.62"},
+      {"", 4, "    "},
+      {"1 234,50", 9, " 1 234,50"},
+      {"128.62", 6, "  128\u2026"},
+      {"600000000000.06", 10, " 60000000\u2026"},
+      {"600000000000.06", 15, "  600000000000\u2026"},
+      {"1 234 567,5", 7, " 1 234\u2026"},
+      {"600000000000.06", 16, " 600000000000.06"},
+      {"−0,01", 5, "  −0\u2026"},
+      {"12", 2, " \u2026"},
+      {"1", 1, "\u2026"},
+      {"", 1, " "},
+      {"1", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.figure) + " in " + std::to_string(c.width));
+    const std::string shown = base::figureColumn(c.figure, c.width);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(base::charCount(shown), c.width);
+  }
+}
+
+// Appended to a line, a wide figure takes the blanks the line ends with when they leave
+// room for it and one blank before it; the line ends where the column ends.
+TEST(Text, AppendedFigureUsesTheBlanksBeforeIt) {
+  struct Case {
+    std::string_view line, figure;
+    std::size_t width;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"Чай  ", "Д=20", 4, "Чай  Д=20"},
+      {"Чай ", "Д=20", 4, "Чай Д=20"},
+      {"Чай", "Д=20", 4, "Чай Д=\u2026"},
+      {"Чай  ", "Д=5", 4, "Чай   Д=5"},
+      {"", "1234", 4, "1234"},
+      {"  ", "123456", 4, "123456"},
+      {"Вода      ", "600000000000.06", 10, "Вода 600000000000.06"},
+      {"Вода  ", "600000000000.06", 10, "Вода   60000000\u2026"},
+      {"      1.", "600000000000.06", 10, "      1. 60000000\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + "|" + std::string(c.figure));
+    std::string line(c.line);
+    base::appendFigure(line, c.figure, c.width);
+    EXPECT_EQ(line, c.shown);
+    EXPECT_EQ(base::charCount(line), base::charCount(c.line) + c.width);
+  }
+}
+
 TEST(Text, CaseMappingOfRussianAndLatin) {
   EXPECT_EQ(base::ucase("ёжик Ivan абвгдеёжзийклмнопрстуфхцчшщъыьэюя"),
             "ЁЖИК IVAN АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
