@@ -164,4 +164,18 @@ void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& heade
   for (std::size_t i = 0; i < lines.size(); ++i) requireReckons(lineFile, orderLineName(i + 1, header.Nom), lines[i]);
 }
 
+std::map<OrderKey, DamagedOrderLine> damagedOrderLines(std::span<const rec::ZakSod> lines, bool byParty,
+                                                       std::size_t first) {
+  std::map<OrderKey, DamagedOrderLine> out;
+  std::map<OrderKey, std::size_t> place;  // lines met so far of each order
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    const rec::ZakSod& l = lines[i];
+    const OrderKey key{l.NomZak, byParty ? l.Kontr : std::int16_t{0}};
+    const std::size_t n = ++place[key];
+    if (out.count(key) != 0) continue;
+    if (const std::optional<Damage> d = damageOf(l)) out.emplace(key, DamagedOrderLine{orderLineName(n, l.NomZak), *d});
+  }
+  return out;
+}
+
 }  // namespace core

@@ -14,12 +14,14 @@
 // change does not touch are written back byte for byte.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/posting.h"
 #include "core/records/orders14.h"
 
@@ -122,5 +124,27 @@ std::string orderLineName(std::size_t n, std::int32_t nom);
 // sums are zero or more (their records declare it).
 void requireOrderReckons(const std::string& headerFile, const rec::ZakSha& header, const std::string& lineFile,
                          std::span<const rec::ZakSod> lines);
+
+// The first line of each order that cannot be reckoned with (core::damageOf), as the
+// lists of orders tell it: its name (orderLineName, by its place among the order's lines)
+// and how it is damaged. `lines` are the records of a line file in file order (an element
+// 0 before them, with `first` 1, is passed over). An order's lines are its by number and,
+// with `byParty`, its party (`Kontr`); the key is (number, party), the party 0 without
+// `byParty`.
+struct DamagedOrderLine {
+  std::string name;
+  Damage damage = Damage::Range;
+};
+using OrderKey = std::pair<std::int16_t, std::int16_t>;
+std::map<OrderKey, DamagedOrderLine> damagedOrderLines(std::span<const rec::ZakSod> lines, bool byParty,
+                                                       std::size_t first = 0);
+// The key of an order's header among damagedOrderLines(…, byParty).
+inline OrderKey orderKey(const rec::ZakSha& h, bool byParty) { return {h.Nom, byParty ? h.Kontr : std::int16_t{0}}; }
+
+// What a list of orders says of the orders it left out of its total for a damaged line,
+// which it names: the order stays listed.
+inline constexpr DamagedRecords::Effect kOrderLeftOutOfTotal{
+    "Ее заказ показан в списке, но не вошел в итог: итог неполный.",
+    "Их заказы показаны в списке, но не вошли в итог: итог неполный."};
 
 }  // namespace core

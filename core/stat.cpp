@@ -6,7 +6,9 @@
 #include <unordered_set>
 
 #include "core/globals.h"
+#include "core/damaged.h"
 #include "core/lock.h"
+#include "core/markup.h"
 #include "core/reserve.h"
 #include "core/step.h"
 #include "platform/base/error.h"
@@ -30,11 +32,13 @@ StatFile openStat(std::int16_t kind) { return StatFile(fs::resolve(statPath(kind
 // The free-record list's stem: the statistics file's path without ".dat".
 std::string stemOf(const std::string& path) { return path.size() > 4 ? path.substr(0, path.size() - 4) : path; }
 
-Cy addCy(Cy a, Cy b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a.ticks, b.ticks, &r))
-    r = b.ticks > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  return Cy::fromTicks(r);
+// Runs `change` on `row`, a row of `f` about to be written: a row that cannot be
+// reckoned with (a quantity or price below zero), or whose figure `change` takes out of
+// the money range, refuses the posting, named (core::changeCard): nothing is carried
+// from a damaged row.
+template <class F>
+void changeRow(const StatFile& f, StatTow& row, F&& change) {
+  changeCard(f.path(), recordName(row.Nom), row, change);
 }
 
 template <class F>
@@ -142,24 +146,26 @@ void addLines(std::int16_t kind, rec::Kontragent& kontr, const std::vector<Line>
         break;
       }
     if (row) {
-      if (document) {
-        if (row->KolZak.ticks == 0) row->ZenZak = line.price;
-        if (row->DataPosl == 0) {
-          row->Period = 10;
-        } else {
-          try {
-            row->Period = base::cint((s.WorkDate - row->DataPosl + row->Period) / 2 + 1);
-          } catch (const base::VbError&) {
-            ui::app().beep();  // a periodicity beyond 16 bits stays as it was
+      changeRow(f, *row, [&] {
+        if (document) {
+          if (row->KolZak.ticks == 0) row->ZenZak = line.price;
+          if (row->DataPosl == 0) {
+            row->Period = 10;
+          } else {
+            try {
+              row->Period = base::cint((s.WorkDate - row->DataPosl + row->Period) / 2 + 1);
+            } catch (const base::VbError&) {
+              ui::app().beep();  // a periodicity beyond 16 bits stays as it was
+            }
           }
+          row->DataPosl = s.WorkDate;
+          row->KolObsh = row->KolObsh + line.kol;
+        } else {
+          row->DataZak = s.WorkDate;
+          row->ZenZak = line.price;
+          row->KolZak = row->KolZak + line.kol;
         }
-        row->DataPosl = s.WorkDate;
-        row->KolObsh = addCy(row->KolObsh, line.kol);
-      } else {
-        row->DataZak = s.WorkDate;
-        row->ZenZak = line.price;
-        row->KolZak = addCy(row->KolZak, line.kol);
-      }
+      });
       f.write(row->Nom, *row);
       continue;
     }
@@ -231,13 +237,22 @@ void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod
   for (StatTow& row : rows)
     for (const rec::ZakSod& line : lines) {
       if (line.Tow != row.Tow) continue;
-      row.KolZak = addCy(row.KolZak, -line.Kol);
-      if (row.KolZak < kLeastQuantity) {
-        row.KolZak = Cy{};
-        if (delivery) row.DataPosl = g().WorkDate;
-      }
+      changeRow(f, row, [&] {
+        row.KolZak = row.KolZak - line.Kol;
+        if (row.KolZak < kLeastQuantity) {
+          row.KolZak = Cy{};
+          if (delivery) row.DataPosl = g().WorkDate;
+        }
+      });
       f.write(row.Nom, row);
     }
+}
+
+void requireStatReckons(std::int16_t kind, std::int32_t head, const std::set<std::int32_t>& tows) {
+  if (head == 0 || tows.empty()) return;
+  const StatFile f = openStat(kind);
+  for (const StatTow& r : walk(f, f.count(), head, -1))
+    if (tows.count(r.Tow) != 0) requireReckons(f.path(), recordName(r.Nom), r);
 }
 
 void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row) {

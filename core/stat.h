@@ -16,6 +16,7 @@
 // as the file has records, at a link outside the file, at a freed row, and at a row of
 // another counterpart.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ void StatAddDoc(std::int16_t kind, rec::Kontragent& kontr, const std::vector<rec
 // order) the goods' date of last delivery then becomes the working date, while a
 // deletion or an edit of an order (`delivery` false) leaves that date alone.
 void StatSub(std::int16_t kind, std::int32_t head, const std::vector<rec::ZakSod>& lines, bool delivery = true);
+// The writers above refuse a posting (core::Refused, nothing carried) when a row they
+// would change cannot be reckoned with (a quantity or price below zero) or would leave the
+// money range, naming the row by its record ("запись № 5") of the statistics file.
+//
+// A posting's pre-flight check of the rows the writers would change: throws
+// core::DamagedRecord naming the first row of the chain that starts at `head` (a
+// counterpart's Kontragent.StatHead) whose goods is one of `tows` and that cannot be
+// reckoned with. A file that cannot be read throws as the writers' reads would.
+void requireStatReckons(std::int16_t kind, std::int32_t head, const std::set<std::int32_t>& tows);
 // Unlinks one row from the counterpart's chain, frees its record and clears the row
 // (left as it was when the procedure fails).
 void DelStat(rec::Kontragent& kontr, std::int16_t kind, rec::StatTow& row);

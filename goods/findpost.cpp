@@ -136,9 +136,11 @@ void FindPostTowarow::FillGoodsSuppliers() {
   // No statistics: an empty list; statistics that cannot be read are told.
   if (kod > 0) core::forms::tryOrTell([&] { nodes = fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)); });
   int count = 0;
+  damaged_.clear();
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const rec::StatTow& s = nodes[i];
     if (s.Tow != kod) continue;
+    if (!damaged_.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(i) + 1), s)) continue;
     if (count + 2 > ui::Grid::kMaxRows) break;
     ++count;
     Grid2.setRows(count + 1);
@@ -159,6 +161,8 @@ void FindPostTowarow::FillGoodsSuppliers() {
     for (int c = 0; c < 10; ++c) Grid2.setCell(count, c, cells[static_cast<std::size_t>(c)]);
   }
   a.setMousePointer(ui::Pointer::Default);
+  if (const std::optional<core::Notice> n = damaged_.news(core::g().PathPosSta, core::kLeftOutOfList, "Внимание!"))
+    core::show(*n);
 }
 
 void ParamPostTow(std::int32_t kodTow, const std::string& printedName) {

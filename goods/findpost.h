@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/damaged.h"
 #include "platform/ui/ui.h"
 
 namespace goods {
@@ -22,8 +23,12 @@ class FindPostTowarow : public ui::Form {
 
   FindPostTowarow();
 
-  // Fills Grid2 for the goods code in the form's Tag.
+  // Fills Grid2 for the goods code in the form's Tag. A row of the goods that cannot be
+  // reckoned with (a quantity or price below zero) is not listed; it is named.
   void FillGoodsSuppliers();
+
+ private:
+  core::DamagedRecords damaged_;  // the statistics rows left out of the list
 };
 
 // The opener's side: does nothing for a code of 0 or less; otherwise sets the heading

@@ -306,12 +306,36 @@ std::vector<rec::ZakSha> readOrders(bool clients) {
 // The total of the listed orders' sums, leaving out the damaged orders: an order whose
 // header cannot be reckoned with (a sum or payment below zero) or whose sum takes the
 // total out of the money range stays listed and is noted in `damaged`.
-rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, core::DamagedRecords& damaged) {
+// An order whose header is sound but one of whose lines cannot be reckoned with (its
+// payment and dispatch refuse it) stays listed too, left out of the total, its first
+// damaged line noted in `damagedLines`. A client order's lines are its by number and
+// client, a supplier order's by number, as the receipt takes them; a line file that cannot
+// be read names none (the operation that reads it tells it).
+rec::Cy ordersTotal(const std::vector<const rec::ZakSha*>& listed, bool clients, core::DamagedRecords& damaged,
+                    core::DamagedRecords& damagedLines) {
   damaged.clear();
+  damagedLines.clear();
+  std::map<core::OrderKey, core::DamagedOrderLine> lines;
+  try {
+    lines = core::damagedOrderLines(fs::readList<rec::ZakSod>(clients ? core::zakKliSodFile() : core::zakPosSodFile()),
+                                    clients);
+  } catch (const fs::Unreadable&) {
+  }
+  std::vector<const rec::ZakSha*> counted;
+  counted.reserve(listed.size());
+  for (const rec::ZakSha* z : listed) {
+    const auto line = core::damageOf(*z) ? lines.end() : lines.find(core::orderKey(*z, clients));
+    if (line == lines.end())
+      counted.push_back(z);
+    else
+      damagedLines.note(line->second.name, line->second.damage);
+  }
   return detail::recordsTotal(
-      listed, [](const rec::ZakSha& z) { return z.Sum; }, [](const rec::ZakSha& z) { return detail::orderName(z.Nom); },
-      damaged);
+      counted, [](const rec::ZakSha& z) { return z.Sum; },
+      [](const rec::ZakSha& z) { return detail::orderName(z.Nom); }, damaged);
 }
+
+std::string orderLinesFile(bool clients) { return clients ? core::zakKliSodFile() : core::zakPosSodFile(); }
 
 }  // namespace
 
@@ -374,7 +398,7 @@ void XozOper::ZagrZakKli() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartKli(z.Kontr), true), z.Nom); })) continue;
     listed.push_back(&z);
   }
-  const rec::Cy total = ordersTotal(listed, damaged_[ordersFile(true)]);
+  const rec::Cy total = ordersTotal(listed, true, damaged_[ordersFile(true)], damaged_[orderLinesFile(true)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     Label1.setVisible(true);
@@ -400,6 +424,7 @@ void XozOper::ZagrZakKli() {
     cmdWwodPost.setVisible(false);
   });
   tellDamaged(ordersFile(true), ordersFile(true));
+  tellDamagedLines(orderLinesFile(true));
 }
 
 void XozOper::ZagrZakPos() {
@@ -415,7 +440,7 @@ void XozOper::ZagrZakPos() {
     if (!trySilently([&] { rows.emplace_back(orderRow(z, kartPost(z.Kontr), false), z.Nom); })) continue;
     listed.push_back(&z);
   }
-  const rec::Cy total = ordersTotal(listed, damaged_[ordersFile(false)]);
+  const rec::Cy total = ordersTotal(listed, false, damaged_[ordersFile(false)], damaged_[orderLinesFile(false)]);
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     labListCount.setCaption(std::to_string(cboPost.listCount()));
@@ -440,6 +465,7 @@ void XozOper::ZagrZakPos() {
   });
   trySilently([&] { panelFront(); });
   tellDamaged(ordersFile(false), ordersFile(false));
+  tellDamagedLines(orderLinesFile(false));
 }
 
 void XozOper::orderChosen(std::int32_t item, bool clients) {

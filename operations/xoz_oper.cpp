@@ -9,6 +9,7 @@
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/mem.h"
+#include "core/order_files.h"
 #include "core/period.h"
 #include "core/records/hub05.h"
 #include "operations/hub_rows.h"
@@ -369,6 +370,13 @@ void XozOper::formLoad() {
 
 void XozOper::tellDamaged(const std::string& key, const std::string& file) {
   if (const std::optional<core::Notice> n = damaged_[key].news(file, detail::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
+}
+
+void XozOper::tellDamagedLines(const std::string& file) {
+  if (const std::optional<core::Notice> n = damaged_[file].news(file, core::kOrderLeftOutOfTotal, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*n);
   }

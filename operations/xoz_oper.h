@@ -166,6 +166,9 @@ class XozOper : public ui::Form {
   // Shows the warning naming the damaged records of list `key`, read from `file`
   // (empty: from the files of several notes), unless they were the last told.
   void tellDamaged(const std::string& key, const std::string& file);
+  // Shows the warning naming the lines of order line file `file` whose orders the list of
+  // orders left out of its total.
+  void tellDamagedLines(const std::string& file);
   // Whether the chosen order (of `file`: core::zakazKliFile or core::zakazPosFile) may
   // be taken into a posting: the order list did not name it as damaged, and its header
   // and its lines as they are now can be reckoned with (core::requireOrderReckons). A

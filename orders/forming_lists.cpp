@@ -109,8 +109,9 @@ void FrmZakaz::FillGoodsListFromStatistics() {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   // The party's rows in chain order, read for this list alone (the statistics view of
   // the order screen keeps its own sorted rows).
-  std::vector<rec::StatTow> rows;
-  core::ZagrStat(partyCard(PartyCode), clientMode() ? 1 : 2, rows);
+  std::vector<rec::StatTow> chain;
+  core::ZagrStat(partyCard(PartyCode), clientMode() ? 1 : 2, chain);
+  const std::vector<rec::StatTow> rows = soundStatistics(chain);
   std::vector<ui::ListLike::Line> items;
   for (const rec::StatTow& r : rows) {
     const rec::Towar* t = r.Tow >= 1 ? at(Goods, r.Tow) : nullptr;
@@ -133,6 +134,7 @@ void FrmZakaz::FillGoodsListFromStatistics() {
   labListCount.setCaption(std::to_string(ListTow.listCount()));
   ui::app().setMousePointer(ui::Pointer::Default);
   cmdRedTow.setEnabled(false);
+  tellDamagedStatistics();
 }
 
 void FrmZakaz::FillSupplierList(ui::ListLike& list) {

@@ -193,6 +193,8 @@ void FrmZakaz::formLoad() {
   Oper = g.TekOper == kSupplierOrders ? kSupplierOrders : kClientOrders;
   toldUnreadable_.clear();
   damagedOrders_ = core::DamagedRecords{};
+  damagedOrderLines_ = core::DamagedRecords{};
+  damagedStat_ = core::DamagedRecords{};
   damagedLines_ = core::DamagedRecords{};
   damagedForming_ = core::DamagedRecords{};
   // 1. The statistics bar moves a page of 13 rows.
@@ -451,17 +453,29 @@ void FrmZakaz::listOrders(bool allParties) {
   std::int32_t n = 0;
   const std::string file = core::headerFile(kindOf(Oper));
   const std::vector<rec::ZakSha> headers = readOrderFile<rec::ZakSha>(file, n);
+  // An order with a line that cannot be reckoned with is left out of the total as its
+  // payment and dispatch refuse it; the line is named.
+  const std::string lineFile = core::lineFile(kindOf(Oper));
+  std::map<core::OrderKey, core::DamagedOrderLine> damagedLines;
+  {
+    std::int32_t lineCount = 0;
+    damagedLines = core::damagedOrderLines(readOrderFile<rec::ZakSod>(lineFile, lineCount), true, 1);
+  }
   const std::vector<rec::Kontragent>& parties = clientMode() ? Clients : Suppliers;
   std::vector<ui::ListLike::Line> items;
   // Each order's sum and payment; none for an order that cannot be reckoned with.
   std::vector<std::optional<std::array<rec::Cy, 2>>> figures;
   std::vector<std::optional<core::Damage>> damage;
+  std::vector<const core::DamagedOrderLine*> lineDamage;
   for (std::size_t i = 2; i < headers.size(); ++i) {
     const rec::ZakSha& h = headers[i];
     if (h.Flag != flag) continue;
     if (!allParties && h.Kontr != PartyCode) continue;
     damage.push_back(core::damageOf(h));
-    figures.push_back(damage.back() ? std::nullopt : std::optional(std::array<rec::Cy, 2>{h.Sum, h.Opl}));
+    const auto line = damage.back() ? damagedLines.end() : damagedLines.find(core::orderKey(h, true));
+    lineDamage.push_back(line != damagedLines.end() ? &line->second : nullptr);
+    figures.push_back(damage.back() || lineDamage.back() ? std::nullopt
+                                                         : std::optional(std::array<rec::Cy, 2>{h.Sum, h.Opl}));
     const rec::Kontragent* card = at(parties, h.Kontr);
     std::string text = base::format(h.Nom, "0000");
     text += ' ';
@@ -474,12 +488,16 @@ void FrmZakaz::listOrders(bool allParties) {
   // the totals out of the money range, stays listed (it may be chosen and deleted) and
   // is left out of the total, which is told.
   damagedOrders_.clear();
+  damagedOrderLines_.clear();
   const core::RangedSums<2> r = core::sumLeavingOut(figures);
   ListedOrdersSum = r.sum[0];
   for (const std::size_t j : r.leftOut)
-    if (!damage[j]) damage[j] = core::Damage::Range;
+    if (!damage[j] && !lineDamage[j]) damage[j] = core::Damage::Range;
   for (std::size_t j = 0; j < damage.size(); ++j)
-    if (damage[j]) damagedOrders_.note(orderName(items[j].data), *damage[j]);
+    if (damage[j])
+      damagedOrders_.note(orderName(items[j].data), *damage[j]);
+    else if (lineDamage[j])
+      damagedOrderLines_.note(lineDamage[j]->name, lineDamage[j]->damage);
   const bool any = !items.empty();
   const int count = static_cast<int>(items.size());
   cboZakaz.addItems(std::move(items));
@@ -494,6 +512,11 @@ void FrmZakaz::listOrders(bool allParties) {
   labSumAllZak.setCaption(rec::amountInPattern(ListedOrdersSum, "#,##0.00##"));
   labKolZak.setCaption(std::to_string(count));
   if (const std::optional<core::Notice> told = damagedOrders_.news(file, core::kLeftOutOfTotal, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*told);
+  }
+  if (const std::optional<core::Notice> told =
+          damagedOrderLines_.news(lineFile, core::kOrderLeftOutOfTotal, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*told);
   }

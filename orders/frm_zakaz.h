@@ -296,6 +296,8 @@ class FrmZakaz : public ui::Form {
   std::string toldUnreadable_;
   core::DamagedRecords damagedBatches_;  // the batches left out of the goods' stock
   core::DamagedRecords damagedOrders_;   // the orders left out of the listed orders' sum
+  core::DamagedRecords damagedOrderLines_;  // the lines whose orders were left out of it
+  core::DamagedRecords damagedStat_;     // the party's statistics rows left out of the list
   core::DamagedRecords damagedLines_;    // the chosen order's lines left out of its sum
   core::DamagedRecords damagedForming_;  // the loaded lines left out of the forming sum
   // The loaded lines (by their record, FormingLines' NomZak) left out of FormingSum:
@@ -323,6 +325,11 @@ class FrmZakaz : public ui::Form {
   void contentDblClick();
   void statDblClick();
   void deleteStatRow(const rec::StatTow& v);
+  // The rows of a party's statistics chain that can be reckoned with; the others (a
+  // quantity or price below zero) are noted by their record in damagedStat_, to be told
+  // by tellDamagedStatistics: no list shows them.
+  std::vector<rec::StatTow> soundStatistics(const std::vector<rec::StatTow>& chain);
+  void tellDamagedStatistics();
   void showHelp();
   void printTxt();
   void printWord();
@@ -368,6 +375,7 @@ class FrmZakaz : public ui::Form {
   // The supplier statistics, read once per opening of the panel: per goods, its rows in
   // record order.
   std::map<std::int32_t, std::vector<rec::StatTow>> supplierStat_;
+  core::DamagedRecords damagedSupplierStat_;  // the supplier statistics rows it leaves out
 };
 
 // "Заказы клиентов" / "Заказы поставщикам": opens the window for core::g().TekOper

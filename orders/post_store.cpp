@@ -261,6 +261,15 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
       for (std::size_t h = 1; h < sup.headers.size(); ++h)
         if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0)
           requireStoredReckons(sup, sup.headers[h].Nom, sup.headers[h].Kontr);
+      // The client's statistics rows of the goods the store adds, or takes off for the
+      // edited order's old lines.
+      if (d.party > 0)
+        if (const auto card = parties::readKontr(parties::Party::Client, d.party)) {
+          std::set<std::int32_t> tows;
+          for (const rec::ZakSod& l : d.lines) tows.insert(l.Tow);
+          for (const rec::ZakSod& l : old) tows.insert(l.Tow);
+          core::requireStatReckons(kClientKind, card->StatHead, tows);
+        }
     } catch (const core::DamagedRecord& e) {
       return orderRefusal(e.text() + kNotStored);
     }

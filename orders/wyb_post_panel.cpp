@@ -1,7 +1,9 @@
 // The supplier-choice panel of a client order (panWybFindPost) and "Закончить" of the
 // forming screen: which supplier's preliminary order receives each ordered goods.
 #include <optional>
+#include <set>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -209,11 +211,20 @@ void FrmZakaz::OpenSupplierChoice() {
   trySilently([&] { listWybFindPost.setHeight(2950); });
   for (const char* t : kGuidance) listWybFindPost.addItems(std::vector<ui::ListLike::Line>{{t, 0}});
   FillSupplierList();
-  // The supplier statistics, indexed by goods once for this opening.
+  // The supplier statistics of the formed goods, indexed by goods once for this opening.
+  // A row of a formed goods that cannot be reckoned with (a quantity or price below zero)
+  // offers no supplier; it is named by its record.
   supplierStat_.clear();
+  damagedSupplierStat_.clear();
+  std::set<std::int32_t> formed;
+  for (std::int16_t i = 1; i <= FormingLineCount; ++i) formed.insert(FormingLines[static_cast<std::size_t>(i)].Tow);
   core::forms::tryOrTell([&] {
-    for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta)))
-      if (st.Tow != 0) supplierStat_[st.Tow].push_back(st);
+    std::int64_t nom = 0;
+    for (const rec::StatTow& st : fs::readList<rec::StatTow>(fs::resolve(core::g().PathPosSta))) {
+      ++nom;
+      if (st.Tow == 0 || formed.count(st.Tow) == 0) continue;
+      if (damagedSupplierStat_.noteUnlessReckons(core::recordName(nom), st)) supplierStat_[st.Tow].push_back(st);
+    }
   });
   // Where an edited order's goods still lie in the preliminary order of the supplier
   // stored with its line, that supplier stays chosen.
@@ -268,6 +279,11 @@ void FrmZakaz::OpenSupplierChoice() {
   framAllPost.setVisible(false);
   panWybFindPost.setVisible(true);
   panWybFindPost.zorder(0);
+  if (const std::optional<core::Notice> n =
+          damagedSupplierStat_.news(core::g().PathPosSta, core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
+  }
 }
 
 void FrmZakaz::FillSupplierChoice() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/globals.h"
 #include "core/lock.h"
@@ -36,11 +37,13 @@ std::string dateCell(double d) { return d > 0 ? base::formatDate(d, "dd-mm-yy") 
 
 void FrmZakaz::LoadPartyStatistics() {
   StatRows.assign(1, rec::StatTow{});
+  damagedStat_.clear();
   if (PartyCode != 0) {
     const rec::Kontragent card = partyCard(PartyCode);
     std::vector<rec::StatTow> chain;
     trySilently([&] { core::ZagrStat(card, statKind(clientMode()), chain); });
-    StatRows.insert(StatRows.end(), chain.begin(), chain.end());
+    const std::vector<rec::StatTow> sound = soundStatistics(chain);
+    StatRows.insert(StatRows.end(), sound.begin(), sound.end());
   }
   StatCount = static_cast<std::int32_t>(StatRows.size() - 1);
   labCountStat.setCaption(std::to_string(StatCount));
@@ -62,6 +65,25 @@ void FrmZakaz::LoadPartyStatistics() {
     ShowStatisticsPage(first);
   } else {
     VScroll1.setValue(1);  // its change shows the page from position 1
+  }
+  tellDamagedStatistics();
+}
+
+std::vector<rec::StatTow> FrmZakaz::soundStatistics(const std::vector<rec::StatTow>& chain) {
+  damagedStat_.clear();
+  std::vector<rec::StatTow> sound;
+  sound.reserve(chain.size());
+  for (const rec::StatTow& r : chain)
+    if (damagedStat_.noteUnlessReckons(core::recordName(r.Nom), r)) sound.push_back(r);
+  return sound;
+}
+
+void FrmZakaz::tellDamagedStatistics() {
+  const core::Globals& g = core::g();
+  const std::string& file = clientMode() ? g.PathKliSta : g.PathPosSta;
+  if (const std::optional<core::Notice> n = damagedStat_.news(file, core::kLeftOutOfList, "Внимание!")) {
+    ui::app().setMousePointer(ui::Pointer::Default);
+    core::show(*n);
   }
 }
 

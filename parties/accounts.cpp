@@ -109,7 +109,10 @@ MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest
     const auto v = static_cast<std::size_t>(vid);
     std::optional<Amounts> a = Amounts{};
     (*a)[v] = sum;
-    if (!core::reckonOrNote(damaged, core::recordName(record), [&] {
+    // The entry's own check (an amount below zero but in an opening entry is damaged).
+    if (!damaged.noteUnlessReckons(core::recordName(record), rec::KrtOper::decode(r)))
+      a.reset();
+    else if (!core::reckonOrNote(damaged, core::recordName(record), [&] {
           const rec::Cy negative = rec::Cy{} - sum;
           (*a)[9] = raising[v] ? sum : negative;
           constexpr int kNet[9] = {-1, -1, -1, 0, 1, 2, 2, 0, 1};  // the net column of each type

@@ -208,6 +208,9 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   };
   std::vector<At> at;
   std::vector<std::optional<std::array<rec::Cy, 9>>> columns;
+  // An entry that fails its own check (an amount below zero but in an opening entry) is
+  // left out from the start.
+  std::vector<std::optional<core::Damage>> damage;
   for (std::size_t m = 0; m < months.size(); ++m)
     for (std::size_t i = 0; i < months[m].entries.size(); ++i) {
       const rec::KrtOper& e = months[m].entries[i];
@@ -215,7 +218,8 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
       std::array<rec::Cy, 9> c{};
       if (e.Vid != rec::VidKrtOper::NachSaldo) c[static_cast<std::size_t>(e.Vid)] = e.Sum;
       at.push_back({m, i});
-      columns.push_back(c);
+      damage.push_back(core::damageOf(e));
+      columns.push_back(damage.back() ? std::nullopt : std::optional(c));
     }
   std::vector<bool> out(at.size());
   for (const std::size_t k : core::sumLeavingOut(columns).leftOut) out[k] = true;
@@ -260,7 +264,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
         saldo = next;
       });
     if (out[k] && at[k].entry < month.records.size())
-      damaged_[month.file].note(core::recordName(month.records[at[k].entry]));
+      damaged_[month.file].note(core::recordName(month.records[at[k].entry]), damage[k].value_or(core::Damage::Range));
     if (e.Vid == rec::VidKrtOper::NachSaldo) {
       if (period) {
         // Each month restarts from its stored opening saldo.

@@ -152,10 +152,18 @@ struct KrtOper {
   static constexpr auto layout() {
     return std::tuple{num("Kontr", 0, &KrtOper::Kontr), num("NomDok", 4, &KrtOper::NomDok),
                       num("Data", 8, &KrtOper::Data),   num("Vid", 16, &KrtOper::Vid),
-                      num("SumSeb", 18, &KrtOper::SumSeb), num("Sum", 26, &KrtOper::Sum),
+                      num("SumSeb", 18, &KrtOper::SumSeb, Sign::NotNegative), num("Sum", 26, &KrtOper::Sum),
                       num("Kurs", 34, &KrtOper::Kurs)};
   }
   VANTOREL_RECORD_CODEC(KrtOper)
+  // The amount that moves the saldo, of an entry that is no opening: zero or more, its
+  // type saying which way it moves. Only the opening entry (type NachSaldo) carries a
+  // saldo, which may take either sign; so Sum is declared either sign above and held to
+  // zero or more here, by the entry's type.
+  static constexpr auto reckoned() {
+    return std::array<Reckoned<KrtOper>, 1>{
+        {{"Sum", [](const KrtOper& e) { return e.Vid == VidKrtOper::NachSaldo ? Cy{} : e.Sum; }, Sign::NotNegative}}};
+  }
 };
 
 // User2.dat: one user. Imja and Parol hold the scrambled Windows-1251 bytes exactly
@@ -210,9 +218,9 @@ struct StatTow {
 
   static constexpr auto layout() {
     return std::tuple{num("Nom", 0, &StatTow::Nom),          num("Tow", 4, &StatTow::Tow),
-                      num("DataZak", 8, &StatTow::DataZak),  num("ZenZak", 16, &StatTow::ZenZak),
+                      num("DataZak", 8, &StatTow::DataZak),  num("ZenZak", 16, &StatTow::ZenZak, Sign::NotNegative),
                       num("DataPosl", 24, &StatTow::DataPosl), num("Period", 32, &StatTow::Period),
-                      num("KolObsh", 34, &StatTow::KolObsh), num("KolZak", 42, &StatTow::KolZak),
+                      num("KolObsh", 34, &StatTow::KolObsh, Sign::NotNegative), num("KolZak", 42, &StatTow::KolZak, Sign::NotNegative),
                       num("Kontr", 50, &StatTow::Kontr),     num("Next", 52, &StatTow::Next),
                       num("Prev", 56, &StatTow::Prev)};
   }

@@ -26,7 +26,7 @@ struct Kontragent {
   VbDate DataOper = 0;
   VbDate DataUdal = 0;
   Cy Sum351;  // reserved, always 0
-  Cy Sum359;
+  Cy Sum359;  // always 0; carried into the month's opening entry as its SumSeb
   Cy SumProd;
   Cy Saldo;
   Cy NacenWal;
@@ -50,8 +50,8 @@ struct Kontragent {
                       text("Okpo", 320, 15, &Kontragent::Okpo),
                       num("DataOper", 335, &Kontragent::DataOper),
                       num("DataUdal", 343, &Kontragent::DataUdal),
-                      num("Sum351", 351, &Kontragent::Sum351),
-                      num("Sum359", 359, &Kontragent::Sum359),
+                      num("Sum351", 351, &Kontragent::Sum351, Sign::NotNegative),
+                      num("Sum359", 359, &Kontragent::Sum359, Sign::NotNegative),
                       num("SumProd", 367, &Kontragent::SumProd),
                       num("Saldo", 375, &Kontragent::Saldo),
                       num("NacenWal", 383, &Kontragent::NacenWal),

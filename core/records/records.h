@@ -15,3 +15,4 @@
 #include "core/records/pricetags17.h"
 #include "core/records/certs20.h"
 #include "core/records/payorders21.h"
+#include "core/records/signs.h"

@@ -74,7 +74,10 @@ struct Kurs {
   VbDate Data = 0;
   Cy Kurs;  // units of national currency for one conventional unit
 
-  static constexpr auto layout() { return std::tuple{num("Data", 0, &Kurs::Data), num("Kurs", 8, &Kurs::Kurs)}; }
+  // No rate of 0 or less is stored: a negative one is damaged.
+  static constexpr auto layout() {
+    return std::tuple{num("Data", 0, &Kurs::Data), num("Kurs", 8, &Kurs::Kurs, Sign::NotNegative)};
+  }
   VANTOREL_RECORD_CODEC(Kurs)
 };
 

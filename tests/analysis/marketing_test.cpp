@@ -44,7 +44,7 @@ class MarketingTest : public AnalysisTest {
   void buildFixture() {
     db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка", 10), towar(2, 1, "Рис", 5), towar(3, 2, "Сок", 0),
                                        towar(4, 0, "Соль", 0), towar(5, 1, "*Пшено", 0)});
-    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", {link(1, 1, 6, 1), link(1, 2, 0, 3), link(1, 1, -2, -1),
+    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", {link(1, 1, 6, 1), link(1, 2, 0, 2), link(1, 1, 0, 0),
                                                  link(0, 0, 0, 0), link(99, 1, 5, 5)});
     db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {link(1, 1, 0, 4), link(99, 1, 0, 2)});
     db.put<rec::Partija>("\\Sklad4.dat", {batch(1, 1, 1, 4, 2), batch(2, 1, 2, 3), batch(3, 99, 1, 5)});
@@ -98,7 +98,7 @@ TEST_F(MarketingTest, BuildSumsEveryFileIntoTheRows) {
       [&](Marketing& f, User&) {
         EXPECT_EQ(f.caption(), " Маркетинг");
         ASSERT_EQ(f.Grid1.rows(), 6);
-        // 10 − 7 + 2 + 3 − 4 = 4; sales 6 (0 and −2 add nothing), client orders 1 + 3 − 1.
+        // 10 − 7 + 2 + 3 − 4 = 4; sales 6 (0 adds nothing), client orders 1 + 2 + 0.
         EXPECT_EQ(row(f, 1), (Row{"1", "1", "Крупа Гречка", "6.", "0", "0", "0.00", "10", "7", "2", "3", "4", "4", ""}));
         EXPECT_EQ(row(f, 2), (Row{"2", "2", "Крупа Рис", "0.", "0", "0", "0.00", "5", "0", "0", "0", "0", "5", ""}));
         EXPECT_EQ(row(f, 3)[12], "");  // norm 0 without movement: neither
@@ -503,7 +503,7 @@ TEST_F(MarketingTest, PartiesPanel) {
   std::vector<rec::StatTow> chain;
   for (int i = 1; i <= 5000; ++i) chain.push_back(link(0, 0, 0, 0));  // freed links
   chain[99] = link(1, 2, 12.5, 0, base::dateSerial(2005, 2, 1), base::dateSerial(2005, 3, 2), 8.1255, 7);
-  chain[2999] = link(1, 9, -1, 1.5);  // a client beyond the cards
+  chain[2999] = link(1, 9, 0, 1.5);  // a client beyond the cards
   chain[4999] = link(1, 1, 0, 0);     // dates 0
   db.put<rec::StatTow>("\\Stat\\KliSta2.dat", chain);
   db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {link(2, 1, 0, 0), link(1, 0, 3, 0)});
@@ -524,7 +524,7 @@ TEST_F(MarketingTest, PartiesPanel) {
     }
     EXPECT_EQ(rows, (std::vector<Row>{
                         {"100", "Клиент Б", "12.5", "7", "01-02-2005", "02-03-2005", "8.1255", "0.", "2", "100"},
-                        {"3000", "", "-1.", "0", "", "", "0.00", "1.5", "9", "3000"},
+                        {"3000", "", "0.", "0", "", "", "0.00", "1.5", "9", "3000"},
                         {"5000", "Клиент А", "0.", "0", "", "", "0.00", "0.", "1", "5000"}}));
 
     // The suppliers' panel replaces header and rows; production has its name.

@@ -446,8 +446,9 @@ TEST_F(PayTest, ADamagedOrderIsNamedAgainAndNothingIsWritten) {
 }
 
 // An order whose header is sound but one of whose lines is damaged (a quantity of -1 or
-// a price of -450.00, a quantity x price beyond any sum) is not paid: the hub names the
-// line before the amount is asked; a line damaged while the amount is asked is named by
+// a price of -450.00, a quantity x price beyond any sum) is not paid: the hub's list names
+// the line as it reads it and leaves its order out of the total, and the hub names it
+// again before the amount is asked; a line damaged while the amount is asked is named by
 // the posting, which reads the lines again under the lock. Nothing is written: no cash
 // order, no VAT kept from the line, the order's payment as it was.
 TEST_F(PayTest, AnOrderWithADamagedLineIsNamedAndNothingIsPaid) {
@@ -478,19 +479,27 @@ TEST_F(PayTest, AnOrderWithADamagedLineIsNamedAndNothingIsPaid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    putOrders({order(5, 1, 1000, 400, 1)});
+    putOrders({order(5, 1, 1000, 400, 1), order(6, 1, 999, 0, 1)});
     db.put<rec::ZakSod>("\\ZakKli3.Sod", c.lines);
+    const bool asked = !c.later.empty();
+    // The list names the line as it reads it, here or once read again after the refusal.
+    const auto listed = textIs("Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
+                               ": строка 2 заказа № 5" + c.why +
+                               "Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
+                        titleIs("Внимание!");
+    if (!asked) s.onMsgBox(listed, ui::MsgResult::Ok);
     XozOper& h = payment();
     ASSERT_EQ(h.NomZakaz, 5);
-    const bool asked = !c.later.empty();
+    EXPECT_EQ(h.labSum.caption(), asked ? "1999.00" : "999.00");
     if (asked) amount("600", "600", [&] { db.put<rec::ZakSod>("\\ZakKli3.Sod", c.later); });
     const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
                               ": строка 2 заказа № 5" + c.why + (asked ? "Операция не проведена." : "Оплата по нему невозможна.");
     s.onMsgBox(textIs(named) && titleIs("Оплата заказа") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    if (asked) s.onMsgBox(listed, ui::MsgResult::Ok);
     const auto before = files();
     const std::size_t boxes = s.journal().messages.size();
     u.click(h.cmdOper);
-    EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+    EXPECT_EQ(s.journal().messages.size(), boxes + (asked ? 2 : 1));
     if (!asked) {
       EXPECT_EQ(files(), before);
     }

@@ -272,6 +272,7 @@ TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
     std::function<void(XozOper&)> choose;
     std::string named;  // file, record and why
     const char* effect;
+    bool listed = false;  // an order's line, named by the list of orders as it reads it
   };
   const Case cases[] = {
       {"a contract with a line of quantity -1",
@@ -280,13 +281,13 @@ TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
          u.click(h.Label4[3]);
          u.click(h.optVidPrixSr[2]);
        },
-       "ZakKli3.Sod: строка 2 заказа № 3" + negative, "Документ не напечатан."},
+       "ZakKli3.Sod: строка 2 заказа № 3" + negative, "Документ не напечатан.", true},
       {"a supplier order with a line of price -4.00", [&] { db.put<rec::ZakSod>("\\ZakPos3.Sod", {zakSod(1, 1, 2, -4)}); },
        [&](XozOper& h) {
          u.click(h.Label4[0]);
          u.click(h.optPrixTow[1]);
        },
-       "ZakPos3.Sod: строка 1 заказа № 1" + negative, "Документ не напечатан."},
+       "ZakPos3.Sod: строка 1 заказа № 1" + negative, "Документ не напечатан.", true},
       {"an unfinished dispatch note with a line beyond any sum",
        [&] {
          db.put<rec::NaklSha>("\\RasxTemp.h3", {head});
@@ -312,6 +313,11 @@ TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
     SCOPED_TRACE(c.name);
     c.put();
     XozOper& h = open();
+    if (c.listed)
+      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path(c.named) +
+                        "Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
     c.choose(h);
     ASSERT_EQ(h.cboPost.listCount(), 1);
     u.select(h.cboPost, 0);

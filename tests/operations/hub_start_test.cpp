@@ -323,6 +323,8 @@ TEST_F(StartTest, ADamagedOrderOpensNoWindow) {
     const std::string named = "Не удается вычислить числа записи файла " + db.path("") + c.named;
     if (c.chosen.empty() && c.lines.empty())
       s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный."), ui::MsgResult::Ok);
+    else if (!c.lines.empty())  // the damaged line, its order left out of the list's total
+      s.onMsgBox(textIs(named + "Ее заказ показан в списке, но не вошел в итог: итог неполный."), ui::MsgResult::Ok);
     XozOper& h = open();
     c.choose(h);
     if (!c.chosen.empty()) {

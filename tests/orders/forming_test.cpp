@@ -435,6 +435,9 @@ TEST_F(FormingTest, ADamagedStoredLineIsLeftOutOfTheFormingSum) {
     SCOPED_TRACE(remove ? "removed" : "changed");
     openW(23, 1, [&](FrmZakaz& f, User& u) {
       s.onMsgBox(textIs(named + "Она показана, но не вошла в сумму заказа.") && titleIs("Заказ"), MsgResult::Ok);
+      s.onMsgBox(textIs(named + "Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
+                     titleIs("Внимание!"),
+                 MsgResult::Ok);
       u.click(f.optOtpravNal[1]);
       ASSERT_EQ(f.SelectedOrder, 3);
       s.onMsgBox(textIs(named + "Она показана в списке, но не вошла в итог: итог неполный.") && titleIs("Заказ"),

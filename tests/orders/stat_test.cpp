@@ -1,6 +1,7 @@
 // The party statistics of the orders window: pages of 13 rows with the scroll bar, the
 // eight sort keys, and the deletion of a goods from the chain under the posting lock.
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -92,6 +93,45 @@ TEST_F(StatTest, CellsOfARow) {
               (std::vector<std::string>{"1", "1", "Чай Зеленый", "12.5", "3", "20-02-24", "01-03-24", "7.00", "4."}));
     EXPECT_EQ(gridRow(f.GridStat, 2), (std::vector<std::string>{"2", "2", "Чай Черный", "0.", "0", "", "", "0.00", "0."}));
   });
+}
+
+// A row whose price or quantity is below zero is damaged: the statistics list it not,
+// and name it once, by its record; the other rows are listed as ever.
+TEST_F(StatTest, ARowWithAFigureBelowZeroIsNamedAndNotListed) {
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  struct Case {
+    const char* name;
+    rec::Cy rec::StatTow::*field;
+    rec::Cy value;
+  };
+  const Case cases[] = {
+      {"a price of -5.00", &rec::StatTow::ZenZak, money(-5)},
+      {"a quantity bought of -5", &rec::StatTow::KolObsh, money(-5)},
+      {"a quantity on order at the bottom of the range", &rec::StatTow::KolZak, bottom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::StatTow> rows = chain(1, 3);
+    rows[1].*c.field = c.value;
+    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", rows);
+    setHead(1, 1);
+    // Told once: a second box would find no answer.
+    s.onMsgBox(textHas("KliSta2.dat: запись № 2 — в ней отрицательное число там, где его не может быть, запись "
+                       "повреждена. Она не показана в списке, остальные показаны.") &&
+                   titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    const std::string before = statBytes();
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(f.labCountStat.caption(), "2");
+      EXPECT_EQ(gridCol(f.GridStat, 0), (std::vector<std::string>{"1", "3"}));
+      // Sorted again: still without it, and not named again.
+      u.click(f.cmdSort);
+      u.click(f.optSort[2]);
+      u.click(f.cmdSortNac);
+      EXPECT_EQ(gridCol(f.GridStat, 0), (std::vector<std::string>{"1", "3"}));
+    });
+    EXPECT_EQ(statBytes(), before);
+  }
 }
 
 TEST_F(StatTest, SortKeysAndDirection) {

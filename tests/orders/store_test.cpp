@@ -435,6 +435,56 @@ TEST_F(StoreTest, AStoreOverADamagedOrderIsRefusedNamingIt) {
   }
 }
 
+// The client's statistics row of a goods the store adds, or takes off for the edited
+// order's old lines, that cannot be reckoned with (a price or quantity below zero) refuses
+// the store naming it, as does a quantity on order the store would take out of the money
+// range; nothing is written, no row carried clamped or below zero.
+TEST_F(StoreTest, AStoreOverADamagedStatisticsRowIsRefusedNamingIt) {
+  orders::ClientOrderDraft client;
+  client.party = 3;
+  client.lines = {formed(1, 2, 10)};
+  client.sum = money(20);
+  orders::ClientOrderDraft edited;
+  edited.party = 3;
+  edited.lines = {formed(2, 1, 5)};
+  edited.sum = money(5);
+  edited.editNom = 7;
+  edited.editLines = {line(7, 3, 1, 2, 10)};
+  const std::string negative = "KliSta2.dat: запись № 1 — в ней отрицательное число там, где его не может быть, "
+                               "запись повреждена. Заказ не сохранен.";
+  const std::string range =
+      "KliSta2.dat: запись № 1 — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
+  struct Case {
+    const char* name;
+    Cy rec::StatTow::*field;
+    Cy value;
+    const orders::ClientOrderDraft* draft;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"a new order of a goods with -3 on order", &rec::StatTow::KolZak, money(-3), &client, negative},
+      {"a new order of a goods bought -5", &rec::StatTow::KolObsh, money(-5), &client, negative},
+      {"an edited order taking off a goods of price -5.00", &rec::StatTow::ZenZak, money(-5), &edited, negative},
+      {"a new order would take the quantity on order out of the range", &rec::StatTow::KolZak,
+       Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10000), &client, range},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    clientOrders({header(7, 3, 20, 0, 1)}, {line(7, 3, 1, 2, 10)}, 7);
+    std::vector<rec::StatTow> stat = db.get<rec::StatTow>("\\Stat\\KliSta2.dat");
+    stat[0].*c.field = c.value;
+    db.put<rec::StatTow>("\\Stat\\KliSta2.dat", stat);
+    const std::string before = orderBytes();
+    const orders::StoreResult r = underLock(orders::StoreClientOrder, *c.draft);
+    EXPECT_EQ(r.outcome, StoreOutcome::Refused);
+    ASSERT_TRUE(r.notice);
+    EXPECT_TRUE(told(r, c.named)) << r.notice->text;
+    EXPECT_EQ(r.notice->title, "Заказы");
+    EXPECT_EQ(orderBytes(), before);
+  }
+}
+
 TEST_F(StoreTest, FailedWriteOfAPrepaidOrderWithTwoSuppliersLeavesNothing) {
   const auto prepare = [&] {
     SetUp();

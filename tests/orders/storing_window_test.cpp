@@ -125,6 +125,49 @@ TEST_F(StoringWindowTest, SupplierChoiceAndStoringAClientOrder) {
   EXPECT_EQ(heads(false)[1].Sum, money(18));
 }
 
+// A supplier's statistics row that cannot be reckoned with (a price or quantity below
+// zero) offers that supplier for no goods, by hand or by the automatic search; it is named
+// once as the panel opens. The order is stored with the supplier the sound rows give.
+TEST_F(StoringWindowTest, ADamagedSupplierStatisticsRowOffersNoSupplierAndIsNamed) {
+  struct Case {
+    const char* name;
+    Cy rec::StatTow::*field;
+  };
+  const Case cases[] = {{"a price of -8.00", &rec::StatTow::ZenZak},
+                        {"a quantity on order of -8", &rec::StatTow::KolZak}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Supplier 2's row is the latest delivery of goods 1: sound, it would be chosen.
+    rec::StatTow damaged = supStat(2, 2, 1, base::dateSerial(2024, 2, 1), 8);
+    damaged.*c.field = money(-8);
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", {supStat(1, 1, 1, base::dateSerial(2024, 1, 10), 7), damaged});
+    putOrders(true, {}, {});
+    putOrders(false, {}, {});
+    open(23, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);  // a non-cash order
+      form(f, {{1, 2, 100}});
+      s.onMsgBox(textHas("PosSta2.dat: запись № 2 — в ней отрицательное число там, где его не может быть, запись "
+                         "повреждена. Она не показана в списке, остальные показаны.") &&
+                     ui::test::titleIs("Внимание!"),
+                 MsgResult::Ok);
+      f.FinishForming();
+      ASSERT_TRUE(f.panWybFindPost.visible());
+      u.click(f.chkAwtoFindPost);
+      EXPECT_EQ(gridCol(f.grdTow_Post, 3), std::vector<std::string>{"1"});
+      EXPECT_EQ(gridCol(f.grdTow_Post, 4), std::vector<std::string>{"7.00"});
+      u.gridDblClick(f.grdTow_Post, 1, 0);
+      EXPECT_EQ(comboLines(f.listWybFindPost),
+                (std::vector<std::string>{"Поставщик А                         10-01-2024        7.00",
+                                          "       Выбрать другого поставщика..."}));
+      u.click(f.cmdEndFindPostZak);
+      EXPECT_FALSE(f.panWybFindPost.visible());
+    });
+    ASSERT_EQ(lines(false).size(), 1u);
+    EXPECT_EQ(lines(false)[0].Kontr, 1);
+    EXPECT_EQ(lines(false)[0].Zen, money(7));
+  }
+}
+
 TEST_F(StoringWindowTest, EditedOrderKeepsTheStoredSupplierWhileItsOrderHoldsTheGoods) {
   // Order 1 of client 1: goods 1 routed to supplier 1 (whose preliminary order still holds
   // it), goods 2 to supplier 2 (whose preliminary order no longer does).

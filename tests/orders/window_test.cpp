@@ -218,25 +218,28 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
     std::vector<rec::ZakSod> lines;
     std::string sum;      // the order-sum row
     std::string damaged;  // the lines named
+    std::string listed;   // why the list names the line, its order left out of the total; empty: it names none
   };
   const std::string one = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") + ": строка 2 заказа № 1";
   const std::string lone = " — они выходят за допустимые пределы, запись повреждена. Она показана, но не вошла в сумму заказа.";
   const std::string below =
       " — в ней отрицательное число там, где его не может быть, запись повреждена. Она показана, но не вошла в сумму "
       "заказа.";
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, ";
   const Case cases[] = {
       {"one line too large", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1e9, 1e9), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", one + lone},
+       "     Сумма заказа: 27.00", one + lone, " — они выходят за допустимые пределы, "},
       {"lines too large together",
        {line(1, 1, 1, 900000, 1e9), line(1, 1, 2, 900000, 1e9), line(1, 1, 3, 900000, 1e9)},
        "     Сумма заказа: 900000000000000.00",
        "Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
            ": строка 2 заказа № 1, строка 3 заказа № 1 — они выходят за допустимые пределы, записи повреждены. Они "
-           "показаны, но не вошли в сумму заказа."},
+           "показаны, но не вошли в сумму заказа.",
+       ""},
       {"a price below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, 1, -1), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", one + below},
+       "     Сумма заказа: 27.00", one + below, negative},
       {"a quantity below zero", {line(1, 1, 1, 2, 10), line(1, 1, 2, -0.001, 5), line(1, 1, 3, 1, 7)},
-       "     Сумма заказа: 27.00", one + below},
+       "     Сумма заказа: 27.00", one + below, negative},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,6 +249,11 @@ TEST_F(OrdersWindowTest, ALineBeyondAnySumIsToldAndTheOthersShown) {
       ++told;
       return ui::MsgResult::Ok;
     });
+    if (!c.listed.empty())
+      s.onMsgBox(textIs(one + c.listed +
+                        "запись повреждена. Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
     open(23, 1, [&](FrmZakaz& f, User&) {
       // The party's only order is chosen as the window opens.
       EXPECT_EQ(f.SelectedOrder, 1);
@@ -271,7 +279,13 @@ TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTur
            " заказа № " + std::to_string(nom) + why + "запись повреждена. Она показана, но не вошла в сумму заказа.";
   };
   // These two boxes, in this order, are all the opening may show.
+  // With them the list names both lines once, their orders left out of its total.
   s.onMsgBox(textIs(told(1, 2, " — в ней отрицательное число там, где его не может быть, ")), ui::MsgResult::Ok);
+  s.onMsgBox(textIs("Не удается вычислить числа записей файла " + db.path("ZakKli3.Sod") +
+                    ": строка 2 заказа № 1, строка 1 заказа № 2 — их числа выходят за допустимые пределы или "
+                    "отрицательны там, где не могут быть отрицательными, записи повреждены. Их заказы показаны в "
+                    "списке, но не вошли в итог: итог неполный."),
+             ui::MsgResult::Ok);
   s.onMsgBox(textIs(told(2, 1, " — они выходят за допустимые пределы, ")), ui::MsgResult::Ok);
   open(23, 1, [&](FrmZakaz& f, User& u) {
     EXPECT_EQ(f.SelectedOrder, 2);
@@ -283,6 +297,41 @@ TEST_F(OrdersWindowTest, DamagedLinesOfTwoOrdersAreNamedOnceAsTheyAreChosenInTur
       EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 5.00");
     }
   });
+}
+
+// An order with a damaged line (its payment and dispatch refuse it) stays listed, is
+// left out of the listed orders' sum as out of its own, and its line is named once by the
+// list, for clients and suppliers alike.
+TEST_F(OrdersWindowTest, AnOrderWithADamagedLineIsLeftOutOfTheListedSumAndNamed) {
+  struct Case {
+    const char* name;
+    std::int16_t oper;
+    bool client;
+    std::int16_t flag;
+  };
+  const Case cases[] = {{"client orders", 23, true, 1}, {"supplier orders", 24, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = db.path(c.client ? "ZakKli3.Sod" : "ZakPos3.Sod");
+    putOrders(c.client, {header(1, 1, 4574.32, 0, c.flag), header(2, 1, 50, 0, c.flag)},
+              {line(1, 1, 1, 2, 10, c.flag), line(1, 1, 2, -1, 450, c.flag), line(2, 1, 3, 5, 10, c.flag)});
+    // The order's line is named as left out of the order's own sum as the window opens on
+    // it, then by the list, its order left out of the listed sum; each once.
+    s.onMsgBox(textHas("строка 2 заказа № 1") && textHas("Она показана, но не вошла в сумму заказа."),
+               ui::MsgResult::Ok);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + file +
+                      ": строка 2 заказа № 1 — в ней отрицательное число там, где его не может быть, запись "
+                      "повреждена. Ее заказ показан в списке, но не вошел в итог: итог неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    open(c.oper, 1, [&](FrmZakaz& f, User& u) {
+      EXPECT_EQ(f.labKolZak.caption(), "2");
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.00");
+      u.select(f.cboZakaz, "0001 20-02-2024 " + std::string(c.client ? "Бета" : "Поставщик А"));
+      EXPECT_EQ(f.GridSodZak.cell(3, 2), "     Сумма заказа: 20.00");
+      EXPECT_EQ(f.labSumAllZak.caption(), "50.00");
+    });
+  }
 }
 
 // An order header whose sum takes the listed orders' sum out of the money range (only

@@ -173,6 +173,57 @@ TEST_F(JournalTest, AnEntryBeyondTheMoneyRangeIsLeftOutOfTheTotalsAndNamedOnce) 
   });
 }
 
+// An entry other than the opening holds its amount at zero or more: a payment of -100 is
+// damaged, named once by each window that sums it and left out of its totals and saldo,
+// while a negative opening saldo is sound.
+TEST_F(JournalTest, ANegativePaymentIsLeftOutOfTheTotalsAndNamedOnce) {
+  // The opening entry of a negative saldo, its amount at purchase prices the card's Sum359, 0.
+  rec::KrtOper opening = krt(1, 0, -50, 0, d(1, 3));
+  opening.SumSeb = rec::Cy{};
+  rec::KrtOper payment = krt(1, 3, -100, 7, d(6, 3));
+  payment.SumSeb = rec::Cy{};  // damaged by its amount alone
+  putKrt(Party::Client, 3, 2024,
+         {opening, krt(1, 1, 250, 12, d(5, 3)), payment, krt(1, 3, 40, 8, d(7, 3)), krt(2, 1, 50, 14, d(7, 3))});
+  const auto named = ui::test::textHas(
+                         "Kli.Krt: запись № 3 — в ней отрицательное число там, где его не может быть, запись "
+                         "повреждена. Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     titleIs("Внимание!");
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  accounts(Party::Client, 3, 2024, [&](Klient3& w, User& u) {
+    EXPECT_EQ(w.labSum1[0].caption(), "-50.00");
+    EXPECT_EQ(w.labSum1[1].caption(), "300.00");
+    EXPECT_EQ(w.labSum1[3].caption(), "40.00");
+    EXPECT_EQ(w.labSum1[6].caption(), "210.00");
+    u.select(w.lstKli, rowOf(w.lstKli, 1));
+    EXPECT_EQ(w.labP0[3].caption(), "40.00");
+    EXPECT_EQ(w.labP0[9].caption(), "160.00");
+
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    s.onModal<FrmProsmKli>([&](FrmProsmKli& t, User& tu) {
+      const ui::Grid& g = t.Grid;
+      EXPECT_EQ(g.cell(g.rows() - 1, 10), "210.00");
+      tu.menu(t.mnuEnd);
+    });
+    u.click(w.cmdOper);
+
+    s.onMsgBox(named, ui::MsgResult::Ok);
+    s.onModal<FrmProsmKli2>([&](FrmProsmKli2& j, User& ju) {
+      const ui::Grid& g = j.Grid;
+      ASSERT_EQ(g.rows(), 6);
+      EXPECT_EQ(gridRow(g, 1), jrow("", "", {}, "-50.00", ""));
+      EXPECT_EQ(gridRow(g, 2), jrow("05-03", "12", {{2, "250.00"}}, "200.00", "0"));
+      EXPECT_EQ(g.cell(3, 4), "-100.00");  // listed with its own sum, without a saldo
+      EXPECT_EQ(g.cell(3, 10), "");
+      EXPECT_EQ(gridRow(g, 4), jrow("07-03", "8", {{4, "40.00"}}, "160.00", "0"));
+      EXPECT_EQ(gridRow(g, 5), (Row{"ИТОГО:", "", "250.00", "0.00", "40.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                    "160.00", ""}));
+      ju.menu(j.mnuEnd);
+    });
+    u.click(w.cmdVurn);
+    u.closeBox(w);
+  });
+}
+
 TEST_F(JournalTest, NoEntriesGiveAnEmptyRowAndZeroTotals) {
   putKrt(Party::Client, 3, 2024, {});
   journal(Party::Client, 1, [&](FrmProsmKli2& j, User& u) {
@@ -316,7 +367,7 @@ class SummaryTest : public AccountsTest {
              {cardSaldo(1, "Альфа", 0), cardSaldo(2, "Бета", 0, d(15, 2)), cardSaldo(3, "Гамма", 0, d(10, 3)),
               cardSaldo(4, "Дельта", 0, d(5, 4))});
     putKrt(Party::Client, 3, 2024,
-           {krt(0, 1, 7), krt(1, 0, 100), krt(1, 1, 50), krt(1, 5, 20), krt(1, 4, 10), krt(1, 4, -10), krt(1, 7, 3),
+           {krt(0, 1, 7), krt(1, 0, 100), krt(1, 1, 50), krt(1, 5, 20), krt(1, 4, 0), krt(1, 4, 0), krt(1, 7, 3),
             krt(2, 1, 30),    // deleted before March: the totals only
             krt(9, 1, 1000),  // beyond N + 1: the totals only
             krt(-2, 3, 4),    // below 0: the totals only
@@ -346,7 +397,7 @@ TEST_F(SummaryTest, RowsTotalsAndTheJournalsItOpens) {
                                   "Возврат сумм нал.", "Возврат сумм б\\н", "Конечное сальдо", "Код"}));
     ASSERT_EQ(g.rows(), 6);
     EXPECT_EQ(gridRow(g, 1), srow("Производство", {"0.00", "7.00", " ", " ", " ", " ", " ", " ", " ", "7.00"}, "0"));
-    // Bank payments of 10 and -10 sum to a blank.
+    // Bank payments of 0.00 sum to a blank (a payment below zero is damaged).
     EXPECT_EQ(gridRow(g, 2),
               srow("Альфа", {"100.00", "50.00", " ", " ", " ", "20.00", " ", "3.00", " ", "173.00"}, "1"));
     EXPECT_EQ(gridRow(g, 3), srow("Гамма", {"0.00", " ", " ", " ", " ", " ", " ", " ", " ", "0.00"}, "3"));

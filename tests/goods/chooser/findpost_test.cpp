@@ -100,6 +100,37 @@ TEST_F(Suppliers, EveryNodeOfTheItemInRecordOrder) {
   ParamPostTow(5, "Вино Красное");
 }
 
+// A node of the item whose price or quantity is below zero is damaged: not listed, named
+// once with its record; the nodes of other items are not the window's to name.
+TEST_F(Suppliers, ADamagedNodeOfTheItemIsNamedAndNotListed) {
+  struct Case {
+    const char* name;
+    rec::Cy rec::StatTow::*field;
+  };
+  const Case cases[] = {{"a price of -5.00", &rec::StatTow::ZenZak},
+                        {"a quantity bought of -5", &rec::StatTow::KolObsh},
+                        {"a quantity on order of -5", &rec::StatTow::KolZak}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::StatTow damaged = node(5, 1), other = node(7, 1);
+    damaged.*c.field = money(-5);
+    other.*c.field = money(-5);
+    putNodes({node(5, 2), other, damaged});
+    h.onMsgBox(ui::test::textHas("PosSta2.dat: запись № 3 — в ней отрицательное число там, где его не может быть, "
+                                 "запись повреждена. Она не показана в списке, остальные показаны.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
+      ASSERT_EQ(f.Grid2.rows(), 2);
+      EXPECT_EQ(f.Grid2.cell(1, 1), "ИП Петров");
+      u.click(f.cmdCloseFind);
+    });
+    ParamPostTow(5, "Вино Красное");
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+    h.clearJournal();
+  }
+}
+
 TEST_F(Suppliers, NoItemOpensNothing) {
   putNodes({node(5, 1)});
   ParamPostTow(0, "");  // an unscripted window would fail the test
@@ -115,6 +146,8 @@ TEST_F(Suppliers, DamagedStatisticsAreReadWithoutACrash) {
   for (int i = 0; i < 500; i += 50) {
     auto* p = reinterpret_cast<std::uint8_t*>(bytes.data()) + i * 60;
     rec::putI32(p + 4, 5);
+    // Figures of zero or more, as a node of the item the window lists holds them.
+    for (const char* f : {"ZenZak", "KolObsh", "KolZak"}) p[rec::fieldOf<rec::StatTow>(f).offset + 7] &= 0x7F;
   }
   fixtures::Db::writeBytes(db.path("Stat/PosSta2.dat"), bytes);
   h.onModal<FindPostTowarow>([](FindPostTowarow& f, User& u) {
