@@ -2,6 +2,7 @@
 // frame framPrice, and the procedures that read their options and hand the lists to
 // the list preview or to Price.
 #include <new>
+#include <utility>
 
 #include "core/damaged.h"
 #include "core/forms/common.h"
@@ -142,9 +143,14 @@ void memoryFailure() {
              ui::Icon::Error, "Сообщение");
 }
 
-// Names the goods cards the price list left out, before it is shown.
-void tellLeftOutOfPrice(const FrmPrais& f, core::DamagedRecords& damaged) {
-  if (const std::optional<core::Notice> n = damaged.news(f.PathTowar1, core::kLeftOutOfList, "Внимание!")) {
+// What the stock lists say of the damaged goods cards whose batches they printed.
+constexpr core::DamagedRecords::Effect kPrintedWithoutPack{"Партии этого товара напечатаны без количества в упаковке.",
+                                                           "Партии этих товаров напечатаны без количества в упаковке."};
+
+// Names the damaged goods cards a list left out or printed without their figures, with
+// what it did without them, before the list is shown.
+void tellGoodsCards(const FrmPrais& f, core::DamagedRecords& damaged, const core::DamagedRecords::Effect& effect) {
+  if (const std::optional<core::Notice> n = damaged.news(f.PathTowar1, effect, "Внимание!")) {
     ui::app().setMousePointer(ui::Pointer::Default);
     core::show(*n);
   }
@@ -161,7 +167,11 @@ void showStockList(std::vector<std::string> lines, double size) {
 void PrintOstAlf(FrmPrais& f, std::int16_t VidOst) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    showStockList(ostAlfLines(f, optionsOf(f, VidOst), base::clock().now()), ostAlfSize(VidOst));
+    core::DamagedRecords damaged;
+    damagedGoodsOfStock(f, damaged);
+    std::vector<std::string> lines = ostAlfLines(f, optionsOf(f, VidOst), base::clock().now());
+    tellGoodsCards(f, damaged, kPrintedWithoutPack);
+    showStockList(std::move(lines), ostAlfSize(VidOst));
   } catch (const std::bad_alloc&) {
     memoryFailure();
   }
@@ -170,7 +180,11 @@ void PrintOstAlf(FrmPrais& f, std::int16_t VidOst) {
 void PrintOstTabl(FrmPrais& f) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    showStockList(ostTablLines(f, base::clock().now()), 10);
+    core::DamagedRecords damaged;
+    damagedGoodsOfStock(f, damaged);
+    std::vector<std::string> lines = ostTablLines(f, base::clock().now());
+    tellGoodsCards(f, damaged, kPrintedWithoutPack);
+    showStockList(std::move(lines), 10);
   } catch (const std::bad_alloc&) {
     memoryFailure();
   }
@@ -179,7 +193,11 @@ void PrintOstTabl(FrmPrais& f) {
 void PrintOstExcel(FrmPrais& f, std::int16_t VidOst) {
   ui::app().setMousePointer(ui::Pointer::Hourglass);
   try {
-    ObmenPrais(ostExcelText(f, optionsOf(f, VidOst), base::clock().now()));
+    core::DamagedRecords damaged;
+    damagedGoodsOfStock(f, damaged);
+    const office::PriceText text = ostExcelText(f, optionsOf(f, VidOst), base::clock().now());
+    tellGoodsCards(f, damaged, kPrintedWithoutPack);
+    ObmenPrais(text);
   } catch (const std::bad_alloc&) {
     memoryFailure();
   }
@@ -191,7 +209,7 @@ void PrintPriceList(FrmPrais& f) {
     core::DamagedRecords damaged;
     std::optional<std::vector<std::string>> lines = priceListLines(f, damaged);
     ui::app().setMousePointer(ui::Pointer::Default);
-    tellLeftOutOfPrice(f, damaged);
+    tellGoodsCards(f, damaged, core::kLeftOutOfList);
     if (!lines) return;  // nothing qualifies: nothing shown, no message
     printing::showListPreview(rec::VidPech::Prais, print::documentTitle("Прайс-лист", {}, core::g().WorkDate),
                               std::move(*lines), 11);
@@ -205,7 +223,7 @@ void PrintPriceExcel(FrmPrais& f) {
   try {
     core::DamagedRecords damaged;
     const std::optional<office::PriceText> text = priceExcelText(f, damaged);
-    tellLeftOutOfPrice(f, damaged);
+    tellGoodsCards(f, damaged, core::kLeftOutOfList);
     if (!text) {
       // An empty price list leaves no Price.txt and starts nothing.
       try {

@@ -180,6 +180,15 @@ std::optional<std::string> leftOutLine(const StockState& s, bool total) {
   return text;
 }
 
+// The pack size of goods card `t` as the stock lists print it (0 for a batch of no card);
+// none when the card cannot be reckoned with (core::damageOf): its pack columns are left
+// empty, nothing reckoned from it, and the card is named (damagedGoodsOfStock).
+std::optional<Cy> packOf(const rec::Towar* t) {
+  if (!t) return Cy{};
+  if (core::damageOf(*t)) return std::nullopt;
+  return t->KolUpak;
+}
+
 // The alphabetical order: positions 0..KolPart+1, the empty row 0 at both ends; rows
 // sorted by group, category and goods names trimmed and run together and the sale
 // price as plain text, compared by code point; equal keys keep the row order.
@@ -273,7 +282,7 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     prevGrp = nm.grp;
     prevKat = nm.kat;
     running += p.Ostatok;
-    const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
+    const std::optional<Cy> kolUpak = packOf(nm.tow);
     const std::optional<Cy> pr = purchaseOf(s, p, f.purchase);
     if (pr) {
       try {
@@ -290,8 +299,11 @@ Cy alfWalk(const StockState& s, const OstOptions& o, Group&& group, Category&& c
     f.code = o.kodTow ? std::to_string(p.Tow) : std::to_string(j);
     f.name.assign(nm.towNaz.trimmed);
     f.pack.clear();
-    plainWriter().append(f.pack, kolUpak);
-    f.packs = packsOf(running, kolUpak);
+    f.packs.clear();
+    if (kolUpak) {
+      plainWriter().append(f.pack, *kolUpak);
+      f.packs = packsOf(running, *kolUpak);
+    }
     f.ost.clear();
     plainWriter().append(f.ost, running);
     if (o.VidOst == 3 && o.dat) f.date = base::formatDate(p.DataPrix, "dd-mm-yy");
@@ -382,6 +394,15 @@ const char kPurchaseTotal[] = "         Всего товаров по цене 
 
 std::string moneyText4(Cy v) { return money4Writer()(v); }
 
+void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged) {
+  damaged.clear();
+  for (std::int32_t r = 1; r <= s.KolPart; ++r) {
+    if (leftOut(s, r)) continue;
+    const rec::Partija& p = rowAt(s, r);
+    if (const rec::Towar* t = at(s.MasTow, p.Tow)) damaged.noteUnlessReckons(goods::towarName(*t), *t);
+  }
+}
+
 std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, double now) {
   std::vector<std::string> out;
   std::size_t w = o.VidOst == 3 ? 90 : 79;
@@ -434,11 +455,11 @@ std::vector<std::string> ostTablLines(const StockState& s, double now) {
     if (r && leftOut(s, *r)) continue;
     const rec::Partija& p = rowAt(s, r ? *r : 0);
     const Names nm = namesOf(s, book, p);
-    const Cy kolUpak = nm.tow ? nm.tow->KolUpak : Cy{};
+    const std::optional<Cy> kolUpak = packOf(nm.tow);
     const std::string place = std::to_string(p.Stel) + " " + std::to_string(p.Pol) + " " + std::to_string(p.Mest);
     out.push_back(kMargin + rightField(std::to_string(p.Tow), 5) + " " + dotLeader(nm.towNaz.trimmed, 40) +
-                  rightField(salePrice(s, p), 12) + rightField(core::forms::moneyText(kolUpak), 5) +
-                  rightField(packsOf(p.Ostatok, kolUpak), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
+                  rightField(salePrice(s, p), 12) + rightField(kolUpak ? core::forms::moneyText(*kolUpak) : std::string(), 5) +
+                  rightField(kolUpak ? packsOf(p.Ostatok, *kolUpak) : std::string(), 5) + rightField(core::forms::moneyText(p.Ostatok), 10) +
                   rightField(place, 8));
   }
   out.push_back(rule);

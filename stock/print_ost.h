@@ -6,7 +6,9 @@
 // FirmRekw and the clock; they open no data file. A batch the window's totals left out
 // (StockState::Damaged: its figures cannot be reckoned, named by the window) is left
 // out of the stock lists too: no line and no figure of it is printed, and a line after
-// the totals says the list is incomplete and names them. PrintOstAlf, PrintOstTabl and
+// the totals says the list is incomplete and names them. A batch of a damaged goods card
+// is printed with its pack columns empty; the window names the card before the list is
+// shown (damagedGoodsOfStock). PrintOstAlf, PrintOstTabl and
 // PrintPriceList hand their lines to the list preview; PrintOstExcel and
 // PrintPriceExcel write Price.txt of the program folder whole (through a temporary
 // file renamed into place) and start Price (ObmenPrais).
@@ -35,6 +37,11 @@ std::vector<std::string> ostAlfLines(const StockState& s, const OstOptions& o, d
 std::vector<std::string> ostTablLines(const StockState& s, double now);
 // The alphabetical stock list as the lines of Price.txt.
 office::PriceText ostExcelText(const StockState& s, const OstOptions& o, double now);
+
+// The goods cards of the batches the stock lists print that cannot be reckoned with
+// (core::damageOf), noted in `damaged` by their names (goods::towarName): the lists print
+// those batches with their pack columns empty, nothing reckoned from the card.
+void damagedGoodsOfStock(const StockState& s, core::DamagedRecords& damaged);
 
 // The price list: the goods marked for it, not deleted, in a ticked category whose
 // group exists, sorted by group, category and name. nullopt when no item qualifies. A

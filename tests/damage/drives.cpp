@@ -1,5 +1,7 @@
 #include "tests/damage/drives.h"
 
+#include <algorithm>
+
 #include "analysis/frm_stat.h"
 #include "analysis/marketing.h"
 #include "analysis/prosm4.h"
@@ -685,9 +687,23 @@ bool openCard(Driving& d, stock::FrmPrais& f, User& u, int kod) {
       if (!reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
       u.gridClick(f.Grid, r, 3);
       u.gridDblClick(f.Grid, r, 3);
-      for (const ui::Label* l : f.Label2.elements()) d.figure(l->caption());
-      d.figure(f.txtZenDoll.text());
-      d.figure(f.txtReserv.text());
+      // The card shows the batch as it is stored: its own fields (prices, quantities, the
+      // sum sold, the markup realised, the reserve, the price in currency) are texts, shown
+      // as stored also on a damaged batch, which the card names. Only the fields it reckons
+      // from them (the price at the purchase rate, the sum of receipt, the markup on receipt
+      // and on the remainder, the price in currency at today's rate) are figures that must be
+      // true; reading every field as a figure took a damaged batch's stored figure for a
+      // false one.
+      static constexpr int reckoned[] = {4, 12, 14, 18, 19};
+      for (const int i : f.Label2.indices()) {
+        const std::string caption = f.Label2[i].caption();
+        if (std::ranges::find(reckoned, i) != std::end(reckoned))
+          d.figure(caption);
+        else
+          d.read(caption);
+      }
+      d.read(f.txtZenDoll.text());
+      d.read(f.txtReserv.text());
       return true;
     }
   return false;

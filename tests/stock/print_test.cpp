@@ -697,6 +697,60 @@ TEST_F(PriceListTest, PriceTxt) {
 
 // A goods card whose figures cannot be reckoned is named as the price list is made and
 // left out of the list and of its workbook; the other goods are listed as on sound data.
+// A batch whose goods card cannot be reckoned with (a pack of -6) is printed with its
+// pack columns empty, nothing reckoned from the card, in both stock lists and the
+// workbook; the card is named before each is shown. The other lines are as on sound data.
+TEST_F(PrintTest, ADamagedGoodsCardIsNamedAndItsPacksLeftEmpty) {
+  installPrice();
+  Opts excel;
+  excel.excel = true;
+  const auto workbook = [&] {
+    openStock({}, [&](FrmPrais& f, User& fu) {
+      setOptions(f, fu, excel);
+      fu.click(f.Command1);
+    });
+    return base::cp1251ToUtf8(priceTxt());
+  };
+  const auto tabl = [&] { return preview([&](FrmPrais& f, User& fu) { fu.menu(f.mnuPrintOstTabl); }).lines; };
+  const std::vector<std::string> soundAlf = ostAlf(Opts{}).lines, soundTabl = tabl();
+  const std::string soundText = workbook();
+  // The line of "Вода" without its pack (6) and whole packs (0).
+  const auto withoutPack = [](std::vector<std::string> lines) {
+    int n = 0;
+    for (std::string& l : lines) {
+      const std::string sound = "20,00    6    0       1,5";
+      const std::size_t at = l.find(sound);
+      if (at == std::string::npos) continue;
+      l.replace(at, sound.size(), "20,00" + std::string(10, ' ') + "       1,5");
+      ++n;
+    }
+    EXPECT_EQ(n, 1);
+    return lines;
+  };
+
+  std::vector<rec::Towar> goods = db.get<rec::Towar>("\\Towar6.06");
+  goods[2].KolUpak = money(-6);
+  db.put<rec::Towar>("\\Towar6.06", goods);
+  const std::size_t told = s.journal().messages.size();
+  const auto named = textIs(core::damagedText(db.path("Towar6.06"), "товар № 3 «Вода»",
+                                              "Партии этого товара напечатаны без количества в упаковке.",
+                                              core::Damage::Negative)) &&
+                     titleIs("Внимание!");
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  EXPECT_EQ(ostAlf(Opts{}).lines, withoutPack(soundAlf));
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  EXPECT_EQ(tabl(), withoutPack(soundTabl));
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  std::string text = workbook();
+  const std::string soundCells = "\t    6\t    0\t       1,5\t";
+  const std::size_t at = soundText.find(soundCells);
+  ASSERT_NE(at, std::string::npos);
+  std::string expect = soundText;
+  expect.replace(at, soundCells.size(), "\t     \t     \t       1,5\t");
+  EXPECT_EQ(text, expect);
+  EXPECT_EQ(s.journal().messages.size(), told + 3);  // one box each
+}
+
 // Each way a card is damaged: a negative price, a price at the bottom of the money range,
 // a pack of -1, a pack whose price leaves the range.
 TEST_F(PriceListTest, ADamagedGoodsCardIsNamedAndLeftOut) {
