@@ -414,18 +414,20 @@ Plan planFor(const Journal& j) {
 }
 
 // The rows of a journal that its batches cannot give back, by journal file: each named
-// by its row and batch ("запись № 3 (партия 5)").
+// by its row and batch ("запись № 3 (партия 5)"); and under the stock file, the batches
+// whose own figures cannot be reckoned with ("партия 5").
 using RefusedRows = std::map<std::string, DamagedRecords>;
 
 // Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, and a
 // remainder below the least quantity left unreserved is none
 // (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
 // so are the rows of a journal on a batch whose record holds another batch now than the
-// journal's mark names. Each batch's rows are checked against the batch by the rule of
-// every give-back (ReserveRows::refusal): a row that releases more than the rows before
-// it reserved (the sum so far goes below zero), or whose batch cannot give back the sum
-// of its rows (more than it holds in reserve, or figures that cannot be reckoned), is
-// returned by its file, row and batch, and that batch is left as it is; the rest are
+// journal's mark names. A batch whose figures cannot be reckoned with (damageOf) is
+// returned by its name under the stock file and left as it is. Each batch's rows are
+// checked against the batch by the rule of every give-back (ReserveRows::refusal): a row
+// that releases more than the rows before it reserved (the sum so far goes below zero),
+// or whose batch cannot give back the sum of its rows (more than it holds in reserve),
+// is returned by its file, row and batch, and that batch is left as it is; the rest are
 // given back.
 RefusedRows giveBack(const std::vector<const Plan*>& journals) {
   const fs::RecordFile<rec::Partija> sklad(skladFile());
@@ -464,6 +466,10 @@ RefusedRows giveBack(const std::vector<const Plan*>& journals) {
   for (const auto& [batch, rows] : perBatch) {
     if (rows.sum == 0 && !rows.negative && !rows.overflow) continue;  // nothing to give back
     rec::Partija p = now.at(batch);
+    // A batch whose own figures cannot be reckoned with is named by itself in the stock
+    // file and left as it is; the journal's rows on it are not what is wrong.
+    const std::optional<Damage> batchDamage = damageOf(p);
+    if (batchDamage) refused[skladFile()].note(batchName(batch), *batchDamage);
     std::optional<Damage> wrong;
     std::optional<std::pair<std::string, std::int64_t>> at;
     if (rows.negative) {
@@ -472,21 +478,17 @@ RefusedRows giveBack(const std::vector<const Plan*>& journals) {
     } else if (rows.overflow) {
       wrong = Damage::Range;
       at = rows.above;
-    } else if ((wrong = ReserveRows::refusal(p, rec::Cy::fromTicks(rows.sum)))) {
+    } else if (!batchDamage && (wrong = ReserveRows::refusal(p, rec::Cy::fromTicks(rows.sum)))) {
       at = rows.above;
     }
-    if (wrong) {
-      // The batch stays as it is: the row is for the administrator to mend. A batch that
-      // cannot be reckoned with is named by its last row when no row took it above its
-      // reservation.
-      if (!at) {
-        for (const Plan* j : journals)
-          for (std::size_t i = 0; i < j->rows.size(); ++i)
-            if (j->rows[i].Part == batch) at = std::pair{j->file, static_cast<std::int64_t>(i) + 1};
-      }
-      if (at) refused[at->first].note(recordName(at->second) + " (" + batchName(batch) + ")", *wrong);
-      continue;
+    if (wrong && !at) {  // named by its last row when no row took it above its reservation
+      for (const Plan* j : journals)
+        for (std::size_t i = 0; i < j->rows.size(); ++i)
+          if (j->rows[i].Part == batch) at = std::pair{j->file, static_cast<std::int64_t>(i) + 1};
     }
+    if (wrong && at) refused[at->first].note(recordName(at->second) + " (" + batchName(batch) + ")", *wrong);
+    // The batch stays as it is: the row, or the batch, is for the administrator to mend.
+    if (wrong || batchDamage) continue;
     p.Rezerv = rec::Cy::fromTicks(p.Rezerv.ticks - rows.sum);
     dropRemainderBelowLeast(p);
     sklad.write(batch, p);
@@ -498,7 +500,7 @@ RefusedRows giveBack(const std::vector<const Plan*>& journals) {
 constexpr DamagedRecords::Effect kRowsLeft{"Резерв этой партии не снят, остальные резервы сняты.",
                                            "Резервы этих партий не сняты, остальные резервы сняты."};
 
-// Names the rows of the journals that were left, one warning per journal file.
+// Names the rows of the journals and the batches that were left, one warning per file.
 void warnRefused(const RefusedRows& refused) {
   for (const auto& [file, rows] : refused)
     ui::msgBox(rows.text(file, kRowsLeft), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");

@@ -240,6 +240,8 @@ void ReserveRows::take(std::int32_t b, rec::Partija& batch, Cy q) {
 
 bool ReserveRows::give(std::int32_t b, rec::Partija& batch, Cy q) {
   if (q.ticks < 0) throw DamagedRecord(stock_.path(), batchName(b), Damage::Negative);
+  // Nothing is written to a batch whose figures cannot be reckoned with.
+  if (const std::optional<Damage> d = damageOf(batch)) throw DamagedRecord(stock_.path(), batchName(b), *d);
   if (!stillHolds(b, batch)) return false;
   batch.Rezerv = std::max(Cy{}, minus(batch.Rezerv, q, stock_, b));
   dropRemainderBelowLeast(batch);

@@ -171,8 +171,9 @@ class ReserveRows {
   // Lowers the batch's reservation by q, never below 0, drops a remainder below the
   // least quantity left unreserved (dropRemainderBelowLeast) and writes it; false (nothing
   // changed, no row) when the record holds another batch now than this workstation's
-  // journal reserved on. A negative q, which would raise the reservation, throws
-  // core::DamagedRecord naming the batch before anything is written.
+  // journal reserved on. A negative q, which would raise the reservation, or a batch
+  // whose figures cannot be reckoned with (damageOf) throws core::DamagedRecord naming
+  // the batch before anything is written.
   bool give(std::int32_t b, rec::Partija& batch, rec::Cy q);
   // A row for a reservation the stock file already holds (a resumed note's line), with
   // the mark of the batch as the record holds it now.

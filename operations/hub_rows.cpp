@@ -1,6 +1,7 @@
 #include "operations/hub_rows.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/order_files.h"
 #include "core/records/parties04.h"
@@ -18,17 +19,29 @@ std::string cardName(const rec::Kontragent& k) {
 
 std::string orderName(std::int32_t nom) { return core::orderName(nom); }
 
+bool saldoReckons(const rec::Kontragent& k) {
+  return core::reckons(k) && k.Saldo.ticks != std::numeric_limits<std::int64_t>::min();
+}
+
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
-  std::vector<rec::Cy> amounts;
   std::vector<const rec::Kontragent*> counted;
-  amounts.reserve(cards.size());
+  std::vector<std::optional<core::Damage>> damage;
+  std::vector<std::optional<std::array<rec::Cy, 1>>> amounts;
   counted.reserve(cards.size());
   for (const rec::Kontragent& k : cards) {
     if (listedOnly && k.DataUdal != 0) continue;
-    amounts.push_back(k.Saldo);
     counted.push_back(&k);
+    std::optional<core::Damage> d = core::damageOf(k);
+    if (!d && !saldoReckons(k)) d = core::Damage::Range;
+    damage.push_back(d);
+    amounts.push_back(d ? std::nullopt : std::optional{std::array<rec::Cy, 1>{k.Saldo}});
   }
-  return totalLeavingOut(amounts, [&](std::size_t i) { return cardName(*counted[i]); }, damaged);
+  const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
+  for (const std::size_t i : sums.leftOut)
+    if (!damage[i]) damage[i] = core::Damage::Range;
+  for (std::size_t i = 0; i < counted.size(); ++i)
+    if (damage[i]) damaged.note(cardName(*counted[i]), *damage[i]);
+  return sums.sum[0];
 }
 
 }  // namespace operations::detail

@@ -56,9 +56,14 @@ rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name
   return sums.sum[0];
 }
 
+// Whether the card's saldo can be reckoned with: a saldo may take either sign, but one at
+// the bottom of the money range has no opposite and no size (nothing is reckoned from it:
+// the card is damaged), and a card its declarations call damaged (core::damageOf) has none.
+bool saldoReckons(const rec::Kontragent& k);
+
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
-// the cards whose saldo takes the total out of the money range; those are noted in
-// `damaged`.
+// the cards whose saldo cannot be reckoned with (saldoReckons) and those whose saldo takes
+// the total out of the money range; those are noted in `damaged`.
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged);
 
 }  // namespace operations::detail

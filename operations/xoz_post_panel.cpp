@@ -54,7 +54,9 @@ std::vector<detail::Row> listedRows(const std::vector<rec::Kontragent>& cards) {
 }  // namespace
 
 std::string XozOper::partyRow(const rec::Kontragent& k) {
-  return base::padRight(k.NazKr, kNazWidth) + base::padLeft(detail::kSumText(k.Saldo), kSaldoWidth);
+  // A saldo the list cannot reckon with is named by the list and not shown.
+  const std::string saldo = detail::saldoReckons(k) ? detail::kSumText(k.Saldo) : std::string();
+  return base::padRight(k.NazKr, kNazWidth) + base::padLeft(saldo, kSaldoWidth);
 }
 
 bool XozOper::clientList() const { return clientOper(core::g().TekOper) && !chkDatRasc.checked(); }
@@ -206,7 +208,8 @@ void XozOper::cboPost_Click() {
   } else if (clientList()) {
     s.TekKli = static_cast<std::int16_t>(item);
     const rec::Kontragent* k = kartKli(item);
-    tryOrBeep([&] { labPostSaldo.setCaption(k ? detail::kSaldoText(k->Saldo) : std::string()); });
+    tryOrBeep([&] { labPostSaldo.setCaption(k && detail::saldoReckons(*k) ? detail::kSaldoText(k->Saldo) : std::string());
+    });
   }
   if (cboPost.effectiveVisible()) core::forms::tryFocus(cboPost);
 }

@@ -7,11 +7,13 @@
 
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
+#include "core/damaged.h"
 #include "core/globals.h"
 #include "core/mem.h"
 #include "core/notice.h"
 #include "core/records/money_text.h"
 #include "goods/findpost.h"
+#include "goods/towar.h"
 #include "core/order_files.h"
 #include "orders/forming_common.h"
 #include "orders/frm_zakaz.h"
@@ -562,6 +564,14 @@ void FrmZakaz::chooseGoods() {
       ui::msgBox("Этот товар уже выбран!", ui::Buttons::Ok, ui::Icon::Warning, "Сообщение");
       return;
     }
+  // A card whose figures cannot be reckoned with gives no price to order at: it is named
+  // and the line is not opened.
+  if (const std::optional<core::Damage> d = core::damageOf(*t)) {
+    ui::app().beep();
+    ui::msgBox(core::damagedText(goods::towarFile().path(), goods::towarName(*t), "Товар не выбран.", *d),
+               ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+    return;
+  }
   LineEditMode = 0;
   panelGrid.setEnabled(false);
   panZen0Tow1.setVisible(true);

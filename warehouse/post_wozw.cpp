@@ -45,7 +45,8 @@ namespace {
 // The receipt lines the returned quantities go to, by month file: each changed line by
 // its record index, as stored with the returned quantities added. A line that cannot be
 // reckoned with, as stored or with the quantities added, throws core::DamagedRecord
-// naming it.
+// naming it; so does a damaged line of the batch's own receipt note with the batch's
+// goods and supplier met before the batch's line.
 std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozwChanges(
     const std::vector<PrixStr>& mas) {
   std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> out;
@@ -60,13 +61,20 @@ std::vector<std::pair<std::string, std::map<std::size_t, rec::NaklSod>>> kolWozw
     std::map<std::size_t, rec::NaklSod> changed;
     auto at = [&](std::size_t r, const rec::FieldInfo& field) { return bytes.data() + r * rec::NaklSod::kSize + field.offset; };
     for (const PrixStr* e : elems) {
-      auto match = [&](std::size_t r) {
-        return rec::getI32(at(r, kTow)) == e->Tow && rec::getI16(at(r, kPost)) == e->Post &&
-               rec::getI64(at(r, kZenPrix)) == e->ZenPrix.ticks;
+      auto sameGoods = [&](std::size_t r) {
+        return rec::getI32(at(r, kTow)) == e->Tow && rec::getI16(at(r, kPost)) == e->Post;
       };
+      auto match = [&](std::size_t r) { return sameGoods(r) && rec::getI64(at(r, kZenPrix)) == e->ZenPrix.ticks; };
       std::optional<std::size_t> hit;
-      for (std::size_t r = 0; r < count && !hit; ++r)
-        if (rec::getI32(at(r, kNomDok)) == e->NomDok && match(r)) hit = r;
+      for (std::size_t r = 0; r < count && !hit; ++r) {
+        if (rec::getI32(at(r, kNomDok)) != e->NomDok || !sameGoods(r)) continue;
+        // A line of the batch's own receipt note with its goods whose figures cannot be
+        // reckoned with may be the batch's line with its price damaged: it is named, not
+        // passed over for another line.
+        core::requireReckons(path, core::recordName(static_cast<std::int64_t>(r) + 1),
+                             rec::NaklSod::decode(bytes.data() + r * rec::NaklSod::kSize));
+        if (match(r)) hit = r;
+      }
       for (std::size_t r = 0; r < count && !hit; ++r)
         if (match(r)) hit = r;
       if (!hit) continue;

@@ -62,7 +62,9 @@ struct PrixStr {
 // is passed over. Reads each month's file once and writes only the lines it changes.
 // Runs inside the caller's hold; throws base::VbError when a write fails, and
 // core::DamagedRecord naming a receipt line that cannot be reckoned with, as stored or
-// with the quantity added (the posting's pre-flight refuses such a line first).
+// with the quantity added, and a damaged line of the batch's own receipt note with its
+// goods and supplier met before the batch's line (its price may be what was damaged);
+// the posting's pre-flight refuses such a line first.
 void ZapKolWozw(const std::vector<PrixStr>& mas);
 
 }  // namespace warehouse

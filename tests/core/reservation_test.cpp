@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/connect.h"
+#include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
 #include "core/records/core01.h"
@@ -635,6 +637,55 @@ TEST_F(Reservations, ARowItsBatchCannotGiveBackIsNamedAndItsBatchLeft) {
       EXPECT_EQ(rezerv(), c.after);
       EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
       EXPECT_FALSE(fixtures::Db::exists(countFile(kId)));
+      EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+    }
+  }
+}
+
+// A batch whose own figures cannot be reckoned with is named by itself in the stock
+// file, not by the journal's row, and left byte for byte as it is, at the start and at
+// the program's end alike; the other batches are given back and the journal goes.
+TEST_F(Reservations, ABatchThatCannotBeReckonedWithIsNamedByItselfAndLeft) {
+  struct Case {
+    const char* name;
+    std::function<void(rec::Partija&)> damage;
+    bool negative;  // told as a negative figure, else as out of the range
+  };
+  const char* negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  const char* range = " — они выходят за допустимые пределы, запись повреждена. ";
+  const std::vector<Case> cases = {
+      {"a purchase price of -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, true},
+      {"a remainder whose purchase sum leaves the range",
+       [](rec::Partija& p) {
+         p.ZenPrix = money(2);
+         p.Ostatok = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+       },
+       false},
+      {"a reservation of -5.00", [](rec::Partija& p) { p.Rezerv = money(-5); }, true},
+  };
+  for (const bool atEnd : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (atEnd ? ", at the end" : ", at the start"));
+      fixtures::Db::remove(db.path("Rezerv"));
+      std::vector<rec::Partija> s = {batch(1, 1), batch(2, 5)};
+      c.damage(s[0]);
+      db.put<rec::Partija>("Sklad4.dat", s);
+      const std::string before = fixtures::Db::readBytes(db.path("Sklad4.dat"));
+      rows({wrem(1, 1), wrem(2, 1)});
+      owner(core::g().PathBaza + "\n" + kId + "\n");
+      count(kId, countBytes(2));
+      if (!atEnd) expectRestored();
+      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + core::skladFile() + ": партия 1" +
+                         (c.negative ? negative : range) +
+                         "Резерв этой партии не снят, остальные резервы сняты.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+      EXPECT_TRUE(atEnd ? core::SettleWremAtEnd() : core::RecoverReservations());
+      const std::string after = fixtures::Db::readBytes(db.path("Sklad4.dat"));
+      ASSERT_EQ(after.size(), before.size());
+      EXPECT_EQ(after.substr(0, rec::Partija::kSize), before.substr(0, rec::Partija::kSize));
+      EXPECT_EQ(db.get<rec::Partija>("Sklad4.dat").at(1).Rezerv, money(4));
+      EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
       EXPECT_FALSE(core::PostingLock::heldByThisProgram());
     }
   }

@@ -680,6 +680,41 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
   }
 }
 
+// A saldo may take either sign, but one at the bottom of the money range has no size and
+// no opposite: the client and supplier lists name its card once, show its row without the
+// figure, leave it out of the total and show no saldo when it is chosen.
+TEST_F(ListsTest, ASaldoAtTheBottomOfTheRangeIsNamedAndNotShown) {
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  for (const bool clients : {true, false}) {
+    SCOPED_TRACE(clients ? "clients" : "suppliers");
+    std::vector<rec::Kontragent> cards = {card(1, "Волков"), card(2, "Заря", 10)};
+    cards[0].Saldo = bottom;
+    putKli(clients ? cards : std::vector<rec::Kontragent>{card(1, "Ромашка")});
+    putPost(clients ? std::vector<rec::Kontragent>{card(1, "Ромашка")} : cards);
+    const std::string warning = "Не удается вычислить числа записи файла " +
+                                db.path(clients ? "Klient2.24" : "Post2.24") +
+                                ": код 1 (Волков) — они выходят за допустимые пределы, запись повреждена. Она "
+                                "показана в списке, но не вошла в итог: итог неполный.";
+    s.clearJournal();
+    s.onMsgBox(textIs(warning) && titleIs("Внимание!"), ui::MsgResult::Ok);
+    XozOper& h = open();
+    u.click(h.Label4[clients ? 3 : 4]);
+    const std::vector<std::string> shown = rows(h);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(base::trim(shown[0]), "Волков");
+    EXPECT_EQ(shown[1], XozOper::partyRow(cards[1]));
+    EXPECT_EQ(h.labSum.caption(), "10.00");
+    u.select(h.cboPost, 1);
+    u.select(h.cboPost, 0);
+    if (clients) {
+      EXPECT_EQ(h.labPostSaldo.caption(), "");  // a supplier's shows its sales
+    }
+    EXPECT_EQ(std::ranges::count(messages(), warning), 1);
+    ui::unload<XozOper>();
+    s.forgetScripts();
+  }
+}
+
 // A list file that is there and cannot be read is told, never listed as empty.
 TEST_F(ListsTest, AListFileThatCannotBeReadIsTold) {
   putKli({card(1, "Волков")});

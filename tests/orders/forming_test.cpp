@@ -390,6 +390,40 @@ TEST_F(FormingTest, AddingEditingAndRemovingLines) {
   });
 }
 
+// A goods card whose figures cannot be reckoned with gives no price to order at: choosing
+// it names the card and opens no line, never a panel whose "Записать" stays disabled
+// without a word; the other goods are chosen as before.
+TEST_F(FormingTest, AGoodsCardThatCannotBeReckonedWithIsNamedWhenChosen) {
+  const struct {
+    const char* what;
+    std::function<void(rec::Towar&)> damage;
+    const char* how;
+  } cases[] = {
+      {"a price of -5.00", [](rec::Towar& t) { t.ZenOtp = money(-5); }, "отрицательное число"},
+      {"a price at the bottom of the range",
+       [](rec::Towar& t) { t.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()); },
+       "отрицательное число"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage(goods[0]);
+    putGoods();
+    formClient([&](FrmZakaz& f, User& u) {
+      const int before = beeps();
+      s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24")) && textHas(c.how) &&
+                     textHas("Товар не выбран.") && titleIs("Внимание!"),
+                 MsgResult::Ok);
+      pick(f, u, 1);
+      EXPECT_EQ(beeps(), before + 1);
+      EXPECT_FALSE(f.panZen0Tow1.visible());
+      EXPECT_TRUE(f.panelGrid.enabled());
+      addLine(f, u, 2, "1", "1.5");
+      EXPECT_EQ(f.FormingLineCount, 1);
+    });
+    s.forgetScripts();
+  }
+}
+
 TEST_F(FormingTest, RemovingTheOnlyLineAndAnEmptyListAndAStoredClientLine) {
   formClient([&](FrmZakaz& f, User& u) {
     // A double click on the empty list opens nothing.

@@ -482,8 +482,9 @@ TEST_F(WozwTest, TheReturnedQuantityGoesToTheBatchsReceiptLine) {
 
 // The receipt line a returned quantity goes to is reckoned under the lock before
 // anything is written: one that cannot be reckoned with is named by its file and record,
-// the return is not posted and the window keeps its lines. A damaged line the return
-// does not touch changes nothing.
+// the return is not posted and the window keeps its lines; so is a damaged line of the
+// batch's own receipt note with its goods, which may be the batch's line with its price
+// damaged. A damaged line the return does not touch changes nothing.
 TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
   const struct {
     const char* what;
@@ -496,6 +497,12 @@ TEST_F(WozwTest, ADamagedReceiptLineOfTheReturnIsNamedAndNothingIsPosted) {
       {"a price whose sum leaves the range", [](auto& l) { l[2].ZenOtp = rec::Cy::fromTicks(INT64_MAX - 7); },
        "запись № 3"},
       {"another goods' line", [](auto& l) { l[1].KolWozw = money(-1); }, ""},
+      // The batch's own line whose price no longer matches the batch's: it is named, not
+      // passed over as if the batch had no line.
+      {"the batch's line with a negative price", [](auto& l) { l[2].ZenPrix = money(-5); }, "запись № 3",
+       core::Damage::Negative},
+      {"the batch's line with a price at the top of the range",
+       [](auto& l) { l[2].ZenPrix = rec::Cy::fromTicks(INT64_MAX); }, "запись № 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
