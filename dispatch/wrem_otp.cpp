@@ -218,7 +218,8 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   out = WremOtp{};
   bool gone = false;
-  bool tried = false;  // the dry run of the note's posting went through
+  bool trying = false;  // the dry run of the note's posting began
+  bool tried = false;   // and went through
   const std::string kept =
       "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
   // 1. The note read and reckoned, and its posting run through as the finish button would
@@ -291,6 +292,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
                             ui::Icon::Warning, "Внимание!"};
       },
       [&] {
+        trying = true;
         if (!gone) {
           OtpVhod in;
           in.tekOper = 10;  // a stored note always continues as a dispatch on consignment
@@ -315,9 +317,16 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   if (!tried) {
     out = WremOtp{};
     core::PostingOutcome r = trial;
-    // A damaged record the posting met is named, and the note said to be kept.
-    if (r.kind == core::PostingOutcome::Kind::Refused && !r.reason.empty())
-      r.notice = core::Notice{r.reason + " " + kept, ui::Icon::Warning, "Внимание!"};
+    // What the posting refused (a damaged record its writes met, named by its file) is
+    // told with the note said to be kept, not as a posting refused.
+    if (trying && r.kind == core::PostingOutcome::Kind::Refused && r.notice) {
+      std::string text = r.reason.empty() ? r.notice->text : r.reason;
+      if (!text.ends_with(kept)) {
+        if (text.ends_with(core::kNotPosted)) text.resize(text.size() - std::string_view(core::kNotPosted).size());
+        text += " " + kept;
+      }
+      r.notice = core::Notice{text, ui::Icon::Warning, "Внимание!"};
+    }
     return {ZagrWremResult::Failed, r.notice};
   }
   if (gone) return {ZagrWremResult::Gone, std::nullopt};

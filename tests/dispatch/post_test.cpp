@@ -1261,6 +1261,67 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
   }
 }
 
+// A stored note is taken over only when its posting could go through: a record the
+// posting would reckon with and cannot (the client's card, the batch's sold sum) is named
+// by its file, the window does not open and the note stays stored byte for byte, with its
+// reservation, so that leaving the window cannot delete it.
+TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена.";
+  const std::string kept = " Временная накладная № 4 не продолжена, она сохранена без изменений.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string told;
+  } cases[] = {
+      {"the client's balance",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
+           kept},
+      {"the batch's sales sum",
+       [&] {
+         auto rows = batches(db.baza());
+         rows[0].SumOtp = Cy::fromTicks(INT64_MAX - 10);
+         putBatches(db.baza(), rows);
+       },
+       "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") + ": партия 1" + range +
+           kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5, 2, 10, 8)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = 4;
+    h.Kontr = 1;
+    h.Skl = 1;
+    h.NomDokTxt = "Времен";
+    put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+    rec::NaklSod l;
+    l.Part = 1;
+    l.Tow = 1;
+    l.ZenPost = l.ZenPrix = money(8);
+    l.ZenOtp = l.ZenSkl = money(10);
+    l.Kol = money(2);
+    put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
+    c.damage();
+    const auto before = snapshot(db.baza());
+    s.onMsgBox(textIs(c.told) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    resume(4, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window opens"; });
+    s.forgetScripts();
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_EQ(rezerv(1), money(2));
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+    stdfs::remove(baza("RasxTemp.h4"));
+    stdfs::remove(baza("RasxTmp2.S4"));
+  }
+}
+
 // Leaving a waybill one of whose batches got a damaged reserve: "Отказаться" and the
 // close box give back every other reservation, name the damaged batch, leave it as it is
 // and close the window. The journal is settled: the next start gives nothing back and
