@@ -320,7 +320,7 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
     // What the posting refused (a damaged record its writes met, named by its file) is
     // told with the note said to be kept, not as a posting refused.
     if (trying && r.kind == core::PostingOutcome::Kind::Refused && r.notice) {
-      std::string text = r.reason.empty() ? r.notice->text : r.reason;
+      std::string text = r.notice->text;
       if (!text.ends_with(kept)) {
         if (text.ends_with(core::kNotPosted)) text.resize(text.size() - std::string_view(core::kNotPosted).size());
         text += " " + kept;
