@@ -64,13 +64,14 @@ struct Plan {
   std::int64_t rascRow = 0;
 };
 
-std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
+// `notDone` ends every refusal: " Накладная не проведена." for the posting.
+std::optional<std::string> preflight(const OtpVhod& in, Plan& plan, const std::string& notDone) {
   const core::Globals& s = core::g();
-  if (auto r = core::workDateRefusal(kNotPosted, " Сохраните накладную для окончания в другой раз и запустите программу заново."))
+  if (auto r = core::workDateRefusal(notDone, " Сохраните накладную для окончания в другой раз и запустите программу заново."))
     return r;
-  if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + std::string(kNotPosted);
+  if (s.TekKurs.Kurs.ticks <= 0) return "Курс условной единицы должен быть больше нуля." + notDone;
   if (in.kli < 1 || !parties::readKontr(parties::Party::Client, in.kli))
-    return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + std::string(kNotPosted);
+    return "Клиента с кодом " + std::to_string(in.kli) + " нет в справочнике." + notDone;
 
   // The rows: every batch read in one read of the stock file, before any write.
   const std::vector<std::uint8_t> bytes = core::readStockBytes();
@@ -82,25 +83,25 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
     const int n = static_cast<int>(i) + 1;
     if (l.Kol <= Cy{}) continue;  // a row without a quantity is not posted
     if (l.Part < 1 || l.Part > count)
-      return core::lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + kNotPosted;
+      return core::lineText(n) + "партии " + std::to_string(l.Part) + " нет на складе." + notDone;
     const auto b = static_cast<std::int16_t>(l.Part);
     if (!plan.batches.count(b))
       plan.batches[b] = rec::Partija::decode(bytes.data() + static_cast<std::size_t>(b - 1) * rec::Partija::kSize);
     const rec::Partija& p = plan.batches[b];
     if (p.Tow != l.Tow)
-      return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + kNotPosted;
-    if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + kNotPosted;
+      return core::lineText(n) + "в партии " + std::to_string(b) + " теперь другой товар." + notDone;
+    if (l.Zen < Cy{}) return core::lineText(n) + "отрицательная цена." + notDone;
     // A batch damaged since its line was taken is named, not its figures.
     if (!core::batchReckons(p, s.TekKurs.Kurs.toDouble()))
       return core::lineText(n) + core::damagedText(core::skladFile(), core::batchName(b), {},
                                                       core::damageOf(p).value_or(core::Damage::Range)) +
-             kNotPosted;
+             notDone;
     perBatch[b] += l.Kol;
     if (perBatch[b] > p.Ostatok)
-      return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + kNotPosted;
+      return core::lineText(n) + core::onlyLeftText(b, p.Ostatok) + notDone;
     if (perBatch[b] > p.Rezerv)
       return core::lineText(n) + "в партии " + std::to_string(b) + " зарезервировано только " +
-             core::quantityText(p.Rezerv) + "." + kNotPosted;
+             core::quantityText(p.Rezerv) + "." + notDone;
     const Cy p0 = l.Wrem ? l.Zen : round2(l.Zen);
     const Row& row = plan.rows.emplace_back(Row{n, b, l.Kol, in.d.ticks != 0 ? skidPrice(p0, in.d) : p0});
     // What the writes reckon with the batch, reckoned first on a copy of it: a batch
@@ -113,31 +114,31 @@ std::optional<std::string> preflight(const OtpVhod& in, Plan& plan) {
         (void)saleLine(row.q, row.p, a);
       });
     } catch (const core::DamagedRecord& e) {
-      return core::lineText(n) + e.text() + kNotPosted;
+      return core::lineText(n) + e.text() + notDone;
     }
   }
 
   // The numbers, each within 16 bits.
   const std::int64_t n = core::nextNaklNom(core::rasx3File());
-  if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + std::string(kNotPosted);
+  if (n > core::kMaxNom) return "В этом месяце уже 32767 расходных накладных." + notDone;
   plan.N = static_cast<std::int16_t>(n);
   if (!in.neprow) {
     const core::InvoiceDraw f = core::nextInvoiceNom();
-    if (!f.nom) return f.full + kNotPosted;
+    if (!f.nom) return f.full + notDone;
     plan.F = *f.nom;
     plan.fRestored = f.restored;
   }
   if (fs::RecordFile<rec::AktSha>(core::ocenShaFile()).count() + 1 > core::kMaxNom)
-    return "В этом месяце уже 32767 актов переоценки." + std::string(kNotPosted);
-  if (!core::VurnHasRoom(3)) return core::kVurnFullText + std::string(kNotPosted);
+    return "В этом месяце уже 32767 актов переоценки." + notDone;
+  if (!core::VurnHasRoom(3)) return core::kVurnFullText + notDone;
   if (cashSale(in.tekOper) && !core::KasOrderHasRoom())
-    return core::kKasOrderFullText + std::string(kNotPosted);
+    return core::kKasOrderFullText + notDone;
   if (!in.datRasc.empty()) {
     plan.rascDate = base::parseDate(in.datRasc);
-    if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + kNotPosted;
+    if (!plan.rascDate) return "Неверная дата расчета с клиентом: " + in.datRasc + "." + notDone;
     plan.rascRow = core::rascSlot(fs::readList<rec::RascSrok>(core::rascKliFile()));
     if (plan.rascRow > core::kMaxNom)
-      return "В файле сроков расчетов с клиентами уже 32767 строк." + std::string(kNotPosted);
+      return "В файле сроков расчетов с клиентами уже 32767 строк." + notDone;
   }
   return std::nullopt;
 }
@@ -326,6 +327,15 @@ core::FailureNotice notSavedAfterBeep(std::string title) {
   };
 }
 
+void dryRunOtp(const OtpVhod& in, const std::string& notDone, const core::PostingLock& lock) {
+  Plan plan;
+  OtpProvod out;
+  std::vector<core::Notice> told;
+  if (std::optional<std::string> why = preflight(in, plan, notDone))
+    throw core::Refused(core::Notice{*why, ui::Icon::Warning, "Внимание!"});
+  writeAll(in, plan, out, told, lock);
+}
+
 EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out) {
   Plan plan;
   OtpProvod work;
@@ -333,7 +343,7 @@ EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out)
   const core::PostingOutcome r = core::runPosting(
       lock, kOtpTitle,
       [&]() -> std::optional<core::Notice> {
-        if (std::optional<std::string> why = preflight(in, plan))
+        if (std::optional<std::string> why = preflight(in, plan, kNotPosted))
           return core::Notice{*why, ui::Icon::Warning, "Внимание!"};
         return std::nullopt;
       },

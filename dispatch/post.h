@@ -104,6 +104,13 @@ struct EndOtpOutcome {
 // case (committed or undone). Shows nothing.
 EndOtpOutcome EndOtp(core::PostingLock& lock, const OtpVhod& in, OtpProvod& out);
 
+// The posting of `in` run inside the caller's posting frame, which the caller undoes: a
+// dry run through the posting's own pre-flight and writes, which tells whether the
+// posting could go through. A refusal of the pre-flight (its text ending in `notDone`)
+// is thrown as core::Refused; a damaged record the writes meet, a figure leaving the
+// money range or a failed read or write is thrown as in the posting.
+void dryRunOtp(const OtpVhod& in, const std::string& notDone, const core::PostingLock& lock);
+
 // The lines merged as the documents store them: lines of one goods item at one client
 // price, from one supplier at one purchase and one warehouse price, become the first of
 // them with the summed quantity, as long as the merged line's amounts rounded to

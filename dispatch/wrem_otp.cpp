@@ -13,6 +13,7 @@
 #include "core/notes.h"
 #include "core/reserve.h"
 #include "dispatch/amounts.h"
+#include "dispatch/post.h"
 #include "platform/base/error.h"
 #include "platform/fs/path.h"
 #include "platform/fs/read_list.h"
@@ -91,6 +92,17 @@ std::optional<std::array<Cy, 2>> saleAmounts(const rec::NaklSod& d, const std::v
     if (e.number() != 6) throw;
     return std::nullopt;
   }
+}
+
+// The stored bytes of note `n`: its header file and its lines file, one after the other
+// (empty for a file missing), to tell whether the note changed between two reads.
+std::vector<std::uint8_t> noteBytes(int n) {
+  std::vector<std::uint8_t> bytes =
+      fs::RawRecordFile(core::rasxTempFile(n), rec::NaklSha::kSize).readAll();
+  const std::vector<std::uint8_t> lines = fs::RawRecordFile(core::rasxTmpSodFile(n), rec::NaklSod::kSize).readAll();
+  bytes.push_back(0xFF);  // where the header ends
+  bytes.insert(bytes.end(), lines.begin(), lines.end());
+  return bytes;
 }
 
 }  // namespace
@@ -206,7 +218,15 @@ WremOtpOutcome EndOtpWrem(core::PostingLock& lock, const OtpVhod& in, const std:
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   out = WremOtp{};
   bool gone = false;
-  const core::PostingOutcome r = core::runPosting(
+  bool trying = false;  // the dry run of the note's posting began
+  bool tried = false;   // and went through
+  const std::string kept =
+      "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
+  // 1. The note read and reckoned, and its posting run through as the finish button would
+  // run it, then undone: a note its posting would refuse (a damaged batch, card, turnover
+  // row, or a figure the posting reckons leaving the money range) is not taken over, and
+  // stays stored with its reservations, since leaving the window deletes what it took over.
+  const core::PostingOutcome trial = core::runPosting(
       lock, kOtpTitle,
       [&]() -> std::optional<core::Notice> {
         const fs::RawRecordFile sha(core::rasxTempFile(n), rec::NaklSha::kSize);
@@ -229,8 +249,6 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
         if (damaged.empty()) {
           // Every record and every figure the window makes of the lines is reckoned before
           // anything is changed: a damaged header or line keeps the whole note stored.
-          const std::string kept =
-              "Временная накладная № " + std::to_string(n) + " не продолжена, она сохранена без изменений.";
           if (const std::optional<core::Damage> d = core::damageOf(out.sha))
             return core::Notice{core::damagedText(core::rasxTempFile(n), core::recordName(1), kept, *d),
                                 ui::Icon::Warning, "Внимание!"};
@@ -274,7 +292,66 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
                             ui::Icon::Warning, "Внимание!"};
       },
       [&] {
-        if (gone) return;  // taken over elsewhere meanwhile: nothing to take
+        trying = true;
+        if (!gone) {
+          OtpVhod in;
+          in.tekOper = 10;  // a stored note always continues as a dispatch on consignment
+          in.kli = out.sha.Kontr;
+          in.skl = out.sha.Skl;
+          in.neprow = out.sha.Neprow.isTrue();
+          for (const rec::NaklSod& d : out.lines) {
+            OtpStr l;
+            l.Part = d.Part;
+            l.Tow = d.Tow;
+            l.Kol = d.Kol;
+            l.Zen = d.ZenOtp;
+            l.Wrem = true;
+            in.lines.push_back(l);
+          }
+          dryRunOtp(in, " " + kept, lock);
+        }
+        tried = true;
+        throw core::Refused(core::Notice{});  // the dry run is undone whole
+      },
+      notSavedAfterBeep(kOtpTitle));
+  if (!tried) {
+    out = WremOtp{};
+    core::PostingOutcome r = trial;
+    // What the posting refused (a damaged record its writes met, named by its file) is
+    // told with the note said to be kept, not as a posting refused.
+    if (trying && r.kind == core::PostingOutcome::Kind::Refused && r.notice) {
+      std::string text = r.notice->text;
+      if (!text.ends_with(kept)) {
+        if (text.ends_with(core::kNotPosted)) text.resize(text.size() - std::string_view(core::kNotPosted).size());
+        text += " " + kept;
+      }
+      r.notice = core::Notice{text, ui::Icon::Warning, "Внимание!"};
+    }
+    return {ZagrWremResult::Failed, r.notice};
+  }
+  if (gone) return {ZagrWremResult::Gone, std::nullopt};
+
+  // 2. The takeover, under the lock taken again, of the note as it was reckoned.
+  const std::vector<std::uint8_t> reckoned = noteBytes(n);
+  core::PostingLock again;
+  if (!again.take()) {
+    out = WremOtp{};
+    return {ZagrWremResult::Failed, std::nullopt};
+  }
+  const core::PostingOutcome r = core::runPosting(
+      again, kOtpTitle,
+      [&]() -> std::optional<core::Notice> {
+        if (!fs::exists(core::rasxTempFile(n))) {
+          gone = true;  // taken over elsewhere meanwhile: nothing to take
+          return std::nullopt;
+        }
+        if (noteBytes(n) == reckoned) return std::nullopt;
+        return core::Notice{"Временная накладная № " + std::to_string(n) +
+                                " изменена на другом рабочем месте, она не продолжена.",
+                            ui::Icon::Warning, "Внимание!"};
+      },
+      [&] {
+        if (gone) return;
         // The lines are reserved already: they become this workstation's rows again.
         core::ReserveRows rows;
         for (const rec::NaklSod& d : out.lines) rows.keep(d.Part, d.Kol);
@@ -287,7 +364,10 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
     out = WremOtp{};
     return {ZagrWremResult::Failed, r.notice};
   }
-  if (gone) return {ZagrWremResult::Gone, std::nullopt};
+  if (gone) {
+    out = WremOtp{};
+    return {ZagrWremResult::Gone, std::nullopt};
+  }
   return {ZagrWremResult::Resumed, std::nullopt};
 }
 

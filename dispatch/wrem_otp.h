@@ -70,14 +70,19 @@ struct ZagrWremOutcome {
 // Under `lock`, which the caller has taken (a refused lock leaves the window without a
 // waybill and calls nothing): reads note `n`, reckons every figure the window makes of
 // its lines (each line's sums, the grid's unrounded sum, the totals and the quantities
-// of all lines together), journals every line and deletes both files. A header or a line
-// that cannot be reckoned (core::damageOf: a negative figure, or one beyond the money
-// range), a line of no batch or no quantity, a line whose sale the posting cannot reckon
-// (its markup and revaluation, or its batch's sold sum and markup taking them where the
-// line's figure is the larger: saleLine, core::sellFromBatch), and a line whose figures
-// cannot be reckoned with the others (the one of the largest amount in the total that
-// leaves the money range) are damaged: the note is refused naming its file and record, and stays stored as
-// it is. The lock is given back in every case. Shows nothing.
+// of all lines together), and runs the note's posting through as the finish button would
+// (dryRunOtp: its batches, cards, markups, turnover), undoing it; then, under the lock
+// taken again and while the note holds what was reckoned, journals every line and
+// deletes both files. A header or a line that cannot be reckoned (core::damageOf: a
+// negative figure, or one beyond the money range), a line of no batch or no quantity, a
+// line whose sale the posting cannot reckon (its markup and revaluation, or its batch's
+// sold sum and markup taking them where the line's figure is the larger: saleLine,
+// core::sellFromBatch), and a line whose figures cannot be reckoned with the others (the
+// one of the largest amount in the total that leaves the money range) are damaged: the
+// note is refused naming its file and record. A note its posting would refuse (a damaged
+// batch, card or turnover row named by its file) is refused with the posting's words.
+// Either way the note stays stored as it is, with its reservations: leaving the window
+// would delete a note taken over. The lock is given back in every case. Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
 
 }  // namespace dispatch

@@ -237,14 +237,21 @@ void XozOper::ZagrOtlNakl() {
   }
   // A note whose header cannot be reckoned with (a sum below zero), or whose amount
   // takes the total out of the money range, stays listed (the user may delete it) and is
-  // left out of the total, which is told.
-  const std::string key = otlHeadFile(receipt, 0);
-  core::DamagedRecords& damaged = damaged_[key];
-  damaged.clear();
+  // left out of the total, which is told naming the note's header file.
+  core::DamagedRecords damaged;  // by the notes' numbers
   const rec::Cy total = detail::recordsTotal(
       counted, [&](const rec::NaklSha& h) { return receipt ? h.SumSeb : h.SumDok; },
-      [&](const rec::NaklSha& h) { return "отложенная накладная № " + std::to_string(&h - otlNakl_.data()); },
-      damaged);
+      [&](const rec::NaklSha& h) { return std::to_string(&h - otlNakl_.data()); }, damaged);
+  std::vector<std::string> files;  // the header files of the damaged notes
+  for (int n = 1; n <= kMaxOtlNakl; ++n) {
+    const std::string file = otlHeadFile(receipt, n);
+    const auto kept = damaged_.find(file);
+    if (kept != damaged_.end()) kept->second.clear();
+    if (!damaged.has(std::to_string(n))) continue;
+    const rec::NaklSha& h = otlNakl_[static_cast<std::size_t>(n)];
+    damaged_[file].note(core::recordName(1), core::damageOf(h).value_or(core::Damage::Range));
+    files.push_back(file);
+  }
   trySilently([&] { parties::fillSortedList(cboPost, std::move(rows)); });
   trySilently([&] {
     const bool any = cboPost.listCount() > 0;
@@ -258,12 +265,13 @@ void XozOper::ZagrOtlNakl() {
     }
   });
   trySilently([&] { panelFront(); });
-  tellDamaged(key, {});
+  for (const std::string& file : files) tellDamaged(file, file);
 }
 
 // Deletes the chosen unfinished note. A dispatch note gives back the quantities it
 // holds reserved in its batches; the releases and the deletion of both files are one
-// posting, so a note is never left listed with its reservations gone. Under the lock
+// posting, so a note is never left listed with its reservations gone. A note with a
+// damaged header or line, or a line of a damaged batch, is not deleted (PostDelOtlNakl). Under the lock
 // the note's header must still be the one listed: it may have been continued and
 // another note saved under its number since.
 void XozOper::DelOtlNakl() {

@@ -21,6 +21,9 @@ const char* const kStaleNakl = "Накладная изменена на дру�
 constexpr core::DamagedRecords::Effect kNoteKept{
     "Накладная не удалена: она сохранена со всеми резервами, партии не изменены.",
     "Накладная не удалена: она сохранена со всеми резервами, партии не изменены."};
+// What the deletion of a receipt note says of its damaged records.
+constexpr core::DamagedRecords::Effect kReceiptKept{"Накладная не удалена: она сохранена без изменений.",
+                                                    "Накладная не удалена: она сохранена без изменений."};
 
 bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
   return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
@@ -79,55 +82,67 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
                               const std::string& title) {
   const std::string head = otlHeadFile(receipt, n);
   const std::string lines = otlLinesFile(receipt, n);
-  core::ReleaseResult kept;  // the damaged batches whose reservation stays
-  ListPostResult r = deletion(
+  const core::DamagedRecords::Effect& kept = receipt ? kReceiptKept : kNoteKept;
+  rec::NaklSha h;
+  return deletion(
       lock,
       [&] {
-        const fs::RecordFile<rec::NaklSha> h(head, fs::Count::Floor);
-        return h.exists() && sameNakl(h.read(1), shown);
+        const fs::RecordFile<rec::NaklSha> f(head, fs::Count::Floor);
+        if (!f.exists()) return false;
+        h = f.read(1);
+        return sameNakl(h, shown);
       },
       [&] {
-        if (!receipt) {
-          // A line is given back only while its batch holds its goods; two lines of one
-          // batch are given back in turn. A batch that cannot be reckoned with
-          // (core::reckons: a damaged reservation, remainder or price) is left as it is
-          // and named: the note is deleted all the same, as a waybill left without
-          // saving is. A line that its batch cannot give back (a negative quantity, more
-          // than the batch holds in reserve: ReserveRows::refusal) is named and the
-          // deletion refused whole: the note stays stored with every reservation it
-          // holds, and no batch is changed.
-          core::ReserveRows rows;
-          const std::int64_t count = rows.stock().count();
-          std::map<std::int32_t, rec::Partija> batches;
-          core::DamagedRecords refused;
-          std::int64_t nom = 0;
-          for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
-            ++nom;
-            if (l.Part < 1 || l.Part > count) continue;
-            auto it = batches.find(l.Part);
-            if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
-            rec::Partija& b = it->second;
-            if (b.Tow != l.Tow) continue;
-            if (!core::reckons(b)) {
-              if (std::find(kept.damaged.begin(), kept.damaged.end(), l.Part) == kept.damaged.end())
-                kept.damaged.push_back(l.Part);
-              continue;
-            }
-            if (const std::optional<core::Damage> d = core::ReserveRows::refusal(b, l.Kol)) {
-              refused.note(core::recordName(nom) + " (" + core::batchName(l.Part) + ")", *d);
-              continue;
-            }
-            rows.give(l.Part, b, l.Kol);
+        // The note is deleted whole or not at all: a damaged header or line, a line whose
+        // batch cannot be reckoned with (core::reckons: a damaged reservation, remainder
+        // or price), or a line its batch cannot give back (a negative quantity, more than
+        // the batch holds in reserve: ReserveRows::refusal) is named and the deletion
+        // refused: the note stays stored with every reservation it holds, and no batch
+        // is changed. Two lines of one batch are given back in turn.
+        std::vector<std::string> refusals;
+        if (const std::optional<core::Damage> d = core::damageOf(h))
+          refusals.push_back(core::damagedText(head, core::recordName(1), kept.one, *d));
+        core::DamagedRecords refused;   // the lines, in the lines file
+        core::DamagedRecords batchesOf;  // their batches, in the stock file
+        core::ReserveRows rows;
+        std::map<std::int32_t, rec::Partija> batches;
+        const std::int64_t count = receipt ? 0 : rows.stock().count();
+        std::int64_t nom = 0;
+        for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(lines)) {
+          ++nom;
+          const bool ours = !receipt && l.Part >= 1 && l.Part <= count;
+          const std::string name =
+              core::recordName(nom) + (ours ? " (" + core::batchName(l.Part) + ")" : std::string());
+          if (const std::optional<core::Damage> d = core::damageOf(l)) {
+            refused.note(name, *d);
+            continue;
           }
-          if (!refused.empty())
-            throw core::Refused(core::Notice{refused.text(lines, kNoteKept), ui::Icon::Warning, title});
+          if (!ours) continue;
+          auto it = batches.find(l.Part);
+          if (it == batches.end()) it = batches.emplace(l.Part, rows.stock().read(l.Part)).first;
+          rec::Partija& b = it->second;
+          if (b.Tow != l.Tow) continue;
+          if (const std::optional<core::Damage> d = core::damageOf(b)) {
+            batchesOf.note(core::batchName(l.Part), *d);
+            continue;
+          }
+          if (const std::optional<core::Damage> d = core::ReserveRows::refusal(b, l.Kol)) {
+            refused.note(name, *d);
+            continue;
+          }
+          if (refused.empty() && batchesOf.empty()) rows.give(l.Part, b, l.Kol);
+        }
+        if (!refused.empty()) refusals.push_back(refused.text(lines, kept));
+        if (!batchesOf.empty()) refusals.push_back(batchesOf.text(core::skladFile(), kept));
+        if (!refusals.empty()) {
+          std::string text;
+          for (const std::string& t : refusals) text += (text.empty() ? "" : "\r") + t;
+          throw core::Refused(core::Notice{text, ui::Icon::Warning, title});
         }
         fs::removeFile(head);
         if (fs::exists(lines)) fs::removeFile(lines);
       },
       kStaleNakl, title);
-  if (r.what == ListPost::Done) r.notice = core::damagedLeft(kept, title);
-  return r;
 }
 
 }  // namespace operations

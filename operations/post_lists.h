@@ -40,7 +40,8 @@ ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k
 
 // Deletes unfinished note `n` (a receipt note, or a dispatch note whose lines give their
 // reservations back) while its header is still `shown`; `title` is the title of its
-// messages.
+// messages. A damaged header or line, a line of a damaged batch, or one its batch cannot
+// give back refuses the deletion whole, naming the record by its file: nothing changes.
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
                               const std::string& title);
 

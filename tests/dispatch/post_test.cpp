@@ -1198,19 +1198,21 @@ TEST_F(PostTest, AStoredNoteWithALineThatCannotBeReckonedIsNamedAndStaysStored) 
 // line at the very top of the money range, of quantity 1, whose sum its batch cannot take
 // on top of what it sold before, is named with the note's file and record before the note
 // is taken over, and the note stays stored byte for byte. A batch whose own sold sum is the
-// larger is the batch's damage, which the posting names: the note is taken over then, and
-// so is a sound note over the same batch.
+// larger is the batch's damage, which the posting would name: the note is not taken over
+// then either, the batch named by the stock file, and it stays stored byte for byte.
 TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysStored) {
   const Cy top = Cy::fromTicks(INT64_MAX);
   struct Case {
     const char* name;
     Cy price, sold;    // the line's price, the batch's sum sold before
-    bool named;
+    std::string named;  // what the refusal says; empty: the note is taken over
   } cases[] = {
-      {"a line at the top over a batch that sold before", top, money(100), true},
-      {"a line at the top over a batch that sold nothing", top, Cy{}, false},
-      {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1), false},
-      {"a sound line", money(10), money(100), false},
+      {"a line at the top over a batch that sold before", top, money(100),
+       core::damagedText(baza("RasxTmp2.S4"), "запись № 1", {}, core::Damage::Range)},
+      {"a line at the top over a batch that sold nothing", top, Cy{}, {}},
+      {"a sound line over a batch whose sold sum is near the top", money(10), top - money(1),
+       core::lineText(1) + core::damagedText(baza("Sklad4.dat"), "партия 1", {}, core::Damage::Range)},
+      {"a sound line", money(10), money(100), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1235,9 +1237,8 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
     l.Kol = money(1);
     put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
     const auto before = snapshot(db.baza());
-    if (c.named)
-      s.onMsgBox(textIs(core::damagedText(baza("RasxTmp2.S4"), "запись № 1", {}, core::Damage::Range) +
-                        " Временная накладная № 4 не продолжена, она сохранена без изменений.") &&
+    if (!c.named.empty())
+      s.onMsgBox(textIs(c.named + " Временная накладная № 4 не продолжена, она сохранена без изменений.") &&
                      titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
     bool opened = false;
@@ -1248,13 +1249,74 @@ TEST_F(PostTest, AStoredLineWhoseSaleItsBatchCannotTakeIsNamedAndTheNoteStaysSto
       u.click(f.cmdCancelOtp);
     });
     s.forgetScripts();
-    EXPECT_EQ(opened, !c.named);
-    if (c.named) {
+    EXPECT_EQ(opened, c.named.empty());
+    if (!c.named.empty()) {
       EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
       EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
     } else {
       EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h4")));
     }
+    stdfs::remove(baza("RasxTemp.h4"));
+    stdfs::remove(baza("RasxTmp2.S4"));
+  }
+}
+
+// A stored note is taken over only when its posting could go through: a record the
+// posting would reckon with and cannot (the client's card, the batch's sold sum) is named
+// by its file, the window does not open and the note stays stored byte for byte, with its
+// reservation, so that leaving the window cannot delete it.
+TEST_F(PostTest, AStoredNoteItsPostingWouldRefuseIsNotTakenOver) {
+  const std::string range = " — они выходят за допустимые пределы, запись повреждена.";
+  const std::string kept = " Временная накладная № 4 не продолжена, она сохранена без изменений.";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    std::string told;
+  } cases[] = {
+      {"the client's balance",
+       [&] {
+         auto cards = get<rec::Kontragent>(baza("Klient2.24"));
+         cards.at(0).Saldo = Cy::fromTicks(INT64_MAX - 10);
+         put<rec::Kontragent>(baza("Klient2.24"), cards);
+       },
+       "Не удается вычислить числа записи файла " + baza("Klient2.24") + ": клиент «Клиент» (запись № 1)" + range +
+           kept},
+      {"the batch's sales sum",
+       [&] {
+         auto rows = batches(db.baza());
+         rows[0].SumOtp = Cy::fromTicks(INT64_MAX - 10);
+         putBatches(db.baza(), rows);
+       },
+       "Строка 1 накладной: Не удается вычислить числа записи файла " + baza("Sklad4.dat") + ": партия 1" + range +
+           kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    preparePosting(db.baza());
+    putBatches(db.baza(), {batch(1, 1, 1, 5, 2, 10, 8)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    rec::NaklSha h;
+    h.Nom = 1;
+    h.Vid = 4;
+    h.Kontr = 1;
+    h.Skl = 1;
+    h.NomDokTxt = "Времен";
+    put<rec::NaklSha>(baza("RasxTemp.h4"), {h});
+    rec::NaklSod l;
+    l.Part = 1;
+    l.Tow = 1;
+    l.ZenPost = l.ZenPrix = money(8);
+    l.ZenOtp = l.ZenSkl = money(10);
+    l.Kol = money(2);
+    put<rec::NaklSod>(baza("RasxTmp2.S4"), {l});
+    c.damage();
+    const auto before = snapshot(db.baza());
+    s.onMsgBox(textIs(c.told) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    resume(4, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window opens"; });
+    s.forgetScripts();
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_EQ(rezerv(1), money(2));
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
     stdfs::remove(baza("RasxTemp.h4"));
     stdfs::remove(baza("RasxTmp2.S4"));
   }

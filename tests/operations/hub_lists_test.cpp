@@ -250,7 +250,8 @@ TEST_F(ListsTest, FilesOfAnyContentCrashNothing) {
   fixtures::Db::writeBytes(db.path("RascKli.dat"), std::string("\x01\x00\x01\x00", 4) + dates.substr(8, 8) + std::string(8, '\x7F'));
   // The junk note's and the junk order's sums read negative: each is named as damaged,
   // and the junk note is named again, not printed, when it is viewed.
-  s.onMsgBox(textHas("отложенная накладная № 2 — в ней отрицательное число там, где его не может быть"),
+  s.onMsgBox(textHas("RasxTemp.h2: запись № 1 — в ней отрицательное число там, где его не может быть, запись "
+                     "повреждена. Она показана в списке"),
              ui::MsgResult::Ok);
   s.onMsgBox(textHas("RasxTemp.h2: запись № 1 — в ней отрицательное число там, где его не может быть, запись "
                      "повреждена. Накладная не напечатана."),
@@ -276,16 +277,8 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
     std::vector<double> after;
     std::string told;  // the damaged batch named after the deletion, if any
   };
-  rec::Partija damaged = batch(2, 5, 0);
-  damaged.Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
   const std::vector<Case> cases = {
       {"two lines of one batch release in turn", {line(1, 5, 2), line(1, 5, 3)}, {batch(1, 5, 7)}, {2}, {}},
-      {"a batch whose reserve cannot be reckoned keeps it and is named; the rest releases",
-       {line(2, 5, 1), line(1, 5, 2), line(2, 5, 1)},
-       {batch(1, 5, 7), damaged},
-       {5, damaged.Rezerv.toDouble()},
-       "файла " + db.path("Sklad4.dat") + ": партия 2 — они выходят за допустимые пределы, запись повреждена. "
-       "Резерв документа в ней не снят, остальные резервы документа сняты."},
       {"other goods now: nothing; the rest releases",
        {line(2, 5, 1), line(3, 6, 3), line(1, 5, 2)},
        {batch(1, 5, 7), batch(2, 8, 5), batch(3, 6, 3)},
@@ -355,6 +348,72 @@ TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
     EXPECT_EQ(files(), before);
     EXPECT_EQ(rows(h).size(), 1u);
     h.unload();
+  }
+}
+
+// A note whose header or line cannot be reckoned with, or a line whose batch cannot
+// (a damaged reservation), is named by its file and the deletion refused whole: the note
+// stays stored and listed, and no batch changes, not even those of its sound lines.
+TEST_F(ListsTest, ADamagedNoteOrBatchRefusesTheDeletionWhole) {
+  const std::string kept = "Накладная не удалена: она сохранена со всеми резервами, партии не изменены.";
+  const std::string negative = "в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  struct Case {
+    const char* name;
+    bool receipt;
+    std::function<void(rec::NaklSha&, std::vector<rec::NaklSod>&, std::vector<rec::Partija>&)> damage;
+    std::string told;
+    bool listed = false;  // the header is damaged: the list names it first
+  };
+  const std::vector<Case> cases = {
+      {"a dispatch note's header", false, [](auto& h, auto&, auto&) { h.SumDok = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("RasxTemp.h4") + ": запись № 1 — " + negative + kept, true},
+      {"a dispatch note's line", false, [](auto&, auto& l, auto&) { l[1].ZenOtp = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("RasxTmp2.S4") + ": запись № 2 (партия 2) — " +
+           negative + kept},
+      {"the batch of a line", false,
+       [](auto&, auto&, auto& b) { b[1].Rezerv = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1); },
+       "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") + ": партия 2 — " + negative + kept},
+      {"a receipt's header", true, [](auto& h, auto&, auto&) { h.SumSeb = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("PrixTemp.h4") + ": запись № 1 — " + negative +
+           "Накладная не удалена: она сохранена без изменений.",
+       true},
+      {"a receipt's line", true, [](auto&, auto& l, auto&) { l[0].ZenPrix = money(-5); },
+       "Не удается вычислить числа записи файла " + db.path("PrixTmp2.S4") + ": запись № 1 — " + negative +
+           "Накладная не удалена: она сохранена без изменений."},
+  };
+  putKli({card(1, "Волков")});
+  putPost({card(1, "Ромашка")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec::NaklSha h = head(feb10, 1, 8, 10);
+    std::vector<rec::NaklSod> lines = {line(1, 5, 2), line(2, 5, 1)};
+    std::vector<rec::Partija> batches = {batch(1, 5, 7), batch(2, 5, 1)};
+    c.damage(h, lines, batches);
+    db.put<rec::Partija>("\\Sklad4.dat", batches);
+    db.put<rec::NaklSha>(c.receipt ? "\\PrixTemp.h4" : "\\RasxTemp.h4", {h});
+    db.put<rec::NaklSod>(c.receipt ? "\\PrixTmp2.S4" : "\\RasxTmp2.S4", lines);
+    if (c.listed) s.onMsgBox(textHas("Она показана в списке"), ui::MsgResult::Ok);
+    XozOper& x = open();
+    if (c.receipt) {
+      u.click(x.Label4[0]);
+      u.click(x.optPrixTow[4]);
+    } else {
+      u.click(x.Label4[1]);
+      u.click(x.optVidRasxTow1[5]);
+    }
+    ASSERT_EQ(rows(x).size(), 1u);
+    const auto before = files();
+    s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+    s.onMsgBox(textIs(c.told), ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    u.click(x.cmdWwodPost);
+    EXPECT_EQ(s.journal().messages.size(), shown + 2);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(rows(x).size(), 1u);
+    s.forgetScripts();
+    x.unload();
+    fixtures::Db::remove(db.path(c.receipt ? "PrixTemp.h4" : "RasxTemp.h4"));
+    fixtures::Db::remove(db.path(c.receipt ? "PrixTmp2.S4" : "RasxTmp2.S4"));
   }
 }
 
@@ -559,6 +618,7 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
     std::string file;                          // as the warning names it ("" none)
     std::function<std::string(int)> name;      // of the record at (0-based) position i
     bool either = false;                       // its figures may take either sign
+    std::function<std::string(int)> fileOf = {};  // the file of the record at i, one file each
   };
   const auto rascRows = [](const Amounts& a) {
     std::vector<rec::RascSrok> v;
@@ -613,13 +673,15 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
          u.click(h.Label4[1]);
          u.click(h.optVidRasxTow1[5]);
        },
-       "", numbered("отложенная накладная № ")},
+       "", [](int) { return std::string("запись № 1"); }, false,
+       [&](int i) { return db.path("RasxTemp.h" + std::to_string(i + 1)); }},
       {"unfinished receipts", [&](const Amounts& a) { notes(a, true); },
        [&](XozOper& h) {
          u.click(h.Label4[0]);
          u.click(h.optPrixTow[4]);
        },
-       "", numbered("отложенная накладная № ")},
+       "", [](int) { return std::string("запись № 1"); }, false,
+       [&](int i) { return db.path("PrixTemp.h" + std::to_string(i + 1)); }},
       {"client orders", [&](const Amounts& a) { db.put<rec::ZakSha>("\\ZakazKli.Sha", orders(a, 0)); },
        [&](XozOper& h) {
          u.click(h.Label4[3]);
@@ -650,7 +712,8 @@ TEST_F(ListsTest, ADamagedRecordIsLeftOutOfTheListTotalAndNamed) {
         putKli(cards({money(0)}));
         putPost(cards({money(0)}));
         c.put(amounts);
-        const std::string warning = "Не удается вычислить числа записи" + (c.file.empty() ? "" : " файла " + c.file) +
+        const std::string file = c.fileOf ? c.fileOf(static_cast<int>(at)) : c.file;
+        const std::string warning = "Не удается вычислить числа записи" + (file.empty() ? "" : " файла " + file) +
                                     ": " + c.name(static_cast<int>(at)) +
                                     (negative ? " — в ней отрицательное число там, где его не может быть, "
                                               : " — они выходят за допустимые пределы, ") +
