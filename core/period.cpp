@@ -224,9 +224,20 @@ void resetOrderCounter(Opening& o, const std::string& p) {
   });
 }
 
+// What the month opening says of the cards whose opening entries it could not write.
+constexpr DamagedRecords::Effect kEntryNotOpened{
+    "Ее начальное сальдо не перенесено в карточку счетов месяца, остальные перенесены.",
+    "Их начальные сальдо не перенесены в карточку счетов месяца, остальные перенесены."};
+
+// Adds `text` to what the month opening tells when it is done.
+void addNotCarried(Opening& o, const std::string& text) {
+  o.notCarried = o.notCarried ? *o.notCarried + "\n\n" + text : text;
+}
+
 // Type-0 entries of every card of a counterpart file; a file that is missing or cannot
-// be read gives none (a beep for the latter).
-std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
+// be read gives none (a beep for the latter). A card that cannot be reckoned with opens
+// no entry and is named.
+std::vector<rec::KrtOper> openingEntries(Opening& o, const std::string& counterparts) {
   std::vector<rec::KrtOper> out;
   if (!fs::exists(counterparts)) return out;  // no cards yet: no entries
   std::vector<rec::Kontragent> cards;
@@ -238,11 +249,16 @@ std::vector<rec::KrtOper> openingEntries(const std::string& counterparts) {
   }
   out.reserve(cards.size());
   const float rate = static_cast<float>(g().TekKurs.Kurs.toDouble());
+  DamagedRecords damaged;
+  std::int64_t nom = 0;
   for (const rec::Kontragent& k : cards) {
+    ++nom;
+    if (!damaged.noteUnlessReckons(recordName(nom), k)) continue;
     rec::KrtOper e = KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo);
     e.Kurs = rate;
     out.push_back(e);
   }
+  if (!damaged.empty()) addNotCarried(o, damaged.text(counterparts, kEntryNotOpened));
   return out;
 }
 
@@ -418,7 +434,7 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
         const rec::Oborot from = fs::RecordFile<rec::Oborot>(dwig).read(1);
         std::vector<std::int16_t> lost;
         first = carryMonth(from, newYearFlag == -1, lost);
-        if (!lost.empty()) o.notCarried = notCarriedText(dwig, lost);
+        if (!lost.empty()) addNotCarried(o, notCarriedText(dwig, lost));
         carried = true;
       } catch (const base::VbError&) {
         first = rec::Oborot{};
@@ -432,9 +448,9 @@ void openMonth(Opening& o, std::int16_t newYearFlag, bool replaceClosingCopy, st
   const std::string dwig = dwigFile(target);
   writeStep(o, dwig, [&] { fs::RecordFile<rec::Oborot>(dwig).rewrite(rows); });
   const std::string postKrt = postKrtFile(target);
-  writeStep(o, postKrt, [&] { fs::RecordFile<rec::KrtOper>(postKrt).rewrite(openingEntries(fs::resolve(s.PathPost))); });
+  writeStep(o, postKrt, [&] { fs::RecordFile<rec::KrtOper>(postKrt).rewrite(openingEntries(o, fs::resolve(s.PathPost))); });
   const std::string kliKrt = kliKrtFile(target);
-  writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(fs::resolve(s.PathKli))); });
+  writeStep(o, kliKrt, [&] { fs::RecordFile<rec::KrtOper>(kliKrt).rewrite(openingEntries(o, fs::resolve(s.PathKli))); });
   writeStep(o, dwig, [&] { OpenDayIn(target, s.TekDen); });
   if (earlier) {
     if (!lastWorkedKey) {

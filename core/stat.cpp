@@ -109,6 +109,9 @@ void writeHead(rec::Kontragent& kontr, const std::string& kontrFile, std::int32_
     const fs::RecordFile<rec::Kontragent> cards(fs::resolve(kontrFile));
     if (kontr.Kod > cards.count()) throw base::VbError(63, cards.path());
     rec::Kontragent card = cards.read(kontr.Kod);
+    // A card that cannot be reckoned with is named and refuses the posting: nothing is
+    // written over it, not even its chain head.
+    requireReckons(cards.path(), recordName(kontr.Kod), card);
     card.StatHead = head;
     cards.write(kontr.Kod, card);
   }

@@ -842,14 +842,23 @@ void statistics(Day& day) {
 namespace {
 
 // Readers of the orders window of party `kod` (oper 23 clients, 24 suppliers).
-void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::function<void(orders::FrmZakaz&, User&)>& inside) {
+// The orders window of counterpart `kod`: its statistics grid is read (as figures when
+// `statistics`: the rows' figures are what the reader shows), then `inside` drives it.
+void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::function<void(orders::FrmZakaz&, User&)>& inside,
+              bool statistics = true) {
   core::Globals& g = core::g();
   g.TekOper = oper;
   if (oper == 23) g.TekKli = kod;
   else g.TekPost = kod;
   d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
     d.read(f.labCountStat.caption());
-    for (int r = 1; r < f.GridStat.rows(); ++r) d.figureRow(f.GridStat, r);
+    for (int r = 1; r < f.GridStat.rows(); ++r) {
+      if (statistics) {
+        d.figureRow(f.GridStat, r);
+      } else {
+        for (int c = 0; c < f.GridStat.cols(); ++c) d.read(f.GridStat.cell(r, c));
+      }
+    }
     inside(f, u);
     if (f.panWybFindPost.visible() && reachable(d, f.cmdHidePanWybFindPost)) u.click(f.cmdHidePanWybFindPost);
     if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
@@ -909,7 +918,11 @@ void supplierChoice(Driving& d) {
         for (const int c : {4, 5}) d.figure(f.grdTow_Post.cell(r, c));
       if (reachable(d, f.cmdEndFindPostZak)) d.ok([&] { u.click(f.cmdEndFindPostZak); });
     }
-  });
+  },
+           // The statistics rows show their stored figures, judged by the statistics'
+           // own row; a row the store then refuses (a quantity it cannot add to) is
+           // named by the store, which is what this row judges.
+           false);
 }
 
 // ---- the typical waybill ----

@@ -422,16 +422,17 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
     const char* name;
     std::function<void(rec::Partija&)> meanwhile;
     std::string message;
-    bool leaveNamesIt = false;  // no release can reckon its reserve: leaving names it, the rest given back
+    bool leaveNamesIt = false;  // a damaged batch: leaving names it and leaves it as it is, the rest given back
   } cases[] = {
       {"remainder sold elsewhere", [](rec::Partija& p) { p.Ostatok = money(1.5); }, "Строка 1 накладной: в партии 1 осталось только 1.5"},
       {"reservation given back elsewhere", [](rec::Partija& p) { p.Rezerv = money(1); },
        "Строка 1 накладной: в партии 1 зарезервировано только 1"},
       {"slot refilled with other goods", [](rec::Partija& p) { p.Tow = 2; }, "Строка 1 накладной: в партии 1 теперь другой товар"},
       {"reserve damaged", [](rec::Partija& p) { p.Rezerv = Cy::fromTicks(INT64_MIN + 1); }, negative, true},
-      {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged},
-      {"purchase price -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, negative},
-      {"sale price, one byte damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(-72057594037748500); }, negative},
+      {"sale price damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(INT64_MAX - 7); }, damaged, true},
+      {"purchase price -5.00", [](rec::Partija& p) { p.ZenPrix = money(-5); }, negative, true},
+      {"sale price, one byte damaged", [](rec::Partija& p) { p.ZenOtp = Cy::fromTicks(-72057594037748500); }, negative,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,6 +444,7 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       auto rows = batches(db.baza());
       c.meanwhile(rows[0]);
       putBatches(db.baza(), rows);
+      const Cy heldThen = rows[0].Rezerv;
       const auto before = snapshot(db.baza());
       const auto wrem = readBytes(db.appPath("Wrem.dat"));
       s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
@@ -453,8 +455,8 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       EXPECT_EQ(f.Nakl.KolStrok(), 2);
       EXPECT_FALSE(f.panPrint.visible());
       EXPECT_TRUE(f.Panel3D4.enabled());
-      // Leaving the waybill afterwards gives back what it holds; a batch whose reserve
-      // cannot be reckoned is named and left as it is, and the window closes.
+      // Leaving the waybill afterwards gives back what it holds; a batch that cannot be
+      // reckoned with is named and left as it is, and the window closes.
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
       if (c.leaveNamesIt)
         s.onMsgBox(textHas(baza("Sklad4.dat") + ": партия 1 — ") && textHas("Резерв документа в ней не снят"),
@@ -462,7 +464,7 @@ TEST_F(PostTest, ARowTheBatchNoLongerHoldsIsRefusedBeforeAnyWrite) {
       u.click(f.cmdCancelOtp);
       EXPECT_FALSE(f.isLoaded());
       if (c.leaveNamesIt) {
-        EXPECT_EQ(batches(db.baza())[0].Rezerv, Cy::fromTicks(INT64_MIN + 1));
+        EXPECT_EQ(batches(db.baza())[0].Rezerv, heldThen);
         EXPECT_EQ(rezerv(2), Cy{});
       }
     });
@@ -1111,11 +1113,13 @@ TEST_F(PostTest, AWaybillWhoseBatchIsFoundDamagedIsNotStoredForLater) {
     EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(f.Nakl.KolStrok(), 2);
+    // Leaving gives back the sound batch's reserve; the damaged one is named and left.
     s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas(file + ": партия 1 — ") && textHas("Резерв документа в ней не снят"), ui::MsgResult::Ok);
     u.click(f.cmdCancelOtp);
   });
   EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
-  EXPECT_EQ(rezerv(1), Cy{});
+  EXPECT_EQ(rezerv(1), money(2));
   EXPECT_EQ(rezerv(2), Cy{});
 }
 
