@@ -561,44 +561,39 @@ void journalAtEnd(Driving& d) {
 
 // ---- the unfinished notes ----
 
-void storedDispatchNote(Day& day) {
+namespace {
+
+// A stored note of one line of goods 1 from "Ромашка" to client 1, dated 14 January: its
+// header into `head`, its line into `line` (of batch `part`, none for a receipt).
+void putStoredNote(Day& day, const char* head, const char* line, std::int16_t part, int kol) {
   rec::NaklSha h;
   h.Data = base::dateSerial(2024, 1, 14);
   h.Kontr = 1;
   h.Skl = 1;
-  h.SumPost = h.SumSeb = fixtures::money(40);
-  h.SumDok = h.SumSkl = fixtures::money(50);
-  day.db.put<rec::NaklSha>("RasxTemp.h1", {h});
+  h.SumPost = h.SumSeb = fixtures::money(40 * kol);
+  h.SumDok = h.SumSkl = fixtures::money(50 * kol);
+  day.db.put<rec::NaklSha>(head, {h});
   rec::NaklSod l;
-  l.Part = 1;
+  l.Part = part;
   l.Post = 1;
   l.Tow = 1;
-  l.Kol = fixtures::money(1);
+  l.Kol = fixtures::money(kol);
   l.ZenPost = l.ZenPrix = fixtures::money(40);
   l.ZenOtp = l.ZenSkl = fixtures::money(50);
-  day.db.put<rec::NaklSod>("RasxTmp2.S1", {l});
+  day.db.put<rec::NaklSod>(line, {l});
+}
+
+}  // namespace
+
+void storedDispatchNote(Day& day) {
+  putStoredNote(day, "RasxTemp.h1", "RasxTmp2.S1", 1, 1);
   const fs::RecordFile<rec::Partija> sklad(day.path("Sklad4.dat"));
   rec::Partija p = sklad.read(1);
   p.Rezerv = fixtures::money(1);
   sklad.write(1, p);
 }
 
-void storedReceiptNote(Day& day) {
-  rec::NaklSha h;
-  h.Data = base::dateSerial(2024, 1, 14);
-  h.Kontr = 1;
-  h.Skl = 1;
-  h.SumPost = h.SumSeb = fixtures::money(200);
-  h.SumDok = h.SumSkl = fixtures::money(250);
-  day.db.put<rec::NaklSha>("PrixTemp.h1", {h});
-  rec::NaklSod l;
-  l.Post = 1;
-  l.Tow = 1;
-  l.Kol = fixtures::money(5);
-  l.ZenPost = l.ZenPrix = fixtures::money(40);
-  l.ZenOtp = l.ZenSkl = fixtures::money(50);
-  day.db.put<rec::NaklSod>("PrixTmp2.S1", {l});
-}
+void storedReceiptNote(Day& day) { putStoredNote(day, "PrixTemp.h1", "PrixTmp2.S1", 0, 5); }
 
 namespace {
 
