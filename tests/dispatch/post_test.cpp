@@ -305,11 +305,20 @@ TEST_F(PostTest, ASalesArchiveThatCannotBeWrittenIsToldByTheWindow) {
 
 // A stored record whose figure the posting would take out of the money range is named:
 // a batch's sales sum is reckoned before any write and refused with its line and batch;
-// the client's card, met by the writes, is refused by its name, file and number. Nothing
-// is written and the waybill stays with its reservations.
+// a turnover row of the month's Dwig.dwg (the month's row, the working day's) and the
+// client's card (last: the posting's preparation leaves the cards as they are), met by
+// the writes, are refused by their name, file and number, as a refusal ("… Операция не
+// проведена.", a warning), never as a failed write. Nothing is written and the waybill
+// stays with its reservations.
 TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
   const std::string named = "Не удается вычислить числа записи файла ";
   const std::string damagedEnd = " — они выходят за допустимые пределы, запись повреждена.";
+  const std::size_t day = static_cast<std::size_t>(core::g().TekDen);
+  const auto damageTurnover = [&](std::size_t row) {
+    auto rows = get<rec::Oborot>(mes("Dwig.dwg"));
+    rows.at(row).Sch41[rec::OborotCell::Kredit] = Cy::fromTicks(INT64_MAX - 10);
+    put<rec::Oborot>(mes("Dwig.dwg"), rows);
+  };
   struct Case {
     const char* name;
     std::function<void()> damage;
@@ -324,6 +333,13 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
        textIs("Строка 2 накладной: " + named + baza("Sklad4.dat") + ": партия 1" + damagedEnd +
               " Накладная не проведена.") &&
            titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning)},
+      {"the month's turnover row", [&] { damageTurnover(0); },
+       textIs(named + mes("Dwig.dwg") + ": итоги месяца (запись № 1)" + damagedEnd + " Операция не проведена.") &&
+           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
+      {"the working day's turnover row", [&] { damageTurnover(day); },
+       textIs(named + mes("Dwig.dwg") + ": день " + std::to_string(day) + " (запись № " + std::to_string(day + 1) +
+              ")" + damagedEnd + " Операция не проведена.") &&
+           titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning)},
       {"the client's balance",
        [&] {
          auto cards = get<rec::Kontragent>(baza("Klient2.24"));
@@ -348,53 +364,6 @@ TEST_F(PostTest, ADamagedRecordsSumOutOfRangeIsNamedAndWritesNothing) {
       const int beeps = s.journal().beeps;
       s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
       s.onMsgBox(c.told, ui::MsgResult::Ok);
-      u.click(f.cmdEndOtp);
-      s.forgetScripts();
-      EXPECT_EQ(s.journal().beeps, beeps);
-      EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
-      EXPECT_EQ(readBytes(db.appPath("Wrem.dat")), wrem);
-      EXPECT_EQ(f.Nakl.KolStrok(), 2);
-      EXPECT_FALSE(f.panPrint.visible());
-      s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
-      u.click(f.cmdCancelOtp);
-    });
-    EXPECT_EQ(rezerv(1), Cy{});
-  }
-}
-
-// A turnover row of the month's Dwig.dwg whose cell the sale would take out of the money
-// range (the month's row, the working day's) refuses the sale naming the file and the
-// row, as a refusal ("… Операция не проведена.", a warning), never as a failed write;
-// nothing is written and the waybill stays with its reservations.
-TEST_F(PostTest, ADamagedTurnoverRowRefusesTheSaleNamingIt) {
-  const std::string range = " — они выходят за допустимые пределы, запись повреждена. Операция не проведена.";
-  struct Case {
-    const char* name;
-    std::size_t row;  // 0 the month, else the working day
-    std::string rowName;
-  } cases[] = {
-      {"the month's row", 0, "итоги месяца (запись № 1)"},
-      {"the working day's row", static_cast<std::size_t>(core::g().TekDen),
-       "день " + std::to_string(core::g().TekDen) + " (запись № " + std::to_string(core::g().TekDen + 1) + ")"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    preparePosting(db.baza());
-    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
-    stdfs::remove(db.appPath("Wrem.dat"));
-    window([&](frmOtpuskTow& f, User&) {
-      take(f, 2, "1");
-      take(f, 1, "2");
-      auto rows = get<rec::Oborot>(mes("Dwig.dwg"));
-      rows.at(c.row).Sch41[rec::OborotCell::Kredit] = Cy::fromTicks(INT64_MAX - 10);
-      put<rec::Oborot>(mes("Dwig.dwg"), rows);
-      const auto before = snapshot(db.baza());
-      const auto wrem = readBytes(db.appPath("Wrem.dat"));
-      const int beeps = s.journal().beeps;
-      s.onMsgBox(textHas("Закончить отпуск?"), ui::MsgResult::Yes);
-      s.onMsgBox(textIs("Не удается вычислить числа записи файла " + mes("Dwig.dwg") + ": " + c.rowName + range) &&
-                     titleIs("Отпуск товаров") && ui::test::iconIs(ui::Icon::Warning),
-                 ui::MsgResult::Ok);
       u.click(f.cmdEndOtp);
       s.forgetScripts();
       EXPECT_EQ(s.journal().beeps, beeps);
