@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "analysis/prosm4.h"
+#include "certificates/sertif.h"
+#include "certificates/spr_sert.h"
+#include "core/records/certs20.h"
 #include "core/records/payorders21.h"
 #include "core/records/pricetags17.h"
 #include "documents/frm_doc5.h"
@@ -227,6 +230,45 @@ void tagSettings(Day& day) {
   okno.Width = 6000;
   day.db.put<rec::KonfigOkno>("Konfig2.dat", {okno});
   fixtures::Db::writeBytes(day.db.appPath("Zennik2.odt"), "odt");
+}
+
+// ---- the certificates ----
+
+void certificateGoods(Driving& d) {
+  certificates::showSprSert();
+  certificates::SprSert& w = ui::form<certificates::SprSert>();
+  d.readGrid(w.Grid);
+  if (w.Grid.rows() > 1) d.u().gridClick(w.Grid, 1, 1);
+  for (int i = 0; i < w.lstTowSert.listCount(); ++i) d.figure(w.lstTowSert.list(i));
+  if (tags::reachable(d, w.cmdOtborTow)) {
+    d.u().click(w.cmdOtborTow);
+    for (int i = 0; i < w.ListTow.listCount(); ++i) d.figure(w.ListTow.list(i));
+    if (tags::reachable(d, w.cmdClosePanTow)) d.u().click(w.cmdClosePanTow);
+  }
+  if (ui::isLoaded<certificates::SprSert>() && tags::reachable(d, w.cmdEnd)) d.u().click(w.cmdEnd);
+  ui::unload<certificates::SprSert>();
+}
+
+void certificates(Day& day) {
+  rec::Sertif s = certificates::newSertif();
+  s.Kod = 1;
+  s.Nom = "РОСС RU.АЯ01.В00001";
+  s.Post = 1;
+  s.Zawod = 1;
+  s.Organ = 1;
+  s.DataWyd = base::dateSerial(2024, 1, 2);
+  s.DataSrok = base::dateSerial(2024, 12, 31);
+  day.db.put<rec::Sertif>("Sertif2.dat", {s});
+  rec::SprNaz e;
+  e.Kod = 1;
+  for (const char* name : {"Post.ser", "Zawod.ser", "Organ.ser"}) {
+    e.Naz = name;
+    day.db.put<rec::SprNaz>(name, {e});
+  }
+  rec::TowSert l1, l2;
+  l1.Nom = 1, l1.Sert = 1, l1.Tow = 1;
+  l2.Nom = 2, l2.Sert = 1, l2.Tow = 2;
+  day.db.put<rec::TowSert>("TowSert2.dat", {l1, l2});
 }
 
 // ---- the payment-order program ----

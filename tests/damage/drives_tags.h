@@ -17,6 +17,10 @@ void stockTagSettings(Driving& d);     // the same list's "Настройка": 
 void stockTagNonStandard(Driving& d);  // batch 1's card: "Печать ценника", the tag printed
 void journalTags(Driving& d);          // note 1 of the journal: "Ценники", "вывод на принтер"
 
+// The certificate window (prepare: certificates): certificate 1 chosen in its table, its
+// goods read, the goods chooser opened ("Добавить товар") and closed.
+void certificateGoods(Driving& d);
+
 // The payment-order program (prepare: payOrders).
 void payOrderRegister(Driving& d);  // the program started: its register and total
 void payOrderView(Driving& d);      // order 1 of the register loaded into the window
@@ -24,6 +28,8 @@ void payOrderView(Driving& d);      // order 1 of the register loaded into the w
 // The tag settings every way of printing reads (every item printed, two tags a row),
 // the place of the non-standard tag window and the companion's template.
 void tagSettings(Day& day);
+// Certificate 1 of goods 1 and 2, with its supplier, manufacturer and body.
+void certificates(Day& day);
 // The payment-order program's files: two payers and a payee with their bank, and a
 // register of two orders (1 500.00 and 250.50).
 void payOrders(Day& day);

@@ -14,9 +14,9 @@
 //     the order as the window shows them, which its view reads, and hands a document to
 //     the office suite; its payers, payees and banks hold no figure; storing and removing
 //     an order write only the program folder, which the table does not compare;
-//   - the certificates (their table, card, goods, goods chooser and the printout of the
-//     expired ones): their files hold no figure, and the goods they show are read by name
-//     and code only; the goods card their chooser opens is the goods catalogue's;
+//   - the certificates' card and the printout of the expired ones: their files hold no
+//     figure (the goods of a certificate and its chooser, which read the catalogue, are a
+//     row); the goods card the chooser opens is the goods catalogue's;
 //   - the price-tag list window's "в редактор Word": it hands over what the companion rows
 //     hand over, composed the same way from the list the window shows (JournalTags);
 //   - not driven yet: the money windows' other postings (returns of sums, services,
@@ -123,6 +123,9 @@ const std::vector<Reader>& readers() {
        false, {}, drives::tagSettings},
       {"JournalTags", "Журнал накладных: печать ценников", Kind::Printout, drives::journalTags, false, {},
        drives::tagSettings},
+      // ---- the certificates ----
+      {"CertificateGoods", "Сертификаты: товары сертификата и их выбор", Kind::List, drives::certificateGoods, false,
+       {}, drives::certificates},
       // ---- the payment-order program ----
       {"PayOrderRegister", "Платежные поручения: реестр", Kind::List, drives::payOrderRegister, false, {},
        drives::payOrders},
