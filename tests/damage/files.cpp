@@ -122,6 +122,7 @@ const Name kNames[] = {
     // ---- the payment orders ----
     {"Reestr6.dat", false, [] { return of<rec::ReestrPlat>("ReestrPlat"); }},
     {"PlatelN.dat", false, [] { return of<rec::OrgRekv>("OrgRekv"); }},
+    {"PolucN.dat", false, [] { return of<rec::OrgRekv>("OrgRekv"); }},
     {"Bank1.dat", false, [] { return of<rec::BankRekv>("BankRekv"); }},
     // ---- the program folder: the workstation's own files ----
     {"Wrem.dat", false, [] { return of<rec::WremRezerv>("WremRezerv"); }},

@@ -10,12 +10,20 @@
 //     workbook is read from the file it hands over);
 //   - the act journal, the sales archive and the revaluation acts' views: the day holds no
 //     act and no archive yet, so their sound run reads no record to damage;
-//   - the payment orders: a program of its own with its own folder, not the day's;
+//   - the payment-order program's filled document (its "Печать"): it takes the boxes of
+//     the order as the window shows them, which its view reads, and hands a document to
+//     the office suite; its payers, payees and banks hold no figure; storing and removing
+//     an order write only the program folder, which the table does not compare;
+//   - the certificates' card and the printout of the expired ones: their files hold no
+//     figure (the goods of a certificate and its chooser, which read the catalogue, are a
+//     row); the goods card the chooser opens is the goods catalogue's;
+//   - the price-tag list window's "в редактор Word": it hands over what the companion rows
+//     hand over, composed the same way from the list the window shows (JournalTags);
 //   - not driven yet: the money windows' other postings (returns of sums, services,
 //     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
-//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
-//     certificates and the price tags.
+//     chooser, the supplier order's receipt and dispatch of a whole order by invoice.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_tags.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -101,6 +109,28 @@ const std::vector<Reader>& readers() {
       // ---- the typical waybill ----
       {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
        {}, drives::typicalWaybill},
+      // ---- the price tags ----
+      {"CatalogueTags", "Справочник товаров: ценники на принтер", Kind::Printout, drives::catalogueTags, false, {},
+       drives::tagSettings},
+      {"CatalogueTagsCompanion", "Справочник товаров: ценники в редактор", Kind::Printout,
+       drives::catalogueTagsCompanion, false, {}, drives::tagSettings},
+      {"StockTags", "Склад: ценники на принтер", Kind::Printout, drives::stockTags, false, {}, drives::tagSettings},
+      {"StockTagsCompanion", "Склад: ценники в редактор", Kind::Printout, drives::stockTagsCompanion, false, {},
+       drives::tagSettings},
+      {"StockTagSettings", "Склад: настройка ценников, образец", Kind::View, drives::stockTagSettings, false, {},
+       drives::tagSettings},
+      {"StockTagNonStandard", "Склад: нестандартный ценник партии", Kind::Printout, drives::stockTagNonStandard,
+       false, {}, drives::tagSettings},
+      {"JournalTags", "Журнал накладных: печать ценников", Kind::Printout, drives::journalTags, false, {},
+       drives::tagSettings},
+      // ---- the certificates ----
+      {"CertificateGoods", "Сертификаты: товары сертификата и их выбор", Kind::List, drives::certificateGoods, false,
+       {}, drives::certificates},
+      // ---- the payment-order program ----
+      {"PayOrderRegister", "Платежные поручения: реестр", Kind::List, drives::payOrderRegister, false, {},
+       drives::payOrders},
+      {"PayOrderView", "Платежные поручения: поручение из реестра", Kind::View, drives::payOrderView, false, {},
+       drives::payOrders},
   };
   return all;
 }
