@@ -4,6 +4,7 @@
 
 #include "analysis/prosm4.h"
 #include "core/records/core01.h"
+#include "core/records/orders14.h"
 #include "core/records/receipt06.h"
 #include "money/kas_otc.h"
 #include "money/peremesh.h"
@@ -172,6 +173,18 @@ void settlementDates(Driving& d) {
   ui::unload<XozOper>();
 }
 
+// The receipts' tab, operation 1: the supplier orders sent, order 1 chosen.
+void supplierOrders(Driving& d) {
+  XozOper& h = hub();
+  chooseOperation(d, h, 0, &XozOper::optPrixTow, 1, false);
+  const int i = lineWithData(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.figure(h.labPostSaldo.caption());
+  }
+  ui::unload<XozOper>();
+}
+
 void listPrint(Driving& d) {
   XozOper& h = hub();
   chooseOperation(d, h, 3, &XozOper::optVidPrixSr, 0, false);
@@ -243,6 +256,7 @@ void bankToCash(Driving& d) { money_rows::transferWindow(d, false); }
 void hubOrderRefund(Driving& d) { money_rows::orderRefund(d); }
 
 void hubSettlementDates(Driving& d) { money_rows::settlementDates(d); }
+void hubSupplierOrders(Driving& d) { money_rows::supplierOrders(d); }
 void hubListPrint(Driving& d) { money_rows::listPrint(d); }
 void hubStoredDispatchView(Driving& d) { money_rows::viewStored(d, false); }
 void hubStoredReceiptView(Driving& d) { money_rows::viewStored(d, true); }
@@ -256,6 +270,16 @@ void moneyArticles(Day& day) {
   expense.Kod = 1, expense.Naz = "Канцтовары";
   day.db.put<rec::SprNaz>("SredsPri.Dat", {income});
   day.db.put<rec::SprNaz>("SredsRas.Dat", {expense});
+}
+
+void supplierOrder(Day& day) {
+  rec::ZakSha counter, z;
+  counter.Nom = 1;
+  z.Nom = 1, z.Data = base::dateSerial(2024, 1, 11), z.Kontr = 1, z.Sum = fixtures::money(400), z.Flag = 1;
+  day.db.put<rec::ZakSha>("ZakazPos.Sha", {counter, z});
+  rec::ZakSod l;
+  l.NomZak = 1, l.Kontr = 1, l.Tow = 1, l.Kol = fixtures::money(10), l.Zen = fixtures::money(40);
+  day.db.put<rec::ZakSod>("ZakPos3.Sod", {l});
 }
 
 void settlementRows(Day& day) {

@@ -20,6 +20,7 @@ void hubOrderRefund(Driving& d);         // the payment of order 5 given back fr
 
 // The operations hub's lists and printouts.
 void hubSettlementDates(Driving& d);     // the clients' and the suppliers' settlement dates
+void hubSupplierOrders(Driving& d);      // the supplier orders sent, for their receipt: order 1 chosen
 void hubListPrint(Driving& d);           // the clients' list and their settlement dates printed
 void hubStoredDispatchView(Driving& d);  // unfinished dispatch note 1 viewed
 void hubStoredReceiptView(Driving& d);   // unfinished receipt 1 viewed
@@ -30,6 +31,7 @@ void cashPaymentOrder(Driving& d);  // cash order 3 (the expenses) double-clicke
 
 // What the day holds besides for some readers.
 void moneyArticles(Day& day);    // income article 1 "Штраф", expense article 1 "Канцтовары"
+void supplierOrder(Day& day);    // supplier order 1 to "Ромашка", sent: 10 of goods 1 at 40.00
 void settlementRows(Day& day);   // client 1 due 175.00 by 20 January, "Ромашка" due 500.00 by 25 January
 
 }  // namespace damage_test::drives

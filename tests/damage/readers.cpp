@@ -121,6 +121,8 @@ const std::vector<Reader>& readers() {
       {"HubOrderRefund", "Операции: возврат оплаты заказа", Kind::Posting, drives::hubOrderRefund},
       {"HubSettlementDates", "Операции: списки по дате к расчету", Kind::List, drives::hubSettlementDates, false, {},
        drives::settlementRows},
+      {"HubSupplierOrders", "Операции: заказы поставщикам к приему", Kind::List, drives::hubSupplierOrders, false, {},
+       drives::supplierOrder},
       {"HubListPrint", "Операции: печать списка", Kind::Printout, drives::hubListPrint, false, {},
        drives::settlementRows},
       {"HubStoredDispatchView", "Операции: просмотр отложенной накладной", Kind::Printout,
