@@ -105,14 +105,16 @@ void FrmRascetPost::formLoad() {
   if (Oper == 40) {
     if (hub.datRasc)
       Text1.setText(core::forms::moneyText(hub.rascSum));
-    else if (Kart.SumProd.ticks > 0)
+    else if (parties::saldoReckons(Kart) && Kart.SumProd.ticks > 0)
       Text1.setText(core::forms::moneyText(Kart.SumProd));
     Text1.selectAll();
   }
   dateBox(Text2);
   Label1.setCaption(base::trim(Kart.NazKr));
   Label8.setCaption(base::trim(Kart.Adres));
-  Label4.setCaption(kSumText(Kart.Saldo));
+  // A card whose figures cannot be reckoned with (named by the hub's list) shows no
+  // saldo and offers no amount; its posting refuses it by name.
+  Label4.setCaption(parties::saldoReckons(Kart) ? kSumText(Kart.Saldo) : std::string());
   Text3.setMaxLength(noteLength(Kart.NazKr));
 }
 

@@ -79,7 +79,9 @@ void FrmWyrPriem::formLoad() {
   dateBox(Text2);
   Label1.setCaption(base::padRight(Kli.NazKr, 35));
   Label8.setCaption(base::padRight(Kli.Adres, 63));
-  Label4.setCaption(kSumText(Kli.Saldo));
+  // A card whose figures cannot be reckoned with (named by the hub's list) shows no
+  // saldo; its posting refuses it by name.
+  Label4.setCaption(parties::saldoReckons(Kli) ? kSumText(Kli.Saldo) : std::string());
   // The amount still due on the chosen settlement row, as a plain number.
   if (hub.datRasc) Text1.setText(core::forms::moneyText(hub.rascSum));
   Text1.selectAll();

@@ -112,10 +112,11 @@ void XozOper::ZagrRasc(bool clients) {
     // A card added elsewhere since the tables were read: counted, not listed.
     const rec::Kontragent* k = clients ? kartKli(r.Kontr) : kartPost(r.Kontr);
     if (!k) continue;
-    // A row whose values cannot be shown is left out, as one of an unknown client is.
+    // A row whose values cannot be shown is left out, as one of an unknown client is; a
+    // damaged row is listed without its amount.
     trySilently([&] {
       rows.emplace_back(dateText(r.Data, "dd-mm") + "  " + base::fitWidth(k->NazKr, 32) +
-                            base::padLeft(detail::kSumText(r.Sum), sumWidth),
+                            base::padLeft(core::reckons(r) ? detail::kSumText(r.Sum) : std::string(), sumWidth),
                         static_cast<std::int32_t>(i + 1));
     });
   }
@@ -489,13 +490,15 @@ void XozOper::orderChosen(std::int32_t item, bool clients) {
     }
   });
   if (!found) return;
+  // A damaged order (named by the list) shows no amount.
+  const bool reckons = core::reckons(TekZakaz);
   if (!clients) {
-    trySilently([&] { labPostSaldo.setCaption(detail::kSaldoText(TekZakaz.Sum)); });
+    trySilently([&] { labPostSaldo.setCaption(reckons ? detail::kSaldoText(TekZakaz.Sum) : std::string()); });
     s.TekPost = TekZakaz.Kontr;
     trySilently([&] { Label1.setCaption("Сумма заказа"); });
     return;
   }
-  trySilently([&] { labPostSaldo.setCaption(detail::kSaldoText(TekZakaz.Opl)); });
+  trySilently([&] { labPostSaldo.setCaption(reckons ? detail::kSaldoText(TekZakaz.Opl) : std::string()); });
   const bool cash = TekZakaz.Flag == 1;
   trySilently([&] {
     Label1.setCaption(cash ? "Оплачено наличными" : "Оплачено перечисл.");

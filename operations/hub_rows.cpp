@@ -1,7 +1,6 @@
 #include "operations/hub_rows.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/order_files.h"
 #include "core/records/parties04.h"
@@ -18,10 +17,6 @@ std::string cardName(const rec::Kontragent& k) {
 }
 
 std::string orderName(std::int32_t nom) { return core::orderName(nom); }
-
-bool saldoReckons(const rec::Kontragent& k) {
-  return core::reckons(k) && k.Saldo.ticks != std::numeric_limits<std::int64_t>::min();
-}
 
 rec::Cy saldoTotal(const std::vector<rec::Kontragent>& cards, bool listedOnly, core::DamagedRecords& damaged) {
   std::vector<const rec::Kontragent*> counted;

@@ -56,10 +56,8 @@ rec::Cy recordsTotal(const std::vector<const T*>& records, Amount amountOf, Name
   return sums.sum[0];
 }
 
-// Whether the card's saldo can be reckoned with: a saldo may take either sign, but one at
-// the bottom of the money range has no opposite and no size (nothing is reckoned from it:
-// the card is damaged), and a card its declarations call damaged (core::damageOf) has none.
-bool saldoReckons(const rec::Kontragent& k);
+// Whether the card's saldo can be reckoned with (parties::saldoReckons).
+using parties::saldoReckons;
 
 // Saldo summed over the cards (only those not deleted when `listedOnly`), leaving out
 // the cards whose saldo cannot be reckoned with (saldoReckons) and those whose saldo takes

@@ -2,6 +2,7 @@
 // choosing a row, type-ahead, the search, and entering or editing a card.
 #include <algorithm>
 
+#include "core/damaged.h"
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
@@ -197,7 +198,8 @@ void XozOper::cboPost_Click() {
     if (item >= 1 && item <= static_cast<std::int32_t>(SpisRasc.size())) {
       const rec::RascSrok& r = SpisRasc[static_cast<std::size_t>(item - 1)];
       (supplierOper(op) ? s.TekPost : s.TekKli) = r.Kontr;
-      tryOrBeep([&] { labPostSaldo.setCaption(detail::kSaldoText(r.Sum)); });
+      // A damaged row (named by the list) shows no amount.
+      tryOrBeep([&] { labPostSaldo.setCaption(core::reckons(r) ? detail::kSaldoText(r.Sum) : std::string()); });
     }
   } else if (op == rec::KodOper::PriemZakaz || detail::clientOrderOper(op)) {
     orderChosen(item, op != rec::KodOper::PriemZakaz);

@@ -1,6 +1,7 @@
 #include "parties/kontr.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/damaged.h"
 #include "core/markup.h"
@@ -102,6 +103,10 @@ KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::
   return zapisOf(out, z, Zapis::Refused);
 }
 
+bool saldoReckons(const rec::Kontragent& k) {
+  return core::reckons(k) && k.Saldo.ticks != std::numeric_limits<std::int64_t>::min();
+}
+
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   const auto f = kontrFile(p);
   if (kod < 1 || kod > f.count()) throw base::VbError(63, f.path());
@@ -111,6 +116,7 @@ rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(
   // posting frame refuses the posting with it; nothing of the card is written.
   const std::string name = p == Party::Client ? core::clientCardName(card, kod) : core::supplierCardName(card, kod);
   core::requireReckons(f.path(), name, card);
+  if (!saldoReckons(card)) throw core::DamagedRecord(f.path(), name, core::Damage::Range);
   core::reckonWith(f.path(), name, [&] { change(card); });
   f.write(kod, card);
   return card;

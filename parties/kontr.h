@@ -36,6 +36,11 @@ std::vector<rec::Kontragent> loadKontr(Party p);
 // The card of code `kod`; nullopt when the file holds no such record.
 std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 
+// Whether the card's saldo can be reckoned with: a saldo may take either sign, but one at
+// the bottom of the money range has no opposite and no size (nothing is reckoned from it:
+// the card is damaged), and a card its declarations call damaged (core::damageOf) has none.
+bool saldoReckons(const rec::Kontragent& k);
+
 // The number a new card takes in `f`: the first card, in record order, that is deleted
 // (DataUdal > 0) and whose DataOper lies in a calendar year before the year of
 // `workDate`; when none is, the number after the last whole record. Reads the file
@@ -76,7 +81,7 @@ core::PostingOutcome kontrPosting(std::string_view what, const core::Preflight& 
 // Inside the caller's posting lock: reads card `kod` afresh, lets `change` alter it and
 // writes it back at its code; returns the card as written. What other workstations
 // posted since the caller last read the card stays. Throws core::DamagedRecord naming the
-// card when it cannot be reckoned with or `change` takes a figure of it out of the money
+// card when it cannot be reckoned with (saldoReckons) or `change` takes a figure of it out of the money
 // range (the posting frame refuses the posting with it: "… Операция не проведена."),
 // base::VbError(63) when the file holds no card of that code, base::VbError when the
 // write fails.

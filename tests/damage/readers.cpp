@@ -19,10 +19,15 @@
 //     row); the goods card the chooser opens is the goods catalogue's;
 //   - the price-tag list window's "в редактор Word": it hands over what the companion rows
 //     hand over, composed the same way from the list the window shows (JournalTags);
-//   - not driven yet: the money windows' other postings (returns of sums, services,
-//     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
+//   - the bank's cash-deposit voucher of the transfer window: it hands the amount typed to
+//     an office companion and reads no record;
+//   - the hub's deletion of a settlement-date row: it frees the row the user chose, a
+//     damaged one too (the list names it and keeps it for that), so it writes over the
+//     damaged record by design;
+//   - not driven yet: the write-off and transfer acts' journal, the goods catalogue and goods
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_money.h"
 #include "tests/damage/drives_tags.h"
 #include "tests/damage/table.h"
 
@@ -131,6 +136,31 @@ const std::vector<Reader>& readers() {
        drives::payOrders},
       {"PayOrderView", "Платежные поручения: поручение из реестра", Kind::View, drives::payOrderView, false, {},
        drives::payOrders},
+      // ---- the money windows' postings and the printouts of money and of the hub ----
+      {"SupplierRefund", "Возврат денег от поставщика", Kind::Posting, drives::supplierRefund},
+      {"ClientRefund", "Возврат денег клиенту", Kind::Posting, drives::clientRefund},
+      {"TakingsByDate", "Прием выручки по дате к расчету", Kind::Posting, drives::takingsByDate, false, {},
+       drives::settlementRows},
+      {"SupplierPaymentByDate", "Расчет с поставщиком по дате к расчету", Kind::Posting,
+       drives::supplierPaymentByDate, false, {}, drives::settlementRows},
+      {"OtherIncome", "Прочие доходы", Kind::Posting, drives::otherIncome, false, {}, drives::moneyArticles},
+      {"Expenses", "Издержки обращения", Kind::Posting, drives::expenses, false, {}, drives::moneyArticles},
+      {"OtherExpenses", "Прочие расходы", Kind::Posting, drives::otherExpenses, false, {}, drives::moneyArticles},
+      {"CashToBank", "Перемещение из кассы на р/счет", Kind::Posting, drives::cashToBank},
+      {"BankToCash", "Перемещение с р/счета в кассу", Kind::Posting, drives::bankToCash},
+      {"HubOrderRefund", "Операции: возврат оплаты заказа", Kind::Posting, drives::hubOrderRefund},
+      {"HubSettlementDates", "Операции: списки по дате к расчету", Kind::List, drives::hubSettlementDates, false, {},
+       drives::settlementRows},
+      {"HubSupplierOrders", "Операции: заказы поставщикам к приему", Kind::List, drives::hubSupplierOrders, false, {},
+       drives::supplierOrder},
+      {"HubListPrint", "Операции: печать списка", Kind::Printout, drives::hubListPrint, false, {},
+       drives::settlementRows},
+      {"HubStoredDispatchView", "Операции: просмотр отложенной накладной", Kind::Printout,
+       drives::hubStoredDispatchView, false, {}, drives::storedDispatchNote},
+      {"HubStoredReceiptView", "Операции: просмотр незакрытой приходной накладной", Kind::Printout,
+       drives::hubStoredReceiptView, false, {}, drives::storedReceiptNote},
+      {"CashReceiptOrder", "Кассовый отчет: приходный кассовый ордер", Kind::Printout, drives::cashReceiptOrder},
+      {"CashPaymentOrder", "Кассовый отчет: расходный кассовый ордер", Kind::Printout, drives::cashPaymentOrder},
   };
   return all;
 }

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <limits>
 #include <set>
 
+#include "core/damaged.h"
 #include "platform/base/error.h"
 #include "tests/fixtures/worker_wait.h"
 #include "tests/parties/parties_fixture.h"
@@ -136,6 +138,23 @@ TEST_F(KontrTest, UpdateRereadsTheCardAndRefusesCodesTheFileDoesNotHold) {
   EXPECT_TRUE(lock.release());
   EXPECT_EQ(kliFile()[1].Saldo, money(400));
   EXPECT_EQ(kliFile().size(), 2u);
+}
+
+// A saldo at the bottom of the money range has no size: the card is damaged, and no
+// change is reckoned from it, not even one that would bring it back into the range.
+TEST_F(KontrTest, ACardWhoseSaldoIsAtTheBottomOfTheRangeIsNotChanged) {
+  rec::Kontragent c = card(1, "А", kThisYear);
+  c.Saldo.ticks = std::numeric_limits<std::int64_t>::min();
+  putKli({c});
+  const auto before = db.snapshot();
+  core::PostingLock lock;
+  ASSERT_TRUE(lock.take());
+  EXPECT_THROW(UpdateKontr(Party::Client, 1, [](rec::Kontragent& k) { k.Saldo += money(100); }), core::DamagedRecord);
+  EXPECT_TRUE(lock.release());
+  EXPECT_EQ(db.snapshot(), before);
+  EXPECT_FALSE(saldoReckons(c));
+  c.Saldo.ticks = std::numeric_limits<std::int64_t>::max();
+  EXPECT_TRUE(saldoReckons(c));
 }
 
 TEST_F(KontrTest, AFailedWriteLeavesNothingHalfWritten) {
