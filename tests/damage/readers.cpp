@@ -12,10 +12,12 @@
 //     act and no archive yet, so their sound run reads no record to damage;
 //   - the payment orders: a program of its own with its own folder, not the day's;
 //   - not driven yet: the money windows' other postings (returns of sums, services,
-//     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
-//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
-//     certificates and the price tags.
+//     expenses, cash to bank), the write-off and transfer acts' journal, the supplier order's
+//     receipt and dispatch of a whole order by invoice, the certificates and the price tags;
+//   - the forming screen's count of litres: it reckons from the lines typed on the screen and
+//     the goods' names, no figure of a file.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_goods.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -101,6 +103,24 @@ const std::vector<Reader>& readers() {
       // ---- the typical waybill ----
       {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
        {}, drives::typicalWaybill},
+      // ---- the goods catalogue, its cards and chooser, the forming screen's goods tools ----
+      {"GoodsCatalogue", "Справочник товаров", Kind::List, drives::goodsCatalogue},
+      {"GoodsCard", "Справочник товаров: карточка товара", Kind::View, drives::goodsCard},
+      {"GoodsCardSave", "Справочник товаров: запись карточки товара", Kind::Posting, drives::goodsCardSave},
+      // Goods 1, an ingredient of goods 3, whose cost it reckons.
+      {"GoodsComposition", "Карточка товара: состав продукции", Kind::View, drives::goodsComposition, false,
+       {{"Towar6.24", 1}}, drives::composition},
+      // Goods 1 in the list (the card of goods 3 read its own record first).
+      {"GoodsChooser", "Выбор товаров", Kind::List, drives::goodsChooser, false, {{"Towar6.24", 1}},
+       drives::composition},
+      // Goods 1, edited on the short card.
+      {"ShortGoodsCard", "Выбор товаров: запись карточки товара", Kind::Posting, drives::shortGoodsCard, false,
+       {{"Towar6.24", 1}}, drives::composition},
+      {"GoodsSuppliers", "Поставщики товара", Kind::List, drives::goodsSuppliers, false, {}, drives::statistics},
+      {"FormingGoodsCard", "Заказы: карточка товара при формировании", Kind::Posting, drives::formingGoodsCard},
+      {"FormingStatisticsList", "Заказы: товары из статистики", Kind::List, drives::formingStatisticsList, false, {},
+       drives::statistics},
+      {"FormingWarehouse", "Заказы: остатки склада при формировании", Kind::List, drives::formingWarehouse},
   };
   return all;
 }

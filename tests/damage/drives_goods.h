@@ -1,0 +1,27 @@
+#pragma once
+// How the user drives the goods catalogue's windows: the catalogue the main menu's
+// "Товары" opens, the goods card of a double-clicked item, the composition of a composite
+// item, the goods chooser its "Добавить" opens and the short card of the chooser, the
+// suppliers of a goods item, and the goods list tools of the orders window's forming
+// screen.
+#include "tests/damage/table.h"
+
+namespace damage_test::drives {
+
+void goodsCatalogue(Driving& d);     // "Справочник товаров": every group and category
+void goodsCard(Driving& d);          // goods 1 opened on its card from the catalogue, left
+void goodsCardSave(Driving& d);      // its limit typed and saved
+void goodsComposition(Driving& d);   // goods 3, composite, opened on its card: its composition
+void goodsChooser(Driving& d);       // the composition's "Добавить": the chooser's list, left
+void shortGoodsCard(Driving& d);     // goods 1 chosen in it, "Редактировать": its limit saved
+void goodsSuppliers(Driving& d);     // the forming screen's "Поставщики товара" of goods 1
+void formingGoodsCard(Driving& d);   // the forming screen's "Редактировать" of goods 1: saved
+void formingStatisticsList(Driving& d);  // the forming screen's goods of the statistics
+void formingWarehouse(Driving& d);   // the forming screen's stock of warehouse 1
+
+// Goods 3 "Рис" made of 0.5 of goods 1 and 0.25 of goods 2.
+void composition(Day& day);
+// The statistics (drives::statistics) with goods 3 composite (composition).
+void statisticsAndComposition(Day& day);
+
+}  // namespace damage_test::drives
