@@ -157,6 +157,44 @@ void statisticsAndComposition(Day& day) {
 
 void goodsCatalogue(Driving& d) { catalogue(d, {}); }
 
+namespace {
+
+// Group 1 chosen in the catalogue and, when `kat`, its category 1; false when not listed.
+bool chooseGroup(Driving& d, goods::SprTow& f, User& u, bool kat) {
+  const int g = goodsLineWith(f.cboGrup, 1);
+  if (g < 0) return false;
+  u.select(f.cboGrup, g);
+  if (!kat) return true;
+  const int k = goodsLineWith(f.cboKat, 1);
+  if (k < 0) return false;
+  u.select(f.cboKat, k);
+  for (int r = 1; r < f.Grid.rows(); ++r) d.figureRow(f.Grid, r);
+  return true;
+}
+
+}  // namespace
+
+void goodsGroupRename(Driving& d) {
+  catalogue(d, [&](goods::SprTow& f, User& u) {
+    if (!chooseGroup(d, f, u, false) || !canReach(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
+    d.wwod("Продукты питания");
+    d.ok([&] { u.click(f.cmdRedGru); });
+    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
+  });
+}
+
+void goodsCategoryEdit(Driving& d) {
+  catalogue(d, [&](goods::SprTow& f, User& u) {
+    if (!chooseGroup(d, f, u, true) || !canReach(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
+    u.click(f.cmdRedKat);
+    if (!f.panRedKat.visible() || !canReach(d, f.txtRedKat)) return;
+    typeOver(u, f.txtRedKat, "Крупы и злаки");
+    if (canReach(d, f.Command1)) d.ok([&] { u.click(f.Command1); });
+    for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
+    if (f.panRedKat.visible() && canReach(d, f.Command2)) u.click(f.Command2);
+  });
+}
+
 void goodsCard(Driving& d) { cardOf(d, 1, {}); }
 
 void goodsCardSave(Driving& d) {

@@ -9,6 +9,8 @@
 namespace damage_test::drives {
 
 void goodsCatalogue(Driving& d);     // "Справочник товаров": every group and category
+void goodsGroupRename(Driving& d);   // its group 1 renamed ("Редактировать" of the groups)
+void goodsCategoryEdit(Driving& d);  // its category 1 renamed on the category panel
 void goodsCard(Driving& d);          // goods 1 opened on its card from the catalogue, left
 void goodsCardSave(Driving& d);      // its limit typed and saved
 void goodsComposition(Driving& d);   // goods 3, composite, opened on its card: its composition

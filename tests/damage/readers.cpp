@@ -105,6 +105,8 @@ const std::vector<Reader>& readers() {
        {}, drives::typicalWaybill},
       // ---- the goods catalogue, its cards and chooser, the forming screen's goods tools ----
       {"GoodsCatalogue", "Справочник товаров", Kind::List, drives::goodsCatalogue},
+      {"GoodsGroupRename", "Справочник товаров: наименование группы", Kind::Posting, drives::goodsGroupRename},
+      {"GoodsCategoryEdit", "Справочник товаров: редактирование категории", Kind::Posting, drives::goodsCategoryEdit},
       {"GoodsCard", "Справочник товаров: карточка товара", Kind::View, drives::goodsCard},
       {"GoodsCardSave", "Справочник товаров: запись карточки товара", Kind::Posting, drives::goodsCardSave},
       // Goods 1, an ingredient of goods 3, whose cost it reckons.
