@@ -7,8 +7,11 @@
 #include "goods/wwodtow.h"
 #include "goods/wwodtow2.h"
 #include "goods/wybtowar.h"
+#include "operations/xoz_oper.h"
 #include "orders/frm_zakaz.h"
 #include "platform/ui/grid.h"
+#include "receipt/nastr_pri.h"
+#include "receipt/priem_tow.h"
 #include "tests/damage/drives.h"
 
 namespace damage_test::drives {
@@ -135,7 +138,9 @@ bool chooseGoods(Driving& d, orders::FrmZakaz& f, User& u, std::int32_t kod) {
 using namespace goods_windows;
 using ui::test::User;
 
-void composition(Day& day) {
+namespace {
+
+void compositionOf(Day& day, bool both) {
   std::vector<rec::Towar> goods = day.db.get<rec::Towar>("Towar6.24");
   goods[2].Sost = true;
   day.db.put<rec::Towar>("Towar6.24", goods);
@@ -147,13 +152,15 @@ void composition(Day& day) {
     r.Kol = kol;
     return r;
   };
-  day.db.put<rec::Sostaw>("Sostaw4.dat", {row(1, 1, 0.5), row(2, 2, 0.25)});
+  std::vector<rec::Sostaw> rows = {row(1, 1, 0.5)};
+  if (both) rows.push_back(row(2, 2, 0.25));
+  day.db.put<rec::Sostaw>("Sostaw4.dat", rows);
 }
 
-void statisticsAndComposition(Day& day) {
-  statistics(day);
-  composition(day);
-}
+}  // namespace
+
+void composition(Day& day) { compositionOf(day, true); }
+void compositionOfOne(Day& day) { compositionOf(day, false); }
 
 void goodsCatalogue(Driving& d) { catalogue(d, {}); }
 
@@ -276,6 +283,81 @@ void formingWarehouse(Driving& d) {
     d.read(f.cmdSkl.caption());
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
   });
+}
+
+void goodsCatalogueSort(Driving& d) {
+  catalogue(d, [&](goods::SprTow& f, User& u) {
+    if (!canReach(d, f.cmdSort)) return;
+    u.click(f.cmdSort);
+    if (!f.panSort.visible()) return;
+    u.click(f.optSort[2]);  // "по цене продажи"
+    u.click(f.chkSort);     // "По убыванию"
+    u.click(f.cmdSortNac);
+    for (int r = 1; r < f.Grid.rows(); ++r) d.figureRow(f.Grid, r);
+  });
+}
+
+void ingredientAdd(Driving& d) {
+  cardOf(d, 3, [&](goods::WwodTow& c, User& u) {
+    if (!canReach(d, c.cmdAddIngr) || !c.cmdAddIngr.enabled()) return;
+    d.h().onModal<goods::WybTowar>([&](goods::WybTowar& w, User& wu) {
+      const int i = goodsLineWith(w.ListTow, 2);
+      if (i >= 0) {
+        wu.select(w.ListTow, i);
+        wu.click(w.ListTow);
+        d.h().onInputBox(std::optional<std::string>("1"));
+        wu.click(w.cmdWyb);
+      }
+      if (w.isLoaded() && w.isShown() && canReach(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
+    });
+    d.ok([&] { u.click(c.cmdAddIngr); });
+    for (int i = 0; i < c.lstIngr.listCount(); ++i) d.read(c.lstIngr.list(i));
+    d.figure(c.labZenSeb.caption());
+    d.figure(c.labWesN.caption());
+  });
+}
+
+void ingredientQuantity(Driving& d) {
+  cardOf(d, 3, [&](goods::WwodTow& c, User& u) {
+    const int i = goodsLineWith(c.lstIngr, 1);
+    if (i < 0 || !canReach(d, c.lstIngr)) return;
+    u.select(c.lstIngr, i);
+    u.click(c.lstIngr);
+    if (!canReach(d, c.cmdEditIngr) || !c.cmdEditIngr.enabled()) return;
+    d.h().onInputBox(std::optional<std::string>("2"));
+    d.ok([&] { u.click(c.cmdEditIngr); });
+    for (int k = 0; k < c.lstIngr.listCount(); ++k) d.read(c.lstIngr.list(k));
+    d.figure(c.labZenSeb.caption());
+    d.figure(c.labWesN.caption());
+  });
+}
+
+void receiptGoodsSuppliers(Driving& d) {
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  h.show();
+  d.u().click(h.Label4[0]);
+  d.u().click(h.optPrixTow[0]);
+  const int i = goodsLineWith(h.cboPost, 1);
+  if (i >= 0) {
+    d.u().select(h.cboPost, i);
+    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      if (const int r = goodsLineWith(f.lstTow, 1); r >= 0 && canReach(d, f.lstTow)) {
+        u.select(f.lstTow, r);
+        u.click(f.lstTow);
+        if (canReach(d, f.cmdFindPost)) {
+          d.h().onModal<goods::FindPostTowarow>([&](goods::FindPostTowarow& p, User& pu) {
+            for (int k = 1; k < p.Grid2.rows(); ++k) d.figureRow(p.Grid2, k);
+            pu.click(p.cmdCloseFind);
+          });
+          u.click(f.cmdFindPost);
+        }
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
 }
 
 }  // namespace damage_test::drives

@@ -123,6 +123,15 @@ const std::vector<Reader>& readers() {
       {"FormingStatisticsList", "Заказы: товары из статистики", Kind::List, drives::formingStatisticsList, false, {},
        drives::statistics},
       {"FormingWarehouse", "Заказы: остатки склада при формировании", Kind::List, drives::formingWarehouse},
+      {"GoodsCatalogueSort", "Справочник товаров: сортировка по цене", Kind::List, drives::goodsCatalogueSort},
+      // Goods 2, the ingredient added, whose price the cost then reckons with.
+      {"IngredientAdd", "Карточка товара: добавление ингредиента", Kind::Posting, drives::ingredientAdd, false,
+       {{"Towar6.24", 2}}, drives::compositionOfOne},
+      // Goods 1, the ingredient whose quantity is changed.
+      {"IngredientQuantity", "Карточка товара: количество ингредиента", Kind::Posting, drives::ingredientQuantity,
+       false, {{"Towar6.24", 1}}, drives::composition},
+      {"ReceiptGoodsSuppliers", "Прием товаров: поставщики товара", Kind::List, drives::receiptGoodsSuppliers, false,
+       {}, drives::statistics},
   };
   return all;
 }
