@@ -360,4 +360,37 @@ void receiptGoodsSuppliers(Driving& d) {
   ui::unload<operations::XozOper>();
 }
 
+void formingCategoryEdit(Driving& d) {
+  forming(d, [&](orders::FrmZakaz& f, User& u) {
+    const int g = goodsLineWith(f.cboGrup, 1);
+    if (g < 0 || !canReach(d, f.cboGrup)) return;
+    u.select(f.cboGrup, g);
+    const int k = goodsLineWith(f.cboKat, 1);
+    if (k < 0 || !canReach(d, f.cboKat)) return;
+    u.select(f.cboKat, k);
+    for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
+    if (!canReach(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
+    u.click(f.cmdRedKat);
+    if (!canReach(d, f.txtRedKat)) return;
+    typeOver(u, f.txtRedKat, "Крупы и злаки");
+    if (canReach(d, f.cmdSaveKat)) d.ok([&] { u.click(f.cmdSaveKat); });
+    for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
+    for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
+    if (f.panRedKat.visible() && canReach(d, f.cmdCloseEditKat)) u.click(f.cmdCloseEditKat);
+  });
+}
+
+void formingGroupRename(Driving& d) {
+  forming(d, [&](orders::FrmZakaz& f, User& u) {
+    const int g = goodsLineWith(f.cboGrup, 1);
+    if (g < 0 || !canReach(d, f.cboGrup)) return;
+    u.select(f.cboGrup, g);
+    if (!canReach(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
+    d.wwod("Продукты питания");
+    d.ok([&] { u.click(f.cmdRedGru); });
+    for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
+    for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
+  });
+}
+
 }  // namespace damage_test::drives

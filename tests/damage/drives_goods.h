@@ -23,7 +23,9 @@ void formingWarehouse(Driving& d);
 void goodsCatalogueSort(Driving& d);  // the catalogue sorted by sale price, descending
 void ingredientAdd(Driving& d);       // goods 2 added to goods 3's composition through the chooser, 1 of it
 void ingredientQuantity(Driving& d);  // the quantity of goods 3's ingredient 1 changed to 2
-void receiptGoodsSuppliers(Driving& d);  // the receipt's "Показать поставщиков" of goods 1   // the forming screen's stock of warehouse 1
+void receiptGoodsSuppliers(Driving& d);
+void formingCategoryEdit(Driving& d);  // the forming screen's category 1 renamed on its panel
+void formingGroupRename(Driving& d);   // the forming screen's group 1 renamed  // the receipt's "Показать поставщиков" of goods 1   // the forming screen's stock of warehouse 1
 
 // Goods 3 "Рис" made of 0.5 of goods 1 and 0.25 of goods 2.
 void composition(Day& day);

@@ -130,6 +130,8 @@ const std::vector<Reader>& readers() {
       // Goods 1, the ingredient whose quantity is changed.
       {"IngredientQuantity", "Карточка товара: количество ингредиента", Kind::Posting, drives::ingredientQuantity,
        false, {{"Towar6.24", 1}}, drives::composition},
+      {"FormingCategoryEdit", "Заказы: редактирование категории", Kind::Posting, drives::formingCategoryEdit},
+      {"FormingGroupRename", "Заказы: наименование группы", Kind::Posting, drives::formingGroupRename},
       {"ReceiptGoodsSuppliers", "Прием товаров: поставщики товара", Kind::List, drives::receiptGoodsSuppliers, false,
        {}, drives::statistics},
   };
