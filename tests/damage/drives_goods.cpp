@@ -393,4 +393,37 @@ void formingGroupRename(Driving& d) {
   });
 }
 
+void litreGoods(Day& day) {
+  std::vector<rec::Towar> goods = day.db.get<rec::Towar>("Towar6.24");
+  goods[1].Naz = "Сок яблочный 1л";
+  day.db.put<rec::Towar>("Towar6.24", goods);
+}
+
+void formingLitres(Driving& d) {
+  core::Globals& g = core::g();
+  g.TekOper = 23;
+  g.TekKli = 2;
+  d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
+    u.click(f.optOtpravNal[1]);
+    const int i = goodsLineWith(f.cboZakaz, 6);
+    if (i >= 0 && canReach(d, f.mnuEditZak)) {
+      if (f.SelectedOrder != 6) u.select(f.cboZakaz, i);
+      u.menu(f.mnuEditZak);
+      for (int k = 0; k < f.ListPrin.listCount(); ++k) d.read(f.ListPrin.list(k));
+      if (f.panelGrid.visible() && canReach(d, f.panLitr)) {
+        u.click(f.panLitr);
+        const auto& m = d.h().journal().messages;
+        if (!m.empty()) d.figure(m.back().text);
+      }
+    }
+    if (f.panelGrid.visible() && canReach(d, f.cmdOtkazPriem)) {
+      d.answer("отказаться", ui::MsgResult::Yes);
+      u.click(f.cmdOtkazPriem);
+    }
+    if (f.isLoaded() && f.isShown() && canReach(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  orders::openOrdersWindow();
+}
+
 }  // namespace damage_test::drives

@@ -25,7 +25,9 @@ void ingredientAdd(Driving& d);       // goods 2 added to goods 3's composition 
 void ingredientQuantity(Driving& d);  // the quantity of goods 3's ingredient 1 changed to 2
 void receiptGoodsSuppliers(Driving& d);
 void formingCategoryEdit(Driving& d);  // the forming screen's category 1 renamed on its panel
-void formingGroupRename(Driving& d);   // the forming screen's group 1 renamed  // the receipt's "Показать поставщиков" of goods 1   // the forming screen's stock of warehouse 1
+void formingGroupRename(Driving& d);   // the forming screen's group 1 renamed
+void formingLitres(Driving& d);  // order 6 of client 2 opened for editing: its litres counted
+void litreGoods(Day& day);       // goods 2 named "Сок яблочный 1л"  // the receipt's "Показать поставщиков" of goods 1   // the forming screen's stock of warehouse 1
 
 // Goods 3 "Рис" made of 0.5 of goods 1 and 0.25 of goods 2.
 void composition(Day& day);

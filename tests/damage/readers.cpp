@@ -13,9 +13,7 @@
 //   - the payment orders: a program of its own with its own folder, not the day's;
 //   - not driven yet: the money windows' other postings (returns of sums, services,
 //     expenses, cash to bank), the write-off and transfer acts' journal, the supplier order's
-//     receipt and dispatch of a whole order by invoice, the certificates and the price tags;
-//   - the forming screen's count of litres: it reckons from the lines typed on the screen and
-//     the goods' names, no figure of a file.
+//     receipt and dispatch of a whole order by invoice, the certificates and the price tags.
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/table.h"
@@ -132,6 +130,9 @@ const std::vector<Reader>& readers() {
        false, {{"Towar6.24", 1}}, drives::composition},
       {"FormingCategoryEdit", "Заказы: редактирование категории", Kind::Posting, drives::formingCategoryEdit},
       {"FormingGroupRename", "Заказы: наименование группы", Kind::Posting, drives::formingGroupRename},
+      // Order 6 and its line of goods 2, whose litres are counted.
+      {"FormingLitres", "Заказы: подсчет объема в литрах", Kind::List, drives::formingLitres, false,
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}, drives::litreGoods},
       {"ReceiptGoodsSuppliers", "Прием товаров: поставщики товара", Kind::List, drives::receiptGoodsSuppliers, false,
        {}, drives::statistics},
   };
