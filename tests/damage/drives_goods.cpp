@@ -98,12 +98,13 @@ void chooser(Driving& d, const std::function<void(goods::WybTowar&, User&)>& ins
   });
 }
 
-// The forming screen of a new order of client 1: its goods list read, `inside` it, then
+// The forming screen of a new order of client 1 (of "Ромашка" when `supplier`): its goods list read, `inside` it, then
 // the order given up and the window closed.
-void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& inside) {
+void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& inside, bool supplier = false) {
   core::Globals& g = core::g();
-  g.TekOper = 23;
-  g.TekKli = 1;
+  g.TekOper = supplier ? 24 : 23;
+  if (supplier) g.TekPost = 1;
+  else g.TekKli = 1;
   d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
     if (canReach(d, f.mnuZakaz)) {
       d.answer("Начать формирование", ui::MsgResult::Yes);
@@ -273,6 +274,17 @@ void formingStatisticsList(Driving& d) {
     u.click(f.chkTowPost);
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
   });
+}
+
+void supplierFormingStatisticsList(Driving& d) {
+  forming(
+      d,
+      [&](orders::FrmZakaz& f, User& u) {
+        if (!canReach(d, f.chkTowPost)) return;
+        u.click(f.chkTowPost);
+        for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
+      },
+      true);
 }
 
 void formingWarehouse(Driving& d) {

@@ -19,15 +19,16 @@ void shortGoodsCard(Driving& d);     // goods 1 chosen in it, "Редактир�
 void goodsSuppliers(Driving& d);     // the forming screen's "Поставщики товара" of goods 1
 void formingGoodsCard(Driving& d);   // the forming screen's "Редактировать" of goods 1: saved
 void formingStatisticsList(Driving& d);  // the forming screen's goods of the statistics
-void formingWarehouse(Driving& d);
+void supplierFormingStatisticsList(Driving& d);  // the same for an order to "Ромашка": what is short
+void formingWarehouse(Driving& d);   // the forming screen's stock of warehouse 1
 void goodsCatalogueSort(Driving& d);  // the catalogue sorted by sale price, descending
 void ingredientAdd(Driving& d);       // goods 2 added to goods 3's composition through the chooser, 1 of it
 void ingredientQuantity(Driving& d);  // the quantity of goods 3's ingredient 1 changed to 2
-void receiptGoodsSuppliers(Driving& d);
+void receiptGoodsSuppliers(Driving& d);  // the receipt's "Показать поставщиков" of goods 1
 void formingCategoryEdit(Driving& d);  // the forming screen's category 1 renamed on its panel
 void formingGroupRename(Driving& d);   // the forming screen's group 1 renamed
 void formingLitres(Driving& d);  // order 6 of client 2 opened for editing: its litres counted
-void litreGoods(Day& day);       // goods 2 named "Сок яблочный 1л"  // the receipt's "Показать поставщиков" of goods 1   // the forming screen's stock of warehouse 1
+void litreGoods(Day& day);       // goods 2 named "Сок яблочный 1л"
 
 // Goods 3 "Рис" made of 0.5 of goods 1 and 0.25 of goods 2.
 void composition(Day& day);

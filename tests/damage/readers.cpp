@@ -120,6 +120,8 @@ const std::vector<Reader>& readers() {
       {"FormingGoodsCard", "Заказы: карточка товара при формировании", Kind::Posting, drives::formingGoodsCard},
       {"FormingStatisticsList", "Заказы: товары из статистики", Kind::List, drives::formingStatisticsList, false, {},
        drives::statistics},
+      {"SupplierFormingStatisticsList", "Заказы поставщику: товары из статистики", Kind::List,
+       drives::supplierFormingStatisticsList, false, {}, drives::statistics},
       {"FormingWarehouse", "Заказы: остатки склада при формировании", Kind::List, drives::formingWarehouse},
       {"GoodsCatalogueSort", "Справочник товаров: сортировка по цене", Kind::List, drives::goodsCatalogueSort},
       // Goods 2, the ingredient added, whose price the cost then reckons with.
