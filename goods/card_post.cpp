@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/damaged.h"
 #include "core/files.h"
 #include "core/store_posting.h"
 #include "goods/towar.h"
@@ -33,6 +34,10 @@ TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(re
         rec::Towar& t = o.goods;
         if (kod) {
           t = f.read(*kod);
+          // A stored item whose figures cannot be reckoned with is not written over: the
+          // card would carry its damaged figures on (the purchase price and markup it does
+          // not edit) or take the sale price from what the card showed of them.
+          core::requireReckons(f.path(), towarName(t), t);
         } else {
           const std::int64_t n = newTowarKod(f);
           if (n > std::numeric_limits<std::int32_t>::max()) throw base::VbError(6, f.path());

@@ -22,7 +22,8 @@ struct TowarSave {
 // Stores item `kod`, read afresh under the lock so that the fields the card does not
 // edit keep what other workstations wrote meanwhile, or a new item (no `kod`) numbered
 // from the file as it is now (its record count + 1), starting from an empty record.
-// `card` puts the card's values into the record; Kod is the item's code.
+// `card` puts the card's values into the record; Kod is the item's code. A stored item
+// that cannot be reckoned with (core::damageOf) is refused by name and left as it is.
 TowarSave SaveTowar(std::optional<std::int32_t> kod, const std::function<void(rec::Towar&)>& card);
 // Marks item `kod` deleted (markDeleted) on its record read afresh.
 TowarSave DeleteTowar(std::int32_t kod);

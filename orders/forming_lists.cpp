@@ -6,6 +6,7 @@
 #include "core/forms/common.h"
 #include "core/forms/wwod.h"
 #include "core/globals.h"
+#include "core/order_files.h"
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "orders/forming_common.h"
@@ -265,10 +266,17 @@ void FrmZakaz::chooseWarehouse() {
     FillGoodsList();
 }
 
-std::int64_t FrmZakaz::litreTotal() const {
+std::int64_t FrmZakaz::litreTotal(core::DamagedRecords* leftOut) const {
   std::int64_t total = 0;
   for (std::int16_t i = 1; i <= FormingLineCount; ++i) {
     const rec::ZakSod& l = FormingLines[static_cast<std::size_t>(i)];
+    // A damaged stored line's quantity is no quantity to count.
+    if (!inFormingSum(l)) {
+      if (leftOut)
+        leftOut->note(core::orderLineName(static_cast<std::size_t>(i), SelectedOrder),
+                      core::damageOf(l).value_or(core::Damage::Range));
+      continue;
+    }
     const rec::Towar* t = l.Tow >= 1 ? at(Goods, l.Tow) : nullptr;
     if (!t) continue;
     const std::u32string name = base::toU32(base::trim(t->Naz));
@@ -289,11 +297,20 @@ std::int64_t FrmZakaz::litreTotal() const {
   return total;
 }
 
+// What the litre count says of the damaged lines it left out.
+constexpr core::DamagedRecords::Effect kLeftOutOfLitres{"Она не вошла в объем заказа: объем неполный.",
+                                                        "Они не вошли в объем заказа: объем неполный."};
+
 void FrmZakaz::countLitres() {
-  ui::msgBox("Объем заказа в литрах равен " + std::to_string(litreTotal()) +
-                 "\r\rОбъем должен быть указан в конце наименования товара без пробела между цифрой и буквой 'л'. "
-                 "Например: Масло моторное 4л",
-             ui::Buttons::Ok, ui::Icon::Info, "Сообщение");
+  core::DamagedRecords leftOut;
+  const std::int64_t total = litreTotal(&leftOut);
+  std::string text = "Объем заказа в литрах равен " + std::to_string(total) +
+                     "\r\rОбъем должен быть указан в конце наименования товара без пробела между цифрой и буквой "
+                     "'л'. Например: Масло моторное 4л";
+  if (!leftOut.empty())
+    text += "\r\r" + leftOut.text(core::lineFile(clientMode() ? core::OrderKind::Client : core::OrderKind::Supplier),
+                                   kLeftOutOfLitres);
+  ui::msgBox(text, ui::Buttons::Ok, leftOut.empty() ? ui::Icon::Info : ui::Icon::Warning, "Сообщение");
 }
 
 }  // namespace orders

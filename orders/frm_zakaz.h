@@ -272,8 +272,10 @@ class FrmZakaz : public ui::Form {
   void SaveCategory();
   // The line of ListPrin for forming line `i` with a name column of `width`.
   std::string formingLineText(std::int16_t i, std::size_t width) const;
-  // The litre count of the formed lines (the figure the message shows).
-  std::int64_t litreTotal() const;
+  // The litre count of the formed lines (the figure the message shows). A loaded line left
+  // out of the forming sum (damaged) is left out of it too and noted in `leftOut` by the
+  // name the screen numbers it by.
+  std::int64_t litreTotal(core::DamagedRecords* leftOut = nullptr) const;
 
   // ---- printouts ----
   void PrintStatistics();

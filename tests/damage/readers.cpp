@@ -24,9 +24,13 @@
 //   - the hub's deletion of a settlement-date row: it frees the row the user chose, a
 //     damaged one too (the list names it and keeps it for that), so it writes over the
 //     damaged record by design;
-//   - not driven yet: the write-off and transfer acts' journal, the goods catalogue and goods
-//     chooser, the supplier order's receipt and dispatch of a whole order by invoice.
+//   - the deletion of a goods item from its card (the receipt offers it for an item with
+//     no batch): the day holds no such item; the chooser's and the short card's new item
+//     and the catalogue's searches read no stored figure;
+//   - not driven yet: the write-off and transfer acts' journal, the supplier order's receipt
+//     and dispatch of a whole order by invoice.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
 #include "tests/damage/drives_tags.h"
 #include "tests/damage/table.h"
@@ -161,6 +165,42 @@ const std::vector<Reader>& readers() {
        drives::hubStoredReceiptView, false, {}, drives::storedReceiptNote},
       {"CashReceiptOrder", "Кассовый отчет: приходный кассовый ордер", Kind::Printout, drives::cashReceiptOrder},
       {"CashPaymentOrder", "Кассовый отчет: расходный кассовый ордер", Kind::Printout, drives::cashPaymentOrder},
+      // ---- the goods catalogue, its cards and chooser, the forming screen's goods tools ----
+      {"GoodsCatalogue", "Справочник товаров", Kind::List, drives::goodsCatalogue},
+      {"GoodsGroupRename", "Справочник товаров: наименование группы", Kind::Posting, drives::goodsGroupRename},
+      {"GoodsCategoryEdit", "Справочник товаров: редактирование категории", Kind::Posting, drives::goodsCategoryEdit},
+      {"GoodsCard", "Справочник товаров: карточка товара", Kind::View, drives::goodsCard},
+      {"GoodsCardSave", "Справочник товаров: запись карточки товара", Kind::Posting, drives::goodsCardSave},
+      // Goods 1, an ingredient of goods 3, whose cost it reckons.
+      {"GoodsComposition", "Карточка товара: состав продукции", Kind::View, drives::goodsComposition, false,
+       {{"Towar6.24", 1}}, drives::composition},
+      // Goods 1 in the list (the card of goods 3 read its own record first).
+      {"GoodsChooser", "Выбор товаров", Kind::List, drives::goodsChooser, false, {{"Towar6.24", 1}},
+       drives::composition},
+      // Goods 1, edited on the short card.
+      {"ShortGoodsCard", "Выбор товаров: запись карточки товара", Kind::Posting, drives::shortGoodsCard, false,
+       {{"Towar6.24", 1}}, drives::composition},
+      {"GoodsSuppliers", "Поставщики товара", Kind::List, drives::goodsSuppliers, false, {}, drives::statistics},
+      {"FormingGoodsCard", "Заказы: карточка товара при формировании", Kind::Posting, drives::formingGoodsCard},
+      {"FormingStatisticsList", "Заказы: товары из статистики", Kind::List, drives::formingStatisticsList, false, {},
+       drives::statistics},
+      {"SupplierFormingStatisticsList", "Заказы поставщику: товары из статистики", Kind::List,
+       drives::supplierFormingStatisticsList, false, {}, drives::statistics},
+      {"FormingWarehouse", "Заказы: остатки склада при формировании", Kind::List, drives::formingWarehouse},
+      {"GoodsCatalogueSort", "Справочник товаров: сортировка по цене", Kind::List, drives::goodsCatalogueSort},
+      // Goods 2, the ingredient added, whose price the cost then reckons with.
+      {"IngredientAdd", "Карточка товара: добавление ингредиента", Kind::Posting, drives::ingredientAdd, false,
+       {{"Towar6.24", 2}}, drives::compositionOfOne},
+      // Goods 1, the ingredient whose quantity is changed.
+      {"IngredientQuantity", "Карточка товара: количество ингредиента", Kind::Posting, drives::ingredientQuantity,
+       false, {{"Towar6.24", 1}}, drives::composition},
+      {"FormingCategoryEdit", "Заказы: редактирование категории", Kind::Posting, drives::formingCategoryEdit},
+      {"FormingGroupRename", "Заказы: наименование группы", Kind::Posting, drives::formingGroupRename},
+      // Order 6 and its line of goods 2, whose litres are counted.
+      {"FormingLitres", "Заказы: подсчет объема в литрах", Kind::List, drives::formingLitres, false,
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}, drives::litreGoods},
+      {"ReceiptGoodsSuppliers", "Прием товаров: поставщики товара", Kind::List, drives::receiptGoodsSuppliers, false,
+       {}, drives::statistics},
   };
   return all;
 }

@@ -704,6 +704,38 @@ TEST_F(FormingTest, LitreCount) {
   }
 }
 
+// The litre count of an order opened for editing leaves a damaged stored line out and
+// names it; the count of the sound lines stands.
+TEST_F(FormingTest, TheLitreCountLeavesADamagedStoredLineOut) {
+  goods[0].Naz = "Масло 4л";
+  goods[1].Naz = "Сок 2л";
+  putGoods();
+  putOrders(true, {header(3, 1, 20, 0, 0)}, {line(3, 1, 1, 2, 10, 0), line(3, 1, 2, -5, 3, 0)});
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakKli3.Sod") +
+                            ": строка 2 заказа № 3 — в ней отрицательное число там, где его не может быть, "
+                            "запись повреждена. ";
+  openW(23, 1, [&](FrmZakaz& f, User& u) {
+    // The order's list and the forming screen name the line as they do (above).
+    for (const char* effect : {"Она показана, но не вошла в сумму заказа.", "Ее заказ показан в списке", "Она показана в списке"})
+      s.onMsgBox(textHas(named + effect), MsgResult::Ok);
+    u.click(f.optOtpravNal[1]);
+    ASSERT_EQ(f.SelectedOrder, 3);
+    u.menu(f.mnuEditZak);
+    ASSERT_EQ(f.FormingLineCount, 2);
+    EXPECT_EQ(f.litreTotal(), 8);
+    s.onMsgBox(textHas("Объем заказа в литрах равен 8\r\r") &&
+                   textHas(named + "Она не вошла в объем заказа: объем неполный.") && titleIs("Сообщение"),
+               MsgResult::Ok);
+    u.click(f.panLitr);
+    // Changed to a sound quantity, the line counts.
+    openLine(f, u, 1);
+    f.txtKol1.setText("");
+    u.type(f.txtKol1, "1");
+    u.click(f.cmdPrinjatTow1);
+    EXPECT_EQ(f.litreTotal(), 10);
+  });
+}
+
 TEST_F(FormingTest, WarehouseView) {
   core::g().KolSklad = 2;
   formClient([&](FrmZakaz& f, User& u) {

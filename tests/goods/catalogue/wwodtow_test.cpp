@@ -252,6 +252,29 @@ TEST_F(WwodTowTest, TheCardOfADamagedItemNamesIt) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
 }
 
+// Saving the card of a damaged item would carry its damaged figures on: the save is
+// refused naming the item, nothing is written and the card stays open.
+TEST_F(WwodTowTest, TheSaveOfADamagedItemIsRefusedByName) {
+  rec::Towar t = tow(1, 1, "Т", 10);
+  t.ZenPrix = money(-5);
+  putTow({t});
+  const std::string bytes = fixtures::Db::readBytes(db.path("Towar6.24"));
+  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»"),
+             ui::MsgResult::Ok);
+  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Towar6.24") + ": товар № 1 «Т»") &&
+                 textHas("Операция не проведена."),
+             ui::MsgResult::Ok);
+  card([&](WwodTow& c, User& u) {
+    u.type(c.txtLimit, "5");
+    u.click(c.cmdZapTow);
+    EXPECT_TRUE(c.isShown());
+    u.click(c.cmdOtkazNewTow);
+  });
+  EXPECT_EQ(ParamKartTowEdit(1).otvet, KartOtvet::Cancelled);
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("Towar6.24")), bytes);
+}
+
 TEST_F(WwodTowTest, CancelEmptiesTheAnswer) {
   kartTowSlots().labOkCaption = "-1";
   card([](WwodTow& c, User& u) { u.click(c.cmdOtkazNewTow); });
