@@ -16,6 +16,7 @@
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
 //     certificates and the price tags.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_orders.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -101,6 +102,37 @@ const std::vector<Reader>& readers() {
       // ---- the typical waybill ----
       {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
        {}, drives::typicalWaybill},
+      // ---- the orders: received, changed, sent, deleted and printed ----
+      {"ReceiptByOrder", "Прием по заказу", Kind::Posting, drives::receiptByOrder, false, {}, drives::supplierOrders},
+      {"HubSupplierOrderText", "Прием по заказу: просмотр заказа поставщику", Kind::Printout,
+       drives::hubSupplierOrderText, false, {}, drives::supplierOrders},
+      {"HubClientOrderText", "Отпуск по заказам: просмотр заказа клиента", Kind::Printout, drives::hubClientOrderText},
+      {"HubOrderDispatchAct", "Отпуск товаров по заказу: переоценка и статистика", Kind::Posting,
+       drives::hubOrderDispatch, false, {}, drives::orderAboveStock},
+      // The preliminary order 8 and its line of goods 2, which these change.
+      {"SupplierOrderSave", "Заказы: запись заказа поставщику", Kind::Posting, drives::supplierOrderSave, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderSend", "Заказы: отправка заказа поставщику", Kind::Posting, drives::supplierOrderSend, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderQuantity", "Заказы: изменение количества в заказе", Kind::Posting, drives::supplierOrderQuantity,
+       false, {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderPrice", "Заказы: изменение цены в заказе", Kind::Posting, drives::supplierOrderPrice, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderLineDelete", "Заказы: удаление товара из заказа", Kind::Posting, drives::supplierOrderLineDelete,
+       false, {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderDelete", "Заказы: удаление отправленного заказа поставщику", Kind::Posting,
+       drives::supplierOrderDelete, false, {}, drives::supplierOrders},
+      {"SupplierOrderPrint", "Заказы: печать заказа поставщику", Kind::Printout, drives::supplierOrderPrint, false, {},
+       drives::supplierOrders},
+      // Order 6 and its line, which these delete and print.
+      {"ClientOrderDelete", "Заказы: удаление заказа клиента", Kind::Posting, drives::clientOrderDelete, false,
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}, drives::supplierOrders},
+      {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}},
+       drives::firmWithoutInn},
+      {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
+       drives::statistics},
+      {"OrdersAct", "Акт выполненных работ по заказу", Kind::Printout, drives::ordersAct},
+      {"JournalAct", "Журнал накладных: акт выполненных работ", Kind::Printout, drives::journalAct},
   };
   return all;
 }
