@@ -8,13 +8,16 @@
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
 //     workbook is read from the file it hands over);
+//   - the supplier order printed "Без кол-ва упаковок" and the supplier's statistics
+//     printed: the same reads and the same code as the printout "С кол-вом упаковок" and
+//     the client's statistics printout, which are rows (the pack size aside, which only
+//     the printout with packs reckons with);
 //   - the act journal, the sales archive and the revaluation acts' views: the day holds no
 //     act and no archive yet, so their sound run reads no record to damage;
 //   - the payment orders: a program of its own with its own folder, not the day's;
 //   - not driven yet: the money windows' other postings (returns of sums, services,
 //     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
-//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
-//     certificates and the price tags.
+//     chooser, the certificates and the price tags.
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_orders.h"
 #include "tests/damage/table.h"
