@@ -142,6 +142,8 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
                   requireStoredReckons(cli, nom, party);
                   if (head.Opl.ticks > 0) return std::string(kPaidText);
                   const std::vector<rec::ZakSod> old = linesOf(cli, nom, party);
+                  // So are the suppliers' preliminary orders its quantities leave.
+                  requirePreliminaryOrdersReckon(sup, old);
                   if (party > 0)
                     if (const auto card = parties::readKontr(parties::Party::Client, party))
                       core::StatSub(kClientKind, card->StatHead, old, false);

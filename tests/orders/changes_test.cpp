@@ -79,6 +79,7 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
     bool damagedHeader;
     std::function<orders::ChangeResult()> change;
     const char* file;
+    bool routed = false;  // the client order sound, its lines routed to supplier 1
   };
   const std::vector<Case> cases = {
       {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2)); },
@@ -92,13 +93,19 @@ TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
       {"supplier order of a damaged header deleted", 0, true,
        [] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0); }, "ZakazPos.Sha"},
       {"client order deleted", 0, false, [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakKli3.Sod"},
+      // Its lines sound and routed to supplier 1, whose preliminary order 21 they leave.
+      {"client order routed to a damaged preliminary order deleted", 0, false,
+       [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakPos3.Sod", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     supplierOrders({header(21, 1, 16, c.damagedHeader ? -5 : 0, c.flag)},
                    {line(21, 1, 1, c.damagedHeader ? 5 : -5, 2, c.flag), line(21, 1, 2, 2, 3, c.flag)});
-    clientOrders({header(7, 3, 6, 0, 0)}, {line(7, 3, 1, -5, 2, 0), line(7, 3, 2, 2, 3, 0)});
+    if (c.routed)
+      clientOrders({header(7, 3, 16, 0, 0)}, {posted(line(7, 3, 1, 5, 2, 0), 1), posted(line(7, 3, 2, 2, 3, 0), 1)});
+    else
+      clientOrders({header(7, 3, 6, 0, 0)}, {line(7, 3, 1, -5, 2, 0), line(7, 3, 2, 2, 3, 0)});
     const std::string before = orderBytes();
     const orders::ChangeResult r = c.change();
     EXPECT_EQ(r.what, ChangeOutcome::Refused);
