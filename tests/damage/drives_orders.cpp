@@ -62,6 +62,13 @@ void supplierOrders(Day& day) {
                                           od::line(8, 3, 2, 30, 0)});
 }
 
+void routedOrder(Day& day) {
+  supplierOrders(day);
+  std::vector<rec::ZakSod> lines = day.db.get<rec::ZakSod>("ZakKli3.Sod");
+  lines[2].Post = 1;
+  day.db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+}
+
 void orderAboveStock(Day& day) {
   statistics(day);
   std::vector<rec::ZakSha> heads = day.db.get<rec::ZakSha>("ZakazKli.Sha");

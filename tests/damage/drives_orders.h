@@ -10,6 +10,8 @@ namespace damage_test::drives {
 // order 7, sent on 11 January (5 of goods 1 at 40.00, 10 of goods 3 at 30.00: 500.00), and
 // the preliminary order 8 (4 of goods 2 at 60.00, 2 of goods 3 at 30.00: 300.00).
 void supplierOrders(Day& day);
+// The same, order 6's goods 2 routed to "Ромашка" (its preliminary order 8 holds it).
+void routedOrder(Day& day);
 // The statistics, and order 5's goods 1 at 55.00 where its batch stands at 50.00 (315.00).
 void orderAboveStock(Day& day);
 // The firm's tax number left blank (the invoice prints it; it is no figure of the order).

@@ -127,9 +127,10 @@ const std::vector<Reader>& readers() {
        drives::supplierOrderDelete, false, {}, drives::supplierOrders},
       {"SupplierOrderPrint", "Заказы: печать заказа поставщику", Kind::Printout, drives::supplierOrderPrint, false, {},
        drives::supplierOrders},
-      // Order 6 and its line, which these delete and print.
+      // Order 6 and its line, which these delete and print; the deletion takes the line's
+      // quantity out of order 8, the preliminary order of its supplier.
       {"ClientOrderDelete", "Заказы: удаление заказа клиента", Kind::Posting, drives::clientOrderDelete, false,
-       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}, drives::supplierOrders},
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}, {"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::routedOrder},
       {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}},
        drives::firmWithoutInn},
       {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
