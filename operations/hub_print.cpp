@@ -190,6 +190,11 @@ void XozOper::PrintOrder() {
     return;
   }
   NomZakaz = static_cast<std::int16_t>(cboPost.itemData(row));
+  // An order the list named (damaged in itself, or its sum beyond any total) is named
+  // again: no figure of it is printed.
+  const bool supplier = core::g().TekOper == rec::KodOper::PriemZakaz;
+  if (!orderTakeable(supplier ? core::zakazPosFile() : core::zakazKliFile(), "Внимание!", "Документ не напечатан."))
+    return;
   const rec::Kontragent* card = orderParty();
   printing::PrintDogovor(NomZakaz, card ? *card : rec::Kontragent{}, core::g().TekOper);
 }

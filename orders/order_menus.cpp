@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/forms/common.h"
+#include "core/damaged.h"
 #include "core/forms/wwod.h"
 #include "core/lock.h"
 #include "core/notice.h"
@@ -34,6 +35,17 @@ std::optional<Cy> replyMoney(const std::string& reply) {
 }
 
 std::string plain(Cy v) { return base::trim(base::str(v.toDouble())); }
+
+// A stored line that cannot be reckoned with offers no figure to change: it is named and
+// nothing is asked.
+bool lineReckons(const rec::ZakSod& l, std::int16_t place) {
+  const std::optional<core::Damage> d = core::damageOf(l);
+  if (!d) return true;
+  ui::msgBox(core::damagedText(core::lineFile(core::OrderKind::Supplier), core::orderLineName(place, l.NomZak),
+                               "Изменения не сохранены.", *d),
+             ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  return false;
+}
 
 // Runs a change of a stored order under the posting lock and shows what it tells;
 // nullopt when the user gave up waiting for the lock (nothing written).
@@ -102,6 +114,7 @@ void FrmZakaz::SendSelectedOrder() {
 void FrmZakaz::ChangeLineQuantity() {
   if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
+  if (!lineReckons(l, SelectedLine)) return;
   const std::string reply = core::WwodText("Изменение количества товара в заказе",
                                            "Введите новое кол-во товара в заказе:", plain(l.Kol), 1, 12);
   if (reply == "..") return;
@@ -117,6 +130,7 @@ void FrmZakaz::ChangeLineQuantity() {
 void FrmZakaz::ChangeLinePrice() {
   if (SelectedLine < 1 || SelectedLine > OrderLineCount) return;
   const rec::ZakSod l = OrderLines[static_cast<std::size_t>(SelectedLine)];
+  if (!lineReckons(l, SelectedLine)) return;
   const std::string reply = core::WwodText("Изменение цены товара в заказе",
                                            goodsName(CurrentGoods) + "\rВведите новую цену:", plain(l.Zen), 1, 12);
   if (reply == "..") return;

@@ -94,11 +94,13 @@ std::vector<rec::ZakSod> linesOf(const core::OrderFiles& f, std::int16_t nom, st
 ChangeResult UpdateOrderLine(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int32_t tow, Cy kol, Cy zen) {
   return change(lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
+                  // The order as it is stored: a damaged header or line is named and kept,
+                  // not written over; the order's sum is reckoned from lines that can be.
+                  requireStoredReckons(sup, nom, party);
                   for (const std::size_t i : sup.linesOf(nom, party))
                     if (sup.lines[i].Tow == tow) {
                       sup.lines[i].Kol = kol;
                       sup.lines[i].Zen = zen;
-                      // The order's sum is reckoned from lines that can be.
                       requireStoredReckons(sup, nom, party);
                       resumOrder(sup, nom, party);
                       return std::nullopt;
@@ -112,6 +114,8 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
   return change(
       lock, {core::OrderKind::Supplier, nom, party, std::int16_t{0}, false},
       [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha&) -> std::optional<std::string> {
+        // A damaged order is named and kept: its sum is reckoned from its lines.
+        requireStoredReckons(sup, nom, party);
         bool found = false, others = false;
         for (const std::size_t i : sup.linesOf(nom, party)) (sup.lines[i].Tow == tow ? found : others) = true;
         if (!found) return orderChangedText(nom);
@@ -133,8 +137,13 @@ ChangeResult RemoveSupplierOrderLine(core::PostingLock& lock, std::int16_t nom, 
 ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
   return change(lock, {core::OrderKind::Client, nom, party, listedFlag, true},
                 [&](core::OrderFiles& cli, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+                  // A damaged order is named and kept: its quantities would leave the
+                  // statistics and the suppliers' orders.
+                  requireStoredReckons(cli, nom, party);
                   if (head.Opl.ticks > 0) return std::string(kPaidText);
                   const std::vector<rec::ZakSod> old = linesOf(cli, nom, party);
+                  // So are the suppliers' preliminary orders its quantities leave.
+                  requirePreliminaryOrdersReckon(sup, old);
                   if (party > 0)
                     if (const auto card = parties::readKontr(parties::Party::Client, party))
                       core::StatSub(kClientKind, card->StatHead, old, false);
@@ -147,6 +156,9 @@ ChangeResult DeleteClientOrder(core::PostingLock& lock, std::int16_t nom, std::i
 ChangeResult DeleteSupplierOrder(core::PostingLock& lock, std::int16_t nom, std::int16_t party, std::int16_t listedFlag) {
   return change(lock, {core::OrderKind::Supplier, nom, party, listedFlag, false},
                 [&](core::OrderFiles&, core::OrderFiles& sup, rec::ZakSha& head) -> std::optional<std::string> {
+                  // A damaged order is named and kept: a sent one's quantities would leave
+                  // the statistics.
+                  requireStoredReckons(sup, nom, party);
                   // Only a sent order entered the statistics; its deletion is no delivery.
                   if (head.Flag == 1 && party > 0)
                     if (const auto card = parties::readKontr(parties::Party::Supplier, party))

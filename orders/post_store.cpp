@@ -226,6 +226,15 @@ void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clie
   for (const auto& [nom, party] : touched) resumOrder(sup, nom, party);
 }
 
+void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vector<rec::ZakSod>& lines) {
+  std::set<std::int16_t> suppliers;
+  for (const rec::ZakSod& l : lines)
+    if (l.Post > 0) suppliers.insert(l.Post);
+  for (std::size_t h = 1; h < sup.headers.size(); ++h)
+    if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0)
+      requireStoredReckons(sup, sup.headers[h].Nom, sup.headers[h].Kontr);
+}
+
 Cy defaultSupplierPrice(Cy clientPrice) {
   return clientPrice - round2(rec::divCy(rec::mulCy(clientPrice, Cy::fromDouble(30)), Cy::fromDouble(100)));
 }
@@ -250,17 +259,12 @@ StoreResult StoreClientOrder(core::PostingLock& lock, const ClientOrderDraft& d)
     // the unsent preliminary orders of the suppliers its lines name. One that cannot be
     // reckoned with refuses the store, named.
     try {
-      std::set<std::int16_t> suppliers;
-      for (const rec::ZakSod& l : d.lines)
-        if (l.Post > 0) suppliers.insert(l.Post);
+      std::vector<rec::ZakSod> routed = d.lines;
       if (d.editNom > 0) {
         requireStoredReckons(cli, d.editNom, d.party);
-        for (const rec::ZakSod& l : old)
-          if (l.Post > 0) suppliers.insert(l.Post);
+        routed.insert(routed.end(), old.begin(), old.end());
       }
-      for (std::size_t h = 1; h < sup.headers.size(); ++h)
-        if (sup.headers[h].Flag == 0 && suppliers.count(sup.headers[h].Kontr) != 0)
-          requireStoredReckons(sup, sup.headers[h].Nom, sup.headers[h].Kontr);
+      requirePreliminaryOrdersReckon(sup, routed);
       // The client's statistics rows of the goods the store adds, or takes off for the
       // edited order's old lines.
       if (d.party > 0)

@@ -91,6 +91,10 @@ void resumOrder(core::OrderFiles& f, std::int16_t nom, std::int16_t party);
 // Takes a client order's lines out of the unsent preliminary orders of the suppliers
 // chosen for them (each client quantity taken once, in file order).
 void takeFromSupplierOrders(core::OrderFiles& sup, std::vector<rec::ZakSod> clientLines);
+// The record check of the unsent preliminary orders in `sup` of the suppliers `lines`
+// were routed to (ZakSod.Post), which storing or deleting a client order changes: throws
+// core::DamagedRecord naming the first that cannot be reckoned with.
+void requirePreliminaryOrdersReckon(const core::OrderFiles& sup, const std::vector<rec::ZakSod>& lines);
 
 // Texts.
 using core::kOrdersTitle;

@@ -10,6 +10,7 @@
 #include "core/order_files.h"
 #include "core/records/money_text.h"
 #include "core/vat.h"
+#include "goods/towar.h"
 #include "orders/frm_zakaz.h"
 #include "platform/base/date.h"
 #include "platform/base/number.h"
@@ -114,6 +115,23 @@ void FrmZakaz::PrintSupplierOrder(std::int16_t number, bool withPacks) {
   if (!order) {
     ui::msgBox(core::orderNotFoundText(number), ui::Buttons::Ok, ui::Icon::Warning, "Заказ");
     relistAfterGone();
+    return;
+  }
+  // An order whose header or a line cannot be reckoned with is named, and so is a goods
+  // card whose pack size the pack columns reckon with: nothing is printed.
+  std::optional<std::string> damaged = printing::orderDamage(*order, "Документ не напечатан.");
+  if (!damaged && withPacks) {
+    core::DamagedRecords cards;
+    for (const rec::ZakSod& l : order->lines)
+      if (l.Tow >= 0 && static_cast<std::size_t>(l.Tow) < goods.size())
+        if (const std::optional<core::Damage> d = core::damageOf(goods[static_cast<std::size_t>(l.Tow)]))
+          if (!cards.has(goods::towarName(goods[static_cast<std::size_t>(l.Tow)])))
+            cards.note(goods::towarName(goods[static_cast<std::size_t>(l.Tow)]), *d);
+    if (!cards.empty())
+      damaged = cards.text(goods::towarFile().path(), {"Документ не напечатан.", "Документ не напечатан."});
+  }
+  if (damaged) {
+    ui::msgBox(*damaged, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
     return;
   }
   const rec::ZakSha& h = order->header;

@@ -165,6 +165,19 @@ std::optional<core::Notice> PriemTow::ZagrZakPost() {
     const std::vector<PriemStr> lines = ZakazLines(Nakl.Zakaz, Sp, &records);
     refused = zakazUnreckoned(records, lines, Nakl.Zakaz);
     if (refused) return;
+    // A line's sale price and pack size are its goods card's: a card that cannot be
+    // reckoned with gives none, so the order is not taken and the card is named.
+    core::DamagedRecords damagedGoods;
+    for (const PriemStr& s : lines)
+      if (const std::optional<core::Damage> d = towDamaged(s.Tow))
+        if (const rec::Towar* t = Sp.tow(s.Tow)) damagedGoods.note(goods::towarName(*t), *d);
+    if (!damagedGoods.empty()) {
+      const std::string effect =
+          "Прием товаров по заказу № " + std::to_string(Nakl.Zakaz) + " не начат, заказ сохранен без изменений.";
+      refused = core::Notice{damagedGoods.text(goods::towarFile().path(), {effect, effect}), ui::Icon::Warning,
+                             "Внимание!"};
+      return;
+    }
     for (const PriemStr& s : lines) Nakl.addLine(s);
   });
   if (refused) return refused;

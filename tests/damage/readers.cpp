@@ -8,6 +8,10 @@
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
 //     workbook is read from the file it hands over);
+//   - the supplier order printed "Без кол-ва упаковок" and the supplier's statistics
+//     printed: the same reads and the same code as the printout "С кол-вом упаковок" and
+//     the client's statistics printout, which are rows (the pack size aside, which only
+//     the printout with packs reckons with);
 //   - the act journal, the sales archive and the revaluation acts' views: the day holds no
 //     act and no archive yet, so their sound run reads no record to damage;
 //   - the payment-order program's filled document (its "Печать"): it takes the boxes of
@@ -27,11 +31,11 @@
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
 //     and the catalogue's searches read no stored figure;
-//   - not driven yet: the write-off and transfer acts' journal, the supplier order's receipt
-//     and dispatch of a whole order by invoice.
+//   - not driven yet: the write-off and transfer acts' journal.
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
+#include "tests/damage/drives_orders.h"
 #include "tests/damage/drives_tags.h"
 #include "tests/damage/table.h"
 
@@ -201,6 +205,38 @@ const std::vector<Reader>& readers() {
        {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}, drives::litreGoods},
       {"ReceiptGoodsSuppliers", "Прием товаров: поставщики товара", Kind::List, drives::receiptGoodsSuppliers, false,
        {}, drives::statistics},
+      // ---- the orders: received, changed, sent, deleted and printed ----
+      {"ReceiptByOrder", "Прием по заказу", Kind::Posting, drives::receiptByOrder, false, {}, drives::supplierOrders},
+      {"HubSupplierOrderText", "Прием по заказу: просмотр заказа поставщику", Kind::Printout,
+       drives::hubSupplierOrderText, false, {}, drives::supplierOrders},
+      {"HubClientOrderText", "Отпуск по заказам: просмотр заказа клиента", Kind::Printout, drives::hubClientOrderText},
+      {"HubOrderDispatchAct", "Отпуск товаров по заказу: переоценка и статистика", Kind::Posting,
+       drives::hubOrderDispatch, false, {}, drives::orderAboveStock},
+      // The preliminary order 8 and its line of goods 2, which these change.
+      {"SupplierOrderSave", "Заказы: запись заказа поставщику", Kind::Posting, drives::supplierOrderSave, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderSend", "Заказы: отправка заказа поставщику", Kind::Posting, drives::supplierOrderSend, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderQuantity", "Заказы: изменение количества в заказе", Kind::Posting, drives::supplierOrderQuantity,
+       false, {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderPrice", "Заказы: изменение цены в заказе", Kind::Posting, drives::supplierOrderPrice, false,
+       {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderLineDelete", "Заказы: удаление товара из заказа", Kind::Posting, drives::supplierOrderLineDelete,
+       false, {{"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::supplierOrders},
+      {"SupplierOrderDelete", "Заказы: удаление отправленного заказа поставщику", Kind::Posting,
+       drives::supplierOrderDelete, false, {}, drives::supplierOrders},
+      {"SupplierOrderPrint", "Заказы: печать заказа поставщику", Kind::Printout, drives::supplierOrderPrint, false, {},
+       drives::supplierOrders},
+      // Order 6 and its line, which these delete and print; the deletion takes the line's
+      // quantity out of order 8, the preliminary order of its supplier.
+      {"ClientOrderDelete", "Заказы: удаление заказа клиента", Kind::Posting, drives::clientOrderDelete, false,
+       {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}, {"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::routedOrder},
+      {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}},
+       drives::firmWithoutInn},
+      {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
+       drives::statistics},
+      {"OrdersAct", "Акт выполненных работ по заказу", Kind::Printout, drives::ordersAct},
+      {"JournalAct", "Журнал накладных: акт выполненных работ", Kind::Printout, drives::journalAct},
   };
   return all;
 }

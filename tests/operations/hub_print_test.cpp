@@ -334,5 +334,70 @@ TEST_F(PrintTest, ADamagedOrderOrNoteIsNamedAndNotPrinted) {
   }
 }
 
+// An order the list named because its sum leaves any total (a sum near the top of the
+// money range beside another order) is named again by its printout: the contract would
+// print that sum less the prepayment as still to pay. The other order prints.
+TEST_F(PrintTest, AnOrderTheListNamedIsNamedAgainAndNotPrinted) {
+  putKli({card(1, "Волков"), card(2, "Антонов")});
+  db.put<rec::TowKat>("\\Kateg.24", {kateg(1, kCategory)});
+  db.put<rec::Towar>("\\Towar6.24", {towar(1, 1, "кефир")});
+  for (const char* dog : {"Dog1.txt", "Dog2.txt", "Dog3.txt"}) fixtures::Db::writeText(db.appPath(dog), {"текст"});
+  rec::ZakSha counter, huge, small;
+  huge.Nom = 3;
+  huge.Kontr = 2;
+  huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 7);
+  huge.Flag = 1;
+  huge.Data = base::dateSerial(2024, 2, 10);
+  small = huge;
+  small.Nom = 4;
+  small.Kontr = 1;
+  small.Sum = money(10);
+  db.put<rec::ZakSha>("\\ZakazKli.Sha", {counter, huge, small});
+  rec::ZakSod l3, l4;
+  l3.NomZak = 3;
+  l3.Kontr = 2;
+  l3.Tow = 1;
+  l3.Kol = money(1);
+  l3.Zen = money(10);
+  l4 = l3;
+  l4.NomZak = 4;
+  l4.Kontr = 1;
+  db.put<rec::ZakSod>("\\ZakKli3.Sod", {l3, l4});
+  // The database folder (the preview keeps its font in the program folder).
+  const auto data = [&] {
+    auto all = db.snapshot();
+    std::erase_if(all, [](const auto& kv) { return kv.first.rfind("baza/", 0) != 0; });
+    return all;
+  };
+  XozOper& h = open();
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakazKli.Sha") + ": заказ № 3";
+  s.onMsgBox(ui::test::textHas(named) && ui::test::textHas("не вошла в итог"), ui::MsgResult::Ok);
+  u.click(h.Label4[3]);
+  u.click(h.optVidPrixSr[2]);
+  ASSERT_EQ(h.cboPost.listCount(), 2);
+  for (const std::int16_t nom : {3, 4}) {
+    SCOPED_TRACE(nom);
+    int row = -1;
+    for (int i = 0; i < h.cboPost.listCount(); ++i)
+      if (h.cboPost.itemData(i) == nom) row = i;
+    ASSERT_GE(row, 0);
+    u.select(h.cboPost, row);
+    const auto before = data();
+    bool printed = false;
+    s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& f, User& user) {
+      printed = true;
+      user.menu(f.mnuEnd);
+    });
+    if (nom == 3)
+      s.onMsgBox(ui::test::textHas(named) && ui::test::textHas("Документ не напечатан.") &&
+                     ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+                 ui::MsgResult::Ok);
+    u.click(h.cmdPrintScet);
+    s.forgetScripts();
+    EXPECT_EQ(printed, nom == 4);
+    EXPECT_EQ(data(), before);
+  }
+}
+
 }  // namespace
 }  // namespace operations::test

@@ -2,6 +2,10 @@
 // of client and supplier orders, and the sending of a preliminary order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/fs/fault.h"
 #include "platform/fs/lock.h"
 #include "platform/fs/path.h"
@@ -61,6 +65,53 @@ TEST_F(StoreTest, LineChangesKeepTheSumThatOfTheLines) {
     EXPECT_EQ(r.notice->title, orders::kOrdersTitle);
     EXPECT_TRUE(r.notice->beep);
     EXPECT_EQ(orderBytes(), b);
+  }
+}
+
+TEST_F(StoreTest, ADamagedOrderIsNamedAndKeptByEveryChange) {
+  // Order 21 of supplier 1 (preliminary for the line changes, sent for the deletion) and
+  // order 7 of client 3, each with a line of quantity -5.00, or the supplier order's
+  // header paid -5.00: every change names the record and writes nothing, the damaged
+  // figure neither written over nor taken into a sum or the statistics.
+  struct Case {
+    const char* name;
+    std::int16_t flag;  // the supplier order's
+    bool damagedHeader;
+    std::function<orders::ChangeResult()> change;
+    const char* file;
+    bool routed = false;  // the client order sound, its lines routed to supplier 1
+  };
+  const std::vector<Case> cases = {
+      {"new quantity", 0, false, [] { return underLock(orders::UpdateOrderLine, 21, 1, 1, money(11), money(2)); },
+       "ZakPos3.Sod"},
+      {"new quantity of another line", 0, false,
+       [] { return underLock(orders::UpdateOrderLine, 21, 1, 2, money(4), money(3)); }, "ZakPos3.Sod"},
+      {"another line taken out", 0, false, [] { return underLock(orders::RemoveSupplierOrderLine, 21, 1, 2); },
+       "ZakPos3.Sod"},
+      {"sent supplier order deleted", 1, false, [] { return underLock(orders::DeleteSupplierOrder, 21, 1, 1); },
+       "ZakPos3.Sod"},
+      {"supplier order of a damaged header deleted", 0, true,
+       [] { return underLock(orders::DeleteSupplierOrder, 21, 1, 0); }, "ZakazPos.Sha"},
+      {"client order deleted", 0, false, [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakKli3.Sod"},
+      // Its lines sound and routed to supplier 1, whose preliminary order 21 they leave.
+      {"client order routed to a damaged preliminary order deleted", 0, false,
+       [] { return underLock(orders::DeleteClientOrder, 7, 3, 0); }, "ZakPos3.Sod", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    supplierOrders({header(21, 1, 16, c.damagedHeader ? -5 : 0, c.flag)},
+                   {line(21, 1, 1, c.damagedHeader ? 5 : -5, 2, c.flag), line(21, 1, 2, 2, 3, c.flag)});
+    if (c.routed)
+      clientOrders({header(7, 3, 16, 0, 0)}, {posted(line(7, 3, 1, 5, 2, 0), 1), posted(line(7, 3, 2, 2, 3, 0), 1)});
+    else
+      clientOrders({header(7, 3, 6, 0, 0)}, {line(7, 3, 1, -5, 2, 0), line(7, 3, 2, 2, 3, 0)});
+    const std::string before = orderBytes();
+    const orders::ChangeResult r = c.change();
+    EXPECT_EQ(r.what, ChangeOutcome::Refused);
+    EXPECT_TRUE(told(r, c.file)) << (r.notice ? r.notice->text : std::string());
+    EXPECT_TRUE(told(r, "Изменения не сохранены.")) << (r.notice ? r.notice->text : std::string());
+    EXPECT_EQ(orderBytes(), before);
   }
 }
 

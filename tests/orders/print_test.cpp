@@ -171,6 +171,63 @@ TEST_F(PrintTest, SupplierOrderWithAndWithoutPacks) {
   });
 }
 
+// A supplier order whose line cannot be reckoned with is named and not printed, with
+// packs or without; a goods card whose pack size cannot be reckoned with is named by the
+// printout with packs, which reckons with it, and not by the one without.
+TEST_F(PrintTest, ASupplierOrderOfADamagedLineOrPackSizeIsNamedAndNotPrinted) {
+  const std::string negative = " — в ней отрицательное число там, где его не может быть, запись повреждена. ";
+  struct Case {
+    const char* what;
+    double kol;          // of the order's first line
+    double packSize;     // of goods 1
+    bool packs;
+    std::string named;   // "" : printed
+  };
+  const Case cases[] = {
+      {"a line of quantity -5.00, with packs", -5, 12, true,
+       db.path("ZakPos3.Sod") + ": строка 1 заказа № 2" + negative + "Документ не напечатан."},
+      {"a line of quantity -5.00, without packs", -5, 12, false,
+       db.path("ZakPos3.Sod") + ": строка 1 заказа № 2" + negative + "Документ не напечатан."},
+      {"a pack size of -5.00, with packs", 30, -5, true,
+       db.path("Towar6.24") + ": товар № 1 «" + base::trim(goods[0].Naz) + "»" + negative + "Документ не напечатан."},
+      {"a pack size of -5.00, without packs", 30, -5, false, ""},
+  };
+  // The database folder (the preview keeps its font in the program folder).
+  const auto data = [&] {
+    auto all = db.snapshot();
+    std::erase_if(all, [](const auto& kv) { return kv.first.rfind("baza/", 0) != 0; });
+    return all;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    goods[0].KolUpak = money(c.packSize);
+    db.put<rec::Towar>("\\Towar6.24", goods);
+    putOrders(false, {header(2, 2, 50, 0, 1)}, {line(2, 2, 1, c.kol, 1, 1), line(2, 2, 2, 10, 1, 1)});
+    const auto before = data();
+    // The window's lists name a damaged line as they show it.
+    for (int i = 0; i < 3; ++i) s.onMsgBox(ui::test::textHas("показан"), ui::MsgResult::Ok);
+    open(24, 2, [&](FrmZakaz& f, User& u) {
+      ASSERT_EQ(f.SelectedOrder, 2);
+      s.forgetScripts();
+      bool printed = false;
+      s.onModal<printing::FrmPrNak>([&](printing::FrmPrNak& p, User& pu) {
+        printed = true;
+        pu.menu(p.mnuEnd);
+      });
+      if (!c.named.empty())
+        s.onMsgBox(textIs("Не удается вычислить числа записи файла " + c.named) && titleIs("Внимание!") &&
+                       iconIs(ui::Icon::Warning),
+                   ui::MsgResult::Ok);
+      const std::size_t boxes = s.journal().messages.size();
+      u.menu(c.packs ? f.mnuPrintTxt : f.mnuPrintWord);
+      EXPECT_EQ(printed, c.named.empty());
+      EXPECT_EQ(s.journal().messages.size(), boxes + (c.named.empty() ? 0 : 1));
+      s.forgetScripts();
+    });
+    EXPECT_EQ(data(), before);
+  }
+}
+
 // The cash order for what is still owed on an order of goods at 10 % and 22 %: the part
 // owed of each rate's VAT, a line per rate, whatever the general rate of the day.
 TEST_F(PrintTest, TheDoplataOfAMixedOrderStatesTheVatOfEachRate) {

@@ -358,6 +358,40 @@ TEST_F(StoringWindowTest, FinishingASupplierOrder) {
   EXPECT_EQ(heads(false)[1].Sum, money(35));
 }
 
+// The line menu of a line that cannot be reckoned with (a price of -5.00) names the line
+// and asks nothing: its damaged figure is never offered to be typed over, and nothing is
+// written.
+TEST_F(StoringWindowTest, TheLineMenuOfADamagedLineNamesItAndAsksNothing) {
+  putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, -5, 0)});
+  const std::string named = "Не удается вычислить числа записи файла " + db.path("ZakPos3.Sod") +
+                            ": строка 2 заказа № 1 — в ней отрицательное число там, где его не может быть, запись "
+                            "повреждена. Изменения не сохранены.";
+  for (const char* item : {"Изменить кол-во в заказе", "Изменить цену в заказе"}) {
+    SCOPED_TRACE(item);
+    const auto before = db.snapshot();
+    s.onMsgBox(textHas("показан"), MsgResult::Ok);  // the window's lists name the line
+    s.onMsgBox(textHas("показан"), MsgResult::Ok);
+    open(24, 1, [&](FrmZakaz& f, User& u) {
+      u.click(f.optOtpravNal[1]);
+      ASSERT_EQ(f.SelectedOrder, 1);
+      s.forgetScripts();
+      bool asked = false;
+      s.onModal<core::FrmWwod1>([&](core::FrmWwod1& w, User& uu) {
+        asked = true;
+        uu.click(w.Command2);
+      });
+      s.onPopup(item);
+      s.onMsgBox(ui::test::textIs(named) && ui::test::titleIs("Внимание!"), MsgResult::Ok);
+      const std::size_t boxes = s.journal().messages.size();
+      u.gridDblClick(f.GridSodZak, 2, 2);
+      EXPECT_FALSE(asked);
+      EXPECT_EQ(s.journal().messages.size(), boxes + 1);
+      s.forgetScripts();
+    });
+    EXPECT_EQ(db.snapshot(), before);
+  }
+}
+
 TEST_F(StoringWindowTest, LineMenuSendingAndDeletion) {
   putOrders(false, {header(1, 1, 20, 0, 0)}, {line(1, 1, 1, 2, 10, 0), line(1, 1, 2, 1, 0, 0)});
   open(24, 1, [&](FrmZakaz& f, User& u) {

@@ -742,5 +742,67 @@ TEST_F(EndToEndTest, AnOrderWithALineThatCannotBeReckonedIsNamedAndNoReceiptBegi
   }
 }
 
+// The order's lines take their sale price and pack size from their goods cards: a card
+// that cannot be reckoned with (a negative sale price, a pack size at the bottom of the
+// range) gives none, so the order is named by that card and no receipt begins.
+TEST_F(EndToEndTest, AnOrderWhoseGoodsCardCannotBeReckonedIsNamedAndNoReceiptBegins) {
+  core::ScopedOperWindows scoped;
+  receipt::registerOperWindows();
+  struct Case {
+    const char* name;
+    std::function<void(rec::Towar&)> damage;
+  } cases[] = {
+      {"a negative sale price", [](rec::Towar& t) { t.ZenOtp = money(-5); }},
+      {"a pack size at the bottom of the range", [](rec::Towar& t) { t.KolUpak = Cy::fromTicks(INT64_MIN); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<rec::ZakSha> sha(2);
+    sha[0].Nom = 7;
+    sha[1].Nom = 7;
+    sha[1].Kontr = 2;
+    sha[1].Sum = money(30);
+    put(baza(), "ZakazPos.Sha", sha);
+    std::vector<rec::ZakSod> sod(2);
+    for (std::size_t i = 0; i < sod.size(); ++i) {
+      sod[i].NomZak = 7;
+      sod[i].Tow = static_cast<std::int32_t>(i + 1);
+      sod[i].Kol = money(3);
+      sod[i].Zen = money(5);
+    }
+    put(baza(), "ZakPos3.Sod", sod);
+    std::vector<rec::Towar> goods = get<rec::Towar>(baza(), "Towar6.24");
+    ASSERT_EQ(goods.size(), 2u);
+    const rec::Towar sound = goods[0];
+    c.damage(goods[0]);
+    put(baza(), "Towar6.24", goods);
+    core::g().TekOper = rec::KodOper::PriemZakaz;
+    core::OperHubView h = hub("Второй", 1);
+    s.onMsgBox(textHas("рекомендуется использовать склад"), ui::MsgResult::Ok);
+    s.onModal<NastrPri>(begin);
+    (*core::findOperWindow("NastrPri"))(h);
+    ASSERT_TRUE(par.receiptConfirmed());
+    par.lineZakPost = 7;
+    const Picture before = pic();
+    s.onMsgBox(textHas("Она показана в списке без цены."), ui::MsgResult::Ok);
+    s.onMsgBox(textHas(joined(baza(), "Towar6.24")) &&
+                   textHas(" Прием товаров по заказу № 7 не начат, заказ сохранен без изменений.") &&
+                   ui::test::titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    bool opened = false;
+    s.onModal<PriemTow>([&](PriemTow& w, User&) {
+      opened = true;
+      w.hide();
+    });
+    (*core::findOperWindow("PriemTowZak"))(h);
+    s.forgetScripts();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(differences(before, pic()), std::vector<std::string>{});
+    ui::unload<PriemTow>();
+    goods[0] = sound;
+    put(baza(), "Towar6.24", goods);
+  }
+}
+
 }  // namespace
 }  // namespace receipt_test

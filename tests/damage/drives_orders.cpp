@@ -1,0 +1,310 @@
+#include "tests/damage/drives_orders.h"
+
+#include <functional>
+#include <string>
+
+#include "core/globals.h"
+#include "core/records/orders14.h"
+#include "documents/frm_doc5.h"
+#include "analysis/prosm4.h"
+#include "operations/xoz_oper.h"
+#include "orders/frm_zakaz.h"
+#include "platform/base/date.h"
+#include "platform/base/text.h"
+#include "receipt/nastr_pri.h"
+#include "receipt/priem_tow.h"
+#include "tests/damage/drives.h"
+
+namespace damage_test::drives {
+using ui::test::User;
+
+namespace od {
+
+int lineWithData(const ui::ListLike& l, std::int32_t data) {
+  for (int i = 0; i < l.listCount(); ++i)
+    if (l.itemData(i) == data) return i;
+  return -1;
+}
+void readList(Driving& d, const ui::ListLike& l) {
+  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
+}
+bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
+
+rec::ZakSha header(std::int16_t nom, int day, std::int16_t kontr, double sum, std::int16_t flag) {
+  rec::ZakSha z;
+  z.Nom = nom;
+  z.Data = base::dateSerial(2024, 1, day);
+  z.Kontr = kontr;
+  z.Sum = fixtures::money(sum);
+  z.Flag = flag;
+  return z;
+}
+
+rec::ZakSod line(std::int16_t nom, std::int32_t tow, double kol, double zen, std::int16_t flag) {
+  rec::ZakSod l;
+  l.NomZak = nom;
+  l.Kontr = 1;
+  l.Tow = tow;
+  l.Kol = fixtures::money(kol);
+  l.Zen = fixtures::money(zen);
+  l.Flag = flag;
+  return l;
+}
+
+}  // namespace od
+
+void supplierOrders(Day& day) {
+  statistics(day);
+  rec::ZakSha counter;
+  counter.Nom = 8;
+  day.db.put<rec::ZakSha>("ZakazPos.Sha", {counter, od::header(7, 11, 1, 500, 1), od::header(8, 13, 1, 300, 0)});
+  day.db.put<rec::ZakSod>("ZakPos3.Sod", {od::line(7, 1, 5, 40, 1), od::line(7, 3, 10, 30, 1), od::line(8, 2, 4, 60, 0),
+                                          od::line(8, 3, 2, 30, 0)});
+}
+
+void routedOrder(Day& day) {
+  supplierOrders(day);
+  std::vector<rec::ZakSod> lines = day.db.get<rec::ZakSod>("ZakKli3.Sod");
+  lines[2].Post = 1;
+  day.db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+}
+
+void orderAboveStock(Day& day) {
+  statistics(day);
+  std::vector<rec::ZakSha> heads = day.db.get<rec::ZakSha>("ZakazKli.Sha");
+  std::vector<rec::ZakSod> lines = day.db.get<rec::ZakSod>("ZakKli3.Sod");
+  heads[1].Sum = fixtures::money(315);
+  lines[0].Zen = fixtures::money(55);
+  day.db.put<rec::ZakSha>("ZakazKli.Sha", heads);
+  day.db.put<rec::ZakSod>("ZakKli3.Sod", lines);
+}
+
+void firmWithoutInn(Day&) {
+  // The invoice prints the firm's tax number, ten digits the table would take for a figure
+  // out of all measure: it is no figure of the order, and the invoice prints it blank.
+  core::g().FirmRekw[1].Inn = "";
+}
+
+// ---- the operations hub ----
+
+namespace od {
+
+operations::XozOper& hub() {
+  operations::XozOper& h = ui::form<operations::XozOper>();
+  h.show();
+  return h;
+}
+
+// The hub's list of orders of `tab` (0 receipts, 1 dispatches) and `option`, order `nom`
+// chosen in it; false when it is not listed.
+bool chooseHubOrder(Driving& d, operations::XozOper& h, bool receipt, std::int16_t nom) {
+  if (receipt) {
+    d.u().click(h.Label4[0]);
+    d.u().click(h.optPrixTow[1]);
+  } else {
+    d.u().click(h.Label4[1]);
+    d.u().click(h.optVidRasxTow1[1]);
+  }
+  od::readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = od::lineWithData(h.cboPost, nom);
+  if (i < 0) return false;
+  d.u().select(h.cboPost, i);
+  return true;
+}
+
+void hubOrderText(Driving& d, bool receipt, std::int16_t nom) {
+  operations::XozOper& h = od::hub();
+  if (od::chooseHubOrder(d, h, receipt, nom) && od::reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
+  ui::unload<operations::XozOper>();
+}
+
+}  // namespace od
+
+void receiptByOrder(Driving& d) {
+  operations::XozOper& h = od::hub();
+  if (od::chooseHubOrder(d, h, true, 7)) {
+    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
+    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
+      od::readList(d, f.ListPrin);
+      d.figure(f.labSumPrix_.caption());
+      d.figure(f.labSumProd_.caption());
+      if (od::reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+        d.answer("Закончить прием", ui::MsgResult::Yes);
+        d.ok([&] { u.click(f.cmdEndPriem); });
+      }
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    d.u().click(h.cmdOper);
+  }
+  ui::unload<operations::XozOper>();
+}
+
+void hubSupplierOrderText(Driving& d) { od::hubOrderText(d, true, 7); }
+void hubClientOrderText(Driving& d) { od::hubOrderText(d, false, 5); }
+
+// ---- the orders window ----
+
+namespace od {
+
+// The orders window of party `kod` (oper 23 clients, 24 suppliers), its list on the
+// second filter (non-cash orders, preliminary supplier orders) when `second`, order `nom`
+// chosen for `inside`; then left as the user leaves it.
+void orderWindow(Driving& d, std::int16_t oper, std::int16_t kod, bool second, std::int16_t nom,
+                 const std::function<void(orders::FrmZakaz&, User&)>& inside) {
+  core::Globals& g = core::g();
+  g.TekOper = oper;
+  if (oper == orders::kClientOrders) g.TekKli = kod;
+  else g.TekPost = kod;
+  d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
+    if (second) u.click(f.optOtpravNal[1]);
+    od::readList(d, f.cboZakaz);
+    d.figure(f.labSumAllZak.caption());
+    const int i = nom > 0 ? od::lineWithData(f.cboZakaz, nom) : -1;
+    if (nom == 0 || i >= 0) {
+      if (nom > 0 && f.SelectedOrder != nom) u.select(f.cboZakaz, i);
+      if (nom > 0) d.readGrid(f.GridSodZak);
+      inside(f, u);
+    }
+    if (f.panZen0Tow1.visible() && od::reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
+    if (f.panelGrid.visible() && od::reachable(d, f.cmdOtkazPriem)) {
+      d.answer("отказаться", ui::MsgResult::Yes);
+      u.click(f.cmdOtkazPriem);
+    }
+    if (f.isLoaded() && f.isShown() && od::reachable(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  orders::openOrdersWindow();
+}
+
+// The line of goods `tow` in the chosen order's content grid; -1 when none is.
+int contentRow(const orders::FrmZakaz& f, std::int32_t tow) {
+  for (int r = 1; r < f.GridSodZak.rows(); ++r)
+    if (base::trim(f.GridSodZak.cell(r, 0)) == std::to_string(tow)) return r;
+  return -1;
+}
+
+// The line menu's `item` on goods 2 of the preliminary order 8.
+void lineMenu(Driving& d, const char* item, const std::function<void()>& answers) {
+  od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
+    const int r = od::contentRow(f, 2);
+    if (r < 0 || !od::reachable(d, f.GridSodZak)) return;
+    d.h().onPopup(item);
+    answers();
+    d.ok([&] { u.gridDblClick(f.GridSodZak, r, 2); });
+    d.readGrid(f.GridSodZak);
+  });
+}
+
+}  // namespace od
+
+void supplierOrderSave(Driving& d) {
+  od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
+    if (!od::reachable(d, f.mnuZakaz)) return;
+    d.answer("Начать формирование", ui::MsgResult::Yes);
+    u.menu(f.mnuZakaz);
+    if (!f.panelGrid.visible()) return;
+    od::readList(d, f.ListPrin);
+    const int i = od::lineWithData(f.ListTow, 1);
+    if (i < 0) return;
+    u.select(f.ListTow, i);
+    u.click(f.cmdWyb);
+    if (!od::reachable(d, f.txtKol1)) return;
+    u.type(f.txtKol1, "1");
+    if (od::reachable(d, f.txtZen01)) {
+      u.click(f.txtZen01);
+      f.txtZen01.selectAll();
+      u.type(f.txtZen01, "40");
+    }
+    u.click(f.cmdPrinjatTow1);
+    od::readList(d, f.ListPrin);
+    d.figure(f.labSumProd_.caption());
+    if (od::reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) d.ok([&] { u.click(f.cmdEndPriem); });
+    d.readGrid(f.GridSodZak);
+  });
+}
+
+void supplierOrderSend(Driving& d) {
+  od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
+    if (!od::reachable(d, f.cmdOtprav) || !f.cmdOtprav.enabled()) return;
+    d.answer("Оформить данный заказ", ui::MsgResult::Yes);
+    d.ok([&] { u.click(f.cmdOtprav); });
+  });
+}
+
+void supplierOrderQuantity(Driving& d) {
+  od::lineMenu(d, "Изменить кол-во в заказе", [&] { d.wwod("6"); });
+}
+
+void supplierOrderPrice(Driving& d) {
+  od::lineMenu(d, "Изменить цену в заказе", [&] { d.wwod("65"); });
+}
+
+void supplierOrderLineDelete(Driving& d) {
+  od::lineMenu(d, "Удалить из заказа", [&] { d.answer("Удалить товар из заказа?", ui::MsgResult::Yes); });
+}
+
+void supplierOrderDelete(Driving& d) {
+  od::orderWindow(d, orders::kSupplierOrders, 1, false, 7, [&](orders::FrmZakaz& f, User& u) {
+    if (!od::reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
+    d.answer("Удалить заказ", ui::MsgResult::Yes);
+    d.ok([&] { u.click(f.cmdDelZak); });
+  });
+}
+
+void supplierOrderPrint(Driving& d) {
+  od::orderWindow(d, orders::kSupplierOrders, 1, false, 7, [&](orders::FrmZakaz& f, User& u) {
+    if (od::reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
+  });
+}
+
+void clientOrderDelete(Driving& d) {
+  od::orderWindow(d, orders::kClientOrders, 2, true, 6, [&](orders::FrmZakaz& f, User& u) {
+    if (!od::reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
+    d.answer("Удалить данный заказ?", ui::MsgResult::Yes);
+    d.ok([&] { u.click(f.cmdDelZak); });
+  });
+}
+
+void statisticsPrint(Driving& d) {
+  od::orderWindow(d, orders::kClientOrders, 1, false, 0, [&](orders::FrmZakaz& f, User& u) {
+    if (od::reachable(d, f.cmdPrintStat)) u.click(f.cmdPrintStat);
+  });
+}
+
+void ordersInvoice(Driving& d) {
+  od::orderWindow(d, orders::kClientOrders, 2, true, 6, [&](orders::FrmZakaz& f, User& u) {
+    if (od::reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
+  });
+}
+
+void ordersAct(Driving& d) {
+  od::orderWindow(d, orders::kClientOrders, 1, false, 5, [&](orders::FrmZakaz& f, User& u) {
+    if (od::reachable(d, f.mnuAkt)) u.menu(f.mnuAkt);
+  });
+}
+
+// ---- the dispatch note journal ----
+
+void journalAct(Driving& d) {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  d.u().click(h.Label4[2]);
+  d.u().select(h.cboMes1, 0);
+  d.h().onModal<documents::FrmDoc5>([&](documents::FrmDoc5& f, User& u) {
+    od::readList(d, f.Combo1);
+    for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
+    d.read(f.labNepoln.caption());
+    for (int i = 0; i < f.Combo1.listCount(); ++i)
+      if (base::trim(f.Combo1.list(i)).rfind("1 ", 0) == 0) {
+        u.select(f.Combo1, i);
+        if (od::reachable(d, f.mnuPrintAkt)) u.menu(f.mnuPrintAkt);
+        break;
+      }
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.cmdProsmDoc[1]);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace damage_test::drives
