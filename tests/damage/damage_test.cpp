@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
+#include "platform/base/text.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -181,14 +183,23 @@ std::optional<std::string> unhandled(const Shown& shown, const std::string& path
   return std::nullopt;
 }
 
-// The first false figure: one of ten digits or more among the figures or in a box, a
-// negative one among the figures of a reader whose figures are never below zero. (A list
-// may show a damaged record's own figures in its row.)
+// The firm's codes its documents print (tax number, bank codes and accounts): long
+// numbers, but no figures.
+bool firmCode(const std::string& number) {
+  for (const rec::Rekvisit& f : core::g().FirmRekw)
+    for (const std::string* code : {&f.Inn, &f.Kpp, &f.Bik, &f.RSchet, &f.KorSchet, &f.Okpo, &f.Okonh})
+      if (!code->empty() && base::trim(*code) == number) return true;
+  return false;
+}
+
+// The first false figure: one of ten digits or more among the figures or in a box (the
+// firm's codes aside), a negative one among the figures of a reader whose figures are
+// never below zero. (A list may show a damaged record's own figures in its row.)
 std::optional<std::string> falseFigure(const Shown& shown, bool signedFigures) {
   for (const auto* texts : {&shown.figures, &shown.messages})
     for (const std::string& t : *texts)
       for (const Number& n : numbersIn(t))
-        if (n.digits >= 10) return "«" + n.text + "» in «" + t + "»";
+        if (n.digits >= 10 && !firmCode(n.text)) return "«" + n.text + "» in «" + t + "»";
   if (!signedFigures)
     for (const std::string& t : shown.figures)
       for (const Number& n : numbersIn(t))

@@ -79,12 +79,6 @@ void orderAboveStock(Day& day) {
   day.db.put<rec::ZakSod>("ZakKli3.Sod", lines);
 }
 
-void firmWithoutInn(Day&) {
-  // The invoice prints the firm's tax number, ten digits the table would take for a figure
-  // out of all measure: it is no figure of the order, and the invoice prints it blank.
-  core::g().FirmRekw[1].Inn = "";
-}
-
 // ---- the operations hub ----
 
 namespace od {

@@ -15,7 +15,6 @@ void routedOrder(Day& day);
 // The statistics, and order 5's goods 1 at 55.00 where its batch stands at 50.00 (315.00).
 void orderAboveStock(Day& day);
 // The firm's tax number left blank (the invoice prints it; it is no figure of the order).
-void firmWithoutInn(Day& day);
 
 // The operations hub.
 void receiptByOrder(Driving& d);     // "Прием по заказу": order 7 received as it stands

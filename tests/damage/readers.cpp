@@ -231,8 +231,7 @@ const std::vector<Reader>& readers() {
       // quantity out of order 8, the preliminary order of its supplier.
       {"ClientOrderDelete", "Заказы: удаление заказа клиента", Kind::Posting, drives::clientOrderDelete, false,
        {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}, {"ZakazPos.Sha", 3}, {"ZakPos3.Sod", 3}}, drives::routedOrder},
-      {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}},
-       drives::firmWithoutInn},
+      {"OrdersInvoice", "Счет", Kind::Printout, drives::ordersInvoice, false, {{"ZakazKli.Sha", 3}, {"ZakKli3.Sod", 3}}},
       {"StatisticsPrint", "Заказы: печать статистики", Kind::Printout, drives::statisticsPrint, false, {},
        drives::statistics},
       {"OrdersAct", "Акт выполненных работ по заказу", Kind::Printout, drives::ordersAct},
