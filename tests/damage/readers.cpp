@@ -16,6 +16,7 @@
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
 //     certificates and the price tags.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_reports.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -101,6 +102,24 @@ const std::vector<Reader>& readers() {
       // ---- the typical waybill ----
       {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
        {}, drives::typicalWaybill},
+      // ---- the report and account readers ----
+      {"DeficitStatistics", "Дефицит товаров: поставщики товара", Kind::Printout, drives::deficit, false, {},
+       drives::statistics},
+      {"MarketingClients", "Маркетинг: клиенты и поставщики товара", Kind::List, drives::marketingClients, false, {},
+       drives::statistics},
+      {"MarketingPrint", "Маркетинг: печать", Kind::Printout, drives::marketingPrint, false, {}, drives::statistics},
+      {"OperationsJournal", "Журнал операций", Kind::List, drives::operationsJournal, false, {},
+       drives::operationsJournalEntries},
+      {"OperationsJournalDocument", "Журнал операций: состав документа", Kind::View, drives::operationsJournalDocument,
+       false, {}, drives::operationsJournalEntries},
+      {"OperationsJournalPrint", "Журнал операций: печать", Kind::Printout, drives::operationsJournalPrint, false, {},
+       drives::operationsJournalEntries},
+      {"OperationsJournalCurrency", "Журнал операций: в условных единицах", Kind::List,
+       drives::operationsJournalCurrency, false, {}, drives::operationsJournalEntries},
+      {"TurnoverSheetPrint", "Оборотная ведомость: печать", Kind::Printout, drives::turnoverSheetPrint, true},
+      {"PriceRegulation", "Оборотная ведомость: регуляция цен", Kind::View, drives::priceRegulation, true},
+      {"AccountCorrection", "Корректировка счета", Kind::Posting, drives::accountCorrection, true},
+      {"YearOpening", "Открытие года", Kind::Opening, drives::yearOpening, true},
   };
   return all;
 }

@@ -1,0 +1,190 @@
+#include "tests/damage/drives_reports.h"
+
+#include "analysis/marketing.h"
+#include "analysis/prosm4.h"
+#include "core/globals.h"
+#include "core/period.h"
+#include "core/records/core01.h"
+#include "core/records/parties04.h"
+#include "platform/base/date.h"
+#include "reports/frm_vurn1.h"
+#include "reports/otcet.h"
+#include "tests/fixtures/db.h"
+
+namespace damage_test::drives {
+namespace {
+
+using ui::test::User;
+
+analysis::Prosm4& reportsHub() {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  return h;
+}
+
+// The marketing window opened from the hub's goods tab, `inside` driving it.
+void marketingWindow(Driving& d, const std::function<void(analysis::Marketing&, User&)>& inside) {
+  analysis::Prosm4& h = reportsHub();
+  d.h().onModal<analysis::Marketing>([&](analysis::Marketing& f, User& u) {
+    d.readGrid(f.Grid1);
+    inside(f, u);
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdMarketing);
+  ui::unload<analysis::Prosm4>();
+}
+
+// The turnover sheet of January opened from the hub's reports tab.
+void sheet(Driving& d, const std::function<void(reports::FrmOtcet&, User&)>& inside) {
+  analysis::Prosm4& h = reportsHub();
+  d.h().onModal<reports::FrmOtcet>([&](reports::FrmOtcet& f, User& u) {
+    d.readGrid(f.Grid);
+    inside(f, u);
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[3]);
+  d.u().click(h.cmdOtc[0]);
+  ui::unload<analysis::Prosm4>();
+}
+
+// The journal of operations opened from the sheet's menu, `inside` driving it.
+void journalOfOperations(Driving& d, const std::function<void(reports::FrmVurn1&, User&)>& inside) {
+  sheet(d, [&](reports::FrmOtcet& s, User& su) {
+    d.h().onModal<reports::FrmVurn1>([&](reports::FrmVurn1& f, User& u) {
+      d.readGrid(f.Grid1);
+      // Its amounts and the total below them.
+      for (int r = 1; r < f.Grid1.rows(); ++r) d.figure(f.Grid1.cell(r, 7));
+      if (inside) inside(f, u);
+      if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+    });
+    su.menu(s.mnuVurn);
+  });
+}
+
+}  // namespace
+
+// ---- the analysis hub over the goods statistics ----
+
+void marketingClients(Driving& d) {
+  marketingWindow(d, [&](analysis::Marketing& f, User& u) {
+    for (const char* which : {"Показать клиентов", "Показать поставщиков"}) {
+      d.h().onPopup(which);
+      u.gridClick(f.Grid1, 1, 2);
+      u.gridRightClick(f.Grid1, 100, 100);
+      d.read(f.lab1.caption());
+      // Its rows: the quantity bought, the last price and the quantity ordered.
+      for (int r = 1; r < f.Grid2.rows(); ++r) {
+        d.read(f.Grid2.cell(r, 1));
+        for (const int c : {2, 6, 7}) d.figure(f.Grid2.cell(r, c));
+      }
+      u.click(f.cmdCloseFind);
+    }
+  });
+}
+
+void marketingPrint(Driving& d) {
+  marketingWindow(d, [&](analysis::Marketing& f, User& u) { u.menu(f.mnuPrint); });
+}
+
+// ---- the journal of operations ----
+
+void operationsJournalEntries(Day& day) {
+  const auto entry = [](std::int16_t nom, std::int16_t oper, int dd, std::int16_t dt, std::int16_t kt, double sum,
+                        const char* sod) {
+    rec::VurnOper e;
+    e.Nom = nom;
+    e.Oper = oper;
+    e.Data = base::dateSerial(2024, 1, dd);
+    e.NomDok = static_cast<float>(nom);
+    e.Dt = dt;
+    e.Kt = kt;
+    e.Sum = fixtures::money(sum);
+    e.Kurs = 30;
+    e.Sod = sod;
+    e.Polz = 2;
+    return e;
+  };
+  day.db.put<rec::VurnOper>(std::string(kMonth) + "/Vurn.vur",
+                            {entry(1, 10, 10, 62, 41, 175, "Волков"), entry(2, 12, 12, 50, 41, 190, "Магазин Роман"),
+                             entry(3, 40, 13, 44, 50, 40, "Расходы")});
+}
+
+void operationsJournal(Driving& d) { journalOfOperations(d, {}); }
+
+void operationsJournalDocument(Driving& d) {
+  journalOfOperations(d, [&](reports::FrmVurn1& f, User& u) {
+    for (int r = 1; r < f.Grid1.rows(); ++r) {
+      if (f.Grid1.cell(r, 0) != "1") continue;
+      u.gridClick(f.Grid1, r, 3);
+      u.gridDblClick(f.Grid1, r, 3);
+      if (!f.Panel3D2.visible()) return;
+      d.read(f.lab1.caption());
+      d.readGrid(f.Grid2);
+      for (int k = 1; k < f.Grid2.rows(); ++k)
+        for (int c = 2; c < f.Grid2.cols(); ++c) d.figure(f.Grid2.cell(k, c));
+      u.click(f.Command1);
+      return;
+    }
+  });
+}
+
+void operationsJournalPrint(Driving& d) {
+  journalOfOperations(d, [&](reports::FrmVurn1& f, User& u) { u.menu(f.mnuPrint1); });
+}
+
+void operationsJournalCurrency(Driving& d) {
+  journalOfOperations(d, [&](reports::FrmVurn1& f, User& u) {
+    u.menu(f.mnuDol);
+    for (int r = 1; r < f.Grid1.rows(); ++r) d.figure(f.Grid1.cell(r, 7));
+  });
+}
+
+// ---- the turnover sheet ----
+
+void turnoverSheetPrint(Driving& d) {
+  sheet(d, [&](reports::FrmOtcet& f, User& u) { u.menu(f.mnuPrint); });
+}
+
+void priceRegulation(Driving& d) {
+  sheet(d, [&](reports::FrmOtcet& f, User& u) {
+    d.figure(f.txtPrib.text());
+    u.click(f.txtZenPow);
+    u.type(f.txtZenPow, "10");
+    d.figure(f.labObSniv.caption());
+    u.click(f.txtZenSniv);
+    u.type(f.txtZenSniv, "10");
+    d.figure(f.labObUwel.caption());
+  });
+}
+
+void accountCorrection(Driving& d) {
+  core::g().UserKlass = 1;
+  sheet(d, [&](reports::FrmOtcet& f, User& u) {
+    // The cash desk's debit turnover: its row in the sheet.
+    for (int r = 1; r <= 11; ++r) {
+      if (f.Grid.cell(r, 0).find("50") == std::string::npos) continue;
+      u.gridClick(f.Grid, r, 3);
+      d.wwod("300");
+      d.ok([&] { u.key(f.Grid, ui::Key::Enter); });
+      d.readGrid(f.Grid);
+      for (int c = 1; c < f.Grid.cols(); ++c) d.figure(f.Grid.cell(r, c));
+      return;
+    }
+  });
+}
+
+// ---- the year opening ----
+
+void yearOpening(Driving& d) {
+  core::g().WorkDate = base::dateSerial(2025, 1, 1);
+  d.ok([] { (void)core::OpenPeriod(); });
+  // The new year's cards as carried: the counterparts' saldo and the goods' prices.
+  for (const char* file : {"Klient2.25", "Post2.25"})
+    for (const rec::Kontragent& k : d.day.db.get<rec::Kontragent>(file))
+      d.read(base::trim(k.NazKr) + ": " + std::to_string(k.Saldo.ticks));
+  for (const rec::Towar& t : d.day.db.get<rec::Towar>("Towar6.25"))
+    d.read(base::trim(t.Naz) + ": " + std::to_string(t.ZenOtp.ticks));
+}
+
+}  // namespace damage_test::drives

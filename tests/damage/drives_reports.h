@@ -1,0 +1,29 @@
+#pragma once
+// How the user drives the report and account readers: the analysis hub's deficit and
+// marketing windows over the goods statistics, the journal of operations, the turnover
+// sheet's printout, price calculator and correction, the year opening.
+#include "tests/damage/table.h"
+
+namespace damage_test::drives {
+
+// The analysis hub over the goods statistics (prepare: statistics).
+void marketingClients(Driving& d);    // "Маркетинг": goods 1's clients, then its suppliers
+void marketingPrint(Driving& d);      // "Маркетинг": "Печать"
+
+// The journal of operations of January, opened from the turnover sheet (prepare:
+// operationsJournal).
+void operationsJournal(Driving& d);          // "Журнал операций": its entries and total
+void operationsJournalDocument(Driving& d);  // the entry of note 1 opened: the note's lines
+void operationsJournalPrint(Driving& d);     // its "Печать"
+void operationsJournalCurrency(Driving& d);  // its "Валюта" - "Условные еденицы"
+void operationsJournalEntries(Day& day);     // the month's journal: note 1, the cash sale, a payment
+
+// The turnover sheet of January.
+void turnoverSheetPrint(Driving& d);   // its "Печать"
+void priceRegulation(Driving& d);      // "Регуляция цен": a rise and a cut of 10 %
+void accountCorrection(Driving& d);    // the debit turnover of the cash desk corrected to 300.00
+
+// The program's first start in a new year: 1 January 2025.
+void yearOpening(Driving& d);
+
+}  // namespace damage_test::drives
