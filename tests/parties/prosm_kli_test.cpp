@@ -178,9 +178,9 @@ TEST_F(JournalTest, AnEntryBeyondTheMoneyRangeIsLeftOutOfTheTotalsAndNamedOnce) 
 // opened from it: the journal's totals and saldo leave it out and name it.
 TEST_F(JournalTest, AnEntryTheMonthsTotalsLeaveOutIsLeftOutOfTheJournalToo) {
   rec::KrtOper huge = krt(1, 1, 0, 13, d(6, 3));
-  huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1000000);
+  huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10000000);  // 1 000.00 below the top
   putKrt(Party::Client, 3, 2024,
-         {krt(1, 0, 100, 0, d(1, 3)), huge, krt(1, 1, 250, 12, d(5, 3)), krt(2, 1, 500, 14, d(7, 3))});
+         {krt(1, 0, 100, 0, d(1, 3)), huge, krt(1, 1, 250, 12, d(5, 3)), krt(2, 1, 5000, 14, d(7, 3))});
   const auto named = ui::test::textHas("Kli.Krt: запись № 2 — они выходят за допустимые пределы, запись повреждена. "
                                        "Она показана в списке, но не вошла в итог: итог неполный.") &&
                      titleIs("Внимание!");
