@@ -262,6 +262,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   rec::Cy saldo;
   Slots sums{};
   std::vector<std::vector<std::string>> rows;
+  leftOutRows_.clear();
   for (std::size_t k = 0; k < at.size(); ++k) {
     const Month& month = months[at[k].month];
     const rec::KrtOper& e = month.entries[at[k].entry];
@@ -275,6 +276,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
         sums[t] = sum;
         saldo = next;
       });
+    if (out[k]) leftOutRows_.push_back(static_cast<int>(k) + 1);
     if (out[k] && at[k].entry < month.records.size())
       damaged_[month.file].note(core::recordName(month.records[at[k].entry]), damage[k].value_or(core::Damage::Range));
     if (e.Vid == rec::VidKrtOper::NachSaldo) {
@@ -439,6 +441,6 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     core::show(*told);
 }
 
-PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid); }
+PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid, leftOutRows_); }
 
 }  // namespace parties

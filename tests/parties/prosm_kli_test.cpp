@@ -192,6 +192,11 @@ TEST_F(JournalTest, AnEntryTheMonthsTotalsLeaveOutIsLeftOutOfTheJournalToo) {
     EXPECT_EQ(g.cell(2, 10), "");
     EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "250.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                                   "350.00", ""}));
+    // Its printout prints the word in place of its amount, no figure reckoned from it.
+    const std::vector<std::string> lines = j.PrintPartyJournal().lines;
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(lines[3].starts_with("06-03| 13| повреждена|")) << lines[3];
+    EXPECT_EQ(lines[3].find("922"), std::string::npos) << lines[3];
     ju.menu(j.mnuEnd);
   });
   EXPECT_EQ(s.journal().messages.size(), 2u);
