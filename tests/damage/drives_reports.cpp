@@ -6,6 +6,11 @@
 #include "core/period.h"
 #include "core/records/core01.h"
 #include "core/records/parties04.h"
+#include "parties/klient3.h"
+#include "parties/priem_post_window.h"
+#include "parties/prosm_kli.h"
+#include "parties/prosm_kli2.h"
+#include "parties/skidki.h"
 #include "platform/base/date.h"
 #include "reports/frm_vurn1.h"
 #include "reports/otcet.h"
@@ -15,6 +20,8 @@ namespace damage_test::drives {
 namespace {
 
 using ui::test::User;
+
+bool canReach(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
 analysis::Prosm4& reportsHub() {
   analysis::Prosm4& h = ui::form<analysis::Prosm4>();
@@ -186,5 +193,168 @@ void yearOpening(Driving& d) {
   for (const rec::Towar& t : d.day.db.get<rec::Towar>("Towar6.25"))
     d.read(base::trim(t.Naz) + ": " + std::to_string(t.ZenOtp.ticks));
 }
+
+// ---- the accounts of clients and suppliers ----
+
+namespace {
+
+// The accounts window of January (hub report 5 clients, 4 suppliers), counterpart 1 chosen
+// in it for `inside`.
+void accountsOf(Driving& d, int report, const std::function<void(parties::Klient3&, User&)>& inside) {
+  analysis::Prosm4& h = reportsHub();
+  d.h().onModal<parties::Klient3>([&](parties::Klient3& f, User& u) {
+    for (int i = 0; i < f.lstKli.listCount(); ++i) d.read(f.lstKli.list(i));
+    for (int i = 0; i < f.lstKli.listCount(); ++i)
+      if (f.lstKli.itemData(i) == 1) {
+        u.select(f.lstKli, i);
+        d.figure(f.labSaldo.caption());
+        inside(f, u);
+        break;
+      }
+    if (f.isLoaded() && f.isShown()) u.closeBox(f);
+  });
+  d.u().click(h.Label4[3]);
+  d.u().click(h.cmdOtc[report]);
+  ui::unload<analysis::Prosm4>();
+}
+
+// Its account journal, `inside` driving it.
+void accountJournal(Driving& d, int report, const std::function<void(parties::FrmProsmKli2&, User&)>& inside) {
+  accountsOf(d, report, [&](parties::Klient3& f, User& u) {
+    d.h().onModal<parties::FrmProsmKli2>([&](parties::FrmProsmKli2& j, User& ju) {
+      // Its entries as listed, its totals row as figures.
+      d.readGrid(j.Grid);
+      d.figureRow(j.Grid, j.Grid.rows() - 1);
+      if (inside) inside(j, ju);
+      if (j.isLoaded() && j.isShown()) ju.menu(j.mnuEnd);
+    });
+    if (canReach(d, f.cmdVurn)) u.click(f.cmdVurn);
+  });
+}
+
+// The summary table of the window, `inside` driving it.
+void summary(Driving& d, int report, const std::function<void(parties::FrmProsmKli&, User&)>& inside) {
+  accountsOf(d, report, [&](parties::Klient3& f, User& u) {
+    d.h().onModal<parties::FrmProsmKli>([&](parties::FrmProsmKli& j, User& ju) {
+      d.readGrid(j.Grid);
+      for (int r = 1; r < j.Grid.rows(); ++r)
+        for (int c = 2; c < j.Grid.cols(); ++c) d.figure(j.Grid.cell(r, c));
+      if (inside) inside(j, ju);
+      if (j.isLoaded() && j.isShown()) ju.menu(j.mnuEnd);
+    });
+    u.click(f.cmdOper);
+  });
+}
+
+// The card of client 1 opened for editing, `inside` driving it.
+void cardOf(Driving& d, const std::function<void(parties::FrmPriemPost&, User&)>& inside) {
+  accountsOf(d, 5, [&](parties::Klient3& f, User& u) {
+    d.h().onModal<parties::FrmPriemPost>([&](parties::FrmPriemPost& c, User& cu) {
+      for (int i : c.Text1.indices()) d.read(c.Text1[i].text());
+      inside(c, cu);
+      if (c.isLoaded() && c.isShown()) cu.click(c.cmdCancel);
+    });
+    if (canReach(d, f.cmdEdit)) u.click(f.cmdEdit);
+  });
+}
+
+}  // namespace
+
+void counterpartCard(Driving& d) {
+  cardOf(d, [&](parties::FrmPriemPost& c, User& u) {
+    u.click(c.Text1[2]);
+    c.Text1[2].selectAll();
+    u.type(c.Text1[2], "Лесная, 5");
+    d.ok([&] { u.click(c.cmdSave); });
+  });
+}
+
+void discountSteps(Day& day) {
+  rec::SkidPorog g;
+  g.Nom = 1;
+  g.Porog = fixtures::money(100);
+  g.Proc = 3;
+  day.db.put<rec::SkidPorog>("SkidG.dat", {g});
+  rec::SkidPorog r;
+  r.Nom = 1;
+  r.Porog = fixtures::money(500);
+  r.Proc = 5;
+  day.db.put<rec::SkidPorog>("SkidR.dat", {r});
+}
+
+void discountTables(Driving& d) {
+  cardOf(d, [&](parties::FrmPriemPost& c, User& u) {
+    d.h().onModal<parties::Skidki>([&](parties::Skidki& s, User& su) {
+      // The steps as stored: the window keeps the tables, a damaged step shown to be put
+      // right.
+      for (const ui::ListBox* l : {&s.List1, &s.List2})
+        for (int i = 0; i < l->listCount(); ++i) d.read(l->list(i));
+      d.figure(s.txtMinProc.text());
+      su.click(s.cmdClose);
+    });
+    if (canReach(d, c.cmdSkid)) u.click(c.cmdSkid);
+  });
+}
+
+void clientSaldo(Driving& d) {
+  accountsOf(d, 5, [&](parties::Klient3& f, User& u) {
+    if (!canReach(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
+    d.wwod("80");
+    d.cancelWwod();  // asked again when the saldo changed meanwhile: given up
+    d.ok([&] { u.click(f.cmdSaldo); });
+    d.figure(f.labSaldo.caption());
+  });
+}
+
+void supplierSaldo(Driving& d) {
+  accountsOf(d, 4, [&](parties::Klient3& f, User& u) {
+    if (!canReach(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
+    u.click(f.cmdSaldo);
+    if (!f.panSaldo.visible()) return;
+    d.figure(f.labTowOst.caption());
+    for (const int i : f.Label2.indices()) d.figure(f.Label2[i].caption());
+    d.figure(f.labSumErr.caption());
+    d.wwod("10");
+    d.cancelWwod();  // asked again when the saldo changed meanwhile: given up
+    d.ok([&] { u.dblClick(f.Label2[0]); });
+    if (f.panSaldo.visible()) u.click(f.cmdHideSaldo);
+  });
+}
+
+void clientJournal(Driving& d) {
+  accountJournal(d, 5, [&](parties::FrmProsmKli2& j, User& u) {
+    // Note 1's goods amount: the first row of an entry of goods.
+    for (int r = 1; r < j.Grid.rows(); ++r)
+      for (int c = 2; c < j.Grid.cols(); ++c) {
+        if (j.Grid.cell(r, c).empty()) continue;
+        u.gridDblClick(j.Grid, r, c);
+        if (!j.Panel3D2.visible()) continue;
+        d.readGrid(j.Grid2);
+        d.figureRow(j.Grid2, j.Grid2.rows() - 1);
+        u.click(j.Command1);
+        return;
+      }
+  });
+}
+
+void clientJournalPrint(Driving& d) {
+  accountJournal(d, 5, [&](parties::FrmProsmKli2& j, User& u) { u.menu(j.mnuPrint); });
+}
+
+void clientJournalYear(Driving& d) {
+  accountJournal(d, 5, [&](parties::FrmProsmKli2& j, User& u) {
+    d.wwod("1");  // from January
+    u.menu(j.mnuGod);
+    d.readGrid(j.Grid);
+    d.figureRow(j.Grid, j.Grid.rows() - 1);
+  });
+}
+
+void clientSummary(Driving& d) { summary(d, 5, {}); }
+void clientSummaryPrint(Driving& d) {
+  summary(d, 5, [&](parties::FrmProsmKli& j, User& u) { u.menu(j.mnuPrint); });
+}
+void supplierJournal(Driving& d) { accountJournal(d, 4, {}); }
+void supplierSummary(Driving& d) { summary(d, 4, {}); }
 
 }  // namespace damage_test::drives

@@ -26,4 +26,18 @@ void accountCorrection(Driving& d);    // the debit turnover of the cash desk co
 // The program's first start in a new year: 1 January 2025.
 void yearOpening(Driving& d);
 
+// The clients' (or suppliers') accounts window of January, client 1 (supplier 1) chosen.
+void counterpartCard(Driving& d);     // its card opened, the address typed and saved
+void discountTables(Driving& d);      // its card's "Настройка": the discount tables
+void clientSaldo(Driving& d);         // the client's saldo corrected to 80.00
+void supplierSaldo(Driving& d);       // the supplier's saldo corrected to 10.00 on its panel
+void clientJournal(Driving& d);       // the client's account journal, note 1 opened in it
+void clientJournalPrint(Driving& d);  // the same printed
+void clientJournalYear(Driving& d);   // the same "За период"
+void clientSummary(Driving& d);       // the summary table of the clients
+void clientSummaryPrint(Driving& d);  // the same printed
+void supplierJournal(Driving& d);     // the supplier's account journal
+void supplierSummary(Driving& d);     // the summary table of the suppliers
+void discountSteps(Day& day);         // a cumulative step of 100.00 at 3 %, a one-time one of 500.00 at 5 %
+
 }  // namespace damage_test::drives

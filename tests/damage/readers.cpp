@@ -120,6 +120,17 @@ const std::vector<Reader>& readers() {
       {"PriceRegulation", "Оборотная ведомость: регуляция цен", Kind::View, drives::priceRegulation, true},
       {"AccountCorrection", "Корректировка счета", Kind::Posting, drives::accountCorrection, true},
       {"YearOpening", "Открытие года", Kind::Opening, drives::yearOpening, true},
+      {"CounterpartCard", "Карточка клиента: запись", Kind::Posting, drives::counterpartCard, true},
+      {"DiscountTables", "Скидки для клиентов", Kind::List, drives::discountTables, false, {}, drives::discountSteps},
+      {"ClientSaldo", "Клиенты: изменение сальдо", Kind::Posting, drives::clientSaldo, true},
+      {"SupplierSaldo", "Поставщики: изменение сальдо", Kind::Posting, drives::supplierSaldo, true},
+      {"ClientJournal", "Клиенты: журнал счета клиента", Kind::List, drives::clientJournal, true},
+      {"ClientJournalPrint", "Клиенты: печать журнала счета", Kind::Printout, drives::clientJournalPrint, true},
+      {"ClientJournalYear", "Клиенты: журнал счета за период", Kind::List, drives::clientJournalYear, true},
+      {"ClientSummary", "Клиенты: сводная таблица операций", Kind::List, drives::clientSummary, true},
+      {"ClientSummaryPrint", "Клиенты: печать сводной таблицы", Kind::Printout, drives::clientSummaryPrint, true},
+      {"SupplierJournal", "Поставщики: журнал счета поставщика", Kind::List, drives::supplierJournal, true},
+      {"SupplierSummary", "Поставщики: сводная таблица операций", Kind::List, drives::supplierSummary, true},
   };
   return all;
 }
