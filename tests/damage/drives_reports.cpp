@@ -1,5 +1,6 @@
 #include "tests/damage/drives_reports.h"
 
+#include "analysis/frm_stat.h"
 #include "analysis/marketing.h"
 #include "analysis/prosm4.h"
 #include "core/globals.h"
@@ -13,7 +14,12 @@
 #include "parties/skidki.h"
 #include "platform/base/date.h"
 #include "reports/frm_vurn1.h"
+#include "platform/base/cp1251.h"
+#include "printing/word/obmen_word.h"
 #include "reports/otcet.h"
+#include "reports/towotc2.h"
+#include "stock/frm_prais.h"
+#include "tests/fixtures/companion.h"
 #include "tests/fixtures/db.h"
 
 namespace damage_test::drives {
@@ -356,5 +362,79 @@ void clientSummaryPrint(Driving& d) {
 }
 void supplierJournal(Driving& d) { accountJournal(d, 4, {}); }
 void supplierSummary(Driving& d) { summary(d, 4, {}); }
+
+// ---- the analysis hub's other readers ----
+
+namespace {
+
+// A window of the hub's reports tab opened by cmdOtc(i), `inside` driving it.
+template <class F>
+void hubReport(Driving& d, int i, const std::function<void(F&, User&)>& inside) {
+  analysis::Prosm4& h = reportsHub();
+  d.h().onModal<F>([&](F& f, User& u) { inside(f, u); });
+  d.u().click(h.Label4[3]);
+  d.u().click(h.cmdOtc[i]);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
+
+void salesAnalysisViews(Driving& d) {
+  hubReport<analysis::FrmStat>(d, 7, [&](analysis::FrmStat& f, User& u) {
+    const auto readView = [&] {
+      d.figure(f.panSumNac.caption());
+      for (int r = 1; r < f.Grid.rows(); ++r)
+        for (int c = 2; c < f.Grid.cols(); ++c) d.figure(f.Grid.cell(r, c));
+    };
+    for (const int year : {0, 1}) {
+      if (f.chkAllGod.value() != year) u.click(f.chkAllGod);
+      for (const int option : {4, 1, 0, 3, 2}) {
+        u.click(f.Option3D1[option]);
+        readView();
+      }
+    }
+    u.click(f.chkUE);
+    readView();
+    u.closeBox(f);
+  });
+}
+
+void stockWorkbook(Driving& d) {
+  fixtures::CompanionStub companion("Price");
+  printing::setCompanionStarter([&d](std::string_view, const std::vector<std::string>&) {
+    const std::string text = fixtures::Db::readBytes(d.day.db.appPath("Price.txt"));
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+      d.figure(base::cp1251ToUtf8(text.substr(at, nl - at)));
+  });
+  analysis::Prosm4& h = reportsHub();
+  d.h().onModal<stock::FrmPrais>([&](stock::FrmPrais& f, User& u) {
+    d.readGrid(f.Grid);
+    u.menu(f.mnuPrintOstAlf);
+    if (f.Chk[2].value() == 0) u.click(f.Chk[2]);  // with the sums
+    u.click(f.optPrintOst[1]);
+    u.click(f.Command1);
+    u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[0]);
+  d.u().click(h.cmdPrais);
+  ui::unload<analysis::Prosm4>();
+  printing::setCompanionStarter({});
+}
+
+namespace {
+
+void goodsReportPrint(Driving& d, bool expanded) {
+  hubReport<reports::TowOtc2>(d, 3, [&](reports::TowOtc2& f, User& u) {
+    d.readGrid(f.Grid2);
+    u.menu(expanded ? f.mnuPrint1 : f.mnuPrint2);
+    u.menu(f.mnuEnd);
+  });
+}
+
+}  // namespace
+
+void goodsReportExpanded(Driving& d) { goodsReportPrint(d, true); }
+void goodsReportCollapsed(Driving& d) { goodsReportPrint(d, false); }
 
 }  // namespace damage_test::drives

@@ -38,6 +38,12 @@ void clientSummary(Driving& d);       // the summary table of the clients
 void clientSummaryPrint(Driving& d);  // the same printed
 void supplierJournal(Driving& d);     // the supplier's account journal
 void supplierSummary(Driving& d);     // the summary table of the suppliers
-void discountSteps(Day& day);         // a cumulative step of 100.00 at 3 %, a one-time one of 500.00 at 5 %
+void discountSteps(Day& day);
+
+// The analysis hub's other readers.
+void salesAnalysisViews(Driving& d);  // "Анализ продаж": every view, of the month and the year, also in у.е.
+void stockWorkbook(Driving& d);       // the stock list, by name, with sums, into the spreadsheet
+void goodsReportExpanded(Driving& d); // "Отчет по товарам": "Печать" - "Развернутый отчет"
+void goodsReportCollapsed(Driving& d);// "Отчет по товарам": "Печать" - "Свернутый отчет"         // a cumulative step of 100.00 at 3 %, a one-time one of 500.00 at 5 %
 
 }  // namespace damage_test::drives

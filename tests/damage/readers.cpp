@@ -131,6 +131,10 @@ const std::vector<Reader>& readers() {
       {"ClientSummaryPrint", "Клиенты: печать сводной таблицы", Kind::Printout, drives::clientSummaryPrint, true},
       {"SupplierJournal", "Поставщики: журнал счета поставщика", Kind::List, drives::supplierJournal, true},
       {"SupplierSummary", "Поставщики: сводная таблица операций", Kind::List, drives::supplierSummary, true},
+      {"SalesAnalysisViews", "Анализ продаж: все виды за месяц и за год", Kind::List, drives::salesAnalysisViews},
+      {"StockWorkbook", "Склад: остатки в электронную таблицу", Kind::Printout, drives::stockWorkbook},
+      {"GoodsReportExpanded", "Отчет по товарам: развернутый отчет", Kind::Printout, drives::goodsReportExpanded},
+      {"GoodsReportCollapsed", "Отчет по товарам: свернутый отчет", Kind::Printout, drives::goodsReportCollapsed},
   };
   return all;
 }
