@@ -100,6 +100,17 @@ void marketingPrint(Driving& d) {
   marketingWindow(d, [&](analysis::Marketing& f, User& u) { u.menu(f.mnuPrint); });
 }
 
+void marketingSorts(Driving& d) {
+  marketingWindow(d, [&](analysis::Marketing& f, User& u) {
+    for (const int i : f.mnuSort.indices()) {
+      if (!f.mnuSort[i].visible() || f.mnuSort[i].caption() == "-") continue;
+      u.menu(f.mnuSort[i]);
+      for (int r = 1; r < f.Grid1.rows(); ++r)
+        for (int c = 3; c < f.Grid1.cols(); ++c) d.figure(f.Grid1.cell(r, c));
+    }
+  });
+}
+
 // ---- the journal of operations ----
 
 void operationsJournalEntries(Day& day) {

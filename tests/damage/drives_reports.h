@@ -9,6 +9,7 @@ namespace damage_test::drives {
 // The analysis hub over the goods statistics (prepare: statistics).
 void marketingClients(Driving& d);    // "Маркетинг": goods 1's clients, then its suppliers
 void marketingPrint(Driving& d);      // "Маркетинг": "Печать"
+void marketingSorts(Driving& d);      // "Маркетинг": every order of "Сортировка"
 
 // The journal of operations of January, opened from the turnover sheet (prepare:
 // operationsJournal).

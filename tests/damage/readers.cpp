@@ -7,14 +7,17 @@
 //     the printed text is read in the preview, where the table reads it;
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
-//     workbook is read from the file it hands over);
+//     and the stock list's workbooks are read from the file they hand over);
 //   - the act journal, the sales archive and the revaluation acts' views: the day holds no
 //     act and no archive yet, so their sound run reads no record to damage;
 //   - the payment orders: a program of its own with its own folder, not the day's;
 //   - not driven yet: the money windows' other postings (returns of sums, services,
 //     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
-//     certificates and the price tags.
+//     certificates and the price tags;
+//   - the cumulative discount a client is offered in the dispatch and order windows: it is
+//     reckoned from the notes of the month before the computer's date, which the day does
+//     not hold (its window, the discount tables, is a row).
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_reports.h"
 #include "tests/damage/table.h"
@@ -131,6 +134,7 @@ const std::vector<Reader>& readers() {
       {"ClientSummaryPrint", "Клиенты: печать сводной таблицы", Kind::Printout, drives::clientSummaryPrint, true},
       {"SupplierJournal", "Поставщики: журнал счета поставщика", Kind::List, drives::supplierJournal, true},
       {"SupplierSummary", "Поставщики: сводная таблица операций", Kind::List, drives::supplierSummary, true},
+      {"MarketingSorts", "Маркетинг: сортировка", Kind::List, drives::marketingSorts, false, {}, drives::statistics},
       {"SalesAnalysisViews", "Анализ продаж: все виды за месяц и за год", Kind::List, drives::salesAnalysisViews},
       {"StockWorkbook", "Склад: остатки в электронную таблицу", Kind::Printout, drives::stockWorkbook},
       {"GoodsReportExpanded", "Отчет по товарам: развернутый отчет", Kind::Printout, drives::goodsReportExpanded},
