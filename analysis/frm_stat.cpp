@@ -331,14 +331,18 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs, Damag
     return std::array<Cy, 1>{*nacen};
   };
   std::vector<std::optional<std::array<Cy, 1>>> amounts(static_cast<std::size_t>(n) + 1), other(amounts.size());
+  const auto take = [&](const auto& card, std::size_t i) {
+    amounts[i] = markupOf(card, i);
+    other[i] = otherOf(card);
+  };
   for (std::int32_t k = 1; k <= n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     switch (s) {
-      case Subject::Goods: amounts[i] = markupOf(d.TowarGod[i], i), other[i] = otherOf(d.TowarGod[i]); break;
-      case Subject::Categories: amounts[i] = markupOf(d.KatGod[i], i), other[i] = otherOf(d.KatGod[i]); break;
-      case Subject::Groups: amounts[i] = markupOf(d.GrupGod[i], i), other[i] = otherOf(d.GrupGod[i]); break;
-      case Subject::Suppliers: amounts[i] = markupOf(d.PostGod[i], i), other[i] = otherOf(d.PostGod[i]); break;
-      case Subject::Clients: amounts[i] = markupOf(d.KliGod[i], i), other[i] = otherOf(d.KliGod[i]); break;
+      case Subject::Goods: take(d.TowarGod[i], i); break;
+      case Subject::Categories: take(d.KatGod[i], i); break;
+      case Subject::Groups: take(d.GrupGod[i], i); break;
+      case Subject::Suppliers: take(d.PostGod[i], i); break;
+      case Subject::Clients: take(d.KliGod[i], i); break;
     }
   }
   for (const std::size_t i : core::sumLeavingOut(other).leftOut) other[i].reset();
