@@ -104,19 +104,6 @@ bool ascii(std::string_view s) {
   return true;
 }
 
-// `s` right-aligned in n characters, or its first n characters when longer (as
-// base::fitWidthRight).
-void appendRight(std::string& out, std::string_view s, std::size_t n) {
-  if (!ascii(s)) {
-    out += base::fitWidthRight(s, n);
-  } else if (s.size() >= n) {
-    out.append(s.data(), n);
-  } else {
-    out.append(n - s.size(), ' ');
-    out.append(s);
-  }
-}
-
 // `s` left-aligned in n characters, or its first n characters when longer (as
 // base::fitWidth).
 void appendLeft(std::string& out, std::string_view s, std::size_t n) {
@@ -151,7 +138,7 @@ void appendDate(std::string& out, double d) {
     t.putDigits(static_cast<std::uint64_t>(v.y), 4);
   else
     t.putUint(static_cast<std::uint64_t>(v.y));
-  appendRight(out, t.view(), 10);
+  out += base::fitWidthRight(t.view(), 10);
 }
 
 // The date column of the last dates laid out, by day: the links of a list share few
@@ -190,15 +177,17 @@ class DateColumns {
 }  // namespace
 
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost) {
-  core::DamagedRecords damaged, damagedCards;
-  return deficitLines(f, masPost, damaged, damagedCards);
+  core::DamagedRecords damaged, damagedCards, damagedLinks;
+  return deficitLines(f, masPost, damaged, damagedCards, damagedLinks);
 }
 
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
-                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards) {
+                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
+                                      core::DamagedRecords& damagedLinks) {
   using core::forms::trySilently;
   damaged.clear();
   damagedCards.clear();
+  damagedLinks.clear();
   const core::Globals& g = core::g();
   std::vector<std::string> out;
 
@@ -314,6 +303,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     if (tow < 1 || tow > kolTowar) continue;
     const std::int32_t pos = posOf[static_cast<std::size_t>(tow)];
     if (pos == 0) continue;
+    // A link that cannot be reckoned with shows no supplier line; it is named.
+    const rec::StatTow link = rec::StatTow::decode(s);
+    if (!reckonsOrNoted(damagedLinks, link, [i] { return core::recordName(static_cast<std::int64_t>(i)); })) continue;
     ++perv[static_cast<std::size_t>(pos) + 1];
     found.push_back({pos, kontr, rec::getF64(s + kStatDataPosl), rec::getF64(s + kStatDataZak), cyAt(s + kStatKolZak),
                      cyAt(s + kStatZenZak)});
@@ -381,9 +373,9 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
     }
     Num num;
     putInt(num, row.limit);
-    appendRight(line, num.view(), 5);
-    appendRight(line, cellOf(kLeft, row.ostatok), 5);
-    appendRight(line, cellOf(kPrice, row.zenOtp), 12);
+    base::appendFigure(line, num.view(), 5);
+    base::appendFigure(line, cellOf(kLeft, row.ostatok), 5);
+    base::appendFigure(line, cellOf(kPrice, row.zenOtp), 12);
     out.push_back(line);
     for (std::int32_t n = perv[static_cast<std::size_t>(k)]; n < perv[static_cast<std::size_t>(k) + 1]; ++n) {
       const Uzel& s = uzel[static_cast<std::size_t>(n)];
@@ -393,13 +385,13 @@ std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<
                                                    : blankCol;
       dates.append(line, s.DataPosl);
       if (s.KolZak.ticks > 0) {
-        appendRight(line, cellOf(kQty, s.KolZak), 10);
+        base::appendFigure(line, cellOf(kQty, s.KolZak), 10);
         line += ' ';
         dates.append(line, s.DataZak);
       } else {
         line.append(21, ' ');
       }
-      appendRight(line, cellOf(kPrice, s.ZenZak), 12);
+      base::appendFigure(line, cellOf(kPrice, s.ZenZak), 12);
       out.push_back(line);
     }
   }

@@ -27,9 +27,11 @@ struct DeficitFilter {
 // A batch counted or a goods card listed that cannot be reckoned with (core::damageOf),
 // or a batch whose remainder takes its goods' stock out of the money range, is left out
 // and noted in `damaged` (the batches of the stock file) or `damagedCards` (the goods
-// cards), each cleared first.
+// cards); a supplier link that cannot be reckoned with shows no line and is noted in
+// `damagedLinks` (the supplier statistics, by record number); each cleared first.
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost,
-                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards);
+                                      core::DamagedRecords& damaged, core::DamagedRecords& damagedCards,
+                                      core::DamagedRecords& damagedLinks);
 std::vector<std::string> deficitLines(const DeficitFilter& f, const std::vector<rec::Kontragent>& masPost);
 
 // What the hub says of the batches and cards the list left out.

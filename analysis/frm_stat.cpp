@@ -320,17 +320,37 @@ SalesTotals yearRule(const SalesData& d, Subject s, bool vNacVal, Cy kurs, Damag
     }
     return std::array<Cy, 1>{*nacen};
   };
-  std::vector<std::optional<std::array<Cy, 1>>> amounts(static_cast<std::size_t>(n) + 1);
+  // A card whose markup, or the total it joins, cannot be had in the other money of the
+  // window (national or conventional) is left out of this view too: the window shows no
+  // figure of a card it names when the money is switched.
+  const Cy otherRate = vNacVal ? Cy::fromTicks(Cy::kScale) : kurs;
+  const auto otherOf = [&](const auto& card) -> std::optional<std::array<Cy, 1>> {
+    if (core::damageOf(card)) return std::nullopt;
+    const std::optional<Cy> nacen = product(card.NacenWal, otherRate);
+    if (!nacen) return std::nullopt;
+    return std::array<Cy, 1>{*nacen};
+  };
+  std::vector<std::optional<std::array<Cy, 1>>> amounts(static_cast<std::size_t>(n) + 1), other(amounts.size());
+  const auto take = [&](const auto& card, std::size_t i) {
+    amounts[i] = markupOf(card, i);
+    other[i] = otherOf(card);
+  };
   for (std::int32_t k = 1; k <= n; ++k) {
     const auto i = static_cast<std::size_t>(k);
     switch (s) {
-      case Subject::Goods: amounts[i] = markupOf(d.TowarGod[i], i); break;
-      case Subject::Categories: amounts[i] = markupOf(d.KatGod[i], i); break;
-      case Subject::Groups: amounts[i] = markupOf(d.GrupGod[i], i); break;
-      case Subject::Suppliers: amounts[i] = markupOf(d.PostGod[i], i); break;
-      case Subject::Clients: amounts[i] = markupOf(d.KliGod[i], i); break;
+      case Subject::Goods: take(d.TowarGod[i], i); break;
+      case Subject::Categories: take(d.KatGod[i], i); break;
+      case Subject::Groups: take(d.GrupGod[i], i); break;
+      case Subject::Suppliers: take(d.PostGod[i], i); break;
+      case Subject::Clients: take(d.KliGod[i], i); break;
     }
   }
+  for (const std::size_t i : core::sumLeavingOut(other).leftOut) other[i].reset();
+  for (std::size_t i = 1; i < amounts.size(); ++i)
+    if (amounts[i] && !other[i]) {
+      cards.note(nameOf(i));
+      amounts[i].reset();
+    }
   const core::RangedSums<1> sums = core::sumLeavingOut(amounts);
   for (const std::size_t i : sums.leftOut)
     if (amounts[i]) {

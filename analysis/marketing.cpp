@@ -597,10 +597,14 @@ void Marketing::showParties(bool clients) {
   std::vector<rec::StatTow> links;
   trySilently([&] { links = fs::readList<rec::StatTow>(clients ? g.PathKliSta : g.PathPosSta, 1); });
   const std::vector<rec::Kontragent>& cards = clients ? refs.SpisKli : refs.SpisPost;
+  // A link that cannot be reckoned with shows no row; it is named, once in this opening.
+  const std::string& file = clients ? g.PathKliSta : g.PathPosSta;
+  core::DamagedRecords& damaged = damaged_[file];
   std::int32_t c = 0;
   for (std::size_t i = 1; i < links.size(); ++i) {
     const rec::StatTow& s = links[i];
     if (s.Tow != kod || kod == 0) continue;
+    if (!reckonsOrNoted(damaged, s, [i] { return core::recordName(static_cast<std::int64_t>(i)); })) continue;
     ++c;
     trySilently([&] {
       if (Grid2.rows() < c + 1) Grid2.setRows(c + 1);
@@ -621,6 +625,7 @@ void Marketing::showParties(bool clients) {
     });
   }
   ui::app().setMousePointer(ui::Pointer::Default);
+  if (const std::optional<core::Notice> n = damaged.news(file, core::kLeftOutOfList, "Внимание!")) core::show(*n);
 }
 
 void Marketing::editGoods() {
@@ -688,23 +693,26 @@ void Marketing::PrintAnalysis() {
       const double kol = r.KolProd.toDouble();
       const Cy need = potrebnost(r, tw.Limit);
       const std::int32_t d = base::clng(need.toDouble());
-      std::string nums;
-      nums += base::fitWidthRight(base::format(kol, "###"), 6);
-      nums += base::fitWidthRight(r.KolProd.ticks > 0 ? base::format(tw.NacenWal.toDouble() / kol, "0") : "0", 6);
-      nums += base::fitWidthRight(rec::amountInPattern(tw.NacenWal, "0"), 10);
-      nums += base::fitWidthRight(std::to_string(tw.Limit), 4);
-      nums += base::fitWidthRight(rec::amountInPattern(r.Ostatok, "0.#"), 8);
-      nums += base::fitWidthRight(rec::amountInPattern(r.Rezerv, "0"), 4);
-      nums += base::fitWidthRight(rec::amountInPattern(r.ZakKli, "0"), 4);
-      nums += base::fitWidthRight(rec::amountInPattern(r.ZakPost, "0"), 4);
-      nums += base::fitWidthRight(d > 0 ? std::to_string(d) : "", 6);
-      nums += base::fitWidthRight(d < 0 ? std::to_string(-static_cast<std::int64_t>(d)) : "", 4);
+      // The figures follow the name column, a long one taking the blanks it ends with.
+      const auto withFigures = [&](std::string out) {
+        base::appendFigure(out, base::format(kol, "###"), 6);
+        base::appendFigure(out, r.KolProd.ticks > 0 ? base::format(tw.NacenWal.toDouble() / kol, "0") : "0", 6);
+        base::appendFigure(out, rec::amountInPattern(tw.NacenWal, "0"), 10);
+        base::appendFigure(out, std::to_string(tw.Limit), 4);
+        base::appendFigure(out, rec::amountInPattern(r.Ostatok, "0.#"), 8);
+        base::appendFigure(out, rec::amountInPattern(r.Rezerv, "0"), 4);
+        base::appendFigure(out, rec::amountInPattern(r.ZakKli, "0"), 4);
+        base::appendFigure(out, rec::amountInPattern(r.ZakPost, "0"), 4);
+        base::appendFigure(out, d > 0 ? std::to_string(d) : "", 6);
+        base::appendFigure(out, d < 0 ? std::to_string(-static_cast<std::int64_t>(d)) : "", 4);
+        return out;
+      };
       const std::string code = base::fitWidthRight(base::format(tw.Kod, "#"), 5) + " ";
       if (base::trim(second).empty()) {
-        lines.push_back(code + base::fitWidth(first, 45) + nums);
+        lines.push_back(withFigures(code + base::fitWidth(first, 45)));
       } else {
         lines.push_back(code + base::fitWidth(first, 45));
-        lines.push_back(std::string(6, ' ') + base::fitWidth(second, 45) + nums);
+        lines.push_back(withFigures(std::string(6, ' ') + base::fitWidth(second, 45)));
       }
     });
   }

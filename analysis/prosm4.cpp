@@ -646,12 +646,13 @@ void Prosm4::cmdDeficit_Click() {
   f.kodGrup = KodGrup;
   trySilently([&] { f.kodKat = static_cast<std::int16_t>(selectedData(cboKat)); });
   NomSkl = f.nomSkl;
-  core::DamagedRecords damaged, damagedCards;
-  std::vector<std::string> lines = deficitLines(f, MasPost, damaged, damagedCards);
+  core::DamagedRecords damaged, damagedCards, damagedLinks;
+  std::vector<std::string> lines = deficitLines(f, MasPost, damaged, damagedCards, damagedLinks);
   ui::app().setMousePointer(ui::Pointer::Default);
   // The batches and cards the list left out are named before it is shown.
   if (auto n = damaged.news(core::skladFile(), kLeftOutOfDeficit, "Внимание!")) core::show(*n);
   if (auto n = damagedCards.news(core::g().PathTowar, kLeftOutOfDeficit, "Внимание!")) core::show(*n);
+  if (auto n = damagedLinks.news(core::g().PathPosSta, kLeftOutOfDeficit, "Внимание!")) core::show(*n);
   printing::showListPreview(9, print::documentTitle("Дефицит товаров", {}, core::g().WorkDate), std::move(lines), 10);
 }
 

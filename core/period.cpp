@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/globals.h"
 #include "core/lock.h"
+#include "core/markup.h"
 #include "core/step.h"
 #include "core/records/core01.h"
 #include "core/records/goods03.h"
@@ -194,13 +195,27 @@ std::optional<std::string> latestEarlierYearFile(YearFile yearFile) {
   return yearFile(twoDigitYear(*year));
 }
 
+// Adds `text` to what the month opening tells when it is done.
+void addNotCarried(Opening& o, const std::string& text) {
+  o.notCarried = o.notCarried ? *o.notCarried + "\n\n" + text : text;
+}
+
+// What the year opening says of the cards it carried that cannot be reckoned with.
+constexpr DamagedRecords::Effect kCarriedToCheck{
+    "Она перенесена в новый год с тем же кодом, ее числа нужно проверить и исправить.",
+    "Они перенесены в новый год с теми же кодами, их числа нужно проверить и исправить."};
+
 // Makes a yearly file of this year from the latest earlier year's, record by record, with
 // `fix` applied to each record. A last year's file that cannot be read counts as missing:
-// this year's file starts empty (a beep). Returns the number of records written.
-template <class T, class Fix>
-std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& target, Fix fix) {
+// this year's file starts empty (a beep). A record that cannot be reckoned with is
+// carried as it is (its code and name stay; every reader of the new year names it too)
+// and named, by nameOf(record, number), in what the opening tells. Returns the number of
+// records written.
+template <class T, class Fix, class Name>
+std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& target, Fix fix, Name nameOf) {
   std::vector<T> records;
-  if (const auto source = latestEarlierYearFile(yearFile)) {
+  const std::optional<std::string> source = latestEarlierYearFile(yearFile);
+  if (source) {
     try {
       records = fs::RecordFile<T>(*source, fs::Count::Floor).readAll();
     } catch (const base::VbError&) {
@@ -208,7 +223,14 @@ std::size_t carryYearFile(Opening& o, YearFile yearFile, const std::string& targ
       records.clear();
     }
   }
-  for (T& r : records) fix(r);
+  DamagedRecords damaged;
+  std::int64_t nom = 0;
+  for (T& r : records) {
+    ++nom;
+    damaged.noteUnlessReckons(nameOf(r, nom), r);
+    fix(r);
+  }
+  if (!damaged.empty()) addNotCarried(o, damaged.text(*source, kCarriedToCheck));
   writeStep(o, target, [&] { fs::RecordFile<T>(target).rewrite(records); });
   return records.size();
 }
@@ -229,10 +251,6 @@ constexpr DamagedRecords::Effect kEntryNotOpened{
     "Ее начальное сальдо не перенесено в карточку счетов месяца, остальные перенесены.",
     "Их начальные сальдо не перенесены в карточку счетов месяца, остальные перенесены."};
 
-// Adds `text` to what the month opening tells when it is done.
-void addNotCarried(Opening& o, const std::string& text) {
-  o.notCarried = o.notCarried ? *o.notCarried + "\n\n" + text : text;
-}
 
 // Type-0 entries of every card of a counterpart file; a file that is missing or cannot
 // be read gives none (a beep for the latter). A card that cannot be reckoned with opens
@@ -280,16 +298,18 @@ YearOpened openYear(Opening& o, bool yearInUse) {
     if (!y.newYear && (!existed || written > 0)) y.recreated.push_back(lastName(target));
   };
   make(grup, [&](const std::string& t) {
-    return carryYearFile<rec::TowGrup>(o, grupFile, t, [](rec::TowGrup& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::TowGrup>(o, grupFile, t, [](rec::TowGrup& r) { r.NacenWal = {}; }, &groupCardName);
   });
   make(kateg, [&](const std::string& t) {
-    return carryYearFile<rec::TowKat>(o, katFile, t, [](rec::TowKat& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::TowKat>(o, katFile, t, [](rec::TowKat& r) { r.NacenWal = {}; }, &categoryCardName);
   });
   make(post, [&](const std::string& t) {
-    return carryYearFile<rec::Kontragent>(o, postFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::Kontragent>(
+        o, postFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; }, &supplierCardName);
   });
   make(kli, [&](const std::string& t) {
-    return carryYearFile<rec::Kontragent>(o, klientFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; });
+    return carryYearFile<rec::Kontragent>(
+        o, klientFile, t, [](rec::Kontragent& r) { r.NacenWal = {}; }, &clientCardName);
   });
   // The order numbering starts again only when a year begins.
   if (y.newYear) {
@@ -298,10 +318,13 @@ YearOpened openYear(Opening& o, bool yearInUse) {
   }
   // The goods file last: its presence marks the year as opened.
   make(towar, [&](const std::string& t) {
-    return carryYearFile<rec::Towar>(o, towarFile, t, [](rec::Towar& r) {
-      r.NacenWal = {};
-      if (r.KolUpak.ticks < 0) r.KolUpak = {};
-    });
+    return carryYearFile<rec::Towar>(
+        o, towarFile, t,
+        [](rec::Towar& r) {
+          r.NacenWal = {};
+          if (r.KolUpak.ticks < 0) r.KolUpak = {};
+        },
+        &goodsCardName);
   });
   return y;
 }
@@ -711,7 +734,9 @@ std::optional<Notice> WorkDateRefusal() {
 
 YearOpened OpenYear(bool yearInUse) {
   Opening o;
-  return openYear(o, yearInUse);
+  const YearOpened y = openYear(o, yearInUse);
+  tellNotCarried(o);
+  return y;
 }
 
 void OpenMonth(std::int16_t newYearFlag) {

@@ -116,7 +116,7 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
   return p;
 }
 
-PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid) {
+PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid, const std::vector<int>& leftOut) {
   constexpr std::size_t kFields = 11;
   std::array<std::size_t, kFields> widths{5, 3, 11, 8, 9, 9, 9, 9, 9, 9, 12};
   PrintList p;
@@ -132,7 +132,11 @@ PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid) {
     row[0] = {grid.cell(r, 0), false};
     const std::string& nom = grid.cell(r, 1);
     row[1] = {nom, cellNumber(nom).has_value()};
-    for (std::size_t f = 2; f < kFields; ++f) row[f] = amountField(grid.cell(r, static_cast<int>(f)), "0.00");
+    const bool damaged = std::find(leftOut.begin(), leftOut.end(), r) != leftOut.end();
+    for (std::size_t f = 2; f < kFields; ++f) {
+      row[f] = amountField(grid.cell(r, static_cast<int>(f)), "0.00");
+      if (damaged && row[f].number) row[f] = {"повреждена", true};
+    }
   }
   widen(widths, rows);
 

@@ -48,8 +48,10 @@ PrintList PartyListPrint(bool clients, const std::vector<PartyListRow>& rows, bo
                          const std::string& walRub, core::DamagedRecords* damaged = nullptr);
 
 // The account journal: the caption, then every row of `grid` from the captions to the
-// totals, eleven fields each followed by "|".
-PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid);
+// totals, eleven fields each followed by "|". The rows `leftOut` (grid rows of entries
+// left out of the totals, which cannot be reckoned with) print "повреждена" in place of
+// their amounts, as the journal of operations does.
+PrintList PartyJournalPrint(const std::string& caption, const ui::Grid& grid, const std::vector<int>& leftOut = {});
 
 // The summary table: the caption, the time of the printout `now`, the heading, then every
 // row of `grid` below the captions, seven fields joined by "|".

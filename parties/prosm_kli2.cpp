@@ -1,5 +1,6 @@
 #include "parties/prosm_kli2.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "core/forms/common.h"
@@ -7,6 +8,7 @@
 #include "core/globals.h"
 #include "core/krt.h"
 #include "core/records/money_text.h"
+#include "parties/accounts.h"
 #include "parties/fill.h"
 #include "parties/klient3.h"
 #include "platform/base/date.h"
@@ -211,6 +213,13 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   // An entry that fails its own check (an amount below zero but in an opening entry) is
   // left out from the start.
   std::vector<std::optional<core::Damage>> damage;
+  // So is an entry the month's totals of every counterpart leave out, as the accounts
+  // window this journal is opened from reckons them (SumKrt): the journal shows no figure
+  // reckoned from an entry that window named.
+  std::vector<core::DamagedRecords> monthOut(months.size());
+  for (std::size_t m = 0; m < months.size(); ++m)
+    if (!months[m].entries.empty())
+      core::forms::trySilently([&] { (void)SumKrt(months[m].file, std::max<std::int64_t>(Kod, 0), 1, monthOut[m]); });
   for (std::size_t m = 0; m < months.size(); ++m)
     for (std::size_t i = 0; i < months[m].entries.size(); ++i) {
       const rec::KrtOper& e = months[m].entries[i];
@@ -219,6 +228,9 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
       if (e.Vid != rec::VidKrtOper::NachSaldo) c[static_cast<std::size_t>(e.Vid)] = e.Sum;
       at.push_back({m, i});
       damage.push_back(core::damageOf(e));
+      if (!damage.back() && i < months[m].records.size() &&
+          monthOut[m].has(core::recordName(months[m].records[i])))
+        damage.back() = core::Damage::Range;
       columns.push_back(damage.back() ? std::nullopt : std::optional(c));
     }
   std::vector<bool> out(at.size());
@@ -250,6 +262,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   rec::Cy saldo;
   Slots sums{};
   std::vector<std::vector<std::string>> rows;
+  leftOutRows_.clear();
   for (std::size_t k = 0; k < at.size(); ++k) {
     const Month& month = months[at[k].month];
     const rec::KrtOper& e = month.entries[at[k].entry];
@@ -263,6 +276,7 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
         sums[t] = sum;
         saldo = next;
       });
+    if (out[k]) leftOutRows_.push_back(static_cast<int>(k) + 1);
     if (out[k] && at[k].entry < month.records.size())
       damaged_[month.file].note(core::recordName(month.records[at[k].entry]), damage[k].value_or(core::Damage::Range));
     if (e.Vid == rec::VidKrtOper::NachSaldo) {
@@ -427,6 +441,6 @@ void FrmProsmKli2::ShowDocumentGrid(const std::vector<rec::NaklSod>& lines) {
     core::show(*told);
 }
 
-PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid); }
+PrintList FrmProsmKli2::PrintPartyJournal() const { return PartyJournalPrint(caption(), Grid, leftOutRows_); }
 
 }  // namespace parties

@@ -60,6 +60,8 @@ class FrmProsmKli2 : public ui::Form {
   void ShowDocumentGrid(const std::vector<rec::NaklSod>& lines);
   // The journal as it is handed to the list preview.
   PrintList PrintPartyJournal() const;
+  // The grid rows of the entries left out of the totals, printed without their amounts.
+  std::vector<int> leftOutRows_;
 
  private:
   struct Month {

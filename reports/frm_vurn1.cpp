@@ -416,7 +416,7 @@ void FrmVurn1::showContents(std::size_t row) {
   const std::string path = file->file(PathMesVurn);
   std::vector<SodLine> lines;
   try {
-    lines = readSodLines(path, file->akt, TekNomDok);
+    lines = readSodLines(path, file->akt, TekNomDok, damagedLines_);
   } catch (const fs::Unreadable& err) {
     // The journal stays as it is; nothing is shown as if the document had no lines.
     core::forms::tellUnreadable(err);
@@ -438,6 +438,7 @@ void FrmVurn1::showContents(std::size_t row) {
     Grid2.setCells(r, 0, std::span<const std::string_view>(v.data(), v.size()));
     Grid2.setRowHeight(r, 450);
   }
+  if (const std::optional<core::Notice> n = damagedLines_.news(path, core::kLeftOutOfList, "Внимание!")) core::show(*n);
 }
 
 void FrmVurn1::print() {

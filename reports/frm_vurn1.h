@@ -93,6 +93,7 @@ class FrmVurn1 : public ui::Form {
   // Names the entries left out of the total `t` not named yet in this opening.
   void tellDamaged(const VurnTotal& t);
   core::DamagedRecords damaged_;
+  core::DamagedRecords damagedLines_;  // the lines of the documents opened, named once in this opening
   void formLoad();
   void load(const Otbor* otbor);
   void gridDblClick();

@@ -32,6 +32,15 @@ std::optional<core::Notice> refusalOf(const KorrDoc& doc, std::vector<rec::Oboro
     return refusal(e.message() + "." + kNotDone);
   }
   if (file.empty()) file.resize(1);
+  // A month row whose balances cannot be reckoned with is not corrected: the correction's
+  // difference, written to the journal, would be reckoned from its damaged figures. The
+  // row is named.
+  try {
+    (void)computeSheet(file[0], 1.0);
+  } catch (const base::VbError& e) {
+    if (e.number() != 6) throw;
+    return refusal(core::damagedText(core::dwigFile(doc.pathOtc), core::dwigRowName(1), kNotDone + 1));
+  }
   if ((*file[0].sch(doc.schet))[doc.kind] != doc.shown)
     return refusal("Значение счета изменено на другом компьютере. Повторите корректировку.");
   // The correction's journal entry is numbered within 16 bits: a full month refuses it.

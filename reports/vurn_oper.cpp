@@ -372,10 +372,18 @@ VurnTotal vurnTotal(const std::vector<VurnEntry>& entries, bool conventional) {
   static const std::vector<std::string> noUsers;
   const VurnRowWriter w(noUsers, conventional);
   VurnTotal t;
+  // An entry whose amount cannot be reckoned with in the national view is left out of the
+  // conventional one too: its amount there is reckoned from the same figure.
+  const std::vector<std::uint32_t> national = conventional ? vurnTotal(entries, false).unsummed
+                                                           : std::vector<std::uint32_t>{};
   std::vector<std::optional<std::array<rec::Cy, 1>>> amounts(entries.size());
   std::vector<std::uint32_t> outOfRange;  // amounts that leave the money range in the view
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const rec::VurnOper& e = entries[i].op;
+    if (std::binary_search(national.begin(), national.end(), static_cast<std::uint32_t>(i))) {
+      outOfRange.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
     if (const std::optional<rec::Cy> a = w.value(e))
       amounts[i] = std::array<rec::Cy, 1>{*a};
     else if (w.converts(e))
@@ -486,14 +494,20 @@ std::optional<SodFile> sodFile(std::int16_t code) {
   }
 }
 
-std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom) {
+std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom, core::DamagedRecords& damaged) {
+  damaged.clear();
   std::vector<SodLine> out;
+  std::int64_t k = 0;
+  // A line that cannot be reckoned with is not shown; it is noted by its record number.
+  const auto take = [&](const auto& l, std::int32_t lineNom, SodLine line) {
+    ++k;
+    if (lineNom != nom) return;
+    if (damaged.noteUnlessReckons(core::recordName(k), l)) out.push_back(line);
+  };
   if (akt) {
-    for (const rec::AktSod& l : fs::readList<rec::AktSod>(path))
-      if (l.NomAkt == nom) out.push_back({l.Tow, l.ZenStar, l.ZenNow, l.Kol});
+    for (const rec::AktSod& l : fs::readList<rec::AktSod>(path)) take(l, l.NomAkt, {l.Tow, l.ZenStar, l.ZenNow, l.Kol});
   } else {
-    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(path))
-      if (l.NomDok == nom) out.push_back({l.Tow, l.ZenPrix, l.ZenOtp, l.Kol});
+    for (const rec::NaklSod& l : fs::readList<rec::NaklSod>(path)) take(l, l.NomDok, {l.Tow, l.ZenPrix, l.ZenOtp, l.Kol});
   }
   return out;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/codec.h"
 #include "core/records/core01.h"
 #include "core/records/dispatch07.h"
@@ -208,8 +209,10 @@ struct SodLine {
   std::int32_t tow = 0;
   rec::Cy price1, price2, kol;
 };
-// The lines of document `nom` in the lines file at `path`, in file order.
-std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom);
+// The lines of document `nom` in the lines file at `path`, in file order. A line that
+// cannot be reckoned with (core::damageOf) is left out and noted in `damaged` by its
+// record number (cleared first).
+std::vector<SodLine> readSodLines(const std::string& path, bool akt, std::int32_t nom, core::DamagedRecords& damaged);
 
 // The cells of the contents grid: one row of 8 per line and the totals row. A goods
 // code beyond the goods table, or whose category lies beyond the category table, has

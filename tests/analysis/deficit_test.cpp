@@ -175,8 +175,10 @@ TEST_F(DeficitTest, FiguresInTheirColumns) {
                k11 + base::fitWidth("Ясень", 24) + std::string(10, ' ') + "     1.001" + " 10-03-2005" + "      0.0001",
                "2    2     " + dots("Крупа Б") + "    1  0.5      12.125",
                k11 + base::fitWidth("Альфа", 24) + "01-02-2005" + "        3." + " 10-03-2005" + "        5.00",
-               "3    3     " + dots("Крупа В") + " 20001234.123456789.00",
-               k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + "123456789." + " 10-03-2005" + "        5.00"});
+               // A figure too long for its column is cut and marked, never run into the
+               // column before it nor shown as another figure.
+               "3    3     " + dots("Крупа В") + " 2000 123…  123456789…",
+               k11 + base::fitWidth("Ясень", 24) + "01-02-2005" + " 12345678…" + " 10-03-2005" + "        5.00"});
   EXPECT_EQ(run(), want);
 }
 
@@ -194,6 +196,41 @@ TEST_F(DeficitTest, ADamagedBatchOrCardIsLeftOutAndNamed) {
   EXPECT_TRUE(listed(dots("Крупа Гречка") + "    5    0       10.00"));
   EXPECT_FALSE(listed("Крупа Рис"));
   EXPECT_TRUE(listed("Соки Сок яблочный"));
+}
+
+// A supplier link whose figures cannot be reckoned with shows no supplier line: the
+// others of its goods stay, and it is named before the list is shown.
+TEST_F(DeficitTest, ADamagedSupplierLinkShowsNoLineAndIsNamed) {
+  struct Row {
+    const char* what;
+    std::function<void(rec::StatTow&)> damage;
+    const char* how;
+  };
+  const Row rows[] = {
+      {"a negative price", [](rec::StatTow& s) { s.ZenZak = money(-5); }, "в ней отрицательное число там, где его не может быть"},
+      {"a negative quantity ordered", [](rec::StatTow& s) { s.KolZak = money(-5); },
+       "в ней отрицательное число там, где его не может быть"},
+      {"a price at the bottom of the range",
+       [](rec::StatTow& s) { s.ZenZak = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min()); },
+       "в ней отрицательное число там, где его не может быть"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<rec::StatTow> links = db.get<rec::StatTow>("\\Stat\\PosSta2.dat");
+    const std::vector<rec::StatTow> sound = links;
+    r.damage(links[0]);  // Рис from Ясень
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", links);
+    s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathPosSta + ": запись № 1 — " +
+                                r.how + ", запись повреждена. Она не учтена в списке дефицита: список неполный.") &&
+                   ui::test::titleIs("Внимание!"),
+               ui::MsgResult::Ok);
+    std::vector<std::string> want = heading(kAll);
+    want.insert(want.end(), {kOat1, kOat2, "2" + kRis, kProd, "3" + kSok, kAlfa});
+    EXPECT_EQ(run(), want);
+    EXPECT_EQ(s.journal().messages.size(), 1u);
+    s.clearJournal();
+    db.put<rec::StatTow>("\\Stat\\PosSta2.dat", sound);
+  }
 }
 
 }  // namespace

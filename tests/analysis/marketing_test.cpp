@@ -546,5 +546,27 @@ TEST_F(MarketingTest, PartiesPanel) {
   });
 }
 
+// A link of the clients' statistics that cannot be reckoned with is named once in the
+// opening and the panel of its goods' clients shows no row of it.
+TEST_F(MarketingTest, PartiesPanelLeavesADamagedLinkOut) {
+  db.put<rec::Towar>("\\Towar6.05", {towar(1, 1, "Гречка")});
+  std::vector<rec::StatTow> chain = {link(1, 2, 12.5, 0), link(1, 1, 3, 0)};
+  chain[1].ZenZak = money(-5);
+  db.put<rec::StatTow>("\\Stat\\KliSta2.dat", chain);
+  s.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + core::g().PathKliSta +
+                              ": запись № 2 — в ней отрицательное число там, где его не может быть, запись повреждена. " +
+                              std::string(kLeftOutOfMarketing.one)),
+             ui::MsgResult::Ok);
+  withMarketing([&](Marketing& f, User& fu) {
+    s.onPopup("Показать клиентов");
+    fu.gridClick(f.Grid1, 1, 2);
+    fu.gridRightClick(f.Grid1, 100, 100);
+    ASSERT_EQ(f.Grid2.rows(), 2);
+    EXPECT_EQ(f.Grid2.cell(1, 1), "Клиент Б");
+    EXPECT_EQ(f.Grid2.cell(1, 2), "12.5");
+  });
+  EXPECT_EQ(s.journal().messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace analysis::test

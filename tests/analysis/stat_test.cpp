@@ -213,6 +213,24 @@ TEST_F(StatTest, ARecordThatCannotBeReckonedWithAddsNothingAndIsNoted) {
   EXPECT_EQ(s.journal().messages.size(), 1u);
 }
 
+// A card whose markup the national view cannot take at the rate is left out of the
+// conventional view too, where it would fit: the window shows no figure of a card it
+// names when the money is switched.
+TEST_F(StatTest, ACardTheOtherMoneyCannotTakeIsLeftOutOfBothViews) {
+  const std::string month = db.path("032005");
+  std::vector<rec::Towar> t = db.get<rec::Towar>("\\Towar6.05");
+  t[0].NacenWal = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() / 2);
+  db.put<rec::Towar>("\\Towar6.05", t);
+  const SalesData d = SalesData::load(month);
+  for (const bool national : {true, false}) {
+    SCOPED_TRACE(national ? "national" : "conventional");
+    DamagedByFile damaged;
+    const SalesTotals r = yearRule(d, Subject::Goods, national, money(30), damaged);
+    EXPECT_EQ(r.NacenStat[1], money(0));
+    EXPECT_EQ(damaged[core::towarFile("05")].names(), std::vector<std::string>{"товар «Гречка» (запись № 1)"});
+  }
+}
+
 TEST_F(StatTest, TheWindowShowsTheViewsTheUserChooses) {
   withStat([&](FrmStat& f, User& fu) {
     EXPECT_EQ(f.caption(), "Статистика продаж за 03-2005");

@@ -358,6 +358,14 @@ TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   head.Sum = money(5);
   db.put<rec::ZakSha>("ZakazKli.Sha", {head, head});
   fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 10, 31)))});
+  // The negative pack size, which only damage stores, is named; the card is carried with
+  // its pack size at zero.
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("Towar6.23") +
+                              ": товар «Товар 57» (запись № 57) — в ней отрицательное число там, где его не может "
+                              "быть, запись повреждена. Она перенесена в новый год с тем же кодом, ее числа нужно "
+                              "проверить и исправить.") &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
   start(date(2024, 1, 9));
 
   const auto towar = db.get<rec::Towar>("Towar6.24");
@@ -379,6 +387,41 @@ TEST_F(Period, SkippedMonthAndNewYearCarryFromTheLatestEarlierPeriod) {
   const auto jan = db.get<Oborot>("012024/Dwig.dwg");
   EXPECT_EQ(jan.at(0).Sch00[N], money(10 + 350));  // the year's result closed into 00
   EXPECT_EQ(jan.at(0).Sch80[N], money(0));
+}
+
+// A card of last year that cannot be reckoned with is carried into the new year with its
+// code and named when the year is opened; the other cards are carried as always.
+TEST_F(Period, ADamagedCardOfLastYearIsCarriedWithItsCodeAndNamed) {
+  std::vector<rec::Towar> goods(2);
+  goods[0].Kod = 1;
+  goods[0].Naz = "Гречка";
+  goods[0].ZenOtp = money(-5);
+  goods[1].Kod = 2;
+  goods[1].Naz = "Рис";
+  goods[1].ZenOtp = money(7);
+  db.put<rec::Towar>("Towar6.23", goods);
+  rec::Kontragent k = card(1, 150, 0, 8);
+  k.NazKr = "Волков";
+  k.Sum351 = money(-5);
+  db.put<rec::Kontragent>("Klient2.23", {k, card(2, 20, 0, 0)});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 30)))});
+  const std::string text = " — в ней отрицательное число там, где его не может быть, запись повреждена. Она "
+                           "перенесена в новый год с тем же кодом, ее числа нужно проверить и исправить.";
+  h.onMsgBox(ui::test::textHas("Не удается вычислить числа записи файла " + db.path("Towar6.23") +
+                               ": товар «Гречка» (запись № 1)" + text) &&
+                 ui::test::textHas("Не удается вычислить числа записи файла " + db.path("Klient2.23") +
+                                   ": клиент «Волков» (запись № 1)" + text) &&
+                 ui::test::titleIs("Внимание!"),
+             ui::MsgResult::Ok);
+  start(date(2024, 1, 2));
+  const auto towar = db.get<rec::Towar>("Towar6.24");
+  ASSERT_EQ(towar.size(), 2u);
+  EXPECT_EQ(towar[0].Naz, "Гречка");
+  EXPECT_EQ(towar[1].ZenOtp, money(7));
+  const auto kli = db.get<rec::Kontragent>("Klient2.24");
+  ASSERT_EQ(kli.size(), 2u);
+  EXPECT_EQ(kli[1].Saldo, money(20));
+  EXPECT_EQ(h.journal().messages.size(), 1u);
 }
 
 // At the year's close 00 takes in the year's result: when a damaged cell keeps 80 from

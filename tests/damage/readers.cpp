@@ -7,7 +7,7 @@
 //     the printed text is read in the preview, where the table reads it;
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
-//     workbook is read from the file it hands over);
+//     and the stock list's workbooks are read from the file they hand over);
 //   - the supplier order printed "Без кол-ва упаковок" and the supplier's statistics
 //     printed: the same reads and the same code as the printout "С кол-вом упаковок" and
 //     the client's statistics printout, which are rows (the pack size aside, which only
@@ -31,11 +31,15 @@
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
 //     and the catalogue's searches read no stored figure;
+//   - the cumulative discount a client is offered in the dispatch and order windows: it is
+//     reckoned from the notes of the month before the computer's date, which the day does
+//     not hold (its window, the discount tables, is a row);
 //   - not driven yet: the write-off and transfer acts' journal.
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
 #include "tests/damage/drives_orders.h"
+#include "tests/damage/drives_reports.h"
 #include "tests/damage/drives_tags.h"
 #include "tests/damage/table.h"
 
@@ -236,6 +240,40 @@ const std::vector<Reader>& readers() {
        drives::statistics},
       {"OrdersAct", "Акт выполненных работ по заказу", Kind::Printout, drives::ordersAct},
       {"JournalAct", "Журнал накладных: акт выполненных работ", Kind::Printout, drives::journalAct},
+      // ---- the report and account readers ----
+      {"DeficitStatistics", "Дефицит товаров: поставщики товара", Kind::Printout, drives::deficit, false, {},
+       drives::statistics},
+      {"MarketingClients", "Маркетинг: клиенты и поставщики товара", Kind::List, drives::marketingClients, false, {},
+       drives::statistics},
+      {"MarketingPrint", "Маркетинг: печать", Kind::Printout, drives::marketingPrint, false, {}, drives::statistics},
+      {"OperationsJournal", "Журнал операций", Kind::List, drives::operationsJournal, false, {},
+       drives::operationsJournalEntries},
+      {"OperationsJournalDocument", "Журнал операций: состав документа", Kind::View, drives::operationsJournalDocument,
+       false, {}, drives::operationsJournalEntries},
+      {"OperationsJournalPrint", "Журнал операций: печать", Kind::Printout, drives::operationsJournalPrint, false, {},
+       drives::operationsJournalEntries},
+      {"OperationsJournalCurrency", "Журнал операций: в условных единицах", Kind::List,
+       drives::operationsJournalCurrency, false, {}, drives::operationsJournalEntries},
+      {"TurnoverSheetPrint", "Оборотная ведомость: печать", Kind::Printout, drives::turnoverSheetPrint, true},
+      {"PriceRegulation", "Оборотная ведомость: регуляция цен", Kind::View, drives::priceRegulation, true},
+      {"AccountCorrection", "Корректировка счета", Kind::Posting, drives::accountCorrection, true},
+      {"YearOpening", "Открытие года", Kind::Opening, drives::yearOpening, true},
+      {"CounterpartCard", "Карточка клиента: запись", Kind::Posting, drives::counterpartCard, true},
+      {"DiscountTables", "Скидки для клиентов", Kind::List, drives::discountTables, false, {}, drives::discountSteps},
+      {"ClientSaldo", "Клиенты: изменение сальдо", Kind::Posting, drives::clientSaldo, true},
+      {"SupplierSaldo", "Поставщики: изменение сальдо", Kind::Posting, drives::supplierSaldo, true},
+      {"ClientJournal", "Клиенты: журнал счета клиента", Kind::List, drives::clientJournal, true},
+      {"ClientJournalPrint", "Клиенты: печать журнала счета", Kind::Printout, drives::clientJournalPrint, true},
+      {"ClientJournalYear", "Клиенты: журнал счета за период", Kind::List, drives::clientJournalYear, true},
+      {"ClientSummary", "Клиенты: сводная таблица операций", Kind::List, drives::clientSummary, true},
+      {"ClientSummaryPrint", "Клиенты: печать сводной таблицы", Kind::Printout, drives::clientSummaryPrint, true},
+      {"SupplierJournal", "Поставщики: журнал счета поставщика", Kind::List, drives::supplierJournal, true},
+      {"SupplierSummary", "Поставщики: сводная таблица операций", Kind::List, drives::supplierSummary, true},
+      {"MarketingSorts", "Маркетинг: сортировка", Kind::List, drives::marketingSorts, false, {}, drives::statistics},
+      {"SalesAnalysisViews", "Анализ продаж: все виды за месяц и за год", Kind::List, drives::salesAnalysisViews},
+      {"StockWorkbook", "Склад: остатки в электронную таблицу", Kind::Printout, drives::stockWorkbook},
+      {"GoodsReportExpanded", "Отчет по товарам: развернутый отчет", Kind::Printout, drives::goodsReportExpanded},
+      {"GoodsReportCollapsed", "Отчет по товарам: свернутый отчет", Kind::Printout, drives::goodsReportCollapsed},
   };
   return all;
 }

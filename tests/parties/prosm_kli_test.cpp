@@ -173,6 +173,35 @@ TEST_F(JournalTest, AnEntryBeyondTheMoneyRangeIsLeftOutOfTheTotalsAndNamedOnce) 
   });
 }
 
+// An entry within the money range on its own whose sum with another counterpart's takes
+// the month's totals out of it is left out by the accounts window, and so by the journal
+// opened from it: the journal's totals and saldo leave it out and name it.
+TEST_F(JournalTest, AnEntryTheMonthsTotalsLeaveOutIsLeftOutOfTheJournalToo) {
+  rec::KrtOper huge = krt(1, 1, 0, 13, d(6, 3));
+  huge.Sum = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10000000);  // 1 000.00 below the top
+  putKrt(Party::Client, 3, 2024,
+         {krt(1, 0, 100, 0, d(1, 3)), huge, krt(1, 1, 250, 12, d(5, 3)), krt(2, 1, 5000, 14, d(7, 3))});
+  const auto named = ui::test::textHas("Kli.Krt: запись № 2 — они выходят за допустимые пределы, запись повреждена. "
+                                       "Она показана в списке, но не вошла в итог: итог неполный.") &&
+                     titleIs("Внимание!");
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  s.onMsgBox(named, ui::MsgResult::Ok);
+  journal(Party::Client, 1, [&](FrmProsmKli2& j, User& ju) {
+    const ui::Grid& g = j.Grid;
+    ASSERT_EQ(g.rows(), 5);
+    EXPECT_EQ(g.cell(2, 10), "");
+    EXPECT_EQ(gridRow(g, 4), (Row{"ИТОГО:", "", "250.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                  "350.00", ""}));
+    // Its printout prints the word in place of its amount, no figure reckoned from it.
+    const std::vector<std::string> lines = j.PrintPartyJournal().lines;
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_TRUE(lines[3].starts_with("06-03| 13| повреждена|")) << lines[3];
+    EXPECT_EQ(lines[3].find("922"), std::string::npos) << lines[3];
+    ju.menu(j.mnuEnd);
+  });
+  EXPECT_EQ(s.journal().messages.size(), 2u);
+}
+
 // An entry other than the opening holds its amount at zero or more: a payment of -100 is
 // damaged, named once by each window that sums it and left out of its totals and saldo,
 // while a negative opening saldo is sound.

@@ -312,6 +312,30 @@ TEST_F(OtcetWindowTest, ACorrectionThatADamagedRowCannotTakeNamesTheRow) {
   EXPECT_EQ(fixtures::Db::readBytes(path), before);
 }
 
+// A month row whose balances cannot be reckoned with is not corrected: the sheet names
+// it, and Enter on a cell names it again as the correction's refusal, asks for no value
+// and writes nothing.
+TEST_F(OtcetWindowTest, AMonthRowThatCannotBeReckonedWithIsNotCorrected) {
+  writeMarch();
+  std::vector<rec::Oborot> rows = dwig();
+  rows[0].Sch60[0] = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  putDwig("032004", rows);
+  const auto before = db.snapshot();
+  const std::string named = "Не удается вычислить числа записи файла " + core::dwigFile(core::monthFolderOf(3, 2004)) +
+                            ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. ";
+  h.onMsgBox(textIs(named + "Оборотная ведомость по ней не показана."), MsgResult::Ok);
+  open([&](FrmOtcet& f, ui::test::User& user) {
+    user.gridClick(f.Grid, 1, 4);
+    h.onMsgBox(titleIs("Корректировка счетов"), MsgResult::Ok);
+    h.onMsgBox(textIs(named + "Корректировка не проведена.") && titleIs("Корректировка счета"), MsgResult::Ok);
+    user.key(f.Grid, ui::Key::Enter);
+    user.menu(f.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 3u);
+  EXPECT_TRUE(h.journal().inputs.empty());
+  EXPECT_EQ(db.snapshot(), before);
+}
+
 TEST_F(OtcetWindowTest, CorrectionsPostTheDifference) {
   const struct {
     const char* what;

@@ -300,6 +300,19 @@ TEST(VurnList, AnEntryTheTotalCannotTakeIsMarkedAndTheTotalSaysItIsIncomplete) {
   }
 }
 
+// An entry the national total cannot take is left out of the conventional view too,
+// where its converted amount would fit: both views leave out the same entries.
+TEST(VurnList, AnEntryLeftOutOfTheNationalTotalIsLeftOutOfTheConventionalView) {
+  const std::vector<VurnEntry> entries = {{op(30, 2, 50, 62, 10, "", 0, 30), 1},
+                                          {op(30, 2, 50, 62, 900e12, "", 0, 30), 2},
+                                          {op(30, 2, 50, 62, 50e12, "", 0, 30), 3}};
+  const VurnList l = vurnList(entries, {}, true);
+  EXPECT_EQ(l.rows[1][7], "повреждена");
+  EXPECT_FALSE(l.amounts[1].has_value());
+  EXPECT_FALSE(l.complete);
+  EXPECT_EQ(l.rows[3][3], "        ИТОГО (неполный):");
+}
+
 TEST(VurnContents, LinesTotalsAndNames) {
   std::vector<rec::TowKat> kat(3);
   kat[2].Naz = "  Чай  ";

@@ -537,5 +537,30 @@ TEST_F(VurnTest, PrintsTheListAsShownThroughThePreview) {
   }
 }
 
+// A line of a document that cannot be reckoned with is not shown among its lines, and it
+// is named once in the window's opening; the others are shown and totalled.
+TEST_F(VurnContentsTest, ADamagedLineIsLeftOutAndNamedOnce) {
+  std::vector<rec::NaklSod> lines = db.get<rec::NaklSod>("\\032004\\Rasx5.Sod");
+  lines.push_back(line(1, 4, 1, 1, 1));
+  lines.back().Kol = money(-5);
+  db.put<rec::NaklSod>("\\032004\\Rasx5.Sod", lines);
+  putVurn({op(10, 2, 62, 46, 1, "", 1)});
+  h.onMsgBox(ui::test::textIs("Не удается вычислить числа записи файла " + db.path("032004\\Rasx5.Sod") +
+                              ": запись № 3 — в ней отрицательное число там, где его не может быть, запись повреждена. " +
+                              std::string(core::kLeftOutOfList.one)),
+             ui::MsgResult::Ok);
+  journal(0, [&](FrmVurn1& j, ui::test::User& ju) {
+    for (int open = 0; open < 2; ++open) {
+      ju.gridDblClick(j.Grid1, 1, 3);
+      ASSERT_TRUE(j.Panel3D2.visible());
+      EXPECT_EQ(column(j.Grid2, 0), (std::vector<std::string>{"3", ""}));
+      EXPECT_EQ(j.Grid2.cell(2, 6), "12.00");
+      ju.key(j.Grid2, ui::Key::Escape);
+    }
+    ju.menu(j.mnuEnd);
+  });
+  EXPECT_EQ(h.journal().messages.size(), 1u);
+}
+
 }  // namespace
 }  // namespace reports::test
