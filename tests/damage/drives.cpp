@@ -1,5 +1,6 @@
 #include "tests/damage/drives.h"
 
+
 #include <algorithm>
 
 #include "analysis/frm_stat.h"
@@ -35,21 +36,17 @@
 #include "reports/towotc2.h"
 #include "stock/frm_prais.h"
 #include "warehouse/pereocen.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/fixtures/companion.h"
 #include "warehouse/wozw_post_window.h"
 
 namespace damage_test::drives {
-namespace {
 
-using ui::test::User;
-
-// The line of a list whose item data is `data`; -1 when none is.
 int lineWithData(const ui::ListLike& l, std::int32_t data) {
   for (int i = 0; i < l.listCount(); ++i)
     if (l.itemData(i) == data) return i;
   return -1;
 }
-// The line of a list that begins, blanks aside, with `start`; -1 when none does.
 int lineStarting(const ui::ListLike& l, const std::string& start) {
   for (int i = 0; i < l.listCount(); ++i)
     if (base::trim(l.list(i)).rfind(start, 0) == 0) return i;
@@ -60,13 +57,17 @@ void readList(Driving& d, const ui::ListLike& l) {
 }
 bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
-// ---- the operations hub ----
-
 operations::XozOper& hub() {
   operations::XozOper& h = ui::form<operations::XozOper>();
   h.show();
   return h;
 }
+
+namespace {
+
+using ui::test::User;
+
+// ---- the operations hub ----
 
 // The hub's list of client orders read, order 5 chosen in it; false when it is not listed.
 bool chooseOrder5(Driving& d, operations::XozOper& h) {

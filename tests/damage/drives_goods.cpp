@@ -12,6 +12,7 @@
 #include "platform/ui/grid.h"
 #include "receipt/nastr_pri.h"
 #include "receipt/priem_tow.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/damage/drives.h"
 
 namespace damage_test::drives {
@@ -21,12 +22,6 @@ namespace {
 
 using ui::test::User;
 
-int goodsLineWith(const ui::ListLike& l, std::int32_t data) {
-  for (int i = 0; i < l.listCount(); ++i)
-    if (l.itemData(i) == data) return i;
-  return -1;
-}
-bool canReach(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
 void typeOver(User& u, ui::TextBox& box, const std::string& text) {
   u.click(box);
@@ -73,7 +68,7 @@ void cardOf(Driving& d, std::int32_t kod, const std::function<void(goods::WwodTo
     d.h().onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
       readCard(d, c);
       if (inside) inside(c, cu);
-      if (c.isLoaded() && c.isShown() && canReach(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
+      if (c.isLoaded() && c.isShown() && reachable(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
       if (c.isLoaded() && c.isShown()) c.hide();
     });
     u.gridClick(f.Grid, r, 1);
@@ -87,11 +82,11 @@ void cardOf(Driving& d, std::int32_t kod, const std::function<void(goods::WwodTo
 // `inside` it, then left with "Отказаться".
 void chooser(Driving& d, const std::function<void(goods::WybTowar&, User&)>& inside) {
   cardOf(d, 3, [&](goods::WwodTow& c, User& u) {
-    if (!canReach(d, c.cmdAddIngr) || !c.cmdAddIngr.enabled()) return;
+    if (!reachable(d, c.cmdAddIngr) || !c.cmdAddIngr.enabled()) return;
     d.h().onModal<goods::WybTowar>([&](goods::WybTowar& w, User& wu) {
       for (int i = 0; i < w.ListTow.listCount(); ++i) d.figure(w.ListTow.list(i));
       if (inside) inside(w, wu);
-      if (w.isLoaded() && w.isShown() && canReach(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
+      if (w.isLoaded() && w.isShown() && reachable(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
       if (w.isLoaded() && w.isShown()) w.hide();
     });
     u.click(c.cmdAddIngr);
@@ -106,7 +101,7 @@ void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& in
   if (supplier) g.TekPost = 1;
   else g.TekKli = 1;
   d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
-    if (canReach(d, f.mnuZakaz)) {
+    if (reachable(d, f.mnuZakaz)) {
       d.answer("Начать формирование", ui::MsgResult::Yes);
       u.menu(f.mnuZakaz);
       if (f.panelGrid.visible()) {
@@ -114,11 +109,11 @@ void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& in
         inside(f, u);
       }
     }
-    if (f.panelGrid.visible() && canReach(d, f.cmdOtkazPriem)) {
+    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
       d.answer("отказаться", ui::MsgResult::Yes);
       u.click(f.cmdOtkazPriem);
     }
-    if (f.isLoaded() && f.isShown() && canReach(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
     if (f.isLoaded() && f.isShown()) f.hide();
   });
   orders::openOrdersWindow();
@@ -126,8 +121,8 @@ void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& in
 
 // Goods item `kod` chosen in the forming screen's goods list; false when it is not listed.
 bool chooseGoods(Driving& d, orders::FrmZakaz& f, User& u, std::int32_t kod) {
-  const int i = goodsLineWith(f.ListTow, kod);
-  if (i < 0 || !canReach(d, f.ListTow)) return false;
+  const int i = lineWithData(f.ListTow, kod);
+  if (i < 0 || !reachable(d, f.ListTow)) return false;
   u.select(f.ListTow, i);
   u.click(f.ListTow);
   return true;
@@ -169,11 +164,11 @@ namespace {
 
 // Group 1 chosen in the catalogue and, when `kat`, its category 1; false when not listed.
 bool chooseGroup(Driving& d, goods::SprTow& f, User& u, bool kat) {
-  const int g = goodsLineWith(f.cboGrup, 1);
+  const int g = lineWithData(f.cboGrup, 1);
   if (g < 0) return false;
   u.select(f.cboGrup, g);
   if (!kat) return true;
-  const int k = goodsLineWith(f.cboKat, 1);
+  const int k = lineWithData(f.cboKat, 1);
   if (k < 0) return false;
   u.select(f.cboKat, k);
   for (int r = 1; r < f.Grid.rows(); ++r) d.figureRow(f.Grid, r);
@@ -184,7 +179,7 @@ bool chooseGroup(Driving& d, goods::SprTow& f, User& u, bool kat) {
 
 void goodsGroupRename(Driving& d) {
   catalogue(d, [&](goods::SprTow& f, User& u) {
-    if (!chooseGroup(d, f, u, false) || !canReach(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
+    if (!chooseGroup(d, f, u, false) || !reachable(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
     d.wwod("Продукты питания");
     d.ok([&] { u.click(f.cmdRedGru); });
     for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
@@ -193,13 +188,13 @@ void goodsGroupRename(Driving& d) {
 
 void goodsCategoryEdit(Driving& d) {
   catalogue(d, [&](goods::SprTow& f, User& u) {
-    if (!chooseGroup(d, f, u, true) || !canReach(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
+    if (!chooseGroup(d, f, u, true) || !reachable(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
     u.click(f.cmdRedKat);
-    if (!f.panRedKat.visible() || !canReach(d, f.txtRedKat)) return;
+    if (!f.panRedKat.visible() || !reachable(d, f.txtRedKat)) return;
     typeOver(u, f.txtRedKat, "Крупы и злаки");
-    if (canReach(d, f.Command1)) d.ok([&] { u.click(f.Command1); });
+    if (reachable(d, f.Command1)) d.ok([&] { u.click(f.Command1); });
     for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
-    if (f.panRedKat.visible() && canReach(d, f.Command2)) u.click(f.Command2);
+    if (f.panRedKat.visible() && reachable(d, f.Command2)) u.click(f.Command2);
   });
 }
 
@@ -207,9 +202,9 @@ void goodsCard(Driving& d) { cardOf(d, 1, {}); }
 
 void goodsCardSave(Driving& d) {
   cardOf(d, 1, [&](goods::WwodTow& c, User& u) {
-    if (!canReach(d, c.txtLimit)) return;
+    if (!reachable(d, c.txtLimit)) return;
     typeOver(u, c.txtLimit, "5");
-    if (canReach(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { u.click(c.cmdZapTow); });
+    if (reachable(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { u.click(c.cmdZapTow); });
   });
 }
 
@@ -219,30 +214,30 @@ void goodsChooser(Driving& d) { chooser(d, {}); }
 
 void shortGoodsCard(Driving& d) {
   chooser(d, [&](goods::WybTowar& w, User& u) {
-    const int i = goodsLineWith(w.ListTow, 1);
+    const int i = lineWithData(w.ListTow, 1);
     if (i < 0) return;
     u.select(w.ListTow, i);
     u.click(w.ListTow);
-    if (!canReach(d, w.cmdRedTow) || !w.cmdRedTow.enabled()) return;
+    if (!reachable(d, w.cmdRedTow) || !w.cmdRedTow.enabled()) return;
     d.h().onModal<goods::WwodTow2>([&](goods::WwodTow2& c, User& cu) {
       for (const ui::TextBox* t : {&c.txtZenTow, &c.txtUpKol, &c.txtLimit, &c.textNds}) d.read(t->text());
       d.read(c.labZen1.caption());
-      if (canReach(d, c.txtLimit)) {
+      if (reachable(d, c.txtLimit)) {
         typeOver(cu, c.txtLimit, "5");
-        if (canReach(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { cu.click(c.cmdZapTow); });
+        if (reachable(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { cu.click(c.cmdZapTow); });
       }
-      if (c.isLoaded() && c.isShown() && canReach(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
+      if (c.isLoaded() && c.isShown() && reachable(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
       if (c.isLoaded() && c.isShown()) c.hide();
     });
     u.click(w.cmdRedTow);
     // The line as the card left it.
-    if (const int j = goodsLineWith(w.ListTow, 1); j >= 0) d.figure(w.ListTow.list(j));
+    if (const int j = lineWithData(w.ListTow, 1); j >= 0) d.figure(w.ListTow.list(j));
   });
 }
 
 void goodsSuppliers(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    if (!chooseGoods(d, f, u, 1) || !canReach(d, f.cmdFindPost)) return;
+    if (!chooseGoods(d, f, u, 1) || !reachable(d, f.cmdFindPost)) return;
     d.h().onModal<goods::FindPostTowarow>([&](goods::FindPostTowarow& p, User& pu) {
       for (int r = 1; r < p.Grid2.rows(); ++r) d.figureRow(p.Grid2, r);
       pu.click(p.cmdCloseFind);
@@ -253,24 +248,24 @@ void goodsSuppliers(Driving& d) {
 
 void formingGoodsCard(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    if (!chooseGoods(d, f, u, 1) || !canReach(d, f.cmdRedTow) || !f.cmdRedTow.enabled()) return;
+    if (!chooseGoods(d, f, u, 1) || !reachable(d, f.cmdRedTow) || !f.cmdRedTow.enabled()) return;
     d.h().onModal<goods::WwodTow>([&](goods::WwodTow& c, User& cu) {
       readCard(d, c);
-      if (canReach(d, c.txtLimit)) {
+      if (reachable(d, c.txtLimit)) {
         typeOver(cu, c.txtLimit, "5");
-        if (canReach(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { cu.click(c.cmdZapTow); });
+        if (reachable(d, c.cmdZapTow) && c.cmdZapTow.enabled()) d.ok([&] { cu.click(c.cmdZapTow); });
       }
-      if (c.isLoaded() && c.isShown() && canReach(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
+      if (c.isLoaded() && c.isShown() && reachable(d, c.cmdOtkazNewTow)) cu.click(c.cmdOtkazNewTow);
       if (c.isLoaded() && c.isShown()) c.hide();
     });
     u.click(f.cmdRedTow);
-    if (const int j = goodsLineWith(f.ListTow, 1); j >= 0) d.figure(f.ListTow.list(j));
+    if (const int j = lineWithData(f.ListTow, 1); j >= 0) d.figure(f.ListTow.list(j));
   });
 }
 
 void formingStatisticsList(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    if (!canReach(d, f.chkTowPost)) return;
+    if (!reachable(d, f.chkTowPost)) return;
     u.click(f.chkTowPost);
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
   });
@@ -280,7 +275,7 @@ void supplierFormingStatisticsList(Driving& d) {
   forming(
       d,
       [&](orders::FrmZakaz& f, User& u) {
-        if (!canReach(d, f.chkTowPost)) return;
+        if (!reachable(d, f.chkTowPost)) return;
         u.click(f.chkTowPost);
         for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
       },
@@ -289,7 +284,7 @@ void supplierFormingStatisticsList(Driving& d) {
 
 void formingWarehouse(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    if (!canReach(d, f.cmdSkl)) return;
+    if (!reachable(d, f.cmdSkl)) return;
     d.wwod("1");
     u.click(f.cmdSkl);
     d.read(f.cmdSkl.caption());
@@ -299,7 +294,7 @@ void formingWarehouse(Driving& d) {
 
 void goodsCatalogueSort(Driving& d) {
   catalogue(d, [&](goods::SprTow& f, User& u) {
-    if (!canReach(d, f.cmdSort)) return;
+    if (!reachable(d, f.cmdSort)) return;
     u.click(f.cmdSort);
     if (!f.panSort.visible()) return;
     u.click(f.optSort[2]);  // "по цене продажи"
@@ -311,16 +306,16 @@ void goodsCatalogueSort(Driving& d) {
 
 void ingredientAdd(Driving& d) {
   cardOf(d, 3, [&](goods::WwodTow& c, User& u) {
-    if (!canReach(d, c.cmdAddIngr) || !c.cmdAddIngr.enabled()) return;
+    if (!reachable(d, c.cmdAddIngr) || !c.cmdAddIngr.enabled()) return;
     d.h().onModal<goods::WybTowar>([&](goods::WybTowar& w, User& wu) {
-      const int i = goodsLineWith(w.ListTow, 2);
+      const int i = lineWithData(w.ListTow, 2);
       if (i >= 0) {
         wu.select(w.ListTow, i);
         wu.click(w.ListTow);
         d.h().onInputBox(std::optional<std::string>("1"));
         wu.click(w.cmdWyb);
       }
-      if (w.isLoaded() && w.isShown() && canReach(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
+      if (w.isLoaded() && w.isShown() && reachable(d, w.cmdCancelIngr)) wu.click(w.cmdCancelIngr);
     });
     d.ok([&] { u.click(c.cmdAddIngr); });
     for (int i = 0; i < c.lstIngr.listCount(); ++i) d.read(c.lstIngr.list(i));
@@ -331,11 +326,11 @@ void ingredientAdd(Driving& d) {
 
 void ingredientQuantity(Driving& d) {
   cardOf(d, 3, [&](goods::WwodTow& c, User& u) {
-    const int i = goodsLineWith(c.lstIngr, 1);
-    if (i < 0 || !canReach(d, c.lstIngr)) return;
+    const int i = lineWithData(c.lstIngr, 1);
+    if (i < 0 || !reachable(d, c.lstIngr)) return;
     u.select(c.lstIngr, i);
     u.click(c.lstIngr);
-    if (!canReach(d, c.cmdEditIngr) || !c.cmdEditIngr.enabled()) return;
+    if (!reachable(d, c.cmdEditIngr) || !c.cmdEditIngr.enabled()) return;
     d.h().onInputBox(std::optional<std::string>("2"));
     d.ok([&] { u.click(c.cmdEditIngr); });
     for (int k = 0; k < c.lstIngr.listCount(); ++k) d.read(c.lstIngr.list(k));
@@ -349,15 +344,15 @@ void receiptGoodsSuppliers(Driving& d) {
   h.show();
   d.u().click(h.Label4[0]);
   d.u().click(h.optPrixTow[0]);
-  const int i = goodsLineWith(h.cboPost, 1);
+  const int i = lineWithData(h.cboPost, 1);
   if (i >= 0) {
     d.u().select(h.cboPost, i);
     d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
     d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
-      if (const int r = goodsLineWith(f.lstTow, 1); r >= 0 && canReach(d, f.lstTow)) {
+      if (const int r = lineWithData(f.lstTow, 1); r >= 0 && reachable(d, f.lstTow)) {
         u.select(f.lstTow, r);
         u.click(f.lstTow);
-        if (canReach(d, f.cmdFindPost)) {
+        if (reachable(d, f.cmdFindPost)) {
           d.h().onModal<goods::FindPostTowarow>([&](goods::FindPostTowarow& p, User& pu) {
             for (int k = 1; k < p.Grid2.rows(); ++k) d.figureRow(p.Grid2, k);
             pu.click(p.cmdCloseFind);
@@ -374,30 +369,30 @@ void receiptGoodsSuppliers(Driving& d) {
 
 void formingCategoryEdit(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    const int g = goodsLineWith(f.cboGrup, 1);
-    if (g < 0 || !canReach(d, f.cboGrup)) return;
+    const int g = lineWithData(f.cboGrup, 1);
+    if (g < 0 || !reachable(d, f.cboGrup)) return;
     u.select(f.cboGrup, g);
-    const int k = goodsLineWith(f.cboKat, 1);
-    if (k < 0 || !canReach(d, f.cboKat)) return;
+    const int k = lineWithData(f.cboKat, 1);
+    if (k < 0 || !reachable(d, f.cboKat)) return;
     u.select(f.cboKat, k);
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
-    if (!canReach(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
+    if (!reachable(d, f.cmdRedKat) || !f.cmdRedKat.enabled()) return;
     u.click(f.cmdRedKat);
-    if (!canReach(d, f.txtRedKat)) return;
+    if (!reachable(d, f.txtRedKat)) return;
     typeOver(u, f.txtRedKat, "Крупы и злаки");
-    if (canReach(d, f.cmdSaveKat)) d.ok([&] { u.click(f.cmdSaveKat); });
+    if (reachable(d, f.cmdSaveKat)) d.ok([&] { u.click(f.cmdSaveKat); });
     for (int i = 0; i < f.cboKat.listCount(); ++i) d.read(f.cboKat.list(i));
     for (int i = 0; i < f.ListTow.listCount(); ++i) d.figure(f.ListTow.list(i));
-    if (f.panRedKat.visible() && canReach(d, f.cmdCloseEditKat)) u.click(f.cmdCloseEditKat);
+    if (f.panRedKat.visible() && reachable(d, f.cmdCloseEditKat)) u.click(f.cmdCloseEditKat);
   });
 }
 
 void formingGroupRename(Driving& d) {
   forming(d, [&](orders::FrmZakaz& f, User& u) {
-    const int g = goodsLineWith(f.cboGrup, 1);
-    if (g < 0 || !canReach(d, f.cboGrup)) return;
+    const int g = lineWithData(f.cboGrup, 1);
+    if (g < 0 || !reachable(d, f.cboGrup)) return;
     u.select(f.cboGrup, g);
-    if (!canReach(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
+    if (!reachable(d, f.cmdRedGru) || !f.cmdRedGru.enabled()) return;
     d.wwod("Продукты питания");
     d.ok([&] { u.click(f.cmdRedGru); });
     for (int i = 0; i < f.cboGrup.listCount(); ++i) d.read(f.cboGrup.list(i));
@@ -417,22 +412,22 @@ void formingLitres(Driving& d) {
   g.TekKli = 2;
   d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
     u.click(f.optOtpravNal[1]);
-    const int i = goodsLineWith(f.cboZakaz, 6);
-    if (i >= 0 && canReach(d, f.mnuEditZak)) {
+    const int i = lineWithData(f.cboZakaz, 6);
+    if (i >= 0 && reachable(d, f.mnuEditZak)) {
       if (f.SelectedOrder != 6) u.select(f.cboZakaz, i);
       u.menu(f.mnuEditZak);
       for (int k = 0; k < f.ListPrin.listCount(); ++k) d.read(f.ListPrin.list(k));
-      if (f.panelGrid.visible() && canReach(d, f.panLitr)) {
+      if (f.panelGrid.visible() && reachable(d, f.panLitr)) {
         u.click(f.panLitr);
         const auto& m = d.h().journal().messages;
         if (!m.empty()) d.figure(m.back().text);
       }
     }
-    if (f.panelGrid.visible() && canReach(d, f.cmdOtkazPriem)) {
+    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
       d.answer("отказаться", ui::MsgResult::Yes);
       u.click(f.cmdOtkazPriem);
     }
-    if (f.isLoaded() && f.isShown() && canReach(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
     if (f.isLoaded() && f.isShown()) f.hide();
   });
   orders::openOrdersWindow();

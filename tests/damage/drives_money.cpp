@@ -15,6 +15,7 @@
 #include "operations/xoz_oper.h"
 #include "platform/base/date.h"
 #include "platform/base/text.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/fixtures/db.h"
 
 namespace damage_test::drives {
@@ -25,21 +26,6 @@ using ui::test::User;
 using operations::XozOper;
 using Options = ui::ControlArray<ui::OptionButton> XozOper::*;
 
-int lineWithData(const ui::ListLike& l, std::int32_t data) {
-  for (int i = 0; i < l.listCount(); ++i)
-    if (l.itemData(i) == data) return i;
-  return -1;
-}
-void readList(Driving& d, const ui::ListLike& l) {
-  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
-}
-bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
-
-XozOper& hub() {
-  XozOper& h = ui::form<XozOper>();
-  h.show();
-  return h;
-}
 
 void typeAmount(User& u, ui::TextBox& box, const char* amount) {
   u.click(box);

@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "receipt/nastr_pri.h"
 #include "receipt/priem_tow.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/damage/drives.h"
 
 namespace damage_test::drives {
@@ -20,15 +21,6 @@ using ui::test::User;
 
 namespace od {
 
-int lineWithData(const ui::ListLike& l, std::int32_t data) {
-  for (int i = 0; i < l.listCount(); ++i)
-    if (l.itemData(i) == data) return i;
-  return -1;
-}
-void readList(Driving& d, const ui::ListLike& l) {
-  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
-}
-bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
 rec::ZakSha header(std::int16_t nom, int day, std::int16_t kontr, double sum, std::int16_t flag) {
   rec::ZakSha z;
@@ -83,11 +75,6 @@ void orderAboveStock(Day& day) {
 
 namespace od {
 
-operations::XozOper& hub() {
-  operations::XozOper& h = ui::form<operations::XozOper>();
-  h.show();
-  return h;
-}
 
 // The hub's list of orders of `tab` (0 receipts, 1 dispatches) and `option`, order `nom`
 // chosen in it; false when it is not listed.
@@ -99,31 +86,31 @@ bool chooseHubOrder(Driving& d, operations::XozOper& h, bool receipt, std::int16
     d.u().click(h.Label4[1]);
     d.u().click(h.optVidRasxTow1[1]);
   }
-  od::readList(d, h.cboPost);
+  readList(d, h.cboPost);
   d.figure(h.labSum.caption());
-  const int i = od::lineWithData(h.cboPost, nom);
+  const int i = lineWithData(h.cboPost, nom);
   if (i < 0) return false;
   d.u().select(h.cboPost, i);
   return true;
 }
 
 void hubOrderText(Driving& d, bool receipt, std::int16_t nom) {
-  operations::XozOper& h = od::hub();
-  if (od::chooseHubOrder(d, h, receipt, nom) && od::reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
+  operations::XozOper& h = hub();
+  if (od::chooseHubOrder(d, h, receipt, nom) && reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
   ui::unload<operations::XozOper>();
 }
 
 }  // namespace od
 
 void receiptByOrder(Driving& d) {
-  operations::XozOper& h = od::hub();
+  operations::XozOper& h = hub();
   if (od::chooseHubOrder(d, h, true, 7)) {
     d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
     d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
-      od::readList(d, f.ListPrin);
+      readList(d, f.ListPrin);
       d.figure(f.labSumPrix_.caption());
       d.figure(f.labSumProd_.caption());
-      if (od::reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
         d.answer("Закончить прием", ui::MsgResult::Yes);
         d.ok([&] { u.click(f.cmdEndPriem); });
       }
@@ -152,20 +139,20 @@ void orderWindow(Driving& d, std::int16_t oper, std::int16_t kod, bool second, s
   else g.TekPost = kod;
   d.h().onModal<orders::FrmZakaz>([&](orders::FrmZakaz& f, User& u) {
     if (second) u.click(f.optOtpravNal[1]);
-    od::readList(d, f.cboZakaz);
+    readList(d, f.cboZakaz);
     d.figure(f.labSumAllZak.caption());
-    const int i = nom > 0 ? od::lineWithData(f.cboZakaz, nom) : -1;
+    const int i = nom > 0 ? lineWithData(f.cboZakaz, nom) : -1;
     if (nom == 0 || i >= 0) {
       if (nom > 0 && f.SelectedOrder != nom) u.select(f.cboZakaz, i);
       if (nom > 0) d.readGrid(f.GridSodZak);
       inside(f, u);
     }
-    if (f.panZen0Tow1.visible() && od::reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
-    if (f.panelGrid.visible() && od::reachable(d, f.cmdOtkazPriem)) {
+    if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
+    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
       d.answer("отказаться", ui::MsgResult::Yes);
       u.click(f.cmdOtkazPriem);
     }
-    if (f.isLoaded() && f.isShown() && od::reachable(d, f.mnuClose)) u.menu(f.mnuClose);
+    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
     if (f.isLoaded() && f.isShown()) f.hide();
   });
   orders::openOrdersWindow();
@@ -182,7 +169,7 @@ int contentRow(const orders::FrmZakaz& f, std::int32_t tow) {
 void lineMenu(Driving& d, const char* item, const std::function<void()>& answers) {
   od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
     const int r = od::contentRow(f, 2);
-    if (r < 0 || !od::reachable(d, f.GridSodZak)) return;
+    if (r < 0 || !reachable(d, f.GridSodZak)) return;
     d.h().onPopup(item);
     answers();
     d.ok([&] { u.gridDblClick(f.GridSodZak, r, 2); });
@@ -194,33 +181,33 @@ void lineMenu(Driving& d, const char* item, const std::function<void()>& answers
 
 void supplierOrderSave(Driving& d) {
   od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
-    if (!od::reachable(d, f.mnuZakaz)) return;
+    if (!reachable(d, f.mnuZakaz)) return;
     d.answer("Начать формирование", ui::MsgResult::Yes);
     u.menu(f.mnuZakaz);
     if (!f.panelGrid.visible()) return;
-    od::readList(d, f.ListPrin);
-    const int i = od::lineWithData(f.ListTow, 1);
+    readList(d, f.ListPrin);
+    const int i = lineWithData(f.ListTow, 1);
     if (i < 0) return;
     u.select(f.ListTow, i);
     u.click(f.cmdWyb);
-    if (!od::reachable(d, f.txtKol1)) return;
+    if (!reachable(d, f.txtKol1)) return;
     u.type(f.txtKol1, "1");
-    if (od::reachable(d, f.txtZen01)) {
+    if (reachable(d, f.txtZen01)) {
       u.click(f.txtZen01);
       f.txtZen01.selectAll();
       u.type(f.txtZen01, "40");
     }
     u.click(f.cmdPrinjatTow1);
-    od::readList(d, f.ListPrin);
+    readList(d, f.ListPrin);
     d.figure(f.labSumProd_.caption());
-    if (od::reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) d.ok([&] { u.click(f.cmdEndPriem); });
+    if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) d.ok([&] { u.click(f.cmdEndPriem); });
     d.readGrid(f.GridSodZak);
   });
 }
 
 void supplierOrderSend(Driving& d) {
   od::orderWindow(d, orders::kSupplierOrders, 1, true, 8, [&](orders::FrmZakaz& f, User& u) {
-    if (!od::reachable(d, f.cmdOtprav) || !f.cmdOtprav.enabled()) return;
+    if (!reachable(d, f.cmdOtprav) || !f.cmdOtprav.enabled()) return;
     d.answer("Оформить данный заказ", ui::MsgResult::Yes);
     d.ok([&] { u.click(f.cmdOtprav); });
   });
@@ -240,7 +227,7 @@ void supplierOrderLineDelete(Driving& d) {
 
 void supplierOrderDelete(Driving& d) {
   od::orderWindow(d, orders::kSupplierOrders, 1, false, 7, [&](orders::FrmZakaz& f, User& u) {
-    if (!od::reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
+    if (!reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
     d.answer("Удалить заказ", ui::MsgResult::Yes);
     d.ok([&] { u.click(f.cmdDelZak); });
   });
@@ -248,13 +235,13 @@ void supplierOrderDelete(Driving& d) {
 
 void supplierOrderPrint(Driving& d) {
   od::orderWindow(d, orders::kSupplierOrders, 1, false, 7, [&](orders::FrmZakaz& f, User& u) {
-    if (od::reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
+    if (reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
   });
 }
 
 void clientOrderDelete(Driving& d) {
   od::orderWindow(d, orders::kClientOrders, 2, true, 6, [&](orders::FrmZakaz& f, User& u) {
-    if (!od::reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
+    if (!reachable(d, f.cmdDelZak) || !f.cmdDelZak.enabled()) return;
     d.answer("Удалить данный заказ?", ui::MsgResult::Yes);
     d.ok([&] { u.click(f.cmdDelZak); });
   });
@@ -262,19 +249,19 @@ void clientOrderDelete(Driving& d) {
 
 void statisticsPrint(Driving& d) {
   od::orderWindow(d, orders::kClientOrders, 1, false, 0, [&](orders::FrmZakaz& f, User& u) {
-    if (od::reachable(d, f.cmdPrintStat)) u.click(f.cmdPrintStat);
+    if (reachable(d, f.cmdPrintStat)) u.click(f.cmdPrintStat);
   });
 }
 
 void ordersInvoice(Driving& d) {
   od::orderWindow(d, orders::kClientOrders, 2, true, 6, [&](orders::FrmZakaz& f, User& u) {
-    if (od::reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
+    if (reachable(d, f.mnuPrintTxt)) u.menu(f.mnuPrintTxt);
   });
 }
 
 void ordersAct(Driving& d) {
   od::orderWindow(d, orders::kClientOrders, 1, false, 5, [&](orders::FrmZakaz& f, User& u) {
-    if (od::reachable(d, f.mnuAkt)) u.menu(f.mnuAkt);
+    if (reachable(d, f.mnuAkt)) u.menu(f.mnuAkt);
   });
 }
 
@@ -286,13 +273,13 @@ void journalAct(Driving& d) {
   d.u().click(h.Label4[2]);
   d.u().select(h.cboMes1, 0);
   d.h().onModal<documents::FrmDoc5>([&](documents::FrmDoc5& f, User& u) {
-    od::readList(d, f.Combo1);
+    readList(d, f.Combo1);
     for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
     d.read(f.labNepoln.caption());
     for (int i = 0; i < f.Combo1.listCount(); ++i)
       if (base::trim(f.Combo1.list(i)).rfind("1 ", 0) == 0) {
         u.select(f.Combo1, i);
-        if (od::reachable(d, f.mnuPrintAkt)) u.menu(f.mnuPrintAkt);
+        if (reachable(d, f.mnuPrintAkt)) u.menu(f.mnuPrintAkt);
         break;
       }
     if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);

@@ -19,6 +19,7 @@
 #include "reports/otcet.h"
 #include "reports/towotc2.h"
 #include "stock/frm_prais.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/fixtures/companion.h"
 #include "tests/fixtures/db.h"
 
@@ -27,7 +28,6 @@ namespace {
 
 using ui::test::User;
 
-bool canReach(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
 
 analysis::Prosm4& reportsHub() {
   analysis::Prosm4& h = ui::form<analysis::Prosm4>();
@@ -245,7 +245,7 @@ void accountJournal(Driving& d, int report, const std::function<void(parties::Fr
       if (inside) inside(j, ju);
       if (j.isLoaded() && j.isShown()) ju.menu(j.mnuEnd);
     });
-    if (canReach(d, f.cmdVurn)) u.click(f.cmdVurn);
+    if (reachable(d, f.cmdVurn)) u.click(f.cmdVurn);
   });
 }
 
@@ -271,7 +271,7 @@ void cardOf(Driving& d, const std::function<void(parties::FrmPriemPost&, User&)>
       inside(c, cu);
       if (c.isLoaded() && c.isShown()) cu.click(c.cmdCancel);
     });
-    if (canReach(d, f.cmdEdit)) u.click(f.cmdEdit);
+    if (reachable(d, f.cmdEdit)) u.click(f.cmdEdit);
   });
 }
 
@@ -309,13 +309,13 @@ void discountTables(Driving& d) {
       d.figure(s.txtMinProc.text());
       su.click(s.cmdClose);
     });
-    if (canReach(d, c.cmdSkid)) u.click(c.cmdSkid);
+    if (reachable(d, c.cmdSkid)) u.click(c.cmdSkid);
   });
 }
 
 void clientSaldo(Driving& d) {
   accountsOf(d, 5, [&](parties::Klient3& f, User& u) {
-    if (!canReach(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
+    if (!reachable(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
     d.wwod("80");
     d.cancelWwod();  // asked again when the saldo changed meanwhile: given up
     d.ok([&] { u.click(f.cmdSaldo); });
@@ -325,7 +325,7 @@ void clientSaldo(Driving& d) {
 
 void supplierSaldo(Driving& d) {
   accountsOf(d, 4, [&](parties::Klient3& f, User& u) {
-    if (!canReach(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
+    if (!reachable(d, f.cmdSaldo) || !f.cmdSaldo.enabled()) return;
     u.click(f.cmdSaldo);
     if (!f.panSaldo.visible()) return;
     d.figure(f.labTowOst.caption());

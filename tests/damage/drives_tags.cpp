@@ -28,6 +28,7 @@
 #include "pricetags/register.h"
 #include "printing/word/obmen_word.h"
 #include "stock/frm_prais.h"
+#include "tests/damage/drive_tools.h"
 #include "tests/fixtures/companion.h"
 
 namespace damage_test::drives {
@@ -35,10 +36,6 @@ namespace tags {
 
 using ui::test::User;
 
-bool reachable(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
-void readList(Driving& d, const ui::ListLike& l) {
-  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
-}
 
 // The ways a tag list is printed: on the printer, whose printed text is read, or through
 // the companion, whose file handed over is read.
@@ -177,10 +174,10 @@ void stockTagNonStandard(Driving& d) {
   tags::stockWindow(d, [&](stock::FrmPrais& f, ui::test::User& u) {
     for (int r = 1; r + 1 < f.Grid.rows(); ++r)
       if (f.MasPart[static_cast<std::size_t>(f.PageRows[static_cast<std::size_t>(r)])].Kod == 1) {
-        if (!tags::reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
+        if (!reachable(d, f.Grid)) u.click(f.cmdEndShowTow);
         u.gridClick(f.Grid, r, 3);
         u.gridDblClick(f.Grid, r, 3);
-        if (!tags::reachable(d, f.cmdPrintZenNest)) return;
+        if (!reachable(d, f.cmdPrintZenNest)) return;
         d.h().onModal<pricetags::FrmZen2>([&](pricetags::FrmZen2& w, ui::test::User& wu) {
           wu.menu(w.mnuPrint);
           wu.menu(w.mnuEnd);
@@ -203,7 +200,7 @@ void journalTags(Driving& d) {
     for (int i = 0; i < f.Combo1.listCount(); ++i)
       if (base::trim(f.Combo1.list(i)).rfind("1 ", 0) == 0) {
         u.select(f.Combo1, i);
-        if (!tags::reachable(d, f.mnuZen)) break;
+        if (!reachable(d, f.mnuZen)) break;
         d.h().onModal<pricetags::FrmZen>([&](pricetags::FrmZen& w, ui::test::User& wu) {
           for (int k = 0; k < w.listTow.listCount(); ++k) d.read(w.listTow.list(k));
           wu.menu(w.mnuPrinter);
@@ -240,12 +237,12 @@ void certificateGoods(Driving& d) {
   d.readGrid(w.Grid);
   if (w.Grid.rows() > 1) d.u().gridClick(w.Grid, 1, 1);
   for (int i = 0; i < w.lstTowSert.listCount(); ++i) d.figure(w.lstTowSert.list(i));
-  if (tags::reachable(d, w.cmdOtborTow)) {
+  if (reachable(d, w.cmdOtborTow)) {
     d.u().click(w.cmdOtborTow);
     for (int i = 0; i < w.ListTow.listCount(); ++i) d.figure(w.ListTow.list(i));
-    if (tags::reachable(d, w.cmdClosePanTow)) d.u().click(w.cmdClosePanTow);
+    if (reachable(d, w.cmdClosePanTow)) d.u().click(w.cmdClosePanTow);
   }
-  if (ui::isLoaded<certificates::SprSert>() && tags::reachable(d, w.cmdEnd)) d.u().click(w.cmdEnd);
+  if (ui::isLoaded<certificates::SprSert>() && reachable(d, w.cmdEnd)) d.u().click(w.cmdEnd);
   ui::unload<certificates::SprSert>();
 }
 

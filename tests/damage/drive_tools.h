@@ -1,0 +1,25 @@
+#pragma once
+// What every drive of the table does the same way: finding a line of a list, reading a
+// list into what was shown, telling whether the user can reach a control, opening the
+// operations hub.
+#include <cstdint>
+#include <string>
+
+#include "operations/xoz_oper.h"
+#include "platform/ui/controls.h"
+#include "tests/damage/table.h"
+
+namespace damage_test::drives {
+
+// The line of a list whose item data is `data`; -1 when none is.
+int lineWithData(const ui::ListLike& l, std::int32_t data);
+// The line of a list that begins, blanks aside, with `start`; -1 when none does.
+int lineStarting(const ui::ListLike& l, const std::string& start);
+// Every line of a list read into the texts shown.
+void readList(Driving& d, const ui::ListLike& l);
+// The user can reach the control: shown, enabled, on a window that takes input.
+bool reachable(Driving& d, const ui::Control& c);
+// The operations hub, shown.
+operations::XozOper& hub();
+
+}  // namespace damage_test::drives
