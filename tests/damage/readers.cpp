@@ -16,6 +16,7 @@
 //     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
 //     certificates and the price tags.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_acts.h"
 #include "tests/damage/table.h"
 
 namespace damage_test {
@@ -101,6 +102,29 @@ const std::vector<Reader>& readers() {
       // ---- the typical waybill ----
       {"TypicalWaybill", "Отпуск товаров по типовой накладной", Kind::Posting, drives::typicalWaybillDispatch, false,
        {}, drives::typicalWaybill},
+      // ---- the act journal, the sales archive and the note journal's print forms ----
+      {"ActJournal", "Журнал актов переоценки", Kind::List, drives::actJournal, false, {}, drives::acts},
+      {"ActView", "Журнал актов: состав акта переоценки", Kind::View, drives::actView, false, {}, drives::acts},
+      {"ActSearch", "Журнал актов: поиск товаров", Kind::List, drives::actSearch, false, {}, drives::acts},
+      {"ActPrint", "Журнал актов: печать акта переоценки", Kind::Printout, drives::actPrint, false, {}, drives::acts},
+      {"TransferActs", "Журнал актов перемещения: состав акта", Kind::View, drives::transferActJournal, false, {},
+       drives::acts},
+      {"TransferActPrint", "Журнал актов: печать акта перемещения", Kind::Printout, drives::transferActPrint, false,
+       {}, drives::acts},
+      {"SalesArchive", "Архив продаж", Kind::List, drives::salesArchive, false, {}, drives::archive},
+      {"SalesArchivePrint", "Архив продаж: печать", Kind::Printout, drives::salesArchivePrint, false, {},
+       drives::archive},
+      {"JournalMarkupNote", "Журнал накладных: накладная с наценкой", Kind::Printout, drives::journalMarkupNote},
+      {"JournalGoodsSearch", "Журнал накладных: поиск товаров", Kind::List, drives::journalGoodsSearch},
+      {"JournalGoodsSums", "Журнал накладных: поиск товаров с суммированием", Kind::List, drives::journalGoodsSums},
+      {"JournalGoodsSearchPrint", "Журнал накладных: печать найденных товаров", Kind::Printout,
+       drives::journalGoodsSearchPrint},
+      {"JournalWriteOffAct", "Журнал накладных: акт списания", Kind::Printout, drives::journalWriteOffAct, false, {},
+       drives::writeOffNote},
+      {"JournalReturnNote", "Журнал накладных: накладная на возврат поставщику", Kind::Printout,
+       drives::journalReturnNote, false, {}, drives::supplierReturnNote},
+      {"ReceiptClientNote", "Журнал приходных накладных: накладная для клиента", Kind::Printout,
+       drives::receiptClientNote},
   };
   return all;
 }

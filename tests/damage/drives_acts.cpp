@@ -1,0 +1,229 @@
+#include "tests/damage/drives_acts.h"
+
+#include <functional>
+#include <string>
+
+#include "analysis/frm_arhiv.h"
+#include "analysis/prosm4.h"
+#include "core/archive.h"
+#include "core/lock.h"
+#include "core/records/core01.h"
+#include "documents/frm_doc5.h"
+#include "documents/frm_doc_akt.h"
+#include "platform/base/text.h"
+#include "platform/fs/record_file.h"
+#include "tests/damage/drives.h"
+
+namespace damage_test::drives {
+namespace {
+
+using ui::test::User;
+
+void readLines(Driving& d, const ui::ListLike& l) {
+  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
+}
+bool canReach(Driving& d, const ui::Control& c) { return d.u().whyUnreachable(c).empty(); }
+
+// The line of a list that begins, blanks aside, with `start`; -1 when none does.
+int lineBeginning(const ui::ListLike& l, const std::string& start) {
+  for (int i = 0; i < l.listCount(); ++i)
+    if (base::trim(l.list(i)).rfind(start, 0) == 0) return i;
+  return -1;
+}
+
+// The cells of columns `cols` of the rows below the heading as figures: the sums a
+// window reckons (a damaged line may show its own figures beside them, not its sums).
+void figureColumns(Driving& d, const ui::Grid& g, std::initializer_list<int> cols) {
+  for (int r = 1; r < g.rows(); ++r)
+    for (const int c : cols)
+      if (c < g.cols()) d.figure(g.cell(r, c));
+}
+
+analysis::Prosm4& controlHub() {
+  analysis::Prosm4& h = ui::form<analysis::Prosm4>();
+  h.show();
+  return h;
+}
+
+// A posting of the day run through its window as the table runs a reader: its boxes
+// answered as the user goes on, its previews read and left; what it showed is not kept.
+void postThrough(Day& day, const Drive& drive) {
+  Shown shown;
+  Driving d(day, shown);
+  run(Reader{"prepare", "", Kind::Posting, drive}, d);
+  day.harness.clearJournal();
+}
+
+// ---- the act journal ----
+
+// The act journal of January of revaluation or transfer acts: its list and total read,
+// then `inside`, then left.
+void actWindow(Driving& d, bool transfer, const std::function<void(documents::FrmDocAkt&, User&)>& inside) {
+  analysis::Prosm4& h = controlHub();
+  d.u().click(h.Label4[2]);
+  d.u().select(h.cboMes1, 0);
+  d.u().click(transfer ? h.optPerem : h.optPereoc);
+  d.h().onModal<documents::FrmDocAkt>([&](documents::FrmDocAkt& f, User& u) {
+    readLines(d, f.Combo1);
+    d.figure(f.Label6.caption());
+    if (inside) inside(f, u);
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.cmdProsmDoc[2]);
+  ui::unload<analysis::Prosm4>();
+}
+
+// The chosen act's lines: their sums reckoned (a revaluation's difference, a transfer's
+// quantity times price).
+void actLines(Driving& d, documents::FrmDocAkt& f, bool transfer) {
+  d.readGrid(f.Grid2);
+  figureColumns(d, f.Grid2, {transfer ? 7 : 6});
+}
+
+void printAct(Driving& d, documents::FrmDocAkt& f, User& u) {
+  if (canReach(d, f.mnuPrintAkt)) u.menu(f.mnuPrintAkt);
+}
+
+}  // namespace
+
+void actJournal(Driving& d) { actWindow(d, false, {}); }
+void actView(Driving& d) { actWindow(d, false, [&](documents::FrmDocAkt& f, User&) { actLines(d, f, false); }); }
+
+void actSearch(Driving& d) {
+  actWindow(d, false, [&](documents::FrmDocAkt& f, User& u) {
+    if (!canReach(d, f.mnuFindTow)) return;
+    d.wwod("");  // every line of the period
+    u.menu(f.mnuFindTow);
+    if (!f.Panel3D2.visible()) return;
+    // Its purchase, sale and markup sums, and their totals in the last row.
+    d.readGrid(f.Grid1);
+    figureColumns(d, f.Grid1, {6, 8, 9});
+    u.click(f.Command2);
+  });
+}
+
+void actPrint(Driving& d) {
+  actWindow(d, false, [&](documents::FrmDocAkt& f, User& u) { printAct(d, f, u); });
+}
+
+void transferActJournal(Driving& d) {
+  actWindow(d, true, [&](documents::FrmDocAkt& f, User&) { actLines(d, f, true); });
+}
+
+void transferActPrint(Driving& d) {
+  actWindow(d, true, [&](documents::FrmDocAkt& f, User& u) { printAct(d, f, u); });
+}
+
+void acts(Day& day) {
+  postThrough(day, revaluation);
+  postThrough(day, transfer);
+}
+
+// ---- the sales archive ----
+
+namespace {
+
+void archiveWindow(Driving& d, const std::function<void(analysis::FrmArhiv&, User&)>& inside) {
+  analysis::Prosm4& h = controlHub();
+  d.h().onModal<analysis::FrmArhiv>([&](analysis::FrmArhiv& f, User& u) {
+    d.readGrid(f.Grid);
+    d.figureRow(f.Grid, f.Grid.rows() - 1);
+    if (inside) inside(f, u);
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.Label4[1]);
+  d.u().click(h.cmdArh);
+  ui::unload<analysis::Prosm4>();
+}
+
+}  // namespace
+
+void salesArchive(Driving& d) { archiveWindow(d, {}); }
+
+void salesArchivePrint(Driving& d) {
+  archiveWindow(d, [&](analysis::FrmArhiv& f, User& u) { u.menu(f.mnuPrint); });
+}
+
+void archive(Day& day) {
+  // Batch 3 sold out: 25 more of it sold at 38.00 after the 5 of note 2.
+  core::PostingLock lock;
+  if (!lock.take()) return;
+  rec::Partija p = fs::RecordFile<rec::Partija>(day.path("Sklad4.dat")).read(3);
+  p.Ostatok = fixtures::money(0);
+  p.SumOtp = fixtures::money(30 * 38);
+  p.NacenReal = fixtures::money(30 * 8);
+  (void)core::AppendArhiv(p);
+  (void)lock.release();
+}
+
+// ---- the note journal's print forms and goods search ----
+
+namespace {
+
+// The note journal of January of `family` (0 receipts, 1 dispatches), its list read,
+// the note whose line begins with `nom` chosen for `inside`.
+void noteJournal(Driving& d, int family, const std::string& nom,
+                 const std::function<void(documents::FrmDoc5&, User&)>& inside) {
+  analysis::Prosm4& h = controlHub();
+  d.u().click(h.Label4[2]);
+  d.u().select(h.cboMes1, 0);
+  d.h().onModal<documents::FrmDoc5>([&](documents::FrmDoc5& f, User& u) {
+    readLines(d, f.Combo1);
+    for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
+    d.read(f.labNepoln.caption());
+    if (nom.empty()) {
+      inside(f, u);
+    } else if (const int i = lineBeginning(f.Combo1, nom + " "); i >= 0) {
+      u.select(f.Combo1, i);
+      inside(f, u);
+    }
+    if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
+  });
+  d.u().click(h.cmdProsmDoc[family]);
+  ui::unload<analysis::Prosm4>();
+}
+
+void printMenu(Driving& d, int family, const std::string& nom, ui::Menu documents::FrmDoc5::*menu) {
+  noteJournal(d, family, nom, [&](documents::FrmDoc5& f, User& u) {
+    if (canReach(d, f.*menu)) u.menu(f.*menu);
+  });
+}
+
+// The goods of supplier "Ромашка" searched over the loaded lines, line by line or summed.
+void goodsSearch(Driving& d, bool sum, bool print) {
+  noteJournal(d, 1, "", [&](documents::FrmDoc5& f, User& u) {
+    if (!canReach(d, f.mnuFiltrTowar)) return;
+    u.menu(f.mnuFiltrTowar);
+    u.click(f.optFitr[3]);
+    for (int i = 0; i < f.cboFind.listCount(); ++i)
+      if (f.cboFind.itemData(i) == 1) u.select(f.cboFind, i);
+    if ((f.chkSum.value() != 0) != sum) u.click(f.chkSum);
+    u.click(f.cmdFitr);
+    if (!f.Panel3D2.visible()) return;
+    // The sums of each line found (quantity and sums of each goods item summed), and
+    // their totals in the last row.
+    d.readGrid(f.Grid1);
+    if (sum)
+      figureColumns(d, f.Grid1, {2, 3, 4, 5});
+    else
+      figureColumns(d, f.Grid1, {8, 10, 11});
+    d.figureRow(f.Grid1, f.Grid1.rows() - 1);
+    if (print) u.click(f.cmdPrintOtbor);
+    u.click(f.cmdHidePanRez);
+  });
+}
+
+}  // namespace
+
+void journalMarkupNote(Driving& d) { printMenu(d, 1, "1", &documents::FrmDoc5::mnuPrintNakl); }
+void journalGoodsSearch(Driving& d) { goodsSearch(d, false, false); }
+void journalGoodsSums(Driving& d) { goodsSearch(d, true, false); }
+void journalGoodsSearchPrint(Driving& d) { goodsSearch(d, false, true); }
+void journalWriteOffAct(Driving& d) { printMenu(d, 1, "3", &documents::FrmDoc5::mnuPrintDoc); }
+void journalReturnNote(Driving& d) { printMenu(d, 1, "3", &documents::FrmDoc5::mnuPrintWozwr); }
+void receiptClientNote(Driving& d) { printMenu(d, 0, "1", &documents::FrmDoc5::mnuPrintNaklKl); }
+
+void writeOffNote(Day& day) { postThrough(day, writeOff); }
+void supplierReturnNote(Day& day) { postThrough(day, supplierReturn); }
+
+}  // namespace damage_test::drives
