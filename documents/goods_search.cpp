@@ -256,6 +256,12 @@ void totalRow(FoundView& v, bool named) {
   v.rows.push_back(std::move(tot));
 }
 
+// The names of the lines `v` left out, while the journal's lines are at hand.
+void nameDamaged(FoundView& v, const JournalTables& t) {
+  v.damagedNames.clear();
+  for (const std::int32_t i : v.damaged) v.damagedNames.push_back(lineNameAt(t, i));
+}
+
 }  // namespace
 
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r) {
@@ -290,6 +296,7 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     row.nac = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2] - s.Zen[1]), 2);
   }
   totalRow(v, true);
+  nameDamaged(v, t);
   return v;
 }
 
@@ -311,6 +318,7 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     row.nacShown = e.Zen[2] > Cy{};
   }
   totalRow(v, false);
+  nameDamaged(v, t);
   return v;
 }
 
@@ -365,7 +373,7 @@ void leftOutLine(const FoundView& v, std::vector<std::string>& out) {
   if (v.complete()) return;
   std::string names;
   for (std::size_t k = 0; k < v.damaged.size(); ++k)
-    names += (k == 0 ? "" : ", ") + (v.names ? lineNameAt(*v.names, v.damaged[k]) : std::string("строка"));
+    names += (k == 0 ? "" : ", ") + (k < v.damagedNames.size() ? v.damagedNames[k] : std::string("строка"));
   if (!v.damaged.empty())
     out.push_back("  Итоги неполные: в них не " + std::string(v.damaged.size() == 1 ? "вошла " : "вошли ") + names +
                   (v.damaged.size() == 1 ? " — ее числа повреждены." : " — их числа повреждены."));
@@ -436,7 +444,7 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
     const NameRows n = split30(foundCells(v, i)[1]);
     const bool sums = !r.damaged;
     const auto withFigures = [&](std::string line) {
-      num(line, r.kol, sums, "0.###", 8);
+      num(line, r.kol, true, "0.###", 8);
       num(line, r.sum1, sums, "0.00##", 12);
       num(line, r.sum2, sums, "0.00##", 12);
       const bool nacShown = sums && (r.total || r.nacShown);
