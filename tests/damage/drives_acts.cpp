@@ -7,11 +7,14 @@
 #include "analysis/prosm4.h"
 #include "core/archive.h"
 #include "core/lock.h"
+#include "core/globals.h"
 #include "core/records/core01.h"
+#include "dispatch/otpusk.h"
 #include "documents/frm_doc5.h"
 #include "documents/frm_doc_akt.h"
 #include "platform/base/text.h"
 #include "platform/fs/record_file.h"
+#include "printing/waybill/print_nas.h"
 #include "tests/damage/drives.h"
 
 namespace damage_test::drives {
@@ -224,6 +227,66 @@ void journalReturnNote(Driving& d) { printMenu(d, 1, "3", &documents::FrmDoc5::m
 void receiptClientNote(Driving& d) { printMenu(d, 0, "1", &documents::FrmDoc5::mnuPrintNaklKl); }
 
 void writeOffNote(Day& day) { postThrough(day, writeOff); }
+void clientReturnNote(Day& day) {
+  postThrough(day, revaluation);
+  postThrough(day, clientReturn);
+}
+
+void returnReceiptNote(Driving& d) {
+  noteJournal(d, 0, "2", [&](documents::FrmDoc5& f, User&) {
+    d.readGrid(f.Grid2);
+    d.figureRow(f.Grid2, f.Grid2.rows() - 1);
+  });
+}
+
+// ---- the dispatch window's printing ----
+
+void dispatchPrint(Driving& d) {
+  core::Globals& g = core::g();
+  g.TekOper = 10;
+  g.TekKli = 1;
+  dispatch::otpuskVhod() = {1, false, "", 0};
+  d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
+    readLines(d, f.List1);
+    int i = -1;
+    for (int k = 0; k < f.List1.listCount() && i < 0; ++k)
+      if (f.List1.itemData(k) == 1) i = k;
+    if (i >= 0) {
+      u.select(f.List1, i);
+      u.dblClick(f.List1);
+      if (canReach(d, f.txtKol)) {
+        u.click(f.txtKol);
+        f.txtKol.selectAll();
+        u.type(f.txtKol, "2");
+        d.figure(f.labSum1.caption());
+        if (canReach(d, f.cmdSavPrin) && f.cmdSavPrin.enabled()) u.click(f.cmdSavPrin);
+        else if (canReach(d, f.cmdCancelSav)) u.click(f.cmdCancelSav);
+      }
+    }
+    d.figure(f.labSumOtp.caption());
+    if (f.Nakl.KolStrok() > 0) {
+      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+      d.ok([&] { u.click(f.cmdEndOtp); });
+    }
+    if (!f.isLoaded() || !f.isShown()) return;
+    if (f.panPrint.visible()) {
+      // The note (the first printing of a note asks for its settings). The invoice is
+      // left out: the firm's tax number it prints is a number of ten digits, which the
+      // table takes for a false figure.
+      d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
+      if (f.chcPrintDoc.value() == 0) u.click(f.chcPrintDoc);
+      if (f.chcPrintFaktura.value() != 0) u.click(f.chcPrintFaktura);
+      u.click(f.cmdPrint);
+      if (f.isLoaded() && f.isShown()) u.click(f.cmdCancelPrint);
+      return;
+    }
+    u.click(f.cmdCancelOtp);
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  ui::form<dispatch::frmOtpuskTow>().showModal();
+  ui::unload<dispatch::frmOtpuskTow>();
+  dispatch::otpuskVhod() = {};
+}
 void supplierReturnNote(Day& day) { postThrough(day, supplierReturn); }
 
 }  // namespace damage_test::drives

@@ -30,7 +30,15 @@ void journalGoodsSearchPrint(Driving& d);  // the lines found, printed
 void journalWriteOffAct(Driving& d);     // the write-off note printed: "Печать" - "Документ"
 void journalReturnNote(Driving& d);      // the supplier return printed: "На возврат поставщику"
 void receiptClientNote(Driving& d);      // receipt note 1: "Печать" - "Накладная для клиента"
+void returnReceiptNote(Driving& d);      // receipt note 2, a client's return, chosen: its lines
 void writeOffNote(Day& day);             // 2 of batch 1 written off by the write-off window
 void supplierReturnNote(Day& day);       // 2 of batch 1 returned to "Ромашка" by its window
+// 1 of note 1's goods 1 returned by client 1: the return's receipt note (batch 1 revalued
+// to 55.00 before).
+void clientReturnNote(Day& day);
+
+// The dispatch of 2 of batch 1 to client 1, its note printed from the window's print
+// panel.
+void dispatchPrint(Driving& d);
 
 }  // namespace damage_test::drives

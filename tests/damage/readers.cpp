@@ -125,6 +125,9 @@ const std::vector<Reader>& readers() {
        drives::journalReturnNote, false, {}, drives::supplierReturnNote},
       {"ReceiptClientNote", "Журнал приходных накладных: накладная для клиента", Kind::Printout,
        drives::receiptClientNote},
+      {"ReturnReceiptNote", "Журнал приходных накладных: возврат от клиента", Kind::View, drives::returnReceiptNote,
+       false, {}, drives::clientReturnNote},
+      {"DispatchPrint", "Отпуск товаров: печать накладной", Kind::Posting, drives::dispatchPrint},
   };
   return all;
 }
