@@ -8,13 +8,18 @@
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
 //     workbook is read from the file it hands over);
-//   - the act journal, the sales archive and the revaluation acts' views: the day holds no
-//     act and no archive yet, so their sound run reads no record to damage;
+//   - the revaluation acts a dispatch at a client's price and a client return of such a
+//     dispatch write: the day sells nothing below its stock price, so they hold no record
+//     the act journal's rows do not already read (a stock revaluation's act);
+//   - the printed invoices ("Счет-фактура" from the note journal and the dispatch
+//     window): they print the firms' tax numbers, ten digits, which the table takes for
+//     false figures; the note and its sums are read in the other printouts of the note;
+//   - the certificate list of a note: it prints no figure;
 //   - the payment orders: a program of its own with its own folder, not the day's;
 //   - not driven yet: the money windows' other postings (returns of sums, services,
-//     expenses, cash to bank), the write-off and transfer acts' journal, the goods catalogue and goods
-//     chooser, the supplier order's receipt and dispatch of a whole order by invoice, the
-//     certificates and the price tags.
+//     expenses, cash to bank), the goods catalogue and goods chooser, the supplier
+//     order's receipt and dispatch of a whole order by invoice, the certificates and the
+//     price tags (also those of the note and act journals' "Ценники").
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_acts.h"
 #include "tests/damage/table.h"
