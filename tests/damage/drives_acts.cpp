@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/records/core01.h"
 #include "dispatch/otpusk.h"
+#include "dispatch/wozw_kli.h"
 #include "documents/frm_doc5.h"
 #include "documents/frm_doc_akt.h"
 #include "platform/base/text.h"
@@ -227,6 +228,7 @@ void journalReturnNote(Driving& d) { printMenu(d, 1, "3", &documents::FrmDoc5::m
 void receiptClientNote(Driving& d) { printMenu(d, 0, "1", &documents::FrmDoc5::mnuPrintNaklKl); }
 
 void writeOffNote(Day& day) { postThrough(day, writeOff); }
+void supplierReturnNote(Day& day) { postThrough(day, supplierReturn); }
 void clientReturnNote(Day& day) {
   postThrough(day, revaluation);
   postThrough(day, clientReturn);
@@ -239,9 +241,14 @@ void returnReceiptNote(Driving& d) {
   });
 }
 
-// ---- the dispatch window's printing ----
+// ---- the dispatch window ----
 
-void dispatchPrint(Driving& d) {
+namespace {
+
+// The dispatch of 2 of batch 1 to client 1 on consignment, at the client price `price`
+// when one is given (typed over the offered one), the note printed from the window's
+// print panel when `print`.
+void dispatchOf(Driving& d, const std::string& price, bool print) {
   core::Globals& g = core::g();
   g.TekOper = 10;
   g.TekKli = 1;
@@ -258,6 +265,11 @@ void dispatchPrint(Driving& d) {
         u.click(f.txtKol);
         f.txtKol.selectAll();
         u.type(f.txtKol, "2");
+        if (!price.empty() && canReach(d, f.txtZen2)) {
+          u.click(f.txtZen2);
+          f.txtZen2.selectAll();
+          u.type(f.txtZen2, price);
+        }
         d.figure(f.labSum1.caption());
         if (canReach(d, f.cmdSavPrin) && f.cmdSavPrin.enabled()) u.click(f.cmdSavPrin);
         else if (canReach(d, f.cmdCancelSav)) u.click(f.cmdCancelSav);
@@ -270,13 +282,15 @@ void dispatchPrint(Driving& d) {
     }
     if (!f.isLoaded() || !f.isShown()) return;
     if (f.panPrint.visible()) {
-      // The note (the first printing of a note asks for its settings). The invoice is
-      // left out: the firm's tax number it prints is a number of ten digits, which the
-      // table takes for a false figure.
-      d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
-      if (f.chcPrintDoc.value() == 0) u.click(f.chcPrintDoc);
-      if (f.chcPrintFaktura.value() != 0) u.click(f.chcPrintFaktura);
-      u.click(f.cmdPrint);
+      if (print) {
+        // The note (the first printing of a note asks for its settings). The invoice is
+        // left out: the firm's tax number it prints is a number of ten digits, which the
+        // table takes for a false figure.
+        d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
+        if (f.chcPrintDoc.value() == 0) u.click(f.chcPrintDoc);
+        if (f.chcPrintFaktura.value() != 0) u.click(f.chcPrintFaktura);
+        u.click(f.cmdPrint);
+      }
       if (f.isLoaded() && f.isShown()) u.click(f.cmdCancelPrint);
       return;
     }
@@ -287,6 +301,45 @@ void dispatchPrint(Driving& d) {
   ui::unload<dispatch::frmOtpuskTow>();
   dispatch::otpuskVhod() = {};
 }
-void supplierReturnNote(Day& day) { postThrough(day, supplierReturn); }
+
+}  // namespace
+
+void dispatchPrint(Driving& d) { dispatchOf(d, "", true); }
+
+void discountAct(Driving& d) {
+  actWindow(d, false, [&](documents::FrmDocAkt& f, User& u) {
+    actLines(d, f, false);
+    printAct(d, f, u);
+  });
+}
+
+void discountedDispatch(Day& day) {
+  postThrough(day, [](Driving& d) { dispatchOf(d, "45", false); });
+}
+
+void discountedReturn(Day& day) {
+  discountedDispatch(day);
+  // The last note of client 1 (the one just dispatched) loaded, 1 of its line returned.
+  postThrough(day, [](Driving& d) {
+    core::g().TekOper = 3;
+    core::g().TekKli = 1;
+    d.h().onModal<dispatch::WozwKli>([&](dispatch::WozwKli& f, User& u) {
+      u.click(f.cmdZagrNakl);
+      if (canReach(d, f.cmdRun) && f.cmdRun.enabled()) {
+        u.click(f.cmdRun);
+        if (f.List1.listCount() > 0) {
+          u.select(f.List1, 0);
+          d.wwod("1");
+          u.dblClick(f.List1);
+          d.ok([&] { u.menu(f.mnuEnd); });
+        }
+      }
+      if (f.isLoaded() && f.isShown() && canReach(d, f.mnuCancel)) u.menu(f.mnuCancel);
+      if (f.isLoaded() && f.isShown()) f.hide();
+    });
+    ui::form<dispatch::WozwKli>().showModal();
+    ui::unload<dispatch::WozwKli>();
+  });
+}
 
 }  // namespace damage_test::drives

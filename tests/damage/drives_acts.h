@@ -40,5 +40,12 @@ void clientReturnNote(Day& day);
 // The dispatch of 2 of batch 1 to client 1, its note printed from the window's print
 // panel.
 void dispatchPrint(Driving& d);
+// The revaluation act of a dispatch at a client's price: its lines in the act journal,
+// printed (prepare: discountedDispatch, 2 of batch 1 to client 1 at 45.00, not 50.00).
+void discountAct(Driving& d);
+void discountedDispatch(Day& day);
+// The same dispatch, then 1 of it returned by client 1: the return's revaluation act is
+// the last one the act journal shows (discountAct).
+void discountedReturn(Day& day);
 
 }  // namespace damage_test::drives

@@ -8,9 +8,6 @@
 //   - the exports to the office companions (contract, invoice "во внешнем редакторе"):
 //     they hand a file to another program, which the tests stand in for (the price list's
 //     workbook is read from the file it hands over);
-//   - the revaluation acts a dispatch at a client's price and a client return of such a
-//     dispatch write: the day sells nothing below its stock price, so they hold no record
-//     the act journal's rows do not already read (a stock revaluation's act);
 //   - the printed invoices ("Счет-фактура" from the note journal and the dispatch
 //     window): they print the firms' tax numbers, ten digits, which the table takes for
 //     false figures; the note and its sums are read in the other printouts of the note;
@@ -133,6 +130,12 @@ const std::vector<Reader>& readers() {
       {"ReturnReceiptNote", "Журнал приходных накладных: возврат от клиента", Kind::View, drives::returnReceiptNote,
        false, {}, drives::clientReturnNote},
       {"DispatchPrint", "Отпуск товаров: печать накладной", Kind::Posting, drives::dispatchPrint},
+      // A discount's act: its sums are below zero.
+      {"DispatchDiscountAct", "Журнал актов: акт скидки при отпуске", Kind::Printout, drives::discountAct, true, {},
+       drives::discountedDispatch},
+      // The return's act, act 2, and its line.
+      {"ReturnDiscountAct", "Журнал актов: акт переоценки при возврате", Kind::Printout, drives::discountAct, true,
+       {{"012024/Ocen2.Sha", 2}, {"012024/Ocen3.Sod", 2}}, drives::discountedReturn},
   };
   return all;
 }
