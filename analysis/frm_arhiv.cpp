@@ -333,9 +333,9 @@ void FrmArhiv::ShowArchivePage(std::int32_t s) {
     Grid.setRowHeight(row, 440);
     for (int c = 0; c < kCols; ++c) Grid.setCell(row, c, "");
     Grid.setCell(row, 2, " ВСЕГО: " + std::to_string(KolArh));
-    Grid.setCell(row, 9, base::format(data.ItogPrix.toDouble(), "#,##0.00"));
-    Grid.setCell(row, 13, base::format(data.ItogOtp.toDouble(), "#,##0.00"));
-    Grid.setCell(row, 14, base::format(data.ItogNacen.toDouble(), "#,##0.00"));
+    Grid.setCell(row, 9, rec::amountInPattern(data.ItogPrix, "#,##0.00"));
+    Grid.setCell(row, 13, rec::amountInPattern(data.ItogOtp, "#,##0.00"));
+    Grid.setCell(row, 14, rec::amountInPattern(data.ItogNacen, "#,##0.00"));
     std::string pct;
     if (data.ItogOtp.ticks > 0 && data.ItogPrix.ticks != 0) {
       const double v = base::roundHalfEven(data.ItogNacen.toDouble() / data.ItogPrix.toDouble() * 100, 0);
@@ -411,8 +411,8 @@ void FrmArhiv::PrintArchive() {
   lines.push_back(rule);
   // The labels end over the values, a blank between them: quantity at 48, purchase
   // price at 58, sale price at 68 (prices have ten columns, so a blank parts them too).
-  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + base::fitWidthRight("ЦЕНА_ПОК.", 10) +
-                  base::fitWidthRight("ЦЕНА_ОТП.", 10));
+  lines.push_back(base::padRight("       НАИМЕНОВАНИЕ ТОВАРА", 42) + "КОЛ-ВО" + base::padLeft("ЦЕНА_ПОК.", 10) +
+                  base::padLeft("ЦЕНА_ОТП.", 10));
   lines.push_back(rule);
   for (std::int32_t p = 1; p <= KolArh; ++p) {
     trySilently([&] {
@@ -420,18 +420,31 @@ void FrmArhiv::PrintArchive() {
       const rec::Towar* t = data.tow(a.Tow);
       std::string name = base::trim(t ? t->Naz : std::string()), first, second;
       printing::SplitName(name, first, second, 35);
-      const std::string values = base::fitWidthRight(rec::amountInPattern(a.KolPrix, "#,##0.00"), 12) +
-                                 base::fitWidthRight(rec::amountInPattern(a.ZenPrix, "#,##0.###"), 10) +
-                                 base::fitWidthRight(rec::amountInPattern(a.ZenOtp, "#,##0.###"), 10);
+      // The quantity, purchase and sale price after the name, each in its column: a
+      // figure wider than its column is cut and marked, never run into the one before.
+      const auto withValues = [&](const std::string& name) {
+        std::string line = base::fitWidth(name, 35) + " ";
+        base::appendFigure(line, rec::amountInPattern(a.KolPrix, "#,##0.00"), 12);
+        base::appendFigure(line, rec::amountInPattern(a.ZenPrix, "#,##0.###"), 10);
+        base::appendFigure(line, rec::amountInPattern(a.ZenOtp, "#,##0.###"), 10);
+        return line;
+      };
       if (base::trim(second).empty()) {
-        lines.push_back(base::fitWidth(first, 35) + " " + values);
+        lines.push_back(withValues(first));
       } else {
         lines.push_back(base::fitWidth(first, 35));
-        lines.push_back(base::fitWidth(second, 35) + " " + values);
+        lines.push_back(withValues(second));
       }
     });
   }
   lines.push_back(rule);
+  // The rows the list left out, by name: the printed list is incomplete without them.
+  if (const std::vector<std::string>& left = data.damaged.names(); !left.empty()) {
+    std::string names;
+    for (std::size_t k = 0; k < left.size(); ++k) names += (k == 0 ? "" : ", ") + left[k];
+    lines.push_back(left.size() == 1 ? "Список неполный: в него не вошла " + names + " — ее числа повреждены."
+                                     : "Список неполный: в него не вошли " + names + " — их числа повреждены.");
+  }
   ui::app().setMousePointer(ui::Pointer::Default);
   printing::showListPreview(40, print::documentTitle("Архив продаж", {}, core::g().WorkDate), std::move(lines), 9);
 }

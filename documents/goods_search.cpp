@@ -256,6 +256,12 @@ void totalRow(FoundView& v, bool named) {
   v.rows.push_back(std::move(tot));
 }
 
+// The names of the lines `v` left out, while the journal's lines are at hand.
+void nameDamaged(FoundView& v, const JournalTables& t) {
+  v.damagedNames.clear();
+  for (const std::int32_t i : v.damaged) v.damagedNames.push_back(lineNameAt(t, i));
+}
+
 }  // namespace
 
 FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const SearchResult& r) {
@@ -290,6 +296,7 @@ FoundView ShowFoundLines(const JournalTables& t, std::int16_t vidJurn, const Sea
     row.nac = rec::OkrugCy(rec::mulCy(s.Kol, s.Zen[2] - s.Zen[1]), 2);
   }
   totalRow(v, true);
+  nameDamaged(v, t);
   return v;
 }
 
@@ -311,6 +318,7 @@ FoundView ShowFoundSums(const JournalTables& t, const SearchResult& r) {
     row.nacShown = e.Zen[2] > Cy{};
   }
   totalRow(v, false);
+  nameDamaged(v, t);
   return v;
 }
 
@@ -351,9 +359,26 @@ namespace {
 
 std::string rightIn(const std::string& s, std::size_t w) { return base::left(base::padLeft(s, w), w); }
 std::string leftIn(const std::string& s, std::size_t w) { return base::fitWidth(s, w); }
-// A number written again without grouping, or blanks for an empty cell.
-std::string num(Cy v, bool shown, const char* pattern, std::size_t w) {
-  return rightIn(shown ? rec::amountInPattern(v, pattern) : std::string(), w);
+// A number written again without grouping into its column of the line, or blanks for
+// an empty cell; a figure wider than its column is cut and marked, never run into the
+// column before it.
+void num(std::string& line, Cy v, bool shown, const char* pattern, std::size_t w) {
+  base::appendFigure(line, shown ? rec::amountInPattern(v, pattern) : std::string(), w);
+}
+
+// The closing line of a printout whose totals left lines out: the damaged lines by name
+// ("строка 1 накладной № 1 от 10.01.2024"), and the goods items whose sums would take a
+// total out of the money range. None when nothing was left out.
+void leftOutLine(const FoundView& v, std::vector<std::string>& out) {
+  if (v.complete()) return;
+  std::string names;
+  for (std::size_t k = 0; k < v.damaged.size(); ++k)
+    names += (k == 0 ? "" : ", ") + (k < v.damagedNames.size() ? v.damagedNames[k] : std::string("строка"));
+  if (!v.damaged.empty())
+    out.push_back("  Итоги неполные: в них не " + std::string(v.damaged.size() == 1 ? "вошла " : "вошли ") + names +
+                  (v.damaged.size() == 1 ? " — ее числа повреждены." : " — их числа повреждены."));
+  if (v.unnamedLeftOut)
+    out.push_back("  Итоги неполные: суммы некоторых товаров выходят за допустимые пределы и в них не вошли.");
 }
 
 struct NameRows {
@@ -384,19 +409,26 @@ std::vector<std::string> PrintFoundList(const FoundView& v, const std::string& t
     const std::string doc = rightIn(cells[2], 4);
     const std::string date = rightIn(d ? base::formatDate(r.data, "dd-mm") : std::string(), 5);
     const NameRows n = split30(cells[4]);
+    // A damaged line is printed without its figures, as it is without its sums.
     const bool sums = !r.damaged;
-    const std::string figures = leftIn(cells[5], 25) + num(r.zen1, d, "0.00##", 10) + num(r.kol, true, "0.###", 8) +
-                                num(r.sum1, sums, "0.00##", 12) + num(r.zen2, d, "0.00##", 10) +
-                                num(r.sum2, sums, "0.00##", 12) +
-                                num(r.nac, sums && (r.total || r.nacShown), "0.00##", 12) + " " +
-                                rightIn(cells[12], 15);
+    const auto withFigures = [&](std::string line) {
+      line += leftIn(cells[5], 25);
+      num(line, r.zen1, d && sums, "0.00##", 10);
+      num(line, r.kol, sums, "0.###", 8);
+      num(line, r.sum1, sums, "0.00##", 12);
+      num(line, r.zen2, d && sums, "0.00##", 10);
+      num(line, r.sum2, sums, "0.00##", 12);
+      num(line, r.nac, sums && (r.total || r.nacShown), "0.00##", 12);
+      return line + " " + rightIn(cells[12], 15);
+    };
     if (base::trim(n.second).empty()) {
-      out.push_back(doc + " " + date + " " + n.first + figures);
+      out.push_back(withFigures(doc + " " + date + " " + n.first));
     } else {
       out.push_back(doc + " " + date + " " + n.first);
-      out.push_back(std::string(11, ' ') + n.second + figures);
+      out.push_back(withFigures(std::string(11, ' ') + n.second));
     }
   }
+  leftOutLine(v, out);
   return out;
 }
 
@@ -411,16 +443,22 @@ std::vector<std::string> PrintFoundSums(const FoundView& v, const std::string& t
     const std::string code = rightIn(r.total ? std::string() : std::to_string(r.tow), 5);
     const NameRows n = split30(foundCells(v, i)[1]);
     const bool sums = !r.damaged;
-    const std::string figures = num(r.kol, true, "0.###", 8) + num(r.sum1, sums, "0.00##", 12) +
-                                num(r.sum2, sums, "0.00##", 12) +
-                                num(r.total ? r.nac : r.sum2 - r.sum1, sums && (r.total || r.nacShown), "0.00##", 12);
+    const auto withFigures = [&](std::string line) {
+      num(line, r.kol, true, "0.###", 8);
+      num(line, r.sum1, sums, "0.00##", 12);
+      num(line, r.sum2, sums, "0.00##", 12);
+      const bool nacShown = sums && (r.total || r.nacShown);
+      num(line, !nacShown ? Cy{} : r.total ? r.nac : r.sum2 - r.sum1, nacShown, "0.00##", 12);
+      return line;
+    };
     if (base::trim(n.second).empty()) {
-      out.push_back(code + " " + n.first + figures);
+      out.push_back(withFigures(code + " " + n.first));
     } else {
       out.push_back(code + " " + n.first);
-      out.push_back(std::string(6, ' ') + n.second + figures);
+      out.push_back(withFigures(std::string(6, ' ') + n.second));
     }
   }
+  leftOutLine(v, out);
   return out;
 }
 

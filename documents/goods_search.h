@@ -77,6 +77,9 @@ struct FoundView {
   // The lines (indices into MasStr, ascending) left out of the totals, to be named; and
   // whether a summed row was left out too, which no line names.
   std::vector<std::int32_t> damaged;
+  // Their names as the journal names them ("строка 1 накладной № 1 от 10.01.2024"), for
+  // the printouts, which no longer see the journal's lines.
+  std::vector<std::string> damagedNames;
   bool unnamedLeftOut = false;
   bool complete() const { return damaged.empty() && !unnamedLeftOut; }
 };

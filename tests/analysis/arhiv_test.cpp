@@ -342,6 +342,24 @@ TEST_F(ArhivTest, PrintKeepsArchiveOrder) {
   });
 }
 
+// The printed list says which rows it left out, and a figure wider than its column is
+// cut and marked, not cut into a smaller one.
+TEST_F(ArhivTest, PrintNamesTheRowsLeftOutAndCutsNoFigureShort) {
+  std::vector<rec::ArhProd> rows = {arh(1, 1, 2, 1, d(1, 3), d(1, 3), 1234567890, 0.01, 4, 40, 15),
+                                    arh(2, 1, 1, 1, d(1, 3), d(2, 3), 2, 1, 2, 3, 1)};
+  rows[1].Part = 17;
+  rows[1].KolPrix = money(-5);
+  db.put<rec::ArhProd>("\\032005\\Skl2.Arh", rows);
+  s.onMsgBox(ui::test::textHas("запись № 2 (партия 17)"), ui::MsgResult::Ok);
+  withArhiv([&](FrmArhiv& f, User& fu) {
+    const std::vector<std::string> lines = print(f, fu);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[4], dots("Сок") + " " + "  1 234 567…" + "      0.01" + "        4.");
+    EXPECT_EQ(lines[5], dashes(73));
+    EXPECT_EQ(lines[6], "Список неполный: в него не вошла запись № 2 (партия 17) — ее числа повреждены.");
+  });
+}
+
 TEST_F(ArhivTest, EarlierYearTakesItsOwnNames) {
   db.put<rec::TowKat>("\\Kateg.04", {kat(1, 1, "Злаки")});
   db.put<rec::Towar>("\\Towar6.04", {towar(1, 1, "Пшено")});

@@ -4,7 +4,7 @@
 // zero or more, at -5.00. A posting's record is also damaged after its lines were taken,
 // just before its "Ok". What each case must show:
 //   - no error escapes a window, none is told as one to report to the programmer, and no
-//     overflow is told without the damaged file's name;
+//     overflow nor window not opened is told without the damaged file's name;
 //   - no false figure: no total, printed figure or amount offered of ten digits or more
 //     before the point (the day's figures are all far below), and none below zero;
 //   - a record the one check of its declarations (core::damageOf) calls damaged is named,
@@ -171,14 +171,17 @@ bool has(const std::vector<std::string>& texts, const std::string& part) {
 }
 
 // The first text an unhandled error left: an error that escaped, a box telling the user
-// to report it, an overflow whose record is not named.
+// to report it, an overflow whose record is not named, an error that escaped a window
+// into the hub that opened it (told there as the window not opened) without the record.
 std::optional<std::string> unhandled(const Shown& shown, const std::string& path) {
   if (!shown.escaped.empty()) return "escaped: " + shown.escaped;
   for (const std::string& t : shown.texts) {
     if (t.find("Сообщите программисту") != std::string::npos || t.find("непредвиденн") != std::string::npos ||
         t.find("bad_alloc") != std::string::npos)
       return t;
-    if (t.find("Переполнение") != std::string::npos && (path.empty() || t.find(path) == std::string::npos)) return t;
+    if ((t.find("Переполнение") != std::string::npos || t.find("Окно не открыто") != std::string::npos) &&
+        (path.empty() || t.find(path) == std::string::npos))
+      return t;
   }
   return std::nullopt;
 }

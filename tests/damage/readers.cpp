@@ -12,8 +12,7 @@
 //     printed: the same reads and the same code as the printout "С кол-вом упаковок" and
 //     the client's statistics printout, which are rows (the pack size aside, which only
 //     the printout with packs reckons with);
-//   - the act journal, the sales archive and the revaluation acts' views: the day holds no
-//     act and no archive yet, so their sound run reads no record to damage;
+//   - the certificate list of a note: it prints no figure;
 //   - the payment-order program's filled document (its "Печать"): it takes the boxes of
 //     the order as the window shows them, which its view reads, and hands a document to
 //     the office suite; its payers, payees and banks hold no figure; storing and removing
@@ -34,8 +33,8 @@
 //   - the cumulative discount a client is offered in the dispatch and order windows: it is
 //     reckoned from the notes of the month before the computer's date, which the day does
 //     not hold (its window, the discount tables, is a row);
-//   - not driven yet: the write-off and transfer acts' journal.
 #include "tests/damage/drives.h"
+#include "tests/damage/drives_acts.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
 #include "tests/damage/drives_orders.h"
@@ -274,6 +273,38 @@ const std::vector<Reader>& readers() {
       {"StockWorkbook", "Склад: остатки в электронную таблицу", Kind::Printout, drives::stockWorkbook},
       {"GoodsReportExpanded", "Отчет по товарам: развернутый отчет", Kind::Printout, drives::goodsReportExpanded},
       {"GoodsReportCollapsed", "Отчет по товарам: свернутый отчет", Kind::Printout, drives::goodsReportCollapsed},
+      // ---- the act journal, the sales archive and the note journal's print forms ----
+      {"ActJournal", "Журнал актов переоценки", Kind::List, drives::actJournal, false, {}, drives::acts},
+      {"ActView", "Журнал актов: состав акта переоценки", Kind::View, drives::actView, false, {}, drives::acts},
+      {"ActSearch", "Журнал актов: поиск товаров", Kind::List, drives::actSearch, false, {}, drives::acts},
+      {"ActPrint", "Журнал актов: печать акта переоценки", Kind::Printout, drives::actPrint, false, {}, drives::acts},
+      {"TransferActs", "Журнал актов перемещения: состав акта", Kind::View, drives::transferActJournal, false, {},
+       drives::acts},
+      {"TransferActPrint", "Журнал актов: печать акта перемещения", Kind::Printout, drives::transferActPrint, false,
+       {}, drives::acts},
+      {"SalesArchive", "Архив продаж", Kind::List, drives::salesArchive, false, {}, drives::archive},
+      {"SalesArchivePrint", "Архив продаж: печать", Kind::Printout, drives::salesArchivePrint, false, {},
+       drives::archive},
+      {"JournalMarkupNote", "Журнал накладных: накладная с наценкой", Kind::Printout, drives::journalMarkupNote},
+      {"JournalGoodsSearch", "Журнал накладных: поиск товаров", Kind::List, drives::journalGoodsSearch},
+      {"JournalGoodsSums", "Журнал накладных: поиск товаров с суммированием", Kind::List, drives::journalGoodsSums},
+      {"JournalGoodsSearchPrint", "Журнал накладных: печать найденных товаров", Kind::Printout,
+       drives::journalGoodsSearchPrint},
+      {"JournalWriteOffAct", "Журнал накладных: акт списания", Kind::Printout, drives::journalWriteOffAct, false, {},
+       drives::writeOffNote},
+      {"JournalReturnNote", "Журнал накладных: накладная на возврат поставщику", Kind::Printout,
+       drives::journalReturnNote, false, {}, drives::supplierReturnNote},
+      {"ReceiptClientNote", "Журнал приходных накладных: накладная для клиента", Kind::Printout,
+       drives::receiptClientNote},
+      {"ReturnReceiptNote", "Журнал приходных накладных: возврат от клиента", Kind::View, drives::returnReceiptNote,
+       false, {}, drives::clientReturnNote},
+      {"DispatchPrint", "Отпуск товаров: печать накладной", Kind::Posting, drives::dispatchPrint},
+      // A discount's act: its sums are below zero.
+      {"DispatchDiscountAct", "Журнал актов: акт скидки при отпуске", Kind::Printout, drives::discountAct, true, {},
+       drives::discountedDispatch},
+      // The return's act, act 2, and its line.
+      {"ReturnDiscountAct", "Журнал актов: акт переоценки при возврате", Kind::Printout, drives::discountAct, true,
+       {{"012024/Ocen2.Sha", 2}, {"012024/Ocen3.Sod", 2}}, drives::discountedReturn},
   };
   return all;
 }

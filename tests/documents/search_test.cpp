@@ -246,6 +246,46 @@ TEST_F(SearchTest, ADamagedLineIsShownWithoutSumsAndNamedOnce) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("012005/Rasx5.Sod")), bytes);
 }
 
+// The printout of the lines found prints a damaged line without its figures, as the
+// view shows it without its sums, and says which line its totals left out; a figure
+// wider than its column is never cut into a false one.
+TEST_F(SearchTest, APrintoutNamesTheDamagedLineItLeftOut) {
+  std::vector<rec::NaklSod> l = db.get<rec::NaklSod>("\\012005\\Rasx5.Sod");
+  l[1].Kol = rec::Cy::fromTicks(-10000);  // line 2 of S1: a quantity of -1
+  db.put<rec::NaklSod>("\\012005\\Rasx5.Sod", l);
+  const std::string named =
+      "  Итоги неполные: в них не вошла строка 2 накладной № S1 от 03.01.2005 — ее числа повреждены.";
+  openJournal(1, [&](FrmDoc5& f, User& uu) {
+    std::vector<std::string> printed;
+    const auto print = [&] {
+      printed.clear();
+      s.onModal<printing::FPrnLst>([&](printing::FPrnLst& w, User& u2) {
+        for (int i = 0; i < w.List1.listCount(); ++i) printed.push_back(w.List1.list(i));
+        u2.closeBox(w);
+      });
+      uu.click(f.cmdPrintOtbor);
+    };
+    // By line: the damaged line (the only one of goods 3) keeps its name and operation,
+    // and no figure of it is printed.
+    s.onMsgBox(ui::test::textHas("строка 2 накладной № S1"), ui::MsgResult::Ok);
+    search(f, uu, 5, "", "3");
+    s.onMsgBox(ui::test::titleIs("Рекомендация"), ui::MsgResult::Ok);
+    print();
+    ASSERT_EQ(printed.size(), 6u);
+    EXPECT_EQ(base::trim(base::mid(printed[3], 42, 25)), "Клиент Один") << printed[3];
+    EXPECT_EQ(base::trim(base::mid(printed[3], 67)), "Заря") << printed[3];
+    for (const std::string& line : printed) EXPECT_EQ(line.find("-1"), std::string::npos) << line;
+    EXPECT_EQ(printed[5], named);
+    // Summed per goods item: goods 3 has no line to sum, the printout says why.
+    uu.click(f.cmdHidePanRez);
+    search(f, uu, 5, "", "3", true);
+    print();
+    ASSERT_EQ(printed.size(), 5u);
+    for (const std::string& line : printed) EXPECT_EQ(line.find("-1"), std::string::npos) << line;
+    EXPECT_EQ(printed[4], named);
+  });
+}
+
 TEST_F(SearchTest, LinesLeftOutByTheNoteFilterHaveNoGoods) {
   openJournal(1, [&](FrmDoc5& f, User& uu) {
     answerWwod("K4");
