@@ -10,6 +10,7 @@
 #include "core/records/money_text.h"
 #include "core/stat.h"
 #include "parties/fill.h"
+#include "parties/kontr.h"
 #include "parties/money.h"
 #include "parties/priem_post_window.h"
 #include "parties/prosm_kli.h"
@@ -418,7 +419,8 @@ void Klient3::showCard() {
   // Deletion and restoration write the working year's cards: offered for that year only.
   if (!workingYearShown()) cmdDelPost.setVisible(false);
   LabKod.setCaption(std::to_string(k->Kod));
-  labSaldo.setCaption(money(k->Saldo));
+  // A saldo at the bottom of the money range is no balance to show (the hub shows none).
+  labSaldo.setCaption(saldoHasSize(k->Saldo) ? money(k->Saldo) : std::string());
   labWypl.setCaption(money(k->SumProd));
   if (TekKod == 0) {
     cmdDelPost.setVisible(false);

@@ -103,9 +103,9 @@ KontrZapis ChangeKontr(Party p, std::int32_t kod, const std::function<void(rec::
   return zapisOf(out, z, Zapis::Refused);
 }
 
-bool saldoReckons(const rec::Kontragent& k) {
-  return core::reckons(k) && k.Saldo.ticks != std::numeric_limits<std::int64_t>::min();
-}
+bool saldoHasSize(rec::Cy saldo) { return saldo.ticks != std::numeric_limits<std::int64_t>::min(); }
+
+bool saldoReckons(const rec::Kontragent& k) { return core::reckons(k) && saldoHasSize(k.Saldo); }
 
 rec::Kontragent UpdateKontr(Party p, std::int32_t kod, const std::function<void(rec::Kontragent&)>& change) {
   const auto f = kontrFile(p);

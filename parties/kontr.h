@@ -40,6 +40,8 @@ std::optional<rec::Kontragent> readKontr(Party p, std::int32_t kod);
 // the bottom of the money range has no opposite and no size (nothing is reckoned from it:
 // the card is damaged), and a card its declarations call damaged (core::damageOf) has none.
 bool saldoReckons(const rec::Kontragent& k);
+// Whether a saldo has an opposite and a size: not at the bottom of the money range.
+bool saldoHasSize(rec::Cy saldo);
 
 // The number a new card takes in `f`: the first card, in record order, that is deleted
 // (DataUdal > 0) and whose DataOper lies in a calendar year before the year of

@@ -24,9 +24,6 @@ namespace {
 
 using ui::test::User;
 
-void readLines(Driving& d, const ui::ListLike& l) {
-  for (int i = 0; i < l.listCount(); ++i) d.read(l.list(i));
-}
 
 // The line of a list that begins, blanks aside, with `start`; -1 when none does.
 int lineBeginning(const ui::ListLike& l, const std::string& start) {
@@ -68,7 +65,7 @@ void actWindow(Driving& d, bool transfer, const std::function<void(documents::Fr
   d.u().select(h.cboMes1, 0);
   d.u().click(transfer ? h.optPerem : h.optPereoc);
   d.h().onModal<documents::FrmDocAkt>([&](documents::FrmDocAkt& f, User& u) {
-    readLines(d, f.Combo1);
+    readList(d, f.Combo1);
     d.figure(f.Label6.caption());
     if (inside) inside(f, u);
     if (f.isLoaded() && f.isShown()) u.menu(f.mnuEnd);
@@ -172,7 +169,7 @@ void noteJournal(Driving& d, int family, const std::string& nom,
   d.u().click(h.Label4[2]);
   d.u().select(h.cboMes1, 0);
   d.h().onModal<documents::FrmDoc5>([&](documents::FrmDoc5& f, User& u) {
-    readLines(d, f.Combo1);
+    readList(d, f.Combo1);
     for (int k = 0; k < 3; ++k) d.figure(f.labSum[k].caption());
     d.read(f.labNepoln.caption());
     if (nom.empty()) {
@@ -254,7 +251,7 @@ void dispatchOf(Driving& d, const std::string& price, bool print) {
   g.TekKli = 1;
   dispatch::otpuskVhod() = {1, false, "", 0};
   d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
-    readLines(d, f.List1);
+    readList(d, f.List1);
     int i = -1;
     for (int k = 0; k < f.List1.listCount() && i < 0; ++k)
       if (f.List1.itemData(k) == 1) i = k;

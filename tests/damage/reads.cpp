@@ -1,5 +1,7 @@
 // What each reader reads: its sound run driven once with the file layer telling every
 // record read, and of each file read the record the table damages (table.h).
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,12 +246,22 @@ void keep(const std::string& path, const std::string& stamp, const std::map<std:
 Found readsOf(const Reader& r) {
   static const std::map<std::string, Found> all = [] {
     const std::string path = keptReadsPath(), stamp = stampOfProgram();
+    const bool keeping = !path.empty() && !stamp.empty();
+    // The shards start together: the first to take the lock finds the reads, the others
+    // wait for it and read what it kept, rather than each driving every reader again.
+    int lock = -1;
+    if (keeping) {
+      lock = ::open((path + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+      if (lock >= 0) ::flock(lock, LOCK_EX);
+    }
     std::map<std::string, Found> found;
-    if (!path.empty() && !stamp.empty()) found = readKept(path, stamp);
-    if (found.size() == readers().size()) return found;
-    found.clear();
-    for (const Reader& each : readers()) found[each.id] = findReads(each);
-    if (!path.empty() && !stamp.empty()) keep(path, stamp, found);
+    if (keeping) found = readKept(path, stamp);
+    if (found.size() != readers().size()) {
+      found.clear();
+      for (const Reader& each : readers()) found[each.id] = findReads(each);
+      if (keeping) keep(path, stamp, found);
+    }
+    if (lock >= 0) ::close(lock);  // and with it the lock
     return found;
   }();
   const auto it = all.find(r.id);
