@@ -374,6 +374,14 @@ void journalPrint(Driving& d) {
   });
 }
 
+void journalInvoice(Driving& d) {
+  journalWindow(d, 1, [&](documents::FrmDoc5& f, User& u) {
+    if (!reachable(d, f.mnuPrintScet)) return;
+    u.menu(f.mnuPrintScet);
+    if (reachable(d, f.cmdPrintF)) u.click(f.cmdPrintF);
+  });
+}
+
 void journalClientNote(Driving& d) {
   journalWindow(d, 1, [&](documents::FrmDoc5& f, User& u) {
     if (reachable(d, f.mnuPrintNaklKl)) u.menu(f.mnuPrintNaklKl);

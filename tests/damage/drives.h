@@ -29,6 +29,7 @@ void stockPrint(Driving& d);      // its stock list, by name, with sums
 void journal(Driving& d);         // the dispatch note journal of January
 void journalView(Driving& d);     // note 1 chosen in it
 void journalPrint(Driving& d);    // note 1 printed: "Печать" - "Документ"
+void journalInvoice(Driving& d);     // note 1 printed: "Печать" - "Счет-фактура", in the preview
 void journalClientNote(Driving& d);  // note 1 printed: "Печать" - "Накладная для клиента"
 void journalSalesReceipt(Driving& d);  // note 2, the cash sale, printed: "Печать" - "Товарный чек"
 void receiptJournal(Driving& d);  // the receipt note journal of January

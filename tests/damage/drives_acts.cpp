@@ -280,12 +280,12 @@ void dispatchOf(Driving& d, const std::string& price, bool print) {
     if (!f.isLoaded() || !f.isShown()) return;
     if (f.panPrint.visible()) {
       if (print) {
-        // The note (the first printing of a note asks for its settings). The invoice is
-        // left out: the firm's tax number it prints is a number of ten digits, which the
-        // table takes for a false figure.
+        // The note (the first printing of a note asks for its settings) and the invoice,
+        // as text.
         d.h().onModal<printing::PrintNas>([](printing::PrintNas& p, User& pu) { pu.click(p.Command3D1); });
         if (f.chcPrintDoc.value() == 0) u.click(f.chcPrintDoc);
-        if (f.chcPrintFaktura.value() != 0) u.click(f.chcPrintFaktura);
+        if (f.chcPrintFaktura.value() == 0) u.click(f.chcPrintFaktura);
+        if (f.chkWord.visible() && f.chkWord.value() != 0) u.click(f.chkWord);
         u.click(f.cmdPrint);
       }
       if (f.isLoaded() && f.isShown()) u.click(f.cmdCancelPrint);

@@ -71,6 +71,7 @@ const std::vector<Reader>& readers() {
       {"Journal", "Журнал накладных", Kind::List, drives::journal},
       {"JournalView", "Журнал накладных: состав накладной", Kind::View, drives::journalView},
       {"JournalPrint", "Журнал накладных: печать накладной", Kind::Printout, drives::journalPrint},
+      {"JournalInvoice", "Журнал накладных: счет-фактура", Kind::Printout, drives::journalInvoice},
       {"JournalClientNote", "Журнал накладных: накладная для клиента", Kind::Printout, drives::journalClientNote},
       // Note 2, the cash sale, and its line.
       {"JournalSalesReceipt", "Журнал накладных: товарный чек", Kind::Printout, drives::journalSalesReceipt, false,
@@ -298,7 +299,7 @@ const std::vector<Reader>& readers() {
        drives::receiptClientNote},
       {"ReturnReceiptNote", "Журнал приходных накладных: возврат от клиента", Kind::View, drives::returnReceiptNote,
        false, {}, drives::clientReturnNote},
-      {"DispatchPrint", "Отпуск товаров: печать накладной", Kind::Posting, drives::dispatchPrint},
+      {"DispatchPrint", "Отпуск товаров: печать накладной и счета-фактуры", Kind::Posting, drives::dispatchPrint},
       // A discount's act: its sums are below zero.
       {"DispatchDiscountAct", "Журнал актов: акт скидки при отпуске", Kind::Printout, drives::discountAct, true, {},
        drives::discountedDispatch},
