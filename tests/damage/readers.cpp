@@ -29,10 +29,10 @@
 //     damaged record by design;
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
-//     and the catalogue's searches read no stored figure;
+//     and the catalogue's searches read no stored figure.
 #include "tests/damage/drives.h"
-#include "tests/damage/drives_discount.h"
 #include "tests/damage/drives_acts.h"
+#include "tests/damage/drives_discount.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
 #include "tests/damage/drives_orders.h"
