@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "core/records/codec.h"
+#include "platform/base/date.h"
+#include "platform/base/text.h"
 
 namespace core {
 
@@ -49,6 +51,17 @@ Notice notOpened(const std::string& reason, const std::string& title) {
 std::string batchName(std::int64_t kod) { return "партия " + std::to_string(kod); }
 
 std::string recordName(std::int64_t nom) { return "запись № " + std::to_string(nom); }
+
+std::string noteName(const rec::NaklSha& h) {
+  std::string name = "накладная № " + base::trim(h.NomDokTxt);
+  if (h.Data >= -657434 && h.Data < 2958466) {
+    try {
+      name += " от " + base::formatDate(h.Data, "dd.mm.yyyy");
+    } catch (const base::VbError&) {
+    }
+  }
+  return name;
+}
 
 bool batchReckons(const rec::Partija& p, double rate) {
   if (!reckons(p)) return false;

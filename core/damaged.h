@@ -53,6 +53,9 @@ std::string batchName(std::int64_t kod);
 // The name a damaged record is told by when its file names it by its number (a card, a
 // note's line): "запись № 3".
 std::string recordName(std::int64_t nom);
+// The name a note of a month's note headers is told by: "накладная № 12 от 03.01.2024"
+// (without its date when the stored date is no date).
+std::string noteName(const rec::NaklSha& h);
 
 // Whether a window can reckon every figure of a batch it would take a line from: its
 // free quantity, the sums of its whole remainder at its sale and purchase prices and

@@ -161,7 +161,7 @@ void frmOtpuskTow::formLoad() {
   // 6.-7. The kind of the dispatch.
   g.TekOper = nal ? 111 : 10;
   // 8. The recipient; below code 1 the production card, which gets no discounts.
-  float skidka = 0;
+  parties::NakSkidka skidka;
   if (g.TekKli < 1) {
     KartKli = rec::Kontragent{};
     KartKli.NazKr = "Производство";
@@ -187,9 +187,10 @@ void frmOtpuskTow::formLoad() {
       core::forms::tellUnreadable(e);
     }
   }
-  // 10. The cumulative discount offer.
-  if (skidka > 0) {
-    const std::string pct = base::format(skidka, "0.0");
+  // 10. The cumulative discount offer, after the notes and steps it was reckoned without.
+  if (skidka.leftOut) core::show(*skidka.leftOut);
+  if (skidka.percent > 0) {
+    const std::string pct = base::format(skidka.percent, "0.0");
     if (ui::msgBox("По результатам работы за прошлый месяц клиенту " + base::trim(KartKli.NazKr) + " положена скидка " +
                        pct + " %.\rПредоставить?",
                    ui::Buttons::YesNo, ui::Icon::Question, "Внимание!") == ui::MsgResult::Yes)

@@ -242,7 +242,7 @@ void WozwKli::ZagrSpisNakl() {
   for (const rec::NaklSha& h : MasShaMes) {
     if (h.Kontr != kli || h.Vid == 2) continue;
     // A note whose sums cannot be reckoned is not offered: named, left out.
-    if (!notesDamaged_.noteUnlessReckons(wozwNoteName(h), h)) continue;
+    if (!notesDamaged_.noteUnlessReckons(core::noteName(h), h)) continue;
     std::string vid = "        ";
     if (h.Vid == 4 || h.Vid == 1) vid = "Реализ. ";
     else if (h.Vid == 5) vid = "Наличн. ";
@@ -390,7 +390,7 @@ void WozwKli::ZagrNakl() {
           if (h.Nom != nom || h.Kontr != kli) continue;
           // A note damaged since the list was read is named and not taken.
           if (const std::optional<core::Damage> d = core::damageOf(h)) {
-            core::show(core::Notice{core::damagedText(core::rasx3File(papka), wozwNoteName(h),
+            core::show(core::Notice{core::damagedText(core::rasx3File(papka), core::noteName(h),
                                                       "Возврат по ней невозможен.", *d),
                                     ui::Icon::Warning, "Внимание!"});
             break;

@@ -81,7 +81,7 @@ std::optional<std::string> preflight(const WozwNakl& n, Plan& plan) {
     const fs::RecordFile<rec::NaklSha> sha(core::rasx3File(n.papkaMes), fs::Count::Floor);
     if (const std::optional<rec::NaklSha> h = sha.readIfHeld(n.sha.Nom); h && h->Nom == n.sha.Nom) {
       if (const std::optional<core::Damage> d = core::damageOf(*h))
-        return core::damagedText(sha.path(), wozwNoteName(*h), {}, *d) + kNotPosted;
+        return core::damagedText(sha.path(), core::noteName(*h), {}, *d) + kNotPosted;
     }
   }
 
@@ -278,10 +278,6 @@ void writeAll(const WozwNakl& n, Plan& plan, WozwProvod& out) {
 }
 
 }  // namespace
-
-std::string wozwNoteName(const rec::NaklSha& h) {
-  return "накладная № " + base::trim(h.NomDokTxt) + " от " + base::formatDate(h.Data, "dd.mm.yyyy");
-}
 
 std::array<Cy, 4> sumWozw(const WozwNakl& n) {
   std::array<Cy, 4> s{};

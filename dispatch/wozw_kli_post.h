@@ -77,10 +77,6 @@ std::array<rec::Cy, 4> sumWozw(const WozwNakl& n);
 // quantities entered leave the money range before its question can be asked.
 core::Notice wozwNotSaved(const std::string& reason);
 
-// The name a dispatch note is told by when its header cannot be reckoned: "накладная №
-// 12 от 03.01.2024".
-std::string wozwNoteName(const rec::NaklSha& h);
-
 // The question asked before the posting; empty for a kind other than 4, 5 and 6.
 std::string wozwQuestion(std::int16_t vid, rec::Cy sum, const std::string& walRub);
 

@@ -399,8 +399,11 @@ void FrmZakaz::BeginOrderForming() {
     setCaption("Формирование заказа для клиента " + base::trim(card.NazKr) +
                (cash ? " за наличный расчет" : " по безналичному расчету"));
     if (card.BezSkidG.v != -1) {
-      float p = 0;
-      trySilently([&] { p = parties::SkidkaNak(card); });
+      parties::NakSkidka nak;
+      trySilently([&] { nak = parties::SkidkaNak(card); });
+      // The notes and steps it was reckoned without are named before the offer.
+      if (nak.leftOut) core::show(*nak.leftOut);
+      const float p = nak.percent;
       if (p > 0) {
         const ui::MsgResult a =
             ui::msgBox("По результатам работы за прошлый месяц клиенту " + base::trim(card.NazKr) + " положена скидка " +

@@ -86,6 +86,10 @@ std::string walRub() {
   return w;
 }
 
+// What the cumulative discount says of the notes and steps it left out.
+constexpr core::DamagedRecords::Effect kReckonedWithout{
+    "Накопительная скидка клиента вычислена без нее.", "Накопительная скидка клиента вычислена без них."};
+
 const char kStale[] = "Строка изменена или удалена на другом рабочем месте. Список обновлен.";
 
 // The refusal of a posting of the tables: the row was changed or deleted elsewhere since
@@ -97,7 +101,7 @@ using RowChecks = std::function<std::optional<StaleRow>()>;
 
 std::string skidFile(SkidTable t) { return t == SkidTable::G ? core::skidGFile() : core::skidRFile(); }
 
-float SkidkaNak(const rec::Kontragent& card) {
+NakSkidka SkidkaNak(const rec::Kontragent& card) {
   const double now = base::clock().now();
   int y = base::year(now);
   int m = base::month(now) - 1;
@@ -105,29 +109,40 @@ float SkidkaNak(const rec::Kontragent& card) {
     m = 12;
     --y;
   }
+  const std::string notesFile = core::rasx3File(core::monthFolderOf(m, y));
+  core::DamagedRecords damagedNotes, damagedSteps;
   rec::Cy sum;
   try {
-    const std::vector<std::uint8_t> bytes =
-        fs::readRawList(core::rasx3File(core::monthFolderOf(m, y)), rec::NaklSha::kSize);
+    const std::vector<std::uint8_t> bytes = fs::readRawList(notesFile, rec::NaklSha::kSize);
     for (std::size_t off = 0; off + rec::NaklSha::kSize <= bytes.size(); off += rec::NaklSha::kSize) {
       // Only the client's own notes are decoded.
       if (rec::getI16(bytes.data() + off + kKontr) != card.Kod) continue;
       const rec::NaklSha h = rec::NaklSha::decode(bytes.data() + off);
       // Returns to suppliers carry a supplier's code, write-offs none of a client's.
       if (h.Vid == rec::VidNakl::Wozwrat || h.Vid == rec::VidNakl::Spisanie) continue;
-      if (!core::reckons(h)) continue;
+      if (!damagedNotes.noteUnlessReckons(core::noteName(h), h)) continue;
       sum = addClamped(sum, h.SumDok);
     }
   } catch (const base::VbError&) {
     sum = {};  // no month folder or no file: no purchases
+    damagedNotes.clear();
   }
-  float percent = 0;
+  NakSkidka r;
+  const std::string stepsFile = skidFile(SkidTable::G);
   try {
-    for (const rec::SkidPorog& step : fs::readList<rec::SkidPorog>(skidFile(SkidTable::G)))
-      if (core::reckons(step) && step.Porog <= sum) percent = step.Proc;
+    const std::vector<rec::SkidPorog> steps = fs::readList<rec::SkidPorog>(stepsFile);
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+      if (!damagedSteps.noteUnlessReckons(core::recordName(static_cast<std::int64_t>(n + 1)), steps[n])) continue;
+      if (steps[n].Porog <= sum) r.percent = steps[n].Proc;
+    }
   } catch (const base::VbError&) {
+    damagedSteps.clear();
   }
-  return percent;
+  std::string told;
+  for (const auto& [d, file] : {std::pair{&damagedNotes, &notesFile}, std::pair{&damagedSteps, &stepsFile}})
+    if (!d->empty()) told += (told.empty() ? "" : "\r") + d->text(*file, kReckonedWithout);
+  if (!told.empty()) r.leftOut = core::Notice{told, ui::Icon::Warning, "Внимание!"};
+  return r;
 }
 
 Skidki::Skidki() : ui::Form("Skidki") {

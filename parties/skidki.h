@@ -3,10 +3,12 @@
 // window Skidki that keeps them with the minimum markup for discounts, and the
 // cumulative discount of a client (SkidkaNak).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/damaged.h"
+#include "core/notice.h"
 #include "core/records/parties04.h"
 #include "platform/ui/ui.h"
 
@@ -20,13 +22,22 @@ enum class SkidTable {
 // The table's file in the database folder.
 std::string skidFile(SkidTable t);
 
-// The cumulative discount percent of a client: the sum of the note totals (SumDok) of
-// last month's dispatch notes (Rasx3.Sha of the month before the computer's date, not
-// the working date) of the client, returns to suppliers and write-offs not counted,
-// then the percent of the last step of SkidG.dat, in file order, whose threshold the
-// sum reaches; 0 when none does. A missing month folder or file counts as no purchases.
-// A note or a step that cannot be reckoned with (core::damageOf) is left out.
-float SkidkaNak(const rec::Kontragent& card);
+// The cumulative discount of a client and what it was reckoned without.
+struct NakSkidka {
+  float percent = 0;
+  // The box naming, by file and record, the notes of last month and the steps of the
+  // table left out, saying the discount was reckoned without them; none when nothing
+  // was left out. A window that offers the discount shows it before its offer.
+  std::optional<core::Notice> leftOut;
+};
+
+// The cumulative discount of a client: the sum of the note totals (SumDok) of last
+// month's dispatch notes (Rasx3.Sha of the month before the computer's date, not the
+// working date) of the client, returns to suppliers and write-offs not counted, then the
+// percent of the last step of SkidG.dat, in file order, whose threshold the sum reaches;
+// 0 when none does. A missing month folder or file counts as no purchases. A note or a
+// step that cannot be reckoned with (core::damageOf) is left out and named in leftOut.
+NakSkidka SkidkaNak(const rec::Kontragent& card);
 
 class Skidki : public ui::Form {
  public:

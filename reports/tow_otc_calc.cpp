@@ -124,10 +124,9 @@ std::string dateText(double date) {
 }
 
 // The names the report tells its records by.
-std::string noteName(const rec::NaklSha& h) { return "накладная № " + base::trim(h.NomDokTxt) + dateText(h.Data); }
 std::string actRef(const rec::AktSha& a) { return "№ " + std::to_string(std::lround(a.NomDok)) + dateText(a.Data); }
 std::string nameOf(const Item& it) {
-  if (it.note) return noteName(*it.note);
+  if (it.note) return core::noteName(*it.note);
   if (it.act) return "акт " + actRef(*it.act);
   return "остатки товаров на начало месяца";
 }
@@ -241,7 +240,7 @@ TowOtcResult ZapolnTowOtc(const TowOtcInput& in, DamagedByFile& damaged) {
       it.note = &h;
       it.prix = prix;
       if (const std::optional<core::Damage> d = core::damageOf(h)) {
-        damagedNotes.note(noteName(h), *d);
+        damagedNotes.note(core::noteName(h), *d);
         push(it, std::nullopt);
         continue;
       }

@@ -120,7 +120,7 @@ void BM_SkidkaNak(benchmark::State& state) {
   Notes n;
   rec::Kontragent client;
   client.Kod = 7;
-  for (auto _ : state) benchmark::DoNotOptimize(parties::SkidkaNak(client));
+  for (auto _ : state) benchmark::DoNotOptimize(parties::SkidkaNak(client).percent);
 }
 BENCHMARK(BM_SkidkaNak)->Unit(benchmark::kMillisecond);
 

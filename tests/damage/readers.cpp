@@ -29,12 +29,10 @@
 //     damaged record by design;
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
-//     and the catalogue's searches read no stored figure;
-//   - the cumulative discount a client is offered in the dispatch and order windows: it is
-//     reckoned from the notes of the month before the computer's date, which the day does
-//     not hold (its window, the discount tables, is a row);
+//     and the catalogue's searches read no stored figure.
 #include "tests/damage/drives.h"
 #include "tests/damage/drives_acts.h"
+#include "tests/damage/drives_discount.h"
 #include "tests/damage/drives_goods.h"
 #include "tests/damage/drives_money.h"
 #include "tests/damage/drives_orders.h"
@@ -306,6 +304,11 @@ const std::vector<Reader>& readers() {
       // The return's act, act 2, and its line.
       {"ReturnDiscountAct", "Журнал актов: акт переоценки при возврате", Kind::Printout, drives::discountAct, true,
        {{"012024/Ocen2.Sha", 2}, {"012024/Ocen3.Sod", 2}}, drives::discountedReturn},
+      // ---- the cumulative discount offered, on a computer's date in the month after the day's ----
+      {"DispatchCumulativeDiscount", "Отпуск товаров: накопительная скидка клиента", Kind::List,
+       drives::dispatchDiscount, false, {}, drives::discountMonth},
+      {"FormingCumulativeDiscount", "Заказы: накопительная скидка клиента", Kind::List, drives::formingDiscount,
+       false, {}, drives::discountMonth},
   };
   return all;
 }

@@ -148,6 +148,36 @@ TEST_F(DispatchTest, ClientBelowCodeOneIsProductionWithoutDiscountsAndCashSale) 
       0, true);
 }
 
+TEST_F(DispatchTest, CumulativeDiscountNamesTheNoteItWasReckonedWithout) {
+  // Steps at 0 (2 %) and 100 (10 %); last month the client bought 150.00 by a note that
+  // cannot be reckoned with (its cost below zero): the discount is offered without it.
+  rec::SkidPorog low, high;
+  low.Nom = 1;
+  low.Proc = 2;
+  high.Nom = 2;
+  high.Porog = money(100);
+  high.Proc = 10;
+  put<rec::SkidPorog>(parties::skidFile(parties::SkidTable::G), {low, high});
+  rec::NaklSha note;
+  note.Vid = rec::VidNakl::Realiz;
+  note.Kontr = 1;
+  note.NomDokTxt = "7";
+  note.Data = base::dateSerial(2023, 12, 20);
+  note.SumDok = money(150);
+  note.SumSeb = money(-1);
+  put<rec::NaklSha>(db.path("122023/Rasx3.Sha"), {note});
+  s.onMsgBox(textHas("вычислена без нее."), ui::MsgResult::Ok);
+  s.onMsgBox(textHas("положена скидка 2.0 %."), ui::MsgResult::Yes);
+  window([&](frmOtpuskTow& f, User&) { EXPECT_EQ(f.txtProc.text(), "-2.0"); });
+  const auto& m = s.journal().messages;
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0].text, "Не удается вычислить числа записи файла " + db.path("122023/Rasx3.Sha") +
+                           ": накладная № 7 от 20.12.2023 — в ней отрицательное число там, где его не может быть, "
+                           "запись повреждена. Накопительная скидка клиента вычислена без нее.");
+  EXPECT_EQ(m[0].title, "Внимание!");
+  EXPECT_NE(m[1].text.find("положена скидка 2.0 %."), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // Opening the panel and the minimum markup
 

@@ -183,6 +183,31 @@ TEST_F(FormingTest, AnEarlierMarkupStaysWhenTheOfferIsRefused) {
   });
 }
 
+TEST_F(FormingTest, TheOfferFollowsTheStepItWasReckonedWithout) {
+  // Step 1's threshold is below zero: it cannot be reckoned with, and step 2 (4.6 %) is
+  // offered after the step is named.
+  rec::SkidPorog wrong, st;
+  wrong.Nom = 1;
+  wrong.Porog = fixtures::money(-1);
+  wrong.Proc = 9;
+  st.Nom = 2;
+  st.Proc = 4.6f;
+  db.put<rec::SkidPorog>("\\SkidG.dat", {wrong, st});
+  openW(23, 1, [&](FrmZakaz& f, User& u) {
+    s.onMsgBox(textHas("Начать формирование"), MsgResult::Yes);
+    s.onMsgBox(textIs("Не удается вычислить числа записи файла " + db.path("SkidG.dat") +
+                      ": запись № 1 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+                      "Накопительная скидка клиента вычислена без нее.") &&
+                   titleIs("Внимание!"),
+               MsgResult::Ok);
+    s.onMsgBox(textHas("положена скидка 4.6 %"), MsgResult::Yes);
+    u.menu(f.mnuZakaz);
+    EXPECT_EQ(f.txtNormPrib1.text(), "-4.6");
+    EXPECT_TRUE(s.journal().messages.size() >= 3 &&
+                s.journal().messages[s.journal().messages.size() - 2].text.find("вычислена без нее") != std::string::npos);
+  });
+}
+
 TEST_F(FormingTest, SupplierOrderStartsAtTheFirmMarkupAndLoadsItsStoredLines) {
   core::g().FirmRekw[1].ProcNacen = 25;
   // Preliminary order 2 of supplier 1 with 120 lines among lines of another order and

@@ -66,15 +66,78 @@ TEST_F(SkidkaNakTest, PercentOfTheHighestStepLastMonthsPurchasesReach) {
     s.setNow(c.now);
     // The working date plays no part.
     core::g().WorkDate = base::dateSerial(2023, 7, 1);
-    EXPECT_EQ(SkidkaNak(card(7, "Клиент")), c.expected);
+    EXPECT_EQ(SkidkaNak(card(7, "Клиент")).percent, c.expected);
   }
   // Reading creates nothing: neither the notes file of an existing folder nor the table.
   fixtures::Db::remove(db.path("SkidG.dat"));
   fixtures::Db::remove(db.path("022024/Rasx3.Sha"));
   s.setNow(base::dateSerial(2024, 3, 10));
-  EXPECT_EQ(SkidkaNak(card(7, "Клиент")), 0.0f);
+  EXPECT_EQ(SkidkaNak(card(7, "Клиент")).percent, 0.0f);
   EXPECT_FALSE(fixtures::Db::exists(db.path("022024/Rasx3.Sha")));
   EXPECT_FALSE(fixtures::Db::exists(db.path("SkidG.dat")));
+}
+
+TEST_F(SkidkaNakTest, NamesTheNotesAndStepsItLeftOut) {
+  const std::vector<rec::SkidPorog> ascending = {step(1, 1000, 3), step(2, 5000, 5)};
+  rec::NaklSha damaged = damagedNote(7, 9000);
+  damaged.NomDokTxt = "12";
+  damaged.Data = base::dateSerial(2024, 2, 5);
+  rec::NaklSha other = damagedNote(8, 9000);  // another client's: not read
+  other.NomDokTxt = "13";
+  rec::SkidPorog wrongStep = step(3, -1, 9);
+  struct Case {
+    const char* what;
+    std::vector<rec::NaklSha> notes;
+    std::vector<rec::SkidPorog> steps;
+    float expected;
+    std::vector<std::string> named;  // the lines of the box; none: no box
+  };
+  const std::string notes = db.path("022024/Rasx3.Sha"), steps = db.path("SkidG.dat");
+  const std::vector<Case> cases = {
+      {"a sound month names nothing", {header(1, 7, 1000), other}, ascending, 3, {}},
+      {"a damaged note of the client",
+       {header(1, 7, 1000), damaged},
+       ascending,
+       3,
+       {"Не удается вычислить числа записи файла " + notes +
+        ": накладная № 12 от 05.02.2024 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+        "Накопительная скидка клиента вычислена без нее."}},
+      {"a damaged step",
+       {header(1, 7, 1000)},
+       {step(1, 1000, 3), step(2, 5000, 5), wrongStep},
+       3,
+       {"Не удается вычислить числа записи файла " + steps +
+        ": запись № 3 — в ней отрицательное число там, где его не может быть, запись повреждена. "
+        "Накопительная скидка клиента вычислена без нее."}},
+      {"both, in one box, the note first",
+       {damaged, header(1, 7, 6000)},
+       {wrongStep, step(2, 5000, 5)},
+       5,
+       {"Не удается вычислить числа записи файла " + notes + ": накладная № 12 от 05.02.2024",
+        "Не удается вычислить числа записи файла " + steps + ": запись № 1"}},
+  };
+  s.setNow(base::dateSerial(2024, 3, 10));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.put<rec::NaklSha>("\\022024\\Rasx3.Sha", c.notes);
+    db.put<rec::SkidPorog>("\\SkidG.dat", c.steps);
+    const NakSkidka r = SkidkaNak(card(7, "Клиент"));
+    EXPECT_EQ(r.percent, c.expected);
+    if (c.named.empty()) {
+      EXPECT_FALSE(r.leftOut) << r.leftOut->text;
+      continue;
+    }
+    ASSERT_TRUE(r.leftOut);
+    EXPECT_EQ(r.leftOut->icon, ui::Icon::Warning);
+    EXPECT_EQ(r.leftOut->title, "Внимание!");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+      end = r.leftOut->text.find('\r', at);
+      lines.push_back(r.leftOut->text.substr(at, end == std::string::npos ? end : end - at));
+    }
+    ASSERT_EQ(lines.size(), c.named.size()) << r.leftOut->text;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, c.named[i].size()), c.named[i]);
+  }
 }
 
 class SkidkiTest : public PartiesTest {
