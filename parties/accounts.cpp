@@ -1,6 +1,7 @@
 #include "parties/accounts.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "core/files.h"
 #include "core/entries.h"
@@ -81,6 +82,26 @@ std::vector<CardName> loadCardNames(const std::string& path) {
 const Slots& MonthSums::of(std::int64_t k) const {
   static const Slots kEmpty{};
   return k >= 0 && k < static_cast<std::int64_t>(kod.size()) ? kod[static_cast<std::size_t>(k)] : kEmpty;
+}
+
+bool totalsStayInRange(const std::string& krtPath) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = fs::readRawList(krtPath, rec::KrtOper::kSize);
+  } catch (const base::VbError&) {
+    return true;
+  }
+  // Every total and row SumKrt keeps is a sum of some of the amounts, each with a sign:
+  // never larger than the sum of their sizes.
+  constexpr std::uint64_t kTop = std::numeric_limits<std::int64_t>::max();
+  std::uint64_t sizes = 0;
+  for (std::size_t off = 0; off + rec::KrtOper::kSize <= bytes.size(); off += rec::KrtOper::kSize) {
+    const std::int64_t t = rec::getI64(bytes.data() + off + kKrtSum);
+    const std::uint64_t size = t < 0 ? static_cast<std::uint64_t>(-(t + 1)) + 1 : static_cast<std::uint64_t>(t);
+    if (size > kTop - sizes) return false;
+    sizes += size;
+  }
+  return true;
 }
 
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged) {

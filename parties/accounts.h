@@ -69,6 +69,11 @@ struct MonthSums {
 // ("запись № 7").
 MonthSums SumKrt(const std::string& krtPath, std::int64_t n, std::int32_t lowest, core::DamagedRecords& damaged);
 
+// Whether SumKrt over the account-card file at `krtPath` can leave out an entry only for
+// failing its own check: the sizes of all its amounts add up within the money range, so
+// no total or code's row can leave it (one read; a missing file holds none).
+bool totalsStayInRange(const std::string& krtPath);
+
 // The entries of counterpart `kontr` in an account-card file, in file order (one read; a
 // missing file gives none); with `records`, their record numbers there, one each.
 std::vector<rec::KrtOper> krtEntriesOf(const std::string& krtPath, std::int32_t kontr,

@@ -215,10 +215,11 @@ void FrmProsmKli2::fillJournal(const std::vector<Month>& months, bool period) {
   std::vector<std::optional<core::Damage>> damage;
   // So is an entry the month's totals of every counterpart leave out, as the accounts
   // window this journal is opened from reckons them (SumKrt): the journal shows no figure
-  // reckoned from an entry that window named.
+  // reckoned from an entry that window named. A month whose amounts cannot leave the
+  // range in any total needs no summing.
   std::vector<core::DamagedRecords> monthOut(months.size());
   for (std::size_t m = 0; m < months.size(); ++m)
-    if (!months[m].entries.empty())
+    if (!months[m].entries.empty() && !totalsStayInRange(months[m].file))
       core::forms::trySilently([&] { (void)SumKrt(months[m].file, std::max<std::int64_t>(Kod, 0), 1, monthOut[m]); });
   for (std::size_t m = 0; m < months.size(); ++m)
     for (std::size_t i = 0; i < months[m].entries.size(); ++i) {

@@ -21,5 +21,11 @@ void readList(Driving& d, const ui::ListLike& l);
 bool reachable(Driving& d, const ui::Control& c);
 // The operations hub, shown.
 operations::XozOper& hub();
+// The hub's list of unfinished dispatch notes (or receipts) read, note 1 chosen in it;
+// false when it is not listed.
+bool chooseStored(Driving& d, operations::XozOper& h, bool receipt);
+// The receipt the hub's "cmdOper" opens (its settings taken as they are): its lines and
+// sums read, the receipt finished.
+void finishReceipt(Driving& d, operations::XozOper& h);
 
 }  // namespace damage_test::drives

@@ -63,6 +63,37 @@ operations::XozOper& hub() {
   return h;
 }
 
+bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
+  if (receipt) {
+    d.u().click(h.Label4[0]);
+    d.u().click(h.optPrixTow[4]);
+  } else {
+    d.u().click(h.Label4[1]);
+    d.u().click(h.optVidRasxTow1[5]);
+  }
+  readList(d, h.cboPost);
+  d.figure(h.labSum.caption());
+  const int i = lineWithData(h.cboPost, 1);
+  if (i < 0) return false;
+  d.u().select(h.cboPost, i);
+  return true;
+}
+
+void finishReceipt(Driving& d, operations::XozOper& h) {
+  d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, ui::test::User& u) { u.click(f.Command3D1); });
+  d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, ui::test::User& u) {
+    readList(d, f.ListPrin);
+    d.figure(f.labSumPrix_.caption());
+    d.figure(f.labSumProd_.caption());
+    if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
+      d.answer("Закончить прием", ui::MsgResult::Yes);
+      d.ok([&] { u.click(f.cmdEndPriem); });
+    }
+    if (f.isLoaded() && f.isShown()) f.hide();
+  });
+  d.u().click(h.cmdOper);
+}
+
 namespace {
 
 using ui::test::User;
@@ -606,23 +637,6 @@ void storedReceiptNote(Day& day) { putStoredNote(day, "PrixTemp.h1", "PrixTmp2.S
 
 namespace {
 
-// The hub's list of unfinished dispatch notes (or receipts), note 1 chosen in it; false
-// when it is not listed.
-bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
-  if (receipt) {
-    d.u().click(h.Label4[0]);
-    d.u().click(h.optPrixTow[4]);
-  } else {
-    d.u().click(h.Label4[1]);
-    d.u().click(h.optVidRasxTow1[5]);
-  }
-  readList(d, h.cboPost);
-  d.figure(h.labSum.caption());
-  const int i = lineWithData(h.cboPost, 1);
-  if (i < 0) return false;
-  d.u().select(h.cboPost, i);
-  return true;
-}
 
 void deleteStored(Driving& d, bool receipt) {
   operations::XozOper& h = hub();
@@ -663,20 +677,7 @@ void storedDispatch(Driving& d) {
 
 void storedReceipt(Driving& d) {
   operations::XozOper& h = hub();
-  if (chooseStored(d, h, true)) {
-    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
-    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
-      readList(d, f.ListPrin);
-      d.figure(f.labSumPrix_.caption());
-      d.figure(f.labSumProd_.caption());
-      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
-        d.answer("Закончить прием?", ui::MsgResult::Yes);
-        d.ok([&] { u.click(f.cmdEndPriem); });
-      }
-      if (f.isLoaded() && f.isShown()) f.hide();
-    });
-    d.u().click(h.cmdOper);
-  }
+  if (chooseStored(d, h, true)) finishReceipt(d, h);
   ui::unload<operations::XozOper>();
 }
 

@@ -185,20 +185,7 @@ void listPrint(Driving& d) {
 // The hub's list of unfinished dispatch notes (or receipts), note 1 chosen and viewed.
 void viewStored(Driving& d, bool receipt) {
   XozOper& h = hub();
-  if (receipt) {
-    d.u().click(h.Label4[0]);
-    d.u().click(h.optPrixTow[4]);
-  } else {
-    d.u().click(h.Label4[1]);
-    d.u().click(h.optVidRasxTow1[5]);
-  }
-  readList(d, h.cboPost);
-  d.figure(h.labSum.caption());
-  const int i = lineWithData(h.cboPost, 1);
-  if (i >= 0) {
-    d.u().select(h.cboPost, i);
-    if (reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
-  }
+  if (chooseStored(d, h, receipt) && reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
   ui::unload<XozOper>();
 }
 

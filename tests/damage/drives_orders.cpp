@@ -104,20 +104,7 @@ void hubOrderText(Driving& d, bool receipt, std::int16_t nom) {
 
 void receiptByOrder(Driving& d) {
   operations::XozOper& h = hub();
-  if (od::chooseHubOrder(d, h, true, 7)) {
-    d.h().onModal<receipt::NastrPri>([](receipt::NastrPri& f, User& u) { u.click(f.Command3D1); });
-    d.h().onModal<receipt::PriemTow>([&](receipt::PriemTow& f, User& u) {
-      readList(d, f.ListPrin);
-      d.figure(f.labSumPrix_.caption());
-      d.figure(f.labSumProd_.caption());
-      if (reachable(d, f.cmdEndPriem) && f.cmdEndPriem.enabled()) {
-        d.answer("Закончить прием", ui::MsgResult::Yes);
-        d.ok([&] { u.click(f.cmdEndPriem); });
-      }
-      if (f.isLoaded() && f.isShown()) f.hide();
-    });
-    d.u().click(h.cmdOper);
-  }
+  if (od::chooseHubOrder(d, h, true, 7)) finishReceipt(d, h);
   ui::unload<operations::XozOper>();
 }
 
