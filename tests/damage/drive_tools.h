@@ -6,6 +6,7 @@
 #include <string>
 
 #include "operations/xoz_oper.h"
+#include "orders/frm_zakaz.h"
 #include "platform/ui/controls.h"
 #include "tests/damage/table.h"
 
@@ -27,5 +28,7 @@ bool chooseStored(Driving& d, operations::XozOper& h, bool receipt);
 // The receipt the hub's "cmdOper" opens (its settings taken as they are): its lines and
 // sums read, the receipt finished.
 void finishReceipt(Driving& d, operations::XozOper& h);
+// The orders window left: an order being formed given up, the window closed.
+void leaveOrdersWindow(Driving& d, orders::FrmZakaz& f, ui::test::User& u);
 
 }  // namespace damage_test::drives

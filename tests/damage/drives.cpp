@@ -94,6 +94,15 @@ void finishReceipt(Driving& d, operations::XozOper& h) {
   d.u().click(h.cmdOper);
 }
 
+void leaveOrdersWindow(Driving& d, orders::FrmZakaz& f, ui::test::User& u) {
+  if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
+    d.answer("отказаться", ui::MsgResult::Yes);
+    u.click(f.cmdOtkazPriem);
+  }
+  if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
+  if (f.isLoaded() && f.isShown()) f.hide();
+}
+
 namespace {
 
 using ui::test::User;
@@ -867,12 +876,7 @@ void ordersOf(Driving& d, std::int16_t oper, std::int16_t kod, const std::functi
     inside(f, u);
     if (f.panWybFindPost.visible() && reachable(d, f.cmdHidePanWybFindPost)) u.click(f.cmdHidePanWybFindPost);
     if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
-    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
-      d.answer("отказаться", ui::MsgResult::Yes);
-      u.click(f.cmdOtkazPriem);
-    }
-    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    leaveOrdersWindow(d, f, u);
   });
   orders::openOrdersWindow();
 }

@@ -70,12 +70,7 @@ void formingDiscount(Driving& d) {
       u.menu(f.mnuZakaz);
       discount_drives::readOffer(d);
     }
-    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
-      d.answer("отказаться", ui::MsgResult::Yes);
-      u.click(f.cmdOtkazPriem);
-    }
-    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    leaveOrdersWindow(d, f, u);
   });
   orders::openOrdersWindow();
 }

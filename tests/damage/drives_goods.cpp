@@ -109,12 +109,7 @@ void forming(Driving& d, const std::function<void(orders::FrmZakaz&, User&)>& in
         inside(f, u);
       }
     }
-    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
-      d.answer("отказаться", ui::MsgResult::Yes);
-      u.click(f.cmdOtkazPriem);
-    }
-    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    leaveOrdersWindow(d, f, u);
   });
   orders::openOrdersWindow();
 }
@@ -423,12 +418,7 @@ void formingLitres(Driving& d) {
         if (!m.empty()) d.figure(m.back().text);
       }
     }
-    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
-      d.answer("отказаться", ui::MsgResult::Yes);
-      u.click(f.cmdOtkazPriem);
-    }
-    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    leaveOrdersWindow(d, f, u);
   });
   orders::openOrdersWindow();
 }

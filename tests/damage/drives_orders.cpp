@@ -135,12 +135,7 @@ void orderWindow(Driving& d, std::int16_t oper, std::int16_t kod, bool second, s
       inside(f, u);
     }
     if (f.panZen0Tow1.visible() && reachable(d, f.cmdOtkazTowar1)) u.click(f.cmdOtkazTowar1);
-    if (f.panelGrid.visible() && reachable(d, f.cmdOtkazPriem)) {
-      d.answer("отказаться", ui::MsgResult::Yes);
-      u.click(f.cmdOtkazPriem);
-    }
-    if (f.isLoaded() && f.isShown() && reachable(d, f.mnuClose)) u.menu(f.mnuClose);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    leaveOrdersWindow(d, f, u);
   });
   orders::openOrdersWindow();
 }
