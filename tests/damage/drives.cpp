@@ -63,20 +63,24 @@ operations::XozOper& hub() {
   return h;
 }
 
-bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
+bool chooseInHub(Driving& d, operations::XozOper& h, bool receipt, int option, std::int32_t nom) {
   if (receipt) {
     d.u().click(h.Label4[0]);
-    d.u().click(h.optPrixTow[4]);
+    d.u().click(h.optPrixTow[option]);
   } else {
     d.u().click(h.Label4[1]);
-    d.u().click(h.optVidRasxTow1[5]);
+    d.u().click(h.optVidRasxTow1[option]);
   }
   readList(d, h.cboPost);
   d.figure(h.labSum.caption());
-  const int i = lineWithData(h.cboPost, 1);
+  const int i = lineWithData(h.cboPost, nom);
   if (i < 0) return false;
   d.u().select(h.cboPost, i);
   return true;
+}
+
+bool chooseStored(Driving& d, operations::XozOper& h, bool receipt) {
+  return chooseInHub(d, h, receipt, receipt ? 4 : 5, 1);
 }
 
 void finishReceipt(Driving& d, operations::XozOper& h) {
@@ -92,6 +96,23 @@ void finishReceipt(Driving& d, operations::XozOper& h) {
     if (f.isLoaded() && f.isShown()) f.hide();
   });
   d.u().click(h.cmdOper);
+}
+
+void finishDispatch(Driving& d, dispatch::frmOtpuskTow& f, ui::test::User& u,
+                    const std::function<void()>& leavePrint) {
+  d.figure(f.labSumOtp.caption());
+  if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
+    d.answer("Закончить отпуск?", ui::MsgResult::Yes);
+    d.ok([&] { u.click(f.cmdEndOtp); });
+  }
+  if (!f.isLoaded() || !f.isShown()) return;
+  if (f.panPrint.visible()) {
+    if (leavePrint) leavePrint();
+    else u.key(f.cmdPrint, ui::Key::Escape);
+    return;
+  }
+  u.click(f.cmdCancelOtp);
+  if (f.isLoaded() && f.isShown()) f.hide();
 }
 
 void leaveOrdersWindow(Driving& d, orders::FrmZakaz& f, ui::test::User& u) {
@@ -230,18 +251,7 @@ void dispatch(Driving& d) {
         else if (reachable(d, f.cmdCancelSav)) u.click(f.cmdCancelSav);
       }
     }
-    d.figure(f.labSumOtp.caption());
-    if (f.Nakl.KolStrok() > 0) {
-      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
-      d.ok([&] { u.click(f.cmdEndOtp); });
-    }
-    if (!f.isLoaded() || !f.isShown()) return;
-    if (f.panPrint.visible()) {
-      u.key(f.cmdPrint, ui::Key::Escape);
-      return;
-    }
-    u.click(f.cmdCancelOtp);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    finishDispatch(d, f, u);
   });
   ui::form<dispatch::frmOtpuskTow>().showModal();
   ui::unload<dispatch::frmOtpuskTow>();
@@ -666,18 +676,7 @@ void storedDispatch(Driving& d) {
   if (chooseStored(d, h, false)) {
     d.h().onModal<dispatch::frmOtpuskTow>([&](dispatch::frmOtpuskTow& f, User& u) {
       readList(d, f.List1);
-      d.figure(f.labSumOtp.caption());
-      if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
-        d.answer("Закончить отпуск?", ui::MsgResult::Yes);
-        d.ok([&] { u.click(f.cmdEndOtp); });
-      }
-      if (!f.isLoaded() || !f.isShown()) return;
-      if (f.panPrint.visible()) {
-        u.key(f.cmdPrint, ui::Key::Escape);
-        return;
-      }
-      u.click(f.cmdCancelOtp);
-      if (f.isLoaded() && f.isShown()) f.hide();
+      finishDispatch(d, f, u);
     });
     d.u().click(h.cmdOper);
   }
@@ -960,18 +959,7 @@ void typicalWaybillDispatch(Driving& d) {
       readList(d, f.lstSodTipow);
       if (reachable(d, f.cmdZagrTipow)) u.click(f.cmdZagrTipow);
     }
-    d.figure(f.labSumOtp.caption());
-    if (f.Nakl.KolStrok() > 0 && reachable(d, f.cmdEndOtp) && f.cmdEndOtp.enabled()) {
-      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
-      d.ok([&] { u.click(f.cmdEndOtp); });
-    }
-    if (!f.isLoaded() || !f.isShown()) return;
-    if (f.panPrint.visible()) {
-      u.key(f.cmdPrint, ui::Key::Escape);
-      return;
-    }
-    u.click(f.cmdCancelOtp);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    finishDispatch(d, f, u);
   });
   ui::form<dispatch::frmOtpuskTow>().showModal();
   ui::unload<dispatch::frmOtpuskTow>();

@@ -272,13 +272,7 @@ void dispatchOf(Driving& d, const std::string& price, bool print) {
         else if (reachable(d, f.cmdCancelSav)) u.click(f.cmdCancelSav);
       }
     }
-    d.figure(f.labSumOtp.caption());
-    if (f.Nakl.KolStrok() > 0) {
-      d.answer("Закончить отпуск?", ui::MsgResult::Yes);
-      d.ok([&] { u.click(f.cmdEndOtp); });
-    }
-    if (!f.isLoaded() || !f.isShown()) return;
-    if (f.panPrint.visible()) {
+    finishDispatch(d, f, u, [&] {
       if (print) {
         // The note (the first printing of a note asks for its settings) and the invoice,
         // as text.
@@ -289,10 +283,7 @@ void dispatchOf(Driving& d, const std::string& price, bool print) {
         u.click(f.cmdPrint);
       }
       if (f.isLoaded() && f.isShown()) u.click(f.cmdCancelPrint);
-      return;
-    }
-    u.click(f.cmdCancelOtp);
-    if (f.isLoaded() && f.isShown()) f.hide();
+    });
   });
   ui::form<dispatch::frmOtpuskTow>().showModal();
   ui::unload<dispatch::frmOtpuskTow>();

@@ -75,28 +75,9 @@ void orderAboveStock(Day& day) {
 
 namespace od {
 
-
-// The hub's list of orders of `tab` (0 receipts, 1 dispatches) and `option`, order `nom`
-// chosen in it; false when it is not listed.
-bool chooseHubOrder(Driving& d, operations::XozOper& h, bool receipt, std::int16_t nom) {
-  if (receipt) {
-    d.u().click(h.Label4[0]);
-    d.u().click(h.optPrixTow[1]);
-  } else {
-    d.u().click(h.Label4[1]);
-    d.u().click(h.optVidRasxTow1[1]);
-  }
-  readList(d, h.cboPost);
-  d.figure(h.labSum.caption());
-  const int i = lineWithData(h.cboPost, nom);
-  if (i < 0) return false;
-  d.u().select(h.cboPost, i);
-  return true;
-}
-
 void hubOrderText(Driving& d, bool receipt, std::int16_t nom) {
   operations::XozOper& h = hub();
-  if (od::chooseHubOrder(d, h, receipt, nom) && reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
+  if (chooseInHub(d, h, receipt, 1, nom) && reachable(d, h.cmdPrintScet)) d.u().click(h.cmdPrintScet);
   ui::unload<operations::XozOper>();
 }
 
@@ -104,7 +85,7 @@ void hubOrderText(Driving& d, bool receipt, std::int16_t nom) {
 
 void receiptByOrder(Driving& d) {
   operations::XozOper& h = hub();
-  if (od::chooseHubOrder(d, h, true, 7)) finishReceipt(d, h);
+  if (chooseInHub(d, h, true, 1, 7)) finishReceipt(d, h);
   ui::unload<operations::XozOper>();
 }
 
