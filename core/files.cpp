@@ -81,6 +81,7 @@ std::string rasxTmpSodFile(int n) { return numbered("\\RasxTmp2.S", n); }
 std::string bazaDatFile() { return inDb("\\BazaDat.ini"); }
 std::string stavNdsFile() { return inDb("\\StavNds.dat"); }
 std::string periodFile() { return inDb("\\Period.dat"); }
+std::string perenosFile() { return inDb("\\Perenos.txt"); }
 std::string lockFile() { return inDb("\\basa.out"); }
 std::string rezervFolder() { return inDb("\\Rezerv"); }
 std::string rezervCountFile(std::string_view identity) {

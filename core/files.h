@@ -70,6 +70,7 @@ std::string rasxTmpSodFile(int n);   // RasxTmp2.S<n>: its lines
 std::string bazaDatFile();      // BazaDat.ini: the day the database was last opened
 std::string stavNdsFile();      // StavNds.dat: the general VAT rate the goods cards were brought to
 std::string periodFile();       // Period.dat: marker of a run in an earlier period
+std::string perenosFile();      // Perenos.txt: what the last opening could not carry, until it is told
 std::string lockFile();         // basa.out: the database lock
 std::string rezervFolder();     // Rezerv: the workstations' counts of committed reservations
 std::string rezervCountFile(std::string_view identity);  // Rezerv\<identity>.cnt: one of them

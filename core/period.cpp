@@ -22,6 +22,7 @@
 #include "core/records/parties04.h"
 #include "core/turnover.h"
 #include "core/vat.h"
+#include "platform/base/cp1251.h"
 #include "platform/base/date.h"
 #include "platform/base/error.h"
 #include "platform/base/number.h"
@@ -97,6 +98,8 @@ struct Opening {
   int failedError = 0;
   std::vector<std::string> recreated;  // files of a year in use that were missing
   std::optional<std::string> notCarried;  // what the month opening could not carry, to tell
+  std::int64_t rateRecord = 0;  // the record of Curs.dat the current rate was read from; 0: none
+  bool rateTold = false;        // a current rate not used has been named
 
   bool failed() const { return !failedFile.empty() || (lock != nullptr && lock->failed()); }
   void fail(const std::string& file, int error) {
@@ -252,9 +255,33 @@ constexpr DamagedRecords::Effect kEntryNotOpened{
     "Их начальные сальдо не перенесены в карточку счетов месяца, остальные перенесены."};
 
 
-// Type-0 entries of every card of a counterpart file; a file that is missing or cannot
-// be read gives none (a beep for the latter). A card that cannot be reckoned with opens
-// no entry and is named.
+// What the month opening says of a current rate it did not use.
+constexpr char kRateNotUsed[] = "Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.";
+
+// The rate the opening entries are written at: the current rate when it is one, above
+// zero and short of the top of the money range. A current rate read from Curs.dat that
+// is none (the rate window stores none such: only outside damage does) is named, once,
+// and not used: the entries are written without a rate (0), as in a database that has
+// no rate yet.
+float entryRate(Opening& o) {
+  const rec::Cy rate = g().TekKurs.Kurs;
+  if (rate.ticks > 0 && !atRangeEnd(rate)) return static_cast<float>(rate.toDouble());
+  if (o.rateRecord > 0 && !o.rateTold) {
+    o.rateTold = true;
+    const std::string curs = fs::resolve(cursFile());
+    addNotCarried(o, rate.ticks == 0 ? "Не удается взять текущий курс условной единицы из файла " + curs + ": " +
+                                           recordName(o.rateRecord) +
+                                           " — в ней курс равен нулю, а он должен быть больше нуля, запись "
+                                           "повреждена. " + kRateNotUsed
+                                     : damagedText(curs, recordName(o.rateRecord), kRateNotUsed,
+                                                   rate.ticks < 0 ? Damage::Negative : Damage::Range));
+  }
+  return 0;
+}
+
+// Type-0 entries of every card of a counterpart file, at the current rate (entryRate); a
+// file that is missing or cannot be read gives none (a beep for the latter). A card that
+// cannot be reckoned with opens no entry and is named.
 std::vector<rec::KrtOper> openingEntries(Opening& o, const std::string& counterparts) {
   std::vector<rec::KrtOper> out;
   if (!fs::exists(counterparts)) return out;  // no cards yet: no entries
@@ -266,17 +293,18 @@ std::vector<rec::KrtOper> openingEntries(Opening& o, const std::string& counterp
     return out;
   }
   out.reserve(cards.size());
-  const float rate = static_cast<float>(g().TekKurs.Kurs.toDouble());
   DamagedRecords damaged;
   std::int64_t nom = 0;
   for (const rec::Kontragent& k : cards) {
     ++nom;
     if (!damaged.noteUnlessReckons(recordName(nom), k)) continue;
-    rec::KrtOper e = KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo);
-    e.Kurs = rate;
-    out.push_back(e);
+    out.push_back(KrtEntry(k.Kod, rec::VidKrtOper::NachSaldo, 0, k.Sum359, k.Saldo));
   }
   if (!damaged.empty()) addNotCarried(o, damaged.text(counterparts, kEntryNotOpened));
+  if (!out.empty()) {
+    const float rate = entryRate(o);
+    for (rec::KrtOper& e : out) e.Kurs = rate;
+  }
   return out;
 }
 
@@ -377,11 +405,12 @@ bool reckoned(F&& f) {
 
 // The month row carried from `from` (the balance carry, CarryBalances), with 80 closed
 // into 00 when `closeYear`. A row whose figures all reckon is carried whole. In a row
-// where a carry leaves the money range (a damaged cell: the turnover cells take either
-// sign, so only their sums can be out of range) each account is carried from its own
-// cells alone by the same carry: an account whose carry leaves the range opens at zero
-// and is noted in `lost`, the others are carried. 00 is not carried either when the
-// year's result in 80 that it takes in cannot be had.
+// where a carry cannot be reckoned with (a damaged cell: one at either end of the money
+// range, whichever side of the carry it stands on, or cells whose sum leaves the range)
+// each account is carried from its own cells alone by the same carry: an account whose
+// carry cannot be reckoned with opens at zero and is noted in `lost`, the others are
+// carried. 44's opening, carried as it is, is not carried at either end of the range.
+// 00 is not carried either when the year's result in 80 that it takes in cannot be had.
 rec::Oborot carryMonth(const rec::Oborot& from, bool closeYear, std::vector<std::int16_t>& lost) {
   constexpr std::size_t N = rec::OborotCell::Nach;
   rec::Oborot c;
@@ -397,7 +426,10 @@ rec::Oborot carryMonth(const rec::Oborot& from, bool closeYear, std::vector<std:
         lost.push_back(a.schet);
     }
   }
-  c.Sch44[N] = from.Sch44[N];
+  if (atRangeEnd(from.Sch44[N]))
+    lost.push_back(rec::Schet::Sch44);
+  else
+    c.Sch44[N] = from.Sch44[N];
   c.Rez = from.Rez;
   if (closeYear) {
     const bool profitLost = std::find(lost.begin(), lost.end(), rec::Schet::Sch80) != lost.end();
@@ -419,7 +451,10 @@ std::string notCarriedText(const std::string& dwig, const std::vector<std::int16
   const std::string effect =
       (lost.size() == 1 ? "Остаток на начало месяца по счету " + names + " не перенесен: он открыт нулевым"
                         : "Остатки на начало месяца по счетам " + names + " не перенесены: они открыты нулевыми") +
-      ", остальные остатки перенесены.";
+      ", остальные остатки перенесены. " +
+      (lost.size() == 1 ? "Введите его" : "Введите их") +
+      " корректировкой счета в оборотной ведомости нового месяца; верные итоги прошлого месяца можно взять из "
+      "резервной копии базы данных.";
   return damagedText(dwig, dwigRowName(1), effect);
 }
 
@@ -538,8 +573,51 @@ void tellRecreated(const std::vector<std::string>& names, const std::string& los
 }
 
 // Names the turnover row the month opening could not carry whole, and what it left.
-void tellNotCarried(const Opening& o) {
-  if (o.notCarried) ui::msgBox(*o.notCarried, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+void tellNotCarried(const std::optional<std::string>& words) {
+  if (words) ui::msgBox(*words, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+}
+
+// What an opening could not carry is kept in Perenos.txt, written with the opening's
+// posting, until it has been told: a start that stopped between the commit and its
+// message (a kill, a power cut) leaves it for the next start, of any workstation, to
+// tell. A text file of the database: Windows-1251, a character without a form there
+// kept as '?'.
+std::string wordsBytes(const std::string& words) {
+  std::string bytes, line;
+  for (const char c : words + "\n") {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    bytes += base::utf8ToCp1251Lossy(line) + "\r\n";
+    line.clear();
+  }
+  return bytes;
+}
+
+// The words kept untold, with their bytes as read; none when there are none (a file that
+// cannot be read counts as none).
+struct KeptWords {
+  std::string text, bytes;
+};
+std::optional<KeptWords> keptWords() {
+  const std::optional<std::string> bytes = fs::readFile(perenosFile());
+  if (!bytes || bytes->empty()) return std::nullopt;
+  std::string text;
+  for (const std::string& line : fs::decodeTextLines(*bytes)) text += (text.empty() ? "" : "\n") + line;
+  return KeptWords{text, *bytes};
+}
+
+// Removes the words kept once they are told, unless another start has added to them
+// since (it tells them itself). Outside the lock: a start that reads them meanwhile
+// tells them once more, which loses nothing. A file that cannot be removed is told
+// again at the next start.
+void forgetWords(const std::string& told) {
+  const std::string path = perenosFile();
+  try {
+    if (fs::readFile(path) == told) fs::removeFile(path);
+  } catch (const base::VbError&) {
+  }
 }
 
 std::optional<Notice> openPeriod() {
@@ -617,7 +695,10 @@ std::optional<Notice> openPeriod() {
     const std::string curs = cursFile();
     if (!fs::exists(curs)) return;
     const fs::RecordFile<rec::Kurs> f(curs, fs::Count::Floor);
-    if (const std::int64_t n = f.count(); n > 0) s.TekKurs = f.read(n);
+    if (const std::int64_t n = f.count(); n > 0) {
+      s.TekKurs = f.read(n);
+      o.rateRecord = n;
+    }
   });
 
   // Whether the year and the month of the working date were worked in before: the
@@ -656,6 +737,18 @@ std::optional<Notice> openPeriod() {
   if (!o.failed())
     writeStep(o, bazaDat, [&] { fs::writeTextLines(bazaDat, {" " + serialText(s.WorkDate) + " "}); });
 
+  // What the opening could not carry, with what an earlier start left untold, is kept
+  // until it is told.
+  const std::optional<KeptWords> kept = keptWords();
+  std::optional<std::string> words = kept ? std::optional<std::string>(kept->text) : std::nullopt;
+  std::string wordsKept = kept ? kept->bytes : std::string();
+  if (o.notCarried) {
+    words = words ? *words + "\n\n" + *o.notCarried : *o.notCarried;
+    wordsKept = wordsBytes(*words);
+    const std::string path = perenosFile();
+    if (!o.failed()) writeStep(o, path, [&] { fs::writeFileAtomic(path, wordsKept); });
+  }
+
   // The opening is written whole or not at all; a failure names the file and ends.
   if (o.failed()) {
     try {
@@ -675,6 +768,13 @@ std::optional<Notice> openPeriod() {
 
   // Steps passed over when they fail, outside the posting but still under the lock (no
   // posting of another workstation comes between the opening and the stock copy).
+  // The temporary copies of the stock copies a start that stopped left in the month
+  // folders: only the opening writes those copies, under the lock held now.
+  passOver([&] {
+    fs::removeLeftoverCopies(monthSkladFile());
+    if (const std::optional<std::string> earlier = latestEarlierMonth(s.WorkDate))
+      fs::removeLeftoverCopies(monthSkladFile(*earlier));
+  });
   // 8. The statistics folder.
   passOver([&] {
     const std::string stat = statFolder();
@@ -691,7 +791,8 @@ std::optional<Notice> openPeriod() {
   static_cast<void>(lock.release());
   ui::app().setMousePointer(ui::Pointer::Default);
   tellRecreated(o.recreated, lostMonth);
-  tellNotCarried(o);
+  tellNotCarried(words);
+  if (words) forgetWords(wordsKept);
   return rate.told;
 }
 
@@ -735,14 +836,14 @@ std::optional<Notice> WorkDateRefusal() {
 YearOpened OpenYear(bool yearInUse) {
   Opening o;
   const YearOpened y = openYear(o, yearInUse);
-  tellNotCarried(o);
+  tellNotCarried(o.notCarried);
   return y;
 }
 
 void OpenMonth(std::int16_t newYearFlag) {
   Opening o;
   openMonth(o, newYearFlag, true, std::numeric_limits<int>::min());
-  tellNotCarried(o);
+  tellNotCarried(o.notCarried);
 }
 
 bool WorkDateMatches() {

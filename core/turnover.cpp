@@ -1,5 +1,6 @@
 #include "core/turnover.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "core/damaged.h"
@@ -55,20 +56,30 @@ std::string schetName(std::int16_t schet) {
   }
 }
 
+bool atRangeEnd(rec::Cy v) {
+  return v.ticks == std::numeric_limits<std::int64_t>::max() || v.ticks == std::numeric_limits<std::int64_t>::min();
+}
+
 rec::Oborot CarryBalances(const rec::Oborot& s) {
   using C = rec::OborotCell;
+  // A cell the carry reckons with, refused at either end of the money range: on the side
+  // the carry subtracts it would still give a figure in range, a false one.
+  const auto cell = [](const Cells& x, std::size_t k) {
+    if (atRangeEnd(x[k])) throw base::VbError(6, "ячейка оборота на краю допустимых пределов");
+    return x[k];
+  };
   rec::Oborot c;
   for (const std::int16_t a : kActive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = (x[C::Nach] + x[C::Debet]) - x[C::Kredit];
+    (*c.sch(a))[C::Nach] = (cell(x, C::Nach) + cell(x, C::Debet)) - cell(x, C::Kredit);
   }
   for (const std::int16_t a : kPassive) {
     const Cells& x = *s.sch(a);
-    (*c.sch(a))[C::Nach] = (x[C::Nach] + x[C::Kredit]) - x[C::Debet];
+    (*c.sch(a))[C::Nach] = (cell(x, C::Nach) + cell(x, C::Kredit)) - cell(x, C::Debet);
   }
-  const Cy profit = (s.Sch80[C::Kredit] + s.Sch46[C::Kredit]) - s.Sch46[C::Debet];
-  const Cy loss = (s.Sch80[C::Debet] + s.Sch44[C::Debet]) - s.Sch44[C::Kredit];
-  c.Sch80[C::Nach] = (s.Sch80[C::Nach] + profit) - loss;
+  const Cy profit = (cell(s.Sch80, C::Kredit) + cell(s.Sch46, C::Kredit)) - cell(s.Sch46, C::Debet);
+  const Cy loss = (cell(s.Sch80, C::Debet) + cell(s.Sch44, C::Debet)) - cell(s.Sch44, C::Kredit);
+  c.Sch80[C::Nach] = (cell(s.Sch80, C::Nach) + profit) - loss;
   return c;
 }
 

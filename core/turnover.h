@@ -13,8 +13,14 @@ namespace core {
 // opening + debit - credit, passive ones (42, 60, 00) opening + credit - debit, and 80
 // absorbing the results of 44 and 46. Every debit and credit cell of the result is zero;
 // Sch44 cell 0 and the spare cells are zero too. Throws base::VbError(6) when a balance
-// leaves the money range (a damaged row).
+// leaves the money range, or a cell it reckons with lies at either end of it
+// (atRangeEnd): a damaged row.
 rec::Oborot CarryBalances(const rec::Oborot& s);
+
+// True for a figure at either end of the money range. No posting writes one into a
+// turnover cell (its sums would leave the range), so such a cell is damage whichever
+// side of a carry it stands on.
+bool atRangeEnd(rec::Cy v);
 
 // True for the numbers that are accounts (00, 20, 41, 42, 44, 46, 50, 51, 60, 62, 80).
 bool isSchet(std::int16_t schet);

@@ -2,6 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+
 #include "platform/fs/fault.h"
 #include "platform/fs/frame_hooks.h"
 #include "platform/fs/path.h"
@@ -20,6 +26,39 @@ void replaceWith(detail::TempFile& tmp, const std::string& p) {
 }
 
 }  // namespace
+
+bool isTemporaryCopyOf(std::string_view entry, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".tmp";
+  if (entry.size() <= prefix.size() || !base::equalNoCase(entry.substr(0, prefix.size()), prefix)) return false;
+  const std::string_view tail = entry.substr(prefix.size());
+  const std::size_t bar = tail.find('_');
+  if (bar == std::string_view::npos || bar == 0 || bar + 1 == tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (i != bar && (tail[i] < '0' || tail[i] > '9')) return false;
+  return true;
+}
+
+void removeLeftoverCopies(std::string_view path) {
+  const std::string p = resolve(path);
+  const std::string dir = detail::parentOf(p);
+  const std::size_t slash = p.find_last_of('/');
+  const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+  std::vector<std::string> entries;
+  try {
+    entries = listDirectory(dir);
+  } catch (const base::VbError&) {
+    return;
+  }
+  for (const std::string& e : entries) {
+    if (!isTemporaryCopyOf(e, name)) continue;
+    try {
+      const std::string copy = (dir == "/" ? "" : dir) + "/" + e;
+      if (!isDirectory(copy)) removeFile(copy);
+    } catch (const base::VbError&) {
+      // Left for a later call.
+    }
+  }
+}
 
 void writeFileAtomic(std::string_view path, std::string_view bytes) {
   const std::string p = resolve(path);

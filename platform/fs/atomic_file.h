@@ -12,6 +12,19 @@ namespace fs {
 // Writes exact bytes through a temporary file renamed into place (fsync'd).
 void writeFileAtomic(std::string_view path, std::string_view bytes);
 
+// Whether `entry`, a name in a folder, is a temporary copy that a replacement of the file
+// named `name` in that folder makes (writeFileAtomic, AtomicFile, copyFile, a record
+// file's rewrite): "." + name + ".tmp" + <process> + "_" + <number>, the name matched
+// without regard to case. Such a copy outlives its replacement only when the writer
+// stopped before the rename (a kill, a power cut).
+bool isTemporaryCopyOf(std::string_view entry, std::string_view name);
+
+// Removes the temporary copies of `path` (isTemporaryCopyOf) left beside it. Only for a
+// file whose every writer holds what the caller holds (the folder's posting lock): a
+// copy there then belongs to no running writer. A copy that cannot be removed stays for
+// a later call; nothing is thrown.
+void removeLeftoverCopies(std::string_view path);
+
 namespace detail {
 class TempFile;
 }
