@@ -266,9 +266,12 @@ TEST_F(Period, MonthOpeningCarriesBalancesAndWritesOpeningEntries) {
   EXPECT_EQ(core::KrtSaldo(entries, 1), money(190));
 }
 
-// A cell of last month's row that takes its account's carry out of the money range: that
-// account opens at zero, the row and the account are named once the opening is written,
-// and every other account is carried as it would be without the damage.
+// A damaged cell of last month's row: one that takes its account's carry out of the money
+// range, or one at either end of the range whichever side of the carry it stands on (on
+// the side the carry subtracts it would still give a figure in range, a false one). That
+// account opens at zero, the row and the account are named once the opening is written
+// with what the user can do, and every other account is carried as it would be without
+// the damage.
 TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
   const rec::Cy top = rec::Cy::fromTicks(INT64_MAX), bottom = rec::Cy::fromTicks(INT64_MIN);
   const auto february = [] {
@@ -280,13 +283,14 @@ TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
     o.Sch80 = {money(100), money(0), money(0)};
     o.Sch44 = {money(0), money(1000), money(200)};
     o.Sch46 = {money(0), money(3000), money(4500)};
+    o.Sch00 = {money(10), money(0), money(0)};
     return o;
   };
   struct Case {
     const char* name;
     std::function<void(Oborot&)> damage;
     const char* named;  // the accounts named; none for a sound row
-    double cash, profit;
+    double cash, profit, goods = 1200, clients = 250, balancing = 10;
   };
   const std::vector<Case> cases = {
       {"sound", [](Oborot&) {}, nullptr, 1200, 800},
@@ -299,6 +303,22 @@ TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
          o.Sch80[D] = bottom;
        },
        "по счетам (50) Касса, (80) Прибыли и убытки не перенесены", 0, 0},
+      // A cell at either end on the side the carry subtracts, or alone at the bottom.
+      {"cash credit at the top", [&](Oborot& o) { o.Sch50[K] = top; }, "по счету (50) Касса не перенесен", 0, 800},
+      {"cash opening at the bottom", [&](Oborot& o) { o.Sch50[N] = bottom; }, "по счету (50) Касса не перенесен", 0,
+       800},
+      {"goods credit at the top", [&](Oborot& o) { o.Sch41[K] = top; },
+       "по счету (41) Товары на складах не перенесен", 1200, 800, 0},
+      {"00 debit at the top", [&](Oborot& o) { o.Sch00[D] = top; }, "по счету (00) Выравнивающий счет не перенесен",
+       1200, 800, 1200, 250, 0},
+      {"clients opening at the bottom", [&](Oborot& o) { o.Sch62[N] = bottom; },
+       "по счету (62) Расчеты с покупателями не перенесен", 1200, 800, 1200, 0},
+      {"clients debit at the bottom", [&](Oborot& o) { o.Sch62[D] = bottom; },
+       "по счету (62) Расчеты с покупателями не перенесен", 1200, 800, 1200, 0},
+      {"profit opening at the bottom", [&](Oborot& o) { o.Sch80[N] = bottom; },
+       "по счету (80) Прибыли и убытки не перенесен", 1200, 0},
+      {"costs opening at the top", [&](Oborot& o) { o.Sch44[N] = top; },
+       "по счету (44) Издержки обращения не перенесен", 1200, 800},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,18 +334,24 @@ TEST_F(Period, ADamagedCellOfLastMonthsRowLeavesOnlyItsAccountUncarried) {
       h.onMsgBox(textHas("Не удается вычислить числа записи файла " + d.path("022024/Dwig.dwg") +
                          ": итоги месяца (запись № 1) — они выходят за допустимые пределы, запись повреждена. "
                          "Остат") &&
-                     textHas(c.named) && textHas("остальные остатки перенесены.") && ui::test::titleIs("Внимание!"),
+                     textHas(c.named) &&
+                     textHas("остальные остатки перенесены. Введите " + std::string(std::string_view(c.named).starts_with("по счетам") ? "их" : "его") +
+                             " корректировкой счета в оборотной ведомости нового месяца; верные итоги прошлого "
+                             "месяца можно взять из резервной копии базы данных.") &&
+                     ui::test::titleIs("Внимание!"),
                  ui::MsgResult::Ok);
     start(d, date(2024, 3, 15));
     EXPECT_EQ(h.journal().messages.size(), c.named ? 1u : 0u);
     EXPECT_EQ(fixtures::Db::readBytes(d.path("022024/Dwig.dwg")), source);
     const auto rows = d.get<Oborot>("032024/Dwig.dwg");
+    EXPECT_EQ(rows.at(0).Sch44[N], money(0));  // 44's opening carried as it was
     ASSERT_EQ(rows.size(), 32u);
     for (const Oborot& r : {rows[0], rows[15]}) {  // the month and the day opened
       EXPECT_EQ(r.Sch50[N], money(c.cash));
       EXPECT_EQ(r.Sch51[N], money(5000));
-      EXPECT_EQ(r.Sch41[N], money(1200));
-      EXPECT_EQ(r.Sch62[N], money(250));
+      EXPECT_EQ(r.Sch41[N], money(c.goods));
+      EXPECT_EQ(r.Sch62[N], money(c.clients));
+      EXPECT_EQ(r.Sch00[N], money(c.balancing));
       EXPECT_EQ(r.Sch80[N], money(c.profit));
       EXPECT_EQ(r.Sch50[D], money(0));
       EXPECT_EQ(r.Sch46[K], money(0));
@@ -426,28 +452,33 @@ TEST_F(Period, ADamagedCardOfLastYearIsCarriedWithItsCodeAndNamed) {
 
 // At the year's close 00 takes in the year's result: when a damaged cell keeps 80 from
 // being carried, or 00 cannot take it in, neither is carried and both are named; the
-// other accounts are.
+// other accounts are. 00 with a cell at either end of the money range is not carried
+// either, whichever side of its carry the cell stands on, and named alone.
 TEST_F(Period, AYearsResultThatCannotBeHadIsNotClosedInto00) {
   struct Case {
     const char* name;
     Oborot dec;
+    const char* named = "по счетам (80) Прибыли и убытки, (00) Выравнивающий счет не перенесены";
   };
-  Oborot profitLost, sumLost;
+  Oborot profitLost, sumLost, balancingAtTheTop;
   profitLost.Sch00 = sumLost.Sch00 = {money(10), money(0), money(0)};
-  profitLost.Sch50 = sumLost.Sch50 = {money(1200), money(0), money(0)};
+  profitLost.Sch50 = sumLost.Sch50 = balancingAtTheTop.Sch50 = {money(1200), money(0), money(0)};
   profitLost.Sch80 = {money(300), rec::Cy::fromTicks(INT64_MIN), money(50)};
   sumLost.Sch00 = {rec::Cy::fromTicks(INT64_MAX - 100), money(0), money(0)};
-  sumLost.Sch80 = {money(300), money(0), money(50)};
-  for (const Case& c : {Case{"80 cannot be carried", profitLost}, Case{"00 cannot take in 80", sumLost}}) {
+  sumLost.Sch80 = balancingAtTheTop.Sch80 = {money(300), money(0), money(50)};
+  balancingAtTheTop.Sch00 = {money(10), rec::Cy::fromTicks(INT64_MAX), money(0)};
+  for (const Case& c : {Case{"80 cannot be carried", profitLost}, Case{"00 cannot take in 80", sumLost},
+                        Case{"00 debit at the top", balancingAtTheTop, "по счету (00) Выравнивающий счет не перенесен"}}) {
     SCOPED_TRACE(c.name);
     fixtures::Db d;
     d.put<Oborot>("122023/Dwig.dwg", {c.dec});
     d.put<rec::Towar>("Towar6.23", {rec::Towar{}});
     fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2023, 12, 29)))});
-    h.onMsgBox(textHas(d.path("122023/Dwig.dwg") + ": итоги месяца (запись № 1)") &&
-                   textHas("по счетам (80) Прибыли и убытки, (00) Выравнивающий счет не перенесены"),
+    h.clearJournal();
+    h.onMsgBox(textHas(d.path("122023/Dwig.dwg") + ": итоги месяца (запись № 1)") && textHas(c.named),
                ui::MsgResult::Ok);
     start(d, date(2024, 1, 9));
+    EXPECT_EQ(h.journal().messages.size(), 1u);
     const auto jan = d.get<Oborot>("012024/Dwig.dwg");
     EXPECT_EQ(jan.at(0).Sch00[N], money(0));
     EXPECT_EQ(jan.at(0).Sch80[N], money(0));
@@ -517,6 +548,152 @@ TEST_F(Period, InterruptedOpeningIsCompletedAtTheNextStart) {
       }
     }
   }
+}
+
+// What the month opening could not carry is kept with the opening and removed once told:
+// a start stopped anywhere (a kill, a power cut), after the commit and before its message
+// included, leaves it for the next start to tell. The words are told, and only once more
+// when the stop came after the message was shown.
+TEST_F(Period, WhatTheOpeningCouldNotCarryIsToldAfterAStop) {
+  struct Crash {};
+  const std::string named = "по счету (50) Касса не перенесен";
+  auto prepare = [](const fixtures::Db& d) {
+    Oborot feb;
+    feb.Sch50 = {money(1000), rec::Cy::fromTicks(INT64_MAX), money(300)};
+    feb.Sch51 = {money(5000), money(0), money(0)};
+    d.put<Oborot>("022024/Dwig.dwg", {feb});
+    d.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+    d.put<rec::Towar>("Towar6.24", {});
+  };
+  const double today = date(2024, 3, 15);
+  int told = 0;
+  // A start whose message boxes are counted: those naming cash, and any other.
+  auto counted = [&](const fixtures::Db& d) {
+    told = 0;
+    for (int i = 0; i < 3; ++i)
+      h.onMsgBox(ui::test::anyBox(), [&](const ui::MsgBoxRequest& r) {
+        if (r.text.find(named) != std::string::npos) ++told;
+        return ui::MsgResult::Ok;
+      });
+    start(d, today);
+    h.forgetScripts();
+    return told;
+  };
+  prepare(db);
+  fs::fault::reset();
+  EXPECT_EQ(counted(db), 1);
+  const long writes = fs::fault::writes();
+  ASSERT_GT(writes, 5);
+  EXPECT_FALSE(fixtures::Db::exists(db.path("Perenos.txt")));
+  EXPECT_EQ(counted(db), 0);
+
+  for (long k = 1; k <= writes; ++k) {
+    const std::string what = "after a stop at write " + std::to_string(k);
+    fixtures::Db d;
+    prepare(d);
+    fs::fault::reset();
+    fs::fault::setStopHandler([] { throw Crash{}; });
+    fs::fault::killAt(k);
+    bool crashed = false;
+    int before = 0;
+    try {
+      counted(d);
+    } catch (const Crash&) {
+      crashed = true;
+      before = told;
+      h.forgetScripts();
+    }
+    fs::fault::reset();
+    fs::fault::setStopHandler({});
+    ASSERT_TRUE(crashed) << what;
+    ASSERT_FALSE(core::PostingLock::heldByThisProgram()) << what;
+    const int after = counted(d);
+    EXPECT_EQ(after, before == 0 ? 1 : std::min(after, 1)) << what;
+    EXPECT_GE(before + after, 1) << what;
+    EXPECT_FALSE(fixtures::Db::exists(d.path("Perenos.txt"))) << what;
+    EXPECT_EQ(counted(d), 0) << what;
+    EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").at(0).Sch50[N], money(0)) << what;
+    EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").at(0).Sch51[N], money(5000)) << what;
+  }
+}
+
+// The month opening writes the opening entries of the account cards at the current rate
+// only when that is a rate: a last record of Curs.dat at -5.00, at 0, or at either end of
+// the money range is named once and not used (the entries carry no rate, as in a
+// database that has none yet). A sound rate is written as it is.
+TEST_F(Period, TheOpeningEntriesTakeNoDamagedRate) {
+  struct Case {
+    const char* name;
+    rec::Cy rate;
+    const char* why;  // none for a sound rate
+    float written;
+  };
+  const Case cases[] = {
+      {"sound", money(92.5), nullptr, 92.5f},
+      {"-5.00", money(-5), "в ней отрицательное число там, где его не может быть, запись повреждена.", 0},
+      {"zero", money(0), "в ней курс равен нулю, а он должен быть больше нуля, запись повреждена.", 0},
+      {"at the top", rec::Cy::fromTicks(INT64_MAX), "они выходят за допустимые пределы, запись повреждена.", 0},
+      {"at the bottom", rec::Cy::fromTicks(INT64_MIN),
+       "в ней отрицательное число там, где его не может быть, запись повреждена.", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixtures::Db d;
+    d.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+    fixtures::Db::writeText(d.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 2, 29)))});
+    d.put<rec::Towar>("Towar6.24", {});
+    d.put<rec::Kontragent>("Post2.24", {card(1, 150, 3)});
+    d.put<rec::Kontragent>("Klient2.24", {card(1, 60), card(2, 70)});
+    rec::Kurs earlier, current;
+    earlier.Data = date(2024, 1, 10);
+    earlier.Kurs = money(90);
+    current.Data = date(2024, 2, 1);
+    current.Kurs = c.rate;
+    d.put<rec::Kurs>("Curs.dat", {earlier, current});
+    h.clearJournal();
+    if (c.why)
+      h.onMsgBox(textHas(d.path("Curs.dat") + ": запись № 2 — " + c.why +
+                         " Начальные сальдо перенесены в карточки счетов месяца без курса условной единицы.") &&
+                     ui::test::titleIs("Внимание!"),
+                 ui::MsgResult::Ok);
+    start(d, date(2024, 3, 15));
+    EXPECT_EQ(h.journal().messages.size(), c.why ? 1u : 0u);
+    const auto post = d.get<rec::KrtOper>("032024/Post.Krt");
+    const auto kli = d.get<rec::KrtOper>("032024/Kli.Krt");
+    ASSERT_EQ(post.size(), 1u);
+    ASSERT_EQ(kli.size(), 2u);
+    EXPECT_EQ(post[0].Sum, money(150));
+    EXPECT_EQ(kli[1].Sum, money(70));
+    for (const rec::KrtOper& e : {post[0], kli[0], kli[1]}) EXPECT_EQ(e.Kurs, c.written);
+  }
+}
+
+// A start stopped while it replaced a month's stock copy leaves the copy's temporary file
+// beside it; the next start removes those of the month folders the opening writes (only
+// the opening writes the stock copies, under the lock it holds). Files that are no such
+// temporary copy stay.
+TEST_F(Period, AStoppedStockCopyLeavesNoTemporaryFileBehind) {
+  db.put<Oborot>("022024/Dwig.dwg", {Oborot{}});
+  db.put<Oborot>("032024/Dwig.dwg", std::vector<Oborot>(32));
+  db.put<rec::Partija>("Sklad4.dat", {rec::Partija{}});
+  db.put<rec::Towar>("Towar6.24", {});
+  fixtures::Db::writeText(db.path("BazaDat.ini"), {std::to_string(static_cast<long>(date(2024, 3, 14)))});
+  const std::vector<std::string> leftovers = {db.path("032024/.Sklad4.dat.tmp4242_0"),
+                                              db.path("032024/.SKLAD4.DAT.tmp17_3"),
+                                              db.path("022024/.Sklad4.dat.tmp99_1")};
+  const std::vector<std::string> kept = {
+      db.path("032024/.Sklad4.dat.tmpx_1"),      // not a name the program gives
+      db.path("032024/Sklad4.dat.tmp5_0"),       // no temporary copy
+      db.path("032024/.Dwig.dwg.tmp4242_0"),     // another file's
+      db.path(".Sklad4.dat.tmp4242_0")};         // the stock's own, which the postings replace
+  for (const std::string& f : leftovers) fixtures::Db::writeBytes(f, "x");
+  for (const std::string& f : kept) fixtures::Db::writeBytes(f, "x");
+  start(date(2024, 3, 15));
+  EXPECT_TRUE(h.journal().messages.empty());
+  for (const std::string& f : leftovers) EXPECT_FALSE(fixtures::Db::exists(f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(fixtures::Db::exists(f)) << f;
+  EXPECT_EQ(fixtures::Db::readBytes(db.path("032024/Sklad4.dat")), fixtures::Db::readBytes(db.path("Sklad4.dat")));
 }
 
 // ---- the goods cards and the general VAT rate ----
