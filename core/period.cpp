@@ -572,7 +572,7 @@ void tellRecreated(const std::vector<std::string>& names, const std::string& los
                ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }
 
-// Names the turnover row the month opening could not carry whole, and what it left.
+// Tells what the openings could not carry: the records named, and what was left.
 void tellNotCarried(const std::optional<std::string>& words) {
   if (words) ui::msgBox(*words, ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
 }

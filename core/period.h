@@ -26,6 +26,11 @@ namespace core {
 // In the same posting the goods cards follow the general VAT rate of the working year
 // (core::BringGoodsToGeneralRate); what to tell of the cards that changed is returned for
 // the main window to show.
+// What the year and month openings could not carry is written with the posting into
+// Perenos.txt and shown once the lock is given back, then the file is removed: a start
+// that stopped before showing it (a kill, a power cut) leaves it for the next start to
+// show. Temporary copies of the stock copies that a stopped start left in the month
+// folders the opening writes are removed.
 std::optional<Notice> OpenPeriod();
 
 // Why the program cannot go on with its database: nothing when BazaDat.ini of the
@@ -62,9 +67,11 @@ YearOpened OpenYear(bool yearInUse = false);
 // month (zero when that month's file is missing or unreadable), the opening
 // entries of every supplier and client card, the day opening and the month-end stock copy
 // into that earlier month's folder. newYearFlag -1 closes 80 into 00 (the year was opened
-// in the same period opening). Failing steps beep. An account whose carry a damaged cell of
-// the earlier month row takes out of the money range opens at zero; the row and the
-// accounts are named in a warning.
+// in the same period opening). Failing steps beep. An account with a damaged cell in the
+// earlier month row (one at either end of the money range, or cells whose carry leaves
+// it) opens at zero; the row and the accounts are named in a warning, with what the user
+// can do. The opening entries are written at the current rate TekKurs, or without a rate
+// (0) when that is not above zero or lies at the top of the money range.
 void OpenMonth(std::int16_t newYearFlag);
 
 // The latest month folder "mmyyyy" of the database folder `pathBaza` before the month
