@@ -609,8 +609,12 @@ TEST_F(Period, WhatTheOpeningCouldNotCarryIsToldAfterAStop) {
     ASSERT_TRUE(crashed) << what;
     ASSERT_FALSE(core::PostingLock::heldByThisProgram()) << what;
     const int after = counted(d);
-    EXPECT_EQ(after, before == 0 ? 1 : std::min(after, 1)) << what;
-    EXPECT_GE(before + after, 1) << what;
+    // Told at the next start when the stopped one did not tell it; once more at most
+    // when the stop came after its message.
+    if (before == 0)
+      EXPECT_EQ(after, 1) << what;
+    else
+      EXPECT_LE(after, 1) << what;
     EXPECT_FALSE(fixtures::Db::exists(d.path("Perenos.txt"))) << what;
     EXPECT_EQ(counted(d), 0) << what;
     EXPECT_EQ(d.get<Oborot>("032024/Dwig.dwg").at(0).Sch50[N], money(0)) << what;

@@ -56,6 +56,36 @@ TEST(Carry, ActivePassiveAnd80AbsorbingTheResults) {
   EXPECT_EQ(c.Sch44[N], money(0));
 }
 
+// A cell the carry reckons with at either end of the money range is damage whichever
+// side of the carry it stands on: the carry is refused (base::VbError 6), also where the
+// figure it would give lies in the range. 44's opening, which the carry does not take,
+// and the spare cells do not stop it.
+TEST(Carry, ACellAtEitherEndOfTheRangeIsRefusedOnEitherSide) {
+  const rec::Cy top = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const rec::Cy bottom = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
+  for (std::size_t k = 0; k < Oborot::kCells; ++k) {
+    for (const rec::Cy end : {top, bottom}) {
+      Oborot o = monthRow();
+      o.cell(k) = end;
+      const bool taken = k != 6 && k < 32;  // 44's opening, and the spare cells
+      if (taken) {
+        try {
+          (void)core::CarryBalances(o);
+          ADD_FAILURE() << "cell " << k << " at " << end.ticks << " carried";
+        } catch (const base::VbError& e) {
+          EXPECT_EQ(e.number(), 6) << k;
+        }
+      } else {
+        EXPECT_NO_THROW((void)core::CarryBalances(o)) << k;
+      }
+    }
+  }
+  EXPECT_TRUE(core::atRangeEnd(top));
+  EXPECT_TRUE(core::atRangeEnd(bottom));
+  EXPECT_FALSE(core::atRangeEnd(rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 1)));
+  EXPECT_FALSE(core::atRangeEnd(money(0)));
+}
+
 TEST_F(Turnover, DayOpeningMovesTheMonthOpeningByItsTurnover) {
   db.put<Oborot>("032024/Dwig.dwg", {monthRow()});
   core::OpenDay();
