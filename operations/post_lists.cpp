@@ -29,10 +29,10 @@ bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
   return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
 }
 
-bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
-  return a.Nom == b.Nom && a.Vid == b.Vid && a.Data == b.Data && a.Kontr == b.Kontr && a.SumSeb == b.SumSeb &&
-         a.SumDok == b.SumDok;
-}
+// Whether a note's header is still the one the list showed, byte for byte: a note stored
+// anew under the number since (the listed one continued elsewhere), even of the same
+// date, client and sum, is never taken for it.
+bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) { return a.raw == b.raw; }
 
 // Runs a deletion in the posting frame under `lock`: `stillShown` reads the record again
 // and answers whether it still holds what the list showed (when not, `staleText` is told

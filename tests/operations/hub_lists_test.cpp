@@ -485,6 +485,15 @@ TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
          s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
        }},
+      {"saved anew under its number of the same date, client and sum",
+       [&] {
+         rec::NaklSha other = head(feb10, 1, 0, 10);
+         other.SumSkl = money(9);
+         db.put<rec::NaklSha>("\\RasxTemp.h4", {other});
+         db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 1)});
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
