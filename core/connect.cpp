@@ -418,28 +418,35 @@ Plan planFor(const Journal& j) {
 // whose own figures cannot be reckoned with ("партия 5").
 using RefusedRows = std::map<std::string, DamagedRecords>;
 
-// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, and a
-// remainder below the least quantity left unreserved is none
+// What the give-back did not give back as its rows say: the rows and batches it left,
+// and the batches whose reservation was already lowered on their card (they gave back
+// what they still held).
+struct GivenBack {
+  RefusedRows refused;
+  std::vector<std::int32_t> cleared;
+};
+
+// Gives back the per-batch sums of the plans' rows under the lock: Rezerv -= sum, never
+// below 0, and a remainder below the least quantity left unreserved is none
 // (dropRemainderBelowLeast); batches below 1 or beyond Sklad4.dat are passed over, and
 // so are the rows of a journal on a batch whose record holds another batch now than the
 // journal's mark names. A batch whose figures cannot be reckoned with (damageOf) is
-// returned by its name under the stock file and left as it is. Each batch's rows are
-// checked against the batch by the rule of every give-back (ReserveRows::refusal): a row
-// that releases more than the rows before it reserved (the sum so far goes below zero),
-// or whose batch cannot give back the sum of its rows (more than it holds in reserve),
-// is returned by its file, row and batch, and that batch is left as it is; the rest are
-// given back.
-RefusedRows giveBack(const std::vector<const Plan*>& journals) {
+// returned by its name under the stock file and left as it is. A row that releases more
+// than the rows before it reserved (the sum so far goes below zero), or whose sum leaves
+// the money range, is returned by its file, row and batch, and that batch is left as it
+// is. A sum above what the batch holds in reserve is no damage: the administrator may
+// lower a batch's reservation on its card; the batch gives back what it holds and is
+// returned among the cleared ones. The rest are given back.
+GivenBack giveBack(const std::vector<const Plan*>& journals) {
   const fs::RecordFile<rec::Partija> sklad(skladFile());
   const std::int64_t batches = sklad.count();
   std::map<std::int32_t, rec::Partija> now;  // the batches as they stand
   // Rows of one batch are summed first, so a reservation and its release cancel out;
-  // the row that left the sum so far below zero or last took it above the batch's
-  // reservation is the one named.
+  // the row that left the sum so far below zero or out of the money range is the one
+  // named.
   struct Rows {
     std::int64_t sum = 0;
-    std::optional<std::pair<std::string, std::int64_t>> negative, above;  // file and row number
-    bool overflow = false;
+    std::optional<std::pair<std::string, std::int64_t>> negative, overflow;  // file and row number
   };
   std::map<std::int32_t, Rows> perBatch;
   for (const Plan* j : journals)
@@ -453,57 +460,47 @@ RefusedRows giveBack(const std::vector<const Plan*>& journals) {
       Rows& b = perBatch[r.Part];
       if (b.negative || b.overflow) continue;
       const std::pair<std::string, std::int64_t> at{j->file, static_cast<std::int64_t>(i) + 1};
-      const bool wasAbove = b.sum > it->second.Rezerv.ticks;
-      if (__builtin_add_overflow(b.sum, r.Kol.ticks, &b.sum)) {
-        b.overflow = true;
-        b.above = at;
-        continue;
-      }
-      if (b.sum < 0) b.negative = at;
-      if (!wasAbove && b.sum > it->second.Rezerv.ticks) b.above = at;
+      if (__builtin_add_overflow(b.sum, r.Kol.ticks, &b.sum))
+        b.overflow = at;
+      else if (b.sum < 0)
+        b.negative = at;
     }
-  RefusedRows refused;
+  GivenBack out;
   for (const auto& [batch, rows] : perBatch) {
     if (rows.sum == 0 && !rows.negative && !rows.overflow) continue;  // nothing to give back
     rec::Partija p = now.at(batch);
     // A batch whose own figures cannot be reckoned with is named by itself in the stock
     // file and left as it is; the journal's rows on it are not what is wrong.
     const std::optional<Damage> batchDamage = damageOf(p);
-    if (batchDamage) refused[skladFile()].note(batchName(batch), *batchDamage);
-    std::optional<Damage> wrong;
-    std::optional<std::pair<std::string, std::int64_t>> at;
-    if (rows.negative) {
-      wrong = Damage::Negative;
-      at = rows.negative;
-    } else if (rows.overflow) {
-      wrong = Damage::Range;
-      at = rows.above;
-    } else if (!batchDamage && (wrong = ReserveRows::refusal(p, rec::Cy::fromTicks(rows.sum)))) {
-      at = rows.above;
-    }
-    if (wrong && !at) {  // named by its last row when no row took it above its reservation
-      for (const Plan* j : journals)
-        for (std::size_t i = 0; i < j->rows.size(); ++i)
-          if (j->rows[i].Part == batch) at = std::pair{j->file, static_cast<std::int64_t>(i) + 1};
-    }
-    if (wrong && at) refused[at->first].note(recordName(at->second) + " (" + batchName(batch) + ")", *wrong);
+    if (batchDamage) out.refused[skladFile()].note(batchName(batch), *batchDamage);
+    if (rows.negative)
+      out.refused[rows.negative->first].note(recordName(rows.negative->second) + " (" + batchName(batch) + ")",
+                                             Damage::Negative);
+    else if (rows.overflow)
+      out.refused[rows.overflow->first].note(recordName(rows.overflow->second) + " (" + batchName(batch) + ")",
+                                             Damage::Range);
     // The batch stays as it is: the row, or the batch, is for the administrator to mend.
-    if (wrong || batchDamage) continue;
-    p.Rezerv = rec::Cy::fromTicks(p.Rezerv.ticks - rows.sum);
+    if (rows.negative || rows.overflow || batchDamage) continue;
+    const rec::Cy sum = rec::Cy::fromTicks(rows.sum);
+    if (ReserveRows::clearedOnCard(p, sum)) out.cleared.push_back(batch);
+    p.Rezerv = std::max(rec::Cy{}, rec::Cy::fromTicks(p.Rezerv.ticks - rows.sum));
     dropRemainderBelowLeast(p);
     sklad.write(batch, p);
   }
-  return refused;
+  return out;
 }
 
 // What the give-back says of the rows it left.
 constexpr DamagedRecords::Effect kRowsLeft{"Резерв этой партии не снят, остальные резервы сняты.",
                                            "Резервы этих партий не сняты, остальные резервы сняты."};
 
-// Names the rows of the journals and the batches that were left, one warning per file.
-void warnRefused(const RefusedRows& refused) {
-  for (const auto& [file, rows] : refused)
+// Names the rows of the journals and the batches that were left, one warning per file,
+// then the batches whose reservation was already lowered on their card.
+void warnRefused(const GivenBack& given) {
+  for (const auto& [file, rows] : given.refused)
     ui::msgBox(rows.text(file, kRowsLeft), ui::Buttons::Ok, ui::Icon::Warning, "Внимание!");
+  if (!given.cleared.empty())
+    ui::msgBox(clearedOnCardText(given.cleared), ui::Buttons::Ok, ui::Icon::Info, "Информация");
 }
 
 // A temporary copy that a replacement of the file `name` leaves beside it when the
@@ -670,7 +667,7 @@ bool RecoverReservations() {
   plans.reserve(journals.size());
   for (const Journal& j : journals) plans.push_back(planFor(j));
 
-  RefusedRows refused;
+  GivenBack refused;
   try {
     std::vector<const Plan*> replay;
     for (const Plan& p : plans) {
@@ -721,7 +718,7 @@ bool SettleWremAtEnd() {
   if (!j.owner || j.owner->id != Owner::Id::Valid || !sameFolder(j.owner->db, s.PathBaza)) return false;
   PostingLock lock;
   Plan p;
-  RefusedRows refused;
+  GivenBack refused;
   try {
     if (!lock.take()) return false;
     // The count as this hold sees it, after a dead writer's hold has been rolled back.

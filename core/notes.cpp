@@ -25,6 +25,20 @@ std::vector<std::uint8_t> readStockBytes() { return fs::readRawList(skladFile(),
 
 std::vector<rec::Partija> readStock() { return fs::readList<rec::Partija>(skladFile()); }
 
+StoredNote readStoredNote(int n) {
+  StoredNote note;
+  if (n < 1 || n > 99) return note;
+  const fs::RawRecordFile head(rasxTempFile(n), rec::NaklSha::kSize);
+  const fs::RawRecordFile lines(rasxTmpSodFile(n), rec::NaklSod::kSize);
+  note.exists = head.exists();
+  if (!note.exists) return note;
+  note.headLength = head.length();
+  note.head = head.readAll();
+  note.linesLength = lines.length();
+  note.lines = lines.readAll();
+  return note;
+}
+
 namespace {
 
 constexpr std::size_t kOstatok = rec::fieldOf<rec::Partija>("Ostatok").offset;

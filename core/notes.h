@@ -72,6 +72,24 @@ class StockSet {
   std::set<std::int64_t> free_;
 };
 
+// A stored (unfinished) dispatch note n as read in one hold of the posting lock: its
+// header file RasxTemp.h<n> and its lines file RasxTmp2.S<n>, each as its length and
+// its whole records. Two readings are equal only when both files are byte for byte
+// the same: an operation that reckons a note in one hold and acts on it in a later one
+// acts only while the note reads as it did. Read through the one reader below.
+struct StoredNote {
+  bool exists = false;            // the header file exists: the note is listed
+  std::int64_t headLength = 0;    // bytes of the header file; 0 when missing
+  std::int64_t linesLength = 0;   // bytes of the lines file; 0 when missing
+  std::vector<std::uint8_t> head;   // the header file's whole records
+  std::vector<std::uint8_t> lines;  // the lines file's whole records
+  bool operator==(const StoredNote&) const = default;
+};
+
+// Reads stored dispatch note n (1 to 99; any other number reads as no note). A file
+// that cannot be read throws base::VbError with its reason.
+StoredNote readStoredNote(int n);
+
 // What a user is told when the last units of a batch were taken by another
 // workstation between the list and the posting.
 inline constexpr char kOperedili[] = "Вас опередили и товара в этой партии не осталось!";

@@ -147,10 +147,11 @@ ReleaseResult releaseAll(const std::vector<WremRow>& held, bool leave) {
       try {
         if (rows.give(h.batch, p, h.quantity)) r.written.emplace_back(h.batch, p);
       } catch (const DamagedRecord&) {
-        // Leaving never stops at a damaged batch: it stays as it is and is named, the
-        // rest are given back. give() throws before it writes anything.
+        // Leaving never stops at a damaged batch: it stays as it is and is named as it
+        // is damaged, the rest are given back. give() throws before it writes anything.
         if (!leave) throw;
         r.damaged.push_back(h.batch);
+        r.damages.push_back(damageOf(p).value_or(Damage::Range));
       }
     }
     // A document left settles the journal instead of adding rows to it.
@@ -218,13 +219,22 @@ ReleaseResult leaveBatches(const std::vector<WremRow>& held) { return releaseAll
 std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& title) {
   if (r.damaged.empty()) return std::nullopt;
   DamagedRecords d;
-  for (const std::int32_t b : r.damaged) d.note(batchName(b));
+  for (std::size_t i = 0; i < r.damaged.size(); ++i)
+    d.note(batchName(r.damaged[i]), i < r.damages.size() ? r.damages[i] : Damage::Range);
   return Notice{d.text(skladFile(), kReserveKept), ui::Icon::Warning, title};
+}
+
+std::string clearedOnCardText(const std::vector<std::int32_t>& batches) {
+  if (batches.empty()) return {};
+  if (batches.size() == 1) return "Резерв партии " + std::to_string(batches[0]) + " уже снят на её карточке.";
+  std::string list;
+  for (const std::int32_t b : batches) list += (list.empty() ? "" : ", ") + std::to_string(b);
+  return "Резервы партий " + list + " уже сняты на их карточках.";
 }
 
 std::optional<Damage> ReserveRows::refusal(const rec::Partija& batch, Cy q) {
   if (q.ticks < 0) return Damage::Negative;
-  if (q > batch.Rezerv || !reckons(batch)) return Damage::Range;
+  if (const std::optional<Damage> d = damageOf(batch)) return d;
   return std::nullopt;
 }
 

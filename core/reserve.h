@@ -123,8 +123,10 @@ struct ReleaseResult {
   std::vector<std::pair<std::int32_t, rec::Partija>> written;
   std::string reason;
   // leaveBatches: the batches whose reservation could not be reckoned (a damaged batch),
-  // left as they are, each once, in the order of the rows.
+  // left as they are, each once, in the order of the rows; `damages` says how each is
+  // damaged (core::damageOf), one each.
   std::vector<std::int32_t> damaged;
+  std::vector<Damage> damages;
 };
 ReleaseResult releaseBatches(const std::vector<WremRow>& held);
 
@@ -144,9 +146,15 @@ inline constexpr DamagedRecords::Effect kReserveKept{
     "Резерв документа в ней не снят, остальные резервы документа сняты.",
     "Резервы документа в них не сняты, остальные резервы документа сняты."};
 
-// The warning naming those batches of the stock file, under `title`; none when there
-// are none.
+// The warning naming those batches of the stock file, each told as it is damaged (a
+// negative reservation as a negative figure), under `title`; none when there are none.
 std::optional<Notice> damagedLeft(const ReleaseResult& r, const std::string& title);
+
+// What a give-back tells of the batches whose reservation was already lowered on their
+// card below what the document or journal gave back (they were given back what they
+// still held): "Резерв партии 16 уже снят на её карточке." or "Резервы партий 16, 17
+// уже сняты на их карточках."; empty when there are none.
+std::string clearedOnCardText(const std::vector<std::int32_t>& batches);
 
 // The changes of a hold the caller holds itself (the typical waybill's load, a resumed
 // note, the deletion of a stored note): each batch written at once, their journal rows
@@ -159,10 +167,15 @@ class ReserveRows {
   // Whether `q`, what a row of a document gives back of `batch` (a line of a stored note,
   // the sum of a journal's rows for the batch), can be given back: none when it can; how
   // the row is damaged when it cannot. A negative quantity would raise the reservation
-  // (Negative); one above what the batch holds in reserve would take away what other
-  // documents hold, and a batch whose figures cannot be reckoned (core::reckons) cannot
-  // be given back to (Range). Such a row is named and its batch left as it is.
+  // (Negative), and a batch whose figures cannot be reckoned (core::reckons) cannot be
+  // given back to (Range). Such a row is named and its batch left as it is. A quantity
+  // above what the batch holds in reserve is no damage: the administrator may lower a
+  // batch's reservation on its card (clearedOnCard), and the batch gives back what it
+  // still holds, never going below 0.
   static std::optional<Damage> refusal(const rec::Partija& batch, rec::Cy q);
+  // Whether giving back `q` of `batch` finds less reserved than that: its reservation was
+  // lowered on its card.
+  static bool clearedOnCard(const rec::Partija& batch, rec::Cy q) { return q > batch.Rezerv; }
 
   ReserveRows();
   const fs::RecordFile<rec::Partija>& stock() const { return stock_; }

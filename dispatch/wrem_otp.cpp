@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "core/connect.h"
 #include "core/damaged.h"
@@ -24,6 +25,11 @@ namespace dispatch {
 using rec::Cy;
 
 namespace {
+
+std::function<void()>& betweenHolds() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 std::string wremError(const std::string& err) {
   return "Возникает ошибка в модуле EndOtpWrem: " + err + " Сообщите программисту!";
@@ -94,18 +100,43 @@ std::optional<std::array<Cy, 2>> saleAmounts(const rec::NaklSod& d, const std::v
   }
 }
 
-// The stored bytes of note `n`: its header file and its lines file, one after the other
-// (empty for a file missing), to tell whether the note changed between two reads.
-std::vector<std::uint8_t> noteBytes(int n) {
-  std::vector<std::uint8_t> bytes =
-      fs::RawRecordFile(core::rasxTempFile(n), rec::NaklSha::kSize).readAll();
-  const std::vector<std::uint8_t> lines = fs::RawRecordFile(core::rasxTmpSodFile(n), rec::NaklSod::kSize).readAll();
-  bytes.push_back(0xFF);  // where the header ends
-  bytes.insert(bytes.end(), lines.begin(), lines.end());
-  return bytes;
+// The refusal of a stored note one of whose batches holds less in reserve than the
+// note's lines on it: the administrator lowered its reservation on the batch's card. The
+// note cannot be posted as it is; it stays stored and may be deleted from the hub's list,
+// which gives back what the batch still holds. None when every batch holds its lines. A
+// batch the stock does not hold, of other goods now, or one that cannot be reckoned is
+// the posting's to name.
+std::optional<core::Notice> clearedOnCard(const std::vector<rec::NaklSod>& lines, const std::vector<std::uint8_t>& stock,
+                                          const std::string& kept) {
+  std::map<std::int16_t, Cy> perBatch;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const rec::NaklSod& d = lines[i];
+    if (d.Part < 1 || static_cast<std::size_t>(d.Part) * rec::Partija::kSize > stock.size()) continue;
+    const rec::Partija p =
+        rec::Partija::decode(stock.data() + static_cast<std::size_t>(d.Part - 1) * rec::Partija::kSize);
+    if (p.Tow != d.Tow || !core::reckons(p)) continue;
+    Cy& sum = perBatch[d.Part];
+    sum += d.Kol;
+    if (!core::ReserveRows::clearedOnCard(p, sum)) continue;
+    return core::Notice{core::lineText(static_cast<int>(i) + 1) + "резерв партии " + std::to_string(d.Part) +
+                            " уже снят на её карточке (в ней зарезервировано только " + core::quantityText(p.Rezerv) +
+                            "), накладную нельзя продолжить. " + kept +
+                            " Её можно удалить в списке отложенных накладных.",
+                        ui::Icon::Warning, "Внимание!"};
+  }
+  return std::nullopt;
+}
+
+// What a takeover tells when the note under its number is no longer the one it reckoned.
+std::string changedText(int n) {
+  return "Временная накладная № " + std::to_string(n) +
+         " тем временем продолжена или изменена на другом рабочем месте. Она не продолжена здесь, накладная под этим "
+         "номером оставлена без изменений.";
 }
 
 }  // namespace
+
+void setBetweenHoldsHook(std::function<void()> hook) { betweenHolds() = std::move(hook); }
 
 int freeWremOtpNom() {
   for (int n = 1; n <= kMaxWremOtp; ++n) {
@@ -226,25 +257,26 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   // run it, then undone: a note its posting would refuse (a damaged batch, card, turnover
   // row, or a figure the posting reckons leaving the money range) is not taken over, and
   // stays stored with its reservations, since leaving the window deletes what it took over.
+  // The note as this hold reads it: the second hold takes over only this note.
+  core::StoredNote reckoned;
   const core::PostingOutcome trial = core::runPosting(
       lock, kOtpTitle,
       [&]() -> std::optional<core::Notice> {
-        const fs::RawRecordFile sha(core::rasxTempFile(n), rec::NaklSha::kSize);
-        const fs::RawRecordFile sod(core::rasxTmpSodFile(n), rec::NaklSod::kSize);
-        if (n < 1 || n > kMaxWremOtp || !sha.exists()) {
+        reckoned = core::readStoredNote(n);
+        if (n < 1 || n > kMaxWremOtp || !reckoned.exists) {
           gone = true;
           return std::nullopt;
         }
         std::string damaged;
-        if (sha.length() < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
+        if (reckoned.headLength < static_cast<std::int64_t>(rec::NaklSha::kSize)) {
           damaged = "нет заголовка накладной";
-        } else if (sod.length() % static_cast<std::int64_t>(rec::NaklSod::kSize) != 0) {
+        } else if (reckoned.linesLength % static_cast<std::int64_t>(rec::NaklSod::kSize) != 0) {
           damaged = "файл строк накладной поврежден";
         } else {
-          std::vector<std::uint8_t> b(rec::NaklSha::kSize);
-          sha.read(1, b.data());
-          out.sha = rec::NaklSha::decode(b.data());
-          out.lines = fs::readList<rec::NaklSod>(core::rasxTmpSodFile(n));
+          out.sha = rec::NaklSha::decode(reckoned.head.data());
+          out.lines.clear();
+          for (std::size_t off = 0; off + rec::NaklSod::kSize <= reckoned.lines.size(); off += rec::NaklSod::kSize)
+            out.lines.push_back(rec::NaklSod::decode(reckoned.lines.data() + off));
         }
         if (damaged.empty()) {
           // Every record and every figure the window makes of the lines is reckoned before
@@ -282,11 +314,11 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
           const core::RangedSums<7> sums = core::sumLeavingOut(amounts);
           for (const std::size_t i : sums.leftOut)
             if (amounts[i]) lines.note(core::recordName(static_cast<std::int64_t>(i) + 1));
-          if (lines.empty()) {
-            out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
-            return std::nullopt;
-          }
-          return core::Notice{lines.text(core::rasxTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+          if (!lines.empty())
+            return core::Notice{lines.text(core::rasxTmpSodFile(n), {kept, kept}), ui::Icon::Warning, "Внимание!"};
+          if (std::optional<core::Notice> c = clearedOnCard(out.lines, stock, kept)) return c;
+          out.itog = {sums.sum[0], sums.sum[1], sums.sum[2], sums.sum[3]};
+          return std::nullopt;
         }
         return core::Notice{"Временная накладная № " + std::to_string(n) + " не может быть продолжена: " + damaged + ".",
                             ui::Icon::Warning, "Внимание!"};
@@ -331,8 +363,10 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   }
   if (gone) return {ZagrWremResult::Gone, std::nullopt};
 
-  // 2. The takeover, under the lock taken again, of the note as it was reckoned.
-  const std::vector<std::uint8_t> reckoned = noteBytes(n);
+  // 2. The takeover, under the lock taken again, of the note as the first hold read and
+  // reckoned it: a note taken over elsewhere meanwhile, and another stored under its
+  // number since, is left as it is.
+  if (betweenHolds()) betweenHolds()();
   core::PostingLock again;
   if (!again.take()) {
     out = WremOtp{};
@@ -341,14 +375,13 @@ ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out) {
   const core::PostingOutcome r = core::runPosting(
       again, kOtpTitle,
       [&]() -> std::optional<core::Notice> {
-        if (!fs::exists(core::rasxTempFile(n))) {
+        const core::StoredNote now = core::readStoredNote(n);
+        if (!now.exists) {
           gone = true;  // taken over elsewhere meanwhile: nothing to take
           return std::nullopt;
         }
-        if (noteBytes(n) == reckoned) return std::nullopt;
-        return core::Notice{"Временная накладная № " + std::to_string(n) +
-                                " изменена на другом рабочем месте, она не продолжена.",
-                            ui::Icon::Warning, "Внимание!"};
+        if (now == reckoned) return std::nullopt;
+        return core::Notice{changedText(n), ui::Icon::Warning, "Внимание!"};
       },
       [&] {
         if (gone) return;

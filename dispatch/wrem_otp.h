@@ -11,6 +11,7 @@
 // was.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,12 +69,16 @@ struct ZagrWremOutcome {
 };
 
 // Under `lock`, which the caller has taken (a refused lock leaves the window without a
-// waybill and calls nothing): reads note `n`, reckons every figure the window makes of
-// its lines (each line's sums, the grid's unrounded sum, the totals and the quantities
-// of all lines together), and runs the note's posting through as the finish button would
-// (dryRunOtp: its batches, cards, markups, turnover), undoing it; then, under the lock
-// taken again and while the note holds what was reckoned, journals every line and
-// deletes both files. A header or a line that cannot be reckoned (core::damageOf: a
+// waybill and calls nothing): reads note `n` (core::readStoredNote), reckons every
+// figure the window makes of its lines (each line's sums, the grid's unrounded sum, the
+// totals and the quantities of all lines together), and runs the note's posting through
+// as the finish button would (dryRunOtp: its batches, cards, markups, turnover), undoing
+// it; then, under the lock taken again and only while the note reads byte for byte as
+// that first hold read it, journals every line and deletes both files. A note taken
+// over elsewhere meanwhile is gone (an empty waybill); another note stored under its
+// number since is left as it is and the user told. A batch that holds less in reserve
+// than the note's lines on it (its reservation lowered on its card) is told plainly:
+// the note cannot be continued, and may be deleted from the hub's list. A header or a line that cannot be reckoned (core::damageOf: a
 // negative figure, or one beyond the money range), a line of no batch or no quantity, a
 // line whose sale the posting cannot reckon (its markup and revaluation, or its batch's
 // sold sum and markup taking them where the line's figure is the larger: saleLine,
@@ -84,5 +89,9 @@ struct ZagrWremOutcome {
 // Either way the note stays stored as it is, with its reservations: leaving the window
 // would delete a note taken over. The lock is given back in every case. Shows nothing.
 ZagrWremOutcome ZagrWrem(core::PostingLock& lock, int n, WremOtp& out);
+
+// Called by ZagrWrem between its two holds, while it holds no lock: tests make another
+// workstation act there. An empty function (the default) does nothing.
+void setBetweenHoldsHook(std::function<void()> hook);
 
 }  // namespace dispatch

@@ -29,10 +29,10 @@ bool sameRasc(const rec::RascSrok& a, const rec::RascSrok& b) {
   return a.Nom == b.Nom && a.Kontr == b.Kontr && a.Data == b.Data && a.Sum == b.Sum;
 }
 
-bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) {
-  return a.Nom == b.Nom && a.Vid == b.Vid && a.Data == b.Data && a.Kontr == b.Kontr && a.SumSeb == b.SumSeb &&
-         a.SumDok == b.SumDok;
-}
+// Whether a note's header is still the one the list showed, byte for byte: a note stored
+// anew under the number since (the listed one continued elsewhere), even of the same
+// date, client and sum, is never taken for it.
+bool sameNakl(const rec::NaklSha& a, const rec::NaklSha& b) { return a.raw == b.raw; }
 
 // Runs a deletion in the posting frame under `lock`: `stillShown` reads the record again
 // and answers whether it still holds what the list showed (when not, `staleText` is told
@@ -84,7 +84,8 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
   const std::string lines = otlLinesFile(receipt, n);
   const core::DamagedRecords::Effect& kept = receipt ? kReceiptKept : kNoteKept;
   rec::NaklSha h;
-  return deletion(
+  std::vector<std::int32_t> cleared;  // batches whose reservation was lowered on their card
+  ListPostResult r = deletion(
       lock,
       [&] {
         const fs::RecordFile<rec::NaklSha> f(head, fs::Count::Floor);
@@ -95,10 +96,12 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
       [&] {
         // The note is deleted whole or not at all: a damaged header or line, a line whose
         // batch cannot be reckoned with (core::reckons: a damaged reservation, remainder
-        // or price), or a line its batch cannot give back (a negative quantity, more than
-        // the batch holds in reserve: ReserveRows::refusal) is named and the deletion
-        // refused: the note stays stored with every reservation it holds, and no batch
-        // is changed. Two lines of one batch are given back in turn.
+        // or price), or a line its batch cannot give back (a negative quantity:
+        // ReserveRows::refusal) is named and the deletion refused: the note stays stored
+        // with every reservation it holds, and no batch is changed. Two lines of one
+        // batch are given back in turn. A batch whose reservation was lowered on its card
+        // below what a line holds gives back what it still holds, never below 0, and is
+        // told once the note is deleted.
         std::vector<std::string> refusals;
         if (const std::optional<core::Damage> d = core::damageOf(h))
           refusals.push_back(core::damagedText(head, core::recordName(1), kept.one, *d));
@@ -130,7 +133,11 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
             refused.note(name, *d);
             continue;
           }
-          if (refused.empty() && batchesOf.empty()) rows.give(l.Part, b, l.Kol);
+          if (!refused.empty() || !batchesOf.empty()) continue;
+          if (core::ReserveRows::clearedOnCard(b, l.Kol) &&
+              std::find(cleared.begin(), cleared.end(), l.Part) == cleared.end())
+            cleared.push_back(l.Part);
+          rows.give(l.Part, b, l.Kol);
         }
         if (!refused.empty()) refusals.push_back(refused.text(lines, kept));
         if (!batchesOf.empty()) refusals.push_back(batchesOf.text(core::skladFile(), kept));
@@ -143,6 +150,9 @@ ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, cons
         if (fs::exists(lines)) fs::removeFile(lines);
       },
       kStaleNakl, title);
+  if (r.what == ListPost::Done && !cleared.empty())
+    r.notice = core::Notice{"Накладная удалена. " + core::clearedOnCardText(cleared), ui::Icon::Info, title};
+  return r;
 }
 
 }  // namespace operations

@@ -42,6 +42,8 @@ ListPostResult PostDelRasc(core::PostingLock& lock, bool clients, std::int32_t k
 // reservations back) while its header is still `shown`; `title` is the title of its
 // messages. A damaged header or line, a line of a damaged batch, or one its batch cannot
 // give back refuses the deletion whole, naming the record by its file: nothing changes.
+// A batch whose reservation was lowered on its card gives back what it still holds, and
+// the deletion tells it (core::clearedOnCardText).
 ListPostResult PostDelOtlNakl(core::PostingLock& lock, bool receipt, int n, const rec::NaklSha& shown,
                               const std::string& title);
 

@@ -594,9 +594,9 @@ TEST_F(Reservations, RecoverySkipsWhatItCannotTrust) {
 
 // A journal row its batch cannot give back is named by its journal, row and batch, and
 // that batch is left as it is, at the start and at the program's end alike: a row that
-// releases more than the rows before it reserved would raise the reservation, a sum
-// above what the batch holds in reserve would take away what other documents hold. The
-// rest are given back and the journal goes: the batch is for the administrator to mend.
+// releases more than the rows before it reserved would raise the reservation, rows whose
+// sum leaves the money range cannot be reckoned. The rest are given back and the journal
+// goes: the batch is for the administrator to mend.
 TEST_F(Reservations, ARowItsBatchCannotGiveBackIsNamedAndItsBatchLeft) {
   struct Case {
     const char* name;
@@ -611,11 +611,8 @@ TEST_F(Reservations, ARowItsBatchCannotGiveBackIsNamedAndItsBatchLeft) {
       {"a row of -5.00", {wrem(1, -5), wrem(2, 1)}, {1, 5}, {1, 4}, "запись № 1 (партия 1)", true},
       {"a release of more than was reserved", {wrem(1, 2), wrem(2, 1), wrem(1, -3)}, {2, 5}, {2, 4},
        "запись № 3 (партия 1)", true},
-      {"a row inflated above the reservation", {wrem(2, 1), wrem(1, 3)}, {1, 5}, {1, 4}, "запись № 2 (партия 1)",
-       false},
-      {"rows summing above the reservation", {wrem(1, 2), wrem(1, 3), wrem(2, 1), wrem(1, 4)}, {7, 5}, {7, 4},
-       "запись № 4 (партия 1)", false},
-      {"a row at the top of the range", {wrem(1, 0), wrem(2, 1)}, {1, 5}, {1, 4}, "запись № 1 (партия 1)", false},
+      {"rows whose sum leaves the range", {wrem(1, 0), wrem(2, 1), wrem(1, 1)}, {1, 5}, {1, 4},
+       "запись № 3 (партия 1)", false},
   };
   for (const bool atEnd : {false, true}) {
     for (const Case& c : cases) {
@@ -640,6 +637,71 @@ TEST_F(Reservations, ARowItsBatchCannotGiveBackIsNamedAndItsBatchLeft) {
       EXPECT_FALSE(core::PostingLock::heldByThisProgram());
     }
   }
+}
+
+// A journal's rows holding more of a batch than the batch holds in reserve (the
+// administrator lowered the reservation on the batch's card after the power cut) are no
+// damaged rows: the batch gives back what it holds, never going below 0, the start and
+// the program's end say plainly where the reservation was already cleared, name nothing
+// damaged, and the journal goes.
+TEST_F(Reservations, RowsAboveAReserveClearedOnTheBatchCardGiveBackWhatItHolds) {
+  struct Case {
+    const char* name;
+    std::vector<rec::WremRezerv> rows;
+    std::vector<double> before, after;
+    const char* told;
+  };
+  const char* one = "Резерв партии 1 уже снят на её карточке.";
+  const std::vector<Case> cases = {
+      {"a row above the reservation", {wrem(2, 1), wrem(1, 3)}, {1, 5}, {0, 4}, one},
+      {"the reservation cleared", {wrem(1, 1)}, {0}, {0}, one},
+      {"rows summing above the reservation", {wrem(1, 2), wrem(1, 3), wrem(2, 1), wrem(1, 4)}, {7, 5}, {0, 4}, one},
+      {"a row at the top of the range", {wrem(1, 0), wrem(2, 1)}, {1, 5}, {0, 4}, one},
+      {"two batches", {wrem(1, 2), wrem(2, 2)}, {1, 0}, {0, 0}, "Резервы партий 1, 2 уже сняты на их карточках."},
+  };
+  for (const bool atEnd : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (atEnd ? ", at the end" : ", at the start"));
+      fixtures::Db::remove(db.path("Rezerv"));
+      stock(c.before);
+      std::vector<rec::WremRezerv> rs = c.rows;
+      if (rs[0].Kol.ticks == 0) rs[0].Kol = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+      rows(rs);
+      owner(core::g().PathBaza + "\n" + kId + "\n");
+      count(kId, countBytes(static_cast<std::int32_t>(rs.size())));
+      if (!atEnd) expectRestored();
+      h.onMsgBox(ui::test::textIs(c.told) && ui::test::titleIs("Информация") &&
+                     ui::test::iconIs(ui::Icon::Info),
+                 ui::MsgResult::Ok);
+      const std::size_t shown = h.journal().messages.size();
+      EXPECT_TRUE(atEnd ? core::SettleWremAtEnd() : core::RecoverReservations());
+      EXPECT_EQ(h.journal().messages.size(), shown + (atEnd ? 1 : 2));
+      EXPECT_EQ(rezerv(), c.after);
+      EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
+      EXPECT_FALSE(fixtures::Db::exists(countFile(kId)));
+      EXPECT_FALSE(core::PostingLock::heldByThisProgram());
+      h.forgetScripts();
+    }
+  }
+}
+
+// A row a window journalled (it reserved 1 of batch 1), the program stopped, the batch's
+// reservation cleared on its card: the next start gives back nothing more, calls no row
+// damaged and says where the reservation was cleared.
+TEST_F(Reservations, TheStartAfterTheCardClearedAJournalledReserveSaysSo) {
+  stock({0, 5});
+  ASSERT_TRUE(change(1, 1));
+  ASSERT_TRUE(change(2, 2));
+  ASSERT_EQ(rezerv(), (std::vector<double>{1, 7}));
+  stock({0, 7});  // the card's "Отложено" cleared on batch 1
+  expectRestored();
+  h.onMsgBox(ui::test::textIs("Резерв партии 1 уже снят на её карточке.") && ui::test::titleIs("Информация"),
+             ui::MsgResult::Ok);
+  const std::size_t shown = h.journal().messages.size();
+  EXPECT_TRUE(core::RecoverReservations());
+  EXPECT_EQ(h.journal().messages.size(), shown + 2);
+  EXPECT_EQ(rezerv(), (std::vector<double>{0, 5}));
+  EXPECT_FALSE(fixtures::Db::exists(db.appPath("Wrem.dat")));
 }
 
 // A batch whose own figures cannot be reckoned with is named by itself in the stock

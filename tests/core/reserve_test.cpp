@@ -361,8 +361,8 @@ TEST_F(ReserveService, LeavingGivesBackAllButADamagedBatchAndSettlesTheJournal) 
   const std::optional<core::Notice> n = core::damagedLeft(left, "Внимание!");
   ASSERT_TRUE(n);
   EXPECT_EQ(n->text, "Не удается вычислить числа записи файла " + db.path("Sklad4.dat") +
-                         ": партия 1 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
-                         "не снят, остальные резервы документа сняты.");
+                         ": партия 1 — в ней отрицательное число там, где его не может быть, запись повреждена. Резерв "
+                         "документа в ней не снят, остальные резервы документа сняты.");
   EXPECT_EQ(n->icon, ui::Icon::Warning);
   core::ReleaseResult none;
   none.what = Reserved::Done;

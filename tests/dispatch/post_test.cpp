@@ -960,6 +960,145 @@ TEST_F(PostTest, TakingOverADamagedNoteReturnsWhyAndShowsNothing) {
   EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
 }
 
+// A stored note one of whose batches had its reservation lowered on the batch's card
+// (the administrator clears it after a power cut) is no damaged note: the takeover says
+// plainly why the note cannot go on and where it can be deleted, the window does not
+// open, and the note stays stored byte for byte, with nothing journalled.
+TEST_F(PostTest, AStoredNoteWhoseReserveWasClearedOnTheBatchCardIsToldPlainly) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int32_t, const char*>> takes;  // batch, quantity
+    std::int32_t cleared;  // the batch whose reservation the card lowers
+    double left;           // to this
+    std::string told;
+  } cases[] = {
+      {"one line, its reserve cleared", {{1, "1"}}, 1, 0,
+       "Строка 1 накладной: резерв партии 1 уже снят на её карточке (в ней зарезервировано только 0), накладную "
+       "нельзя продолжить."},
+      {"the second line's reserve lowered", {{1, "1"}, {2, "2"}}, 2, 1,
+       "Строка 2 накладной: резерв партии 2 уже снят на её карточке (в ней зарезервировано только 1), накладную "
+       "нельзя продолжить."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      for (const auto& [b, q] : c.takes) take(f, b, q);
+      finish(f, ui::MsgResult::No);
+      EXPECT_FALSE(f.isLoaded());
+    });
+    ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+    auto rows = batches(db.baza());
+    rows.at(static_cast<std::size_t>(c.cleared - 1)).Rezerv = money(c.left);
+    putBatches(db.baza(), rows);
+    const auto before = snapshot(db.baza());
+    s.onMsgBox(textIs(c.told +
+                      " Временная накладная № 1 не продолжена, она сохранена без изменений. Её можно удалить в списке "
+                      "отложенных накладных.") &&
+                   titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
+               ui::MsgResult::Ok);
+    const std::size_t shown = s.journal().messages.size();
+    resume(1, [&](frmOtpuskTow&, User&) { ADD_FAILURE() << "the window opens"; });
+    s.forgetScripts();
+    EXPECT_EQ(s.journal().messages.size(), shown + 1);
+    EXPECT_EQ(differences(snapshot(db.baza()), before), std::vector<std::string>{});
+    EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+    stdfs::remove(baza("RasxTemp.h1"));
+    stdfs::remove(baza("RasxTmp2.S1"));
+  }
+}
+
+// Another workstation acts while the takeover is between its two holds: the takeover
+// goes on only with the note its first hold read and reckoned. A note taken over there
+// and stored anew under the same number (other lines, other reservations) is left byte
+// for byte as that workstation stored it, with its batches, and the user is told; a
+// note taken over and not stored anew leaves an empty waybill; a note left alone is
+// taken over.
+TEST_F(PostTest, ATakeoverTakesOnlyTheNoteItsFirstHoldReckoned) {
+  const std::string changed =
+      "Временная накладная № 1 тем временем продолжена или изменена на другом рабочем месте. Она не продолжена "
+      "здесь, накладная под этим номером оставлена без изменений.";
+  enum class Then { Left, Gone, Resumed };
+  struct Case {
+    const char* name;
+    bool takenOver, storedAnew;
+    Then then;
+  } cases[] = {
+      {"taken over and stored anew under its number", true, true, Then::Left},
+      {"taken over and not stored again", true, false, Then::Gone},
+      {"left alone", false, false, Then::Resumed},
+  };
+  struct NoHook {
+    ~NoHook() { dispatch::setBetweenHoldsHook({}); }
+  } noHook;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::g().TekKli = 1;  // an empty waybill of a note gone leaves no client chosen
+    putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
+    stdfs::remove(db.appPath("Wrem.dat"));
+    window([&](frmOtpuskTow& f, User&) {
+      take(f, 1, "1");
+      finish(f, ui::MsgResult::No);
+    });
+    ASSERT_TRUE(stdfs::exists(baza("RasxTemp.h1")));
+    // What the other workstation leaves: its own note № 1 of 2 of batch 2, the line of
+    // batch 1 given back.
+    std::map<std::string, std::string> others;
+    dispatch::setBetweenHoldsHook([&] {
+      if (!c.takenOver) return;
+      stdfs::remove(baza("RasxTemp.h1"));
+      stdfs::remove(baza("RasxTmp2.S1"));
+      auto rows = batches(db.baza());
+      rows[0].Rezerv = Cy{};
+      if (c.storedAnew) {
+        rows[1].Rezerv = money(2);
+        rec::NaklSha h;
+        h.Nom = 1;
+        h.Vid = 4;
+        h.Kontr = 1;
+        h.Skl = 1;
+        h.NomDokTxt = "Времен";
+        h.SumDok = money(20);
+        put<rec::NaklSha>(baza("RasxTemp.h1"), {h});
+        rec::NaklSod l;
+        l.Part = 2;
+        l.Tow = 2;
+        l.ZenPost = l.ZenPrix = money(8);
+        l.ZenOtp = l.ZenSkl = money(10);
+        l.Kol = money(2);
+        put<rec::NaklSod>(baza("RasxTmp2.S1"), {l});
+      }
+      putBatches(db.baza(), rows);
+      others = snapshot(db.baza());
+    });
+    if (c.then == Then::Left)
+      s.onMsgBox(textIs(changed) && titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning), ui::MsgResult::Ok);
+    bool opened = false;
+    resume(1, [&](frmOtpuskTow& f, User&) {
+      opened = true;
+      EXPECT_EQ(f.Nakl.KolStrok(), c.then == Then::Resumed ? 1 : 0);
+      if (c.then == Then::Resumed) s.onMsgBox(textHas("Временная накладная будет удалена"), ui::MsgResult::Yes);
+      u.click(f.cmdCancelOtp);
+    });
+    dispatch::setBetweenHoldsHook({});
+    s.forgetScripts();
+    EXPECT_EQ(opened, c.then != Then::Left);
+    if (c.then == Then::Left) {
+      EXPECT_EQ(differences(snapshot(db.baza()), others), std::vector<std::string>{});
+      EXPECT_EQ(rezerv(1), Cy{});
+      EXPECT_EQ(rezerv(2), money(2));
+      EXPECT_FALSE(stdfs::exists(db.appPath("Wrem.dat")) && !readBytes(db.appPath("Wrem.dat")).empty());
+    } else {
+      EXPECT_FALSE(stdfs::exists(baza("RasxTemp.h1")));
+      EXPECT_EQ(rezerv(1), Cy{});
+      EXPECT_EQ(rezerv(2), Cy{});
+    }
+    stdfs::remove(baza("RasxTemp.h1"));
+    stdfs::remove(baza("RasxTmp2.S1"));
+  }
+}
+
 TEST_F(PostTest, AStoreAndAResumeFailingAtAnyWriteChangeNothing) {
   putBatches(db.baza(), {batch(1, 1, 1, 5), batch(2, 1, 2, 5)});
   window([&](frmOtpuskTow& f, User&) {
@@ -1315,8 +1454,8 @@ TEST_F(PostTest, LeavingAWaybillWithADamagedReserveGivesBackTheRestAndNamesIt) {
       putBatches(db.baza(), rows);
       s.onMsgBox(textHas("прекратить отпуск"), ui::MsgResult::Yes);
       s.onMsgBox(textIs("Не удается вычислить числа записи файла " + baza("Sklad4.dat") +
-                        ": партия 2 — они выходят за допустимые пределы, запись повреждена. Резерв документа в ней "
-                        "не снят, остальные резервы документа сняты.") &&
+                        ": партия 2 — в ней отрицательное число там, где его не может быть, запись повреждена. Резерв "
+                        "документа в ней не снят, остальные резервы документа сняты.") &&
                      titleIs("Внимание!") && ui::test::iconIs(ui::Icon::Warning),
                  ui::MsgResult::Ok);
       const std::size_t shown = s.journal().messages.size();

@@ -310,10 +310,9 @@ TEST_F(ListsTest, DeletingADispatchNoteGivesBackItsReservations) {
   }
 }
 
-// A line its batch cannot give back (a negative quantity would raise the reservation;
-// more than the batch holds in reserve, up to the top of the range, would take away what
-// other documents hold) is named, and the deletion refused whole: the note stays stored
-// with its lines, and no batch changes, not even those of its sound lines.
+// A line its batch cannot give back (a negative quantity would raise the reservation)
+// is named, and the deletion refused whole: the note stays stored with its lines, and no
+// batch changes, not even those of its sound lines.
 TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
   struct Case {
     const char* name;
@@ -322,9 +321,6 @@ TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
   };
   const std::vector<Case> cases = {
       {"a quantity of -2", money(-2), "в ней отрицательное число там, где его не может быть"},
-      {"more than the batch holds in reserve", money(3), "они выходят за допустимые пределы"},
-      {"a quantity at the top of the range", rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max()),
-       "они выходят за допустимые пределы"},
   };
   putKli({card(1, "Волков")});
   for (const Case& c : cases) {
@@ -347,6 +343,56 @@ TEST_F(ListsTest, ADispatchNoteWithALineItsBatchCannotGiveBackStaysStored) {
     u.click(h.cmdWwodPost);
     EXPECT_EQ(files(), before);
     EXPECT_EQ(rows(h).size(), 1u);
+    h.unload();
+  }
+}
+
+// A batch whose reservation the administrator lowered on its card below what the note's
+// lines hold (more than the batch holds in reserve, up to the top of the range) is no
+// damage: the deletion gives back what each batch still holds, never below 0, deletes
+// the note and says where the reservation was already cleared. Nothing is named damaged.
+TEST_F(ListsTest, ADispatchNoteWhoseReserveWasClearedOnTheBatchCardIsDeleted) {
+  struct Case {
+    const char* name;
+    std::vector<rec::NaklSod> lines;
+    std::vector<rec::Partija> batches;
+    std::vector<double> after;
+    std::string told;
+  };
+  rec::NaklSod top = line(2, 5, 0);
+  top.Kol = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
+  const std::vector<Case> cases = {
+      {"the reserve cleared", {line(1, 5, 2), line(2, 5, 1)}, {batch(1, 5, 7), batch(2, 5, 0)}, {5, 0},
+       "Накладная удалена. Резерв партии 2 уже снят на её карточке."},
+      {"lowered below the line", {line(1, 5, 2), line(2, 5, 3)}, {batch(1, 5, 7), batch(2, 5, 1)}, {5, 0},
+       "Накладная удалена. Резерв партии 2 уже снят на её карточке."},
+      {"two lines of one batch, the second beyond what is left", {line(1, 5, 2), line(1, 5, 3)}, {batch(1, 5, 4)},
+       {0}, "Накладная удалена. Резерв партии 1 уже снят на её карточке."},
+      {"a quantity at the top of the range", {line(1, 5, 2), top}, {batch(1, 5, 7), batch(2, 5, 1)}, {5, 0},
+       "Накладная удалена. Резерв партии 2 уже снят на её карточке."},
+      {"both batches", {line(1, 5, 2), line(2, 5, 1)}, {batch(1, 5, 0), batch(2, 5, 0)}, {0, 0},
+       "Накладная удалена. Резервы партий 1, 2 уже сняты на их карточках."},
+  };
+  putKli({card(1, "Волков")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.put<rec::Partija>("\\Sklad4.dat", c.batches);
+    db.put<rec::NaklSha>("\\RasxTemp.h4", {head(feb10, 1, 0, 10)});
+    db.put<rec::NaklSod>("\\RasxTmp2.S4", c.lines);
+    XozOper& h = dispatchNotes();
+    const std::string title = "Незакрытая накладная " + base::left(rows(h)[0], 30);
+    s.onMsgBox(textIs("Удалить накладную?") && titleIs(title), ui::MsgResult::Yes);
+    s.onMsgBox(textIs(c.told) && titleIs(title) && ui::test::iconIs(ui::Icon::Info), ui::MsgResult::Ok);
+    const std::size_t told = s.journal().messages.size();
+    u.click(h.cmdWwodPost);
+    EXPECT_EQ(s.journal().messages.size(), told + 2);
+    std::vector<double> got;
+    for (const auto& b : db.get<rec::Partija>("\\Sklad4.dat")) got.push_back(b.Rezerv.toDouble());
+    EXPECT_EQ(got, c.after);
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTemp.h4")));
+    EXPECT_FALSE(fixtures::Db::exists(db.path("RasxTmp2.S4")));
+    EXPECT_TRUE(rows(h).empty());
+    s.forgetScripts();
     h.unload();
   }
 }
@@ -436,6 +482,15 @@ TEST_F(ListsTest, ADispatchNoteNotDeletedKeepsEverything) {
       {"continued elsewhere and saved anew under its number",
        [&] {
          db.put<rec::NaklSha>("\\RasxTemp.h4", {head(mar5, 1, 0, 10)});
+         s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
+         s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
+       }},
+      {"saved anew under its number of the same date, client and sum",
+       [&] {
+         rec::NaklSha other = head(feb10, 1, 0, 10);
+         other.SumSkl = money(9);
+         db.put<rec::NaklSha>("\\RasxTemp.h4", {other});
+         db.put<rec::NaklSod>("\\RasxTmp2.S4", {line(1, 5, 1)});
          s.onMsgBox(textIs("Удалить накладную?"), ui::MsgResult::Yes);
          s.onMsgBox(textHas("изменена на другом рабочем месте"), ui::MsgResult::Ok);
        }},

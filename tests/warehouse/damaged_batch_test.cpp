@@ -244,8 +244,9 @@ TEST_F(DamagedBatchTest, LeavingWithADamagedReserveGivesBackTheRestAndNamesTheBa
       now[2].Rezerv = Cy::fromTicks(std::numeric_limits<std::int64_t>::min() + 1);
       putStock(now);
       told = h.journal().messages.size();
-      d.leaveTold(textHas(file() + "партия 3 — ") &&
-                  textHas("Резерв документа в ней не снят, остальные резервы документа сняты."));
+      // A negative reserve is told as the hub tells it: a negative figure, not one out of range.
+      d.leaveTold(textHas(file() + "партия 3 — в ней отрицательное число там, где его не может быть, запись "
+                                   "повреждена. Резерв документа в ней не снят, остальные резервы документа сняты."));
       left = true;
     });
     EXPECT_TRUE(left);
