@@ -152,9 +152,14 @@ Sheet computeSheet(const rec::Oborot& o, double k) {
   return s;
 }
 
-float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current) {
-  for (const rec::Kurs& r : rates)
-    if (r.Data >= chosenDate + 1) return static_cast<float>(r.Kurs.toDouble());
+float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
+              core::DamagedRecords* damaged) {
+  for (std::size_t i = 0; i < rates.size(); ++i) {
+    const rec::Kurs& r = rates[i];
+    if (!(r.Data >= chosenDate + 1)) continue;
+    if (core::reckons(r)) return static_cast<float>(r.Kurs.toDouble());
+    if (damaged) damaged->note(core::recordName(static_cast<std::int64_t>(i) + 1), *core::damageOf(r));
+  }
   return current;
 }
 

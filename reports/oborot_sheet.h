@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/damaged.h"
 #include "core/records/core01.h"
 #include "core/records/settings02.h"
 #include "reports/closings.h"
@@ -54,8 +55,11 @@ struct Sheet {
 Sheet computeSheet(const rec::Oborot& o, double k);
 
 // The rate of the conventional unit for the chosen date: the first record of
-// Curs.dat (in file order) dated after that day; none such → `current`.
-float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current);
+// Curs.dat (in file order) dated after that day; none such → `current`. A damaged
+// record (a rate below zero) is passed over: noted in `damaged`, when given, by its
+// number in the file.
+float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float current,
+              core::DamagedRecords* damaged = nullptr);
 
 // The row of day `day` of a month's Dwig.dwg read whole (`file[0]` is the month row,
 // `file[d]` day d). A stored row is returned as stored; a row all zero or beyond the

@@ -208,8 +208,9 @@ void FrmOtcet::cboDen_Click() {
   ZagrObor(den);
   // The rate: the first one set after the chosen day, else the current rate.
   const float current = static_cast<float>(core::g().TekKurs.Kurs.toDouble());
+  rateDamaged_.clear();
   try {
-    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current);
+    KursOtc = kursFor(fs::readList<rec::Kurs>(core::cursFile()), chosenDate(), current, &rateDamaged_);
   } catch (const fs::Unreadable&) {
     KursOtc = current;
   }
@@ -272,6 +273,13 @@ void FrmOtcet::ZapolnVedom() {
   for (int r = 1; r < Grid.rows(); ++r) Grid.setRowHeight(r, 450);
   Grid.setRow(kTotalsRow);
   Grid.setCol(kSheetCols - 1);
+  // A damaged rate the sheet in conventional units passed over is named there.
+  static constexpr core::DamagedRecords::Effect kRateNotUsed{
+      "Она не применена: суммы в у.е. пересчитаны по следующему курсу.",
+      "Они не применены: суммы в у.е. пересчитаны по следующему курсу."};
+  if (chkWal.value() != 0)
+    if (const std::optional<core::Notice> n = rateDamaged_.news(core::cursFile(), kRateNotUsed, "Внимание!"))
+      core::show(*n);
   if (oborDamaged_) {
     static constexpr core::DamagedRecords::Effect kNotShown{"Оборотная ведомость по ней не показана.",
                                                             "Оборотная ведомость по ним не показана."};

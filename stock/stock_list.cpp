@@ -145,6 +145,10 @@ bool modeTest(const StockState& s, const rec::Partija& p, bool& beep) {
     case kRegimSrok:
       return p.SrokGodn > 0 && p.SrokGodn - s.WorkDate <= s.Porog;
     case kRegimNacen: {
+      // A batch whose figures cannot be reckoned has no markup to test: it is listed
+      // with its own figures, left out of the totals and named (sumTotals), as in the
+      // other modes, and never dropped without a word.
+      if (!totalsReckon(p, s.Kurs)) return true;
       // A purchase price of 0 is an endless markup; a purchase rate of 0 puts the
       // purchase price out of sight (−100 %); both are told by a beep.
       if (p.ZenPrix.ticks == 0 || !usable(s.Kurs)) {

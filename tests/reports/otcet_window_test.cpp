@@ -208,6 +208,39 @@ TEST_F(OtcetWindowTest, ConventionalUnitsUseTheRateAfterTheDay) {
   });
 }
 
+// A damaged rate (below zero) is never divided by: the sheet in conventional units passes
+// over it to the next rate of the list, or to the current one, and names it once per
+// opening; the national view, which takes no rate, names nothing.
+TEST_F(OtcetWindowTest, ADamagedRateIsNamedAndPassedOver) {
+  std::vector<rec::Oborot> rows(4);
+  rows[0] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  rows[3] = oborot({{50, 0, 1000}, {0, 0, 1000}});
+  putDwig("032004", rows);
+  for (const std::int64_t ticks : {std::int64_t{-50000}, std::numeric_limits<std::int64_t>::min()}) {
+    SCOPED_TRACE(ticks);
+    rec::Kurs bad = kurs(mar(4), 20);
+    bad.Kurs = rec::Cy::fromTicks(ticks);
+    db.put<rec::Kurs>("\\Curs.dat", {kurs(mar(1), 10), bad, kurs(mar(15), 40)});
+    h.clearJournal();
+    open([&](FrmOtcet& f, ui::test::User& user) {
+      user.select(f.cboDen, 3);  // the 3rd: the rate of the 4th is damaged → the rate of the 15th
+      EXPECT_EQ(f.Grid.cell(8, 1), "1 000.00");
+      EXPECT_TRUE(h.journal().messages.empty());
+      h.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 2") &&
+                     textHas("суммы в у.е. пересчитаны по следующему курсу") && titleIs("Внимание!"),
+                 MsgResult::Ok);
+      user.click(f.chkWal);
+      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
+      EXPECT_EQ(h.journal().beeps, 0);
+      // Named once per opening.
+      user.select(f.cboDen, 2);
+      EXPECT_EQ(f.Grid.cell(8, 1), "25.00");
+      user.menu(f.mnuEnd);
+    });
+    EXPECT_EQ(h.journal().messages.size(), 1u);
+  }
+}
+
 TEST_F(OtcetWindowTest, StaleProfitabilityAndMarkupAreCleared) {
   std::vector<rec::Oborot> rows(4);
   rows[0] = oborot({{46, 1, 800}, {46, 2, 1000}, {44, 1, 50}, {80, 1, 30}, {80, 2, 10}, {62, 1, 1000},
