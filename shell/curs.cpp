@@ -50,8 +50,10 @@ void takeCurrentRate() {
       if (damaged.noteUnlessReckons(core::recordName(n), k)) sound = k;
     }
     s.TekKurs = sound.value_or(rec::Kurs{});
-    if (const std::optional<core::Notice> told = damaged.news(core::cursFile(), kNotCurrent, "Внимание!"))
-      core::show(*told);
+    // With no rate to take, the rate window names them as it asks for a new one.
+    if (sound)
+      if (const std::optional<core::Notice> told = damaged.news(core::cursFile(), kNotCurrent, "Внимание!"))
+        core::show(*told);
   });
   if (s.TekKurs.Kurs.ticks <= 0) core::forms::tryOrBeep([] { ui::form<FrmVievCurs>().showModal(); });
 }
@@ -113,7 +115,7 @@ FrmVievCurs::FrmVievCurs() : ui::Form("frmVievCurs") {
 
 std::string FrmVievCurs::line(const rec::Kurs& k) { return base::shortDate(k.Data) + "    " + moneyText(k.Kurs); }
 
-void FrmVievCurs::fill(const std::vector<rec::Kurs>& rows) {
+void FrmVievCurs::fill(const std::vector<rec::Kurs>& rows, bool tell) {
   rows_.clear();
   recs_.clear();
   damaged_.clear();
@@ -126,6 +128,7 @@ void FrmVievCurs::fill(const std::vector<rec::Kurs>& rows) {
     List1.addItem(line(rows[i]));
   }
   if (List1.listCount() > 0) List1.setListIndex(List1.listCount() - 1);
+  if (!tell) return;
   if (const std::optional<core::Notice> n = damaged_.news(core::cursFile(), core::kLeftOutOfList, "Внимание!"))
     core::show(*n);
 }
@@ -135,7 +138,7 @@ void FrmVievCurs::onLoad() {
   auto& s = core::g();
   std::vector<rec::Kurs> rows;
   core::forms::tryOrTell([&] { rows = fs::readList<rec::Kurs>(cursFile().path()); });
-  fill(rows);
+  fill(rows, true);
   // The current rate is the last one listed; a file of damaged rates only gives none.
   if (!rows.empty()) s.TekKurs = rows_.empty() ? rec::Kurs{} : rows_.back();
   if (s.TekKurs.Kurs.ticks <= 0) {
@@ -215,10 +218,11 @@ void FrmVievCurs::removeLine() {
     case core::PostingOutcome::Kind::Failed: reportSaveFailure("список курсов", out.words); return;
     case core::PostingOutcome::Kind::NoLock: return;
   }
-  // The list shows the file as it is now.
+  // The list shows the file as it is now; its damaged rates were named at the opening
+  // (their numbers in the file may have moved up since).
   std::vector<rec::Kurs> now;
   core::forms::tryOrTell([&] { now = fs::readList<rec::Kurs>(cursFile().path()); });
-  fill(now);
+  fill(now, false);
 }
 
 }  // namespace shell

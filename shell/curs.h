@@ -41,8 +41,9 @@ class FrmVievCurs : public ui::Form {
   void onLoad();
   void removeLine();
   static std::string line(const rec::Kurs& k);
-  // Fills the list from `rows`, the whole file: a damaged rate is left out of it and named.
-  void fill(const std::vector<rec::Kurs>& rows);
+  // Fills the list from `rows`, the whole file: a damaged rate is left out of it, and
+  // named when `tell`.
+  void fill(const std::vector<rec::Kurs>& rows, bool tell);
   std::vector<rec::Kurs> rows_;     // the records the lines stand for
   std::vector<std::int64_t> recs_;  // and their numbers in the file, from 1
   core::DamagedRecords damaged_;

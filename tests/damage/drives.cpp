@@ -645,16 +645,43 @@ void turnoverSheetCurrency(Driving& d) {
 
 namespace damage_test::drives {
 
-void startRate(Driving& d) {
-  shell::takeCurrentRate();
-  d.figure(core::forms::moneyText(core::g().TekKurs.Kurs));
-}
+namespace {
 
-void rateWindow(Driving& d) {
+// The rate window, its rates read, left by "Выход".
+void readRates(Driving& d) {
   d.h().onModal<shell::FrmVievCurs>([&](shell::FrmVievCurs& f, User& u) {
     for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
     u.click(f.Command3D2);
   });
+}
+
+}  // namespace
+
+void startRate(Driving& d) {
+  // Where the start finds no current rate, the rate window asks for one: the user types
+  // it, then leaves the window.
+  d.wwod("30");
+  readRates(d);
+  shell::takeCurrentRate();
+  d.figure(core::forms::moneyText(core::g().TekKurs.Kurs));
+}
+
+void rateRemoval(Driving& d) {
+  d.h().onModal<shell::FrmVievCurs>([&](shell::FrmVievCurs& f, User& u) {
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    if (f.List1.listCount() > 0) {
+      u.select(f.List1, 0);
+      d.ok([&] { u.dblClick(f.List1); });
+    }
+    for (int i = 0; i < f.List1.listCount(); ++i) d.figure(f.List1.list(i));
+    u.click(f.Command3D2);
+  });
+  ui::form<shell::FrmVievCurs>().showModal();
+  ui::unload<shell::FrmVievCurs>();
+}
+
+void rateWindow(Driving& d) {
+  readRates(d);
   ui::form<shell::FrmVievCurs>().showModal();
   ui::unload<shell::FrmVievCurs>();
   d.figure(core::forms::moneyText(core::g().TekKurs.Kurs));

@@ -52,6 +52,7 @@ void goodsReportReceipts(Driving& d);  // "Отчет по товарам", the 
 // The rate of the conventional unit.
 void startRate(Driving& d);   // the start's current rate, read from the rates
 void rateWindow(Driving& d);  // the rate window: the rates listed, left by "Выход"
+void rateRemoval(Driving& d); // its first row removed (a double click, "Да")
 
 }  // namespace damage_test::drives
 

@@ -27,6 +27,10 @@
 //   - the hub's deletion of a settlement-date row: it frees the row the user chose, a
 //     damaged one too (the list names it and keeps it for that), so it writes over the
 //     damaged record by design;
+//   - the requisites window and the warehouse names: their files hold no figure the
+//     table damages (the requisites' percents and modes are whole numbers);
+//   - the backup of the database folder: it copies the files as they are and reckons
+//     with no figure;
 //   - the deletion of a goods item from its card (the receipt offers it for an item with
 //     no batch): the day holds no such item; the chooser's and the short card's new item
 //     and the catalogue's searches read no stored figure.
@@ -104,6 +108,7 @@ const std::vector<Reader>& readers() {
       // ---- the rate of the conventional unit ----
       {"StartRate", "Текущий курс при запуске", Kind::View, drives::startRate},
       {"RateWindow", "Курс валюты в у.е.", Kind::List, drives::rateWindow},
+      {"RateRemoval", "Курс валюты в у.е.: удаление строки", Kind::Posting, drives::rateRemoval},
       {"JournalAtStart", "Резервы журнала при запуске", Kind::Posting, drives::journalAtStart, false, {},
        drives::journalOfReservation},
       {"JournalAtEnd", "Резервы журнала при выходе", Kind::Posting, drives::journalAtEnd, false, {},

@@ -212,14 +212,14 @@ TEST_F(ShellTest, TheStartNamesADamagedCurrentRateAndTakesTheLastSoundOne) {
     for (const bool earlier : {true, false}) {
       SCOPED_TRACE(earlier ? "an earlier rate" : "no earlier rate");
       core::g().TekKurs = rec::Kurs{};
-      db.put<rec::Rekvisit>("\Rekw2.dat", {defaultRekvisit(1), defaultRekvisit(2)});
+      db.put<rec::Rekvisit>("\\Rekw2.dat", {defaultRekvisit(1), defaultRekvisit(2)});
       rec::Kurs bad = kurs(today - 1, 31);
       bad.Kurs = rec::Cy::fromTicks(ticks);
       std::vector<rec::Kurs> rates = {bad};
       if (earlier) rates = {kurs(today - 9, 28), kurs(today - 3, 29), bad};
-      db.put<rec::Kurs>("\Curs.dat", rates);
+      db.put<rec::Kurs>("\\Curs.dat", rates);
       const std::string before = fixtures::Db::readBytes(db.path("Curs.dat"));
-      const std::string record = "запись № " + std::to_string(rates.size());
+      const std::string record = "запись № " + std::to_string(rates.size()) + " — в ней отрицательное число";
       int named = 0;
       s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": " + record) &&
                      titleIs("Внимание!"),
@@ -242,7 +242,7 @@ TEST_F(ShellTest, TheStartNamesADamagedCurrentRateAndTakesTheLastSoundOne) {
         EXPECT_EQ(w.panKurs.caption(), "29");
         EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), before);
       } else {
-        EXPECT_GE(named, 1);  // by the start, and by the rate window that lists no damaged rate
+        EXPECT_EQ(named, 1);  // by the rate window, which lists no damaged rate
         EXPECT_EQ(offered.find('-'), std::string::npos) << offered;
         EXPECT_EQ(core::g().TekKurs.Kurs, fixtures::money(32));
         EXPECT_EQ(w.panKurs.caption(), "32");

@@ -565,10 +565,10 @@ TEST_F(ShellTest, TheRateWindowLeavesADamagedRateOutAndNamesIt) {
   rec::Kurs minus5 = kurs(today - 2, 31), bottom = kurs(today, 33);
   minus5.Kurs = rec::Cy::fromTicks(-50000);
   bottom.Kurs = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::min());
-  db.put<rec::Kurs>("\Curs.dat", {kurs(today - 3, 30), minus5, kurs(today - 1, 32), bottom});
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), minus5, kurs(today - 1, 32), bottom});
   const std::string bytes = fixtures::Db::readBytes(db.path("Curs.dat"));
   std::vector<std::string> told;
-  s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
+  s.onMsgBox(textHas("Не удается вычислить числа записей файла " + db.path("Curs.dat")), [&](const ui::MsgBoxRequest& r) {
     told.push_back(r.text);
     return ui::MsgResult::Ok;
   });

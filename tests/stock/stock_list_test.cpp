@@ -156,11 +156,12 @@ TEST_F(StockListTest, ANegativeRemainderIsNamedNotTakenForSoldOut) {
 }
 
 // The markup mode cannot test a batch whose figures cannot be reckoned: a sale price at
-// the top of the money range (whose markup would be endless) or below zero. It lists it
-// with its own figures, leaves it out of the totals and names it, in the first fill and in
-// the selection alike; it never drops it without a word.
+// the top of the money range whose remainder's sum leaves the range (its markup would be
+// endless) or below zero. It lists it with its own figures, leaves it out of the totals
+// and names it, in the first fill and in the selection alike; it never drops it without a
+// word.
 TEST_F(StockListTest, TheMarkupModeNamesADamagedBatchInsteadOfDroppingIt) {
-  rec::Partija top = batch(2);
+  rec::Partija top = batch(2, 2);
   top.ZenOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max());
   const std::vector<rec::Partija> rows = {batch(1, 1, 100, 105), top, batch(3, 1, 100, -5), batch(4, 1, 100, 150)};
   st.RegimPrais = kRegimNacen;
