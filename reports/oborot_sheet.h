@@ -66,8 +66,9 @@ float kursFor(const std::vector<rec::Kurs>& rates, double chosenDate, float curr
 // file gets the openings carried from the month's opening and the turnover of the
 // earlier day rows (80 taking in 44 and 46) and no turnover. Day 0 is the month row
 // (zeros when the file is empty). Throws base::VbError(6) when a balance leaves the
-// money range.
-rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day);
+// money range or a cell carried stands at either end of it; `fault`, when given, then
+// holds the row of the file at fault (0 the month row, d day d).
+rec::Oborot sheetRow(const std::vector<rec::Oborot>& file, int day, std::size_t* fault = nullptr);
 bool allZero(const rec::Oborot& o);
 
 // The journal selector of a double click on grid cell (row, col): "2"/"3" + the

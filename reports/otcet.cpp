@@ -221,14 +221,17 @@ void FrmOtcet::ZagrObor(int den) {
   Obor[0] = rec::Oborot{};
   oborRecord_ = den == 0 ? 1 : den + 1;
   oborDamaged_ = false;
+  std::size_t fault = 0;
   try {
-    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den);
+    Obor[0] = sheetRow(fs::readList<rec::Oborot>(core::dwigFile(PathOtc)), den, &fault);
   } catch (const fs::Unreadable& e) {
     // The sheet is not shown as if the file were empty.
     core::forms::tellUnreadable(e);
   } catch (const base::VbError& e) {
     if (e.number() != 6) throw;
-    oborDamaged_ = true;  // a balance beyond the money range: the row is damaged
+    // A balance beyond the money range: the row it was reckoned from is damaged.
+    oborDamaged_ = true;
+    oborRecord_ = static_cast<std::int64_t>(fault) + 1;
   }
 }
 

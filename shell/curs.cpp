@@ -209,20 +209,23 @@ void FrmVievCurs::removeLine() {
   if (ui::msgBox("Удалить строку из списка?", ui::Buttons::YesNo, ui::Icon::Question, "Удаление") != ui::MsgResult::Yes)
     return;
   const StoreResult out = removeRate(recs_[static_cast<std::size_t>(i)], rows_[static_cast<std::size_t>(i)]);
+  bool changed = false;
   switch (out.kind) {
     case core::PostingOutcome::Kind::Stored: break;
     case core::PostingOutcome::Kind::Refused:
-      ui::msgBox("Список курсов изменен на другом компьютере. Откройте окно заново.", ui::Buttons::Ok,
-                 ui::Icon::Warning, "Удаление");
-      return;
+      ui::msgBox("Список курсов изменен на другом компьютере и показан заново.", ui::Buttons::Ok, ui::Icon::Warning,
+                 "Удаление");
+      changed = true;
+      break;
     case core::PostingOutcome::Kind::Failed: reportSaveFailure("список курсов", out.words); return;
     case core::PostingOutcome::Kind::NoLock: return;
   }
-  // The list shows the file as it is now; its damaged rates were named at the opening
-  // (their numbers in the file may have moved up since).
+  // The list shows the file as it is now. Its damaged rates were named at the opening
+  // (their numbers in the file may have moved up since); one that came since the other
+  // workstation's change is named.
   std::vector<rec::Kurs> now;
   core::forms::tryOrTell([&] { now = fs::readList<rec::Kurs>(cursFile().path()); });
-  fill(now, false);
+  fill(now, changed);
 }
 
 }  // namespace shell

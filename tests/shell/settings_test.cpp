@@ -591,6 +591,35 @@ TEST_F(ShellTest, TheRateWindowLeavesADamagedRateOutAndNamesIt) {
   EXPECT_EQ(fixtures::Db::readBytes(db.path("Curs.dat")), bytes.substr(rec::Kurs::kSize));
 }
 
+// A row that changed since the window listed it is not removed: the window lists the file
+// again, naming a rate that came damaged, and writes nothing.
+TEST_F(ShellTest, ARateDamagedSinceTheListIsNotRemovedButNamed) {
+  db.put<rec::Kurs>("\\Curs.dat", {kurs(today - 3, 30), kurs(today - 2, 31), kurs(today - 1, 32)});
+  std::vector<std::string> told;
+  s.showModal<FrmVievCurs>([&](FrmVievCurs& f, ui::test::User& user) {
+    ASSERT_EQ(f.List1.listCount(), 3);
+    rec::Kurs minus5 = kurs(today - 3, 30);
+    minus5.Kurs = rec::Cy::fromTicks(-50000);
+    db.put<rec::Kurs>("\\Curs.dat", {minus5, kurs(today - 2, 31), kurs(today - 1, 32)});
+    s.onMsgBox(textHas("Удалить строку из списка?"), ui::MsgResult::Yes);
+    s.onMsgBox(textHas("Список курсов изменен на другом компьютере и показан заново."), ui::MsgResult::Ok);
+    s.onMsgBox(textHas("Не удается вычислить числа записи файла " + db.path("Curs.dat") + ": запись № 1"),
+               [&](const ui::MsgBoxRequest& r) {
+                 told.push_back(r.text);
+                 return ui::MsgResult::Ok;
+               });
+    user.select(f.List1, 0);
+    user.dblClick(f.List1);
+    ASSERT_EQ(f.List1.listCount(), 2);
+    EXPECT_EQ(f.List1.list(0), "13.01.2024    31");
+    user.click(f.Command3D2);
+  });
+  EXPECT_EQ(told.size(), 1u);
+  const auto rows = db.get<rec::Kurs>("\\Curs.dat");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].Kurs.ticks, -50000);
+}
+
 // Another workstation adds a rate while this one stores a new rate or removes an old
 // row: this one waits for the other's hold to end and then reads the file afresh, so the
 // other's rate is kept.

@@ -186,6 +186,24 @@ TEST_F(StockListTest, TheMarkupModeNamesADamagedBatchInsteadOfDroppingIt) {
   check("the selection");
 }
 
+// A batch whose figure takes a national total out of the money range is left out of the
+// totals in the currency view too, where the division by the rate would bring its sum
+// back into the range: the view never sums what the national view could not.
+TEST_F(StockListTest, TheCurrencyViewLeavesOutWhatTheNationalTotalsCouldNotTake) {
+  rec::Partija a = batch(1), top = batch(2), c = batch(3);
+  a.SumOtp = money(50);
+  top.SumOtp = rec::Cy::fromTicks(std::numeric_limits<std::int64_t>::max() - 10);
+  c.SumOtp = money(100);
+  EXPECT_EQ(fill({a, top, c}), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
+  EXPECT_EQ(st.ItogSumOtp, money(150));
+  sumTotals(st, 2);
+  EXPECT_EQ(st.Damaged.names(), (std::vector<std::string>{"партия 2"}));
+  EXPECT_EQ(st.ItogSumOtp, money(6));
+  sumTotals(st, 1);
+  EXPECT_EQ(st.ItogSumOtp, money(150));
+}
+
 TEST_F(StockListTest, CountryBeyondTheDictionaryIsNoneInTheCopyOnly) {
   st.MasStran = {rec::SprNaz{}, rec::SprNaz{}};
   rec::Partija p = batch(1);
